@@ -1,0 +1,24 @@
+# Everything found here comes from a Debian package named in packages.txt.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Svg Network Test)
+find_package(SQLite3 REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(pxlib REQUIRED IMPORTED_TARGET pxlib)
+pkg_check_modules(gdal REQUIRED IMPORTED_TARGET gdal)
+pkg_check_modules(geos REQUIRED IMPORTED_TARGET geos)
+pkg_check_modules(shapelib REQUIRED IMPORTED_TARGET shapelib)
+pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(odbc REQUIRED IMPORTED_TARGET odbc)
+
+find_library(QSCINTILLA_LIBRARY qscintilla2_qt6 REQUIRED)
+add_library(QScintilla INTERFACE IMPORTED)
+target_link_libraries(QScintilla INTERFACE ${QSCINTILLA_LIBRARY} Qt6::Widgets Qt6::PrintSupport)
+
+if(KIB_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    enable_testing()
+endif()
+if(KIB_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()
