@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kib {
+
+/// Local time as days since 30.12.1899. The fraction is the time of day, also before that date.
+using TDateTime = double;
+
+TDateTime Now();
+TDateTime Today();
+
+/// These throw ConvertError for a date or time that does not exist.
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
+std::optional<TDateTime> TryEncodeDate(int year, int month, int day);
+
+/// Values outside the years 1 to 9999 are clamped to them. Invalid Qt values give 0.
+QDate ToQDate(TDateTime value);
+QTime ToQTime(TDateTime value);
+QDateTime ToQDateTime(TDateTime value);
+TDateTime FromQDate(QDate date, QTime time = QTime(0, 0));
+TDateTime FromQDateTime(const QDateTime& value);
+
+int YearOf(TDateTime value);
+int MonthOf(TDateTime value);
+int DayOf(TDateTime value);
+
+/// "5.3.2024"
+QString DateToStr(TDateTime value);
+/// "7:04:09"
+QString TimeToStr(TDateTime value);
+/// "5.3.2024 7:04:09"; the date alone at midnight.
+QString DateTimeToStr(TDateTime value);
+
+/// By a pattern of d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss, z, zzz in either case. An m after hours
+/// means minutes. Other and quoted characters stand for themselves.
+QString FormatDateTime(QStringView pattern, TDateTime value);
+
+/// "d.m.yyyy", "h:mm[:ss[,zzz]]" or both. Blanks may follow the dots. A missing year is this year, and
+/// one of two digits is the nearest to it.
+std::optional<TDateTime> TryStrToDateTime(QStringView text);
+/// Throws ConvertError.
+TDateTime StrToDateTime(QStringView text);
+
+/// "2024-03-05T07:04:09.000Z". The value is written as it is, with no change of time zone.
+QString DateTimeToIso(TDateTime value);
+/// An ISO 8601 date with an optional time, after 'T' or a blank. An offset from UTC is taken off.
+std::optional<TDateTime> TryIsoToDateTime(QStringView text);
+
+} // namespace kib

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/text_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kib {
+
+/// An ini file as Windows treats it: sections and keys are blind to case and the first of equal names
+/// counts; blanks around names and values, and quotes around a value, are dropped; a line that begins
+/// with ';' is a comment. Writing keeps the order, comments and encoding of the file.
+///
+/// The file is read on construction; a missing one is empty. Failures throw FileError.
+class IniFile {
+public:
+    enum class Saving {
+        /// Each change is applied to the file as it is on disk at that moment, and saved.
+        Immediate,
+        /// Changes stay in memory until Save.
+        OnRequest,
+    };
+
+    explicit IniFile(QString path, Saving saving = Saving::Immediate);
+
+    const QString& FileName() const { return path_; }
+
+    std::optional<QString> Find(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& fallback = {}) const;
+    int ReadInteger(const QString& section, const QString& key, int fallback) const;
+    /// Takes either decimal separator.
+    double ReadFloat(const QString& section, const QString& key, double fallback) const;
+    /// An integer, true unless 0.
+    bool ReadBool(const QString& section, const QString& key, bool fallback) const;
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+    /// Keys with their values, in the order of the file.
+    std::vector<std::pair<QString, QString>> Values(const QString& section) const;
+
+    /// Line ends in names and values become blanks.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteFloat(const QString& section, const QString& key, double value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void DeleteKey(const QString& section, const QString& key);
+    void EraseSection(const QString& section);
+
+    void Reload();
+    void Save() const;
+
+private:
+    struct LineRange {
+        qsizetype header;
+        qsizetype end;
+    };
+
+    std::optional<LineRange> FindSection(const QString& section) const;
+    std::optional<qsizetype> FindKey(LineRange section, const QString& key) const;
+    template <class Edit>
+    void Change(Edit edit);
+
+    QString path_;
+    Saving saving_;
+    TextEncoding encoding_ = TextEncoding::Windows1250;
+    QStringList lines_;
+};
+
+} // namespace kib

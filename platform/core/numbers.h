@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+/// Numbers as text, in the Czech locale whatever the machine says, and number formats of files.
+/// Texts round the 15 significant decimal digits of a value, halves away from zero: 2.675 shows as 2,68.
+namespace kib {
+
+inline constexpr char16_t kDecimalSeparator = u',';
+inline constexpr char16_t kThousandSeparator = u' ';
+
+/// The shortest text of at most 15 significant digits: "12,75", "1E20", "1,5E-7", "NAN", "INF".
+QString FloatToStr(double value);
+
+/// Like FloatToStr, with another number of significant digits (1 to 17).
+QString FloatToGeneralStr(double value, int precision, char16_t separator = kDecimalSeparator);
+
+/// Exactly that many decimals: "12,50". A value that rounds to zero has no sign.
+QString FloatToFixedStr(double value, int decimals, char16_t separator = kDecimalSeparator);
+
+/// `precision` significant digits and a signed exponent of at least `exponentDigits`: "1,25E+003".
+QString FloatToExponentialStr(double value, int precision = 15, int exponentDigits = 0,
+                              char16_t separator = kDecimalSeparator);
+
+/// By a pattern such as "0.00", "0.###", "#,##0.0" or "000": '0' is a digit, '#' a digit if needed, '.' the
+/// decimal comma, ',' asks for groups of thousands. Other and quoted characters stand for themselves.
+/// Up to three patterns separated by ';' serve positive, negative and zero values.
+QString FormatFloat(QStringView pattern, double value);
+
+/// A number with a decimal comma and an optional exponent; blanks around it are allowed.
+std::optional<double> TryStrToFloat(QStringView text);
+/// The same with the given separator in place of the comma.
+std::optional<double> TryStrToFloat(QStringView text, char16_t separator);
+
+/// Leading blanks, a sign, then decimal digits, or hexadecimal ones after "$" or "0x".
+/// Hexadecimal numbers may use all bits: "$FFFFFFFF" is -1.
+std::optional<int> TryStrToInt(QStringView text);
+std::optional<qint64> TryStrToInt64(QStringView text);
+
+/// These throw ConvertError.
+double StrToFloat(QStringView text);
+int StrToInt(QStringView text);
+qint64 StrToInt64(QStringView text);
+
+int StrToIntDef(QStringView text, int fallback);
+double StrToFloatDef(QStringView text, double fallback);
+
+/// The nearest integer, halves to the even one. Saturates; not-a-number gives 0.
+qint64 RoundToEven(double value);
+
+/// The 80-bit float of stored files, least significant byte first.
+std::array<quint8, 10> ToExtended80(double value);
+double FromExtended80(const quint8* bytes);
+
+/// The 48-bit real of older files, with a 39-bit mantissa. Values beyond its range saturate or become 0.
+std::array<quint8, 6> ToReal48(double value);
+double FromReal48(const quint8* bytes);
+/// What a value becomes when it is kept as a 48-bit real.
+double RoundToReal48(double value);
+
+} // namespace kib

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// Paths arrive from scripts and stored files with either separator and in any letter case. Every function
+/// here takes them so; paths that it finds on disk come back with '/'.
+namespace kib {
+
+/// The path as the operating system wants it: '/' between names, and each name that exists spelt as on
+/// disk. Names that do not exist stay as given. A relative path stays relative.
+QString ResolvePath(const QString& path);
+
+/// False for a folder.
+bool FileExists(const QString& path);
+bool DirectoryExists(const QString& path);
+
+/// The folder of the running program, with a trailing '/'.
+QString ProgramFolder();
+/// For tests. An empty text brings the real folder back.
+void SetProgramFolder(const QString& folder);
+
+// Operations on the text alone; separators stay as they are.
+
+constexpr bool IsPathSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+/// "a\b.txt" gives "b.txt".
+QString ExtractFileName(const QString& path);
+/// "a\b.txt" gives "a\".
+QString ExtractFilePath(const QString& path);
+/// "a\b.txt" gives "a"; a root keeps its separator.
+QString ExtractFileDir(const QString& path);
+/// "a\b.txt" gives ".txt".
+QString ExtractFileExt(const QString& path);
+/// The extension brings its own dot; an empty one removes the old.
+QString ChangeFileExt(const QString& path, const QString& extension);
+/// Appends '/' unless the path is empty or ends with a separator.
+QString WithTrailingSeparator(const QString& path);
+QString WithoutTrailingSeparator(const QString& path);
+QString JoinPath(const QString& folder, const QString& name);
+
+/// Absolute (against the current folder), resolved, and without "." and ".." steps.
+QString ExpandFileName(const QString& path);
+/// Whether two paths lead to the same place, links followed.
+bool SamePath(const QString& a, const QString& b);
+
+/// Whether a name from outside can only mean an entry of the folder it is joined to: it is not empty, "."
+/// or "..", and has no separator, colon or control character.
+bool IsPlainFileName(QStringView name);
+
+// These throw FileError.
+
+/// Creates the folder and those above it.
+void ForceDirectories(const QString& folder);
+/// Replaces an existing target, and only once the copy is whole. Keeps the time of last change.
+void CopyFileChecked(const QString& source, const QString& target);
+/// Moves a file or folder; replaces an existing target file.
+void RenameFileChecked(const QString& source, const QString& target);
+/// A file that does not exist is no error.
+void DeleteFileChecked(const QString& path);
+
+/// Case-blind, with '*' and '?'. As on Windows, "*.*" also matches names without a dot.
+bool MatchesMask(QStringView name, QStringView mask);
+
+/// The names (not paths) in a folder that match the mask, in Czech order. A missing folder has none.
+QStringList ListFiles(const QString& folder, const QString& mask = "*");
+QStringList ListFolders(const QString& folder, const QString& mask = "*");
+
+} // namespace kib

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+class QSaveFile;
+
+/// Whole files. Paths are resolved, and every failure throws a FileError that names the file.
+namespace kib {
+
+QByteArray ReadFile(const QString& path);
+
+/// After a failure the file is as it was.
+void WriteFileSafely(const QString& path, QByteArrayView content);
+
+/// For logs: adds to the end of the file, which is created if need be.
+void AppendToFile(const QString& path, QByteArrayView content);
+
+/// A file written beside its target. Commit flushes it to disk and renames it over the target; without
+/// Commit it is removed and the target stays as it was. Writes are buffered.
+class SafeFile {
+public:
+    explicit SafeFile(const QString& path);
+    ~SafeFile();
+
+    void Write(QByteArrayView bytes);
+    void Commit();
+
+    /// For seeking, and for libraries that write to a device. Commit reports their failed writes.
+    QIODevice& Device();
+
+private:
+    std::unique_ptr<QSaveFile> file_;
+};
+
+} // namespace kib
