@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/dataset/sqlite.h"
+#include "platform/dataset/table_error.h"
+#include "platform/dataset/table_schema.h"
+#include "platform/dataset/transaction.h"
+
+#include <memory>
+
+namespace kib {
+
+class TableStore;
+
+enum class StoreKind { Paradox, DBase, Sqlite };
+
+/// A place where tables live: a folder of Paradox or dBase files, or a SQLite file. Rows are reached through
+/// a Dataset. Table names are case-blind. In a folder the extension may be left out; if it is given, it
+/// decides the format. All Database objects on one place share their tables and their transaction.
+class Database {
+public:
+    static std::shared_ptr<Database> Paradox(const QString& folder);
+    static std::shared_ptr<Database> DBase(const QString& folder);
+    /// Opens the file at once; throws TableMissingError if it is not there and is not to be created.
+    static std::shared_ptr<Database> Sqlite(const QString& file, SqliteMode mode = SqliteMode::ReadWrite);
+
+    virtual ~Database() = default;
+
+    virtual StoreKind Kind() const = 0;
+    /// The folder, or the SQLite file.
+    virtual QString Path() const = 0;
+    /// For SQL of one's own; null unless this is SQLite. Open datasets notice what it changes.
+    virtual SqliteConnection* Connection() { return nullptr; }
+
+    virtual QStringList TableNames() = 0;
+    virtual bool HasTable(const QString& table) = 0;
+    TableSchema Schema(const QString& table);
+    void EmptyTable(const QString& table);
+    void AddIndex(const QString& table, const IndexDef& index);
+
+    // No dataset may be open on a table that is replaced, deleted or restructured.
+
+    /// Replaces a table of the same name.
+    virtual void CreateTable(const TableSchema& schema) = 0;
+    virtual void DeleteTable(const QString& table) = 0;
+    /// Appends those of the columns that the table lacks.
+    void AddColumns(const QString& table, const std::vector<FieldDef>& columns);
+    /// Lets a text column hold at least `size` characters. It keeps its place and its values.
+    void WidenColumn(const QString& table, const QString& column, int size);
+    void DropColumn(const QString& table, const QString& column);
+
+    /// See Transaction. Transactions nest. They take in posted rows only, so post before the commit; a
+    /// rollback also cancels pending edits. In a folder, creating and deleting a table take effect at once.
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+
+    /// The rows of a table, shared by all datasets on it.
+    virtual std::shared_ptr<TableStore> OpenStore(const QString& table) = 0;
+    /// The read-only result of a SELECT in SQLite's dialect; null if the statement gives no result and was
+    /// simply run. In a folder it runs on copies of the tables that it names.
+    virtual std::shared_ptr<TableStore> Query(const QString& sql,
+                                              const std::vector<FieldValue>& parameters = {}) = 0;
+
+private:
+    void Restructure(const QString& table, const std::shared_ptr<TableStore>& store,
+                     std::vector<FieldDef> columns);
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+} // namespace kib
