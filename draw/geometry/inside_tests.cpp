@@ -1,0 +1,83 @@
+#include "draw/geometry/inside_tests.h"
+
+#include "draw/geometry/segments.h"
+
+#include <ranges>
+
+namespace kib {
+namespace {
+
+/// Where an edge that is not horizontal meets the horizontal at `y`.
+double CrossingX(TDoubleCoord a, TDoubleCoord b, double y)
+{
+    return a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y);
+}
+
+} // namespace
+
+bool InsideCorns(TDoubleCoord point, const TCorns& corners)
+{
+    const auto& [northWest, northEast, southWest, southEast] = corners;
+    return !JeVlevoOdPrimky(northWest, northEast, point) && !JeVlevoOdPrimky(northEast, southEast, point) &&
+           !JeVlevoOdPrimky(southEast, southWest, point) && !JeVlevoOdPrimky(southWest, northWest, point);
+}
+
+bool InsideTest(std::span<const TDoubleCoord> ring, TDoubleCoord point)
+{
+    if (ring.size() < 3)
+        return false;
+    TDoubleCoord previous = ring.back();
+    for (const TDoubleCoord current : ring) {
+        if (BodLeziNaUsecce(point, previous, current))
+            return false;
+        previous = current;
+    }
+    return Nearest2PointsRight(ring, point).Count % 2 == 1;
+}
+
+CrossingsAround Nearest2PointsLeftRight(std::span<const TDoubleCoord> ring, TDoubleCoord point)
+{
+    CrossingsAround found;
+    if (ring.size() < 3)
+        return found;
+    TDoubleCoord previous = ring.back();
+    for (const TDoubleCoord current : ring) {
+        const auto [low, high] = std::minmax(previous.Y, current.Y);
+        if (low < high && low <= point.Y && point.Y <= high) {
+            const double x = CrossingX(previous, current, point.Y);
+            double& nearest = x >= point.X ? found.Right : found.Left;
+            if (std::abs(x - point.X) < std::abs(nearest - point.X))
+                nearest = x;
+            ++found.Count;
+        }
+        previous = current;
+    }
+    return found;
+}
+
+CrossingsToRight Nearest2PointsRight(std::span<const TDoubleCoord> ring, TDoubleCoord point)
+{
+    CrossingsToRight found;
+    const auto backwards = ring | std::views::reverse;
+    const auto lastOffLine = std::ranges::find_if(backwards, [&](TDoubleCoord v) { return v.Y != point.Y; });
+    if (ring.size() < 3 || lastOffLine == backwards.end())
+        return found;
+
+    // Vertices on the line belong to the side the ring came from.
+    bool above = lastOffLine->Y > point.Y;
+    TDoubleCoord previous = ring.back();
+    for (const TDoubleCoord current : ring) {
+        if (current.Y != point.Y && (current.Y > point.Y) != above) {
+            above = !above;
+            if (const double x = CrossingX(previous, current, point.Y); x >= point.X) {
+                found.Second = std::min(found.Second, std::max(found.First, x));
+                found.First = std::min(found.First, x);
+                ++found.Count;
+            }
+        }
+        previous = current;
+    }
+    return found;
+}
+
+} // namespace kib

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+namespace kib {
+
+/// A pixel of a device. Y grows downwards.
+using TPoint = QPoint;
+
+/// A rectangle of device pixels. Unlike QRect, it ends before its right and bottom edge.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    TRect Grown(int by) const { return {Left - by, Top - by, Right + by, Bottom + by}; }
+    TRect Moved(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    QRect ToQRect() const { return {Left, Top, Width(), Height()}; }
+
+    bool operator==(const TRect&) const = default;
+};
+
+} // namespace kib
