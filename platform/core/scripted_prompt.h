@@ -34,8 +34,6 @@ public:
     void Note(const QString& line) override { protocolLines_.append(line); }
 
 private:
-    std::optional<QString> NextReply();
-
     Prompt* previous_;
     std::deque<Answer> answers_;
     std::deque<QString> replies_;

@@ -1,0 +1,18 @@
+#include "kernel/global_settings.h"
+
+namespace kib {
+
+QString RootDirectory;
+QString Directory_Store;
+QString AppString;
+QString _USR = "USR";
+
+bool DotDecimalSeparator = false;
+bool DBTransLiterate = false;
+bool NoBDE = false;
+bool BinRas_Bitmap = false;
+bool SHPasKavon = false;
+bool SolveWMSError = false;
+int BruzasConstant = 0;
+
+} // namespace kib

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+/// Process-wide settings. The shell sets them from its options; an operation that changes one for a while
+/// uses ScopedValue.
+namespace kib {
+
+/// The base of every relative path; see GetAbsolutePath.
+extern QString RootDirectory;
+/// The folder of the files that notes refer to, relative to the root.
+extern QString Directory_Store;
+/// The product name, which print jobs carry as their title.
+extern QString AppString;
+/// What stands for "$USR" in the level paths of the map editors.
+extern QString _USR;
+
+/// ExtendedToStr writes a dot in place of the comma.
+extern bool DotDecimalSeparator;
+/// Texts of dBase tables are converted from the table's code page.
+extern bool DBTransLiterate;
+/// dBase table elements do not use the table engine.
+extern bool NoBDE;
+/// Two-colour rasters are drawn as coloured bitmaps.
+extern bool BinRas_Bitmap;
+/// Shapefiles are read as plain lines, points, texts and areas.
+extern bool SHPasKavon;
+/// A failed WMS request runs the WMS error script.
+extern bool SolveWMSError;
+/// How many pixels the editors' dialogs keep from the bottom of the desktop.
+extern int BruzasConstant;
+
+} // namespace kib

@@ -1,0 +1,148 @@
+#include "platform/core/error.h"
+#include "platform/core/numbers.h"
+
+#include <QVarLengthArray>
+
+#include <charconv>
+#include <limits>
+
+namespace kib {
+
+namespace {
+
+QStringView SkipBlanks(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.sliced(1);
+    return text;
+}
+
+/// Takes a leading sign off the text and tells whether it was a minus.
+bool TakeSign(QStringView& text)
+{
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.sliced(1);
+    return negative;
+}
+
+bool TakeHexPrefix(QStringView& text)
+{
+    if (text.startsWith(u'$')) {
+        text = text.sliced(1);
+        return true;
+    }
+    if (text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        text = text.sliced(2);
+        return true;
+    }
+    return false;
+}
+
+/// 16 or more for a character that is no hexadecimal digit.
+unsigned DigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    const unsigned small = c | 0x20;
+    return small >= u'a' && small <= u'f' ? small - u'a' + 10 : 16;
+}
+
+template <class Integer>
+std::optional<Integer> ParseInteger(QStringView text)
+{
+    using Unsigned = std::make_unsigned_t<Integer>;
+
+    text = SkipBlanks(text);
+    const bool negative = TakeSign(text);
+    const unsigned base = TakeHexPrefix(text) ? 16 : 10;
+    if (text.isEmpty())
+        return std::nullopt;
+
+    Unsigned magnitude = 0;
+    for (const QChar c : text) {
+        const unsigned digit = DigitValue(c.unicode());
+        if (digit >= base || __builtin_mul_overflow(magnitude, base, &magnitude) ||
+            __builtin_add_overflow(magnitude, digit, &magnitude))
+            return std::nullopt;
+    }
+    if (base == 10 && magnitude > Unsigned(std::numeric_limits<Integer>::max()) + negative)
+        return std::nullopt;
+    return static_cast<Integer>(negative ? 0 - magnitude : magnitude);
+}
+
+template <class Number>
+Number Require(std::optional<Number> number, QStringView text, const char* kind)
+{
+    if (!number)
+        throw ConvertError(QString("'%1' is not a valid %2 value").arg(text, QLatin1String(kind)));
+    return *number;
+}
+
+} // namespace
+
+std::optional<double> TryStrToFloat(QStringView text)
+{
+    return TryStrToFloat(text, kDecimalSeparator);
+}
+
+std::optional<double> TryStrToFloat(QStringView text, char16_t separator)
+{
+    text = SkipBlanks(text);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    const bool negative = TakeSign(text);
+    if (text.isEmpty() || (text[0] != separator && DigitValue(text[0].unicode()) > 9))
+        return std::nullopt;
+
+    QVarLengthArray<char, 64> ascii(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != separator && (c == u'.' || c > 0x7F))
+            return std::nullopt;
+        ascii[i] = c == separator ? '.' : static_cast<char>(c);
+    }
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.cbegin(), ascii.cend(), value);
+    if (error != std::errc() || end != ascii.cend())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<int> TryStrToInt(QStringView text)
+{
+    return ParseInteger<int>(text);
+}
+
+std::optional<qint64> TryStrToInt64(QStringView text)
+{
+    return ParseInteger<qint64>(text);
+}
+
+double StrToFloat(QStringView text)
+{
+    return Require(TryStrToFloat(text), text, "floating point");
+}
+
+int StrToInt(QStringView text)
+{
+    return Require(TryStrToInt(text), text, "integer");
+}
+
+qint64 StrToInt64(QStringView text)
+{
+    return Require(TryStrToInt64(text), text, "integer");
+}
+
+int StrToIntDef(QStringView text, int fallback)
+{
+    return TryStrToInt(text).value_or(fallback);
+}
+
+double StrToFloatDef(QStringView text, double fallback)
+{
+    return TryStrToFloat(text).value_or(fallback);
+}
+
+} // namespace kib

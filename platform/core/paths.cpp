@@ -1,0 +1,297 @@
+#include "platform/core/paths.h"
+
+#include "platform/core/collation.h"
+#include "platform/core/error.h"
+#include "platform/core/safe_file.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace kib {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString programFolderOverride;
+
+fs::path Native(const QString& resolvedPath)
+{
+    return QFile::encodeName(resolvedPath).toStdString();
+}
+
+/// Also true for a link that leads nowhere.
+bool EntryExists(const QString& resolvedPath)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(Native(resolvedPath), error));
+}
+
+/// The entry of a folder that has the name in some letter case; of several, the first by character code.
+std::optional<QString> FindEntry(const QString& folderPrefix, const QString& name)
+{
+    if (EntryExists(folderPrefix + name))
+        return name;
+    std::optional<QString> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(Native(folderPrefix + u'.'), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const QString candidate = QFile::decodeName(entry->path().filename().c_str());
+        if (SameText(candidate, name) && (!found || candidate < *found))
+            found = candidate;
+    }
+    return found;
+}
+
+/// Where the last name of the path begins.
+qsizetype NameStart(QStringView path)
+{
+    qsizetype start = path.size();
+    while (start > 0 && !IsPathSeparator(path[start - 1]))
+        --start;
+    const bool afterDrive = start == 0 && path.size() >= 2 && path[1] == u':';
+    return afterDrive ? 2 : start;
+}
+
+qsizetype ExtensionStart(QStringView path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot >= NameStart(path) ? dot : path.size();
+}
+
+bool MatchesWildcards(QStringView name, QStringView mask)
+{
+    qsizetype position = 0;
+    qsizetype maskPosition = 0;
+    // Where to go on if the last '*' has to take one more character.
+    qsizetype afterStar = -1;
+    qsizetype starEnd = 0;
+    while (position < name.size()) {
+        const bool inMask = maskPosition < mask.size();
+        if (inMask && mask[maskPosition] == u'*') {
+            afterStar = ++maskPosition;
+            starEnd = position;
+        } else if (inMask && (mask[maskPosition] == u'?' ||
+                              mask[maskPosition].toCaseFolded() == name[position].toCaseFolded())) {
+            ++position;
+            ++maskPosition;
+        } else if (afterStar >= 0) {
+            maskPosition = afterStar;
+            position = ++starEnd;
+        } else {
+            return false;
+        }
+    }
+    return std::ranges::all_of(mask.sliced(maskPosition), [](QChar c) { return c == u'*'; });
+}
+
+QStringList ListEntries(const QString& folder, const QString& mask, QDir::Filter kind)
+{
+    QStringList names;
+    QDirIterator entries(folder.isEmpty() ? "." : ResolvePath(folder),
+                         kind | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (MatchesMask(entries.fileName(), mask))
+            names.append(entries.fileName());
+    }
+    std::ranges::sort(names, [](const QString& a, const QString& b) { return CompareStr(a, b) < 0; });
+    return names;
+}
+
+void Check(const std::error_code& error, const QString& failure)
+{
+    if (error)
+        throw FileError(failure + ": " + QString::fromStdString(error.message()));
+}
+
+} // namespace
+
+QString ResolvePath(const QString& path)
+{
+    QString slashed = path;
+    slashed.replace(u'\\', u'/');
+    if (slashed.isEmpty() || EntryExists(slashed))
+        return slashed;
+
+    QString resolved;
+    for (qsizetype start = 0; start < slashed.size();) {
+        const qsizetype slash = slashed.indexOf(u'/', start);
+        const qsizetype end = slash < 0 ? slashed.size() : slash;
+        if (end > start) {
+            const auto entry = FindEntry(resolved, slashed.sliced(start, end - start));
+            if (!entry)
+                return resolved + slashed.sliced(start);
+            resolved += *entry;
+        }
+        if (slash >= 0)
+            resolved += u'/';
+        start = end + 1;
+    }
+    return resolved;
+}
+
+bool FileExists(const QString& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(Native(ResolvePath(path)), error);
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+bool DirectoryExists(const QString& path)
+{
+    std::error_code error;
+    return fs::is_directory(Native(ResolvePath(path)), error);
+}
+
+QString ProgramFolder()
+{
+    static const QString real = ExtractFilePath(QFileInfo("/proc/self/exe").symLinkTarget());
+    return programFolderOverride.isEmpty() ? real : programFolderOverride;
+}
+
+void SetProgramFolder(const QString& folder)
+{
+    programFolderOverride = WithTrailingSeparator(folder);
+}
+
+QString ExtractFileName(const QString& path)
+{
+    return path.sliced(NameStart(path));
+}
+
+QString ExtractFilePath(const QString& path)
+{
+    return path.first(NameStart(path));
+}
+
+QString ExtractFileDir(const QString& path)
+{
+    const QString folder = ExtractFilePath(path);
+    const QString bare = WithoutTrailingSeparator(folder);
+    return bare.isEmpty() || bare.endsWith(u':') ? folder : bare;
+}
+
+QString ExtractFileExt(const QString& path)
+{
+    return path.sliced(ExtensionStart(path));
+}
+
+QString ChangeFileExt(const QString& path, const QString& extension)
+{
+    return path.first(ExtensionStart(path)) + extension;
+}
+
+QString WithTrailingSeparator(const QString& path)
+{
+    return path.isEmpty() || IsPathSeparator(path.back()) ? path : path + u'/';
+}
+
+QString WithoutTrailingSeparator(const QString& path)
+{
+    return !path.isEmpty() && IsPathSeparator(path.back()) ? path.chopped(1) : path;
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    return WithTrailingSeparator(folder) + name;
+}
+
+QString ExpandFileName(const QString& path)
+{
+    return ResolvePath(QDir::cleanPath(QDir::current().absoluteFilePath(ResolvePath(path))));
+}
+
+bool SamePath(const QString& a, const QString& b)
+{
+    const QString first = ExpandFileName(a);
+    const QString second = ExpandFileName(b);
+    std::error_code error;
+    if (EntryExists(first) && EntryExists(second))
+        return fs::equivalent(Native(first), Native(second), error);
+    return SameText(first, second);
+}
+
+bool IsPlainFileName(QStringView name)
+{
+    const auto isForbidden = [](QChar c) { return IsPathSeparator(c) || c == u':' || c < u' '; };
+    return !name.isEmpty() && name != u"." && name != u".." && std::ranges::none_of(name, isForbidden);
+}
+
+void ForceDirectories(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    std::error_code error;
+    fs::create_directories(Native(ResolvePath(folder)), error);
+    Check(error, QString("Nelze vytvořit adresář \"%1\"").arg(folder));
+}
+
+void CopyFileChecked(const QString& source, const QString& target)
+{
+    constexpr qint64 kBlockSize = 1 << 20;
+    QFile input(ResolvePath(source));
+    const auto fail = [&] {
+        return FileError(QString("Nelze kopírovat soubor \"%1\": %2").arg(source, input.errorString()));
+    };
+    if (!input.open(QIODevice::ReadOnly))
+        throw fail();
+
+    SafeFile output(target);
+    for (QByteArray block; !(block = input.read(kBlockSize)).isEmpty();)
+        output.Write(block);
+    if (input.error() != QFileDevice::NoError)
+        throw fail();
+    output.Commit();
+
+    // Some shared folders refuse to set times; the copy is good all the same.
+    std::error_code error;
+    const fs::file_time_type changed = fs::last_write_time(Native(input.fileName()), error);
+    if (!error)
+        fs::last_write_time(Native(ResolvePath(target)), changed, error);
+}
+
+void RenameFileChecked(const QString& source, const QString& target)
+{
+    const QString from = ResolvePath(source);
+    QString to = ResolvePath(target);
+    if (to == from) // Only the letter case changes.
+        to = ExtractFilePath(to) + ExtractFileName(target);
+
+    std::error_code error;
+    fs::rename(Native(from), Native(to), error);
+    if (error == std::errc::cross_device_link && FileExists(from)) {
+        CopyFileChecked(from, to);
+        DeleteFileChecked(from);
+        return;
+    }
+    Check(error, QString("Nelze přejmenovat \"%1\" na \"%2\"").arg(source, target));
+}
+
+void DeleteFileChecked(const QString& path)
+{
+    QFile file(ResolvePath(path));
+    if (EntryExists(file.fileName()) && !file.remove())
+        throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, file.errorString()));
+}
+
+bool MatchesMask(QStringView name, QStringView mask)
+{
+    return MatchesWildcards(name, mask) || (mask.endsWith(u".*") && MatchesWildcards(name, mask.chopped(2)));
+}
+
+QStringList ListFiles(const QString& folder, const QString& mask)
+{
+    return ListEntries(folder, mask, QDir::Files);
+}
+
+QStringList ListFolders(const QString& folder, const QString& mask)
+{
+    return ListEntries(folder, mask, QDir::Dirs);
+}
+
+} // namespace kib

@@ -1,0 +1,81 @@
+#include "platform/core/safe_file.h"
+
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kib {
+
+namespace {
+
+[[noreturn]] void FailReading(const QFileDevice& file)
+{
+    throw FileError(QString("Nelze číst soubor \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+[[noreturn]] void FailWriting(const QFileDevice& file)
+{
+    throw FileError(QString("Nelze zapsat soubor \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+QByteArray ReadFile(const QString& path)
+{
+    if (path.isEmpty())
+        throw FileError("Není zadáno jméno souboru");
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        FailReading(file);
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        FailReading(file);
+    return content;
+}
+
+void WriteFileSafely(const QString& path, QByteArrayView content)
+{
+    SafeFile file(path);
+    file.Write(content);
+    file.Commit();
+}
+
+void AppendToFile(const QString& path, QByteArrayView content)
+{
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::Append) || file.write(content.data(), content.size()) != content.size() ||
+        !file.flush())
+        FailWriting(file);
+}
+
+SafeFile::SafeFile(const QString& path) : file_(std::make_unique<QSaveFile>(ResolvePath(path)))
+{
+    if (path.isEmpty())
+        throw FileError("Není zadáno jméno souboru");
+    if (!file_->open(QIODevice::WriteOnly))
+        FailWriting(*file_);
+}
+
+SafeFile::~SafeFile() = default;
+
+void SafeFile::Write(QByteArrayView bytes)
+{
+    if (file_->write(bytes.data(), bytes.size()) != bytes.size())
+        FailWriting(*file_);
+}
+
+void SafeFile::Commit()
+{
+    // QSaveFile renames even when the last of its buffer could not be written, so flush first.
+    if (!file_->flush() || !file_->commit())
+        FailWriting(*file_);
+}
+
+QIODevice& SafeFile::Device()
+{
+    return *file_;
+}
+
+} // namespace kib

@@ -1,0 +1,98 @@
+#include "platform/core/text_file.h"
+
+#include "platform/core/code_page.h"
+#include "platform/core/safe_file.h"
+
+#include <QStringConverter>
+
+namespace kib {
+
+namespace {
+
+struct UnicodeForm {
+    TextEncoding encoding;
+    QByteArrayView mark;
+    QStringConverter::Encoding converter;
+};
+
+constexpr UnicodeForm kUnicodeForms[] = {
+    {TextEncoding::Utf8, "\xEF\xBB\xBF", QStringConverter::Utf8},
+    {TextEncoding::Utf16LE, "\xFF\xFE", QStringConverter::Utf16LE},
+    {TextEncoding::Utf16BE, "\xFE\xFF", QStringConverter::Utf16BE},
+};
+
+const UnicodeForm* FormOf(QByteArrayView bytes)
+{
+    for (const UnicodeForm& form : kUnicodeForms) {
+        if (bytes.startsWith(form.mark))
+            return &form;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TextEncoding DetectEncoding(QByteArrayView bytes)
+{
+    const UnicodeForm* form = FormOf(bytes);
+    return form ? form->encoding : TextEncoding::Windows1250;
+}
+
+QString DecodeText(QByteArrayView bytes)
+{
+    if (const UnicodeForm* form = FormOf(bytes))
+        return QStringDecoder(form->converter).decode(bytes.sliced(form->mark.size()));
+    return FromWindows1250(bytes);
+}
+
+QByteArray EncodeText(QStringView text, TextEncoding encoding)
+{
+    for (const UnicodeForm& form : kUnicodeForms) {
+        if (form.encoding == encoding)
+            return form.mark.toByteArray() + QByteArray(QStringEncoder(form.converter).encode(text));
+    }
+    return ToWindows1250(text);
+}
+
+QStringList SplitLines(QStringView text)
+{
+    QStringList lines;
+    for (auto start = text.begin(); start != text.end();) {
+        const auto end = std::find_if(start, text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+        lines.append(QString(start, end - start));
+        if (end == text.end())
+            break;
+        start = end + (QStringView(end, text.end()).startsWith(u"\r\n") ? 2 : 1);
+    }
+    return lines;
+}
+
+QString JoinLines(const QStringList& lines)
+{
+    return lines.isEmpty() ? QString() : lines.join("\r\n") + "\r\n";
+}
+
+QString ReadText(const QString& path, TextEncoding* encoding)
+{
+    const QByteArray bytes = ReadFile(path);
+    if (encoding)
+        *encoding = DetectEncoding(bytes);
+    return DecodeText(bytes);
+}
+
+QStringList ReadLines(const QString& path, TextEncoding* encoding)
+{
+    return SplitLines(ReadText(path, encoding));
+}
+
+void WriteText(const QString& path, QStringView text, TextEncoding encoding)
+{
+    WriteFileSafely(path, EncodeText(text, encoding));
+}
+
+void WriteLines(const QString& path, const QStringList& lines, TextEncoding encoding)
+{
+    WriteText(path, JoinLines(lines), encoding);
+}
+
+} // namespace kib
