@@ -86,7 +86,8 @@ DelimitedText PieceBetween(QStringView text, qsizetype start, qsizetype end, Tri
 {
     if (start >= text.size())
         return {{}, {}, start + 1};
-    return {trim(text.sliced(start, end - start)).toString(), end < text.size() ? text[end] : QChar(), end + 1};
+    return {trim(text.sliced(start, end - start)).toString(), end < text.size() ? text[end] : QChar(),
+            end + 1};
 }
 
 } // namespace
@@ -159,7 +160,8 @@ double Simple_RoundTo(double value, int digits)
     // A little over a half, so that a half that binary fractions hold as 0.4999... still goes up.
     constexpr double kHalf = 0.500000001;
     const double scale = std::pow(10.0, std::abs(digits));
-    const double steps = std::trunc((digits < 0 ? value * scale : value / scale) + std::copysign(kHalf, value));
+    const double steps =
+        std::trunc((digits < 0 ? value * scale : value / scale) + std::copysign(kHalf, value));
     if (steps == 0)
         return 0;
     return digits < 0 ? steps / scale : steps * scale;
@@ -295,8 +297,8 @@ DelimitedText ReadToDelimiterWithoutWS(QStringView text, QStringView delimiters,
     return PieceBetween(text, start, FindAny(text, delimiters, start), TrimBlanks);
 }
 
-DelimitedText ReadToDelimiterWithoutWSIgnoreBlock(QStringView text, QStringView delimiters, QStringView blocks,
-                                                  qsizetype start)
+DelimitedText ReadToDelimiterWithoutWSIgnoreBlock(QStringView text, QStringView delimiters,
+                                                  QStringView blocks, qsizetype start)
 {
     return PieceBetween(text, start, FindAnyOutsideBlock(text, delimiters, blocks, start), TrimBlanks);
 }

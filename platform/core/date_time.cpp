@@ -190,7 +190,8 @@ QString FormatDateTime(QStringView pattern, TDateTime value)
         }
         while (end < pattern.size() && pattern[end].toLower() == c)
             ++end;
-        if (const auto field = FormatField(c == u'm' && afterHours ? u'n' : c.unicode(), end - start, moment)) {
+        if (const auto field =
+                FormatField(c == u'm' && afterHours ? u'n' : c.unicode(), end - start, moment)) {
             text += *field;
             afterHours = c == u'h';
         } else {
@@ -209,9 +210,10 @@ std::optional<TDateTime> TryStrToDateTime(QStringView text)
     if (trimmed.isEmpty() || !match.hasMatch())
         return std::nullopt;
 
-    const QDate date = match.hasCaptured(1) ? QDate(FullYear(match.capturedView(3)),
-                                                    match.capturedView(2).toInt(), match.capturedView(1).toInt())
-                                            : QDate::fromJulianDay(kEpochJulianDay);
+    const QDate date = match.hasCaptured(1)
+                           ? QDate(FullYear(match.capturedView(3)), match.capturedView(2).toInt(),
+                                   match.capturedView(1).toInt())
+                           : QDate::fromJulianDay(kEpochJulianDay);
     const QTime time = CapturedTime(match, 4);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;

@@ -80,8 +80,8 @@ std::optional<IniFile::LineRange> IniFile::FindSection(const QString& section) c
     });
     if (header == lines_.end())
         return std::nullopt;
-    const auto end =
-        std::find_if(header + 1, lines_.end(), [](const QString& line) { return SectionName(line).has_value(); });
+    const auto end = std::find_if(header + 1, lines_.end(),
+                                  [](const QString& line) { return SectionName(line).has_value(); });
     return LineRange{header - lines_.begin(), end - lines_.begin()};
 }
 

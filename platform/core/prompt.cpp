@@ -75,15 +75,17 @@ std::optional<QString> AskText(const QString& title, const QString& label, const
     return CurrentPrompt().AskText(title, label, initial);
 }
 
-std::optional<QString> ChooseFileToOpen(const QString& title, const QString& filter, const QString& initialPath)
+std::optional<QString> ChooseFileToOpen(const QString& title, const QString& filter,
+                                        const QString& initialPath)
 {
     return CurrentPrompt().ChoosePath({FileRequest::Kind::Open, title, filter, initialPath});
 }
 
-std::optional<QString> ChooseFileToSave(const QString& title, const QString& filter, const QString& initialPath,
-                                        const QString& defaultExtension)
+std::optional<QString> ChooseFileToSave(const QString& title, const QString& filter,
+                                        const QString& initialPath, const QString& defaultExtension)
 {
-    return CurrentPrompt().ChoosePath({FileRequest::Kind::Save, title, filter, initialPath, defaultExtension});
+    return CurrentPrompt().ChoosePath(
+        {FileRequest::Kind::Save, title, filter, initialPath, defaultExtension});
 }
 
 std::optional<QString> ChooseFolder(const QString& title, const QString& initialPath)

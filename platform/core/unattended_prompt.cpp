@@ -30,8 +30,8 @@ void UnattendedPrompt::Show(MessageKind, const QString& text, const QString&)
 Answer UnattendedPrompt::Ask(const Question& question)
 {
     const QString word = answers_.isEmpty() ? QString() : answers_.takeFirst().trimmed();
-    const auto named =
-        std::ranges::find_if(question.buttons, [&](Answer button) { return SameText(WordFor(button), word); });
+    const auto named = std::ranges::find_if(question.buttons,
+                                            [&](Answer button) { return SameText(WordFor(button), word); });
     const Answer answer = named == question.buttons.end() ? question.safeAnswer : *named;
     Note(question.text + " [" + WordFor(answer) + ']');
     return answer;
