@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/canvas/canvas.h"
+
+namespace kib {
+
+/// An image with a canvas to draw on it. A window draws into one and shows its `Image()` when it is painted.
+class TBitmap {
+public:
+    TBitmap() = default;
+    /// White. Null if there is not enough memory.
+    TBitmap(int width, int height);
+    explicit TBitmap(const QImage& image);
+
+    TCanvas& Canvas() { return canvas_; }
+    const QImage& Image() const { return image_; }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+    /// Keeps what fits of the picture; new parts are white.
+    void SetSize(int width, int height);
+    /// Takes a copy of the picture, with its alpha channel if it has one.
+    void Assign(const QImage& image);
+    /// The pixels of a row, as 0xAARRGGBB.
+    std::span<QRgb> ScanLine(int y);
+
+private:
+    QImage image_;
+    TCanvas canvas_{image_};
+};
+
+/// A copy in which all pixels of one colour are transparent.
+QImage WithTransparentColor(const QImage& image, TColor color);
+
+} // namespace kib

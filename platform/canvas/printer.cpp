@@ -1,0 +1,161 @@
+#include "platform/canvas/printer.h"
+
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+
+namespace kib {
+namespace {
+
+constexpr int kDefaultResolution = 600;
+
+PrinterSelection SelectionOf(const QPrinter& printer)
+{
+    return {printer.printerName(), printer.outputFileName(), printer.pageLayout(), printer.resolution(),
+            printer.copyCount(),   printer.colorMode(),      printer.duplex()};
+}
+
+/// `file` is empty for a job on paper.
+void Configure(QPrinter& printer, const PrinterSelection& selection, const QString& file)
+{
+    printer.setOutputFileName(file);
+    if (!file.isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    else
+        printer.setPrinterName(selection.name);
+    printer.setPageLayout(selection.layout);
+    printer.setResolution(selection.resolution);
+    printer.setCopyCount(selection.copies);
+    printer.setColorMode(selection.colorMode);
+    printer.setDuplex(selection.duplex);
+}
+
+QString PartialFile(const QString& target)
+{
+    return target.isEmpty() ? QString() : target + ".part";
+}
+
+} // namespace
+
+TPrinter::TPrinter() : printer_(QPrinter::HighResolution)
+{
+    canvas_.SetEnabled(false);
+    SetPrinter(GetPrintersPrinter());
+}
+
+void TPrinter::BeginDoc()
+{
+    if (Printing())
+        throw Error("Dosud se tiskne");
+    targetFile_ = ResolvePath(FileName.isEmpty() ? selection_.outputFile : FileName);
+    Configure(printer_, selection_, PartialFile(targetFile_));
+    printer_.setDocName(Title);
+    const bool accepted = targetFile_.isEmpty() ? printer_.outputFormat() == QPrinter::NativeFormat
+                                                : QFile(PartialFile(targetFile_)).open(QFile::WriteOnly);
+    // The spooler hears of the job with the first thing drawn, so a job given up before that costs no sheet.
+    canvas_.SetEnabled(accepted);
+    pageNumber_ = accepted ? 1 : 0;
+}
+
+void TPrinter::NewPage()
+{
+    if (!canvas_.Handle() || !printer_.newPage())
+        throw Error("Nelze začít novou stránku tisku.");
+    ++pageNumber_;
+}
+
+bool TPrinter::CloseJob()
+{
+    const bool finished = canvas_.Finish() && printer_.printerState() != QPrinter::Error;
+    canvas_.SetEnabled(false);
+    pageNumber_ = 0;
+    return finished;
+}
+
+void TPrinter::EndDoc()
+{
+    if (!Printing())
+        return;
+    const bool started = canvas_.Handle() != nullptr;
+    if (!CloseJob() || !started) {
+        if (!targetFile_.isEmpty())
+            QFile::remove(PartialFile(targetFile_));
+        throw Error("Tisk se nepodařilo dokončit.");
+    }
+    if (!targetFile_.isEmpty())
+        RenameFileChecked(PartialFile(targetFile_), targetFile_);
+}
+
+void TPrinter::Abort()
+{
+    if (!Printing())
+        return;
+    printer_.abort();
+    CloseJob();
+    if (!targetFile_.isEmpty())
+        QFile::remove(PartialFile(targetFile_));
+}
+
+QStringList TPrinter::Printers() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+int TPrinter::GetPrinterIndex() const
+{
+    return static_cast<int>(Printers().indexOf(selection_.name));
+}
+
+void TPrinter::SetPrinterIndex(int index)
+{
+    PrinterSelection selection = selection_;
+    selection.name = Printers().value(index, QPrinterInfo::defaultPrinterName());
+    selection.outputFile.clear();
+    SetPrinter(selection);
+}
+
+TPrinterOrientation TPrinter::Orientation() const
+{
+    return selection_.layout.orientation() == QPageLayout::Landscape ? TPrinterOrientation::poLandscape
+                                                                     : TPrinterOrientation::poPortrait;
+}
+
+void TPrinter::SetPrinter(const PrinterSelection& selection)
+{
+    selection_ = selection;
+    canvas_.Font.PixelsPerInch = selection.resolution;
+    if (!Printing())
+        Configure(printer_, selection_, selection_.outputFile);
+}
+
+// Neither printer is ever destroyed: that would happen after the application object is gone.
+
+TPrinter& Printer()
+{
+    static TPrinter& printer = *new TPrinter;
+    return printer;
+}
+
+QPrinter& SetupDialogPrinter()
+{
+    static QPrinter& printer = []() -> QPrinter& {
+        auto* created = new QPrinter(QPrinter::HighResolution);
+        created->setResolution(kDefaultResolution);
+        return *created;
+    }();
+    return printer;
+}
+
+PrinterSelection GetPrintersPrinter()
+{
+    return SelectionOf(SetupDialogPrinter());
+}
+
+void SetPrinterByPrinters()
+{
+    Printer().SetPrinter(GetPrintersPrinter());
+}
+
+} // namespace kib

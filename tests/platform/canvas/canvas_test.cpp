@@ -1,0 +1,135 @@
+#include "platform/canvas/bitmap.h"
+#include "platform/canvas/printer.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+/// The rows of a small bitmap, '#' for each pixel that is not white.
+QStringList Picture(const TBitmap& bitmap)
+{
+    QStringList rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        QString& row = rows.emplace_back();
+        for (int x = 0; x < bitmap.Width(); ++x)
+            row += bitmap.Image().pixel(x, y) == qRgb(255, 255, 255) ? '.' : '#';
+    }
+    return rows;
+}
+
+TEST(Canvas, LinesAndRectanglesEndBeforeTheirLastPixel)
+{
+    TBitmap bitmap(8, 4);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.MoveTo(2, 3);
+    canvas.LineTo(2, 0);
+    canvas.Rectangle(7, 3, 4, 0);
+    EXPECT_EQ(Picture(bitmap), (QStringList{"....###.", "..#.#.#.", "..#.###.", "..#....."}));
+}
+
+TEST(Canvas, FarLinesAreClippedAndKeepTheirDashes)
+{
+    TBitmap bitmap(8, 3);
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvas::ClipScope clip(canvas, {0, 0, 7, 3});
+    canvas.MoveTo(INT_MIN, 0);
+    canvas.LineTo(INT_MAX, 0);
+    canvas.Pen.Style = TPenStyle::psDot;
+    canvas.MoveTo(-601, 2);
+    canvas.LineTo(100, 2);
+    EXPECT_EQ(Picture(bitmap), (QStringList{"#######.", "........", "##...##."}));
+}
+
+TEST(Canvas, InnerRingsAreHoles)
+{
+    TBitmap bitmap(5, 5);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Style = TPenStyle::psClear;
+    canvas.Brush.Color = clRed;
+    const TPoint points[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    canvas.PolyPolygon(points, std::array{4, 4});
+    EXPECT_EQ(Picture(bitmap), (QStringList{"####.", "#..#.", "#..#.", "####.", "....."}));
+    EXPECT_EQ(canvas.GetPixel(0, 0), clRed);
+}
+
+TEST(Canvas, WhateverIsDrawnTwiceInXorVanishes)
+{
+    static constexpr TPoint kPoints[] = {{5, 5}, {70, 12}, {40, 58}, {20, 15}, {45, 20}, {35, 35}};
+    const std::function<void(TCanvas&)> figures[] = {
+        [](TCanvas& c) { c.MoveTo(3, 4), c.LineTo(50, 40), c.LineTo(-5, 30); },
+        [](TCanvas& c) { c.Polyline(kPoints); },
+        [](TCanvas& c) { c.Polygon(kPoints); },
+        [](TCanvas& c) {
+            c.PolyPolygon(kPoints, std::array{3, 3});
+        },
+        [](TCanvas& c) { c.Rectangle(5, 5, 50, 40); },
+        [](TCanvas& c) { c.Ellipse(5, 5, 50, 40); },
+        [](TCanvas& c) {
+            c.FillRect({5, 5, 50, 40});
+        },
+        [](TCanvas& c) {
+            c.FrameRect({5, 5, 50, 40});
+        },
+        [](TCanvas& c) { c.TextOut(5, 25, "Žďár"); },
+    };
+    TBitmap bitmap(64, 64);
+    for (int y = 0; y < 64; ++y)
+        std::ranges::generate(bitmap.ScanLine(y), [x = 0, y]() mutable { return qRgb(4 * x++, 4 * y, 99); });
+    const QImage before = bitmap.Image().copy();
+
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = {.Height = 20, .Color = clTeal, .Orientation = 200};
+    for (const TPenMode mode : {TPenMode::pmXor, TPenMode::pmNotXor}) {
+        for (const auto& [width, penStyle, brushStyle] :
+             {std::tuple(1, TPenStyle::psSolid, TBrushStyle::bsSolid),
+              {1, TPenStyle::psDot, TBrushStyle::bsDiagCross},
+              {3, TPenStyle::psSolid, TBrushStyle::bsBDiagonal}}) {
+            canvas.Pen = {0x909090, width, penStyle, mode};
+            canvas.Brush = {clOlive, brushStyle};
+            for (const auto& draw : figures) {
+                draw(canvas);
+                EXPECT_NE(bitmap.Image(), before) << &draw - figures;
+                draw(canvas);
+                ASSERT_EQ(bitmap.Image(), before) << &draw - figures;
+            }
+        }
+    }
+}
+
+TEST(Canvas, ImagesBlend)
+{
+    TBitmap source(2, 1);
+    source.Canvas().SetPixel(0, 0, clBlack);
+    TBitmap target(4, 1);
+    target.Canvas().Fill({0, 0, 4, 1}, clRed);
+    target.Canvas().AlphaBlend({0, 0, 4, 1}, WithTransparentColor(source.Image(), clWhite), 128);
+    EXPECT_NEAR(target.Canvas().GetPixel(1, 0), RgbColor(127, 0, 0), 1);
+    EXPECT_EQ(target.Canvas().GetPixel(2, 0), clRed);
+}
+
+TEST(Printer, OnlyAFinishedJobReplacesItsFile)
+{
+    const test::TempFolder folder;
+    TPrinter printer;
+    printer.FileName = folder.Write("map.pdf", "old");
+    printer.BeginDoc();
+    printer.Canvas().Rectangle(0, 0, 100, 100);
+    printer.Abort();
+    EXPECT_EQ(test::ReadBytes(printer.FileName), "old");
+
+    printer.BeginDoc();
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.EndDoc();
+    EXPECT_TRUE(test::ReadBytes(printer.FileName).contains("/Count 2"));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
+
+    printer.FileName = folder.Path("missing/map.pdf");
+    printer.BeginDoc();
+    EXPECT_FALSE(printer.Printing());
+}
+
+} // namespace
+} // namespace kib
