@@ -1,0 +1,104 @@
+#include "panel/window/version_check.h"
+
+#include "platform/core/date_time.h"
+#include "platform/core/error.h"
+#include "platform/core/file_version.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+namespace kib {
+
+namespace {
+
+constexpr int kTimeoutMs = 10'000;
+
+QUrl RequestAddress(const QString& path, const PanelSettings& settings)
+{
+    const TFileVersion version(path);
+    const std::pair<QString, QString> values[] = {
+        {"app", ExtractFileName(path)},
+        {"v1", QString::number(version.MajorVersion())},
+        {"v2", QString::number(version.MinorVersion())},
+        {"v3", QString::number(version.Release())},
+        {"v4", QString::number(version.Build())},
+        {"modul", settings.module},
+        {"time", FloatToStr(Now())},
+    };
+    QStringList query;
+    for (const auto& [key, value] : values)
+        query << key + '=' + QUrl::toPercentEncoding(value, ",");
+    return WithTrailingSeparator(settings.versionService) + "versiontest.php?" + query.join('&');
+}
+
+QByteArray Download(const QUrl& address)
+{
+    QNetworkAccessManager network;
+    network.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = network.get(QNetworkRequest(address));
+    QEventLoop wait;
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    if (reply->error() != QNetworkReply::NoError)
+        throw Error(reply->errorString());
+    return reply->readAll();
+}
+
+QString DecodeEntities(const QString& text)
+{
+    static const QRegularExpression entity(R"(&#?\w+;)");
+    QString decoded;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& match : entity.globalMatch(text)) {
+        decoded += text.sliced(done, match.capturedStart() - done);
+        decoded += QTextDocumentFragment::fromHtml(match.captured()).toPlainText();
+        done = match.capturedEnd();
+    }
+    return decoded + text.sliced(done);
+}
+
+} // namespace
+
+PanelSettings ReadPanelSettings()
+{
+    try {
+        const IniFile ini(ProgramFolder() + "ZARNOPanel.INI");
+        return {ini.ReadString("Panel", "VersionService"), ini.ReadString("Panel", "Modul"),
+                ini.ReadString("Panel", "Web")};
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+std::optional<NewVersion> CheckNewVersion(const QString& path, const PanelSettings& settings)
+{
+    const QString reply = DecodeEntities(DecodeText(Download(RequestAddress(path, settings))));
+    if (TagValue(reply, "valid") != "1")
+        throw Error("Služba verzí dotaz nepřijala.");
+    if (TagValue(reply, "new") != "1")
+        return std::nullopt;
+    return NewVersion{TagValue(reply, "newversion"), TagValue(reply, "url")};
+}
+
+QString TagValue(const QString& text, const QString& tag)
+{
+    const QString opening = '<' + tag + '>';
+    const qsizetype openingAt = text.indexOf(opening);
+    const qsizetype closingAt = text.indexOf("</" + tag + '>');
+    if (openingAt < 0 || closingAt < openingAt)
+        return {};
+    return text.first(closingAt).mid(openingAt + opening.size());
+}
+
+bool IsWebAddress(const QUrl& address)
+{
+    return address.isValid() && (address.scheme() == "http" || address.scheme() == "https");
+}
+
+} // namespace kib

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// Who runs the program, and how it starts others.
+namespace kib {
+
+/// "?" when the system does not tell.
+QString UserName();
+QString ComputerName();
+
+/// Starts a program without waiting for it and answers its process id, or 0. A bare name is looked for in
+/// our own folder first, with and without ".exe". No shell sees the arguments.
+qint64 LaunchProgram(const QString& program, const QStringList& arguments = {});
+
+} // namespace kib

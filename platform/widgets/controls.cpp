@@ -1,0 +1,49 @@
+#include "platform/widgets/controls.h"
+
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolButton>
+#include <QUrl>
+
+namespace kib {
+
+QLabel* PlainLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* FolderRow(QLineEdit* field)
+{
+    auto* button = new QToolButton;
+    button->setText("...");
+    QObject::connect(button, &QToolButton::clicked, field, [field] {
+        const QString start = DirectoryExists(field->text()) ? field->text() : QString();
+        if (const auto folder = ChooseFolder("Výběr složky", start))
+            field->setText(*folder);
+    });
+
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins({});
+    row->addWidget(field, 1);
+    row->addWidget(button);
+    return box;
+}
+
+QStringList DroppedFiles(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace kib

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace kib {
+
+/// Shows the dialog modally and answers its result. When nobody attends the program the dialog is
+/// cancelled without being shown.
+int RunModal(QDialog& dialog);
+
+/// Stands in for the user while it lives. RunModal shows each dialog and hands it to the function, which
+/// fills it in and presses a button; a dialog that it leaves open is cancelled.
+class ModalOperator {
+public:
+    explicit ModalOperator(std::function<void(QDialog&)> operate);
+    ~ModalOperator();
+    ModalOperator(const ModalOperator&) = delete;
+    ModalOperator& operator=(const ModalOperator&) = delete;
+
+private:
+    friend int RunModal(QDialog& dialog);
+
+    std::function<void(QDialog&)> operate_;
+    ModalOperator* outer_;
+};
+
+} // namespace kib

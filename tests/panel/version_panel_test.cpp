@@ -1,0 +1,110 @@
+#include "panel/window/version_panel.h"
+#include "platform/core/file_version.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/test_support.h"
+#include "tests/support/window_support.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace kib::test {
+namespace {
+
+using testing::Contains;
+
+/// A version service on loopback that gives one fixed reply.
+class VersionService {
+public:
+    VersionService(const QByteArray& status, const QByteArray& body)
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [=, this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, [=, this] {
+                request += socket->readAll();
+                if (!request.endsWith("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.0 " + status + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+
+    PanelSettings Settings() const
+    {
+        return {QString("http://127.0.0.1:%1").arg(server_.serverPort()), "les & pole"};
+    }
+
+    QByteArray request;
+
+private:
+    QTcpServer server_;
+};
+
+TEST(FileVersion, ReadsTheDataOfOurPrograms)
+{
+    const TFileVersion version(ProgramPath("ZARNOPanel"));
+    EXPECT_EQ(version.Error(), "");
+    EXPECT_EQ(version.FileDescription(), "Informační panel verze");
+    EXPECT_EQ(version.Language(), "čeština");
+    EXPECT_EQ(TFileVersion(ProgramPath("libPlatformCore.so")).Error(), "InfoSize=0");
+}
+
+TEST(FileVersion, TellsEmptyItemsFromMissingOnesAndDamage)
+{
+    const TempFolder folder;
+    const QByteArray mark = "junk@(#)KIB version data\nLanguage=cs\nCompanyName=\n";
+    TFileVersion version(folder.Write("good", mark + "FileVersion=1.2.3.4\n" + '\0'));
+    EXPECT_EQ(std::tuple(version.MajorVersion(), version.MinorVersion(), version.Release(), version.Build()),
+              std::tuple(1, 2, 3, 4));
+    EXPECT_EQ(version.CompanyName(), "No CompanyName");
+    EXPECT_EQ(version.ProductName(), "");
+
+    version.SetFileName(folder.Write("short", mark + "FileVersion=1.2\n" + '\0'));
+    EXPECT_EQ(version.Error(), "Bad size of FixedInfo");
+    EXPECT_EQ(version.MajorVersion(), 0);
+    EXPECT_EQ(version.CompanyName(), "");
+}
+
+TEST(VersionPanel, ShowsTheFileAndWhatTheServiceSays)
+{
+    const QString failed = "Kontrola nové verze se nezdařila.";
+    const std::tuple<QByteArray, QByteArray, QString> cases[] = {
+        {"200 OK", "&lt;valid&gt;1&lt;/valid&gt;<new>1</new><newversion>9.&#49;</newversion>",
+         "Je k dispozici aktualizace : 9.1"},
+        {"200 OK", "<valid>1</valid><newversion>9.1</newversion>", "Aplikace je aktuální......."},
+        {"200 OK", "</valid><valid>1", failed},
+        {"500 Down", "<valid>1</valid>", failed}};
+    const ScriptedPrompt prompt;
+    for (const auto& [status, body, expected] : cases) {
+        const VersionService service(status, body);
+        VersionPanel panel({ProgramPath("ZARNOPanel")}, service.Settings());
+        panel.CheckVersion();
+        EXPECT_THAT(LabelTexts(panel),
+                    testing::AllOf(Contains(expected), Contains("Informační panel verze")));
+        EXPECT_THAT(service.request.toStdString(),
+                    testing::ContainsRegex(R"(^GET /versiontest.php\?app=ZARNOPanel&v1=[0-9]+&v2=[0-9]+&v3=)"
+                                           R"([0-9]+&v4=0&modul=les%20%26%20pole&time=[0-9,]+ )"));
+        EXPECT_TRUE(panel.WillCloseItself());
+    }
+    EXPECT_EQ(prompt.Texts(),
+              QStringList("Je k dispozici aktualizace 9.1, chcete otevřít stránku s detaily?"));
+}
+
+TEST(VersionPanel, StaysOpenWithASecondArgument)
+{
+    VersionPanel panel({ProgramPath("ZARNOPanel"), "1"}, {});
+    panel.CheckVersion();
+    EXPECT_THAT(LabelTexts(panel), Contains("Kontrola nové verze není nastavena."));
+    EXPECT_FALSE(panel.WillCloseItself());
+}
+
+TEST(VersionPanel, OpensOnlyWebAddresses)
+{
+    EXPECT_TRUE(IsWebAddress(QUrl("HTTPS://example.org/x")));
+    for (const char* address : {"file:///bin/sh", "/bin/sh", "smb://host/x.exe", ""})
+        EXPECT_FALSE(IsWebAddress(QUrl(address))) << address;
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,144 @@
+#include "platform/core/paths.h"
+#include "platform/core/scripted_prompt.h"
+#include "platform/widgets/edit_controls.h"
+#include "platform/widgets/gauge_form.h"
+#include "platform/widgets/input_form.h"
+#include "platform/widgets/look.h"
+#include "platform/widgets/modal.h"
+#include "platform/widgets/question_form.h"
+#include "platform/widgets/window_prompt.h"
+#include "tests/support/test_support.h"
+#include "tests/support/window_support.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+
+namespace kib::test {
+namespace {
+
+TEST(RunModal, CancelsWhenNobodyAttends)
+{
+    TFdotazZad dialog;
+    EXPECT_EQ(RunModal(dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.odpoved);
+}
+
+TEST(RunModal, ForgetsTheAnswerOfAnEarlierRun)
+{
+    TFdotazZad dialog;
+    {
+        const ModalOperator user([](QDialog& shown) { Press(shown, "Aplikuj"); });
+        EXPECT_EQ(RunModal(dialog), QDialog::Accepted);
+        EXPECT_TRUE(dialog.odpoved);
+    }
+    const ModalOperator user([](QDialog& shown) { shown.close(); });
+    EXPECT_EQ(RunModal(dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.odpoved);
+}
+
+TEST(WindowPrompt, AnswersWithThePressedButtonOrTheSafeOne)
+{
+    const std::vector plain{Answer::Yes, Answer::No, Answer::Cancel};
+    const std::vector series{Answer::Yes, Answer::No, Answer::YesToAll, Answer::NoToAll};
+    const std::tuple<std::vector<Answer>, QString, Answer> cases[] = {
+        {plain, "Ano", Answer::Yes},  {plain, "Ne", Answer::No},
+        {plain, "", Answer::Cancel},  {series, "Ano všem", Answer::YesToAll},
+        {series, "Ano", Answer::Yes}, {series, "Ne všem", Answer::NoToAll},
+        {series, "", Answer::No}};
+    const WindowPrompt prompt;
+    for (const auto& [buttons, caption, expected] : cases) {
+        const ModalOperator user([&](QDialog& shown) {
+            EXPECT_THAT(LabelTexts(shown), testing::Contains("Smazat <b>?"));
+            if (!caption.isEmpty())
+                Press(shown, caption);
+        });
+        EXPECT_EQ(Ask("Smazat <b>?", buttons, Answer::Cancel), expected) << caption.toStdString();
+    }
+}
+
+TEST(WindowPrompt, OffersTheFileAndAddsTheExtension)
+{
+    const TempFolder folder;
+    const WindowPrompt prompt;
+    const ModalOperator user([](QDialog& shown) {
+        EXPECT_EQ(static_cast<QFileDialog&>(shown).nameFilters(),
+                  QStringList({"Projekty (*.zpr)", "Rastry (*.tif *.bmp)"}));
+        shown.accept();
+    });
+    EXPECT_EQ(ChooseFileToSave("", "Projekty (*.ZPR)|*.zpr|Rastry|*.tif;*.bmp", folder.Path("Les"), "ZPR"),
+              folder.Path("Les.ZPR"));
+}
+
+TEST(QuestionForm, EnterAnswersNo)
+{
+    TdotazF1 form;
+    const ModalOperator user([](QDialog& shown) {
+        QTest::keyClick(shown.focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(shown.isVisible());
+    });
+    form.odpoved = form.vsem = true;
+    RunModal(form);
+    EXPECT_FALSE(form.odpoved || form.vsem);
+}
+
+TEST(GaugeForm, KeepsTheWaitingCursorOnlyWhileItShows)
+{
+    const WindowPrompt prompt;
+    {
+        TF_gaugeForm form;
+        form.show();
+        EXPECT_TRUE(QApplication::overrideCursor());
+        form.SetMaxValue(0);
+        form.SetProgress(5);
+        EXPECT_EQ(form.GetProgress(), 0);
+        form.close();
+        EXPECT_TRUE(form.DoCloseQuery());
+        EXPECT_FALSE(QApplication::overrideCursor());
+        form.show();
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST(EditControls, EnterMovesOnAndPressesNoButton)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* button = new QPushButton;
+    QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
+    const std::vector<QWidget*> controls{new TKEdit, new TKComboBox, new TKMaskEdit, button};
+    for (QWidget* control : controls)
+        layout->addWidget(control);
+    dialog.show();
+    controls[0]->setFocus();
+    for (size_t i = 1; i < controls.size(); ++i) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Enter);
+        EXPECT_EQ(dialog.focusWidget(), controls[i]);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(EditControls, ReadCzechNumbers)
+{
+    const ScriptedPrompt prompt;
+    EXPECT_EQ(TKEdit("12,5").AsFloat(), 12.5);
+    EXPECT_EQ(TKEdit("3,14159").AsFloatRound(15, 2), 3.14);
+    EXPECT_EQ(TKEdit("1234,56").AsStringRound(5, 2), "1234,60");
+    EXPECT_EQ(TKEdit("").AsStringRound(15, 2), "");
+    EXPECT_EQ(TKEdit("12.5").AsFloat(), 0);
+    EXPECT_EQ(prompt.Texts(), QStringList("Chyba převodu."));
+}
+
+TEST(Icons, AllCanBeDrawn)
+{
+    SetProgramFolder(ProgramPath());
+    const QStringList files = ListFiles(ProgramPath("icons"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files)
+        EXPECT_FALSE(Icon(ChangeFileExt(file, {})).pixmap(24).isNull()) << file.toStdString();
+}
+
+} // namespace
+} // namespace kib::test
