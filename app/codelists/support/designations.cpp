@@ -1,0 +1,164 @@
+#include "app/codelists/support/designations.h"
+
+#include "app/forest/base/text_helpers.h"
+#include "platform/core/numbers.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kib {
+namespace {
+
+constexpr int kFirstNonStockedLand = 100;
+constexpr int kFirstOtherLand = 500;
+constexpr int kFirstOtherArea = 900;
+
+/// -1 for a designation that is not purely a number.
+int NumberOf(const QString& designation)
+{
+    return JeCeleCislo(designation) ? StrToIntDef(TrimControls(designation), -1) : -1;
+}
+
+bool LacksTens(const QString& bare)
+{
+    return bare.size() == 1 || (bare.size() == 2 && !JeCislice(bare[1]));
+}
+
+} // namespace
+
+QString UpravOzn(const QString& designation)
+{
+    const QString lower = designation.toLower();
+    const QString bare = BezMezer(lower);
+    if (bare.isEmpty() || bare.size() > 2)
+        return lower;
+    return DoplnZprava(LacksTens(bare) ? ' ' + bare : bare, 3, ' ');
+}
+
+QString NormalizovaneOzn(const QString& designation)
+{
+    return UpravOzn(designation);
+}
+
+QString NormalizujOznBezNuly(const QString& designation)
+{
+    const QString aligned = UpravOzn(designation);
+    return aligned.isEmpty() || aligned.startsWith('0') ? ' ' + aligned.mid(1) : aligned;
+}
+
+QString NormalizujOznPSK(const QString& designation)
+{
+    QStringList parts = NahradZnak(designation, '\\', '/').split('/');
+    std::ranges::transform(parts, parts.begin(), UpravOzn);
+    return parts.join('/');
+}
+
+QString NormalizujOznaceni(const QString& designation)
+{
+    if (designation == "XXX")
+        return designation;
+    const QString bare = BezMezer(designation);
+    return QString(LacksTens(bare) ? ' ' + bare : designation).toLower();
+}
+
+QString UpravOznaceni3(const QString& designation)
+{
+    return DoplnZprava(NormalizujOznaceni(designation), 3, ' ');
+}
+
+QString UpravZkrDreviny(const QString& species)
+{
+    return DoplnZprava(BezMezer(species).toUpper(), 3, ' ');
+}
+
+QString ZkrDrevinyUpravena(const QString& species)
+{
+    return UpravZkrDreviny(species);
+}
+
+QString UpravLT(const QString& forestType)
+{
+    QString code = BezMezer(forestType);
+    const int letter = code.startsWith("10") ? 2 : 1;
+    if (letter < code.size())
+        code[letter] = code[letter].toUpper();
+    if (letter + 2 < code.size())
+        code[letter + 2] = code[letter + 2].toLower();
+    return code;
+}
+
+bool JeLTvPoradku(const QString& forestType)
+{
+    static const QRegularExpression pattern(R"(\A(10|[0-9])[A-Z][0-9](e|\z))");
+    return BezMezer(forestType).contains(pattern);
+}
+
+bool JeOznEtazeVPoradku(const QString& designation)
+{
+    static const QRegularExpression pattern(R"(\A[ 0-9][0-9][ a-z]\z)");
+    return designation.contains(pattern);
+}
+
+bool JeOznEtazeVPoradkuB(const QString& designation)
+{
+    static const QRegularExpression pattern(R"(\A[ 0-9a-z][0-9][ a-z]\z)");
+    return designation.contains(pattern);
+}
+
+bool JeOznSkupinyVPoradku(const QString& designation)
+{
+    return std::ranges::all_of(designation.split('/'), JeOznEtazeVPoradku);
+}
+
+bool JeOznSkupinyVPoradkuB(const QString& designation)
+{
+    return std::ranges::all_of(designation.split('/'), JeOznEtazeVPoradkuB);
+}
+
+bool PorovnejOznaceni(const QString& a, const QString& b)
+{
+    if (a == "zzz")
+        return true;
+    if (b == "zzz" || a == "   ")
+        return false;
+    if (b == "   ")
+        return true;
+    const int numberA = TextNaInt(a);
+    const int numberB = TextNaInt(b);
+    return numberA != numberB ? numberA > numberB : a <= b;
+}
+
+bool PorovnejKody(const QString& a, const QString& b)
+{
+    const auto key = [](const QString& code) {
+        const QString bare = BezMezer(code);
+        return std::tuple(!bare.isEmpty(), bare != "0", bare);
+    };
+    return key(b) < key(a);
+}
+
+bool JeCisloBZL(const QString& designation)
+{
+    const int number = NumberOf(designation);
+    return number >= kFirstNonStockedLand && number < kFirstOtherLand;
+}
+
+bool JeCisloJP(const QString& designation)
+{
+    const int number = NumberOf(designation);
+    return number >= kFirstOtherLand && number < kFirstOtherArea;
+}
+
+bool JeCisloOST(const QString& designation)
+{
+    return NumberOf(designation) >= kFirstOtherArea;
+}
+
+bool JeOznPSK(const QString& designation)
+{
+    return NumberOf(designation) < kFirstNonStockedLand;
+}
+
+} // namespace kib

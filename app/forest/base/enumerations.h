@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace kib {
+
+/// What is to happen to a stored row.
+enum class TTypZmeny { nezmenilse, bylNoveZaveden, BudeSmazan1 };
+
+/// The language of printed outputs.
+enum class TJazyk { cesky, nemecky, anglicky1, Rakousko };
+
+/// Whether cell colours are loaded and saved with the data.
+enum class TVcetneBarev { VcetneBarvy1, BezBarvy1 };
+
+/// How a column is aligned in print.
+enum class TPoziceTisku { naLevo, naPravo, uprostred };
+
+/// Whether texts are right as they are, or are UTF-8 that was read as Windows-1250.
+enum class Tcestin { mojeAnsi, mojeUTF8 };
+
+QString TypZmenyNaText(TTypZmeny change);
+
+/// These take any letter case. An unknown text is reported to the user and gives the first value.
+TTypZmeny TextNaTypZmeny(const QString& text);
+TJazyk TextNaJazyk(const QString& text);
+
+} // namespace kib
