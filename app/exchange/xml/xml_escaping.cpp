@@ -1,0 +1,130 @@
+#include "app/exchange/xml/xml_escaping.h"
+
+#include "platform/core/collation.h"
+
+namespace kib {
+
+namespace {
+
+struct XmlEntity {
+    QChar character;
+    QStringView name;
+};
+
+constexpr XmlEntity kXmlEntities[] = {
+    {u'"', u"quot"}, {u'&', u"amp"}, {u'\'', u"apos"}, {u'<', u"lt"}, {u'>', u"gt"},
+};
+
+/// Each word is a character followed by its name.
+constexpr QStringView kHtmlEntities =
+    u"\u00A0nbsp ¡iexcl ¢cent £pound ¤curren ¥yen ¦brvbar §sect ¨uml ©copy ªordf «laquo ¬not \u00ADshy "
+    u"®reg ¯macr °deg ±plusmn ²sup2 ³sup3 ´acute µmicro ¶para ·middot ¸cedil ¹sup1 ºordm »raquo ¼frac14 "
+    u"½frac12 ¾frac34 ¿iquest ÀAgrave ÁAacute ÂAcirc ÃAtilde ÄAuml ÅAring ÆAElig ÇCcedil ÈEgrave ÉEacute "
+    u"ÊEcirc ËEuml ÌIgrave ÍIacute ÎIcirc ÏIuml ÐETH ÑNtilde ÒOgrave ÓOacute ÔOcirc ÕOtilde ÖOuml ×times "
+    u"ØOslash ÙUgrave ÚUacute ÛUcirc ÜUuml ÝYacute ÞTHORN ßszlig àagrave áaacute âacirc ãatilde äauml "
+    u"åaring æaelig çccedil èegrave éeacute êecirc ëeuml ìigrave íiacute îicirc ïiuml ðeth ñntilde òograve "
+    u"óoacute ôocirc õotilde öouml ÷divide øoslash ùugrave úuacute ûucirc üuuml ýyacute þthorn ÿyuml "
+    u"ĂAbreve ăabreve ĄAogon ąaogon ĆCacute ćcacute ČCcaron čccaron ĎDcaron ďdcaron ĐDstrok đdstrok ĘEogon "
+    u"ęeogon ĚEcaron ěecaron ĹLacute ĺlacute ĽLcaron ľlcaron ŁLstrok łlstrok ŃNacute ńnacute ŇNcaron "
+    u"ňncaron ŐOdblac őodblac ŒOElig œoelig ŔRacute ŕracute ŘRcaron řrcaron ŚSacute śsacute ŞScedil "
+    u"şscedil ŠScaron šscaron ŢTcedil ţtcedil ŤTcaron ťtcaron ŮUring ůuring ŰUdblac űudblac ŸYuml ŹZacute "
+    u"źzacute ŻZdot żzdot ŽZcaron žzcaron ƒfnof ˆcirc ˜tilde ΑAlpha ΒBeta ΓGamma ΔDelta ΕEpsilon ΖZeta "
+    u"ΗEta ΘTheta ΙIota ΚKappa ΛLambda ΜMu ΝNu ΞXi ΟOmicron ΠPi ΡRho ΣSigma ΤTau ΥUpsilon ΦPhi ΧChi ΨPsi "
+    u"ΩOmega αalpha βbeta γgamma δdelta εepsilon ζzeta ηeta θtheta ιiota κkappa λlambda μmu νnu ξxi "
+    u"οomicron πpi ρrho ςsigmaf σsigma τtau υupsilon φphi χchi ψpsi ωomega ϑthetasym ϒupsih ϖpiv "
+    u"\u2002ensp \u2003emsp \u2009thinsp \u200Czwnj \u200Dzwj \u200Elrm \u200Frlm –ndash —mdash ‘lsquo "
+    u"’rsquo ‚sbquo “ldquo ”rdquo „bdquo †dagger ‡Dagger •bull …hellip ‰permil ′prime ″Prime ‹lsaquo "
+    u"›rsaquo ‾oline ⁄frasl €euro ℑimage ℘weierp ℜreal ™trade ℵalefsym ←larr ↑uarr →rarr ↓darr ↔harr "
+    u"↵crarr ⇐lArr ⇑uArr ⇒rArr ⇓dArr ⇔hArr ∀forall ∂part ∃exist ∅empty ∇nabla ∈isin ∉notin ∋ni ∏prod ∑sum "
+    u"−minus ∗lowast √radic ∝prop ∞infin ∠ang ∧and ∨or ∩cap ∪cup ∫int ∴there4 ∼sim ≅cong ≈asymp ≠ne ≡equiv "
+    u"≤le ≥ge ⊂sub ⊃sup ⊄nsub ⊆sube ⊇supe ⊕oplus ⊗otimes ⊥perp ⋅sdot ⌈lceil ⌉rceil ⌊lfloor ⌋rfloor "
+    u"\u2329lang \u232Arang ◊loz ♠spades ♣clubs ♥hearts ♦diams ";
+
+constexpr qsizetype kLongestReference = 12;
+
+const XmlEntity* EntityFor(QChar c)
+{
+    const auto found = std::ranges::find(kXmlEntities, c, &XmlEntity::character);
+    return found == std::end(kXmlEntities) ? nullptr : found;
+}
+
+char32_t NumberedCharacter(QStringView number)
+{
+    const bool hexadecimal = number.startsWith(u'x', Qt::CaseInsensitive);
+    const char32_t code = hexadecimal ? number.sliced(1).toUInt(nullptr, 16) : number.toUInt();
+    return code <= QChar::LastValidCodePoint && !QChar::isSurrogate(code) ? code : 0;
+}
+
+/// The character for what stands between '&' and ';', or 0.
+char32_t ReferencedCharacter(QStringView name)
+{
+    static const QHash<QStringView, char16_t> htmlCharacters = [] {
+        QHash<QStringView, char16_t> characters;
+        for (const QStringView word : kHtmlEntities.split(u' ', Qt::SkipEmptyParts))
+            characters.insert(word.sliced(1), word.front().unicode());
+        return characters;
+    }();
+
+    if (name.startsWith(u'#'))
+        return NumberedCharacter(name.sliced(1));
+    for (const XmlEntity& entity : kXmlEntities) {
+        if (SameText(entity.name, name))
+            return entity.character.unicode();
+    }
+    return htmlCharacters.value(name);
+}
+
+} // namespace
+
+QString EscapeXml(const QString& text)
+{
+    if (std::ranges::none_of(text, EntityFor))
+        return text;
+    QString escaped;
+    for (const QChar c : text) {
+        if (const XmlEntity* entity = EntityFor(c))
+            escaped.append(u'&').append(entity->name).append(u';');
+        else
+            escaped.append(c);
+    }
+    return escaped;
+}
+
+QString DecodeReferences(QString text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString decoded;
+    for (QStringView rest = text; !rest.isEmpty();) {
+        const qsizetype end = rest.front() == u'&' ? rest.left(kLongestReference).indexOf(u';') : -1;
+        if (const char32_t character = end < 0 ? 0 : ReferencedCharacter(rest.sliced(1, end - 1))) {
+            decoded += QStringView(QChar::fromUcs4(character));
+            rest = rest.sliced(end + 1);
+        } else {
+            decoded += rest.front();
+            rest = rest.sliced(1);
+        }
+    }
+    return decoded;
+}
+
+QByteArray EncodeXml(QStringView text, CodePage codePage)
+{
+    bool lost = false;
+    QByteArray bytes = Encode(text, codePage, &lost);
+    if (!lost)
+        return bytes;
+
+    bytes.clear();
+    for (const uint code : text.toUcs4()) {
+        const auto byte =
+            QChar::requiresSurrogates(code) ? std::nullopt : EncodeChar(static_cast<char16_t>(code), codePage);
+        if (byte)
+            bytes += static_cast<char>(*byte);
+        else
+            bytes += "&#" + QByteArray::number(code) + ';';
+    }
+    return bytes;
+}
+
+} // namespace kib

@@ -1,0 +1,116 @@
+#include "platform/core/error.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace kib {
+namespace {
+
+using test::ReadBytes;
+using testing::ElementsAre;
+
+TEST(Paths, ResolveEitherSeparatorAndAnyCase)
+{
+    const test::TempFolder folder;
+    const QString file = folder.Write("Lesy/Číselník.DB", "x");
+    EXPECT_EQ(ResolvePath(folder.Path("LESY\\čÍSELNÍK.db")), file);
+    EXPECT_EQ(ResolvePath(folder.Path("lesy\\Nový\\a.txt")), folder.Path("Lesy/Nový/a.txt"));
+    EXPECT_TRUE(DirectoryExists(folder.Path("lesy\\")));
+    EXPECT_FALSE(FileExists(folder.Path("lesy")));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(SamePath(file, folder.Path("lesy\\..\\LESY\\číselník.db")));
+}
+
+TEST(Paths, PartsOfAPath)
+{
+    EXPECT_EQ(ExtractFileName("C:\\a/b.c.txt"), "b.c.txt");
+    EXPECT_EQ(ExtractFilePath("C:\\a\\b.txt"), "C:\\a\\");
+    EXPECT_EQ(ExtractFileDir("/a"), "/");
+    EXPECT_EQ(ExtractFileExt("a.d\\b"), "");
+    EXPECT_EQ(ChangeFileExt("a.d/b", ".ZRN"), "a.d/b.ZRN");
+    EXPECT_TRUE(IsPlainFileName(u"plán 1.db"));
+    for (const QStringView name : {u"", u"..", u"a/b", u"a\\b", u"C:x", u"a\nb"})
+        EXPECT_FALSE(IsPlainFileName(name));
+}
+
+TEST(Paths, ListingAndCheckedOperations)
+{
+    const test::TempFolder folder;
+    folder.Write("b.TXT", "b");
+    folder.Write("README", "r");
+    ForceDirectories(folder.Path("x.txt\\y"));
+    CopyFileChecked(folder.Path("B.txt"), folder.Path("a.txt"));
+    EXPECT_THAT(ListFiles(folder.Path(), "?.t*t"), ElementsAre("a.txt", "b.TXT"));
+    EXPECT_THAT(ListFolders(folder.Path(), "*.*"), ElementsAre("x.txt"));
+
+    RenameFileChecked(folder.Path("readme"), folder.Path("A.TXT"));
+    RenameFileChecked(folder.Path("b.txt"), folder.Path("B.txt"));
+    EXPECT_EQ(ReadBytes(folder.Path("a.txt")), "r");
+    DeleteFileChecked(folder.Path("A.txt"));
+    EXPECT_THAT(ListFiles(folder.Path(), "*.*"), ElementsAre("B.txt"));
+
+    EXPECT_THROW(CopyFileChecked(folder.Path("none"), folder.Path("B.txt")), FileError);
+    EXPECT_THROW(ForceDirectories(folder.Path("B.txt/z")), FileError);
+    EXPECT_THROW(DeleteFileChecked(folder.Path("x.txt")), FileError);
+    EXPECT_THROW(ReadFile(folder.Path("none")), FileError);
+}
+
+TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("plan.zrn", "old");
+    SafeFile(path).Write("abandoned");
+    EXPECT_EQ(ReadBytes(path), "old");
+    WriteFileSafely(folder.Path("PLAN.ZRN"), "new");
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+}
+
+TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("plan.zrn", "old");
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tiny = {10, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    EXPECT_THROW(WriteFileSafely(path, QByteArray(100, 'x')), FileError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
+TEST(IniFile, ReadsAsWindowsDoes)
+{
+    const test::TempFolder folder;
+    const IniFile ini(folder.Write("a.ini", "x=0\n [ Options ] \n;Old=1\n Root = \" d:\\a;b \"\nN=$10\nn=2\nF=1.5\n"));
+    EXPECT_EQ(ini.ReadString("OPTIONS", "root"), " d:\\a;b ");
+    EXPECT_EQ(ini.ReadInteger("options", "n", 0), 16);
+    EXPECT_EQ(ini.ReadFloat("options", "f", 0), 1.5);
+    EXPECT_EQ(ini.ReadString("options", "Old", "none"), "none");
+    EXPECT_THAT(ini.Keys("options"), ElementsAre("Root", "N", "n", "F"));
+}
+
+TEST(IniFile, WritingKeepsCommentsAndOtherWritersChanges)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("a.ini", "[A]\r\nKey=1\r\nGone=1\r\n\r\n; about B\r\n[B]\r\nx=1\r\n[C]\r\ny=1");
+    IniFile first(path);
+    IniFile(path).WriteString("a", "New", "2\n[Evil]");
+    first.WriteInteger("a", "KEY", 3);
+    first.DeleteKey("a", "gone");
+    first.EraseSection("b");
+    first.WriteString("D", "z", "ž");
+    EXPECT_EQ(ReadBytes(path), "[A]\r\nKey=3\r\nNew=2 [Evil]\r\n\r\n; about B\r\n[C]\r\ny=1\r\n[D]\r\nz=\x9E\r\n");
+}
+
+} // namespace
+} // namespace kib

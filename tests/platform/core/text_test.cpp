@@ -1,0 +1,79 @@
+#include "platform/core/code_page.h"
+#include "platform/core/collation.h"
+#include "platform/core/text_file.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+
+namespace kib {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Collation, FollowsTheCzechAlphabet)
+{
+    const QStringList ordered = {"",     "_x",   "10",   "9",    "a",   "áb",   "ac",  "cz",   "Čáp", "dub",
+                                 "ďub",  "duc",  "hz",   "Chata", "i",  "rz",   "řa",  "sz",   "ša",  "zz", "ža"};
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        for (qsizetype j = 0; j < ordered.size(); ++j)
+            EXPECT_EQ(CompareText(ordered[i], ordered[j]), (i > j) - (i < j)) << i << ' ' << j;
+    }
+}
+
+TEST(Collation, CaseCountsLastOrNotAtAll)
+{
+    EXPECT_EQ(CompareText(u"CHŘÁST", u"chřást"), 0);
+    EXPECT_TRUE(SameText(u"CHŘÁST", u"chřást"));
+    EXPECT_FALSE(SameText(u"a", u"á"));
+    EXPECT_EQ(CompareStr(u"ab", u"Ab"), -1);
+    EXPECT_EQ(CompareStr(u"Ab", u"ac"), -1);
+    EXPECT_EQ(CompareStr(u"ab", u"ab"), 0);
+}
+
+TEST(CodePages, EncodeCzechAndGiveEveryByteBack)
+{
+    const std::pair<CodePage, QByteArray> cases[] = {
+        {CodePage::Windows1250, "\x9E\xF8\xC8"},
+        {CodePage::Iso8859_2, "\xBE\xF8\xC8"},
+        {CodePage::Dos852, "\xA7\xFD\xAC"},
+        {CodePage::Kamenicky, "\x91\xA9\x80"},
+    };
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    for (const auto& [codePage, bytes] : cases) {
+        EXPECT_EQ(Encode(u"žřČ", codePage), bytes);
+        EXPECT_EQ(Encode(Decode(all, codePage), codePage), all);
+    }
+}
+
+TEST(CodePages, ReportLostCharactersAndAreFoundByName)
+{
+    bool lost = false;
+    EXPECT_EQ(ToWindows1250(u"ñΩ", &lost), "n?");
+    EXPECT_TRUE(lost);
+    ToWindows1250(u"ň", &lost);
+    EXPECT_FALSE(lost);
+
+    EXPECT_EQ(CodePageFromName(u"Windows-1250"), CodePage::Windows1250);
+    EXPECT_EQ(CodePageFromName(u"ISO-8859-2"), CodePage::Iso8859_2);
+    EXPECT_EQ(CodePageFromLanguageDriver(0x64), CodePage::Dos852);
+    EXPECT_FALSE(CodePageFromNumber(932));
+}
+
+TEST(TextFile, KeepsLinesInEveryEncoding)
+{
+    const test::TempFolder folder;
+    const QStringList lines = {"Příliš", "", "kůň"};
+    for (const auto encoding :
+         {TextEncoding::Windows1250, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        WriteLines(folder.Path("a.txt"), lines, encoding);
+        TextEncoding found{};
+        EXPECT_EQ(ReadLines(folder.Path("a.txt"), &found), lines);
+        EXPECT_EQ(found, encoding);
+    }
+    EXPECT_THAT(SplitLines(u"a\rb\n\r\nc"), ElementsAre("a", "b", "", "c"));
+}
+
+} // namespace
+} // namespace kib
