@@ -117,8 +117,8 @@ QByteArray EncodeXml(QStringView text, CodePage codePage)
 
     bytes.clear();
     for (const uint code : text.toUcs4()) {
-        const auto byte =
-            QChar::requiresSurrogates(code) ? std::nullopt : EncodeChar(static_cast<char16_t>(code), codePage);
+        const auto byte = QChar::requiresSurrogates(code) ? std::nullopt
+                                                          : EncodeChar(static_cast<char16_t>(code), codePage);
         if (byte)
             bytes += static_cast<char>(*byte);
         else

@@ -1,7 +1,7 @@
 #include "kernel/text/line_tokenizer.h"
 #include "kernel/text/parameter_file.h"
 #include "platform/core/text_file.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gmock/gmock.h>
 
@@ -14,7 +14,8 @@ using testing::FieldsAre;
 TEST(LineTokenizer, ReadsNumbersUntilTheFlagIsSet)
 {
     TCtiRadekClass line("12, -3;x+4");
-    EXPECT_THAT((std::array{line.DejLongInt(), line.DejLongInt(), line.DejLongInt()}), ElementsAre(12, -3, 4));
+    EXPECT_THAT((std::array{line.DejLongInt(), line.DejLongInt(), line.DejLongInt()}),
+                ElementsAre(12, -3, 4));
     EXPECT_FALSE(line.DosloKChybe());
     line.DejLongInt();
     line.ZnovuOdZacatkuRadku();
@@ -55,8 +56,8 @@ TEST(LineTokenizer, SingleStepsEndAtThe254thCharacter)
 TEST(ParameterFile, ClassifiesLines)
 {
     const test::TempFolder folder;
-    TCteniParametru reader(
-        folder.Write("a.txt", "; c\n[ Styl ]\n[a[b] c]\nname\nL=" + QByteArray(300, 'J') + "\nVyska = 2.5 \n"));
+    TCteniParametru reader(folder.Write("a.txt", "; c\n[ Styl ]\n[a[b] c]\nname\nL=" + QByteArray(300, 'J') +
+                                                     "\nVyska = 2.5 \n"));
     EXPECT_THAT(reader.DejRadek(), FieldsAre(false, false, false, "", ""));
     EXPECT_THAT(reader.DejRadek(), FieldsAre(false, true, false, "", "STYL"));
     EXPECT_EQ(reader.DejRadek().HodnotaParametru, "A[B]C");
@@ -77,7 +78,8 @@ TEST(ParameterFile, ClassifiesLines)
 TEST(ParameterFile, DefinitionInfoHasWideLinesEndedByCarriageReturns)
 {
     const test::TempFolder folder;
-    TCtiDefInfa reader(folder.Write("a.def", EncodeText(u"[ text  Příliš ]\r\na\nb\r", TextEncoding::Utf16LE)));
+    TCtiDefInfa reader(
+        folder.Write("a.def", EncodeText(u"[ text  Příliš ]\r\na\nb\r", TextEncoding::Utf16LE)));
     EXPECT_THAT(reader.DejRadek(), FieldsAre(true, false, "Příliš"));
     EXPECT_EQ(reader.Funkce(), "TEXT");
     EXPECT_THAT(reader.DejRadek(), FieldsAre(false, true, "ab"));

@@ -5,7 +5,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
 #include "platform/core/scoped_value.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gmock/gmock.h>
 

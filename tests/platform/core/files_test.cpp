@@ -2,7 +2,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gmock/gmock.h>
 
@@ -91,7 +91,8 @@ TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
 TEST(IniFile, ReadsAsWindowsDoes)
 {
     const test::TempFolder folder;
-    const IniFile ini(folder.Write("a.ini", "x=0\n [ Options ] \n;Old=1\n Root = \" d:\\a;b \"\nN=$10\nn=2\nF=1.5\n"));
+    const IniFile ini(
+        folder.Write("a.ini", "x=0\n [ Options ] \n;Old=1\n Root = \" d:\\a;b \"\nN=$10\nn=2\nF=1.5\n"));
     EXPECT_EQ(ini.ReadString("OPTIONS", "root"), " d:\\a;b ");
     EXPECT_EQ(ini.ReadInteger("options", "n", 0), 16);
     EXPECT_EQ(ini.ReadFloat("options", "f", 0), 1.5);
@@ -102,14 +103,16 @@ TEST(IniFile, ReadsAsWindowsDoes)
 TEST(IniFile, WritingKeepsCommentsAndOtherWritersChanges)
 {
     const test::TempFolder folder;
-    const QString path = folder.Write("a.ini", "[A]\r\nKey=1\r\nGone=1\r\n\r\n; about B\r\n[B]\r\nx=1\r\n[C]\r\ny=1");
+    const QString path =
+        folder.Write("a.ini", "[A]\r\nKey=1\r\nGone=1\r\n\r\n; about B\r\n[B]\r\nx=1\r\n[C]\r\ny=1");
     IniFile first(path);
     IniFile(path).WriteString("a", "New", "2\n[Evil]");
     first.WriteInteger("a", "KEY", 3);
     first.DeleteKey("a", "gone");
     first.EraseSection("b");
     first.WriteString("D", "z", "ž");
-    EXPECT_EQ(ReadBytes(path), "[A]\r\nKey=3\r\nNew=2 [Evil]\r\n\r\n; about B\r\n[C]\r\ny=1\r\n[D]\r\nz=\x9E\r\n");
+    EXPECT_EQ(ReadBytes(path),
+              "[A]\r\nKey=3\r\nNew=2 [Evil]\r\n\r\n; about B\r\n[C]\r\ny=1\r\n[D]\r\nz=\x9E\r\n");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gmock/gmock.h>
 
@@ -37,10 +37,12 @@ TEST(Numbers, FixedAndExponentialTextsRoundTheDecimalValue)
 TEST(Numbers, Patterns)
 {
     const std::tuple<QString, double, QString> cases[] = {
-        {"0.00", 1234.565, "1234,57"}, {"0.###", 2, "2"},           {"0.0##", -2.25, "-2,25"},
-        {"000", 7, "007"},             {"#.##", 0.5, ",5"},         {"#,##0.0", 1234567, "1 234 567,0"},
-        {"0.0' ha'", 0.04, "0,0 ha"},  {"0.00", -0.001, "0,00"},    {"0;(0);'nic'", -3, "(3)"},
-        {"0;(0);'nic'", 0, "nic"},     {"00-00", 12345, "123-45"},  {"", 1.5, "1,5"},
+        {"0.00", 1234.565, "1234,57"}, {"0.###", 2, "2"},
+        {"0.0##", -2.25, "-2,25"},     {"000", 7, "007"},
+        {"#.##", 0.5, ",5"},           {"#,##0.0", 1234567, "1 234 567,0"},
+        {"0.0' ha'", 0.04, "0,0 ha"},  {"0.00", -0.001, "0,00"},
+        {"0;(0);'nic'", -3, "(3)"},    {"0;(0);'nic'", 0, "nic"},
+        {"00-00", 12345, "123-45"},    {"", 1.5, "1,5"},
     };
     for (const auto& [pattern, value, text] : cases)
         EXPECT_EQ(FormatFloat(pattern, value), text);

@@ -1,7 +1,7 @@
 #include "platform/core/pump.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/core/unattended_prompt.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 
@@ -44,7 +44,8 @@ TEST(ScriptedPrompt, IsCurrentWhileItLives)
 TEST(Pump, PostedWorkWaitsWhileOnlyPaintingRuns)
 {
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
     PumpWithoutInput();
     EXPECT_FALSE(ran);
     Pump();

@@ -1,7 +1,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/collation.h"
 #include "platform/core/text_file.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gmock/gmock.h>
 
@@ -12,8 +12,8 @@ using testing::ElementsAre;
 
 TEST(Collation, FollowsTheCzechAlphabet)
 {
-    const QStringList ordered = {"",     "_x",   "10",   "9",    "a",   "áb",   "ac",  "cz",   "Čáp", "dub",
-                                 "ďub",  "duc",  "hz",   "Chata", "i",  "rz",   "řa",  "sz",   "ša",  "zz", "ža"};
+    const QStringList ordered = {"",    "_x", "10",    "9", "a",  "áb", "ac", "cz", "Čáp", "dub", "ďub",
+                                 "duc", "hz", "Chata", "i", "rz", "řa", "sz", "ša", "zz",  "ža"};
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         for (qsizetype j = 0; j < ordered.size(); ++j)
             EXPECT_EQ(CompareText(ordered[i], ordered[j]), (i > j) - (i < j)) << i << ' ' << j;
