@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cpl_conv.h>
+#include <gdal.h>
+
+/// Private to this folder.
+namespace kib {
+
+#define KIB_GDAL_FUNCTIONS(FUNCTION)                                                                         \
+    FUNCTION(CPLGetLastErrorMsg)                                                                             \
+    FUNCTION(CPLQuietErrorHandler)                                                                           \
+    FUNCTION(CPLSetConfigOption)                                                                             \
+    FUNCTION(CPLSetErrorHandler)                                                                             \
+    FUNCTION(GDALAllRegister)                                                                                \
+    FUNCTION(GDALClose)                                                                                      \
+    FUNCTION(GDALDatasetRasterIOEx)                                                                          \
+    FUNCTION(GDALGetBlockSize)                                                                               \
+    FUNCTION(GDALGetColorEntry)                                                                              \
+    FUNCTION(GDALGetColorEntryCount)                                                                         \
+    FUNCTION(GDALGetGeoTransform)                                                                            \
+    FUNCTION(GDALGetMetadataItem)                                                                            \
+    FUNCTION(GDALGetRasterBand)                                                                              \
+    FUNCTION(GDALGetRasterColorInterpretation)                                                               \
+    FUNCTION(GDALGetRasterColorTable)                                                                        \
+    FUNCTION(GDALGetRasterCount)                                                                             \
+    FUNCTION(GDALGetRasterDataType)                                                                          \
+    FUNCTION(GDALGetRasterXSize)                                                                             \
+    FUNCTION(GDALGetRasterYSize)                                                                             \
+    FUNCTION(GDALOpen)
+
+/// The functions of GDAL that we call.
+struct GdalLibrary {
+#define KIB_DECLARE(name) decltype(&::name) name = nullptr;
+    KIB_GDAL_FUNCTIONS(KIB_DECLARE)
+#undef KIB_DECLARE
+};
+
+/// Loads the library on the first call. Null when this machine lacks it.
+const GdalLibrary* Gdal();
+
+} // namespace kib

@@ -1,0 +1,154 @@
+#include "platform/raster/raster_file.h"
+
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/raster/gdal_library.h"
+
+namespace kib {
+namespace {
+
+void CloseDataset(void* dataset)
+{
+    Gdal()->GDALClose(dataset);
+}
+
+QString LastError()
+{
+    return QString::fromUtf8(Gdal()->CPLGetLastErrorMsg());
+}
+
+QString StructureItem(GDALMajorObjectH object, const char* name)
+{
+    return QString::fromUtf8(Gdal()->GDALGetMetadataItem(object, name, "IMAGE_STRUCTURE"));
+}
+
+RasterInfo Describe(GDALDatasetH dataset)
+{
+    const GdalLibrary& gdal = *Gdal();
+    RasterInfo info;
+    info.size = {gdal.GDALGetRasterXSize(dataset), gdal.GDALGetRasterYSize(dataset)};
+    info.bandCount = gdal.GDALGetRasterCount(dataset);
+    info.compression = StructureItem(dataset, "COMPRESSION");
+    if (info.bandCount < 1)
+        throw FileError("Raster band 1 neexistuje");
+
+    const GDALRasterBandH band = gdal.GDALGetRasterBand(dataset, 1);
+    info.dataType = static_cast<TGDALDataType>(gdal.GDALGetRasterDataType(band));
+    if (info.bandCount == 1)
+        info.bandBits = StructureItem(band, "NBITS").toInt();
+
+    QSize block;
+    gdal.GDALGetBlockSize(band, &block.rwidth(), &block.rheight());
+    info.tiled = block.width() != info.size.width();
+
+    double transform[6];
+    if (gdal.GDALGetGeoTransform(dataset, transform) == CE_None)
+        info.georeference = Georeference{transform[0], transform[3], transform[1], transform[5]};
+    return info;
+}
+
+} // namespace
+
+bool RasterFile::LibraryAvailable()
+{
+    return Gdal() != nullptr;
+}
+
+RasterFile::RasterFile(const QString& path) : path_(ExpandFileName(path)), dataset_(nullptr, CloseDataset)
+{
+    if (!LibraryAvailable())
+        throw FileError("Knihovnu GDAL nelze načíst");
+    // GDAL would take some names for addresses on the network.
+    if (!FileExists(path_))
+        throw FileError("GDALOpen(ReadOnly) selhal: " + path_);
+    dataset_.reset(Gdal()->GDALOpen(path_.toUtf8().constData(), GA_ReadOnly));
+    if (!dataset_)
+        throw FileError("GDALOpen(ReadOnly) selhal: " + LastError());
+    info_ = Describe(dataset_.get());
+}
+
+QImage RasterFile::ReadImage(const QRectF& window, QSize size) const
+{
+    QImage image;
+    if (info_.bandCount >= 3) {
+        image = IsAlphaBand(4) ? ReadRGBAByDataset(window, size) : ReadRGBByDataset(window, size);
+    } else if (IsAlphaBand(2)) {
+        image = ReadBands(window, size, {1, 1, 1, 2}, QImage::Format_RGBA8888);
+    } else {
+        image = ReadBands(window, size, {1}, QImage::Format_Indexed8);
+        image.setColorTable(Palette());
+    }
+    if (image.isNull())
+        throw FileError("Rastr " + path_ + " nelze číst: " + LastError());
+    return image;
+}
+
+QImage RasterFile::ReadBand1ByDataset(const QRectF& window, QSize size) const
+{
+    return ReadBands(window, size, {1}, QImage::Format_Grayscale8);
+}
+
+QImage RasterFile::ReadRGBByDataset(const QRectF& window, QSize size) const
+{
+    return ReadBands(window, size, {1, 2, 3}, QImage::Format_RGB888);
+}
+
+QImage RasterFile::ReadRGBAByDataset(const QRectF& window, QSize size) const
+{
+    return ReadBands(window, size, {1, 2, 3, 4}, QImage::Format_RGBA8888);
+}
+
+QImage RasterFile::ReadBands(const QRectF& window, QSize size, std::vector<int> bands,
+                             QImage::Format format) const
+{
+    const QRectF exact = window & QRectF({}, info_.size);
+    QImage image(size, format);
+    if (exact.isEmpty() || image.isNull())
+        return {};
+
+    // With the exact window, neighbouring reads and a raster enlarged beyond its pixels fit together.
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.bFloatingPointWindowValidity = TRUE;
+    extra.dfXOff = exact.x();
+    extra.dfYOff = exact.y();
+    extra.dfXSize = exact.width();
+    extra.dfYSize = exact.height();
+
+    const QRect whole = exact.toAlignedRect() & QRect({}, info_.size);
+    const int count = static_cast<int>(bands.size());
+    const CPLErr result = Gdal()->GDALDatasetRasterIOEx(
+        dataset_.get(), GF_Read, whole.x(), whole.y(), whole.width(), whole.height(), image.bits(),
+        size.width(), size.height(), ::GDT_Byte, count, bands.data(), count, image.bytesPerLine(), 1, &extra);
+    return result == CE_None ? image : QImage();
+}
+
+QList<QRgb> RasterFile::Palette() const
+{
+    const GdalLibrary& gdal = *Gdal();
+    QList<QRgb> colors(256);
+    const int white = info_.bandBits > 0 && info_.bandBits < 8 ? (1 << info_.bandBits) - 1 : 255;
+    for (int value = 0; value < colors.size(); ++value) {
+        const int gray = std::min(value * 255 / white, 255);
+        colors[value] = qRgb(gray, gray, gray);
+    }
+
+    if (const GDALColorTableH table =
+            gdal.GDALGetRasterColorTable(gdal.GDALGetRasterBand(dataset_.get(), 1))) {
+        const int count = std::min<int>(gdal.GDALGetColorEntryCount(table), colors.size());
+        for (int value = 0; value < count; ++value) {
+            const GDALColorEntry* entry = gdal.GDALGetColorEntry(table, value);
+            colors[value] = qRgba(entry->c1, entry->c2, entry->c3, entry->c4);
+        }
+    }
+    return colors;
+}
+
+bool RasterFile::IsAlphaBand(int band) const
+{
+    const GdalLibrary& gdal = *Gdal();
+    return band <= info_.bandCount && gdal.GDALGetRasterColorInterpretation(
+                                          gdal.GDALGetRasterBand(dataset_.get(), band)) == GCI_AlphaBand;
+}
+
+} // namespace kib
