@@ -60,10 +60,6 @@ public:
     /// simply run. In a folder it runs on copies of the tables that it names.
     virtual std::shared_ptr<TableStore> Query(const QString& sql,
                                               const std::vector<FieldValue>& parameters = {}) = 0;
-
-private:
-    void Restructure(const QString& table, const std::shared_ptr<TableStore>& store,
-                     std::vector<FieldDef> columns);
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

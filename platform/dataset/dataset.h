@@ -133,8 +133,7 @@ public:
     void SetOrder(const QString& fields, const QString& descendingFields = {});
     /// Orders by one of Schema().indexes; the empty name means the primary key.
     void SetIndexName(const QString& name);
-    /// The columns that keys and ranges refer to. An order that is the start of the primary key has all of
-    /// that.
+    /// The columns that keys and ranges refer to: those of the order, then the rest of the primary key.
     QStringList OrderFields() const;
     void AddIndex(const IndexDef& index);
 

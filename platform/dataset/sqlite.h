@@ -66,6 +66,8 @@ public:
 
     const QString& Path() const { return path_; }
     bool IsReadOnly() const;
+    /// Whether the file has been deleted or replaced since it was opened.
+    bool HasMoved() const;
 
     /// Prepares the first statement of the text.
     SqliteStatement Prepare(const QString& sql, const std::vector<FieldValue>& parameters = {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/code_page.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +35,7 @@ struct FieldDef {
     int size = 0;
     int precision = 0;     ///< The decimals of a dBase number.
     bool required = false; ///< Kept by SQLite only.
-    char nativeType = 0;   ///< The type letter of a dBase column that was read from a file.
+    char nativeType = 0;   ///< The type in the file that the column was read from; a letter in dBase.
 
     bool IsWholeNumber() const;
     bool IsText() const;
@@ -71,6 +73,8 @@ struct TableSchema {
     /// front. A dBase file has no key.
     QString key = {};
     std::vector<IndexDef> indexes = {};
+    /// Of the texts in a table file.
+    CodePage codePage = CodePage::Windows1250;
 
     /// The position of a column, whatever the case of its name, or -1.
     int IndexOf(const QString& column) const;

@@ -1,0 +1,307 @@
+#include "platform/dataset/files/dbase_format.h"
+
+#include "platform/core/date_time.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+#include "platform/dataset/store/conversion.h"
+#include "platform/dataset/table_error.h"
+
+#include <QtEndian>
+
+#include <charconv>
+#include <cstring>
+
+namespace kib {
+namespace {
+
+// The header, and each field descriptor after it, is 32 bytes.
+constexpr int kEntrySize = 32;
+constexpr int kRecordCountOffset = 4;
+constexpr int kHeaderSizeOffset = 8;
+constexpr int kRecordSizeOffset = 10;
+constexpr int kLanguageDriverOffset = 29;
+constexpr int kMaxNameSize = 10;
+constexpr int kTypeOffset = 11;
+constexpr int kWidthOffset = 16;
+constexpr int kDecimalsOffset = 17;
+
+constexpr char kHeaderEnd = 0x0D;
+constexpr char kFileEnd = 0x1A;
+constexpr char kDeletedMark = '*';
+constexpr int kMaxTextSize = 254;
+constexpr int kIntegerWidth = 11;
+/// A real with this many decimals is written with just the digits that it needs.
+constexpr int kFreeDecimals = 15;
+
+FieldType TypeOf(char letter, int width, int decimals)
+{
+    switch (letter) {
+    case 'C':
+        return FieldType::Text;
+    case 'N':
+    case 'F':
+        return decimals == 0 && width <= kIntegerWidth ? FieldType::Integer : FieldType::Float;
+    case 'L':
+        return FieldType::Boolean;
+    case 'D':
+        return width == 8 ? FieldType::Date : FieldType::Blob;
+    case 'M':
+        return FieldType::Memo;
+    default:
+        return FieldType::Blob;
+    }
+}
+
+/// Gives a column that was not read from a dBase file its letter and size.
+void CompleteColumn(FieldDef& column)
+{
+    const auto become = [&](char letter, int size, int decimals = 0) {
+        column = {column.name, TypeOf(letter, size, decimals), size, decimals, false, letter};
+    };
+    if (column.nativeType > ' ' && column.size <= 255)
+        return;
+    if (column.name.size() > kMaxNameSize)
+        throw TableError("Jméno pole " + column.name + " je pro tabulku dBase příliš dlouhé.");
+    const bool sized = column.size > 0 && column.size <= kMaxTextSize;
+    if (column.type == FieldType::Text)
+        become('C', sized ? column.size : kMaxTextSize);
+    else if (column.IsWholeNumber())
+        become('N', sized ? column.size : kIntegerWidth);
+    else if (column.type == FieldType::Float || column.type == FieldType::Currency)
+        become('N', sized ? column.size : 24, sized ? column.precision : kFreeDecimals);
+    else if (column.type == FieldType::Boolean)
+        become('L', 1);
+    else if (column.type == FieldType::Date)
+        become('D', 8);
+    else
+        throw TableError("Pole " + column.name + " tohoto typu nelze v tabulce dBase založit.");
+}
+
+quint8 LanguageDriverOf(CodePage codePage)
+{
+    for (int driver = 1; driver < 256; ++driver) {
+        if (CodePageFromLanguageDriver(quint8(driver)) == codePage)
+            return quint8(driver);
+    }
+    return 0;
+}
+
+QByteArrayView Trimmed(QByteArrayView bytes, bool alsoLeading)
+{
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == 0))
+        bytes.chop(1);
+    while (alsoLeading && !bytes.isEmpty() && (bytes.front() == ' ' || bytes.front() == '+'))
+        bytes = bytes.sliced(1);
+    return bytes;
+}
+
+template <class Number>
+std::optional<Number> Parse(QByteArrayView digits)
+{
+    Number number{};
+    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), number);
+    return error == std::errc() && end == digits.end() ? std::optional(number) : std::nullopt;
+}
+
+FieldValue DecodeNumber(const FieldDef& column, QByteArrayView digits)
+{
+    if (const auto integer = column.IsWholeNumber() ? Parse<qint64>(digits) : std::nullopt)
+        return *integer;
+    auto real = Parse<double>(digits);
+    if (!real)
+        real = Parse<double>(digits.toByteArray().replace(',', '.'));
+    // Asterisks stand for a number that did not fit.
+    return real ? FieldValue(*real) : FieldValue();
+}
+
+/// Right-aligned. Decimals give way to the whole part, which must fit.
+void EncodeNumber(const FieldDef& column, const FieldValue& value, std::span<char> bytes)
+{
+    char* const start = bytes.data();
+    char* const end = start + bytes.size();
+    std::to_chars_result written{end, std::errc::value_too_large};
+    if (value.Integer())
+        written = std::to_chars(start, end, *value.Integer());
+    else if (column.precision >= kFreeDecimals)
+        written = std::to_chars(start, end, *value.Real(), std::chars_format::fixed);
+    for (int decimals = column.precision; value.Real() && written.ec != std::errc() && decimals >= 0;
+         --decimals)
+        written = std::to_chars(start, end, *value.Real(), std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        ThrowBadValue(column, value);
+    std::fill(start, std::copy_backward(start, written.ptr, end), ' ');
+}
+
+FieldValue DecodeDate(QByteArrayView digits)
+{
+    const int number = Parse<int>(digits).value_or(0);
+    const auto date = TryEncodeDate(number / 10000, number / 100 % 100, number % 100);
+    return date ? FieldValue(*date) : FieldValue();
+}
+
+std::optional<CodePage> DeclaredCodePage(const QString& path, quint8 languageDriver)
+{
+    if (const QString sidecar = ChangeFileExt(path, ".cpg"); FileExists(sidecar)) {
+        if (const auto named = CodePageFromName(QString::fromLatin1(ReadFile(sidecar)).trimmed()))
+            return named;
+    }
+    return CodePageFromLanguageDriver(languageDriver);
+}
+
+std::vector<FieldDef> ReadColumns(QByteArrayView header, CodePage codePage, const QString& path)
+{
+    std::vector<FieldDef> columns;
+    for (qsizetype at = kEntrySize; at + kEntrySize <= header.size() && header[at] != kHeaderEnd;
+         at += kEntrySize) {
+        const QByteArrayView entry = header.sliced(at, kEntrySize);
+        const QByteArrayView name = entry.first(qsizetype(qstrnlen(entry.data(), kMaxNameSize + 1)));
+        const char letter = entry[kTypeOffset];
+        const int width = quint8(entry[kWidthOffset]);
+        const int decimals = quint8(entry[kDecimalsOffset]);
+        if (width == 0 || letter <= ' ')
+            ThrowDamagedTable(path, "chybný popis pole.");
+        columns.push_back({Decode(name, codePage).trimmed(), TypeOf(letter, width, decimals), width, decimals,
+                           false, letter});
+    }
+    if (columns.empty())
+        ThrowDamagedTable(path, "chybná hlavička.");
+    return columns;
+}
+
+} // namespace
+
+DBaseFormat::DBaseFormat(TableSchema schema, Heritage heritage)
+    : TableFormat(std::move(schema), ' '), heritage_(std::move(heritage))
+{
+    schema_.key.clear();
+    for (FieldDef& column : schema_.columns) {
+        CompleteColumn(column);
+        AddSlot(column.size);
+    }
+    if (RecordSize() >= 0xFFFF || (schema_.columns.size() + 1) * kEntrySize >= 0xFFFF)
+        throw TableError("Tabulka " + schema_.name + " má příliš mnoho polí.");
+}
+
+std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef> columns) const
+{
+    TableSchema schema = schema_;
+    schema.columns = std::move(columns);
+    return std::make_shared<DBaseFormat>(std::move(schema), heritage_);
+}
+
+TableImage DBaseFormat::Serialize(const QString&, const Records& records) const
+{
+    QByteArray file(kEntrySize, 0);
+    for (const FieldDef& column : schema_.columns) {
+        QByteArray entry = kib::Encode(column.name, schema_.codePage).leftJustified(kEntrySize, 0);
+        entry[kTypeOffset] = column.nativeType;
+        entry[kWidthOffset] = char(column.size);
+        entry[kDecimalsOffset] = char(column.precision);
+        file.append(entry);
+    }
+    file.append(kHeaderEnd);
+
+    const QDate today = QDate::currentDate();
+    std::ranges::copy(std::array{char(heritage_.version), char(today.year() - 1900), char(today.month()),
+                                 char(today.day())},
+                      file.begin());
+    const auto count =
+        std::ranges::count_if(records, [](const QByteArray& record) { return !record.isNull(); });
+    qToLittleEndian(quint32(count), file.data() + kRecordCountOffset);
+    qToLittleEndian(quint16(file.size()), file.data() + kHeaderSizeOffset);
+    qToLittleEndian(quint16(RecordSize() + 1), file.data() + kRecordSizeOffset);
+    file[kLanguageDriverOffset] = char(heritage_.languageDriver.value_or(LanguageDriverOf(schema_.codePage)));
+
+    file.reserve(file.size() + count * (RecordSize() + 1) + 1);
+    for (const QByteArray& record : records) {
+        if (!record.isNull())
+            file.append(' ').append(record);
+    }
+    return {file.append(kFileEnd)};
+}
+
+FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) const
+{
+    const QByteArrayView content = Trimmed(bytes, column.type != FieldType::Text);
+    if (content.isEmpty())
+        return {};
+    switch (column.type) {
+    case FieldType::Text:
+        return kib::Decode(content, schema_.codePage);
+    case FieldType::Boolean:
+        return content.front() == '?' ? FieldValue() : int(QByteArrayView("TtYy").contains(content.front()));
+    case FieldType::Date:
+        return DecodeDate(content);
+    case FieldType::Memo:
+        return kib::Decode(Memo(Parse<int>(content).value_or(0)), schema_.codePage);
+    case FieldType::Blob:
+        return bytes.toByteArray();
+    default:
+        return DecodeNumber(column, content);
+    }
+}
+
+void DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
+{
+    switch (column.type) {
+    case FieldType::Text:
+        return EncodeText(value, bytes);
+    case FieldType::Boolean:
+        bytes.front() = *value.Integer() != 0 ? 'T' : 'F';
+        return;
+    case FieldType::Date:
+        return EncodeText(FormatDateTime(u"yyyymmdd", *value.Real()), bytes);
+    case FieldType::Integer:
+    case FieldType::Float:
+        return EncodeNumber(column, value, bytes);
+    default:
+        ThrowUnwritable(column);
+    }
+}
+
+/// dBase IV puts a mark and the length before a memo, and names its block size; dBase III ends it with
+/// Ctrl+Z.
+QByteArray DBaseFormat::Memo(qint64 block) const
+{
+    constexpr int kLevel4 = 0x8B;
+    constexpr int kHeadSize = 8;
+    const QByteArray& file = heritage_.memoFile;
+    const bool level4 = heritage_.version == kLevel4 && file.size() >= 22;
+    const qint64 start = block * (level4 ? qFromLittleEndian<quint16>(file.constData() + 20) : 512);
+    if (start <= 0 || start + (level4 ? kHeadSize : 0) > file.size())
+        return {};
+    if (level4)
+        return file.mid(start, qFromLittleEndian<quint32>(file.constData() + start + 4)).mid(kHeadSize);
+    return file.mid(start, std::max<qsizetype>(file.indexOf(kFileEnd, start) - start, -1));
+}
+
+TableContent ReadDBaseTable(const QString& path)
+{
+    const QByteArray file = ReadFile(path);
+    if (file.size() <= kEntrySize)
+        ThrowDamagedTable(path, "soubor je zkrácený.");
+    const qint64 count = qFromLittleEndian<quint32>(file.constData() + kRecordCountOffset);
+    const int headerSize = qFromLittleEndian<quint16>(file.constData() + kHeaderSizeOffset);
+    const int recordSize = qFromLittleEndian<quint16>(file.constData() + kRecordSizeOffset);
+    if (file.size() < headerSize + count * recordSize)
+        ThrowDamagedTable(path, "soubor je zkrácený.");
+
+    DBaseFormat::Heritage heritage{quint8(file[0]), quint8(file[kLanguageDriverOffset]), {}};
+    if (const QString memoFile = ChangeFileExt(path, ".dbt"); FileExists(memoFile))
+        heritage.memoFile = ReadFile(memoFile);
+    TableSchema schema{.name = ExtractFileName(path), .columns = {}};
+    schema.codePage = DeclaredCodePage(path, *heritage.languageDriver).value_or(CodePage::Windows1250);
+    schema.columns = ReadColumns(QByteArrayView(file).first(headerSize), schema.codePage, path);
+
+    TableContent content{std::make_shared<DBaseFormat>(std::move(schema), std::move(heritage)), {}};
+    if (content.format->RecordSize() >= recordSize)
+        ThrowDamagedTable(path, "chybná délka záznamu.");
+    for (qint64 row = 0; row < count; ++row) {
+        const char* record = file.constData() + headerSize + row * recordSize;
+        if (*record != kDeletedMark)
+            content.records.emplace_back(record + 1, content.format->RecordSize());
+    }
+    return content;
+}
+
+} // namespace kib

@@ -1,0 +1,312 @@
+#include "platform/dataset/files/file_table.h"
+
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+#include "platform/dataset/files/dbase_format.h"
+#include "platform/dataset/files/paradox_format.h"
+#include "platform/dataset/files/table_folder.h"
+
+#include <QLockFile>
+
+#include <sys/stat.h>
+
+namespace kib {
+namespace {
+
+/// Callers of the table layer have one kind of error to catch.
+template <class Action>
+void WithTableErrors(Action action)
+{
+    try {
+        action();
+    } catch (const FileError& error) {
+        throw TableError(error.Text());
+    }
+}
+
+} // namespace
+
+FileTable::FileTable(std::shared_ptr<TableFolder> folder, QString path, StoreKind kind)
+    : folder_(std::move(folder)), path_(std::move(path)), kind_(kind)
+{
+}
+
+FileTable::~FileTable() = default;
+
+void FileTable::Load()
+{
+    if (!FileExists(path_))
+        throw TableMissingError("Tabulka " + path_ + " neexistuje.");
+    stamp_ = CurrentStamp();
+    WithTableErrors(
+        [&] { SetContent(kind_ == StoreKind::Paradox ? ReadParadoxTable(path_) : ReadDBaseTable(path_)); });
+}
+
+void FileTable::Create(TableSchema schema)
+{
+    schema.name = ExtractFileName(path_);
+    for (int i = 0; i < int(schema.columns.size()); ++i) {
+        if (schema.columns[i].name.isEmpty() || schema.IndexOf(schema.columns[i].name) != i)
+            throw TableError("Tabulka " + schema.name + " má chybné jméno pole '" + schema.columns[i].name +
+                             "'.");
+    }
+    SetContent({NewFormat(std::move(schema)), {}});
+    Lock();
+    stamp_ = CurrentStamp();
+    dirty_ = true;
+    Save({shared_from_this()});
+}
+
+void FileTable::DeleteFiles()
+{
+    const auto format = NewFormat({.name = {}, .columns = {TextColumn("A", 1)}});
+    Lock();
+    WithTableErrors([&] {
+        DeleteCompanions(format->IndexExtensions());
+        DeleteFileChecked(path_);
+        DeleteCompanions({format->MemoExtension()});
+    });
+}
+
+bool FileTable::IsOutdated() const
+{
+    return CurrentStamp() != stamp_;
+}
+
+void FileTable::PrepareChange()
+{
+    if (lock_)
+        return;
+    if (QFileInfo::exists(path_) && !QFileInfo(path_).isWritable())
+        ThrowReadOnly();
+    Lock();
+    if (IsOutdated()) {
+        lock_.reset();
+        throw TableInUseError("Tabulku " + path_ + " mezitím změnil jiný uživatel. Otevřete ji znovu.");
+    }
+}
+
+RowId FileTable::Insert(const RowChanges& changes)
+{
+    QByteArray record = WithChanges(content_.format->BlankRecord(), changes);
+    NumberNewRecord(record);
+    const RowId row = RowLimit();
+    Store(row, std::move(record));
+    return row;
+}
+
+RowId FileTable::Update(RowId row, const RowChanges& changes)
+{
+    if (row >= RowLimit() || !HasRow(row))
+        throw TableError("Záznam tabulky " + schema_.name + " byl mezitím smazán.");
+    Store(row, WithChanges(content_.records[row], changes));
+    return row;
+}
+
+void FileTable::Delete(RowId row)
+{
+    Store(row, {});
+}
+
+void FileTable::Empty()
+{
+    BeginChange();
+    // The gaps keep bookmarks from naming later rows.
+    std::ranges::fill(content_.records, QByteArray());
+    RebuildIndexes();
+}
+
+void FileTable::Flush()
+{
+    if (!folder_->InTransaction())
+        Save({shared_from_this()});
+}
+
+void FileTable::AddColumns(const std::vector<FieldDef>& added)
+{
+    std::vector<FieldDef> columns = schema_.columns;
+    columns.insert(columns.end(), added.begin(), added.end());
+    Restructure(std::move(columns));
+}
+
+void FileTable::WidenColumn(int column, int size)
+{
+    std::vector<FieldDef> columns = schema_.columns;
+    columns[column].size = size;
+    Restructure(std::move(columns));
+}
+
+void FileTable::DropColumn(int column)
+{
+    std::vector<FieldDef> columns = schema_.columns;
+    columns.erase(columns.begin() + column);
+    Restructure(std::move(columns));
+}
+
+void FileTable::RollBack(std::optional<Snapshot> snapshot)
+{
+    const bool columnsChanged = snapshot && snapshot->content.format != content_.format;
+    NotifyRolledBack(columnsChanged);
+    if (!snapshot)
+        return;
+    dirty_ = snapshot->dirty;
+    snapshot->content.records.resize(content_.records.size());
+    if (columnsChanged) {
+        SetContent(std::move(snapshot->content));
+    } else {
+        content_ = std::move(snapshot->content);
+        RebuildIndexes();
+    }
+}
+
+void FileTable::Save(const std::vector<std::shared_ptr<FileTable>>& tables)
+{
+    struct Pending {
+        FileTable& table;
+        std::unique_ptr<SafeFile> file;
+        std::unique_ptr<SafeFile> index;
+    };
+    const auto writeAside = [](const QString& path, const QByteArray& bytes) {
+        auto file = std::make_unique<SafeFile>(path);
+        file->Write(bytes);
+        return file;
+    };
+
+    WithTableErrors([&] {
+        std::vector<Pending> pending;
+        for (const auto& table : tables) {
+            if (!table->dirty_)
+                continue;
+            if (table->IsOutdated())
+                throw TableInUseError("Tabulku " + table->path_ + " mezitím změnil jiný program.");
+            const TableImage image =
+                table->content_.format->Serialize(table->schema_.name, table->content_.records);
+            const QString indexPath = ChangeFileExt(table->path_, "." + image.indexExtension);
+            pending.push_back({*table, writeAside(table->path_, image.table),
+                               image.index.isEmpty() ? nullptr : writeAside(indexPath, image.index)});
+        }
+        // In this order a crash may leave a table without its index, but never with a wrong one.
+        for (const auto& [table, file, index] : pending) {
+            table.DeleteCompanions(table.content_.format->IndexExtensions());
+            file->Commit();
+            table.stamp_ = table.CurrentStamp();
+            table.dirty_ = false;
+            if (index)
+                index->Commit();
+        }
+    });
+}
+
+FieldValue FileTable::Read(RowId row, int column) const
+{
+    return content_.format->Read(content_.records[row], column);
+}
+
+FileTable::FileStamp FileTable::CurrentStamp() const
+{
+    struct stat status = {};
+    ::stat(QFile::encodeName(path_).constData(), &status);
+    return {qint64(status.st_ino), status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+void FileTable::Lock()
+{
+    auto lock = std::make_unique<QLockFile>(path_ + ".lock");
+    // However old, a lock is stale only when its process is gone.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock()) {
+        lock_ = std::move(lock);
+        return;
+    }
+    if (lock->error() == QLockFile::LockFailedError)
+        throw TableInUseError("Tabulku " + path_ + " právě používá jiný uživatel.");
+    throw TableError("Do složky tabulky " + path_ + " nelze zapisovat.");
+}
+
+void FileTable::BeginChange()
+{
+    PrepareChange();
+    folder_->Enlist(*this);
+    dirty_ = true;
+}
+
+void FileTable::Store(RowId row, QByteArray record)
+{
+    BeginChange();
+    PrepareUniqueKeys();
+    Records& records = content_.records;
+    if (row == RowLimit())
+        records.emplace_back();
+    records[row].swap(record);
+    try {
+        Reindex(row);
+    } catch (const KeyViolationError&) {
+        records[row].swap(record);
+        throw;
+    }
+}
+
+QByteArray FileTable::WithChanges(QByteArray record, const RowChanges& changes) const
+{
+    for (int column = 0; column < int(changes.values.size()); ++column) {
+        if (changes.Has(column))
+            content_.format->Write(record, column, changes.values[column]);
+    }
+    return record;
+}
+
+void FileTable::NumberNewRecord(QByteArray& record)
+{
+    const auto counter = std::ranges::find(schema_.columns, FieldType::AutoInc, &FieldDef::type);
+    if (counter == schema_.columns.end())
+        return;
+    const int column = int(counter - schema_.columns.begin());
+    const auto noteNumber = [&](const QByteArray& numbered) {
+        if (const FieldValue number = content_.format->Read(numbered, column); number.Integer())
+            lastAutoIncrement_ = std::max(*lastAutoIncrement_, *number.Integer());
+    };
+    if (!lastAutoIncrement_) {
+        lastAutoIncrement_ = 0;
+        for (const QByteArray& other : content_.records) {
+            if (!other.isNull())
+                noteNumber(other);
+        }
+    }
+    if (content_.format->Read(record, column).IsNull())
+        content_.format->Write(record, column, *lastAutoIncrement_ + 1);
+    noteNumber(record);
+}
+
+void FileTable::SetContent(TableContent content)
+{
+    content_ = std::move(content);
+    schema_ = content_.format->Schema();
+    DropIndexes();
+}
+
+void FileTable::Restructure(std::vector<FieldDef> columns)
+{
+    const auto format = content_.format->WithColumns(std::move(columns));
+    BeginChange();
+    SetContent({format, format->Adopt(*content_.format, content_.records)});
+}
+
+void FileTable::DeleteCompanions(const QStringList& extensions) const
+{
+    const QFileInfo table(path_);
+    for (const QFileInfo& file : table.dir().entryInfoList(QDir::Files, QDir::NoSort)) {
+        if (file.completeBaseName().compare(table.completeBaseName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (QDir::match(extensions, file.suffix()))
+            DeleteFileChecked(file.filePath());
+    }
+}
+
+std::shared_ptr<const TableFormat> FileTable::NewFormat(TableSchema schema) const
+{
+    if (kind_ == StoreKind::Paradox)
+        return std::make_shared<ParadoxFormat>(std::move(schema), ParadoxFormat::Heritage());
+    return std::make_shared<DBaseFormat>(std::move(schema), DBaseFormat::Heritage());
+}
+
+} // namespace kib

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/dataset/database.h"
+#include "platform/dataset/files/table_format.h"
+#include "platform/dataset/store/memory_table.h"
+
+class QLockFile;
+
+namespace kib {
+
+class TableFolder;
+
+/// A Paradox or dBase table, held in memory and written whole. From its first change until its last cursor
+/// closes it holds a lock file, which keeps other processes from changing the table. They may read it
+/// meanwhile.
+class FileTable : public MemoryTable, public std::enable_shared_from_this<FileTable> {
+public:
+    /// What a rollback returns to.
+    struct Snapshot {
+        TableContent content;
+        bool dirty = false;
+    };
+
+    /// A table without a format yet: Load it or Create it.
+    FileTable(std::shared_ptr<TableFolder> folder, QString path, StoreKind kind);
+    ~FileTable() override;
+
+    void Load();
+    /// Writes an empty table, over whatever is there.
+    void Create(TableSchema schema);
+    /// Deletes the table and the files that go with it, even if they are damaged.
+    void DeleteFiles();
+    /// Whether the file is no longer the one that was read.
+    bool IsOutdated() const;
+
+    void PrepareChange() override;
+    RowId Insert(const RowChanges& changes) override;
+    RowId Update(RowId row, const RowChanges& changes) override;
+    void Delete(RowId row) override;
+    void Empty() override;
+    void Flush() override;
+    void AddColumns(const std::vector<FieldDef>& columns) override;
+    void WidenColumn(int column, int size) override;
+    void DropColumn(int column) override;
+
+    Snapshot TakeSnapshot() const { return {content_, dirty_}; }
+    /// Cancels pending edits, and returns to the snapshot if there is one.
+    void RollBack(std::optional<Snapshot> snapshot);
+    /// Writes those that have changed. None is replaced until all are written aside.
+    static void Save(const std::vector<std::shared_ptr<FileTable>>& tables);
+
+protected:
+    RowId RowLimit() const override { return RowId(content_.records.size()); }
+    bool HasRow(RowId row) const override { return !content_.records[row].isNull(); }
+    FieldValue Read(RowId row, int column) const override;
+
+private:
+    /// The inode, size and time of change of a file.
+    using FileStamp = std::array<qint64, 4>;
+
+    FileStamp CurrentStamp() const;
+    void Lock();
+    void BeginChange();
+    void Store(RowId row, QByteArray record);
+    QByteArray WithChanges(QByteArray record, const RowChanges& changes) const;
+    void NumberNewRecord(QByteArray& record);
+    void SetContent(TableContent content);
+    void Restructure(std::vector<FieldDef> columns);
+    void DeleteCompanions(const QStringList& extensions) const;
+    std::shared_ptr<const TableFormat> NewFormat(TableSchema schema) const;
+
+    std::shared_ptr<TableFolder> folder_;
+    QString path_;
+    StoreKind kind_;
+    TableContent content_;
+    bool dirty_ = false;
+    FileStamp stamp_ = {};
+    std::unique_ptr<QLockFile> lock_;
+    std::optional<qint64> lastAutoIncrement_;
+};
+
+} // namespace kib

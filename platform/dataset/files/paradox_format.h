@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/dataset/files/table_format.h"
+
+#include <QHash>
+
+namespace kib {
+
+/// A Paradox table. We write level 7 files in the "ascii" sort order, with a primary index if there is a key.
+/// Memo, binary and BCD columns are read and carried along, but take no new values.
+class ParadoxFormat : public TableFormat {
+public:
+    /// What a table keeps from the file that it was read from.
+    struct Heritage {
+        /// The cipher key of a protected table, else 0.
+        quint32 encryption = 0;
+        /// The contents of the memo file, by the bytes that refer to them.
+        QHash<QByteArray, QByteArray> blobs;
+    };
+
+    ParadoxFormat(TableSchema schema, Heritage heritage);
+
+    std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
+    TableImage Serialize(const QString& fileName, const Records& records) const override;
+    QStringList IndexExtensions() const override { return {"PX", "[XY][0-9A-G][0-9A-F]"}; }
+    QString MemoExtension() const override { return "MB"; }
+
+    /// The column for a field descriptor of a file, or nothing if the type or its width is impossible.
+    static std::optional<FieldDef> DescribeColumn(char type, int size);
+    /// The bytes that a column takes in a record.
+    static int WidthOf(const FieldDef& column);
+    static bool LiesInMemoFile(const FieldDef& column);
+
+protected:
+    FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
+    void Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
+
+private:
+    int keyColumns_ = 0;
+    Heritage heritage_;
+};
+
+/// Throws TableError for a damaged file.
+TableContent ReadParadoxTable(const QString& path);
+
+} // namespace kib

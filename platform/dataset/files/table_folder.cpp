@@ -1,0 +1,85 @@
+#include "platform/dataset/files/table_folder.h"
+
+namespace kib {
+
+std::shared_ptr<TableFolder> TableFolder::At(const QString& path)
+{
+    static std::map<QString, std::weak_ptr<TableFolder>> folders;
+    std::erase_if(folders, [](const auto& entry) { return entry.second.expired(); });
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    std::weak_ptr<TableFolder>& known = folders[canonical.isEmpty() ? QDir::cleanPath(path) : canonical];
+    auto folder = known.expired() ? std::make_shared<TableFolder>() : known.lock();
+    known = folder;
+    return folder;
+}
+
+std::shared_ptr<FileTable> TableFolder::Open(const QString& file, StoreKind kind)
+{
+    std::weak_ptr<FileTable>& known = tables_[QFileInfo(file).fileName()];
+    if (auto table = known.lock(); table && !table->IsOutdated())
+        return table;
+    auto table = std::make_shared<FileTable>(shared_from_this(), file, kind);
+    table->Load();
+    known = table;
+    return table;
+}
+
+std::shared_ptr<FileTable> TableFolder::Replace(const QString& file, StoreKind kind)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (const auto table = tables_[name].lock()) {
+        table->RequireUnused();
+        for (Level& level : levels_)
+            level.erase(table);
+    }
+    tables_.erase(name);
+    return std::make_shared<FileTable>(shared_from_this(), file, kind);
+}
+
+void TableFolder::Begin()
+{
+    if (!InTransaction())
+        FileTable::Save(OpenTables());
+    levels_.emplace_back();
+}
+
+void TableFolder::Commit()
+{
+    if (!InTransaction())
+        throw TableError("Transakce nebyla zahájena.");
+    if (levels_.size() == 1)
+        FileTable::Save(OpenTables());
+    else
+        levels_[levels_.size() - 2].merge(levels_.back());
+    levels_.pop_back();
+}
+
+void TableFolder::Rollback()
+{
+    if (!InTransaction())
+        return;
+    Level level = std::move(levels_.back());
+    levels_.pop_back();
+    for (const auto& table : OpenTables()) {
+        const auto changed = level.find(table);
+        table->RollBack(changed != level.end() ? std::optional(std::move(changed->second)) : std::nullopt);
+    }
+}
+
+void TableFolder::Enlist(FileTable& table)
+{
+    if (InTransaction() && !levels_.back().contains(table.shared_from_this()))
+        levels_.back().emplace(table.shared_from_this(), table.TakeSnapshot());
+}
+
+std::vector<std::shared_ptr<FileTable>> TableFolder::OpenTables() const
+{
+    std::vector<std::shared_ptr<FileTable>> open;
+    for (const auto& [name, known] : tables_) {
+        if (auto table = known.lock())
+            open.push_back(std::move(table));
+    }
+    return open;
+}
+
+} // namespace kib

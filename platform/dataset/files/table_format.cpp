@@ -1,0 +1,72 @@
+#include "platform/dataset/files/table_format.h"
+
+#include "platform/dataset/table_error.h"
+
+#include <cstring>
+
+namespace kib {
+
+TableFormat::TableFormat(TableSchema schema, char blank) : schema_(std::move(schema)), blank_(blank)
+{
+    if (schema_.columns.empty())
+        throw TableError("Tabulka " + schema_.name + " nemá žádné pole.");
+}
+
+void TableFormat::AddSlot(int width)
+{
+    slots_.push_back({recordSize_, width});
+    recordSize_ += width;
+}
+
+FieldValue TableFormat::Read(const QByteArray& record, int column) const
+{
+    return Decode(schema_.columns[column], QByteArrayView(record).sliced(Offset(column), Width(column)));
+}
+
+void TableFormat::Write(QByteArray& record, int column, const FieldValue& value) const
+{
+    const std::span<char> bytes(record.data() + Offset(column), Width(column));
+    std::ranges::fill(bytes, blank_);
+    if (!value.IsBlank())
+        Encode(schema_.columns[column], value, bytes);
+}
+
+Records TableFormat::Adopt(const TableFormat& other, const Records& records) const
+{
+    std::vector<int> sources;
+    for (const FieldDef& column : schema_.columns)
+        sources.push_back(other.schema_.IndexOf(column.name));
+
+    Records adopted(records.size());
+    for (size_t row = 0; row < records.size(); ++row) {
+        if (records[row].isNull())
+            continue;
+        adopted[row] = BlankRecord();
+        for (int column = 0; column < int(sources.size()); ++column) {
+            if (const int source = sources[column]; source >= 0) {
+                std::memcpy(adopted[row].data() + Offset(column),
+                            records[row].constData() + other.Offset(source),
+                            std::min(Width(column), other.Width(source)));
+            }
+        }
+    }
+    return adopted;
+}
+
+void TableFormat::EncodeText(const FieldValue& value, std::span<char> bytes) const
+{
+    const QByteArray text = kib::Encode(*value.Text(), schema_.codePage);
+    std::memcpy(bytes.data(), text.constData(), std::min(bytes.size(), size_t(text.size())));
+}
+
+void TableFormat::ThrowUnwritable(const FieldDef& column)
+{
+    throw TableError("Do pole " + column.name + " tohoto typu nelze zapisovat.");
+}
+
+void ThrowDamagedTable(const QString& path, const QString& reason)
+{
+    throw TableError("Tabulka " + path + " je poškozená: " + reason);
+}
+
+} // namespace kib

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/dataset/field_value.h"
+#include "platform/dataset/table_schema.h"
+
+#include <memory>
+#include <span>
+
+namespace kib {
+
+/// A table's rows as its file holds them. A deleted row is a null array.
+using Records = std::vector<QByteArray>;
+
+/// What has to happen on disk to store a table.
+struct TableImage {
+    QByteArray table;
+    /// The extension and content of the primary index, if the format has one.
+    QString indexExtension = {};
+    QByteArray index = {};
+};
+
+/// How one table lies in its file: the fixed-width record, and the file around the records. Immutable.
+class TableFormat {
+public:
+    virtual ~TableFormat() = default;
+
+    const TableSchema& Schema() const { return schema_; }
+    int RecordSize() const { return recordSize_; }
+    QByteArray BlankRecord() const { return QByteArray(recordSize_, blank_); }
+    FieldValue Read(const QByteArray& record, int column) const;
+    void Write(QByteArray& record, int column, const FieldValue& value) const;
+    /// Records of another format of the same kind, with the columns matched by name.
+    Records Adopt(const TableFormat& other, const Records& records) const;
+
+    /// The same format with other columns.
+    virtual std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const = 0;
+    virtual TableImage Serialize(const QString& fileName, const Records& records) const = 0;
+    /// Masks for the extensions of files that describe the rows, and so go stale when the table is written.
+    virtual QStringList IndexExtensions() const = 0;
+    /// The extension of the file of long texts.
+    virtual QString MemoExtension() const = 0;
+
+protected:
+    /// Throws unless the table has columns.
+    TableFormat(TableSchema schema, char blank);
+
+    /// To be called for each column in turn.
+    void AddSlot(int width);
+    int Width(int column) const { return slots_[column].width; }
+    int Offset(int column) const { return slots_[column].offset; }
+
+    virtual FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const = 0;
+    /// The bytes are blank at the call, and the value is not.
+    virtual void Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const = 0;
+    void EncodeText(const FieldValue& value, std::span<char> bytes) const;
+    [[noreturn]] static void ThrowUnwritable(const FieldDef& column);
+
+    TableSchema schema_;
+
+private:
+    struct Slot {
+        int offset;
+        int width;
+    };
+
+    std::vector<Slot> slots_;
+    int recordSize_ = 0;
+    char blank_;
+};
+
+struct TableContent {
+    std::shared_ptr<const TableFormat> format;
+    Records records;
+};
+
+[[noreturn]] void ThrowDamagedTable(const QString& path, const QString& reason);
+
+} // namespace kib

@@ -1,0 +1,269 @@
+#include "platform/dataset/sqlite.h"
+
+#include "platform/core/paths.h"
+#include "platform/dataset/table_error.h"
+
+#include <sqlite3.h>
+
+namespace kib {
+namespace {
+
+constexpr int kBusyTimeoutMs = 3000;
+
+[[noreturn]] void ThrowLastError(sqlite3* handle, const QString& path)
+{
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(handle));
+    const QString text = path.isEmpty() ? reason : reason + " (" + path + ")";
+    const int code = sqlite3_extended_errcode(handle);
+    if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+        throw KeyViolationError("Porušení klíče: " + text);
+    if (sqlite3_errcode(handle) == SQLITE_BUSY)
+        throw TableInUseError("Databázi používá jiný uživatel: " + text);
+    if (reason.startsWith("no such table"))
+        throw TableMissingError(text);
+    throw TableError(text);
+}
+
+[[noreturn]] void ThrowLastError(sqlite3_stmt* statement)
+{
+    sqlite3* handle = sqlite3_db_handle(statement);
+    ThrowLastError(handle, QString::fromUtf8(sqlite3_db_filename(handle, "main")));
+}
+
+int BindValue(sqlite3_stmt* statement, int number, const FieldValue& value)
+{
+    if (const qint64* integer = value.Integer())
+        return sqlite3_bind_int64(statement, number, *integer);
+    if (const double* real = value.Real())
+        return sqlite3_bind_double(statement, number, *real);
+    if (const QString* text = value.Text()) {
+        const QByteArray utf8 = text->toUtf8();
+        return sqlite3_bind_text(statement, number, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    if (const QByteArray* bytes = value.Bytes())
+        return sqlite3_bind_blob(statement, number, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_null(statement, number);
+}
+
+} // namespace
+
+QString QuoteIdentifier(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', "\"\"") + u'"';
+}
+
+void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+void SqliteStatement::Bind(int parameter, const FieldValue& value)
+{
+    if (!statement_)
+        throw TableError("Prázdný příkaz SQL nemá parametry.");
+    if (BindValue(statement_.get(), parameter + 1, value) != SQLITE_OK)
+        ThrowLastError(statement_.get());
+}
+
+SqliteStatement& SqliteStatement::BindAll(const std::vector<FieldValue>& values)
+{
+    Reset();
+    int parameter = 0;
+    for (const FieldValue& value : values)
+        Bind(parameter++, value);
+    return *this;
+}
+
+bool SqliteStatement::Step()
+{
+    // A text of only blanks and comments prepares to no statement.
+    if (!statement_)
+        return false;
+    if (sqlite3_step(statement_.get()) == SQLITE_ROW)
+        return true;
+    if (sqlite3_reset(statement_.get()) != SQLITE_OK)
+        ThrowLastError(statement_.get());
+    return false;
+}
+
+void SqliteStatement::Run()
+{
+    while (Step()) {
+    }
+}
+
+void SqliteStatement::Reset()
+{
+    sqlite3_reset(statement_.get());
+}
+
+int SqliteStatement::ColumnCount() const
+{
+    return sqlite3_column_count(statement_.get());
+}
+
+QString SqliteStatement::ColumnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(statement_.get(), column));
+}
+
+QString SqliteStatement::DeclaredType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(statement_.get(), column));
+}
+
+FieldValue SqliteStatement::Value(int column) const
+{
+    switch (sqlite3_column_type(statement_.get(), column)) {
+    case SQLITE_INTEGER:
+        return Integer(column);
+    case SQLITE_FLOAT:
+        return Real(column);
+    case SQLITE_TEXT:
+        return Text(column);
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));
+        return QByteArray(bytes, sqlite3_column_bytes(statement_.get(), column));
+    }
+    default:
+        return {};
+    }
+}
+
+bool SqliteStatement::IsNull(int column) const
+{
+    return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+}
+
+qint64 SqliteStatement::Integer(int column) const
+{
+    return sqlite3_column_int64(statement_.get(), column);
+}
+
+double SqliteStatement::Real(int column) const
+{
+    return sqlite3_column_double(statement_.get(), column);
+}
+
+QString SqliteStatement::Text(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement_.get(), column));
+}
+
+void SqliteConnection::Closer::operator()(sqlite3* handle) const
+{
+    sqlite3_close_v2(handle);
+}
+
+SqliteConnection::SqliteConnection(const QString& path, SqliteMode mode) : path_(ExpandFileName(path))
+{
+    if (mode != SqliteMode::Create && !FileExists(path_))
+        throw TableMissingError("Databáze " + path_ + " neexistuje.");
+    const int access = mode == SqliteMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    Open(path_.toUtf8(), access | (mode == SqliteMode::Create ? SQLITE_OPEN_CREATE : 0));
+}
+
+SqliteConnection SqliteConnection::InMemory()
+{
+    SqliteConnection connection;
+    connection.Open(":memory:", SQLITE_OPEN_READWRITE);
+    return connection;
+}
+
+void SqliteConnection::Open(const QByteArray& name, int flags)
+{
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    handle_.reset(handle);
+    if (result != SQLITE_OK)
+        ThrowLastError(handle, path_);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+}
+
+bool SqliteConnection::IsReadOnly() const
+{
+    return sqlite3_db_readonly(handle_.get(), "main") == 1;
+}
+
+bool SqliteConnection::HasMoved() const
+{
+    int moved = 0;
+    sqlite3_file_control(handle_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return moved != 0;
+}
+
+SqliteStatement SqliteConnection::Prepare(const QString& sql, const std::vector<FieldValue>& parameters)
+{
+    sqlite3_stmt* handle = nullptr;
+    if (sqlite3_prepare_v2(handle_.get(), sql.toUtf8().constData(), -1, &handle, nullptr) != SQLITE_OK)
+        ThrowLastError(handle_.get(), path_);
+    SqliteStatement statement(handle);
+    statement.BindAll(parameters);
+    return statement;
+}
+
+void SqliteConnection::Execute(const QString& sql, const std::vector<FieldValue>& parameters)
+{
+    Prepare(sql, parameters).Run();
+}
+
+void SqliteConnection::ExecuteScript(const QString& sql)
+{
+    if (sqlite3_exec(handle_.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        ThrowLastError(handle_.get(), path_);
+}
+
+FieldValue SqliteConnection::QueryValue(const QString& sql, const std::vector<FieldValue>& parameters)
+{
+    SqliteStatement statement = Prepare(sql, parameters);
+    return statement.Step() ? statement.Value(0) : FieldValue();
+}
+
+bool SqliteConnection::HasTable(const QString& name)
+{
+    const QString sql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
+    return !QueryValue(sql, {name}).IsNull();
+}
+
+QStringList SqliteConnection::TableNames()
+{
+    SqliteStatement rows = Prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT GLOB 'sqlite_*' ORDER BY name");
+    QStringList names;
+    while (rows.Step())
+        names.append(rows.Text(0));
+    return names;
+}
+
+qint64 SqliteConnection::LastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(handle_.get());
+}
+
+qint64 SqliteConnection::TotalChanges() const
+{
+    return sqlite3_total_changes64(handle_.get());
+}
+
+void SqliteConnection::Begin()
+{
+    ExecuteScript(transactionDepth_ == 0 ? "BEGIN" : "SAVEPOINT nested");
+    ++transactionDepth_;
+}
+
+void SqliteConnection::Commit()
+{
+    ExecuteScript(transactionDepth_ > 1 ? "RELEASE nested" : "COMMIT");
+    transactionDepth_ = std::max(0, transactionDepth_ - 1);
+}
+
+void SqliteConnection::Rollback()
+{
+    transactionDepth_ = std::max(0, transactionDepth_ - 1);
+    // After some errors, such as a full disk, SQLite has rolled back by itself.
+    if (!sqlite3_get_autocommit(handle_.get()))
+        ExecuteScript(transactionDepth_ > 0 ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
+}
+
+} // namespace kib

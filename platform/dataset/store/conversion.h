@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dataset/field_value.h"
+#include "platform/dataset/table_schema.h"
+
+/// Conversions between what a caller gives or asks for and what a column holds. Failures throw TableError.
+namespace kib {
+
+/// The value in the kind that the column holds, to be compared with its values. It need not fit the column.
+FieldValue ToKeyValue(const FieldDef& column, const FieldValue& value);
+/// The value as the column will keep it: a text is cut, a whole number must fit.
+FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value);
+
+QString ValueAsText(const FieldDef& column, const FieldValue& value);
+double ValueAsReal(const FieldDef& column, const FieldValue& value);
+int ValueAsInteger(const FieldDef& column, const FieldValue& value);
+bool ValueAsBoolean(const FieldDef& column, const FieldValue& value);
+double ValueAsDateTime(const FieldDef& column, const FieldValue& value);
+
+[[noreturn]] void ThrowBadValue(const FieldDef& column, const FieldValue& value);
+
+} // namespace kib
