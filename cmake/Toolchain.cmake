@@ -19,7 +19,7 @@ add_compile_options(-fPIC -fno-semantic-interposition -pipe -Wall -Wextra -Werro
     -Wno-missing-field-initializers
     # GCC 12 reports these inside the standard library and Qt when it optimises.
     -Wno-maybe-uninitialized -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
-add_compile_definitions(QT_NO_KEYWORDS)
+add_compile_definitions(QT_NO_KEYWORDS QT_FORCE_ASSERTS)
 
 if(KIB_SANITIZE)
     add_compile_options(-fsanitize=${KIB_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)

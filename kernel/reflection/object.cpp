@@ -1,0 +1,103 @@
+#include "kernel/reflection/object.h"
+
+#include "kernel/reflection/class_info.h"
+#include "platform/core/error.h"
+
+#include <QHash>
+
+#include <limits>
+
+namespace kib {
+namespace {
+
+/// High enough that no code or count is mistaken for a handle.
+constexpr int kFirstHandle = 1'500'000'000;
+
+/// Never destroyed: static objects may still be releasing their handles at exit.
+QHash<int, Object*>& ObjectsByHandle()
+{
+    static auto& objects = *new QHash<int, Object*>;
+    return objects;
+}
+
+int NextHandle()
+{
+    static int next = kFirstHandle;
+    if (next == std::numeric_limits<int>::max())
+        throw Error("Došla čísla objektů. Uložte práci a spusťte program znovu.");
+    return next++;
+}
+
+} // namespace
+
+void detail::DropReference(Anchor* anchor) noexcept
+{
+    if (--anchor->references > 0 || (anchor->object && anchor->handle != 0))
+        return;
+    if (anchor->object)
+        anchor->object->anchor_ = nullptr;
+    delete anchor;
+}
+
+Object::~Object()
+{
+    ExpireReferences();
+}
+
+const ClassInfo& Object::StaticClass()
+{
+    static const ClassInfo& info = *new ClassInfo("TObject", "System", nullptr, sizeof(Object), nullptr);
+    return info;
+}
+
+bool Object::InheritsFrom(const ClassInfo& ancestor) const
+{
+    return Class().InheritsFrom(ancestor);
+}
+
+int Object::Handle() const
+{
+    if (anchor_ && anchor_->handle != 0)
+        return anchor_->handle;
+    const int handle = NextHandle();
+    EnsureAnchor().handle = handle;
+    ObjectsByHandle().insert(handle, anchor_->object);
+    return handle;
+}
+
+void Object::ExpireReferences() noexcept
+{
+    detail::Anchor* anchor = std::exchange(anchor_, nullptr);
+    if (!anchor)
+        return;
+    if (anchor->handle != 0)
+        ObjectsByHandle().remove(anchor->handle);
+    anchor->object = nullptr;
+    if (anchor->references == 0)
+        delete anchor;
+}
+
+detail::Anchor& Object::EnsureAnchor() const
+{
+    if (!anchor_)
+        anchor_ = new detail::Anchor{.object = const_cast<Object*>(this)};
+    return *anchor_;
+}
+
+detail::Anchor* Object::AddReference() const
+{
+    ++EnsureAnchor().references;
+    return anchor_;
+}
+
+int HandleOf(const Object* object)
+{
+    return object ? object->Handle() : 0;
+}
+
+Object* ObjectOfHandle(qint64 handle)
+{
+    return std::in_range<int>(handle) ? ObjectsByHandle().value(static_cast<int>(handle)) : nullptr;
+}
+
+} // namespace kib

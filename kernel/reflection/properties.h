@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kernel/reflection/class_info.h"
+
+/// The published properties of any object, by name or position. These never throw, and they bypass the
+/// virtual by-name operations of TElement.
+namespace kib {
+
+/// A failing accessor reads as "Err Ord Value", "Err Value" or, for a reference, as empty text.
+Value ReadPropertyValue(Object& object, const PropertyInfo& property);
+/// A failing accessor is shown to the user, and the property keeps its value.
+void WritePropertyValue(Object& object, const PropertyInfo& property, const Value& value);
+
+QString FillWithData(Object* object, const PropertyInfo* property);
+void SetPropByString(Object* object, const PropertyInfo* property, const QString& text);
+
+int GetPropCount(const Object* object);
+/// -1 for an unknown name.
+int GetPropIndex(const Object* object, QStringView name);
+
+// A position outside the list reads as empty and takes no value.
+QString GetPropName(const Object* object, int index);
+TTypeKind GetPropType(const Object* object, int index);
+QString GetPropString(Object* object, int index);
+void SetPropString(Object* object, int index, const QString& text);
+
+QString GetPropStringByName(Object* object, const QString& name);
+/// Answers whether there is such a property.
+bool SetPropStringByName(Object* object, const QString& name, const QString& text);
+
+/// Null unless it is a readable reference.
+Object* GetObjectPropByName(Object* object, const QString& name);
+/// Answers whether it is a writable reference.
+bool SetObjectPropByName(Object* object, const QString& name, Object* reference);
+
+} // namespace kib
