@@ -78,7 +78,8 @@ void CopyStoredProperties(TElement& source, TElement& target)
     Q_ASSERT(target.InheritsFrom(source.Class()));
     const RestoringScope restoring;
     for (const PropertyInfo* property : source.Class().Properties()) {
-        if (property->IsReadable() && property->IsWritable() && property->IsStored(source))
+        if (property->copied && property->IsReadable() && property->IsWritable() &&
+            property->IsStored(source))
             property->Set(target, property->Get(source));
     }
 }

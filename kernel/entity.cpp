@@ -321,6 +321,32 @@ void TEntity::Clear()
         Detach(static_cast<int>(elements_.size()) - 1);
 }
 
+/// Answers how many stay in front.
+qsizetype TEntity::MoveToEnd(const std::function<bool(TElement*)>& matches)
+{
+    TSuperList order = elements_;
+    const qsizetype kept =
+        std::stable_partition(order.begin(), order.end(), std::not_fn(matches)) - order.begin();
+    if (order != elements_)
+        ReorderElements(std::move(order));
+    return kept;
+}
+
+void TEntity::RemoveElementsIf(const std::function<bool(TElement*)>& matches)
+{
+    for (const qsizetype kept = MoveToEnd(matches); elements_.size() > kept;)
+        Detach(static_cast<int>(elements_.size()) - 1);
+}
+
+void TEntity::FreeElementsIf(const std::function<bool(TElement*)>& matches)
+{
+    // Freeing one element may take others out of the list, so positions cannot be trusted.
+    const qsizetype kept = MoveToEnd(matches);
+    const std::vector<Ref<TElement>> doomed(elements_.crbegin(), elements_.crend() - kept);
+    for (TElement* element : doomed)
+        FreeElementIndex(PositionOf(element));
+}
+
 void TEntity::RemoveAllFrom(TElement* source)
 {
     if (const auto* entity = As<TEntity>(source))

@@ -141,6 +141,9 @@ public:
     void FastFreeAll();
     /// Empties the list and frees nothing.
     void Clear();
+    /// These two take out all that match in one pass, where one by one would be quadratic.
+    void RemoveElementsIf(const std::function<bool(TElement*)>& matches);
+    void FreeElementsIf(const std::function<bool(TElement*)>& matches);
     void RemoveAllFrom(TElement* source);
     void FreeAllFrom(TElement* source);
     /// Whether another owner may free an element that this entity holds too.
@@ -178,6 +181,8 @@ public:
 
     /// Whether a model file may give this entity each element only once.
     virtual bool CheckLoadDuplicity() const { return false; }
+    /// False for an entity that packs its elements into a property, so that model files leave them out.
+    virtual bool StoresElements() const { return true; }
 
     void OnTimer() override;
     Owned<TElement> CreateEnvelope() override;
@@ -204,6 +209,7 @@ private:
     void Attach(int index, TElement& element);
     TElement* Detach(int index);
     void DetachAndFree(int index);
+    qsizetype MoveToEnd(const std::function<bool(TElement*)>& matches);
     void Expel(TElement& element);
     void ReleaseElements();
     int PositionOf(const TElement* element) const;

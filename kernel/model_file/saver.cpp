@@ -59,6 +59,13 @@ TTypeKind KindInFile(TTypeKind kind)
     return kind == tkWChar ? tkChar : kind;
 }
 
+/// The entity, if the element has children that the file is to list.
+const TEntity* WithStoredElements(const TElement& element)
+{
+    const auto* entity = element.NoElements() ? nullptr : As<TEntity>(&element);
+    return entity && entity->StoresElements() ? entity : nullptr;
+}
+
 int NewMark()
 {
     ResetBaseID();
@@ -138,7 +145,7 @@ void TZarnoSaver::MarkAsPending(TElement& element)
     if (!NeedsEmbedding(element))
         return;
     element.SetID(pendingMark_);
-    if (const auto* entity = element.NoElements() ? nullptr : As<TEntity>(&element)) {
+    if (const auto* entity = WithStoredElements(element)) {
         for (TElement* child : entity->ElementsView())
             MarkAsPending(*child);
     }
@@ -158,7 +165,7 @@ void TZarnoSaver::Embed(TElement& element)
 
 bool TZarnoSaver::QGoInside(TElement* element)
 {
-    if (element->NoElements() || element->GetID() == enteredMark_ || IsWritten(*element))
+    if (!WithStoredElements(*element) || element->GetID() == enteredMark_ || IsWritten(*element))
         return false;
     if (FLevel > kDeepestTree)
         throw Error("Model nelze uložit: příliš hluboké vnoření");
@@ -242,7 +249,7 @@ void TZarnoSaver::SaveProperties(TElement& element, const StoredClass& storedCla
 std::vector<int> TZarnoSaver::ChildNumbers(const TElement& element) const
 {
     std::vector<int> numbers;
-    const auto* entity = element.NoElements() ? nullptr : As<TEntity>(&element);
+    const TEntity* entity = WithStoredElements(element);
     if (!entity)
         return numbers;
     for (const TElement* child : entity->ElementsView()) {

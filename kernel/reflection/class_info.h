@@ -59,6 +59,8 @@ public:
     std::function<Value(Object&)> getter;
     std::function<void(Object&, const Value&)> setter;
     bool stored = true;
+    /// Whether a copy of the element takes it, given that it is stored.
+    bool copied = true;
     /// Where there is one, it decides for each object.
     std::function<bool(Object&)> storedIf;
 

@@ -96,6 +96,12 @@ public:
             property_.stored = false;
             return *this;
         }
+        /// Model files keep it, but a copy of the element does not take it.
+        Declared NotCopied()
+        {
+            property_.copied = false;
+            return *this;
+        }
         Declared Stored(bool stored = true)
         {
             property_.stored = stored;
