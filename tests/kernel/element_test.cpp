@@ -1,0 +1,308 @@
+#include "kernel/class_records.h"
+#include "kernel/class_registry.h"
+#include "kernel/entity.h"
+#include "kernel/reflection/properties.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/date_time.h"
+#include "platform/core/scoped_value.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+namespace kib {
+namespace {
+
+enum class Shade { Light, Dark };
+KIB_ENUM(Shade, "Light", "Dark")
+
+class TSample : public TOwnerEntity {
+    KIB_CLASS(TSample, TOwnerEntity)
+
+public:
+    bool Life_Cycle_Is_Implemented() const override { return true; }
+    TDateTime GetLife_Cycle_Start() const override { return start; }
+    TDateTime GetLife_Cycle_End() const override { return end; }
+    void SetLife_Cycle_Start(TDateTime value) override { start = value; }
+    void SetLife_Cycle_End(TDateTime value) override { end = value; }
+    double Scaled(double factor, int offset) const { return FRatio * factor + offset; }
+
+    int FNumber = 0;
+    double FRatio = 0;
+    bool FFlag = false;
+    QChar FLetter;
+    Shade FShade = Shade::Light;
+    Ref<TEntity> FOther;
+    int FHidden = 7;
+    TDateTime start = 0;
+    TDateTime end = 0;
+};
+
+KIB_PUBLISH(TSample, "Tests")
+{
+    p.Field("Number", &TSample::FNumber);
+    p.Field("Ratio", &TSample::FRatio);
+    p.Field("Flag", &TSample::FFlag);
+    p.Field("Letter", &TSample::FLetter);
+    p.Field("Shade", &TSample::FShade);
+    p.Field("Other", &TSample::FOther);
+    p.Field("Hidden", &TSample::FHidden).Public();
+    p.Computed("Broken", [](TSample&) -> int { throw Error("no"); });
+    p.Redeclare("ID").Stored();
+    p.Method("Scaled", &TSample::Scaled, {"Factor", "Offset"});
+}
+
+QString Names(const TEntity& entity)
+{
+    QStringList names;
+    for (const TElement* element : entity.Elements())
+        names.append(element->GetName());
+    return names.join(' ');
+}
+
+Owned<TOwnerEntity> EntityOf(const QString& names)
+{
+    Owned<TOwnerEntity> entity = New<TOwnerEntity>();
+    for (const QString& name : names.split(' '))
+        entity->AddNamed<TOwnerElement>(name);
+    return entity;
+}
+
+TEST(Ownership, SharedElementLivesUntilItsLastOwnerLetsGo)
+{
+    const auto first = EntityOf("a");
+    const auto second = New<TOwnerEntity>();
+    const Ref<TElement> shared = first->Get(0);
+    second->AddElement(shared);
+    EXPECT_EQ(shared->GetOwnersCount(), 2);
+
+    first->FreeAll();
+    ASSERT_TRUE(shared);
+    second->FreeAll();
+    EXPECT_TRUE(shared.Expired());
+}
+
+TEST(Ownership, FreedElementLeavesEveryListAndReference)
+{
+    const auto owner = New<TEntity>();
+    const auto selection = New<TQuickEntity>();
+    TElement* plain = owner->Add<TElement>();
+    owner->AddElement(plain);
+    selection->AddElement(plain);
+    const int handle = plain->Handle();
+    EXPECT_GE(handle, 1'500'000'000);
+    EXPECT_EQ(ElementOfHandle(handle), plain);
+    EXPECT_TRUE(plain->NoOwners());
+
+    plain->Free();
+    EXPECT_TRUE(owner->NoElements());
+    EXPECT_TRUE(selection->NoElements());
+    EXPECT_EQ(ElementOfHandle(handle), nullptr);
+    EXPECT_NE(owner->Add<TElement>()->Handle(), handle);
+}
+
+TEST(Ownership, DyingSelectionFreesWhatHasOneOwnerUnlessCleared)
+{
+    const auto owner = EntityOf("a b");
+    {
+        const auto selection = New<TQuickEntity>();
+        selection->AddAllFrom(owner);
+        selection->Clear();
+        selection->AddElement(owner->Get(0));
+    }
+    EXPECT_EQ(Names(*owner), "b");
+}
+
+TEST(Ownership, RingOfOwnersAndFreeingFromItselfEnd)
+{
+    const Ref<TOwnerEntity> a = New<TOwnerEntity>().Release();
+    const Ref<TOwnerEntity> b = a->Add<TOwnerEntity>();
+    b->AddElement(a);
+    a->Free();
+    EXPECT_TRUE(a.Expired() && b.Expired());
+
+    const auto entity = EntityOf("a b c");
+    entity->FreeAllFrom(entity);
+    EXPECT_TRUE(entity->NoElements());
+}
+
+TEST(Entity, RearrangingKeepsOwnersRight)
+{
+    const auto entity = EntityOf("d a c b");
+    entity->SortElements([](TElement* x, TElement* y) { return x->GetName() < y->GetName(); });
+    entity->Put(0, entity->Get(3));
+    EXPECT_EQ(Names(*entity), "d b c a");
+    EXPECT_EQ(entity->Get(0)->GetOwnersCount(), 1);
+
+    entity->FreeElementsIf([](TElement* element) { return element->GetName() > "b"; });
+    EXPECT_EQ(Names(*entity), "b a");
+    EXPECT_THROW(entity->Get(2), Error);
+}
+
+TEST(Entity, FindsByNameAliasAndThroughEnvelopes)
+{
+    const auto root = New<TOwnerEntity>();
+    root->SetName("Kořen");
+    for (const char* name : {"b", "", "Č", "B"})
+        root->CreateSubEntity(TOwnerEntity::StaticClass(), name);
+    EXPECT_EQ(Names(*root), "b no name Č");
+    EXPECT_EQ(root->FindElementName("č"), root->Get(2));
+
+    auto* leaf = root->Add<TEnvelopeEntity>()->Add<TSample>();
+    EXPECT_EQ(leaf->FindOwnerName("Kořen"), root.Get());
+    EXPECT_EQ(leaf->FindOwnerName("kořen"), nullptr);
+    EXPECT_EQ(leaf->Add<TOwnerElement>()->FindClassInOwners<TEnvelopeEntity>(), root->Get(3));
+
+    const auto first = New<TOwnerElement>();
+    const auto second = New<TOwnerElement>();
+    root->SetElement("alias", first);
+    root->SetElement("ALIAS", second);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(root->GetElement("Alias"), second.Get());
+}
+
+TEST(Entity, MarksNeverCollideSoWalksMissNothing)
+{
+    const auto root = New<TOwnerEntity>();
+    const auto shared = EntityOf("a b");
+    root->AddElement(shared);
+    root->AddElement(shared);
+    for (int walk = 0; walk < 40'000; ++walk)
+        ASSERT_EQ(root->GetWholeCount(), 4);
+    EXPECT_LT(BaseID(), -2);
+}
+
+TEST(LifeCycle, WatchHidesWhatIsOutsideItsDates)
+{
+    const auto sample = New<TSample>();
+    sample->SetPropertyLongIntByName("Life_Cycle_Start_Year", 2020);
+    sample->SetPropertyLongIntByName("Life_Cycle_End_Year", 2024);
+    sample->SetPropertyLongIntByName("Life_Cycle_End_Month", 2);
+    const ScopedValue watch(Life_Cycle_Watch, true);
+    for (const auto& [time, alive] : {std::pair{EncodeDate(2019, 12, 31), false},
+                                      {EncodeDate(2020, 1, 1), true},
+                                      {EncodeDate(2024, 2, 29) + 0.9, true},
+                                      {EncodeDate(2024, 3, 1), false}}) {
+        const ScopedValue at(Life_Cycle_WatchTime, time);
+        EXPECT_EQ(sample->Life_Cycle_Is_Alive(), alive) << time;
+    }
+}
+
+TEST(Properties, TextIsConvertedByKind)
+{
+    const std::array<const char*, 3> cases[] = {
+        {"number", " -12", "-12"},        {"Number", "$1F", "31"}, {"Number", "3,5", "0"},
+        {"Ratio", "3.5", "3,5"},          {"Ratio", "", "0"},      {"Flag", "TRUE", "True"},
+        {"Flag", "0", "False"},           {"Letter", "žába", "ž"}, {"Shade", "dark", "Dark"},
+        {"Shade", "7", "Light"},          {"Other", "12", "0"},    {"Count", "5", "0"},
+        {"NextElement", "0", ""},         {"Hidden", "1", ""},     {"Nothing", "1", ""},
+        {"Broken", "1", "Err Ord Value"},
+    };
+    const auto sample = New<TSample>();
+    for (const auto& [name, written, read] : cases) {
+        sample->SetPropertyStringByName(name, written);
+        EXPECT_EQ(sample->GetPropertyStringByName(name), read) << name << " := " << written;
+    }
+    sample->SetName("-12 let");
+    EXPECT_EQ(sample->GetPropertyLongIntByName("Name"), 12);
+}
+
+TEST(Properties, ReferenceTravelsAsHandleAndRefusesAnotherClass)
+{
+    test::TestWorld world;
+    const auto sample = New<TSample>();
+    const auto entity = New<TEntity>();
+    const auto plain = New<TElement>();
+    sample->SetPropertyIntByName("Other", entity->Handle());
+    sample->SetPropertyIntByName("Other", plain->Handle());
+    EXPECT_EQ(sample->FOther, entity.Get());
+    ASSERT_EQ(world.prompt.Texts().size(), 1);
+    EXPECT_TRUE(world.prompt.Texts()[0].startsWith("Error filling property Other by string 15"));
+}
+
+TEST(Properties, MethodsAndPublicPropertiesAreFoundButNotListed)
+{
+    Publisher<TEntity>::Extend(
+        [](Publisher<TEntity>& p) { p.Method("TestFirst", [](TEntity& entity) { return entity.Get(0); }); });
+    const auto sample = New<TSample>();
+    sample->FRatio = 2;
+    sample->FHidden = 1;
+    sample->FOther = sample->Add<TEntity>();
+    EXPECT_EQ(sample->CallMethodByName("scaled", {"1,5", 4}).ToFloat(), 7);
+    EXPECT_EQ(sample->CallMethodByName("TestFirst").ToObject(), sample->FOther.Get());
+    EXPECT_THROW(sample->CallMethodByName("Scaled", {1, 2, 3}), Error);
+    EXPECT_EQ(sample->Class().FindPublicProperty(u"hidden")->Get(*sample).ToInteger(), 1);
+    EXPECT_EQ(GetPropIndex(sample, u"ID"), 0);
+
+    const auto copy = OwnedAs<TSample>(CreateElementCopy(sample));
+    EXPECT_EQ(copy->FRatio, 2);
+    EXPECT_EQ(copy->FOther, sample->FOther);
+    EXPECT_EQ(copy->FHidden, 7);
+    EXPECT_TRUE(copy->NoElements());
+}
+
+TEST(Registry, CreatesByNameAndListsClassesInOrder)
+{
+    test::TestWorld world;
+    EXPECT_TRUE(Is<TOwnerEntity>(CreateElementByName("ownerentity").Get()));
+    EXPECT_EQ(CreateElementByName("Nic").Get(), nullptr);
+    EXPECT_EQ(world.prompt.Texts(), QStringList{"Neregistrovaný element: TNic"});
+    EXPECT_THROW(FindZarnoClass("Entity"), ClassNotFoundError);
+
+    TZarnoClass* record = ZarnoClasses().GetZarnoClassByName("ttool");
+    EXPECT_EQ(record->GetPropertyStringByName("AncestorClassName"), "TOwnerEntity");
+    EXPECT_EQ(record->Count(), record->PropCount());
+    EXPECT_EQ(ZarnoClasses().Count(), std::ssize(RegisteredClasses()));
+}
+
+TEST(ValueElements, ConvertOnlyWhatFits)
+{
+    RegisterKernel();
+    const std::array<const char*, 5> cases[] = {
+        {"TByteElement", "AsString", "300", "Value", "0"},
+        {"TByteElement", "AsFloat", "255,9", "Value", "255"},
+        {"TBooleanElement", "AsString", "yes", "Text", "false"},
+        {"TStringElement", "Value", "ano", "AsBoolean", "True"},
+        {"TStringElement", "Value", "0,0", "AsBoolean", "False"},
+        {"TStringElement", "NameIsValue", "abc=", "Value", "abc"},
+        {"TFloatElement", "AsString", "-1.5", "Text", "-1.50000000000000E+0000"},
+        {"TFloatElement", "Value", "1e12", "AsInteger", "0"},
+        {"TDateTimeElement", "AsString", "2024-03-05T07:04:09Z", "Text", "5.3.2024 7:04:09"},
+        {"TTypeTestElement", "Typs", "_Float", "Typi", "3"},
+        {"TStringListElement", "NamesString", "a, b,", "Count", "3"},
+        {"TStringListElement", "NameIsValueString", "a=1,b=2", "B", "2"},
+        {"TStringListElement", "Věk", "80", "NameIsValueString", "Věk=80"},
+    };
+    for (const auto& [className, written, text, read, expected] : cases) {
+        const Owned<TElement> element = CreateElementByName(className);
+        element->SetPropertyStringByName(written, text);
+        EXPECT_EQ(element->GetPropertyStringByName(read), expected) << className << '.' << written;
+    }
+
+    const auto list = New<TIntegerListElement>();
+    list->FSorted = true;
+    list->SetValuesString("5, 3, x, 5, 4");
+    EXPECT_EQ(list->ExecuteCommandLineToList("ELEMENT.Value").join(' '), "3 4 5");
+}
+
+TEST(PathCommands, FollowStepsAndSayWhereTheyFail)
+{
+    RegisterKernel();
+    const auto root = New<TSample>();
+    root->FOther = root->AddNamed<TOwnerEntity>("list");
+    root->FOther->Add<TIntegerElement>("n", 5);
+    EXPECT_EQ(root->ExecuteCommandLine(" Other . FindElementByName( N ).Value"), "5");
+    EXPECT_EQ(root->ExecuteCommandLineToElement("FindElementByClass(TOwnerEntity)"), root->FOther);
+
+    const std::pair<const char*, const char*> failures[] = {
+        {"FindElementByName(x).Name", "Chyba ... nenalezl jsem objekt x"},
+        {"FindElementByName(x", "Chyba syntaxe. .. na pozici 20 očekávám \")\""},
+        {"FindElementByName(x)", "Chyba syntaxe. .. na pozici 20 očekávám \".\""},
+        {"Other.FindElementByName(n).F(x).Name", "Objekt na pozici 28 není Entita ... nelze prohledávat"},
+        {"ELEMENT.Name.", "Chybné zakončení příkazu: ."},
+    };
+    for (const auto& [path, text] : failures)
+        EXPECT_THAT([&] { root->ExecuteCommandLineToList(path); }, testing::ThrowsMessage<Error>(text));
+}
+
+} // namespace
+} // namespace kib
