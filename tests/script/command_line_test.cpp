@@ -1,0 +1,115 @@
+#include "sample_model.h"
+
+#include "script/condition.h"
+#include "tests/support/test_support.h"
+
+#include <QTimer>
+
+namespace kib::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
+{
+    SampleModel model;
+    const TempFolder folder;
+    TCommandLine& interpreter = *model.interpreter;
+    interpreter.FByDDE = true;
+    interpreter.SetActualDirectory(folder.Path());
+    interpreter.SetFileName("a.ryn");
+    interpreter.DoIt();
+    EXPECT_THAT(
+        interpreter.GetResultLines(),
+        ElementsAre("ERROR 1: Skriptový soubor " + interpreter.GetActualDirectory() + "a.ryn nenalezen !"));
+
+    folder.Write("a.ryn", "\"p\xF8\xEDli\x9A\"\r\n");
+    interpreter.DoIt();
+    folder.Write("a.ryn", "\"changed\"");
+    interpreter.DoIt();
+    EXPECT_EQ(interpreter.GetResultLine(), "příliš");
+    interpreter.SetFileName("a.ryn");
+    interpreter.DoIt();
+    EXPECT_EQ(interpreter.GetResultLine(), "changed");
+    EXPECT_TRUE(model.prompt.Texts().isEmpty());
+}
+
+TEST(CommandLine, StepModeRunsEveryLineAsAnOrdinaryOneUntilAnError)
+{
+    SampleModel model;
+    model.interpreter->FSmartMode = true;
+    model.Run("IF FALSE THEN\n\nAge = \"1\"\nEND\nNothing()\nAge = \"2\"");
+    EXPECT_EQ(model.root->FAge, 80);
+    EXPECT_TRUE(model.interpreter->Has(st_BUSY));
+
+    EXPECT_THAT(model.Codes(), ElementsAre(tm_Done));
+    EXPECT_EQ(model.root->FAge, 1);
+    EXPECT_FALSE(model.interpreter->Has(st_BUSY));
+    EXPECT_THAT(model.prompt.Texts(),
+                ElementsAre("Soubor , řádek.č.5:\r\n\"Nothing()\"\r\r\nChyba: chybná funkce: TNOTHING"));
+}
+
+TEST(CommandLine, ABreakEndsAnEndlessLoopInsideAFunction)
+{
+    SampleModel model;
+    QTimer::singleShot(0, [&] { model.interpreter->SetBreak(true); });
+    model.Run("FUNCTION F()\nWHILE TRUE\nEND\nEND\nF()\nAge = \"1\"");
+    EXPECT_EQ(model.root->FAge, 80);
+    EXPECT_EQ(model.Run("Age = \"2\"\nAge = \"3\""), "3");
+}
+
+TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
+{
+    SampleModel model;
+    model.interpreter->SetResultLinesNoDuplicates(true);
+    EXPECT_EQ(model.Run("CREATEELEMENT(Sample, b)\nCREATEELEMENT(Sample, Ab)\nELEMENT.Name"), "A\nAb\nB");
+}
+
+TEST(CommandLine, CloseAsksTheMainToolToQuit)
+{
+    SampleModel model;
+    model.Run("CLOSE()");
+    EXPECT_THAT(model.Codes(), ElementsAre(tm_QuitTask));
+}
+
+TEST(CommandLine, FindsElementsByAPathFromTheWorld)
+{
+    const SampleModel model;
+    EXPECT_EQ(FindZarnoEntity(model.root, "ObjectModel.Root.B"), model.root->Get(1));
+    EXPECT_EQ(FindZarnoElement(model.root, "ObjectModel.Root.Name"), nullptr);
+    EXPECT_EQ(FindZarnoElement(model.root, "ObjectModel.Root.Age"), nullptr);
+}
+
+TEST(CommandLine, TellsAnObserverOfNamesThatLeadNowhere)
+{
+    SampleModel model;
+    model.interpreter->SetName("S");
+    model.Run("Aeg = Text\nText = A\n*\n*\nSecret = Nmae\nIF Alvie THEN\nEND\nPair(Frist: Secret)");
+    EXPECT_THAT(model.unresolvedNames, ElementsAre("TSample.Aeg written at S:1: Aeg = Text",
+                                                   "TSample.Nmae read at S:5: Secret = Nmae",
+                                                   "TSample.ALVIE read at S:6: IF Alvie THEN",
+                                                   "TPair.Frist written at S:8: Pair(Frist: Secret)"));
+}
+
+TEST(Condition, BindsVariablesWhenBuiltAndReadsThemWhenRun)
+{
+    SampleModel model;
+    model.Run("limit: INTEGER = \"15\"");
+    const Owned<TCondCreator> creator = New<TCondCreator>();
+    creator->FCommand = "Age > limit";
+    creator->FVars = model.interpreter->GetVars();
+    creator->DoIt();
+    const Owned<TCondition> condition = OwnedAs<TCondition>(creator->TakeOutput());
+
+    model.Run("Age: INTEGER");
+    EXPECT_FALSE(condition->IsTrueFor(model.root->Get(0)));
+    condition->SetParamItem(0, model.root->Get(1));
+    EXPECT_TRUE(condition->IsTrue());
+    model.Run("limit = \"25\"");
+    condition->DoIt();
+    EXPECT_EQ(condition->GetOutput()->GetPropertyStringByName("AsString"), "false");
+    EXPECT_FALSE(CompileCondition("")->IsTrueFor(model.root));
+}
+
+} // namespace
+} // namespace kib::test
