@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/exchange/xml/schema_model.h"
+#include "app/exchange/xml/xml_tool.h"
+#include "platform/core/code_page.h"
+#include "platform/core/safe_file.h"
+
+namespace kib {
+
+class TXML_NodeElement;
+
+/// Writes XML in Windows-1250, one tag to a line, from the definitions of a schema. A descendant looks a
+/// definition up, fills in its attribute values (escaped with StrToXML), and calls START and END around
+/// the content.
+///
+/// The output is written aside and replaces the file only in Finish, so a run that fails leaves the old one.
+class TXMLSaver : public TXMLTool {
+    KIB_CLASS(TXMLSaver, TXMLTool)
+
+public:
+    static constexpr int kNoActualElement = 2;
+
+    void DoIt() override;
+    void Start() override;
+    void Finish() override;
+    /// Gives the output up: what is written from here on is dropped, and Finish leaves the file alone.
+    void Abandon() { file_.reset(); }
+
+    virtual void SaveHeader();
+    virtual void SaveRootElement();
+    /// For an empty definition START writes the closed tag and END nothing. Null is ignored.
+    virtual void SaveDTDElementSTART(TDTDModelElement* definition);
+    virtual void SaveDTDElementEND(TDTDModelElement* definition);
+    virtual void SaveActualDTDElementSTART();
+    virtual void SaveActualDTDElementEND();
+
+    /// Without a line end, and whatever FakeWrite says.
+    void WriteToXML(QStringView text);
+    void WriteLnToXML(const QString& text);
+
+    QString GetLevelSpace() const { return FLevelSpaceString.repeated(FLevel); }
+    void IncLevel() { ++FLevel; }
+    void DecLevel() { --FLevel; }
+    /// The unit of indentation, as a list: "#9" is a character by its code, "**" is as many blanks.
+    void SetLevelSpaceString(const QString& parts);
+
+    /// An empty schema is made on first use. The writer owns it.
+    TDTDModel* GetDTD();
+    void SetDTD(TDTDModel* schema);
+
+    QString FRootElement;
+    /// The schema came from an XSD.
+    bool FXSD = false;
+    int FLevel = 0;
+    /// While set, a line is not written but kept in FakeXMLLine.
+    bool FFakeWrite = false;
+    QString FFakeXMLLine;
+
+protected:
+    /// None for UTF-8.
+    std::optional<CodePage> codePage_ = CodePage::Windows1250;
+
+private:
+    QByteArray Encoded(QStringView text) const;
+
+    Ref<TDTDModel> FDTD;
+    QString FLevelSpaceString;
+    std::optional<SafeFile> file_;
+};
+
+/// Writes the TXML_FileElement that is its input, in the encoding that the document's header names.
+class TXMLSave : public TXMLSaver {
+    KIB_CLASS(TXMLSave, TXMLSaver)
+
+public:
+    void DoIt() override;
+    void SaveHeader() override;
+    void SaveRootElement() override;
+    virtual void SaveXMLELement(TXML_NodeElement* node);
+};
+
+} // namespace kib

@@ -1,0 +1,85 @@
+#include "platform/core/machine.h"
+
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace kib {
+
+namespace {
+
+/// Nothing for a mount that users would not call a drive.
+std::optional<TDriveType> TypeOf(const QStorageInfo& volume)
+{
+    const QByteArray fileSystem = volume.fileSystemType();
+    const QString root = volume.rootPath();
+    if (fileSystem.startsWith("nfs") || fileSystem.startsWith("smb") || fileSystem == "cifs")
+        return TDriveType::Network;
+    if (fileSystem == "iso9660" || fileSystem == "udf")
+        return TDriveType::CDROM;
+    if (root.startsWith("/media/") || root.startsWith("/run/media/"))
+        return TDriveType::Removable;
+    if (root.startsWith("/mnt/"))
+        return fileSystem == "tmpfs" ? TDriveType::RAM : TDriveType::HardDisk;
+    return std::nullopt;
+}
+
+QString ReadKernelReport(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+/// From a line such as "MemTotal:  16303428 kB".
+qint64 ReportedBytes(const QString& report, const QString& key)
+{
+    return QRegularExpression(key + R"(:\s*(\d+) kB)").match(report).captured(1).toLongLong() * 1024;
+}
+
+} // namespace
+
+std::vector<Drive> LogicalDrives()
+{
+    std::vector<Drive> drives = {{u'C', TDriveType::HardDisk, "/"}};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const auto type = TypeOf(volume);
+        const char16_t lastLetter = drives.back().letter.unicode();
+        if (type && !volume.isRoot() && lastLetter < u'Z')
+            drives.push_back({QChar(lastLetter + 1), *type, WithTrailingSeparator(volume.rootPath())});
+    }
+    return drives;
+}
+
+MemoryStatus CurrentMemoryStatus()
+{
+    const QString machine = ReadKernelReport("/proc/meminfo");
+    return {
+        .totalPhysical = ReportedBytes(machine, "MemTotal"),
+        .availablePhysical = ReportedBytes(machine, "MemAvailable"),
+        .totalSwap = ReportedBytes(machine, "SwapTotal"),
+        .availableSwap = ReportedBytes(machine, "SwapFree"),
+        .usedByProgram = ReportedBytes(ReadKernelReport("/proc/self/status"), "VmRSS"),
+    };
+}
+
+bool OpenInTextEditor(const QString& path)
+{
+    // An absolute path cannot be mistaken for an option.
+    const QString file = ExpandFileName(path);
+    if (IsUnattended()) {
+        EchoProtocolLine("Textový editor: " + file);
+        return true;
+    }
+    for (const char* editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xdg-open"}) {
+        if (const QString program = QStandardPaths::findExecutable(editor); !program.isEmpty())
+            return QProcess::startDetached(program, {file});
+    }
+    return false;
+}
+
+} // namespace kib

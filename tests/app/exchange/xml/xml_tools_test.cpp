@@ -1,0 +1,185 @@
+#include "app/exchange/xml/xml_document.h"
+#include "app/exchange/xml/xml_loader.h"
+#include "app/exchange/xml/xml_saver.h"
+#include "app/exchange/xml/xsd_loader.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/test_support.h"
+
+#include <gmock/gmock.h>
+
+namespace kib {
+namespace {
+
+using test::ReadBytes;
+using testing::ElementsAre;
+
+class XmlTools : public testing::Test {
+protected:
+    template <class Tool, class Output>
+    Owned<Output> Load(const QByteArray& content)
+    {
+        const Owned<Tool> tool = New<Tool>();
+        tool->FFileName = folder.Write("in.xml", content);
+        tool->DoIt();
+        error = tool->FError;
+        return OwnedAs<Output>(tool->TakeOutput());
+    }
+
+    QByteArray Saved(TXML_FileElement* document)
+    {
+        const Owned<TXMLSave> save = New<TXMLSave>();
+        save->FFileName = folder.Path("out.xml");
+        save->SetInput(document);
+        save->DoIt();
+        return ReadBytes(save->FFileName);
+    }
+
+    test::TempFolder folder;
+    ScriptedPrompt prompt;
+    int error = 0;
+};
+
+QString Check(TDTDModelElement& element, const QString& attribute, const QString& value)
+{
+    QString reasons;
+    const bool passed = element.GetAttributes()->GetAttributeByName(attribute)->CheckRestriction(value, reasons);
+    return passed ? "ok" : reasons;
+}
+
+TEST_F(XmlTools, DocumentComesBackByteForByteInItsOwnEncoding)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                           "<A id=\"1\" n=\"Kůň &amp; &quot;syn&quot;\">\r\n"
+                           "<B>\r\n  <C> a &lt; b </C>\r\n  <D/>\r\n</B>\r\n</A>\r\n";
+    const auto document = Load<TXMLLoad, TXML_FileElement>(xml);
+    TStringListElement* attributes = As<TXML_NodeElement>(document->Get(0))->GetAttributes();
+    EXPECT_EQ(attributes->GetStringByName("@id"), "1");
+    EXPECT_EQ(attributes->GetStringByName("n"), "Kůň & \"syn\"");
+    EXPECT_EQ(Saved(document), xml);
+}
+
+TEST_F(XmlTools, DocumentCanBeBuiltByAScript)
+{
+    const Owned<TXML_FileElement> document = New<TXML_FileElement>();
+    TXML_NodeElement* node = document->NewNode_Text("A", "ž");
+    node->SetPropertyStringByName("NextAttribute", " x = 'it''s' ");
+    EXPECT_EQ(Saved(document), "\r\n<A x=\"it&apos;s\">\x9E</A>\r\n");
+}
+
+TEST_F(XmlTools, TruncatedFileIsReportedAndSetsError)
+{
+    const auto document = Load<TXMLLoad, TXML_FileElement>("<A><B/>");
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(prompt.Texts().size(), 1);
+    EXPECT_EQ(document->GetWholeCount(), 2);
+}
+
+TEST_F(XmlTools, BaseLoaderStreamsEachTagOfAText)
+{
+    struct Recorder : TXMLLoader {
+        void ProcessElement(TElement* tag) override
+        {
+            seen << tag->GetName() + As<TStringListElement>(tag)->GetStringByName("x");
+        }
+        QStringList seen;
+    };
+    const Owned<TStringElement> text = New<TStringElement>();
+    text->FValue = "<?xml encoding='Windows-1250'?><A x='ř'><B/><C x='2'/></A>";
+    const Owned<Recorder> loader = New<Recorder>();
+    loader->SetInput(text);
+    loader->DoIt();
+    EXPECT_THAT(loader->seen, ElementsAre("Ař", "B", "C2"));
+    EXPECT_TRUE(loader->TakeOutput()->NoElements());
+}
+
+TEST_F(XmlTools, SaverWritesTagsFromADtd)
+{
+    const Owned<TXMLSaver> saver = New<TXMLSaver>();
+    TDTDModel& schema = *saver->GetDTD();
+    schema.LoadFromFile(folder.Write("a.dtd", "<!--not a root-->\n <!ELEMENT A (B, A*, C?)>\n<!ELEMENT B EMPTY>\n"
+                                              "<!ATTLIST B x CDATA #IMPLIED>\n<!ATTLIST B y CDATA #IMPLIED>\n"
+                                              "<!ATTLIST B z CDATA #IMPLIED>\n<!ELEMENT C (D,\n"));
+    const Ref<TDTDModelElement> root = schema.FRootElement;
+    EXPECT_TRUE(root->DTDElementExists("c"));
+
+    saver->FFileName = folder.Path("out.xml");
+    saver->SetLevelSpaceString("#9, **");
+    saver->Start();
+    saver->SaveDTDElementSTART(root);
+    Txs_Attributes* attributes = schema.FindDTDElement("b")->GetAttributes();
+    attributes->SetAttributeByName("X", "1");
+    attributes->GetAttribute(1)->FSkipMe = true;
+    for (const bool fake : {true, false}) {
+        saver->FFakeWrite = fake;
+        saver->SaveActualDTDElementSTART();
+        saver->SaveActualDTDElementEND();
+    }
+    schema.FindDTDElement("none");
+    saver->SaveActualDTDElementSTART();
+    saver->SaveDTDElementEND(root);
+    saver->Finish();
+
+    EXPECT_EQ(ReadBytes(saver->FFileName), "<A>\r\n\t  <B x=\"1\" z=\"\"/>\r\n</A>\r\n");
+    EXPECT_EQ(saver->FFakeXMLLine, "\t  <B x=\"1\" z=\"\"/>");
+    EXPECT_EQ(saver->FError, 2);
+    saver->Free();
+    EXPECT_FALSE(root) << "a definition that contains itself must still be freed";
+}
+
+TEST_F(XmlTools, FailedRunKeepsTheOldFile)
+{
+    struct Failing : TXMLSaver {
+        void SaveRootElement() override { throw Error("no data"); }
+    };
+    const Owned<Failing> saver = New<Failing>();
+    saver->FFileName = folder.Write("out.xml", "good");
+    EXPECT_THROW(saver->DoIt(), Error);
+    EXPECT_EQ(ReadBytes(saver->FFileName), "good");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("out.xml"));
+}
+
+TEST_F(XmlTools, XsdGivesDefinitionsAndFacetsDespiteCycles)
+{
+    folder.Write("types.xsd", R"xsd(<xs:schema><xs:include schemaLocation="IN.XML"/>
+        <xs:simpleType name="Vek"><xs:restriction base="xs:int">
+            <xs:minInclusive value="1"/><xs:maxInclusive value="9.5"/><xs:maxLength value="3"/>
+        </xs:restriction></xs:simpleType>
+        <xs:simpleType name="Loop"><xs:union memberTypes="Loop Vek"/></xs:simpleType></xs:schema>)xsd");
+    const auto schema = Load<TXSDLoad, TDTDModel>(R"xsd(<xs:schema><xs:include schemaLocation="types.xsd"/>
+        <xs:element name="DATAISLH"><xs:complexType><xs:sequence>
+            <xs:element ref="ETZ"/><xs:element name="X" type="Y"/><xs:element name="Y" type="X"/>
+        </xs:sequence></xs:complexType></xs:element>
+        <xs:element name="ETZ" type="TEtz"/>
+        <xs:complexType name="TEtz">
+            <xs:attribute name="VEK" type="Vek" use="required"/><xs:attribute name="L" type="Loop"/>
+            <xs:attribute name="DR"><xs:simpleType><xs:union>
+                <xs:simpleType><xs:restriction><xs:enumeration value="SM"/></xs:restriction></xs:simpleType>
+                <xs:simpleType><xs:restriction><xs:pattern value="\d|()"/></xs:restriction></xs:simpleType>
+            </xs:union></xs:simpleType></xs:attribute>
+        </xs:complexType></xs:schema>)xsd");
+
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(schema->FRootElement->GetDTDElements()->Count(), 3);
+    EXPECT_TRUE(schema->FindDTDElement("X")->Empty());
+    TDTDModelElement& storey = *schema->FRootElement->FindDTDElement("ETZ");
+    EXPECT_TRUE(storey.GetAttributes()->GetAttribute(0)->Frequired);
+
+    const std::array<QString, 3> cases[] = {
+        {"VEK", "9,5", "ok"},
+        {"VEK", "x", " minInclusive=1"},
+        {"VEK", "1000", " maxLength=3 maxInclusive=9.5"},
+        {"L", "0", " minInclusive=1"},
+        {"DR", "sm", "ok"},
+        {"DR", "a1b", "ok"},
+        {"DR", "", "ok"},
+        {"DR", "BK", " Enumeration!  or Pattern\\d|(___)"},
+    };
+    for (const auto& [attribute, value, result] : cases)
+        EXPECT_EQ(Check(storey, attribute, value), result);
+}
+
+} // namespace
+} // namespace kib
