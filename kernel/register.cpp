@@ -2,11 +2,17 @@
 
 #include "kernel/class_records.h"
 #include "kernel/class_registry.h"
+#include "kernel/files/file_elements.h"
+#include "kernel/files/ini_file_element.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "kernel/models/element_model.h"
 #include "kernel/models/system_register.h"
 #include "kernel/recursor.h"
+#include "kernel/sorting/sort_tools.h"
+#include "kernel/sorting/sorted_entity.h"
+#include "kernel/system/memory_element.h"
+#include "kernel/system/time_elements.h"
 #include "kernel/values/list_elements.h"
 #include "kernel/world.h"
 
@@ -28,6 +34,13 @@ void RegisterKernel()
                          TSeqTechnology, TSelectTechnology>();
     RegisterZarnoClasses<TObjectModel, TWorld, TRecursorWithTools>();
     RegisterZarnoClasses<TLoader, TLoad, TLoadZRNInfo, TZRNInfo, TSaver, TSave>();
+    RegisterZarnoClasses<TFileElement, TDirectoryElement, TLogicalDriveElement, TLocalComputerElement,
+                         TTextFileElement, TFileModel, TFilePathModel, TFileBasedEntity, TPascalUnitElement,
+                         TPascalUnits, TIniFileElement>();
+    RegisterZarnoClasses<TSortedEntity, TSortedByPropertyEntity, TSortElementsByString,
+                         TSortElementsByInteger, TSortElementsBy2Integers, TSortElementsByFloat,
+                         TSortElementsEx>();
+    RegisterZarnoClasses<TTimeElement, TMemoryElement>();
 
     // No script creates these, but saved class models and technologies hold them.
     RegisterZarnoClasses<TModelItems, TTools>();

@@ -67,12 +67,14 @@ KIB_PUBLISH(TFileElement, "E_files")
     p.Computed("UpperName", [](TFileElement& file) { return ExtractFileName(file.FFileName).toUpper(); });
     p.Computed("UpperExt", [](TFileElement& file) { return file.GetFileExt().toUpper(); });
     p.Computed("FileSize", [](TFileElement& file) { return file.entry_.size; });
-    p.Property("FileTime", [](TFileElement& file) { return file.entry_.time; }, &TFileElement::SetFileTime)
+    p.Property(
+         "FileTime", [](TFileElement& file) { return file.entry_.time; }, &TFileElement::SetFileTime)
         .NotStored();
     p.Property("FileTimeString", timeText, setTimeText).NotStored();
     p.Computed("FileCheckSum", &TFileElement::GetFileCheckSum);
-    p.Property("Attributes", [](TFileElement& file) { return file.entry_.attributes; },
-               &TFileElement::SetAttributes)
+    p.Property(
+         "Attributes", [](TFileElement& file) { return file.entry_.attributes; },
+         &TFileElement::SetAttributes)
         .NotStored();
     attribute("AttrReadOnly", faReadOnly);
     attribute("AttrHidden", faHidden);

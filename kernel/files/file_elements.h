@@ -4,7 +4,8 @@
 #include "platform/core/directory_entry.h"
 #include "platform/core/machine.h"
 
-/// Files, folders and drives as elements, for scripts. A change on disk that fails leaves the element as it was.
+/// Files, folders and drives as elements, for scripts. A change on disk that fails leaves the element as it
+/// was.
 namespace kib {
 
 /// One file. Its size, time and attributes are those last read by ReadInfo or by the listing of its folder.

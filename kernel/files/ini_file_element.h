@@ -30,8 +30,8 @@ public:
     /// Kept for its callers; it changes nothing.
     void SetIdentsByStringList(const QStringList& /*keys*/) {}
 
-    /// Every name is a key, except those of the element's lists, and FileName and Section for as long as there
-    /// is no section.
+    /// Every name is a key, except those of the element's lists, and FileName and Section for as long as
+    /// there is no section.
     bool HasPropertyByName(const QString& /*name*/) override { return true; }
     Value GetPropertyByName(const QString& name) override;
     bool SetPropertyByName(const QString& name, const Value& value) override;

@@ -56,7 +56,8 @@ void TSortElements::DoIt()
 
 QString TSortElements::NumberToPropertyName(int number)
 {
-    return number == DownPropertyNumber() ? "Down" : QStringList{"PropertyName", "PropertyName1"}.value(number);
+    return number == DownPropertyNumber() ? "Down"
+                                          : QStringList{"PropertyName", "PropertyName1"}.value(number);
 }
 
 int TSortElementsByString::CompareElements(TElement* a, TElement* b)

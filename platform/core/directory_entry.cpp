@@ -76,7 +76,9 @@ bool FolderWalkGuard::MayEnter(const QString& path, const DirectoryEntry& entry)
     if (!entry.IsDirectory() || !entry.isLink)
         return entry.IsDirectory();
     const QString target = RealFolder(path);
-    const auto overlaps = [&](const QString& tree) { return target.startsWith(tree) || tree.startsWith(target); };
+    const auto overlaps = [&](const QString& tree) {
+        return target.startsWith(tree) || tree.startsWith(target);
+    };
     if (std::ranges::any_of(trees_, overlaps))
         return false;
     trees_.append(target);

@@ -75,7 +75,8 @@ bool OpenInTextEditor(const QString& path)
         EchoProtocolLine("Textový editor: " + file);
         return true;
     }
-    for (const char* editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xdg-open"}) {
+    for (const char* editor :
+         {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xdg-open"}) {
         if (const QString program = QStandardPaths::findExecutable(editor); !program.isEmpty())
             return QProcess::startDetached(program, {file});
     }

@@ -3,7 +3,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/sorting/sorted_entity.h"
 #include "kernel/text/string_utils.h"
-#include "kernel/values/value_elements.h"
+#include "kernel/values/type_elements.h"
 
 namespace kib {
 

@@ -25,7 +25,8 @@ KIB_PUBLISH(TDTDElements, "e_XML") {}
 
 KIB_PUBLISH(TDTDModelElement, "e_XML")
 {
-    p.Property("DTDElements", &TDTDModelElement::GetDTDElements, &TDTDModelElement::SetDTDElements).NotStored();
+    p.Property("DTDElements", &TDTDModelElement::GetDTDElements, &TDTDModelElement::SetDTDElements)
+        .NotStored();
     p.Property("Attributes", &TDTDModelElement::GetAttributes, &TDTDModelElement::SetAttributes).NotStored();
     p.Property("xs_Type", &TDTDModelElement::Fxs_Type, &TDTDModelElement::Setxs_Type);
     p.Computed("Empty", &TDTDModelElement::Empty);
@@ -207,7 +208,8 @@ void TDTDModel::ProcessDeclaration(QStringView line)
 
 void TDTDModel::AddChildren(TDTDModelElement& parent, QStringView list)
 {
-    for (const QStringView item : QStringView(list.begin(), std::ranges::find(list, QChar(u')'))).split(u',')) {
+    for (const QStringView item :
+         QStringView(list.begin(), std::ranges::find(list, QChar(u')'))).split(u',')) {
         const QString name = ReadToDelimiterWithoutWS(item, u"*+?").text;
         if (!name.isEmpty())
             parent.GetDTDElements()->AddElement(GetDTDElement(name));

@@ -68,7 +68,8 @@ public:
     /// The same, but makes a missing definition. The first one becomes the root.
     TDTDModelElement* GetDTDElement(const QString& name);
 
-    /// Reads and processes a DTD, taking a relative name under the root folder. A missing file sets Error to 1.
+    /// Reads and processes a DTD, taking a relative name under the root folder. A missing file sets Error
+    /// to 1.
     void LoadFromFile(const QString& path);
     /// Writes the DTD lines.
     void SaveToFile(const QString& path);

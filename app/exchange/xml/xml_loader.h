@@ -23,7 +23,10 @@ public:
     /// freed afterwards.
     virtual void ProcessElement(TElement* /*element*/) {}
     /// The element for a tag; the reader adds it to the parent.
-    virtual Owned<TElement> CreateSubElement(const QString& /*name*/, TElement* /*parent*/) { return nullptr; }
+    virtual Owned<TElement> CreateSubElement(const QString& /*name*/, TElement* /*parent*/)
+    {
+        return nullptr;
+    }
     /// Called for each piece of text that is not all whitespace.
     virtual void SetElementText(TElement* /*element*/, const QString& /*text*/) {}
     virtual void SetXMLHeader(const QString& /*header*/) {}

@@ -9,7 +9,8 @@ namespace {
 QByteArray ManyRings()
 {
     const QByteArray ring = "<PSK PSK=\"12a\" PSK_P=\"1.25\">\r\n<L>\r\n" +
-                            QByteArray("<B S=\"1046123.25$742456.50\"/>\r\n").repeated(48) + "</L>\r\n</PSK>\r\n";
+                            QByteArray("<B S=\"1046123.25$742456.50\"/>\r\n").repeated(48) +
+                            "</L>\r\n</PSK>\r\n";
     return "<DATAISLH>" + ring.repeated(30'000) + "</DATAISLH>";
 }
 

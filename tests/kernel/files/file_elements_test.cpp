@@ -99,7 +99,8 @@ TEST(FileBasedEntity, TellsWhyItDidNotLoad)
     };
     const test::TempFolder folder;
     const Owned<Failing> entity = New<Failing>();
-    const std::pair<QString, int> cases[] = {{"", 11}, {folder.Path("none"), 12}, {folder.Write("a", ""), 13}};
+    const std::pair<QString, int> cases[] = {
+        {"", 11}, {folder.Path("none"), 12}, {folder.Write("a", ""), 13}};
     for (const auto& [path, error] : cases) {
         entity->SetFileName(path);
         EXPECT_EQ(entity->FError, error);
@@ -118,7 +119,8 @@ TEST(IniFileElement, KeysAreItsProperties)
 
     EXPECT_EQ(ini->GetPropertyStringByName("Section"), "x");
     ini->SetPropertyStringByName("B", "2");
-    const Owned<TStringListElement> keys(As<TStringListElement>(ini->GetPropertyElementByName("IdentsElement")));
+    const Owned<TStringListElement> keys(
+        As<TStringListElement>(ini->GetPropertyElementByName("IdentsElement")));
     EXPECT_EQ(keys->GetStringByName("B"), "2");
 
     // A copy takes the default as its value, and must not write it.

@@ -11,7 +11,8 @@ namespace {
 TEST(TimeElement, ReadsItsIntervalFromTheRight)
 {
     const std::pair<QString, QString> cases[] = {
-        {"1:2:3.4", "1:2:3.4"}, {"25:00", "0:25:0.0"}, {"24:0:0", "0:0:0.0"}, {"1:x:5", "0:0:5.0"}, {"", "0:0:0.0"},
+        {"1:2:3.4", "1:2:3.4"}, {"25:00", "0:25:0.0"}, {"24:0:0", "0:0:0.0"},
+        {"1:x:5", "0:0:5.0"},   {"", "0:0:0.0"},
     };
     const Owned<TTimeElement> watch = New<TTimeElement>();
     for (const auto& [text, interval] : cases) {

@@ -45,7 +45,8 @@ protected:
 QString Check(TDTDModelElement& element, const QString& attribute, const QString& value)
 {
     QString reasons;
-    const bool passed = element.GetAttributes()->GetAttributeByName(attribute)->CheckRestriction(value, reasons);
+    const bool passed =
+        element.GetAttributes()->GetAttributeByName(attribute)->CheckRestriction(value, reasons);
     return passed ? "ok" : reasons;
 }
 
@@ -99,9 +100,10 @@ TEST_F(XmlTools, SaverWritesTagsFromADtd)
 {
     const Owned<TXMLSaver> saver = New<TXMLSaver>();
     TDTDModel& schema = *saver->GetDTD();
-    schema.LoadFromFile(folder.Write("a.dtd", "<!--not a root-->\n <!ELEMENT A (B, A*, C?)>\n<!ELEMENT B EMPTY>\n"
-                                              "<!ATTLIST B x CDATA #IMPLIED>\n<!ATTLIST B y CDATA #IMPLIED>\n"
-                                              "<!ATTLIST B z CDATA #IMPLIED>\n<!ELEMENT C (D,\n"));
+    schema.LoadFromFile(folder.Write("a.dtd",
+                                     "<!--not a root-->\n <!ELEMENT A (B, A*, C?)>\n<!ELEMENT B EMPTY>\n"
+                                     "<!ATTLIST B x CDATA #IMPLIED>\n<!ATTLIST B y CDATA #IMPLIED>\n"
+                                     "<!ATTLIST B z CDATA #IMPLIED>\n<!ELEMENT C (D,\n"));
     const Ref<TDTDModelElement> root = schema.FRootElement;
     EXPECT_TRUE(root->DTDElementExists("c"));
 
