@@ -47,6 +47,9 @@ function(kib_precompiled_header name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
     target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+    # The compiled header is huge and never twice the same, so ccache hashes this in its place.
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch.sum
+        CONTENT "${ARG_HEADERS} ${CMAKE_CXX_COMPILER_VERSION} ${Qt6_VERSION} ${GTest_VERSION}\n")
 endfunction()
 
 set(core_headers <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <set> <span>
