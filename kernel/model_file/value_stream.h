@@ -30,6 +30,8 @@ public:
     QChar ReadChar();
     bool ReadBoolean();
     QByteArray ReadBytes();
+    /// Bytes without a tag.
+    QByteArrayView Take(qsizetype count);
     void ReadListBegin();
     void ReadListEnd();
     /// Whether the end of a list comes next.
@@ -46,7 +48,6 @@ private:
 
     Tag PeekTag() const;
     Tag ReadTag();
-    QByteArrayView Take(qsizetype count);
     template <class Number>
     Number ReadRaw();
 

@@ -115,7 +115,9 @@ TRect TCanvas::ClipRect() const
 
 TCanvas::ClipScope::ClipScope(TCanvas& canvas, const TRect& rect) : canvas_(canvas), outer_(canvas.clip_)
 {
-    canvas.clip_ = Intersection(canvas.ClipRect(), rect);
+    const TRect whole = canvas.ClipRect();
+    if (const TRect narrowed = Intersection(whole, rect); narrowed != whole)
+        canvas.clip_ = narrowed;
 }
 
 QPainter* TCanvas::Handle()

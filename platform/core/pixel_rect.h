@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
+
 namespace kib {
 
 /// A pixel of a device. Y grows downwards.
@@ -14,6 +16,15 @@ struct TRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
+
+    /// The far edges stop at the ends of the 32-bit range.
+    static TRect Sized(int left, int top, int width, int height)
+    {
+        const auto edge = [](qint64 position) {
+            return static_cast<int>(std::clamp<qint64>(position, INT_MIN, INT_MAX));
+        };
+        return {left, top, edge(qint64{left} + width), edge(qint64{top} + height)};
+    }
 
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }

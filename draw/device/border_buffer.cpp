@@ -1,0 +1,83 @@
+#include "draw/device/border_buffer.h"
+
+#include "draw/geometry/clipping.h"
+#include "platform/core/numbers.h"
+
+namespace kib {
+namespace {
+
+constexpr double kReach = 1 << 30;
+
+int NearestWithinReach(double position)
+{
+    return static_cast<int>(RoundToEven(std::clamp(position, -kReach, kReach)));
+}
+
+/// How far along the segment it passes the limits of reach, in order.
+std::vector<double> PassesOfReach(TDoubleCoord from, TDoubleCoord to)
+{
+    std::vector<double> passes;
+    for (const auto axis : {&TDoubleCoord::X, &TDoubleCoord::Y}) {
+        for (const double limit : {-kReach, kReach}) {
+            if ((from.*axis < limit) != (to.*axis < limit))
+                passes.push_back((limit - from.*axis) / (to.*axis - from.*axis));
+        }
+    }
+    std::erase_if(passes, [](double pass) { return std::isnan(pass); });
+    std::ranges::sort(passes);
+    return passes;
+}
+
+} // namespace
+
+TPoint NearestPixel(TDoubleCoord exact)
+{
+    return {NearestWithinReach(exact.X), NearestWithinReach(exact.Y)};
+}
+
+bool IsFarOffPage(TDoubleCoord exact)
+{
+    return std::abs(exact.X) > kReach || std::abs(exact.Y) > kReach;
+}
+
+std::vector<TPoint> ToPixels(std::span<const TDoubleCoord> exact)
+{
+    std::vector<TPoint> pixels;
+    pixels.reserve(exact.size());
+    const auto append = [&](TDoubleCoord point) {
+        const TPoint pixel = NearestPixel(point);
+        if (pixels.empty() || pixels.back() != pixel)
+            pixels.push_back(pixel);
+    };
+    for (size_t i = 0; i < exact.size(); ++i) {
+        if (i > 0 && (IsFarOffPage(exact[i - 1]) || IsFarOffPage(exact[i]))) {
+            for (const double pass : PassesOfReach(exact[i - 1], exact[i]))
+                append(exact[i - 1] + (exact[i] - exact[i - 1]) * pass);
+        }
+        append(exact[i]);
+    }
+    return pixels;
+}
+
+TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape)
+{
+    const TPageProjection& projection = *device.GetProjection();
+    const bool turned = projection.GetAngle() != 0;
+    std::vector<TDoubleCoord> exact = CoordinatesOf(entity);
+    for (TDoubleCoord& point : exact)
+        point = projection.GetExactPagePoint(turned ? device.TransformIn(point) : point);
+    // The closing edge must keep its course too.
+    if (shape == Shape::Ring && !exact.empty() && (IsFarOffPage(exact.front()) || IsFarOffPage(exact.back())))
+        exact.push_back(exact.front());
+
+    points_ = ToPixels(exact);
+    if (points_.size() < (shape == Shape::Ring ? 3u : 2u))
+        points_.clear();
+}
+
+void TBorderBuffer::ClipIt(const TRect& window)
+{
+    points_ = TOrezavacPloch(window).Orezavej(std::move(points_));
+}
+
+} // namespace kib

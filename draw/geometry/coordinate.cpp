@@ -1,0 +1,92 @@
+#include "draw/geometry/coordinate.h"
+
+#include "draw/geometry/raw_block.h"
+#include "kernel/reflection/publisher.h"
+
+namespace kib {
+
+KIB_PUBLISH(TCoordinate, "G_elems")
+{
+    p.Field("CS", &TCoordinate::FCS);
+    p.Property("X", &TCoordinate::GetX, &TCoordinate::SetX);
+    p.Property("Y", &TCoordinate::GetY, &TCoordinate::SetY);
+    p.Property("Z", &TCoordinate::GetZ, &TCoordinate::SetZ).Public();
+}
+
+void TCoordinate::CopyPositionTo(TCoordinate& other) const
+{
+    other.SetCoord(GetCoord());
+    other.SetZ(GetZ());
+}
+
+Owned<TCoordinate> TCoordinate::CreateDuplicate() const
+{
+    Owned<TCoordinate> duplicate = OwnedAs<TCoordinate>(Class().New());
+    CopyPositionTo(*duplicate);
+    duplicate->FCS = FCS;
+    return duplicate;
+}
+
+Owned<TElement> TCoordinate::CreateEnvelope()
+{
+    Owned<TElement> envelope = Inherited::CreateEnvelope();
+    CopyPositionTo(static_cast<TCoordinate&>(*envelope));
+    return envelope;
+}
+
+void TCoordinate::Load(ValueReader& reader, const ElementIndex& index)
+{
+    Inherited::Load(reader, index);
+    FCS = static_cast<quint8>(reader.ReadInteger());
+}
+
+void TCoordinate::Save(ValueWriter& writer)
+{
+    Inherited::Save(writer);
+    writer.WriteInteger(FCS);
+}
+
+KIB_PUBLISH(T2DCoordinate, "G_elems") {}
+
+void T2DCoordinate::Load(ValueReader& reader, const ElementIndex& index)
+{
+    Inherited::Load(reader, index);
+    ReadRawBlock(reader, FX, FY);
+}
+
+void T2DCoordinate::Save(ValueWriter& writer)
+{
+    Inherited::Save(writer);
+    WriteRawBlock(writer, FX, FY);
+}
+
+KIB_PUBLISH(T3DCoordinate, "G_elems")
+{
+    p.Property("Z", &T3DCoordinate::GetZ, &T3DCoordinate::SetZ);
+}
+
+void T3DCoordinate::Load(ValueReader& reader, const ElementIndex& index)
+{
+    Inherited::Load(reader, index);
+    FZ = reader.ReadFloat();
+}
+
+void T3DCoordinate::Save(ValueWriter& writer)
+{
+    Inherited::Save(writer);
+    writer.WriteFloat(FZ);
+}
+
+std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity)
+{
+    const ClassInfo& vertexClass = T2DCoordinate::StaticClass();
+    std::vector<TDoubleCoord> points;
+    points.reserve(entity.ElementsView().size());
+    for (const TElement* element : entity.ElementsView()) {
+        if (element->Class().InheritsFrom(vertexClass))
+            points.push_back(static_cast<const T2DCoordinate*>(element)->GetCoord());
+    }
+    return points;
+}
+
+} // namespace kib

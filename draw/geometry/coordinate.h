@@ -1,0 +1,87 @@
+#pragma once
+
+#include "draw/geometry/plane.h"
+#include "kernel/entity.h"
+
+namespace kib {
+
+/// A point as an element: a vertex of a line, say. This base stores no position and reads -1 throughout.
+class TCoordinate : public TElement {
+    KIB_CLASS(TCoordinate, TElement)
+
+public:
+    virtual double GetX() const { return -1; }
+    virtual double GetY() const { return -1; }
+    virtual double GetZ() const { return -1; }
+    virtual void SetX(double /*x*/) {}
+    virtual void SetY(double /*y*/) {}
+    virtual void SetZ(double /*z*/) {}
+
+    TDoubleCoord GetCoord() const { return {GetX(), GetY()}; }
+    void SetCoord(TDoubleCoord point)
+    {
+        SetX(point.X);
+        SetY(point.Y);
+    }
+
+    virtual Owned<TCoordinate> CreateDuplicate() const;
+    virtual TDoubleRect GetRegion() const { return TDoubleRect::Spanning(GetCoord(), GetCoord()); }
+
+    Owned<TElement> CreateEnvelope() override;
+    void Load(ValueReader& reader, const ElementIndex& index) override;
+    void Save(ValueWriter& writer) override;
+
+    /// A tag of the coordinate system, only carried along.
+    quint8 FCS = 0;
+
+private:
+    void CopyPositionTo(TCoordinate& other) const;
+};
+
+/// A plan has a million of these, so it adds nothing to an element but its two numbers.
+class T2DCoordinate : public TCoordinate {
+    KIB_CLASS(T2DCoordinate, TCoordinate)
+
+public:
+    T2DCoordinate() = default;
+    T2DCoordinate(double x, double y) : FX(x), FY(y) {}
+    explicit T2DCoordinate(TDoubleCoord point) : FX(point.X), FY(point.Y) {}
+
+    double GetX() const final { return FX; }
+    double GetY() const final { return FY; }
+    void SetX(double x) override { FX = x; }
+    void SetY(double y) override { FY = y; }
+    /// Without virtual calls.
+    TDoubleCoord GetCoord() const { return {FX, FY}; }
+
+    void Load(ValueReader& reader, const ElementIndex& index) override;
+    void Save(ValueWriter& writer) override;
+
+private:
+    double FX = 0;
+    double FY = 0;
+};
+
+class T3DCoordinate : public T2DCoordinate {
+    KIB_CLASS(T3DCoordinate, T2DCoordinate)
+
+public:
+    T3DCoordinate() = default;
+    T3DCoordinate(double x, double y, double z) : T2DCoordinate(x, y), FZ(z) {}
+
+    double GetZ() const override { return FZ; }
+    void SetZ(double z) override { FZ = z; }
+
+    void Load(ValueReader& reader, const ElementIndex& index) override;
+    void Save(ValueWriter& writer) override;
+
+private:
+    double FZ = 0;
+};
+
+using TCoordinateList = QList<TCoordinate*>;
+
+/// The positions of the entity's T2DCoordinate elements, in order.
+std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity);
+
+} // namespace kib
