@@ -1,0 +1,18 @@
+#include "geo/kavon/register.h"
+
+#include "geo/kavon/elements.h"
+#include "geo/kavon/kinds.h"
+#include "geo/space/register.h"
+#include "kernel/class_registry.h"
+
+namespace kib {
+
+void RegisterKavon()
+{
+    RegisterSpace();
+    RegisterZarnoClasses<TKavoNElement, TKavonLineElement, TKavonPointElement, TKavonAreaElement,
+                         TKavonExportAreaElement, TKavonTextElement>();
+    RegisterZarnoClasses<TKavonDruh, TKavonDruhCollection, TKavonDruhy>();
+}
+
+} // namespace kib

@@ -1,0 +1,135 @@
+#include "geo/network/node.h"
+
+#include "draw/geometry/angles.h"
+#include "kernel/reflection/publisher.h"
+
+#include <ranges>
+
+namespace kib {
+
+KIB_PUBLISH(TNodeBranch, "E_Node")
+{
+    p.Field("Line", &Self::FLine);
+    p.Field("Origin", &Self::FOrigin);
+    p.Computed("Angle", &Self::GetAngle);
+}
+
+TNode* TNodeBranch::GetNode() const
+{
+    return As<TNode>(GetOwnerEntity(0));
+}
+
+double TNodeBranch::GetAngle() const
+{
+    for (int i = 1; FLine && i < FLine->VertexCount(); ++i) {
+        const TDoubleCoord step = FLine->GetOrientedCoord(i, FOrigin) - FLine->GetOrientedCoord(0, FOrigin);
+        if (step != TDoubleCoord())
+            return Angle22PI(std::atan2(step.Y, step.X));
+    }
+    return 0;
+}
+
+LineEnd TNodeBranch::GiveLineSecondNodeBranch() const
+{
+    if (otherEnd_ && otherEnd_->FLine == FLine)
+        return {otherEnd_->GetNode(), otherEnd_};
+    return GiveNodeBranchForLine(FLine, !FOrigin);
+}
+
+void TNodeBranch::PairWith(TNodeBranch& other)
+{
+    otherEnd_ = &other;
+    other.otherEnd_ = this;
+}
+
+KIB_PUBLISH(TNode, "E_Node")
+{
+    p.Property("X", &Self::GetX, &Self::SetX);
+    p.Property("Y", &Self::GetY, &Self::SetY);
+    p.Computed("BranchCount", &Self::GetBranchCount);
+}
+
+void TNode::SetPosition(TDoubleCoord position)
+{
+    position_ = position;
+    SetByDoubleRect(TDoubleRect::Spanning(position, position).Grown(1));
+    SetAbsRefX(position.X);
+    SetAbsRefY(position.Y);
+}
+
+TNodeBranch* TNode::GetNextBranchRight(const TNodeBranch* branch) const
+{
+    const std::vector<TNodeBranch*> branches = Branches();
+    if (branches.empty())
+        return nullptr;
+    const auto found = std::ranges::find(branches, branch);
+    return found == branches.begin() ? branches.back() : *std::prev(found);
+}
+
+TNodeBranch* TNode::GetBranchOfLineSimp(const TPolyLineElement* line) const
+{
+    for (TNodeBranch* branch : Branches()) {
+        if (branch->FLine == line)
+            return branch;
+    }
+    return nullptr;
+}
+
+TNodeBranch* TNode::Connect(TPolyLineElement& line, bool atStart)
+{
+    const Owned<TNodeBranch> branch = New<TNodeBranch>();
+    branch->FLine = &line;
+    branch->FOrigin = atStart;
+    const double angle = branch->GetAngle();
+
+    // Lines drawn over each other must come in opposite orders at their two ends, or they would seem to
+    // cross.
+    const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
+    const bool afterEquals = std::tuple(GetX(), GetY(), !atStart) < std::tuple(far.X, far.Y, atStart);
+    const auto next = std::ranges::find_if(ElementsView(), [&](const TElement* element) {
+        const auto* other = As<TNodeBranch>(element);
+        return other && (afterEquals ? other->GetAngle() > angle : other->GetAngle() >= angle);
+    });
+    InsertElement(int(next - ElementsView().begin()), branch);
+    AddElement(&line);
+    return branch;
+}
+
+void TNode::Disconnect(TNodeBranch& branch)
+{
+    TPolyLineElement* line = branch.FLine;
+    FreeElement(&branch);
+    FreeElement(line);
+}
+
+bool TNode::IsHitByXY(double x, double y, double tolerance)
+{
+    return InTolerance(position_, {x, y}, tolerance);
+}
+
+LineEnd GiveNodeBranchForLine(const TPolyLineElement* line, bool atStart)
+{
+    if (!line)
+        return {};
+    for (TEntity* owner : line->Owners() | std::views::reverse) {
+        auto* node = As<TNode>(owner);
+        if (!node)
+            continue;
+        for (TNodeBranch* branch : node->Branches()) {
+            if (branch->FLine == line && branch->FOrigin == atStart)
+                return {node, branch};
+        }
+    }
+    return {};
+}
+
+KIB_PUBLISH(TSingularity, "E_Node")
+{
+    p.Field("Line", &Self::FLine);
+    p.Field("CoordIndex", &Self::FCoordIndex);
+    p.Field("X", &Self::FX);
+    p.Field("Y", &Self::FY);
+    p.Field("Angle", &Self::FAngle);
+}
+
+} // namespace kib

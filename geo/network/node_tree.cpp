@@ -1,0 +1,198 @@
+#include "geo/network/node_tree.h"
+
+#include "geo/network/finders.h"
+#include "geo/network/plane/ring_tracing.h"
+#include "geo/space/collections.h"
+#include "kernel/reflection/publisher.h"
+
+namespace kib {
+
+namespace {
+
+const QString kNodesName = "NODES";
+
+/// A ring with less is a line drawn twice, not a piece of ground. In square metres.
+constexpr double kLeastRingArea = 1e-9;
+
+std::pair<double, double> PlaceOfEnd(const TPolyLineElement& line, bool atStart)
+{
+    const TDoubleCoord end = line.GetOrientedCoord(0, atStart);
+    return {end.X, end.Y};
+}
+
+} // namespace
+
+KIB_PUBLISH(TQTreeTopLin, "T_Nodes") {}
+
+std::vector<TPolyLineElement*> TQTreeTopLin::Lines() const
+{
+    std::vector<TPolyLineElement*> lines;
+    for (const TQTreeLeaf* leaf : ElementsOf<TQTreeLeaf>())
+        std::ranges::copy(leaf->ElementsOf<TPolyLineElement>(), std::back_inserter(lines));
+    return lines;
+}
+
+std::vector<TNode*> TQTreeTopLin::Nodes() const
+{
+    std::vector<TNode*> nodes;
+    for (TQTreeLeaf* leaf : ElementsOf<TQTreeLeaf>())
+        std::ranges::copy(NodesOfLeaf(*leaf), std::back_inserter(nodes));
+    return nodes;
+}
+
+std::vector<TNode*> NodesOfLeaf(TQTreeLeaf& leaf)
+{
+    const auto* nodes = As<TEntity>(leaf.FindPart(TOwnerEntity::StaticClass(), kNodesName));
+    return nodes ? nodes->ElementsOf<TNode>() : std::vector<TNode*>();
+}
+
+KIB_PUBLISH(TQTreeLeafWalker, "T_Nodes") {}
+
+void TQTreeLeafWalker::DoIt()
+{
+    if (const auto* tree = As<TQTree>(GetInput()))
+        tree->ForEach<TQTreeLeaf>([this](TQTreeLeaf& leaf) { Process(leaf); });
+}
+
+KIB_PUBLISH(TReadLinesIntoQTree, "T_Nodes") {}
+
+void TReadLinesIntoQTree::DoIt()
+{
+    Owned<TQTreeTopLin> tree = New<TQTreeTopLin>();
+    for (TPolyLineElement* line : FindLines(GetInput())) {
+        line->RecalculateRect();
+        if (line->GetIsValid() && line->GetMaxLength() > 0)
+            tree->Add(line);
+    }
+    SetOutput(tree.Release());
+}
+
+KIB_PUBLISH(TPutNodesIntoQTree, "T_Nodes") {}
+
+void TPutNodesIntoQTree::DoIt()
+{
+    places_.clear();
+    Inherited::DoIt();
+}
+
+void TPutNodesIntoQTree::Process(TQTreeLeaf& leaf)
+{
+    auto* nodes = leaf.NamedPart<TOwnerEntity>(kNodesName);
+    for (const TPolyLineElement* line : leaf.ElementsOf<TPolyLineElement>()) {
+        for (const bool atStart : {true, false}) {
+            if (places_.insert(PlaceOfEnd(*line, atStart)).second)
+                nodes->Add<TNode>()->SetPosition(line->GetOrientedCoord(0, atStart));
+        }
+    }
+}
+
+KIB_PUBLISH(TNodesConector, "T_Nodes") {}
+
+void TNodesConector::DoIt()
+{
+    const auto* tree = As<TQTreeTopLin>(GetInput());
+    if (!tree)
+        return;
+    std::map<std::pair<double, double>, TNode*> nodeAt;
+    for (TNode* node : tree->Nodes())
+        nodeAt[{node->GetX(), node->GetY()}] = node;
+
+    for (TPolyLineElement* line : tree->Lines()) {
+        TNode* start = nodeAt[PlaceOfEnd(*line, true)];
+        TNode* end = nodeAt[PlaceOfEnd(*line, false)];
+        if (start && end && !start->Contains(line))
+            start->Connect(*line, true)->PairWith(*end->Connect(*line, false));
+    }
+}
+
+KIB_PUBLISH(TRemoveSingleLinesInQTree, "T_Nodes") {}
+
+void TRemoveSingleLinesInQTree::DoIt()
+{
+    const auto* tree = As<TQTreeTopLin>(GetInput());
+    if (!tree)
+        return;
+    for (TNode* node : tree->Nodes()) {
+        while (node && node->GetBranchCount() == 1) {
+            TNodeBranch& branch = *node->Branches().front();
+            const LineEnd other = branch.GiveLineSecondNodeBranch();
+            node->Disconnect(branch);
+            if (other.node)
+                other.node->Disconnect(*other.branch);
+            node = other.node;
+        }
+    }
+}
+
+KIB_PUBLISH(TDeleteDirectRelationsToLinesInQTree, "T_Nodes") {}
+
+void TDeleteDirectRelationsToLinesInQTree::Process(TQTreeLeaf& leaf)
+{
+    for (int i = leaf.GetLastIndex(); i >= 0; --i) {
+        if (Is<TPolyLineElement>(leaf.Get(i)))
+            leaf.RemoveElementIndex(i);
+    }
+}
+
+KIB_PUBLISH(TCreateAreasForQTree, "T_Nodes") {}
+
+void TCreateAreasForQTree::DoIt()
+{
+    const auto* tree = As<TQTreeTopLin>(GetInput());
+    if (!tree)
+        return;
+
+    std::vector<TPolyLineElement*> lines;
+    std::unordered_map<const TPolyLineElement*, int> numberOf;
+    std::vector<std::vector<HalfEdge>> fans;
+    for (const TNode* node : tree->Nodes()) {
+        std::vector<HalfEdge>& fan = fans.emplace_back();
+        for (const TNodeBranch* branch : node->Branches()) {
+            const TNode* other = branch->FLine ? branch->GiveLineSecondNodeBranch().node : nullptr;
+            if (!other)
+                continue;
+            const auto [entry, isNew] = numberOf.try_emplace(branch->FLine, int(lines.size()));
+            if (isNew)
+                lines.push_back(branch->FLine);
+            fan.push_back(HalfEdgeOf(entry->second, branch->FOrigin));
+        }
+    }
+
+    Owned<TAreaString> areas = New<TAreaString>();
+    for (const std::vector<HalfEdge>& ring : TraceRings(fans, int(lines.size()))) {
+        const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+        for (const HalfEdge half : ring)
+            area->AddBorder(lines[EdgeOf(half)], IsForward(half));
+        const double signedArea = area->GetRealWholeArea();
+        area->FIsHole = signedArea < 0;
+        if (std::abs(signedArea) >= kLeastRingArea)
+            areas->AddAndUpdateRect(area);
+    }
+    SetOutput(areas.Release());
+}
+
+void RunStep(TTool& host, TTool& step, TElement* input, const QString& text, int position)
+{
+    host.SetProgressText(text);
+    step.SetName(text);
+    step.Set(st_NoProgress, host.Has(st_NoProgress));
+    step.SetInput(input);
+    step.DoIt();
+    host.SetProgress(position);
+    if (host.InProgress()) {
+        const ProgressOnlyScope modelStaysStill;
+        LetMessagesRun();
+    }
+}
+
+Owned<TQTreeTopLin> BuildNodeTree(TTool& host, TElement* lines)
+{
+    const Owned<TReadLinesIntoQTree> reader = New<TReadLinesIntoQTree>();
+    RunStep(host, *reader, lines, "Načítání linií do QTREE", 1);
+    Owned<TQTreeTopLin> tree = OwnedAs<TQTreeTopLin>(reader->TakeOutput());
+    RunStep(host, *New<TPutNodesIntoQTree>(), tree, "Vytváření uzlů v QTREE", 2);
+    RunStep(host, *New<TNodesConector>(), tree, "Zapojování uzlů v QTree", 3);
+    return tree;
+}
+
+} // namespace kib

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "draw/geometry/plane.h"
+
+#include <span>
+#include <vector>
+
+namespace kib {
+
+/// Finds the boxes of a fixed set that meet a window. Unlike a quad tree it holds numbers, not elements,
+/// and cannot change once it is built.
+class BoxIndex {
+public:
+    explicit BoxIndex(std::span<const TDoubleRect> boxes);
+
+    /// Calls `visit` with the position of every box that meets or touches the window.
+    template <class Visit>
+    void Query(const TDoubleRect& window, Visit&& visit) const
+    {
+        for (size_t i = 0; i < branches_.size();) {
+            const Branch& branch = branches_[i];
+            if (!branch.box.Overlaps(window)) {
+                i = branch.after;
+                continue;
+            }
+            for (int k = branch.firstItem; k < branch.endItem; ++k) {
+                if (items_[k].box.Overlaps(window))
+                    visit(items_[k].position);
+            }
+            ++i;
+        }
+    }
+
+private:
+    struct Item {
+        TDoubleRect box;
+        int position;
+    };
+    /// Branches lie in depth-first order; only the last level holds items.
+    struct Branch {
+        TDoubleRect box;
+        int firstItem = 0;
+        int endItem = 0;
+        int after = 0; ///< The first branch that is not below this one.
+    };
+
+    void Build(int begin, int end);
+
+    std::vector<Item> items_;
+    std::vector<Branch> branches_;
+};
+
+} // namespace kib

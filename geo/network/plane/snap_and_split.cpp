@@ -1,0 +1,408 @@
+#include "geo/network/plane/snap_and_split.h"
+
+#include "geo/network/plane/box_index.h"
+#include "geo/network/plane/point_grid.h"
+#include "geo/network/plane/segment_table.h"
+#include "geo/space/plane/shapes.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kib {
+
+namespace {
+
+/// Covers the rounding of national-grid coordinates, which is about 1e-10, a thousand times over.
+constexpr double kRoundingReach = 1e-7;
+
+// Bending a segment can bring it near further vertices, or across another segment, so cutting is repeated.
+// Only the first rounds use the snap distance: that bounds how far a line drifts and lets the rest settle.
+constexpr int kSnappingRounds = 3;
+constexpr int kMostRounds = 24;
+
+constexpr int kNone = PointGrid::kNone;
+
+using Segment = SegmentTable::Segment;
+
+/// Who stays in place when two vertices merge: the earlier here.
+enum class Rank { Fixed, Junction, Inner, FreeEnd };
+
+struct Vertex {
+    int line = kNone; ///< The first line through it, and how far along that line it lies.
+    double along = 0;
+    int visits = 0;
+    bool fixed = false;
+    bool end = false;
+    int mergedInto = kNone;
+
+    Rank GetRank() const
+    {
+        if (fixed)
+            return Rank::Fixed;
+        if (!end)
+            return Rank::Inner;
+        return visits > 1 ? Rank::Junction : Rank::FreeEnd;
+    }
+};
+
+/// A vertex that a segment must pass through.
+struct Cut {
+    int segment;
+    double share; ///< 0 at the segment's low vertex, 1 at its high one.
+    int vertex;
+
+    auto operator<=>(const Cut&) const = default;
+};
+
+/// Whether the point lies in the circle that has the segment for its diameter. Bending the segment through
+/// such a point gives two shorter ones, so repeated bending comes to an end.
+bool LiesBeside(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    return Dot(a - point, b - point) < 0;
+}
+
+/// Where each segment passes from one side of the other to its other side.
+std::optional<TDoubleCoord> Crossing(TDoubleCoord a, TDoubleCoord b, TDoubleCoord c, TDoubleCoord d)
+{
+    const double sideA = TwiceTriangleArea(c, d, a);
+    const double sideB = TwiceTriangleArea(c, d, b);
+    if (sideA * sideB >= 0 || TwiceTriangleArea(a, b, c) * TwiceTriangleArea(a, b, d) >= 0)
+        return std::nullopt;
+    const TDoubleCoord point = PointAtShare(a, b, sideA / (sideA - sideB));
+    // For segments on one straight line the sides are only rounding noise.
+    return LiesBeside(point, c, d) ? std::optional(point) : std::nullopt;
+}
+
+size_t CountPoints(std::span<const LooseLine> lines)
+{
+    size_t count = 0;
+    for (const LooseLine& line : lines)
+        count += line.points.size();
+    return count;
+}
+
+/// Holds each line as a path through numbered vertices, and edits the paths until they form a network.
+class NetworkBuilder {
+public:
+    NetworkBuilder(std::span<const LooseLine> lines, const SnapRules& rules)
+        : lines_(lines), rules_(rules), reach_(std::max(rules.distance, kRoundingReach)),
+          places_(std::max(reach_, 0.01), CountPoints(lines))
+    {
+    }
+
+    LineNetwork Build()
+    {
+        ReadLines();
+        MergeNearVertices();
+        PullVerticesOntoSegments();
+        std::vector<bool> changed(vertices_.size(), true);
+        for (int round = 0; round < kMostRounds; ++round) {
+            const std::vector<Cut> cuts =
+                FindCuts(changed, round < kSnappingRounds ? reach_ : kRoundingReach);
+            if (cuts.empty())
+                break;
+            changed.assign(vertices_.size(), false);
+            for (const Cut& cut : cuts)
+                changed[cut.vertex] = true;
+            ApplyCuts(cuts);
+        }
+        return CollectEdges();
+    }
+
+private:
+    void ReadLines()
+    {
+        for (const LooseLine& line : lines_) {
+            const int number = int(paths_.size());
+            std::vector<int>& path = paths_.emplace_back();
+            path.reserve(line.points.size());
+            double along = 0;
+            for (const TDoubleCoord& point : line.points) {
+                if (!path.empty())
+                    along += Distance(places_[path.back()], point);
+                path.push_back(places_.FindOrAdd(point));
+                if (path.back() == int(vertices_.size()))
+                    vertices_.push_back({number, along});
+                Vertex& vertex = vertices_[path.back()];
+                ++vertex.visits;
+                vertex.fixed |= line.fixed;
+            }
+            lengths_.push_back(along);
+            if (!path.empty())
+                vertices_[path.front()].end = vertices_[path.back()].end = true;
+        }
+    }
+
+    double ReachOf(const Vertex& vertex, double reach) const
+    {
+        return rules_.onlyEnds && !vertex.end ? kRoundingReach : reach;
+    }
+
+    /// Successive vertices of a finely drawn line are near each other by design, and must not be thinned.
+    bool AreSuccessive(const Vertex& a, const Vertex& b) const
+    {
+        const double apart = std::abs(a.along - b.along);
+        return a.line == b.line && apart > kRoundingReach && apart <= 2 * reach_ && lengths_[a.line] > reach_;
+    }
+
+    void MergeNearVertices()
+    {
+        std::vector<bool> stays(vertices_.size());
+        for (const Rank rank : {Rank::Fixed, Rank::Junction, Rank::Inner, Rank::FreeEnd}) {
+            for (int i = 0; i < int(vertices_.size()); ++i) {
+                Vertex& vertex = vertices_[i];
+                if (vertex.GetRank() != rank)
+                    continue;
+                if (!vertex.fixed) {
+                    vertex.mergedInto = places_.Nearest(places_[i], ReachOf(vertex, reach_), [&](int other) {
+                        return stays[other] && (rules_.selfTest || vertices_[other].fixed) &&
+                               !AreSuccessive(vertex, vertices_[other]);
+                    });
+                }
+                stays[i] = vertex.mergedInto == kNone;
+            }
+        }
+        FollowMerges();
+    }
+
+    void PullVerticesOntoSegments()
+    {
+        const int firstFoot = int(vertices_.size());
+        bool moved = false;
+        for (int i = 0; i < firstFoot; ++i) {
+            const std::optional<TDoubleCoord> foot = FindFoot(i);
+            if (!foot)
+                continue;
+            // Ends that come from both sides of a line meet in one place on it.
+            const int target = VertexAt(*foot, reach_, [&](int other) {
+                return other >= firstFoot || Distance(places_[other], *foot) <= kRoundingReach;
+            });
+            vertices_[i].mergedInto = target;
+            moved = true;
+        }
+        if (moved)
+            FollowMerges();
+    }
+
+    /// The nearest place on a segment that the vertex must move to, if there is one.
+    std::optional<TDoubleCoord> FindFoot(int number)
+    {
+        const Vertex& vertex = vertices_[number];
+        const bool freeEnd = rules_.selfTest && segments_.Degree(number) == 1;
+        if (vertex.fixed || segments_.Degree(number) == 0 || !(freeEnd || hasFixedLines_))
+            return std::nullopt;
+
+        const TDoubleCoord point = places_[number];
+        std::optional<TDoubleCoord> nearest;
+        double least = ReachOf(vertex, reach_);
+        Index().Query(TDoubleRect::Spanning(point, point).Grown(least), [&](int s) {
+            const TDoubleCoord a = places_[segments_[s].low];
+            const TDoubleCoord b = places_[segments_[s].high];
+            if (!(freeEnd || segments_[s].onFixedLine) || !LiesBeside(point, a, b))
+                return;
+            const TDoubleCoord foot = NearestOnSegment(point, a, b);
+            if (const double distance = Distance(point, foot); distance <= least) {
+                least = distance;
+                nearest = foot;
+            }
+        });
+        return least > kRoundingReach ? nearest : std::nullopt;
+    }
+
+    /// An accepted vertex in use within the reach of the place, or else a new one there.
+    template <class Accept>
+    int VertexAt(TDoubleCoord place, double reach, Accept&& accept)
+    {
+        const int found = places_.Nearest(
+            place, reach, [&](int other) { return vertices_[other].mergedInto == kNone && accept(other); });
+        if (found != kNone)
+            return found;
+        vertices_.emplace_back();
+        return places_.Add(place);
+    }
+
+    void FollowMerges()
+    {
+        for (std::vector<int>& path : paths_) {
+            for (int& number : path) {
+                while (vertices_[number].mergedInto != kNone)
+                    number = vertices_[number].mergedInto;
+            }
+            path.erase(std::unique(path.begin(), path.end()), path.end());
+            if (!path.empty())
+                vertices_[path.front()].end = vertices_[path.back()].end = true;
+        }
+        ListSegments();
+    }
+
+    void ListSegments()
+    {
+        segments_ = SegmentTable(int(vertices_.size()));
+        for (size_t i = 0; i < paths_.size(); ++i)
+            segments_.AddPath(paths_[i], lines_[i].fixed);
+        index_.reset();
+    }
+
+    TDoubleRect BoxOf(const Segment& segment, double margin) const
+    {
+        return TDoubleRect::Spanning(places_[segment.low], places_[segment.high]).Grown(margin);
+    }
+
+    const BoxIndex& Index()
+    {
+        if (!index_) {
+            std::vector<TDoubleRect> boxes(segments_.Count());
+            for (int s = 0; s < segments_.Count(); ++s)
+                boxes[s] = BoxOf(segments_[s], 0);
+            index_.emplace(boxes);
+        }
+        return *index_;
+    }
+
+    /// Compares each segment that ends in a changed vertex with those around it. The cuts come sorted.
+    std::vector<Cut> FindCuts(const std::vector<bool>& changed, double reach)
+    {
+        const auto isNew = [&](int s) { return changed[segments_[s].low] || changed[segments_[s].high]; };
+        std::vector<Cut> cuts;
+        for (int s = 0; s < segments_.Count(); ++s) {
+            if (!isNew(s))
+                continue;
+            Index().Query(BoxOf(segments_[s], reach), [&](int other) {
+                if (other > s || !isNew(other))
+                    Compare(s, other, reach, cuts);
+            });
+        }
+        std::ranges::sort(cuts);
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        return cuts;
+    }
+
+    void Compare(int first, int second, double reach, std::vector<Cut>& cuts)
+    {
+        const Segment& a = segments_[first];
+        const Segment& b = segments_[second];
+        const bool anyFixed = a.onFixedLine || b.onFixedLine;
+        if (!(a.onLooseLine || b.onLooseLine) || !(rules_.selfTest || anyFixed))
+            return;
+
+        const size_t before = cuts.size();
+        for (const auto& [s, vertex] : {std::pair(first, b.low), std::pair(first, b.high),
+                                        std::pair(second, a.low), std::pair(second, a.high)}) {
+            if (Passes(segments_[s], vertex, reach))
+                AddCut(s, vertex, cuts);
+        }
+        // Bent segments may no longer cross; the next round looks at them again.
+        if (cuts.size() > before)
+            return;
+
+        if (const auto point = Crossing(places_[a.low], places_[a.high], places_[b.low], places_[b.high])) {
+            const double snap = anyFixed || rules_.onlyEnds ? kRoundingReach : reach;
+            const int vertex = VertexAt(*point, snap, [](int) { return true; });
+            AddCut(first, vertex, cuts);
+            AddCut(second, vertex, cuts);
+        }
+    }
+
+    bool Passes(const Segment& segment, int vertex, double reach) const
+    {
+        const TDoubleCoord point = places_[vertex];
+        const TDoubleCoord a = places_[segment.low];
+        const TDoubleCoord b = places_[segment.high];
+        return LiesBeside(point, a, b) &&
+               Distance(point, NearestOnSegment(point, a, b)) <=
+                   (segment.onFixedLine ? kRoundingReach : ReachOf(vertices_[vertex], reach));
+    }
+
+    void AddCut(int s, int vertex, std::vector<Cut>& cuts) const
+    {
+        const Segment& segment = segments_[s];
+        if (vertex != segment.low && vertex != segment.high)
+            cuts.push_back(
+                {s, ShareAlong(places_[vertex], places_[segment.low], places_[segment.high]), vertex});
+    }
+
+    void ApplyCuts(const std::vector<Cut>& cuts)
+    {
+        for (std::vector<int>& path : paths_) {
+            std::vector<int> longer;
+            for (const int vertex : path) {
+                if (!longer.empty()) {
+                    const int from = longer.back();
+                    const auto own =
+                        std::ranges::equal_range(cuts, segments_.Find(from, vertex), {}, &Cut::segment);
+                    for (const Cut& cut : own)
+                        longer.push_back(cut.vertex);
+                    if (from > vertex)
+                        std::reverse(longer.end() - own.size(), longer.end());
+                }
+                longer.push_back(vertex);
+            }
+            path = std::move(longer);
+        }
+        ListSegments();
+    }
+
+    /// The vertices at which lines end, meet, part or turn back.
+    std::vector<bool> FindNodes() const
+    {
+        std::vector<bool> isNode(vertices_.size());
+        for (const std::vector<int>& path : paths_) {
+            for (size_t i = 0; i < path.size(); ++i) {
+                if (i == 0 || i + 1 == path.size() || segments_.Degree(path[i]) != 2 ||
+                    path[i - 1] == path[i + 1])
+                    isNode[path[i]] = true;
+            }
+        }
+        return isNode;
+    }
+
+    LineNetwork CollectEdges() const
+    {
+        const std::vector<bool> isNode = FindNodes();
+        LineNetwork network;
+        network.routes.resize(paths_.size());
+        std::vector<int> edgeOfSegment(segments_.Count(), kNone);
+        std::vector<std::pair<int, int>> firstSteps;
+
+        for (size_t line = 0; line < paths_.size(); ++line) {
+            const std::vector<int>& path = paths_[line];
+            for (size_t start = 0, end = 1; !lines_[line].fixed && end < path.size(); ++end) {
+                if (!isNode[path[end]])
+                    continue;
+                const std::pair firstStep(path[start], path[start + 1]);
+                int& edge = edgeOfSegment[segments_.Find(firstStep.first, firstStep.second)];
+                if (edge == kNone) {
+                    edge = edgeOfSegment[segments_.Find(path[end - 1], path[end])] =
+                        int(network.edges.size());
+                    firstSteps.push_back(firstStep);
+                    std::vector<TDoubleCoord>& points = network.edges.emplace_back();
+                    for (size_t i = start; i <= end; ++i)
+                        points.push_back(places_[path[i]]);
+                }
+                network.routes[line].push_back({edge, firstSteps[edge] == firstStep});
+                start = end;
+            }
+        }
+        return network;
+    }
+
+    std::span<const LooseLine> lines_;
+    SnapRules rules_;
+    double reach_;
+    bool hasFixedLines_ = std::ranges::any_of(lines_, &LooseLine::fixed);
+    PointGrid places_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::vector<int>> paths_;
+    std::vector<double> lengths_;
+    SegmentTable segments_{0};
+    std::optional<BoxIndex> index_;
+};
+
+} // namespace
+
+LineNetwork SnapAndSplit(std::span<const LooseLine> lines, const SnapRules& rules)
+{
+    return NetworkBuilder(lines, rules).Build();
+}
+
+} // namespace kib

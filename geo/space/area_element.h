@@ -1,0 +1,175 @@
+#pragma once
+
+#include "geo/space/poly_element.h"
+
+namespace kib {
+
+class TAreaElement;
+
+/// The holes of one area. It has no owners, so searches upwards from a hole end here.
+class THoleList : public TRectEntity {
+    KIB_CLASS(THoleList, TRectEntity)
+public:
+    TAreaElement* GetHolder() const;
+
+private:
+    friend class TAreaElement;
+    Ref<TAreaElement> holder_;
+};
+
+/// A piece of ground: a ring, less its holes. This class keeps vertices of its own; the ring closes by
+/// itself, and a last vertex that repeats the first is left out of the vertex view.
+class TAreaElement : public TPolyElement {
+    KIB_CLASS(TAreaElement, TPolyElement)
+public:
+    int VertexCount() const override;
+    Path Coords() const override;
+
+    /// In square metres, without the holes.
+    virtual double GetArea() const;
+    /// Around the outer ring.
+    double GetLength() const override { return PathLength(ClosedRing(Coords())); }
+    /// The outer ring and then the holes, each closed by repeating its first vertex.
+    virtual std::vector<Path> Rings() const;
+    /// Reverses the outer ring unless it runs that way already.
+    void Orient(bool clockwise);
+
+    /// The area that the plan records, in hectares, after balancing to the cadastre.
+    virtual double GetFixedArea() const { return FFixedArea; }
+    virtual void SetFixedArea(double hectares) { FFixedArea = hectares; }
+    /// The quality code of that record.
+    virtual quint8 GetFixedAreaIndex() const { return FFixedAreaIndex; }
+    virtual void SetFixedAreaIndex(quint8 index) { FFixedAreaIndex = index; }
+    /// Whether all parts have the same index.
+    virtual bool SameFixedAreaIndex() const { return true; }
+
+    /// The list, made on first use.
+    THoleList* GetHoles();
+    std::vector<TAreaElement*> Holes() const;
+    bool NoHoles() const { return !FHoles || FHoles->NoElements(); }
+    /// Takes the hole, and sets its IsHole.
+    void AddHole(TAreaElement* hole);
+    /// The area that this is a hole of, or null.
+    TAreaElement* GetHoleOwnerArea() const;
+
+    /// The simple areas that this one consists of: itself, unless it is a multi-area.
+    virtual std::vector<TAreaElement*> Parts() { return {this}; }
+
+    /// Strictly inside the outer ring, and in no hole.
+    virtual bool XYIsInside(double x, double y) const;
+    /// Inside, or within the tolerance of a border.
+    bool IsHitByXY(double x, double y, double tolerance) override;
+    bool IsOverRegionEx(double minX, double minY, double maxX, double maxY) override;
+
+    /// The reference point goes strictly inside, if the area encloses any ground.
+    void CalculateLabelProps() override;
+
+    /// Whether the ring bounds ground from outside: a hole, or an outer ring that may become one.
+    bool FIsHole = false;
+    /// Keeps area symbols from filling it.
+    bool FNoHatch = false;
+
+protected:
+    TDoubleRect MeasureBounds() override;
+    void Destroy() override;
+
+private:
+    void SetHoles(THoleList* holes);
+
+    double FFixedArea = 0;
+    quint8 FFixedAreaIndex = 0;
+    Owned<THoleList> FHoles;
+};
+
+/// An area bounded by lines that it shares with its neighbours. Its children are those lines, in ring order;
+/// a line that is simply added is taken in its own direction. Its vertices are those of the lines.
+class TPolyLineAreaElement : public TAreaElement {
+    KIB_CLASS(TPolyLineAreaElement, TAreaElement)
+public:
+    TPolyLineElement* GetLine(int index) const { return As<TPolyLineElement>(Get(index)); }
+    /// Whether the ring takes that line in the line's own direction.
+    bool GetOrigin(int index) const;
+    void SetOrigin(int index, bool forward);
+
+    void AddBorder(TPolyLineElement* line, bool forward = true);
+    std::vector<OrientedLine> Borders() const;
+    /// Lines that are no longer needed are freed unless they have another owner.
+    void SetBorders(std::span<const OrientedLine> borders);
+
+    /// A plain area with the same outline, holes, label point and recorded area. It shares nothing.
+    Owned<TAreaElement> CreateAreaElement() const;
+
+    int VertexCount() const override;
+    TCoordinate* GetVertex(int index) const override;
+    Path Coords() const override;
+    void Reverse() override;
+
+    void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    void Loaded() override;
+
+protected:
+    bool HasOwnVertices() const override { return false; }
+    void ElementInserted(int index, TElement& element) override;
+    void ElementRemoved(int index, TElement& element) override;
+    void ElementsReordered() override;
+
+private:
+    struct Side {
+        const TElement* line;
+        bool forward;
+    };
+
+    void CheckBorderIndex(int index) const;
+    /// Calls `visit(border, count)` with the number of vertices that each border adds to the ring, while it
+    /// answers true.
+    template <class Visit>
+    void VisitRuns(Visit visit) const;
+    QByteArray PackOrigins() const;
+
+    /// Parallel to the children.
+    std::vector<Side> sides_;
+    /// From a file, which brings the lines only afterwards.
+    QByteArray loadedOrigins_;
+};
+
+/// Separate pieces of ground that count as one, such as a stand group on both sides of a road. Its children
+/// are the pieces; it has no vertices or holes itself.
+class TMultiAreaElement : public TAreaElement {
+    KIB_CLASS(TMultiAreaElement, TAreaElement)
+public:
+    TAreaElement* GetAreaElement(int index) const { return As<TAreaElement>(Get(index)); }
+    std::vector<TAreaElement*> Parts() override { return ElementsOf<TAreaElement>(); }
+
+    int VertexCount() const override { return 0; }
+    Path Coords() const override { return {}; }
+    std::vector<Path> Rings() const override;
+
+    // Sums over the parts.
+    double GetArea() const override;
+    double GetLength() const override;
+    double GetRealWholeArea() const override;
+    double GetFixedArea() const override;
+    /// Shares it out among the parts by their size.
+    void SetFixedArea(double hectares) override;
+
+    /// That of the first part.
+    quint8 GetFixedAreaIndex() const override;
+    /// For every part.
+    void SetFixedAreaIndex(quint8 index) override;
+    bool SameFixedAreaIndex() const override;
+
+    bool XYIsInside(double x, double y) const override;
+    TGeometry* GetSimpleGeometryByXY(double x, double y, double tolerance = 0) override;
+
+    /// Labels every part, and takes the point of the largest.
+    void CalculateLabelProps() override;
+
+protected:
+    bool HasOwnVertices() const override { return false; }
+    void ElementInserted(int index, TElement& element) override;
+
+private:
+    double SumOverParts(double (TAreaElement::*measure)() const) const;
+};
+
+} // namespace kib

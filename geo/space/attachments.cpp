@@ -1,0 +1,102 @@
+#include "geo/space/attachments.h"
+
+#include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+
+namespace kib {
+
+namespace {
+
+const QString kImagesName = "IMG";
+const QString kAudiosName = "AUD";
+
+} // namespace
+
+KIB_PUBLISH(TMultiMediaProperties, "E_MultiMedia")
+{
+    p.Computed("Images", &Self::GetImages);
+    p.Computed("Audios", &Self::GetAudios);
+    p.Computed("NoImages", &Self::GetNoImages);
+    p.Computed("NoAudios", &Self::GetNoAudios);
+}
+
+TStringListElement* TMultiMediaProperties::GetImages() const
+{
+    return As<TStringListElement>(FindPart(TStringListElement::StaticClass(), kImagesName));
+}
+
+TStringListElement* TMultiMediaProperties::GetAudios() const
+{
+    return As<TStringListElement>(FindPart(TStringListElement::StaticClass(), kAudiosName));
+}
+
+TStringListElement* TMultiMediaProperties::CheckImages()
+{
+    return NamedPart<TStringListElement>(kImagesName);
+}
+
+TStringListElement* TMultiMediaProperties::CheckAudios()
+{
+    return NamedPart<TStringListElement>(kAudiosName);
+}
+
+bool TMultiMediaProperties::GetNoImages() const
+{
+    return !GetImages() || GetImages()->NoElements();
+}
+
+bool TMultiMediaProperties::GetNoAudios() const
+{
+    return !GetAudios() || GetAudios()->NoElements();
+}
+
+Owned<TMultiMediaProperties> TMultiMediaProperties::MakeSelfCopy() const
+{
+    Owned<TMultiMediaProperties> copy = New<TMultiMediaProperties>();
+    for (const TStringListElement* list : ElementsOf<TStringListElement>()) {
+        const Owned<TStringListElement> listCopy = list->MakeSelfCopy();
+        listCopy->SetName(list->GetName());
+        copy->AddElement(listCopy);
+    }
+    return copy;
+}
+
+KIB_PUBLISH(TMultimediaFilesLog, "E_MultiMedia")
+{
+    p.Field("IMGPath", &Self::FIMGPath);
+    p.Field("AUDPath", &Self::FAUDPath);
+    p.Computed("Files_New", &Self::GetFiles_New);
+    p.Computed("Files_Delete", &Self::GetFiles_Delete);
+}
+
+void TMultimediaFilesLog::Drop(const TStringListElement* files, const QString& folder)
+{
+    if (!files || folder.isEmpty())
+        return;
+    for (const TElement* file : files->ElementsView()) {
+        if (IsPlainFileName(file->GetName()))
+            GetFiles_Delete()->AddString(JoinPath(folder, file->GetName()));
+    }
+}
+
+void TMultimediaFilesLog::DeleteFilesAndReset(const TStringListElement& files)
+{
+    for (const QString& path : files.CreateStringList()) {
+        try {
+            DeleteFileChecked(path);
+        } catch (const Error& error) {
+            PostProtocolLine(error.Text());
+        }
+    }
+    Reset();
+}
+
+void TMultimediaFilesLog::Reset()
+{
+    GetFiles_New()->FreeAll();
+    GetFiles_Delete()->FreeAll();
+}
+
+} // namespace kib

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kernel/values/list_elements.h"
+
+namespace kib {
+
+/// The photographs and recordings of a map element. Each item of the two lists is named for its file.
+class TMultiMediaProperties : public TOwnerEntity {
+    KIB_CLASS(TMultiMediaProperties, TOwnerEntity)
+public:
+    /// Null until the list has been made.
+    TStringListElement* GetImages() const;
+    TStringListElement* GetAudios() const;
+    /// These make the list if it is missing, and answer it.
+    TStringListElement* CheckImages();
+    TStringListElement* CheckAudios();
+    bool GetNoImages() const;
+    bool GetNoAudios() const;
+
+    Owned<TMultiMediaProperties> MakeSelfCopy() const;
+};
+
+/// The attachment files that were added and dropped while an element is being edited. Nothing is deleted
+/// until the edit is kept or given up. The items of both lists have full paths for their values.
+class TMultimediaFilesLog : public TOwnerEntity {
+    KIB_CLASS(TMultimediaFilesLog, TOwnerEntity)
+public:
+    TStringListElement* GetFiles_New() { return NamedPart<TStringListElement>("Files_New"); }
+    TStringListElement* GetFiles_Delete() { return NamedPart<TStringListElement>("Files_Delete"); }
+    void SetIMGPath(const QString& folder) { FIMGPath = folder; }
+    void SetAUDPath(const QString& folder) { FAUDPath = folder; }
+
+    /// These note the files of an element's list as dropped. A name that would lead out of the folder is
+    /// passed over, as is everything while the folder is not set.
+    void DelImages(const TStringListElement* images) { Drop(images, FIMGPath); }
+    void DelAudios(const TStringListElement* audios) { Drop(audios, FAUDPath); }
+
+    /// The edit is kept: deletes the dropped files, and resets. A file that will not go is told to the
+    /// protocol.
+    void CHangesToGLobal() { DeleteFilesAndReset(*GetFiles_Delete()); }
+    /// The edit is given up: the same for the added files.
+    void StornoChanges() { DeleteFilesAndReset(*GetFiles_New()); }
+    /// Forgets both lists.
+    void Reset();
+
+private:
+    void Drop(const TStringListElement* files, const QString& folder);
+    void DeleteFilesAndReset(const TStringListElement& files);
+
+    QString FIMGPath;
+    QString FAUDPath;
+};
+
+} // namespace kib

@@ -1,0 +1,155 @@
+#include "geo/space/plane/shapes.h"
+
+#include <limits>
+
+namespace kib {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+std::optional<double> CrossingOfLevel(TDoubleCoord a, TDoubleCoord b, double y)
+{
+    if ((a.Y > y) == (b.Y > y))
+        return std::nullopt;
+    return a.X + (y - a.Y) / (b.Y - a.Y) * (b.X - a.X);
+}
+
+bool SegmentMeetsBox(TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box)
+{
+    if (!TDoubleRect::Spanning(a, b).Overlaps(box))
+        return false;
+    const auto [least, most] = std::minmax(
+        {TwiceTriangleArea(a, b, {box.MinX, box.MinY}), TwiceTriangleArea(a, b, {box.MaxX, box.MinY}),
+         TwiceTriangleArea(a, b, {box.MaxX, box.MaxY}), TwiceTriangleArea(a, b, {box.MinX, box.MaxY})});
+    return least <= 0 && most >= 0;
+}
+
+/// The middle of the longest stretch of the level that lies on the area's ground.
+std::optional<TDoubleCoord> MiddleOfWidestStretch(std::span<const Path> rings, double y)
+{
+    std::vector<double> crossings;
+    for (const Path& ring : rings) {
+        for (size_t i = 1; i < ring.size(); ++i) {
+            if (const auto x = CrossingOfLevel(ring[i - 1], ring[i], y))
+                crossings.push_back(*x);
+        }
+    }
+    std::ranges::sort(crossings);
+
+    std::optional<TDoubleCoord> middle;
+    double widest = 0;
+    for (size_t i = 1; i < crossings.size(); i += 2) {
+        if (const double width = crossings[i] - crossings[i - 1]; width > widest) {
+            widest = width;
+            middle = TDoubleCoord{crossings[i - 1] + width / 2, y};
+        }
+    }
+    return middle;
+}
+
+/// The level half way between the vertices next below and next above the given one: it runs along no border.
+double LevelClearOfVertices(std::span<const Path> rings, double y)
+{
+    double below = -kInfinity;
+    double above = kInfinity;
+    for (const Path& ring : rings) {
+        for (const TDoubleCoord& point : ring) {
+            if (point.Y <= y)
+                below = std::max(below, point.Y);
+            else
+                above = std::min(above, point.Y);
+        }
+    }
+    return (below + above) / 2;
+}
+
+} // namespace
+
+double PathLength(PathView path)
+{
+    double length = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+        length += Distance(path[i - 1], path[i]);
+    return length;
+}
+
+double DistanceToPath(TDoubleCoord point, PathView path)
+{
+    double least = path.empty() ? kInfinity : Distance(point, path.front());
+    for (size_t i = 1; i < path.size(); ++i)
+        least = std::min(least, Distance(point, NearestOnSegment(point, path[i - 1], path[i])));
+    return least;
+}
+
+bool PathIsHit(PathView path, TDoubleCoord point, double tolerance)
+{
+    constexpr double kRoundingSlack = 2e-9;
+    return DistanceToPath(point, path) <= tolerance + kRoundingSlack;
+}
+
+bool PathMeetsBox(PathView path, const TDoubleRect& box)
+{
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (SegmentMeetsBox(path[i > 0 ? i - 1 : 0], path[i], box))
+            return true;
+    }
+    return false;
+}
+
+PlaceOnPath MiddleOfPath(PathView path)
+{
+    double remaining = PathLength(path) / 2;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const TDoubleCoord a = path[i - 1];
+        const TDoubleCoord b = path[i];
+        const double length = Distance(a, b);
+        if (length > 0 && remaining <= length)
+            return {PointAtShare(a, b, remaining / length), std::atan2(b.Y - a.Y, b.X - a.X)};
+        remaining -= length;
+    }
+    return {path.front()};
+}
+
+Path ClosedRing(Path ring)
+{
+    if (!ring.empty() && ring.front() != ring.back())
+        ring.push_back(ring.front());
+    return ring;
+}
+
+double SignedRingArea(PathView ring)
+{
+    double twice = 0;
+    for (size_t i = 2; i < ring.size(); ++i)
+        twice += TwiceTriangleArea(ring.front(), ring[i - 1], ring[i]);
+    return twice / 2;
+}
+
+std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
+{
+    if (rings.empty() || rings.front().empty())
+        return std::nullopt;
+    const auto [bottom, top] = std::ranges::minmax(rings.front(), {}, &TDoubleCoord::Y);
+
+    std::optional<TDoubleCoord> best;
+    double mostRoom = 0;
+    const auto tryLevel = [&](double y) {
+        const auto candidate = MiddleOfWidestStretch(rings, y);
+        if (!candidate)
+            return;
+        double room = kInfinity;
+        for (const Path& ring : rings)
+            room = std::min(room, DistanceToPath(*candidate, ring));
+        if (room > mostRoom) {
+            mostRoom = room;
+            best = candidate;
+        }
+    };
+    for (const double share : {0.5, 0.35, 0.65, 0.2, 0.8})
+        tryLevel(PointAtShare(bottom, top, share).Y);
+    tryLevel(LevelClearOfVertices(rings, PointAtShare(bottom, top, 0.5).Y));
+    return best;
+}
+
+} // namespace kib

@@ -1,0 +1,163 @@
+#include "geo/space/poly_element.h"
+
+#include "geo/space/area_element.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+
+#include <QtEndian>
+
+namespace kib {
+
+KIB_PUBLISH(TPolyElement, "E_PolyElement")
+{
+    p.Property("PackedCoords", &Self::PackCoords, &Self::UnpackCoords)
+        .StoredIf(&Self::HasOwnVertices)
+        .NotCopied();
+    p.Computed("VertexCount", &Self::VertexCount);
+    p.Computed("Length", &Self::GetLength);
+    p.Computed("LastLength", &Self::GetLastLength);
+    p.Method("AddXY", &Self::AddXY, {"X", "Y"});
+    p.Method("GetX", &Self::GetX, {"Index"});
+    p.Method("GetY", &Self::GetY, {"Index"});
+}
+
+TCoordinate* TPolyElement::GetVertex(int index) const
+{
+    auto* vertex = As<TCoordinate>(Get(index));
+    if (!vertex)
+        ThrowNoSuchVertex(index);
+    return vertex;
+}
+
+void TPolyElement::ThrowNoSuchVertex(int index) const
+{
+    throw Error(QString("%1 nemá lomový bod č. %2").arg(GetName()).arg(index));
+}
+
+TCoordinate* TPolyElement::GetOrientedCoordElement(int index, bool forward) const
+{
+    return GetVertex(forward ? index : VertexCount() - 1 - index);
+}
+
+TDoubleCoord TPolyElement::GetOrientedCoord(int index, bool forward) const
+{
+    return GetCoord(forward ? index : VertexCount() - 1 - index);
+}
+
+void TPolyElement::RequireOwnVertices() const
+{
+    if (!HasOwnVertices())
+        throw Error(ClassName() + " nemá vlastní lomové body");
+}
+
+void TPolyElement::InsertXY(int index, double x, double y)
+{
+    RequireOwnVertices();
+    const Owned<T2DCoordinate> vertex = New<T2DCoordinate>(x, y);
+    InsertElement(index, vertex);
+    UpdateRect(vertex);
+}
+
+void TPolyElement::SetCoords(PathView points)
+{
+    RequireOwnVertices();
+    const int count = int(points.size());
+    while (Count() > count)
+        FreeElementIndex(GetLastIndex());
+    Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TCoordinate* vertex = i < Count() ? GetVertex(i) : Add<T2DCoordinate>();
+        vertex->SetCoord(points[i]);
+    }
+    RecalculateRect();
+}
+
+void TPolyElement::Reverse()
+{
+    const TSuperList vertices = Elements();
+    ReorderElements({vertices.rbegin(), vertices.rend()});
+}
+
+double TPolyElement::GetLastLength() const
+{
+    return VertexCount() < 2 ? 0 : Distance(GetOrientedCoord(0, false), GetOrientedCoord(1, false));
+}
+
+TDoubleRect TPolyElement::MeasureBounds()
+{
+    if (!HasOwnVertices())
+        return MeasureParts();
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const TDoubleCoord& point : Coords())
+        bounds.Include(point);
+    return bounds;
+}
+
+QByteArray TPolyElement::PackCoords() const
+{
+    const Path points = Coords();
+    QByteArray packed(qsizetype(points.size() * sizeof(TDoubleCoord)), Qt::Uninitialized);
+    qToLittleEndian<quint64>(points.data(), 2 * qsizetype(points.size()), packed.data());
+    return packed;
+}
+
+void TPolyElement::UnpackCoords(const QByteArray& packed)
+{
+    if (packed.size() % sizeof(TDoubleCoord) != 0)
+        throw Error("Poškozený seznam souřadnic");
+    Path points(packed.size() / sizeof(TDoubleCoord));
+    qFromLittleEndian<quint64>(packed.constData(), 2 * qsizetype(points.size()), points.data());
+    SetCoords(points);
+}
+
+KIB_PUBLISH(TPolyLineElement, "E_PolyElement") {}
+
+void TPolyLineElement::CalculateLabelProps()
+{
+    RecalculateRect();
+    if (NoElements())
+        return;
+    const PlaceOnPath middle = MiddleOfPath(Coords());
+    PlaceRefPoint(middle.point);
+    SetAngle(middle.angle);
+}
+
+void TPolyLineElement::Reverse()
+{
+    Inherited::Reverse();
+    const QSet<TEntity*> owners(Owners().begin(), Owners().end());
+    for (TEntity* owner : owners) {
+        auto* area = As<TPolyLineAreaElement>(owner);
+        for (int i = 0; area && i < area->Count(); ++i) {
+            if (area->Get(i) == this)
+                area->SetOrigin(i, !area->GetOrigin(i));
+        }
+    }
+}
+
+bool TPolyLineElement::IsHitByXY(double x, double y, double tolerance)
+{
+    return PathIsHit(Coords(), {x, y}, tolerance);
+}
+
+bool TPolyLineElement::IsOverRegionEx(double minX, double minY, double maxX, double maxY)
+{
+    return IsOverRegion(minX, minY, maxX, maxY) && PathMeetsBox(Coords(), {minX, minY, maxX, maxY});
+}
+
+Owned<TPolyLineElement> NewPolyLine(PathView points)
+{
+    Owned<TPolyLineElement> line = New<TPolyLineElement>();
+    line->SetCoords(points);
+    line->CalculateLabelProps();
+    return line;
+}
+
+Owned<TPolyElement> CopyWithVertices(TPolyElement& source)
+{
+    Owned<TPolyElement> copy = OwnedAs<TPolyElement>(CreateElementCopy(&source));
+    copy->SetCoords(source.Coords());
+    return copy;
+}
+
+} // namespace kib

@@ -1,0 +1,193 @@
+#include "geo/space/area_element.h"
+
+#include "geo/space/line_replacement.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+
+namespace kib {
+
+namespace {
+
+Owned<TAreaElement> PlainCopyOf(const TAreaElement& area)
+{
+    Owned<TAreaElement> plain = New<TAreaElement>();
+    plain->SetCoords(area.Coords());
+    if (area.GetIsValid())
+        plain->PlaceRefPoint(area.GetRefPoint());
+    plain->SetAngle(area.GetAngle());
+    plain->SetGIndex(area.GetGIndex());
+    plain->SetFixedArea(area.GetFixedArea());
+    plain->SetFixedAreaIndex(area.GetFixedAreaIndex());
+    plain->FIsHole = area.FIsHole;
+    plain->FNoHatch = area.FNoHatch;
+    for (const TAreaElement* hole : area.Holes())
+        plain->AddHole(PlainCopyOf(*hole).Get());
+    return plain;
+}
+
+} // namespace
+
+KIB_PUBLISH(TPolyLineAreaElement, "E_AreaElement")
+{
+    p.Property("PackedOrigins", &Self::PackOrigins, &Self::loadedOrigins_).NotCopied();
+    p.Method("GetOrigin", &Self::GetOrigin, {"Index"});
+    p.Method("SetOrigin", &Self::SetOrigin, {"Index", "Value"});
+}
+
+void TPolyLineAreaElement::ElementInserted(int index, TElement& element)
+{
+    sides_.insert(sides_.begin() + index, {&element, true});
+    UpdateRect(&element);
+}
+
+void TPolyLineAreaElement::ElementRemoved(int index, TElement& /*element*/)
+{
+    sides_.erase(sides_.begin() + index);
+}
+
+void TPolyLineAreaElement::ElementsReordered()
+{
+    auto side = sides_.begin();
+    for (const TElement* line : ElementsView()) {
+        std::iter_swap(side, std::ranges::find(side, sides_.end(), line, &Side::line));
+        ++side;
+    }
+}
+
+void TPolyLineAreaElement::CheckBorderIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw Error(QString("%1 nemá hraniční linii č. %2").arg(GetName()).arg(index));
+}
+
+bool TPolyLineAreaElement::GetOrigin(int index) const
+{
+    CheckBorderIndex(index);
+    return sides_[index].forward;
+}
+
+void TPolyLineAreaElement::SetOrigin(int index, bool forward)
+{
+    CheckBorderIndex(index);
+    sides_[index].forward = forward;
+}
+
+void TPolyLineAreaElement::AddBorder(TPolyLineElement* line, bool forward)
+{
+    if (!line)
+        return;
+    AddElement(line);
+    sides_.back().forward = forward;
+}
+
+std::vector<OrientedLine> TPolyLineAreaElement::Borders() const
+{
+    std::vector<OrientedLine> borders;
+    borders.reserve(sides_.size());
+    for (int i = 0; i < Count(); ++i) {
+        if (TPolyLineElement* line = GetLine(i))
+            borders.push_back({line, sides_[i].forward});
+    }
+    return borders;
+}
+
+void TPolyLineAreaElement::SetBorders(std::span<const OrientedLine> borders)
+{
+    const Owned<TOwnerEntity> former = New<TOwnerEntity>();
+    former->AddAllFrom(this);
+    Clear();
+    for (const OrientedLine& border : borders)
+        AddBorder(border.line, border.forward);
+}
+
+void TPolyLineAreaElement::Reverse()
+{
+    std::vector<OrientedLine> borders = Borders();
+    std::ranges::reverse(borders);
+    for (OrientedLine& border : borders)
+        border.forward = !border.forward;
+    SetBorders(borders);
+}
+
+template <class Visit>
+void TPolyLineAreaElement::VisitRuns(Visit visit) const
+{
+    std::vector<OrientedLine> borders = Borders();
+    std::erase_if(borders, [](const OrientedLine& border) { return border.line->NoElements(); });
+    for (size_t i = 0; i < borders.size(); ++i) {
+        const OrientedLine& border = borders[i];
+        const OrientedLine& next = borders[(i + 1) % borders.size()];
+        const bool joined =
+            border.line->GetOrientedCoord(0, !border.forward) == next.line->GetOrientedCoord(0, next.forward);
+        if (!visit(border, border.line->VertexCount() - (joined ? 1 : 0)))
+            return;
+    }
+}
+
+int TPolyLineAreaElement::VertexCount() const
+{
+    int total = 0;
+    VisitRuns([&](const OrientedLine&, int count) {
+        total += count;
+        return true;
+    });
+    return total;
+}
+
+TCoordinate* TPolyLineAreaElement::GetVertex(int index) const
+{
+    TCoordinate* vertex = nullptr;
+    int remaining = index;
+    VisitRuns([&](const OrientedLine& border, int count) {
+        if (remaining >= 0 && remaining < count)
+            vertex = border.line->GetOrientedCoordElement(remaining, border.forward);
+        remaining -= count;
+        return remaining >= 0;
+    });
+    if (!vertex)
+        ThrowNoSuchVertex(index);
+    return vertex;
+}
+
+Path TPolyLineAreaElement::Coords() const
+{
+    Path ring;
+    VisitRuns([&](const OrientedLine& border, int count) {
+        const Path points = border.line->Coords();
+        if (border.forward)
+            ring.insert(ring.end(), points.begin(), points.begin() + count);
+        else
+            ring.insert(ring.end(), points.rbegin(), points.rbegin() + count);
+        return true;
+    });
+    return ring;
+}
+
+Owned<TAreaElement> TPolyLineAreaElement::CreateAreaElement() const
+{
+    return PlainCopyOf(*this);
+}
+
+void TPolyLineAreaElement::HandleMessage(TZarnoMessage& message, bool& handled)
+{
+    if (!TakeDividedLine(*this, message, handled))
+        Inherited::HandleMessage(message, handled);
+}
+
+QByteArray TPolyLineAreaElement::PackOrigins() const
+{
+    QByteArray packed;
+    for (const Side& side : sides_)
+        packed.append(char(side.forward));
+    return packed;
+}
+
+void TPolyLineAreaElement::Loaded()
+{
+    for (int i = 0; i < Count() && i < loadedOrigins_.size(); ++i)
+        SetOrigin(i, loadedOrigins_.at(i) != 0);
+    loadedOrigins_.clear();
+    Inherited::Loaded();
+}
+
+} // namespace kib

@@ -1,0 +1,202 @@
+#include "geo/space/quad_tree.h"
+
+#include "geo/space/line_replacement.h"
+#include "kernel/reflection/publisher.h"
+
+#include <array>
+
+namespace kib {
+
+namespace {
+
+constexpr int kLeafCapacity = 16;
+
+/// Ends the splitting where many entries lie in one place.
+constexpr double kLeastHalfSide = 0.001;
+
+double HalfSideOf(const TDoubleRect& bounds)
+{
+    return std::max(bounds.Width(), bounds.Height()) / 2;
+}
+
+void CollectFrom(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<TRectEntity*>& found)
+{
+    if (!leaf)
+        return;
+    for (TElement* element : leaf->ElementsView()) {
+        auto* entry = As<TRectEntity>(element);
+        if (entry && entry->GetDoubleRect().Overlaps(window))
+            found.push_back(entry);
+    }
+}
+
+} // namespace
+
+/// A square that takes entries no larger than itself whose centre it contains. They may thus stick out by
+/// half its side; in return none has to be cut up or listed twice.
+struct TQTree::Cell {
+    TDoubleCoord center;
+    double halfSide;
+    bool isSplit = false;
+    Ref<TQTreeLeaf> leaf;
+    std::array<std::unique_ptr<Cell>, 4> quarters;
+
+    TDoubleRect Square() const { return TDoubleRect::Spanning(center, center).Grown(halfSide); }
+
+    int QuarterOf(TDoubleCoord point) const { return (point.X >= center.X) + 2 * (point.Y >= center.Y); }
+
+    TDoubleCoord StepTowards(TDoubleCoord point, double length) const
+    {
+        return center +
+               TDoubleCoord{point.X >= center.X ? length : -length, point.Y >= center.Y ? length : -length};
+    }
+
+    bool PassesOn(const TDoubleRect& bounds) const
+    {
+        return isSplit && HalfSideOf(bounds) <= halfSide / 2 && Square().Contains(bounds.Center());
+    }
+
+    void Collect(const TDoubleRect& window, std::vector<TRectEntity*>& found) const
+    {
+        if (!Square().Grown(halfSide).Overlaps(window))
+            return;
+        CollectFrom(leaf, window, found);
+        for (const auto& quarter : quarters) {
+            if (quarter)
+                quarter->Collect(window, found);
+        }
+    }
+};
+
+KIB_PUBLISH(TQTreeLeaf, "E_QTree") {}
+
+TQTree* TQTreeLeaf::GetTree() const
+{
+    return As<TQTree>(GetOwnerEntity(0));
+}
+
+void TQTreeLeaf::HandleMessage(TZarnoMessage& message, bool& handled)
+{
+    if (!TakeDividedLine(*this, message, handled))
+        Inherited::HandleMessage(message, handled);
+}
+
+KIB_PUBLISH(TQTree, "E_QTree") {}
+
+TQTree::TQTree() = default;
+TQTree::~TQTree() = default;
+
+void TQTree::Add(TRectEntity* entry)
+{
+    if (!entry)
+        return;
+    Remove(entry);
+    if (!entry->GetIsValid())
+        return LeafIn(unplaced_).AddElement(entry);
+    GrowToHold(entry->GetDoubleRect());
+    Insert(*root_, *entry);
+}
+
+void TQTree::Remove(TRectEntity* entry)
+{
+    for (TEntity* owner : entry->Owners()) {
+        if (auto* leaf = As<TQTreeLeaf>(owner); leaf && leaf->GetTree() == this)
+            return leaf->RemoveElement(entry);
+    }
+}
+
+void TQTree::GrowToHold(const TDoubleRect& bounds)
+{
+    const TDoubleCoord center = bounds.Center();
+    if (!root_)
+        root_ = std::make_unique<Cell>(center, std::max(HalfSideOf(bounds), 1.0));
+    while (!root_->Square().Contains(center) || HalfSideOf(bounds) > root_->halfSide) {
+        auto larger =
+            std::make_unique<Cell>(root_->StepTowards(center, root_->halfSide), 2 * root_->halfSide, true);
+        const int quarter = larger->QuarterOf(root_->center);
+        larger->quarters[quarter] = std::move(root_);
+        root_ = std::move(larger);
+    }
+}
+
+void TQTree::Insert(Cell& start, TRectEntity& entry)
+{
+    const TDoubleRect bounds = entry.GetDoubleRect();
+    Cell* cell = &start;
+    while (cell->PassesOn(bounds)) {
+        auto& quarter = cell->quarters[cell->QuarterOf(bounds.Center())];
+        if (!quarter)
+            quarter = std::make_unique<Cell>(cell->StepTowards(bounds.Center(), cell->halfSide / 2),
+                                             cell->halfSide / 2);
+        cell = quarter.get();
+    }
+
+    TQTreeLeaf& leaf = LeafIn(cell->leaf);
+    leaf.AddElement(&entry);
+    if (!cell->isSplit && leaf.Count() > kLeafCapacity && cell->halfSide > kLeastHalfSide)
+        Split(*cell);
+}
+
+void TQTree::Split(Cell& cell)
+{
+    cell.isSplit = true;
+    for (TRectEntity* entry : cell.leaf->ElementsOf<TRectEntity>()) {
+        if (cell.PassesOn(entry->GetDoubleRect())) {
+            cell.leaf->RemoveElement(entry);
+            Insert(cell, *entry);
+        }
+    }
+}
+
+TQTreeLeaf& TQTree::LeafIn(Ref<TQTreeLeaf>& slot)
+{
+    if (!slot)
+        slot = Add<TQTreeLeaf>();
+    return *slot;
+}
+
+std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
+{
+    std::vector<TRectEntity*> found;
+    if (root_)
+        root_->Collect(window, found);
+    CollectFrom(unplaced_, window, found);
+    return found;
+}
+
+KIB_PUBLISH(TRectEntityQTree, "E_QTree")
+{
+    p.Command("NextRectEntity", &Self::SetNextRectEntity);
+}
+
+void TRectEntityQTree::AddEntriesOf(const TEntity& entity)
+{
+    for (TRectEntity* entry : entity.ElementsOf<TRectEntity>())
+        Add(entry);
+}
+
+KIB_PUBLISH(TQTreeWalker, "E_QTree") {}
+
+TRectEntity* TQTreeWalker::GetFirstElementForRectangle(const TQTree* tree, double minX, double minY,
+                                                       double maxX, double maxY, double margin)
+{
+    found_.clear();
+    next_ = 0;
+    if (tree) {
+        const std::vector<TRectEntity*> entries =
+            tree->Find(TDoubleRect{minX, minY, maxX, maxY}.Grown(margin));
+        found_.assign(entries.begin(), entries.end());
+    }
+    return GetNextElement();
+}
+
+TRectEntity* TQTreeWalker::GetNextElement()
+{
+    while (next_ < found_.size()) {
+        if (TRectEntity* entry = found_[next_++])
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace kib
