@@ -2,6 +2,7 @@
 
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/sorting/sorted_entity.h"
 #include "kernel/text/path_utils.h"
 #include "platform/core/collation.h"
 #include "platform/core/numbers.h"
@@ -27,11 +28,10 @@ public:
     NestingTooDeep() : Error("Příliš hluboké vnoření volání") {}
 };
 
-template <class T>
 TEntity* ListOnFirstUse(TCommandLine& interpreter, Ref<TEntity>& field, const QString& name)
 {
     if (!field)
-        field = interpreter.NamedPart<T>(name);
+        field = interpreter.NamedPart<TSortedEntity>(name);
     return field;
 }
 
@@ -234,7 +234,7 @@ QString TCommandLine::GetErrorPosition() const
 
 TEntity* TCommandLine::GetVars()
 {
-    return ListOnFirstUse<TOwnerEntity>(*this, FVars, QStringLiteral("VAR:"));
+    return ListOnFirstUse(*this, FVars, QStringLiteral("VAR:"));
 }
 
 void TCommandLine::SetVars(TEntity* variables)
@@ -250,7 +250,7 @@ TEntity* TCommandLine::GetLocalVars()
 
 TEntity* TCommandLine::GetFunctions()
 {
-    return ListOnFirstUse<TOwnerEntity>(*this, FFunctions, QStringLiteral("FUNC:"));
+    return ListOnFirstUse(*this, FFunctions, QStringLiteral("FUNC:"));
 }
 
 void TCommandLine::SetFunctions(TEntity* functions)

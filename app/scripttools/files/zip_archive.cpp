@@ -1,0 +1,133 @@
+#include "app/scripttools/files/zip_archive.h"
+
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+
+#include <QDirIterator>
+
+#include <zip.h>
+
+namespace kib {
+namespace {
+
+using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+using EntryReader = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+[[noreturn]] void Fail(const QString& name)
+{
+    throw FileError("Chyba archivu ZIP: " + name);
+}
+
+Archive Open(const QString& path, int flags)
+{
+    Archive archive(zip_open(QFile::encodeName(ResolvePath(path)).constData(), flags, nullptr), &zip_discard);
+    if (!archive)
+        Fail(path);
+    return archive;
+}
+
+/// The library compresses when the archive is closed, and reports only the share done of all entries.
+struct PackingProgress {
+    const ZipProgress& report;
+    QStringList entries;
+
+    static void Callback(zip_t*, double share, void* self)
+    {
+        const auto& progress = *static_cast<PackingProgress*>(self);
+        const double position = share * static_cast<double>(progress.entries.size());
+        const qsizetype index = std::min(static_cast<qsizetype>(position), progress.entries.size() - 1);
+        progress.report(progress.entries[index],
+                        static_cast<int>((position - static_cast<double>(index)) * 100));
+    }
+};
+
+void AddFile(zip_t* archive, const QString& path, const QString& entry)
+{
+    zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
+    if (!source || zip_file_add(archive, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        Fail(path);
+    }
+}
+
+/// The library writes no file for an archive without entries; such an archive is its end record alone.
+void WriteEmptyArchive(const QString& path)
+{
+    constexpr int kEndRecordSize = 22;
+    WriteFileSafely(path, QByteArray("PK\5\6").leftJustified(kEndRecordSize, '\0'));
+}
+
+bool StaysInsideFolder(QString entry)
+{
+    entry.replace(u'\\', u'/');
+    return !entry.isEmpty() && !entry.startsWith(u'/') &&
+           std::ranges::all_of(entry.split(u'/', Qt::SkipEmptyParts),
+                               [](const QString& name) { return name == "." || IsPlainFileName(name); });
+}
+
+void UnpackFile(zip_t* archive, zip_uint64_t index, const QString& entry, const QString& target,
+                const ZipProgress& progress)
+{
+    zip_stat_t info;
+    const EntryReader reader(zip_fopen_index(archive, index, 0), &zip_fclose);
+    if (!reader || zip_stat_index(archive, index, 0, &info) < 0)
+        Fail(entry);
+
+    SafeFile file(target);
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    zip_uint64_t done = 0;
+    progress(entry, 0);
+    while (const zip_int64_t count = zip_fread(reader.get(), block.data(), block.size())) {
+        if (count < 0)
+            Fail(entry);
+        file.Write(QByteArrayView(block.constData(), count));
+        done += count;
+        progress(entry, static_cast<int>(done * 100 / std::max(info.size, done)));
+    }
+    file.Commit();
+}
+
+} // namespace
+
+void PackFolder(const QString& folder, const QString& archivePath, const ZipProgress& progress)
+{
+    const QDir root(ExpandFileName(folder));
+    PackingProgress packing{progress, {}};
+    for (QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        if (const QString path = files.next(); !SamePath(path, archivePath))
+            packing.entries.append(root.relativeFilePath(path));
+    }
+    if (packing.entries.isEmpty())
+        return WriteEmptyArchive(archivePath);
+
+    packing.entries.sort();
+    Archive archive = Open(archivePath, ZIP_CREATE | ZIP_TRUNCATE);
+    for (const QString& entry : packing.entries)
+        AddFile(archive.get(), root.filePath(entry), entry);
+    zip_register_progress_callback_with_state(archive.get(), 0.001, &PackingProgress::Callback, nullptr,
+                                              &packing);
+    if (zip_close(archive.get()) < 0)
+        Fail(archivePath);
+    std::ignore = archive.release();
+}
+
+void UnpackArchive(const QString& archivePath, const QString& folder, const ZipProgress& progress)
+{
+    const Archive archive = Open(archivePath, ZIP_RDONLY);
+    QStringList entries;
+    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+        entries.append(QString::fromUtf8(zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS)));
+        if (!StaysInsideFolder(entries.last()))
+            Fail(entries.last());
+    }
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const QString target = JoinPath(folder, entries[index]);
+        ForceDirectories(ExtractFilePath(target));
+        if (!IsPathSeparator(target.back()))
+            UnpackFile(archive.get(), index, entries[index], target, progress);
+    }
+}
+
+} // namespace kib

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kib {
+
+/// Saves what the address gives, and tells whether that worked. After a failure the file is as it was.
+/// `progress` is told the bytes received and expected; the latter is negative while unknown.
+bool DownloadURLToFile(const QString& url, const QString& fileName,
+                       const std::function<void(qint64 received, qint64 total)>& progress = {});
+
+} // namespace kib

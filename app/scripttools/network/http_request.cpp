@@ -1,0 +1,86 @@
+#include "app/scripttools/network/http_request.h"
+
+#include "platform/core/code_page.h"
+#include "platform/core/error.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace kib {
+namespace {
+
+constexpr int kSilenceLimitMs = 60'000;
+
+QNetworkRequest Prepare(const HttpRequest& request)
+{
+    const QUrl url(request.url);
+    if (url.scheme() != "http" && url.scheme() != "https")
+        throw Error("Neplatná adresa: " + url.toDisplayString());
+
+    static const QRegularExpression kLineBreak("[\\r\\n\\x00]");
+    QNetworkRequest prepared(url);
+    prepared.setTransferTimeout(kSilenceLimitMs);
+    for (const auto& [name, value] : request.headers) {
+        if ((name + value).contains(kLineBreak))
+            throw Error("Hlavička HTTP nesmí obsahovat konec řádku");
+        prepared.setRawHeader(ToWindows1250(name), ToWindows1250(value));
+    }
+    return prepared;
+}
+
+/// Errors from ContentAccessDenied on only repeat the status of a complete answer.
+bool TransportFailed(const QNetworkReply& reply)
+{
+    return reply.error() != QNetworkReply::NoError &&
+           (reply.error() < QNetworkReply::ContentAccessDenied ||
+            reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400);
+}
+
+} // namespace
+
+QString HttpResponse::DecodeBody(const QByteArray& body) const
+{
+    static const QRegularExpression kCharset(R"(charset\s*=\s*"?([^\s";]+))",
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString charset = kCharset.match(contentType).captured(1);
+    if (const auto codePage = CodePageFromName(charset))
+        return Decode(body, *codePage);
+    QStringDecoder decoder(
+        QStringDecoder::encodingForName(charset.toLatin1().constData()).value_or(QStringDecoder::Utf8));
+    return decoder(body);
+}
+
+HttpResponse SendHttpRequest(const HttpRequest& request,
+                             const std::function<void(const QByteArray&)>& receive)
+{
+    QNetworkAccessManager network;
+    QNetworkReply* reply =
+        request.body ? network.post(Prepare(request), *request.body) : network.get(Prepare(request));
+
+    // The callbacks run outside the loop, so that their exceptions do not pass through it.
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    qint64 received = 0;
+    while (!reply->isFinished() || reply->bytesAvailable() > 0) {
+        if (reply->bytesAvailable() == 0) {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            continue;
+        }
+        const QByteArray piece = reply->readAll();
+        received += piece.size();
+        receive(piece);
+        if (const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader); request.progress)
+            request.progress(received, total.isValid() ? total.toLongLong() : -1);
+    }
+    if (TransportFailed(*reply))
+        throw Error(reply->errorString());
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+            reply->header(QNetworkRequest::ContentTypeHeader).toString()};
+}
+
+} // namespace kib

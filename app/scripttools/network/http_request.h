@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kib {
+
+struct HttpHeader {
+    QString name;
+    QString value;
+};
+
+struct HttpRequest {
+    QString url;
+    std::vector<HttpHeader> headers = {};
+    /// With a body the method is POST, without one GET.
+    std::optional<QByteArray> body = {};
+    /// Told the bytes received and expected; the latter is negative while unknown.
+    std::function<void(qint64 received, qint64 total)> progress = {};
+};
+
+struct HttpResponse {
+    int status = 0;
+    QString statusText;
+    QString contentType;
+
+    /// A body decoded by the character set that the response declares, or as UTF-8.
+    QString DecodeBody(const QByteArray& body) const;
+};
+
+/// Sends the request and hands the answer's body to `receive` piece by piece; events run meanwhile.
+/// An error status is an answer like any other. Throws Error for a header with a line break, an address that
+/// is not http or https, an untrusted certificate, a broken connection and a minute of silence.
+HttpResponse SendHttpRequest(const HttpRequest& request,
+                             const std::function<void(const QByteArray&)>& receive);
+
+} // namespace kib

@@ -1,0 +1,117 @@
+// Script tools for downloads and HTTP requests.
+
+#include "app/scripttools/tool_library.h"
+
+#include "app/scripttools/network/download.h"
+#include "app/scripttools/network/http_request.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/code_page.h"
+#include "platform/core/text_file.h"
+
+namespace kib::scripttools {
+namespace {
+
+/// Answers "1" for success.
+class TWGet : public TResultTool {
+    KIB_CLASS(TWGet, TResultTool)
+
+public:
+    QString NumberToPropertyName(int number) override
+    {
+        return RepeatingLast({"URL", "FileName", "ShowProgress"}, number);
+    }
+    void DoIt() override
+    {
+        std::optional<ProgressScope> progress;
+        if (FShowProgress)
+            progress.emplace(*this, "Download", 0);
+        const auto show = [this](qint64 received, qint64 total) {
+            SetMaxProgress(static_cast<int>(std::clamp<qint64>(total, 0, INT_MAX)));
+            SetProgress(static_cast<int>(std::min<qint64>(received, INT_MAX)));
+            SetProgressText(FFileName);
+        };
+        FResult = DownloadURLToFile(FURL, FFileName, show) ? "1" : "0";
+    }
+
+private:
+    QString FURL;
+    QString FFileName;
+    bool FShowProgress = false;
+};
+
+KIB_PUBLISH(TWGet, "t_RynPro1")
+{
+    p.Field("URL", &Self::FURL);
+    p.Field("FileName", &Self::FFileName);
+    p.Field("ShowProgress", &Self::FShowProgress);
+}
+
+/// Posts the values of a string list, one to a line, and gives the answer whatever its status.
+class THTTP_POST : public TResultTool {
+    KIB_CLASS(THTTP_POST, TResultTool)
+
+public:
+    QString NumberToPropertyName(int number) override
+    {
+        return RepeatingLast({"URL", "ContentType", "Accept", "NexCustomHeader"}, number);
+    }
+    void DoIt() override
+    {
+        FResult.clear();
+        const auto* lines = As<TStringListElement>(GetInput());
+        if (!lines)
+            return;
+        QByteArray body;
+        const HttpResponse response =
+            SendHttpRequest({FURL, Headers(), ToWindows1250(JoinLines(lines->CreateStringList()))},
+                            [&](const QByteArray& piece) { body += piece; });
+        FStatusText = response.statusText;
+        FResult = response.DecodeBody(body);
+    }
+
+private:
+    TStringListElement* GetCustomHeaders() { return NamedPart(FCustomHeaders, "CustomHeaders"); }
+
+    void AddCustomHeader(const QString& text)
+    {
+        if (const SplitText header = StringAsParameter(text); header.found && !header.name.isEmpty())
+            GetCustomHeaders()->AddNameString(header.name, header.value);
+    }
+
+    std::vector<HttpHeader> Headers()
+    {
+        std::vector<HttpHeader> headers;
+        if (!FContentType.isEmpty())
+            headers.push_back({"Content-Type", FContentType});
+        if (!FAccept.isEmpty())
+            headers.push_back({"Accept", FAccept});
+        for (const TStringElement* item : GetCustomHeaders()->ElementsOf<TStringElement>())
+            headers.push_back({item->GetName(), item->FValue});
+        return headers;
+    }
+
+    QString FURL;
+    QString FContentType;
+    QString FAccept;
+    QString FStatusText;
+    Ref<TStringListElement> FCustomHeaders;
+};
+
+KIB_PUBLISH(THTTP_POST, "t_RynPro1")
+{
+    p.Field("URL", &Self::FURL);
+    p.Field("ContentType", &Self::FContentType);
+    p.Field("Accept", &Self::FAccept);
+    p.Field("StatusText", &Self::FStatusText);
+    p.Command("NexCustomHeader", &Self::AddCustomHeader);
+    p.Computed("CustomHeaders", &Self::GetCustomHeaders).Public();
+}
+
+} // namespace
+
+void RegisterNetworkTools()
+{
+    RegisterZarnoClasses<TWGet, THTTP_POST>();
+}
+
+} // namespace kib::scripttools

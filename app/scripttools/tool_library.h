@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/text/string_utils.h"
+#include "kernel/tool.h"
+
+/// What the source files of the tool library share. Tools are reached by name only, so each class is
+/// private to the file that registers it.
+namespace kib::scripttools {
+
+/// For NumberToPropertyName of a tool whose last property takes every further argument.
+inline QString RepeatingLast(const QStringList& properties, int number)
+{
+    return properties.value(number, properties.last());
+}
+
+inline QString TruthText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+/// Rounds to a power of ten. Only the low byte of the power counts.
+inline double RoundToDigit(double value, int digit)
+{
+    return Simple_RoundTo(value, static_cast<qint8>(digit));
+}
+
+void RegisterNumberTools();
+void RegisterTextTools();
+void RegisterTreeTools();
+void RegisterAggregateTools();
+void RegisterFileTools();
+void RegisterFolderTools();
+void RegisterDesktopTools();
+void RegisterNetworkTools();
+
+} // namespace kib::scripttools

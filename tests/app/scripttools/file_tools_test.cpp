@@ -1,0 +1,95 @@
+#include "tool_fixture.h"
+
+#include "app/scripttools/files/argument_text.h"
+
+#include <QTest>
+
+namespace kib::test {
+namespace {
+
+TEST(FileTools, WorkOnPathTexts)
+{
+    ToolFixture().Expect({
+        {R"(GetAbsoluteFilePath("data\a.txt", "C:\x\"))", R"(C:\x\data\a.txt)"},
+        {R"(GetAbsoluteFilePath("D:\b.txt", "C:\x"))", R"(D:\b.txt)"},
+        {R"(GetRelativeFilePath("C:\X\data\a.txt", "c:\x"))", R"(data\a.txt)"},
+        {R"(GetRelativeFilePath("/srv/kibx/a.txt", "/srv/kib"))", "/srv/kibx/a.txt"},
+        {R"(GetRelativeFilePath("/srv/kib/a.txt", "/srv/kib"))", "a.txt"},
+        {R"(ExtractFilePath("C:\a\b.txt"))", R"(C:\a\)"},
+        {R"(ExtractFileName("C:b.txt"))", "b.txt"},
+    });
+}
+
+TEST(FileTools, ReportWhatTheyCouldNotDo)
+{
+    ToolFixture tools;
+    tools.folder.Write("a.txt", QByteArray(3000, 'a'));
+    tools.folder.Write("other.txt", "other");
+    tools.Expect({
+        {R"(CopyFile("@\missing", "@\b.txt"))", "1"},
+        {R"(CopyFile("@\a.txt", "@\no\b.txt"))", "3"},
+        {R"(CopyFile("@\a.txt", "@\A.TXT"))", ""},
+        {R"(CopyFile("@\A.TXT", "@\b.txt"))", ""},
+        {R"(RenameFile("@\missing", "@\c.txt"))", "1"},
+        {R"(RenameFile("@\b.txt", "@\other.txt"))", "3"},
+        {R"(RenameFile("@\b.txt", "@\c.txt"))", ""},
+        {R"(DeleteFile("@\a.txt"))", ""},
+        {R"(FileExists("@\a.txt"))", "false"},
+        {R"(ForceDirectories(""))", "1"},
+        {R"(ForceDirectories("@\c.txt\x"))", "1"},
+        {R"(ForceDirectories("@\x\y"))", "0"},
+        {R"(DirectoryExists("@\X\Y"))", "true"},
+        {R"(DeleteFile("@\x"))", "2"},
+    });
+    EXPECT_EQ(ReadBytes(tools.folder.Path("c.txt")), QByteArray(3000, 'a'));
+    EXPECT_THAT(tools.Codes(), testing::Contains(tm_StartProgress));
+}
+
+TEST(FolderTools, CopyPackAndUnpackTrees)
+{
+    ToolFixture tools;
+    tools.folder.Write("src/sub/řada.txt", "text");
+    tools.folder.Write("blocked/sub", "a file where a folder must go");
+    tools.Expect({
+        {R"(CopyDirectory("@\none", "@\dst"))", "1"},
+        {R"(CopyDirectory("@\src", "@\dst"))", "2"},
+        {"ForceDirectories('@/dst')\nCopyDirectory('@/src', '@/dst')", "0"},
+        {R"(CopyDirectory("@\src\", "@\dst"))", "0"},
+        {R"(CopyDirectory("@\src\", "@\blocked"))", "3"},
+        {R"(ZipDirectory("@\a.zip", "@\none"))", "3"},
+        {R"(ZipDirectory("@\a.zip", "@\src"))", "2"},
+        {R"(ZipDirectory("@\a.zip", "@\dst"))", "1"},
+        {R"(Unzip("@\none.zip", "@\none"))", "2"},
+        {R"(Unzip("@\a.zip", "@\out"))", "3"},
+        {"ForceDirectories('@/out')\nZipDirectory('@/empty.zip', '@/out')\nUnzip('@/empty.zip', '@/out')",
+         "1"},
+        {R"(Unzip("@\blocked\sub", "@\out"))", "4"},
+        {R"(Unzip("@\a.zip", "@\out"))", "1"},
+    });
+    EXPECT_EQ(ReadBytes(tools.folder.Path("out/src/sub/řada.txt")), "text");
+    EXPECT_EQ(ReadBytes(tools.folder.Path("out/sub/řada.txt")), "text");
+}
+
+TEST(FolderTools, RefuseAnArchiveThatLeavesItsFolder)
+{
+    ToolFixture tools;
+    tools.folder.Write("src/up/evil.txt", "evil");
+    tools.Expect({{"ForceDirectories('@/out')\nZipDirectory('@/a.zip', '@/src')", "2"}});
+    for (const char* name : {"../evil.txt", "..\\evil.txt"}) {
+        tools.folder.Write("evil.zip", ReadBytes(tools.folder.Path("a.zip")).replace("up/evil.txt", name));
+        tools.Expect({{"Unzip('@/evil.zip', '@/out')", "4"}, {"FileExists('@/evil.txt')", "false"}});
+    }
+}
+
+TEST(RunProcess, PassesArgumentsWithoutAShell)
+{
+    EXPECT_THAT(SplitArguments(R"(a "b c" d\e "f\\" g\"h "" "i""j")"),
+                testing::ElementsAre("a", "b c", R"(d\e)", R"(f\)", "g\"h", "", "i\"j"));
+
+    ToolFixture tools;
+    tools.Run("RunProcess('touch', '\"" + tools.folder.Path("a b;$HOME") + "\"')");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(tools.folder.Path("a b;$HOME")); }));
+}
+
+} // namespace
+} // namespace kib::test
