@@ -1,6 +1,7 @@
 #include "app/scripttools/register.h"
 
 #include "app/scripttools/tool_library.h"
+#include "draw/device/register.h"
 #include "script/register.h"
 
 namespace kib {
@@ -8,8 +9,10 @@ namespace kib {
 void RegisterScriptTools()
 {
     RegisterScript();
+    RegisterDevice();
     scripttools::RegisterNumberTools();
     scripttools::RegisterTextTools();
+    scripttools::RegisterDeviceTools();
     scripttools::RegisterTreeTools();
     scripttools::RegisterAggregateTools();
     scripttools::RegisterFileTools();

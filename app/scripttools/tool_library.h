@@ -28,6 +28,7 @@ inline double RoundToDigit(double value, int digit)
 
 void RegisterNumberTools();
 void RegisterTextTools();
+void RegisterDeviceTools();
 void RegisterTreeTools();
 void RegisterAggregateTools();
 void RegisterFileTools();

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -41,11 +42,15 @@ QString Padded(int number, qsizetype width)
 std::optional<QString> FormatField(char16_t letter, qsizetype length, const Moment& moment)
 {
     const qsizetype width = std::min<qsizetype>(length, 2);
+    static const QLocale czech(QLocale::Czech);
+    const auto nameForm = length == 3 ? QLocale::ShortFormat : QLocale::LongFormat;
     switch (letter) {
     case u'd':
-        return Padded(moment.date.day(), width);
+        return length > 2 ? czech.dayName(moment.date.dayOfWeek(), nameForm)
+                          : Padded(moment.date.day(), width);
     case u'm':
-        return Padded(moment.date.month(), width);
+        return length > 2 ? czech.standaloneMonthName(moment.date.month(), nameForm)
+                          : Padded(moment.date.month(), width);
     case u'y':
         return length <= 2 ? Padded(moment.date.year() % 100, 2) : Padded(moment.date.year(), 4);
     case u'h':
@@ -176,7 +181,11 @@ QString DateTimeToStr(TDateTime value)
 
 QString FormatDateTime(QStringView pattern, TDateTime value)
 {
-    const Moment moment = Split(value);
+    constexpr QStringView kHalfOfDay = u"am/pm";
+    Moment moment = Split(value);
+    const int hour = moment.time.hour();
+    if (pattern.contains(kHalfOfDay, Qt::CaseInsensitive))
+        moment.time = moment.time.addSecs(((hour + 11) % 12 + 1 - hour) * 3600);
     QString text;
     bool afterHours = false;
     for (qsizetype start = 0, end = 0; start < pattern.size(); start = end) {
@@ -186,6 +195,11 @@ QString FormatDateTime(QStringView pattern, TDateTime value)
             end = closing < 0 ? pattern.size() : closing;
             text += pattern.sliced(start + 1, end - start - 1);
             ++end;
+            continue;
+        }
+        if (pattern.sliced(start).startsWith(kHalfOfDay, Qt::CaseInsensitive)) {
+            text += pattern.sliced(hour < 12 ? start : start + 3, 2);
+            end += kHalfOfDay.size();
             continue;
         }
         while (end < pattern.size() && pattern[end].toLower() == c)

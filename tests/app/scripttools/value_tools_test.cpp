@@ -1,6 +1,8 @@
 #include "tool_fixture.h"
 
 #include "app/scripttools/gauss_krueger.h"
+#include "draw/geometry/palette.h"
+#include "kernel/global_settings.h"
 
 namespace kib::test {
 namespace {
@@ -77,6 +79,21 @@ TEST(ElementTools, GiveTheirResults)
         {"a.FindClassInOwnersWithOwner('TOwnerEntity', WORLD).Name", "Work place"},
         {"found = a.FindClassInOwnersWithOwner('TOwnerEntity', WORLD, 'True')\nfound", "0"},
         {"NextElement = b.CreateElementCopy()\nOrder()", "abcb"},
+    });
+}
+
+TEST(DeviceTools, AskThePaletteAndThePrinter)
+{
+    ToolFixture tools;
+    const ScopedValue root(RootDirectory, tools.folder.Path());
+    tools.Expect({
+        {"PaletteColorToRGB('1')", QString::number(DejBarvicku(1))},
+        {"PaletteColorToRGB('1', WinKavon: 'True')", QString::number(DejBarvickuKavonW(1))},
+        {"PaletteColorToRGB('30000')", "0"},
+        {"NextElement = PrinterInfo()\n{T2DCoordinate.X > 0.15 AND T2DCoordinate.Y > T2DCoordinate.X}",
+         "true"},
+        {"PrinterInfo(ACTIVEELEMENT).Name", "Work place"},
+        {"FileExists('@/0.prn')", "false"},
     });
 }
 
