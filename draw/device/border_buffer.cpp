@@ -1,6 +1,7 @@
 #include "draw/device/border_buffer.h"
 
 #include "draw/geometry/clipping.h"
+#include "draw/geometry/rect_entity.h"
 #include "platform/core/numbers.h"
 
 namespace kib {
@@ -63,7 +64,8 @@ TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape
 {
     const TPageProjection& projection = *device.GetProjection();
     const bool turned = projection.GetAngle() != 0;
-    std::vector<TDoubleCoord> exact = CoordinatesOf(entity);
+    const auto* figure = As<TRectEntity>(&entity);
+    std::vector<TDoubleCoord> exact = figure ? figure->Coords() : CoordinatesOf(entity);
     for (TDoubleCoord& point : exact)
         point = projection.GetExactPagePoint(turned ? device.TransformIn(point) : point);
     // The closing edge must keep its course too.

@@ -92,6 +92,9 @@ public:
 
     // Following the children.
 
+    /// The vertices of the line or ring that a device draws for it.
+    virtual std::vector<TDoubleCoord> Coords() const { return CoordinatesOf(*this); }
+
     /// Widens the rectangle by a coordinate or a rectangle entity; ignores anything else.
     void UpdateRect(const TElement* element);
     void AddAndUpdateRect(TElement* element);

@@ -2,9 +2,15 @@
 
 #include "draw/device/device.h"
 #include "kernel/recursor.h"
+#include "kernel/reflection/class_info.h"
 #include "platform/core/error.h"
 
 namespace kib {
+
+/// Asks an interpret to draw its input again, or only the element that is the message's data.
+inline constexpr int tm_ReView = 34;
+/// Asks for the whole input to be drawn again within the rectangle of the message's data.
+inline constexpr int tm_ReViewByElement = 35;
 
 /// Abandons a running drawing.
 class EBreakInterpret : public Error {

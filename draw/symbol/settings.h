@@ -24,6 +24,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TTextAtrib)
 
 /// The unit of a text's height and spacing.
 enum TextMode : quint8 { kTypographicPoints = 0, kModelUnits = 1, kMapMillimetres = 2 };
+/// Files name the modes S, D and M, in either case.
+TextMode TextModeOfLetter(QStringView letter, TextMode fallback);
 
 /// The folder of the symbol files and symbol fonts. Empty means Znacky in the program folder.
 extern QString PathOfLibraries;

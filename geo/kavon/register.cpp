@@ -1,6 +1,8 @@
 #include "geo/kavon/register.h"
 
+#include "draw/interpret/register.h"
 #include "geo/kavon/elements.h"
+#include "geo/kavon/interprets.h"
 #include "geo/kavon/kinds.h"
 #include "geo/space/register.h"
 #include "kernel/class_registry.h"
@@ -10,9 +12,12 @@ namespace kib {
 void RegisterKavon()
 {
     RegisterSpace();
+    RegisterInterpret();
     RegisterZarnoClasses<TKavoNElement, TKavonLineElement, TKavonPointElement, TKavonAreaElement,
                          TKavonExportAreaElement, TKavonTextElement>();
     RegisterZarnoClasses<TKavonDruh, TKavonDruhCollection, TKavonDruhy>();
+    RegisterZarnoClasses<TKavonLineInterpret, TKavonPointInterpret, TKavonAreaInterpret,
+                         TKavonTextInterpret>();
 }
 
 } // namespace kib

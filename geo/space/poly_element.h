@@ -18,8 +18,6 @@ class TPolyElement : public TGeometry {
 public:
     virtual int VertexCount() const { return Count(); }
     virtual TCoordinate* GetVertex(int index) const;
-    /// All vertices at once.
-    virtual Path Coords() const { return CoordinatesOf(*this); }
 
     TDoubleCoord GetCoord(int index) const { return GetVertex(index)->GetCoord(); }
     double GetX(int index) const { return GetVertex(index)->GetX(); }

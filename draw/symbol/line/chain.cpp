@@ -80,16 +80,8 @@ double GapStep(const TLinZnacka& member, double gap)
 class ChainWalk {
 public:
     ChainWalk(const TRetezovaZnacka& chain, const ChainLayout& layout)
-        : layout_(layout), pattern_(chain.Znacky)
+        : layout_(layout), pattern_(chain.Znacky), reach_(chain.Reach())
     {
-        for (const TLinZnacka& member : chain.Znacky) {
-            double extent = 0;
-            for (const TBodZnacky& point : member.Definice)
-                extent = std::max(extent, Distance({}, point.Sour));
-            reach_ += extent;
-        }
-        reach_ += chain.Sila;
-
         if (chain.Status & kHarmonika) {
             startMark_ = pattern_.first(1);
             endMark_ = pattern_.subspan(2);
@@ -236,13 +228,12 @@ private:
 
     const ChainLayout& layout_;
     std::span<const TLinZnacka> pattern_;
+    double reach_;
     std::span<const TLinZnacka> startMark_;
     std::span<const TLinZnacka> endMark_;
     double period_ = 0;
     /// How far a period takes the pen: less than its length when a gap leads backwards.
     double periodStep_ = 0;
-    /// No stroke lies further than this from where its member starts.
-    double reach_ = 0;
 
     // The segment. Places on it are millimetres from its start.
     TDoubleCoord from_;
@@ -265,6 +256,16 @@ private:
 };
 
 } // namespace
+
+double TRetezovaZnacka::Reach() const
+{
+    double reach = 0;
+    for (const TLinZnacka& member : Znacky) {
+        for (const TBodZnacky& point : member.Definice)
+            reach = std::max(reach, Distance({}, point.Sour));
+    }
+    return reach + Sila;
+}
 
 Strokes LayChain(const TRetezovaZnacka& chain, std::span<const TDoubleCoord> line, const ChainLayout& layout)
 {

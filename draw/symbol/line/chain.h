@@ -76,6 +76,9 @@ struct TRetezovaZnacka {
     /// From 1 to 999, the full line is a hairline.
     int ZakladniZnacka = 0;
     quint16 Status = kKreslitPrvni;
+
+    /// No stroke lies further than this from where its member starts.
+    double Reach() const;
 };
 
 struct ChainLayout {

@@ -1,0 +1,25 @@
+#include "draw/symbol/settings.h"
+
+#include "kernel/text/path_utils.h"
+#include "platform/core/paths.h"
+
+namespace kib {
+
+QString PathOfLibraries;
+TCodePage DefaultCodePage = cpLatin2;
+bool StrictRects = false;
+bool LineEditorNoLengths = false;
+
+TextMode TextModeOfLetter(QStringView letter, TextMode fallback)
+{
+    const qsizetype mode = letter.size() == 1 ? QStringView(u"SDM").indexOf(letter.front().toUpper()) : -1;
+    return mode < 0 ? fallback : static_cast<TextMode>(mode);
+}
+
+QString SymbolLibraryFile(const QString& name)
+{
+    return JoinPath(PathOfLibraries.isEmpty() ? ProgramFolder() + "Znacky" : GetAbsolutePath(PathOfLibraries),
+                    name);
+}
+
+} // namespace kib

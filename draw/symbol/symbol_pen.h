@@ -1,0 +1,27 @@
+#pragma once
+
+#include "draw/symbol/strokes.h"
+#include "platform/core/color.h"
+
+#include <span>
+
+/// Symbols are sized for a map printed at the projection's virtual scale, and grow with the view like the
+/// map.
+namespace kib {
+
+class TDevice;
+
+/// In model units.
+double ModelLengthOnMap(TDevice& device, double millimetres);
+/// In horizontal pixels.
+int PixelsOnMap(TDevice& device, double millimetres);
+
+/// With the device's pen. The points are in model units.
+void DrawStrokes(TDevice& device, const Strokes& strokes);
+void DrawPolyline(TDevice& device, std::span<const TDoubleCoord> line);
+
+// These pass over a device that has no pen.
+void SetPenPixels(TDevice& device, int width);
+void SetPenColor(TDevice& device, TColor color);
+
+} // namespace kib

@@ -1,0 +1,233 @@
+#include "geo/kavon/interprets.h"
+
+#include "draw/geometry/palette.h"
+#include "draw/symbol/symbol_pen.h"
+#include "geo/kavon/area_painter.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "kernel/reflection/publisher.h"
+
+namespace kib {
+namespace {
+
+constexpr int kFirstLibrarySymbol = 1000;
+/// A collection's rectangle does not cover its symbols. None is taken to be larger, in millimetres on the
+/// map.
+constexpr double kLargestSymbol = 20;
+
+TPenStyle PenStyleOf(int symbol)
+{
+    return symbol >= 2 && symbol <= 5 ? TPenStyle(symbol - 1) : TPenStyle::psSolid;
+}
+
+} // namespace
+
+KIB_PUBLISH(TKavonInterpret, "I_Kavon")
+{
+    p.Field("Color", &Self::FColor);
+    p.Field("UseColor", &Self::FUseColor);
+    p.Field("Symbol", &Self::FSymbol);
+    p.Field("UseSymbol", &Self::FUseSymbol);
+}
+
+KIB_PUBLISH(TKavonLineInterpret, "I_Kavon") {}
+KIB_PUBLISH(TKavonPointInterpret, "I_Kavon") {}
+KIB_PUBLISH(TKavonAreaInterpret, "I_Kavon") {}
+KIB_PUBLISH(TKavonTextInterpret, "I_Kavon") {}
+
+void TKavonInterpret::Reset(TDevice* device)
+{
+    Inherited::Reset(device);
+    if (library_ != PathOfLibraries) {
+        library_ = PathOfLibraries;
+        OpenLibrary();
+    }
+}
+
+bool TKavonInterpret::IsItsClass(TElement* element)
+{
+    return element && element->InheritsFrom(GetElementClass());
+}
+
+bool TKavonInterpret::QProcessBefore(TElement* element)
+{
+    return library_ && GetDevice() && IsItsClass(element);
+}
+
+bool TKavonInterpret::IsGroupInView(TElement* element) const
+{
+    if (!GetDevice() || !Is<TEntity>(element) || Is<TMapEntity>(element))
+        return false;
+    const auto* group = As<TRectEntity>(element);
+    return !group || !group->GetIsValid() || Is<TTextCollection>(group) ||
+           group->GetDoubleRect().Overlaps(FRect.Grown(ModelLengthOnMap(*GetDevice(), kLargestSymbol)));
+}
+
+bool TKavonInterpret::QGoInside(TElement* element)
+{
+    return !FCallerDescends && IsGroupInView(element);
+}
+
+bool TKavonInterpret::CanUniGoInside(TElement* element)
+{
+    return FCallerDescends && IsGroupInView(element);
+}
+
+void TKavonInterpret::Process(TElement* element)
+{
+    auto* drawn = As<TKavoNElement>(element);
+    if (!drawn || drawn->GetNoGeometry())
+        return;
+
+    Look look{DejBarvicku(drawn->FBarva), drawn->FZnacka, FUseColor};
+    if (const auto* collection = drawn->FindOwnerClass<TGeometryElementCollection>()) {
+        look.colorImposed |= collection->FUseColor;
+        look.color = collection->FUseColor ? collection->FColor : look.color;
+        look.symbol = collection->FUseSymbol ? collection->FSymbol : look.symbol;
+    }
+    Draw(*drawn, {FUseColor ? FColor : look.color, FUseSymbol ? FSymbol : look.symbol, look.colorImposed});
+}
+
+void TKavonInterpret::DrawPointSymbol(TKavoNSymbols& symbols, const TGeometry& point, int symbol,
+                                      TColor color)
+{
+    symbols.SetDevice(GetDevice());
+    if (FRect.Grown(symbols.Reach(symbol)).Contains(point.GetRefPoint()) && GetDevice()) {
+        GetDevice()->SetPen({.Color = color});
+        symbols.InterpretSymbol(point, symbol);
+    }
+}
+
+const ClassInfo& TKavonLineInterpret::GetElementClass() const
+{
+    return TKavonLineElement::StaticClass();
+}
+
+void TKavonLineInterpret::OpenLibrary()
+{
+    lineSymbols_ = New<TLinioveZnacky>(SymbolLibraryFile("Linie.txt"));
+    marks_ = New<TKavoNSymbols>(SymbolLibraryFile("Fonty.txt"));
+}
+
+void TKavonLineInterpret::Draw(TKavoNElement& element, const Look& look)
+{
+    auto* line = GeometryOf<TPolyElement>(&element);
+    if (!line)
+        return;
+    TDevice& device = *GetDevice();
+    TLiniovaZnacka* symbol =
+        look.symbol >= kFirstLibrarySymbol ? &lineSymbols_->VratZnackuDleKodu(look.symbol) : nullptr;
+
+    if (line->GetDoubleRect().Overlaps(FRect.Grown(symbol ? ModelLengthOnMap(device, symbol->Reach()) : 0))) {
+        device.SetPen({.Color = look.color, .Style = PenStyleOf(look.symbol)});
+        if (symbol)
+            symbol->ZobrazLinii(device, look.color, line->Coords(), FRect);
+        else
+            device.Polyline(line);
+    }
+    if (const int mark = static_cast<TKavonLineElement&>(element).FExtraZnacka; mark > 0)
+        DrawPointSymbol(*marks_, *line, mark, look.color);
+}
+
+const ClassInfo& TKavonPointInterpret::GetElementClass() const
+{
+    return TKavonPointElement::StaticClass();
+}
+
+void TKavonPointInterpret::OpenLibrary()
+{
+    symbols_ = New<TKavoNSymbols>(SymbolLibraryFile("Fonty.txt"));
+}
+
+void TKavonPointInterpret::Draw(TKavoNElement& element, const Look& look)
+{
+    if (const auto* points = GeometryOf<TMultiPointElement>(&element))
+        points->ForEach<TGeometry>([&](const TGeometry& point) { DrawPoint(point, look); });
+    else
+        DrawPoint(*element.GetGeometry(), look);
+}
+
+void TKavonPointInterpret::DrawPoint(const TGeometry& point, const Look& look)
+{
+    if (symbols_->GetFileCode(look.symbol / kFirstLibrarySymbol))
+        return DrawPointSymbol(*symbols_, point, look.symbol, look.color);
+
+    const TDoubleCoord at = point.GetRefPoint();
+    const double arm = GetDevice()->GetProjection()->GetModelLength(3);
+    if (!FRect.Grown(arm).Contains(at))
+        return;
+    GetDevice()->SetPen({.Color = look.color});
+    for (const TDoubleCoord half : {TDoubleCoord{arm, 0}, TDoubleCoord{0, arm}})
+        DrawStrokes(*GetDevice(), {{false, at - half}, {true, at + half}});
+}
+
+const ClassInfo& TKavonAreaInterpret::GetElementClass() const
+{
+    return TKavonAreaElement::StaticClass();
+}
+
+void TKavonAreaInterpret::OpenLibrary()
+{
+    symbols_ = New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"));
+}
+
+void TKavonAreaInterpret::Draw(TKavoNElement& element, const Look& look)
+{
+    auto* area = GeometryOf<TAreaElement>(&element);
+    if (area && area->GetDoubleRect().Overlaps(FRect) && IsWorthDrawing(*area, *GetDevice())) {
+        const AreaLook areaLook{look.color, look.symbol, look.colorImposed, std::nullopt, TDoubleCoord{0, 0}};
+        PaintArea(*GetDevice(), *area, areaLook, *symbols_, FRect);
+    }
+}
+
+const ClassInfo& TKavonTextInterpret::GetElementClass() const
+{
+    return TKavonTextElement::StaticClass();
+}
+
+void TKavonTextInterpret::OpenLibrary()
+{
+    font_ = New<TBGIFont>();
+    font_->SetTextInfo(text_);
+}
+
+void TKavonTextInterpret::Reset(TDevice* device)
+{
+    Inherited::Reset(device);
+    font_->SetDevice(device);
+}
+
+void TKavonTextInterpret::Draw(TKavoNElement& element, const Look& look)
+{
+    CopyLayout(static_cast<TKavonTextElement&>(element), *text_);
+    if (text_->FAtributy.testFlag(T30) && !text_->FAtributy.testFlag(txtZmena))
+        font_->NastavInfoPodleDruhu(text_->FDruh);
+
+    // The stored rectangle is only right for the scale at which the text was last measured.
+    if (!font_->MayReach(FRect) || !GetDevice())
+        return;
+    GetDevice()->SetPen({.Color = look.colorImposed ? look.color : DejBarvicku(text_->FBarva)});
+    font_->ZobrazText();
+}
+
+void CopyLayout(TKavonTextElement& from, TBGIText& to)
+{
+    to.FVeta = from.GetText();
+    to.SetStartPoint(from.GetStartPoint()->GetCoord());
+    // There are no fonts for Windows-1250; those for Latin-2 have all its letters.
+    to.FCodePage = from.GetCodePage() < cpWindows ? TCodePage(from.GetCodePage()) : cpLatin2;
+    to.FDruh = from.FDruh;
+    to.FBarva = from.FBarva;
+    to.FZnacka = from.FZnacka;
+    to.FFont = from.FFont;
+    to.FVyska = from.FVyska;
+    to.FKoefSirky = from.FKoefSirky;
+    to.FSmer = from.FSmer;
+    to.FSklon = from.FSklon;
+    to.FRozestupy = from.FRozestupy;
+    to.FAtributy = TTextAtrib::fromInt(from.FAtributy);
+    to.FRezimTextu = from.FRezimTextu;
+}
+
+} // namespace kib

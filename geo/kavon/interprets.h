@@ -1,0 +1,124 @@
+#pragma once
+
+#include "draw/interpret/interpret.h"
+#include "draw/symbol/area/area_symbol_set.h"
+#include "draw/symbol/line/line_symbol_set.h"
+#include "draw/symbol/point/point_symbols.h"
+
+/// The interprets of plain lines, points, texts and areas. Each takes its element class, or a collection.
+namespace kib {
+
+class TKavoNElement;
+class TKavonTextElement;
+
+/// Draws an element by its colour and symbol codes, unless the interpret (which a layer sets) or else the
+/// element's collection has a colour or a symbol for all.
+class TKavonInterpret : public TRectInterpret {
+    KIB_CLASS(TKavonInterpret, TRectInterpret)
+public:
+    void Reset(TDevice* device) override;
+
+    bool IsItsClass(TElement* element) override;
+    bool QProcessBefore(TElement* element) override;
+    bool QGoInside(TElement* element) override;
+    bool CanUniGoInside(TElement* element) override;
+    void Process(TElement* element) override;
+
+    TColor FColor = clBlack;
+    bool FUseColor = false;
+    int FSymbol = 0;
+    bool FUseSymbol = false;
+
+protected:
+    struct Look {
+        TColor color;
+        int symbol;
+        /// The colour is not the element's own.
+        bool colorImposed;
+    };
+
+    virtual const ClassInfo& GetElementClass() const = 0;
+    /// Also decides whether the element is in view, since only it knows how far its symbol reaches.
+    virtual void Draw(TKavoNElement& element, const Look& look) = 0;
+    /// Called by the first Reset, and again when PathOfLibraries has changed.
+    virtual void OpenLibrary() = 0;
+
+    /// A symbol whose point lies outside the view may still reach into it.
+    void DrawPointSymbol(TKavoNSymbols& symbols, const TGeometry& point, int symbol, TColor color);
+
+private:
+    bool IsGroupInView(TElement* element) const;
+
+    std::optional<QString> library_;
+};
+
+/// Symbol codes from 1000 on are those of Linie.txt. Any other is a hairline: 2 dashed, 3 dotted, 4 and 5
+/// dashed with one and two dots, the rest full. A line's loop mark is drawn at its reference point.
+class TKavonLineInterpret : public TKavonInterpret {
+    KIB_CLASS(TKavonLineInterpret, TKavonInterpret)
+
+protected:
+    const ClassInfo& GetElementClass() const override;
+    void Draw(TKavoNElement& element, const Look& look) override;
+    void OpenLibrary() override;
+
+private:
+    Owned<TLinioveZnacky> lineSymbols_;
+    Owned<TKavoNSymbols> marks_;
+};
+
+/// Symbol codes are those of Fonty.txt. A point whose font is not listed there shows as a small cross.
+class TKavonPointInterpret : public TKavonInterpret {
+    KIB_CLASS(TKavonPointInterpret, TKavonInterpret)
+
+protected:
+    const ClassInfo& GetElementClass() const override;
+    void Draw(TKavoNElement& element, const Look& look) override;
+    void OpenLibrary() override;
+
+private:
+    void DrawPoint(const TGeometry& point, const Look& look);
+
+    Owned<TKavoNSymbols> symbols_;
+};
+
+/// Symbol codes are those of AreaLook. The hatches of neighbours line up.
+class TKavonAreaInterpret : public TKavonInterpret {
+    KIB_CLASS(TKavonAreaInterpret, TKavonInterpret)
+
+protected:
+    const ClassInfo& GetElementClass() const override;
+    void Draw(TKavoNElement& element, const Look& look) override;
+    void OpenLibrary() override;
+
+private:
+    Owned<TPlosneZnacky> symbols_;
+};
+
+/// A text that follows its style takes the style's colour. A descendant that draws other texts overrides
+/// IsItsClass, QProcessBefore and Process, and finds the font bound to the device and the text.
+class TKavonTextInterpret : public TKavonInterpret {
+    KIB_CLASS(TKavonTextInterpret, TKavonInterpret)
+public:
+    void Reset(TDevice* device) override;
+
+    /// Null before the first Reset.
+    TBGIFont* GetBGIFont() const { return font_; }
+    TBGIText* GetTextInfo() const { return text_; }
+    /// A font file was missing or damaged, and the last one asked for is of no use.
+    bool FontError() const { return font_ && font_->FChybaFontu && !font_->OuKej(); }
+
+protected:
+    const ClassInfo& GetElementClass() const override;
+    void Draw(TKavoNElement& element, const Look& look) override;
+    void OpenLibrary() override;
+
+private:
+    Owned<TBGIText> text_ = New<TBGIText>();
+    Owned<TBGIFont> font_;
+};
+
+/// Copies the wording, the start point and the layout values.
+void CopyLayout(TKavonTextElement& from, TBGIText& to);
+
+} // namespace kib
