@@ -20,7 +20,7 @@ constexpr int kPointerSize = 4;
 constexpr int kLargestBlock = 32 * 1024;
 /// An index names a block by a signed 16-bit number.
 constexpr int kMostBlocks = 32767;
-/// An index entry is a key and three numbers: a block, the rows in it, and a spare.
+/// An index entry is a key and three numbers: a block, and the low and high word of the rows under it.
 constexpr int kIndexEntryTail = 6;
 
 void Put16(QByteArray& bytes, qsizetype offset, qint64 value)
@@ -50,19 +50,11 @@ public:
     int Capacity() const { return (blockSize_ - kBlockHeadSize) / recordSize_; }
     int Count() const { return int(bytes_.size() / blockSize_); }
 
-    /// Stores the records in new blocks, and answers an index entry for each of these.
-    Records Add(const std::vector<const char*>& records, int keySize)
+    /// Stores the records, starting a new block.
+    void Add(std::span<const char* const> records)
     {
-        Records entries;
-        for (size_t first = 0; first < records.size(); first += Capacity()) {
-            const auto run =
-                std::span(records).subspan(first, std::min<size_t>(Capacity(), records.size() - first));
-            AddBlock(run);
-            QByteArray& entry = entries.emplace_back(run.front(), keySize);
-            for (const int number : {Count(), int(run.size()), 0})
-                entry.append(char(number >> 8 | 0x80)).append(char(number));
-        }
-        return entries;
+        for (size_t first = 0; first < records.size(); first += Capacity())
+            AddBlock(records.subspan(first, std::min<size_t>(Capacity(), records.size() - first)));
     }
 
     /// Completes the header, and answers the whole file.
@@ -164,22 +156,58 @@ QByteArray TableHeader(const ParadoxLayout& layout)
     return header.append("ascii").append('\0');
 }
 
-/// A tree: the entries of each level name the blocks of the level below, up to a single root block.
-QByteArray PrimaryIndex(const ParadoxLayout& layout, Records entries)
+/// A record or a block, as the level above it sees it.
+struct IndexEntry {
+    const char* firstKey;
+    int rows;
+};
+
+/// An entry for each block that these fill.
+std::vector<IndexEntry> GroupIntoBlocks(const std::vector<IndexEntry>& entries, int capacity)
 {
-    Blocks blocks(layout, layout.keySize + kIndexEntryTail, qsizetype(entries.size()) * 2);
-    int levels = 0;
-    for (; entries.size() > (levels == 0 ? 0u : 1u); ++levels) {
-        std::vector<const char*> records;
-        for (const QByteArray& entry : entries)
-            records.push_back(entry.constData());
-        entries = blocks.Add(records, layout.keySize);
+    std::vector<IndexEntry> blocks;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i % capacity == 0)
+            blocks.push_back({entries[i].firstKey, 0});
+        blocks.back().rows += entries[i].rows;
+    }
+    return blocks;
+}
+
+void AddIndexLevel(Blocks& blocks, const std::vector<IndexEntry>& entries, int keySize, int firstBlockBelow)
+{
+    Records records;
+    std::vector<const char*> starts;
+    for (const IndexEntry& entry : entries) {
+        QByteArray record(entry.firstKey, keySize);
+        for (const int number : {firstBlockBelow + int(records.size()), entry.rows, entry.rows >> 16})
+            record.append(char((number >> 8) ^ 0x80)).append(char(number));
+        starts.push_back(records.emplace_back(std::move(record)).constData());
+    }
+    blocks.Add(starts);
+}
+
+/// A tree, stored from its root down: the entries of each level name the blocks of the level below, and those
+/// of the lowest level the blocks of the table.
+QByteArray PrimaryIndex(const ParadoxLayout& layout, const std::vector<const char*>& records,
+                        int recordsPerBlock)
+{
+    std::vector<IndexEntry> rows;
+    for (const char* record : records)
+        rows.push_back({record, 1});
+    std::vector<std::vector<IndexEntry>> levels = {GroupIntoBlocks(rows, recordsPerBlock)};
+    Blocks blocks(layout, layout.keySize + kIndexEntryTail, qsizetype(levels[0].size()) * 2);
+    while (int(levels.back().size()) > blocks.Capacity())
+        levels.push_back(GroupIntoBlocks(levels.back(), blocks.Capacity()));
+    for (size_t level = levels.size(); level-- > 0;) {
+        const int ownBlocks = level + 1 < levels.size() ? int(levels[level + 1].size()) : 1;
+        AddIndexLevel(blocks, levels[level], layout.keySize, level == 0 ? 1 : blocks.Count() + ownBlocks + 1);
     }
 
     QByteArray header(kCommonSize, 0);
     header[kFileType] = pxfFileTypPrimIndex;
-    Put16(header, kIndexRoot, blocks.Count());
-    header[kIndexLevels] = char(levels);
+    Put16(header, kIndexRoot, records.empty() ? 0 : 1);
+    header[kIndexLevels] = char(records.empty() ? 0 : levels.size());
     Put32(header, kEncryption, layout.encryption);
     AppendFieldTypes(header, std::span(layout.schema.columns).first(layout.keyColumns));
     header.append(kPointerSize, 0);
@@ -192,14 +220,14 @@ QByteArray PrimaryIndex(const ParadoxLayout& layout, Records entries)
 TableImage WriteParadoxFiles(const ParadoxLayout& layout, const std::vector<const char*>& records)
 {
     Blocks blocks(layout, layout.recordSize, qsizetype(records.size()));
-    Records entries = blocks.Add(records, layout.keySize);
+    blocks.Add(records);
     QByteArray header = TableHeader(layout);
     Put32(header, kAutoIncrement, LastAutoIncrement(layout, records));
 
     TableImage image{blocks.Finish(std::move(header), layout.encryption)};
     if (layout.keyColumns > 0) {
         image.indexExtension = "PX";
-        image.index = PrimaryIndex(layout, std::move(entries));
+        image.index = PrimaryIndex(layout, records, blocks.Capacity());
     }
     return image;
 }

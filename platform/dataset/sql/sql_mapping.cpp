@@ -32,19 +32,24 @@ bool HoldsDays(const FieldDef& column)
     return column.type == FieldType::Date || column.type == FieldType::DateTime;
 }
 
-FieldType TypeOfValues(const std::vector<std::vector<FieldValue>>& rows, int column)
+/// SQLite lets any column hold any value, so a type of numbers gives way to one that all values fit.
+FieldType TypeOfValues(FieldType declared, const std::vector<std::vector<FieldValue>>& rows, int column)
 {
-    FieldType type = FieldType::Text;
+    constexpr FieldType kOpenTypes[] = {FieldType::Unknown, FieldType::SmallInt, FieldType::Integer,
+                                        FieldType::Float};
+    if (std::ranges::count(kOpenTypes, declared) == 0)
+        return declared;
+    FieldType type = declared;
     for (const auto& row : rows) {
         const FieldValue& value = row[column];
-        if (value.Text() || value.Bytes())
+        if (!value.IsBlank() && (value.Text() || value.Bytes()))
             return FieldType::Text;
         if (value.Real() || (value.Integer() && !std::in_range<int>(*value.Integer())))
             type = FieldType::Float;
-        else if (value.Integer() && type == FieldType::Text)
+        else if (value.Integer() && type == FieldType::Unknown)
             type = FieldType::Integer;
     }
-    return type;
+    return type == FieldType::Unknown ? FieldType::Text : type;
 }
 
 } // namespace
@@ -131,10 +136,8 @@ std::shared_ptr<TableStore> ReadResult(SqliteStatement& statement)
         for (int column = 0; column < columnCount; ++column)
             row.push_back(FromStored(schema.columns[column], statement.Value(column)));
     }
-    for (int column = 0; column < columnCount; ++column) {
-        if (schema.columns[column].type == FieldType::Unknown)
-            schema.columns[column].type = TypeOfValues(rows, column);
-    }
+    for (int column = 0; column < columnCount; ++column)
+        schema.columns[column].type = TypeOfValues(schema.columns[column].type, rows, column);
     return std::make_shared<ResultTable>(std::move(schema), std::move(rows));
 }
 

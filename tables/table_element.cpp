@@ -1,0 +1,220 @@
+#include "tables/table_element.h"
+
+#include "kernel/global_settings.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/values/type_elements.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+namespace {
+
+template <class Collection>
+Collection* FindOrAdd(TEntity& owner, Ref<Collection>& cache)
+{
+    if (!cache)
+        cache = owner.FindElementClass<Collection>();
+    if (!cache)
+        cache = owner.Add<Collection>();
+    return cache;
+}
+
+const ClassInfo& ValueClassOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return TIntegerElement::StaticClass();
+    case FieldType::Boolean:
+        return TBooleanElement::StaticClass();
+    case FieldType::Float:
+        return TFloatElement::StaticClass();
+    default:
+        return TStringElement::StaticClass();
+    }
+}
+
+/// The text that the same bytes spell in another code page.
+QString Reinterpret(const QString& text, CodePage from, CodePage to)
+{
+    return from == to ? text : Decode(Encode(text, from), to);
+}
+
+} // namespace
+
+KIB_PUBLISH(TDBTableElement, "E_DBTable")
+{
+    p.Computed("Fields", &Self::GetFields);
+    p.Computed("FieldDefs", &Self::GetFieldDefs);
+    p.Property(
+         "Active", [](Self& self) { return self.tab_.Active(); }, &Self::SetActive)
+        .NotStored();
+    p.Computed("EOF", [](Self& self) { return self.tab_.Eof(); });
+    p.Command("Next", &Self::SetNext);
+    p.Computed("RecordCount", [](Self& self) { return self.tab_.RecordCount(); });
+
+    const auto getRecNo = [](Self& self) { return self.tab_.Active() ? self.tab_.RecNo() : 0; };
+    p.Property("RecNo", getRecNo, [](Self& self, int number) { self.tab_.SetRecNo(number); }).NotStored();
+    const auto isEdited = [](Self& self) { return self.tab_.State() == DatasetState::Edit; };
+    p.Property("Edit", isEdited, &Self::SetEdit).NotStored();
+    p.Command("Append", &Self::SetAppend);
+
+    // Writing either value empties the table: scripts rely on that.
+    const auto empty = [](Self& self, bool) { self.tab_.EmptyTable(); };
+    p.Property(
+         "EmptyTable", [](Self& self) { return self.tab_.IsEmpty(); }, empty)
+        .NotStored();
+    p.Command("StoreFields", [](Self& self, bool) { self.StoreFields(); });
+    p.Command("Post", [](Self& self, bool) { self.tab_.Post(); });
+
+    p.Field("No_BDE", &Self::FNo_BDE).Public();
+    p.Method("RestoreFields", &Self::RestoreFields);
+    p.Method("ClearFields", &Self::ClearFields);
+}
+
+void TDBTableElement::Create()
+{
+    FNo_BDE = NoBDE;
+    Inherited::Create();
+}
+
+TDBFieldsCollection* TDBTableElement::GetFields()
+{
+    return FindOrAdd(*this, FFields);
+}
+
+TDBFieldDefsCollection* TDBTableElement::GetFieldDefs()
+{
+    return FindOrAdd(*this, FFieldDefs);
+}
+
+void TDBTableElement::SetActive(bool active)
+{
+    tab_.Close();
+    if (!active)
+        return;
+    FError = 0;
+    GetFields()->FreeAll();
+    try {
+        const QString folder = ExtractFileDir(GetFileName());
+        tab_.SetTable(FNo_BDE ? Database::DBase(folder) : Database::Paradox(folder),
+                      ExtractFileName(GetFileName()));
+        tab_.Open();
+    } catch (const Error& error) {
+        ShowMessage("DB: " + error.Text());
+        FError = kOpenFailed;
+        return;
+    }
+    CreateFieldDefs();
+    CreateFields();
+}
+
+void TDBTableElement::SetNext(bool move)
+{
+    if (move)
+        tab_.Next();
+    RestoreFields();
+}
+
+void TDBTableElement::SetAppend(bool append)
+{
+    if (!append)
+        return;
+    tab_.Append();
+    RestoreFields();
+}
+
+void TDBTableElement::SetEdit(bool edit)
+{
+    if (edit)
+        tab_.Edit();
+}
+
+void TDBTableElement::CreateFieldDefs()
+{
+    if (!tab_.Active())
+        return;
+    GetFieldDefs()->FreeAll();
+    for (const FieldDef& def : tab_.Schema().columns) {
+        auto* element = GetFieldDefs()->Add<TDBFieldDefElement>();
+        if (FNo_BDE && def.nativeType > ' ')
+            element->SetByDbfFieldDef(def);
+        else
+            element->SetByFieldDef(def);
+    }
+}
+
+void TDBTableElement::CreateFields()
+{
+    if (!tab_.Active())
+        return;
+    GetFields()->FreeAll();
+    for (const FieldDef& def : tab_.Schema().columns)
+        GetFields()->AddNamed(ValueClassOf(def.type), def.name);
+    RestoreFields();
+}
+
+template <class Visit>
+void TDBTableElement::ForEachField(Visit visit)
+{
+    const TSuperList values = GetFields()->Elements();
+    for (int index = 0; index < tab_.FieldCount(); ++index) {
+        if (auto* value = As<TTypeElement>(values.value(index)))
+            visit(tab_.FieldAt(index), *value);
+    }
+}
+
+CodePage TDBTableElement::ShownCodePage() const
+{
+    return DBTransLiterate ? tab_.Schema().codePage : CodePage::Windows1250;
+}
+
+void TDBTableElement::RestoreFields()
+{
+    ForEachField([&](const Field& field, TTypeElement& value) {
+        switch (value.GetType()) {
+        case _Integer:
+            return value.SetAsInteger(field.AsInteger());
+        case _Boolean:
+            return value.SetAsBoolean(field.AsBoolean());
+        case _Float:
+            return value.SetAsFloat(field.AsFloat());
+        default:
+            return value.SetAsString(Reinterpret(field.AsString(), tab_.Schema().codePage, ShownCodePage()));
+        }
+    });
+}
+
+void TDBTableElement::StoreFields()
+{
+    ForEachField([&](const Field& field, TTypeElement& value) {
+        switch (value.GetType()) {
+        case _Integer:
+            return field.SetInteger(value.GetAsInteger());
+        case _Boolean:
+            return field.SetBoolean(value.GetAsBoolean());
+        case _Float:
+            return field.SetFloat(value.GetAsFloat());
+        default:
+            // A text may say less than the value that it stands for, so one that has not changed is left
+            // alone.
+            const QString text = Reinterpret(value.GetAsString(), ShownCodePage(), tab_.Schema().codePage);
+            if (text != field.AsString() || !tab_.Editing())
+                field.SetString(text);
+        }
+    });
+}
+
+void TDBTableElement::ClearFields()
+{
+    for (TTypeElement* value : GetFields()->ElementsOf<TTypeElement>()) {
+        if (value->GetType() == _String)
+            value->SetAsString({});
+        else if (value->GetType() == _Boolean)
+            value->SetAsBoolean(false);
+        else
+            value->SetAsInteger(0);
+    }
+}
+
+} // namespace kib

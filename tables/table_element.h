@@ -1,0 +1,58 @@
+#pragma once
+
+#include "kernel/files/file_elements.h"
+#include "platform/dataset/dataset.h"
+#include "tables/field_elements.h"
+
+namespace kib {
+
+/// A dBase or Paradox table for scripts. Its FileName says which; assignments to its properties walk and edit
+/// it, and Fields holds the current record. What is posted reaches the file when the table is closed or
+/// freed.
+class TDBTableElement : public TFileBasedEntity {
+    KIB_CLASS(TDBTableElement, TFileBasedEntity)
+
+public:
+    static constexpr int kOpenFailed = 1;
+
+    void Create() override;
+    /// Only names the element after the file.
+    void LoadFromFile() override { SetName(GetFileName()); }
+
+    Dataset& Tab() { return tab_; }
+    TDBFieldsCollection* GetFields();
+    TDBFieldDefsCollection* GetFieldDefs();
+
+    /// A table that cannot be opened is shown to the user, and leaves kOpenFailed in Error.
+    virtual void SetActive(bool active);
+    /// Moves on if `move`; reads the current record into Fields in any case.
+    void SetNext(bool move);
+    void SetAppend(bool append);
+    void SetEdit(bool edit);
+
+    /// Reads the current record into Fields.
+    void RestoreFields();
+    /// Writes Fields into the record being edited; does not post it.
+    void StoreFields();
+    void ClearFields();
+
+    /// Whether a file is a dBase table, and is described as one, unless its extension says otherwise.
+    bool FNo_BDE = false;
+
+protected:
+    virtual void CreateFields();
+    virtual void CreateFieldDefs();
+
+private:
+    /// Calls `visit` with each field and its value element.
+    template <class Visit>
+    void ForEachField(Visit visit);
+    /// The code page in which the bytes of the table's texts are to be understood.
+    CodePage ShownCodePage() const;
+
+    Dataset tab_;
+    Ref<TDBFieldsCollection> FFields;
+    Ref<TDBFieldDefsCollection> FFieldDefs;
+};
+
+} // namespace kib

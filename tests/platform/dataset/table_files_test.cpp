@@ -1,0 +1,266 @@
+#include "platform/dataset/files/pxlib.h"
+#include "table_fixtures.h"
+#include "tests/support/test_support.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kib::test {
+namespace {
+
+using PxFile = std::unique_ptr<pxdoc_t, decltype(&PX_delete)>;
+
+PxFile OpenWithPxlib(const QString& path)
+{
+    PxFile file(PX_new(), PX_delete);
+    if (PX_open_file(file.get(), qPrintable(path)) != 0)
+        throw Error("pxlib cannot open " + path);
+    return file;
+}
+
+/// A record as pxlib decodes it, with its values joined by "|".
+QString PxlibRow(pxdoc_t* file, int number)
+{
+    QStringList texts;
+    pxval_t** values = PX_retrieve_record(file, number);
+    QByteArray record(PX_get_recordsize(file), 0);
+    PX_get_record(file, number, record.data());
+    for (int i = 0; i < PX_get_num_fields(file); ++i) {
+        const pxval_t& value = *values[i];
+        // pxlib misses most null numbers, so those are told by their bytes.
+        const int width = PX_get_field(file, i)->px_flen;
+        const bool null = record.left(width).count('\0') == width;
+        record.remove(0, width);
+        if (null) {
+            texts.emplace_back();
+        } else if (value.type == pxfAlpha) {
+            texts.append(FromWindows1250(value.value.str.val));
+            free(value.value.str.val);
+        } else {
+            texts.append(value.type == pxfNumber ? QString::number(value.value.dval)
+                                                 : QString::number(value.value.lval));
+        }
+        free(values[i]);
+    }
+    free(values);
+    return texts.join(u'|');
+}
+
+/// Runs the action in another process, and answers how that ended.
+int InChildProcess(const std::function<int()>& action)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(action());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+class TableFilesTest : public testing::Test {
+protected:
+    QString MakeTable(const QString& file, int rows)
+    {
+        Database::Paradox(folder_.Path())
+            ->CreateTable({file, {TextColumn("NAME", 200), IntegerColumn("ID")}, "NAME"});
+        Dataset table(folder_.Path(file));
+        table.Open();
+        for (int row = 0; row < rows; ++row) {
+            table.Append();
+            table["NAME"].SetString(QString("Žďár %1").arg(row, 5));
+            table["ID"].SetInteger(row - 1);
+            table.Post();
+        }
+        table.Close();
+        return folder_.Path(file);
+    }
+
+    static int RowCount(const QString& path)
+    {
+        Dataset table(path);
+        table.Open();
+        return table.RecordCount();
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(TableFilesTest, PxlibReadsWhatWeWrite)
+{
+    const QString path = MakeTable("t.db", 400);
+    folder_.Write("T.XG0", "secondary index");
+    folder_.Write("t.xls", "no index");
+    Dataset table(path);
+    table.Open();
+    table.AddColumns({FloatColumn("AREA"), DateColumn("DAY"), SmallIntColumn("AGE"), TextColumn("GONE", 5)});
+    table.Delete();
+    AppendRows(table, {{"A", {}, -1.5, "1.1.1900", -3, "x"}});
+    table.Close();
+    table.GetDatabase()->DropColumn("t", "GONE");
+
+    const PxFile file = OpenWithPxlib(path);
+    ASSERT_EQ(PX_get_num_records(file.get()), 400);
+    EXPECT_EQ(PxlibRow(file.get(), 0), "A||-1.5|693596|-3");
+    for (int row = 1; row < 400; ++row)
+        ASSERT_EQ(PxlibRow(file.get(), row), QString("Žďár %1|%2|||").arg(row, 5).arg(row - 1));
+    EXPECT_EQ(file->px_head->px_doscodepage, 1250);
+    EXPECT_EQ(QDir(folder_.Path()).entryList(QDir::Files), (QStringList{"t.db", "t.PX", "t.xls"}));
+
+    const PxFile index = OpenWithPxlib(folder_.Path("t.PX"));
+    EXPECT_EQ(index->px_head->px_numindexlevels, 2);
+    ASSERT_EQ(PX_read_primary_index(index.get()), 0);
+    int indexedRows = 0;
+    for (const pxpindex_t& entry : std::span(static_cast<pxpindex_t*>(index->px_data), index->px_datalen))
+        indexedRows += entry.level == 1 ? entry.numrecords : 0;
+    EXPECT_EQ(indexedRows, 400);
+}
+
+TEST_F(TableFilesTest, GdalReadsOurDBaseTable)
+{
+    Database::DBase(folder_.Path())
+        ->CreateTable(
+            {"t", {TextColumn("NAME", 9), IntegerColumn("ID"), FloatColumn("AREA"), DateColumn("DAY")}});
+    Dataset table(folder_.Path("t.dbf"));
+    table.Open();
+    AppendRows(table, {{"Žďár", -2000000000, 0.25, "29.2.2024"}, {"empty"}});
+    table.Close();
+
+    QProcess ogrinfo;
+    ogrinfo.start("ogrinfo", {"-al", "-q", folder_.Path("t.dbf")});
+    ASSERT_TRUE(ogrinfo.waitForFinished());
+    const QString report = QString::fromUtf8(ogrinfo.readAllStandardOutput());
+    for (const char* text :
+         {"= Žďár\n", "= -2000000000\n", "= 0.250", "= 2024/02/29", "AREA (Real) = (null)"})
+        EXPECT_TRUE(report.contains(QString(text))) << text << " in " << qPrintable(report);
+}
+
+TEST_F(TableFilesTest, DamageIsReportedWithTheFileName)
+{
+    for (const QString name : {"t.db", "t.dbf"}) {
+        const QByteArray whole = ReadBytes(MakeTable(name, 30));
+        for (const QByteArray& bytes : {QByteArray(), whole.left(50), whole.chopped(300),
+                                        QByteArray(5000, '\xEE'), QByteArray(whole).replace(6, 1, "\x7F")}) {
+            const QString path = folder_.Write("bad_" + name, bytes);
+            try {
+                RowCount(path);
+                ADD_FAILURE() << qPrintable(name) << " of " << bytes.size();
+            } catch (const TableError& error) {
+                EXPECT_TRUE(error.Text().contains(path)) << error.what();
+            }
+        }
+    }
+}
+
+TEST_F(TableFilesTest, ProcessKilledWhileWritingLeavesTheOldTable)
+{
+    const QString path = MakeTable("t.db", 300);
+    const int status = InChildProcess([&] {
+        Dataset table(path);
+        table.Open();
+        table.Delete();
+        const rlimit noCore{0, 0};
+        const rlimit halfTheTable{30000, 30000};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &halfTheTable);
+        std::signal(SIGXFSZ, SIG_DFL);
+        table.Close();
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(RowCount(path), 300);
+    Database::Paradox(folder_.Path())->EmptyTable("t"); // the dead process's lock does not count
+    EXPECT_EQ(RowCount(path), 0);
+}
+
+TEST_F(TableFilesTest, TwoProcessesDoNotOverwriteEachOther)
+{
+    const QString path = MakeTable("t.db", 3);
+    const auto deleteElsewhere = [&] {
+        Dataset table(path);
+        table.Open();
+        table.Delete();
+        table.Close();
+        return 0;
+    };
+    Dataset mine(path);
+    mine.Open();
+    ASSERT_EQ(InChildProcess(deleteElsewhere), 0);
+    EXPECT_THROW(mine.Edit(), TableInUseError);
+    mine.Close();
+
+    // The child waits for the parent's lock, which it must not inherit.
+    int signal[2];
+    ASSERT_EQ(pipe(signal), 0);
+    const pid_t child = fork();
+    if (char byte = 0; child == 0) {
+        try {
+            _exit(read(signal[0], &byte, 1) == 1 ? deleteElsewhere() : 1);
+        } catch (const TableInUseError&) {
+            _exit(7);
+        }
+    }
+    mine.Open();
+    mine.Edit();
+    EXPECT_EQ(write(signal[1], "x", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(mine.RecordCount(), 2);
+}
+
+/// Tables that other software wrote. KIB_PARADOX_SAMPLES names their folder.
+class ParadoxSamplesTest : public TableFilesTest {
+protected:
+    void SetUp() override
+    {
+        if (!samples_.exists())
+            GTEST_SKIP() << "no sample tables";
+    }
+
+    const QDir samples_{qEnvironmentVariable("KIB_PARADOX_SAMPLES", SourcePath("../shared/samples/paradox"))};
+};
+
+TEST_F(ParadoxSamplesTest, AreRead)
+{
+    const struct {
+        const char* file;
+        int rows, fields;
+    } cases[] = {{"areacodes.db", 370, 3}, {"ORDERS.DB", 224, 11}, {"encrypted.db", 4, 2},
+                 {"date7.db", 5, 2},       {"logical.db", 4, 1},   {"long.db", 3, 2}};
+    for (const auto& [file, rows, fields] : cases) {
+        Dataset table(samples_.filePath(file));
+        table.Open();
+        EXPECT_EQ(table.RecordCount(), rows) << file;
+        ASSERT_EQ(table.FieldCount(), fields) << file;
+        EXPECT_FALSE(Column(table, table.FieldAt(fields - 1).Name()).trimmed().isEmpty()) << file;
+    }
+    Dataset codes(samples_.filePath("AREACODES.DB"));
+    codes.Open();
+    EXPECT_EQ(codes.Schema().codePage, CodePage::Windows1252);
+    EXPECT_TRUE(codes.FindKey({"636"}));
+}
+
+TEST_F(ParadoxSamplesTest, ProtectedTableStaysProtected)
+{
+    const QString path = folder_.Write("secret.db", ReadBytes(samples_.filePath("encrypted.db")));
+    Dataset table(path);
+    table.Open();
+    EXPECT_EQ(Column(table, table.FieldAt(1).Name()), "Value 1 Value 2 Value 3 Last one");
+    AppendRows(table, {{{}, "Value 5"}});
+    table.Close();
+
+    EXPECT_FALSE(ReadBytes(path).contains("Value"));
+    const PxFile file = OpenWithPxlib(path);
+    EXPECT_EQ(file->px_head->px_encryption,
+              OpenWithPxlib(samples_.filePath("encrypted.db"))->px_head->px_encryption);
+    EXPECT_EQ(PxlibRow(file.get(), 4), "5|Value 5");
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/dataset/dataset.h"
+
+namespace kib::test {
+
+/// Posts rows whose values are in the order of the table's columns.
+inline void AppendRows(Dataset& table, const std::vector<std::vector<FieldValue>>& rows)
+{
+    for (const auto& row : rows) {
+        table.Append();
+        for (int column = 0; column < int(row.size()); ++column)
+            table.FieldAt(column).SetValue(row[column]);
+        table.Post();
+    }
+}
+
+/// One column of all rows in sight, joined by blanks.
+inline QString Column(Dataset& table, const QString& name)
+{
+    QStringList values;
+    for (table.First(); !table.Eof(); table.Next())
+        values.append(table[name].AsString());
+    return values.join(u' ');
+}
+
+} // namespace kib::test
