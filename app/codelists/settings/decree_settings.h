@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "kernel/reflection/value.h"
 
 /// The section ObecneParametry of phs.ini, in the decree folder "PHS" beside the plans: which edition of the
 /// program a plan is made with, and how the decree's computations are to be done.
@@ -8,6 +8,7 @@ namespace kib {
 
 /// The rule that decides whether a storey must state a share of ameliorating species.
 enum class TZpusobVyplneniPovinnehoMZD { normalne, dleCvikly, dleDranky2011 };
+KIB_ENUM(TZpusobVyplneniPovinnehoMZD, "normalne", "dleCvikly", "dleDranky2011")
 
 /// What a plan keeps for itself.
 struct PlanEdition {

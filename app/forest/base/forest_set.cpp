@@ -1,0 +1,343 @@
+#include "app/forest/base/forest_set.h"
+
+#include "app/forest/base/property_number.h"
+#include "app/forest/base/text_helpers.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/collation.h"
+#include "platform/core/prompt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kib {
+namespace {
+
+/// A number with more whole digits than significant ones is written with an exponent.
+QString FixedText(double value, int precision, int decimals)
+{
+    precision = std::clamp(precision, 2, 15);
+    const QString significant = FloatToGeneralStr(value, precision);
+    const double rounded = StrToFloat(significant);
+    return std::abs(rounded) < std::pow(10.0, precision) ? FloatToFixedStr(rounded, decimals) : significant;
+}
+
+void PublishSearches(Publisher<TLesniMnozina>& p)
+{
+    using Set = TLesniMnozina;
+    const auto byValue = {"poleKtereZname", "hodnotaPoleKtereZname"};
+    p.Method("PrvekPodleHodnotyProperty", &Set::PrvekPodleHodnotyProperty, byValue);
+    p.Method("PrvekPodleHodnotyPropertyKontrolneVypisuj", &Set::PrvekPodleHodnotyPropertyKontrolneVypisuj, byValue);
+    p.Method("PrvekPodleHodnotyPropertyOdZadu", &Set::PrvekPodleHodnotyPropertyOdZadu, byValue);
+    p.Method("PocetPrvkuPodleHodnotyProperty", &Set::PocetPrvkuPodleHodnotyProperty, byValue);
+    p.Method("HodnotaPropertyExistuje", &Set::HodnotaPropertyExistuje, byValue);
+    p.Method("jakoPodleCiselniku", &Set::jakoPodleCiselniku,
+             {"poleKtereZname", "hodnotaPoleKtereZname", "poleKtereHledameVCiselniku"});
+    p.Method("NajdiSubstrVProperte", &Set::NajdiSubstrVProperte, {"poleKtereZname", "HledSubstr", "AktPrvek"});
+    p.Method("NajdiSubstrVPropertach", &Set::NajdiSubstrVPropertach,
+             {"poleKtereZname1", "HledSubstr1", "poleKtereZname2", "HledSubstr2", "AktPrvek"});
+
+    const auto sorted = {"SProperta", "vzestupne"};
+    p.Method("setridPodlePropertyString", &Set::setridPodlePropertyString, sorted);
+    p.Method("setridPodlePropertyLongInt", &Set::setridPodlePropertyLongInt, sorted);
+    p.Method("setridPodlePropertyStringPuvodni", &Set::setridPodlePropertyString, sorted);
+    p.Method("setridPodlePropertyLongIntPuvodni", &Set::setridPodlePropertyLongInt, sorted);
+
+    const auto sought = {"SProperta", "HlHodnota"};
+    p.Method("GetNejblizsiPoradiIPodleSetridenePropertyString",
+             &Set::GetNejblizsiPoradiIPodleSetridenePropertyString, sought);
+    p.Method("GetNejblizsiPrvekPodleSetridenePropertyString", &Set::GetNejblizsiPrvekPodleSetridenePropertyString,
+             sought);
+    p.Method("GetIndexNejblizsihoPrvkuPodleSetridenePropertyString",
+             &Set::GetIndexNejblizsihoPrvkuPodleSetridenePropertyString, sought);
+    p.Method("GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt",
+             &Set::GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt, sought);
+    p.Method("GetNejblizsiPrvekPodleSetridenePropertyLongInt", &Set::GetNejblizsiPrvekPodleSetridenePropertyLongInt,
+             sought);
+    p.Method("nastavNeboVytvorAktualDleProperty", &Set::nastavNeboVytvorAktualDleProperty,
+             {"VProperta", "HodnotaProperty"});
+
+    const auto collected = {"SProperta", "HlHodnota", "RR"};
+    p.Method("VsechnyPrvkyPodlePropertyString", &Set::VsechnyPrvkyPodlePropertyString, collected);
+    p.Method("VsechnyPrvkyPodleSetridenePropertyString", &Set::VsechnyPrvkyPodleSetridenePropertyString, collected);
+
+    const auto fromIndex = {"SProperta", "HlHodnota", "index"};
+    p.Method("GetNejblizsiPredchazejiciIndexHledaneHodnoty", &Set::GetNejblizsiPredchazejiciIndexHledaneHodnoty,
+             fromIndex);
+    p.Method("ExistujePredchazejiciIndexHledaneHodnoty", &Set::ExistujePredchazejiciIndexHledaneHodnoty, fromIndex);
+}
+
+} // namespace
+
+KIB_PUBLISH(TLesniMnozina, "ELesObec")
+{
+    p.Computed("PoradiAktualnihoPrvku", &Self::PoradiAktualnihoPrvku);
+    p.Property("JmenoAktualnihoPrvku", &Self::GetJmenoAktualnihoPrvku, &Self::SetJmenoAktualnihoPrvku).NotStored();
+    p.Field("JmenoStarehoPrvku", &Self::FJmenoStarehoPrvku);
+    p.Property("AktualniPrvek", &Self::GetAktualniPrvek, &Self::SetAktualniPrvek).NotStored();
+    p.Computed("AktualniPrvekVzdy", &Self::AktualniPrvekVzdy);
+    p.Computed("AktualniPrvekVzdyN", &Self::AktualniPrvekVzdyN);
+    p.Computed("AktualniPrvekKdyzJe", &Self::AktualniPrvekKdyzJe);
+    p.Command("NovyPrvek", &Self::SetNovyPrvek);
+    p.Command("NovyPrvekVzdy", &Self::SetNovyPrvekVzdy);
+    p.Command("NovyNeboAktualniPrvek", &Self::SetNovyNeboAktualniPrvek);
+    p.Computed("PocetPrvku", &Self::PocetPrvku);
+    p.Field("NechavatJenJedenPrvek", &Self::FNechavatJenJedenPrvek);
+    p.Field("PredponaName", &Self::FPredponaName);
+    p.Field("AdresaZrnu", &Self::FAdresaZrnu);
+    p.Field("KontrolovatSdileni", &Self::FKontrolovatSdileni);
+    p.Property("PouzeCteni", &Self::GetPouzeCteni, &Self::SetPouzeCteni).NotStored();
+
+    p.Method("prvekDleJmena", &Self::prvekDleJmena, {"aStr"});
+    p.Method("IncAktualniPrvek", &Self::IncAktualniPrvek);
+    p.Method("DecAktualniPrvek", &Self::DecAktualniPrvek);
+    p.Method("AktualniPrvekJeVMnozine", &Self::AktualniPrvekJeVMnozine);
+    p.Method("PrvekJeVMnozine", &Self::PrvekJeVMnozine, {"VElement"});
+    p.Method("SelektPocet", &Self::SelektPocet);
+    p.Method("GetPrazdny", &Self::GetPrazdny);
+    p.Method("SmazVsechnyPrvkyVMnozine", &Self::SmazVsechnyPrvkyVMnozine);
+    p.Method("OdpojVsechnyPrvkyVMnozine", &Self::OdpojVsechnyPrvkyVMnozine);
+    p.Method("pripojLesniMnozinu", &Self::pripojLesniMnozinu, {"LesMN"});
+    p.Method("Suma", &Self::Suma, {"Properta"});
+    p.Method("MaxPrvek", &Self::MaxPrvek, {"Properta"});
+    p.Method("ZaSebouStr", &Self::ZaSebouStr, {"Properta", "Oddelovac"});
+    p.Method("ZaSebouStrFlo", &Self::ZaSebouStrFlo, {"Properta", "Oddelovac", "delka", "desMista"});
+    p.Method("VyplnHromadneHodnotu", &Self::VyplnHromadneHodnotu, {"Properta", "AStr"});
+    p.Method("SetStringNasobnychHodnot", &Self::SetStringNasobnychHodnot, {"Properta", "AStr", "Oddelovac"});
+    p.Method("SetStringNasobnychPrvku", &Self::SetStringNasobnychPrvku, {"AStr", "Oddelovac"});
+    p.Method("OdhlasSeZeZapisu", &Self::OdhlasSeZeZapisu);
+    p.Method("UlozDoZrnuPodleAdresy", &Self::UlozDoZrnuPodleAdresy, {"pocetZaloznichKopii"});
+    PublishSearches(p);
+}
+
+TLesniMnozina::TLesniMnozina()
+{
+    historie = QStringLiteral("h");
+}
+
+const ClassInfo& TLesniMnozina::ElementClass() const
+{
+    if (!FClass)
+        throw Error("Množina " + GetName() + " nemá určenou třídu prvků.");
+    return *FClass;
+}
+
+void TLesniMnozina::AddElement(TElement* element)
+{
+    if (!element)
+        return;
+    if (FClass && !element->InheritsFrom(*FClass)) {
+        ShowMessage(QString(R"(Prvek "%1" neni typem pro mnozinu "%2")").arg(element->GetName(), GetName()));
+        return;
+    }
+    if (IsRestoringProperties()) { // A model file gives the collection back as it was saved.
+        Inherited::AddElement(element);
+        FAktualniPrvek = element;
+        return;
+    }
+
+    if (const QString name = element->StoreName() ? element->GetName() : QString(); !name.startsWith(FPredponaName))
+        element->SetName(FullName(name));
+    if (!FNechavatJenJedenPrvek || !Contains(element))
+        Inherited::AddElement(element);
+    if (FNechavatJenJedenPrvek)
+        FreeElementsIf([&](TElement* other) { return other != element; });
+    FAktualniPrvek = element;
+    FJmenoStarehoPrvku = ShortName(*element);
+}
+
+TElement* TLesniMnozina::AddNewElement(const QString& name)
+{
+    return AddNamed(ElementClass(), name);
+}
+
+void TLesniMnozina::SetNovyPrvek(const QString& shortName)
+{
+    if (prvekDleJmena(shortName))
+        SetAktualniPrvek(nullptr);
+    else
+        AddNewElement(FullName(shortName));
+}
+
+void TLesniMnozina::SetNovyPrvekVzdy(const QString& name)
+{
+    AddNewElement(name);
+}
+
+void TLesniMnozina::SetNovyNeboAktualniPrvek(const QString& shortName)
+{
+    SetJmenoAktualnihoPrvku(shortName);
+    if (!FAktualniPrvek)
+        SetNovyPrvek(shortName);
+}
+
+void TLesniMnozina::pripojLesniMnozinu(TLesniMnozina* other)
+{
+    AddAllFrom(other);
+}
+
+void TLesniMnozina::SmazVsechnyPrvkyVMnozine()
+{
+    FreeAll();
+    SetAktualniPrvek(nullptr);
+}
+
+void TLesniMnozina::OdpojVsechnyPrvkyVMnozine()
+{
+    Clear();
+    SetAktualniPrvek(nullptr);
+}
+
+void TLesniMnozina::SetAktualniPrvek(TElement* element)
+{
+    FJmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
+    FAktualniPrvek = element;
+}
+
+TElement* TLesniMnozina::AktualniPrvekVzdy()
+{
+    if (!FAktualniPrvek)
+        SetNovyNeboAktualniPrvek(QStringLiteral("Vzdy"));
+    return FAktualniPrvek;
+}
+
+TElement* TLesniMnozina::AktualniPrvekVzdyN()
+{
+    if (!FAktualniPrvek && !NoElements())
+        FAktualniPrvek = Get(0);
+    return AktualniPrvekVzdy();
+}
+
+TElement* TLesniMnozina::AktualniPrvekKdyzJe()
+{
+    if (NoElements())
+        FAktualniPrvek = nullptr;
+    else if (!FAktualniPrvek)
+        FAktualniPrvek = Get(GetLastIndex());
+    return FAktualniPrvek;
+}
+
+QString TLesniMnozina::GetJmenoAktualnihoPrvku() const
+{
+    return AktualniPrvekJeVMnozine() ? ShortName(*FAktualniPrvek) : QStringLiteral("PrvekNeni");
+}
+
+void TLesniMnozina::SetJmenoAktualnihoPrvku(const QString& shortName)
+{
+    SetAktualniPrvek(prvekDleJmena(shortName));
+}
+
+int TLesniMnozina::IndexOfCurrent() const
+{
+    const bool hintHolds =
+        currentIndexHint_ >= 0 && currentIndexHint_ < Count() && Get(currentIndexHint_) == FAktualniPrvek;
+    if (!hintHolds)
+        currentIndexHint_ = IndexOf(FAktualniPrvek);
+    return currentIndexHint_;
+}
+
+int TLesniMnozina::PoradiAktualnihoPrvku() const
+{
+    return FAktualniPrvek ? IndexOfCurrent() : 0;
+}
+
+void TLesniMnozina::MoveCurrent(int step)
+{
+    const int index = IndexOfCurrent() + step;
+    if (index >= 0 && index < Count()) {
+        SetAktualniPrvek(Get(index));
+        currentIndexHint_ = index;
+    }
+}
+
+void TLesniMnozina::IncAktualniPrvek()
+{
+    MoveCurrent(1);
+}
+
+void TLesniMnozina::DecAktualniPrvek()
+{
+    MoveCurrent(-1);
+}
+
+int TLesniMnozina::PocetPrvku() const
+{
+    return FClass ? GetClassCount(*FClass) : Count();
+}
+
+int TLesniMnozina::SelektPocet() const
+{
+    return int(std::ranges::count(ElementsOf<TObecnyLesniPrvek>(), true, &TObecnyLesniPrvek::FSelekt));
+}
+
+TElement* TLesniMnozina::GetPrazdny()
+{
+    if (!FPrazdny)
+        FPrazdny = ElementClass().New();
+    return FPrazdny;
+}
+
+double TLesniMnozina::Suma(const QString& property)
+{
+    double sum = 0;
+    for (TElement* element : Elements())
+        sum += PropertyAsNumber(*element, property);
+    return sum;
+}
+
+TElement* TLesniMnozina::MaxPrvek(const QString& property)
+{
+    TElement* greatest = nullptr;
+    double maximum = -1e21;
+    for (TElement* element : Elements()) {
+        if (const double value = PropertyAsNumber(*element, property); value > maximum) {
+            maximum = value;
+            greatest = element;
+        }
+    }
+    return greatest;
+}
+
+QString TLesniMnozina::ZaSebouStr(const QString& property, const QString& separator)
+{
+    QStringList values;
+    for (TElement* element : Elements()) {
+        if (const QString value = element->GetPropertyStringByName(property); !BezMezer(value).isEmpty())
+            values.append(value);
+    }
+    return values.join(separator);
+}
+
+QString TLesniMnozina::ZaSebouStrFlo(const QString& property, const QString& separator, int precision, int decimals)
+{
+    QStringList values;
+    for (TElement* element : Elements()) {
+        if (element->HasPropertyByName(property))
+            values.append(FixedText(PropertyAsNumber(*element, property), precision, decimals));
+    }
+    return values.join(separator);
+}
+
+void TLesniMnozina::VyplnHromadneHodnotu(const QString& property, const QString& value)
+{
+    ForEach([&](TElement& element) { element.SetPropertyStringByName(property, value); });
+}
+
+void TLesniMnozina::SetStringNasobnychHodnot(const QString& property, const QString& list, QChar separator)
+{
+    QStringList pieces = list.split(separator);
+    if (pieces.last().isEmpty())
+        pieces.removeLast();
+    const bool isName = SameText(property, u"NAME");
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (TElement* element = i < Count() ? Get(i) : AddNewElement({}))
+            element->SetPropertyStringByName(property, isName ? FullName(pieces[i]) : pieces[i]);
+    }
+}
+
+void TLesniMnozina::SetStringNasobnychPrvku(const QString& list, QChar separator)
+{
+    SetStringNasobnychHodnot("NAME", list, separator);
+}
+
+} // namespace kib
