@@ -83,7 +83,10 @@ Owned<TOwnerEntity> Refuse(const QString& path, const char* reason)
 /// The advisory lock beside a shared block. It names the computer that is writing, and outlives the program.
 class WriteLock {
 public:
-    explicit WriteLock(const QString& blockPath) : blockPath_(blockPath), path_(ChangeFileExt(blockPath, ".UZI")) {}
+    explicit WriteLock(const QString& blockPath)
+        : blockPath_(blockPath), path_(ChangeFileExt(blockPath, ".UZI"))
+    {
+    }
 
     bool IsOurs() const { return Holder() == JmenoPocitace(); }
     bool IsForeign() const { return Holder() != kNobody && !IsOurs(); }

@@ -18,8 +18,11 @@ struct CellColor {
     bool byHand;
 };
 
-constexpr CellColor kCellColors[] = {
-    {clInfoBk, 0, false}, {clWhite, 1, false}, {clYellow, 2, false}, {clAqua, 5, true}, {clFuchsia, 42, true}};
+constexpr CellColor kCellColors[] = {{clInfoBk, 0, false},
+                                     {clWhite, 1, false},
+                                     {clYellow, 2, false},
+                                     {clAqua, 5, true},
+                                     {clFuchsia, 42, true}};
 
 const CellColor* Find(int value, int CellColor::*column)
 {
@@ -60,7 +63,10 @@ bool JeBarvaObycejna(TColor color)
     return HasMeaning(color, false);
 }
 
-CellNames::CellNames(std::initializer_list<const char*> names) : CellNames(QStringList(names.begin(), names.end())) {}
+CellNames::CellNames(std::initializer_list<const char*> names)
+    : CellNames(QStringList(names.begin(), names.end()))
+{
+}
 
 CellNames::CellNames(const QStringList& names)
 {
@@ -79,7 +85,8 @@ std::vector<const PropertyInfo*> ForestProperties(const ClassInfo& elementClass)
     const PropertyInfo* lastOfKernel = elementClass.FindProperty(u"LastIndex");
     if (!lastOfKernel)
         return {};
-    const std::span<const PropertyInfo* const> own = elementClass.Properties().subspan(lastOfKernel->index + 1);
+    const std::span<const PropertyInfo* const> own =
+        elementClass.Properties().subspan(lastOfKernel->index + 1);
     return {own.begin(), own.end()};
 }
 

@@ -7,8 +7,9 @@
 
 #include <vector>
 
-/// The colour of a cell tells how its value came about. Fuchsia and aqua ("blue") mark a value that was entered
-/// by hand and must not be recomputed; clInfoBk, white and yellow are ordinary; cl3DLight is a cell without a mark.
+/// The colour of a cell tells how its value came about. Fuchsia and aqua ("blue") mark a value that was
+/// entered by hand and must not be recomputed; clInfoBk, white and yellow are ordinary; cl3DLight is a cell
+/// without a mark.
 namespace kib {
 
 class ClassInfo;

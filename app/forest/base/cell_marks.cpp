@@ -138,7 +138,8 @@ void TObecnyLesniPrvek::SetChyba(const QString& property, int error)
 
 bool TObecnyLesniPrvek::MaModrouBarvu()
 {
-    return VlastnostiMN() && std::ranges::count_if(FVlastnostiMN->Items(), JeBarvaModra, &TVlastnosti::barva) > 0;
+    return VlastnostiMN() &&
+           std::ranges::count_if(FVlastnostiMN->Items(), JeBarvaModra, &TVlastnosti::barva) > 0;
 }
 
 void TObecnyLesniPrvek::smazModrouBarvu()

@@ -17,8 +17,8 @@ public:
     int Typ_Fontu = 0;
 };
 
-/// The cell marks of one element, which is their owner and through which they are read and written. A plan has
-/// millions of cells and few of them are ever marked, so the set holds only those that have been.
+/// The cell marks of one element, which is their owner and through which they are read and written. A plan
+/// has millions of cells and few of them are ever marked, so the set holds only those that have been.
 class TVlastnostiMN : public TypedSet<TVlastnosti> {
     KIB_CLASS(TVlastnostiMN, TLesniMnozina)
 

@@ -163,13 +163,14 @@ void TObecnyLesniPrvek::NastavNebylEditovanVytvorRekurz()
 
 bool TObecnyLesniPrvek::MaSmazanyRekurz()
 {
-    return !BylNoveVytvoren() && (MaSmazany() || std::ranges::any_of(ElementsOf<Self>(), &Self::MaSmazanyRekurz));
+    return !BylNoveVytvoren() &&
+           (MaSmazany() || std::ranges::any_of(ElementsOf<Self>(), &Self::MaSmazanyRekurz));
 }
 
 bool TObecnyLesniPrvek::HasDeletedElements() const
 {
-    return std::ranges::any_of(ElementsView(),
-                               [](const TElement* child) { return !child->NoElements() && IsDeletedSet(child); });
+    return std::ranges::any_of(
+        ElementsView(), [](const TElement* child) { return !child->NoElements() && IsDeletedSet(child); });
 }
 
 QString TObecnyLesniPrvek::DeletedSetName(const ClassInfo& setClass)
@@ -246,7 +247,8 @@ int TObecnyLesniPrvek::LHC_KODOwnEnt()
 
 TLesniStringListElement* TObecnyLesniPrvek::SeznamExportStandard()
 {
-    if (TElement* own = FindPart(TLesniStringListElement::StaticClass(), QStringLiteral("SeznamExportStandard")))
+    if (TElement* own =
+            FindPart(TLesniStringListElement::StaticClass(), QStringLiteral("SeznamExportStandard")))
         return As<TLesniStringListElement>(own);
     TObecnyLesniPrvek* owner = LastForestOwner(*this);
     return owner ? owner->SeznamExportStandard() : nullptr;

@@ -16,11 +16,12 @@ class TVlastnostiMN;
 /// The source designation of an element that no table holds yet.
 inline const QString kNewElementMark = QStringLiteral("+-=+-=");
 
-/// Anything in a forest management plan, from the unit down to a damage record or a row of a code book. It knows
-/// the table row it came from, whether it has changed since, and which of its values were entered by hand.
+/// Anything in a forest management plan, from the unit down to a damage record or a row of a code book. It
+/// knows the table row it came from, whether it has changed since, and which of its values were entered by
+/// hand.
 ///
-/// A descendant never adds children in its constructor, since a model file brings them again. It makes each on
-/// first use, which also finds the one that was loaded:
+/// A descendant never adds children in its constructor, since a model file brings them again. It makes each
+/// on first use, which also finds the one that was loaded:
 ///
 ///     TPorostMN* PorostMN() { return Part(FPorostMN); }
 ///     TPorostMN* SmazanyPorostMN() { return DeletedPart(FSmazanyPorostMN); }
@@ -124,8 +125,8 @@ public:
     /// Replaces marks that exist, and tells the user that it does.
     virtual void VlastnostiMNCreate();
     void VlastnostiMNCreateKdyzNejsou();
-    /// The cells that can be marked: by default all properties that the forest classes publish. A class with a
-    /// list of its own overrides this, not VlastnostiMNCreate.
+    /// The cells that can be marked: by default all properties that the forest classes publish. A class with
+    /// a list of its own overrides this, not VlastnostiMNCreate.
     virtual const CellNames& MarkedCells() const;
     /// cl3DLight where there is no mark. An editing twin such as BON_AED has the colour of BON_A.
     TColor GetBarva(const QString& property);

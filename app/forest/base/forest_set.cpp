@@ -27,13 +27,15 @@ void PublishSearches(Publisher<TLesniMnozina>& p)
     using Set = TLesniMnozina;
     const auto byValue = {"poleKtereZname", "hodnotaPoleKtereZname"};
     p.Method("PrvekPodleHodnotyProperty", &Set::PrvekPodleHodnotyProperty, byValue);
-    p.Method("PrvekPodleHodnotyPropertyKontrolneVypisuj", &Set::PrvekPodleHodnotyPropertyKontrolneVypisuj, byValue);
+    p.Method("PrvekPodleHodnotyPropertyKontrolneVypisuj", &Set::PrvekPodleHodnotyPropertyKontrolneVypisuj,
+             byValue);
     p.Method("PrvekPodleHodnotyPropertyOdZadu", &Set::PrvekPodleHodnotyPropertyOdZadu, byValue);
     p.Method("PocetPrvkuPodleHodnotyProperty", &Set::PocetPrvkuPodleHodnotyProperty, byValue);
     p.Method("HodnotaPropertyExistuje", &Set::HodnotaPropertyExistuje, byValue);
     p.Method("jakoPodleCiselniku", &Set::jakoPodleCiselniku,
              {"poleKtereZname", "hodnotaPoleKtereZname", "poleKtereHledameVCiselniku"});
-    p.Method("NajdiSubstrVProperte", &Set::NajdiSubstrVProperte, {"poleKtereZname", "HledSubstr", "AktPrvek"});
+    p.Method("NajdiSubstrVProperte", &Set::NajdiSubstrVProperte,
+             {"poleKtereZname", "HledSubstr", "AktPrvek"});
     p.Method("NajdiSubstrVPropertach", &Set::NajdiSubstrVPropertach,
              {"poleKtereZname1", "HledSubstr1", "poleKtereZname2", "HledSubstr2", "AktPrvek"});
 
@@ -46,25 +48,27 @@ void PublishSearches(Publisher<TLesniMnozina>& p)
     const auto sought = {"SProperta", "HlHodnota"};
     p.Method("GetNejblizsiPoradiIPodleSetridenePropertyString",
              &Set::GetNejblizsiPoradiIPodleSetridenePropertyString, sought);
-    p.Method("GetNejblizsiPrvekPodleSetridenePropertyString", &Set::GetNejblizsiPrvekPodleSetridenePropertyString,
-             sought);
+    p.Method("GetNejblizsiPrvekPodleSetridenePropertyString",
+             &Set::GetNejblizsiPrvekPodleSetridenePropertyString, sought);
     p.Method("GetIndexNejblizsihoPrvkuPodleSetridenePropertyString",
              &Set::GetIndexNejblizsihoPrvkuPodleSetridenePropertyString, sought);
     p.Method("GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt",
              &Set::GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt, sought);
-    p.Method("GetNejblizsiPrvekPodleSetridenePropertyLongInt", &Set::GetNejblizsiPrvekPodleSetridenePropertyLongInt,
-             sought);
+    p.Method("GetNejblizsiPrvekPodleSetridenePropertyLongInt",
+             &Set::GetNejblizsiPrvekPodleSetridenePropertyLongInt, sought);
     p.Method("nastavNeboVytvorAktualDleProperty", &Set::nastavNeboVytvorAktualDleProperty,
              {"VProperta", "HodnotaProperty"});
 
     const auto collected = {"SProperta", "HlHodnota", "RR"};
     p.Method("VsechnyPrvkyPodlePropertyString", &Set::VsechnyPrvkyPodlePropertyString, collected);
-    p.Method("VsechnyPrvkyPodleSetridenePropertyString", &Set::VsechnyPrvkyPodleSetridenePropertyString, collected);
+    p.Method("VsechnyPrvkyPodleSetridenePropertyString", &Set::VsechnyPrvkyPodleSetridenePropertyString,
+             collected);
 
     const auto fromIndex = {"SProperta", "HlHodnota", "index"};
-    p.Method("GetNejblizsiPredchazejiciIndexHledaneHodnoty", &Set::GetNejblizsiPredchazejiciIndexHledaneHodnoty,
+    p.Method("GetNejblizsiPredchazejiciIndexHledaneHodnoty",
+             &Set::GetNejblizsiPredchazejiciIndexHledaneHodnoty, fromIndex);
+    p.Method("ExistujePredchazejiciIndexHledaneHodnoty", &Set::ExistujePredchazejiciIndexHledaneHodnoty,
              fromIndex);
-    p.Method("ExistujePredchazejiciIndexHledaneHodnoty", &Set::ExistujePredchazejiciIndexHledaneHodnoty, fromIndex);
 }
 
 } // namespace
@@ -72,7 +76,8 @@ void PublishSearches(Publisher<TLesniMnozina>& p)
 KIB_PUBLISH(TLesniMnozina, "ELesObec")
 {
     p.Computed("PoradiAktualnihoPrvku", &Self::PoradiAktualnihoPrvku);
-    p.Property("JmenoAktualnihoPrvku", &Self::GetJmenoAktualnihoPrvku, &Self::SetJmenoAktualnihoPrvku).NotStored();
+    p.Property("JmenoAktualnihoPrvku", &Self::GetJmenoAktualnihoPrvku, &Self::SetJmenoAktualnihoPrvku)
+        .NotStored();
     p.Field("JmenoStarehoPrvku", &Self::FJmenoStarehoPrvku);
     p.Property("AktualniPrvek", &Self::GetAktualniPrvek, &Self::SetAktualniPrvek).NotStored();
     p.Computed("AktualniPrvekVzdy", &Self::AktualniPrvekVzdy);
@@ -136,7 +141,8 @@ void TLesniMnozina::AddElement(TElement* element)
         return;
     }
 
-    if (const QString name = element->StoreName() ? element->GetName() : QString(); !name.startsWith(FPredponaName))
+    if (const QString name = element->StoreName() ? element->GetName() : QString();
+        !name.startsWith(FPredponaName))
         element->SetName(FullName(name));
     if (!FNechavatJenJedenPrvek || !Contains(element))
         Inherited::AddElement(element);
@@ -308,7 +314,8 @@ QString TLesniMnozina::ZaSebouStr(const QString& property, const QString& separa
     return values.join(separator);
 }
 
-QString TLesniMnozina::ZaSebouStrFlo(const QString& property, const QString& separator, int precision, int decimals)
+QString TLesniMnozina::ZaSebouStrFlo(const QString& property, const QString& separator, int precision,
+                                     int decimals)
 {
     QStringList values;
     for (TElement* element : Elements()) {

@@ -25,9 +25,9 @@ struct ElementRun {
     bool operator==(const ElementRun&) const = default;
 };
 
-/// The compartments of a unit, the species rows of a storey, the rows of a code book: elements of one class, each
-/// named by the collection's prefix and its own short name ("ODD 12"). One of them is current, so that scripts
-/// and grids can walk the plan an element at a time. Concrete collections derive from TypedSet.
+/// The compartments of a unit, the species rows of a storey, the rows of a code book: elements of one class,
+/// each named by the collection's prefix and its own short name ("ODD 12"). One of them is current, so that
+/// scripts and grids can walk the plan an element at a time. Concrete collections derive from TypedSet.
 ///
 /// Properties are named at run time; one that an element lacks reads as empty or 0.
 class TLesniMnozina : public TObecnyLesniPrvek {
@@ -45,13 +45,17 @@ public:
     QString FJmenoStarehoPrvku;
 
     QString FullName(const QString& shortName) const { return FPredponaName + u' ' + shortName; }
-    QString ShortName(const TElement& element) const { return element.GetName().mid(FPredponaName.size() + 1); }
+    QString ShortName(const TElement& element) const
+    {
+        return element.GetName().mid(FPredponaName.size() + 1);
+    }
 
     // Adding and removing. A new element becomes current.
 
     /// Prefixes the name. An element of a foreign class is refused, and the user told.
     void AddElement(TElement* element) override;
-    /// Creates an element of that short name. If there is one already, nothing is created and none is current.
+    /// Creates an element of that short name. If there is one already, nothing is created and none is
+    /// current.
     virtual void SetNovyPrvek(const QString& shortName);
     /// Always creates one. The name may have the prefix.
     virtual void SetNovyPrvekVzdy(const QString& name);
@@ -116,7 +120,8 @@ public:
     int PocetPrvkuPodleHodnotyProperty(const QString& property, const QString& value);
     bool HodnotaPropertyExistuje(const QString& property, const QString& value);
     /// The matches stay here and are added to `result` too.
-    void VsechnyPrvkyPodlePropertyString(const QString& property, const QString& value, TLesniMnozina* result);
+    void VsechnyPrvkyPodlePropertyString(const QString& property, const QString& value,
+                                         TLesniMnozina* result);
     /// The wanted property of the last match; "*" when there is none, "*0" in an empty collection.
     QString jakoPodleCiselniku(const QString& property, const QString& value, const QString& wantedProperty);
     /// The first element behind `after` whose value contains the text, which must not be empty.
@@ -124,14 +129,15 @@ public:
     TElement* NajdiSubstrVPropertach(const QString& property1, const QString& text1, const QString& property2,
                                      const QString& text2, TElement* after);
 
-    // Sorting. Texts are folded: trimmed, without diacritics, then ordered by character codes. Equal elements keep
-    // their order in a descending sort and reverse it in an ascending one. The last element becomes current.
+    // Sorting. Texts are folded: trimmed, without diacritics, then ordered by character codes. Equal elements
+    // keep their order in a descending sort and reverse it in an ascending one. The last element becomes
+    // current.
 
     void setridPodlePropertyString(const QString& property, bool ascending);
     void setridPodlePropertyLongInt(const QString& property, bool ascending);
 
-    // Searching a collection that is sorted ascending. The nearest element is the last whose value is not greater
-    // than the one sought, else the first; an empty collection gives -1 or null.
+    // Searching a collection that is sorted ascending. The nearest element is the last whose value is not
+    // greater than the one sought, else the first; an empty collection gives -1 or null.
 
     /// By folded texts.
     int GetNejblizsiPoradiIPodleSetridenePropertyString(const QString& property, const QString& value);
@@ -149,15 +155,17 @@ public:
     int GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt(const QString& property, int value);
     TElement* GetNejblizsiPrvekPodleSetridenePropertyLongInt(const QString& property, int value);
     ElementRun PrvniIndexAPocetStejnychPrvkuPodleSetridenePropertyLongInt(const QString& property, int value);
-    /// The nearest position up to `index` that has exactly the value, else the first behind it, else 0. A negative
-    /// index is handed back.
-    int GetNejblizsiPredchazejiciIndexHledaneHodnoty(const QString& property, const QString& value, int index);
+    /// The nearest position up to `index` that has exactly the value, else the first behind it, else 0. A
+    /// negative index is handed back.
+    int GetNejblizsiPredchazejiciIndexHledaneHodnoty(const QString& property, const QString& value,
+                                                     int index);
     bool ExistujePredchazejiciIndexHledaneHodnoty(const QString& property, const QString& value, int index);
 
     // A collection with a model file of its own (block_file.h), which several computers may share.
 
     QString FAdresaZrnu;
-    /// Whether writing takes the lock beside the file. A lock of another computer is taken only if the user says so.
+    /// Whether writing takes the lock beside the file. A lock of another computer is taken only if the user
+    /// says so.
     bool FKontrolovatSdileni = false;
 
     bool GetPouzeCteni() const { return FPouzeCteni; }
@@ -178,13 +186,14 @@ private:
 
     Ref<TElement> FAktualniPrvek;
     Owned<TElement> FPrazdny;
-    /// Where the current element stood when last asked for, so that walking a long collection takes no searches.
+    /// Where the current element stood when last asked for, so that walking a long collection takes no
+    /// searches.
     mutable int currentIndexHint_ = 0;
     bool FPouzeCteni = false;
 };
 
-/// The base of the concrete collections: it fixes the class of the elements and hands them out in their type. To
-/// reflection it does not exist, so a collection names TLesniMnozina as its parent:
+/// The base of the concrete collections: it fixes the class of the elements and hands them out in their type.
+/// To reflection it does not exist, so a collection names TLesniMnozina as its parent:
 ///
 ///     class TEtazMN : public TypedSet<TEtaz> {
 ///         KIB_CLASS(TEtazMN, TLesniMnozina)

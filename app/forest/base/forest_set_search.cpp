@@ -28,7 +28,8 @@ auto FoldedKey(const QString& property)
 
 auto CodeKey(const QString& property)
 {
-    return [&property](TElement* element) { return UpperTrimmed(element->GetPropertyStringByName(property)); };
+    return
+        [&property](TElement* element) { return UpperTrimmed(element->GetPropertyStringByName(property)); };
 }
 
 auto IntegerKey(const QString& property)
@@ -38,7 +39,8 @@ auto IntegerKey(const QString& property)
 
 /// The current element if it matches, else the last one that does.
 template <class Predicate>
-TElement* CurrentOrLastMatch(TLesniMnozina& set, const QString& property, const QString& value, Predicate matches)
+TElement* CurrentOrLastMatch(TLesniMnozina& set, const QString& property, const QString& value,
+                             Predicate matches)
 {
     const QString code = UpperTrimmed(value);
     const auto key = CodeKey(property);
@@ -108,7 +110,8 @@ TElement* TLesniMnozina::PrvekPodleHodnotyProperty(const QString& property, cons
     return CurrentOrLastMatch(*this, property, value, std::equal_to<>());
 }
 
-TElement* TLesniMnozina::PrvekPodleHodnotyPropertyKontrolneVypisuj(const QString& property, const QString& value)
+TElement* TLesniMnozina::PrvekPodleHodnotyPropertyKontrolneVypisuj(const QString& property,
+                                                                   const QString& value)
 {
     return CurrentOrLastMatch(*this, property, value, [](const QString& own, const QString& sought) {
         ShowMessage(own + (own == sought ? "=" : "<>") + sought);
@@ -149,7 +152,8 @@ QString TLesniMnozina::jakoPodleCiselniku(const QString& property, const QString
     if (NoElements())
         return "*0";
     const TSuperList elements = Elements();
-    const auto last = std::ranges::find(elements.rbegin(), elements.rend(), UpperTrimmed(value), CodeKey(property));
+    const auto last =
+        std::ranges::find(elements.rbegin(), elements.rend(), UpperTrimmed(value), CodeKey(property));
     return last != elements.rend() ? (*last)->GetPropertyStringByName(wantedProperty) : "*";
 }
 
@@ -159,7 +163,8 @@ TElement* TLesniMnozina::NajdiSubstrVProperte(const QString& property, const QSt
 }
 
 TElement* TLesniMnozina::NajdiSubstrVPropertach(const QString& property1, const QString& text1,
-                                                const QString& property2, const QString& text2, TElement* after)
+                                                const QString& property2, const QString& text2,
+                                                TElement* after)
 {
     for (int i = IndexOf(after) + 1; i < Count(); ++i) {
         if (ContainsText(*Get(i), property1, text1) && ContainsText(*Get(i), property2, text2))
@@ -178,12 +183,14 @@ void TLesniMnozina::setridPodlePropertyLongInt(const QString& property, bool asc
     Sort(*this, property, ascending, IntegerKey(property));
 }
 
-int TLesniMnozina::GetNejblizsiPoradiIPodleSetridenePropertyString(const QString& property, const QString& value)
+int TLesniMnozina::GetNejblizsiPoradiIPodleSetridenePropertyString(const QString& property,
+                                                                   const QString& value)
 {
     return NearestIndex(*this, Folded(value), FoldedKey(property));
 }
 
-TElement* TLesniMnozina::GetNejblizsiPrvekPodleSetridenePropertyString(const QString& property, const QString& value)
+TElement* TLesniMnozina::GetNejblizsiPrvekPodleSetridenePropertyString(const QString& property,
+                                                                       const QString& value)
 {
     return Get(GetNejblizsiPoradiIPodleSetridenePropertyString(property, value));
 }

@@ -18,8 +18,8 @@ enum class TTypDatLHP {
     OraKZL,
     DBlite, ///< The SQLite form of the table set.
 };
-KIB_ENUM(TTypDatLHP, "LHP160", "voq97", "voq98", "IsHul98", "IsHul99a", "OraIDC", "voq99", "NeniLHP", "isHul2000",
-"OraKZL", "DBlite")
+KIB_ENUM(TTypDatLHP, "LHP160", "voq97", "voq98", "IsHul98", "IsHul99a", "OraIDC", "voq99", "NeniLHP",
+         "isHul2000", "OraKZL", "DBlite")
 
 /// The kind of the plan that was opened last. It decides whether the code tables are read from SQLite.
 extern TTypDatLHP AktualniTypDatLHP;

@@ -5,8 +5,8 @@
 
 namespace kib {
 
-/// A property as a term of a sum: 0 where the element lacks it. Unlike the kernel's lenient reading, a text that
-/// is no number throws ConvertError, so that a total is never silently short.
+/// A property as a term of a sum: 0 where the element lacks it. Unlike the kernel's lenient reading, a text
+/// that is no number throws ConvertError, so that a total is never silently short.
 inline double PropertyAsNumber(TElement& element, const QString& property)
 {
     const Value value = element.GetPropertyByName(property);

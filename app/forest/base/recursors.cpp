@@ -10,44 +10,44 @@
 
 namespace kib {
 
-KIB_PUBLISH(TSumaPodleProperty, "ELesRecu")
+KIB_PUBLISH(TSumaPodleProperty, "Lesrecur")
 {
     p.Field("PropertaStr", &Self::FPropertaStr);
     p.Field("Suma", &Self::FSuma);
 }
 
-KIB_PUBLISH(TSumRetezecPodleProperty, "ELesRecu")
+KIB_PUBLISH(TSumRetezecPodleProperty, "Lesrecur")
 {
     p.Field("PropertaStr", &Self::FPropertaStr);
     p.Field("Retezec", &Self::FRetezec);
     p.Field("Oddelovac", &Self::FOddelovac);
 }
 
-KIB_PUBLISH(TVytvorSeznamPodleProperty, "ELesRecu")
+KIB_PUBLISH(TVytvorSeznamPodleProperty, "Lesrecur")
 {
     p.Field("PropertaStr", &Self::FPropertaStr);
 }
 
-KIB_PUBLISH(TPocetPrvku, "ELesRecu")
+KIB_PUBLISH(TPocetPrvku, "Lesrecur")
 {
     p.Field("pocetElement", &Self::FPocetElement);
 }
 
-KIB_PUBLISH(TPocetPrvkuVEntite, "ELesRecu")
+KIB_PUBLISH(TPocetPrvkuVEntite, "Lesrecur")
 {
     p.Field("pocetElement", &Self::FPocetElement);
 }
 
-KIB_PUBLISH(TNastavHodnotuProperty, "ELesRecu")
+KIB_PUBLISH(TNastavHodnotuProperty, "Lesrecur")
 {
     p.Field("PropertaStr", &Self::FPropertaStr);
     p.Field("HodnotaStr", &Self::FHodnotaStr);
 }
 
-KIB_PUBLISH(TSumVychovaDo40LET, "ELesRecu") {}
-KIB_PUBLISH(TPocetHolin, "ELesRecu") {}
-KIB_PUBLISH(TMazacTridy, "ELesRecu") {}
-KIB_PUBLISH(TRecurursivniGroupper, "ELesRecu") {}
+KIB_PUBLISH(TSumVychovaDo40LET, "Lesrecur") {}
+KIB_PUBLISH(TPocetHolin, "Lesrecur") {}
+KIB_PUBLISH(TMazacTridy, "Lesrecur") {}
+KIB_PUBLISH(TRecurursivniGroupper, "Lesrecur") {}
 
 bool LiveTreeRecursor::QProcessBefore(TElement* element)
 {

@@ -2,8 +2,8 @@
 
 #include "kernel/recursor.h"
 
-/// Walks that answer one question about a tree of forest elements. Each element, the input included, is processed
-/// before its children. A recursor is run once, most simply by Walk:
+/// Walks that answer one question about a tree of forest elements. Each element, the input included, is
+/// processed before its children. A recursor is run once, most simply by Walk:
 ///
 ///     const int rows = Walk<TPocetPrvku>(unit, &TDrevina::StaticClass())->FPocetElement;
 namespace kib {
@@ -26,7 +26,8 @@ public:
     bool QProcessBefore(TElement* /*element*/) override { return true; }
 };
 
-/// A walk that sums or counts. What the user has deleted is no part of the plan, so it leaves out the deleted sets.
+/// A walk that sums or counts. What the user has deleted is no part of the plan, so it leaves out the deleted
+/// sets.
 class LiveTreeRecursor : public TRecursor {
 public:
     bool QProcessBefore(TElement* element) override;

@@ -11,8 +11,8 @@ namespace kib {
 void RegisterForestBase()
 {
     RegisterKernel();
-    RegisterZarnoClasses<TVlastnosti, TVlastnostiMN, TVlastnostiSloupcu, TVlastnostiSloupcuMN, TObecnyLesniPrvek,
-                         TLesniMnozina, TLesniStringListElement>();
+    RegisterZarnoClasses<TVlastnosti, TVlastnostiMN, TVlastnostiSloupcu, TVlastnostiSloupcuMN,
+                         TObecnyLesniPrvek, TLesniMnozina, TLesniStringListElement>();
 }
 
 } // namespace kib

@@ -8,7 +8,7 @@
 
 namespace kib {
 
-KIB_PUBLISH(TLesniStringListElement, "ELesRecu")
+KIB_PUBLISH(TLesniStringListElement, "Lesrecur")
 {
     p.Property("StringListElement", &Self::GetStringListElement, &Self::SetStringListElement);
     p.Field("AktualniPolozka", &Self::FAktualniPolozka);
@@ -25,7 +25,8 @@ void TLesniStringListElement::SetStringListElement(TStringListElement* list)
 
 std::vector<TStringElement*> TLesniStringListElement::Items() const
 {
-    return FStringListElement ? FStringListElement->ElementsOf<TStringElement>() : std::vector<TStringElement*>();
+    return FStringListElement ? FStringListElement->ElementsOf<TStringElement>()
+                              : std::vector<TStringElement*>();
 }
 
 bool TLesniStringListElement::AktualniJeVSeznamu()
