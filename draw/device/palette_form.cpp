@@ -2,6 +2,7 @@
 
 #include "draw/geometry/palette.h"
 #include "kernel/global_settings.h"
+#include "kernel/message.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -11,6 +12,7 @@
 #include <QColorDialog>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -53,6 +55,10 @@ TFormColor::TFormColor(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 1);
     layout->addLayout(BuildSidePanel());
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] {
+        const QString topic = objectName() + u'_' + (focusWidget() ? focusWidget()->objectName() : QString());
+        Post(New<TZarnoTextMessage>(tm_Help, nullptr, nullptr, topic));
+    });
     resize(560, 520);
     MarkStored({});
 }

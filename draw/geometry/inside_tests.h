@@ -1,6 +1,7 @@
 #pragma once
 
 // Where a point lies with respect to a ring. A ring closes from its last vertex back to its first.
+// `CoordinatesOf` gives the ring of an entity.
 
 #include "draw/geometry/plane.h"
 

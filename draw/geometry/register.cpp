@@ -1,5 +1,6 @@
 #include "draw/geometry/register.h"
 
+#include "draw/geometry/groupper.h"
 #include "draw/geometry/rect_elements.h"
 #include "draw/geometry/wcs_world.h"
 #include "kernel/class_registry.h"
@@ -12,7 +13,7 @@ void RegisterOstin()
     RegisterKernel();
     RegisterZarnoClasses<T2DCoordinate, T3DCoordinate, TRectangle, TDrawRectangle, TText, TRectEntity,
                          TSelectedElement, TPathRectInfoElement>();
-    RegisterZarnoClasses<TRGB_Color, TColorPalette, TSpaceGrid>();
+    RegisterZarnoClasses<TGroupper, TPropsAndClass, TRGB_Color, TColorPalette, TSpaceGrid>();
 }
 
 } // namespace kib
