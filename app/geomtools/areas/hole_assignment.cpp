@@ -1,0 +1,145 @@
+#include "app/geomtools/areas/hole_assignment.h"
+
+#include "draw/geometry/inside_tests.h"
+#include "geo/network/finders.h"
+#include "geo/network/plane/box_index.h"
+#include "geo/space/collections.h"
+#include "kernel/reflection/publisher.h"
+
+namespace kib {
+
+namespace {
+
+double MeasureRing(const TElement* element)
+{
+    const auto* area = As<TAreaElement>(element);
+    return area ? std::abs(area->GetRealWholeArea()) : 0;
+}
+
+/// Finds the face that a ring is a hole of, among rings that are sorted by size.
+class HolderSearch {
+public:
+    explicit HolderSearch(std::span<TAreaElement* const> rings) : rings_(rings), index_(BoundsOf(rings)) {}
+
+    TAreaElement* HolderOf(int position)
+    {
+        const TAreaElement& hole = *rings_[position];
+        if (hole.VertexCount() < 2)
+            return nullptr;
+        const TDoubleCoord probe = PointAtShare(hole.GetCoord(0), hole.GetCoord(1), 0.5);
+
+        std::vector<int> larger;
+        index_.Query(TDoubleRect::Spanning(probe, probe), [&](int other) {
+            if (other > position && !rings_[other]->FIsHole)
+                larger.push_back(other);
+        });
+        std::ranges::sort(larger);
+        for (const int other : larger) {
+            TAreaElement& face = *rings_[other];
+            // The holes that the face has so far are smaller than this one, so the probe lies in none of
+            // them.
+            if (face.GetDoubleRect().Contains(hole.GetDoubleRect()) && hole.IsIsolatedFrom(&face) &&
+                InsideTest(OutlineOf(other), probe))
+                return &face;
+        }
+        return nullptr;
+    }
+
+private:
+    static std::vector<TDoubleRect> BoundsOf(std::span<TAreaElement* const> rings)
+    {
+        std::vector<TDoubleRect> bounds;
+        for (const TAreaElement* ring : rings)
+            bounds.push_back(ring->GetDoubleRect());
+        return bounds;
+    }
+
+    const Path& OutlineOf(int position)
+    {
+        Path& outline = outlines_[position];
+        if (outline.empty())
+            outline = rings_[position]->Coords();
+        return outline;
+    }
+
+    std::span<TAreaElement* const> rings_;
+    BoxIndex index_;
+    std::unordered_map<int, Path> outlines_;
+};
+
+} // namespace
+
+KIB_PUBLISH(TSortAreasByAbsWholeArea, "T_AreasFromLines") {}
+
+int TSortAreasByAbsWholeArea::CompareElements(TElement* first, TElement* second)
+{
+    const double difference = SizeOf(first) - SizeOf(second);
+    return (difference > 0) - (difference < 0);
+}
+
+void TSortAreasByAbsWholeArea::DoIt()
+{
+    if (const auto* areas = As<TEntity>(GetInput())) {
+        for (const TElement* area : areas->ElementsView())
+            sizes_[area] = MeasureRing(area);
+    }
+    Inherited::DoIt();
+    sizes_.clear();
+}
+
+double TSortAreasByAbsWholeArea::SizeOf(const TElement* element) const
+{
+    const auto known = sizes_.constFind(element);
+    return known == sizes_.cend() ? MeasureRing(element) : *known;
+}
+
+KIB_PUBLISH(TSubAreasLinear, "T_AreasFromLines") {}
+
+void TSubAreasLinear::DoIt()
+{
+    Owned<TAreaString> areas = New<TAreaString>();
+    const Owned<THledacPloch> finder = New<THledacPloch>();
+    finder->FWithHoles = true;
+    finder->SetInput(GetInput());
+    finder->SetOutput(areas);
+    finder->DoIt();
+
+    const ProgressOnlyScope modelStaysStill;
+    std::optional<ProgressScope> progress;
+    if (areas->Count() > 100)
+        progress.emplace(*this, "Holes", areas->Count());
+
+    SetProgressText("Whole areas");
+    for (TAreaElement* area : areas->ElementsOf<TAreaElement>())
+        area->SetIsDone(false);
+
+    SetProgressText("Sort");
+    const Owned<TSortAreasByAbsWholeArea> sorter = New<TSortAreasByAbsWholeArea>();
+    sorter->SetInput(areas);
+    sorter->DoIt();
+
+    SetProgressText("Process holes");
+    const std::vector<TAreaElement*> rings = areas->ElementsOf<TAreaElement>();
+    HolderSearch search(rings);
+    for (int i = 0; i < int(rings.size()); ++i) {
+        if (progress)
+            progress->MoveTo(i);
+        if (!rings[i]->FIsHole)
+            continue;
+        rings[i]->SetIsDone(true);
+        if (TAreaElement* holder = search.HolderOf(i))
+            holder->AddHole(rings[i]);
+    }
+
+    SetProgressText("Remove holes");
+    TSuperList faces;
+    for (TAreaElement* ring : rings) {
+        ring->SetFixedArea(0);
+        if (!ring->FIsHole)
+            faces.append(ring);
+    }
+    ReplaceElements(*areas, faces);
+    SetOutput(areas.Release());
+}
+
+} // namespace kib

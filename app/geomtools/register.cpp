@@ -1,0 +1,27 @@
+#include "app/geomtools/register.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/network/connections.h"
+#include "app/geomtools/network/singularities.h"
+#include "app/geomtools/search/line_extractor.h"
+#include "app/geomtools/search/pick_up.h"
+#include "app/geomtools/search/snapping.h"
+#include "draw/device/register.h"
+#include "geo/network/register.h"
+#include "kernel/class_registry.h"
+
+namespace kib {
+
+void RegisterGeomTools()
+{
+    RegisterDevice();
+    RegisterAmvik();
+    RegisterZarnoClasses<TPointLineSnapTool, TLineExtractor>();
+    RegisterZarnoClasses<TPickUpGeometry, TPickUpPointElement, TPickUpPolyLineElement, TPickUpAreaElement,
+                         TPickUpGeometryElement>();
+    RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
+    RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
+                         TFindSingularities>();
+}
+
+} // namespace kib

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kernel/recursor.h"
+
+namespace kib {
+
+/// Adds every line below the input to the output entity, the borders of areas and of their holes included.
+///
+/// The extractor is an owner of every output that it is given or makes, and frees those that have no other
+/// owner when it ends: give an output to an entity first, or take it away with TakeLines.
+class TLineExtractor : public TRecursor {
+    KIB_CLASS(TLineExtractor, TRecursor)
+public:
+    void DoIt() override;
+    void SetOutput(TElement* output) override;
+    bool QProcessBefore(TElement* element) override;
+    bool QGoInside(TElement* element) override;
+    void Process(TElement* element) override;
+
+    TEntity* GetLines() const { return As<TEntity>(GetOutput()); }
+    /// The output, which the extractor then no longer has or owns.
+    Owned<TEntity> TakeLines();
+
+    bool FCopyLines = false;
+    bool FNoDuplicates = false;
+    /// The deepest level that is looked at, the input being level 1; 0 for all. It does not hold inside
+    /// holes.
+    int FMaxLevel = 0;
+
+private:
+    Ref<TOwnerEntity> FFirstLines;
+    bool FInHole = false;
+};
+
+} // namespace kib
