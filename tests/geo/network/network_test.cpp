@@ -1,0 +1,220 @@
+#include "geo/network/finders.h"
+#include "geo/network/join_lines.h"
+#include "geo/network/node_tree.h"
+#include "geo/network/plane/snap_and_split.h"
+#include "tests/support/test_shapes.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace kib::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+void Join(TEntity& lines, TEntity* fixedLines = nullptr)
+{
+    const Owned<TJoinLines> joiner = New<TJoinLines>();
+    joiner->SetInput(&lines);
+    joiner->SetFixedLines(fixedLines);
+    joiner->DoIt();
+    Free(joiner->GetOutput());
+}
+
+TEST(SnapAndSplit, Cases)
+{
+    struct Case {
+        const char* name;
+        std::vector<LooseLine> lines;
+        SnapRules rules;
+        std::vector<Path> edges;
+    };
+    const LooseLine base{{{0, 0}, {8, 0}}};
+    const LooseLine fixedBase{base.points, true};
+    const LooseLine crossing{{{2, -1}, {2, 1}}};
+    const LooseLine nearBend{{{3, 4}, {4, 0.25}, {5, 4}}};
+    const Path fine = {{0, 0}, {0.2, 0.1}, {0.4, 0}, {0.6, 0.1}, {0.8, 0}};
+    const Case cases[] = {
+        {"undershoot",
+         {base, {{{4, 5}, {4, 0.005}}}},
+         {0.01},
+         {{{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}, {{4, 5}, {4, 0}}}},
+        {"short overshoot",
+         {base, {{{4, 5}, {4, -0.005}}}},
+         {0.01},
+         {{{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}, {{4, 5}, {4, 0}}}},
+        {"wide gap", {base, {{{4, 5}, {4, 0.02}}}}, {0.01}, {base.points, {{4, 5}, {4, 0.02}}}},
+        {"crossing",
+         {base, crossing},
+         {0},
+         {{{0, 0}, {2, 0}}, {{2, 0}, {8, 0}}, {{2, -1}, {2, 0}}, {{2, 0}, {2, 1}}}},
+        {"doubled backwards", {base, {{{8, 0.004}, {0, 0.004}}}}, {0.01}, {base.points}},
+        {"overlap",
+         {base, {{{4, 0}, {12, 0}}}},
+         {0},
+         {{{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}, {{8, 0}, {12, 0}}}},
+        {"nearly closed",
+         {{{{0, 0}, {4, 0}, {4, 4}, {0, 0.005}}}},
+         {0.01},
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}}},
+        {"speck", {{{{0, 0}, {0.005, 0}}}}, {0.01}, {}},
+        {"finely drawn", {{fine}}, {0.5}, {fine}},
+        {"fixed does not bend", {fixedBase, nearBend}, {0.5}, {{{3, 4}, {4, 0}}, {{4, 0}, {5, 4}}}},
+        {"only ends", {base, nearBend}, {.distance = 0.5, .onlyEnds = true}, {base.points, nearBend.points}},
+        {"no self test",
+         {base, crossing},
+         {.distance = 0.5, .selfTest = false},
+         {base.points, crossing.points}},
+        {"no self test, fixed",
+         {fixedBase, crossing},
+         {.distance = 0.5, .selfTest = false},
+         {{{2, -1}, {2, 0}}, {{2, 0}, {2, 1}}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapAndSplit(c.lines, c.rules).edges, c.edges) << c.name;
+}
+
+/// Whether any segment is there twice, or meets another anywhere but at a common end.
+bool IsTangled(const std::vector<Path>& edges)
+{
+    std::vector<std::pair<TDoubleCoord, TDoubleCoord>> segments;
+    for (const Path& edge : edges) {
+        for (size_t i = 1; i < edge.size(); ++i)
+            segments.emplace_back(edge[i - 1], edge[i]);
+    }
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const auto [a, b] = segments[i];
+        for (size_t k = 0; k < segments.size(); ++k) {
+            const auto [c, d] = segments[k];
+            const int commonEnds = (a == c) + (a == d) + (b == c) + (b == d);
+            const auto touches = [&](TDoubleCoord p) {
+                return p != a && p != b && Distance(p, NearestOnSegment(p, a, b)) < 1e-8;
+            };
+            const bool crosses = TwiceTriangleArea(a, b, c) * TwiceTriangleArea(a, b, d) < -1e-12 &&
+                                 TwiceTriangleArea(c, d, a) * TwiceTriangleArea(c, d, b) < -1e-12;
+            if (i != k && (commonEnds == 2 || touches(c) || touches(d) || crosses))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(SnapAndSplit, UntanglesLinesThatNearlyCoincide)
+{
+    std::mt19937 random(2);
+    for (const double distance : {0.0, 0.01, 3.0}) {
+        for (const double jitter : {0.0, 0.02, 5.0}) {
+            std::uniform_real_distribution<double> shift(-jitter, jitter);
+            std::vector<LooseLine> lines(10);
+            for (LooseLine& line : lines) {
+                for (int i = 0; i < 3; ++i) {
+                    line.points.push_back({random() % 5 * 10.1 + shift(random) - 640000,
+                                           random() % 5 * 7.3 + shift(random) - 1130000});
+                }
+            }
+            EXPECT_FALSE(IsTangled(SnapAndSplit(lines, {distance}).edges)) << distance << ' ' << jitter;
+        }
+    }
+}
+
+TEST(JoinLines, SharesDoubledStretchesAndKeepsElementsRight)
+{
+    const auto layer =
+        LineLayer({{{0, 0}, {10, 0}}, {{10, 0}, {4, 0}}, {{50, 0}, {50, 0.001}}, {{0, 9}, {9, 9}}});
+    As<TGeometryElement>(layer->Get(0))->SetGroup(12);
+    const Ref<TPolyLineElement> speck = LineAt(*layer, 2);
+    TPolyLineElement* apart = LineAt(*layer, 3);
+    apart->PlaceRefPoint({0.9, 9});
+    Join(*layer);
+
+    ASSERT_EQ(layer->Count(), 5);
+    EXPECT_EQ(LineAt(*layer, 0)->Coords(), (Path{{0, 0}, {4, 0}}));
+    EXPECT_EQ(LineAt(*layer, 1)->Coords(), (Path{{10, 0}, {4, 0}}));
+    EXPECT_EQ(LineAt(*layer, 4), LineAt(*layer, 1));
+    EXPECT_EQ(As<TGeometryElement>(layer->Get(4))->GetGroup(), 12);
+    EXPECT_TRUE(As<TGeometryElement>(layer->Get(2))->GetNoGeometry());
+    EXPECT_FALSE(speck);
+    EXPECT_EQ(LineAt(*layer, 3), apart);
+    EXPECT_NEAR(apart->GetRefX(), 0.9, 1e-9);
+}
+
+TEST(JoinLines, TurnsTheRingsOfNeighboursIntoOneBorder)
+{
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    const Owned<TPolyLineAreaElement> west = RingArea(Square(0, 0, 10));
+    const Owned<TPolyLineAreaElement> east = RingArea(Square(10.004, 0, 10));
+    const Owned<TPolyLineAreaElement> island = RingArea(Square(2, 2, 2));
+    west->AddHole(RingArea(Square(2, 2, 2)).Get());
+    for (TAreaElement* area : {west.Get(), east.Get(), island.Get()})
+        AddShape(*layer, *area);
+    Join(*layer);
+
+    EXPECT_NEAR(west->GetArea() + east->GetArea(), 196.04, 1e-9);
+    EXPECT_FALSE(west->IsIsolatedFrom(east));
+    EXPECT_EQ(west->Holes()[0]->Get(0), island->Get(0));
+    EXPECT_EQ(west->VertexCount(), 4);
+    EXPECT_EQ(east->VertexCount(), 4);
+}
+
+TEST(JoinLines, LeavesFixedLinesAloneAndMendsBareLists)
+{
+    const std::vector<Path> fixedPaths = {{{0, 0}, {8, 0}}};
+    const auto fixedLines = LineLayer(fixedPaths);
+    const Owned<TRectEntity> bare = New<TRectEntity>();
+    bare->Adopt(NewPolyLine(Path{{2, -1}, {2, 1}}));
+    bare->Adopt(NewPolyLine(Path{{2, 1}, {2, 0}}));
+    Join(*bare, fixedLines);
+
+    EXPECT_EQ(PathsOf(*fixedLines), fixedPaths);
+    EXPECT_THAT(PathsOf(*bare), ElementsAre(Path{{2, -1}, {2, 0}}, Path{{2, 1}, {2, 0}}));
+}
+
+TEST(LinComparator, TellsHowALineStandsToOthers)
+{
+    const auto layer = LineLayer({{{0, 0}, {10, 0}}});
+    const Owned<TQTreeTopLin> tree = New<TQTreeTopLin>();
+    tree->AddEntriesOf(*layer);
+    const auto verdictOn = [&](const Path& points) -> std::string {
+        const Owned<TPolyLineElement> line = NewPolyLine(points);
+        const Owned<TLinComparator> comparator = New<TLinComparator>();
+        comparator->SetInput(line);
+        comparator->FQTree = tree.Get();
+        comparator->FTolerance = 0.01;
+        comparator->FCrossings = true;
+        comparator->DoIt();
+        const auto result = OwnedAs<TLinesAbscEntity>(comparator->TakeOutput());
+        if (result->NoElements())
+            return "vanishes";
+        return result->GetLine(0) != line ? "covered" : result->IsChanged() ? "changed" : "clean";
+    };
+    EXPECT_EQ(verdictOn({{10, 0}, {10, 5}}), "clean");
+    EXPECT_EQ(verdictOn({{5, 0}, {15, 0}}), "changed");
+    EXPECT_EQ(verdictOn({{5, -1}, {5, 1}}), "changed");
+    EXPECT_EQ(verdictOn({{10, 0.002}, {0, 0}}), "covered");
+    EXPECT_EQ(verdictOn({{5, 5}, {5, 5.001}}), "vanishes");
+}
+
+TEST(Nodes, HoldBranchesInAngularOrderAndLeadToTheFarEnd)
+{
+    const auto layer =
+        LineLayer({{{0, 0}, {0, -5}}, {{5, 0}, {0, 0}}, {{0, 0}, {-5, 0}}, {{0, 0}, {0, 0}, {0, 5}}});
+    Owned<TQTreeTopLin> tree = BuildNodeTree(*New<TTool>(), layer);
+    const LineEnd start = GiveNodeBranchForLine(LineAt(*layer, 1), false);
+    ASSERT_TRUE(start.node);
+    EXPECT_EQ(start.branch->GiveLineSecondNodeBranch().node->GetX(), 5);
+
+    std::vector<int> clockwise;
+    const TNodeBranch* branch = start.branch;
+    for (int i = 0; i < start.node->GetBranchCount(); ++i) {
+        branch = start.node->GetNextBranchRight(branch);
+        clockwise.push_back(layer->IndexOf(branch->FLine->GetOwnerEntity(0)));
+    }
+    EXPECT_THAT(clockwise, ElementsAre(0, 2, 3, 1));
+
+    tree = nullptr;
+    EXPECT_EQ(LineAt(*layer, 1)->GetOwnersCount(), 1);
+}
+
+} // namespace
+} // namespace kib::test

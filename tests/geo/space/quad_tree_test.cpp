@@ -1,0 +1,78 @@
+#include "geo/space/quad_tree_tools.h"
+#include "tests/support/test_shapes.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace kib::test {
+namespace {
+
+TEST(QuadTree, FindsWhatAScanFinds)
+{
+    std::mt19937 random(1);
+    const auto randomRect = [&] {
+        std::uniform_real_distribution<double> place(-1000, 1000);
+        const TDoubleCoord corner{place(random) - 640000, place(random) - 1130000};
+        const double size = random() % 4 == 0 ? 0 : std::exp(place(random) / 130);
+        return TDoubleRect::Spanning(corner, corner + TDoubleCoord{size, size / 3});
+    };
+    const Owned<TOwnerEntity> layer = New<TOwnerEntity>();
+    for (int i = 0; i < 1500; ++i)
+        layer->Add<TRectEntity>()->SetByDoubleRect(i < 40 ? TDoubleRect{5, 5, 5, 5} : randomRect());
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->AddEntriesOf(*layer);
+
+    for (int i = 0; i < 100; ++i) {
+        layer->Get(40 + i)->Free();
+        auto* moved = As<TRectEntity>(layer->Get(1000 + i));
+        moved->SetByDoubleRect(randomRect());
+        tree->Add(moved);
+
+        const TDoubleRect window = i == 0 ? TDoubleRect{0, 0, 5, 5} : randomRect().Grown(30);
+        std::vector<TRectEntity*> expected = layer->ElementsOf<TRectEntity>();
+        std::erase_if(expected, [&](TRectEntity* entry) { return !entry->GetDoubleRect().Overlaps(window); });
+        std::vector<TRectEntity*> found = tree->Find(window);
+        std::ranges::sort(expected);
+        std::ranges::sort(found);
+        ASSERT_EQ(found, expected);
+    }
+}
+
+TEST(QuadTree, WalkerTakesAMarginAndPassesOverFreedEntries)
+{
+    const auto layer = LineLayer({{{0, 0}, {1, 0}}, {{0, 2}, {1, 2}}, {{0, 3}, {1, 3}}, {{0, 9}, {1, 9}}});
+    const Owned<TAddEntityToQTree> filler = New<TAddEntityToQTree>();
+    filler->SetInput(layer);
+    filler->DoIt();
+    const Owned<TQTree> tree = OwnedAs<TQTree>(filler->TakeOutput());
+
+    const Owned<TQTreeWalker> walker = New<TQTreeWalker>();
+    EXPECT_EQ(walker->GetFirstElementForRectangle(tree, 0, 1, 1, 1, 0), nullptr);
+    EXPECT_EQ(walker->GetFirstElementForRectangle(tree, 0, 1, 1, 1, 2), layer->Get(0));
+    layer->Get(1)->Free();
+    EXPECT_EQ(walker->GetNextElement(), layer->Get(1));
+    EXPECT_EQ(walker->GetNextElement(), nullptr);
+}
+
+TEST(QuadTree, FinderTestsShapesAndPrefersTheNearer)
+{
+    const auto layer = LineLayer({{{0, 0}, {10, 10}}, {{0, 2}, {10, 12}}});
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->AddEntriesOf(*layer);
+    const Owned<TFindRectEntityInQTreeByXY> finder = New<TFindRectEntityInQTreeByXY>();
+    finder->SetInput(tree);
+    finder->SetTolerance(2);
+    const auto findAt = [&](double x, double y) {
+        finder->FX = x;
+        finder->FY = y;
+        finder->DoIt();
+        return finder->GetOutput();
+    };
+    EXPECT_EQ(findAt(5, 6.8), layer->Get(1));
+    EXPECT_EQ(findAt(5, 5.2), layer->Get(0));
+    EXPECT_EQ(findAt(9, 2), nullptr);
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,286 @@
+#include "geo/space/attachments.h"
+#include "geo/space/line_replacement.h"
+#include "geo/space/properties.h"
+#include "geo/space/quad_tree.h"
+#include "geo/space/register.h"
+#include "kernel/class_registry.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/paths.h"
+#include "tests/support/test_shapes.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+/// Two 10 m squares side by side. Their common border is also drawn in a line layer. The east one has a hole,
+/// and the island in it is the third area.
+struct Neighbours {
+    Neighbours()
+    {
+        const Owned<TPolyLineElement> shore = NewPolyLine(Square(14, 4, 2));
+        AddShape(*lines, *border);
+        west->AddBorder(border);
+        west->Adopt(NewPolyLine(Path{{10, 10}, {0, 10}, {0, 0}, {10, 0}}));
+        east->Adopt(NewPolyLine(Path{{10, 0}, {20, 0}, {20, 10}, {10, 10}}));
+        east->AddBorder(border, false);
+        const Owned<TPolyLineAreaElement> hole = New<TPolyLineAreaElement>();
+        hole->AddBorder(shore, false);
+        east->AddHole(hole);
+        island->AddBorder(shore);
+        for (TAreaElement* area : {west.Get(), east.Get(), island.Get()}) {
+            area->CalculateLabelProps();
+            AddShape(*areas, *area);
+        }
+    }
+
+    Owned<TOwnerEntity> root = New<TOwnerEntity>();
+    TAreaCollection* areas = root->Add<TAreaCollection>();
+    TPolyLineCollection* lines = root->Add<TPolyLineCollection>();
+    Owned<TPolyLineElement> border = NewPolyLine(Path{{10, 0}, {10, 5}, {10, 10}});
+    Owned<TPolyLineAreaElement> west = New<TPolyLineAreaElement>();
+    Owned<TPolyLineAreaElement> east = New<TPolyLineAreaElement>();
+    Owned<TPolyLineAreaElement> island = New<TPolyLineAreaElement>();
+};
+
+TEST(Areas, ShowTheirBordersAsOneRing)
+{
+    const Neighbours map;
+    const Path ring = {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 5}};
+    EXPECT_EQ(map.east->Coords(), ring);
+    ASSERT_EQ(map.east->VertexCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(map.east->GetCoord(i), ring[i]);
+    EXPECT_THROW(map.east->GetX(5), Error);
+    EXPECT_THROW(map.east->AddXY(0, 0), Error);
+    EXPECT_EQ(RingArea(Square(0, 0, 1))->VertexCount(), 4);
+
+    EXPECT_EQ(map.east->GetArea(), 96);
+    EXPECT_EQ(map.east->Holes()[0]->GetHoleOwnerArea(), map.east.Get());
+    EXPECT_FALSE(map.east->IsHitByXY(15, 5, 0.5));
+    EXPECT_TRUE(map.east->IsHitByXY(15, 5, 1));
+    EXPECT_FALSE(map.east->IsIsolatedFrom(map.west));
+    EXPECT_TRUE(map.east->IsIsolatedFrom(map.island));
+
+    const Owned<TAreaElement> plain = map.east->CreateAreaElement();
+    EXPECT_EQ(plain->Rings(), map.east->Rings());
+}
+
+TEST(Areas, KeepOriginsWithTheirLines)
+{
+    const Neighbours map;
+    const Path before = map.east->Coords();
+    map.east->InsertElement(0, NewPolyLine(Path{{0, 0}, {1, 1}}).Get());
+    EXPECT_FALSE(map.east->GetOrigin(2));
+    map.east->ExchangeElementsIndex(0, 2);
+    EXPECT_FALSE(map.east->GetOrigin(0));
+    map.east->ExchangeElementsIndex(0, 2);
+    map.east->Get(0)->Free();
+    map.border->Reverse();
+    EXPECT_EQ(map.east->Coords(), before);
+
+    map.east->Orient(true);
+    EXPECT_EQ(map.east->GetRealWholeArea(), -100);
+    EXPECT_EQ(map.west->GetRealWholeArea(), 100);
+}
+
+TEST(Labels, LieOnTheLineAndStrictlyInsideTheArea)
+{
+    const Owned<TPolyLineElement> line = NewPolyLine(Path{{0, 0}, {2, 0}, {2, 6}});
+    EXPECT_TRUE(line->IsHitByXY(line->GetRefX(), line->GetRefY(), 0));
+    EXPECT_NEAR(line->GetRefY(), 2, 1e-9);
+
+    const std::vector<std::vector<Path>> cases = {
+        {Square(0, 0, 10), Square(0.1, 0.1, 9.8)},
+        {{{0, 0}, {10, 0}, {10, 10}, {9, 10}, {9, 1}, {1, 1}, {1, 10}, {0, 10}}},
+        {{{0, 0}, {100, 0}, {100, 5}, {101, 5}, {101, 10}, {99, 10}, {99, 5}, {0, 5}}},
+        {{{-640000, -1130000}, {-639000, -1129000}, {-639000, -1128999.999}}},
+    };
+    for (const std::vector<Path>& rings : cases) {
+        const Owned<TPolyLineAreaElement> area = RingArea(rings[0]);
+        if (rings.size() > 1)
+            area->AddHole(RingArea(rings[1]).Get());
+        area->CalculateLabelProps();
+        EXPECT_TRUE(area->XYIsInside(area->GetRefX(), area->GetRefY())) << rings[0][1].X;
+    }
+}
+
+TEST(GeometryElements, AnswerForTheirShapeWhileItLives)
+{
+    const Owned<TGeometryElement> element = New<TGeometryElement>();
+    const Owned<TTextElement> text = New<TTextElement>();
+    text->SetByDoubleRect({1, 2, 5, 4});
+    element->SetGeometry(text);
+    element->SetPropertyStringByName("Text", "Paseka");
+    element->SetPropertyFloatByName("Angle", 0.5);
+    EXPECT_EQ(text->GetText(), "Paseka");
+    EXPECT_EQ(text->GetAngle(), 0.5);
+    EXPECT_EQ(element->GetMaxX(), 5);
+    EXPECT_TRUE(element->IsHitByXY(6, 3, 1));
+
+    text->Free();
+    EXPECT_TRUE(element->GetNoGeometry());
+    EXPECT_FALSE(element->GetIsValid());
+}
+
+TEST(GeometryElements, AddAreasUp)
+{
+    const Owned<TGeometryElement> element = New<TGeometryElement>();
+    for (const Path& ring : {Square(0, 0, 10), Square(20, 0, 20), Square(50, 0, 10)})
+        element->AddGeometry(RingArea(ring).Get());
+    auto* multi = As<TMultiAreaElement>(element->GetGeometry());
+    ASSERT_TRUE(multi);
+    EXPECT_EQ(element->GetPropertyFloatByName("Area"), 600);
+    EXPECT_EQ(element->GetDoubleRect(), (TDoubleRect{0, 0, 60, 20}));
+    EXPECT_EQ(element->GetSimpleGeometryByXY(25, 5), multi->GetAreaElement(1));
+    EXPECT_FALSE(element->IsHitByXY(15, 5, 1));
+
+    element->SetPropertyFloatByName("FixedArea", 0.06);
+    EXPECT_NEAR(multi->GetAreaElement(1)->GetFixedArea(), 0.04, 1e-12);
+    multi->GetAreaElement(2)->SetFixedAreaIndex(2);
+    EXPECT_FALSE(multi->SameFixedAreaIndex());
+
+    element->SetGeometry(multi->GetAreaElement(1));
+    EXPECT_EQ(element->GetPropertyFloatByName("Area"), 400);
+}
+
+TEST(GeometryElements, AreCopiedWithNewIdentityAndValuesOfTheirOwn)
+{
+    const Neighbours map;
+    auto* source = As<TPropertyGeometryElement>(map.areas->Get(1));
+    source->CreateUUID();
+    source->SetGroup(110);
+    source->SetPropertyStringByName("Majitel", "dropped: there is nowhere to keep it");
+    source->GetPropertiesAnyway();
+    source->SetPropertyStringByName("Majitel", "obec");
+
+    const Owned<TPropertyGeometryElement> copy = OwnedAs<TPropertyGeometryElement>(CreateElementCopy(source));
+    EXPECT_THAT(copy->GetUUID(), ::testing::AllOf(::testing::Ne(""), ::testing::Ne(source->GetUUID())));
+    EXPECT_EQ(copy->GetGroup(), 110);
+    EXPECT_TRUE(copy->GetNoGeometry());
+    EXPECT_EQ(copy->GetPropertyStringByName("MAJITEL"), "obec");
+
+    const auto differ = [&] {
+        return DynamicPropertiesDifference(As<TDynamicProperties>(source->GetProperties()),
+                                           As<TDynamicProperties>(copy->GetProperties()));
+    };
+    EXPECT_FALSE(differ());
+    copy->SetPropertyStringByName("Majitel", "stát");
+    EXPECT_TRUE(differ());
+
+    EXPECT_TRUE(OwnedAs<TAreaElement>(CreateElementCopy(map.east))->NoHoles());
+    EXPECT_EQ(OwnedAs<TPolyElement>(CreateElementCopy(map.border))->VertexCount(), 0);
+}
+
+TEST(DividedLine, ReachesLayersTreesAndAreas)
+{
+    const TestWorld world;
+    for (const bool byMessage : {false, true}) {
+        const Neighbours map;
+        const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+        tree->AddEntriesOf(*map.lines);
+        const Owned<TPolyLineString> bare = New<TPolyLineString>();
+        bare->AddElement(map.border);
+        As<TGeometryElement>(map.lines->Get(0))->SetGroup(7);
+        const std::vector<Path> outlines = {map.west->Coords(), map.east->Coords()};
+
+        const Path first = {{10, 0}, {10, 5}};
+        const Path rest = {{10, 5}, {10, 10}};
+        if (byMessage) {
+            const Owned<TPolyLineElement> part = NewPolyLine(first);
+            map.border->SetCoords(rest);
+            map.border->PostMsgToOwners(tm_DivideGeometry, part);
+            DispatchMessages();
+        } else {
+            DivideLine(*map.border, 1);
+        }
+
+        ASSERT_THAT(PathsOf(*map.lines), ElementsAre(rest, first));
+        EXPECT_EQ(map.lines->Get(1)->GetPropertyLongIntByName("Group"), 7);
+        EXPECT_THAT(PathsOf(*bare), ElementsAre(first, rest));
+        EXPECT_THAT(tree->Find({9, 1, 11, 2}), ElementsAre(map.lines->Get(1)));
+        EXPECT_THAT(outlines, ElementsAre(map.west->Coords(), map.east->Coords()));
+        EXPECT_EQ(map.east->GetLine(2), map.west->GetLine(0));
+    }
+}
+
+[[noreturn]] void SaveNeighbours(const QString& fileName)
+{
+    const Neighbours map;
+    map.east->SetFixedArea(0.01);
+    map.areas->AddDeletedUUID("A1");
+    As<TPropertyGeometryElement>(map.lines->Get(0))
+        ->GetPropertiesAnyway()
+        ->SetPropertyStringByName("ID", "9");
+    const Owned<TPointElement> point = New<TPointElement>();
+    point->SetXY(-640000.25, -1130000.5);
+    AddShape(*map.lines, *point);
+    SaveModel(*map.root, fileName);
+    std::_Exit(0);
+}
+
+TEST(ModelFile, KeepsBordersSharedInAnotherProcess)
+{
+    RegisterSpace();
+    const TestWorld world;
+    // The child process runs this test from its start, and must use the parent's file.
+    std::optional<TempFolder> folder;
+    if (!qEnvironmentVariableIsSet("KIB_TEST_MAP"))
+        qputenv("KIB_TEST_MAP", folder.emplace().Path("map.zrn").toUtf8());
+    const QString fileName = qEnvironmentVariable("KIB_TEST_MAP");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SaveNeighbours(fileName), ::testing::ExitedWithCode(0), "");
+    qunsetenv("KIB_TEST_MAP");
+
+    const Owned<TEntity> root = OwnedAs<TEntity>(LoadModel(fileName));
+    const auto& areas = *As<TAreaCollection>(root->Get(0));
+    const auto& lines = *As<TEntity>(root->Get(1));
+    const auto area = [&](int index) { return GeometryOf<TPolyLineAreaElement>(areas.Get(index)); };
+    const Neighbours saved;
+    EXPECT_EQ(area(1)->Rings(), saved.east->Rings());
+    EXPECT_NEAR(Distance(area(1)->GetRefPoint(), saved.east->GetRefPoint()), 0, 1e-9);
+    EXPECT_EQ(area(1)->GetFixedArea(), 0.01);
+    EXPECT_EQ(area(1)->Holes()[0]->GetHoleOwnerArea(), area(1));
+    EXPECT_EQ(areas.GetDeletedUUIDs(), QStringList{"A1"});
+    auto* line = As<TPropertyGeometryElement>(lines.Get(0));
+    EXPECT_EQ(line->Count(), 2);
+    EXPECT_EQ(line->GetProperties()->GetPropertyStringByName("ID"), "9");
+    EXPECT_EQ(GeometryOf(lines.Get(1))->GetDoubleRect(),
+              (TDoubleRect{-640000.25, -1130000.5, -640000.25, -1130000.5}));
+
+    LineAt(lines, 0)->SetX(1, 12);
+    EXPECT_EQ(area(0)->GetArea(), 110);
+    EXPECT_EQ(area(1)->GetArea(), 86);
+    area(2)->GetLine(0)->SetX(1, 17);
+    EXPECT_EQ(area(1)->GetArea(), 85);
+}
+
+TEST(Attachments, AreDeletedOnlyWhenTheEditEnds)
+{
+    const TempFolder folder;
+    const QString old = folder.Write("img/old.jpg", "x");
+    const QString outside = folder.Write("outside.jpg", "x");
+    const Owned<TMultiMediaProperties> media = New<TMultiMediaProperties>();
+    media->CheckImages()->AddNameString("old.jpg", "foto");
+    media->CheckImages()->AddNameString("..\\outside.jpg", "foto");
+    const Owned<TMultimediaFilesLog> log = New<TMultimediaFilesLog>();
+    log->SetIMGPath(folder.Path("img"));
+
+    for (const bool keep : {false, true}) {
+        const QString added = folder.Write("img/new.jpg", "x");
+        log->GetFiles_New()->AddString(added);
+        log->DelImages(media->MakeSelfCopy()->GetImages());
+        keep ? log->CHangesToGLobal() : log->StornoChanges();
+        EXPECT_EQ(FileExists(added), keep);
+        EXPECT_EQ(FileExists(old), !keep);
+    }
+    EXPECT_TRUE(FileExists(outside));
+}
+
+} // namespace
+} // namespace kib::test
