@@ -88,7 +88,16 @@ void TZarnoLoader::DoIt()
     const QScopeGuard discard([this] { Discard(); });
 
     LoadInfo();
-    LoadAll();
+    {
+        // Also of a damaged source, so that what was read before the damage can be rescued.
+        const QScopeGuard fillContainer([this] {
+            for (size_t i = 0; FContainerEntity && i < loaded_.size(); ++i) {
+                if (!Is<TYouShallNotPass>(loaded_[i].element))
+                    FContainerEntity->AddElement(loaded_[i].element);
+            }
+        });
+        LoadAll();
+    }
     Finish();
 }
 
@@ -233,10 +242,6 @@ void TZarnoLoader::Finish()
     if (root < 0 || !loaded_[root].element)
         Fail("neobsahuje žádný element");
 
-    if (FContainerEntity) {
-        for (const LoadedElement& entry : loaded_)
-            FContainerEntity->AddElement(entry.element);
-    }
     // What a reference has embedded belongs to no entity, so it lives as long as the element that refers to
     // it.
     for (const auto& [referrer, embedded] : embeddings_) {

@@ -32,16 +32,18 @@ bool EntryExists(const QString& resolvedPath)
 }
 
 /// The entry of a folder that has the name in some letter case; of several, the first by character code.
-std::optional<QString> FindEntry(const QString& folderPrefix, const QString& name)
+/// With the suffix "/" only folders count: the program "KIB" lies beside the folder "kib".
+std::optional<QString> FindEntry(const QString& folderPrefix, const QString& name, const QString& suffix)
 {
-    if (EntryExists(folderPrefix + name))
+    if (EntryExists(folderPrefix + name + suffix))
         return name;
     std::optional<QString> found;
     std::error_code error;
     for (fs::directory_iterator entry(Native(folderPrefix + u'.'), error), end; !error && entry != end;
          entry.increment(error)) {
         const QString candidate = QFile::decodeName(entry->path().filename().c_str());
-        if (SameText(candidate, name) && (!found || candidate < *found))
+        if (SameText(candidate, name) && (!found || candidate < *found) &&
+            EntryExists(folderPrefix + candidate + suffix))
             found = candidate;
     }
     return found;
@@ -123,7 +125,7 @@ QString ResolvePath(const QString& path)
         const qsizetype slash = slashed.indexOf(u'/', start);
         const qsizetype end = slash < 0 ? slashed.size() : slash;
         if (end > start) {
-            const auto entry = FindEntry(resolved, slashed.sliced(start, end - start));
+            const auto entry = FindEntry(resolved, slashed.sliced(start, end - start), slash < 0 ? "" : "/");
             if (!entry)
                 return resolved + slashed.sliced(start);
             resolved += *entry;

@@ -1,0 +1,123 @@
+#include "app/shell/forms/zarno_form.h"
+
+#include "app/shell/interaction/events.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/modal.h"
+
+#include <QPointer>
+
+namespace kib {
+
+namespace {
+constexpr std::chrono::milliseconds kStillTime{200};
+}
+
+TZARNOForm::TZARNOForm() : QDialog(nullptr, Qt::Window)
+{
+    setWindowTitle("ZARNOForm");
+    // Quitting is the main tool's decision.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    stillTimer_.setSingleShot(true);
+    stillTimer_.callOnTimeout(this, &TZARNOForm::EndSizeMove);
+}
+
+void TZARNOForm::StartSizeMove()
+{
+    FSizeMove = true;
+    if (OnStartSizeMove)
+        OnStartSizeMove();
+}
+
+void TZARNOForm::EndSizeMove()
+{
+    FSizeMove = false;
+    if (OnEndSizeMove)
+        OnEndSizeMove();
+}
+
+void TZARNOForm::NoteSizeMove(const QEvent& event)
+{
+    if (!event.spontaneous() || !isVisible())
+        return;
+    stillTimer_.start(kStillTime);
+    if (!FSizeMove)
+        StartSizeMove();
+}
+
+bool TZARNOForm::FormKeyDown(int, TShiftState)
+{
+    return false;
+}
+
+int TZARNOForm::ShowModal()
+{
+    const QPointer<TZARNOForm> alive(this);
+    runsModally_ = true;
+    hide();
+    const int result = RunModal(*this);
+    if (alive)
+        runsModally_ = false;
+    return result == mrNone ? mrCancel : result;
+}
+
+void TZARNOForm::reject()
+{
+    if (runsModally_)
+        done(mrCancel);
+}
+
+bool TZARNOForm::CloseQuery()
+{
+    return !OnCloseQuery || OnCloseQuery();
+}
+
+void TZARNOForm::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(CloseQuery());
+}
+
+void TZARNOForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (OnShow && !event->spontaneous())
+        OnShow();
+}
+
+void TZARNOForm::resizeEvent(QResizeEvent* event)
+{
+    NoteSizeMove(*event);
+    if (OnResize)
+        OnResize();
+}
+
+void TZARNOForm::moveEvent(QMoveEvent* event)
+{
+    NoteSizeMove(*event);
+}
+
+void TZARNOForm::keyPressEvent(QKeyEvent* event)
+{
+    if (!FormKeyDown(VirtualKey(*event), ShiftState(*event)))
+        QDialog::keyPressEvent(event);
+}
+
+void TZARNOForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setAccepted(!DroppedFiles(*event->mimeData()).isEmpty());
+}
+
+void TZARNOForm::dropEvent(QDropEvent* event)
+{
+    if (!FTool)
+        return;
+    event->accept();
+    // One at a time, so that a script run for a file still finds its name in the tool.
+    QTimer::singleShot(0, this, [tool = FTool, paths = DroppedFiles(*event->mimeData()) << QString()] {
+        for (const QString& path : paths) {
+            if (tool)
+                Send(New<TZarnoTextMessage>(tm_DropFile, tool, tool, path));
+        }
+    });
+}
+
+} // namespace kib

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kib {
+
+class TMainTool;
+class TZarnoMessage;
+
+using MainCommand = std::function<void(TMainTool& tool, TZarnoMessage& message)>;
+
+/// Gives the main tool a command whose work belongs to another folder, such as tm_AddView or tm_ScriptEditor.
+void RegisterMainCommand(int code, MainCommand command);
+
+/// Runs the command of the message's code. Of one that nobody has registered the user is told that it is
+/// not available; any other code is ignored.
+void RunMainCommand(TMainTool& tool, TZarnoMessage& message);
+
+/// The commands that open the model browser, the property editor and the palette.
+void RegisterStandardCommands();
+
+/// Tells the user that this build of the program lacks something.
+void ShowNotAvailable(const QString& subject);
+
+} // namespace kib

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/shell/main_tool/editor_switch.h"
+#include "app/shell/main_tool/old_main_tool.h"
+#include "app/shell/project/project_session.h"
+
+namespace kib {
+
+class TCommandLine;
+class TStringListElement;
+
+/// The world's main tool, and the scripts' handle on the application. It starts the program up, runs
+/// scripts, and turns the commands of the main window into work on the project and the map editor.
+class TMainTool : public TOldMainTool {
+    KIB_CLASS(TMainTool, TOldMainTool)
+
+public:
+    void DoIt() override;
+    void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    /// Ends the program without a question and without saving the project.
+    void Abandon();
+
+    TOptions* GetOptions() override;
+    void SetOptions(TOptions* options);
+    void LoadOptions() override;
+
+    // Scripts.
+
+    /// Runs a script file to its end in a fresh interpreter. "$SCRIPT" in the name is the script folder.
+    void ExecuteScript(const QString& name);
+    /// Runs every "*.ryn" of a folder in the order of their names, so that a hook is extended by adding a
+    /// file. A missing folder has none.
+    void ExecuteScriptFolder(const QString& folder);
+    /// Absolute, with a trailing separator.
+    QString ScriptDirectory();
+    /// Who posted the message whose script is running.
+    TElement* GetScriptSender() const { return FScriptSender; }
+    TCommandLine* GetCommandLine();
+    void SetCommandLine(TCommandLine* interpreter);
+    TStringListElement* GetParams();
+
+    // The project and the map editor.
+
+    ProjectSession& Projects() { return projects_; }
+    TZARNOLHCProject* GetProject() const { return projects_.Project(); }
+    void SetProjectChanged(bool changed);
+    QString GetProjectDataDirectoryEx() const override;
+    /// Runs the import script and marks the project as changed, with nothing left to export.
+    void ImportData();
+
+    MapEditorSwitch& EditorSwitch() { return editorSwitch_; }
+    TTool* GetEditor() { return editorSwitch_.Editor(); }
+
+    /// Restarts the timer by the options.
+    void SetUpAutoSave();
+    void TimeToAutoSave();
+    bool GetNoAutoSave() const { return FNoAutoSave; }
+    /// An autosave that came due while held back happens when the hold ends.
+    void SetNoAutoSave(bool hold);
+
+    /// The status line.
+    QString GetText() const;
+    void SetText(const QString& text);
+
+    bool ScriptReading = false;
+    bool SelectDone = false;
+
+protected:
+    void PrepareStart() override;
+    void RunStartScripts() override;
+    void on_tm_Help() override;
+    void on_tm_QuitTask() override;
+
+private:
+    static void PublishIgnored(Publisher<TMainTool>& p);
+    QString ScriptPath(const QString& name);
+    void Dispatch(TZarnoMessage& message, bool& handled);
+    bool DeferWhileBusy(int code);
+    void PostDeferred();
+
+    void on_tm_Intro();
+    void on_tm_Run(TZarnoMessage& message);
+    void on_tm_SetOptions();
+    void On_tm_OpenProject();
+    void On_tm_Import();
+    void On_tm_Export();
+    void On_tm_ModelChanged(TElement* data);
+
+    ProjectSession projects_{*this};
+    MapEditorSwitch editorSwitch_{*this};
+    Ref<TOptions> FOptions;
+    Ref<TCommandLine> FCommandLine;
+    Ref<TElement> FScriptSender;
+    bool FNoAutoSave = false;
+    bool FAutoSaveNeeded = false;
+    int FActualAction = 0;
+    bool quitting_ = false;
+    std::vector<int> deferred_;
+};
+
+} // namespace kib

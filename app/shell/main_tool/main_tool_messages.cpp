@@ -1,0 +1,215 @@
+#include "app/shell/main_tool/main_tool.h"
+
+#include "app/shell/interaction/events.h"
+#include "app/shell/main_tool/main_commands.h"
+#include "app/shell/main_tool/main_form.h"
+#include "app/shell/main_tool/options_dialog.h"
+#include "platform/core/collation.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/pump.h"
+#include "platform/core/scoped_value.h"
+#include "platform/widgets/modal.h"
+
+namespace kib {
+
+namespace {
+
+/// The commands that must not begin in the middle of opening or saving a project.
+constexpr int kProjectCommands[] = {tm_QuitTask, tm_NewProject,   tm_Open,   tm_Save,  tm_SaveAs,
+                                    tm_Archive,  tm_SetUpProject, tm_Import, tm_Export};
+
+bool IsScriptOrIniFile(const QString& argument)
+{
+    const QString extension = ExtractFileExt(argument);
+    return SameText(extension, u".RYN") || SameText(extension, u".INI");
+}
+
+} // namespace
+
+void TMainTool::HandleMessage(TZarnoMessage& message, bool& handled)
+{
+    handled = DeferWhileBusy(message.FMessage);
+    if (handled)
+        return;
+    try {
+        TOldMainTool::HandleMessage(message, handled);
+        if (!handled)
+            Dispatch(message, handled);
+    } catch (const std::exception& failure) {
+        ReportFailure();
+        ShowError(ErrorText(failure));
+    }
+    PostDeferred();
+}
+
+bool TMainTool::DeferWhileBusy(int code)
+{
+    if (!projects_.Busy() || std::ranges::count(kProjectCommands, code) == 0)
+        return false;
+    deferred_.push_back(code);
+    return true;
+}
+
+void TMainTool::PostDeferred()
+{
+    if (projects_.Busy())
+        return;
+    for (const int code : std::exchange(deferred_, {}))
+        PostMsg(code, this);
+}
+
+void TMainTool::Dispatch(TZarnoMessage& message, bool& handled)
+{
+    handled = true;
+    switch (message.FMessage) {
+    case tm_EndOfDDEScript:
+        ScriptReading = false;
+        return SetCommandLine(nullptr);
+    case tm_ModelChanged:
+        return On_tm_ModelChanged(message.FData);
+    case tm_AutoSaveTime:
+        return TimeToAutoSave();
+    case tm_ShowText:
+        return SetText(message.GetText());
+    case tm_DropFile:
+        if (TTool* editor = GetEditor())
+            editor->HandleMessage(message, handled);
+        return;
+    case tm_NewProject:
+        return projects_.NewProject();
+    case tm_Open:
+        return On_tm_OpenProject();
+    case tm_Save:
+        return projects_.Save();
+    case tm_SaveAs:
+        return void(projects_.SaveAs());
+    case tm_Archive:
+        return projects_.Archive();
+    case tm_SetOptions:
+        return on_tm_SetOptions();
+    case tm_SetUpProject:
+        return projects_.SetUpProject();
+    case tm_Run:
+        return on_tm_Run(message);
+    case tm_Intro:
+        return on_tm_Intro();
+    case tm_Import:
+        return On_tm_Import();
+    case tm_Export:
+        return On_tm_Export();
+    case tm_SwitchEditor:
+        return editorSwitch_.Toggle();
+    case tm_ProjectManager:
+        return ExecuteScript(R"(KIB\Project.RYN)");
+    default:
+        handled = false;
+        return RunMainCommand(*this, message);
+    }
+}
+
+void TMainTool::on_tm_Help()
+{
+    ExecuteScript(GetOptions()->FHelpScript);
+}
+
+void TMainTool::on_tm_Run(TZarnoMessage& message)
+{
+    const ScopedValue sender(FScriptSender, message.FSender);
+    ExecuteScript(message.GetText());
+}
+
+void TMainTool::on_tm_Intro()
+{
+    if (Terminated())
+        return;
+    // The editor comes up also when the project cannot be opened.
+    try {
+        const auto project = std::ranges::find_if_not(Arguments(), IsScriptOrIniFile);
+        if (project != Arguments().end())
+            projects_.LoadProjectFromFile(*project);
+        else if (!GetOptions()->FDontViewProjectIntroDialog)
+            projects_.ViewProjectIntroDialog();
+        else if (GetOptions()->FAutoOpenLastProject)
+            projects_.OpenLastProject();
+    } catch (const Error& error) {
+        ReportFailure();
+        ShowError(error.Text());
+    }
+    editorSwitch_.Restore();
+}
+
+void TMainTool::On_tm_OpenProject()
+{
+    projects_.OpenProject();
+    editorSwitch_.Restore();
+}
+
+void TMainTool::on_tm_SetOptions()
+{
+    QTimer& timer = MainForm()->AutoSaveTimer;
+    const bool wasRunning = timer.isActive();
+    timer.stop();
+    TF_Options dialog(*GetOptions(), MainForm());
+    if (RunModal(dialog) == QDialog::Accepted) {
+        dialog.StoreTo(*GetOptions());
+        SetUpAutoSave();
+    } else if (wasRunning) {
+        timer.start();
+    }
+}
+
+void TMainTool::On_tm_Import()
+{
+    if (!GetProject()) {
+        ShowMessage("Člověče, nemáte tady žádný projekt, něco si vytvořte nebo otevřete!");
+        return;
+    }
+    SetNoAutoSave(true);
+    ImportData();
+    SetNoAutoSave(false);
+}
+
+void TMainTool::On_tm_Export()
+{
+    SetNoAutoSave(true);
+    ExecuteScript(GetOptions()->FExportScript);
+    SetNoAutoSave(false);
+}
+
+void TMainTool::On_tm_ModelChanged(TElement* data)
+{
+    if (!data) {
+        SetProjectChanged(true);
+    } else if (auto* entity = As<TEntity>(data)) {
+        if (auto* project = entity->FindElementClass<TZARNOLHCProject>())
+            project->SetModified(true);
+    }
+}
+
+void TMainTool::on_tm_QuitTask()
+{
+    if (quitting_ || Terminated() || !IsPossibleToQuit())
+        return;
+    const ScopedValue quitting(quitting_, true);
+    try {
+        SaveOptions();
+    } catch (const FileError& error) {
+        ShowWarning(error.Text());
+    }
+    if (projects_.CheckProjectForSave() && ConfirmQuit())
+        Abandon();
+}
+
+void TMainTool::Abandon()
+{
+    if (Terminated())
+        return;
+    projects_.ProjectUnlock();
+    projects_.Log().LogEnd();
+    Terminate();
+    ProcessMessages();
+}
+
+} // namespace kib

@@ -1,0 +1,80 @@
+#include "app/shell/program.h"
+
+#include "app/shell/main_tool/main_tool.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/widgets/look.h"
+#include "platform/widgets/window_prompt.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace kib {
+
+namespace {
+
+/// Files are named relative to where the program was started, which is about to stop being current.
+QStringList AbsoluteArguments()
+{
+    QStringList arguments = QApplication::arguments().mid(1);
+    for (QString& argument : arguments) {
+        if (FileExists(argument))
+            argument = ExpandFileName(argument);
+    }
+    return arguments;
+}
+
+/// A script that fails never reaches its Close(), and nobody is there to end the program.
+void QuitOnFailure(QTimer& watch, TMainTool& tool)
+{
+    watch.callOnTimeout([&tool] {
+        if (FailureReported() && QThread::currentThread()->loopLevel() == 1)
+            tool.Abandon();
+    });
+    watch.start(std::chrono::milliseconds(50));
+}
+
+void RunMainTool(const QStringList& arguments)
+{
+    const auto tool = New<TMainTool>();
+    const Owned<TWorld> world = tool->CreateWorld();
+    const TWorldScope scope(world);
+    tool->SetArguments(arguments);
+    tool->DoIt();
+    if (tool->Terminated())
+        return;
+
+    QTimer watch;
+    if (IsUnattended())
+        QuitOnFailure(watch, *tool);
+    QApplication::exec();
+}
+
+} // namespace
+
+int RunProgram()
+{
+    QApplication::setApplicationName("KIB");
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application().FTitle = "KIB";
+    ApplyApplicationLook();
+    std::optional<WindowPrompt> prompt;
+    if (!UnattendedRequested())
+        prompt.emplace();
+
+    try {
+        const QStringList arguments = AbsoluteArguments();
+        if (!QDir::setCurrent(ProgramFolder()))
+            throw FileError("Do složky " + ProgramFolder() + " nelze přejít.");
+        LaunchVersionPanel(false);
+        RunMainTool(arguments);
+    } catch (const std::exception& failure) {
+        ShowError(ErrorText(failure));
+        return 1;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return IsUnattended() && FailureReported() ? 1 : 0;
+}
+
+} // namespace kib

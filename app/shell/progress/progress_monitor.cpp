@@ -1,0 +1,166 @@
+#include "app/shell/progress/progress_monitor.h"
+
+#include "app/shell/forms/widget_properties.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/look.h"
+
+#include <QProgressBar>
+#include <QScreen>
+
+namespace kib {
+
+namespace {
+
+constexpr QSize kPanelSize(460, 105);
+
+template <class V, class Control>
+void PublishControlValue(Publisher<TProcessMonitor>& p, const char* name, Control* TProcessMonitor::*control,
+                         const char* property)
+{
+    p.Property(
+        name,
+        [=](TProcessMonitor& panel) { return WidgetValue(panel.*control, property).template value<V>(); },
+        [=](TProcessMonitor& panel, V value) { SetWidgetValue(panel.*control, property, value); });
+}
+
+} // namespace
+
+KIB_PUBLISH(TProcessMonitor, "t_ProgressMonitor")
+{
+    p.Field("Process", &Self::FProcess);
+    PublishControlValue<QString>(p, "ProcessName", &Self::l_ProcessName, "Caption");
+    PublishControlValue<QString>(p, "Text", &Self::l_Text, "Caption");
+    PublishControlValue<int>(p, "MinProgress", &Self::Gauge, "Min");
+    PublishControlValue<int>(p, "MaxProgress", &Self::Gauge, "Max");
+    PublishControlValue<int>(p, "Progress", &Self::Gauge, "Position");
+}
+
+void TProcessMonitor::Create()
+{
+    Inherited::Create();
+    auto* picture = new QLabel;
+    picture->setPixmap(Icon("progress").pixmap(32));
+    l_ProcessName = PlainLabel("Process");
+    l_ProcessName->setStyleSheet("font-weight: bold");
+    l_Text = PlainLabel("...");
+    Gauge = new QProgressBar;
+
+    form_ = new QWidget;
+    auto* grid = new QGridLayout(form_);
+    grid->addWidget(picture, 0, 0, 2, 1);
+    grid->addWidget(l_ProcessName, 0, 1);
+    grid->addWidget(l_Text, 1, 1);
+    grid->addWidget(Gauge, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+}
+
+void TProcessMonitor::Destroy()
+{
+    delete form_;
+    Inherited::Destroy();
+}
+
+void TProcessMonitor::Start(const TProgressMessage& start)
+{
+    FProcess = start.FSender;
+    l_ProcessName->setText(start.FProcessName);
+    Gauge->setRange(start.FMinProgress, start.FMaxProgress);
+    Gauge->setValue(start.FMinProgress);
+    Gauge->setHidden(start.FMinProgress == 0 && start.FMaxProgress == 0);
+}
+
+void TProcessMonitor::SetText(const QString& text)
+{
+    l_Text->setText(text);
+}
+
+void TProcessMonitor::SetMaxProgress(int max)
+{
+    Gauge->setMaximum(std::max(max, 0));
+    Gauge->setVisible(max > 0);
+}
+
+void TProcessMonitor::SetProgress(int position)
+{
+    Gauge->setValue(std::clamp(position, Gauge->minimum(), Gauge->maximum()));
+}
+
+KIB_PUBLISH(TProgressMonitor, "t_ProgressMonitor") {}
+
+void TProgressMonitor::Create()
+{
+    Inherited::Create();
+    form_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                   Qt::WindowDoesNotAcceptFocus);
+    form_->setWindowTitle("Progress");
+    form_->setAttribute(Qt::WA_ShowWithoutActivating);
+    form_->move(form_->screen()->availableGeometry().center() - QRect({}, kPanelSize).center());
+    auto* column = new QVBoxLayout(form_.get());
+    column->setContentsMargins({});
+    column->setSpacing(0);
+}
+
+/// A process that was freed before its messages came is null in them and in its panel alike.
+TProcessMonitor* TProgressMonitor::GetProcessMonitor(const TElement* process)
+{
+    for (auto* panel : GetTools()->ElementsOf<TProcessMonitor>()) {
+        if (panel->FProcess == process)
+            return panel;
+    }
+    return nullptr;
+}
+
+void TProgressMonitor::HandleMessage(TZarnoMessage& message, bool& handled)
+{
+    if (message.FMessage < tm_StartProgress || message.FMessage > tm_ProgressText)
+        return Inherited::HandleMessage(message, handled);
+
+    handled = true;
+    const auto* progress = As<TProgressMessage>(&message);
+    if (message.FMessage == tm_StartProgress && progress)
+        return StartProcess(*progress);
+
+    TProcessMonitor* panel = GetProcessMonitor(message.FSender);
+    if (!panel)
+        return;
+    if (message.FMessage == tm_EndProgress)
+        EndProcess(*panel);
+    else if (message.FMessage == tm_ProgressText)
+        panel->SetText(message.GetText());
+    else if (message.FMessage == tm_Progress && progress)
+        panel->SetProgress(progress->FProgress);
+    else if (message.FMessage == tm_MaxProgress && progress)
+        panel->SetMaxProgress(progress->FMaxProgress);
+}
+
+void TProgressMonitor::StartProcess(const TProgressMessage& start)
+{
+    // A tool reports one end however often it starts, so a further start reuses its panel.
+    TProcessMonitor* panel = start.FSender ? GetProcessMonitor(start.FSender) : nullptr;
+    if (!panel) {
+        panel = GetTools()->Add<TProcessMonitor>();
+        form_->layout()->addWidget(panel->Form());
+    }
+    panel->Start(start);
+    UpdateSize();
+    form_->show();
+}
+
+void TProgressMonitor::EndProcess(TProcessMonitor& panel)
+{
+    FreeTool(&panel);
+    if (!NoTools())
+        return UpdateSize();
+    form_->hide();
+    // At once, so that a start that is already in the queue goes to a new monitor.
+    SendMsgToOwners(tm_Done);
+    PostMsg(tm_QuitTask, this);
+}
+
+void TProgressMonitor::UpdateSize()
+{
+    form_->setFixedSize(kPanelSize.width(), kPanelSize.height() * ToolsCount());
+}
+
+} // namespace kib

@@ -1,0 +1,103 @@
+#include "app/shell/project/day_log.h"
+
+#include "app/shell/main_tool/main_tool.h"
+#include "app/shell/project/layer_statistics.h"
+#include "kernel/text/path_utils.h"
+#include "platform/core/code_page.h"
+#include "platform/core/date_time.h"
+#include "platform/core/error.h"
+#include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
+
+namespace kib {
+
+namespace {
+
+/// Empty for a layer that has not changed.
+QString ChangeOf(const TStatLayerInfo& layer)
+{
+    if (layer.FIsNew)
+        return "  NEW  count:" + QString::number(layer.FCount) +
+               (layer.FIsArea ? " area:" + FloatToStr(layer.FArea) : QString());
+
+    QString change;
+    if (layer.FNewCount != layer.FCount)
+        change += " count+:" + QString::number(layer.FNewCount - layer.FCount);
+    if (layer.FNewArea != layer.FArea)
+        change += " area+:" + FloatToStr(layer.FNewArea - layer.FArea);
+    return change.isEmpty() ? change : "  change " + change;
+}
+
+} // namespace
+
+bool DayLog::IsOn() const
+{
+    return tool_.GetOptions()->FLOG;
+}
+
+void DayLog::Append(const QStringList& lines) const
+{
+    if (!IsOn())
+        return;
+    try {
+        AppendToFile(GetAbsolutePath("KIB" + FormatDateTime(u"yymmdd", Now()) + ".log"),
+                     ToWindows1250(JoinLines(lines)));
+    } catch (const FileError& error) {
+        EchoProtocolLine(error.Text());
+    }
+}
+
+void DayLog::LogStart() const
+{
+    Append({"*KIB START " + DateTimeToStr(Now())});
+}
+
+void DayLog::LogProject() const
+{
+    const TZARNOLHCProject* project = tool_.GetProject();
+    if (!project || !IsOn())
+        return;
+    QStringList lines = LayerChanges();
+    if (!lines.isEmpty())
+        lines << QString("  Ulozeno: ") + (project->GetModified() ? "NE (teda ne vsechno)" : "ANO");
+    Append(QStringList(" Project: " + project->GetName()) + lines);
+}
+
+void DayLog::LogEnd() const
+{
+    LogProject();
+    Append({"*KIB END   " + DateTimeToStr(Now()), QString(32, '*')});
+}
+
+const TEntity* DayLog::Layers() const
+{
+    auto* data = As<TEntity>(tool_.Projects().ModelFiles().Data());
+    return data ? As<TEntity>(data->FindElementName("Layers")) : nullptr;
+}
+
+void DayLog::CreateStat() const
+{
+    if (!IsOn())
+        return;
+    auto* statistics = tool_.Projects().ModelFiles().Model().AddNamed<TStatLayerInfos>("STAT");
+    if (const TEntity* layers = Layers())
+        statistics->CreateFor(*layers);
+}
+
+QStringList DayLog::LayerChanges() const
+{
+    auto* statistics = tool_.Projects().ModelFiles().Model().FindElementClass<TStatLayerInfos>();
+    if (!statistics || !Layers())
+        return {};
+    statistics->UpdateFor(*Layers());
+    QStringList lines;
+    for (const auto* layer : statistics->ElementsOf<TStatLayerInfo>()) {
+        if (const QString change = ChangeOf(*layer); !change.isEmpty())
+            lines << "  " + layer->GetName() + change;
+    }
+    return lines;
+}
+
+} // namespace kib

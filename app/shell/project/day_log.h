@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kib {
+
+class TEntity;
+class TMainTool;
+
+/// The file "KIByymmdd.log" under the root folder: when the program ran, and what each project gained in
+/// its layers. Nothing happens while the option LOG is off. An entry that cannot be written is lost.
+class DayLog {
+public:
+    explicit DayLog(TMainTool& tool) : tool_(tool) {}
+
+    void LogStart() const;
+    /// The changes of the current project since CreateStat.
+    void LogProject() const;
+    void LogEnd() const;
+
+    /// Counts the layers as they are now, into the object model's element "STAT".
+    void CreateStat() const;
+
+private:
+    bool IsOn() const;
+    const TEntity* Layers() const;
+    QStringList LayerChanges() const;
+    void Append(const QStringList& lines) const;
+
+    TMainTool& tool_;
+};
+
+} // namespace kib

@@ -1,0 +1,258 @@
+#include "app/shell/project/project_session.h"
+
+#include "app/shell/dialogs/confirm_dialog.h"
+#include "app/shell/dialogs/project_dialog.h"
+#include "app/shell/main_tool/main_tool.h"
+#include "app/shell/project/data_backups.h"
+#include "app/shell/project/project_lock.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/date_time.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/pump.h"
+#include "platform/core/scoped_value.h"
+
+#include <QScopeGuard>
+
+namespace kib {
+
+namespace {
+
+const QString kSaveHook = R"(KIB\SaveRE.ryn)";
+
+/// An unattended run saves only what its scripts tell it to.
+int AskToSave(const QString& question)
+{
+    return UnattendedRequested() ? TZarnoConfirmDialog::kNo : AskDialog("?", question);
+}
+
+void ShowLockedBy(const QString& lockId)
+{
+    ShowMessage("Projekt je uzamčen uživatelem " + lockId + " uložte ho pod jiným názvem!");
+}
+
+} // namespace
+
+/// Gives the project another file, with the name and folder that follow from it, and takes all that back
+/// at the end of the scope unless told to keep it.
+class ProjectSession::Relocation {
+public:
+    Relocation(ProjectSession& session, const QString& file)
+        : session_(session), other_{file, ChangeFileExt(ExtractFileName(file), {}), ExtractFilePath(file)}
+    {
+        Exchange();
+    }
+    ~Relocation()
+    {
+        if (!kept_)
+            Exchange();
+        session_.ShowCaption();
+    }
+
+    void Keep() { kept_ = true; }
+
+private:
+    void Exchange()
+    {
+        TZARNOLHCProject& project = *session_.project_;
+        std::swap(session_.ProjectFile(), other_.file);
+        std::swap(project.FDataDirectory, other_.folder);
+        project.SetName(std::exchange(other_.name, project.GetName()));
+    }
+
+    ProjectSession& session_;
+    struct {
+        QString file, name, folder;
+    } other_;
+    bool kept_ = false;
+};
+
+void ProjectSession::SaveProject()
+{
+    SaveModel(*project_, ProjectFile());
+}
+
+void ProjectSession::SaveProjectData()
+{
+    const ScopedValue busy(busy_, true);
+    tool_.ExecuteScript(kSaveHook);
+    TElement* data = model_.Data();
+    if (!data)
+        return;
+
+    const QString dataFile = project_->GetDataFileName();
+    SaveModel(*data, NewDataCopy(dataFile));
+    RotateDataFiles(dataFile);
+    project_->FLastChangesExported = false;
+    SaveProject();
+    project_->SetModified(false);
+}
+
+void ProjectSession::SaveWithHook()
+{
+    const ScopedValue busy(busy_, true);
+    tool_.ExecuteScript(R"(KIB\Project_Before_Save.ryn)");
+    SaveProjectData();
+}
+
+/// The thematic maps and the views; nothing for an empty name.
+void ProjectSession::SaveCompanionFiles(const QString& projectFile)
+{
+    if (projectFile.isEmpty())
+        return;
+    model_.SaveMaps(projectFile);
+    model_.SaveProjectionInfo(projectFile);
+}
+
+bool ProjectSession::MayWriteOwnProject()
+{
+    if (locked_) {
+        ShowLockedBy(lockId_);
+        return false;
+    }
+    dataLoaded_ = dataLoaded_ || AskYesNo("Data projektu " + project_->GetName() +
+                                          " se nepodařilo načíst. Uložením je nahradíte tím, co je nyní v "
+                                          "paměti - přejete si projekt přesto uložit ?");
+    return dataLoaded_;
+}
+
+/// Locks the project file that is about to be written; nothing if it must not be.
+std::optional<LockAttempt> ProjectSession::ClaimForWriting(const QString& file)
+{
+    if (project_ && SamePath(file, ProjectFile())) {
+        if (!MayWriteOwnProject())
+            return std::nullopt;
+        return LockAttempt{LockAttempt::Outcome::Created};
+    }
+    const LockAttempt attempt = LockProjectFile(file);
+    if (attempt.outcome != LockAttempt::Outcome::HeldByAnother)
+        return attempt;
+    ShowLockedBy(attempt.holder.id);
+    return std::nullopt;
+}
+
+void ProjectSession::Save()
+{
+    if (project_ && MayWriteOwnProject())
+        SaveWithHook();
+}
+
+std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName) const
+{
+    const QString folder = tool_.GetOptions()->GetProjectDirectory();
+    const auto file = ChooseFileToSave({}, kProjectFilter, JoinPath(folder, proposedName), "ZPR");
+    return file ? std::optional(ExpandFileName(*file)) : std::nullopt;
+}
+
+bool ProjectSession::SaveAs()
+{
+    const auto file = project_ ? ChooseTarget() : std::nullopt;
+    const auto lock = file ? ClaimForWriting(*file) : std::nullopt;
+    if (!lock)
+        return false;
+
+    // Of the two projects, the one that we do not end up with is unlocked.
+    const QString previous = ProjectFile();
+    const auto release = qScopeGuard([&] {
+        if (!SamePath(previous, *file))
+            ReleaseLock(ProjectFile() == *file ? previous : *file);
+    });
+
+    SaveCompanionFiles(WritableProjectFile());
+    Relocation relocation(*this, *file);
+    SaveWithHook();
+    relocation.Keep();
+    dataLoaded_ = true;
+    NoteLock(*lock);
+    return true;
+}
+
+void ProjectSession::Archive()
+{
+    if (!project_)
+        return;
+    const auto file = ChooseTarget(project_->GetName() + FormatDateTime(u"yymmddhhnn", Now()) + ".ZPR");
+    if (!file || !ClaimForWriting(*file))
+        return;
+
+    const auto restore =
+        qScopeGuard([&, modified = project_->GetModified(), exported = project_->FLastChangesExported] {
+            project_->SetModified(modified);
+            project_->FLastChangesExported = exported;
+            if (!SamePath(*file, ProjectFile()))
+                ReleaseLock(*file);
+        });
+    const ScopedValue busy(busy_, true);
+    const Relocation relocation(*this, *file);
+    ShowCaption(" Archivace");
+    SaveCompanionFiles(*file);
+    SaveProjectData();
+}
+
+void ProjectSession::AutoSave()
+{
+    if (!Changed() || WritableProjectFile().isEmpty() || !tool_.ReadyForZeroActivity())
+        return;
+    const ScopedValue busy(busy_, true);
+    const auto resume = qScopeGuard([this] {
+        tool_.SetUpAutoSave();
+        tool_.EndZeroActivity();
+    });
+    ProcessMessages();
+    SaveProjectData();
+}
+
+void ProjectSession::SetUpProject()
+{
+    if (!project_)
+        return;
+    const auto dialog = New<TLHCProjectDialog>();
+    dialog->FProjectDirectory = tool_.GetOptions()->GetProjectDirectory();
+    dialog->SetInput(project_);
+    dialog->DoIt();
+    if (!locked_)
+        SaveProject();
+    else if (dialog->FResult == mrOk)
+        ShowLockedBy(lockId_);
+}
+
+bool ProjectSession::CheckProjectForSave()
+{
+    const ScopedValue busy(busy_, true);
+    tool_.EditorSwitch().SaveEditorState();
+    if (locked_)
+        return OfferToSave();
+
+    SaveCompanionFiles(WritableProjectFile());
+    tool_.ExecuteScript(kSaveHook);
+    if (!OfferToSave())
+        return false;
+    if (project_)
+        tool_.ExecuteScript(R"(KIB\Project_CheckForSave.ryn)");
+    return true;
+}
+
+/// False if the user cancelled, or wanted a save that did not happen.
+bool ProjectSession::OfferToSave()
+{
+    if (!Changed())
+        return true;
+    const QString name = project_->GetName();
+    const int answer =
+        AskToSave(locked_ ? "Zamčený Projekt " + name + " změněn - přejete si ho uložit pod jiným názvem?"
+                          : "Projekt " + name + " změněn - přejete si ho uložit ?");
+    if (answer != mrOk)
+        return answer == TZarnoConfirmDialog::kNo;
+    if (locked_) {
+        if (!SaveAs())
+            return false;
+        SaveCompanionFiles(ProjectFile());
+        return true;
+    }
+    if (!MayWriteOwnProject())
+        return false;
+    SaveWithHook();
+    return true;
+}
+
+} // namespace kib

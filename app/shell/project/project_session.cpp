@@ -1,0 +1,321 @@
+#include "app/shell/project/project_session.h"
+
+#include "app/shell/dialogs/confirm_dialog.h"
+#include "app/shell/dialogs/project_dialog.h"
+#include "app/shell/dialogs/project_intro_dialog.h"
+#include "app/shell/main_tool/main_form.h"
+#include "app/shell/main_tool/main_tool.h"
+#include "app/shell/project/data_backups.h"
+#include "app/shell/project/project_lock.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "kernel/text/path_utils.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/pump.h"
+#include "platform/core/scoped_value.h"
+
+namespace kib {
+
+namespace {
+
+Owned<TZARNOLHCProject> ReadProjectFile(const QString& file)
+{
+    auto project = OwnedAs<TZARNOLHCProject>(LoadModel(file));
+    if (!project)
+        throw Error("Soubor " + file + " není projekt.");
+    return project;
+}
+
+/// Gives the model a container with whatever can be read of a damaged file.
+void KeepRemains(const QString& file, TEntity& model)
+{
+    const auto loader = New<TLoad>(file);
+    loader->FContainerEntity = model.AddNamed<TOwnerEntity>("Container");
+    try {
+        loader->DoIt();
+    } catch (const Error&) {
+        // The user knows of the damage already.
+    }
+}
+
+} // namespace
+
+ProjectSession::ProjectSession(TMainTool& tool) : tool_(tool), model_(tool), log_(tool) {}
+
+QString& ProjectSession::ProjectFile() const
+{
+    return tool_.GetOptions()->FProjectFile;
+}
+
+QString ProjectSession::WritableProjectFile() const
+{
+    return project_ && !locked_ && dataLoaded_ ? ProjectFile() : QString();
+}
+
+void ProjectSession::SetProject(TZARNOLHCProject* project)
+{
+    if (project != project_)
+        tool_.ExchangeFieldElement(project_, project);
+    ShowCaption();
+    if (const TMainForm* form = tool_.MainForm()) {
+        for (const char* name : {"a_SaveProject", "a_SaveProjectAs", "a_ArchiveProjectAs"})
+            form->Action(name).setEnabled(project != nullptr);
+    }
+}
+
+void ProjectSession::SetCaptionPrefix(const QString& prefix)
+{
+    captionPrefix_ = prefix;
+    ShowCaption();
+}
+
+void ProjectSession::ShowCaption(const QString& suffix)
+{
+    // The prefix is made of the window's first caption, which must stay until then.
+    if (project_ && tool_.MainForm() && !captionPrefix_.isEmpty())
+        tool_.MainForm()->setWindowTitle(captionPrefix_ + project_->GetName() + suffix +
+                                         (locked_ ? " Locked " + lockId_ : QString()));
+}
+
+void ProjectSession::ViewProjectIntroDialog()
+{
+    TOptions& options = *tool_.GetOptions();
+    const auto dialog = New<TProjectIntroDialog>();
+    dialog->SetLastProjectName(ProjectFile());
+    dialog->DoIt();
+    options.FDontViewProjectIntroDialog = dialog->GetDontViewDialog();
+    options.FAutoOpenLastProject = dialog->GetOpenLastProject();
+
+    if (dialog->FResult == TProjectIntroDialog::kNewProject)
+        tool_.PostMsg(tm_NewProject, &tool_);
+    else if (dialog->FResult == TProjectIntroDialog::kOpenProject)
+        tool_.PostMsg(tm_Open, &tool_);
+    else if (dialog->FResult == TProjectIntroDialog::kOpenLastProject)
+        OpenLastProject();
+}
+
+void ProjectSession::OpenProject()
+{
+    if (const auto file = ChooseFileToOpen({}, kProjectFilter, tool_.GetOptions()->GetProjectDirectory()))
+        LoadProjectFromFile(*file);
+}
+
+void ProjectSession::OpenLastProject()
+{
+    LoadProjectFromFile(QString(ProjectFile()));
+}
+
+void ProjectSession::LoadProjectFromFile(const QString& path)
+{
+    if (!FileExists(path)) {
+        ShowMessage("Projektový soubor " + path + " asi umřel!!!");
+        return;
+    }
+    const QString file = ExpandFileName(path);
+    if (project_ && SamePath(file, ProjectFile()))
+        return;
+
+    bool wantsImport = false;
+    {
+        const ScopedValue busy(busy_, true);
+        const ProgressScope progress(tool_, "Otevírání projektu: " + file, 0);
+        tool_.SetProgressText("Čtení projektového souboru ...");
+        tool_.PostMsg(tm_ToolSelected, tool_.GetEditor());
+        ProcessMessages();
+        auto project = ReadProjectFile(file);
+
+        tool_.SetProgressText("Kontrola uložení původního projektu ...");
+        ProcessMessages();
+        if (!CloseProject())
+            return;
+        dataLoaded_ = false;
+        project->FDataDirectory = ExtractFilePath(file);
+        SetProject(project.Get());
+        ProjectFile() = file;
+        ProjectLock();
+        CreateNewModel();
+
+        if (project_->GetDataFileExists()) {
+            LoadProjectData();
+        } else {
+            dataLoaded_ = true;
+            wantsImport = AskDialog("Projekt: " + project_->GetName(),
+                                    "Projekt neobsahuje dosud žádná data, přejete si je nyní "
+                                    "naimportovat ?") == mrOk;
+        }
+        model_.CheckModelVersion();
+        model_.LoadProjectionInfo(file);
+        model_.LoadMaps(file);
+        tool_.EditorSwitch().SetEditorData();
+        log_.CreateStat();
+    }
+    if (wantsImport)
+        tool_.PostMsg(tm_Import, &tool_);
+    tool_.PostTextMsg(tm_Run, R"(KIB\Project_After_Load.ryn)", &tool_);
+}
+
+/// False if the user wants to stay with the project.
+bool ProjectSession::CloseProject()
+{
+    if (!CheckProjectForSave())
+        return false;
+    ProjectUnlock();
+    log_.LogProject();
+    return true;
+}
+
+void ProjectSession::CreateNewModel()
+{
+    model_.CreateNewModel(project_ ? ProjectFile() : QString());
+}
+
+/// Puts the file's root in the place of "DATA".
+bool ProjectSession::ReadData(const QString& file)
+{
+    ProcessMessages();
+    try {
+        model_.ReplaceData(*LoadModel(file));
+        return true;
+    } catch (const std::exception& failure) {
+        PostProtocolLine(ErrorText(failure));
+        return false;
+    }
+}
+
+void ProjectSession::LoadProjectData()
+{
+    if (!project_)
+        return;
+    const ScopedValue busy(busy_, true);
+    tool_.SetProgressText("Čtení datového souboru ...");
+    dataLoaded_ = ReadData(project_->GetDataFileName());
+    if (dataLoaded_)
+        return;
+
+    if (AskYesNo("Při načítání dat Projektu došlo k Chybě, přejete si obnovu ze záložní souboru?(ANO) Osobně "
+                 "bych doporučoval ukončit aplikaci a zkusit načtení znovu (NE,STORNO)"))
+        dataLoaded_ = RecoverData();
+    else if (AskYesNo("Odložit Container do ObjectModel? (nevíte-li očem je řeč, volte NE!)"))
+        KeepRemains(project_->GetDataFileName(), model_.Model());
+    if (!dataLoaded_)
+        ReportFailure();
+}
+
+/// The files change places only once the backup has proved sound, and only if they are ours.
+bool ProjectSession::RecoverData()
+{
+    const QString dataFile = project_->GetDataFileName();
+    if (!FileExists(FirstBackup(dataFile))) {
+        ShowMessage("Je to smutné, ale záložní soubor neexistuje! Bůh žehnej GISu.");
+        return false;
+    }
+    tool_.SetProgressText("Čtení záložního datového souboru ...");
+    if (!ReadData(FirstBackup(dataFile))) {
+        AskYesNo("I při načítání dat Projektu ze zálohy došlo k Chybě, soubory budou vráceny do původního "
+                 "stavu bez ohledu na Vaši odpověď. Obraťte se s důvěrou na autory programu, naděje umírá "
+                 "poslední.");
+        return false;
+    }
+    if (!locked_)
+        SwapWithFirstBackup(dataFile);
+    return true;
+}
+
+void ProjectSession::NewProject()
+{
+    const auto dialog = New<TLHCProjectDialog>();
+    dialog->FProjectDirectory = tool_.GetOptions()->GetProjectDirectory();
+    dialog->DoIt();
+    const auto project = OwnedAs<TZARNOLHCProject>(dialog->TakeOutput());
+    if (!project)
+        return;
+    const QString name = project->GetName();
+    const QString file = ExpandFileName(GetAbsolutePath(JoinPath(project->FDataDirectory, name + ".ZPR")));
+    if (!MayCreate(*project, file))
+        return;
+
+    const ScopedValue busy(busy_, true);
+    const ProgressScope progress(tool_, "Tvorba nového projektu: " + name, 0);
+    if (!CheckProjectForSave())
+        return;
+    const auto lock = ClaimForWriting(file);
+    if (!lock)
+        return;
+    SaveModel(*project, file);
+    if (!SamePath(file, ProjectFile()))
+        ProjectUnlock();
+    log_.LogProject();
+
+    CreateNewModel();
+    SetProject(project.Get());
+    ProjectFile() = file;
+    dataLoaded_ = true;
+    NoteLock(*lock);
+    // The data of an overwritten project stay until the first save moves them to the backup.
+    project_->SetModified(project_->GetDataFileExists());
+    model_.ResetProjection();
+    // The editor must not be left showing the model that has just been freed.
+    tool_.EditorSwitch().SetEditorData();
+    log_.CreateStat();
+
+    const QString question = "Byl vytvořen nový projekt s názvem " + name +
+                             ". Dosud neobsahuje žádná data - přejete si je importovat z KavoNu?";
+    if (AskDialog("Nový projekt", question) == mrOk)
+        tool_.PostMsg(tm_Import, &tool_);
+}
+
+bool ProjectSession::MayCreate(const TZARNOLHCProject& project, const QString& file) const
+{
+    if (!DirectoryExists(ExtractFilePath(file))) {
+        ShowMessage("Složka projektu \"" + project.FDataDirectory + "\" neexistuje!");
+        return false;
+    }
+    return (!FileExists(file) && !project.GetDataFileExists()) ||
+           AskYesNo("Projekt " + file + " již existuje - přejete si ho přepsat ?");
+}
+
+void ProjectSession::ProjectLock()
+{
+    try {
+        NoteLock(LockProjectFile(ProjectFile()));
+    } catch (const FileError& error) {
+        // Without a lock of our own the project can still be read.
+        locked_ = true;
+        lockId_ = "?";
+        ShowCaption();
+        ShowWarning(error.Text());
+    }
+}
+
+void ProjectSession::NoteLock(const LockAttempt& attempt)
+{
+    locked_ = attempt.outcome == LockAttempt::Outcome::HeldByAnother;
+    lockId_ = attempt.holder.id;
+    ShowCaption();
+    if (locked_)
+        ShowMessage("Projekt je zamčen uživatelem " + attempt.holder.user + " z počítače " +
+                    attempt.holder.computer +
+                    " ... Případné změny lze uložit pouze do projektu s jiným názvem!");
+    else if (attempt.outcome == LockAttempt::Outcome::Recovered)
+        ShowMessage("Obnova zamčení zapomenutého projektu!");
+}
+
+void ProjectSession::ProjectUnlock()
+{
+    if (project_)
+        ReleaseLock(ProjectFile());
+}
+
+/// Leaves another user's lock alone. A lock that stays behind is no reason to stop what is being done.
+void ProjectSession::ReleaseLock(const QString& file)
+{
+    try {
+        UnlockProjectFile(file);
+    } catch (const FileError& error) {
+        ShowWarning(error.Text());
+    }
+}
+
+} // namespace kib

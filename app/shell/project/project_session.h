@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/gis/project/project.h"
+#include "app/shell/project/day_log.h"
+#include "app/shell/project/object_model.h"
+
+namespace kib {
+
+class TMainTool;
+struct LockAttempt;
+
+/// The project that the user works on, from opening to closing: its files, its lock and its hook scripts.
+/// Nothing is written to a project that another user holds, and nothing over data that could not be read
+/// unless the user says so. Operations throw when a file cannot be read or written.
+class ProjectSession {
+public:
+    explicit ProjectSession(TMainTool& tool);
+
+    TZARNOLHCProject* Project() const { return project_; }
+    void SetProject(TZARNOLHCProject* project);
+    bool Changed() const { return project_ && project_->GetModified(); }
+
+    /// Another user holds the project.
+    bool Locked() const { return locked_; }
+    /// Whom the lock file named; empty if this program wrote it.
+    const QString& LockId() const { return lockId_; }
+    /// A project is being opened, created or written. Its hook scripts let other commands arrive meanwhile.
+    bool Busy() const { return busy_; }
+
+    void SetCaptionPrefix(const QString& prefix);
+    ObjectModelFiles& ModelFiles() { return model_; }
+    DayLog& Log() { return log_; }
+
+    // Opening.
+    void NewProject();
+    void OpenProject();
+    void OpenLastProject();
+    void ViewProjectIntroDialog();
+    void LoadProjectFromFile(const QString& file);
+    void LoadProjectData();
+    void CreateNewModel();
+
+    // Saving.
+    void Save();
+    /// False if the user cancelled or the chosen project is not ours to write.
+    bool SaveAs();
+    void Archive();
+    void AutoSave();
+    void SetUpProject();
+    /// Offers to save what has changed. False if the user wants to stay with the project.
+    bool CheckProjectForSave();
+    /// Releases the lock.
+    void ProjectUnlock();
+
+private:
+    QString& ProjectFile() const;
+    /// The project file while the files beside it may be written; otherwise empty.
+    QString WritableProjectFile() const;
+    void ShowCaption(const QString& suffix = {});
+
+    bool CloseProject();
+    void ProjectLock();
+    static void ReleaseLock(const QString& file);
+    void NoteLock(const LockAttempt& attempt);
+    std::optional<LockAttempt> ClaimForWriting(const QString& file);
+    bool MayCreate(const TZARNOLHCProject& project, const QString& file) const;
+    bool ReadData(const QString& file);
+    bool RecoverData();
+
+    bool MayWriteOwnProject();
+    bool OfferToSave();
+    void SaveProject();
+    void SaveProjectData();
+    void SaveWithHook();
+    void SaveCompanionFiles(const QString& projectFile);
+    std::optional<QString> ChooseTarget(const QString& proposedName = {}) const;
+    class Relocation;
+
+    TMainTool& tool_;
+    ObjectModelFiles model_;
+    DayLog log_;
+    Ref<TZARNOLHCProject> project_;
+    QString captionPrefix_;
+    QString lockId_;
+    bool locked_ = false;
+    /// False while the model in memory is not what the project's data file holds.
+    bool dataLoaded_ = true;
+    bool busy_ = false;
+};
+
+inline constexpr char kProjectFilter[] = "Projekty ZARNO (*.ZPR)|*.zpr";
+
+} // namespace kib

@@ -1,0 +1,153 @@
+#include "app/shell/protocol/text_devices.h"
+
+#include "app/shell/forms/widget_properties.h"
+#include "app/shell/protocol/text_form.h"
+#include "draw/interpret/interpret.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/code_page.h"
+#include "platform/core/paths.h"
+
+namespace kib {
+
+KIB_PUBLISH(TMemoFormDevice, "D_txt")
+{
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        p.Property(
+            name,
+            [name](Self& device) { return device.FForm ? WidgetValue(device.FForm, name).toInt() : -1; },
+            [name](Self& device, int value) { SetWidgetValue(device.FForm, name, value); });
+    p.Property(
+        "Caption", [](Self& device) { return WidgetValue(device.FForm, "Caption").toString(); },
+        &Self::SetCaption);
+}
+
+void TMemoFormDevice::Create()
+{
+    Inherited::Create();
+    auto* form = new TStdtxtForm;
+    FForm = form;
+    form->OnAbort = [this] { BreakWriters(); };
+    form->OnClosed = [this] { Free(); };
+    form->setWindowFlag(Qt::WindowStaysOnTopHint);
+    form->show();
+}
+
+/// The window outlives its device, so that the user can still read and save the text.
+void TMemoFormDevice::Destroy()
+{
+    if (TStdtxtForm* form = Form()) {
+        form->OnAbort = form->OnClosed = nullptr;
+        form->EndOfWriting();
+    }
+    PostMsg(tm_Done);
+    Inherited::Destroy();
+}
+
+TStdtxtForm* TMemoFormDevice::Form() const
+{
+    return static_cast<TStdtxtForm*>(FForm.data());
+}
+
+void TMemoFormDevice::BreakWriters()
+{
+    for (TEntity* owner : Owners()) {
+        if (auto* interpret = As<TInterpret>(owner)) {
+            interpret->SetBreak(true);
+            WriteLnText("***** Přerušeno uživatelem !!!!!! *****");
+            WriteLnText("  ");
+        }
+    }
+}
+
+void TMemoFormDevice::WriteText(const QString& text)
+{
+    if (FForm)
+        Form()->WriteText(text);
+}
+
+void TMemoFormDevice::WriteLnText(const QString& text)
+{
+    if (FForm)
+        Form()->WriteLnText(text);
+}
+
+void TMemoFormDevice::Clear()
+{
+    if (FForm)
+        Form()->Clear();
+}
+
+void TMemoFormDevice::Reset()
+{
+    if (FForm)
+        Form()->StartWriting();
+}
+
+void TMemoFormDevice::Close()
+{
+    if (FForm)
+        Form()->EndOfWriting();
+}
+
+void TMemoFormDevice::SetVisible(bool visible)
+{
+    SetWidgetValue(FForm, "Visible", visible);
+}
+
+void TMemoFormDevice::SetCaption(const QString& caption)
+{
+    SetWidgetValue(FForm, "Caption", caption);
+}
+
+TColor TMemoFormDevice::GetTextColor()
+{
+    return FForm ? ColorFromArgb(Form()->GetTextColor().rgb()) : clBlack;
+}
+
+void TMemoFormDevice::SetTextColor(TColor color)
+{
+    if (FForm && color != GetTextColor())
+        Form()->SetTextColor(ColorToArgb(color));
+}
+
+KIB_PUBLISH(TTextFileDevice, "D_txt")
+{
+    p.Property("FileName", &Self::GetFileName, &Self::SetFileName);
+    p.Command("Tx", &Self::WriteText);
+    p.Command("LnTx", &Self::WriteLnText);
+    p.Command("DoReset", [](Self& device, bool reset) {
+        if (reset)
+            device.Reset();
+    });
+}
+
+QString TTextFileDevice::GetFileName() const
+{
+    return file_.isOpen() ? file_.fileName() : QString();
+}
+
+void TTextFileDevice::SetFileName(const QString& name)
+{
+    Close();
+    if (IsRestoringProperties())
+        return;
+    file_.setFileName(ResolvePath(name));
+    if (!file_.open(QIODevice::WriteOnly))
+        throw FileError("Soubor " + name + " nelze vytvořit: " + file_.errorString());
+}
+
+void TTextFileDevice::WriteText(const QString& text)
+{
+    if (!file_.isOpen())
+        throw FileError("Textový soubor není otevřen pro zápis.");
+    if (file_.write(ToWindows1250(text)) < 0 || !file_.flush())
+        throw FileError("Do souboru " + file_.fileName() + " nelze zapsat: " + file_.errorString());
+}
+
+void TTextFileDevice::WriteLnText(const QString& text)
+{
+    WriteText(text + "\r\n");
+}
+
+} // namespace kib

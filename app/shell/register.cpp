@@ -1,0 +1,34 @@
+#include "app/shell/register.h"
+
+#include "app/gis/register.h"
+#include "app/shell/dialogs/confirm_dialog.h"
+#include "app/shell/dialogs/project_dialog.h"
+#include "app/shell/dialogs/project_intro_dialog.h"
+#include "app/shell/dialogs/script_choice.h"
+#include "app/shell/main_tool/main_commands.h"
+#include "app/shell/main_tool/main_tool.h"
+#include "app/shell/progress/progress_monitor.h"
+#include "app/shell/project/layer_statistics.h"
+#include "app/shell/protocol/text_devices.h"
+#include "draw/raster/register.h"
+#include "geo/space/register.h"
+#include "kernel/class_registry.h"
+
+namespace kib {
+
+void RegisterShell()
+{
+    RegisterGis();
+    RegisterSpace();
+    RegisterRaster();
+
+    RegisterZarnoClasses<TInterfaceTool, TFormTool>();
+    RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
+                         TLHCProjectManager, TChooseScript>();
+    RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();
+    RegisterZarnoClasses<TProgressMonitor, TProcessMonitor, TMemoFormDevice, TTextFileDevice>();
+    RegisterZarnoClasses<TVersionInfoElement, TStatLayerInfo, TStatLayerInfos>();
+    RegisterStandardCommands();
+}
+
+} // namespace kib

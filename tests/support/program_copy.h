@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/text_file.h"
+#include "tests/support/test_support.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+namespace kib::test {
+
+/// A freshly installed program folder for one test: the built one without its libraries and without what a
+/// user has left there. To run the program, the test program NEEDS KIB.
+class ProgramCopy : public TempFolder {
+public:
+    struct Outcome {
+        /// -1 after a crash or a hang.
+        int status;
+        /// Messages, questions and protocol lines.
+        QString output;
+    };
+
+    ProgramCopy()
+    {
+        const QStringList leftOut = {"lib*.so",    "KIB.INI",  "Root.ini", "KIBEDITOR.ZRN",
+                                     "Plugin.ZRN", "KIB*.log", "KIB",      "ZARNOPanel"};
+        for (QDirIterator files(ProgramPath(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+            const QString name = QDir(ProgramPath()).relativeFilePath(files.next());
+            if (!name.startsWith("Projekty/") && !QDir::match(leftOut, name))
+                Write(name, ReadBytes(files.filePath()));
+        }
+        Write("KIB.INI", ReadBytes(SourcePath("runtime/defaults/KIB.INI")));
+        QDir(Path()).mkdir("Projekty");
+    }
+
+    QString WriteScript(const QString& relativePath, const QString& text) const
+    {
+        return Write(relativePath, EncodeText(text, TextEncoding::Utf8));
+    }
+
+    /// Runs the real program, unattended, until it ends.
+    Outcome Run(const QStringList& arguments) const
+    {
+        QFile::copy(ProgramPath("KIB"), Path("KIB"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KIB_UNATTENDED", "1");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("LD_LIBRARY_PATH", ProgramPath());
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(Path("KIB"), arguments);
+        const bool ended =
+            program.waitForFinished(kPatienceMs) && program.exitStatus() == QProcess::NormalExit;
+        return {ended ? program.exitCode() : -1, QString::fromUtf8(program.readAll())};
+    }
+
+    /// Runs the lines as the start script, which comes before the object model is built, and then quits.
+    Outcome RunScript(const QString& lines) const
+    {
+        return Run({WriteScript("x.ryn", lines + "\nClose()\n")});
+    }
+
+    /// Runs the lines once start-up is over and the project is open, and then quits.
+    Outcome RunInProject(const QString& projectFile, const QString& lines) const
+    {
+        WriteScript("kib/AfterLoad/zz_test.ryn", lines + "\nClose()\n");
+        return Run({projectFile});
+    }
+
+private:
+    static constexpr int kPatienceMs = 120'000;
+};
+
+} // namespace kib::test

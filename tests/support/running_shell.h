@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/shell/main_tool/main_form.h"
+#include "app/shell/main_tool/main_tool.h"
+#include "app/shell/register.h"
+#include "kernel/global_settings.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
+#include "platform/core/pump.h"
+#include "platform/core/scripted_prompt.h"
+#include "script/command_line.h"
+#include "tests/support/program_copy.h"
+
+#include <QCoreApplication>
+
+namespace kib::test {
+
+/// The main tool with its world and window, in the test's own process and on a ProgramCopy. Register the
+/// classes of higher folders, set the options, then Start. Questions go to `prompt`; other dialogs are
+/// answered by a ModalOperator.
+class RunningShell {
+public:
+    RunningShell()
+    {
+        RegisterShell();
+        QCoreApplication::setApplicationName("KIB");
+        SetProgramFolder(folder.Path());
+        RootDirectory.clear();
+        ClearReportedFailure();
+        SetOption("EditorOn", "False");
+        SetOption("DontViewProjectIntroDialog", "True");
+    }
+    ~RunningShell()
+    {
+        Stop();
+        SetProgramFolder({});
+    }
+
+    void SetOption(const QString& name, const QString& value) const
+    {
+        IniFile(folder.Path("KIB.INI")).WriteString("Options", name, value);
+    }
+
+    /// Runs start-up and the intro. A program that is still running is dropped first, as by a crash.
+    void Start(const QStringList& arguments = {})
+    {
+        Stop();
+        const auto created = New<TMainTool>();
+        world = created->CreateWorld();
+        tool = created.Get();
+        scope_.emplace(world);
+        tool->SetArguments(arguments);
+        tool->DoIt();
+        Settle();
+    }
+
+    void Stop()
+    {
+        Settle();
+        scope_.reset();
+        world = nullptr;
+        Settle();
+    }
+
+    /// Posts a command to the main tool and lets it finish.
+    void Command(int code)
+    {
+        tool->PostMsg(code);
+        Settle();
+    }
+
+    /// Runs script lines and answers the value of the last.
+    QString Script(const QString& lines)
+    {
+        const auto interpreter = New<TCommandLine>();
+        interpreter->SetLines(lines.split('\n'));
+        interpreter->DoIt();
+        Settle();
+        return interpreter->GetResultLine();
+    }
+
+    /// Writes the file of a project that has no data yet, and answers its path.
+    QString WriteProject(const QString& name) const
+    {
+        const auto project = New<TZARNOLHCProject>();
+        project->SetName(name);
+        const QString file = folder.Path("Projekty/" + name + ".ZPR");
+        SaveModel(*project, file);
+        return file;
+    }
+
+    /// Lets everything that is pending happen, as the message loop would.
+    static void Settle()
+    {
+        DispatchMessages();
+        ProcessMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    const ProgramCopy folder;
+    ScriptedPrompt prompt;
+    Owned<TWorld> world;
+    Ref<TMainTool> tool;
+
+private:
+    std::optional<TWorldScope> scope_;
+};
+
+} // namespace kib::test
