@@ -9,7 +9,7 @@ namespace kib {
 
 KIB_PUBLISH(TInterpret, "I_Basic")
 {
-    p.Field("Device", &TInterpret::FDevice);
+    p.Field("Device", &TInterpret::FDevice).NotStored();
     p.Command("NextSubInterpret", &TInterpret::SetNextSubInterpret);
     p.Field("NoRect", &TInterpret::FNoRect);
     p.Field("NoResetReviewByELement", &TInterpret::FNoResetReviewByELement);

@@ -46,6 +46,7 @@ public:
     /// Sub-interprets are broken off in either case, until their next Reset.
     void SetBreak(bool requested) override;
     bool IsPossibleToQuit() override { return !Has(st_BUSY); }
+    bool CheckLoadDuplicity() const override { return true; }
 
     bool QProcessBefore(TElement* /*element*/) override { return true; }
     void Process(TElement* element) override;

@@ -37,14 +37,14 @@ void TUniversalInterpret::SetScript(TInterpretScript* script)
 TTileDevice* TUniversalInterpret::GetTileDevice()
 {
     if (!FTileDevice)
-        FTileDevice = Add<TTransparentTileDevice>();
+        FTileDevice = New<TTransparentTileDevice>();
     return FTileDevice;
 }
 
 void TUniversalInterpret::SetTileDevice(TDevice* device)
 {
-    if (auto* tiles = As<TTileDevice>(device); tiles && tiles != FTileDevice)
-        ExchangeFieldElement(FTileDevice, tiles);
+    if (auto* tiles = As<TTileDevice>(device); tiles && !drawing_)
+        FTileDevice = Owned<TTileDevice>(tiles);
 }
 
 void TUniversalInterpret::SetFrameElement(TElement* element)

@@ -82,7 +82,7 @@ private:
     void FollowInnermostLayer();
 
     Ref<TInterpretScript> FScript;
-    Ref<TTileDevice> FTileDevice;
+    Owned<TTileDevice> FTileDevice;
     Owned<TTickElement> FTimer;
     std::vector<OpenLayer> layers_;
     bool drawing_ = false;

@@ -1,0 +1,116 @@
+#include "draw/raster/raster_interpret.h"
+
+#include "draw/raster/raster_collection.h"
+#include "draw/raster/raster_tones.h"
+#include "kernel/message.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_rasters.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <gmock/gmock.h>
+
+namespace kib {
+namespace {
+
+class Rasters : public testing::Test {
+protected:
+    void Draw(TDevice* device)
+    {
+        const auto interpret = New<TRasterInterpret>();
+        interpret->Reset(device);
+        interpret->SetInput(raster);
+        interpret->DoIt();
+        DispatchMessages();
+    }
+
+    test::TestWorld world;
+    const test::TempFolder folder;
+    const Owned<TRaster> raster = New<TRaster>();
+};
+
+TEST_F(Rasters, AOneBitScanIsTransparentInkAndIsClosedOutOfView)
+{
+    QImage scan(2, 1, QImage::Format_Mono);
+    scan.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    scan.setPixel(0, 0, 0);
+    scan.setPixel(1, 0, 1);
+    raster->SetFileName(test::WriteGeoTiff(folder.Path("scan.tif"), scan, {20, 60, 60, 40}));
+    raster->FColor = clRed;
+    const auto device = New<test::TestDevice>();
+
+    for (const bool invert : {false, true}) {
+        raster->FInvert = invert;
+        device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+        Draw(device);
+        EXPECT_EQ(device->At(20, 40), invert ? clBlue : clRed);
+        EXPECT_EQ(device->At(59, 59), invert ? clRed : clBlue);
+        EXPECT_EQ(device->At(19, 40), clBlue);
+        EXPECT_EQ(device->At(59, 60), clBlue);
+    }
+    EXPECT_TRUE(raster->GetActive());
+    device->GetProjection()->SetCenterX(500);
+    Draw(device);
+    EXPECT_FALSE(raster->GetActive());
+}
+
+TEST_F(Rasters, EveryRowOfEveryBandLandsInItsPlace)
+{
+    constexpr int kRows = 1001;
+    QImage photo(1, kRows, QImage::Format_RGB32);
+    for (int y = 0; y < kRows; ++y)
+        photo.setPixel(0, y, qRgb(y % 256, y / 256, 0));
+    raster->SetFileName(test::WriteGeoTiff(folder.Path("photo.tif"), photo, {-50, 1052, 3000, 1052 - kRows}));
+    const auto device = New<test::TestDevice>(2800, 1100);
+    Draw(device);
+
+    EXPECT_EQ(world.received.front().text, "photo.tif Počet dlaždic 2");
+    for (int y = 0; y < kRows; ++y)
+        ASSERT_EQ(device->At(2799, 48 + y), RgbColor(y % 256, y / 256, 0)) << y;
+    EXPECT_EQ(device->At(0, 48 + kRows), clWhite);
+}
+
+TEST_F(Rasters, AnErrorIsReportedAndStaysUntilItIsCleared)
+{
+    raster->SetName("A");
+    raster->SetFileName(folder.Path("a.bmp"));
+    Draw(New<test::TestDevice>().Get());
+    EXPECT_EQ(world.received.at(0).text, "RasterA : File not exists");
+
+    folder.Write("a.bmp", "no picture");
+    raster->FError = 0;
+    raster->SetActive(true);
+    EXPECT_EQ(raster->GetErrorText(), "File open error");
+
+    QImage(2000, 10, QImage::Format_RGB32).save(folder.Path("a.bmp"));
+    raster->SetActive(true);
+    EXPECT_FALSE(raster->GetActive());
+    raster->FError = 0;
+    raster->SetActive(true);
+    EXPECT_EQ(raster->GetWidth(), 2000);
+    raster->SetHorizDPI(200);
+    EXPECT_NEAR(raster->GetWidth(), 0.254, 1e-12);
+}
+
+TEST(RasterTones, GammaComesBeforeTheWeights)
+{
+    QImage picture(1, 1, QImage::Format_RGB32);
+    picture.fill(qRgb(64, 255, 0));
+    EXPECT_EQ(qRed(AsGray(picture, 1).pixel(0, 0)), 196);
+    EXPECT_EQ(qRed(AsGray(picture, 2).pixel(0, 0)), 210);
+}
+
+TEST(RasterRepository, FindsACollectionByFolderAndFilter)
+{
+    const auto repository = New<TRasterRepository>();
+    repository->Add<TRasterCollection>()->SetDirectoryAndFilter("C:\\mapy\\plan");
+    auto* scans = repository->Add<TRasterCollection>();
+    scans->SetDirectoryAndFilter("C:\\mapy\\*.tif");
+    EXPECT_EQ(scans->GetDirectoryAndFilter(), "C:\\mapy\\*.TIF");
+    EXPECT_EQ(repository->GetCollectionByDirectoryAndFilter("c:\\MAPY", "tif"), scans);
+    EXPECT_EQ(repository->GetCollectionByDirectoryAndFilter("C:\\mapy\\*.*"), repository->Get(0));
+    EXPECT_EQ(repository->GetCollectionByDirectoryAndFilter("C:\\mapy\\*.bmp"), nullptr);
+}
+
+} // namespace
+} // namespace kib
