@@ -1,19 +1,32 @@
 #include "app/scripttools/network/download.h"
 
 #include "app/scripttools/network/http_request.h"
+#include "app/shell/main_tool/old_main_tool.h"
 #include "platform/core/error.h"
 #include "platform/core/safe_file.h"
 
 namespace kib {
+namespace {
+
+bool Fetch(const HttpRequest& request, SafeFile& file)
+{
+    if (const auto* host = dynamic_cast<HostCallbacks*>(MainTool()); host && host->On_DownloadURL_Event) {
+        QString statusText;
+        return host->On_DownloadURL_Event(request.url, file.Device(), statusText);
+    }
+    const HttpResponse response =
+        SendHttpRequest(request, [&](const QByteArray& piece) { file.Write(piece); });
+    return response.status >= 200 && response.status < 300;
+}
+
+} // namespace
 
 bool DownloadURLToFile(const QString& url, const QString& fileName,
                        const std::function<void(qint64 received, qint64 total)>& progress)
 {
     try {
         SafeFile file(fileName);
-        const HttpResponse response = SendHttpRequest({.url = url, .progress = progress},
-                                                      [&](const QByteArray& piece) { file.Write(piece); });
-        if (response.status / 100 != 2)
+        if (!Fetch({.url = url, .progress = progress}, file))
             return false;
         file.Commit();
         return true;

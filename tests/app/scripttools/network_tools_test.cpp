@@ -1,5 +1,7 @@
 #include "tool_fixture.h"
 
+#include "app/shell/main_tool/old_main_tool.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -48,6 +50,20 @@ TEST_F(NetworkTools, OnlyAWholeDownloadReplacesTheFile)
     answer = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nnew";
     Expect({{"WGet(url, '@/a.txt', 'True')", "1"}});
     EXPECT_EQ(ReadBytes(path), "new");
+}
+
+TEST_F(NetworkTools, AHostCanServeDownloads)
+{
+    struct Host : TTechnology, HostCallbacks {};
+    const Owned<Host> host = New<Host>();
+    world->SetMainTool(host);
+    host->On_DownloadURL_Event = [](const QString& url, QIODevice& content, QString&) {
+        content.write(url.toUtf8());
+        return url == "known";
+    };
+    Expect({{"WGet('known', '@/a.txt')", "1"}, {"WGet(url, '@/a.txt')", "0"}});
+    EXPECT_EQ(ReadBytes(folder.Path("a.txt")), "known");
+    EXPECT_TRUE(request.isEmpty());
 }
 
 TEST_F(NetworkTools, PostSendsLinesAndHeadersAndGivesAnyAnswer)
