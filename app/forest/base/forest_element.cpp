@@ -335,16 +335,17 @@ void TObecnyLesniPrvek::NactiProperty(TStringListElement* items, Tcestin encodin
 {
     for (int i = 0; items && i < items->Count(); ++i) {
         const QString name = items->GetNameAtIndex(i);
-        const QString property = HasPropertyByName(name + "_XML") ? name + "_XML" : name;
-        if (!HasPropertyByName(property))
+        const PropertyInfo* twin = Class().FindProperty(QString(name + "_XML"));
+        const PropertyInfo* property = twin ? twin : Class().FindProperty(name);
+        if (!property)
             continue;
         const QString text = items->GetString(i);
         const QString value = encoding == Tcestin::mojeUTF8 ? QString::fromUtf8(ToWindows1250(text)) : text;
         try {
-            SetPropertyStringByName(property, value);
+            property->Set(*this, value);
         } catch (const Error&) {
             ShowMessage(QString(R"(Do vlastnosti "%1" prvku %2 nejde načíst hodnota "%3".)")
-                            .arg(property, DescribeForMessage(*this), value));
+                            .arg(property->name, DescribeForMessage(*this), value));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "app/codelists/mensuration/table_lookups.h"
 
+#include "app/codelists/support/table_index.h"
+#include "kernel/values/list_elements.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
@@ -88,6 +90,20 @@ TEST_F(TableLookups, ThePltOfTheBestFittingRowWins)
     EXPECT_EQ(PLTdleLTsNahradou("5S1", "8", "8a", nullptr), "5S-");
     EXPECT_EQ(PLTdleLTsNahradou("", "8", "8a", &table), "-");
     EXPECT_EQ(NahradniPLTdleLT("3KJx"), "3KJ");
+}
+
+TEST_F(TableLookups, AnIndexIsBuiltFromASettingsList)
+{
+    const ScriptedPrompt prompt;
+    Fill({"Navrat", {IntegerColumn("ODD"), TextColumn("DIL", 1)}}, {{"2", "a"}, {"1", "b"}, {"1", "a"}});
+    const Owned<TStringListElement> settings = New<TStringListElement>();
+    settings->AddStringList({"index:1=ODD", "Popis=x", "INDEX :2=DIL"});
+    ASSERT_TRUE(VytvorIndexTabulky(table, *settings, "Own"));
+    EXPECT_EQ(table["ODD"].AsString() + table["DIL"].AsString(), "1a");
+
+    settings->AddNameIsValue("index:3=POR");
+    EXPECT_FALSE(VytvorIndexTabulky(table, *settings, "Own"));
+    EXPECT_EQ(prompt.Texts(), QStringList{"V tabulce Navrat nelze vytvořit index \"ODD;DIL;POR\""});
 }
 
 } // namespace

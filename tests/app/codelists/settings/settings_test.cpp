@@ -1,5 +1,6 @@
 #include "app/codelists/settings/data_settings.h"
 #include "app/codelists/settings/decree_settings.h"
+#include "app/codelists/settings/print_settings.h"
 #include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_support.h"
@@ -53,6 +54,24 @@ TEST_F(Settings, DecreeValuesAreReadByTheirKind)
     EXPECT_TRUE(PhsSwitches.ReviryOd1VKazdeSprave);
     EXPECT_FALSE(PhsSwitches.PocitatHSdleBeraWinPostaru);
     EXPECT_FALSE(LoadDecreeSettings(folder.Path("PHS"), TableSetForm::Paradox).VerzeProBukvin);
+}
+
+TEST_F(Settings, TheLastPageLayoutOfTheBookWins)
+{
+    const std::tuple<const char*, int, int> cases[] = {{"", 0, 0},
+                                                       {"Jen_leve_stranky=ANO", 1, 1},
+                                                       {"Jednostr_jako_leve=NE\nOboustranne=True", 3, 0},
+                                                       {"Jednostr_jako_leve=NE", 4, 0}};
+    for (const auto& [lines, layout, complaints] : cases) {
+        const ScriptedPrompt user;
+        folder.Write("phs.ini", QByteArray("[Hosp_Kniha]\nCislovat_od_strany=s.12\nJazyk=nemecky\n") + lines);
+        const Owned<TObsahPhsIni> book = New<TObsahPhsIni>();
+        book->LoadFrom(folder.Path());
+        EXPECT_EQ(book->FlevaPrava, layout);
+        EXPECT_EQ(user.Texts().size(), complaints);
+        EXPECT_EQ(std::tuple(book->FStrana1, book->Fjazyk, book->FZhustene, book->Fvymeru),
+                  std::tuple(12, TJazyk::nemecky, true, false));
+    }
 }
 
 TEST_F(Settings, DataFoldersAreRemembered)

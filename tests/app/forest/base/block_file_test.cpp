@@ -1,0 +1,151 @@
+#include "sample_forest.h"
+
+#include "app/forest/base/block_file.h"
+#include "app/forest/base/environment.h"
+#include "app/forest/base/string_lists.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace kib::test {
+namespace {
+
+class BlockFile : public ForestTest {
+protected:
+    void Save(const QString& name, const QString& file, int backups)
+    {
+        root->SetName(name);
+        ASSERT_TRUE(UlozDoZrnu(*root, folder.Path(file), backups));
+    }
+    QString RootName(const QString& file)
+    {
+        const Owned<TOwnerEntity> block = NactiZeZrnu(folder.Path(file), false);
+        return block ? block->GetName() : "none";
+    }
+    QStringList Files() { return QDir(folder.Path()).entryList(QDir::Files); }
+    QString Holder() { return CtiZIni(folder.Path("a.UZI"), "Sdileni", "Prave_uziva", {}); }
+    void SetHolder(const QString& name) { ZapisDoIni(folder.Path("a.UZI"), "Sdileni", "Prave_uziva", name); }
+
+    TempFolder folder;
+    const QString path = folder.Path("a.ZRN");
+};
+
+/// The test starts its own program again to be the reader.
+TEST_F(BlockFile, IsLoadedEqualByANewProcess)
+{
+    if (const QString saved = qEnvironmentVariable("KIB_TEST_BLOCK"); !saved.isEmpty()) {
+        const Owned<TRow> loaded = OwnedAs<TRow>(NactiZeZrnu(saved, true));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Order(*loaded->Rows()), "01");
+        EXPECT_EQ(Order(*loaded->DeletedRows()), "x");
+        EXPECT_EQ(loaded->Rows()->At(1)->GetBarva("VEK"), clFuchsia);
+        EXPECT_EQ(loaded->Rows()->At(1)->GetBarva("Text"), clInfoBk);
+        EXPECT_TRUE(UlozDoZrnu(*loaded, saved, 1));
+        EXPECT_TRUE(loaded->ExportovatDoStandardu("VEK"));
+        return;
+    }
+    root->DeletedRows()->AddNew("x");
+    Fill({"Žofín", "80"});
+    rows.SetJmenoAktualnihoPrvku("0");
+    rows.At(1)->VlastnostiMNCreate();
+    rows.At(1)->SetBarva("VEK", clFuchsia);
+    const Owned<TStringListElement> exported = New<TStringListElement>();
+    exported->AddNameString("VEK", "ANO");
+    root->AddNamed<TLesniStringListElement>("SeznamExportStandard")->SetStringListElement(exported);
+    ASSERT_TRUE(UlozDoZrnu(*root, path, 1));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KIB_TEST_BLOCK", path);
+    QProcess reader;
+    reader.setProcessEnvironment(environment);
+    reader.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=*IsLoadedEqualByANewProcess"});
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAll().constData();
+    EXPECT_EQ(ReadBytes(path), ReadBytes(folder.Path("a1.ZRN")));
+}
+
+TEST_F(BlockFile, BackupsRotate)
+{
+    for (const char* name : {"first", "second", "third", "fourth"})
+        Save(name, "a.ZRN", 2);
+    EXPECT_EQ(Files(), (QStringList{"a.ZRN", "a1.ZRN", "a2.ZRN"}));
+    EXPECT_EQ(RootName("a.ZRN") + RootName("a1.ZRN") + RootName("a2.ZRN"), "fourththirdsecond");
+    Save("deep", R"(new\folder\b.ZRN)", 0);
+    EXPECT_EQ(RootName("new/folder/b.ZRN"), "deep");
+}
+
+TEST_F(BlockFile, AFailedSaveIsReportedAndLosesNothing)
+{
+    Save("good", "a.ZRN", 1);
+    folder.Write("a1.ZRN/in the way", "");
+    root->SetName("lost");
+    EXPECT_FALSE(UlozDoZrnu(*root, path, 1));
+    EXPECT_EQ(prompt.Texts(), QStringList{"Chyba při ukládání do bloku \"" + path + "\"  č.2"});
+    EXPECT_EQ(RootName("a.ZRN"), "good");
+    EXPECT_EQ(Files(), QStringList{"a.ZRN"});
+}
+
+TEST_F(BlockFile, OnlyANewerCopyIsPreferred)
+{
+    Save("copy", "ann.ZRN", 0);
+    EXPECT_EQ(RootName("a.ZRN"), "copy");
+    Save("file", "a.ZRN", 0);
+    for (const auto& [days, expected] : {std::pair(1, "copy"), std::pair(-1, "file")}) {
+        QFile copy(folder.Path("ann.ZRN"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        copy.setFileTime(QDateTime::currentDateTime().addDays(days), QFileDevice::FileModificationTime);
+        EXPECT_EQ(RootName("a.ZRN"), expected);
+    }
+    EXPECT_EQ(Files(), QStringList{"a.ZRN"});
+}
+
+TEST_F(BlockFile, ReadingUnwrapsAndReports)
+{
+    Save("BaUKL", "a.ZRN", 0);
+    EXPECT_EQ(RootName("a.ZRN"), "TRowMN");
+    EXPECT_EQ(RootName("missing.ZRN"), "none");
+    folder.Write("a.ZRN", "ZRN0 damaged");
+    EXPECT_EQ(RootName("a.ZRN"), "none");
+    EXPECT_EQ(prompt.Texts(), QStringList{"Soubor \"" + path + "\" nejde načíst jako Zrn."});
+}
+
+TEST_F(BlockFile, AFreeLockIsTakenAndGivenUp)
+{
+    rows.FKontrolovatSdileni = true;
+    UlozDoZrnu(rows, path, 0);
+    const Owned<TLesniMnozina> shared = NactiZeZrnuSdilene(path);
+    EXPECT_FALSE(shared->UlozDoZrnuPodleAdresy(1));
+    EXPECT_EQ(Files(), QStringList{"a.ZRN"});
+
+    shared->SetPouzeCteni(false);
+    EXPECT_EQ(Holder(), JmenoPocitace());
+    EXPECT_FALSE(NactiZeZrnuSdilene(path)->GetPouzeCteni());
+    shared->SetPouzeCteni(true);
+    EXPECT_EQ(Holder(), "nikdo");
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+}
+
+TEST_F(BlockFile, AnotherUsersLockAsks)
+{
+    rows.FKontrolovatSdileni = true;
+    rows.FAdresaZrnu = path;
+    SetHolder("HAJNY");
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_FALSE(rows.UlozDoZrnuPodleAdresy(1));
+    EXPECT_EQ(Files(), QStringList{"a.UZI"});
+    EXPECT_TRUE(prompt.Texts().value(0).contains("je uživatelem \"HAJNY\" již otevřen pro zápis."));
+
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(rows.UlozDoZrnuPodleAdresy(1));
+    EXPECT_EQ(Holder(), JmenoPocitace());
+
+    SetHolder("HAJNY");
+    rows.SetPouzeCteni(true);
+    prompt.QueueAnswer(Answer::No);
+    rows.SetPouzeCteni(false);
+    EXPECT_TRUE(rows.GetPouzeCteni());
+    EXPECT_EQ(Holder(), "HAJNY");
+}
+
+} // namespace
+} // namespace kib::test

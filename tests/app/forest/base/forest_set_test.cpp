@@ -1,0 +1,143 @@
+#include "sample_forest.h"
+
+#include "platform/core/error.h"
+
+namespace kib::test {
+namespace {
+
+using ForestSet = ForestTest;
+
+TEST_F(ForestSet, NamesItsElementsAndRefusesStrangers)
+{
+    for (const char* name : {"12", "ODD 13", "odd 14"})
+        rows.AddNamed<TRow>(name);
+    EXPECT_EQ(rows.ZaSebouStr("Name", ","), "ODD 12,ODD 13,ODD odd 14");
+
+    EXPECT_EQ(rows.AddNamed<TOwnerEntity>("x"), nullptr);
+    EXPECT_EQ(prompt.Texts(), QStringList{R"(Prvek "x" neni typem pro mnozinu "TRowMN")"});
+    EXPECT_EQ(rows.GetJmenoAktualnihoPrvku(), "odd 14");
+}
+
+TEST_F(ForestSet, CreatesAndSelectsByName)
+{
+    EXPECT_EQ(rows.AktualniPrvekKdyzJe(), nullptr);
+    EXPECT_EQ(rows.AktualniPrvekVzdyN()->GetName(), "ODD Vzdy");
+    rows.SetPropertyStringByName("NovyPrvek", "a");
+    rows.SetPropertyStringByName("NovyPrvek", "A");
+    EXPECT_EQ(rows.GetAktualniPrvek(), nullptr);
+    EXPECT_EQ(rows.FJmenoStarehoPrvku, "a");
+    rows.SetNovyNeboAktualniPrvek("a");
+    EXPECT_EQ(rows.GetPropertyElementByName("Row"), rows.At(1));
+    rows.SetNovyPrvekVzdy("a");
+    EXPECT_EQ(Order(rows), "Vzdyaa");
+    EXPECT_FALSE(rows.PrvekJeVMnozine(rows.GetPrazdny()));
+}
+
+TEST_F(ForestSet, KeepsItsCurrentElementRight)
+{
+    Fill({"", "", ""});
+    for (const int expected : {0, 1, 2, 2}) {
+        rows.IncAktualniPrvek();
+        EXPECT_EQ(rows.PoradiAktualnihoPrvku(), expected);
+    }
+    rows.At(0)->Free();
+    EXPECT_EQ(rows.PoradiAktualnihoPrvku(), 1);
+    rows.DecAktualniPrvek();
+    rows.GetAktualniPrvek()->Free();
+    EXPECT_EQ(rows.GetAktualniPrvek(), nullptr);
+
+    const Owned<TRow> removed(rows.AktualniPrvekKdyzJe());
+    rows.RemoveElement(removed);
+    EXPECT_EQ(rows.GetJmenoAktualnihoPrvku(), "PrvekNeni");
+    EXPECT_EQ(rows.PoradiAktualnihoPrvku(), -1);
+}
+
+TEST_F(ForestSet, KeepingOnlyOneSparesTheElementAddedAgain)
+{
+    rows.FNechavatJenJedenPrvek = true;
+    const Ref<TRow> first = rows.AddNew("1");
+    const Ref<TRow> second = rows.AddNew("2");
+    rows.AddElement(second);
+    EXPECT_TRUE(first.Expired());
+    EXPECT_EQ(Order(rows), "2");
+}
+
+TEST_F(ForestSet, AggregatesAProperty)
+{
+    Fill({"3", " ", "12", "12"});
+    EXPECT_EQ(rows.Suma("vek"), 27);
+    EXPECT_EQ(rows.Suma("Nothing"), 0);
+    EXPECT_THROW(rows.Suma("Text"), ConvertError);
+    EXPECT_EQ(rows.MaxPrvek("VEK"), rows.At(2));
+    EXPECT_EQ(rows.ZaSebouStr("Text", ", "), "3, 12, 12");
+
+    rows.SetStringNasobnychHodnot("TV_P", "1,256/12,35/0/0/7/", '/');
+    EXPECT_EQ(rows.ZaSebouStrFlo("TV_P", " ", 3, 2), "1,26 12,40 0,00 0,00 7,00");
+    rows.SetStringNasobnychPrvku("a/b", '/');
+    EXPECT_EQ(Order(rows), "ab23");
+}
+
+TEST_F(ForestSet, SortsWithTheStatedTieOrder)
+{
+    Fill({"2", "10", "1", "2"});
+    rows.setridPodlePropertyLongInt("VEK", true);
+    EXPECT_EQ(Order(rows), "2301");
+    EXPECT_EQ(rows.GetAktualniPrvek(), rows.At(3));
+
+    Fill({"2", "10", "1", "2"});
+    rows.CallMethodByName("setridPodlePropertyLongIntPuvodni", {"VEK", false});
+    EXPECT_EQ(Order(rows), "1032");
+
+    Fill({"Č", " D", "B"});
+    rows.setridPodlePropertyString("Text", true);
+    rows.setridPodlePropertyString("Nothing", false);
+    EXPECT_EQ(Order(rows), "201");
+    EXPECT_EQ(prompt.Texts(), QStringList{R"(V prvcích množiny TRowMN není properta "Nothing")"});
+}
+
+TEST_F(ForestSet, SearchesWhenSorted)
+{
+    EXPECT_EQ(rows.GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt("VEK", 1), -1);
+    EXPECT_EQ(rows.GetNejblizsiPrvekPodleSetridenePropertyString("Text", "1"), nullptr);
+    Fill({"1", "3", "3", "5"});
+    const std::tuple<int, int, ElementRun> cases[] = {
+        {3, 2, {1, 2}}, {4, 2, {3, 0}}, {0, 0, {0, 0}}, {9, 3, {4, 0}}};
+    for (const auto& [value, nearest, run] : cases) {
+        const QString text = QString::number(value);
+        EXPECT_EQ(rows.GetIndexNejblizsihoPrvkuPodleSetridenePropertyLongInt("VEK", value), nearest);
+        EXPECT_EQ(rows.GetIndexNejblizsihoPrvkuPodleSetridenePropertyString("Text", text), nearest);
+        EXPECT_EQ(rows.PrvniIndexAPocetStejnychPrvkuPodleSetridenePropertyLongInt("VEK", value), run);
+        EXPECT_EQ(rows.PrvniIndexAPocetStejnychPrvkuPodleSetridenePropertyString("Text", text), run);
+    }
+    EXPECT_EQ(rows.GetNejblizsiPredchazejiciIndexHledaneHodnoty("Text", "3", 3), 2);
+    EXPECT_EQ(rows.GetNejblizsiPredchazejiciIndexHledaneHodnoty("Text", "3", 0), 1);
+    EXPECT_FALSE(rows.ExistujePredchazejiciIndexHledaneHodnoty("Text", "3", 1));
+
+    rows.nastavNeboVytvorAktualDleProperty("Text", "3");
+    EXPECT_EQ(rows.PoradiAktualnihoPrvku(), 2);
+    rows.nastavNeboVytvorAktualDleProperty("Text", "4");
+    EXPECT_EQ(rows.PoradiAktualnihoPrvku(), 4);
+
+    Fill({"B", "C", "Č", "C ", "D"});
+    const Owned<TRowMN> found = New<TRowMN>();
+    rows.VsechnyPrvkyPodleSetridenePropertyString("Text", "C", found);
+    EXPECT_EQ(Order(*found), "13");
+}
+
+TEST_F(ForestSet, SearchesInAnyOrder)
+{
+    EXPECT_EQ(rows.jakoPodleCiselniku("Text", "sm", "Name"), "*0");
+    Fill({"SM ", "bk", " sm", "sm"});
+    EXPECT_EQ(rows.PrvekPodleHodnotyProperty("Text", "Sm"), rows.At(3));
+    EXPECT_EQ(rows.PrvekPodleHodnotyPropertyOdZadu("Text", "Sm"), rows.At(0));
+    rows.SetAktualniPrvek(rows.At(2));
+    EXPECT_EQ(rows.PrvekPodleHodnotyProperty("Text", "Sm"), rows.At(2));
+    EXPECT_EQ(rows.PocetPrvkuPodleHodnotyProperty("Text", "Sm"), 3);
+    EXPECT_EQ(rows.jakoPodleCiselniku("Text", "sm", "Name"), "ODD 3");
+    EXPECT_EQ(rows.jakoPodleCiselniku("Text", "db", "Name"), "*");
+    EXPECT_EQ(rows.NajdiSubstrVProperte("Text", "M", rows.At(0)), rows.At(2));
+    EXPECT_EQ(rows.NajdiSubstrVProperte("Text", "", nullptr), nullptr);
+}
+
+} // namespace
+} // namespace kib::test
