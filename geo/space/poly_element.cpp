@@ -97,7 +97,8 @@ QByteArray TPolyElement::PackCoords() const
 {
     const Path points = Coords();
     QByteArray packed(qsizetype(points.size() * sizeof(TDoubleCoord)), Qt::Uninitialized);
-    qToLittleEndian<quint64>(points.data(), 2 * qsizetype(points.size()), packed.data());
+    if (!points.empty())
+        qToLittleEndian<quint64>(points.data(), 2 * qsizetype(points.size()), packed.data());
     return packed;
 }
 
@@ -106,7 +107,8 @@ void TPolyElement::UnpackCoords(const QByteArray& packed)
     if (packed.size() % sizeof(TDoubleCoord) != 0)
         throw Error("Poškozený seznam souřadnic");
     Path points(packed.size() / sizeof(TDoubleCoord));
-    qFromLittleEndian<quint64>(packed.constData(), 2 * qsizetype(points.size()), points.data());
+    if (!points.empty())
+        qFromLittleEndian<quint64>(packed.constData(), 2 * qsizetype(points.size()), points.data());
     SetCoords(points);
 }
 

@@ -79,11 +79,13 @@ int TSortAreasByAbsWholeArea::CompareElements(TElement* first, TElement* second)
 
 void TSortAreasByAbsWholeArea::DoIt()
 {
-    if (const auto* areas = As<TEntity>(GetInput())) {
-        for (const TElement* area : areas->ElementsView())
-            sizes_[area] = MeasureRing(area);
-    }
-    Inherited::DoIt();
+    auto* areas = As<TEntity>(GetInput());
+    if (!areas)
+        return;
+    for (const TElement* area : areas->ElementsView())
+        sizes_[area] = MeasureRing(area);
+    // The inherited sort inserts one by one, which is quadratic.
+    areas->SortElements([this](TElement* a, TElement* b) { return CompareElements(a, b) == (FDown ? 1 : -1); });
     sizes_.clear();
 }
 

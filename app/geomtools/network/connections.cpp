@@ -4,6 +4,7 @@
 #include "geo/space/collections.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
 #include "platform/core/prompt.h"
 
 #include <ranges>
@@ -83,12 +84,16 @@ void TFindSingleNodesInQTree::Process(TQTreeLeaf& leaf)
 {
     GaugeSet(++leavesSeen_);
     auto* chosen = As<TEntity>(GetOutput());
-    if (!chosen)
-        return ShowMessage("Chyba v FindSingleNodesInQTree");
     const std::vector<TNode*> nodes = NodesOfLeaf(leaf);
-    for (TNode* node : nodes | std::views::reverse) {
-        if (FConnectionsNumber == 0 || node->GetBranchCount() == FConnectionsNumber)
-            chosen->AddElement(node);
+    try {
+        if (!chosen)
+            throw Error("Výstupem není entita");
+        for (TNode* node : nodes | std::views::reverse) {
+            if (FConnectionsNumber == 0 || node->GetBranchCount() == FConnectionsNumber)
+                chosen->AddElement(node);
+        }
+    } catch (const std::exception&) {
+        ShowMessage("Chyba v FindSingleNodesInQTree");
     }
 }
 

@@ -64,7 +64,8 @@ void TLineExtractor::Process(TElement* element)
 
 bool TLineExtractor::QGoInside(TElement* element)
 {
-    if (!FInHole && FMaxLevel > 0 && FLevel >= FMaxLevel)
+    const bool isInput = FLevel == 1;
+    if (!isInput && !FInHole && FMaxLevel > 0 && FLevel >= FMaxLevel)
         return false;
     if (auto* area = As<TAreaElement>(element); area && !area->NoHoles()) {
         const ScopedValue inHole(FInHole, true);

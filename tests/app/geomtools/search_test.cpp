@@ -179,6 +179,9 @@ TEST_F(MixedLayer, ExtractorCollectsBordersHolesFirst)
 
     extractor->FMaxLevel = 4;
     EXPECT_EQ(extract()->Count(), 3) << "the parts of the multi-area lie deeper";
+    extractor->FMaxLevel = 1;
+    layer->AddElement(line);
+    EXPECT_EQ(extract()->Count(), 1);
 }
 
 } // namespace
