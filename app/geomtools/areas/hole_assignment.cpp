@@ -85,7 +85,8 @@ void TSortAreasByAbsWholeArea::DoIt()
     for (const TElement* area : areas->ElementsView())
         sizes_[area] = MeasureRing(area);
     // The inherited sort inserts one by one, which is quadratic.
-    areas->SortElements([this](TElement* a, TElement* b) { return CompareElements(a, b) == (FDown ? 1 : -1); });
+    areas->SortElements(
+        [this](TElement* a, TElement* b) { return CompareElements(a, b) == (FDown ? 1 : -1); });
     sizes_.clear();
 }
 

@@ -23,8 +23,8 @@ public:
 
     bool FCopyLines = false;
     bool FNoDuplicates = false;
-    /// The deepest level that is looked at, the input being level 1; 0 for all. The input's own elements always
-    /// are, and so are holes.
+    /// The deepest level that is looked at, the input being level 1; 0 for all. The input's own elements
+    /// always are, and so are holes.
     int FMaxLevel = 0;
 
 private:
