@@ -1,6 +1,7 @@
 #include "app/gis/register.h"
 
 #include "app/gis/project/project.h"
+#include "app/gis/rasters/register.h"
 #include "kernel/class_registry.h"
 #include "kernel/register.h"
 
@@ -9,6 +10,7 @@ namespace kib {
 void RegisterGis()
 {
     RegisterKernel();
+    RegisterGisRasters();
     RegisterZarnoClasses<TZarnoProject, TZARNOLHCProject>();
 }
 

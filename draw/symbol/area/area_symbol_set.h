@@ -3,6 +3,8 @@
 #include "draw/symbol/area/area_symbol.h"
 #include "kernel/entity.h"
 
+#include <QHash>
+
 namespace kib {
 
 class DefinitionFile;

@@ -3,6 +3,8 @@
 #include "draw/symbol/font/bgi_font.h"
 #include "draw/symbol/strokes.h"
 
+#include <QHash>
+
 namespace kib {
 
 /// The font engine for symbol fonts, whose characters are pictures. The fonts are named by their files in

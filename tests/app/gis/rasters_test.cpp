@@ -1,0 +1,130 @@
+#include "app/gis/rasters/doodle_map.h"
+#include "app/gis/rasters/gdal_geo_raster.h"
+#include "app/gis/rasters/ini_file_tool.h"
+#include "app/gis/rasters/load_rasters.h"
+
+#include "draw/raster/raster.h"
+#include "draw/raster/raster_collection.h"
+#include "kernel/class_registry.h"
+#include "kernel/message.h"
+#include "kernel/message_codes.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/paths.h"
+#include "tests/support/test_rasters.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+namespace kib {
+namespace {
+
+/// Has a definition wherever its folder exists.
+class TestTiles : public TOwnerElement {
+    KIB_CLASS(TestTiles, TOwnerElement)
+
+    QString folder_;
+    int error_ = 0;
+};
+
+KIB_PUBLISH_AS(TestTiles, "TGis_ZarnoTilesLayer", "")
+{
+    p.Field("MapDir", &Self::folder_);
+    p.Command("ReadDefinition", [](Self& self, bool) { self.error_ = !DirectoryExists(self.folder_); });
+    p.Field("Error", &Self::error_);
+}
+
+class GisRasters : public testing::Test {
+protected:
+    GisRasters() { picture.fill(Qt::green); }
+
+    test::TestWorld world;
+    const test::TempFolder folder;
+    QImage picture{200, 100, QImage::Format_RGB32};
+};
+
+TEST_F(GisRasters, TheLoaderCollectsTheGeoreferencedFilesOfAFolder)
+{
+    test::WriteGeoTiff(folder.Path("a.tif"), picture, {-602000, -1100000, -601900, -1100050});
+    QFile::copy(folder.Path("a.tif"), folder.Path("not listed.png"));
+    test::WriteGeoTiff(folder.Path("b.TIF"), picture, {-601900, -1100000, -601800, -1100050});
+    picture.save(folder.Path("plain.bmp"));
+    folder.Write("unknown format.ras", "abc");
+
+    const auto repository = New<TRasterRepository>();
+    const auto loader = New<TLoadRasters>();
+    loader->SetInput(repository);
+    loader->FDirectory = folder.Path("*.*");
+    loader->FColor = clRed;
+    loader->DoIt();
+
+    const auto* collection = repository->FindElementClass<TRasterCollection>();
+    ASSERT_EQ(collection->Count(), 2);
+    EXPECT_EQ(collection->GetDoubleRect(), (TDoubleRect{-602000, -1100050, -601800, -1100000}));
+    EXPECT_EQ(As<TRaster>(collection->Get(0))->FColor, clRed);
+    EXPECT_FALSE(As<TRaster>(collection->Get(0))->GetActive());
+    EXPECT_EQ(world.Codes().back(), tm_EndProgress);
+
+    loader->FDirectory = folder.Path("missing");
+    loader->DoIt();
+    EXPECT_EQ(loader->FError, 1);
+    EXPECT_EQ(loader->GetOutput(), nullptr);
+}
+
+TEST_F(GisRasters, AGdalRasterLiesHalfAPixelOffAndForgetsAnOldError)
+{
+    const auto raster = New<TGDAL_GeoRaster>();
+    raster->SetFileName(folder.Path("a.tif"));
+    raster->SetActive(true);
+    EXPECT_EQ(raster->FError, 1);
+
+    test::WriteGeoTiff(folder.Path("a.tif"), picture, {1000, 2000, 1100, 1950});
+    raster->SetActive(true);
+    EXPECT_EQ(raster->FError, 0);
+    EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25}));
+    EXPECT_EQ(raster->GetPropertyStringByName("BandDataType"), "GDT_Byte");
+
+    QFile::remove(folder.Path("a.tif"));
+    raster->SetActive(false);
+    EXPECT_EQ(raster->GetGDS(), nullptr);
+}
+
+TEST_F(GisRasters, OnlyAWholeListCreatesAnIniFile)
+{
+    const auto tool = New<TIniFileTool>();
+    tool->SetFileName(folder.Path("a.ini"));
+    tool->FSection = "Map";
+    tool->FIdent = "Scale";
+    tool->FDefaultValue = "5000";
+    tool->SetValue("1");
+    EXPECT_EQ(tool->GetValue(), "");
+    EXPECT_EQ(tool->GetIdents(), nullptr);
+
+    const auto entries = New<TStringListElement>();
+    entries->AddNameString("Name", "a=b");
+    tool->SetValues(entries);
+    EXPECT_EQ(tool->GetValue(), "5000");
+    tool->SetValue("2880");
+    EXPECT_EQ(Owned(tool->GetIdents())->GetNameIsValueString(), "Name=a=b,Scale=2880");
+    EXPECT_EQ(Owned(tool->GetValues())->GetStringByName("a"), "b");
+}
+
+TEST_F(GisRasters, ASketchIsReadyOnceBothLayersAre)
+{
+    RegisterZarnoClass(TestTiles::StaticClass());
+    const auto sketch = New<TDoodleMap>();
+    const auto errorAfterReading = [&] {
+        sketch->SetMapDirectory(folder.Path("sketch"));
+        EXPECT_EQ(sketch->FError, sketch->FExists ? 0 : 1);
+        sketch->SetReadDefinition(true);
+        EXPECT_EQ(sketch->FIsReady, sketch->FError == 0);
+        return sketch->FError;
+    };
+    EXPECT_NE(errorAfterReading(), 0);
+    folder.Write("sketch/b/tiles", "");
+    EXPECT_EQ(errorAfterReading(), 2);
+    folder.Write("sketch/p/tiles", "");
+    EXPECT_EQ(errorAfterReading(), 0);
+}
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,249 @@
+#include "geo/kavon/interprets.h"
+
+#include "draw/device/print_device.h"
+#include "draw/interpret/universal_interpret.h"
+#include "geo/kavon/elements.h"
+#include "geo/kavon/register.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+namespace kib {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kBlack = 13;
+constexpr int kRed = 11;
+
+Path Box(double left, double bottom, double right, double top)
+{
+    return {{left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}};
+}
+
+class KavonInterprets : public testing::Test {
+protected:
+    KavonInterprets()
+    {
+        RegisterKavon();
+        const auto script = New<TInterpretScript>();
+        Enter<TKavonAreaInterpret, TKavonAreaElement, TAreaCollection>(*script);
+        Enter<TKavonLineInterpret, TKavonLineElement, TPolyLineCollection>(*script);
+        Enter<TKavonPointInterpret, TKavonPointElement, TPointCollection>(*script);
+        Enter<TKavonTextInterpret, TKavonTextElement, TTextCollection>(*script);
+        universal->SetScript(script);
+        universal->SetInput(layer);
+    }
+
+    template <class Interpret, class Element, class Collection>
+    static void Enter(TInterpretScript& script)
+    {
+        const auto interpret = New<Interpret>();
+        script.SetNewClassAndInterpret(Element::StaticClass(), interpret);
+        script.SetNewClassAndInterpret(Collection::StaticClass(), interpret);
+    }
+
+    template <class Element>
+    static Element* Put(TRectEntity* collection, const Owned<TGeometry>& shape, int color, int symbol)
+    {
+        auto* element = collection->Add<Element>();
+        element->SetGeometry(shape);
+        element->FBarva = color;
+        element->FZnacka = symbol;
+        collection->Update();
+        return element;
+    }
+
+    /// An area bounded by a line, as the stand groups of a plan are.
+    TAreaElement* Area(const Path& ring, int color, int symbol)
+    {
+        auto area = New<TPolyLineAreaElement>();
+        area->AddBorder(NewPolyLine(ring).Get());
+        area->Update();
+        return GeometryOf<TAreaElement>(Put<TKavonAreaElement>(areas, std::move(area), color, symbol));
+    }
+
+    TKavonLineElement* Line(const Path& path, int color, int symbol)
+    {
+        return Put<TKavonLineElement>(lines, NewPolyLine(path), color, symbol);
+    }
+
+    void Point(TDoubleCoord at, int symbol)
+    {
+        auto point = New<TPointElement>();
+        point->SetXY(at.X, at.Y);
+        Put<TKavonPointElement>(points, std::move(point), kBlack, symbol);
+    }
+
+    TKavonTextElement* Text(TDoubleCoord at, const QString& wording, int style)
+    {
+        auto* text = Put<TKavonTextElement>(texts, New<TTextElement>(), kRed, 1);
+        text->SetText(wording);
+        text->SetStartPoint(at);
+        text->FDruh = style;
+        text->FAtributy = T30;
+        return text;
+    }
+
+    void Draw(TDevice* on)
+    {
+        universal->SetDevice(on);
+        universal->DoIt();
+    }
+
+    /// One of everything, within 180 by 120 metres.
+    void MakeSampler()
+    {
+        const int hatches[] = {10023, 10023, 20052, 25042, 26071, 10004, 1000, 1005, 1006, 6};
+        for (int i = 0; i < 10; ++i) {
+            const double left = 5 + i % 5 * 17.3;
+            const double bottom = 5 + i / 5 * 22;
+            TAreaElement* area = Area({{left, bottom}, {left + 17.3, bottom}, {left + 20.3, bottom + 20}, {left + 3, bottom + 20}}, 2, hatches[i]);
+            const auto hole = New<TAreaElement>();
+            hole->SetCoords(Box(left + 7, bottom + 7, left + 13, bottom + 13));
+            area->AddHole(hole);
+        }
+        double y = 5;
+        for (const int symbol : {11000, 11010, 11020, 11050, 12000, 12010, 13000, 13010, 14000, 14010, 14020, 15640, 17350, 4}) {
+            Line({{100, y}, {122, y}, {133, y + 9}, {150, y - 1}, {175, y + 3}}, kBlack, symbol)->FExtraZnacka = symbol == 17350 ? 1001 : 0;
+            y += 7.5;
+        }
+        for (int glyph = 1; glyph <= 18; ++glyph)
+            Point({2 + glyph * 5.0, 54}, glyph < 18 ? 1000 + glyph : 1022);
+        Text({6, 64}, "Příliš žluťoučký kůň", 1)->FSmer = 0.5;
+        for (int style = 2; style <= 8; ++style)
+            Text({style < 6 ? 6.0 : 55.0, style < 6 ? 123.0 - 5 * style : 34.0 + 5 * style}, "Úpěl ďábelské ódy 12a", style);
+    }
+
+    test::TestWorld world;
+    const ScopedValue<QString> root{RootDirectory, test::ProgramPath()};
+    const ScopedValue<QString> library{PathOfLibraries, test::ProgramPath("Znacky")};
+    const Owned<test::TestDevice> device = New<test::TestDevice>();
+    const Owned<TUniversalInterpret> universal = New<TUniversalInterpret>();
+    const Owned<TInterpretLayer> layer = New<TInterpretLayer>();
+    TAreaCollection* areas = layer->Add<TAreaCollection>();
+    TPolyLineCollection* lines = layer->Add<TPolyLineCollection>();
+    TPointCollection* points = layer->Add<TPointCollection>();
+    TTextCollection* texts = layer->Add<TTextCollection>();
+};
+
+TEST_F(KavonInterprets, HatchesLineUpAcrossNeighboursAndLeaveHolesEmpty)
+{
+    const auto hole = New<TAreaElement>();
+    hole->SetCoords(Box(30, 20, 50, 30));
+    Area(Box(10, 10, 90, 50), kRed, 10023)->AddHole(hole);
+    Area(Box(13, 50, 90, 90), kRed, 10023);
+    Draw(device);
+    for (int x = 15; x < 90; ++x) {
+        EXPECT_EQ(device->At(x, 45), device->At(x, 55));
+        EXPECT_EQ(device->At(x, 45) == clRed, device->At(x + 1, 45) != clRed || x == 89) << x;
+    }
+    EXPECT_EQ(device->At(40, 75), clWhite);
+}
+
+TEST_F(KavonInterprets, TheLayersLookBeatsTheCollectionsAndThatTheElements)
+{
+    Area(Box(10, 10, 90, 90), kRed, 1);
+    Draw(device);
+    EXPECT_EQ(device->At(50, 50), clRed);
+
+    areas->FUseColor = true;
+    areas->FColor = clAqua;
+    Draw(device);
+    EXPECT_EQ(device->At(50, 50), clAqua);
+
+    layer->SetInterpretName("TKavonAreaInterpret");
+    layer->SetUseColor(true);
+    for (const auto& [layerClass, color] : {std::pair("TAreaCollection", clOlive), std::pair("TKavonAreaElement", clNavy)}) {
+        layer->SetLayClassName(layerClass);
+        layer->SetColor(color);
+        Draw(device);
+        EXPECT_EQ(device->At(50, 50), color);
+    }
+}
+
+TEST_F(KavonInterprets, DrawsEachElementOnceAndWhatReachesIntoTheView)
+{
+    TKavonLineElement* line = Line({{10, 10}, {90, 10}}, 0x9C00, 17350);
+    Point({-500, 50}, 1015);
+    Text({-500, 50}, "HH", 1);
+    Draw(device);
+    EXPECT_THAT(device->colors, ElementsAre(RgbColor(200, 0, 0)));
+
+    line->FExtraZnacka = 1015;
+    Point({-0.5, 50}, 1015);
+    Text({-12, 70}, "HH", 5);
+    Text({-3, 80}, "HH", 3);
+    device->colors.clear();
+    Draw(device);
+    EXPECT_EQ(device->colors.size(), 1 + 2 + 2 + 6u);
+    EXPECT_EQ(device->colors.back(), clBlack);
+}
+
+TEST_F(KavonInterprets, TheMapStillDrawsWithDamagedFiles)
+{
+    const test::TempFolder folder;
+    RootDirectory = PathOfLibraries = folder.Path();
+    for (const char* name : {"Sans.LVF", "Simp.LVF", "Body.CHR", "Linie.txt"})
+        folder.Write(name, "[LINIOVAZNACKA]");
+    folder.Write("Fonty.txt", "1 Body.CHR M 3 0.2");
+    Text({20, 20}, "A", 1);
+    Point({20, 20}, 1001);
+    Area(Box(60, 60, 90, 90), kBlack, 10023);
+    Line({{0, 10}, {50, 10}}, kBlack, 15640);
+    Draw(device);
+    Draw(device);
+
+    EXPECT_EQ(device->At(70, 20), clRed);
+    EXPECT_EQ(device->At(20, 90), clBlack);
+    EXPECT_EQ(world.prompt.Texts().size(), 2);
+}
+
+/// With KIB_PICTURES set to a folder, both pictures are kept there to be looked at.
+TEST_F(KavonInterprets, TheSameDrawingGoesToABitmapAndToPdf)
+{
+    const test::TempFolder temporary;
+    const QString base = qEnvironmentVariable("KIB_PICTURES", temporary.Path()) + "/sampler";
+    MakeSampler();
+    const auto screen = New<test::TestDevice>(1440, 960);
+    screen->GetProjection()->SetModelView({0, 0, 180, 120});
+    Draw(screen);
+    screen->GetBitmap()->Image().save(base + ".png");
+    {
+        const ScopedValue file(Printer().FileName, base + ".pdf");
+        const auto printer = New<TPrintDevice>();
+        const TDoubleRect sheet{0, 120 - printer->GetRealHeight() * 1000, printer->GetRealWidth() * 1000, 120};
+        printer->GetPage()->SetColor(clWhite);
+        printer->GetProjection()->SetModelView(sheet);
+        printer->GetProjection()->SetVirtualScale(1000);
+        Draw(printer);
+    }
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "203.2", "-png", "-singlefile", base + ".pdf", base + "-pdf"}), 0);
+
+    const auto countOf = [](const QImage& image, QRgb color) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == color;
+        }
+        return count;
+    };
+    for (const QRgb color : {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)}) {
+        const int onScreen = countOf(screen->GetBitmap()->Image(), color);
+        EXPECT_GT(onScreen, 1000);
+        EXPECT_NEAR(countOf(QImage(base + "-pdf.png"), color), onScreen, onScreen * 0.6);
+    }
+    EXPECT_THAT(world.Codes(), ElementsAre());
+    EXPECT_THAT(world.prompt.Texts(), ElementsAre());
+}
+
+} // namespace
+} // namespace kib
