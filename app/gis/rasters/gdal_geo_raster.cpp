@@ -28,7 +28,9 @@ void TGDAL_GeoRaster::SetActive(bool active)
     if (GetActive())
         return;
 
-    FError = !RasterFile::LibraryAvailable() ? kNoLibrary : !FileExists(GetFileName()) ? kFileMissing : kNoError;
+    FError = !RasterFile::LibraryAvailable() ? kNoLibrary
+             : !FileExists(GetFileName())    ? kFileMissing
+                                             : kNoError;
     if (FError == kNoError) {
         FGDS = std::make_unique<RasterFile>(GetFileName());
         Describe(FGDS->Info());
@@ -52,7 +54,8 @@ void TGDAL_GeoRaster::Describe(const RasterInfo& info)
     FBandBits = info.bandBits;
 
     const TDoubleCoord corner{FUpperLeftX - FHorizRes / 2, FUpperLeftY + FVertRes / 2};
-    SetByDoubleRect(TDoubleRect::Spanning(corner, corner + TDoubleCoord{FPixelWidth * FHorizRes, -FPixelHeight * FVertRes}));
+    SetByDoubleRect(TDoubleRect::Spanning(
+        corner, corner + TDoubleCoord{FPixelWidth * FHorizRes, -FPixelHeight * FVertRes}));
 }
 
 } // namespace kib

@@ -7,8 +7,8 @@
 namespace kib {
 
 KIB_ENUM(TGDALDataType, "GDT_Unknown", "GDT_Byte", "GDT_UInt16", "GDT_Int16", "GDT_UInt32", "GDT_Int32",
-         "GDT_Float32", "GDT_Float64", "GDT_CInt16", "GDT_CInt32", "GDT_CFloat32", "GDT_CFloat64", "GDT_UInt64",
-         "GDT_Int64", "GDT_Int8")
+         "GDT_Float32", "GDT_Float64", "GDT_CInt16", "GDT_CInt32", "GDT_CFloat32", "GDT_CFloat64",
+         "GDT_UInt64", "GDT_Int64", "GDT_Int8")
 
 /// A georeferenced raster file, such as an orthophoto. What activation reads from the file is stored with
 /// the element, so that it has its place on the map without the file being opened.

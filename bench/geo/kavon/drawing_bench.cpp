@@ -22,15 +22,17 @@ constexpr int kRows = 100;
 constexpr int kVertices = 44;
 constexpr double kCell = 100;
 constexpr QSize kWindow(1600, 900);
-constexpr TDoubleRect kExtent{-700'000, -1'100'000, -700'000 + kColumns * kCell, -1'100'000 + kRows * kCell};
+constexpr TDoubleRect kExtent{-700'000, -1'100'000, -700'000 + kColumns* kCell, -1'100'000 + kRows* kCell};
 
 std::vector<Path> Rings()
 {
     std::vector<Path> rings(kColumns * kRows);
     for (int i = 0; i < std::ssize(rings); ++i) {
-        const TDoubleCoord center = kExtent.Min() + TDoubleCoord{i % kColumns + 0.5, i / kColumns + 0.5} * kCell;
+        const TDoubleCoord center =
+            kExtent.Min() + TDoubleCoord{i % kColumns + 0.5, i / kColumns + 0.5} * kCell;
         for (int vertex = 0; vertex < kVertices; ++vertex)
-            rings[i].push_back(center + UnitVector(vertex * 2 * std::numbers::pi / kVertices) * (50 + (i + vertex * 7) % 5));
+            rings[i].push_back(center + UnitVector(vertex * 2 * std::numbers::pi / kVertices) *
+                                            (50 + (i + vertex * 7) % 5));
     }
     return rings;
 }
@@ -59,7 +61,8 @@ void BareQPainter(benchmark::State& state)
         for (size_t i = 0; i < rings.size(); ++i) {
             polygon.clear();
             for (const TDoubleCoord point : rings[i])
-                polygon << QPoint(qRound((point.X - kExtent.MinX) * scale), qRound((kExtent.MaxY - point.Y) * scale));
+                polygon << QPoint(qRound((point.X - kExtent.MinX) * scale),
+                                  qRound((kExtent.MaxY - point.Y) * scale));
             painter.setBrush(QColor(Qt::GlobalColor(Qt::red + i % 8)));
             painter.drawPolygon(polygon);
         }
@@ -98,7 +101,10 @@ void Interprets(benchmark::State& state)
         universal->DoIt();
     }
 }
-BENCHMARK(Interprets)->ArgsProduct({{1, 10023, 1005}, {1, 10}})->Args({1, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(Interprets)
+    ->ArgsProduct({{1, 10023, 1005}, {1, 10}})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kib

@@ -9,6 +9,7 @@
 #include "kernel/global_settings.h"
 #include "platform/core/scoped_value.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
@@ -65,10 +66,7 @@ protected:
     /// An area bounded by a line, as the stand groups of a plan are.
     TAreaElement* Area(const Path& ring, int color, int symbol)
     {
-        auto area = New<TPolyLineAreaElement>();
-        area->AddBorder(NewPolyLine(ring).Get());
-        area->Update();
-        return GeometryOf<TAreaElement>(Put<TKavonAreaElement>(areas, std::move(area), color, symbol));
+        return GeometryOf<TAreaElement>(Put<TKavonAreaElement>(areas, test::RingArea(ring), color, symbol));
     }
 
     TKavonLineElement* Line(const Path& path, int color, int symbol)
@@ -106,21 +104,26 @@ protected:
         for (int i = 0; i < 10; ++i) {
             const double left = 5 + i % 5 * 17.3;
             const double bottom = 5 + i / 5 * 22;
-            TAreaElement* area = Area({{left, bottom}, {left + 17.3, bottom}, {left + 20.3, bottom + 20}, {left + 3, bottom + 20}}, 2, hatches[i]);
+            TAreaElement* area = Area(
+                {{left, bottom}, {left + 17.3, bottom}, {left + 20.3, bottom + 20}, {left + 3, bottom + 20}},
+                2, hatches[i]);
             const auto hole = New<TAreaElement>();
             hole->SetCoords(Box(left + 7, bottom + 7, left + 13, bottom + 13));
             area->AddHole(hole);
         }
         double y = 5;
-        for (const int symbol : {11000, 11010, 11020, 11050, 12000, 12010, 13000, 13010, 14000, 14010, 14020, 15640, 17350, 4}) {
-            Line({{100, y}, {122, y}, {133, y + 9}, {150, y - 1}, {175, y + 3}}, kBlack, symbol)->FExtraZnacka = symbol == 17350 ? 1001 : 0;
+        for (const int symbol :
+             {11000, 11010, 11020, 11050, 12000, 12010, 13000, 13010, 14000, 14010, 14020, 15640, 17350, 4}) {
+            Line({{100, y}, {122, y}, {133, y + 9}, {150, y - 1}, {175, y + 3}}, kBlack, symbol)
+                ->FExtraZnacka = symbol == 17350 ? 1001 : 0;
             y += 7.5;
         }
         for (int glyph = 1; glyph <= 18; ++glyph)
             Point({2 + glyph * 5.0, 54}, glyph < 18 ? 1000 + glyph : 1022);
         Text({6, 64}, "Příliš žluťoučký kůň", 1)->FSmer = 0.5;
         for (int style = 2; style <= 8; ++style)
-            Text({style < 6 ? 6.0 : 55.0, style < 6 ? 123.0 - 5 * style : 34.0 + 5 * style}, "Úpěl ďábelské ódy 12a", style);
+            Text({style < 6 ? 6.0 : 55.0, style < 6 ? 123.0 - 5 * style : 34.0 + 5 * style},
+                 "Úpěl ďábelské ódy 12a", style);
     }
 
     test::TestWorld world;
@@ -162,7 +165,8 @@ TEST_F(KavonInterprets, TheLayersLookBeatsTheCollectionsAndThatTheElements)
 
     layer->SetInterpretName("TKavonAreaInterpret");
     layer->SetUseColor(true);
-    for (const auto& [layerClass, color] : {std::pair("TAreaCollection", clOlive), std::pair("TKavonAreaElement", clNavy)}) {
+    for (const auto& [layerClass, color] :
+         {std::pair("TAreaCollection", clOlive), std::pair("TKavonAreaElement", clNavy)}) {
         layer->SetLayClassName(layerClass);
         layer->SetColor(color);
         Draw(device);
@@ -220,13 +224,16 @@ TEST_F(KavonInterprets, TheSameDrawingGoesToABitmapAndToPdf)
     {
         const ScopedValue file(Printer().FileName, base + ".pdf");
         const auto printer = New<TPrintDevice>();
-        const TDoubleRect sheet{0, 120 - printer->GetRealHeight() * 1000, printer->GetRealWidth() * 1000, 120};
+        const TDoubleRect sheet{0, 120 - printer->GetRealHeight() * 1000, printer->GetRealWidth() * 1000,
+                                120};
         printer->GetPage()->SetColor(clWhite);
         printer->GetProjection()->SetModelView(sheet);
         printer->GetProjection()->SetVirtualScale(1000);
         Draw(printer);
     }
-    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "203.2", "-png", "-singlefile", base + ".pdf", base + "-pdf"}), 0);
+    ASSERT_EQ(
+        QProcess::execute("pdftoppm", {"-r", "203.2", "-png", "-singlefile", base + ".pdf", base + "-pdf"}),
+        0);
 
     const auto countOf = [](const QImage& image, QRgb color) {
         int count = 0;
