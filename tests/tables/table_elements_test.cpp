@@ -1,0 +1,151 @@
+#include "kernel/global_settings.h"
+#include "kernel/values/type_elements.h"
+#include "platform/core/scoped_value.h"
+#include "platform/core/scripted_prompt.h"
+#include "script/command_line.h"
+#include "script/register.h"
+#include "tables/query_element.h"
+#include "tables/register.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+class TableElementsTest : public testing::Test {
+protected:
+    TableElementsTest()
+    {
+        RegisterMesk();
+        RegisterScript();
+        Database::DBase(folder_.Path())
+            ->CreateTable(
+                {.name = "plots",
+                 .columns = {TextColumn("KIND", 9), {"AREA", FieldType::Float, 8, 2}, BooleanColumn("DONE")},
+                 .codePage = CodePage::Dos852});
+    }
+
+    /// The result of the last line. "%" in it stands for the folder.
+    QString Run(QString script)
+    {
+        const auto world = New<TWorld>();
+        const auto interpreter = New<TCommandLine>(world.Get());
+        interpreter->SetLines(script.replace(u'%', folder_.Path()).split(u'\n'));
+        interpreter->DoIt();
+        EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
+        return interpreter->GetResultLine();
+    }
+
+    Owned<TDBTableElement> OpenPlots()
+    {
+        auto table = New<TDBTableElement>();
+        table->SetFileName(folder_.Path("plots.dbf"));
+        table->SetActive(true);
+        return table;
+    }
+
+    TempFolder folder_;
+    ScriptedPrompt prompt_;
+    ScopedValue<bool> noBde_{NoBDE, true};
+    ScopedValue<bool> transliterate_{DBTransLiterate, true};
+};
+
+TEST_F(TableElementsTest, ScriptFillsAndWalksADBaseTable)
+{
+    EXPECT_EQ(Run(R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/PLOTS.DBF"
+        t.Active = "True"
+        n: INTEGER = 0
+        WHILE n < 2
+          n = {n + 1}
+          t.Append = "True"
+          t.Fields.KIND.Value = "Žďár"
+          t.Fields.AREA.Value = {n * 10}
+          t.StoreFields = "True"
+          t.Post = "True"
+        END
+        t.Active = "False"
+        t.Active = "True"
+        seen: STRING
+        kind: STRING
+        number: STRING
+        WHILE NOT t.EOF
+          kind = t.Fields.KIND.Value
+          number = t.Fields.AREA.AsInteger
+          seen = {seen + kind + ' ' + number + ';'}
+          t.Next = "True"
+        END
+        t.FREE()
+        seen)ryn"),
+              "Žďár 10;Žďár 20;");
+    EXPECT_TRUE(ReadBytes(folder_.Path("plots.dbf")).contains(Encode(u"Žďár", CodePage::Dos852)));
+}
+
+TEST_F(TableElementsTest, ScriptWalksASelect)
+{
+    EXPECT_EQ(Run(R"ryn(
+        q: TElement = CREATE(TDBQueryElement)
+        q.Database = "%/new.s3db"
+        q.SQLAdd = "CREATE TABLE tree (kind TEXT, height INTEGER);"
+        q.SQLAdd = "INSERT INTO tree VALUES ('SM', 30), ('BK', 25), ('SM', 2)"
+        q.SQLExec = "True"
+        q.SQLClear = "True"
+        q.SQLAdd = "SELECT kind, sum(height) AS total FROM tree GROUP BY kind"
+        q.SQLOpenExec = "True"
+        seen: STRING
+        kind: STRING
+        number: STRING
+        WHILE NOT q.EOF
+          kind = q.Fields.kind.Value
+          number = q.Fields.total.Value
+          seen = {seen + kind + ' ' + number + ';'}
+          q.Next = "True"
+        END
+        q.FREE()
+        seen)ryn"),
+              "BK 25;SM 32;");
+}
+
+TEST_F(TableElementsTest, DescribesFieldsAndEmptiesOnAnyValue)
+{
+    const auto table = OpenPlots();
+    const TEntity& values = *table->GetFields();
+    EXPECT_TRUE(Is<TStringElement>(values.Get(0)) && Is<TFloatElement>(values.Get(1)) &&
+                Is<TBooleanElement>(values.Get(2)));
+    QStringList area;
+    for (const char* name :
+         {"Name", "Field_DataType", "Field_NativeDataType", "Field_Size", "Field_Precision"})
+        area.append(table->GetFieldDefs()->Get(1)->GetPropertyStringByName(name));
+    EXPECT_EQ(area.join(u' '), "AREA ftFloat N 8 2");
+
+    table->SetAppend(true);
+    table->Tab().Post();
+    EXPECT_FALSE(table->GetPropertyBooleanByName("EmptyTable"));
+    table->SetPropertyBooleanByName("EmptyTable", false);
+    EXPECT_EQ(table->GetPropertyIntByName("RecordCount"), 0);
+}
+
+TEST_F(TableElementsTest, FailuresShowInError)
+{
+    const auto table = OpenPlots();
+    table->SetFileName(folder_.Path("missing.dbf"));
+    table->SetActive(true);
+    EXPECT_EQ(table->FError, 1);
+    EXPECT_FALSE(table->Tab().Active());
+    EXPECT_TRUE(prompt_.Texts().value(0).startsWith("DB: "));
+
+    const auto query = New<TDBQueryElement>();
+    query->SetDatabase(folder_.Path("a.s3db"));
+    query->SQLAdd("CREATE TABLE t (a)");
+    query->SQLOpenExec();
+    EXPECT_EQ(query->FError, 1);
+    query->SQLExec();
+    EXPECT_EQ(query->FError, 2);
+    EXPECT_TRUE(query->FErrorText.contains("already exists"));
+    EXPECT_THROW(query->SQLOpenExec(), TableError);
+}
+
+} // namespace
+} // namespace kib::test
