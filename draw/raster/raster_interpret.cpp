@@ -86,9 +86,10 @@ void TRasterInterpret::InterpretGeoRaster(TRaster& raster)
         return;
 
     const QString name = ExtractFileName(raster.GetFileName());
-    const Ref<TRaster> alive = &raster;
+    // The window repaints between the bands, but nothing may free the raster or this interpret meanwhile.
+    const ProgressOnlyScope undisturbed;
     PostTextMsg(tm_ShowText, name + " Počet dlaždic " + QString::number(bands.size()));
-    for (size_t i = 0; i < bands.size() && alive && alive->GetActive() && GetDevice(); ++i) {
+    for (size_t i = 0; i < bands.size(); ++i) {
         PostTextMsg(tm_ShowText,
                     name + QString(" interpretace %1. dlaždice z %2").arg(i + 1).arg(bands.size()));
         try {
