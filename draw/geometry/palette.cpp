@@ -91,7 +91,8 @@ void TColorPalette::SetEntries(const std::vector<PaletteEntry>& entries)
 
 TColorPalette* SystemColorPalette()
 {
-    static Ref<TColorPalette> palette;
+    // Never destroyed, so that it outlasts whatever still draws while the program ends.
+    static Ref<TColorPalette>& palette = *new Ref<TColorPalette>;
     if (!palette) {
         palette = New<TColorPalette>().Release();
         palette->SetEntries(DefaultPalette());
