@@ -1,11 +1,13 @@
 #include "app/shell/program.h"
 
 #include "app/shell/main_tool/main_tool.h"
+#include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/look.h"
 #include "platform/widgets/window_prompt.h"
+#include "script/unresolved_names.h"
 
 #include <QThread>
 #include <QTimer>
@@ -37,6 +39,11 @@ void QuitOnFailure(QTimer& watch, TMainTool& tool)
 
 void RunMainTool(const QStringList& arguments)
 {
+    std::optional<UnresolvedNameObserver> misspellings;
+    if (IsUnattended())
+        misspellings.emplace(
+            [](const UnresolvedName& name) { EchoProtocolLine("Neznámé jméno: " + name.Describe()); });
+
     const auto tool = New<TMainTool>();
     const Owned<TWorld> world = tool->CreateWorld();
     const TWorldScope scope(world);
@@ -52,6 +59,16 @@ void RunMainTool(const QStringList& arguments)
 }
 
 } // namespace
+
+bool HelpJump(const QString& jumpId)
+{
+    auto* tool = As<TMainTool>(MainTool());
+    if (!tool || tool->GetOptions()->FHelpScript.isEmpty())
+        return false;
+    tool->GetParams()->SetStringByName("HelpContext", jumpId);
+    tool->PostMsg(tm_Help);
+    return true;
+}
 
 int RunProgram()
 {

@@ -43,7 +43,8 @@ void SetDarkLook(bool dark)
 
 QIcon Icon(const QString& name)
 {
-    return QIcon(ResolvePath(ProgramFolder() + "icons/" + name + ".svg"));
+    const QString file = ProgramFolder() + "icons/" + name + ".svg";
+    return FileExists(file) ? QIcon(ResolvePath(file)) : QIcon();
 }
 
 } // namespace kib

@@ -10,7 +10,7 @@ void ApplyApplicationLook();
 /// Switches all windows between the dark and the light colours.
 void SetDarkLook(bool dark);
 
-/// The icon "icons/<name>.svg" of the program folder.
+/// The icon "icons/<name>.svg" of the program folder; an empty one if there is none.
 QIcon Icon(const QString& name);
 
 } // namespace kib

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/gis/project/project.h"
+#include "app/gis/register.h"
+#include "kernel/model_file/saver.h"
 #include "platform/core/text_file.h"
 #include "tests/support/test_support.h"
 
@@ -9,7 +12,7 @@
 namespace kib::test {
 
 /// A freshly installed program folder for one test: the built one without its libraries and without what a
-/// user has left there. To run the program, the test program NEEDS KIB.
+/// user has left there. To run the program, the test program USES Gis and NEEDS KIB.
 class ProgramCopy : public TempFolder {
 public:
     struct Outcome {
@@ -35,6 +38,17 @@ public:
     QString WriteScript(const QString& relativePath, const QString& text) const
     {
         return Write(relativePath, EncodeText(text, TextEncoding::Utf8));
+    }
+
+    /// Writes the file of a project that has no data yet, and answers its path.
+    QString WriteProject(const QString& name) const
+    {
+        RegisterGis();
+        const auto project = New<TZARNOLHCProject>();
+        project->SetName(name);
+        const QString file = Path("Projekty/" + name + ".ZPR");
+        SaveModel(*project, file);
+        return file;
     }
 
     /// Runs the real program, unattended, until it ends.

@@ -4,7 +4,6 @@
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/register.h"
 #include "kernel/global_settings.h"
-#include "kernel/model_file/saver.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/pump.h"
@@ -80,15 +79,7 @@ public:
         return interpreter->GetResultLine();
     }
 
-    /// Writes the file of a project that has no data yet, and answers its path.
-    QString WriteProject(const QString& name) const
-    {
-        const auto project = New<TZARNOLHCProject>();
-        project->SetName(name);
-        const QString file = folder.Path("Projekty/" + name + ".ZPR");
-        SaveModel(*project, file);
-        return file;
-    }
+    QString WriteProject(const QString& name) const { return folder.WriteProject(name); }
 
     /// Lets everything that is pending happen, as the message loop would.
     static void Settle()

@@ -61,7 +61,9 @@ void MapEditorSwitch::Toggle()
 
 void MapEditorSwitch::Restore()
 {
-    if (tool_.GetOptions()->FEditorOn && !Editor())
+    // First whatever has been posted to follow the opening of a project.
+    ProcessMessages();
+    if (tool_.GetOptions()->FEditorOn && !Editor() && !tool_.Terminated())
         Toggle();
 }
 

@@ -4,6 +4,7 @@
 #include "app/shell/plug_ins/plug_in_dialog.h"
 #include "kernel/global_settings.h"
 #include "kernel/world.h"
+#include "platform/core/color.h"
 #include "platform/core/error.h"
 #include "platform/core/file_version.h"
 #include "platform/core/ini_file.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr QRect kDesignedPlace(60, 40, 1100, 720);
 const QString kSection = "MainForm";
 
-/// The window's own part of a QMainWindow: hints go to the status line instead of its passing messages.
+/// Holds the menu bar and the status line, which shows the hints of the commands.
 class Frame : public QMainWindow {
 public:
     explicit Frame(QLabel* status) : status_(status)
@@ -81,14 +82,24 @@ TMainForm::TMainForm(QString iniFileName) : iniFileName_(std::move(iniFileName))
     AddFileAndViewMenus();
     AddOtherMenus();
     AutoSaveTimer.callOnTimeout(this, Posts(tm_AutoSaveTime));
-    QPalette hints = QToolTip::palette();
-    hints.setColor(QPalette::ToolTipBase, Qt::green);
-    QToolTip::setPalette(hints);
+    Application().FHintColor = clLime;
+    Application().changed = [this] { FollowApplication(); };
+    FollowApplication();
     ReadPlace();
+}
+
+void TMainForm::FollowApplication()
+{
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, QColor(ColorToArgb(Application().FHintColor)));
+    QToolTip::setPalette(hints);
+    if (std::exchange(shownHint_, Application().FHint) != Application().FHint)
+        SetStatusText(shownHint_);
 }
 
 TMainForm::~TMainForm()
 {
+    Application().changed = nullptr;
     // The docked form belongs to its tool.
     if (docked_)
         docked_->setParent(nullptr);

@@ -52,10 +52,12 @@ private:
     std::function<void()> RunsScript(const QString& script) const;
     void Explore(TElement* element) const;
     void ChooseAndRunScript() const;
+    void FollowApplication();
     void ReadPlace();
     void WritePlace() const;
 
     QString iniFileName_;
+    QString shownHint_;
     QMainWindow* frame_;
     QLabel* status_;
     QPointer<TZARNOForm> docked_;

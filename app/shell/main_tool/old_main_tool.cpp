@@ -6,6 +6,7 @@
 #include "app/shell/plug_ins/plug_ins.h"
 #include "app/shell/progress/progress_monitor.h"
 #include "app/shell/protocol/text_devices.h"
+#include "app/shell/protocol/text_form.h"
 #include "draw/geometry/wcs_world.h"
 #include "kernel/global_settings.h"
 #include "kernel/models/system_register.h"
@@ -53,8 +54,9 @@ void TOldMainTool::CreateWorld(TWorld* aWorld)
 
 void TOldMainTool::Destroy()
 {
-    // The map editor's form, which its tool frees, lies inside the main window.
     mainForm_.reset();
+    if (FProtocol && FProtocol->Form())
+        FProtocol->Form()->deleteLater();
     TTechnology::Destroy();
 }
 

@@ -1,6 +1,3 @@
-#include "app/gis/project/project.h"
-#include "app/gis/register.h"
-#include "kernel/model_file/saver.h"
 #include "platform/core/file_version.h"
 #include "platform/core/ini_file.h"
 #include "tests/support/program_copy.h"
@@ -32,12 +29,7 @@ TEST(Program, EndsWithOneAfterAScriptError)
 TEST(Program, SavesAProjectThatTheNextRunReads)
 {
     const ProgramCopy folder;
-    RegisterGis();
-    const auto project = New<TZARNOLHCProject>();
-    project->SetName("Les");
-    const QString file = folder.Path("Projekty/Les.ZPR");
-    SaveModel(*project, file);
-
+    const QString file = folder.WriteProject("Les");
     const auto saving =
         folder.RunInProject(file, R"(ObjectModel.DATA.Layers.CreateElement(TOwnerEntity, Cesty)
                                                      save:TZarnoMessage = Create(TZarnoMessage)
@@ -46,6 +38,24 @@ TEST(Program, SavesAProjectThatTheNextRunReads)
     EXPECT_FALSE(QFile::exists(folder.Path("Projekty/Les.lck")));
     const auto reading = folder.RunInProject(file, "ObjectModel.DATA.Layers.Cesty.Name");
     EXPECT_EQ(reading.status, 0) << reading.output.toStdString();
+}
+
+/// A misspelt property in a script is silent, except that an unattended run names it.
+TEST(Program, ShippedScriptsUseOnlyNamesThatExist)
+{
+    const ProgramCopy folder;
+    const QString file = folder.WriteProject("Les");
+    QString lines = "editor:TZarnoMessage = Create(TZarnoMessage)\neditor.SendIt = \"117\"\n";
+    for (const char* script : {"SaveRE.ryn", "Project_Before_Save.ryn", "UpgradeVersion.ryn", "Import.ryn",
+                               "Export.ryn", "Project.RYN", "Etc/Div/Deleni_Projektu.ryn",
+                               "Etc/Help/Help.ryn", "Etc/Help/Help_RYN.ryn", "Etc/Verze/Verze_Info.ryn"})
+        lines += QString("MainTool.ExecuteScript = \"KIB/%1\"\n").arg(script);
+
+    const auto outcome = folder.RunInProject(file, lines + "MainTool.Misspelt = \"1\"");
+    EXPECT_EQ(outcome.status, 0) << outcome.output.toStdString();
+    EXPECT_THAT(
+        outcome.output.split('\n').filter("Neznámé jméno"),
+        testing::ElementsAre(testing::Truly([](const QString& line) { return line.contains("Misspelt"); })));
 }
 
 TEST(Program, CarriesItsVersionData)

@@ -1,6 +1,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
-#include "platform/widgets/edit_controls.h"
+#include "platform/dataset/dataset.h"
+#include "platform/widgets/data_controls.h"
 #include "platform/widgets/gauge_form.h"
 #include "platform/widgets/input_form.h"
 #include "platform/widgets/look.h"
@@ -129,6 +130,25 @@ TEST(EditControls, ReadCzechNumbers)
     EXPECT_EQ(TKEdit("").AsStringRound(15, 2), "");
     EXPECT_EQ(TKEdit("12.5").AsFloat(), 0);
     EXPECT_EQ(prompt.Texts(), QStringList("Chyba převodu."));
+}
+
+TEST(EditControls, DataControlsEditTheCurrentRow)
+{
+    const ScriptedPrompt prompt;
+    const TempFolder folder;
+    const DatabasePtr database = Database::Paradox(folder.Path());
+    database->CreateTable({.name = "T", .columns = {IntegerColumn("VEK")}});
+    Dataset table(database, "T");
+    table.Open();
+    TKDBEdit edit;
+    edit.Bind(table, "VEK");
+    for (const char* text : {"85", "x"}) {
+        edit.setText(text);
+        Q_EMIT edit.editingFinished();
+        EXPECT_EQ(table["VEK"].AsInteger(), 85);
+        EXPECT_EQ(edit.text(), "85");
+    }
+    EXPECT_EQ(prompt.Texts().size(), 1);
 }
 
 TEST(Icons, AllCanBeDrawn)

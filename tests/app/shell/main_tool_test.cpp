@@ -1,0 +1,224 @@
+#include "app/shell/forms/form_tool.h"
+#include "app/shell/main_tool/minimized_windows.h"
+#include "app/shell/progress/progress_monitor.h"
+#include "app/shell/protocol/text_devices.h"
+#include "app/shell/protocol/text_form.h"
+#include "kernel/model_file/loader.h"
+#include "platform/widgets/modal.h"
+#include "tests/support/running_shell.h"
+#include "tests/support/window_support.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+class MainToolTest : public RunningShell, public testing::Test {
+protected:
+    void Quit()
+    {
+        prompt.QueueAnswer(Answer::Yes);
+        Command(tm_QuitTask);
+    }
+};
+
+TEST_F(MainToolTest, StartsSilentlyAndTakesNoScriptOrIniFileForAProject)
+{
+    const QString ini = folder.Write("other.ini", ReadBytes(folder.Path("KIB.INI")) + "Profil=other\r\n");
+    Start({folder.WriteScript("start.ryn", "MainTool.Options.EndScript = MainTool.Options.Profil"), ini});
+    EXPECT_EQ(prompt.Texts() + prompt.ProtocolLines(), QStringList());
+    EXPECT_EQ(tool->OptionPropString("EndScript"), "other");
+    EXPECT_EQ(tool->GetText(), "Inicializace O.K.");
+    EXPECT_FALSE(tool->MainForm()->Action("a_SaveProject").isEnabled());
+}
+
+TEST_F(MainToolTest, RootIniMovesTheRootFolder)
+{
+    folder.Write("Root.ini", "[OPTIONS]\nRootDirectory=" + folder.Path("root").toUtf8());
+    folder.Write("root/KIB.INI", "[Options]\nProjectDirectory=plany\nDontViewProjectIntroDialog=True");
+    Start();
+    EXPECT_EQ(tool->GetOptions()->GetProjectDirectory(), folder.Path("root/plany"));
+    EXPECT_THAT(prompt.Texts(), testing::Contains("Nelze nalézt soubor " + folder.Path("root/Model.Ryn")));
+}
+
+TEST_F(MainToolTest, ClosingTheWindowOnlyAsks)
+{
+    Start();
+    tool->MainForm()->close();
+    Settle();
+    EXPECT_EQ(prompt.Texts(), QStringList("Opravdu ukončit aplikaci ?"));
+    EXPECT_TRUE(tool->MainForm()->isVisible());
+    EXPECT_FALSE(tool->Terminated());
+}
+
+TEST_F(MainToolTest, OptionsAndTheWindowSizeSurviveARestart)
+{
+    SetOption("DontViewProjectIntroDialog", "False");
+    Start();
+    tool->MainForm()->resize(700, 500);
+    {
+        const ModalOperator user([](QDialog& dialog) {
+            Press(dialog, "Otevírat poslední projekt");
+            Press(dialog, "Automatické ukládání projektu");
+            Press(dialog, "OK");
+        });
+        Command(tm_SetOptions);
+    }
+    EXPECT_FALSE(tool->MainForm()->AutoSaveTimer.isActive());
+    Quit();
+    Start();
+    EXPECT_TRUE(tool->OptionBooleanProp("DontViewProjectIntroDialog"));
+    EXPECT_EQ(IniFile(folder.Path("KIB.INI")).ReadString("Options", "AutoSave"), "False");
+    EXPECT_EQ(tool->MainForm()->size(), QSize(700, 500));
+}
+
+TEST_F(MainToolTest, TheIntroOpensTheLastProject)
+{
+    SetOption("DontViewProjectIntroDialog", "False");
+    SetOption("ProjectFile", WriteProject("Les"));
+    const ModalOperator user([](QDialog& dialog) {
+        Press(dialog, "Otevřít poslední projekt:");
+        Press(dialog, "Automaticky otevírat poslední projekt");
+        Press(dialog, "OK");
+    });
+    Start();
+    EXPECT_EQ(Script("MainTool.Project.Name"), "Les");
+    EXPECT_TRUE(tool->GetOptions()->FDontViewProjectIntroDialog);
+}
+
+TEST_F(MainToolTest, ANestedScriptGivesTheSenderBack)
+{
+    folder.WriteScript("Skripty/inner.ryn", "MainTool.Params.inner = MainTool.ScriptSender.Name");
+    folder.WriteScript("Skripty/outer.ryn", R"(form:TFormTool = Create(TFormTool, Okno)
+                                               form.OnCreateScript = "$script\inner.ryn"
+                                               form.Free()
+                                               MainTool.Params.outer = MainTool.ScriptSender.Name)");
+    Start();
+    world->GetWorkPlace()->PostTextMsg(tm_Run, R"($SCRIPT\OUTER.RYN)");
+    Settle();
+    EXPECT_EQ(Script("MainTool.Params.inner"), "Okno");
+    EXPECT_EQ(Script("MainTool.Params.outer"), "Work place");
+    EXPECT_FALSE(tool->GetScriptSender());
+}
+
+TEST_F(MainToolTest, AFolderOfScriptsIsAMenu)
+{
+    folder.WriteScript("menu/a.ryn", "// První");
+    folder.WriteScript("menu/b.ryn", "// Druhý\nMainTool.Text = \"b\"");
+    Start();
+    const ModalOperator user([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        list->setCurrentItem(list->findItems("Druhý", Qt::MatchExactly).value(0));
+        Press(dialog, "OK");
+    });
+    Script("ChooseScript(\"menu\", \"Volba\")\nChooseScript(\"none\", \"Tisk\")");
+    EXPECT_EQ(tool->GetText(), "b");
+    EXPECT_EQ(prompt.Texts(), QStringList("Tisk: v této verzi programu není k dispozici."));
+}
+
+TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
+{
+    SetOption("EditorOn", "True");
+    SetOption("EditorDataScript", "");
+    folder.WriteScript("kib/EditorStart.RYN", "");
+    SetOption("EditorScript", folder.WriteScript("editor.ryn", R"(
+        SystemRegister.CreateElement(TToolModel, EDITOR)
+        ActiveElement = SystemRegister.EDITOR
+        ElementClassName = "TTechnology"
+        NewToolName = "GW"
+        LastTool.ElementClassName = "TFormTool")"));
+    Start();
+    ASSERT_TRUE(tool->GetEditor());
+    const auto* window = As<TFormTool>(As<TTechnology>(tool->GetEditor())->GetToolByName("GW"));
+    EXPECT_EQ(window->aForm()->window(), tool->MainForm());
+    EXPECT_TRUE(window->aForm()->isVisible());
+
+    Command(tm_Intro);
+    EXPECT_TRUE(tool->MainForm()->Action("a_GraphicEditor").isChecked());
+    Quit();
+    QFile::remove(folder.Path("editor.ryn"));
+    Start();
+    EXPECT_TRUE(tool->GetEditor());
+    Command(tm_SwitchEditor);
+    EXPECT_FALSE(tool->GetEditor() || tool->GetOptions()->FEditorOn);
+}
+
+TEST_F(MainToolTest, PlugInsAreListedAndLoaded)
+{
+    Start();
+    const auto add = [this](const QString& path) {
+        prompt.QueueText(path);
+        const ModalOperator user([](QDialog& dialog) { Press(dialog, "Přidat"); });
+        tool->MainForm()->Action("a_PlugIns").trigger();
+    };
+    add(folder.Write("broken.so", "text"));
+    add(KIB_SAMPLE_PLUG_IN);
+    EXPECT_EQ(Script("Greeting()"), "Lesu zdar");
+    EXPECT_EQ(As<TEntity>(LoadModel(folder.Path("Plugin.ZRN")).Get())->Get(1)->GetName(), "Ukázkový modul");
+
+    QFile::remove(folder.Path("broken.so"));
+    Start();
+    EXPECT_EQ(prompt.ProtocolLines().last(), "Plug-In file: " + folder.Path("broken.so") + " not found!");
+}
+
+TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
+{
+    Start();
+    const auto first = New<TTool>();
+    auto second = New<TTool>();
+    first->StartProgress("První", 0, 10);
+    second->StartProgress("Druhý", 0, 0);
+    first->SetProgress(4);
+    second->SetProgressText("pracuji");
+    Settle();
+    const Ref<TProgressMonitor> monitor = tool->GetProgressMonitor();
+    EXPECT_TRUE(monitor->Form().isVisible());
+    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "...", "Druhý", "pracuji"}));
+    const auto gauges = monitor->Form().findChildren<QProgressBar*>();
+    EXPECT_EQ(gauges[0]->value(), 4);
+    EXPECT_TRUE(gauges[1]->isHidden());
+
+    second = nullptr;
+    Settle();
+    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "..."}));
+    first->EndProgress();
+    Settle();
+    EXPECT_FALSE(monitor);
+
+    std::vector<int> codes;
+    tool->On_Progress_Event = [&](const ProgressEvent& event) { codes.push_back(event.code); };
+    first->StartProgress("Třetí", 0, 1);
+    EXPECT_TRUE(tool->NoTools());
+    first->EndProgress();
+    EXPECT_EQ(codes, std::vector<int>({tm_StartProgress, tm_EndProgress}));
+}
+
+TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
+{
+    Start();
+    PostProtocolLine("jedna");
+    PostProtocolLine("dvě");
+    Settle();
+    TStdtxtForm* form = tool->GetProtocol()->Form();
+    EXPECT_EQ(form->Text(), "jedna\ndvě\n");
+    tool->GetProtocol()->Reset();
+    EXPECT_FALSE(form->close());
+    tool->GetProtocol()->Close();
+    EXPECT_TRUE(form->close());
+    PostProtocolLine("tři");
+    Settle();
+    EXPECT_EQ(tool->GetProtocol()->Form()->Text(), "tři\n");
+}
+
+TEST(MinimizedWindows, FillRowsUpwardsUntilTheTop)
+{
+    EXPECT_EQ(MinimizedWindowPlaces({0, 0, 224, 70}, {100, 20}, 9),
+              std::vector<QPoint>({{8, 42}, {116, 42}, {8, 14}, {116, 14}}));
+}
+
+} // namespace
+} // namespace kib::test

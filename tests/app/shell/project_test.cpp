@@ -1,0 +1,275 @@
+#include "geo/space/area_element.h"
+#include "geo/space/geometry_element.h"
+#include "kernel/model_file/loader.h"
+#include "platform/widgets/modal.h"
+#include "tests/support/running_shell.h"
+#include "tests/support/window_support.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+MATCHER_P(Said, text, "")
+{
+    return !arg.Texts().filter(text).isEmpty();
+}
+
+/// Begins with the project "Les" open and saved once, with a layer "first".
+class Projects : public RunningShell, public testing::Test {
+protected:
+    Projects()
+    {
+        Start({file});
+        AddLayer("first");
+        Command(tm_Save);
+    }
+
+    TEntity* AddLayer(const QString& name)
+    {
+        tool->SetProjectChanged(true);
+        return LayersOf(tool->Projects().ModelFiles().Data())->AddNamed<TOwnerEntity>(name);
+    }
+    static TEntity* LayersOf(TElement* data)
+    {
+        return As<TEntity>(As<TEntity>(data)->FindElementName("Layers"));
+    }
+    static QString LayerNames(TElement* data)
+    {
+        QStringList names;
+        for (const TElement* layer : LayersOf(data)->Elements())
+            names << layer->GetName();
+        return names.join(' ');
+    }
+    QString OpenLayers() { return LayerNames(tool->Projects().ModelFiles().Data()); }
+    QString StoredLayers(const QString& name) { return LayerNames(LoadModel(In(name)).Get()); }
+    QString In(const QString& name) const { return folder.Path("Projekty/" + name); }
+    QStringList Files() const { return ListFiles(In({})); }
+    void LockAsAnother(const QString& name) const
+    {
+        folder.Write("Projekty/" + name + ".lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\n");
+    }
+    void Damage(const QString& name) const
+    {
+        const QByteArray whole = ReadBytes(In(name));
+        folder.Write("Projekty/" + name, whole.first(whole.size() - 60));
+    }
+    void Answers(std::initializer_list<Answer> answers)
+    {
+        for (const Answer answer : answers)
+            prompt.QueueAnswer(answer);
+    }
+    void CreateProject(const QString& name)
+    {
+        const ModalOperator user([&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("ed_Name")->setText(name);
+            Press(dialog, "OK");
+        });
+        Command(tm_NewProject);
+    }
+
+    const QString file = WriteProject("Les");
+};
+
+TEST_F(Projects, NewProjectIsSavedAtQuitAndOpensAgain)
+{
+    CreateProject("Háj");
+    EXPECT_THAT(tool->MainForm()->windowTitle().toStdString(), testing::EndsWith(" - Háj"));
+    EXPECT_EQ(OpenLayers(), "");
+    EXPECT_EQ(Files().filter(".lck"), QStringList("Háj.lck"));
+    AddLayer("cesty");
+    Answers({Answer::Yes, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_EQ(Files().filter(".lck"), QStringList());
+
+    SetOption("AutoOpenLastProject", "True");
+    Start();
+    EXPECT_EQ(OpenLayers(), "cesty");
+    EXPECT_FALSE(FailureReported());
+}
+
+TEST_F(Projects, NewProjectRefusesBadNamesAndAsksBeforeOverwriting)
+{
+    const QByteArray other = ReadBytes(WriteProject("Bor"));
+    for (const char* name : {"", "../x", "a\\b", "Bor"})
+        CreateProject(name);
+    EXPECT_THAT(prompt, Said("již existuje"));
+    LockAsAnother("Bor");
+    Answers({Answer::Yes});
+    CreateProject("Bor");
+    EXPECT_THAT(prompt, Said("Projekt je uzamčen uživatelem eva@kancelar"));
+    EXPECT_EQ(tool->GetProject()->GetName(), "Les");
+    EXPECT_EQ(ReadBytes(In("Bor.ZPR")), other);
+}
+
+TEST_F(Projects, SavesRotateTheBackups)
+{
+    for (const char* name : {"second", "third"}) {
+        AddLayer(name);
+        tool->MainForm()->Action("a_SaveProject").trigger();
+        Settle();
+    }
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second third");
+    EXPECT_EQ(StoredLayers("Les.ZR_"), "first second");
+    EXPECT_EQ(StoredLayers("Les.ZR"), "first");
+    EXPECT_FALSE(FileExists(In("Les.ZRW")));
+    EXPECT_FALSE(tool->Projects().Changed());
+}
+
+TEST_F(Projects, FailedSaveIsReportedAndStopsTheQuit)
+{
+    AddLayer("second");
+    folder.Write("Projekty/Les.ZR_/obstacle", "");
+    Answers({Answer::Yes, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(tool->Terminated());
+    EXPECT_TRUE(tool->Projects().Changed());
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+}
+
+TEST_F(Projects, StornoInTheSaveQuestionKeepsTheProject)
+{
+    AddLayer("unsaved");
+    prompt.QueueText(WriteProject("Bor"));
+    Command(tm_Open);
+    Command(tm_QuitTask);
+    EXPECT_FALSE(tool->Terminated());
+    EXPECT_EQ(OpenLayers(), "first unsaved");
+    EXPECT_EQ(Files().filter(".lck"), QStringList("Les.lck"));
+}
+
+TEST_F(Projects, AFileThatIsNoProjectLeavesTheOpenOneAlone)
+{
+    prompt.QueueText(In("Les.zrn"));
+    Command(tm_Open);
+    EXPECT_THAT(prompt, Said("není projekt"));
+    EXPECT_EQ(OpenLayers(), "first");
+}
+
+TEST_F(Projects, DamagedDataAreRecoveredFromTheBackup)
+{
+    AddLayer("second");
+    Command(tm_Save);
+    Damage("Les.zrn");
+    const QByteArray damaged = ReadBytes(In("Les.zrn"));
+    Answers({Answer::Yes});
+    Start({file});
+    EXPECT_THAT(prompt, Said("Obnova zamčení zapomenutého projektu!"));
+    EXPECT_EQ(OpenLayers(), "first");
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    EXPECT_EQ(ReadBytes(In("Les.ZR_")), damaged);
+}
+
+TEST_F(Projects, DataThatDidNotLoadAreOverwrittenOnlyWithConsent)
+{
+    Damage("Les.zrn");
+    const QByteArray damaged = ReadBytes(In("Les.zrn"));
+    Answers({Answer::No, Answer::Yes});
+    Start({file});
+    EXPECT_EQ(Script("ObjectModel.Container.first.Name"), "first");
+
+    AddLayer("stray");
+    Command(tm_AutoSaveTime);
+    Command(tm_Save);
+    Answers({Answer::Yes, Answer::No});
+    Command(tm_QuitTask);
+    EXPECT_EQ(ReadBytes(In("Les.zrn")), damaged);
+    EXPECT_FALSE(FileExists(In("Les.ZPP")));
+
+    Answers({Answer::Yes});
+    Command(tm_Save);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "stray");
+}
+
+TEST_F(Projects, AnotherUsersProjectIsOnlySavedElsewhere)
+{
+    LockAsAnother("Les");
+    const QStringList before = Files();
+    Start({file});
+    EXPECT_THAT(prompt, Said("Projekt je zamčen uživatelem eva z počítače ? ..."));
+    EXPECT_THAT(tool->MainForm()->windowTitle().toStdString(), testing::EndsWith("Les Locked eva@kancelar"));
+    AddLayer("mine");
+    Command(tm_Save);
+    Command(tm_AutoSaveTime);
+    for (const int code : {tm_SaveAs, tm_Archive}) {
+        prompt.QueueText(file);
+        Command(code);
+    }
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+
+    prompt.QueueText(In("Kopie.ZPR"));
+    Answers({Answer::Yes, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_EQ(StoredLayers("Kopie.zrn"), "first mine");
+    EXPECT_EQ(Files().filter("Les"), before);
+    EXPECT_FALSE(FileExists(In("Kopie.lck")));
+}
+
+TEST_F(Projects, SaveAsMovesOnAndArchiveStays)
+{
+    AddLayer("second");
+    prompt.QueueText(In("Archiv.ZPR"));
+    Command(tm_Archive);
+    EXPECT_EQ(Files().filter("Archiv"), QStringList({"Archiv.ZPP", "Archiv.ZPR", "Archiv.zrn"}));
+    EXPECT_EQ(LoadModel(In("Archiv.ZPR"))->GetName(), "Archiv");
+    EXPECT_EQ(tool->GetProject()->GetDataFileName(), In("Les.zrn"));
+    EXPECT_TRUE(tool->Projects().Changed());
+
+    prompt.QueueText(In("Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(StoredLayers("Bor.zrn"), "first second");
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    EXPECT_EQ(Files().filter(".lck"), QStringList("Bor.lck"));
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Bor.ZPR"));
+}
+
+TEST_F(Projects, AutosaveWaitsWhileHeldBack)
+{
+    EXPECT_EQ(tool->MainForm()->AutoSaveTimer.interval(), 600'000);
+    AddLayer("second");
+    tool->SetNoAutoSave(true);
+    Command(tm_AutoSaveTime);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    tool->SetNoAutoSave(false);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+
+    tool->GetOptions()->FAutoSaveInterval = 0;
+    tool->SetUpAutoSave();
+    EXPECT_FALSE(tool->MainForm()->AutoSaveTimer.isActive());
+}
+
+TEST_F(Projects, OlderDataAreUpgraded)
+{
+    Script("ObjectModel.DATA.Version.Free()");
+    Command(tm_Save);
+    Start({file});
+    EXPECT_EQ(Script("ObjectModel.DATA.Version.VersionString"), Script("ObjectModel.Version.VersionString"));
+}
+
+TEST_F(Projects, TheDaysLogListsLayerChanges)
+{
+    AddLayer("same");
+    Command(tm_Save);
+    Start({file});
+    As<TEntity>(LayersOf(tool->Projects().ModelFiles().Data())->Get(0))->Add<TOwnerElement>();
+    const auto area = New<TAreaElement>();
+    area->SetCoords(std::vector<TDoubleCoord>{{0, 0}, {100, 0}, {100, 150}, {0, 150}, {0, 0}});
+    AddLayer("DET_ARE")->Add<TGeometryElement>()->SetGeometry(area);
+    Answers({Answer::No, Answer::Yes});
+    Command(tm_QuitTask);
+
+    const QString log = ReadLines(folder.Path(ListFiles(folder.Path(), "KIB*.log").last())).join('|');
+    EXPECT_THAT(
+        log.toStdString(),
+        testing::HasSubstr("| Project: Les|  first  change  count+:1|  DET_ARE  NEW  count:1 area:1,5|"
+                           "  Ulozeno: NE (teda ne vsechno)|*KIB END   "));
+}
+
+} // namespace
+} // namespace kib::test
