@@ -1,18 +1,22 @@
+#include "app/codelists/register.h"
 #include "app/exchange/register.h"
+#include "app/geomtools/register.h"
 #include "app/scripttools/register.h"
 #include "app/shell/program.h"
 #include "app/shell/register.h"
 #include "geo/kavon/register.h"
-#include "geo/network/register.h"
+#include "tables/register.h"
 
 int main(int argc, char** argv)
 {
     const QApplication application(argc, argv);
 
     // Every folder whose classes scripts and model files may name.
-    kib::RegisterAmvik();
+    kib::RegisterMesk();
     kib::RegisterKavon();
+    kib::RegisterCodeLists();
     kib::RegisterShell();
+    kib::RegisterGeomTools();
     kib::RegisterExchange();
     kib::RegisterScriptTools();
 

@@ -17,12 +17,15 @@ namespace kib {
 namespace {
 
 /// Files are named relative to where the program was started, which is about to stop being current.
+/// An unattended run without its script would never end.
 QStringList AbsoluteArguments()
 {
     QStringList arguments = QApplication::arguments().mid(1);
     for (QString& argument : arguments) {
         if (FileExists(argument))
             argument = ExpandFileName(argument);
+        else if (IsUnattended() && !FileExists(ProgramFolder() + argument))
+            throw FileError("Nelze nalézt soubor " + argument);
     }
     return arguments;
 }

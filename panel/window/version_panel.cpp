@@ -7,6 +7,7 @@
 #include "platform/widgets/look.h"
 
 #include <QDesktopServices>
+#include <QPainterPath>
 #include <QScreen>
 
 namespace kib {
@@ -64,10 +65,12 @@ VersionPanel::VersionPanel(QStringList arguments, PanelSettings settings)
       description_(BoldLabel("Description", 16, true)), copyright_(BoldLabel("Copy", 16, true)),
       closeButton_(LinkButton("Zavřít", "font: bold italic 16px Arial; color: gray"))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setWindowOpacity(kOpacity);
     setAcceptDrops(true);
     setFixedSize(kPanelSize);
+    QPainterPath outline;
+    outline.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
+    setMask(outline.toFillPolygon().toPolygon());
     move(screen()->availableGeometry().center() - rect().center());
     LayOut();
 
@@ -159,10 +162,10 @@ void VersionPanel::paintEvent(QPaintEvent*)
     background.setColorAt(0.6, Qt::white);
 
     QPainter painter(this);
+    painter.fillRect(rect(), background);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QColor(0x3f, 0x7d, 0x54));
-    painter.setBrush(background);
-    painter.drawRoundedRect(rect().adjusted(3, 3, -1, -1), kCornerRadius, kCornerRadius);
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
     Icon("kib").paint(&painter, 20, 40, 80, 80);
 }
 

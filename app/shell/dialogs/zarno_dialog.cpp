@@ -42,7 +42,7 @@ TZarnoDialog_Form::TZarnoDialog_Form()
 QPushButton* TZarnoDialog_Form::AddButton(const QString& caption, int result)
 {
     auto* button = new QPushButton(caption);
-    buttons_->insertWidget(buttons_->indexOf(b_Storno), button);
+    buttons_->insertWidget(b_Storno ? buttons_->indexOf(b_Storno) : buttons_->count(), button);
     connect(button, &QPushButton::clicked, this, [this, result] {
         if (result != mrOk || CanAccept())
             done(result);

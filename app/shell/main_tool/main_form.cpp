@@ -1,8 +1,10 @@
 #include "app/shell/main_tool/main_form.h"
 
+#include "app/shell/forms/with_widget.h"
 #include "app/shell/main_tool/minimized_windows.h"
 #include "app/shell/plug_ins/plug_in_dialog.h"
 #include "kernel/global_settings.h"
+#include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
 #include "platform/core/color.h"
 #include "platform/core/error.h"
@@ -50,6 +52,27 @@ private:
     QLabel* status_;
 };
 
+/// The main window as scripts reach it, through the world's ApplicMainForm.
+class MainFormObject : public Object {
+    KIB_CLASS(MainFormObject, Object)
+
+public:
+    explicit MainFormObject(QWidget& form) : form_(form) {}
+    QWidget* Widget() const { return &form_; }
+
+private:
+    QWidget& form_;
+};
+
+KIB_PUBLISH_AS(MainFormObject, "TMainForm", "f_Main")
+{
+    for (const char* name : {"Caption", "WindowState"})
+        PublishWidgetProperty<QString>(p, name);
+    for (const char* name : {"Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight"})
+        PublishWidgetProperty<int>(p, name);
+    PublishWidgetProperty<bool>(p, "Visible");
+}
+
 } // namespace
 
 /// A menu item; one without a caption is a separator.
@@ -82,6 +105,8 @@ TMainForm::TMainForm(QString iniFileName) : iniFileName_(std::move(iniFileName))
     AddFileAndViewMenus();
     AddOtherMenus();
     AutoSaveTimer.callOnTimeout(this, Posts(tm_AutoSaveTime));
+    forScripts_ = std::make_unique<MainFormObject>(*this);
+    Application().FMainForm = forScripts_.get();
     Application().FHintColor = clLime;
     Application().changed = [this] { FollowApplication(); };
     FollowApplication();

@@ -57,6 +57,7 @@ private:
     void WritePlace() const;
 
     QString iniFileName_;
+    std::unique_ptr<Object> forScripts_;
     QString shownHint_;
     QMainWindow* frame_;
     QLabel* status_;

@@ -259,6 +259,7 @@ void ProjectSession::NewProject()
     // The editor must not be left showing the model that has just been freed.
     tool_.EditorSwitch().SetEditorData();
     log_.CreateStat();
+    tool_.EndProgress();
 
     const QString question = "Byl vytvořen nový projekt s názvem " + name +
                              ". Dosud neobsahuje žádná data - přejete si je importovat z KavoNu?";

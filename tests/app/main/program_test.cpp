@@ -24,6 +24,7 @@ TEST(Program, EndsWithOneAfterAScriptError)
     const auto outcome = ProgramCopy().RunScript("Nothing.Here = \"1\"");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_THAT(outcome.output.toStdString(), testing::HasSubstr("Nemohu nalézt element Nothing"));
+    EXPECT_EQ(ProgramCopy().Run({"missing.ryn"}).status, 1);
 }
 
 TEST(Program, SavesAProjectThatTheNextRunReads)

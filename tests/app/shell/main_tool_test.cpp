@@ -59,7 +59,7 @@ TEST_F(MainToolTest, OptionsAndTheWindowSizeSurviveARestart)
 {
     SetOption("DontViewProjectIntroDialog", "False");
     Start();
-    tool->MainForm()->resize(700, 500);
+    Script("ApplicMainForm.Width = {700}\nApplicMainForm.Height = {500}");
     {
         const ModalOperator user([](QDialog& dialog) {
             Press(dialog, "Otevírat poslední projekt");
