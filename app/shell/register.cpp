@@ -5,6 +5,9 @@
 #include "app/shell/dialogs/project_dialog.h"
 #include "app/shell/dialogs/project_intro_dialog.h"
 #include "app/shell/dialogs/script_choice.h"
+#include "app/shell/forms/control_tool.h"
+#include "app/shell/forms/zarno_frame.h"
+#include "app/shell/interaction/frame_tool.h"
 #include "app/shell/main_tool/main_commands.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/progress/progress_monitor.h"
@@ -22,7 +25,7 @@ void RegisterShell()
     RegisterSpace();
     RegisterRaster();
 
-    RegisterZarnoClasses<TInterfaceTool, TFormTool>();
+    RegisterZarnoClasses<TInterfaceTool, TFormTool, TZarnoFrame, TControlTool, TFrameSelector, TFrameTool>();
     RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
                          TLHCProjectManager, TChooseScript>();
     RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();

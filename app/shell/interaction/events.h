@@ -16,11 +16,14 @@ enum InteractionCode : int {
     tm_ElementSelected = 7,
     tm_BreakInterpret = 9,
     tm_BreakAndReview = 36,
+    tm_ShowAll = 49,
     tm_Resize = 50,
     tm_Show = 54,
     tm_Hide = 55,
     /// Data: the device's projection.
     tm_ProjectionChanged = 56,
+    /// Data: the thematic map that the window is to show.
+    tm_ChangeThematic = 57,
     tm_Keydown = 66,
     tm_MouseDown = 67,
     tm_MouseUp = 68,
