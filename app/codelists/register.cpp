@@ -1,5 +1,6 @@
 #include "app/codelists/register.h"
 
+#include "app/codelists/books/code_books.h"
 #include "app/codelists/database/database_class.h"
 #include "app/codelists/mensuration/ult_tables.h"
 #include "app/codelists/settings/print_settings.h"
@@ -29,6 +30,7 @@ void RegisterCodeLists()
 {
     RegisterForestBase();
     RegisterZarnoClasses<TDatabaseClass, TObsahPhsIni>();
+    RegisterCodeBooks();
     SetDefaultCodeTables({&tciselnik::StaticClass(), []() -> TElement* { return &DefaultCiselnik(); }},
                          {&tciselnik_TB::StaticClass(), []() -> TElement* { return cislenikP(); }},
                          {&tciselnikVCL::StaticClass(), []() -> TElement* { return CurrentSqliteHolder(); }});

@@ -1,0 +1,168 @@
+#include "app/codelists/central/central_connection.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace kib {
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(QChar));
+
+/// ODBC takes its input texts without const.
+SQLWCHAR* Wide(const QString& text)
+{
+    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
+}
+
+template <size_t N>
+QString FromWide(const SQLWCHAR (&text)[N])
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text));
+}
+
+class Handle {
+public:
+    Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type)
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_)))
+            throw CentralDatabaseError("Ovladač ODBC není k dispozici.");
+    }
+    ~Handle() { SQLFreeHandle(type_, handle_); }
+    Handle(const Handle&) = delete;
+
+    operator SQLHANDLE() const { return handle_; }
+
+    QString LastError() const
+    {
+        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
+        SQLGetDiagRecW(type_, handle_, 1, state, nullptr, text, std::size(text), nullptr);
+        return "Chyba databáze " + FromWide(state) + ": " + FromWide(text);
+    }
+    void Check(SQLRETURN result) const
+    {
+        if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA)
+            throw CentralDatabaseError(LastError());
+    }
+
+private:
+    SQLSMALLINT type_;
+    SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+struct Environment : Handle {
+    Environment() : Handle(SQL_HANDLE_ENV, SQL_NULL_HANDLE)
+    {
+        Check(SQLSetEnvAttr(*this, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    }
+};
+
+QStringList ColumnNames(const Handle& statement)
+{
+    SQLSMALLINT count = 0;
+    statement.Check(SQLNumResultCols(statement, &count));
+    QStringList names;
+    for (SQLUSMALLINT column = 1; column <= count; ++column) {
+        SQLWCHAR name[256] = {};
+        statement.Check(SQLDescribeColW(statement, column, name, std::size(name), nullptr, nullptr, nullptr,
+                                        nullptr, nullptr));
+        names << FromWide(name);
+    }
+    return names;
+}
+
+/// A long text comes in pieces.
+QString ColumnText(const Handle& statement, SQLUSMALLINT column)
+{
+    QString text;
+    SQLRETURN result = SQL_SUCCESS_WITH_INFO;
+    while (result == SQL_SUCCESS_WITH_INFO) {
+        SQLWCHAR piece[512] = {};
+        SQLLEN length = 0;
+        result = SQLGetData(statement, column, SQL_C_WCHAR, piece, sizeof(piece), &length);
+        statement.Check(result);
+        if (result == SQL_NO_DATA || length == SQL_NULL_DATA)
+            break;
+        text += FromWide(piece);
+    }
+    return text;
+}
+
+} // namespace
+
+QString CentralRows::Text(size_t row, const QString& column) const
+{
+    const auto found = std::ranges::find_if(
+        columns, [&](const QString& name) { return name.compare(column, Qt::CaseInsensitive) == 0; });
+    if (found == columns.end())
+        throw CentralDatabaseError("Výsledek dotazu nemá sloupec " + column + '.');
+    return rows.at(row)[found - columns.begin()];
+}
+
+struct CentralConnection::Session {
+    Environment environment;
+    Handle connection{SQL_HANDLE_DBC, environment};
+};
+
+CentralConnection::CentralConnection() = default;
+
+CentralConnection::~CentralConnection()
+{
+    Disconnect();
+}
+
+void CentralConnection::Connect(const Login& login)
+{
+    Disconnect();
+    auto session = std::make_unique<Session>();
+    const Handle& connection = session->connection;
+    connection.Check(SQLSetConnectAttrW(connection, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, 0));
+    if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), SQL_NTS, Wide(login.userName), SQL_NTS,
+                                   Wide(login.password), SQL_NTS))) {
+        QString reason = connection.LastError();
+        if (!login.password.isEmpty())
+            reason.replace(login.password, "***");
+        throw CentralDatabaseError(reason);
+    }
+    session_ = std::move(session);
+}
+
+void CentralConnection::Disconnect()
+{
+    if (!session_)
+        return;
+    SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK);
+    SQLDisconnect(session_->connection);
+    session_.reset();
+}
+
+CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
+{
+    if (!session_)
+        throw CentralDatabaseError("Databáze není připojena.");
+    const Handle statement(SQL_HANDLE_STMT, session_->connection);
+    statement.Check(SQLPrepareW(statement, Wide(sql), SQL_NTS));
+    SQLLEN terminated = SQL_NTS;
+    SQLUSMALLINT number = 0;
+    for (const QString& text : parameters) {
+        statement.Check(SQLBindParameter(statement, ++number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
+                                         std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0, &terminated));
+    }
+    statement.Check(SQLExecute(statement));
+
+    CentralRows result{ColumnNames(statement), {}};
+    while (!result.columns.isEmpty()) {
+        const SQLRETURN fetched = SQLFetch(statement);
+        statement.Check(fetched);
+        if (fetched == SQL_NO_DATA)
+            break;
+        QStringList& row = result.rows.emplace_back();
+        for (SQLUSMALLINT column = 1; column <= result.columns.size(); ++column)
+            row << ColumnText(statement, column);
+    }
+    return result;
+}
+
+} // namespace kib
