@@ -13,6 +13,10 @@
 #include "app/shell/progress/progress_monitor.h"
 #include "app/shell/project/layer_statistics.h"
 #include "app/shell/protocol/text_devices.h"
+#include "app/shell/tool_groups/extended_form_tool.h"
+#include "app/shell/tool_groups/shortcut_scripts.h"
+#include "app/shell/tool_groups/task_form.h"
+#include "app/shell/tool_groups/tool_group.h"
 #include "draw/raster/register.h"
 #include "geo/space/register.h"
 #include "kernel/class_registry.h"
@@ -26,6 +30,9 @@ void RegisterShell()
     RegisterRaster();
 
     RegisterZarnoClasses<TInterfaceTool, TFormTool, TZarnoFrame, TControlTool, TFrameSelector, TFrameTool>();
+    RegisterZarnoClasses<TExtendedFormTool, TExtendedToolGroup, TMenuGroup, TZarnoShortCutScript,
+                         TZarnoShortCutScripts>();
+    RegisterZarnoClasses<TTaskForm, TTaskModel, TTaskModelEntity, TGroup>();
     RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
                          TLHCProjectManager, TChooseScript>();
     RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();

@@ -119,7 +119,7 @@ void MapEditorSwitch::DockMapWindow() const
         return;
     auto* bars = dynamic_cast<TaskBarWindow*>(window.Get());
     if (bars)
-        bars->PrepareToDock();
+        bars->PrepareToDock(tool_.MainForm()->MenuBar(), tool_.MainForm()->StatusBar());
     tool_.MainForm()->Dock(*form);
     if (bars)
         FloatTaskBars(*bars, *form, tool_.GetIniFileName());

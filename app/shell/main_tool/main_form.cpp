@@ -249,6 +249,11 @@ QMenuBar& TMainForm::MenuBar() const
     return *frame_->menuBar();
 }
 
+QStatusBar& TMainForm::StatusBar() const
+{
+    return *frame_->statusBar();
+}
+
 QString TMainForm::GetStatusText() const
 {
     return status_->text();

@@ -7,6 +7,7 @@
 class QLabel;
 class QMainWindow;
 class QMenuBar;
+class QStatusBar;
 
 namespace kib {
 
@@ -21,6 +22,7 @@ public:
     /// By its name, such as "a_SaveProject".
     QAction& Action(const QString& name) const;
     QMenuBar& MenuBar() const;
+    QStatusBar& StatusBar() const;
 
     QString GetStatusText() const;
     void SetStatusText(const QString& text);

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QMenuBar;
+class QStatusBar;
+
 namespace kib {
 
 /// What the main tool needs of the map editor's window tool "GW" beyond its being a form tool.
@@ -10,8 +13,9 @@ public:
     /// The tool bars of the groups "TASKS" and "TASKTOOLS"; null where there is no such group.
     virtual QWidget* TasksBar() = 0;
     virtual QWidget* TaskToolsBar() = 0;
-    /// The form is about to fill the main window: it hides its side bars and its own menu bar.
-    virtual void PrepareToDock() = 0;
+    /// The form is about to fill the main window: it hides its side bars, and moves its menus and its
+    /// status bar to the main window's.
+    virtual void PrepareToDock(QMenuBar& hostMenus, QStatusBar& hostStatus) = 0;
 
 protected:
     ~TaskBarWindow() = default;
