@@ -1,6 +1,7 @@
 #include "app/codelists/register.h"
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
+#include "app/mapview/register.h"
 #include "app/scripttools/register.h"
 #include "app/shell/program.h"
 #include "app/shell/register.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     kib::RegisterKavon();
     kib::RegisterCodeLists();
     kib::RegisterShell();
+    kib::RegisterMapView();
     kib::RegisterGeomTools();
     kib::RegisterExchange();
     kib::RegisterScriptTools();

@@ -33,6 +33,19 @@ void DrawPolyline(TDevice& device, std::span<const TDoubleCoord> line)
         device.LineTo(point.X, point.Y);
 }
 
+void MarkVertices(TDevice& device, std::span<const TDoubleCoord> line, TColor color)
+{
+    device.SetPen({.Color = color});
+    device.SetBrush({.Style = TBrushStyle::bsClear});
+    const double usual = device.GetProjection()->GetModelLength(3);
+    double half = 1.5 * usual;
+    for (const TDoubleCoord vertex : line) {
+        const TDoubleCoord at = device.TransformIn(vertex);
+        device.Rectangle(at.X - half, at.Y - half, at.X + half, at.Y + half);
+        half = usual;
+    }
+}
+
 void SetPenPixels(TDevice& device, int width)
 {
     if (TPen* pen = device.GetPen())

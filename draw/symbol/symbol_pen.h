@@ -20,6 +20,9 @@ int PixelsOnMap(TDevice& device, double millimetres);
 void DrawStrokes(TDevice& device, const Strokes& strokes);
 void DrawPolyline(TDevice& device, std::span<const TDoubleCoord> line);
 
+/// A small square around each vertex, and a larger one around the first. Changes the pen and the brush.
+void MarkVertices(TDevice& device, std::span<const TDoubleCoord> line, TColor color);
+
 // These pass over a device that has no pen.
 void SetPenPixels(TDevice& device, int width);
 void SetPenColor(TDevice& device, TColor color);

@@ -19,6 +19,7 @@ void FillWithSymbol(TDevice& device, TAreaElement& part, const AreaLook& look, T
     if (!part.FNoHatch) {
         TPlosnaZnacka& symbol = *symbols.VratZnackuDleKodu(look.symbol);
         symbol.FExternalColor = look.color;
+        symbol.FFillBackground = look.fillBackground;
         symbol.VyplnPlochu(device, part,
                            look.hatchAnchor.value_or(TDoubleCoord{part.GetMinX(), part.GetMaxY()}));
     }
@@ -41,6 +42,11 @@ void PaintPart(TDevice& device, TAreaElement& part, const AreaLook& look, TPlosn
 }
 
 } // namespace
+
+TPen BorderPen(TColor color, int widthCode)
+{
+    return {color, widthCode < 0 ? -widthCode : widthCode >= 2 ? 3 : 1};
+}
 
 bool IsWorthDrawing(const TRectEntity& area, const TDevice& device)
 {

@@ -21,7 +21,12 @@ struct AreaLook {
     /// The point of the model at which hatches start, so that they run on across all areas that have it.
     /// Without one they start at each part's upper left corner.
     std::optional<TDoubleCoord> hatchAnchor;
+    /// A symbol whose background has the colour code 0 paints it, where it would leave it clear.
+    bool fillBackground = false;
 };
+
+/// A negative code is the width in pixels; from 2 on the border is heavy, and otherwise thin.
+TPen BorderPen(TColor color, int widthCode);
 
 /// Whether an area is large enough on the device to be drawn at all.
 bool IsWorthDrawing(const TRectEntity& area, const TDevice& device);

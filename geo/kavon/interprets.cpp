@@ -31,9 +31,23 @@ KIB_PUBLISH(TKavonInterpret, "I_Kavon")
     p.Field("UseSymbol", &Self::FUseSymbol);
 }
 
-KIB_PUBLISH(TKavonLineInterpret, "I_Kavon") {}
+KIB_PUBLISH(TKavonLineInterpret, "I_Kavon")
+{
+    p.Field("SimpleLines", &Self::FSimpleLines);
+    p.Field("LinePoints", &Self::FLinePoints);
+    p.Field("LinePointsColor", &Self::FLinePointsColor);
+    p.Field("UseLinePointsColor", &Self::FUseLinePointsColor);
+}
+
+KIB_PUBLISH(TKavonAreaInterpret, "I_Kavon")
+{
+    p.Field("DrawBorder", &Self::FDrawBorder);
+    p.Field("BorderColor", &Self::FBorderColor);
+    p.Field("BorderSymbol", &Self::FBorderSymbol);
+    p.Field("FillBackGround", &Self::FFillBackGround);
+}
+
 KIB_PUBLISH(TKavonPointInterpret, "I_Kavon") {}
-KIB_PUBLISH(TKavonAreaInterpret, "I_Kavon") {}
 KIB_PUBLISH(TKavonTextInterpret, "I_Kavon") {}
 
 void TKavonInterpret::Reset(TDevice* device)
@@ -116,8 +130,9 @@ void TKavonLineInterpret::Draw(TKavoNElement& element, const Look& look)
     if (!line)
         return;
     TDevice& device = *GetDevice();
-    TLiniovaZnacka* symbol =
-        look.symbol >= kFirstLibrarySymbol ? &lineSymbols_->VratZnackuDleKodu(look.symbol) : nullptr;
+    TLiniovaZnacka* symbol = look.symbol >= kFirstLibrarySymbol && !FSimpleLines
+                                 ? &lineSymbols_->VratZnackuDleKodu(look.symbol)
+                                 : nullptr;
 
     if (line->GetDoubleRect().Overlaps(FRect.Grown(symbol ? ModelLengthOnMap(device, symbol->Reach()) : 0))) {
         device.SetPen({.Color = look.color, .Style = PenStyleOf(look.symbol)});
@@ -125,6 +140,8 @@ void TKavonLineInterpret::Draw(TKavoNElement& element, const Look& look)
             symbol->ZobrazLinii(device, look.color, line->Coords(), FRect);
         else
             device.Polyline(line);
+        if (FLinePoints)
+            MarkVertices(device, line->Coords(), FUseLinePointsColor ? FLinePointsColor : look.color);
     }
     if (const int mark = static_cast<TKavonLineElement&>(element).FExtraZnacka; mark > 0)
         DrawPointSymbol(*marks_, *line, mark, look.color);
@@ -176,7 +193,10 @@ void TKavonAreaInterpret::Draw(TKavoNElement& element, const Look& look)
 {
     auto* area = GeometryOf<TAreaElement>(&element);
     if (area && area->GetDoubleRect().Overlaps(FRect) && IsWorthDrawing(*area, *GetDevice())) {
-        const AreaLook areaLook{look.color, look.symbol, look.colorImposed, std::nullopt, TDoubleCoord{0, 0}};
+        AreaLook areaLook{look.color, look.symbol, look.colorImposed, std::nullopt, TDoubleCoord{0, 0}};
+        areaLook.fillBackground = FFillBackGround;
+        if (FDrawBorder)
+            areaLook.border = BorderPen(FBorderColor, FBorderSymbol);
         PaintArea(*GetDevice(), *area, areaLook, *symbols_, FRect);
     }
 }

@@ -56,6 +56,13 @@ private:
 /// dashed with one and two dots, the rest full. A line's loop mark is drawn at its reference point.
 class TKavonLineInterpret : public TKavonInterpret {
     KIB_CLASS(TKavonLineInterpret, TKavonInterpret)
+public:
+    /// Hairlines in place of the symbols.
+    bool FSimpleLines = false;
+    /// Marks the vertices, in the line's colour unless UseLinePointsColor is set.
+    bool FLinePoints = false;
+    TColor FLinePointsColor = clBlack;
+    bool FUseLinePointsColor = false;
 
 protected:
     const ClassInfo& GetElementClass() const override;
@@ -85,6 +92,12 @@ private:
 /// Symbol codes are those of AreaLook. The hatches of neighbours line up.
 class TKavonAreaInterpret : public TKavonInterpret {
     KIB_CLASS(TKavonAreaInterpret, TKavonInterpret)
+public:
+    bool FDrawBorder = false;
+    TColor FBorderColor = clBlack;
+    /// The width code of BorderPen.
+    int FBorderSymbol = 0;
+    bool FFillBackGround = false;
 
 protected:
     const ClassInfo& GetElementClass() const override;

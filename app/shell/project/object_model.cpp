@@ -131,7 +131,7 @@ void ObjectModelFiles::SaveMaps(const QString& projectFile) const
         return;
     }
     // The maps let go of the data that they show, so that only their definitions are written.
-    maps->Clear();
+    maps->SetPropertyBooleanByName("ClearIt", true);
     const auto refill = qScopeGuard([maps] { maps->SetPropertyBooleanByName("Reset", true); });
     SaveWithoutMarker(*maps, ChangeFileExt(projectFile, ".ZMP"));
 }

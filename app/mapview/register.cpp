@@ -1,0 +1,14 @@
+#include "app/mapview/register.h"
+
+#include "app/mapview/register_content.h"
+#include "app/shell/register.h"
+
+namespace kib {
+
+void RegisterMapView()
+{
+    RegisterShell();
+    RegisterMapContent();
+}
+
+} // namespace kib

@@ -1,0 +1,55 @@
+#include "app/mapview/register_content.h"
+
+#include "app/mapview/elements/annotations.h"
+#include "app/mapview/elements/forest_areas.h"
+#include "app/mapview/elements/polyline_device.h"
+#include "app/mapview/interprets/default_script.h"
+#include "app/mapview/interprets/label_interprets.h"
+#include "app/mapview/interprets/note_interprets.h"
+#include "app/mapview/interprets/shape_interprets.h"
+#include "app/mapview/interprets/stratum_interpret.h"
+#include "app/mapview/themes/thematic_maps.h"
+#include "geo/kavon/register.h"
+#include "geo/network/register.h"
+#include "kernel/class_registry.h"
+
+namespace kib {
+namespace {
+
+void RegisterElements()
+{
+    RegisterZarnoClasses<Tgis_UserAreaElement, TTEZPlocha, TTEZBod, TSRFPlocha, TSRFBod, Tgis_LT>();
+    RegisterZarnoClasses<TSystemTextStyle, TParagraphStyle, TFormatedText, TVariableText, TParagraph,
+                         TFormatedTextBlock, TPlainTextBlock>();
+    RegisterZarnoClasses<TGeometryAnnotationCollection, TGeometryAnnotation, TGeometryTextAnnotation,
+                         TAnnotationAbscissa, TAnnotationLostAnchor, TLinkTextElement>();
+    RegisterZarnoClasses<Tgis_Note, Tgis_PointElement, TZarno_BMSymbol, TZarno_SymbolZ, TPolyLine_Device>();
+}
+
+void RegisterInterprets()
+{
+    RegisterZarnoClasses<TUniversalKavonScriptCreator, TGeometryAreaElementInterpret>();
+    RegisterZarnoClasses<Tgis_ForestUnitInterpret, Tgis_LSInterpret, Tgis_OddeleniInterpret,
+                         Tgis_PorostInterpret, Tgis_PorostniSkupinaInterpret, Tgis_UserAreaElementInterpret,
+                         TTezPlochaInterpret, TSRFPlochaInterpret, Tgis_LTInterpret, Tpil_VSInterpret>();
+    RegisterZarnoClasses<Tgis_KatastralElementInterpret, Tgis_KatastrInterpret, Tgis_SkupinaParcelInterpret,
+                         Tgis_ParcelaInterpret, Tgis_ParcelaCastInterpret>();
+    RegisterZarnoClasses<TPolyLineElementInterpret, TAreaElementInterpret, TAreaAsLineInterpret,
+                         TAreaElementInterpretX, TNodeInterpret, TNodeInterpretEx, TNodeInterpretAnal>();
+    RegisterZarnoClasses<TGeneralTextInterpret, TGeneralFormatedTextBlockInterpret,
+                         TGeometryTextAnnotationInterpret, TGis_NoteInterpret, TGis_NoteInterpret_Selected>();
+}
+
+} // namespace
+
+void RegisterMapContent()
+{
+    RegisterKavon();
+    RegisterAmvik();
+    RegisterElements();
+    RegisterInterprets();
+    RegisterZarnoClasses<TThematicMapEntity, TThematicMaps, TThematicMap, TThematicLayer, TThematicConnection,
+                         TMapProfile>();
+}
+
+} // namespace kib
