@@ -99,6 +99,8 @@ void TZarnoSaver::DoIt()
         return;
     const BusyCursor busy;
     const ProgressOnlyScope progressOnly;
+    // Getters that interpret a field give the field itself, as loading will need it.
+    const RestoringScope restoring;
     std::optional<ProgressScope> progress;
     auto* tree = As<TEntity>(root);
     if (const int count = tree ? tree->GetWholeCount() : 1; count > kGaugeStep) {
@@ -213,7 +215,6 @@ const TZarnoSaver::StoredClass& TZarnoSaver::CheckClass(const ClassInfo& element
         PostProtocolLine(elementClass.Name() + " - Unknown class !");
         RegisterZarnoClass(elementClass);
     }
-    const RestoringScope restoring;
     const Owned<TElement> fresh = elementClass.CanCreate() ? elementClass.New() : nullptr;
     for (const PropertyInfo* property : elementClass.Properties()) {
         if (!property->stored)

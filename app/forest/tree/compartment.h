@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/forest/tree/stand.h"
+
+namespace kib {
+
+/// A sub-compartment, known by a letter.
+class TDilec : public TLesniSlozenyPrvek {
+    KIB_CLASS(TDilec, TLesniSlozenyPrvek)
+
+public:
+    TOddeleni* OwnerOddeleni() const;
+    /// "ODD 12a" and "12a".
+    QString CeleOznaceni() const;
+    QString CeleOznaceniKratce() const;
+    const CellNames& MarkedCells() const override;
+    Owned<TDilec> KopieDilce();
+    /// Marks it and all below it.
+    void NastavBylEditovan();
+
+    QString FDIL;
+    void SetDIL(const QString& letter);
+
+    TPorostMN* PorostMN() { return Part(FPorostMN); }
+    TPorostMN* SmazanyPorostMN() { return DeletedPart(FSmazanyPorostMN); }
+    std::vector<TPorost*> Stands() const { return ItemsOf(FPorostMN); }
+    TPorost* PorostJmenem(const QString& designation) { return PorostMN()->prvekDleJmena(designation); }
+    void PresunDoSmazPorost(TPorost* stand);
+    int pocetSkupBzlJpOst() const { return SumOf(Stands(), &TPorost::pocetSkupBzlJpOst); }
+
+private:
+    Ref<TPorostMN> FPorostMN;
+    Ref<TPorostMN> FSmazanyPorostMN;
+};
+
+class TDilecMoje : public TDilec {
+    KIB_CLASS(TDilecMoje, TDilec)
+};
+
+KIB_FOREST_SET(TDilecMN, TDilec, "DIL");
+
+/// A compartment, known by a number. It is what is loaded and saved at a time, and what the bulk operations
+/// work on.
+class TOddeleni : public TLesniSlozenyPrvek {
+    KIB_CLASS(TOddeleni, TLesniSlozenyPrvek)
+
+public:
+    /// Unlike the other levels it does not start as new, so its deleted children are kept for the storage.
+    TOddeleni() { FPuvodni_oznaceni = "-1"; }
+
+    TLHC* OwnerLHC() const { return Unit(); }
+    Owned<TOddeleni> KopieOddeleni();
+    /// Marks it and all below it.
+    void NastavBylEditovan();
+
+    int FODD = 0;
+    void SetODD(int number);
+    bool FUlozeno = false;
+    /// Whether its last transformation by owners failed.
+    bool FchybaVTransformaci = false;
+
+    TDilecMN* DilecMN() { return Part(FDilecMN); }
+    TDilecMN* SmazanyDilecMN() { return DeletedPart(FSmazanyDilecMN); }
+    TDilec* DilecJmenem(const QString& letter) { return DilecMN()->prvekDleJmena(letter); }
+    void PresunDoSmazDilec(TDilec* subCompartment);
+
+    // Everything of one level below it, in order.
+    std::vector<TDilec*> SubCompartments() const { return ItemsOf(FDilecMN); }
+    std::vector<TPorost*> Stands() const { return Gather(SubCompartments(), &TDilec::Stands); }
+    std::vector<TLesniPlosnyPrvek*> Parts() const { return Gather(Stands(), &TPorost::Parts); }
+    std::vector<TPorostniSkupina*> Groups() const { return Gather(Stands(), &TPorost::Groups); }
+    std::vector<TEtaz*> Storeys() const { return Gather(Groups(), &TPorostniSkupina::Storeys); }
+    std::vector<TDrevina*> Rows() const { return Gather(Storeys(), &TEtaz::Rows); }
+
+    TPorost* PosledniPorostVOddeleni() const;
+    int pocetSkupBzlJpOst() const { return SumOf(Stands(), &TPorost::pocetSkupBzlJpOst); }
+    /// The first stand's organisational levels as one number.
+    int Id_z_Orgur() const;
+
+    /// The value that covers the largest area of its groups.
+    QString Prevladajici_SLT() const { return PrevailingSiteSet(Groups()); }
+    QString Prevladajici_LT() const { return PrevailingForestType(Groups()); }
+    int Prevladajici_LVS() const { return PrevailingZone(Groups()); }
+    int Prevladajici_CIL_HS() const { return PrevailingTargetSet(Groups()); }
+
+    /// Makes the first element of each level current, down to the groups; a sub-compartment or a stand that
+    /// is missing is created as "-". The second form looks only at the first sub-compartment and its first
+    /// stand.
+    void NastavNeboVytvorPrvniPorost();
+    void NastavNeboVytvorPrvniPorost1();
+
+    /// Creates the non-stand area of that number, and the levels above it, unless they are there. An empty
+    /// letter or stand means the first. The second form creates stand groups too.
+    void DoplnBezlJinOSTKdyzNeni(const QString& letter, const QString& stand, const QString& part);
+    void DoplnPorSkupBezlJinOSTKdyzNeni(const QString& letter, const QString& stand, const QString& part);
+
+    void zmenitJenVek(int years);
+    void doplnPodil_TO_P();
+    /// Notes in each storey which of its areas equal the group's, and so are to follow it.
+    void nastavZdaMenitPlochy();
+    /// Appends to each stand's note the description of its sub-compartment.
+    void doplnTLHPopisyPorostu(TOwPopisTextMN* descriptions);
+
+private:
+    TDilec& FindOrAddSubCompartment(const QString& letter);
+
+    Ref<TDilecMN> FDilecMN;
+    Ref<TDilecMN> FSmazanyDilecMN;
+};
+
+class TOddeleniMoje : public TOddeleni {
+    KIB_CLASS(TOddeleniMoje, TOddeleni)
+};
+
+KIB_FOREST_SET(TOddeleniMN, TOddeleni, "ODD");
+
+} // namespace kib
