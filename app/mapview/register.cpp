@@ -1,6 +1,7 @@
 #include "app/mapview/register.h"
 
 #include "app/mapview/register_content.h"
+#include "app/mapview/window/register.h"
 #include "app/shell/register.h"
 
 namespace kib {
@@ -9,6 +10,7 @@ void RegisterMapView()
 {
     RegisterShell();
     RegisterMapContent();
+    RegisterMapWindow();
 }
 
 } // namespace kib

@@ -1,7 +1,6 @@
 #include "app/shell/tool_groups/extended_form_tool.h"
 
 #include "app/shell/interaction/frame_tool.h"
-#include "app/shell/tool_groups/tool_group.h"
 #include "platform/core/collation.h"
 
 #include <QMenu>

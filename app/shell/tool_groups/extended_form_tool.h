@@ -3,12 +3,11 @@
 #include "app/shell/forms/form_tool.h"
 #include "app/shell/main_tool/task_bars.h"
 #include "app/shell/tool_groups/extended_form.h"
+#include "app/shell/tool_groups/tool_group.h"
 
 namespace kib {
 
-class TExtendedToolGroup;
 class TFrameSelector;
-class TMenuGroup;
 
 /// A window that hosts interactive tools. They stand in tool groups, and one tool of one group is the active
 /// one, which gets the window's events first.
