@@ -267,6 +267,8 @@ void TGraphicForm::SetInput(TElement* input)
     if (GetInput())
         FreeElement(GetInput());
     Inherited::SetInput(envelope);
+    if (TTool* active = GetActiveTool())
+        active->SetInput(envelope);
 }
 
 void TGraphicForm::ChangeThematic(TElement* map)
@@ -296,6 +298,8 @@ void TGraphicForm::FitViewTo(TElement* element)
     if (!projection || !bounds || !bounds->IsValid())
         return;
 
+    // The window may have a size that the device has not been told of yet.
+    GetDevice()->SetupPage();
     // No scale fits a single point.
     if (bounds->MinX == bounds->MaxX && bounds->MinY == bounds->MaxY)
         projection->SetCenterPoint({bounds->MinX, bounds->MinY});

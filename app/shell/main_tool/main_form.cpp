@@ -25,7 +25,6 @@ namespace kib {
 
 namespace {
 
-constexpr QRect kDesignedPlace(60, 40, 1100, 720);
 const QString kSection = "MainForm";
 
 /// Holds the menu bar and the status line, which shows the hints of the commands.
@@ -312,7 +311,9 @@ bool TMainForm::CloseQuery()
 
 void TMainForm::ReadPlace()
 {
-    QRect place = kDesignedPlace;
+    // At first it takes most of the screen, whatever size that has.
+    QRect place = screen()->availableGeometry();
+    place -= QMargins(place.width(), place.height(), place.width(), 2 * place.height()) / 24;
     try {
         const IniFile ini(iniFileName_);
         place = {ini.ReadInteger(kSection, "Left", place.x()), ini.ReadInteger(kSection, "Top", place.y()),

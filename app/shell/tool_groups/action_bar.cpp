@@ -106,7 +106,8 @@ void ActionBar::NewSeparator(bool divider)
     if (!bar_)
         return;
     auto* line = new QFrame;
-    line->setFrameStyle(divider ? QFrame::VLine | QFrame::Sunken : int(QFrame::NoFrame));
+    line->setFrameStyle(divider ? QFrame::VLine : QFrame::NoFrame);
+    line->setForegroundRole(QPalette::Mid);
     line->setFixedSize(kSeparatorWidth, GetImageSize().height());
     auto* separator = new QWidgetAction(bar_);
     separator->setDefaultWidget(line);

@@ -74,7 +74,12 @@ TExtendedZARNO_Form::~TExtendedZARNO_Form()
 
 void TExtendedZARNO_Form::SetClient(QWidget* client)
 {
-    frame_->setCentralWidget(client);
+    auto* border = new QFrame;
+    border->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(border);
+    layout->setContentsMargins({});
+    layout->addWidget(client);
+    frame_->setCentralWidget(border);
 }
 
 void TExtendedZARNO_Form::DockToolBar(QToolBar& bar, TAlign side)
@@ -90,10 +95,9 @@ void TExtendedZARNO_Form::DockToolBar(QToolBar& bar, TAlign side)
 
     if (side == TAlign::alBottom) {
         bar.setOrientation(Qt::Horizontal);
-        bar.setStyleSheet("QToolBar { border: none; padding: 0 }");
+        bar.layout()->setContentsMargins({});
         statusBar_->addPermanentWidget(&bar);
     } else {
-        bar.setStyleSheet({});
         // Buttons with captions need a row to themselves.
         if (bar.toolButtonStyle() != Qt::ToolButtonIconOnly)
             frame_->addToolBarBreak(AreaOf(side));

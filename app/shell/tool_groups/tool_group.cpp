@@ -11,9 +11,23 @@ namespace kib {
 
 namespace {
 
+/// Has no edges of its own, so that neighbouring bars read as one.
+class PlainToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        // One that can be moved must show its grip.
+        if (isMovable())
+            QToolBar::paintEvent(event);
+    }
+};
+
 QToolBar* NewToolBar(const QString& groupName, QWidget& form)
 {
-    auto* bar = new QToolBar(&form);
+    auto* bar = new PlainToolBar(&form);
     bar->setObjectName("tb_" + groupName);
     bar->setMovable(false);
     bar->setIconSize({24, 24});
