@@ -1,6 +1,7 @@
 #include "app/forest/register.h"
 
 #include "app/codelists/register.h"
+#include "app/forest/computations.h"
 #include "app/forest/tree/all.h"
 #include "kernel/class_registry.h"
 
@@ -19,6 +20,7 @@ void RegisterForest()
                          TZalesneniMN>();
     RegisterZarnoClasses<TKategorie1, TKategorie1MN, TZvlSt, TZvlStMN, TOrg_Uroven, TOrg_UrovenMN,
                          TNasobny_LongInt, TNasobny_LongIntMN, TNasobny_Vlastnik, TNasobny_VlastnikMN>();
+    RegisterComputations();
 }
 
 } // namespace kib

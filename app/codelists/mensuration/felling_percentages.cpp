@@ -121,15 +121,6 @@ int InterpolatedThinning(int table, int stocking, int age)
                        10.0);
 }
 
-int AdjustedForSmallShare(int percentage, SmallShareClass smallShare, bool spareValuable)
-{
-    if (smallShare == Double)
-        return std::min(percentage * 2, 100);
-    if (smallShare == None || !spareValuable)
-        return percentage;
-    return percentage / (smallShare == Third ? 3 : 2);
-}
-
 } // namespace
 
 int ProcentoTOzTabulky(int age, int rotation, int regenerationPeriod)
@@ -169,6 +160,15 @@ int SkupinaDreviny(const QString& species)
 SmallShareClass SmallShareClassOf(const QString& species)
 {
     return Find(species).smallShare;
+}
+
+int AdjustedForSmallShare(int percentage, SmallShareClass smallShare, bool spareValuable)
+{
+    if (smallShare == Double)
+        return std::min(percentage * 2, 100);
+    if (smallShare == None || !spareValuable)
+        return percentage;
+    return percentage / (smallShare == Third ? 3 : 2);
 }
 
 int SpoctiProcentoTV(const QString& species, int stocking, int age, bool spareValuable, QChar siteLetter,

@@ -23,6 +23,7 @@ int SkupinaDreviny(const QString& species);
 /// How a species is thinned where it is a small admixture: valuable ones are spared, weed trees cut harder.
 enum class SmallShareClass { None, Third, Half, Double };
 SmallShareClass SmallShareClassOf(const QString& species);
+int AdjustedForSmallShare(int percentage, SmallShareClass smallShare, bool spareValuable);
 
 /// The thinning percentage of a species in a storey, interpolated between decades; 99 for a species without
 /// a table. `siteLetter` is the second character of the forest type, which stands in for a site index of 0.

@@ -2,6 +2,7 @@
 
 #include "app/forest/base/forest_set.h"
 #include "app/forest/tree/fwd.h"
+#include "kernel/reflection/class_info.h"
 
 namespace kib {
 

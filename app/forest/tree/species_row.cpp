@@ -5,6 +5,7 @@
 #include "app/codelists/support/designations.h"
 #include "app/codelists/tables/lookups.h"
 #include "app/forest/base/bark_switch.h"
+#include "app/forest/stock/row_stock.h"
 #include "app/forest/tree/publishing.h"
 #include "app/forest/tree/storey.h"
 #include "platform/core/numbers.h"
@@ -245,6 +246,11 @@ void TDrevina::SetOBJ_SOUS(int volume)
 {
     const int stock = GetDR_ZAS_CEL();
     FPROC_SOUS = stock == 0 ? 0 : RoundToInt(double(volume) / stock * 100);
+}
+
+void TDrevina::TakeTableStock()
+{
+    FZAS_TAB_HA2 = VypoctenaTabulkovaZasoba(*this);
 }
 
 int TDrevina::ThinnedDiameter(double fraction) const

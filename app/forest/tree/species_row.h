@@ -48,7 +48,6 @@ public:
     /// The percentage of dead standing trees.
     int FPROC_SOUS = 0;
     double FPLOCHA_DREVINY = 0;
-    double fZAKM_DRV = 0;
     /// The share before a recomputation.
     int FVolny = 0;
 
@@ -142,6 +141,9 @@ public:
     TPoskozeniMN* SmazanyPoskozeniMN() { return DeletedPart(FSmazanyPoskozeniMN); }
     std::vector<TPoskozeni*> Damages() const { return ItemsOf(FPoskozeniMN); }
     void PresunDoSmazPoskozeni(TPoskozeni* record);
+
+protected:
+    void TakeTableStock() override;
 
 private:
     int StoreyAge() const;

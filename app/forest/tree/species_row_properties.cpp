@@ -1,3 +1,6 @@
+#include "app/forest/stock/increments.h"
+#include "app/forest/stock/row_fellings.h"
+#include "app/forest/stock/row_stock.h"
 #include "app/forest/tree/publishing.h"
 #include "app/forest/tree/species_row.h"
 #include "app/forest/tree/storey.h"
@@ -7,8 +10,6 @@ namespace kib {
 namespace {
 
 using Row = TDrevina;
-
-const QString kThinningCells[] = {"N_ProcentoTV", "N_ObjemHaTV", "DR_TV"};
 
 void PublishVolume(Publisher<Row>& p, const char* name, int Row::*volume)
 {
@@ -47,6 +48,7 @@ void PublishMensuration(Publisher<Row>& p)
      }).NotStored();
     p.Computed("DR_KOD", &Row::DR_KOD);
     p.Field("ZAST", &Row::FZAST);
+    p.Computed("ZAKM_DRV", ZAKM_DRV);
     p.Field("TLOUSTKA", &Row::FTLOUSTKA);
     p.Field("VYSKA", &Row::FVYSKA);
     PublishInterpreted(p, "BON_A", &Row::FBON_A, &Row::SetBON_A, &Row::FBON_A);
@@ -60,6 +62,9 @@ void PublishMensuration(Publisher<Row>& p)
     PublishVolume(p, "DR_ZAS_CEL", &Row::FDR_ZAS_CEL2);
     p.Field("POCET_KMENU", &Row::FPOCET_KMENU);
     p.Field("VYCETNI_ZAKLADNA", &Row::FVYCETNI_ZAKLADNA);
+    p.Computed("POCET_KMENUVypocteny", POCET_KMENUVypocteny);
+    p.Computed("VYCETNI_ZAKLADNATabul", VYCETNI_ZAKLADNATabul);
+    p.Computed("VYCETNI_ZAKLADNATabulPoNovu", VYCETNI_ZAKLADNATabulPoNovu);
 }
 
 void PublishQuality(Publisher<Row>& p)
@@ -77,6 +82,9 @@ void PublishQuality(Publisher<Row>& p)
         return IsBlank(row.FDR_PUVOD) ? QString()
                                       : CodeName(row, CodeTable::TB_puvod, TrimControls(row.FDR_PUVOD));
     });
+    p.Computed("HMOT", HMOT);
+    p.Computed("HMOT_vratTab1", HMOT_vratTab1);
+    p.Computed("HMOT_XML", [](Row& row) { return ExchangeNumber(HMOT(row), 2); });
     PublishInterpreted(p, "IMISE", &Row::GetIMISE, &Row::SetIMISE, &Row::FIMISE);
     p.Computed("IMISE_nazev", ImmissionName);
     p.Field("PROC_SOUS", &Row::FPROC_SOUS);
@@ -114,6 +122,11 @@ void PublishFellings(Publisher<Row>& p)
     p.Property("BarvaTV", ThinningColors, SetThinningColors).NotStored();
     p.Computed("PrumerTloustTV",
                [](Row& row) { return row.ThinnedDiameter(double(row.GetDR_TV()) / row.GetDR_ZAS_CEL()); });
+    p.Computed("PrumerTloustTVzeSpoctenehoProcentaTV", PrumerTloustTVzeSpoctenehoProcentaTV);
+    p.Computed("KontrolniN_ObjemHaTV", KontrolniN_ObjemHaTV);
+    p.Computed("SpocteneN_ProcentoTV", SpocteneN_ProcentoTV);
+    p.Computed("SpocteneN_ObjemHaTV", SpocteneN_ObjemHaTV);
+    p.Computed("SpocteneDR_TV", SpocteneDR_TV);
     p.Field("ZpZadTV", &Row::FZpZadTV);
     p.Field("TV_STAV_ZPRAC", &Row::FTV_STAV_ZPRAC);
     p.Field("ZpZadTO", &Row::FZpZadTO);
@@ -147,6 +160,83 @@ void PublishTexts(Publisher<Row>& p)
     p.Computed("Jehlicnaty", &Row::Jehlicnaty);
 }
 
+void PublishReducedAreas(Publisher<Row>& p)
+{
+    p.Computed("RedukovanaPlochaDrDleZasoby", RedukovanaPlochaDrDleZasoby);
+    p.Computed("ZastoupenizRedukPl", ZastoupenizRedukPl);
+    p.Computed("RedukovanaPlochaDrevT0", RedukovanaPlochaDrevT0);
+    p.Computed("RedukovanaPlocha", RedukovanaPlocha);
+    p.Computed("VypoctenaTabulkovaZasoba", VypoctenaTabulkovaZasoba);
+    p.Computed("VypoctenaTabulkovaZasobaPoNovu", VypoctenaTabulkovaZasobaPoNovu);
+}
+
+/// A view of a text that is stored before it. Restoring the view too would overwrite the text.
+template <class Getter, class Method>
+void PublishEntryMethod(Publisher<Row>& p, const char* name, Getter getter, void (*setter)(Row&, Method))
+{
+    p.Property(name, getter, [setter](Row& row, Method method) {
+        if (!IsRestoringProperties())
+            setter(row, method);
+    });
+}
+
+void PublishTableStocks(Publisher<Row>& p)
+{
+    p.Computed("VypoctenaDR_ZAS_HAzTabulek", VypoctenaDR_ZAS_HAzTabulek);
+    p.Computed("VypoctenaDR_ZAS_HAzTabulekPoNovu", VypoctenaDR_ZAS_HAzTabulekPoNovu);
+    p.Computed("KontrolniDR_ZAS_HADleETAZ_PS", KontrolniDR_ZAS_HADleETAZ_PS);
+    p.Computed("VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS", VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS);
+    p.Computed("VypoctenaDR_ZAS_CELzTabulekDleETAZ_PSponovu", VypoctenaDR_ZAS_CELzTabulekDleETAZ_PSponovu);
+    p.Computed("KontrolniDR_ZAS_CEL", KontrolniDR_ZAS_CEL);
+    PublishEntryMethod(p, "ZpZadZasT", ZpZadZasT, SetZpZadZasT);
+    PublishEntryMethod(p, "ZpZadTVT", ZpZadTVT, SetZpZadTVT);
+}
+
+void PublishIncrements(Publisher<Row>& p)
+{
+    p.Computed("BeznyPrirTab", [](Row& row) { return TableIncrements(row).current; });
+    p.Computed("CPPTab", [](Row& row) { return TableIncrements(row).totalMean; });
+    p.Computed("PMPTab", [](Row& row) { return TableIncrements(row).meanAtRotation; });
+    p.Computed("BeznyPrirSkut", BeznyPrirSkut);
+    p.Computed("CPPSkut", CPPSkut);
+    p.Computed("PMPSkut", PMPSkut);
+    p.Alias("DR_CPP", "CPPSkut");
+    p.Alias("DR_PMP", "PMPSkut");
+    PublishInterpreted(p, "DR_CBP", GetDR_CBP, &Row::FDR_CBP, &Row::FDR_CBP);
+}
+
+/// The twin "...ed" of a property, which writes only a new value, and then marks the row edited.
+template <class V>
+void PublishEditingTwin(Publisher<Row>& p, const QString& name)
+{
+    const QString original = name.chopped(2);
+    const auto get = [original](Row& row) { return TraitsOf<V>::From(row.GetPropertyByName(original)); };
+    const auto set = [=](Row& row, V value) {
+        if (value == get(row))
+            return;
+        row.SetPropertyByName(original, ToValue(value));
+        row.SetBylEditovan(true);
+    };
+    p.Property(name, get, set).NotStored();
+}
+
+void PublishStockWriters(Publisher<Row>& p)
+{
+    for (const char* name : {"DR_ZAS_TABed", "DR_ZAS_HAed", "DR_ZAS_CELed", "POCET_KMENUed"})
+        PublishEditingTwin<int>(p, name);
+    PublishEditingTwin<double>(p, "VYCETNI_ZAKLADNAed");
+
+    const auto setFromInventory = [](Row& row, int perHectare) {
+        row.SetVolume(&Row::FDR_ZAS_HA2, perHectare);
+        for (const char* cell : {"ZAST_VOQ", "DR_ZAS_CEL_VOQ", "POCET_KMENU_VOQ", "VYCETNI_ZAKLADNA_VOQ"})
+            row.SetBarva(cell, clInfoBk);
+    };
+    p.Property("DR_ZAS_HA_VOQ", &Row::GetDR_ZAS_HA, setFromInventory).NotStored();
+    p.Alias("DR_ZAS_CEL_VOQ", "DR_ZAS_CEL");
+    p.Alias("POCET_KMENU_VOQ", "POCET_KMENU");
+    p.Alias("VYCETNI_ZAKLADNA_VOQ", "VYCETNI_ZAKLADNA");
+}
+
 } // namespace
 
 KIB_PUBLISH(TDrevina, "E_LesOdd")
@@ -155,19 +245,24 @@ KIB_PUBLISH(TDrevina, "E_LesOdd")
     PublishQuality(p);
     PublishFellings(p);
     PublishTexts(p);
+    PublishReducedAreas(p);
     p.Computed("PoskozeniMN", &Row::PoskozeniMN);
     p.Computed("SmazanyPoskozeniMN", &Row::SmazanyPoskozeniMN);
     p.Computed("Poskozeni", [](Row& row) { return row.PoskozeniMN()->GetAktualniPrvek(); });
     p.Computed("CeleOznaceni", &Row::CeleOznaceni);
+    PublishTableStocks(p);
+    PublishIncrements(p);
     p.Field("ffDR_CBP", &Row::FDR_CBP);
     p.Computed("StihlKoef",
                [](Row& row) { return row.FTLOUSTKA > 0 ? double(row.FVYSKA) / row.FTLOUSTKA : 1; });
     p.Computed("VyskaAVekVPoradku", &Row::VyskaAVekVPoradku);
     p.Field("Volny", &Row::FVolny);
+    PublishStockWriters(p);
     p.Field("ZDR_REP", &Row::FZDR_REP);
     p.Field("HK", &Row::FHK);
     p.Field("JedinaProTO_P", &Row::FJedinaProTO_P);
     p.Field("JedinaProTV_P", &Row::FJedinaProTV_P);
+    p.Computed("DR_ZAS_CELzeZASTaZAKM", DR_ZAS_CELzeZASTaZAKM);
     p.Computed("MamodrouBarvuVZasobach", &Row::MamodrouBarvuVZasobach);
     p.Computed("MamodrouBarvuVProbirkach", [](Row&) { return false; });
     p.Computed("SpocteneDR_TO", [](Row& row) {

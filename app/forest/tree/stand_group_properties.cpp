@@ -1,3 +1,5 @@
+#include "app/forest/areas/group_areas.h"
+#include "app/forest/areas/intervention_areas.h"
 #include "app/forest/tree/publishing.h"
 #include "app/forest/tree/stand.h"
 
@@ -49,6 +51,8 @@ void PublishDesignationAndSite(Publisher<Group>& p)
 
 void PublishAreasAndNote(Publisher<Group>& p)
 {
+    PublishInterpreted(p, "PSK_P", &Group::GetPlocha, SetPSK_P, &Group::FPlocha);
+    p.Property("PSK_P_VOQ", &Group::GetPlocha, SetPSK_P_VOQ).NotStored();
     p.Property("PSK_P_XML", AreaText, SetAreaText).NotStored();
     p.Property("PSK_P0_XML", MapAreaText, SetMapAreaText).NotStored();
     p.Property("PSK_V_XML", OfficialAreaText, SetOfficialAreaText).NotStored();
@@ -63,11 +67,26 @@ void PublishAreasAndNote(Publisher<Group>& p)
     p.Computed("PocetRadkuProPlanPece", CarePlanRows);
     p.Computed("MAJ_KOD", &Group::MAJ_KOD);
     p.Computed("MAJ_DRUH", &Group::MAJ_DRUH);
+    p.Computed("CelZakmZEtazi", CelZakmZEtazi);
+    p.Computed("Zakm_PSK", Zakm_PSK);
+    p.Alias("Zakm_PSK_XML", "Zakm_PSK");
     p.Computed("CeleOznaceni", &Group::CeleOznaceni);
     p.Computed("CeleOznaceniKratce", &Group::CeleOznaceniKratce);
     p.Computed("Ozn", &Group::FPSK);
+    p.Command("PSK_KVAL_Vypocet", SetPSK_KVAL_Vypocet);
+    p.Command("PSK_KVAL_BezVypoctu", SetPSK_KVAL_BezVypoctu);
+    p.Computed("PSK_PzEtaz_PP", PSK_PzEtaz_PP);
     p.Field("SRAFA", &Group::FSRAFA);
+    p.Property("Skup_TO_P", GetSkup_TO_P, SetSkup_TO_P).NotStored();
+    p.Property("Skup_TV_P", GetSkup_TV_P, SetSkup_TV_P).NotStored();
+    p.Property("Skup_PRO_P", GetSkup_PRO_P, SetSkup_PRO_P).NotStored();
+    p.Property("Skup_TV_PRO_P", GetSkup_TV_PRO_P, SetSkup_TV_PRO_P).NotStored();
+    p.Property(
+         "Skup_PomRek_DomVyst", [](Group&) { return 0.0; }, SetSkup_PomRek_DomVyst)
+        .NotStored();
     p.Field("ZPUSOB_P0135", &Group::FZPUSOB_P0135);
+    p.Property("Pl_Zasahu_P0135", GetPl_Zasahu_P0135, SetPl_Zasahu_P0135).NotStored();
+    p.Property("Pripocti_Pl_P0135", GetPl_Zasahu_P0135, Pripocti_Pl_P0135).NotStored();
     p.Field("Proc_P0135", &Group::FProc_P0135);
     p.Field("ProcTO_P0135", &Group::FProcTO_P0135);
     p.Computed("JePritomenNMD_DTO", &Group::JePritomenNMD_DTO);

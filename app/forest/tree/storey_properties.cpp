@@ -1,4 +1,10 @@
+#include "app/codelists/books/management_sets.h"
+#include "app/codelists/mensuration/sites.h"
 #include "app/codelists/support/designations.h"
+#include "app/forest/planning/ameliorating_share.h"
+#include "app/forest/planning/management_set.h"
+#include "app/forest/stock/storey_fellings.h"
+#include "app/forest/stock/storey_stock.h"
 #include "app/forest/tree/publishing.h"
 #include "app/forest/tree/unit.h"
 #include "platform/core/numbers.h"
@@ -169,6 +175,7 @@ void PublishDescription(Publisher<TEtaz>& p)
         p, "MZDi", [](TEtaz& storey) { return storey.FMZD == -1 ? 0 : storey.FMZD; }, &TEtaz::FMZD,
         &TEtaz::FMZD);
     p.Property("MZDs", &TEtaz::GetMZDs, &TEtaz::SetMZDs);
+    p.Property("MZD_xml", GetMZD_xml, &TEtaz::SetMZDs).NotStored();
     PublishCodeName(p, "HOSP_TV_nazev", CodeTable::TB_tvar, "HOSP_TV");
     PublishCodeName(p, "M_Z_ZASOBY_nazev", CodeTable::TB_ZJZ, "M_Z_ZASOBY");
     p.Property("EtVedle", &TEtaz::FEtVedle, &TEtaz::SetEtVedle);
@@ -211,6 +218,8 @@ void PublishInterventions(Publisher<TEtaz>& p)
     PublishUrgencyForms(p, "TVYB_NAL", &TEtaz::FTVYB_NAL);
     p.Computed("PRO_NALi", [](TEtaz& storey) { return StrToInt(BezMezerNeboNula(storey.FPRO_NAL)); });
     p.Computed("TV_NALi", [](TEtaz& storey) { return StrToInt(BezMezerNeboNula(storey.FTV_NAL)); });
+    p.Property("TV_P_VOQ", &TEtaz::FTV_P, SetTV_P_VOQ).NotStored();
+    p.Property("TO_P_VOQ", &TEtaz::FTO_P, SetTO_P_VOQ).NotStored();
 
     PublishInterpreted(p, "TO_NAL", &TEtaz::GetTO_NAL, &TEtaz::FTO_NAL, &TEtaz::FTO_NAL);
     PublishInterpreted(p, "TO_DUVOD", &TEtaz::GetTO_DUVOD, &TEtaz::FTO_DUVOD, &TEtaz::FTO_DUVOD);
@@ -221,6 +230,7 @@ void PublishInterventions(Publisher<TEtaz>& p)
     p.Computed("ZAL_DRUH_JenomNazev", [](TEtaz& storey) { return BareName(storey, "ZAL_DRUH_nazev"); });
     p.Command("TO_NAL_P0135", KeepingExtreme(&TEtaz::FTO_NAL, std::less()));
     p.Command("TO_ZPUSOB_P0135", KeepingExtreme(&TEtaz::FTO_ZPUSOB, std::greater()));
+    p.Command("TO_P_ZAL", SetTO_P_ZAL);
     p.Computed("PlanovanyZasah", PlannedInterventions);
     p.Computed("ZalesneniDoPece", PlannedAfforestation);
     p.Computed("NalehavostProPlanPece", CarePlanUrgency);
@@ -229,6 +239,10 @@ void PublishInterventions(Publisher<TEtaz>& p)
                           100.0);
     });
     p.Computed("TAG_NPS", NationalParkTag);
+    p.Computed("MZDDleHS", MZDDleHS);
+    p.Computed("MZDzeZales", MZDzeZales);
+    p.Computed("MZDzDrevin", MZDzDrevin);
+    p.Computed("MusiBytMZD", MusiBytMZD);
 }
 
 void PublishAfforestation(Publisher<TEtaz>& p)
@@ -247,7 +261,16 @@ void PublishAfforestation(Publisher<TEtaz>& p)
         static const QHash<QString, QString> kLetters = {{"1", "H"}, {"2", "V"}, {"3", "HP"}, {"5", "P"}};
         return kLetters.value(BezMezer(storey.FZAL_DRUH));
     });
+    p.Property("ZAL_P", &TEtaz::GetZAL_P, SetZAL_P).NotStored();
     p.Computed("ZAL_P_ETAZ", &TEtaz::GetZAL_P);
+    p.Property("ZAL_P_VOQ", GetZAL_P_VOQ, SetZAL_P_VOQ).NotStored();
+    p.Property(
+         "ZAL_P_xml",
+         [](TEtaz& storey) {
+             return storey.GetZAL_P() == 0 ? QString() : ExchangeNumber(storey.GetZAL_P(), 2);
+         },
+         [](TEtaz& storey, const QString& text) { SetZAL_P_VOQ(storey, TextNaReal(text)); })
+        .NotStored();
 }
 
 void PublishSums(Publisher<TEtaz>& p)
@@ -280,6 +303,17 @@ void PublishSums(Publisher<TEtaz>& p)
         });
 }
 
+void PublishStocking(Publisher<TEtaz>& p)
+{
+    p.Property("Etaz_ZAS_CELKRozpocit", &TEtaz::Etaz_ZAS_CELK, SetEtaz_ZAS_CELKRozpocit).NotStored();
+    p.Property("Etaz_ZAS_HARozpocit", &TEtaz::Etaz_ZAS_HA, SetEtaz_ZAS_HARozpocit).NotStored();
+    p.Computed("RedukovanaPlochaT0", RedukovanaPlochaT0);
+    p.Computed("RedukovanaPlochaEtDleZasoby", RedukovanaPlochaEtDleZasoby);
+    p.Computed("PocitaneZakmeneniFlo", PocitaneZakmeneniFlo);
+    p.Computed("PocitaneZakmeneniInt",
+               [](TEtaz& storey) { return RoundToInt(PocitaneZakmeneniFlo(storey)); });
+}
+
 void PublishStates(Publisher<TEtaz>& p)
 {
     const auto sumOverRows = [](int (*term)(TDrevina*)) {
@@ -293,6 +327,15 @@ void PublishStates(Publisher<TEtaz>& p)
     p.Computed("MusiBytDTO", &TEtaz::MusiBytDTO);
     p.Computed("JeIndex_vxyz", &TEtaz::JeIndex_vxyz);
     p.Computed("DruhVykonu", &TEtaz::DruhVykonu);
+    p.Computed("HSdleBeraWinNas", HSdleBeraWinNas);
+    p.Computed("HSdleBeraWinNasStary", HSdleBeraWinNasStary);
+    p.Computed("zasahDlePHS", zasahDlePHS);
+    p.Computed("CIL_HSzHS", [](TEtaz& storey) { return CilHSzKodu(storey.FHS); });
+    p.Computed("CIL_HSzHS_TVL", [](TEtaz& storey) { return KodBezJednotek(storey.FHS); });
+    p.Computed("ProcPodpurDrKtgPhs",
+               [](TEtaz& storey) { return procentoDrevinDleRadkuDrKtgPhs(storey, true); });
+    p.Computed("ProcHlavDrKtgPhs",
+               [](TEtaz& storey) { return procentoDrevinDleRadkuDrKtgPhs(storey, false); });
     p.Field("ChybaHSDlePhs", &TEtaz::FChybaHSDlePhs).NotStored();
     p.Computed("ExistujeJedinaProTO_P", &TEtaz::ExistujeJedinaProTO_P);
     p.Computed("ExistujeJedinaProTV_P", &TEtaz::ExistujeJedinaProTV_P);
@@ -319,6 +362,7 @@ KIB_PUBLISH(TEtaz, "E_LesOdd")
     PublishAfforestation(p);
     p.Computed("CeleOznaceni", &TEtaz::CeleOznaceni);
     PublishSums(p);
+    PublishStocking(p);
     PublishStates(p);
 
     p.Computed("DrevinaMN", &TEtaz::DrevinaMN).Public();

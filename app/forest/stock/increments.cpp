@@ -1,0 +1,52 @@
+#include "app/forest/stock/increments.h"
+
+#include "app/forest/base/bark_switch.h"
+#include "app/forest/stock/computing.h"
+#include "app/forest/stock/row_stock.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+int OnReducedArea(TDrevina& row, int Increments::*increment)
+{
+    return RoundToInt(TableIncrements(row).*increment * RedukovanaPlocha(row));
+}
+
+} // namespace
+
+Increments TableIncrements(TDrevina& row)
+{
+    const TEtaz* storey = row.OwnerEtaz();
+    if (!storey)
+        return {};
+    return HodnotyRustoveTabulky(CodeTableOf(row, CodeTable::TB_RustTab), row.GetDR_ZKR(), storey->FVEK,
+                                 row.FBON_A, storey->FOBMYTI, ZasobyBezKury);
+}
+
+int BeznyPrirSkut(TDrevina& row)
+{
+    return row.GetDR_ZAS_CEL() > 0 ? OnReducedArea(row, &Increments::current) : 0;
+}
+
+int CPPSkut(TDrevina& row)
+{
+    return OnReducedArea(row, &Increments::totalMean);
+}
+
+int PMPSkut(TDrevina& row)
+{
+    return OnReducedArea(row, &Increments::meanAtRotation);
+}
+
+int GetDR_CBP(TDrevina& row)
+{
+    constexpr int kGreatest = 999;
+    const int increment = BeznyPrirSkut(row);
+    if (increment > kGreatest)
+        ShowMessage("Ve dřevině " + row.CeleOznaceni() + " příliš velký CBP.");
+    return std::min(increment, kGreatest);
+}
+
+} // namespace kib
