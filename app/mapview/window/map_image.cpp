@@ -68,8 +68,10 @@ void MapImage::Post(int code, TMouseButton button, TShiftState shift, QPoint pos
 
 void MapImage::mousePressEvent(QMouseEvent* event)
 {
-    if (drag_ == Drag::None)
-        Post(tm_MouseDown, ToMouseButton(event->button()), ShiftState(*event), event->pos());
+    if (drag_ != Drag::None)
+        return;
+    pressedAt_ = event->pos();
+    Post(tm_MouseDown, ToMouseButton(event->button()), ShiftState(*event), pressedAt_);
 }
 
 void MapImage::mouseMoveEvent(QMouseEvent* event)
@@ -79,16 +81,26 @@ void MapImage::mouseMoveEvent(QMouseEvent* event)
     if (drag_ != Drag::None && !held)
         EndDrag(event->pos());
 
-    if (drag_ != Drag::None) {
-        drag_ = Drag::Moved;
-        return Post(tm_DragOver, TMouseButton::mbLeft, dragShift_, event->pos());
-    }
+    if (drag_ != Drag::None)
+        return DragOver(event->pos());
     Post(tm_MouseMove, TMouseButton::mbLeft, ShiftState(*event), event->pos());
-    if (held) {
-        drag_ = Drag::Started;
-        dragShift_ = ShiftState(*event);
-        Post(tm_StartDrag, TMouseButton::mbLeft, dragShift_, {});
+    if (!held)
+        return;
+
+    drag_ = Drag::Started;
+    dragShift_ = ShiftState(*event);
+    Post(tm_StartDrag, TMouseButton::mbLeft, dragShift_, {});
+    // The window system merges the moves of a quick hand, and this one may be the whole drag.
+    if ((event->pos() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        DragOver(pressedAt_);
+        DragOver(event->pos());
     }
+}
+
+void MapImage::DragOver(QPoint position)
+{
+    drag_ = Drag::Moved;
+    Post(tm_DragOver, TMouseButton::mbLeft, dragShift_, position);
 }
 
 void MapImage::mouseReleaseEvent(QMouseEvent* event)

@@ -43,11 +43,13 @@ private:
     enum class Drag { None, Started, Moved };
 
     void Post(int code, TMouseButton button, TShiftState shift, QPoint position) const;
+    void DragOver(QPoint position);
     void EndDrag(QPoint position);
 
     Ref<TInterfaceTool> tool_;
     Ref<TBitmapDevice> device_;
     Drag drag_ = Drag::None;
+    QPoint pressedAt_;
     TShiftState dragShift_;
     TCursor restingCursor_ = crDefault;
     /// False from the loss of the focus until the end of the next click.

@@ -220,6 +220,12 @@ TEST_F(MapWindowTest, ViewersPanZoomAndCentre)
     EXPECT_NE(ColorAt(At(5, 5)), Qt::white);
     EXPECT_EQ(ColorAt(At(-5, 5)), Qt::white);
 
+    // A quick drag arrives as a single move.
+    MouseDown(At(0, 0));
+    MouseMove(At(-60, 0));
+    MouseUp(At(-60, 0));
+    ExpectCenter(At(30, 20));
+
     Choose("ZOOM");
     Click(At(40, 10));
     ExpectCenter(At(40, 10));
