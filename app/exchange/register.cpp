@@ -1,19 +1,26 @@
 #include "app/exchange/register.h"
 
+#include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
 #include "app/exchange/xml/xsd_loader.h"
+#include "app/geomtools/register.h"
+#include "app/shell/register.h"
+#include "geo/kavon/register.h"
 #include "kernel/class_registry.h"
-#include "kernel/register.h"
 
 namespace kib {
 
 void RegisterExchange()
 {
-    RegisterKernel();
+    RegisterKavon();
+    RegisterShell();
+    RegisterGeomTools();
+
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
+    RegisterZarnoClasses<TLHC_XMLLoader>();
 }
 
 } // namespace kib

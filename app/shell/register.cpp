@@ -5,8 +5,10 @@
 #include "app/shell/dialogs/project_dialog.h"
 #include "app/shell/dialogs/project_intro_dialog.h"
 #include "app/shell/dialogs/script_choice.h"
+#include "app/shell/dialogs/script_prompts.h"
 #include "app/shell/forms/control_tool.h"
 #include "app/shell/forms/zarno_frame.h"
+#include "app/shell/interaction/forest_model_selector.h"
 #include "app/shell/interaction/frame_tool.h"
 #include "app/shell/main_tool/main_commands.h"
 #include "app/shell/main_tool/main_tool.h"
@@ -35,6 +37,7 @@ void RegisterShell()
     RegisterZarnoClasses<TTaskForm, TTaskModel, TTaskModelEntity, TGroup>();
     RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
                          TLHCProjectManager, TChooseScript>();
+    RegisterZarnoClasses<TForestModelSelector, TChooseFile, TAskUser, TTellUser>();
     RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();
     RegisterZarnoClasses<TProgressMonitor, TProcessMonitor, TMemoFormDevice, TTextFileDevice>();
     RegisterZarnoClasses<TVersionInfoElement, TStatLayerInfo, TStatLayerInfos>();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "kernel/tool.h"
+
+/// How the scripts behind menu commands talk to the user.
+namespace kib {
+
+/// `ChooseFile(caption, filter, proposedName)` gives the path of an existing file, or nothing if the user
+/// cancels. With a `DefaultExtension` it asks for a file to write.
+class TChooseFile : public TResultTool {
+    KIB_CLASS(TChooseFile, TResultTool)
+
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override
+    {
+        return {"Caption", "Filter", "FileName", "DefaultExtension"};
+    }
+
+private:
+    QString FCaption;
+    QString FFilter;
+    QString FFileName;
+    QString FDefaultExtension;
+};
+
+/// `AskUser(text)` gives "true" for "Ano", and else "false".
+class TAskUser : public TResultTool {
+    KIB_CLASS(TAskUser, TResultTool)
+
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Text"}; }
+
+private:
+    QString FText;
+};
+
+/// `TellUser(text)` shows a message box; with `ToProtocol` it adds a line to the protocol instead.
+class TTellUser : public TTool {
+    KIB_CLASS(TTellUser, TTool)
+
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Text", "ToProtocol"}; }
+
+private:
+    QString FText;
+    bool FToProtocol = false;
+};
+
+} // namespace kib
