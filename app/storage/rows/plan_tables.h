@@ -46,7 +46,8 @@ public:
     StatusLine statusLine;
 
     void NactiHlavickuLHC(TLHC& header);
-    /// Adds the header's row or overwrites it. If its ID changes, the compartments follow.
+    /// Adds the header's row or overwrites it. If its ID changes, the compartments follow. A value that its
+    /// column cannot take is reported and makes the answer false, but does not hold up the others.
     bool UlozLHC(TLHC& header);
 
     /// In the order of a walk: by number.

@@ -31,24 +31,24 @@ enum class ColumnRole {
 /// How the stored value differs from the property.
 enum class ColumnRule {
     Plain,
-    SixDecimals,  ///< Rounded when read.
-    Hundredths,   ///< The same, and rounded to hundredths, halves away from zero, when written.
-    Digits,       ///< Only the digits are written, or "0".
-    TerrainType,  ///< The same, and "0" reads as empty.
-    NoSpaces,     ///< Written without spaces.
-    Trimmed,      ///< Written without spaces at either end.
-    Blank,        ///< Always written empty.
-    KeptIfEmpty,  ///< An empty value is not written.
-    Origin,       ///< Where the data came from; the form's own name if the column does not tell.
-    YesNo,        ///< "N" if the table lacks the column.
-    ForestOffice, ///< The Paradox form adds 200000 to the code of an office.
-    SurveyYear,   ///< Two digits.
-    Immission,    ///< "0/1" is written as "01".
-    Share,        ///< MZD: a text in the Paradox form, a number in the other.
-    MainCategory, ///< The number of the stand's category.
-    StatusNumber, ///< The digits of a special status.
-    OrgLevel,     ///< The organisational level whose number ends the column's name.
-    Increment,    ///< DR_CBP: computed afresh in the SQLite form only.
+    SixDecimals,    ///< Rounded when read.
+    Hundredths,     ///< The same, and rounded to hundredths, halves away from zero, when written.
+    Digits,         ///< Only the digits are written, or "0".
+    TerrainType,    ///< The same, and "0" reads as empty.
+    NoSpaces,       ///< Written without spaces.
+    Trimmed,        ///< Written without spaces at either end.
+    Blank,          ///< Always written empty.
+    KeptIfEmpty,    ///< An empty value is not written.
+    SkippedIfEmpty, ///< An empty value is not read.
+    Origin,         ///< Where the data came from; the form's own name if the column does not tell.
+    ForestOffice,   ///< The Paradox form adds 200000 to the code of an office.
+    SurveyYear,     ///< Two digits.
+    Immission,      ///< "0/1" is written as "01".
+    Share,          ///< MZD: a text in the Paradox form, a number in the other.
+    MainCategory,   ///< The number of the stand's category.
+    StatusNumber,   ///< The digits of a special status.
+    OrgLevel,       ///< The organisational level whose number ends the column's name.
+    Increment,      ///< DR_CBP: computed afresh in the SQLite form only.
 };
 
 enum class PlanTable {

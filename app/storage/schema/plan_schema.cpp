@@ -75,7 +75,7 @@ PlanColumns HeaderColumns()
         PlanColumn(DateColumn("KU_DATUM")),
         Integer("LHC_KOD_ID").Optional(),
         Integer("LHP_NEZDAR").Optional(),
-        Text("LHO", 1).Rule(YesNo).Optional(),
+        Text("LHO", 1).Optional(),
         Rounded("MVYCH_DO40").Optional(Paradox),
     };
     for (const char* name : {"ETAT_TO", "ETAT_TV", "ETAT", "ETAT_TVYB", "TEZ_PROC", "NOR_PAS", "LHC_PN_PRO",
@@ -192,7 +192,7 @@ PlanColumns GroupColumns()
         Text("KodLokDruh", 10).InEditions(Park, DolVras2027 | Bukvin).NotRead(),
         Text("KodLokDruh", 10).Optional().NotWritten(),
         Text("STR_VRS", 3).Only(Sqlite).InEditions({}, DolVras2027 | Bukvin),
-        Text("STP", 3).Only(Paradox).InEditions(Park, {}),
+        Text("STP", 3).Only(Paradox).InEditions(Park, {}).NotRead(),
         Text("DIL_PLO", 3).InEditions(Park, Park),
         Text("ST_PR", 4).InEditions(Park, Park),
         Text("SP_MNG", 4).InEditions(Park, Park),
@@ -214,7 +214,8 @@ PlanColumns GroupColumns()
 
 PlanColumns StoreyColumns()
 {
-    PlanColumn layering = Text("STR_VRS", 3).OwnedBy(Group).InEditions(Park, Park | Bukvin | DolVras2027);
+    PlanColumn layering =
+        Text("STR_VRS", 3).OwnedBy(Group).Rule(SkippedIfEmpty).InEditions(Park, Park | Bukvin | DolVras2027);
     layering.role = ColumnRole::Ancestor;
     return {
         Text("ETAZ", kDesignation).Colored(),
@@ -225,7 +226,8 @@ PlanColumns StoreyColumns()
         Integer("OBMYTI").Colored(),
         Integer("OBN_DOBA").Colored(),
         Integer("POC_OBNOVY").Colored(),
-        Integer("PROC_HS").Optional().Colored(),
+        Integer("PROC_HS").Optional().NotRead(),
+        ColorColumn("PROC_HS_br", "PROC_HS"),
         Integer("VEK").Colored(),
         // Since 2011 the Paradox form keeps the stocking in the second, which wins where there are both.
         Integer("ZAKM").Optional(Paradox).Colored(),
@@ -326,9 +328,9 @@ PlanColumns LandColumns(const QString& kind)
         ColorColumn("MAJ_DRUH_br", "MAJ_DRUH_" + kind),
         common(Integer("KU_KOD")),
         common(Integer("LES_URAD").Rule(ForestOffice)),
-        Rounded(kind + "_P0").Colored(),
-        Rounded(kind + "_P").Colored(kind + "_P_st"),
-        Rounded(kind + "_V").Colored(kind + "_V_st"),
+        Rounded(kind + "_P0").Of("Plocha0").Colored(kind + "_P0"),
+        Rounded(kind + "_P").Of("Plocha").Colored(kind + "_P_st"),
+        Rounded(kind + "_V").Of("Vymera").Colored(kind + "_V_st"),
         common(Integer("KVAL_P")),
         Text(kind + "_VYUZ", 70).Colored(),
         common(Integer("POT_VLAST")),
@@ -444,6 +446,8 @@ TableSchema PlanTableInfo::Schema(PlanForm form) const
         schema.key = key;
     else
         schema.indexes = {{"VAZBA"}, {"ODD"}};
+    if (form == Sqlite && table == Compartment)
+        schema.indexes.push_back({"ID"});
     return schema;
 }
 

@@ -1,0 +1,315 @@
+#include "app/storage/rows/compartment_loader.h"
+
+#include "app/codelists/mensuration/species.h"
+#include "app/forest/base/bark_switch.h"
+#include "app/forest/base/text_helpers.h"
+#include "app/forest/tree/all.h"
+#include "app/storage/rows/application_end.h"
+#include "app/storage/rows/levels.h"
+#include "app/storage/rows/note_rows.h"
+#include "app/storage/rows/proposal_rows.h"
+#include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
+
+namespace kib {
+namespace {
+
+using enum PlanTable;
+
+constexpr int kAllDead = 100;
+
+/// Null if the collection has an element of that designation.
+TLesniPrvek* AddUnique(TLesniMnozina& set, const QString& designation)
+{
+    set.SetNovyPrvek(designation);
+    return As<TLesniPrvek>(set.GetAktualniPrvek());
+}
+
+TLesniPrvek* AddAlways(TLesniMnozina& set, const QString& designation)
+{
+    set.SetNovyPrvekVzdy(designation);
+    return As<TLesniPrvek>(set.GetAktualniPrvek());
+}
+
+/// 5, then 5a, 5b and so on.
+TLesniPrvek* AddLettered(TLesniMnozina& set, const QString& designation)
+{
+    TLesniPrvek* element = AddUnique(set, designation);
+    for (char16_t letter = u'a'; !element; ++letter)
+        element = AddUnique(set, designation + QChar(letter));
+    return element;
+}
+
+/// A species may stand in a storey twice if one of its rows is of dead trees.
+TLesniPrvek* AddSpecies(TLesniMnozina& set, const QString& code, bool dead)
+{
+    auto* earlier = As<TDrevina>(set.prvekDleJmena(code));
+    if (earlier && earlier->FPROC_SOUS == kAllDead)
+        earlier->SetName(earlier->GetPropertyStringByName("DR_ZKR") + "s DREV");
+    else if (earlier && dead)
+        return AddUnique(set, code + u's');
+    return AddUnique(set, code);
+}
+
+/// The stand's own row may have made the status already.
+TLesniPrvek* AddStatus(TLesniMnozina& set, const QString& code)
+{
+    auto* earlier = As<TLesniPrvek>(set.prvekDleJmena(code));
+    return earlier && earlier->BylNoveVytvoren() ? earlier : AddUnique(set, code);
+}
+
+/// A status that only the stand's row knows takes the place of the first one that has a row of its own.
+void MergeStandStatus(TPorost& stand)
+{
+    const std::vector<TLesniPrvek*> statuses = LevelOf(Status).LiveElements(stand);
+    if (statuses.size() < 2 || !statuses[0]->BylNoveVytvoren())
+        return;
+    const QString code = As<TZvlSt>(statuses[0])->FZVL_STATUT;
+    statuses[0]->Free();
+    As<TZvlSt>(statuses[1])->SetZVL_STATUT(code);
+    statuses[1]->SetBylEditovan(true);
+    stand.SetBylEditovan(true);
+}
+
+/// Other programs store volumes under bark. A processing state then holds the correction that makes the way
+/// back exact, plus 5.
+void RestoreBark(TDrevina& species)
+{
+    const auto restore = [&](const QString& state, const char* total, const char* perHectare) {
+        const int correction = TextNaInt(state);
+        if (correction == 0)
+            return;
+        const auto overBark = [&](const char* volume) {
+            return PrictiKuru(species.GetPropertyByName(volume).ToFloat(),
+                              species.GetPropertyStringByName("DR_ZKR"));
+        };
+        species.SetPropertyByName(total, overBark(total) - correction + 5);
+        if (perHectare)
+            species.SetPropertyByName(perHectare, overBark(perHectare));
+    };
+    restore(species.FDR_STAV_ZPRAC, "DR_ZAS_CEL", "DR_ZAS_HA");
+    restore(species.FTV_STAV_ZPRAC, "DR_TV", "N_ObjemHaTV");
+    restore(species.FTO_STAV_ZPRAC, "DR_TO", nullptr);
+}
+
+/// Whether the row stands for no element of its level.
+bool IsPassedOver(PlanTable table, PlanCursor& row, bool paradox)
+{
+    if (table == Damage)
+        return row["Druh_poskozeni"].AsInteger() == 0 && row["Stupen_poskozeni"].AsInteger() == 0;
+    return table == Afforestation && paradox && row[kProposalKindColumn].AsInteger() > kLastAfforestationKind;
+}
+
+/// The designations that a SQLite row carries, from the sub-compartment down to a level.
+QString PathOf(PlanCursor& row, PlanTable level)
+{
+    if (level == Compartment)
+        return {};
+    const PlanTableInfo& info = InfoOf(level);
+    return PathOf(row, *info.parent) + u'\n' + BezMezer(row[info.designation].AsString()).toUpper();
+}
+
+bool HasChildLevels(PlanTable table)
+{
+    return std::ranges::any_of(Levels(),
+                               [&](const Level& level) { return InfoOf(level.table).parent == table; });
+}
+
+QString NameInMismatch(PlanTable level, TLesniPrvek& element)
+{
+    if (level == Compartment)
+        return element.GetPropertyStringByName("ODD");
+    return level >= Storey ? FullDesignation(element) : element.GetPropertyStringByName("CeleOznaceniKratce");
+}
+
+/// Reads a table at a time, parents first.
+class CompartmentLoader {
+public:
+    CompartmentLoader(PlanRows& rows, TVcetneBarev colors) : rows_(rows), colors_(colors) {}
+
+    Owned<TOddeleni> Load(int id, const QString& number)
+    {
+        Owned<TOddeleni> compartment = New<TOddeleni>();
+        if (rows_.IsParadox()) {
+            PlanCursor* row = rows_.Find(Compartment, 0, id);
+            if (!row)
+                return {};
+            ReadCompartmentRow(*row, *compartment);
+        } else {
+            for (PlanCursor& row = RowsNumbered(Compartment, number); !row.Eof(); row.Next())
+                ReadCompartmentRow(row, *compartment);
+        }
+        loaded_[Compartment] = {compartment.Get()};
+        byPath_[Compartment].insert({}, compartment.Get());
+
+        for (const Level& level : Levels().subspan(1)) {
+            if (rows_.IsParadox())
+                FollowLinks(level);
+            else
+                FollowDesignations(level, number);
+        }
+        Finish(*compartment);
+        return compartment;
+    }
+
+private:
+    PlanCursor& RowsNumbered(PlanTable table, const QString& number)
+    {
+        PlanCursor& rows = rows_.Cursor(table, "ODD");
+        rows.SetRange({number});
+        return rows;
+    }
+
+    void ReadCompartmentRow(PlanCursor& row, TOddeleni& compartment)
+    {
+        compartment.SetName(row["ODD"].AsString());
+        ReadRow(LevelOf(Compartment), row, compartment);
+    }
+
+    /// The Paradox form: each parent's rows are those with its ID, and their designations must differ.
+    void FollowLinks(const Level& level)
+    {
+        if (!rows_.Has(level.table))
+            return;
+        for (TLesniPrvek* parent : loaded_[*InfoOf(level.table).parent]) {
+            for (PlanCursor& row = rows_.Children(level.table, parent->FRId); !row.Eof(); row.Next()) {
+                if (IsPassedOver(level.table, row, true))
+                    continue;
+                if (TLesniPrvek* element = AddUnlessRepeated(level, row, *parent))
+                    ReadRow(level, row, *element);
+            }
+        }
+    }
+
+    TLesniPrvek* AddUnlessRepeated(const Level& level, PlanCursor& row, TLesniPrvek& parent)
+    {
+        const QString designation = row[rows_.Info(level.table).designation].AsString();
+        if (level.table == NonStocked && row["BZL"].AsInteger() == 0) {
+            ShowMessage(FullDesignation(parent) + " vyskytuje se chybné označení bezlesi.");
+            return nullptr;
+        }
+        TLesniMnozina& set = *level.setOf(parent);
+        TLesniPrvek* element = nullptr;
+        if (level.table == NonStocked)
+            element = AddLettered(set, designation);
+        else if (level.table == Species)
+            element = AddSpecies(set, designation, row["PROC_SOUS"].AsInteger() == kAllDead);
+        else if (level.table == Status)
+            element = AddStatus(set, designation);
+        else
+            element = level.messages.repeated ? AddUnique(set, designation) : AddAlways(set, designation);
+
+        if (!element) {
+            const Field id = row.FindField("ID");
+            ShowMessage(QString(level.messages.repeated).arg(FullDesignation(parent), designation) +
+                        "vazba=" + row["VAZBA"].AsString() + "  id=" + (id ? id.AsString() : QString()));
+        }
+        return element;
+    }
+
+    /// The SQLite form: each row of the compartment names its parent, and must have that parent's ID.
+    void FollowDesignations(const Level& level, const QString& number)
+    {
+        const PlanTableInfo& info = InfoOf(level.table);
+        const bool isParent = HasChildLevels(level.table);
+        for (PlanCursor& row = RowsNumbered(level.table, number); !row.Eof(); row.Next()) {
+            const QList<TLesniPrvek*> named = byPath_[*info.parent].values(PathOf(row, *info.parent));
+            if (named.isEmpty() || IsPassedOver(level.table, row, false))
+                continue;
+            const auto parent = std::ranges::find(named, row.ParentId(), &TLesniPrvek::FRId);
+            if (parent == named.end()) {
+                ShowMessage(
+                    QString(level.messages.mismatch).arg(NameInMismatch(*info.parent, *named.front())));
+                continue;
+            }
+            TLesniPrvek* element = AddAlways(*level.setOf(**parent), row[info.designation].AsString());
+            ReadRow(level, row, *element);
+            if (isParent)
+                byPath_[level.table].insert(PathOf(row, level.table), element);
+        }
+    }
+
+    void ReadRow(const Level& level, PlanCursor& row, TLesniPrvek& element)
+    {
+        loaded_[level.table].push_back(&element);
+        element.FRId = level.table == Damage ? 0 : row.Id();
+        element.FVazba = row.ParentId();
+        element.FPuvodni_oznaceni = rows_.StoredDesignation(row, level.table);
+        try {
+            rows_.Mapping(row, level.table).Read(element, colors_);
+            ReadNote(rows_, level.table, element, colors_);
+        } catch (const Error&) {
+            if (level.messages.unreadable)
+                ShowMessage(QString(level.messages.unreadable).arg(FullDesignation(element)));
+            else if (level.table == Group && rows_.IsParadox())
+                ReportUnreadableGroup(element);
+            else
+                throw;
+        }
+        CompleteElement(level.table, row, element);
+    }
+
+    static void ReportUnreadableGroup(TLesniPrvek& group)
+    {
+        ShowMessage("Nemohu nacist polozky skupiny " + FullDesignation(*group.OwnerTypu<TPorost>()) + " \"" +
+                    group.FPuvodni_oznaceni + QString("\" VAZBA=%1 id=%2").arg(group.FVazba).arg(group.FRId));
+    }
+
+    void CompleteElement(PlanTable table, PlanCursor& row, TLesniPrvek& element)
+    {
+        if (auto* area = As<TLesniPlosnyPrvek>(&element)) {
+            area->FMAJ_KODtransf = area->MAJ_KOD();
+            area->FMAJ_DRUHtransf = area->MAJ_DRUH();
+        } else if (table == Stand) {
+            for (TLesniPrvek* status : LevelOf(Status).LiveElements(element))
+                As<TZvlSt>(status)->FZ_porostu = true;
+        } else if (table == Status && colors_ == TVcetneBarev::VcetneBarvy1 &&
+                   !row.FindField("ZVL_STATUT_br")) {
+            ShowMessage("Chyba při načítání barva ZvlSt : " + FullDesignation(element));
+        } else if (table == Storey && rows_.IsParadox() && row.FindField("PODIL_ET") &&
+                   !row.FindField("ZAKM_ET")) {
+            EndApplication();
+            throw Error("Data nejsou kompatibilní s voq2011. Je třeba provést konverzi.");
+        }
+    }
+
+    void Finish(TOddeleni& compartment)
+    {
+        if (rows_.IsParadox()) {
+            for (TLesniPrvek* stand : loaded_[Stand])
+                MergeStandStatus(*As<TPorost>(stand));
+            for (TLesniPrvek* storey : loaded_[Storey]) {
+                ReadProposals(rows_, *As<TEtaz>(storey), colors_);
+                if (TLesniMnozina* species = As<TEtaz>(storey)->DrevinaMN(); species->Count() > 0)
+                    species->SetAktualniPrvek(species->Get(0));
+            }
+        }
+        for (TLesniPrvek* species : loaded_[Species])
+            RestoreBark(*As<TDrevina>(species));
+
+        if (rows_.IsParadox()) {
+            compartment.NastavNeboVytvorPrvniPorost();
+            for (const PlanTable land : {Group, NonStocked, OtherLand, OtherArea}) {
+                for (TLesniPrvek* area : loaded_[land])
+                    As<TLesniPlosnyPrvek>(area)->SmazNulyVNasOchrPrirVPrvku();
+            }
+        } else if (const MethodInfo* sort = compartment.Class().FindMethod(u"SetridDilcePorAvsechno")) {
+            sort->Invoke(compartment);
+        }
+    }
+
+    PlanRows& rows_;
+    TVcetneBarev colors_;
+    std::map<PlanTable, std::vector<TLesniPrvek*>> loaded_;
+    std::map<PlanTable, QMultiHash<QString, TLesniPrvek*>> byPath_;
+};
+
+} // namespace
+
+Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    const ScopedValue overBark(ZasobyBezKury, false);
+    return CompartmentLoader(rows, colors).Load(id, number);
+}
+
+} // namespace kib

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/storage/rows/plan_rows.h"
+
+namespace kib {
+
+/// Builds the compartment of that row with everything below it. The SQLite form goes by the number alone.
+Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors);
+
+} // namespace kib
