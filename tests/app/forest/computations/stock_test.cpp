@@ -3,6 +3,7 @@
 #include "app/forest/stock/row_fellings.h"
 #include "app/forest/stock/row_stock.h"
 #include "app/forest/stock/scenarios.h"
+#include "app/forest/stock/site_indices.h"
 #include "app/forest/stock/storey_fellings.h"
 #include "app/forest/stock/storey_stock.h"
 #include "stand_fixture.h"
@@ -87,6 +88,32 @@ TEST_F(Stock, ARowOutsideAStoreyCanBeRead)
 {
     const Owned<TDrevina> row = New<TDrevina>();
     EXPECT_EQ(Get(Set(*row, kSpruce), "ZAKM_DRV RedukovanaPlocha SpocteneDR_TV CPPSkut"), "0 0 0 0");
+}
+
+TEST_F(Stock, EditingTwinsMarkOnlyAChange)
+{
+    TDrevina& row = AddRow(AddStorey(""), kSpruce + "DR_ZAS_HA=500");
+    const ScopedValue underBark(ZasobyBezKury, true);
+    EXPECT_FALSE(Set(row, "DR_ZAS_HAed=455").BylEditovan());
+    EXPECT_TRUE(Set(row, "DR_ZAS_HAed=100").BylEditovan());
+    EXPECT_EQ(row.FDR_ZAS_HA2, 110);
+
+    unit->VypoctiVsechnyTabulkoveZasoby();
+    EXPECT_EQ(row.FZAS_TAB_HA2, std::round(TabulkoveHodnotyDreviny("SM", 28, 32).stock));
+}
+
+TEST_F(Stock, YoungStoreysTakeTheMeanSiteIndexOfTheOldOnes)
+{
+    AddRow(AddStorey("VEK=90 ZAKM=10 ETAZ_PP=2"), "DR_ZKR=SM ZAST=100 BON_A=24");
+    AddRow(AddStorey("VEK=50 ZAKM=10 ETAZ_PP=1"), "DR_ZKR=SM ZAST=100 BON_A=30");
+    AddRow(AddStorey("VEK=30 ZAKM=10 ETAZ_PP=9"), "DR_ZKR=SM ZAST=100 BON_A=36");
+    TDrevina& unrated = AddRow(AddStorey("VEK=100"), "DR_ZKR=BO VYSKA=22");
+    TEtaz& young = AddStorey("VEK=5");
+    AddRow(young, "DR_ZKR=SM BON_A=20");
+    AddRow(young, "DR_ZKR=BK");
+    doplnBonityumladsich(*group->OwnerOddeleni());
+    EXPECT_EQ(young.DrevinaMN()->ZaSebouStr("BON_A", " "), "26 28");
+    EXPECT_EQ(unrated.FBON_A, 22);
 }
 
 TEST_F(Stock, ThinningIsDerivedFromItsMarkedValue)
