@@ -74,7 +74,7 @@ void WalkPlan(benchmark::State& state)
     plan.Fill();
     for (auto _ : state) {
         for (const StoredCompartment& row : plan.tables.Compartments())
-            plan.tables.NactiOddeleni(row, kColors);
+            benchmark::DoNotOptimize(plan.tables.NactiOddeleni(row, kColors));
     }
 }
 

@@ -1,0 +1,259 @@
+#include "app/storage/rows/plan_tables.h"
+
+#include "app/forest/base/bark_switch.h"
+#include "platform/dataset/dataset.h"
+#include "tests/support/test_plan.h"
+#include "tests/support/test_world.h"
+
+namespace kib::test {
+namespace {
+
+using enum PlanTable;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto kColors = TVcetneBarev::VcetneBarvy1;
+
+/// A line for each value and colour of the fixture's, in the whole tree.
+void Describe(TObecnyLesniPrvek& element, QString path, QStringList& lines)
+{
+    if (IsDeletedSet(&element))
+        return;
+    const QStringList items = FilledValues(element.Class());
+    if (!items.isEmpty())
+        path += '/' + element.GetName().simplified();
+    for (const QString& item : items) {
+        const QString name = item.section(u'=', 0, 0).section(u'#', 0, 0);
+        EXPECT_TRUE(item.contains(u'#') || element.HasPropertyByName(name)) << item.toStdString();
+        lines += path + ' ' + name + '=' +
+                 (item.contains(u'#') ? QString::number(BarvaNaCislo(element.GetBarva(name)))
+                                      : element.GetPropertyStringByName(name));
+    }
+    for (auto* child : element.ElementsOf<TObecnyLesniPrvek>())
+        Describe(*child, path, lines);
+}
+
+QStringList Differences(TOddeleni& a, TOddeleni& b)
+{
+    QStringList first, second;
+    Describe(a, {}, first);
+    Describe(b, {}, second);
+    const QSet<QString> inFirst(first.begin(), first.end()), inSecond(second.begin(), second.end());
+    QStringList differences = ((inFirst - inSecond) + (inSecond - inFirst)).values();
+    differences.sort();
+    return differences;
+}
+
+class StoredPlan : public testing::TestWithParam<PlanForm> {
+protected:
+    StoredPlan()
+    {
+        EXPECT_TRUE(tables.UlozOddeleni(*saved, kColors));
+        loaded = Load(7);
+    }
+
+    bool IsParadox() const { return GetParam() == PlanForm::Paradox; }
+    Owned<TOddeleni> Load(int number)
+    {
+        tables.Close();
+        return tables.NactiOddeleniDleCisla(QString::number(number), kColors);
+    }
+    void ExpectRewritten(TOddeleni& compartment)
+    {
+        ASSERT_TRUE(tables.UlozZnovuOddeleni(compartment, kColors));
+        EXPECT_THAT(Differences(compartment, *Load(compartment.FODD)), IsEmpty());
+        EXPECT_THAT(Messages(), IsEmpty());
+    }
+    QStringList Column(PlanTable table, const QString& column)
+    {
+        Dataset rows(tables.GetDatabase(), InfoOf(table).Name(GetParam()));
+        QStringList values;
+        for (rows.Open(); !rows.Eof(); rows.Next())
+            values += rows[column].AsString().trimmed();
+        return values;
+    }
+    void SetInRow(PlanTable table, int row, const QString& column, const FieldValue& value)
+    {
+        Dataset rows(tables.GetDatabase(), InfoOf(table).Name(GetParam()));
+        rows.Open();
+        rows.MoveBy(row);
+        rows.Edit();
+        rows[column].SetValue(value);
+        rows.Post();
+    }
+    /// Without the notice of the missing growth table, which a process gives only once.
+    QStringList Messages() const
+    {
+        QStringList texts = world.prompt.Texts();
+        texts.removeIf([](const QString& text) { return text.contains("RustTab"); });
+        return texts;
+    }
+
+    TestWorld world;
+    const ScopedValue<QString> sixDigits{PhsSwitches.Katastr6mist9Mist, "KU6mist"};
+    EmptyPlan plan{GetParam()};
+    PlanTables tables{plan.Open(), kAllEditions};
+    Owned<TOddeleni> saved = FilledCompartment(7);
+    Owned<TOddeleni> loaded;
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, StoredPlan, testing::Values(PlanForm::Paradox, PlanForm::Sqlite));
+
+TEST_P(StoredPlan, LoadsWhatWasSaved)
+{
+    EXPECT_THAT(Differences(*saved, *loaded), IsEmpty());
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(loaded->Stands()[0]->GetPropertyStringByName("POR_TEXT").size(), 560);
+    EXPECT_EQ(Column(Group, "LES_URAD")[0], IsParadox() ? "203101" : "3101");
+    EXPECT_EQ(Column(Storey, "Rok_zjisteni_zasoby")[0], "98");
+    EXPECT_EQ(Column(Species, "IMISE")[0], "01");
+    EXPECT_EQ(Column(Species, "DR_ZAS_CELK_br")[0], "42");
+    EXPECT_TRUE(Column(Counter, "TABULKA").contains("ZVL_STATUT"));
+    if (IsParadox()) {
+        EXPECT_THAT(Column(StandNote, "ID"), ElementsAre("0", "1", "2", "0", "1", "2"));
+        EXPECT_THAT(Column(Proposal, "N_Plocha").mid(0, 7),
+                    ElementsAre("0,4", "0,4", "0,75", "0", "1,5", "0", "0,25"));
+    }
+}
+
+TEST_P(StoredPlan, RewritesEditsAndKeepsIds)
+{
+    const QStringList ids = Column(Species, "ID");
+    const ScopedValue underBark(ZasobyBezKury, true);
+    // `saved` has never been loaded, so this also needs the whole save to have given out the IDs.
+    const auto edit = [](TLesniPrvek* element, const char* property, const char* value) {
+        element->SetPropertyStringByName(property, value);
+        element->SetBylEditovan(true);
+    };
+    edit(saved->Stands()[0], "POR_TEXT", "krátký");
+    edit(saved->Groups()[1], "STR_VRS", "3");
+    edit(saved->Storeys()[0], "TV_P", "2");
+    edit(saved->Rows()[2], "DR_TO", "99");
+    edit(saved->Rows()[4], "DR_ZKR", "JD");
+    edit(saved->Rows()[6]->PoskozeniMN()->At(0), "POSKOZ_D", "2");
+    edit(saved->Rows()[6]->PoskozeniMN()->At(1), "POSKOZ_D", "1");
+    edit(saved->Stands()[1]->BezlesiMN()->At(0), "BZL", "102");
+    edit(saved->Stands()[1]->ZvlStMN()->At(0), "ZVL_STATUT", "23");
+    ExpectRewritten(*saved);
+    EXPECT_EQ(Column(Species, "ID"), ids);
+}
+
+TEST_P(StoredPlan, RenamingTakesUneditedDescendantsAlong)
+{
+    loaded->SetODD(8);
+    loaded->SubCompartments()[0]->SetDIL("C");
+    loaded->Stands()[1]->SetPropertyStringByName("POR", "b");
+    loaded->Groups()[0]->SetPropertyStringByName("PSK", "12");
+    ExpectRewritten(*loaded);
+    EXPECT_THAT(tables.Compartments(), ElementsAre(StoredCompartment{1, 8}));
+}
+
+TEST_P(StoredPlan, AddsAndDeletesAtEachLevel)
+{
+    TEtaz* storey = loaded->Storeys()[0];
+    TDrevina* second = AddFilled(storey->DrevinaMN(), "DR_ZKR", "SM");
+    AddFilled(AddFilled(loaded->DilecMN(), "DIL", "C")->PorostMN(), "POR", "c");
+    ASSERT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+
+    storey->PresunDoSmazDrevina(second);
+    storey->PresunDoSmazZalesneni(storey->Afforestations()[0]);
+    loaded->Rows()[0]->PresunDoSmazPoskozeni(loaded->Rows()[0]->PoskozeniMN()->At(0));
+    loaded->PresunDoSmazDilec(loaded->SubCompartments()[1]);
+    loaded->PresunDoSmazDilec(AddFilled(loaded->DilecMN(), "DIL", "D"));
+    ExpectRewritten(*loaded);
+    EXPECT_FALSE(loaded->MaSmazanyRekurz());
+    EXPECT_THAT(Column(Species, "ID"), ElementsAre("1", "2", "3", "4"));
+    EXPECT_EQ(Column(Category, "ID").size(), 1);
+    EXPECT_EQ(Column(Status, "ID").size(), 2);
+    if (IsParadox()) {
+        EXPECT_EQ(Column(Proposal, "ID").size(), 13);
+    }
+
+    EXPECT_TRUE(tables.SmazOddeleniDleObjektu(*loaded));
+    EXPECT_FALSE(tables.SmazOddeleniDleObjektu(*loaded));
+    for (const PlanTableInfo& info : PlanSchema()) {
+        if (info.parent && info.ExistsIn(GetParam())) {
+            EXPECT_THAT(Column(info.table, "VAZBA"), IsEmpty());
+        }
+    }
+}
+
+TEST_P(StoredPlan, ASaveThatFailsHalfWayChangesNothing)
+{
+    TDrevina* added = AddFilled(loaded->Storeys()[0]->DrevinaMN(), "DR_ZKR", "MD");
+    loaded->Storeys()[1]->PresunDoSmazDrevina(loaded->Storeys()[1]->Rows()[0]);
+    TDrevina* last = loaded->Rows().back();
+    const int id = std::exchange(last->FRId, 999);
+    last->SetBylEditovan(true);
+
+    EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("nepovedlo se nastavit drevinu"));
+    EXPECT_THAT(Differences(*saved, *Load(7)), IsEmpty());
+    EXPECT_TRUE(added->BylNoveVytvoren());
+
+    last->FRId = id;
+    EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_THAT(Differences(*loaded, *Load(7)), IsEmpty());
+}
+
+TEST_P(StoredPlan, ReportsDuplicatesAndBrokenLinks)
+{
+    SetInRow(Group, 1, IsParadox() ? "PSK" : "VAZBA",
+             IsParadox() ? FieldValue(saved->Groups()[0]->FPuvodni_oznaceni) : FieldValue(99));
+    EXPECT_EQ(Load(7)->Groups().size(), 3u);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].endsWith(
+        IsParadox() ? " vyskytuje se duplicitní označení porostní skupiny.vazba=1  id=2"
+                    : " je nesoulad VAZBA-ID u porostní skupiny. Porostní skupina nebude načtena."));
+}
+
+TEST_P(StoredPlan, TurnsStockStoredUnderBarkBack)
+{
+    SetInRow(Species, 0, "STAV_ZPRAC", "7");
+    SetInRow(Species, 0, "DR_ZAS_CELK", 100);
+    const Owned<TOddeleni> compartment = Load(7);
+    EXPECT_EQ(compartment->Storeys()[0]
+                  ->DrevinaMN()
+                  ->PrvekPodleHodnotyProperty("DR_ZKR", "SM")
+                  ->GetPropertyStringByName("DR_ZAS_CEL"),
+              "108");
+}
+
+TEST_P(StoredPlan, KeepsTheHeaderDespiteOneBadValue)
+{
+    const Owned<TLHC> header = New<TLHC>(), read = New<TLHC>();
+    header->FRId = 5;
+    header->FKU_DATUM = "nevím";
+    header->FLHC_KOD_ID = 12;
+    header->FMVYCH_DO40 = 1.23456789;
+    EXPECT_FALSE(tables.UlozLHC(*header));
+    EXPECT_EQ(Messages().size(), 1);
+    tables.NactiHlavickuLHC(*read);
+    EXPECT_EQ(read->FLHC_KOD_ID, 12);
+    EXPECT_EQ(read->FMVYCH_DO40, 1.234568);
+    EXPECT_EQ(read->FPUVOD_DAT, IsParadox() ? "VOQ 98" : "LITE");
+
+    header->FKU_DATUM = "1.2.2020";
+    EXPECT_TRUE(tables.UlozLHC(*header));
+    EXPECT_THAT(Column(Header, "KU_DATUM"), ElementsAre("1.2.2020"));
+    loaded = Load(7);
+    EXPECT_TRUE(loaded);
+}
+
+TEST_P(StoredPlan, EmptiesOnlyWhenTheUserAgrees)
+{
+    EXPECT_FALSE(tables.SmazVse(true));
+    EXPECT_EQ(tables.Compartments().size(), 1u);
+    world.prompt.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(tables.SmazVse(true));
+    EXPECT_THAT(tables.Compartments(), IsEmpty());
+    loaded = Load(0);
+    EXPECT_FALSE(loaded);
+
+    EXPECT_TRUE(tables.UlozOddeleni(*saved, kColors));
+    EXPECT_EQ(Column(Species, "ID")[0], IsParadox() ? "9" : "2");
+}
+
+} // namespace
+} // namespace kib::test
