@@ -157,8 +157,10 @@ bool TElement::IsMyOwner(const TEntity* entity) const
 bool TElement::IsPossibleToFree()
 {
     const auto holders = Holders();
-    return holders.size() <= 1 ||
-           std::ranges::all_of(holders, [this](TEntity* holder) { return holder->CanFreeElement(this); });
+    // An owner that is ending has no say: only those that stay can keep the element alive.
+    return holders.size() <= 1 || std::ranges::all_of(holders, [this](TEntity* holder) {
+               return holder->IsBeingFreed() || holder->CanFreeElement(this);
+           });
 }
 
 TElement* TElement::FindOwnerClass(const ClassInfo& elementClass)

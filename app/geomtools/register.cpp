@@ -1,11 +1,15 @@
 #include "app/geomtools/register.h"
 
 #include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/division_lines.h"
+#include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/singularities.h"
 #include "app/geomtools/search/line_extractor.h"
 #include "app/geomtools/search/pick_up.h"
 #include "app/geomtools/search/snapping.h"
+#include "app/mapview/register_content.h"
 #include "draw/device/register.h"
 #include "geo/network/register.h"
 #include "kernel/class_registry.h"
@@ -16,12 +20,16 @@ void RegisterGeomTools()
 {
     RegisterDevice();
     RegisterAmvik();
+    RegisterMapContent();
     RegisterZarnoClasses<TPointLineSnapTool, TLineExtractor>();
     RegisterZarnoClasses<TPickUpGeometry, TPickUpPointElement, TPickUpPolyLineElement, TPickUpAreaElement,
                          TPickUpGeometryElement>();
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
     RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
                          TFindSingularities>();
+    RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
+                         TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
+    RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();
 }
 
 } // namespace kib

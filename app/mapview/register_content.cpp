@@ -8,6 +8,9 @@
 #include "app/mapview/interprets/note_interprets.h"
 #include "app/mapview/interprets/shape_interprets.h"
 #include "app/mapview/interprets/stratum_interpret.h"
+#include "app/mapview/manager/layer_list.h"
+#include "app/mapview/manager/map_manager.h"
+#include "app/mapview/manager/maps_dialog.h"
 #include "app/mapview/themes/thematic_maps.h"
 #include "geo/kavon/register.h"
 #include "geo/network/register.h"
@@ -50,6 +53,7 @@ void RegisterMapContent()
     RegisterInterprets();
     RegisterZarnoClasses<TThematicMapEntity, TThematicMaps, TThematicMap, TThematicLayer, TThematicConnection,
                          TMapProfile>();
+    RegisterZarnoClasses<TMapManagerFrame, TThematicMapsEditor, TThematicMaps_Editor>();
 }
 
 } // namespace kib

@@ -1,0 +1,304 @@
+#include "app/geomtools/labels/annotation_creator.h"
+
+#include "draw/geometry/segments.h"
+#include "geo/space/area_element.h"
+#include "geo/space/quad_tree_tools.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/text/string_utils.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+namespace {
+
+TGeometryTextAnnotation* LabelIn(const TEntity* collection, const TElement& labelled)
+{
+    for (TEntity* owner : labelled.Owners()) {
+        if (auto* annotation = As<TGeometryTextAnnotation>(owner);
+            annotation && collection && collection->Contains(owner))
+            return annotation;
+    }
+    return nullptr;
+}
+
+bool LabelsAnything(const TGeometryTextAnnotation& annotation)
+{
+    return std::ranges::any_of(annotation.ElementsView(), [](const TElement* child) {
+        return !Is<TAnnotationAbscissa>(child) && !Is<TAnnotationLostAnchor>(child) &&
+               !Is<TGeometryAnnotation>(child);
+    });
+}
+
+/// Where a line from `from` to `to` meets the bottom, right, top or left edge, tried in this order.
+std::optional<TDoubleCoord> EdgeCrossing(TDoubleCoord from, TDoubleCoord to, const TDoubleRect& frame)
+{
+    const TDoubleCoord corners[] = {
+        frame.Min(), {frame.MaxX, frame.MinY}, frame.Max(), {frame.MinX, frame.MaxY}};
+    for (int edge = 0; edge < 4; ++edge) {
+        const SegmentCrossing crossing = PrusecikUsecek(from, to, corners[edge], corners[(edge + 1) % 4]);
+        if (!crossing.Parallel && crossing.OnFirst && crossing.OnSecond)
+            return crossing.Point;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+KIB_PUBLISH(TCreateTextAnnotation, "t_Annotation")
+{
+    p.Field("ElementClassName", &Self::FElementClassName);
+    p.Field("GProperty", &Self::FGProperty);
+    p.Field("PropertyName", &Self::FPropertyName);
+    p.Field("AltPropertyName", &Self::FAltPropertyName);
+    p.Field("Style", &Self::FStyle);
+    p.Field("AltStyle", &Self::FAltStyle);
+    p.Field("Style1", &Self::FStyle1);
+    p.Field("AltStyle1", &Self::FAltStyle1);
+    p.Field("CheckStyle1", &Self::FCheckStyle1);
+    p.Field("CHeckValue", &Self::FCHeckValue);
+    p.Field("NoGeometry", &Self::FNoGeometry);
+    p.Field("LinkToCollection", &Self::FLinkToCollection);
+    p.Field("LinkDistance", &Self::FLinkDistance);
+    p.Field("ByText", &Self::FByText);
+    p.Field("UnderlinePropertyName", &Self::FUnderlinePropertyName);
+    p.Field("NewIsInvisible", &Self::FNewIsInvisible).Public();
+    p.Computed("Link", [](Self& self) {
+         return Is<TGeometryAnnotationCollection>(self.FLinkToCollection.Get());
+     }).Public();
+}
+
+void TCreateTextAnnotation::DoIt()
+{
+    const auto* layer = As<TEntity>(GetInput());
+    if (!layer)
+        return;
+    if (!GetDevice())
+        return ShowMessage("Create Annotation: No Device!");
+    if (!TakeCollection())
+        return;
+
+    const ProgressOnlyScope modelStaysAsItIs;
+    ProgressScope progress(*this, FComment, layer->Count());
+    SetProgressText("kotvení divných textů ...");
+    DropStrayParts(*layer);
+    SetProgressText("Hledání ztracených kotev...");
+    ReattachLostAnchors(*layer);
+
+    SetProgressText("Kontrola a doplnění textů...");
+    layer->ForEach([&](TElement& element) {
+        LabelElement(element);
+        progress.Step();
+    });
+
+    SetProgressText("Kontrola rektů a fousů...");
+    collection_->FreeElementsIf([](TElement* element) {
+        const auto* annotation = As<TGeometryTextAnnotation>(element);
+        return annotation && !LabelsAnything(*annotation);
+    });
+    collection_->ForEach<TGeometryTextAnnotation>(
+        [this](TGeometryTextAnnotation& annotation) { Finish(annotation); });
+    collection_->Update();
+}
+
+bool TCreateTextAnnotation::TakeCollection()
+{
+    if (collection_ && collection_ != GetOutput())
+        FreeElement(collection_);
+    if (!GetOutput())
+        SetOutput(Add<TGeometryAnnotationCollection>());
+    collection_ = As<TGeometryAnnotationCollection>(GetOutput());
+    if (!collection_)
+        return false;
+    if (!Contains(collection_))
+        AddElement(collection_);
+
+    collection_->SetElementClassName(FElementClassName);
+    collection_->FGProperty = FGProperty;
+    collection_->FPropertyName = FPropertyName;
+    collection_->FAltPropertyName = FAltPropertyName;
+    collection_->FStyle = FStyle;
+    collection_->FNoGeometry = FNoGeometry;
+    collection_->FByText = FByText;
+    // With a misspelt class every part would count as stray, and the user's placing would be lost.
+    return collection_->GetElementClass() != nullptr;
+}
+
+void TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
+{
+    collection_->ForEach<TGeometryTextAnnotation>([&](TGeometryTextAnnotation& annotation) {
+        annotation.ForEach<TGeometry>([&](TGeometry& part) {
+            if (!part.FindClassWithOwnerInOwners(*collection_->GetElementClass(), &layer)) {
+                const Owned<TGeometry> freedUnlessHeld(&part);
+                annotation.RemoveElement(&part);
+            }
+        });
+    });
+}
+
+void TCreateTextAnnotation::ReattachLostAnchors(const TEntity& layer)
+{
+    Owned<TRectEntityQTree> tree;
+    for (TGeometryTextAnnotation* annotation : collection_->ElementsOf<TGeometryTextAnnotation>()) {
+        for (TAnnotationLostAnchor* anchor : annotation->ElementsOf<TAnnotationLostAnchor>()) {
+            if (!tree) {
+                SetProgressText("Kotvení textů...");
+                tree = New<TRectEntityQTree>();
+                tree->AddEntriesOf(layer);
+            }
+            const TDoubleCoord at{anchor->FX, anchor->FY};
+            TRectEntity* found = FindEntryAt(*tree, at);
+            const auto* element = As<TGeometryElement>(found);
+            if (found && !element)
+                continue;
+
+            TGeometry* part = element ? element->GetSimpleGeometryByXY(at.X, at.Y) : nullptr;
+            const bool withLeader = part && anchor->FFous;
+            if (TGeometryTextAnnotation* partner = PartnerOf(*annotation); partner && !part)
+                part = partner->FindElementClass<TGeometry>();
+            anchor->Free();
+            if (!part || annotation->Contains(part))
+                continue;
+            if (withLeader)
+                annotation->Add<TAnnotationAbscissa>()->SetEnds(at, at);
+            annotation->AddElement(part);
+        }
+    }
+}
+
+void TCreateTextAnnotation::LabelElement(TElement& element)
+{
+    auto* carrier = As<TGeometryElement>(&element);
+    if (!carrier || &element.Class() != collection_->GetElementClass())
+        return;
+    std::vector<TGeometry*> parts;
+    if (auto* area = GeometryOf<TAreaElement>(carrier))
+        std::ranges::copy(area->Parts(), std::back_inserter(parts));
+    else if (TGeometry* geometry = carrier->GetGeometry())
+        parts.push_back(geometry);
+
+    if (!FNoGeometry) {
+        for (TGeometry* part : parts)
+            EnsureAnnotation(*part, part->GetRefPoint());
+    } else if (carrier->GetIsValid()) {
+        EnsureAnnotation(*carrier,
+                         parts.empty() ? carrier->GetDoubleRect().Center() : parts.front()->GetRefPoint());
+    }
+}
+
+void TCreateTextAnnotation::EnsureAnnotation(TRectEntity& labelled, TDoubleCoord anchor)
+{
+    if (LabelIn(collection_, labelled))
+        return;
+    auto& annotation = *collection_->Add<TGeometryTextAnnotation>();
+    annotation.FVisible = !FNewIsInvisible;
+    annotation.AddElement(&labelled);
+    if (FNoGeometry)
+        annotation.FStyle = FStyle;
+    else if (ReachesCheckValue(annotation))
+        annotation.FStyle = FStyle1;
+
+    if (TGeometryTextAnnotation* partner = PartnerOf(labelled)) {
+        annotation.FNoFous = true;
+        annotation.FVisible &= partner->FVisible;
+        partner->AddElement(&annotation);
+        for (TGeometry* part : partner->ElementsOf<TGeometry>()) {
+            if (!annotation.Contains(part))
+                annotation.AddElement(part);
+        }
+    }
+    // Finish moves a linked label on to its partner.
+    Place(annotation, anchor);
+    const TDoubleRect text = annotation.GetDoubleRect();
+    Place(annotation, anchor - TDoubleCoord{text.Width(), text.Height()} * 0.5);
+}
+
+void TCreateTextAnnotation::Finish(TGeometryTextAnnotation& annotation)
+{
+    CHeckRectANdStyle(annotation);
+    annotation.FUnderline = !FUnderlinePropertyName.isEmpty() &&
+                            StrToLongInt(annotation.GetSomePropertyString(FUnderlinePropertyName)) > 0;
+    if (FNoGeometry)
+        return;
+    CheckFousy(annotation);
+    if (TGeometryTextAnnotation* partner = PartnerOf(annotation))
+        CheckFousy(*partner);
+}
+
+TGeometryTextAnnotation* TCreateTextAnnotation::PartnerOf(const TElement& element) const
+{
+    const auto* linked = As<TGeometryAnnotationCollection>(FLinkToCollection.Get());
+    return linked != collection_ ? LabelIn(linked, element) : nullptr;
+}
+
+bool TCreateTextAnnotation::ReachesCheckValue(TGeometryTextAnnotation& annotation) const
+{
+    if (!FCheckStyle1)
+        return false;
+    const QString text = BezVnejsichMezer(annotation.GetText());
+    return !text.isEmpty() && (text.front().isDigit() ? StringToInteger(text) : 0) >= FCHeckValue;
+}
+
+void TCreateTextAnnotation::Place(TGeometryTextAnnotation& annotation, TDoubleCoord start)
+{
+    TBGIText& text = *GetTextInfo();
+    annotation.CopyLayout(text);
+    text.SetStartPoint(start);
+    GetBGIF()->NastavInfoPodleDruhu(text.FDruh);
+    annotation.SetByDoubleRect(GetBGIF()->OpsanyKosodelnik().Bounds());
+    annotation.SetAbsRefX(start.X);
+    annotation.SetAbsRefY(start.Y);
+}
+
+void TCreateTextAnnotation::CHeckRectANdStyle(TGeometryTextAnnotation& annotation)
+{
+    if (!FNoGeometry) {
+        const int style = annotation.FStyle;
+        const bool alternative = style > 0 && (style == FAltStyle || (FCheckStyle1 && style == FAltStyle1));
+        if (ReachesCheckValue(annotation))
+            annotation.FStyle = alternative ? FAltStyle1 : FStyle1;
+        else
+            annotation.FStyle = alternative ? FAltStyle : 0;
+    }
+
+    const TGeometryTextAnnotation* partner = PartnerOf(annotation);
+    if (partner) {
+        annotation.SetRefX(partner->GetRefX() - FLinkDistance);
+        annotation.SetRefY(partner->GetRefY());
+    }
+    if (!GetDevice())
+        return;
+    const TDoubleCoord start = annotation.GetRefPoint();
+    Place(annotation, start);
+    if (partner)
+        Place(annotation, start - TDoubleCoord{annotation.GetDoubleRect().Width(), 0});
+}
+
+void TCreateTextAnnotation::CheckFousy(TGeometryTextAnnotation& annotation)
+{
+    constexpr double kTolerance = 2;
+    TDoubleRect text = annotation.GetDoubleRect();
+    TDoubleCoord center = text.Center();
+    if (const auto* inner = annotation.FindElementClass<TGeometryTextAnnotation>();
+        inner && inner->FVisible) {
+        center.X = (center.X + inner->GetCenterX()) / 2;
+        text.MinX = inner->GetMinX();
+    }
+    const TDoubleRect frame{text.MinX - 5, text.MinY - 5, text.MaxX + 2, text.MaxY + 2};
+
+    for (TGeometry* part : annotation.ElementsOf<TGeometry>()) {
+        TAnnotationAbscissa* leader = annotation.LeaderLineOf(part);
+        const TDoubleCoord anchor = leader ? leader->Start() : part->GetRefPoint();
+        const bool wanted = !annotation.FNoFous && !part->IsHitByXY(center.X, center.Y, kTolerance);
+        const auto end = wanted ? EdgeCrossing(anchor, center, frame) : std::nullopt;
+        if (!end) {
+            kib::Free(leader);
+        } else if (leader) {
+            leader->SetEnds(anchor, *end);
+        } else {
+            const Owned<TAnnotationAbscissa> created = New<TAnnotationAbscissa>();
+            created->SetEnds(anchor, *end);
+            annotation.InsertElement(annotation.IndexOf(part), created);
+        }
+    }
+}
+
+} // namespace kib

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/geomtools/labels/text_measuring.h"
+#include "app/mapview/elements/annotations.h"
+
+namespace kib {
+
+/// Keeps a layer of labels, the output, in step with a layer of elements, the input. Labels whose geometry
+/// was rebuilt take the new one, every part without a label gets one, and all are styled, measured and given
+/// their leader lines. A label stays where it has been put.
+class TCreateTextAnnotation : public TBGIFTool {
+    KIB_CLASS(TCreateTextAnnotation, TBGIFTool)
+public:
+    void DoIt() override;
+
+    /// Derives the label's style from its text, moves a linked one to its partner, and measures it.
+    void CHeckRectANdStyle(TGeometryTextAnnotation& annotation);
+    /// Gives it a leader line to each of its parts that it stands outside, and takes the others away.
+    void CheckFousy(TGeometryTextAnnotation& annotation);
+
+    // These are copied into the collection.
+    QString FElementClassName;
+    bool FGProperty = false;
+    QString FPropertyName;
+    QString FAltPropertyName;
+    int FStyle = 0;
+    bool FNoGeometry = false;
+    bool FByText = false;
+
+    /// Marks an alternative text.
+    int FAltStyle = 0;
+    /// With CheckStyle1, the styles of texts that begin with a number from CHeckValue up.
+    int FStyle1 = 0;
+    int FAltStyle1 = 0;
+    bool FCheckStyle1 = false;
+    int FCHeckValue = 0;
+    /// Each new label stands that far to the left of the label that its part has in this other layer.
+    Ref<TGeometryElementCollection> FLinkToCollection;
+    double FLinkDistance = 0;
+    /// A positive integer in this property underlines the text.
+    QString FUnderlinePropertyName;
+    bool FNewIsInvisible = false;
+
+private:
+    bool TakeCollection();
+    void DropStrayParts(const TEntity& layer);
+    void ReattachLostAnchors(const TEntity& layer);
+    void LabelElement(TElement& element);
+    void EnsureAnnotation(TRectEntity& labelled, TDoubleCoord anchor);
+    void Finish(TGeometryTextAnnotation& annotation);
+
+    /// The label of the linked layer that holds the element, or null.
+    TGeometryTextAnnotation* PartnerOf(const TElement& element) const;
+    bool ReachesCheckValue(TGeometryTextAnnotation& annotation) const;
+    /// Lays the text out from that start point, and gives the label its rectangle.
+    void Place(TGeometryTextAnnotation& annotation, TDoubleCoord start);
+
+    Ref<TGeometryAnnotationCollection> collection_;
+};
+
+} // namespace kib

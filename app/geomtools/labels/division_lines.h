@@ -1,0 +1,22 @@
+#pragma once
+
+#include "kernel/tool.h"
+
+namespace kib {
+
+/// Draws the borders of compartments or stands, which an imported plan gives only as lists of stand groups.
+///
+/// The input holds the units, and the output is a line layer whose content is replaced. A border is where a
+/// group has no neighbour of the same unit with the same vertices; one between two units is drawn once.
+class TCreateDivisionLines : public TTool {
+    KIB_CLASS(TCreateDivisionLines, TTool)
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Output", "Barva", "Znacka"}; }
+
+    /// The codes of the new lines.
+    quint16 FBarva = 0;
+    quint16 FZnacka = 0;
+};
+
+} // namespace kib

@@ -1,0 +1,232 @@
+#include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/division_lines.h"
+#include "app/geomtools/labels/symbol_conversion.h"
+#include "app/geomtools/register.h"
+#include "app/gis/forest/divisions.h"
+#include "app/gis/register.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/paths.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_forest.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using namespace test;
+
+class LabelsTest : public testing::Test, public TestWorld {
+protected:
+    LabelsTest()
+    {
+        RegisterGis();
+        RegisterGeomTools();
+        SetProgramFolder(ProgramPath());
+    }
+    ~LabelsTest() override { SetProgramFolder({}); }
+
+    Tgis_PorostniSkupina* Group(const QString& name, double x, int compartment = 1)
+    {
+        return AddStandGroup(*forest, *groups, compartment, name, {x, 0}, 100);
+    }
+
+    Owned<TCreateTextAnnotation> Creator(TElement* output)
+    {
+        Owned<TCreateTextAnnotation> creator = New<TCreateTextAnnotation>();
+        creator->SetDevice(device);
+        creator->SetInput(groups);
+        creator->SetOutput(output);
+        creator->FElementClassName = "Tgis_PorostniSkupina";
+        creator->FPropertyName = "Skupina";
+        creator->FStyle = 4;
+        return creator;
+    }
+
+    TGeometryTextAnnotation& Label(int index) { return *As<TGeometryTextAnnotation>(labels->Get(index)); }
+
+    TKavonTextElement* Text(const QString& wording, int kind)
+    {
+        auto* text = texts->Add<TKavonTextElement>();
+        text->SetGeometry(New<TTextElement>().Get());
+        text->SetText(wording);
+        text->SetStartPoint({10, 20});
+        text->FDruh = kind;
+        text->FAtributy = OkT | T30;
+        return text;
+    }
+
+    const Owned<TestDevice> device = New<TestDevice>();
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    Tgis_ForestModel* forest = data->Add<Tgis_ForestModel>();
+    TAreaCollection* groups = data->Add<TAreaCollection>();
+    TTextCollection* texts = data->Add<TTextCollection>();
+    TGeometryAnnotationCollection* labels = data->AddNamed<TGeometryAnnotationCollection>("TXT");
+};
+
+TEST_F(LabelsTest, EveryPartGetsOneCentredLabelThatFollowsItsGroup)
+{
+    Tgis_PorostniSkupina* group = Group("5", 0);
+    Group("5", 200);
+    Group("12", 100);
+    Creator(labels)->DoIt();
+    Creator(labels)->DoIt();
+
+    ASSERT_EQ(labels->Count(), 3);
+    EXPECT_NEAR(Label(1).GetCenterX(), 250, 1e-6);
+    EXPECT_NEAR(Label(1).GetHeight(), 2, 1e-6);
+    group->SetSkupina("5a");
+    EXPECT_EQ(Label(1).GetText(), "5a");
+    EXPECT_EQ(Label(2).GetText(), "12");
+}
+
+TEST_F(LabelsTest, AMovedLabelKeepsItsPlaceAndLeaderThroughAFileAndARebuiltArea)
+{
+    Tgis_PorostniSkupina* group = Group("5", 0);
+    Creator(labels)->DoIt();
+    Label(0).SetRefX(150);
+    Creator(labels)->DoIt();
+    const auto* leader = As<TAnnotationAbscissa>(Label(0).Get(0));
+    ASSERT_TRUE(leader);
+    EXPECT_NEAR(leader->FX2, 145, 1e-6);
+
+    const Ref<TGeometry> area = group->GetGeometry();
+    group->Free();
+    EXPECT_FALSE(area);
+    ASSERT_EQ(Label(0).Count(), 1);
+    EXPECT_TRUE(As<TAnnotationLostAnchor>(Label(0).Get(0))->FFous);
+    Group("7", 10);
+    Creator(labels)->DoIt();
+
+    const TempFolder folder;
+    SaveModel(*data, folder.Path("data.zrn"));
+    const Owned<TEntity> loaded = OwnedAs<TEntity>(LoadModel(folder.Path("data.zrn")));
+    labels = As<TGeometryAnnotationCollection>(loaded->FindElementName("TXT"));
+    ASSERT_EQ(labels->Count(), 1);
+    EXPECT_EQ(Label(0).GetText(), "7");
+    EXPECT_NEAR(Label(0).GetRefX(), 150, 1e-6);
+    EXPECT_NEAR(As<TAnnotationAbscissa>(Label(0).Get(0))->FX1, 50, 1e-6);
+}
+
+TEST_F(LabelsTest, ALabelGoesWithItsGroupButNeverTakesTheAreaWithIt)
+{
+    Tgis_PorostniSkupina* kept = Group("1", 0);
+    Tgis_PorostniSkupina* removed = Group("2", 100);
+    Creator(labels)->DoIt();
+    groups->RemoveElement(removed);
+    Creator(labels)->DoIt();
+    EXPECT_EQ(labels->Count(), 1);
+
+    const Owned<TCreateTextAnnotation> misspelt = Creator(labels);
+    misspelt->FElementClassName = "Tgis_Skupina";
+    misspelt->DoIt();
+    EXPECT_EQ(labels->Count(), 1);
+
+    labels->FreeAll();
+    EXPECT_FALSE(kept->GetNoGeometry());
+    EXPECT_FALSE(removed->GetNoGeometry());
+}
+
+TEST_F(LabelsTest, HighNumbersTakeTheOtherStyleAndLinkedLabelsEndBeforeTheirPartners)
+{
+    Group("9", 0);
+    Group("101", 100);
+    const Owned<TCreateTextAnnotation> creator = Creator(labels);
+    creator->FCheckStyle1 = true;
+    creator->FCHeckValue = 100;
+    creator->FStyle1 = 3;
+    creator->DoIt();
+    EXPECT_EQ(Label(0).FStyle, 0);
+    EXPECT_EQ(Label(1).FStyle, 3);
+
+    const Owned<TCreateTextAnnotation> stands = Creator(nullptr);
+    stands->FPropertyName = "Porost";
+    stands->FLinkToCollection = labels;
+    stands->FLinkDistance = 3;
+    stands->DoIt();
+    auto* linked = Label(0).FindElementClass<TGeometryTextAnnotation>();
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->GetText(), "a");
+    EXPECT_NEAR(linked->GetMaxX(), Label(0).GetRefX() - 3, 1e-6);
+}
+
+TEST_F(LabelsTest, DivisionLinesLeaveOutInnerBordersAndDrawSharedOnesOnce)
+{
+    Group("1", 0);
+    Group("2", 100);
+    Group("1", 200, 2);
+    const Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    const Owned<TCreateDivisionLines> tool = New<TCreateDivisionLines>();
+    tool->SetInput(forest->GetLSCislo(1)->GetItems());
+    tool->SetOutput(lines);
+    tool->DoIt();
+    tool->DoIt();
+
+    double length = 0;
+    for (const Path& path : PathsOf(*lines))
+        length += PathLength(path);
+    EXPECT_DOUBLE_EQ(length, 900);
+}
+
+TEST_F(LabelsTest, MixedLabelsAreCutIntoDashesWordAndNumber)
+{
+    TKavonTextElement* mixed = Text("--Ab 12a_", 4);
+    TKavonTextElement* word = Text("les", 4);
+    Text("-", 4);
+    Text("12a", 4);
+    const Owned<TSeparateNoNumberTexts> tool = New<TSeparateNoNumberTexts>();
+    tool->SetInput(texts);
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 2);
+    tool->SetDevice(device);
+    tool->FStyle = 4;
+    tool->FNStyle = 3;
+    tool->FLinkDistance = 1;
+    tool->DoIt();
+
+    EXPECT_EQ(tool->FNModify, 3);
+    EXPECT_EQ(word->FDruh, 3);
+    ASSERT_EQ(texts->Count(), 4);
+    ASSERT_EQ(tool->GetLins()->Count(), 3);
+    const auto* letters = As<TKavonTextElement>(texts->Get(3));
+    EXPECT_EQ(letters->GetText() + "|" + mixed->GetText(), "Ab|12a");
+    EXPECT_NEAR(letters->GetMinX(), As<TRectEntity>(tool->GetLins()->Get(0))->GetMaxX() + 1, 1e-6);
+    EXPECT_NEAR(mixed->GetMinX(), letters->GetMaxX(), 1e-6);
+    EXPECT_NEAR(As<TRectEntity>(tool->GetLins()->Get(1))->GetMinX(), mixed->GetMaxX() + 1, 1e-6);
+}
+
+TEST_F(LabelsTest, TextsAndSymbolsBecomeLinesAndShapesWithoutBeingDrawn)
+{
+    Text("H", 1);
+    auto* point = texts->Add<TKavonPointElement>();
+    point->SetGeometry(New<TPointElement>().Get());
+    point->FDruh = 7;
+    point->FZnacka = 1001;
+    const auto convert = [&](const Owned<TTool>& tool) -> TRectEntity& {
+        tool->SetPropertyByName("Device", device.Get());
+        tool->SetPropertyByName("InfoByDruh", true);
+        tool->SetInput(texts);
+        tool->SetOutput(data->Add<TGeometryElementCollection>());
+        tool->DoIt();
+        return *As<TRectEntity>(tool->GetOutput());
+    };
+
+    const TRectEntity& strokes = convert(New<TKavonTextToLines>());
+    ASSERT_GE(strokes.Count(), 3);
+    EXPECT_EQ(As<TKavonLineElement>(strokes.Get(0))->FBarva, 13);
+    EXPECT_NEAR(strokes.GetHeight(), 5, 0.01);
+    const TRectEntity& box = convert(New<TKavonTextToShapes>());
+    EXPECT_EQ(box.Get(0)->GetName(), "H");
+    EXPECT_TRUE(box.GetDoubleRect().Grown(0.01).Contains(strokes.GetDoubleRect()));
+
+    const TRectEntity& outline = convert(New<TKavonPointToShapes>());
+    EXPECT_EQ(outline.Get(0)->GetName(), "7:1001");
+    EXPECT_EQ(outline.GetDoubleRect(), convert(New<TKavonPointToLines>()).GetDoubleRect());
+    EXPECT_TRUE(device->segments.empty());
+}
+
+} // namespace
+} // namespace kib
