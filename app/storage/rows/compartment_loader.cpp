@@ -309,7 +309,13 @@ private:
 Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {
     const ScopedValue overBark(ZasobyBezKury, false);
-    return CompartmentLoader(rows, colors).Load(id, number);
+    if (rows.IsParadox())
+        return CompartmentLoader(rows, colors).Load(id, number);
+    // Otherwise SQLite locks and unlocks its file for every row.
+    Transaction reading(*rows.GetDatabase());
+    Owned<TOddeleni> compartment = CompartmentLoader(rows, colors).Load(id, number);
+    reading.Commit();
+    return compartment;
 }
 
 } // namespace kib

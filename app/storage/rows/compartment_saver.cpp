@@ -122,11 +122,15 @@ private:
 
         const Saved saved{SaveRow(level, element, parentId, work), work};
         SaveChildren(table, element, saved, renamedAbove || renamed);
+        if (work == Work::Add && table == SubCompartment)
+            ZobrazStav("Za uloz dilec  " + As<TDilec>(&element)->CeleOznaceniKratce(), statusLine_);
         return saved;
     }
 
     void PrepareNewRow(PlanTable table, TLesniPrvek& element)
     {
+        if (table == SubCompartment)
+            ZobrazStav("Pred uloz dilec  " + As<TDilec>(&element)->CeleOznaceniKratce(), statusLine_);
         if (table == Stand)
             ZobrazStav("Pred uloz porost  " + FullDesignation(element), statusLine_);
         if (table == Storey && !rows_.IsParadox())

@@ -143,18 +143,29 @@ void FileTable::DropColumn(int column)
     Restructure(std::move(columns));
 }
 
+void FileTable::Snapshot::Absorb(Snapshot later)
+{
+    if (content)
+        return;
+    formerRecords.merge(later.formerRecords);
+    content = std::move(later.content);
+}
+
 void FileTable::RollBack(std::optional<Snapshot> snapshot)
 {
-    const bool columnsChanged = snapshot && snapshot->content.format != content_.format;
+    const bool columnsChanged = snapshot && snapshot->content && snapshot->content->format != content_.format;
     NotifyRolledBack(columnsChanged);
     if (!snapshot)
         return;
     dirty_ = snapshot->dirty;
-    snapshot->content.records.resize(content_.records.size());
+    TableContent former = snapshot->content.value_or(content_);
+    former.records.resize(content_.records.size());
+    for (auto& [row, record] : snapshot->formerRecords)
+        former.records[row] = std::move(record);
     if (columnsChanged) {
-        SetContent(std::move(snapshot->content));
+        SetContent(std::move(former));
     } else {
-        content_ = std::move(snapshot->content);
+        content_ = std::move(former);
         RebuildIndexes();
     }
 }
@@ -223,17 +234,24 @@ void FileTable::Lock()
     throw TableError("Do složky tabulky " + path_ + " nelze zapisovat.");
 }
 
-void FileTable::BeginChange()
+void FileTable::BeginChange(std::optional<RowId> row)
 {
     PrepareChange();
-    folder_->Enlist(*this);
+    if (Snapshot* snapshot = folder_->Enlist(*this); snapshot && !snapshot->content) {
+        if (row)
+            snapshot->formerRecords.try_emplace(*row,
+                                                *row < RowLimit() ? content_.records[*row] : QByteArray());
+        else
+            snapshot->content = content_;
+    }
     dirty_ = true;
 }
 
 void FileTable::Store(RowId row, QByteArray record)
 {
-    BeginChange();
+    PrepareChange();
     PrepareUniqueKeys();
+    BeginChange(row);
     Records& records = content_.records;
     if (row == RowLimit())
         records.emplace_back();

@@ -15,10 +15,16 @@ class TableFolder;
 /// meanwhile.
 class FileTable : public MemoryTable, public std::enable_shared_from_this<FileTable> {
 public:
-    /// What a rollback returns to.
+    /// What a rollback returns to: the content with these records put back. So a transaction costs what it
+    /// changes, however long the table is.
     struct Snapshot {
-        TableContent content;
         bool dirty = false;
+        std::map<RowId, QByteArray> formerRecords = {};
+        /// Taken before the first change of the whole table; until then the table's own serves.
+        std::optional<TableContent> content = {};
+
+        /// Takes in the snapshot of a nested transaction that has been committed.
+        void Absorb(Snapshot later);
     };
 
     /// A table without a format yet: Load it or Create it.
@@ -43,7 +49,7 @@ public:
     void WidenColumn(int column, int size) override;
     void DropColumn(int column) override;
 
-    Snapshot TakeSnapshot() const { return {content_, dirty_}; }
+    Snapshot TakeSnapshot() const { return {dirty_}; }
     /// Cancels pending edits, and returns to the snapshot if there is one.
     void RollBack(std::optional<Snapshot> snapshot);
     /// Writes those that have changed. None is replaced until all are written aside.
@@ -60,7 +66,8 @@ private:
 
     FileStamp CurrentStamp() const;
     void Lock();
-    void BeginChange();
+    /// Of one row, or of the whole table.
+    void BeginChange(std::optional<RowId> row = {});
     void Store(RowId row, QByteArray record);
     QByteArray WithChanges(QByteArray record, const RowChanges& changes) const;
     void NumberNewRecord(QByteArray& record);

@@ -47,10 +47,14 @@ void TableFolder::Commit()
 {
     if (!InTransaction())
         throw TableError("Transakce nebyla zahájena.");
-    if (levels_.size() == 1)
+    if (levels_.size() == 1) {
         FileTable::Save(OpenTables());
-    else
-        levels_[levels_.size() - 2].merge(levels_.back());
+    } else {
+        Level& outer = levels_[levels_.size() - 2];
+        outer.merge(levels_.back());
+        for (auto& [table, snapshot] : levels_.back())
+            outer.at(table).Absorb(std::move(snapshot));
+    }
     levels_.pop_back();
 }
 
@@ -66,10 +70,11 @@ void TableFolder::Rollback()
     }
 }
 
-void TableFolder::Enlist(FileTable& table)
+FileTable::Snapshot* TableFolder::Enlist(FileTable& table)
 {
-    if (InTransaction() && !levels_.back().contains(table.shared_from_this()))
-        levels_.back().emplace(table.shared_from_this(), table.TakeSnapshot());
+    if (!InTransaction())
+        return nullptr;
+    return &levels_.back().try_emplace(table.shared_from_this(), table.TakeSnapshot()).first->second;
 }
 
 std::vector<std::shared_ptr<FileTable>> TableFolder::OpenTables() const

@@ -21,8 +21,8 @@ public:
     void Begin();
     void Commit();
     void Rollback();
-    /// A table calls this before it changes.
-    void Enlist(FileTable& table);
+    /// A table calls this before it changes, and keeps there what it overwrites. Null outside a transaction.
+    FileTable::Snapshot* Enlist(FileTable& table);
 
 private:
     using Level = std::map<std::shared_ptr<FileTable>, FileTable::Snapshot>;

@@ -197,6 +197,20 @@ TEST_P(StoredPlan, ASaveThatFailsHalfWayChangesNothing)
     EXPECT_THAT(Differences(*loaded, *Load(7)), IsEmpty());
 }
 
+TEST_P(StoredPlan, ATransactionAroundChangesTakesThemAllBack)
+{
+    {
+        const Transaction series(*tables.GetDatabase());
+        loaded->SetODD(8);
+        EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+        EXPECT_TRUE(tables.UlozOddeleni(*loaded, kColors));
+        EXPECT_TRUE(tables.SmazVse(false));
+        EXPECT_TRUE(tables.UlozOddeleni(*loaded, kColors));
+    }
+    EXPECT_THAT(tables.Compartments(), ElementsAre(StoredCompartment{1, 7}));
+    EXPECT_THAT(Differences(*saved, *Load(7)), IsEmpty());
+}
+
 TEST_P(StoredPlan, ReportsDuplicatesAndBrokenLinks)
 {
     SetInRow(Group, 1, IsParadox() ? "PSK" : "VAZBA",
@@ -218,6 +232,21 @@ TEST_P(StoredPlan, TurnsStockStoredUnderBarkBack)
                   ->PrvekPodleHodnotyProperty("DR_ZKR", "SM")
                   ->GetPropertyStringByName("DR_ZAS_CEL"),
               "108");
+}
+
+TEST_P(StoredPlan, DoesWithoutOptionalColumns)
+{
+    tables.Close();
+    Database& database = *tables.GetDatabase();
+    database.DropColumn("DREVINA", "ZAST_br");
+    database.DropColumn("ETAZ", "ZAKM_ET");
+    if (IsParadox())
+        database.DropColumn("ETAZ", "PODIL_ET");
+    EXPECT_EQ(tables.nutnoNacitatData2010aStarsi(), IsParadox());
+    loaded = Load(7);
+    EXPECT_EQ(loaded->Storeys()[0]->FZAKM, 9);
+    loaded->NastavBylEditovan();
+    ExpectRewritten(*loaded);
 }
 
 TEST_P(StoredPlan, KeepsTheHeaderDespiteOneBadValue)
