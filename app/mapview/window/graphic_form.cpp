@@ -310,8 +310,12 @@ void TGraphicForm::FitViewTo(TElement* element)
 void TGraphicForm::ShowAll()
 {
     if (auto* envelope = As<TRectEntity>(GetInput())) {
-        // The map may have grown since it was given.
-        envelope->ForEach<TRectEntity>([](TRectEntity& shown) { shown.Update(); });
+        // The data may have grown since the map was given.
+        for (auto* map : envelope->ElementsOf<TRectEntity>()) {
+            for (auto* layer : map->ElementsOf<TInterpretLayer>())
+                layer->Update();
+            map->Update();
+        }
         envelope->ResetAndUpdate();
         FitViewTo(envelope);
     }
