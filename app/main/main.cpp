@@ -1,10 +1,10 @@
-#include "app/codelists/register.h"
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
 #include "app/shell/program.h"
 #include "app/shell/register.h"
+#include "app/storage/register.h"
 #include "geo/kavon/register.h"
 #include "tables/register.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     // Every folder whose classes scripts and model files may name.
     kib::RegisterMesk();
     kib::RegisterKavon();
-    kib::RegisterCodeLists();
+    kib::RegisterStorage();
     kib::RegisterShell();
     kib::RegisterMapView();
     kib::RegisterGeomTools();

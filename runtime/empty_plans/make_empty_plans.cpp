@@ -1,6 +1,7 @@
 // Builds the empty plans of the program folder, one in each form.
 // Usage: make_empty_plans <program folder>
 
+#include "app/storage/schema/decree_schema.h"
 #include "app/storage/schema/plan_schema.h"
 #include "platform/core/paths.h"
 
@@ -24,6 +25,10 @@ void Generate(const QDir& program)
     CreatePlanTables(*Database::Paradox(FreshFolder(program.filePath("PRAZDDATA/ZDROJ")).path()));
     const QDir sqlitePlan = FreshFolder(program.filePath("PrazdDatLite/ZDROJ"));
     CreatePlanTables(*Database::Sqlite(sqlitePlan.filePath("LHP.s3db"), SqliteMode::Create));
+
+    CreateDecreeTables(*Database::Paradox(FreshFolder(program.filePath("PRAZDDATA/PHS")).path()));
+    const QDir sqliteDecree = FreshFolder(program.filePath("PrazdDatLite/PHS"));
+    CreateDecreeTables(*Database::Sqlite(sqliteDecree.filePath("PHS.s3db"), SqliteMode::Create));
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+#include "app/storage/sources/new_plans.h"
+
+#include "app/storage/modules/data_module.h"
+#include "app/storage/sources/source_dialog.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+/// The folder in the program folder that holds ZDROJ and PHS. It is checked before anything is overwritten.
+QString TemplateFolder(const QString& name)
+{
+    const QString folder = ProgramFolder() + name;
+    if (ListFiles(JoinPath(folder, "ZDROJ")).isEmpty())
+        throw FileError("Chybí prázdná data " + JoinPath(folder, "ZDROJ") + '.');
+    return folder;
+}
+
+bool ConfirmOverwriting(const QString& folder, const QString& question)
+{
+    return Ask({.text = "Adresář " + folder + question, .title = "Dotaz na přepsání zdroje"}) == Answer::Yes;
+}
+
+void ProvideDecreeFolder(const QString& planFolder, const QString& offered)
+{
+    const QString decreeFolder = DecreeFolderOf(planFolder);
+    if (DirectoryExists(decreeFolder))
+        return;
+    const QString chosen =
+        VyhledejAdresarSouboru(offered, "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS", "*.*",
+                               TUkazstGrmZdr::neukazZdroje);
+    // A plan does not open without a decree database, so it gets the empty one if the user names none.
+    KopirujSouboryAdresare(chosen == kNothingChosen ? offered : chosen, decreeFolder);
+}
+
+void CopyTemplate(const QString& emptyPlan, const QString& folder)
+{
+    ProvideDecreeFolder(folder, JoinPath(emptyPlan, "PHS"));
+    KopirujSouboryAdresare(JoinPath(emptyPlan, "ZDROJ"), folder);
+}
+
+} // namespace
+
+bool ZalozZdrojParadox(const QString& folder)
+{
+    const QString emptyPlan = TemplateFolder("PRAZDDATA");
+    if (FileExists(JoinPath(folder, "oddeleni.db")) &&
+        !ConfirmOverwriting(folder, " už obsahuje .DB soubory.\nMám je přepsat ?"))
+        return false;
+    CopyTemplate(emptyPlan, folder);
+    return true;
+}
+
+bool ZalozZdrojSQLite(const QString& folder)
+{
+    const QString emptyPlan = TemplateFolder("PrazdDatLite");
+    if (AdresarObsahujeSoubory(folder)) {
+        if (!ConfirmOverwriting(folder, " obsahuje nějaké soubory.\nMám je smazat?"))
+            return false;
+        SmazSouboryAdresare(folder);
+    }
+    CopyTemplate(emptyPlan, folder);
+    return true;
+}
+
+QString PrvniSouborSPriponou(const QString& extension, const QString& folder)
+{
+    return ListFiles(folder, "*." + extension).value(0);
+}
+
+bool AdresarObsahujeSoubory(const QString& folder)
+{
+    return !ListFiles(folder).isEmpty() || !ListFolders(folder).isEmpty();
+}
+
+void KopirujSouboryAdresare(const QString& source, const QString& target, const QString& mask)
+{
+    ForceDirectories(target);
+    for (const QString& name : ListFiles(source, mask)) {
+        const QString copy = JoinPath(target, name);
+        CopyFileChecked(JoinPath(source, name), copy);
+        // An installed program's files, and those of an archived plan, are write-protected.
+        QFile file(ResolvePath(copy));
+        file.setPermissions(file.permissions() | QFile::WriteOwner);
+    }
+}
+
+void SmazSouboryAdresare(const QString& folder)
+{
+    for (const QString& name : ListFiles(folder))
+        DeleteFileChecked(JoinPath(folder, name));
+}
+
+} // namespace kib

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/storage/modules/data_module.h"
+#include "app/storage/register.h"
+#include "app/storage/unit/forest_unit.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/test_plan.h"
+
+namespace kib::test {
+
+/// While it lives, the program folder is a temporary one with the real code tables and empty plans. So what
+/// opening a plan notes in qvk.ini stays in the test.
+class PlanProgramFolder {
+public:
+    PlanProgramFolder()
+    {
+        RegisterStorage();
+        for (const char* name : {"ciselnik", "CiselLITE", "PRAZDDATA", "PrazdDatLite"})
+            QFile::link(ProgramPath(name), folder_.Path(name));
+        SetProgramFolder(folder_.Path());
+    }
+    ~PlanProgramFolder() { SetProgramFolder({}); }
+
+private:
+    const TempFolder folder_;
+    const ScopedValue<TTypDatLHP> kind_{AktualniTypDatLHP, TTypDatLHP::NeniLHP};
+};
+
+/// What the user was told, less the one notice that the growth table is empty.
+inline QStringList Told(const ScriptedPrompt& prompt)
+{
+    QStringList texts = prompt.Texts();
+    texts.removeIf([](const QString& text) { return text.contains("RustTab"); });
+    return texts;
+}
+
+/// A unit that has recognised the folder and loaded nothing yet.
+inline Owned<TLesniCelek> UnitOn(const QString& folder, bool readOnly = false)
+{
+    Owned<TLesniCelek> unit = New<TLesniCelek>();
+    unit->NajdiTypDatLHP(false, folder, false, readOnly, true, false);
+    return unit;
+}
+
+/// Saves the header of unit 417 and a FilledCompartment for each number into an empty plan.
+inline void FillPlan(const QString& folder, std::initializer_list<int> numbers)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder);
+    unit->LHC()->FRId = 1;
+    unit->LHC()->FLHC_KOD = 417;
+    unit->LHC()->FLHC_NAZ = "Březina";
+    PlanTables& plan = unit->LOvr98vd()->WritablePlan();
+    Transaction transaction(*plan.GetDatabase());
+    unit->ulozSe();
+    for (const int number : numbers)
+        plan.UlozOddeleni(*FilledCompartment(number), TVcetneBarev::VcetneBarvy1);
+    transaction.Commit();
+}
+
+} // namespace kib::test
