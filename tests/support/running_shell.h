@@ -3,6 +3,7 @@
 #include "app/shell/main_tool/main_form.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/register.h"
+#include "kernel/class_registry.h"
 #include "kernel/global_settings.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
@@ -45,6 +46,11 @@ public:
     void Start(const QStringList& arguments = {})
     {
         Stop();
+        // A test of the shell alone has no classes for the standard maps and their layers.
+        if (!GetZarnoClass("TThematicMaps")) {
+            QDir(folder.Path("kib/Maps")).removeRecursively();
+            QFile::remove(folder.Path("kib/Model/30_Layers.ryn"));
+        }
         const auto created = New<TMainTool>();
         world = created->CreateWorld();
         tool = created.Get();

@@ -20,6 +20,15 @@
 namespace kib {
 namespace {
 
+/// Leaves the wheel to the list of rows that it lies in.
+class WheellessSpinBox : public QSpinBox {
+public:
+    WheellessSpinBox() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 QIcon Swatch(TColor color)
 {
     QPixmap swatch(16, 16);
@@ -123,7 +132,7 @@ QToolButton* TThematicLayerEditor_Frame::ColorButton(const QString& property)
 
 QWidget* TThematicLayerEditor_Frame::ScaleLimit(const QString& prefix, const QString& property)
 {
-    auto* limit = new QSpinBox;
+    auto* limit = new WheellessSpinBox;
     limit->setObjectName(property);
     limit->setToolTip("Vrstva se kreslí jen mezi těmito měřítky");
     limit->setRange(0, 9'999'999);

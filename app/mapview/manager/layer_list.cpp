@@ -160,7 +160,7 @@ TTematicMap_Editor_Form::TTematicMap_Editor_Form()
     layout->addWidget(MapList, 1);
     layout->addWidget(ListLayers, 4);
     layout->addWidget(Panel_Props);
-    resize(290, 560);
+    resize(350, 560);
 
     MapList->OnSelect = [this] {
         TEntity* map = MapList->SelectedMap();

@@ -1,6 +1,10 @@
 #include "app/shell/forms/form_tool.h"
 
+#include "app/shell/main_tool/main_form.h"
+#include "app/shell/main_tool/main_tool.h"
 #include "kernel/reflection/publisher.h"
+
+#include <QWindow>
 
 namespace kib {
 
@@ -112,6 +116,12 @@ bool TFormTool::GetStayOnTop() const
 void TFormTool::SetStayOnTop(bool onTop)
 {
     SetWidgetValue(FForm, "PopupMode", onTop ? "pmExplicit" : "pmNone");
+    // A window manager keeps a window above another only if it is told which one.
+    const auto* mainTool = As<TMainTool>(MainTool());
+    if (FForm && FForm->isWindow() && mainTool && mainTool->MainForm()) {
+        FForm->winId();
+        FForm->windowHandle()->setTransientParent(onTop ? mainTool->MainForm()->windowHandle() : nullptr);
+    }
 }
 
 TTool* TFormTool::AddTool(TTool* tool)

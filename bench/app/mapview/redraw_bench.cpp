@@ -45,6 +45,7 @@ struct Plan : test::TestWorld {
 
         device->OwnBitmap(std::make_unique<TBitmap>(kWindow.width(), kWindow.height()));
         device->GetPage()->SetColor(clWhite);
+        device->GetProjection()->SetVirtualScale(10000);
     }
 
     /// With 0 it shows the whole plan.
