@@ -1,5 +1,6 @@
 #include "app/mapview/navigation/monitors.h"
 
+#include "app/gis/geodesy/jtsk.h"
 #include "app/mapview/navigation/viewers.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
@@ -73,6 +74,12 @@ void TCoordMonitor_Frame::SetLabels()
 
 void TCoordMonitor_Frame::ShowPoint(TDoubleCoord point)
 {
+    if (FWGS84) {
+        const GeographicPoint place = JTSKnaWGS84({-point.X, -point.Y}).value_or(GeographicPoint());
+        l_X->setText(StupneNaText(FMod2, place.Lat));
+        l_Y->setText(StupneNaText(FMod2, place.Lon));
+        return;
+    }
     l_X->setText(FormatFloat(u"0.##", point.X));
     l_Y->setText(FormatFloat(u"0.##", point.Y));
 }

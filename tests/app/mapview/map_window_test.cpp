@@ -355,6 +355,10 @@ TEST_F(MapWindowTest, MonitorsShowThePositionAndSetTheScale)
     label("l_X")->click();
     MouseMove(At(10, 20));
     EXPECT_EQ(label("Label1")->text() + label("l_X")->text(), "Y:639990");
+    label("Label1")->click();
+    MouseMove(At(10, 20));
+    EXPECT_THAT((label("l_X")->text() + label("l_Y")->text()).toStdString(),
+                testing::MatchesRegex("49° .*15° .*"));
 
     QComboBox& scale = *Tool<TScaleMonitorFrame>("SCALE").ScaleFrame()->ed_Scale;
     for (const char* typed : {"2 500", "nic"}) {
