@@ -63,6 +63,8 @@ KIB_PUBLISH(TOvr98, "Sp_ovr98")
     p.Computed("QKategPor", [](Self& self) { return &self.QKategPor; }).Public();
     p.Method("OtevriSoubory1", &Self::OtevriSoubory1);
     p.Method("ZavriSoubory1", &Self::ZavriSoubory1);
+    // No edit is ever left pending, so there is none to abandon.
+    p.Method("OtevriSouboryNegace", &Self::ZavriSoubory1);
     p.Method("OtestujZdaVOQ2011", &Self::OtestujZdaVOQ2011);
     p.Method("vyhledejQ_KategPor", &Self::vyhledejQ_KategPor);
     p.Method("testujPrejmAdresare", &Self::testujPrejmAdresare, {"coHlasit"});

@@ -14,6 +14,8 @@ KIB_PUBLISH(TFOVR98VCL, "OVR98VCL")
 {
     p.Method("adresarLHPzparams", &Self::adresarLHPzparams);
     p.Method("adresarPHSzparams", &Self::AdresarPHS);
+    p.Method("zavriSouboryLHP", [](Self& self) { self.Plan().Close(); });
+    p.Method("OtevriSouboryLHP", &Self::Connect);
     p.Method("naplnCiselnikVCL", &Self::naplnCiselnikVCL);
     p.Method("NactiMelDRVyhlDBKdyzJe", &Self::NactiMelDRVyhlDBKdyzJe);
     p.Method("najdiTabulku", &Self::najdiTabulku, {"jmeno_tabulky"});

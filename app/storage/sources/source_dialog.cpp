@@ -78,10 +78,12 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent)
 
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& folder) { ShowFolder(folders_->filePath(folder)); });
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (folder_.startsWith(loaded) && !DirectoryListBox1->underMouse())
+    // Folders are listed in the background, which pushes the start folder out of view.
+    const auto keepInView = [this] {
+        if (!DirectoryListBox1->hasFocus())
             DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex());
-    });
+    };
+    connect(folders_, &QFileSystemModel::layoutChanged, this, keepInView, Qt::QueuedConnection);
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this,
             [this] { Edit1->setText(SelectedFile().isEmpty() ? folder_ : SelectedFile()); });
     connect(stGrmZdroje, &QTableWidget::cellClicked, this,

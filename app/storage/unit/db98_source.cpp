@@ -22,8 +22,13 @@ public:
         TDb98Module& module = Module();
         unit_.FJakBylNacten = IsParadox() ? kLoadedAsVoq98 : kLoadedAsLite;
         module.Plan().NactiHlavickuLHC(*unit_.LHC());
-        if (IsParadox())
+        // Another unit may have taken the code tables over since, or away with it.
+        if (IsParadox()) {
             unit_.PriradCiselnik_DB98();
+            SetCurrentParadoxHolder(unit_.Ciselnik_TB());
+        } else {
+            unit_.LOvr98VCL()->naplnCiselnikVCL();
+        }
         unit_.LHC()->SetEdition(module.GetEdition());
         unit_.FAdresarStandardu = unit_.ZdrojNazev();
     }

@@ -1,6 +1,7 @@
 #include "app/forest/register.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/rows/plan_tables.h"
+#include "tests/support/test_unit.h"
 
 #include <QTemporaryDir>
 
@@ -36,6 +37,17 @@ Owned<TOddeleni> MakeCompartment()
     return compartment;
 }
 
+void SaveCompartments(PlanTables& tables)
+{
+    const Owned<TOddeleni> compartment = MakeCompartment();
+    Transaction transaction(*tables.GetDatabase());
+    for (int number = 1; number <= kCompartments; ++number) {
+        compartment->SetODD(number);
+        tables.UlozOddeleni(*compartment, kColors);
+    }
+    transaction.Commit();
+}
+
 struct Plan {
     explicit Plan(const benchmark::State& state)
         : tables(PlanForm(state.range(0)) == PlanForm::Paradox
@@ -47,13 +59,7 @@ struct Plan {
 
     void Fill()
     {
-        const Owned<TOddeleni> compartment = MakeCompartment();
-        Transaction transaction(*tables.GetDatabase());
-        for (int number = 1; number <= kCompartments; ++number) {
-            compartment->SetODD(number);
-            tables.UlozOddeleni(*compartment, kColors);
-        }
-        transaction.Commit();
+        SaveCompartments(tables);
         tables.Close();
     }
 
@@ -88,6 +94,41 @@ void RewriteOneCompartment(benchmark::State& state)
         plan.tables.UlozZnovuOddeleni(*compartment, kColors);
 }
 
+/// The same plan as a forest unit works on it, with its decree database and code tables.
+struct UnitPlan {
+    explicit UnitPlan(const benchmark::State& state) : files(PlanForm(state.range(0))) {}
+
+    void Fill() const
+    {
+        const Owned<TLesniCelek> unit = test::UnitOn(files.Folder());
+        SaveCompartments(unit->LOvr98vd()->WritablePlan());
+    }
+
+    test::PlanProgramFolder program;
+    test::EmptyPlan files;
+};
+
+void OpenAndSaveUnit(benchmark::State& state)
+{
+    const UnitPlan plan(state);
+    for (auto _ : state)
+        plan.Fill();
+}
+
+void OpenAndWalkUnit(benchmark::State& state)
+{
+    const UnitPlan plan(state);
+    plan.Fill();
+    for (auto _ : state) {
+        const Owned<TLesniCelek> unit = test::UnitOn(plan.files.Folder());
+        unit->nactiPrvniOddeleni();
+        unit->LoadCodeBooks(false);
+        while (!unit->KonecOddeleni())
+            unit->nactiOddeleni(false);
+        state.counters["last"] = unit->LHC()->Oddeleni()->FODD;
+    }
+}
+
 void InBothForms(benchmark::internal::Benchmark* run)
 {
     run->ArgName("form")
@@ -98,6 +139,8 @@ void InBothForms(benchmark::internal::Benchmark* run)
 
 BENCHMARK(SavePlan)->Apply(InBothForms)->Iterations(1);
 BENCHMARK(WalkPlan)->Apply(InBothForms)->Iterations(1);
+BENCHMARK(OpenAndSaveUnit)->Apply(InBothForms)->Iterations(1);
+BENCHMARK(OpenAndWalkUnit)->Apply(InBothForms)->Iterations(1);
 BENCHMARK(RewriteOneCompartment)->Apply(InBothForms)->Iterations(5);
 
 } // namespace

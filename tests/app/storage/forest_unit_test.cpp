@@ -139,6 +139,10 @@ TEST_P(ForestUnit, OpensItsOwnFolderWhateverTheSettingsSay)
     empty->nactiPrvniOddeleni();
     EXPECT_TRUE(empty->KonecOddeleni());
     EXPECT_EQ(empty->LHC()->Oddeleni(), nullptr);
+
+    empty->Free();
+    unit->nactiSE();
+    EXPECT_EQ(DefaultCiselnik().Table(CodeTable::TB_HS), unit->LOvr98vd()->Table(CodeTable::TB_HS));
 }
 
 TEST_P(ForestUnit, AReadOnlyOpeningAltersNothingUntilSomethingIsSaved)
