@@ -23,6 +23,9 @@ class Projects : public RunningShell, public testing::Test {
 protected:
     Projects()
     {
+        // The standard layers and maps belong to a higher folder.
+        folder.WriteScript("kib/Model/30_Layers.ryn", "");
+        folder.WriteScript("kib/Maps.RYN", "");
         Start({file});
         AddLayer("first");
         Command(tm_Save);
