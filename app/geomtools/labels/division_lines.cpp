@@ -59,6 +59,24 @@ std::vector<Path> NewBorders(Tgis_ForestUnit& unit, QSet<Edge>& drawn)
     return borders;
 }
 
+/// Joins stretches that follow one another, so that a line symbol runs on across the groups.
+std::vector<Path> Chained(std::vector<Path> stretches)
+{
+    for (Path& line : stretches) {
+        while (!line.empty()) {
+            const auto next = std::ranges::find_if(stretches, [&](const Path& other) {
+                return &other != &line && !other.empty() && other.front() == line.back();
+            });
+            if (next == stretches.end())
+                break;
+            line.insert(line.end(), next->begin() + 1, next->end());
+            next->clear();
+        }
+    }
+    std::erase(stretches, Path());
+    return stretches;
+}
+
 } // namespace
 
 KIB_PUBLISH(TCreateDivisionLines, "t_Annotation")
@@ -76,7 +94,7 @@ void TCreateDivisionLines::DoIt()
     layer->FreeAll();
     QSet<Edge> drawn;
     for (Tgis_ForestUnit* unit : units->ElementsOf<Tgis_ForestUnit>()) {
-        for (const Path& border : NewBorders(*unit, drawn)) {
+        for (const Path& border : Chained(NewBorders(*unit, drawn))) {
             auto* line = layer->Add<TKavonLineElement>();
             line->SetGeometry(NewPolyLine(border).Get());
             line->FBarva = FBarva;
