@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/forest/tree/all.h"
+
+/// What the bulk operations share. A save writes only the elements that are marked edited, so every change
+/// goes through one of these, and marks the element if the value has really changed.
+namespace kib {
+
+/// Stores a field without the side effects of its property.
+template <class Element, class Owner, class V>
+void Store(Element& element, V Owner::*field, std::type_identity_t<V> value)
+{
+    if (element.*field != value) {
+        element.*field = std::move(value);
+        element.SetBylEditovan(true);
+    }
+}
+
+/// Writes a property by name, with its side effects.
+void Assign(TObecnyLesniPrvek& element, const QString& property, const Value& value);
+
+/// Colours a cell, if the element has that cell.
+void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color);
+
+/// Whether the value in the cell was entered by hand.
+bool IsMarked(TObecnyLesniPrvek& element, const QString& cell);
+
+} // namespace kib

@@ -1,0 +1,12 @@
+#include "app/queries/register.h"
+
+#include "app/forest/register.h"
+
+namespace kib {
+
+void RegisterQueries()
+{
+    RegisterForest();
+}
+
+} // namespace kib

@@ -1,0 +1,238 @@
+#include "app/forest/base/bark_switch.h"
+#include "app/forest/register.h"
+#include "app/forest/tree/all.h"
+#include "kernel/class_registry.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/scoped_value.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+namespace kib {
+namespace {
+
+using Pick = TLHC::Pick;
+using testing::ElementsAre;
+
+struct ForestTree : testing::Test, test::TestWorld {
+    ForestTree()
+    {
+        RegisterForest();
+        compartment->SetODD(12);
+        stand->OwnerDilec()->SetDIL("A");
+        stand->SetPOR("a");
+    }
+
+    TPorostniSkupina* AddGroup(const char* designation, double area, const char* forestType = "")
+    {
+        TPorostniSkupina* group = stand->PorostniSkupinaMN()->AddNew();
+        group->SetPSK(designation);
+        group->FPlocha = area;
+        group->SetLT(forestType);
+        group->EtazMN()->AddNew()->SetETAZ(designation);
+        return group;
+    }
+
+    /// A row whose stored values all differ from what its properties show.
+    TDrevina* AddDeadSpruce()
+    {
+        TDrevina* row = AddGroup("9", 1.234, "5K1")->Storeys()[0]->DrevinaMN()->AddNew();
+        row->SetDR_ZKR("sm");
+        row->FPROC_SOUS = 100;
+        row->FDR_ZAS_HA2 = 500;
+        row->VlastnostiMNCreate();
+        row->SetBarva("ZAST", clAqua);
+        row->OwnerEtaz()->FVEK = 85;
+        row->OwnerEtaz()->FMZD = -1;
+        stand->Groups()[0]->SetOCHR_PRIR("EVL:1/2; PR:5; ");
+        stand->SetOrgLevel(1, "5");
+        stand->KTG_Pridej("21a");
+        return row;
+    }
+
+    static void ExpectDeadSpruce(TOddeleni& found)
+    {
+        ASSERT_EQ(found.Rows().size(), 1);
+        TDrevina& row = *found.Rows()[0];
+        const TEtaz& storey = *row.OwnerEtaz();
+        TPorostniSkupina& group = *found.Groups()[0];
+        EXPECT_EQ(row.CeleOznaceni(), "Porost: ODD 12Aa Skup:  9  Etáž:  9  Drev: SOJ");
+        EXPECT_EQ(std::tuple(row.FDR_ZKR, row.FDR_ZAS_HA2, row.FGEN_KLAS), std::tuple("SM ", 500, ""));
+        EXPECT_EQ(row.GetBarva("ZAST"), clAqua);
+        EXPECT_EQ(std::tuple(storey.FM_TEZ_PROC, storey.FMZD), std::tuple(-1, -1));
+        EXPECT_EQ(std::tuple(group.FPlocha, group.FSLT), std::tuple(1.234, ""));
+        EXPECT_EQ(group.GetOCHR_PRIR(), "EVL:1/2; PR:5; ");
+        EXPECT_EQ(group.GetClassCount(TNasobny_LongIntMN::StaticClass()), 1);
+        EXPECT_EQ(found.Stands()[0]->GetPropertyStringByName("ORG_UROVEN"), "0$5");
+        EXPECT_EQ(found.Stands()[0]->CisHlKATEG(), "211");
+        EXPECT_FALSE(group.BylEditovan());
+    }
+
+    const Owned<TLHC> unit = New<TLHC>();
+    TPorost* stand = unit->Current<TPorost>(Pick::Vzdy);
+    const Ref<TOddeleni> compartment = unit->Oddeleni();
+};
+
+TEST_F(ForestTree, PathIsCreatedOnDemandAndOneCompartmentIsKept)
+{
+    EXPECT_EQ(unit->Current<TDrevina>(Pick::KdyzJe), nullptr);
+    const Value row = unit->Class().FindPublicProperty(u"DrevinaVzdy")->Get(*unit);
+    EXPECT_EQ(As<TDrevina>(row.ToObject())->GetName(), "DREV Vzdy");
+    EXPECT_EQ(compartment->Rows().size(), 1);
+
+    unit->OddeleniMN()->SetNovyPrvek("13");
+    EXPECT_TRUE(compartment.Expired());
+    EXPECT_EQ(unit->OddeleniMN()->Count(), 1);
+}
+
+TEST_F(ForestTree, CopyTakesStoredValuesNotWhatTheyShow)
+{
+    AddDeadSpruce();
+    const ScopedValue underBark(ZasobyBezKury, true);
+    ExpectDeadSpruce(*compartment->KopieOddeleni());
+}
+
+TEST_F(ForestTree, ModelFileTakesStoredValuesAndDoublesNothing)
+{
+    AddDeadSpruce();
+    const test::TempFolder folder;
+    const ScopedValue underBark(ZasobyBezKury, true);
+    SaveModel(*unit, folder.Path("first.zrn"));
+    const auto loaded = OwnedAs<TLHC>(LoadModel(folder.Path("first.zrn")));
+    SaveModel(*loaded, folder.Path("second.zrn"));
+    ExpectDeadSpruce(*loaded->Current<TOddeleni>(Pick::KdyzJe));
+    EXPECT_EQ(test::ReadBytes(folder.Path("first.zrn")).size(),
+              test::ReadBytes(folder.Path("second.zrn")).size());
+    EXPECT_THAT(prompt.ProtocolLines(), ElementsAre());
+}
+
+TEST_F(ForestTree, DeletedElementsAreKeptForTheStorageButNotCounted)
+{
+    const Ref<TPorostniSkupina> unsaved = AddGroup("1", 5);
+    stand->PresunDoSmazPorostniSkupinu(unsaved);
+    EXPECT_TRUE(unsaved.Expired());
+
+    stand->FPuvodni_oznaceni = "a";
+    AddGroup("2", 2);
+    TPorostniSkupina* deleted = AddGroup("3", 3);
+    deleted->Storeys()[0]->DrevinaMN()->AddNew()->FDR_ZAS_CEL2 = 700;
+    stand->BezlesiMN()->AddNew()->FPlocha = 0.5;
+    stand->PresunDoSmazPorostniSkupinu(deleted);
+    EXPECT_TRUE(stand->MaSmazany());
+    EXPECT_EQ(stand->SmazanyPorostniSkupinaMN()->At(0), deleted);
+    EXPECT_DOUBLE_EQ(unit->PlochaPUPFL(), 2.5);
+    EXPECT_EQ(unit->GetPropertyLongIntByName("ZasobaCelkem"), 0);
+}
+
+TEST_F(ForestTree, GroupsMergeAndKeepDistinctDesignations)
+{
+    TPorostniSkupina* target = AddGroup("1", 1);
+    AddGroup("2", 1);
+    AddGroup("7", 1)->SetPSK("2");
+    EXPECT_THAT(prompt.Texts(), ElementsAre(testing::Truly(
+                                    [](const QString& text) { return text.contains("už existuje"); })));
+
+    SlucSkupinyDilce(*stand->OwnerDilec(), "1/02/5");
+    EXPECT_EQ(target->GetName(), "SKUP  2 / 1 ");
+    EXPECT_EQ(target->Storeys().size(), 2);
+    EXPECT_EQ(stand->Groups().size(), 2);
+}
+
+TEST_F(ForestTree, PrevailingSiteIgnoresGroupsWithoutOneAndHasNoLimit)
+{
+    AddGroup("1", 1, "3K1");
+    TPorostniSkupina* blank = AddGroup("2", 0.5);
+    AddGroup("3", 0.9, "4B1");
+    EXPECT_EQ(blank->LT_XML(), "3K1");
+    for (int i = 0; i < 150; ++i) {
+        TPorostniSkupina* group = stand->PorostniSkupinaMN()->AddNew();
+        group->FCIL_HS = group->FKU_KOD1 = i + 1;
+        group->FPlocha = i;
+    }
+    EXPECT_EQ(compartment->Prevladajici_CIL_HS(), 150);
+    EXPECT_EQ(stand->PlochyKatastruZeSkupin(), 151);
+}
+
+TEST_F(ForestTree, MissingLandIsAddedOnceAndSplitByUse)
+{
+    stand->FMAJ_KOD = "45";
+    for (const char* part : {"101", "101", "502", "903", "4b"})
+        compartment->DoplnBezlJinOSTKdyzNeni("B", "c", part);
+    TPorost* added = compartment->DilecJmenem("B")->PorostJmenem("c");
+    ASSERT_EQ(added->pocetSkupBzlJpOst(), 3);
+    EXPECT_EQ(added->FMAJ_KOD, "45");
+
+    added->NonStandAreas()[0]->FVYUZITI = "NC";
+    added->NonStandAreas()[0]->FPlocha = 0.3;
+    compartment->FAktualniVPoli = 2;
+    EXPECT_DOUBLE_EQ(compartment->PlochaVyuziti(), 0.3);
+    EXPECT_THAT(prompt.Texts(), ElementsAre("12Bc JinPoz: 502 je chybné využití "));
+}
+
+TEST_F(ForestTree, SharesAndAreasAddUp)
+{
+    TZalesneniMN& records = *AddGroup("0", 1)->Storeys()[0]->ZalesneniMN();
+    for (int i = 0; i < 3; ++i)
+        records.AddNew()->FZAL_P = 1;
+    records.ProcentaZalesneniDlePlochyZalesneni();
+    EXPECT_EQ(records.ZaSebouStr("ZAL_DR_P", " "), "34 33 33");
+    records.SetPlochaZalesneni(0.5);
+    EXPECT_DOUBLE_EQ(records.GetPlochaZalesneni(), 0.5);
+    records.AddNew();
+    records.Dopln1procentoDoRadkuBezZastoupeni();
+    EXPECT_EQ(records.ZaSebouStr("ZAL_DR_P", " "), "33 33 33 1");
+}
+
+TEST_F(ForestTree, PropertiesReadAndWriteByName)
+{
+    TPorostniSkupina* group = AddGroup("2a", 1);
+    TEtaz* storey = group->Storeys()[0];
+    TDrevina* row = storey->DrevinaMN()->AddNew();
+    TPoskozeni* damage = row->PoskozeniMN()->AddNew();
+    TOstatni* other = stand->OstatniMN()->AddNew();
+    const std::tuple<TElement*, const char*, const char*, const char*, const char*> cases[] = {
+        {unit.Get(), "LHO", " a ", "LHO", "A"},
+        {unit.Get(), "LHC_PIL_HA_XML", " 12,36", "LHC_PIL_HA_XML", "12.4"},
+        {stand, "ZVL_STATUT3", "23", "ZVL_STATUTLom", "0/0/23"},
+        {stand, "ZVL_STATUT_XML", "29$53$6", "ZVL_STATUT_XML", "53$6"},
+        {storey, "VEK", "101", "ODVOZ_TEZ", "I"},
+        {stand, "VLASTNIK", "200045", "MAJ_KOD", "00045"},
+        {stand, "PAS_OHR", "-", "PAS_OHR_XML", "D"},
+        {group, "PSK_V_XML", "2,5", "PSK_V_XML", "2.5000"},
+        {group, "PSK_P0", "0,00004", "PSK_P0_XML", ""},
+        {group, "LT", "8r1", "PorostZeSLT", "B"},
+        {group, "OCHR_PRIR", "PR:5; NPR:6; ", "OCHR_PRIR_velvana", "NPR PR "},
+        {group, "NPR_KOD_XML", "0", "OCHR_PRIR", "PR:5; "},
+        {group, "PSK_TEXT", "pozn NMD:abc DTO:def", "NMD_Text", "abc "},
+        {group, "PRIDPOZN", "x", "PSK_TEXT", "pozn  x NMD:abc  DTO:def"},
+        {group, "PocetCasti", "3", "PocetCastiSlovne", "3 části."},
+        {storey, "TO_NAL_P0135", "2", "TO_NAL_XML", "0"},
+        {storey, "TO_NAL_P0135", "3", "TO_NAL_HOSP", "2"},
+        {storey, "MZDs", "", "MZDi", "0"},
+        {storey, "ETAZ_XML", "11B", "EtazPodleVeku", "11b"},
+        {row, "DR_ZKR", "br", "GEN_KLAS", "C"},
+        {row, "IMISE", "0 / 1", "IMISE", "0/1"},
+        {damage, "POSKOZ_R", "25", "POSKOZ_R_xml", "2"},
+        {other, "OP", "905", "Name", "OST 905"},
+        {other, "OST_KVAL_Vypocet", "1", "StaraPlocha", "1"},
+    };
+    for (const auto& [element, written, text, read, expected] : cases) {
+        element->SetPropertyStringByName(written, text);
+        EXPECT_EQ(element->GetPropertyStringByName(read), expected) << written << " := " << text;
+    }
+    EXPECT_THAT(prompt.Texts(), ElementsAre());
+}
+
+TEST_F(ForestTree, EveryPropertyOfALoneElementCanBeRead)
+{
+    for (const ClassInfo* level : RegisteredClasses()) {
+        if (!level->InheritsFrom<TLesniPrvek>())
+            continue;
+        const Owned<TElement> element = level->New();
+        for (const PropertyInfo* property : level->Properties())
+            EXPECT_NO_THROW(property->Get(*element)) << qPrintable(level->Name() + '.' + property->name);
+    }
+}
+
+} // namespace
+} // namespace kib
