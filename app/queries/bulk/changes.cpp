@@ -19,9 +19,4 @@ void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color)
         element.SetBylEditovan(true);
 }
 
-bool IsMarked(TObecnyLesniPrvek& element, const QString& cell)
-{
-    return JeBarvaModra(element.GetBarva(cell));
-}
-
 } // namespace kib

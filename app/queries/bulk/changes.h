@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/forest/stock/computing.h"
+#include "app/forest/stock/entry_methods.h"
 #include "app/forest/tree/all.h"
 
 /// What the bulk operations share. A save writes only the elements that are marked edited, so every change
@@ -10,10 +12,7 @@ namespace kib {
 template <class Element, class Owner, class V>
 void Store(Element& element, V Owner::*field, std::type_identity_t<V> value)
 {
-    if (element.*field != value) {
-        element.*field = std::move(value);
-        element.SetBylEditovan(true);
-    }
+    Update(element, element.*field, std::move(value));
 }
 
 /// Writes a property by name, with its side effects.
@@ -21,8 +20,5 @@ void Assign(TObecnyLesniPrvek& element, const QString& property, const Value& va
 
 /// Colours a cell, if the element has that cell.
 void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color);
-
-/// Whether the value in the cell was entered by hand.
-bool IsMarked(TObecnyLesniPrvek& element, const QString& cell);
 
 } // namespace kib
