@@ -117,6 +117,15 @@ public:
         if (list != Find(listClass))
             node_.ExchangeFieldElement(list_, list);
     }
+    /// Only lets go of the former list.
+    void Swap(List* list)
+    {
+        if (list == Find())
+            return;
+        node_.RemoveElement(list_);
+        node_.AddElement(list);
+        list_ = list;
+    }
     bool IsEmpty() const { return !Find() || list_->NoElements(); }
     void Remove(TElement* element)
     {
