@@ -5,4 +5,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/tools/install-packages"
 (cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default --target program)
-[ ! -x "$root/build/bin/KIB" ] || exec "$root/build/bin/KIB" "$@"
+
+# The first run makes the sample project, and opens it.
+sample=$root/build/bin/Projekty/Ukazka.ZPR
+if [ $# -eq 0 ] && [ ! -e "$sample" ] && "$root/tools/make-sample" "$root/build/bin"; then
+    set -- "$sample"
+fi
+exec "$root/build/bin/KIB" "$@"

@@ -37,7 +37,7 @@ void RegisterShell()
     RegisterZarnoClasses<TTaskForm, TTaskModel, TTaskModelEntity, TGroup>();
     RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
                          TLHCProjectManager, TChooseScript>();
-    RegisterZarnoClasses<TForestModelSelector, TChooseFile, TAskUser, TTellUser>();
+    RegisterZarnoClasses<TForestModelSelector, TChooseFile, TAskUser, TInformUser>();
     RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();
     RegisterZarnoClasses<TProgressMonitor, TProcessMonitor, TMemoFormDevice, TTextFileDevice>();
     RegisterZarnoClasses<TVersionInfoElement, TStatLayerInfo, TStatLayerInfos>();

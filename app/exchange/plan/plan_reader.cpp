@@ -1,8 +1,10 @@
 #include "app/exchange/plan/plan_reader.h"
 
+#include "app/exchange/plan/table_import.h"
 #include "app/exchange/xml/xml_escaping.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/forest/forest_model.h"
+#include "app/storage/unit/forest_unit.h"
 #include "geo/space/area_element.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/sorting/sorted_entity.h"
@@ -11,6 +13,8 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
+
+#include <QScopeGuard>
 
 namespace kib {
 
@@ -60,6 +64,11 @@ KIB_PUBLISH(TLHC_XMLLoader, "t_LHC_XMLLoader")
     p.Field("Layers", &Self::FLayers);
     p.Field("LHCModel", &Self::FLHCModel);
     p.Field("ParcelModel", &Self::FParcelModel);
+    p.Field("PILModel", &Self::FPILModel);
+    p.Property("LesniCelek", &Self::FLesniCelek, &Self::SetLesniCelek).NotStored();
+    p.Command("PripravLesniCelekZAdresare", &Self::PripravLesniCelekZAdresare);
+    p.Command("PripravLesniCelek", [](Self& reader, bool) { reader.PripravLesniCelekZAdresare({}); });
+    p.Command("UkonciLesniCelek", [](Self& reader, bool) { reader.UkonciLesniCelek(); });
     kindMap("ARE_Druhy_L", &Self::FARE_Druhy_L);
     kindMap("LIN_Druhy_L", &Self::FLIN_Druhy_L);
     kindMap("PNT_Druhy_L", &Self::FPNT_Druhy_L);
@@ -91,6 +100,10 @@ KIB_PUBLISH(TLHC_XMLLoader, "t_LHC_XMLLoader")
     p.Computed("Actual_GArea", &Self::FActual_GArea).Public();
     p.Computed("Actual_Hole", &Self::FActual_Hole).Public();
     p.Computed("Actual_GLine", &Self::FActual_GLine).Public();
+    for (const char* tag : {"HOS", "IK", "VS", "KIL", "IP"})
+        p.Computed(QString("Actual_%1").arg(tag), [tag](Self& reader) {
+             return reader.inventory_.Last(tag);
+         }).Public();
     p.Computed("DilecBYPorost", &Self::FDilecBYPorost).Public();
     p.Computed("LHC_KOD", &Self::FLHC_KOD).Public();
     p.Computed("UnitFound", [](Self& reader) { return !reader.FLHC_KOD.isEmpty(); }).Public();
@@ -153,6 +166,17 @@ std::span<const TLHC_XMLLoader::Handler> TLHC_XMLLoader::Handlers()
         {"B_KN_", "Load_PAR_B", &Self::Load_PAR_B},
         {"L_KN_KAT", "Load_L_KN_KAT", &Self::Load_L_KN_KAT},
 
+        {"HOS", "Load_HOS", &Self::LoadInventoryRecord},
+        {"TLT", "Load_TLT", &Self::LoadInventoryRecord},
+        {"DRH", "Load_DRH", &Self::LoadInventoryRecord},
+        {"IK", "Load_IK", &Self::LoadInventoryRecord},
+        {"VS", "Load_VS", &Self::LoadInventoryRecord},
+        {"KIL", "Load_KIL", &Self::LoadInventoryRecord},
+        {"KIP", "Load_KIP", &Self::LoadInventoryRecord},
+        {"IP", "Load_IP", &Self::LoadInventoryRecord},
+        {"VZ", "Load_VZ", &Self::LoadInventoryRecord},
+        {"PNO", "Load_PNO", &Self::LoadInventoryRecord},
+
         {"P", "Load_P", &Self::Load_P},
         {"L", "Load_L", &Self::Load_L},
         {"B", "Load_B", &Self::Load_B},
@@ -174,6 +198,52 @@ const TLHC_XMLLoader::Handler* TLHC_XMLLoader::HandlerOf(std::string_view tag)
     return found == index.end() ? nullptr : found->second;
 }
 
+TLHC_XMLLoader::TLHC_XMLLoader(QString fileName) : TZarnoLoader(std::move(fileName)) {}
+
+TLHC_XMLLoader::~TLHC_XMLLoader() = default;
+
+void TLHC_XMLLoader::Destroy()
+{
+    tables_.reset();
+    Inherited::Destroy();
+}
+
+void TLHC_XMLLoader::SetLesniCelek(TLesniCelek* unit)
+{
+    tables_.reset();
+    if (FLesniCelek != unit && Contains(FLesniCelek))
+        FreeElement(FLesniCelek);
+    FLesniCelek = unit;
+    replacesPlan_ = false;
+    tablesWritten_ = false;
+}
+
+void TLHC_XMLLoader::PripravLesniCelekZAdresare(const QString& folder)
+{
+    SetLesniCelek(nullptr);
+    FLesniCelek = As<TLesniCelek>(Adopt(OpenUnitForImport(folder)));
+    replacesPlan_ = true;
+}
+
+void TLHC_XMLLoader::CommitTables()
+{
+    if (!tables_)
+        return;
+    std::exchange(tables_, nullptr)->Commit();
+    replacesPlan_ = false;
+    tablesWritten_ = true;
+}
+
+void TLHC_XMLLoader::UkonciLesniCelek()
+{
+    if (!FLesniCelek)
+        return;
+    const QScopeGuard freeUnit([this] { kib::Free(FLesniCelek); });
+    CommitTables();
+    if (tablesWritten_)
+        FinishImportedUnit(*FLesniCelek);
+}
+
 void TLHC_XMLLoader::DoIt()
 {
     if (FFileName.isEmpty() || FFileName == "0")
@@ -186,6 +256,8 @@ void TLHC_XMLLoader::DoIt()
         FError = 0;
     } catch (const XmlError& damage) {
         ShowError("Soubor " + FFileName + " je poškozen a nebyl načten.\r\n" + damage.Text());
+    } catch (const Error& failure) {
+        ShowError("Soubor " + FFileName + " nebyl načten.\r\n" + failure.Text());
     }
 }
 
@@ -202,8 +274,10 @@ void TLHC_XMLLoader::Read()
     // Half a plan must not be drawn, edited or saved.
     const ProgressOnlyScope progressOnly;
     const ProgressScope progress(*this, "Načítání modelu ze souboru " + FFileName, GetGaugeMax());
+    const QScopeGuard rollBack([this] { tables_.reset(); });
     LoadInfo();
     LoadAll();
+    CommitTables();
     UpdateLayers();
 }
 
@@ -249,6 +323,8 @@ void TLHC_XMLLoader::ProcessElement(const PlanTag& tag)
         if (tag.Name() != "P" && tag.Name() != "L" && tag.Name() != "B")
             return;
     } else if (IsSkipped(tag)) {
+        if (tables_)
+            tables_->Skip(tag);
         return EndGeometry();
     }
     if (const Handler* handler = HandlerOf(tag.Name()))
@@ -257,6 +333,12 @@ void TLHC_XMLLoader::ProcessElement(const PlanTag& tag)
 
 void TLHC_XMLLoader::Handle(const Handler& handler, const PlanTag& tag)
 {
+    if (FLesniCelek && !tables_ && tag.Name() == "LHC") {
+        using enum TableImport::OldPlan;
+        tables_ = std::make_unique<TableImport>(*FLesniCelek, replacesPlan_ ? Replace : Keep);
+    }
+    if (tables_)
+        tables_->Add(tag);
     if (handler.load)
         (this->*handler.load)(tag);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/exchange/plan/plan_tag.h"
+#include "app/exchange/plan/inventory_import.h"
 #include "kernel/model_file/loader.h"
 
 namespace kib {
 
+class TableImport;
 class TGeometryElement;
 class Tgis_ForestModel;
 class Tgis_ParcelModel;
-class TKavoNElement;
-class TKavonTextElement;
+class TLesniCelek;
 class TPolyLineAreaElement;
 class TPolyLineElement;
 class TSortedEntity;
@@ -27,10 +27,18 @@ class TLHC_XMLLoader : public TZarnoLoader {
     KIB_CLASS(TLHC_XMLLoader, TZarnoLoader)
 
 public:
-    using TZarnoLoader::TZarnoLoader;
+    explicit TLHC_XMLLoader(QString fileName = {});
+    ~TLHC_XMLLoader() override;
 
     void DoIt() override;
     void ProcessElement(const PlanTag& tag);
+
+    /// Attaches the plan in that folder, or none if it holds none. What is read then replaces that plan.
+    void PripravLesniCelekZAdresare(const QString& folder);
+    /// Attaches a unit that is open already. What is read is added to its plan.
+    void SetLesniCelek(TLesniCelek* unit);
+    /// Saves what is left to save, and frees the attached unit.
+    void UkonciLesniCelek();
 
     /// Fits the rectangles, and then runs the two steps below and makes the borders of the parcels.
     void UpdateLayers();
@@ -42,6 +50,7 @@ public:
     Ref<TEntity> FLayers;
     Ref<Tgis_ForestModel> FLHCModel;
     Ref<Tgis_ParcelModel> FParcelModel;
+    Ref<TEntity> FPILModel;
 
     /// The file names its own layers or carries the cadastre, and so brings its own border lines.
     bool FNewFormat = false;
@@ -56,6 +65,7 @@ public:
     QString FLHC_KOD;
 
 protected:
+    void Destroy() override;
     int GetGaugeMax() const override { return FXMLSize; }
     void LoadInfo() override;
     void LoadAll() override;
@@ -73,6 +83,7 @@ private:
     static void PublishHandlers(Publisher<Self>& p);
 
     void Read();
+    void CommitTables();
     void Handle(const Handler& handler, const PlanTag& tag);
     void LeaveElement(const XmlScanner& scanner);
     bool IsSkipped(const PlanTag& tag) const;
@@ -94,6 +105,8 @@ private:
     QString LayerNameOf(const PlanTag& tag, TEntity* kindMap, std::string_view kindAttribute,
                         const QString& usual);
     TEntity& Layer(const ClassInfo& layerClass, const QString& name);
+
+    void LoadInventoryRecord(const PlanTag& tag);
 
     void Load_PAR(const PlanTag& tag);
     void LoadParcelPart(const PlanTag& tag, int type);
@@ -138,6 +151,13 @@ private:
     bool FPerPartes = false;
     bool FKzl = false;
     Ref<TEntity> FAreaEntity;
+
+    Ref<TLesniCelek> FLesniCelek;
+    bool replacesPlan_ = false;
+    bool tablesWritten_ = false;
+    /// From the file's LHC element until the tables are committed.
+    std::unique_ptr<TableImport> tables_;
+    InventoryImport inventory_;
 
     /// The file, while DoIt runs.
     QByteArray content_;

@@ -199,6 +199,19 @@ void TLHC_XMLLoader::Load_Test(const PlanTag& tag)
     BeginGeometry(tag, gsArea, FTestLayer ? AddDrawing<TKavonAreaElement>(*FTestLayer, 1, 9, 1) : nullptr);
 }
 
+void TLHC_XMLLoader::LoadInventoryRecord(const PlanTag& tag)
+{
+    TElement* record = inventory_.Add(FPILModel, tag);
+    if (tag.Name() != "HOS" && tag.Name() != "VS")
+        return;
+    auto* area = As<Tgis_ForestUnit>(record);
+    if (area) {
+        area->FBarva = tag.Name() == "HOS" ? 14 : 9;
+        area->FZnacka = 1;
+    }
+    BeginGeometry(tag, gsArea, area);
+}
+
 // The cadastre.
 
 void TLHC_XMLLoader::Load_PAR(const PlanTag& tag)

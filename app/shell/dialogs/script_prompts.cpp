@@ -31,13 +31,13 @@ void TAskUser::DoIt()
     FResult = Confirm(FText) ? "true" : "false";
 }
 
-KIB_PUBLISH(TTellUser, "t_ScriptPrompts")
+KIB_PUBLISH(TInformUser, "t_ScriptPrompts")
 {
     p.Field("Text", &Self::FText);
     p.Field("ToProtocol", &Self::FToProtocol);
 }
 
-void TTellUser::DoIt()
+void TInformUser::DoIt()
 {
     if (FToProtocol)
         PostProtocolLine(FText);

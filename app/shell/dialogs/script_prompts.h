@@ -36,9 +36,9 @@ private:
     QString FText;
 };
 
-/// `TellUser(text)` shows a message box; with `ToProtocol` it adds a line to the protocol instead.
-class TTellUser : public TTool {
-    KIB_CLASS(TTellUser, TTool)
+/// `InformUser(text)` shows a message box; with `ToProtocol` it adds a line to the protocol instead.
+class TInformUser : public TTool {
+    KIB_CLASS(TInformUser, TTool)
 
 public:
     void DoIt() override;

@@ -60,6 +60,7 @@ KIB_PUBLISH(TMainTool, "T_Main")
     p.Computed("ProjectLockID", [](Self& tool) { return tool.projects_.LockId(); });
     p.Command("ProjectFromFile",
               [](Self& tool, const QString& file) { tool.projects_.LoadProjectFromFile(file); });
+    p.Command("SaveProject", [](Self& tool, bool) { tool.projects_.Save(); });
     p.Command("ReloadProjectDATA", [](Self& tool, bool reload) {
         if (reload)
             tool.projects_.LoadProjectData();

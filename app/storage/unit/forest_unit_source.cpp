@@ -97,6 +97,7 @@ void TLesniCelek::PublishSource(Publisher<TLesniCelek>& p)
     p.Method("GetFLOvr98SManagerem", &Self::GetFLOvr98SManagerem);
     p.Method("nactiSE", &Self::nactiSE);
     p.Method("ulozSe", &Self::ulozSe);
+    p.Method("LoadCodeBooks", &Self::LoadCodeBooks, {"hlasitKdyzNeni"});
     p.Method("NactiCiselZarnoKvuliKatastru", &Self::NactiCiselZarnoKvuliKatastru, {"hlasitKdyzNeni"});
 
     using KindMethod = std::pair<const char*, TTypDatLHP>;

@@ -1,7 +1,10 @@
+#include "app/forest/base/bark_switch.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
+#include "app/storage/sources/new_plans.h"
 #include "plan_fixture.h"
 #include "tests/support/running_shell.h"
+#include "tests/support/test_unit.h"
 
 namespace kib::test {
 namespace {
@@ -27,33 +30,108 @@ protected:
 
     int AreaCount() { return shell.Script("World.ObjectModel.DATA.Layers.ARE_DET.Count").toInt(); }
 
+    /// The areas and species rows in the project's tables, and their hectares.
+    std::tuple<int, int, double> TableTotals() const
+    {
+        const Owned<TLesniCelek> unit = UnitOn(planFolder, true);
+        double hectares = 0;
+        const int areas = unit->CountInPlan([&](TOddeleni& compartment) {
+            hectares += compartment.VymeraPUPFL();
+            return compartment.pocetSkupBzlJpOst();
+        });
+        return {areas,
+                unit->CountInPlan([](TOddeleni& compartment) { return int(compartment.Rows().size()); }),
+                hectares};
+    }
+
+    void ExpectPlan(const QJsonObject& totals)
+    {
+        const auto [areas, rows, hectares] = TableTotals();
+        EXPECT_EQ(areas, totals["stand_groups"].toInt() + totals["glades"].toInt());
+        EXPECT_EQ(AreaCount(), areas);
+        EXPECT_EQ(rows, totals["species_rows"].toInt());
+        // Paradox tables and exported files round each area to hundredths.
+        EXPECT_NEAR(hectares, totals["hectares"].toDouble(), 0.05);
+    }
+
     RunningShell shell;
     QString project;
     const QString planFile = shell.folder.Path("plan.xml");
+    const QString planFolder = shell.folder.Path("Projekty/Les_DATAEX/LHP");
 };
 
 TEST_F(PlanMenu, ImportReplacesThePlanUnlessTheFileIsBad)
 {
     WriteMadeUpPlan(planFile, 2);
     Choose("Import", planFile);
-    EXPECT_EQ(shell.prompt.Texts().last(), "Import plánu");
+    EXPECT_EQ(Told(shell.prompt).mid(1), QStringList{"Import plánu"});
+    EXPECT_FALSE(ZasobyBezKury);
 
     const QJsonObject totals = WriteMadeUpPlan(planFile, 1);
-    const int areas = totals["stand_groups"].toInt() + totals["glades"].toInt();
     shell.prompt.QueueAnswer(Answer::Yes);
     Choose("Import", planFile);
-    EXPECT_EQ(AreaCount(), areas);
+    ExpectPlan(totals);
 
     Choose("Import", "");
-    EXPECT_EQ(shell.prompt.Texts().last(), "Import plánu");
+    EXPECT_EQ(Told(shell.prompt).last(), "Import plánu");
 
     for (const QByteArray& bad : {ReadBytes(planFile).left(9000), QByteArray("<html/>")}) {
-        const qsizetype said = shell.prompt.Texts().size();
+        const qsizetype said = Told(shell.prompt).size();
         shell.prompt.QueueAnswer(Answer::Yes);
         Choose("Import", shell.folder.Write("bad.xml", bad));
-        EXPECT_EQ(shell.prompt.Texts().size(), said + 3) << "the file, the question and one message";
-        EXPECT_EQ(AreaCount(), areas);
+        EXPECT_EQ(Told(shell.prompt).size(), said + 3) << "the file, the question and one message";
+        ExpectPlan(totals);
     }
+}
+
+TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
+{
+    ForceDirectories(planFolder);
+    ZalozZdrojParadox(planFolder);
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    EXPECT_EQ(Told(shell.prompt).mid(1), QStringList{"Import plánu"});
+    shell.tool->Projects().Save();
+
+    shell.Start({project});
+    EXPECT_EQ(UnitOn(planFolder)->GetTypDatLHP(), TTypDatLHP::voq98);
+    ExpectPlan(totals);
+}
+
+TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
+{
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    Choose("Export", planFile);
+    EXPECT_EQ(Told(shell.prompt).mid(2),
+              (QStringList{"Export plánu", "Plán byl zapsán do souboru " + planFile}));
+    EXPECT_EQ(shell.prompt.ProtocolLines(), QStringList());
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", planFile}), 0);
+    const QStringList first = ReadLines(planFile);
+    EXPECT_EQ(first.filter("<B ").size(), totals["vertices"].toInt());
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import", planFile);
+    ExpectPlan(totals);
+    Choose("Export", planFile);
+    const QStringList second = ReadLines(planFile);
+    ASSERT_EQ(second.size(), first.size());
+    for (qsizetype i = 0; i < first.size(); ++i)
+        ASSERT_EQ(second[i], first[i]);
+}
+
+TEST_F(PlanMenu, BreachOfAFacetReachesTheProtocol)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    shell.folder.Write("Schema/ISLH.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+        <xs:element name="DATAISLH"><xs:complexType><xs:sequence><xs:element name="LHC"><xs:complexType>
+          <xs:attribute name="LHC_KOD"><xs:simpleType><xs:restriction base="xs:string">
+            <xs:maxLength value="3"/></xs:restriction></xs:simpleType></xs:attribute>
+        </xs:complexType></xs:element></xs:sequence></xs:complexType></xs:element></xs:schema>)");
+    Choose("Export", planFile);
+    EXPECT_THAT(shell.prompt.ProtocolLines(),
+                testing::Contains(R"( ! Atrib Err  element LHC LHC_KOD="123456"  maxLength=3 !)"));
 }
 
 } // namespace

@@ -1,0 +1,362 @@
+#include "app/exchange/plan/plan_writer.h"
+
+#include "app/codelists/books/code_books.h"
+#include "app/exchange/plan/compartment_operation.h"
+#include "app/exchange/plan/symbol_codes.h"
+#include "app/forest/base/bark_switch.h"
+#include "app/forest/tree/all.h"
+#include "app/gis/forest/forest_model.h"
+#include "app/storage/unit/forest_unit.h"
+#include "platform/core/numbers.h"
+#include "platform/core/scoped_value.h"
+
+#include <QRegularExpression>
+
+namespace kib {
+
+namespace {
+
+enum PositionLevel { kCompartment, kSubCompartment, kStand, kGroup };
+
+std::optional<int> FirstNumberIn(const QString& text)
+{
+    static const QRegularExpression digits("[0-9]+");
+    return TryStrToInt(digits.match(text).captured());
+}
+
+void Tidy(TOddeleni& compartment)
+{
+    for (const char* operation :
+         {"SmazZruseneStatutyOchPrir", "Dopln10kdeNeniKategorie", "smazprazdneZalesneni"})
+        RunIfOffered(compartment, operation);
+    if (SbiratMZDHospSoub)
+        RunIfOffered(compartment, "VyberMzdHsLTADoplndoMZDHospSoubMN");
+}
+
+} // namespace
+
+bool TExportLHCtoXML::CheckPSKValue(const QString& name, int from, int limit)
+{
+    const std::optional<int> number = FirstNumberIn(name);
+    return number && from <= *number && *number < limit;
+}
+
+int TExportLHCtoXML::Calculate_PSK_ZNACKA(TPorostniSkupina* group)
+{
+    std::vector<StoreyStocking> storeys;
+    for (TEtaz* storey : group ? group->Storeys() : std::vector<TEtaz*>())
+        storeys.push_back({storey->GetPropertyIntByName("VEK"), storey->GetPropertyIntByName("ZAKM")});
+    return ExchangeSymbolOfStoreys(storeys);
+}
+
+void TExportLHCtoXML::SetPosition(int level, const QString& designation)
+{
+    position_[level] = designation;
+    std::fill(position_.begin() + level + 1, position_.end(), QString());
+    FPRLString = position_[kCompartment] + position_[kSubCompartment] + position_[kStand] + position_[kGroup];
+}
+
+void TExportLHCtoXML::SaveRecord(const QString& tag, TElement& record, const std::function<void()>& content)
+{
+    records_[tag] = &record;
+    TDTDModelElement* definition = Definition(tag);
+    FillElementAttributes(definition, &record);
+    SaveElement(definition, content);
+}
+
+void TExportLHCtoXML::SaveRecords(const QString& tag, TLesniMnozina& records)
+{
+    for (TObecnyLesniPrvek* record : records.ElementsOf<TObecnyLesniPrvek>())
+        SaveRecord(tag, *record);
+}
+
+void TExportLHCtoXML::SaveMapUnit(const QString& tag, Tgis_ForestUnit& unit,
+                                  const std::function<void()>& content)
+{
+    TDTDModelElement* definition = Definition(tag);
+    FillGElementAttributes(definition, &unit);
+    SaveElement(definition, content);
+}
+
+// The unit.
+
+void TExportLHCtoXML::SaveLHC()
+{
+    TDTDModelElement* definition = Definition("LHC");
+    if (!definition)
+        return ReportIncomplete("No LHC in DTD");
+    const ScopedValue underBark(ZasobyBezKury, true);
+    const ScopedValue exchangeCuts(EtatXmlBezIndexu, true);
+    if (FKZL && FKZL_ETAPA >= 2) {
+        RunScript(paths_.value("ImportLHCScript"));
+        if (FVOQ)
+            FLesniCelek->LHC()->FExportProKZL = true;
+    }
+
+    definition->ClearAttributes();
+    if (FVOQ) {
+        FillElementAttributes(definition, FLesniCelek->LHC());
+        FillLHCtoSelf();
+    } else if (FKZL && FKZL_ETAPA < 3) {
+        FillElementAttributes(definition, this);
+    } else {
+        FillGElementAttributes(definition, FForestModel->GetActualLHC());
+    }
+
+    SaveElement(definition, [&] {
+        SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
+        if (Declares("LHC", "ODD"))
+            FVOQ ? SaveODD() : SaveMapCompartments();
+        FPRLString.clear();
+        SaveLayers("KBO", FKBONames, &Self::SavePointEntity);
+        SaveLayers("KLO", FKLONames, &Self::SaveLineEntity);
+        SaveLayers("KPO", FKPONames, &Self::SaveAreaEntity);
+        SaveLayers("KTO", FKTONames, &Self::SaveTextEntity);
+        if (FVOQ)
+            SaveCodeLists();
+    });
+}
+
+void TExportLHCtoXML::FillLHCtoSelf()
+{
+    const TLHC& header = *FLesniCelek->LHC();
+    FLHC_KOD = header.FLHC_KOD;
+    FLHC_NAZ = header.FLHC_NAZ;
+    FLHP_OD = header.FLHP_OD;
+}
+
+void TExportLHCtoXML::SaveCodeLists()
+{
+    TCiselZarno& books = *FLesniCelek->CiselZarno();
+    const std::pair<const char*, TLesniMnozina*> lists[] = {
+        {"HS", books.cisHsMN()}, {"OU1", books.OrgUr1MN()}, {"OU2", books.OrgUr2MN()}};
+    for (const auto& [tag, rows] : lists) {
+        if (Declares("LHC", tag))
+            SaveRecords(tag, *rows);
+    }
+    if (Declares("LHC", "SCHU"))
+        SaveSCHU();
+    if (Declares("LHC", "MZD"))
+        SaveMZD();
+}
+
+void TExportLHCtoXML::SaveSCHU()
+{
+    for (TElement* row : FLesniCelek->CiselZarno()->CisSCHUMN()->Items()) {
+        if (StrToIntDef(row->GetPropertyStringByName("SCHU_KOD"), 0) > 0)
+            SaveRecord("SCHU", *row);
+    }
+}
+
+void TExportLHCtoXML::SaveMZD()
+{
+    TCiselZarno& books = *FLesniCelek->CiselZarno();
+    if (SbiratMZDHospSoub)
+        books.RozvinMZDHospSoub1();
+
+    TDTDModelElement& definition = *Definition("MZD");
+    QSet<QString> written;
+    for (TElement* row : books.MZDHospSoubMN()->Items()) {
+        FillElementAttributes(&definition, row);
+        QString values;
+        for (const Txs_Attribute* attribute : definition.GetAttributes()->ElementsOf<Txs_Attribute>())
+            values += attribute->FValue.toUpper() + u'"';
+        if (!written.contains(values))
+            SaveElement(&definition);
+        written.insert(values);
+    }
+}
+
+// Plan data.
+
+void TExportLHCtoXML::SaveODD()
+{
+    const TStringListElement* list = FLesniCelek->SeznamOddeleni();
+    const QStringList entries = list ? list->CreateStringList() : QStringList();
+    SetMaxProgress(int(entries.size()) - 1);
+    for (int index = 0; const QString& entry : entries) {
+        const int number = FirstNumberIn(entry).value_or(0);
+        SetPosition(kCompartment, QString::number(number));
+        SetProgress(index++);
+        SetProgressText("ODD: " + FPRLString);
+        LetMessagesRun();
+
+        auto* compartment = As<TOddeleni>(
+            FLesniCelek->LHC()->OddeleniMN()->Adopt(FLesniCelek->OddeleniDleCislaBezTransformace(number)));
+        if (!compartment)
+            return ReportIncomplete("ODD Error: " + FPRLString);
+        if (FKIB) {
+            FForestModel->SetActualLS(nullptr);
+            if (!FForestModel->GetOddeleniCislo(number))
+                return ReportIncomplete("G ODD Error: " + FPRLString);
+        }
+
+        Tidy(*compartment);
+        SaveRecord("ODD", *compartment, [&] {
+            SaveOutline("ODD", FKIB ? FForestModel->GetActualOddeleni() : nullptr,
+                        "ODD " + FPRLString + " No geometry");
+            for (TDilec* subCompartment : compartment->SubCompartments()) {
+                if (!SaveDIL(*subCompartment))
+                    break;
+            }
+        });
+    }
+}
+
+bool TExportLHCtoXML::SaveDIL(TDilec& subCompartment)
+{
+    SetPosition(kSubCompartment, subCompartment.FDIL);
+    Tgis_Dilec* onMap = FKIB ? FForestModel->GetDilecName(subCompartment.FDIL) : nullptr;
+    const bool missing = FKIB && !onMap;
+    SaveRecord("DIL", subCompartment, [&] {
+        if (missing)
+            return ReportIncomplete("G DIL Error: " + FPRLString);
+        SaveOutline("DIL", onMap, "DIL: " + FPRLString + " No geometry");
+        for (TPorost* stand : subCompartment.Stands()) {
+            if (!SavePOR(*stand))
+                break;
+        }
+    });
+    return !missing;
+}
+
+bool TExportLHCtoXML::SavePOR(TPorost& stand)
+{
+    const QString name = stand.GetPropertyStringByName("POR");
+    SetPosition(kStand, name);
+    const bool missing = FKIB && !FForestModel->GetPorostName(name);
+    SaveRecord("POR", stand, [&] {
+        if (missing)
+            return ReportIncomplete("G POR Error: " + FPRLString);
+        SaveRecords("KAT", *stand.Kategorie1MN());
+        for (TPorostniSkupina* group : stand.Groups())
+            SavePSK(*group);
+        SaveLand("BZL", *stand.BezlesiMN(), "CPB");
+        SaveLand("JP", *stand.JinyPozemekMN(), "CPJ");
+        SaveLand("OP", *stand.OstatniMN(), {});
+    });
+    return !missing;
+}
+
+void TExportLHCtoXML::SavePSK(TPorostniSkupina& group)
+{
+    TDTDModelElement* definition = Definition("PSK");
+    if (!definition)
+        return;
+    records_["PSK"] = &group;
+    SetPosition(kGroup, " " + group.FPSK);
+    Tgis_PorostniSkupina* onMap =
+        FKIB ? FForestModel->GetSkupinaName(QString(group.FPSK).remove(u' ')) : nullptr;
+    if (FKIB && !onMap)
+        ReportIncomplete("G PSK Error: " + FPRLString);
+
+    FillElementAttributes(definition, &group);
+    definition->GetAttributes()->SetAttributeByName("PSK_ZNACKA", QString::number(ExchangeSymbolOf(onMap)));
+    SaveElement(definition, [&] {
+        if (FKIB)
+            Save_OBRAZ("PSK_OBRAZ");
+        for (TEtaz* storey : group.Storeys())
+            SaveETZ(*storey);
+        SaveCPP("CPP");
+    });
+}
+
+void TExportLHCtoXML::SaveETZ(TEtaz& storey)
+{
+    SaveRecord("ETZ", storey, [&] {
+        SaveRecords("ZAL", *storey.ZalesneniMN());
+        for (TDrevina* row : storey.Rows())
+            SaveRecord("DRV", *row, [&] { SaveRecords("POS", *row->PoskozeniMN()); });
+    });
+}
+
+void TExportLHCtoXML::SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag)
+{
+    for (auto* land : records.ElementsOf<TLesniPlosnyNeporostniPrvek>()) {
+        const QString number = QString::number(land->GetNumber());
+        SetPosition(kGroup, " " + number);
+        SaveRecord(tag, *land, [&] {
+            if (!FKIB)
+                return;
+            if (!FForestModel->GetSkupinaName(number))
+                return ReportIncomplete("G " + tag + " Error: " + FPRLString);
+            Save_OBRAZ(tag + "_OBRAZ");
+            SaveCPP(parcelTag);
+        });
+    }
+}
+
+void TExportLHCtoXML::SaveCPP(const QString& tag)
+{
+    Tgis_PorostniSkupina* group = FPARC && FKIB ? FForestModel->GetActualSkupina() : nullptr;
+    TDTDModelElement* definition = group ? Definition(tag) : nullptr;
+    if (!definition)
+        return;
+    const auto* parts = As<TEntity>(group->FindElementName("CPP"));
+    if (!parts)
+        return SetErrorText(tag + " Error: " + FPRLString);
+    for (TElement* part : parts->Elements()) {
+        for (Txs_Attribute* attribute : definition->GetAttributes()->ElementsOf<Txs_Attribute>())
+            attribute->FValue = StrToXML(part->GetPropertyStringByName(attribute->GetName()));
+        SaveElement(definition);
+    }
+}
+
+// The map alone.
+
+void TExportLHCtoXML::SaveMapCompartments()
+{
+    const std::vector<Tgis_Oddeleni*> compartments = FForestModel->Compartments();
+    SetMaxProgress(int(compartments.size()) - 1);
+    for (int index = 0; Tgis_Oddeleni * compartment : compartments) {
+        SetPosition(kCompartment, compartment->GetName());
+        SetProgress(index++);
+        SetProgressText("ODD: " + FPRLString);
+        LetMessagesRun();
+
+        FForestModel->SetActualLS(compartment->Get_LS());
+        FForestModel->SetActualOddeleni(compartment);
+        SaveMapUnit("ODD", *compartment, [&] {
+            for (Tgis_Dilec* subCompartment : compartment->ItemsOf<Tgis_Dilec>()) {
+                SetPosition(kSubCompartment, subCompartment->GetName());
+                FForestModel->SetActualDilec(subCompartment);
+                SaveMapUnit("DIL", *subCompartment, [&] {
+                    SaveOutline("DIL", subCompartment, "DIL: " + FPRLString + " No geometry");
+                    for (Tgis_Porost* stand : subCompartment->ItemsOf<Tgis_Porost>())
+                        SaveMapStand(*stand);
+                });
+            }
+        });
+    }
+}
+
+void TExportLHCtoXML::SaveMapStand(Tgis_Porost& stand)
+{
+    if (!Declares("DIL", "POR"))
+        return;
+    struct Range {
+        QString tag;
+        int from;
+        int limit;
+    };
+    const Range ranges[] = {{"PSK", 0, FBZLValue},
+                            {"BZL", FBZLValue, FJPValue},
+                            {"JP", FJPValue, FOPValue},
+                            {"OP", FOPValue, 100'000}};
+
+    SetPosition(kStand, stand.GetName());
+    FForestModel->SetActualPorost(&stand);
+    SaveMapUnit("POR", stand, [&] {
+        for (const Range& range : ranges) {
+            for (Tgis_PorostniSkupina* group : stand.ItemsOf<Tgis_PorostniSkupina>()) {
+                if (!CheckPSKValue(group->GetName(), range.from, range.limit))
+                    continue;
+                SetPosition(kGroup, " " + group->GetName());
+                FForestModel->SetActualSkupina(group);
+                SaveMapUnit(range.tag, *group, [&] { Save_OBRAZ(range.tag + "_OBRAZ"); });
+            }
+        }
+    });
+}
+
+} // namespace kib

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/exchange/plan/plan_tag.h"
+#include "app/storage/rows/plan_tables.h"
+#include "kernel/tool.h"
+#include "platform/dataset/database.h"
+#include "platform/dataset/transaction.h"
+
+namespace kib {
+
+class TLesniCelek;
+
+/// Turns the descriptive elements of an exchange file into a forest unit's plan, a compartment at a time.
+///
+/// It is one transaction: unless Commit is reached, the tables stay as they were. A failure throws.
+class TableImport {
+public:
+    enum class OldPlan { Keep, Replace };
+
+    TableImport(TLesniCelek& unit, OldPlan oldPlan);
+
+    /// Ignores an element that the tables do not hold.
+    void Add(const PlanTag& tag);
+    /// What lies within this element would have no parent, and is ignored too.
+    void Skip(const PlanTag& tag);
+    void Commit();
+
+private:
+    void AddHeader(const PlanTag& tag);
+    void AddCompartment(const PlanTag& tag);
+    void SaveCompartment();
+
+    Ref<TLesniCelek> unit_;
+    PlanTables& plan_;
+    Transaction<Database> transaction_;
+    std::optional<int> skippedDepth_;
+};
+
+/// The unit of the plan in that folder, which is asked for if empty; null if there is no plan that can be
+/// written.
+Owned<TLesniCelek> OpenUnitForImport(const QString& folder);
+/// Saves the header and the code books.
+void FinishImportedUnit(TLesniCelek& unit);
+
+/// `EnsurePlan(folder)` makes an empty SQLite plan there, unless the folder holds a plan of any kind.
+class TEnsurePlan : public TTool {
+    KIB_CLASS(TEnsurePlan, TTool)
+
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Directory"}; }
+
+private:
+    QString FDirectory;
+};
+
+} // namespace kib

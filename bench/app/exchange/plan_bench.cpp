@@ -1,0 +1,84 @@
+#include "app/exchange/plan/plan_writer.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/test_unit.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+namespace kib::test {
+namespace {
+
+/// A plan's file, and the time that the quickest standard reader takes for it.
+struct Workload {
+    explicit Workload(const benchmark::State& state)
+    {
+        WriteMadeUpPlan(file, int(state.range(0)), 10);
+        QElapsedTimer timer;
+        timer.start();
+        QProcess::execute("xmllint", {"--stream", "--noout", file});
+        xmllintSeconds = double(timer.nsecsElapsed()) / 1e9;
+    }
+
+    void Import(bool withTables)
+    {
+        const auto reader = MapReader(*data, file);
+        if (withTables)
+            reader->PripravLesniCelekZAdresare(plan.Folder());
+        reader->DoIt();
+        reader->UkonciLesniCelek();
+        if (reader->FError != 0)
+            throw Error(prompt.Texts().join('\n'));
+    }
+
+    /// Adds the measured time as a multiple of xmllint's.
+    void Report(benchmark::State& state) const
+    {
+        using enum benchmark::Counter::Flags;
+        state.counters["xmllints"] = benchmark::Counter(xmllintSeconds, kIsRate | kInvert);
+    }
+
+    ScriptedPrompt prompt;
+    const PlanProgramFolder program;
+    const EmptyPlan plan{PlanForm::Sqlite};
+    const TempFolder folder;
+    const QString file = folder.Path("plan.xml");
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    double xmllintSeconds = 0;
+};
+
+void ImportPlan(benchmark::State& state, bool withTables)
+{
+    Workload work(state);
+    for (auto _ : state)
+        work.Import(withTables);
+    work.Report(state);
+}
+
+void ExportPlan(benchmark::State& state)
+{
+    Workload work(state);
+    work.Import(true);
+    const Owned<TLesniCelek> unit = UnitOn(work.plan.Folder(), true);
+    unit->nactiSE();
+    const auto writer = New<TExportLHCtoXML>();
+    writer->FFileName = work.folder.Path("out.xml");
+    writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+    writer->FForestModel = work.data->FindElementClass<Tgis_ForestModel>();
+    writer->FLesniCelek = unit.Get();
+    writer->FVOQ = true;
+    for (auto _ : state)
+        writer->DoIt();
+    work.Report(state);
+}
+
+void WholePlans(benchmark::internal::Benchmark* run)
+{
+    run->Arg(125)->Arg(500)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(ImportPlan, map, false)->Apply(WholePlans);
+BENCHMARK_CAPTURE(ImportPlan, mapAndTables, true)->Apply(WholePlans);
+BENCHMARK(ExportPlan)->Apply(WholePlans);
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,142 @@
+#include "app/exchange/plan/plan_writer.h"
+#include "app/forest/base/bark_switch.h"
+#include "app/forest/tree/all.h"
+#include "plan_fixture.h"
+#include "platform/core/text_file.h"
+#include "tests/support/test_unit.h"
+
+namespace kib::test {
+namespace {
+
+class PlanWriter : public PlanTest {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        writer->FFileName = folder.Path("out.xml");
+        writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+    }
+
+    void ReadMap(const QString& xml)
+    {
+        const auto reader = Reader(xml);
+        reader->DoIt();
+        writer->FForestModel = reader->FLHCModel;
+        writer->FLayers = reader->FLayers;
+    }
+
+    /// Answers the reader's Error.
+    int ReadTables(const QString& xml)
+    {
+        unit = nullptr;
+        const auto reader = New<TLHC_XMLLoader>(Write(xml));
+        reader->PripravLesniCelekZAdresare(plan.Folder());
+        reader->DoIt();
+        reader->UkonciLesniCelek();
+        unit = UnitOn(plan.Folder());
+        unit->nactiPrvniOddeleni();
+        writer->FLesniCelek = unit.Get();
+        writer->FVOQ = true;
+        return reader->FError;
+    }
+
+    /// Without indentation.
+    QStringList Export(const QString& start = {})
+    {
+        writer->DoIt();
+        QStringList lines;
+        for (const QString& line : ReadLines(writer->FFileName)) {
+            if (line.trimmed().startsWith(start))
+                lines << line.trimmed();
+        }
+        return lines;
+    }
+
+    const PlanProgramFolder program;
+    const EmptyPlan plan{PlanForm::Sqlite};
+    Owned<TLesniCelek> unit;
+    const Owned<TExportLHCtoXML> writer = New<TExportLHCtoXML>();
+};
+
+TEST_F(PlanWriter, MapAloneIsSortedByTheNumbersOfItsGroups)
+{
+    ReadMap(OneStand("<PSK PSK='950'/><PSK PSK='x'/><PSK PSK='500'/><PSK PSK='105a'/><PSK PSK='1'>" +
+                     Polygon(Ring(10, 20, 10)) + "</PSK>"));
+    const QString text = Export().join(' ');
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(R"(<ODD ODD="12">.*<DIL DIL="A">.*<POR POR="a".*<PSK PSK="1".*)"
+                                         R"(<BZL BZL="105a".*GERROR.*<JP JP="500".*<OP OP="950")")))
+        << text.toStdString();
+    EXPECT_EQ(Export("<B ").size(), 5);
+    EXPECT_EQ(Export("<B ").last(), R"(<B S="20.000000$10.000000"/>)");
+    EXPECT_EQ(writer->FError, 0);
+
+    writer->SetPropertyByName("JPValue", 50);
+    EXPECT_EQ(Export().size(), 4);
+    EXPECT_EQ(world.prompt.Texts(), QStringList{"chybně definovaná mez BZL 100 JP 50 OP 900"});
+}
+
+TEST_F(PlanWriter, WritesTheDrawing)
+{
+    ReadMap(OneStand({}, R"(<KLO LIN_DRUH="7" LIN_BARVA="3"><L><B S="2$1"/><B S="4$3"/></L></KLO>
+        <KLO LIN_DRUH="12"><L><B S="2$1"/></L></KLO><KBO BOD_UHELZN="7"><B S="1130000$640000"/></KBO>
+        <KTO TXT_STYL="2" TXT_UHEL="-1" TEXT="a &amp; b"><B S="20$10"/></KTO>)"));
+    for (const auto& [name, value] : {std::pair("KLONames", "none,LIN_SLU"),
+                                      {"KBONames", "PNT_SLU"},
+                                      {"KTONames", "TXT_TXT"},
+                                      {"KLO_ChangeGroup", "12,x"},
+                                      {"KLO_DefaultDruh", "1"}})
+        writer->SetPropertyStringByName(name, value);
+
+    EXPECT_EQ(Export("<K"),
+              (QStringList{R"(<KBO BOD_DRUH="0" BOD_BARVA="0" BOD_ZNACKA="0" BOD_UHELZN="0.72">)",
+                           R"(<KLO LIN_DRUH="7" LIN_BARVA="3" LIN_ZNACKA="0">)",
+                           R"(<KLO LIN_DRUH="1" LIN_BARVA="" LIN_ZNACKA="">)",
+                           R"(<KTO TXT_STYL="2" TXT_UHEL="5.28" TEXT="a &amp; b">)"}));
+    EXPECT_EQ(writer->FErrorText, " ! KLO none not exists !");
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", writer->FFileName}), 0);
+    EXPECT_EQ(Export("<MB>").last(), R"(<MB> <B S="20.000000$10.000000"/> </MB>)");
+
+    writer->SetPropertyByName("WGS84", true);
+    EXPECT_TRUE(Export("<MB>").first().contains(QRegularExpression(R"("1\d\.\d{6}\$49\.\d{6}")")));
+}
+
+TEST_F(PlanWriter, IncompleteExportSetsError)
+{
+    ReadTables(OneStand("<PSK PSK='1'/>"));
+    ReadMap(OneStand({}).replace("DIL=\"A\"", "DIL=\"B\""));
+    EXPECT_EQ(Export("</").size(), 4);
+    EXPECT_EQ(std::pair(writer->FError, writer->FErrorText), std::pair(1, QString(" ! G DIL Error: 12A !")));
+    EXPECT_FALSE(ZasobyBezKury);
+
+    writer->SetDTD(nullptr);
+    EXPECT_EQ(Export().size(), 4);
+    EXPECT_EQ(writer->FError, 1);
+}
+
+TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
+{
+    ReadTables(OneStand(
+        R"(<KAT KATEGORIE="21"/><PSK PSK="1" PSK_P="2"><ETZ ETAZ="1" VEK="80" ZAL_DRUH="1" ZAL_P="1.5">
+        <ZAL ZAL_DR="SM" ZAL_DR_P="30"/><ZAL ZAL_DR="BK" ZAL_DR_P="70"/>
+        <DRV DR_ZKR="SM" ZAST="100" DR_ZAS_HA="300"><POS POSKOZ_D="2" POSKOZ_R="3"/></DRV></ETZ></PSK>
+        <JP JP="501"/><OP OP="901"/>)"));
+    EXPECT_EQ(unit->LHC()->FLHC_NAZ, "Žďár & okolí");
+    TEtaz& storey = *unit->LHC()->Oddeleni()->Storeys().at(0);
+    EXPECT_DOUBLE_EQ(storey.GetZAL_P(), 1.5);
+    EXPECT_DOUBLE_EQ(storey.ZalesneniMN()->PrvekPodleHodnotyProperty("ZAL_DR", "SM")->FZAL_P, 0.45);
+    EXPECT_GT(storey.Rows().at(0)->GetPropertyIntByName("DR_ZAS_HA"), 300) << "kept over bark";
+
+    const QString text = Export().join(' ');
+    for (const char* piece :
+         {R"(KATEGORIE="21")", R"(PSK_ZNACKA="10100")", R"(DR_ZAS_HA="300")", R"(ZAL_P="1.50")",
+          R"(POSKOZ_D="2" POSKOZ_R="3")", R"(<JP JP="501")", R"(<OP OP="901")", "&amp; okolí"})
+        EXPECT_TRUE(text.contains(piece)) << piece << text.toStdString();
+    EXPECT_EQ(Told(world.prompt), QStringList());
+
+    EXPECT_EQ(ReadTables(OneStand({}).chopped(3)), 1);
+    EXPECT_EQ(unit->LHC()->Oddeleni()->Storeys().size(), 1U);
+}
+
+} // namespace
+} // namespace kib::test
