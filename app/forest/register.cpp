@@ -2,6 +2,8 @@
 
 #include "app/codelists/register.h"
 #include "app/forest/computations.h"
+#include "app/forest/links/link_methods.h"
+#include "app/forest/stands/stand_methods.h"
 #include "app/forest/tree/all.h"
 #include "kernel/class_registry.h"
 
@@ -20,7 +22,14 @@ void RegisterForest()
                          TZalesneniMN>();
     RegisterZarnoClasses<TKategorie1, TKategorie1MN, TZvlSt, TZvlStMN, TOrg_Uroven, TOrg_UrovenMN,
                          TNasobny_LongInt, TNasobny_LongIntMN, TNasobny_Vlastnik, TNasobny_VlastnikMN>();
+    RegisterZarnoClasses<TRadekLHEvidence, TRadekLHEvidenceMN>();
     RegisterComputations();
+
+    static bool extended = false;
+    if (!std::exchange(extended, true)) {
+        RegisterLinkMethods();
+        RegisterStandMethods();
+    }
 }
 
 } // namespace kib

@@ -1,6 +1,7 @@
 #include "platform/widgets/window_prompt.h"
 
 #include "platform/core/paths.h"
+#include "platform/widgets/login_form.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
@@ -117,11 +118,15 @@ QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode
 
 } // namespace
 
-WindowPrompt::WindowPrompt() : previous_(InstallPrompt(this)) {}
+WindowPrompt::WindowPrompt()
+    : previous_(InstallPrompt(this)), previousLogin_(InstallLoginPrompt(AskLoginInForm))
+{
+}
 
 WindowPrompt::~WindowPrompt()
 {
     InstallPrompt(previous_);
+    InstallLoginPrompt(previousLogin_);
 }
 
 void WindowPrompt::Show(MessageKind kind, const QString& text, const QString& title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/login.h"
 #include "platform/core/prompt.h"
 
 namespace kib {
@@ -25,6 +26,7 @@ public:
 
 private:
     Prompt* previous_;
+    LoginPrompt previousLogin_;
 };
 
 } // namespace kib

@@ -73,6 +73,7 @@ KIB_PUBLISH(TDilec, "E_LesOdd")
     p.Computed("PorostMN", &Self::PorostMN).Public();
     p.Computed("SmazanyPorostMN", &Self::SmazanyPorostMN).Public();
     p.Computed("Porost", [](Self& level) { return level.PorostMN()->GetAktualniPrvek(); }).Public();
+    p.Field("TransforDleMajiteleMN", &Self::FTransforDleMajiteleMN).Public();
     p.Computed("OwnerOddeleni", &Self::OwnerOddeleni).Public();
     p.Method("GetIPorost", [](Self& level, int index) { return level.PorostMN()->At(index); }, {"index"});
     p.Method("PorostJmenem", &Self::PorostJmenem, {"por"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/codelists/books/holdings.h"
 #include "app/forest/tree/stand.h"
 
 namespace kib {
@@ -27,6 +28,9 @@ public:
     TPorost* PorostJmenem(const QString& designation) { return PorostMN()->prvekDleJmena(designation); }
     void PresunDoSmazPorost(TPorost* stand);
     int pocetSkupBzlJpOst() const { return SumOf(Stands(), &TPorost::pocetSkupBzlJpOst); }
+
+    /// Its orders, while a transformation by owners is running.
+    Owned<TTransforDleMajiteleMN> FTransforDleMajiteleMN;
 
 private:
     Ref<TPorostMN> FPorostMN;

@@ -2,6 +2,7 @@
 
 #include "app/codelists/tables/lookups.h"
 #include "app/forest/tree/area_element.h"
+#include "app/forest/tree/protection_kinds.h"
 #include "app/forest/tree/publishing.h"
 #include "app/forest/tree/stand.h"
 
@@ -10,53 +11,14 @@ namespace {
 
 using Area = TLesniPlosnyPrvek;
 
-/// Ends an item of a text that a print breaks into lines.
-const QString kLineEnd = QStringLiteral("@$&");
-
-/// A designation has one code, several codes, or (the zone since 2020) a text.
-struct Designation {
-    const char* key;
-    CodeTable table;
-    const char* printLabel = nullptr;
-    int Area::*code = nullptr;
-    std::optional<MultiCode> codes = {};
-
-    bool IsZone() const { return !printLabel; }
-
-    /// Empty if the area does not have it.
-    QString Text(const Area& area, QChar separator = u'/') const
-    {
-        if (codes)
-            return area.GetCodes(*codes, separator);
-        if (code)
-            return NumberUnlessZero(area.*code);
-        return area.FNP_Z_KOD_2020 == u"0" ? QString() : area.FNP_Z_KOD_2020;
-    }
-};
-
-constexpr Designation kDesignations[] = {
-    {"EVL", CodeTable::TB_EVL, "Evropsky významná lokalita: ", nullptr, MultiCode::EVL},
-    {"PO", CodeTable::TB_PO, "Ptačí oblast: ", &Area::FPO_KOD},
-    {"CHKO", CodeTable::TB_CHKO, "Chráněná krajinná oblast: ", &Area::FCHKO_KOD},
-    {"CHKO-Z", CodeTable::TB_ZONA1, nullptr, &Area::FCHKO_Z_KOD},
-    {"NP", CodeTable::TB_NP, "Národní park: ", &Area::FNP_KOD},
-    {"NP-Z", CodeTable::TB_ZONA1, nullptr, &Area::FNP_Z_KOD},
-    {"NP-Z2020", CodeTable::TB_ZONA_2020},
-    {"NPP", CodeTable::TB_NPP, "Národní přírodní památka: ", nullptr, MultiCode::NPP},
-    {"NPR", CodeTable::TB_NPR, "Národní přírodní rezervace: ", nullptr, MultiCode::NPR},
-    {"PP", CodeTable::TB_PP, "Přírodní památka: ", &Area::FPP_KOD},
-    {"PR", CodeTable::TB_PR, "Přírodní rezervace: ", &Area::FPR_KOD},
-    {"SCHU", CodeTable::TB_Schu, "Smluvně chráněné území: ", &Area::FSCHU_KOD},
-};
-
-const Designation& DesignationOf(MultiCode kind)
+const ProtectionKind& KindOf(MultiCode kind)
 {
-    return *std::ranges::find(kDesignations, kind, &Designation::codes);
+    return *std::ranges::find(ProtectionKinds(), kind, &ProtectionKind::codes);
 }
 
 QString CodeSetName(MultiCode kind)
 {
-    return QString(DesignationOf(kind).key) + "_KODmn";
+    return QString(KindOf(kind).key) + "_KODmn";
 }
 
 bool IsAnyZone(const QString& zone)
@@ -68,20 +30,20 @@ bool IsAnyZone(const QString& zone)
 QString ZoneSuffix(const Area& area, int Area::*code)
 {
     if (code == &Area::FCHKO_KOD)
-        return QString("  %1.zóna ").arg(area.FCHKO_Z_KOD) + kLineEnd;
+        return QString("  %1.zóna ").arg(area.FCHKO_Z_KOD) + kPrintLineEnd;
     if (code != &Area::FNP_KOD)
-        return kLineEnd;
+        return kPrintLineEnd;
     QString zones = "  ";
     if (area.FNP_Z_KOD != 0)
-        zones += QString::number(area.FNP_Z_KOD) + ".zóna " + kLineEnd;
+        zones += QString::number(area.FNP_Z_KOD) + ".zóna " + kPrintLineEnd;
     if (!area.FNP_Z_KOD_2020.isEmpty())
-        zones += area.FNP_Z_KOD_2020 + " zóna " + kLineEnd;
+        zones += area.FNP_Z_KOD_2020 + " zóna " + kPrintLineEnd;
     return zones;
 }
 
 void PublishCodeSet(Publisher<Area>& p, MultiCode kind)
 {
-    const QString key = DesignationOf(kind).key;
+    const QString key = KindOf(kind).key;
     const auto get = [kind](QChar separator) {
         return [=](Area& area) { return area.GetCodes(kind, separator); };
     };
@@ -163,7 +125,7 @@ void TLesniPlosnyPrvek::PublishProtectionNames(Publisher<Area>& p)
         return [=](Area& area) { return area.*code != 0 ? CodeName(area, table, area.*code) : QString(); };
     };
     const auto names = [](MultiCode kind) {
-        return [=](Area& area) { return area.CodeNames(kind).join(kLineEnd); };
+        return [=](Area& area) { return area.CodeNames(kind).join(kPrintLineEnd); };
     };
     p.Computed("PR_Nazev_HEL", nameIfSet(CodeTable::TB_PR, &Area::FPR_KOD));
     p.Computed("PP_Nazev_HEL", nameIfSet(CodeTable::TB_PP, &Area::FPP_KOD));
@@ -219,14 +181,14 @@ QStringList TLesniPlosnyPrvek::CodeNames(MultiCode kind)
 {
     QStringList names;
     for (const int code : Codes(kind))
-        names.append(CodeName(*this, DesignationOf(kind).table, code));
+        names.append(CodeName(*this, KindOf(kind).table, code));
     return names;
 }
 
 QString TLesniPlosnyPrvek::GetOCHR_PRIR() const
 {
     QString text;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         if (const QString value = designation.Text(*this); !value.isEmpty())
             text += designation.key + (u':' + value) + "; ";
     }
@@ -237,7 +199,7 @@ void TLesniPlosnyPrvek::SetOCHR_PRIR(const QString& text)
 {
     // With the separator before it, "PR:" is not found inside "NPR:".
     const QString separated = "; " + text;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         const QString value = TextMezi(separated, QString("; %1:").arg(designation.key), "; ");
         if (designation.codes)
             SetCodes(*designation.codes, value, u'/');
@@ -251,7 +213,7 @@ void TLesniPlosnyPrvek::SetOCHR_PRIR(const QString& text)
 QString TLesniPlosnyPrvek::OCHR_PRIR_velvana() const
 {
     QString kinds;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         const bool isLarge = designation.code == &Area::FCHKO_KOD || designation.code == &Area::FNP_KOD;
         if (!designation.IsZone() && !isLarge && !designation.Text(*this).isEmpty())
             kinds += designation.key + QString(u' ');
@@ -262,7 +224,7 @@ QString TLesniPlosnyPrvek::OCHR_PRIR_velvana() const
 QString TLesniPlosnyPrvek::OCHR_PRIR_Nazvy()
 {
     QString text;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         if (designation.IsZone())
             continue;
         for (const QString& code : designation.Text(*this).split(u'/', Qt::SkipEmptyParts))
@@ -275,7 +237,7 @@ QString TLesniPlosnyPrvek::OCHR_PRIR_Nazvy()
 int TLesniPlosnyPrvek::OCHR_PRIR_pocet_RadkuProTisk() const
 {
     int rows = FNP_Z_KOD_2020.isEmpty() ? 0 : 1;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         if (designation.codes)
             rows += static_cast<int>(Codes(*designation.codes).size());
         else if (designation.code && this->*designation.code != 0)
@@ -288,7 +250,7 @@ QString TLesniPlosnyPrvek::ChybaVOchrPrir()
 {
     QString singles;
     QString multiples;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         // A numbered zone is tested even when it is 0.
         const bool numberedZone = designation.IsZone() && designation.code;
         const QString codes =
@@ -313,7 +275,7 @@ bool TLesniPlosnyPrvek::KodVybraneOchrPrirOdpovida(const QString& kind, const QS
 {
     const QString key = AsciiUpper(BezMezer(kind));
     QString codes;
-    for (const Designation& designation : kDesignations) {
+    for (const ProtectionKind& designation : ProtectionKinds()) {
         if (!designation.IsZone() && key == designation.key)
             codes =
                 designation.code ? QString::number(this->*designation.code) : designation.Text(*this, u'$');

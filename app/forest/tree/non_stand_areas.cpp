@@ -2,6 +2,7 @@
 
 #include "app/codelists/support/number_helpers.h"
 #include "app/codelists/tables/lookups.h"
+#include "app/forest/stands/code_names.h"
 #include "app/forest/tree/publishing.h"
 #include "app/forest/tree/stand.h"
 #include "kernel/text/string_utils.h"

@@ -23,11 +23,6 @@ QString CodeName(TObecnyLesniPrvek& element, CodeTable table, int code)
     return CodeName(element, table, QString::number(code));
 }
 
-QString OwnerName(TObecnyLesniPrvek& element, const QString& ownerCode, int /*ownerKind*/)
-{
-    return HodnotaZCiselniku(CodeTableOf(element, CodeTable::TB_Majetky), "MAJ_KOD", ownerCode, "MAJ_NAZ");
-}
-
 QString SpeciesColumn(TObecnyLesniPrvek& element, const QString& species, const QString& column)
 {
     if (species.isEmpty())

@@ -16,8 +16,6 @@ Dataset* CodeTableOf(TObecnyLesniPrvek& element, CodeTable table);
 /// The "POPIS" of a code, or the marker of a failed look-up.
 QString CodeName(TObecnyLesniPrvek& element, CodeTable table, const QString& code);
 QString CodeName(TObecnyLesniPrvek& element, CodeTable table, int code);
-/// The name of an owner, from the table of owners.
-QString OwnerName(TObecnyLesniPrvek& element, const QString& ownerCode, int ownerKind);
 /// A column of the species table.
 QString SpeciesColumn(TObecnyLesniPrvek& element, const QString& species, const QString& column);
 /// The German abbreviation of a species, or else its German name.

@@ -1,3 +1,6 @@
+#include "app/forest/links/category_table.h"
+#include "app/forest/stands/code_names.h"
+#include "app/forest/stands/stand_protection.h"
 #include "app/forest/tree/compartment.h"
 #include "app/forest/tree/publishing.h"
 
@@ -44,6 +47,17 @@ auto ForAllParts(const char* property)
     };
 }
 
+QString OwnerNameOf(TPorost& stand)
+{
+    return OwnerName(stand, stand.FMAJ_KOD, stand.FMAJ_DRUH);
+}
+
+/// For codes that their tables hold aligned, spaces included.
+auto NameOfAlignedCode(CodeTable table, const char* property)
+{
+    return [=](TPorost& stand) { return CodeName(stand, table, stand.GetPropertyStringByName(property)); };
+}
+
 TRadekPole& CurrentTerritory(TPorost& stand)
 {
     stand.PlochyKatastruZeSkupin();
@@ -82,13 +96,21 @@ void PublishOwnerAndHistory(Publisher<TPorost>& p)
 {
     p.Field("MAJ_KOD", &TPorost::FMAJ_KOD);
     p.Field("MAJ_DRUH", &TPorost::FMAJ_DRUH);
+    p.Computed("MAJ_NAZ", OwnerNameOf);
+    p.Property("MAJ_NAZ_xml", OwnerNameOf, SetMAJ_NAZ_xml).NotStored();
+    PublishCodeName(p, "MAJ_DR_NAZ", CodeTable::TB_Druh_vla, "MAJ_DRUH");
     p.Field("SDR_POR", &TPorost::FSDR_POR);
     p.Field("DRUH_POZ", &TPorost::FDRUH_POZ);
     p.Field("OLH_98", &TPorost::FOLH_98);
     p.Field("OLH_98n", &TPorost::FOLH_98);
+    for (const char* column : {"OLH_LIC", "OLH_PRAV_TIT", "OLH_ID"})
+        p.Computed(column, [column](TPorost& stand) { return ManagerColumn(stand, column); });
+    p.Property("OLH_XML", GetOLH_XML, SetOLH_XML).NotStored();
     p.Field("POR_TEXT", &TPorost::FPOR_TEXT);
     p.Computed("POR_TEXT_Vse_BezZavin", &TPorost::FPOR_TEXT);
     p.Command("PRIDPOZN", &TPorost::PRIDPOZN);
+    p.Command("OCHR_KOD_KAT", SetOCHR_KOD_KAT);
+    p.Command("CHKO_Z_RIMSKY", SetCHKO_Z_RIMSKY);
     p.Field("HIST_ROZD", &TPorost::FHIST_ROZD);
     p.Field("HIST_LHC", &TPorost::FHIST_LHC);
     p.Field("HIST_LHPOD", &TPorost::FHIST_LHPOD);
@@ -104,6 +126,10 @@ void PublishOwnerAndHistory(Publisher<TPorost>& p)
     PublishOrgLevel(p, "ORG_UROVEN3", 2);
     p.Computed("Revir_usek",
                [](TPorost& stand) { return stand.GetOrgLevel(1) + u'_' + stand.GetOrgLevel(2); });
+    for (int level = 1; level <= 3; ++level) {
+        p.Computed(QString("ORG_UROVEN%1_nazev").arg(level),
+                   [level](TPorost& stand) { return OrganisationName(stand, level); });
+    }
     p.Property(
          "ORG_UROVEN", [](TPorost& stand) { return stand.Org_UrovenMN()->ZaSebouStr("ORG_UROVEN", "$"); },
          &TPorost::SetORG_UROVEN)
@@ -112,18 +138,28 @@ void PublishOwnerAndHistory(Publisher<TPorost>& p)
 
 void PublishSummaries(Publisher<TPorost>& p)
 {
+    p.Computed("OLH_nazev", OLH_nazev);
+    PublishCodeName(p, "DRUH_POZ_nazev", CodeTable::TB_Druh_poz, "DRUH_POZ");
     p.Computed("CeleOznaceni", &TPorost::CeleOznaceni);
     p.Computed("CeleOznaceniKratce", &TPorost::CeleOznaceniKratce);
     p.Field("PoradiAktualnihoKatastruZeSkupin", &TPorost::FAktualniVPoli).NotStored();
     p.Computed("PocetKatastruZeSkupin", &TPorost::PlochyKatastruZeSkupin);
+    p.Computed("LES_OBL_nazev", NameOfAlignedCode(CodeTable::TB_LeOb98, "LES_OBL"));
+    p.Computed("LES_PODOBL_nazev", NameOfAlignedCode(CodeTable::TB_Podob, "LES_PODOBL"));
+    PublishCodeName(p, "PAS_OHR_nazev", CodeTable::TB_PaOh, "PAS_OHR");
+    PublishCodeName(p, "SDR_POR_nazev", CodeTable::TB_sdr_por, "SDR_POR");
     p.Computed("ZVL_STATUT_nazev", JoinedStatuses("ZVL_STATUT_nazevZkr", " /"));
     p.Computed("PocetSkupinBezlaJPaOst", &TPorost::pocetSkupBzlJpOst);
     p.Computed("NejvyssiPocetzBzlJPOst", [](TPorost& stand) {
         return std::max(
             {stand.BezlesiMN()->Count(), stand.JinyPozemekMN()->Count(), stand.OstatniMN()->Count()});
     });
+    p.Computed("OlH_DleTb_Majetky", [](TPorost& stand) { return OwnerColumn(stand, "OLH"); });
     p.Computed("POR_V", &TPorost::PorostniPuda_V);
     p.Computed("POR_P", &TPorost::PorostniPuda);
+    p.Computed("KategorieVcetnePrekryvu_zTabulkyPorostu", KategorieVcetnePrekryvu_zTabulkyPorostu);
+    p.Computed("ZvlStVcetnePrekryvu_zTabulkyPorostu", ZvlStVcetnePrekryvu_zTabulkyPorostu);
+    p.Computed("Texty_Z_KategPor", Texty_Z_KategPor);
     p.Property("VLASTNIK", &TPorost::GetVLASTNIK, &TPorost::SetVLASTNIK).NotStored();
     p.Field("ZONACE", &TPorost::FZONACE);
     p.Field("NP_ZONA_2020", &TPorost::FZONACE);
@@ -131,10 +167,14 @@ void PublishSummaries(Publisher<TPorost>& p)
     p.Alias("TVL", "PORed").Stored();
     p.Field("Vyb_Les", &TPorost::FVyb_Les);
     p.Field("BezPrir", &TPorost::FBezPrir);
+    p.Property("CHKO_Z_POR", GetCHKO_Z_POR, SetCHKO_Z_POR).NotStored();
     p.Command("KU_KODpor", ForAllParts("KU_KOD_xml"));
     p.Command("CIS_TELpor", ForAllParts("CISLO_TEL_Lom"));
     p.Field("HOS", &TPorost::FHOS);
 
+    p.Computed("NazevAktualnihoKatastruZeSkupin",
+               NameOfAlignedCode(CodeTable::TB_KU6a, "CisloAktualnihoKatastruZeSkupin"))
+        .Public();
     p.Computed("CisloAktualnihoKatastruZeSkupin", [](TPorost& stand) {
          return CurrentTerritory(stand).GetKlasifikator();
      }).Public();

@@ -244,6 +244,24 @@ QString TEtaz::DrevinaSMaxZast() const
     return "xxx";
 }
 
+TRadekLHEvidenceMN* TEtaz::RadekLHEvidenceMN()
+{
+    if (FRadekLHEvidenceMN)
+        return FRadekLHEvidenceMN.Get();
+    TLHC* unit = Unit();
+    TRadekLHEvidenceMN* evidence = unit ? unit->RadekLHEvidenceMN() : nullptr;
+    const TPorost* stand = OwnerPorost();
+    const TOddeleni* compartment = stand ? stand->OwnerOddeleni() : nullptr;
+    if (evidence && compartment) {
+        const QString designation =
+            stand->OwnerDilec()->FDIL + stand->FPOR + OwnerPorostniSkupina()->FPSK + FETAZ;
+        FRadekLHEvidenceMN = evidence->RowsAt(EvidenceKey(compartment->FODD, designation));
+    } else {
+        FRadekLHEvidenceMN = New<TRadekLHEvidenceMN>();
+    }
+    return FRadekLHEvidenceMN.Get();
+}
+
 bool TEtaz::HasCarrier(bool TDrevina::*carries, const char* complaint) const
 {
     const auto carriers = std::ranges::count(Rows(), true, carries);

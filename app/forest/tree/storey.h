@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forest/evidence/evidence.h"
 #include "app/forest/tree/species_row.h"
 
 namespace kib {
@@ -159,6 +160,9 @@ public:
     /// Adds a blank species row for the user to fill, unless there is one.
     void pridejDrevinuProKolDotAMaly();
 
+    /// The rows of the unit's evidence that were there for this storey when first asked.
+    TRadekLHEvidenceMN* RadekLHEvidenceMN();
+
 private:
     bool HasCarrier(bool TDrevina::*carries, const char* complaint) const;
     bool IsProtectedForest() const;
@@ -167,6 +171,7 @@ private:
     Ref<TDrevinaMN> FSmazanyDrevinaMN;
     Ref<TZalesneniMN> FZalesneniMN;
     Ref<TZalesneniMN> FSmazanyZalesneniMN;
+    Owned<TRadekLHEvidenceMN> FRadekLHEvidenceMN;
 };
 
 class TEtazMN : public TypedSet<TEtaz> {

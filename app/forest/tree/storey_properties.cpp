@@ -3,6 +3,7 @@
 #include "app/codelists/support/designations.h"
 #include "app/forest/planning/ameliorating_share.h"
 #include "app/forest/planning/management_set.h"
+#include "app/forest/stands/code_names.h"
 #include "app/forest/stock/storey_fellings.h"
 #include "app/forest/stock/storey_stock.h"
 #include "app/forest/tree/publishing.h"
@@ -247,6 +248,8 @@ void PublishInterventions(Publisher<TEtaz>& p)
 
 void PublishAfforestation(Publisher<TEtaz>& p)
 {
+    p.Computed("HS_nazev", HS_nazev);
+    p.Computed("HS_JdeDoSestavDTO", HS_JdeDoSestavDTO);
     p.Field("ZAL_DRUH", &TEtaz::FZAL_DRUH);
     p.Computed("ZAL_DRUH_ETAZ", &TEtaz::FZAL_DRUH);
     p.Property(
@@ -371,6 +374,7 @@ KIB_PUBLISH(TEtaz, "E_LesOdd")
     p.Computed("SmazanyZalesneniMN", &TEtaz::SmazanyZalesneniMN).Public();
     p.Computed("Drevina", [](TEtaz& storey) { return storey.DrevinaMN()->GetAktualniPrvek(); }).Public();
     p.Computed("Zalesneni", [](TEtaz& storey) { return storey.ZalesneniMN()->GetAktualniPrvek(); }).Public();
+    p.Computed("RadekLHEvidenceMN", &TEtaz::RadekLHEvidenceMN).Public();
     p.Computed("OwnerPorostniSkupina", &TEtaz::OwnerPorostniSkupina).Public();
 
     p.Method("GetIDrevina", [](TEtaz& storey, int index) { return storey.DrevinaMN()->At(index); },

@@ -1,5 +1,6 @@
 #include "app/forest/tree/unit.h"
 
+#include "app/forest/stands/code_names.h"
 #include "app/forest/tree/publishing.h"
 
 namespace kib {
@@ -69,6 +70,7 @@ void PublishHeader(Publisher<TLHC>& p)
 {
     p.Field("LHC_KOD", &TLHC::FLHC_KOD);
     p.Field("LHC_KOD_ID", &TLHC::FLHC_KOD_ID);
+    p.Property("LHC_KOD_XML", LHC_KOD_XML, &TLHC::FLHC_KOD).NotStored();
     p.Field("LHC_NAZ", &TLHC::FLHC_NAZ);
     p.Field("LHP_OD", &TLHC::FLHP_OD);
     p.Field("LHP_DO", &TLHC::FLHP_DO);
@@ -155,6 +157,8 @@ KIB_PUBLISH(TLHC, "E_LesOdd")
     p.Computed("Oddeleni", &TLHC::Oddeleni).Public();
     p.Computed("MajitelMN", &TLHC::MajitelMN).Public();
     p.Computed("Majitel", &TLHC::Majitel).Public();
+    p.Property("RadekLHEvidenceMN", &TLHC::RadekLHEvidenceMN, &TLHC::SetRadekLHEvidenceMN).Public();
+    p.Computed("RadekLHEvidenceVzdy", &TLHC::RadekLHEvidenceVzdy).Public();
     p.Field("ZpusobVyplneniPovinnehoMZD", &TLHC::ZpusobVyplneniPovinnehoMZD).Public();
 }
 
@@ -192,6 +196,7 @@ KIB_PUBLISH(TMajitel, "E_LesOdd")
     p.Field("bPOZN", &Self::FPOZN);
     p.Field("bUZIV", &Self::FUZIV);
     p.Field("bDOHODA", &Self::FDOHODA);
+    p.Field("Majetky", &Self::FMajetky).Public();
     p.Computed("OddeleniMN", &Self::OddeleniMN).Public();
     p.Computed("Oddeleni", [](Self& owner) { return owner.OddeleniMN()->GetAktualniPrvek(); }).Public();
     p.Computed("OwnerLHC", &Self::OwnerLHC).Public();
@@ -215,6 +220,13 @@ TOddeleniMN* TLHC::OddeleniMN()
 TMajitelMN* TLHC::MajitelMN()
 {
     return FMajitelMN ? FMajitelMN.Get() : KeepingOnlyOne(Part(FMajitelMN));
+}
+
+void TLHC::SetRadekLHEvidenceMN(TRadekLHEvidenceMN* evidence)
+{
+    if (!Contains(evidence))
+        AddElement(evidence);
+    FreeElementsIf([&](TElement* child) { return child != evidence && Is<TRadekLHEvidenceMN>(child); });
 }
 
 TElement* TLHC::Current(const ClassInfo& level, Pick pick)

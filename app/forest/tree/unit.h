@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/codelists/books/owners.h"
 #include "app/codelists/settings/decree_settings.h"
 #include "app/forest/tree/compartment.h"
 
@@ -30,6 +31,9 @@ public:
     int FDOPLKOD = 0;
     QString FCISJEDN, FDATVYDANI, FUZIVATEL, FZADATEL, FCISORG, FODB_SPR, FNAJDATE, FNAJPLAT, FCJ_ROZHOD,
         FNAHRADA, FPOZN, FUZIV, FDOHODA;
+
+    /// Its record in the unit's code books.
+    Ref<Tmajetky> FMajetky;
 
 private:
     Ref<TOddeleniMN> FOddeleniMN;
@@ -98,6 +102,16 @@ public:
     TMajitelMN* MajitelMN();
     TOddeleni* Oddeleni() { return OddeleniMN()->GetAktualniPrvek(); }
     TMajitel* Majitel() { return MajitelMN()->GetAktualniPrvek(); }
+
+    /// The evidence is a child that the storage brings; null until then.
+    TRadekLHEvidenceMN* RadekLHEvidenceMN() { return FindElementClass<TRadekLHEvidenceMN>(); }
+    /// Adopts the rows in place of the present ones.
+    void SetRadekLHEvidenceMN(TRadekLHEvidenceMN* evidence);
+    /// The current evidence row of the current storey, both as Pick::Vzdy takes them.
+    TRadekLHEvidence* RadekLHEvidenceVzdy()
+    {
+        return Current<TEtaz>(Pick::Vzdy)->RadekLHEvidenceMN()->AktualniPrvekVzdy();
+    }
 
     /// What happens at a level that has no current element, on the way down through the current ones.
     enum class Pick {

@@ -2,6 +2,7 @@
 #include "app/forest/base/recursors.h"
 #include "app/forest/base/string_lists.h"
 #include "app/forest/base/text_helpers.h"
+#include "app/forest/stands/owner_transformation.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/model_file/loader.h"
@@ -173,8 +174,7 @@ void TLesniCelek::LoadFirst(PlanSource& source)
 
 void TLesniCelek::TransformOwners(TOddeleni* compartment)
 {
-    if (compartment && !TransforDleMajiteleMN()->NoElements())
-        compartment->CallMethodByName("TransformujMajiteleOddeleni", {ToValue(TransforDleMajiteleMN())});
+    TransformujMajiteleOddeleni(compartment, TransforDleMajiteleMN());
 }
 
 void TLesniCelek::nactiPrvniOddeleni()

@@ -1,0 +1,103 @@
+#include "app/forest/stands/stand_methods.h"
+
+#include "app/forest/stands/code_names.h"
+#include "app/forest/stands/designation_tools.h"
+#include "app/forest/stands/park_rule.h"
+#include "app/forest/stands/stand_protection.h"
+#include "app/forest/stands/storey_checks.h"
+#include "app/forest/tree/all.h"
+#include "kernel/reflection/publisher.h"
+
+namespace kib {
+namespace {
+
+template <class T>
+void PublishProtectionPrint(Publisher<T>& p)
+{
+    const auto publish = [&](const char* name, auto ProtectionPrint::*member) {
+        p.Method(name,
+                 [=](T& element, bool groupsOnly) { return ProtectionPrintOf(element, groupsOnly).*member; },
+                 {"jenSkupiny"});
+    };
+    publish("OchrCHKO_NP_Nazvy", &ProtectionPrint::largeAreas);
+    publish("OchrMChU_Nazvy", &ProtectionPrint::smallAreas);
+    publish("OchrNatura_Nazvy", &ProtectionPrint::natura);
+    publish("OCHR_PRIR_pocet_RadkuProTisk", &ProtectionPrint::rows);
+}
+
+/// By name a search gives only what it has found.
+template <class T, class Match>
+void PublishSearch(Publisher<T>& p, const char* name, Match (*search)(const T&, const QString&))
+{
+    p.Method(name, [=](T& within, const QString& designation) { return search(within, designation).element; },
+             {"oznaceni"});
+}
+
+void PublishStoreyChecks(Publisher<TPorost>& p)
+{
+    const auto designation = {"oznaceni"};
+    const auto any = [](auto count) {
+        return [=](TPorost& stand, const QString& name) { return count(stand, name) > 0; };
+    };
+    const auto found = [](auto find) {
+        return
+            [=](TPorost& stand, const QString& name, int age) { return find(stand, name, age).has_value(); };
+    };
+    p.Method("PocetEtaziBezIndexu", PocetEtaziBezIndexu, designation);
+    p.Method("PocetEtaziSIndexem", PocetEtaziSIndexem, designation);
+    p.Method("PocetEtaziStejnehoOzn", PocetEtaziStejnehoOzn, designation);
+    p.Method("ObsahujeEtazBezIndexu", any(PocetEtaziBezIndexu), designation);
+    p.Method("ObsahujeEtazSIndexem", any(PocetEtaziSIndexem), designation);
+    p.Method("ObsahujeShodnouEtaz", ObsahujeShodnouEtaz, designation);
+    p.Method("ObsahujeOJednoMensiEtaz", ObsahujeOJednoMensiEtaz, designation);
+    p.Method("ObsahujeMladsiEtazSVyssimIndexem", found(ObsahujeMladsiEtazSVyssimIndexem),
+             {"oznaceni", "vek"});
+    p.Method("ObsahujeMladsiEtazSNizsimIndexem", found(ObsahujeMladsiEtazSNizsimIndexem),
+             {"oznaceni", "vek"});
+    PublishSearch(p, "HledanaEtazvPorostu", HledanaEtazvPorostu);
+}
+
+void PublishOnStand(Publisher<TPorost>& p)
+{
+    p.Method("GetMAJ_DRUHdleTab", GetMAJ_DRUHdleTab);
+    p.Method("GetOLHzMAJ_KODdleTab", GetOLHzMAJ_KODdleTab);
+    p.Method("GeOLH_z_OLH_ID", GeOLH_z_OLH_ID);
+    p.Method("dejOLH_98dleTb_OLH", dejOLH_98dleTb_OLH, {"OLH_ID", "OLH_PRAV_TIT"});
+    p.Method("vPoliVsudeStejnaHodnota", vPoliVsudeStejnaHodnota, {"pole", "jenSkupiny"});
+    p.Method("SmazZruseneStatutyOchPrir", SmazZruseneStatutyOchPrir);
+    p.Method("SmazZruseneStatutyOchPrirProBukvin", SmazZruseneStatutyOchPrirProBukvin);
+    p.Method("DoplnOchrPrir", DoplnOchrPrir);
+    p.Method("DoplnOchrPrirJenBzlJineOst", DoplnOchrPrirJenBzlJineOst);
+    p.Method("DoplnOchrPrirText", DoplnOchrPrirText);
+    p.Method("VynulujOchrprir", VynulujOchrprir);
+    p.Method("SmazNulyVNasOchrPrir", SmazNulyVNasOchrPrir);
+    PublishProtectionPrint(p);
+    PublishStoreyChecks(p);
+}
+
+void PublishOnStands(Publisher<TPorostMN>& p)
+{
+    p.Computed("PrvniVolneOznPorostu", PrvniVolneOznPorostu);
+    p.Method("VsunPorMinusZaPorostPosunOznaceni", VsunPorMinusZaPorostPosunOznaceni, {"PuvAktPorst"});
+    PublishSearch(p, "HledanaPSK", HledanaPSK);
+    PublishSearch(p, "HledanaEtaz", HledanaEtaz);
+    PublishSearch(p, "VzorovaPSK", VzorovaPSK);
+}
+
+void PublishOnGroup(Publisher<TPorostniSkupina>& p)
+{
+    PublishProtectionPrint(p);
+    p.Method("PrvniMistoPSKDleTovalRSH", PrvniMistoPSKDleTovalRSH);
+    p.Method("PrvniMistoPSKDleTovalDoPozn", PrvniMistoPSKDleTovalDoPozn);
+}
+
+} // namespace
+
+void RegisterStandMethods()
+{
+    Publisher<TPorost>::Extend(PublishOnStand);
+    Publisher<TPorostMN>::Extend(PublishOnStands);
+    Publisher<TPorostniSkupina>::Extend(PublishOnGroup);
+}
+
+} // namespace kib
