@@ -1,3 +1,4 @@
+#include "app/editors/register.h"
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     kib::RegisterShell();
     kib::RegisterMapView();
     kib::RegisterGeomTools();
+    kib::RegisterEditors();
     kib::RegisterExchange();
     kib::RegisterScriptTools();
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/shell/dialogs/zarno_dialog.h"
+#include "app/shell/interaction/frame_tool.h"
+#include "geo/space/attachments.h"
+#include "geo/space/geometry_element.h"
+#include "geo/space/quad_tree_tools.h"
+
+namespace kib {
+
+enum TGraphicEditorStatus : quint8 {
+    /// Building its working structures; input is ignored.
+    gesPrepare,
+    /// Waiting for the user to pick an element.
+    gesSelect,
+    gesEdit,
+    /// These two are for descendants' own modes.
+    gesAdd,
+    gesSetup
+};
+KIB_ENUM(TGraphicEditorStatus, "gesPrepare", "gesSelect", "gesEdit", "gesAdd", "gesSetup")
+
+/// The base of the interactive map editors. The input is the element that was picked, if any; the output is
+/// the element under edit, which the editor owns.
+///
+/// Feedback is drawn in exclusive-or, so every change of state lies between two calls of XORDraw.
+class TGraphicEditor : public TFrameTool {
+    KIB_CLASS(TGraphicEditor, TFrameTool)
+public:
+    void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    void On_tm_Cursor(TZarnoCursorEvent& event, bool& handled) override;
+    void On_Activate() override;
+    bool IsPossibleToDeactivate() override { return FEditorStatus != gesPrepare; }
+    void BeforeFlashReview() override { XORDraw(); }
+    void EndFlashTool() override;
+
+    virtual void XORDraw() {}
+    /// A picked element has become the output.
+    virtual void StartEditing() {}
+    virtual void CreateNewObject() {}
+    virtual Owned<TElement> CreateObjectCopy();
+    virtual void On_tm_ElementSelected(TZarnoMessage& message, bool& handled);
+    virtual void ExecuteDialog() {}
+
+    bool GetNewObject() const { return GetInput() == nullptr; }
+    void SetSelectTool(TInterfaceTool* tool) { ExchangeSubTool(FSelectTool, tool); }
+    void SetStoreTool(TTool* tool) { ExchangeSubTool(FStoreTool, tool); }
+    void SetDialog(TZarnoDialog* dialog) { ExchangeSubTool(FDialog, dialog); }
+    TFindRectEntityInQTreeByXY* GetQTFinder() { return NamedPart(FQTFinder, "QTFinder"); }
+    TMultimediaFilesLog* GetMMFileLog() { return NamedPart(FMMFileLog, "MMFileLog"); }
+
+    /// Takes the element out of everything that holds it; the caller must give it an owner.
+    static void RemoveElementOwners(TElement* element);
+    /// The entity of a script path, or null. "$L" stands for the project's layers, "$USR" for the user word.
+    TEntity* FindLevel(QString path);
+    /// The same for a path that starts at the entity, without the two abbreviations.
+    TEntity* FindLevelInEntity(TEntity* entity, const QString& path);
+    /// The levels of paths between commas, in their order, without those that are not found.
+    std::vector<TEntity*> FindLevels(const QString& paths);
+    /// Sets ResolveRights, where the main tool has "User_Rights" switched on.
+    void SetupRightsForLayer(TElement* layer);
+
+    bool FCanCreateNewObject = false;
+    TColor FColor = clBlack;
+    bool FModified = false;
+    QString FConfirmText;
+    TGraphicEditorStatus FEditorStatus = gesPrepare;
+    bool FResolveRights = false;
+
+protected:
+    /// Makes the element the output and a child. The former one is freed unless it has another owner.
+    void SetEditedElement(TElement* element);
+    /// Unlike ExchangeFieldTool, keeps a tool that is given again.
+    template <class T>
+    void ExchangeSubTool(Ref<T>& field, std::type_identity_t<T>* tool)
+    {
+        if (field != tool)
+            ExchangeFieldTool(field, tool);
+    }
+
+    /// These need a device.
+    TDoubleCoord ModelPoint(const TZarnoMouseEvent& event) const;
+    double ModelLength(double pixels) const;
+    /// Asks the window to redraw a place, with a margin for thick lines and symbols.
+    void RedrawRegion(const TDoubleRect& place);
+    /// Gives a stored element its identifier, the time and the user, and commits its attachment files.
+    void StampElement(TMapEntity& element);
+    /// For an element that is about to be deleted: deletes its attachment files, and has its layer note it.
+    void NoteDeletion(TGeometryElement& element, TEntity* level);
+    /// Runs the finder, which keeps the point and the answer. Null for a miss, or without a tree.
+    TRectEntity* FindAt(TQTree* tree, TDoubleCoord point, double tolerance = 0);
+
+    Ref<TInterfaceTool> FSelectTool;
+    Ref<TTool> FStoreTool;
+    Ref<TZarnoDialog> FDialog;
+
+private:
+    /// Whether the selection tool has the window's events.
+    bool selecting_ = false;
+    Ref<TFindRectEntityInQTreeByXY> FQTFinder;
+    Ref<TMultimediaFilesLog> FMMFileLog;
+};
+
+/// Gives the device an exclusive-or pen and no brush. False if there is nothing to draw on.
+bool UseXorPen(TDevice* device, TColor color, int width = 1, TPenStyle style = TPenStyle::psSolid);
+
+/// Adds the element to a layer, whose rectangle grows if it has one.
+void AddToLevel(TEntity& level, TElement* element);
+
+Owned<TRectEntityQTree> NewQTree(const QString& name);
+
+/// Adds the lines below the source, or copies of them, to `lines`.
+void ExtractLines(TElement& source, TEntity& lines, bool copies);
+
+/// Puts the dialog's corner at the mouse, as far as the desktop allows.
+void PlaceAtMouse(TZarnoDialog& dialog);
+
+} // namespace kib
