@@ -1,12 +1,28 @@
 #include "app/queries/register.h"
 
 #include "app/forest/register.h"
+#include "app/queries/bulk/ageing.h"
+#include "app/queries/bulk/entry_colors.h"
+#include "app/queries/bulk/fill_ins.h"
+#include "app/queries/bulk/structure.h"
 
 namespace kib {
 
 void RegisterQueries()
 {
     RegisterForest();
+    RegisterAgeing();
+    RegisterStockCorrections();
+    RegisterProposalClearing();
+    RegisterImmissionDegrees();
+    RegisterManagementFillIns();
+    RegisterEntryColors();
+    RegisterSiteCodes();
+    RegisterAdministrativeCodes();
+    RegisterProtectionFillIns();
+    RegisterTextOperations();
+    RegisterStructureOperations();
+    RegisterStandFilters();
 }
 
 } // namespace kib

@@ -1,6 +1,6 @@
 #include "app/storage/register.h"
 
-#include "app/forest/register.h"
+#include "app/queries/register.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/class_registry.h"
@@ -9,7 +9,7 @@ namespace kib {
 
 void RegisterStorage()
 {
-    RegisterForest();
+    RegisterQueries();
     RegisterZarnoClasses<TLesniCelek, TZdroje, TZdrojeMN>();
 }
 

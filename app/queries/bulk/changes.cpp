@@ -19,4 +19,14 @@ void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color)
         element.SetBylEditovan(true);
 }
 
+void ReplaceCategories(TPorost& stand, const QString& list)
+{
+    if (stand.Kategorie1MN()->KategorieVcetnePrekryvu() == list)
+        return;
+    for (TKategorie1* row : stand.Kategorie1MN()->Items())
+        stand.PresunDoSmazKategorie1(row);
+    stand.Kategorie1MN()->SetNovaKategorieVcetnePrekryvu(list);
+    stand.SetBylEditovan(true);
+}
+
 } // namespace kib

@@ -21,4 +21,7 @@ void Assign(TObecnyLesniPrvek& element, const QString& property, const Value& va
 /// Colours a cell, if the element has that cell.
 void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color);
 
+/// Gives the stand the categories of a list with slashes. Its former rows go to the deleted set.
+void ReplaceCategories(TPorost& stand, const QString& list);
+
 } // namespace kib
