@@ -5,6 +5,7 @@
 #include "app/queries/bulk/entry_colors.h"
 #include "app/queries/bulk/fill_ins.h"
 #include "app/queries/bulk/structure.h"
+#include "app/queries/row/query_row.h"
 
 namespace kib {
 
@@ -23,6 +24,7 @@ void RegisterQueries()
     RegisterTextOperations();
     RegisterStructureOperations();
     RegisterStandFilters();
+    RegisterQueryRow();
 }
 
 } // namespace kib

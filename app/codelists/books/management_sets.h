@@ -37,7 +37,8 @@ public:
     int FPOC_PROR = 0;
     int FPOC_PROB = 0;
     int FPOC_MYTKLID = 0;
-    int FODVOZ_TEZ = 0;
+    /// How fellings are derived: "D" deductively, "I" inductively.
+    QString FODVOZ_TEZ;
     QString FJdeDoSestavDTO = QStringLiteral("A");
     QString FPovolenaTezbapod60DleObmyti = QStringLiteral("A");
 };

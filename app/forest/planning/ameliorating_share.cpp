@@ -137,8 +137,7 @@ QString GetMZD_xml(TEtaz& storey)
 
 bool PovolenaTezbaDleObmytiHS(TEtaz& storey)
 {
-    TCiselZarno* books = CodeBooksOf(storey);
-    const TCisHs* set = books ? books->cisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", storey.FHS) : nullptr;
+    const TCisHs* set = storey.ManagementSet();
     return !set || set->FPovolenaTezbapod60DleObmyti != u"N";
 }
 

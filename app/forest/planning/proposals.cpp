@@ -13,14 +13,6 @@ namespace kib {
 
 namespace {
 
-/// Marks the element edited, and its cells as not entered by hand.
-void NoteComputed(TObecnyLesniPrvek& element, std::initializer_list<const char*> cells)
-{
-    element.SetBylEditovan(true);
-    for (const char* cell : cells)
-        element.SetBarva(cell, clInfoBk);
-}
-
 void SetThinning(TEtaz& storey, double area, const QString& urgency, int count)
 {
     storey.FTV_P = area;
@@ -33,13 +25,6 @@ void SetCleaning(TEtaz& storey, double area, const QString& urgency, int count)
     storey.FPRO_P = area;
     storey.FPRO_NAL = urgency;
     storey.FPRO_POC = count;
-}
-
-void ThinBy(TDrevina& row, int percent)
-{
-    row.FN_ProcentoTV = percent;
-    row.SetVolume(&TDrevina::FDR_TV2, PercentOf(row.GetDR_ZAS_CEL(), percent));
-    row.SetVolume(&TDrevina::FN_ObjemHaTV2, PercentOf(row.GetDR_ZAS_HA(), percent));
 }
 
 void NoteThinningComputed(TDrevina& row)
@@ -55,14 +40,56 @@ bool Applies(TProbirkaPhs& rule, TEtaz& storey, const TDrevina& row)
            RuleConditionHolds(rule.FPodminka, storey.Unit());
 }
 
-int AdjustedForAdmixture(int percent, const TDrevina& row)
+} // namespace
+
+void NoteComputed(TObecnyLesniPrvek& element, std::initializer_list<const char*> cells)
 {
-    if (!PhsSwitches.ZasetrovatHodnotnePrimesy || percent <= 0 || row.FZAST >= 25)
-        return percent;
-    return std::min(100, AdjustedForSmallShare(percent, SmallShareClassOf(row.GetDR_ZKR()), true));
+    element.SetBylEditovan(true);
+    for (const char* cell : cells)
+        element.SetBarva(cell, clInfoBk);
 }
 
-} // namespace
+void ThinBy(TDrevina& row, int percent)
+{
+    row.FN_ProcentoTV = percent;
+    row.SetVolume(&TDrevina::FDR_TV2, PercentOf(row.GetDR_ZAS_CEL(), percent));
+    row.SetVolume(&TDrevina::FN_ObjemHaTV2, PercentOf(row.GetDR_ZAS_HA(), percent));
+}
+
+int AdjustedForAdmixture(int percent, const TDrevina& row, bool spareValuable)
+{
+    if (percent <= 0 || row.FZAST >= 25)
+        return percent;
+    return std::min(100, AdjustedForSmallShare(percent, SmallShareClassOf(row.GetDR_ZKR()), spareValuable));
+}
+
+void ForEachThinningRule(TEtaz& storey, const std::function<void(TDrevina&, int)>& apply)
+{
+    TCiselZarno* books = CodeBooksOf(storey);
+    const auto rules = books ? books->ProbirkaPhsMN()->Items() : std::vector<TProbirkaPhs*>();
+    for (TDrevina* row : storey.Rows()) {
+        const CurrentRowScope current(*row);
+        row->SetBylEditovan(true);
+        for (TProbirkaPhs* rule : rules) {
+            if (Applies(*rule, storey, *row))
+                apply(*row, rule->ProcTVPodleVeku(storey.FVEK));
+        }
+    }
+}
+
+void ProposeThinningArea(TEtaz& storey)
+{
+    SetThinning(storey, storey.FETAZ_PS, storey.FVEK <= 40 ? "1" : "0", 1);
+    NoteComputed(storey, {"TV_P_VOQ", "TV_POC", "TV_NAL"});
+}
+
+void ProposeThinningOf(TDrevina& row, int percent)
+{
+    ThinBy(row, percent);
+    row.SetBylEditovan(true);
+    if (row.OwnerEtaz()->VlastnostiMN())
+        NoteThinningComputed(row);
+}
 
 void navrhniProrezavku1(TEtaz& storey)
 {
@@ -82,21 +109,11 @@ void navrhniProbirku1(TEtaz& storey)
 
 void navrhniNavrhniTVpuvProEtaz(TEtaz& storey)
 {
-    SetThinning(storey, storey.FETAZ_PS, storey.FVEK <= 40 ? "1" : "0", 1);
-    NoteComputed(storey, {"TV_P_VOQ", "TV_POC", "TV_NAL"});
-    TCiselZarno* books = CodeBooksOf(storey);
-    const auto rules = books ? books->ProbirkaPhsMN()->Items() : std::vector<TProbirkaPhs*>();
-    for (TDrevina* row : storey.Rows()) {
-        const CurrentRowScope current(*row);
-        row->SetBylEditovan(true);
-        for (TProbirkaPhs* rule : rules) {
-            if (!Applies(*rule, storey, *row))
-                continue;
-            ThinBy(*row, AdjustedForAdmixture(rule->ProcTVPodleVeku(storey.FVEK), *row));
-            if (storey.VlastnostiMN())
-                NoteThinningComputed(*row);
-        }
-    }
+    ProposeThinningArea(storey);
+    ForEachThinningRule(storey, [](TDrevina& row, int percent) {
+        ProposeThinningOf(
+            row, PhsSwitches.ZasetrovatHodnotnePrimesy ? AdjustedForAdmixture(percent, row, true) : percent);
+    });
 }
 
 void ZrusProrezavku(TEtaz& storey)

@@ -7,9 +7,6 @@ namespace kib {
 
 namespace {
 
-/// The cells that stand for the methods from dleZast to DleKrZak.
-const QString kStockCells[] = {"ZAST", "DR_ZAS_HA", "DR_ZAS_CEL", "POCET_KMENU", "VYCETNI_ZAKLADNA"};
-
 template <class Method>
 Method LastMarked(TDrevina& row, std::span<const QString> cells, Method unmarked)
 {
@@ -25,6 +22,8 @@ bool IsInSelectionForest(const TDrevina& row)
     const TPorost* stand = row.OwnerTypu<TPorost>();
     return stand && stand->FVyb_Les == u"A";
 }
+
+} // namespace
 
 std::optional<TZpZadZas> MethodOfAssessment(int code)
 {
@@ -44,8 +43,6 @@ std::optional<TZpZadZas> MethodOfAssessment(int code)
         return std::nullopt;
     }
 }
-
-} // namespace
 
 bool IsMarked(TObecnyLesniPrvek& element, const QString& cell)
 {

@@ -22,6 +22,12 @@ enum class TZpZadZas {
 KIB_ENUM(TZpZadZas, "dleZast", "dleVsHA", "dleVsCel", "DleKmenu", "DleKrZak", "dleZastVolne",
          "dleVyb_LesBradlin", "dleNevim")
 
+/// The cells that stand for the methods from dleZast to DleKrZak.
+inline const QString kStockCells[] = {"ZAST", "DR_ZAS_HA", "DR_ZAS_CEL", "POCET_KMENU", "VYCETNI_ZAKLADNA"};
+
+/// The method for a storey's M_Z_ZASOBY, if that code has one.
+std::optional<TZpZadZas> MethodOfAssessment(int code);
+
 /// A thinning is entered as a percentage, per hectare or as a total.
 enum class TZpZadTV { TVDleProc, TVDleHA, TVDleCEL };
 KIB_ENUM(TZpZadTV, "TVDleProc", "TVDleHA", "TVDleCEL")

@@ -1,5 +1,6 @@
 #include "app/forest/tree/storey.h"
 
+#include "app/codelists/books/code_books.h"
 #include "app/codelists/mensuration/felling_percentages.h"
 #include "app/codelists/support/designations.h"
 #include "app/forest/base/environment.h"
@@ -156,10 +157,22 @@ int TEtaz::PROC_HS() const
     return ProcentoTOzTabulky(FVEK, FOBMYTI, FOBN_DOBA);
 }
 
+TCisHs* TEtaz::ManagementSet()
+{
+    TCiselZarno* books = CodeBooksOf(*this);
+    return books ? books->cisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", FHS) : nullptr;
+}
+
+QString TEtaz::ODVOZ_TEZzHS()
+{
+    const TCisHs* set = ManagementSet();
+    return set ? set->FODVOZ_TEZ : "D";
+}
+
 QString TEtaz::GetODVOZ_TEZ()
 {
     if (PhsSwitches.ODVOZ_TEZzHS)
-        return GetPropertyStringByName("ODVOZ_TEZzHS");
+        return ODVOZ_TEZzHS();
     return IsProtectedForest() ? "I" : "D";
 }
 

@@ -5,6 +5,8 @@
 
 namespace kib {
 
+class TCisHs;
+
 /// Whether a new species row is offered the share that the storey still lacks to 100.
 extern bool NastavNabizetZast100;
 
@@ -79,6 +81,10 @@ public:
     int GetM_TEZ_PROC() const { return FM_TEZ_PROC == -1 ? PROC_HS() : FM_TEZ_PROC; }
     /// Whether the felling is derived deductively ("D") or, in protected forest, inductively ("I").
     QString GetODVOZ_TEZ();
+    /// The same as its management set has it; "D" for a set that is not listed.
+    QString ODVOZ_TEZzHS();
+    /// Its row in the unit's list of management sets, or null.
+    TCisHs* ManagementSet();
     QString GetMZDs() const;
     /// Throws for a text that is neither empty nor a number.
     void SetMZDs(const QString& text);

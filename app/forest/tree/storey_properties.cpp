@@ -170,6 +170,7 @@ void PublishDescription(Publisher<TEtaz>& p)
     p.Alias("ProcentoTODleObmObn", "PROC_HS");
     p.Alias("ZAKM_XML", "ZAKM");
     PublishInterpreted(p, "M_TEZ_PROC", &TEtaz::GetM_TEZ_PROC, &TEtaz::FM_TEZ_PROC, &TEtaz::FM_TEZ_PROC);
+    p.Computed("ODVOZ_TEZzHS", &TEtaz::ODVOZ_TEZzHS);
     p.Property("ODVOZ_TEZ", &TEtaz::GetODVOZ_TEZ, &TEtaz::FODVOZ_TEZ).NotStored();
     p.Computed("MZD", &TEtaz::FMZD);
     PublishInterpreted(

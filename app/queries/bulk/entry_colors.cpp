@@ -6,9 +6,6 @@
 namespace kib {
 namespace {
 
-/// In the order of TZpZadZas and of TZpZadTV.
-const QStringList kStockCells = {"ZAST", "DR_ZAS_HA", "DR_ZAS_CEL", "POCET_KMENU", "VYCETNI_ZAKLADNA"};
-const QStringList kThinningCells = {"N_ProcentoTV", "N_ObjemHaTV", "DR_TV"};
 /// For the codes 1 and 2 of ZpZadZal.
 const QStringList kAfforestationCells = {"ZAL_DR_P", "ZAL_P_st"};
 
@@ -19,7 +16,7 @@ void MarkIf(TObecnyLesniPrvek& element, const QString& cell, bool entered)
     Paint(element, cell, entered ? clAqua : clInfoBk);
 }
 
-bool AnyMarked(TObecnyLesniPrvek& element, const QStringList& cells)
+bool AnyMarked(TObecnyLesniPrvek& element, std::span<const QString> cells)
 {
     return std::ranges::any_of(cells, [&](const QString& cell) { return IsMarked(element, cell); });
 }
@@ -40,8 +37,10 @@ void MarkAreas(TEtaz& storey)
 
 void MarkVolumes(TDrevina& row)
 {
-    if (!AnyMarked(row, kStockCells))
-        MarkIf(row, kStockCells.value(static_cast<int>(ZpZadZasT(row)), kStockCells.front()), true);
+    if (!AnyMarked(row, kStockCells)) {
+        const TZpZadZas method = ZpZadZasT(row);
+        MarkIf(row, kStockCells[method <= TZpZadZas::DleKrZak ? static_cast<int>(method) : 0], true);
+    }
     const TZpZadTV thinning = ZpZadTVT(row);
     if (!AnyMarked(row, kThinningCells) && (thinning != TZpZadTV::TVDleProc || row.FN_ProcentoTV > 0))
         MarkIf(row, kThinningCells[static_cast<int>(thinning)], true);
@@ -54,7 +53,7 @@ void CodeVolumes(TDrevina& row)
         if (IsMarked(row, kStockCells[method]))
             Assign(row, "ZpZadZasT", method);
     }
-    for (int method = 0; method < kThinningCells.size(); ++method) {
+    for (int method = 0; method < std::ssize(kThinningCells); ++method) {
         if (IsMarked(row, kThinningCells[method]))
             Assign(row, "ZpZadTVT", method);
     }
@@ -118,7 +117,7 @@ void DoplnPodleZjistZasob(TOddeleni& compartment)
         if (entry == 0)
             continue;
         Store(*row, &TDrevina::FZPZADZAS, QString::number(entry));
-        for (int cell = 0; cell < kStockCells.size(); ++cell)
+        for (int cell = 0; cell < std::ssize(kStockCells); ++cell)
             MarkIf(*row, kStockCells[cell], cell == entry);
     }
 }

@@ -4,9 +4,6 @@
 
 namespace kib {
 
-/// The report year of the bark-beetle balance; 0 stands for the current year.
-extern int BarkBeetleYear;
-
 /// The plan as one flat row. Its properties read and write the elements that are current in a unit, from the
 /// header down to a damage record, and their names are the vocabulary of conditions, cursor rules and report
 /// templates. It keeps no values. Besides data there are checks, and actions that run on any value written.
@@ -42,5 +39,8 @@ public:
     /// condition holds. A blank condition always does.
     void ZmenHodnotyPodlePodminek(const QString& condition, const QString& property, const QString& value);
 };
+
+/// Registers the column catalogue, and lets the conditions of decree rules run on query rows.
+void RegisterQueryRow();
 
 } // namespace kib

@@ -60,7 +60,7 @@ void ReadManagementSet(Dataset& row, TCisHsMN& sets)
     set->FNAZEV_HS = row["NAZEV_HS"].AsString();
     set->FOBMYTI = row["OBMYTI"].AsInteger();
     set->FOBN_DOBA = row["OBN_DOBA"].AsInteger();
-    set->FODVOZ_TEZ = TextNaInt(TextOfAny(row, {"ODVOZ_TEZ"}));
+    set->FODVOZ_TEZ = TextOfAny(row, {"ODVOZ_TEZ"});
     ReadShareAndReporting(row, *set);
 }
 
