@@ -1,6 +1,7 @@
 #include "app/codelists/support/designations.h"
 #include "app/forest/base/environment.h"
 #include "app/forest/links/category_table.h"
+#include "app/forest/links/link_table.h"
 #include "app/forest/links/protection_links.h"
 #include "app/forest/links/stand_links.h"
 #include "app/forest/stands/park_rule.h"
@@ -208,7 +209,8 @@ void FillCategories(TPorost& stand)
 {
     const QString present = stand.Kategorie1MN()->KategorieVcetnePrekryvu();
     if (PhsSwitches.DoplnovatKtgZvlOchrZeSamostTabulek) {
-        if (present != KTGDlePor(stand, PhsSwitches.CelOddZahrn))
+        // Without its table nothing would take the place of what is deleted.
+        if (LinkTableOf(stand, CodeTable::TB_PorKtg) && present != KTGDlePor(stand, PhsSwitches.CelOddZahrn))
             DeleteCategories(stand);
         DoplnKTGDlePor(stand);
     } else if (const QString listed = KategorieVcetnePrekryvu_zTabulkyPorostu(stand); present != listed) {
@@ -240,7 +242,8 @@ void FillStatuses(TPorost& stand)
 {
     if (!PhsSwitches.DoplnovatKtgZvlOchrZeSamostTabulek)
         return TakeStatusesOfStandTable(stand);
-    if (stand.ZvlStMN()->ZvlStVcetnePrekryvu() != ZVLDlePor(stand, PhsSwitches.CelOddZahrn))
+    if (LinkTableOf(stand, CodeTable::TB_PorZvl) &&
+        stand.ZvlStMN()->ZvlStVcetnePrekryvu() != ZVLDlePor(stand, PhsSwitches.CelOddZahrn))
         DeleteStatuses(stand);
     DoplnZVLDlePor(stand);
 }

@@ -39,7 +39,13 @@ void Descend(TypedSet<T>* set, const Visit& visit, Step step)
 void VisitLeaves(TPorost& stand, const Visit& visit)
 {
     const auto leaf = [&](TElement&) { visit(); };
-    const auto species = [&](TDrevina& row) { Descend(row.PoskozeniMN(), visit, leaf); };
+    const auto species = [&](TDrevina& row) {
+        // Few rows are damaged, and asking for the collection would make one for each.
+        if (row.Damages().empty())
+            visit();
+        else
+            Walk(row.PoskozeniMN(), leaf);
+    };
     const auto storey = [&](TEtaz& element) { Descend(element.DrevinaMN(), visit, species); };
     const auto group = [&](TPorostniSkupina& element) { Descend(element.EtazMN(), visit, storey); };
     Descend(stand.PorostniSkupinaMN(), visit, group);

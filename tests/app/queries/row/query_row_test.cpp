@@ -1,4 +1,6 @@
+#include "app/forest/evidence/evidence.h"
 #include "app/queries/row/column_catalogue.h"
+#include "platform/core/date_time.h"
 #include "row_fixture.h"
 
 namespace kib::test {
@@ -71,6 +73,15 @@ TEST_F(QueryRow, DerivesValuesOfTheStandAndTheUnit)
     Set(*books->majetkyMN()->AddNew(),
         "MAJ_DRUH_C=4 MAJ_KOD_C=12 JmePrijm_C=Novak PSC_C=60200 MAJ_NAZ_C=" + QString(255, u'x') + "y");
     EXPECT_EQ(Read("JmePrijm_C PSC_C MAJ_NAZ2 MAJ_NAZ3"), "Novak 60200 y ");
+}
+
+TEST_F(QueryRow, BalancesTheBarkBeetleOfThisYear)
+{
+    TRadekLHEvidenceMN& evidence = *unit->Add<TRadekLHEvidenceMN>();
+    const QString find = "Vykon=700 Mesic=3 Den=1 Mnozstvi=%1 Rok=%2";
+    Set(*evidence.AddNew(), find.arg(100).arg(YearOf(Today()) - 1));
+    Set(*evidence.AddNew(), find.arg(7).arg(YearOf(Today())));
+    EXPECT_EQ(Read("KonStavKurovce0 PrirustekKurovce2 PrirustekKurovce3 KonStavKurovce12"), "100 0 7 107");
 }
 
 TEST_F(QueryRow, SumsUpTheSpeciesOfAStorey)

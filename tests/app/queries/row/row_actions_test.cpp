@@ -95,6 +95,14 @@ TEST_F(RowActions, ANewAfforestationTakesWhatIsLeft)
     EXPECT_EQ(Read("ZAL_DR_P"), "10");
 }
 
+TEST_F(RowActions, APlanWithoutLinkTablesKeepsItsCategoriesAndStatuses)
+{
+    Set(*row, "KategorieVcetnePrekryvu=21a/32b ZVL_ST_Pridej=5");
+    Run("DoplnKategorii");
+    Run("DoplnZvlSt");
+    EXPECT_EQ(Read("KategorieVcetnePrekryvu ExistujeZVL_ST_5"), "21a/32b True");
+}
+
 TEST_F(RowActions, ABlankStatusSurvivesTheRebuild)
 {
     PhsSwitches.DoplnovatKtgZvlOchrZeSamostTabulek = false;
