@@ -1,6 +1,11 @@
 #include "app/editors/register.h"
 
 #include "app/editors/base/graphic_editor.h"
+#include "app/editors/dialogs/color_dialogs.h"
+#include "app/editors/dialogs/kavon_line_dialog.h"
+#include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/measuring/measure_tools.h"
+#include "app/editors/rectangles/rect_editor.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
 #include "geo/kavon/register.h"
@@ -14,6 +19,10 @@ void RegisterEditors()
     RegisterMapView();
     RegisterGeomTools();
     RegisterZarnoClasses<TGraphicEditor>();
+    RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
+    RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
+    RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
+    RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();
 }
 
 } // namespace kib

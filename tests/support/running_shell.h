@@ -51,6 +51,11 @@ public:
             QDir(folder.Path("kib/Maps")).removeRecursively();
             QFile::remove(folder.Path("kib/Model/30_Layers.ryn"));
         }
+        if (!GetZarnoClass("TGraphicEditor")) {
+            for (const QString script :
+                 {"Model/40_Kinds", "Editor/30_Lines", "Editor/50_Areas", "Editor/70_Measure"})
+                QFile::remove(folder.Path("kib/" + script + ".ryn"));
+        }
         const auto created = New<TMainTool>();
         world = created->CreateWorld();
         tool = created.Get();

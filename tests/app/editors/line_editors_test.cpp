@@ -1,0 +1,204 @@
+#include "app/editors/dialogs/multimedia_manager.h"
+#include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/measuring/measure_tools.h"
+#include "app/editors/rectangles/rect_editor.h"
+#include "editing_window.h"
+#include "geo/space/collections.h"
+#include "platform/core/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+struct LineEditors : testing::Test, EditingWindow {
+    LineEditors()
+    {
+        Open();
+        border = &AddLine("LIN_DET", course);
+    }
+
+    void TearDown() override { EXPECT_EQ(unresolvedNames, QStringList()); }
+
+    static Path CourseOf(TElement* line) { return GeometryOf<TPolyElement>(line)->Coords(); }
+
+    const Path course = {At(-100, 0), At(0, 0), At(100, 0)};
+    Ref<TKavonLineElement> border;
+};
+
+TEST_F(LineEditors, ADrawnLineSnapsAndSplitsWhatItCrosses)
+{
+    AddLine("LIN_DET", {At(-100, 80), At(100, 80)});
+    Work("LINES", "DRAWBORDER");
+    Click(At(2, 3));
+    Click(At(0, 120));
+    EXPECT_TRUE(IsFreeOfLitter());
+    Answering("Ukončit linii", [&] { Click(At(0, 120), Qt::RightButton); });
+
+    // Both old lines and the new one are in two pieces.
+    const auto lines = Layer("LIN_DET").ElementsOf<TKavonLineElement>();
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_EQ(std::ranges::count_if(lines, [](auto* line) { return CourseOf(line).front() == At(0, 0); }), 2);
+    EXPECT_TRUE(std::ranges::all_of(lines, [](auto* line) { return line->FDruh == 1; }));
+    EXPECT_NE(ColorAt(At(0, 40)), ColorAt(At(20, 40)));
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LineEditors, NoRestoresAnEditedLineAndCancelGoesOn)
+{
+    Work("LINES", "EDITBORDER");
+    const QImage untouched = Picture();
+    auto& editor = Tool<TPolyLineEditorNoFrame>("EDITBORDER");
+    Click(At(50, 2));
+    Drag(At(0, 0), At(0, 60));
+    Drag(At(50, 30), At(70, 70));
+    editor.SwapDirection();
+    ASSERT_EQ(editor.GetPolyElement()->VertexCount(), 4);
+
+    prompt.QueueAnswer(Answer::Cancel);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Layer("LIN_DET").Count(), 0);
+    prompt.QueueAnswer(Answer::No);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Layer("LIN_DET").Contains(border));
+    EXPECT_EQ(CourseOf(border), course);
+    EXPECT_EQ(Picture(), untouched);
+}
+
+TEST_F(LineEditors, ZoomingAndPanningInAnEditLeaveNoLitter)
+{
+    Work("LINES", "EDITBORDER");
+    Click(At(50, 0));
+    Drag(At(0, 0), At(0, 60));
+    Wheel(At(0, 0), 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Choose("PAN");
+    Drag(At(0, -50), At(30, -70));
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITBORDER");
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Drag(At(100, 0), At(100, 40));
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(Layer("LIN_DET").Contains(border));
+    EXPECT_NEAR(CourseOf(border).back().Y, At(100, 40).Y, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LineEditors, TabStepsThroughLinesThatLieOnOneAnother)
+{
+    const Ref<TElement> twin = &AddLine("LIN_DET", course);
+    Work("LINES", "EDITBORDER");
+    Click(At(50, 0));
+    const bool borderFirst = !Layer("LIN_DET").Contains(border);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+
+    EXPECT_EQ(border != nullptr, borderFirst);
+    EXPECT_EQ(twin != nullptr, !borderFirst);
+    EXPECT_EQ(Layer("LIN_DET").Count(), 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LineEditors, AnEndDroppedOnTheOtherClosesTheLine)
+{
+    Work("LINES", "DRAWLINE");
+    for (const TDoubleCoord point : {At(0, 40), At(80, 40), At(80, 100), At(0, 100)})
+        Click(point);
+    Drag(At(0, 100), At(2, 43));
+    Key(Qt::Key_Return, Qt::ControlModifier);
+
+    auto* line = As<TKavonLineElement>(Layer("LIN_SLU").Get(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(CourseOf(line).front(), CourseOf(line).back());
+    EXPECT_EQ(line->FZnacka, 12000);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LineEditors, MeasuringShowsLengthAndAreaAndStoresNothing)
+{
+    Work("MEASURE", "LENGTH");
+    const QImage untouched = Picture();
+    const auto shown = [&] { return Tool<TMeasureMonitorFrame>("MEASURED").MeasureFrame()->l_Text->text(); };
+    const auto clickCorners = [&] {
+        for (const TDoubleCoord point : {At(0, 20), At(100, 20), At(100, 70)})
+            Click(point);
+    };
+    clickCorners();
+    EXPECT_EQ(shown(), "Délka 150,0 m");
+    EXPECT_NE(Picture(), untouched);
+    Choose("AREA");
+    clickCorners();
+    EXPECT_EQ(shown(), "Plocha 0,2500 ha");
+    Click(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(Picture(), untouched);
+}
+
+TEST_F(LineEditors, AttachmentsKeepApartAndInsideTheirFolder)
+{
+    folder.WriteScript("photo.jpg", "x");
+    const auto log = New<TMultimediaFilesLog>();
+    const auto manager = New<TElementMultiMediaManager>();
+    border->SetUUID("../../x");
+    manager->SetMMLog(log);
+    manager->SetMMElement(border);
+
+    const QString first = manager->AddIMG(folder.Path("photo.jpg"));
+    const QString second = manager->AddIMG(folder.Path("photo.jpg"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(FileExists(manager->IMGPath() + first));
+    EXPECT_TRUE(first.startsWith("MLIMG_L_x2"));
+
+    manager->GetImages()->AddNameString("../../../photo.jpg", "foto");
+    manager->DelIMG("../../../photo.jpg");
+    manager->DelIMG(second);
+    EXPECT_EQ(log->GetFiles_Delete()->Count(), 1);
+    log->CHangesToGLobal();
+    EXPECT_FALSE(FileExists(manager->IMGPath() + second));
+}
+
+struct RectEditors : testing::Test, EditingWindow {
+    RectEditors()
+    {
+        folder.WriteScript("kib/Editor/99_Test.ryn", R"(INCLUDE("KIB\Etc\Editor\Build.ryn")
+task:TElement = AddTask("RECTS", "R", "R", "map")
+task.AddButton("BAND", "TSimpleRectEditor", "B", "B", "map")
+task.AddButton("FRAME", "TGeneralRectEditor", "F", "F", "map"))");
+        Open();
+        Work("RECTS", "BAND");
+    }
+
+    TDoubleRect reported;
+    const TOn_RectChange report = [this](const TDoubleRect& rect, const TRect&) { reported = rect; };
+};
+
+TEST_F(RectEditors, ABandDraggedBackwardsHasOrderedCorners)
+{
+    Tool<TSimpleRectEditor>("BAND").On_RectChange = report;
+    Drag(At(50, -40), At(-30, 20));
+    EXPECT_NEAR(reported.Width(), 80, 0.01);
+    EXPECT_NEAR(reported.Height(), 60, 0.01);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(RectEditors, AFixedRatioResizesAboutTheCentreAndOnlyEnterLeaves)
+{
+    auto& frame = Tool<TGeneralRectEditor>("FRAME");
+    frame.On_ConfirmRect = report;
+    frame.FFixRatio = true;
+    frame.FWidth = 200;
+    frame.FHeight = 100;
+    Choose("FRAME");
+    Drag(At(-100, 0), At(-140, 0));
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(frame.GetActive());
+
+    Key(Qt::Key_Return);
+    EXPECT_NEAR(reported.Width(), 240, 0.01);
+    EXPECT_NEAR(reported.Height(), 120, 0.01);
+    EXPECT_NEAR(reported.Center().X, At(0, 0).X, 0.01);
+    EXPECT_NE(Window().GetActiveTool(), &frame);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+} // namespace
+} // namespace kib::test
