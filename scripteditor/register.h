@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kib {
+
+void RegisterExplorer();
+
+} // namespace kib

@@ -1,0 +1,160 @@
+#include "platform/core/safe_file.h"
+#include "platform/widgets/modal.h"
+#include "scripteditor/editor/editor_form.h"
+#include "tests/support/script_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/support/window_support.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace kib::test {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+class Editor : public testing::Test, public ScriptFixture {
+protected:
+    TRYNDocument& Page() { return *form.ActiveDocument(); }
+    TRYNDocument& Open(const QString& name, const QByteArray& bytes)
+    {
+        WriteFileSafely(folder.Path(name), bytes);
+        return form.OpenDocument(folder.Path(name), nullptr);
+    }
+    void Trigger(const QString& caption)
+    {
+        for (QAction* action : form.actions()) {
+            if (action->text().remove('&') == caption)
+                return action->trigger();
+        }
+        FAIL() << caption.toStdString();
+    }
+    QString Results() { return form.findChild<QPlainTextEdit*>()->toPlainText(); }
+
+    TempFolder folder;
+    TRynEditor_Form form{world};
+};
+
+TEST_F(Editor, SavingKeepsEncodingAndLineEnds)
+{
+    const QByteArray lateAccent = QByteArray(20000, 'a') + "\xE8\r\n";
+    const std::pair<QByteArray, const char*> files[] = {{"\xEF\xBB\xBF\xC4\x8D\r\nb\nc", "UTF-8 BOM"},
+                                                        {"\xC4\x8D\rb\r", "UTF-8"},
+                                                        {"a\xE2\x80\xA8z", "UTF-8"},
+                                                        {QByteArray("\xFF\xFEx\0\n\0", 6), "UTF-16 LE"},
+                                                        {lateAccent, "ANSI 1250"}};
+    for (const auto& [bytes, encoding] : files) {
+        TRYNDocument& document = Open("a.ryn", bytes);
+        EXPECT_THAT(LabelTexts(form), Contains(encoding));
+        ASSERT_TRUE(form.SaveDocument(document, false));
+        EXPECT_EQ(ReadFile(folder.Path("a.ryn")), bytes) << encoding;
+        EXPECT_EQ(ReadFile(folder.Path("a.ryn.bak")), bytes);
+        form.CloseDocument(document);
+    }
+    EXPECT_EQ(Page().Text(), "// Encoding: UTF-8 BOM\r\n");
+}
+
+TEST_F(Editor, NoCharacterIsLostToWindows1250)
+{
+    Page().append("Ω");
+    EXPECT_FALSE(form.ChangeDocumentEncoding(Page(), kAnsi1250));
+    Page().setText("// encoding: none\r\n");
+    EXPECT_TRUE(form.ChangeDocumentEncoding(Page(), kAnsi1250));
+    EXPECT_EQ(Page().Text(), "// Encoding: Windows-1250\r\n");
+
+    Open("a.ryn", "\xE8").append("Ω");
+    EXPECT_FALSE(form.SaveDocument(Page(), false));
+    EXPECT_EQ(ReadFile(folder.Path("a.ryn")), "\xE8");
+    EXPECT_THAT(prompt.Texts().last().toStdString(), HasSubstr("se nepodarilo ulozit"));
+}
+
+TEST_F(Editor, TheHeaderFollowsTheExtension)
+{
+    Page().append("a");
+    prompt.QueueText(folder.Path("a.txt"));
+    form.SaveDocument(Page(), true);
+    EXPECT_EQ(ReadText(folder.Path("a.txt")), "a");
+    prompt.QueueText(folder.Path("a.ryn"));
+    form.SaveDocument(Page(), true);
+    EXPECT_EQ(ReadText(folder.Path("a.ryn")), "// Encoding: UTF-8 BOM\r\na");
+}
+
+TEST_F(Editor, ARunShowsResultsAndVariables)
+{
+    const Owned<TOwnerEntity> root = New<TOwnerEntity>();
+    for (const char* name : {"b", "a", "b"})
+        root->AddNamed<TOwnerElement>(name);
+    form.NewDocument(root).append("n: INTEGER = \"7\"\nELEMENT.Name");
+    Trigger("Spustit RYN");
+    EXPECT_EQ(Results(), "b\na\nb");
+    EXPECT_EQ(form.findChild<QTreeWidget*>()->topLevelItem(0)->text(1), "7");
+    Press(form, "Výčet");
+    Trigger("Spustit RYN");
+    EXPECT_EQ(Results(), "a\nb");
+}
+
+TEST_F(Editor, ClosingDuringARunBreaksItFirst)
+{
+    Open("a.ryn", "WHILE TRUE\n\"x\"\nEND");
+    form.show();
+    QTimer::singleShot(20, &form, [this] {
+        form.EvalRYN();
+        EXPECT_FALSE(form.close());
+    });
+    form.EvalRYN();
+    EXPECT_TRUE(form.isHidden());
+
+    Page().setText("\"again\"");
+    form.EvalRYN();
+    EXPECT_EQ(Results(), "again");
+}
+
+TEST_F(Editor, ALinkOpensBesideItsSource)
+{
+    WriteFileSafely(folder.Path("b.ryn"), "b");
+    TRYNDocument& source = Open("a.ryn", ("\"č\"\nCALL(" + folder.Path("b.ryn") + ")").toUtf8());
+    form.NewDocument(nullptr);
+    form.OpenDocument(source.FileName(), nullptr).setCursorPosition(1, 8);
+    form.OpenLinkInPage(source.LinkAtCaret());
+    EXPECT_EQ(Page().Text(), "b");
+    EXPECT_EQ(form.findChild<QTabWidget*>()->currentIndex(), 1);
+    EXPECT_EQ(source.LinkAt(1), "");
+}
+
+TEST_F(Editor, FindsAndReplaces)
+{
+    Open("a.txt", "Čas čas časy čas");
+    QString button = "OK";
+    const ModalOperator user([&](QDialog& shown) {
+        auto& dialog = static_cast<TSyntaxFindDialog&>(shown);
+        dialog.FindTextComboBox->setEditText("čas");
+        dialog.NewTextComboBox->setEditText("doba");
+        dialog.WholeWordCheckBox->setChecked(true);
+        EXPECT_EQ(dialog.AllButton->isEnabled(), button != "OK");
+        Press(dialog, button);
+        EXPECT_EQ(dialog.FindTextComboBox->count(), 1);
+    });
+    Trigger("Hledat..");
+    EXPECT_EQ(Page().selectedText(), "Čas");
+    Trigger("Hledat další ...");
+    EXPECT_EQ(Page().selectedText(), "čas");
+    button = "Replace all";
+    Trigger("Nahradit");
+    EXPECT_EQ(Page().Text(), "doba doba časy doba");
+}
+
+TEST_F(Editor, TheFirstRefusalKeepsTheWindowOpen)
+{
+    Page().append("a");
+    form.NewDocument(nullptr).append("b");
+    form.show();
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(prompt.Texts(), QStringList("Dokument \"Nový\" byl zmenen.\r\nChces zmeny ulozit?"));
+}
+
+} // namespace
+} // namespace kib::test
