@@ -2,8 +2,8 @@
 
 #include "app/codelists/mensuration/species.h"
 #include "app/forest/base/text_helpers.h"
+#include "kernel/message.h"
 #include "platform/core/numbers.h"
-#include "platform/core/prompt.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/table_error.h"
 
@@ -46,7 +46,7 @@ void ReportMissingGrowthTable()
 {
     static bool reported = false;
     if (!std::exchange(reported, true))
-        ShowMessage("Růstová tabulka RustTab chybí nebo je prázdná, přírůsty budou nulové.");
+        PostProtocolLine("Růstová tabulka RustTab chybí nebo je prázdná, přírůsty budou nulové.");
 }
 
 QString CodeOfSet(const QString& forestType)

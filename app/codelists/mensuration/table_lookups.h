@@ -15,7 +15,7 @@ struct Increments {
 };
 
 /// From the nearest rows of the growth table (RustTab); nothing is interpolated. Without the table or its
-/// rows all are 0, and the user is told so the first time.
+/// rows all are 0, and the protocol says so the first time.
 Increments HodnotyRustoveTabulky(Dataset* growthTable, const QString& species, int age, int siteIndex,
                                  int rotation, bool underBark);
 

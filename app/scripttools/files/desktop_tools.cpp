@@ -5,6 +5,7 @@
 #include "app/scripttools/files/argument_text.h"
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
+#include "platform/core/prompt.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -16,7 +17,8 @@ namespace {
 void OpenWithDesktop(const QString& target)
 {
     const bool onDisk = FileExists(target) || DirectoryExists(target);
-    QDesktopServices::openUrl(onDisk ? QUrl::fromLocalFile(ExpandFileName(target)) : QUrl(target));
+    if (!QDesktopServices::openUrl(onDisk ? QUrl::fromLocalFile(ExpandFileName(target)) : QUrl(target)))
+        ShowError("Není k dispozici program, který by otevřel " + target);
 }
 
 /// Without a FileName, Params is a document to open.

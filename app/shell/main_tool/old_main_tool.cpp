@@ -154,7 +154,6 @@ void TOldMainTool::AddToProtocol(const QString& line)
 {
     if (FNoProtocol || line.isEmpty())
         return;
-    EchoProtocolLine(line);
     if (!FProtocol) {
         FProtocol = AddNamed<TMemoFormDevice>("Protokol");
         FProtocol->SetCaption("Protokol");
@@ -224,7 +223,9 @@ void LaunchVersionPanel(bool stayOpen)
     QStringList arguments(QCoreApplication::applicationFilePath());
     if (stayOpen)
         arguments << "1";
-    LaunchProgram("ZARNOPanel", arguments);
+    // At start-up nobody has asked for the panel, so nobody misses it.
+    if (!LaunchProgram("ZARNOPanel", arguments) && stayOpen)
+        ShowError("Program ZARNOPanel nelze spustit.");
 }
 
 } // namespace kib

@@ -58,7 +58,7 @@ WHILE more
   unit.nactiOddeleni("False")
 END
 visited)");
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
     EXPECT_THAT(unresolvedNames, IsEmpty());
     EXPECT_EQ(visits, "1;5;12;100;");
 
@@ -85,7 +85,7 @@ TEST_P(ForestUnit, RenumberingAndDeletingDoNotDisturbAWalk)
     const Owned<TOddeleni> third = UnitOn(plan.Folder())->OddeleniDleCislaBezTransformace(3);
     EXPECT_TRUE(unit->SmazODD_dleObjektu(third));
     EXPECT_TRUE(unit->KonecOddeleni());
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_P(ForestUnit, StepsByTheListAndByLevel)
@@ -122,7 +122,7 @@ TEST_P(ForestUnit, StepsByTheListAndByLevel)
             ++visits;
         EXPECT_EQ(visits, count) << int(level);
     }
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_P(ForestUnit, OpensItsOwnFolderWhateverTheSettingsSay)
@@ -165,7 +165,7 @@ TEST_P(ForestUnit, AReadOnlyOpeningAltersNothingUntilSomethingIsSaved)
     compartment->NastavBylEditovan();
     EXPECT_TRUE(unit->UlozZnovuOddeleni(compartment));
     EXPECT_EQ(Opened()->LHC()->Oddeleni()->Storeys()[0]->FVEK, 44);
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_P(ForestUnit, AFailedSaveAnswersFalse)
@@ -176,7 +176,7 @@ TEST_P(ForestUnit, AFailedSaveAnswersFalse)
     plan.Open()->DeleteTable("DREVINA");
     unit->LHC()->Oddeleni()->NastavBylEditovan();
     EXPECT_FALSE(unit->UlozZnovuOddeleni(unit->LHC()->Oddeleni()));
-    EXPECT_EQ(Told(prompt).size(), 1);
+    EXPECT_EQ(prompt.Texts().size(), 1);
 }
 
 TEST_P(ForestUnit, CodeBooksAreSavedWholeOrNotAtAll)
@@ -211,7 +211,7 @@ TEST_P(ForestUnit, CodeBooksAreSavedWholeOrNotAtAll)
     Dataset* owners = As<tciselnik>(unit->Ciselnik())->Table(CodeTable::TB_Majetky);
     ASSERT_EQ(owners->RecordCount(), 1);
     EXPECT_EQ((*owners)["MAJ_NAZ"].AsString(), "Obec");
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_P(ForestUnit, ThePlansOwnMzdRulesHoldUntilAnotherPlanIsOpened)
@@ -232,7 +232,7 @@ TEST_P(ForestUnit, ThePlansOwnMzdRulesHoldUntilAnotherPlanIsOpened)
     }
     const Owned<TLesniCelek> unit = Opened();
     EXPECT_EQ(RadekTabulkyMZD(1).LT + RadekTabulkyMZD(1).Dr, "1A,2B,,BK,JD,");
-    EXPECT_EQ(Told(prompt).filter("nesmí být více než 119 řádků.").size(), 2);
+    EXPECT_EQ(prompt.Texts().filter("nesmí být více než 119 řádků.").size(), 2);
 
     const EmptyPlan other(GetParam());
     UnitOn(other.Folder())->nactiSE();
@@ -262,7 +262,7 @@ TEST(PlanDetection, TellsTheKindsApart)
     EXPECT_EQ(DetectPlan("ALIAS").kind, OraIDC);
     EXPECT_EQ(DetectPlan("alias").kind, NeniLHP);
     EXPECT_EQ(DetectPlan("X:\\KZL-Oracle\\1").kind, OraKZL);
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST(PlanDetection, AUnitSaysWhatItCannotRead)
@@ -277,7 +277,7 @@ TEST(PlanDetection, AUnitSaysWhatItCannotRead)
     plan.Open()->DropColumn("ETAZ", "PODIL_ET");
     unit->NajdiTypDatLHP(false, plan.Folder(), false, false, false, false);
     EXPECT_EQ(unit->GetTypDatLHP(), TTypDatLHP::NeniLHP);
-    EXPECT_THAT(Told(world.prompt),
+    EXPECT_THAT(world.prompt.Texts(),
                 ElementsAre("Neumím načíst seznam oddělení.", "Data nejsou kompatibilní s voq2011."));
     EXPECT_THROW(UnitOn("ALIAS")->nactiPrvniOddeleni(), Error);
 }

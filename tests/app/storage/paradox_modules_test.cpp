@@ -68,7 +68,7 @@ TEST_F(ParadoxModules, AnOlderLayoutIsUpgradedOnceAndKeepsItsRows)
     EXPECT_FALSE(HasColumn("ETAZ", "VEK_br"));
     EXPECT_TRUE(unit->UlozZnovuOddeleni(compartment));
     EXPECT_TRUE(HasColumn("ETAZ", "VEK_br"));
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_F(ParadoxModules, ANewPlanHasEveryColumnThatAnUpgradeAdds)
@@ -96,14 +96,14 @@ TEST_F(ParadoxModules, OnlyMissingDecreeTablesAreCreated)
     EXPECT_EQ((*unit->LOvr98()->Table(CodeTable::TB_OrgUr1))["POPIS"].AsString(), "Správa");
     EXPECT_EQ(unit->LOvr98()->Table(CodeTable::TB_PorNP)->FieldCount(), 9);
     EXPECT_EQ(ReadBytes(damaged), "damaged");
-    EXPECT_THAT(Told(prompt), ElementsAre("Nelze otevřít tabulku ORGUR2"));
+    EXPECT_THAT(prompt.Texts(), ElementsAre("Nelze otevřít tabulku ORGUR2"));
 }
 
 TEST_F(ParadoxModules, TheRenameTestMovesNothing)
 {
     const QString bystander = plan.root.Write("aa/file", "x");
     UnitOn(plan.Folder())->LOvr98()->testujPrejmAdresare("Přejmenovat");
-    EXPECT_THAT(Told(prompt), ElementsAre("Přejmenovat \"" + plan.Folder() + "\" se dá."));
+    EXPECT_THAT(prompt.Texts(), ElementsAre("Přejmenovat \"" + plan.Folder() + "\" se dá."));
     EXPECT_TRUE(FileExists(bystander) && FileExists(plan.Folder() + "/LHC.DB"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ParadoxModules, AVoq97SetIsUpgradedNavigatedAddedToAndDeleted)
     const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
     ASSERT_EQ(unit->GetTypDatLHP(), TTypDatLHP::voq97);
     TOvr& set = *unit->LOvr();
-    EXPECT_THAT(Told(prompt),
+    EXPECT_THAT(prompt.Texts(),
                 ElementsAre("V tabulce bezlesí vyplňte kolonku Vyuziti. Použijte program Opravy."));
 
     set.DdeClientItem1Change(R"(Oddeleni="1x2" dilec="B" porost:="a" skupina="11")");

@@ -81,13 +81,7 @@ protected:
         rows[column].SetValue(value);
         rows.Post();
     }
-    /// Without the notice of the missing growth table, which a process gives only once.
-    QStringList Messages() const
-    {
-        QStringList texts = world.prompt.Texts();
-        texts.removeIf([](const QString& text) { return text.contains("RustTab"); });
-        return texts;
-    }
+    QStringList Messages() const { return world.prompt.Texts(); }
 
     TestWorld world;
     const ScopedValue<QString> sixDigits{PhsSwitches.Katastr6mist9Mist, "KU6mist"};

@@ -42,7 +42,7 @@ TEST_F(SourceDialog, MakesANewPlanInEitherFormWhichThenOpens)
         EXPECT_EQ(unit->LHC()->Oddeleni()->FODD, 3);
         EXPECT_NE(TZdrojeMN::LoadList()->PrvekPodleHodnotyProperty("ZDROJ_ADR", root.Path("zdroj")), nullptr);
     }
-    EXPECT_THAT(Told(prompt), testing::SizeIs(2));
+    EXPECT_THAT(prompt.Texts(), testing::SizeIs(2));
     EXPECT_EQ(VyhledejAdresarDB(false, {}, {}, TUkazstGrmZdr::ukazZdroje), kNothingChosen);
 }
 

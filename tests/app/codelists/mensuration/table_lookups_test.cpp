@@ -65,7 +65,8 @@ TEST_F(TableLookups, WithoutGrowthRowsIncrementsAreZeroAndThatIsSaidOnce)
         {});
     for (Dataset* growthTable : {&table, &missing, static_cast<Dataset*>(nullptr)})
         EXPECT_EQ(Values(HodnotyRustoveTabulky(growthTable, "SM", 50, 28, 100, false)), std::tuple(0, 0, 0));
-    EXPECT_EQ(prompt.Texts().size(), 1);
+    EXPECT_EQ(prompt.Texts(), QStringList());
+    EXPECT_EQ(prompt.ProtocolLines().size(), 1);
 }
 
 TEST_F(TableLookups, ThePltOfTheBestFittingRowWins)

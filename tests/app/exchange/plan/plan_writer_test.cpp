@@ -132,7 +132,7 @@ TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
          {R"(KATEGORIE="21")", R"(PSK_ZNACKA="10100")", R"(DR_ZAS_HA="300")", R"(ZAL_P="1.50")",
           R"(POSKOZ_D="2" POSKOZ_R="3")", R"(<JP JP="501")", R"(<OP OP="901")", "&amp; okolí"})
         EXPECT_TRUE(text.contains(piece)) << piece << text.toStdString();
-    EXPECT_EQ(Told(world.prompt), QStringList());
+    EXPECT_EQ(world.prompt.Texts(), QStringList());
 
     EXPECT_EQ(ReadTables(OneStand({}).chopped(3)), 1);
     EXPECT_EQ(unit->LHC()->Oddeleni()->Storeys().size(), 1U);

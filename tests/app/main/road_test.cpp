@@ -1,0 +1,115 @@
+#include "tests/support/program_copy.h"
+
+#include <QRegularExpression>
+
+namespace kib::test {
+namespace {
+
+/// Runs as the start script, like the sample's.
+const char* const kFirstDay = R"ryn(
+projectFile:STRING = GetAbsoluteFilePath("Projekty/Les.ZPR")
+project:TElement = Create(TZARNOLHCProject, Les)
+saver:TElement = Create(TSave, Saver)
+saver.Input = project
+saver.FileName = projectFile
+saver.DoIt()
+saver.Free()
+project.Free()
+World.MainTool.ProjectFromFile = projectFile
+
+planFile:STRING = GetAbsoluteFilePath("plan.xml")
+INCLUDE("KIB\Plan\Read.ryn")
+
+forest:TElement = World.ObjectModel.DATA.LHC.VAR
+wanted:STRING = "CLASS(Tgis_PorostniSkupina) AND (Oddeleni = 1) AND (Dilec = 'A') AND (Skupina = '7')"
+found:TElement = forest.AbsFirstSelector(Condition: wanted)
+group:TElement = found.FindElementByName(7)
+InformUser({'Found ' + group.Skupina}, "True")
+
+// A point of its border with the group 14. An imported group has a ring of its own.
+wanted = "CLASS(TPolyLineElement)"
+borders:TElement = group.AllSelector(Condition: wanted)
+FOR border IN borders
+  FOR corner IN border
+    IF ABS(corner.X + 639849.44) < 0.001 THEN
+      corner.X = {corner.X - 3}
+    END
+  END
+END
+borders.Free()
+found.Free()
+
+unit:TElement = Create(TLesniCelek, Plan)
+unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
+unit.nactiPrvniOddeleni()
+unit.LoadCodeBooks("False")
+last:BOOLEAN
+REPEAT
+  compartment:TElement = unit.LHC.Oddeleni
+  compartment.PostarsiDyn("10")
+  unit.UlozZnovuOddeleni(compartment)
+  last = unit.KonecOddeleni()
+  IF NOT last THEN
+    unit.nactiOddeleni("False")
+  END
+UNTIL last
+unit.Free()
+
+World.MainTool.SaveProject = "True"
+)ryn";
+
+const char* const kSecondDay = R"ryn(
+planFile:STRING = GetAbsoluteFilePath("export.xml")
+INCLUDE("KIB\Plan\Write.ryn")
+)ryn";
+
+/// The age of each storey of an exchange file, under its full designation.
+QMap<QString, int> StoreyAges(const QStringList& lines)
+{
+    static const QRegularExpression kUnit(R"re(<(ODD|DIL|POR|PSK|ETZ) .*?\b(?:\1|ETAZ)="([^"]*)")re");
+    static const QRegularExpression kAge(R"re(<ETZ .*\bVEK="(\d+)")re");
+    QMap<QString, QString> place;
+    QMap<QString, int> ages;
+    for (const QString& line : lines) {
+        if (const auto unit = kUnit.match(line); unit.hasMatch())
+            place[unit.captured(1)] = unit.captured(2);
+        if (const auto age = kAge.match(line); age.hasMatch())
+            ages[place.values().join(' ')] = age.captured(1).toInt();
+    }
+    return ages;
+}
+
+void ExpectCleanRun(const ProgramCopy::Outcome& outcome)
+{
+    EXPECT_EQ(outcome.status, 0) << outcome.output.toStdString();
+    EXPECT_FALSE(outcome.output.contains("Neznámé jméno")) << outcome.output.toStdString();
+}
+
+TEST(Road, AnImportedPlanIsEditedAgedSavedAndExportedByTheNextRun)
+{
+    const ProgramCopy folder;
+    ASSERT_EQ(
+        QProcess::execute(SourcePath("tools/make-plan"), {folder.Path("plan.xml"), "--compartments", "3"}),
+        0);
+
+    const auto first = folder.RunScript(kFirstDay);
+    ExpectCleanRun(first);
+    EXPECT_EQ(first.output.count("Found 7"), 1) << first.output.toStdString();
+    ExpectCleanRun(folder.RunInProject(folder.Path("Projekty/Les.ZPR"), kSecondDay));
+
+    const QStringList imported = ReadLines(folder.Path("plan.xml"));
+    const QStringList exported = ReadLines(folder.Path("export.xml"));
+    QMap<QString, int> ages = StoreyAges(imported);
+    ASSERT_GT(ages.size(), 100);
+    for (int& age : ages)
+        age += 10;
+    EXPECT_EQ(StoreyAges(exported), ages);
+
+    EXPECT_EQ(imported.filter("$639849.44").size(), 2);
+    EXPECT_EQ(exported.filter("$639849.44").size(), 1);
+    EXPECT_EQ(exported.filter("1129998.030000$639852.44").size(), 1);
+    EXPECT_EQ(exported.filter("<B ").size(), imported.filter("<B ").size());
+}
+
+} // namespace
+} // namespace kib::test
