@@ -7,17 +7,17 @@
 namespace kib {
 namespace {
 
-/// Compare with CPython's "for i in range(1, 1000001): s = (s + i) % 7".
-void MillionPasses(benchmark::State& state)
+/// bench/run compares it with the same loop in CPython.
+void LoopPasses(benchmark::State& state)
 {
     RegisterScript();
     const Owned<TWorld> world = New<TWorld>();
     const Owned<TCommandLine> interpreter = New<TCommandLine>(world.Get());
-    interpreter->SetLines({"s: INTEGER", "FOR i = 1 TO 1000000", "s = {s + i MOD 7}", "END"});
+    interpreter->SetLines({"s: INTEGER", QString("FOR i = 1 TO %1").arg(state.range(0)), "s = {s + i MOD 7}", "END"});
     for (auto _ : state)
         interpreter->DoIt();
 }
-BENCHMARK(MillionPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoopPasses)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void SelectAll(benchmark::State& state)
 {

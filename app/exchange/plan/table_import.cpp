@@ -1,7 +1,7 @@
 #include "app/exchange/plan/table_import.h"
 
 #include "app/codelists/books/code_books.h"
-#include "app/exchange/plan/compartment_operation.h"
+#include "app/queries/bulk/entry_colors.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/stock/row_stock.h"
 #include "app/forest/stock/storey_fellings.h"
@@ -163,7 +163,7 @@ void TableImport::SaveCompartment()
         return;
     const ScopedValue overBark(ZasobyBezKury, false);
     if (unit_->VcetneBarev == TVcetneBarev::VcetneBarvy1)
-        RunIfOffered(*compartment, "DoplnBarvy");
+        DoplnBarvy(*compartment);
     Require(plan_.UlozOddeleni(*compartment, unit_->VcetneBarev));
 }
 

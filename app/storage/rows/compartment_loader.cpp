@@ -1,5 +1,6 @@
 #include "app/storage/rows/compartment_loader.h"
 
+#include "app/queries/bulk/structure.h"
 #include "app/codelists/mensuration/species.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/base/text_helpers.h"
@@ -293,8 +294,8 @@ private:
                 for (TLesniPrvek* area : loaded_[land])
                     As<TLesniPlosnyPrvek>(area)->SmazNulyVNasOchrPrirVPrvku();
             }
-        } else if (const MethodInfo* sort = compartment.Class().FindMethod(u"SetridDilcePorAvsechno")) {
-            sort->Invoke(compartment);
+        } else {
+            SetridDilcePorAvsechno(compartment);
         }
     }
 

@@ -1,4 +1,6 @@
 #include "app/exchange/plan/plan_writer.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_unit.h"
 
@@ -71,6 +73,24 @@ void ExportPlan(benchmark::State& state)
     work.Report(state);
 }
 
+void SaveProject(benchmark::State& state)
+{
+    Workload work(state);
+    work.Import(false);
+    for (auto _ : state)
+        SaveModel(*work.data, work.folder.Path("project"));
+}
+
+void OpenProject(benchmark::State& state)
+{
+    Workload work(state);
+    work.Import(false);
+    SaveModel(*work.data, work.folder.Path("project"));
+    Owned<TElement> opened;
+    for (auto _ : state)
+        opened = LoadModel(work.folder.Path("project"));
+}
+
 void WholePlans(benchmark::internal::Benchmark* run)
 {
     run->Arg(125)->Arg(500)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -79,6 +99,8 @@ void WholePlans(benchmark::internal::Benchmark* run)
 BENCHMARK_CAPTURE(ImportPlan, map, false)->Apply(WholePlans);
 BENCHMARK_CAPTURE(ImportPlan, mapAndTables, true)->Apply(WholePlans);
 BENCHMARK(ExportPlan)->Apply(WholePlans);
+BENCHMARK(SaveProject)->Apply(WholePlans);
+BENCHMARK(OpenProject)->Apply(WholePlans);
 
 } // namespace
 } // namespace kib::test

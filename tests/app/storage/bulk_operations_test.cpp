@@ -1,0 +1,102 @@
+// Bulk operations on a stored plan: what they change has to reach the tables, and what they filter must not.
+
+#include "tests/support/script_fixture.h"
+#include "tests/support/test_unit.h"
+
+namespace kib::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class BulkOperations : public testing::TestWithParam<PlanForm>, public ScriptFixture {
+protected:
+    Owned<TLesniCelek> Opened()
+    {
+        Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        unit->nactiPrvniOddeleni();
+        return unit;
+    }
+
+    /// Makes the call on every compartment of the plan, as a planner's script does, and saves it.
+    void RunOnPlan(const QString& call)
+    {
+        ScriptFixture::Run(QString(R"(unit: TElement = Create(TLesniCelek)
+unit.NajdiTypDatLHP("False", "%1", "False", "False", "True", "False")
+unit.nactiPrvniOddeleni()
+more: BOOLEAN = "True"
+WHILE more
+  unit.LHC.Oddeleni.%2
+  unit.UlozZnovuOddeleni(unit.LHC.Oddeleni.VAR, "0")
+  last: BOOLEAN = unit.KonecOddeleni()
+  more = {NOT last}
+  unit.nactiOddeleni("False")
+END)")
+                               .arg(plan.Folder(), call));
+        EXPECT_THAT(Told(prompt), IsEmpty());
+        EXPECT_THAT(unresolvedNames, IsEmpty());
+    }
+
+    const PlanProgramFolder program;
+    const EmptyPlan plan{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, BulkOperations, testing::Values(PlanForm::Paradox, PlanForm::Sqlite));
+
+TEST_P(BulkOperations, AnAgedPlanReopensOlderTallerAndThicker)
+{
+    FillPlan(plan.Folder(), {1, 2, 3});
+    RunOnPlan(R"(PostarsiDyn("10"))");
+
+    const auto isAged = [](TOddeleni& compartment) {
+        for (TEtaz* storey : compartment.Storeys())
+            EXPECT_EQ(storey->FVEK, 105);
+        for (TDrevina* row : compartment.Rows()) {
+            // From 28 m and 32 cm at 95 years, the curves lead spruce to 30.1 m and beech to 30.8 m.
+            const bool spruce = row->GetDR_ZKR() == u"SM";
+            EXPECT_EQ(row->FVYSKA, spruce ? 30 : 31);
+            EXPECT_EQ(row->FTLOUSTKA, spruce ? 34 : 35);
+        }
+        return compartment.Rows().size() == 8;
+    };
+    EXPECT_EQ(Opened()->CountInPlan(isAged), 3);
+}
+
+TEST_P(BulkOperations, AFilterThinsTheMemoryButNotThePlan)
+{
+    FillPlan(plan.Folder(), {1});
+    {
+        const Owned<TLesniCelek> unit = Opened();
+        TOddeleni& compartment = *unit->LHC()->Oddeleni();
+        compartment.Stands()[1]->SetPropertyStringByName("ORG_UROVEN1", "2");
+        compartment.CallMethodByName("SmazJineORG_UROVne", {QString("2"), QString("*"), QString("*")});
+        ASSERT_EQ(compartment.Stands().size(), 1U);
+        EXPECT_EQ(compartment.Stands()[0]->OwnerDilec()->FDIL, "B");
+        compartment.NastavBylEditovan();
+        EXPECT_TRUE(unit->UlozZnovuOddeleni(&compartment));
+    }
+    EXPECT_EQ(Opened()->LHC()->Oddeleni()->Rows().size(), 8U);
+}
+
+TEST_P(BulkOperations, StandsMovedToSubCompartmentsOfTheirOwnKeepTheirData)
+{
+    FillPlan(plan.Folder(), {1});
+    {
+        const Owned<TLesniCelek> unit = Opened();
+        TOddeleni& compartment = *unit->LHC()->Oddeleni();
+        compartment.PresunDoSmazDilec(compartment.SubCompartments()[0]);
+        AddFilled(compartment.SubCompartments()[0]->PorostMN(), "POR", "c");
+        compartment.NastavBylEditovan();
+        ASSERT_TRUE(unit->UlozZnovuOddeleni(&compartment));
+    }
+    RunOnPlan("vytvorDilceDlePorostu()");
+
+    const Owned<TLesniCelek> unit = Opened();
+    QStringList stands;
+    for (TPorost* stand : unit->LHC()->Oddeleni()->Stands())
+        stands << stand->OwnerDilec()->FDIL + stand->FPOR + QString::number(stand->Groups().size());
+    EXPECT_THAT(stands, ElementsAre("Aa2", "Cc0"));
+}
+
+} // namespace
+} // namespace kib::test
