@@ -5,6 +5,7 @@
 #include "app/queries/bulk/entry_colors.h"
 #include "app/queries/bulk/fill_ins.h"
 #include "app/queries/bulk/structure.h"
+#include "app/queries/grid/cursor_rules.h"
 #include "app/queries/row/query_row.h"
 
 namespace kib {
@@ -25,6 +26,7 @@ void RegisterQueries()
     RegisterStructureOperations();
     RegisterStandFilters();
     RegisterQueryRow();
+    RegisterCursorRules();
 }
 
 } // namespace kib

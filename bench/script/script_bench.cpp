@@ -13,7 +13,8 @@ void LoopPasses(benchmark::State& state)
     RegisterScript();
     const Owned<TWorld> world = New<TWorld>();
     const Owned<TCommandLine> interpreter = New<TCommandLine>(world.Get());
-    interpreter->SetLines({"s: INTEGER", QString("FOR i = 1 TO %1").arg(state.range(0)), "s = {s + i MOD 7}", "END"});
+    interpreter->SetLines(
+        {"s: INTEGER", QString("FOR i = 1 TO %1").arg(state.range(0)), "s = {s + i MOD 7}", "END"});
     for (auto _ : state)
         interpreter->DoIt();
 }

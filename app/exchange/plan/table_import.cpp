@@ -1,11 +1,11 @@
 #include "app/exchange/plan/table_import.h"
 
 #include "app/codelists/books/code_books.h"
-#include "app/queries/bulk/entry_colors.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/stock/row_stock.h"
 #include "app/forest/stock/storey_fellings.h"
 #include "app/forest/tree/all.h"
+#include "app/queries/bulk/entry_colors.h"
 #include "app/storage/modules/data_module.h"
 #include "app/storage/modules/decree_lists.h"
 #include "app/storage/sources/new_plans.h"

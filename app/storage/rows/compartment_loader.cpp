@@ -1,10 +1,10 @@
 #include "app/storage/rows/compartment_loader.h"
 
-#include "app/queries/bulk/structure.h"
 #include "app/codelists/mensuration/species.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
+#include "app/queries/bulk/structure.h"
 #include "app/storage/rows/application_end.h"
 #include "app/storage/rows/levels.h"
 #include "app/storage/rows/note_rows.h"

@@ -22,10 +22,12 @@ std::vector<Path> ReadRings(int compartments)
         QJsonDocument::fromJson(ReadFile(QString(KIB_PLAN_DIR "/plan%1.json").arg(compartments)));
     std::vector<Path> rings;
     for (const QJsonValue feature : plan["features"].toArray()) {
-        for (const QJsonValue ring : feature["geometry"]["coordinates"].toArray()) {
-            Path& points = rings.emplace_back();
-            for (const QJsonValue point : ring.toArray())
-                points.push_back({point[0].toDouble(), point[1].toDouble()});
+        for (const QJsonValue part : feature["geometry"]["coordinates"].toArray()) {
+            for (const QJsonValue ring : part.toArray()) {
+                Path& points = rings.emplace_back();
+                for (const QJsonValue point : ring.toArray())
+                    points.push_back({point[0].toDouble(), point[1].toDouble()});
+            }
         }
     }
     return rings;
