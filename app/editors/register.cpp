@@ -1,5 +1,7 @@
 #include "app/editors/register.h"
 
+#include "app/editors/areas/construction_editor.h"
+#include "app/editors/areas/line_area_editors.h"
 #include "app/editors/base/graphic_editor.h"
 #include "app/editors/dialogs/color_dialogs.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
@@ -20,6 +22,7 @@ void RegisterEditors()
     RegisterGeomTools();
     RegisterZarnoClasses<TGraphicEditor>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
+    RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();

@@ -1,10 +1,12 @@
 #include "app/geomtools/register.h"
 
 #include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/network/connections.h"
+#include "app/geomtools/network/simple_joining.h"
 #include "app/geomtools/network/singularities.h"
 #include "app/geomtools/search/line_extractor.h"
 #include "app/geomtools/search/pick_up.h"
@@ -27,6 +29,7 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
     RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
                          TFindSingularities>();
+    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TJoinSimpleLines>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();

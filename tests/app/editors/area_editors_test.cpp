@@ -1,0 +1,145 @@
+#include "app/editors/areas/construction_editor.h"
+#include "app/editors/areas/line_area_editors.h"
+#include "editing_window.h"
+#include "kernel/reflection/publisher.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+
+/// Answers at once, and wraps a new area in an element.
+class TAnsweringDialog : public TZarnoDialog {
+    KIB_CLASS(TAnsweringDialog, TZarnoDialog)
+public:
+    void DoIt() override
+    {
+        FResult = answer;
+        if (answer != mrOk || GetOutput() || !Is<TAreaElement>(GetInput()))
+            return;
+        SetOutput(Add<TKavonAreaElement>());
+        As<TGeometryElement>(GetOutput())->SetGeometry(As<TAreaElement>(GetInput()));
+    }
+
+    int answer = mrOk;
+};
+
+KIB_PUBLISH(TAnsweringDialog, "tests") {}
+
+/// The whole click falls to one entity.
+class TOneFrameSelector : public TFrameSelector {
+    KIB_CLASS(TOneFrameSelector, TFrameSelector)
+};
+
+KIB_PUBLISH(TOneFrameSelector, "tests") {}
+
+namespace {
+
+/// A square of 200 m by 100 m whose borders meet only at their ends, cut in two halves.
+struct AreaEditors : testing::Test, EditingWindow {
+    AreaEditors()
+    {
+        folder.WriteScript("kib/Editor/99_Test.ryn", R"(INCLUDE("KIB\Etc\Editor\Build.ryn")
+task:TElement = AddTask("TEST", "T", "T", "map")
+tool:TElement = task.AddButton("VIEWED", "TPolyLineAreaEditorNoFrame", "V", "V", "map")
+tool.Properties.OldAreasLevel = "$L.ARE_SRF"
+tool.Properties.LinesLevel = "$l.LIN_DET"
+tool = task.AddButton("FRAMED", "TPolyLineAreaEditor", "F", "F", "map")
+tool.Properties.WorkingLinesLevels = "LIN_DET"
+tool = task.AddButton("BUILT", "TEditorSRFPloch", "B", "B", "map")
+tool.Properties.FrameLevelName = "$L.ARE_PAR"
+tool.Properties.TargetLevelName = "$L.ARE_SRF"
+tool.Properties.ConstructLevelName = "$L.NO_SUCH,$L.LIN_DET"
+tool.Properties.ConstructLevelCopy = "True"
+tool.Properties.SluLevelName = "$L.LIN_SLU")");
+        Open();
+        AddLine("LIN_DET", {At(0, 0), At(-100, 0), At(-100, 100), At(0, 100)});
+        AddLine("LIN_DET", {At(0, 0), At(100, 0), At(100, 100), At(0, 100)});
+        AddLine("LIN_DET", {At(0, 0), At(0, 100)});
+    }
+
+    void Use(const QString& editor)
+    {
+        Work("TEST", editor);
+        const auto created = New<TAnsweringDialog>();
+        Tool<TGraphicEditor>(editor).SetDialog(created);
+        dialog = created.Get();
+    }
+
+    void UseBuilderInFrame()
+    {
+        const auto outline =
+            NewPolyLine(Path{At(-100, 0), At(100, 0), At(100, 100), At(-100, 100), At(-100, 0)});
+        const auto frame = New<TPolyLineAreaElement>();
+        frame->AddBorder(outline);
+        frame->CalculateLabelProps();
+        Layer("ARE_PAR").Add<TKavonAreaElement>()->SetGeometry(frame);
+        Use("BUILT");
+    }
+
+    double StoredArea() const { return GeometryOf<TAreaElement>(Layer("ARE_SRF").Get(0))->GetArea(); }
+
+    Ref<TAnsweringDialog> dialog;
+};
+
+TEST_F(AreaEditors, AClickStoresAnEnclosedAreaOnceAndCanDeleteIt)
+{
+    Use("VIEWED");
+    dialog->answer = mrCancel;
+    Click(At(50, 50));
+    EXPECT_EQ(Layer("ARE_SRF").Count(), 0);
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    dialog->answer = mrOk;
+    Click(At(50, 50));
+    Click(At(60, 60));
+    ASSERT_EQ(Layer("ARE_SRF").Count(), 1);
+    EXPECT_NEAR(StoredArea(), 10000, 0.01);
+
+    dialog->answer = arDelete;
+    Click(At(50, 50));
+    EXPECT_EQ(Layer("ARE_SRF").Count(), 0);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(AreaEditors, CancellingLeavesTheLinesOfAFrameInTheirLayer)
+{
+    Use("FRAMED");
+    const auto selector = New<TOneFrameSelector>();
+    selector->SetOutput(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    Tool<TPolyLineAreaEditor>("FRAMED").FFrameSelector = selector.Get();
+    dialog->answer = mrCancel;
+    Click(At(50, 50));
+
+    EXPECT_EQ(dialog->GetCaption(), "Nová plocha");
+    const auto lines = Layer("LIN_DET").ElementsOf<TGeometryElement>();
+    EXPECT_EQ(std::ranges::count_if(lines, [](auto* line) { return !line->GetNoGeometry(); }), 3);
+    Choose("VIEWED");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "VIEWED");
+}
+
+TEST_F(AreaEditors, ShiftMergesNeighboursBeforeTheDialog)
+{
+    UseBuilderInFrame();
+    const QImage untouched = Picture();
+    Click(At(50, 50), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NE(Picture(), untouched);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Click(At(-50, 50));
+
+    ASSERT_EQ(Layer("ARE_SRF").Count(), 1);
+    EXPECT_NEAR(StoredArea(), 20000, 0.01);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(AreaEditors, LoopLinesGoToTheirLayerWithoutTheBorderOfTheFrame)
+{
+    UseBuilderInFrame();
+    dialog->answer = arLoopLines;
+    Click(At(50, 50));
+
+    ASSERT_EQ(Layer("LIN_SLU").Count(), 1);
+    EXPECT_NEAR(GeometryOf<TPolyElement>(Layer("LIN_SLU").Get(0))->GetLength(), 100, 0.01);
+}
+
+} // namespace
+} // namespace kib::test
