@@ -3,14 +3,29 @@
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 
+#include <algorithm>
+
 namespace kib {
 
 namespace {
+
 ModalOperator* currentOperator = nullptr;
+
+/// A window that stays on top would hide the dialog that blocks it, and the program would seem to hang.
+void LiftAboveFloatingWindows(QDialog& dialog)
+{
+    const auto floats = [](const QWidget* window) {
+        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    if (std::ranges::any_of(QApplication::topLevelWidgets(), floats))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
+
+} // namespace
 
 int RunModal(QDialog& dialog)
 {
+    LiftAboveFloatingWindows(dialog);
     if (currentOperator) {
         dialog.open();
         ProcessMessages();

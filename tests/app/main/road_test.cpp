@@ -39,22 +39,7 @@ END
 borders.Free()
 found.Free()
 
-unit:TElement = Create(TLesniCelek, Plan)
-unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
-unit.nactiPrvniOddeleni()
-unit.LoadCodeBooks("False")
-last:BOOLEAN
-REPEAT
-  compartment:TElement = unit.LHC.Oddeleni
-  compartment.PostarsiDyn("10")
-  unit.UlozZnovuOddeleni(compartment)
-  last = unit.KonecOddeleni()
-  IF NOT last THEN
-    unit.nactiOddeleni("False")
-  END
-UNTIL last
-unit.Free()
-
+CALL(Skripty\Postarseni.ryn)
 World.MainTool.SaveProject = "True"
 )ryn";
 

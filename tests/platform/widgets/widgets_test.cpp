@@ -40,6 +40,17 @@ TEST(RunModal, ForgetsTheAnswerOfAnEarlierRun)
     EXPECT_FALSE(dialog.odpoved);
 }
 
+TEST(RunModal, RisesAboveWindowsThatStayOnTop)
+{
+    QWidget floating(nullptr, Qt::WindowStaysOnTopHint);
+    for (const bool shown : {false, true}) {
+        floating.setVisible(shown);
+        QDialog dialog;
+        RunModal(dialog);
+        EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint), shown);
+    }
+}
+
 TEST(WindowPrompt, AnswersWithThePressedButtonOrTheSafeOne)
 {
     const std::vector plain{Answer::Yes, Answer::No, Answer::Cancel};
