@@ -1,12 +1,15 @@
 #include "app/scripttools/register.h"
 
+#include "app/exchange/register.h"
+#include "app/mapview/register.h"
 #include "app/scripttools/tool_library.h"
+#include "app/scripttools/windows/test_form.h"
 #include "app/shell/main_tool/main_commands.h"
 #include "app/shell/main_tool/main_tool.h"
-#include "draw/device/register.h"
 #include "kernel/message.h"
 #include "scripteditor/editor/editor_form.h"
 #include "scripteditor/register.h"
+#include "tables/register.h"
 
 namespace kib {
 
@@ -25,8 +28,11 @@ void ShowScriptEditor(TMainTool& tool, TZarnoMessage& message)
 void RegisterScriptTools()
 {
     RegisterExplorer();
-    RegisterDevice();
+    RegisterMesk();
+    RegisterMapView();
+    RegisterExchange();
     RegisterMainCommand(tm_ScriptEditor, ShowScriptEditor);
+    RegisterMainCommand(tm_TestForm, [](TMainTool&, TZarnoMessage&) { (new TForm1)->show(); });
     scripttools::RegisterNumberTools();
     scripttools::RegisterTextTools();
     scripttools::RegisterDeviceTools();
@@ -36,6 +42,14 @@ void RegisterScriptTools()
     scripttools::RegisterFolderTools();
     scripttools::RegisterDesktopTools();
     scripttools::RegisterNetworkTools();
+    scripttools::RegisterGeometryTools();
+    scripttools::RegisterTableTools();
+    scripttools::RegisterBasicControls();
+    scripttools::RegisterContainerControls();
+    scripttools::RegisterListControls();
+    scripttools::RegisterSelectionDialogs();
+    scripttools::RegisterPropertyEditor();
+    scripttools::RegisterGeometryList();
 }
 
 } // namespace kib

@@ -35,5 +35,13 @@ void RegisterFileTools();
 void RegisterFolderTools();
 void RegisterDesktopTools();
 void RegisterNetworkTools();
+void RegisterGeometryTools();
+void RegisterTableTools();
+void RegisterBasicControls();
+void RegisterContainerControls();
+void RegisterListControls();
+void RegisterSelectionDialogs();
+void RegisterPropertyEditor();
+void RegisterGeometryList();
 
 } // namespace kib::scripttools

@@ -9,6 +9,9 @@ namespace kib {
 class TMainTool;
 class TZarnoMessage;
 
+/// Shows the developers' test form.
+inline constexpr int tm_TestForm = 1000;
+
 using MainCommand = std::function<void(TMainTool& tool, TZarnoMessage& message)>;
 
 /// Gives the main tool a command whose work belongs to another folder, such as tm_AddView or tm_ScriptEditor.

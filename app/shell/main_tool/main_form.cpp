@@ -1,6 +1,7 @@
 #include "app/shell/main_tool/main_form.h"
 
 #include "app/shell/forms/with_widget.h"
+#include "app/shell/main_tool/main_commands.h"
 #include "app/shell/main_tool/minimized_windows.h"
 #include "app/shell/plug_ins/plug_in_dialog.h"
 #include "kernel/global_settings.h"
@@ -203,7 +204,9 @@ void TMainForm::AddOtherMenus()
     AddMenu("Ná&pověda", {{"a_Help", "Nápověda k programu", Posts(tm_Help), "help", "F1"},
                           {"a_HelpRYN", "Nápověda RYN", RunsScript(R"(KIB\Etc\Help\Help_RYN.ryn)")},
                           {"a_About", "O aplikaci", Posts(tm_About), "about"},
-                          {"a_Version", "&Verze", RunsScript(R"(KIB\Etc\Verze\Verze_Info.ryn)")}});
+                          {"a_Version", "&Verze", RunsScript(R"(KIB\Etc\Verze\Verze_Info.ryn)")},
+                          {"tst", "tst", Posts(tm_TestForm)}});
+    Action("tst").setVisible(false);
 }
 
 std::function<void()> TMainForm::Posts(int code) const
