@@ -8,6 +8,7 @@
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/rectangles/rect_editor.h"
+#include "app/editors/stands/stand_dialog.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
 #include "geo/kavon/register.h"
@@ -22,7 +23,7 @@ void RegisterEditors()
     RegisterGeomTools();
     RegisterZarnoClasses<TGraphicEditor>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
-    RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch>();
+    RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();

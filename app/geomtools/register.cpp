@@ -2,6 +2,7 @@
 
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
+#include "app/geomtools/areas/layer_reconstruction.h"
 #include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
@@ -29,7 +30,7 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
     RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
                          TFindSingularities>();
-    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TJoinSimpleLines>();
+    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TAreaLayerReconstruction, TJoinSimpleLines>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();

@@ -1,6 +1,7 @@
 #include "app/editors/dialogs/kavon_line_dialog.h"
 
 #include "app/editors/dialogs/color_dialogs.h"
+#include "app/editors/dialogs/property_grid.h"
 #include "app/editors/lines/poly_editor.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
@@ -11,16 +12,14 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 
 namespace kib {
 
 TKavonLineDialog_Form::TKavonLineDialog_Form()
     : ComboDruh(new QComboBox), ed_AtrPuv(new QSpinBox), ColorPanel(new QPushButton), ed_Znacka(new QSpinBox),
-      SG(new QTableWidget(0, 1))
+      SG(new PropertyGrid)
 {
     ComboDruh->setToolTip("Druh linie");
     ed_AtrPuv->setToolTip("Atribut původu (přesnost) linie");
@@ -28,15 +27,12 @@ TKavonLineDialog_Form::TKavonLineDialog_Form()
     ed_Znacka->setRange(0, std::numeric_limits<quint16>::max());
     ShowPaletteColor(*ColorPanel, 0);
     connect(ColorPanel, &QPushButton::clicked, this, [this] { ChooseColor(); });
-    SG->horizontalHeader()->hide();
-    SG->horizontalHeader()->setStretchLastSection(true);
 
     Rows->addRow(ComboDruh);
     Rows->addRow("Atr.původu:", ed_AtrPuv);
     Rows->addRow("Barva:", ColorPanel);
     Rows->addRow("Značka:", ed_Znacka);
     Rows->addRow(SG);
-    SG->hide();
 }
 
 int TKavonLineDialog_Form::OfferKind(int code, const TKavonDruh* kind)
@@ -59,27 +55,6 @@ void TKavonLineDialog_Form::ChooseColor()
     picker.move(frameGeometry().topRight());
     RunModal(picker);
     ShowPaletteColor(*ColorPanel, picker.color);
-}
-
-void TKavonLineDialog_Form::ShowDynamicProps(const QStringList& names, TElement& line)
-{
-    SG->setVisible(!names.isEmpty());
-    SG->setRowCount(int(names.size()));
-    SG->setVerticalHeaderLabels(names);
-    for (int row = 0; row < names.size(); ++row)
-        SG->setItem(row, 0, new QTableWidgetItem(line.GetPropertyStringByName(names[row])));
-}
-
-bool TKavonLineDialog_Form::WriteDynamicProps(TPropertyGeometryElement& line) const
-{
-    bool changed = false;
-    for (int row = 0; row < SG->rowCount(); ++row) {
-        const QString name = SG->verticalHeaderItem(row)->text();
-        const QString value = SG->item(row, 0)->text();
-        changed |= line.GetPropertyStringByName(name) != value;
-        line.GetPropertiesAnyway()->SetPropertyStringByName(name, value);
-    }
-    return changed;
 }
 
 KIB_PUBLISH(TKavonLineDialog, "t_KavonLineDialog")
@@ -231,7 +206,7 @@ void TKavonLineDialog::ShowAttributes(const TKavonLineElement& line)
 UserLineDialog TKavonLineDialog::RunForm(TKavonLineElement& line)
 {
     TKavonLineDialog_Form& form = *TLForm();
-    form.ShowDynamicProps(QString(FDynamicProps).remove(' ').split(',', Qt::SkipEmptyParts), line);
+    form.SG->ShowProperties(SplitNames(FDynamicProps), &line);
     Inherited::DoIt();
 
     UserLineDialog values;
@@ -252,7 +227,7 @@ void TKavonLineDialog::WriteAttributes(const UserLineDialog& values, TKavonLineE
     FModified |= GetMMManager()->FModified;
     if (!OnUserLineDialog) {
         FPresnost = values.Presnost;
-        FModified |= TLForm()->WriteDynamicProps(line);
+        FModified |= TLForm()->SG->WriteProperties(line);
     }
 }
 

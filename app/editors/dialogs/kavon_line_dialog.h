@@ -6,9 +6,10 @@
 
 class QComboBox;
 class QSpinBox;
-class QTableWidget;
 
 namespace kib {
+
+class PropertyGrid;
 
 class TKavonLineDialog_Form : public TLineDialog_Form {
 public:
@@ -17,16 +18,13 @@ public:
     /// Lists a kind unless it is there, and answers its entry. Without `kind` only the code shows.
     int OfferKind(int code, const TKavonDruh* kind);
     int GetColor() const;
-    void ShowDynamicProps(const QStringList& names, TElement& line);
-    /// Answers whether any value has changed.
-    bool WriteDynamicProps(TPropertyGeometryElement& line) const;
 
     /// The data of an entry is the code of its kind.
     QComboBox* ComboDruh;
     QSpinBox* ed_AtrPuv;
     QPushButton* ColorPanel;
     QSpinBox* ed_Znacka;
-    QTableWidget* SG;
+    PropertyGrid* SG;
 
 private:
     void ChooseColor();

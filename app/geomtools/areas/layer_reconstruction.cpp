@@ -1,0 +1,135 @@
+#include "app/geomtools/areas/layer_reconstruction.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "geo/space/quad_tree_tools.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+/// Frees the elements that have no line to speak of, and all but the first of those that share one.
+void FreeVoidAndRepeatedLines(TEntity& layer)
+{
+    QSet<const TPolyLineElement*> seen;
+    std::vector<Ref<TElement>> surplus;
+    for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
+        const auto* line = GeometryOf<TPolyLineElement>(element);
+        if (element->GetNoGeometry() || (line && (line->VertexCount() < 2 || seen.contains(line))))
+            surplus.emplace_back(element);
+        seen << line;
+    }
+    const QSet<TElement*> listed(surplus.begin(), surplus.end());
+    layer.FreeElementsIf([&](TElement* element) { return listed.contains(element); });
+    for (TElement* element : surplus)
+        Free(element);
+}
+
+/// A part whose reference point has strayed outside would be given its neighbour's ground.
+void BringRefPointsInside(const TEntity& layer)
+{
+    for (TElement* element : layer.ElementsView()) {
+        auto* area = GeometryOf<TAreaElement>(element);
+        for (TAreaElement* part : area ? area->Parts() : std::vector<TAreaElement*>()) {
+            if (!part->XYIsInside(part->GetRefX(), part->GetRefY()))
+                part->CalculateLabelProps();
+        }
+    }
+}
+
+} // namespace
+
+KIB_PUBLISH(TAreaLayerReconstruction, "t_AreaLayerTools")
+{
+    p.Field("Lines", &Self::FLines);
+    p.Field("Areas", &Self::FAreas);
+    p.Field("LostEntity", &Self::FLostEntity);
+    p.Field("Comment", &Self::FComment);
+}
+
+void TAreaLayerReconstruction::DoIt()
+{
+    const QString needs = "Rekonstrukce ploch vyžaduje funkčni vrstvu ";
+    if (!FLines || FLines->NoElements())
+        return ShowMessage(needs + "linií");
+    if (!FAreas)
+        FAreas = As<TEntity>(GetInput());
+    if (!FAreas || FAreas->NoElements())
+        return ShowMessage(needs + "ploch");
+
+    const ProgressScope progress(*this, FComment, 0);
+    BringRefPointsInside(*FAreas);
+    ReconstructLines();
+    ReconstructAreas();
+}
+
+void TAreaLayerReconstruction::ReconstructLines()
+{
+    SetProgressText("Rekonstrukce linií ...čištění");
+    FreeVoidAndRepeatedLines(*FLines);
+    const auto cleaner = New<TClearLines>();
+    cleaner->SetInput(FLines);
+    cleaner->DoIt();
+    SetProgressText("Rekonstrukce linií ...odstranění duplicit");
+    FreeVoidAndRepeatedLines(*FLines);
+}
+
+void TAreaLayerReconstruction::ReconstructAreas()
+{
+    SetProgressText("Rekonstrukce ploch ...přeplochování");
+    const auto builder = New<TAreasFromClearLines>();
+    builder->SetInput(FLines);
+    builder->DoIt();
+    const Owned<TElement> areas = builder->TakeOutput();
+
+    SetProgressText("Rekonstrukce ploch ...tvorba QTree");
+    const auto built = New<TRectEntityQTree>();
+    if (const auto* list = As<TEntity>(areas.Get()))
+        built->AddEntriesOf(*list);
+
+    SetProgressText("Rekonstrukce ploch ...Záměna ploch");
+    taken_.clear();
+    for (TElement* item : FAreas->Elements()) {
+        auto* element = As<TGeometryElement>(item);
+        if (!element)
+            return ShowMessage("Vrstva ploch neobsahuje Geometry elementy, končíme...");
+        if (element->GetNoGeometry())
+            continue;
+        if (!GeometryOf<TAreaElement>(element))
+            return ShowMessage("Vrstva ploch neobsahuje plochy jako geometrii, končíme...");
+        ReplaceParts(*element, *built);
+    }
+}
+
+void TAreaLayerReconstruction::ReplaceParts(TGeometryElement& element, const TQTree& built)
+{
+    const auto parts = New<TOwnerEntity>();
+    for (TAreaElement* old : GeometryOf<TAreaElement>(&element)->Parts()) {
+        auto* fresh = As<TAreaElement>(FindEntryAt(built, old->GetRefPoint()));
+        if (!fresh) {
+            ReportLost("NewArea lost: " + element.GetName(), *old);
+            parts->AddElement(old);
+        } else if (taken_.contains(fresh)) {
+            ReportLost("Plocha splynula s jinou: " + element.GetName(), *old);
+        } else {
+            taken_ << fresh;
+            fresh->PlaceRefPoint(old->GetRefPoint());
+            fresh->SetFixedArea(old->GetFixedArea());
+            fresh->SetFixedAreaIndex(old->GetFixedAreaIndex());
+            parts->AddElement(fresh);
+        }
+    }
+    element.SetGeometry(nullptr);
+    for (TAreaElement* part : parts->ElementsOf<TAreaElement>())
+        element.AddGeometry(part);
+}
+
+void TAreaLayerReconstruction::ReportLost(const QString& text, TAreaElement& part)
+{
+    PostProtocolLine(text);
+    if (FLostEntity)
+        FLostEntity->AddElement(&part);
+}
+
+} // namespace kib

@@ -1,0 +1,108 @@
+#include "app/editors/stands/stand_dialog.h"
+#include "editing_window.h"
+#include "tests/support/made_up_plan.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+using Form = TLHCPDIalog_Form;
+
+/// An imported plan, with the first of its groups in the middle of the view.
+struct StandEditing : testing::Test, EditingWindow {
+    StandEditing()
+    {
+        Open();
+        ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
+        group = As<Tgis_PorostniSkupina>(Layer("ARE_DET").Get(0));
+        middle = group->GetDoubleRect().Center();
+        ShowAll();
+    }
+
+    void Use(const QString& task, const QString& editor)
+    {
+        Choose(task);
+        WaitForResize();
+        LookAt(middle);
+        Choose(editor);
+    }
+
+    /// In hectares.
+    double TotalArea() const
+    {
+        return SumOverChildren<Tgis_ForestUnit>(&Layer("ARE_DET"), &Tgis_ForestUnit::GetPlocha);
+    }
+
+    /// Clicks into an area, and fills its dialog in with the path of a unit and the name of a group.
+    void Describe(TDoubleCoord point, const Tgis_ForestUnit* stand, const QString& name)
+    {
+        const ModalOperator user([&](QDialog& dialog) {
+            auto& form = static_cast<Form&>(dialog);
+            form.ShowPath(stand);
+            form.Levels[Form::kSkupina]->setEditText(name);
+            Press(dialog, "OK");
+        });
+        Click(point);
+    }
+
+    Ref<Tgis_PorostniSkupina> group;
+    TDoubleCoord middle;
+};
+
+TEST_F(StandEditing, AGroupIsDividedFiledAndMergedAgainWithoutLosingGround)
+{
+    const double total = TotalArea();
+    const double whole = group->GetPlocha();
+    const double recorded = group->GetVymera();
+    Use("LINES", "DRAWBORDER");
+    const TDoubleRect bounds = group->GetDoubleRect();
+    Click({middle.X + 20, bounds.MinY - 15});
+    Click({middle.X + 20, bounds.MaxY + 15});
+    Key(Qt::Key_Return, Qt::ControlModifier);
+
+    Use("AREAS", "REBUILD");
+    EXPECT_LT(group->GetPlocha(), whole - 0.1);
+    EXPECT_EQ(group->GetVymera(), recorded);
+
+    Choose("GROUPS");
+    const TDoubleCoord cutOff = middle + TDoubleCoord{35, 0};
+    Tgis_Porost* stand = group->Get_Porost();
+    Describe(cutOff, stand, "7z");
+    const auto* added = As<Tgis_PorostniSkupina>(stand->GetItemName("7z"));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(Layer("ARE_DET").Contains(added));
+    EXPECT_EQ(added->FVEK_ST, 7);
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+
+    Describe(cutOff, stand, group->GetName());
+    EXPECT_TRUE(added->GetNoGeometry());
+    EXPECT_NEAR(group->GetPlocha(), whole, 1e-5);
+
+    Command(tm_Save);
+    Stop();
+    Open();
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+    EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+TEST_F(StandEditing, ABadNumberIsRefusedBeforeAnythingIsWritten)
+{
+    const QString name = group->GetName();
+    Use("AREAS", "GROUPS");
+    const ModalOperator user([&](QDialog& dialog) {
+        auto& form = static_cast<Form&>(dialog);
+        form.Levels[Form::kOddeleni]->setEditText("x");
+        form.Levels[Form::kSkupina]->setEditText("9z");
+        Press(dialog, "OK");
+        Press(dialog, "Storno");
+    });
+    Click(middle);
+
+    EXPECT_EQ(prompt.Texts().last(), "Oddělení musí být celé číslo.");
+    EXPECT_EQ(group->GetName(), name);
+}
+
+} // namespace
+} // namespace kib::test
