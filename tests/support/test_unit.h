@@ -26,14 +26,6 @@ private:
     const ScopedValue<TTypDatLHP> kind_{AktualniTypDatLHP, TTypDatLHP::NeniLHP};
 };
 
-/// What the user was told, less the one notice that the growth table is empty.
-inline QStringList Told(const ScriptedPrompt& prompt)
-{
-    QStringList texts = prompt.Texts();
-    texts.removeIf([](const QString& text) { return text.contains("RustTab"); });
-    return texts;
-}
-
 /// A unit that has recognised the folder and loaded nothing yet.
 inline Owned<TLesniCelek> UnitOn(const QString& folder, bool readOnly = false)
 {

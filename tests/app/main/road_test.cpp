@@ -20,10 +20,7 @@ World.MainTool.ProjectFromFile = projectFile
 planFile:STRING = GetAbsoluteFilePath("plan.xml")
 INCLUDE("KIB\Plan\Read.ryn")
 
-forest:TElement = World.ObjectModel.DATA.LHC.VAR
-wanted:STRING = "CLASS(Tgis_PorostniSkupina) AND (Oddeleni = 1) AND (Dilec = 'A') AND (Skupina = '7')"
-found:TElement = forest.AbsFirstSelector(Condition: wanted)
-group:TElement = found.FindElementByName(7)
+INCLUDE("Skripty\NajdiSkupinu.ryn")
 InformUser({'Found ' + group.Skupina}, "True")
 
 // A point of its border with the group 14. An imported group has a ring of its own.
@@ -37,7 +34,6 @@ FOR border IN borders
   END
 END
 borders.Free()
-found.Free()
 
 CALL(Skripty\Postarseni.ryn)
 World.MainTool.SaveProject = "True"

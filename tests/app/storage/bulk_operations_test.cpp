@@ -33,7 +33,7 @@ WHILE more
   unit.nactiOddeleni("False")
 END)")
                                .arg(plan.Folder(), call));
-        EXPECT_THAT(Told(prompt), IsEmpty());
+        EXPECT_THAT(prompt.Texts(), IsEmpty());
         EXPECT_THAT(unresolvedNames, IsEmpty());
     }
 

@@ -123,7 +123,7 @@ TEST_F(DataEntry, OnlyAcceptedChangesAreWrittenAndMarked)
     Type("20$");
     EXPECT_EQ(row.FVYSKA, 31);
     EXPECT_EQ(row.GetBarva("VYSKA"), clYellow);
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_F(DataEntry, EnterRunsTheActionsOnItsRowAndJumpsByTheFirstRuleThatHolds)
@@ -143,7 +143,7 @@ TEST_F(DataEntry, EnterRunsTheActionsOnItsRowAndJumpsByTheFirstRuleThatHolds)
     GoTo(1, "VYSKA");
     Type("20\n");
     EXPECT_EQ(CurrentProperty(), "DR_ZKR");
-    EXPECT_THAT(Told(prompt), IsEmpty());
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
     EXPECT_THAT(unresolvedNames, IsEmpty());
 }
 
@@ -159,7 +159,7 @@ TEST_F(DataEntry, LeavingACellRunsItsActionsAndALabelIsNoTarget)
     grid->setCurrentCell(1, grid->ColDleProperty("ZAST"));
     EXPECT_GT(species->At(0)->FBON_A, 30);
     Type("\n");
-    EXPECT_THAT(Told(prompt), ElementsAre("Nastavovaná kontrola \"Hint\" neni typu TWinControl"));
+    EXPECT_THAT(prompt.Texts(), ElementsAre("Nastavovaná kontrola \"Hint\" neni typu TWinControl"));
 }
 
 TEST_F(DataEntry, CellsShowTheirMarksAndRowsComeAndGo)
