@@ -4,6 +4,7 @@
 #include "app/editors/areas/line_area_editors.h"
 #include "app/editors/base/graphic_editor.h"
 #include "app/editors/dialogs/color_dialogs.h"
+#include "app/editors/dialogs/harvest_area_dialog.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/measuring/measure_tools.h"
@@ -24,6 +25,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TGraphicEditor>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
+    RegisterZarnoClasses<TTezPDialog>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();

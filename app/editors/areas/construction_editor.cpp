@@ -42,6 +42,8 @@ KIB_PUBLISH(TEditorSRFPloch, "t_EditorSRFPloch")
     p.Field("DefSluSymbolExtra", &Self::FDefSluSymbolExtra);
     p.Field("NoFrame", &Self::FNoFrame);
     p.Computed("TargetLevel", &Self::FTargetLevel).Public();
+    p.Computed("ConstructLevel", &Self::FConstructLevel).Public();
+    p.Computed("SluLevel", &Self::FSluLevel).Public();
     p.Computed("Frame", &Self::FFrame).Public();
     p.Computed("BigFrame", &Self::FBigFrame).Public();
     p.Computed("Restrict", &Self::FRestrict).Public();

@@ -45,6 +45,7 @@ KIB_PUBLISH(TPolyLineEditorNoFrame, "t_PolyLineEditorNoFrame")
     p.Field("OnProjectChangeScript", &Self::FOnProjectChangeScript);
     p.Field("CheckLineClass", &Self::FCheckLineClass);
     p.Field("Level", &Self::FLevel).Public();
+    p.Computed("LevelQT", [](Self& editor) { return editor.FLevelQT.Get(); }).Public();
     p.Field("AuxProjects", &Self::FAuxProjects).Public();
     p.Field("ActualLevel", &Self::FActualLevel).Public();
     p.Field("ActualProject", &Self::FActualProject).Public();

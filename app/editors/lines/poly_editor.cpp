@@ -35,6 +35,9 @@ KIB_PUBLISH(TPolyElementEditor, "t_PolyElementEditors")
     p.Property("GElement", &Self::GetGElement, &Self::SetGElement).Public();
     p.Computed("ActX", [](Self& editor) { return editor.FAct.X; }).Public();
     p.Computed("ActY", [](Self& editor) { return editor.FAct.Y; }).Public();
+    p.Computed("PolyElementBackUp", [](Self& editor) { return editor.FPolyElementBackUp.Get(); }).Public();
+    p.Computed("PropertiesCopy", [](Self& editor) { return editor.FPropertiesCopy.Get(); }).Public();
+    p.Computed("MMPropertiesCopy", [](Self& editor) { return editor.FMMPropertiesCopy.Get(); }).Public();
     p.Computed("Snapping", &Self::GetSnapping).Public();
     p.Field("FreeToDelete", &Self::FFreeToDelete).Public();
     p.Field("FreeToChangeGeometry", &Self::FFreeToChangeGeometry).Public();

@@ -104,5 +104,19 @@ TEST_F(StandEditing, ABadNumberIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(group->GetName(), name);
 }
 
+TEST_F(StandEditing, AHatchedAreaIsMadeInsideAGroupAndShown)
+{
+    Use("AREAS", "HATCHES");
+    const QImage plain = Picture();
+    Answering("OK", [&] { Click(middle); });
+
+    const auto* hatched = GeometryOf<TAreaElement>(Layer("ARE_SRF").Get(0));
+    ASSERT_TRUE(hatched);
+    EXPECT_NEAR(hatched->GetArea(), group->GetPlocha() * 10000, 0.1);
+    Window().DoIt();
+    Settle();
+    EXPECT_NE(Picture(), plain);
+}
+
 } // namespace
 } // namespace kib::test

@@ -1,0 +1,159 @@
+#include "app/editors/dialogs/harvest_area_dialog.h"
+
+#include "app/editors/areas/area_editor.h"
+#include "app/mapview/elements/forest_areas.h"
+#include "draw/symbol/area/area_symbol_set.h"
+#include "draw/symbol/settings.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/numbers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kib {
+
+namespace {
+
+constexpr double kHectare = 10000;
+/// The palette's light grey, which shows through the hatch.
+constexpr int kGroundColor = 15;
+
+} // namespace
+
+TTezPDialog_Form::TTezPDialog_Form() : rows_(new QFormLayout(Client)), acreage_(new QWidget)
+{
+    auto* acreage = new QHBoxLayout(acreage_);
+    acreage->setContentsMargins({});
+    acreage->addWidget(ed_Area = new QLineEdit);
+    acreage->addWidget(b_SetArea = new QPushButton("Nastavit"));
+    b_SetArea->setToolTip("Znovu nastaví výměru dle porostní skupiny nebo plochy");
+
+    rows_->addRow("Skupina:", l_Skupina = new QLabel);
+    rows_->addRow("Způsob", ed_Zpusob = new QLineEdit);
+    rows_->addRow("Naléhavost", ed_Nalehavost = new QLineEdit);
+    rows_->addRow("Šrafa", ComboSRF = new QComboBox);
+    rows_->addRow("Výměra", acreage_);
+    rows_->addRow("Plocha:", l_Area = new QLabel);
+    rows_->addRow(cb_ReturnLines = new QCheckBox("Po zrušení vrátit linie"));
+    ComboSRF->setEditable(true);
+    b_Delete = AddButton("Zrušit plochu", arDelete);
+    b_SLU = AddButton("Hranici do SLU", arLoopLines);
+}
+
+void TTezPDialog_Form::ShowHarvestFields(bool shown)
+{
+    for (QWidget* field : std::initializer_list<QWidget*>{ed_Zpusob, ed_Nalehavost, acreage_})
+        rows_->setRowVisible(field, shown);
+}
+
+KIB_PUBLISH(TTezPDialog, "t_TezpDialog")
+{
+    p.Field("BigFrame", &Self::FBigFrame).NotStored();
+    p.Field("Frame", &Self::FFrame).NotStored();
+    p.Field("SRFOnly", &Self::FSRFOnly);
+    p.Field("CarryAreaFromFrame", &Self::FCarryAreaFromFrame);
+    p.Command("CarryArea", [](Self& dialog, bool) { dialog.CarryArea(); });
+    p.Field("ReturnLines", &Self::FReturnLines);
+    p.Field("BordToSluAllow", &Self::FBordToSluAllow);
+}
+
+void TTezPDialog::CreateForm()
+{
+    SetForm(new TTezPDialog_Form);
+    BindFormEvents();
+    QObject::connect(Form()->b_SetArea, &QPushButton::clicked, [dialog = Ref<Self>(this)] {
+        if (dialog)
+            dialog->CarryArea();
+    });
+}
+
+void TTezPDialog::DoIt()
+{
+    FResult = mrCancel;
+    const Ref<TAreaElement> area = GeometryOf<TAreaElement>(GetInput());
+    Ref<TGeometryElement> element = As<TGeometryElement>(GetInput());
+    if (!area)
+        return;
+    TTezPDialog_Form& form = *Form();
+    OfferHatches();
+    form.ShowHarvestFields(!FSRFOnly);
+    form.b_SLU->setVisible(FBordToSluAllow);
+    form.l_Skupina->setText(GroupTitle());
+    form.l_Area->setText(FormatFloat(u"0.####", area->GetArea()) + " m²");
+    form.cb_ReturnLines->setChecked(FReturnLines);
+    form.cb_ReturnLines->setEnabled(element != nullptr);
+    form.b_Delete->setEnabled(element != nullptr);
+    if (element)
+        ShowElement(*element, *area);
+    else
+        CarryArea();
+
+    const Ref<Self> alive = this;
+    Inherited::DoIt();
+    if (!alive || !area)
+        return;
+    FReturnLines = form.cb_ReturnLines->isChecked();
+    if (FResult != mrOk)
+        return;
+    if (!element) {
+        created_ = FSRFOnly ? Owned<TGeometryElement>(New<TSRFPlocha>()) : New<TTEZPlocha>();
+        created_->SetGeometry(area);
+        element = created_.Get();
+    }
+    SetOutput(element);
+    Write(*element, *area);
+}
+
+QString TTezPDialog::GroupTitle() const
+{
+    if (!FBigFrame)
+        return "***";
+    QStringList path;
+    for (const char* level : {"LHC", "Oddeleni", "Dilec", "Porost"})
+        path << FBigFrame->GetPropertyStringByName(level);
+    return path.join(' ') + ' ' + FBigFrame->GetName();
+}
+
+void TTezPDialog::OfferHatches()
+{
+    if (Form()->ComboSRF->count() == 0)
+        Form()->ComboSRF->addItems(New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"))->VratListKodu());
+}
+
+void TTezPDialog::CarryArea()
+{
+    const auto* area = GeometryOf<TAreaElement>(GetInput());
+    const auto* frame = As<TAreaElement>(FFrame.Get());
+    if (!area)
+        Form()->ed_Area->setText("000");
+    else if (!FCarryAreaFromFrame)
+        Form()->ed_Area->setText(FormatFloat(u"0.####", area->GetArea() / kHectare));
+    else
+        Form()->ed_Area->setText(frame ? FloatToStr(frame->GetFixedArea()) : QString());
+}
+
+void TTezPDialog::ShowElement(TGeometryElement& element, TAreaElement& area)
+{
+    Form()->ed_Area->setText(FloatToStr(area.GetFixedArea()));
+    Form()->ed_Nalehavost->setText(element.GetPropertyStringByName("NALEHAVOST"));
+    Form()->ed_Zpusob->setText(element.GetPropertyStringByName("ZPUSOB"));
+    Form()->ComboSRF->setEditText(element.GetPropertyStringByName("ZNACKA"));
+}
+
+void TTezPDialog::Write(TGeometryElement& element, TAreaElement& area)
+{
+    const TTezPDialog_Form& form = *Form();
+    if (!FSRFOnly) {
+        area.SetFixedArea(StrToFloatDef(form.ed_Area->text().replace('.', ','), 0));
+        element.SetPropertyIntByName("NALEHAVOST", StrToIntDef(form.ed_Nalehavost->text(), 0));
+        element.SetPropertyIntByName("ZPUSOB", StrToIntDef(form.ed_Zpusob->text(), 0));
+    }
+    element.SetPropertyIntByName("Barva", kGroundColor);
+    element.SetPropertyIntByName("ZNACKA", StrToIntDef(form.ComboSRF->currentText(), 1));
+}
+
+} // namespace kib
