@@ -15,8 +15,19 @@ namespace kib {
 
 namespace {
 
+/// Stands for the script editors among the main tool's tools, which are asked before the program ends.
+class TScriptEditors : public TTool {
+    KIB_CLASS(TScriptEditors, TTool)
+
+public:
+    bool IsPossibleToQuit() override { return TRynEditor_Form::ConfirmQuit(); }
+};
+
+KIB_PUBLISH(TScriptEditors, "f_cmdlnex") {}
+
 void ShowScriptEditor(TMainTool& tool, TZarnoMessage& message)
 {
+    tool.GetTools()->NamedPart<TScriptEditors>("Editor jazyka RYN");
     if (message.FData)
         TRynEditor_Form::ShowElementEditor(message.FData, tool.GetRealWorld());
     else if (!message.FData.Expired())

@@ -8,12 +8,23 @@
 
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 
 namespace kib {
 
 namespace {
+
+QList<QPointer<TRynEditor_Form>> AllEditors()
+{
+    QList<QPointer<TRynEditor_Form>> editors;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* editor = dynamic_cast<TRynEditor_Form*>(window))
+            editors << editor;
+    }
+    return editors;
+}
 
 bool CheckLinkTarget(const QString& path)
 {
@@ -48,9 +59,8 @@ TRynEditor_Form::~TRynEditor_Form()
 TRynEditor_Form& TRynEditor_Form::ShowMainEditor(TWorld* world)
 {
     TRynEditor_Form* editor = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* open = dynamic_cast<TRynEditor_Form*>(window);
-        if (open && open->IsMainEditor && open->RealWorld == world)
+    for (TRynEditor_Form* open : AllEditors()) {
+        if (open->IsMainEditor && open->RealWorld == world)
             editor = open;
     }
     if (!editor)
@@ -224,9 +234,23 @@ void TRynEditor_Form::closeEvent(QCloseEvent* event)
         closeAfterRun_ = true;
         break_->trigger();
     }
-    event->setAccepted(!running_ && std::ranges::all_of(FDocuments, [this](TRYNDocument* document) {
-        return ConfirmDocumentClose(*document);
-    }));
+    event->setAccepted(!running_ && ConfirmDocumentsClose());
+}
+
+bool TRynEditor_Form::ConfirmDocumentsClose()
+{
+    return std::ranges::all_of(FDocuments,
+                               [this](TRYNDocument* page) { return ConfirmDocumentClose(*page); });
+}
+
+bool TRynEditor_Form::ConfirmQuit()
+{
+    return std::ranges::all_of(AllEditors(), [](TRynEditor_Form* editor) {
+        if (!editor || editor->isHidden())
+            return true;
+        editor->break_->trigger();
+        return editor->ConfirmDocumentsClose();
+    });
 }
 
 bool TRynEditor_Form::ChangeDocumentEncoding(TRYNDocument& document, DocumentEncoding encoding)

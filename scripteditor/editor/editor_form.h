@@ -24,6 +24,10 @@ public:
     /// A new editor whose scripts run against the element. Closing frees it.
     static TRynEditor_Form& ShowElementEditor(TElement* rootElement, TWorld* world);
 
+    /// Before the program ends: breaks the run of every open editor and offers to save its documents. False
+    /// if the user refuses.
+    static bool ConfirmQuit();
+
     TRYNDocument* ActiveDocument() const;
     TRYNDocument* FindDocument(const QString& fileName) const;
     TRYNDocument& NewDocument(TElement* rootElement);
@@ -64,6 +68,8 @@ private:
     TRYNDocument* ReusableDocument() const;
     void OpenChosenFile(TElement* rootElement);
     bool ConfirmDocumentClose(TRYNDocument& document);
+    /// Stops at the first refusal.
+    bool ConfirmDocumentsClose();
     void RunLines(const QStringList& lines, TElement* rootElement);
 
     Ref<TWorld> RealWorld;

@@ -5,6 +5,7 @@
 #include "platform/widgets/modal.h"
 #include "scripteditor/browser/element_list.h"
 #include "scripteditor/browser/element_tree.h"
+#include "scripteditor/editor/editor_form.h"
 #include "tests/support/map_window.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/window_support.h"
@@ -201,6 +202,19 @@ TEST(ScriptWindows, AClickRunsAScriptThatReadsTheControls)
     shell.Settle();
     EXPECT_EQ(shell.tool->GetText(), "Bles");
     EXPECT_EQ(shell.Script("WorkPlace.F.Tools.E.Width"), "300");
+}
+
+TEST(ScriptWindows, AnUnsavedScriptHoldsTheEndOfTheProgramUp)
+{
+    RegisterScriptTools();
+    RunningShell shell;
+    shell.Start();
+    shell.Command(tm_ScriptEditor);
+    const std::unique_ptr<TRynEditor_Form> editor(&TRynEditor_Form::ShowMainEditor(shell.world));
+    editor->ActiveDocument()->append("a");
+    shell.Command(tm_QuitTask);
+    EXPECT_EQ(shell.prompt.Texts(), QStringList("Dokument \"Nový\" byl zmenen.\r\nChces zmeny ulozit?"));
+    EXPECT_FALSE(shell.tool->Terminated());
 }
 
 TEST(ScriptWindows, TheGeometryListShowsItsElementInTheMap)
