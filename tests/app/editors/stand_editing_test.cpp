@@ -62,7 +62,9 @@ TEST_F(StandEditing, AGroupIsDividedFiledAndMergedAgainWithoutLosingGround)
     Click({middle.X + 20, bounds.MaxY + 15});
     Key(Qt::Key_Return, Qt::ControlModifier);
 
-    Use("AREAS", "REBUILD");
+    Use("AREAS", "GROUPS");
+    Choose("REBUILD");
+    EXPECT_FALSE(Tool<TInterfaceTool>("GROUPS").GetActive());
     EXPECT_LT(group->GetPlocha(), whole - 0.1);
     EXPECT_EQ(group->GetVymera(), recorded);
 
