@@ -31,6 +31,13 @@ void ShowLockedBy(const QString& lockId)
     ShowMessage("Projekt je uzamčen uživatelem " + lockId + " uložte ho pod jiným názvem!");
 }
 
+/// An element under edit is out of its layer, and would be missing from the file. False if the user wants to
+/// go on editing.
+bool FinishMapEdit(TMainTool& tool)
+{
+    return !tool.GetEditor() || tool.GetEditor()->IsPossibleToQuit();
+}
+
 } // namespace
 
 /// Gives the project another file, with the name and folder that follow from it, and takes all that back
@@ -133,6 +140,8 @@ std::optional<LockAttempt> ProjectSession::ClaimForWriting(const QString& file)
 
 void ProjectSession::Save()
 {
+    if (!FinishMapEdit(tool_))
+        return;
     if (project_ && MayWriteOwnProject())
         SaveWithHook();
 }
@@ -146,6 +155,8 @@ std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName)
 
 bool ProjectSession::SaveAs()
 {
+    if (!FinishMapEdit(tool_))
+        return false;
     const auto file = project_ ? ChooseTarget() : std::nullopt;
     const auto lock = file ? ClaimForWriting(*file) : std::nullopt;
     if (!lock)
@@ -169,6 +180,8 @@ bool ProjectSession::SaveAs()
 
 void ProjectSession::Archive()
 {
+    if (!FinishMapEdit(tool_))
+        return;
     if (!project_)
         return;
     const auto file = ChooseTarget(project_->GetName() + FormatDateTime(u"yymmddhhnn", Now()) + ".ZPR");

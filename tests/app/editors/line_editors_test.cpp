@@ -84,6 +84,15 @@ TEST_F(LineEditors, ZoomingAndPanningInAnEditLeaveNoLitter)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+TEST_F(LineEditors, SavingPutsAPickedLineBackFirst)
+{
+    Work("LINES", "EDITBORDER");
+    Click(At(50, 0));
+    ASSERT_EQ(Layer("LIN_DET").Count(), 0);
+    Command(tm_Save);
+    EXPECT_TRUE(Layer("LIN_DET").Contains(border));
+}
+
 TEST_F(LineEditors, TabStepsThroughLinesThatLieOnOneAnother)
 {
     const Ref<TElement> twin = &AddLine("LIN_DET", course);
