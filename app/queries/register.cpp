@@ -25,6 +25,15 @@ void RegisterQueries()
     RegisterTextOperations();
     RegisterStructureOperations();
     RegisterStandFilters();
+    RegisterStoreyStock();
+    RegisterBarkCheck();
+    RegisterFellingCorrections();
+    RegisterInterventions();
+    RegisterMappedInterventions();
+    RegisterManagementSetValues();
+    RegisterDesignationRepairs();
+    RegisterLandParts();
+    RegisterSelectionFilters();
     RegisterQueryRow();
     RegisterCursorRules();
 }

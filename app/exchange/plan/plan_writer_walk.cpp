@@ -1,7 +1,6 @@
 #include "app/exchange/plan/plan_writer.h"
 
 #include "app/codelists/books/code_books.h"
-#include "app/exchange/plan/compartment_operation.h"
 #include "app/exchange/plan/symbol_codes.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/tree/all.h"
@@ -28,9 +27,9 @@ void Tidy(TOddeleni& compartment)
 {
     for (const char* operation :
          {"SmazZruseneStatutyOchPrir", "Dopln10kdeNeniKategorie", "smazprazdneZalesneni"})
-        RunIfOffered(compartment, operation);
+        compartment.CallMethodByName(operation);
     if (SbiratMZDHospSoub)
-        RunIfOffered(compartment, "VyberMzdHsLTADoplndoMZDHospSoubMN");
+        compartment.CallMethodByName("VyberMzdHsLTADoplndoMZDHospSoubMN");
 }
 
 } // namespace

@@ -87,8 +87,10 @@ bool IsWithdrawn(int status)
 void RemoveStatuses(TPorost& stand, const std::function<bool(int)>& matches)
 {
     for (TZvlSt* status : stand.ZvlStMN()->Items()) {
-        if (matches(TextNaInt(status->FZVL_STATUT)))
-            stand.ZvlStMN()->FreeElement(status);
+        if (matches(TextNaInt(status->FZVL_STATUT))) {
+            stand.PresunDoSmazZvlSt(status);
+            stand.SetBylEditovan(true);
+        }
     }
 }
 

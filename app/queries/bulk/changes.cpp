@@ -1,5 +1,8 @@
 #include "app/queries/bulk/changes.h"
 
+#include "app/forest/base/bark_switch.h"
+#include "platform/core/scoped_value.h"
+
 namespace kib {
 
 void Assign(TObecnyLesniPrvek& element, const QString& property, const Value& value)
@@ -9,6 +12,12 @@ void Assign(TObecnyLesniPrvek& element, const QString& property, const Value& va
     // A write-only property cannot tell.
     if (before.IsNone() || element.GetPropertyByName(property) != before)
         element.SetBylEditovan(true);
+}
+
+void AssignFrom(TObecnyLesniPrvek& element, const QString& property, const QString& source)
+{
+    const ScopedValue overBark(ZasobyBezKury, false);
+    Assign(element, property, element.GetPropertyByName(source));
 }
 
 void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color)

@@ -18,6 +18,9 @@ void Store(Element& element, V Owner::*field, std::type_identity_t<V> value)
 /// Writes a property by name, with its side effects.
 void Assign(TObecnyLesniPrvek& element, const QString& property, const Value& value);
 
+/// The same with the value of another property of the element. Volumes pass over bark.
+void AssignFrom(TObecnyLesniPrvek& element, const QString& property, const QString& source);
+
 /// Colours a cell, if the element has that cell.
 void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color);
 

@@ -13,5 +13,14 @@ void RegisterAdministrativeCodes();
 void RegisterProtectionFillIns();
 void RegisterTextOperations();
 void RegisterStandFilters();
+void RegisterStoreyStock();
+void RegisterBarkCheck();
+void RegisterFellingCorrections();
+void RegisterInterventions();
+void RegisterMappedInterventions();
+void RegisterManagementSetValues();
+void RegisterDesignationRepairs();
+void RegisterLandParts();
+void RegisterSelectionFilters();
 
 } // namespace kib

@@ -6,44 +6,18 @@
 #include "app/forest/tree/publishing.h"
 #include "app/queries/bulk/changes.h"
 #include "app/queries/bulk/fill_ins.h"
+#include "app/queries/bulk/keeping.h"
 
 namespace kib {
 namespace {
 
 using Group = TPorostniSkupina;
 
-template <class T, class Predicate>
-void KeepOnly(const std::vector<T*>& elements, Predicate stays)
-{
-    for (T* element : elements) {
-        if (!stays(*element))
-            element->Free();
-    }
-}
-
-/// A filter of stand groups leaves no other land.
-void KeepGroups(TOddeleni& compartment, const std::function<bool(Group&)>& stays)
-{
-    KeepOnly(compartment.Parts(),
-             [&](TLesniPlosnyPrvek& part) { return Is<Group>(&part) && stays(*As<Group>(&part)); });
-}
-
 void KeepGroupsWithStorey(TOddeleni& compartment, const std::function<bool(TEtaz&)>& passes)
 {
     KeepGroups(compartment, [&](Group& group) {
         return std::ranges::any_of(group.Storeys(), [&](TEtaz* storey) { return passes(*storey); });
     });
-}
-
-void KeepStoreys(TOddeleni& compartment, const std::function<bool(TEtaz&)>& stays)
-{
-    KeepOnly(compartment.Storeys(), stays);
-    KeepGroups(compartment, [](Group& group) { return !group.Storeys().empty(); });
-}
-
-bool IsNoFilter(const QString& value)
-{
-    return value.isEmpty() || value == u"*";
 }
 
 /// Young stands by the excess of their soil-improving species, in the four bands of the government order.

@@ -28,15 +28,24 @@ void DoplnVymlDub(TOddeleni& compartment)
     }
 }
 
-void UberZasobyvZone2AB(TOddeleni& compartment)
+void ReduceStocks(TOddeleni& compartment, const QHash<QString, double>& reductions)
 {
-    static const QHash<QString, double> kReductions = {{"SM", 0.4}, {"JD", 0.9}, {"BO", 0.6}, {"BK", 0.8}};
     for (TDrevina* row : compartment.Rows()) {
-        if (const double reduction = kReductions.value(BezMezer(row->GetDR_ZKR()))) {
+        if (const double reduction = reductions.value(BezMezer(row->GetDR_ZKR()))) {
             Assign(*row, "DR_ZAS_HA", RoundToInt(row->GetDR_ZAS_HA() * (1 - reduction)));
             Assign(*row, "DR_ZAS_CEL", RoundToInt(row->GetDR_ZAS_CEL() * (1 - reduction)));
         }
     }
+}
+
+void UberZasobyvZone2AB(TOddeleni& compartment)
+{
+    ReduceStocks(compartment, {{"SM", 0.4}, {"JD", 0.9}, {"BO", 0.6}, {"BK", 0.8}});
+}
+
+void UberZasobyvZone2C(TOddeleni& compartment)
+{
+    ReduceStocks(compartment, {{"SM", 0.2}, {"JD", 0.9}, {"BO", 0.6}, {"BK", 0.7}});
 }
 
 void VypZasobaDleTVL(TOddeleni& compartment, TMujTFDQueryTTable* stocks)
@@ -61,6 +70,7 @@ void RegisterStockCorrections()
     Publisher<TOddeleni>::Extend([](Publisher<TOddeleni>& p) {
         p.Method("DoplnVymlDub", DoplnVymlDub);
         p.Method("UberZasobyvZone2AB", UberZasobyvZone2AB);
+        p.Method("UberZasobyvZone2C", UberZasobyvZone2C);
         p.Method("VypZasobaDleTVL", VypZasobaDleTVL, {"VTB_ZasTVL"});
         p.Method("DoplnCBPdoFDR_CBP", DoplnCBPdoFDR_CBP);
     });
