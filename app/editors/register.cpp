@@ -7,8 +7,11 @@
 #include "app/editors/dialogs/harvest_area_dialog.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
 #include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/lines/line_divider.h"
 #include "app/editors/measuring/measure_tools.h"
+#include "app/editors/nodes/node_editor.h"
 #include "app/editors/rectangles/rect_editor.h"
+#include "app/editors/selectors/selectors.h"
 #include "app/editors/stands/stand_dialog.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
@@ -23,6 +26,9 @@ void RegisterEditors()
     RegisterMapView();
     RegisterGeomTools();
     RegisterZarnoClasses<TGraphicEditor>();
+    RegisterZarnoClasses<TNodeEditor, TPolyLineDivider>();
+    RegisterZarnoClasses<TPolyLineSelector, TAreaSelector, TPointSelector, TGraphicSelectorNoFrame,
+                         TPolyLineSelectorNoFrame, TQTreeSelector, TDoubleQTreeSelector>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
     RegisterZarnoClasses<TTezPDialog>();

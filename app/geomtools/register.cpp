@@ -12,6 +12,7 @@
 #include "app/geomtools/search/line_extractor.h"
 #include "app/geomtools/search/pick_up.h"
 #include "app/geomtools/search/snapping.h"
+#include "app/geomtools/search/spatial_relations.h"
 #include "app/mapview/register_content.h"
 #include "draw/device/register.h"
 #include "geo/network/register.h"
@@ -25,6 +26,8 @@ void RegisterGeomTools()
     RegisterAmvik();
     RegisterMapContent();
     RegisterZarnoClasses<TPointLineSnapTool, TLineExtractor>();
+    RegisterZarnoClasses<TSpatialAnalysisTool, TSelectGeometryElementsByAreas,
+                         TSelectGeometryElementsByRect>();
     RegisterZarnoClasses<TPickUpGeometry, TPickUpPointElement, TPickUpPolyLineElement, TPickUpAreaElement,
                          TPickUpGeometryElement>();
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();

@@ -128,11 +128,16 @@ void TGraphicEditor::RemoveElementOwners(TElement* element)
         owner->RemoveElement(element);
 }
 
-TEntity* TGraphicEditor::FindLevel(QString path)
+TEntity* TGraphicEditor::FindLevel(const QString& path)
+{
+    return FindLevelFor(*this, path);
+}
+
+TEntity* FindLevelFor(TTool& tool, QString path)
 {
     path.replace("$USR", _USR, Qt::CaseInsensitive);
     path.replace("$L", "ObjectModel.DATA.Layers", Qt::CaseInsensitive);
-    return EntityOfPath(WorldOfOrScoped(this), nullptr, path);
+    return EntityOfPath(WorldOfOrScoped(&tool), nullptr, path);
 }
 
 TEntity* TGraphicEditor::FindLevelInEntity(TEntity* entity, const QString& path)

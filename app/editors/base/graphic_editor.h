@@ -52,7 +52,7 @@ public:
     /// Takes the element out of everything that holds it; the caller must give it an owner.
     static void RemoveElementOwners(TElement* element);
     /// The entity of a script path, or null. "$L" stands for the project's layers, "$USR" for the user word.
-    TEntity* FindLevel(QString path);
+    TEntity* FindLevel(const QString& path);
     /// The same for a path that starts at the entity, without the two abbreviations.
     TEntity* FindLevelInEntity(TEntity* entity, const QString& path);
     /// The levels of paths between commas, in their order, without those that are not found.
@@ -100,6 +100,9 @@ private:
     Ref<TFindRectEntityInQTreeByXY> FQTFinder;
     Ref<TMultimediaFilesLog> FMMFileLog;
 };
+
+/// TGraphicEditor::FindLevel for any tool.
+TEntity* FindLevelFor(TTool& tool, QString path);
 
 /// Gives the device an exclusive-or pen and no brush. False if there is nothing to draw on.
 bool UseXorPen(TDevice* device, TColor color, int width = 1, TPenStyle style = TPenStyle::psSolid);

@@ -28,6 +28,7 @@ public:
     void CHangeSelectCursor();
     /// Sets the actual layer and project to those that hold the element.
     void FindLevel_ProjectEntity(TElement& element);
+    TEntity* GetActualProject() const { return FActualProject; }
     void SendProjectChange();
     void SetLevelName(const QString& path);
 
