@@ -3,6 +3,8 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
@@ -37,6 +39,12 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();
+    RegisterZarnoClasses<TFreeDuplicateGeometryLines, TFreeDuplicateGeometryAreas,
+                         TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
+                         TClearNoValidLines>();
+    RegisterZarnoClasses<TForestBorderTestTool, TSRFBorderTestTool, TPolyLineISFromZAKTool,
+                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders,
+                         TGeometryCheckTool>();
 }
 
 } // namespace kib

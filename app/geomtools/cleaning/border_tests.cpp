@@ -1,0 +1,171 @@
+#include "app/geomtools/cleaning/border_tests.h"
+
+#include "app/gis/forest/stands.h"
+#include "app/mapview/elements/forest_areas.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+/// What `unitOf` answers for the areas that the line bounds, without nulls. A hole counts as its area.
+std::vector<TElement*> UnitsBeside(TElement* line, const std::function<TElement*(TAreaElement&)>& unitOf)
+{
+    std::vector<TElement*> units;
+    if (!Is<TPolyLineElement>(line))
+        return units;
+    for (TEntity* owner : line->Owners()) {
+        if (auto* area = As<TAreaElement>(owner))
+            units.push_back(unitOf(area->GetHoleOwnerArea() ? *area->GetHoleOwnerArea() : *area));
+    }
+    std::erase(units, nullptr);
+    return units;
+}
+
+/// The line elements that carry the polyline in one of the layers.
+std::vector<TKavonLineElement*> CarriersIn(const TElement* line, const QStringList& layers)
+{
+    std::vector<TKavonLineElement*> carriers;
+    if (!Is<TPolyLineElement>(line))
+        return carriers;
+    const auto isListed = [&](const TEntity* layer) {
+        return layers.contains(layer->GetName(), Qt::CaseInsensitive);
+    };
+    for (TEntity* owner : line->Owners()) {
+        if (auto* carrier = As<TKavonLineElement>(owner);
+            carrier && std::ranges::any_of(carrier->Owners(), isListed))
+            carriers.push_back(carrier);
+    }
+    return carriers;
+}
+
+QStringList ListedIn(QString text)
+{
+    return text.remove(' ').split(',', Qt::SkipEmptyParts);
+}
+
+const ClassInfo* FrameClassOf(const QString& name, const ClassInfo& standard)
+{
+    const ClassInfo* found = GetZarnoClass(name);
+    if (!found && !name.isEmpty())
+        ShowMessage("ForestBorderTestTool: UnknownClass - " + name);
+    return found ? found : &standard;
+}
+
+} // namespace
+
+KIB_PUBLISH(TForestBorderTestTool, "t_BorderTests")
+{
+    p.Field("FrameClassName", &Self::FFrameClassName);
+    p.Field("RefFrameClassName", &Self::FRefFrameClassName);
+    p.Field("KURespect", &Self::FKURespect);
+}
+
+void TForestBorderTestTool::DoIt()
+{
+    const ClassInfo& groupClass = Tgis_PorostniSkupina::StaticClass();
+    if (!FFrameClass)
+        FFrameClass = FrameClassOf(FFrameClassName, Tgis_Porost::StaticClass());
+    if (!FRefFrameClass)
+        FRefFrameClass = FrameClassOf(FRefFrameClassName, groupClass);
+
+    std::vector<int> cadastres;
+    const auto frames = UnitsBeside(GetInput(), [&](TAreaElement& area) -> TElement* {
+        if (FRefFrameClass != &groupClass && area.FindClassInOwners(groupClass))
+            return nullptr;
+        TElement* unit = area.FindClassInOwners(*FRefFrameClass);
+        TElement* frame =
+            unit && FRefFrameClass != FFrameClass ? unit->FindClassInOwners(*FFrameClass) : unit;
+        if (frame)
+            cadastres.push_back(
+                FKURespect && Is<Tgis_PorostniSkupina>(unit) ? unit->GetPropertyIntByName("KU_KOD") : 0);
+        return frame;
+    });
+    FResult = frames.empty() || (frames.size() > 1 && frames[0] == frames[1] && cadastres[0] == cadastres[1]);
+}
+
+KIB_PUBLISH(TSRFBorderTestTool, "t_BorderTests")
+{
+    p.Field("TEZ", &Self::FTEZ);
+}
+
+void TSRFBorderTestTool::DoIt()
+{
+    const ClassInfo& areaClass = FTEZ ? TTEZPlocha::StaticClass() : TSRFPlocha::StaticClass();
+    const auto units = UnitsBeside(GetInput(), [&](auto& area) { return area.FindClassInOwners(areaClass); });
+    FResult = units.empty();
+    if (units.size() < 2)
+        return;
+    const auto agree = [&](const char* name) {
+        return units[0]->GetPropertyIntByName(name) == units[1]->GetPropertyIntByName(name);
+    };
+    const auto groupOf = [](TElement* unit) { return unit->FindClassInOwners<Tgis_PorostniSkupina>(); };
+    FResult = agree("Znacka") &&
+              (!FTEZ || (agree("Zpusob") && agree("Nalehavost") && groupOf(units[0]) == groupOf(units[1])));
+}
+
+KIB_PUBLISH(TPolyLineISFromZAKTool, "t_BorderTests") {}
+
+void TPolyLineISFromZAKTool::DoIt()
+{
+    FResult = CarriersIn(GetInput(), {"LIN_ZAK"}).empty();
+}
+
+KIB_PUBLISH(TPolyLineISFromLayerTool, "t_BorderTests")
+{
+    p.Field("Layers", &Self::FLayers);
+}
+
+void TPolyLineISFromLayerTool::DoIt()
+{
+    FResult = CarriersIn(GetInput(), ListedIn(FLayers)).empty();
+}
+
+KIB_PUBLISH(TPresnostTestTool, "t_BorderTests")
+{
+    p.Field("Values", &Self::FValues);
+    p.Field("LayerName", &Self::FLayerName);
+}
+
+void TPresnostTestTool::DoIt()
+{
+    FResult = std::ranges::none_of(CarriersIn(GetInput(), {FLayerName}), [this](auto* carrier) {
+        return ListedIn(FValues).contains(QString::number(carrier->FPresnost));
+    });
+}
+
+KIB_PUBLISH(TFindAreaPseudoBorders, "t_BorderTests")
+{
+    p.Field("RefAreasLayer", &Self::FRefAreasLayer);
+    p.Field("RefAreaClassName", &Self::FRefAreaClassName);
+}
+
+void TFindAreaPseudoBorders::DoIt()
+{
+    TOwnerEntity* found = New<TOwnerEntity>().Release();
+    SetOutput(found);
+    const auto* lines = As<TEntity>(GetInput());
+    const ClassInfo* areaClass = GetZarnoClass(FRefAreaClassName);
+    if (!lines || !areaClass)
+        return;
+    ProgressScope progress(*this, "Hledání pseudohranic ploch", lines->GetLastIndex());
+    lines->ForEach<TGeometryElement>([&](TGeometryElement& line) {
+        const auto units = UnitsBeside(line.GetGeometry(), [&](TAreaElement& area) {
+            return area.FindClassWithOwnerInOwners(*areaClass, FRefAreasLayer);
+        });
+        if (!units.empty() && std::ranges::count(units, units.front()) > 1)
+            found->AddElement(&line);
+        progress.Step();
+    });
+}
+
+KIB_PUBLISH(TGeometryCheckTool, "t_BorderTests")
+{
+    p.Field("Layer", &Self::FLayer);
+}
+
+} // namespace kib

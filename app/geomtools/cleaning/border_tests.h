@@ -1,0 +1,79 @@
+#pragma once
+
+#include "kernel/tool.h"
+
+/// Tests of one polyline, the input. Each answers true, "an ordinary line that may be changed", unless it
+/// finds what it looks for.
+namespace kib {
+
+/// False for a line between two frames (stands, by default) or on the edge of one.
+class TForestBorderTestTool : public TBooleanTool {
+    KIB_CLASS(TForestBorderTestTool, TBooleanTool)
+public:
+    void DoIt() override;
+
+    QString FFrameClassName;
+    /// The class of the elements that carry the areas; by default stand groups.
+    QString FRefFrameClassName;
+    /// A line between two cadastral units is a border too.
+    bool FKURespect = false;
+
+private:
+    const ClassInfo* FFrameClass = nullptr;
+    const ClassInfo* FRefFrameClass = nullptr;
+};
+
+/// False for a line on the edge of a hatched area, or with TEZ of a felling, unless a like one lies beyond.
+class TSRFBorderTestTool : public TBooleanTool {
+    KIB_CLASS(TSRFBorderTestTool, TBooleanTool)
+public:
+    void DoIt() override;
+
+    bool FTEZ = false;
+};
+
+/// False for a line of the layer LIN_ZAK.
+class TPolyLineISFromZAKTool : public TBooleanTool {
+    KIB_CLASS(TPolyLineISFromZAKTool, TBooleanTool)
+public:
+    void DoIt() override;
+};
+
+/// False for a line of one of the layers, which are named between commas.
+class TPolyLineISFromLayerTool : public TBooleanTool {
+    KIB_CLASS(TPolyLineISFromLayerTool, TBooleanTool)
+public:
+    void DoIt() override;
+
+    QString FLayers;
+};
+
+/// False for a line of that layer whose accuracy code is among the values.
+class TPresnostTestTool : public TBooleanTool {
+    KIB_CLASS(TPresnostTestTool, TBooleanTool)
+public:
+    void DoIt() override;
+
+    QString FValues;
+    QString FLayerName;
+};
+
+/// Lists the line elements of the input that have the same element of RefAreasLayer on both sides. The output
+/// is a new TOwnerEntity, which the caller frees.
+class TFindAreaPseudoBorders : public TTool {
+    KIB_CLASS(TFindAreaPseudoBorders, TTool)
+public:
+    void DoIt() override;
+
+    Ref<TEntity> FRefAreasLayer;
+    QString FRefAreaClassName;
+};
+
+/// The base of tools that check a layer.
+class TGeometryCheckTool : public TTool {
+    KIB_CLASS(TGeometryCheckTool, TTool)
+public:
+    Ref<TEntity> FLayer;
+};
+
+} // namespace kib
