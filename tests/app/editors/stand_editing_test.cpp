@@ -89,6 +89,37 @@ TEST_F(StandEditing, AGroupIsDividedFiledAndMergedAgainWithoutLosingGround)
     EXPECT_EQ(unresolvedNames, QStringList());
 }
 
+TEST_F(StandEditing, AMovedJunctionOfAnImportedPlanLeavesNoGap)
+{
+    const double total = TotalArea();
+    Use("AREAS", "REBUILD");
+    // Four groups meet at the corner of the first one that faces the middle of the plan.
+    const TDoubleCoord inwards = Layer("ARE_DET").GetDoubleRect().Center();
+    const TDoubleCoord junction =
+        std::ranges::min(group->GetGeometry()->Coords(), {},
+                         [&](TDoubleCoord point) { return Dot(point - inwards, point - inwards); });
+    const double before = group->GetPlocha();
+    Use("NODES", "MOVENODE");
+    Click(junction);
+    Click(junction + (middle - junction) * 0.15);
+    EXPECT_LT(group->GetPlocha(), before - 0.001);
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+
+    Use("SELECTION", "SELECTGROUPS");
+    Click(middle);
+    EXPECT_EQ(FindZarnoEntity(world, "World.WorkPlace.Selection")->Elements(), TSuperList{group.Get()});
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Command(tm_Save);
+    Stop();
+    Open();
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+    Use("SELECTION", "SELECTGROUPS");
+    Click(middle);
+    EXPECT_EQ(FindZarnoEntity(world, "World.WorkPlace.Selection")->Count(), 1);
+    EXPECT_EQ(unresolvedNames, QStringList());
+}
+
 TEST_F(StandEditing, ABadNumberIsRefusedBeforeAnythingIsWritten)
 {
     const QString name = group->GetName();
