@@ -6,6 +6,7 @@
 #include "app/editors/dialogs/color_dialogs.h"
 #include "app/editors/dialogs/harvest_area_dialog.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
+#include "app/editors/finder/finder.h"
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/lines/line_divider.h"
 #include "app/editors/measuring/measure_tools.h"
@@ -29,6 +30,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TNodeEditor, TPolyLineDivider>();
     RegisterZarnoClasses<TPolyLineSelector, TAreaSelector, TPointSelector, TGraphicSelectorNoFrame,
                          TPolyLineSelectorNoFrame, TQTreeSelector, TDoubleQTreeSelector>();
+    RegisterZarnoClasses<TLHCFinderFrame>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
     RegisterZarnoClasses<TTezPDialog>();

@@ -10,6 +10,7 @@
 #include "app/shell/forms/zarno_frame.h"
 #include "app/shell/interaction/forest_model_selector.h"
 #include "app/shell/interaction/frame_tool.h"
+#include "app/shell/interaction/parcel_model_selector.h"
 #include "app/shell/main_tool/main_commands.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/progress/progress_monitor.h"
@@ -37,7 +38,7 @@ void RegisterShell()
     RegisterZarnoClasses<TTaskForm, TTaskModel, TTaskModelEntity, TGroup>();
     RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
                          TLHCProjectManager, TChooseScript>();
-    RegisterZarnoClasses<TForestModelSelector, TChooseFile, TAskUser, TInformUser>();
+    RegisterZarnoClasses<TForestModelSelector, TParcelModelSelector, TChooseFile, TAskUser, TInformUser>();
     RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();
     RegisterZarnoClasses<TProgressMonitor, TProcessMonitor, TMemoFormDevice, TTextFileDevice>();
     RegisterZarnoClasses<TVersionInfoElement, TStatLayerInfo, TStatLayerInfos>();

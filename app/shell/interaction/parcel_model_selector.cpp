@@ -1,0 +1,95 @@
+#include "app/shell/interaction/parcel_model_selector.h"
+
+#include "kernel/reflection/publisher.h"
+#include "kernel/world.h"
+
+namespace kib {
+
+KIB_PUBLISH(TParcelModelSelector, "t_ParcelModelSelector")
+{
+    p.Field("ParcelModel", &Self::FParcelModel);
+    p.Field("SelectByParcely", &Self::FSelectByParcely);
+    p.Field("ActualKatastr", &Self::FActualKatastr);
+    p.Property("ActualSkupinaParcel", &Self::GetActualSkupinaParcel, &Self::SetActualSkupinaParcel)
+        .NotStored();
+    p.Field("ActualParcela", &Self::FActualParcela).NotStored();
+    p.Field("ActualParCast", &Self::FActualParCast).NotStored();
+}
+
+void TParcelModelSelector::FindInput(TElement* context)
+{
+    FParcelModel = nullptr;
+    TWorld* world = WorldOf(context);
+    if (auto* data = world ? As<TEntity>(world->GetObjectModel()->FindElementName("Data")) : nullptr)
+        FParcelModel = data->FindElementClass<Tgis_ParcelModel>();
+}
+
+void TParcelModelSelector::DoIt()
+{
+    if (!FParcelModel && FindClassInOwners<TWorld>())
+        FindInput();
+    if (!FParcelModel)
+        return;
+    FActualParcela = nullptr;
+    FActualParCast = nullptr;
+    if (Has(st_BUSY))
+        return;
+    if (Tgis_SkupinaParcel* last = GetActualSkupinaParcel(); last && TestForXY(*last))
+        return;
+
+    FActualKatastr = nullptr;
+    SetActualSkupinaParcel(nullptr);
+    for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
+        if (!Covers(unit))
+            continue;
+        const bool found = SearchIn(*unit);
+        if (found || (!unit->GetNoGeometry() && unit->IsHitByXY(FX, FY, 0)))
+            FActualKatastr = unit;
+        if (found)
+            return;
+    }
+}
+
+/// Parcels are searched by themselves only in a unit that has no groups.
+bool TParcelModelSelector::SearchIn(Tgis_Katastr& unit)
+{
+    if (unit.GetNoSkupinaParcel()) {
+        FActualParCast = HitPartOfParcels(unit.GetParcely());
+        return FActualParCast != nullptr;
+    }
+    SetActualSkupinaParcel(FirstChild<Tgis_SkupinaParcel>(
+        unit.GetSkupinyParcel(), [this](Tgis_SkupinaParcel& group) { return TestForXY(group); }));
+    return GetActualSkupinaParcel() != nullptr;
+}
+
+bool TParcelModelSelector::TestForXY(Tgis_SkupinaParcel& group)
+{
+    if (!FSelectByParcely) {
+        if (!Covers(&group))
+            return false;
+        if (!group.GetNoGeometry())
+            return group.IsHitByXY(FX, FY, 0);
+    }
+    Tgis_ParcelaCast* part = Covers(group.GetParcely()) ? HitPartOfParcels(group.GetParcely()) : nullptr;
+    if (!part && Covers(group.GetParCasti()))
+        part = HitPart(group.GetParCasti());
+    if (!part)
+        return false;
+    FActualParCast = part;
+    FActualParcela = part->GetParcela();
+    return true;
+}
+
+Tgis_ParcelaCast* TParcelModelSelector::HitPart(const TEntity* parts) const
+{
+    return FirstChild<Tgis_ParcelaCast>(parts,
+                                        [this](Tgis_ParcelaCast& part) { return part.IsHitByXY(FX, FY, 0); });
+}
+
+Tgis_ParcelaCast* TParcelModelSelector::HitPartOfParcels(const TEntity* parcels) const
+{
+    return HitPart(FirstChild<Tgis_Parcela>(
+        parcels, [this](Tgis_Parcela& parcel) { return HitPart(&parcel) != nullptr; }));
+}
+
+} // namespace kib

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/shell/interaction/frame_tool.h"
+
+namespace kib {
+
+/// Finds the cadastral unit, parcel group, parcel and parcel part that lie under a point. The group found
+/// last is tried first.
+class TParcelModelSelector : public TFrameSelector {
+    KIB_CLASS(TParcelModelSelector, TFrameSelector)
+
+public:
+    void DoIt() override;
+    void FindInput() override { FindInput(this); }
+    /// Takes the parcel model from the data of that element's world.
+    void FindInput(TElement* context);
+
+    /// Whether the group lies at the point. If one of its parts says so, that part and its parcel are noted.
+    bool TestForXY(Tgis_SkupinaParcel& group);
+
+    Tgis_SkupinaParcel* GetActualSkupinaParcel() const { return As<Tgis_SkupinaParcel>(GetOutput()); }
+    void SetActualSkupinaParcel(Tgis_SkupinaParcel* group) { SetOutput(group); }
+
+    Ref<Tgis_ParcelModel> FParcelModel;
+    /// A group is found by the shapes of its parcels, even if it has one of its own.
+    bool FSelectByParcely = false;
+    Ref<Tgis_Katastr> FActualKatastr;
+    Ref<Tgis_Parcela> FActualParcela;
+    Ref<Tgis_ParcelaCast> FActualParCast;
+
+private:
+    bool SearchIn(Tgis_Katastr& unit);
+    bool Covers(const TRectEntity* list) const { return list && list->PointIsInside(FX, FY); }
+    Tgis_ParcelaCast* HitPart(const TEntity* parts) const;
+    Tgis_ParcelaCast* HitPartOfParcels(const TEntity* parcels) const;
+};
+
+} // namespace kib
