@@ -52,8 +52,9 @@ public:
             QFile::remove(folder.Path("kib/Model/30_Layers.ryn"));
         }
         if (!GetZarnoClass("TGraphicEditor")) {
-            for (const QString script : {"Model/40_Kinds", "Editor/30_Lines", "Editor/40_Nodes",
-                                         "Editor/50_Areas", "Editor/60_Select", "Editor/70_Measure"})
+            for (const QString script :
+                 {"Model/40_Kinds", "Editor/25_Finder", "Editor/30_Lines", "Editor/40_Nodes",
+                  "Editor/50_Areas", "Editor/60_Select", "Editor/70_Measure"})
                 QFile::remove(folder.Path("kib/" + script + ".ryn"));
         }
         const auto created = New<TMainTool>();
