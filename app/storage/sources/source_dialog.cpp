@@ -1,5 +1,6 @@
 #include "app/storage/sources/source_dialog.h"
 
+#include "app/queries/grid/element_grid.h"
 #include "app/storage/sources/new_plans.h"
 #include "app/storage/sources/source_list.h"
 #include "platform/core/error.h"
@@ -10,11 +11,9 @@
 
 #include <QCheckBox>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTreeView>
 
 namespace kib {
@@ -26,13 +25,14 @@ namespace {
 struct SourceColumn {
     const char* property;
     const char* title;
-    bool holdsPath = false;
+    int width;
+    TPoziceTisku position = TPoziceTisku::uprostred;
 };
 
-constexpr SourceColumn kSourceColumns[] = {{"LHC_KOD", "LHC_KOD"},
-                                           {"LHC_NAZ", "LHC_NAZ"},
-                                           {"ZDROJ_ADR", "Adresář zdroje dat LHC", true},
-                                           {"SDateTime", "Poslední přihlášení"}};
+constexpr SourceColumn kSourceColumns[] = {{"LHC_KOD", "LHC_KOD", 60},
+                                           {"LHC_NAZ", "LHC_NAZ", 140},
+                                           {"ZDROJ_ADR", "Adresář zdroje dat LHC", 511, TPoziceTisku::naLevo},
+                                           {"SDateTime", "Poslední přihlášení", 140}};
 
 std::optional<QString> AskForFolderName(QWidget* parent)
 {
@@ -64,7 +64,7 @@ bool Run(TS_VyhlSoub1& dialog, const QString& start, const QString& caption, con
 
 TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent)
     : QDialog(parent), Edit1(new QLineEdit), DirectoryListBox1(new QTreeView), FileListBox1(new QListWidget),
-      stGrmZdroje(new QTableWidget(0, int(std::size(kSourceColumns)))),
+      stGrmZdroje(new TStringGridMuj),
       ButNovAdr(new QPushButton("Vytvoř nový adresář")), ButAlias(new QPushButton("ALIAS")),
       ButUbRad(new QPushButton("Uber řádek")), folders_(new QFileSystemModel(this)),
       ZdrojeMN(PouzivatSeznamZdroju ? TZdrojeMN::LoadList() : New<TZdrojeMN>())
@@ -73,8 +73,8 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent)
     folders_->setFilter(QDir::Drives | QDir::AllDirs | QDir::NoDotAndDotDot);
     folders_->setRootPath({});
     DirectoryListBox1->setModel(folders_);
+    BuildGrid();
     BuildLayout();
-    Prezobraz();
 
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& folder) { ShowFolder(folders_->filePath(folder)); });
@@ -89,7 +89,7 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent)
     connect(stGrmZdroje, &QTableWidget::cellClicked, this,
             [this](int row) { SetFolder(ZdrojeMN->At(row)->FZDROJ_ADR); });
     connect(ButNovAdr, &QPushButton::clicked, this, &TS_VyhlSoub1::ButNovAdrClick);
-    connect(ButUbRad, &QPushButton::clicked, this, &TS_VyhlSoub1::ButUbRadClick);
+    connect(ButUbRad, &QPushButton::clicked, stGrmZdroje, &TStringGridMuj::SmazRadek);
     connect(ButAlias, &QPushButton::clicked, this, [this] {
         vybrano = vybranAlias = true;
         accept();
@@ -98,20 +98,33 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent)
 
 TS_VyhlSoub1::~TS_VyhlSoub1() = default;
 
+void TS_VyhlSoub1::BuildGrid()
+{
+    TStringGridMuj& grid = *stGrmZdroje;
+    grid.setObjectName("StGrmZdroje");
+    grid.NastavVychoziVzhled();
+    grid.menitRowHeights = true;
+    grid.ZobrazeniGridu = TZobrazeniGridu::vybranePole;
+    grid.ObLesMN = ZdrojeMN.Get();
+    grid.NastavGrid();
+    for (TVlastnostiSloupcu* column : grid.VlastnostiSloupcuMN->Items())
+        column->FViditelny = false;
+    for (const SourceColumn& shown : kSourceColumns) {
+        TVlastnostiSloupcu& column = *grid.VlastnostiSloupcuMN->prvekDleJmena(shown.property);
+        column.FViditelny = true;
+        column.FNadpis = shown.title;
+        column.FSirka = shown.width;
+        column.FPoziceTisku = shown.position;
+    }
+    grid.PripravZobrazeniGridu();
+    grid.MnozinuDoGridu();
+}
+
 void TS_VyhlSoub1::BuildLayout()
 {
     DirectoryListBox1->setHeaderHidden(true);
     for (int column = 1; column < folders_->columnCount(); ++column)
         DirectoryListBox1->hideColumn(column);
-
-    stGrmZdroje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stGrmZdroje->setSelectionBehavior(QAbstractItemView::SelectRows);
-    stGrmZdroje->verticalHeader()->hide();
-    for (int column = 0; const SourceColumn& shown : kSourceColumns) {
-        stGrmZdroje->setHorizontalHeaderItem(column, new QTableWidgetItem(shown.title));
-        stGrmZdroje->horizontalHeader()->setSectionResizeMode(
-            column++, shown.holdsPath ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    }
 
     auto* lists = new QSplitter;
     for (QWidget* list : std::initializer_list<QWidget*>{DirectoryListBox1, FileListBox1, stGrmZdroje})
@@ -171,25 +184,6 @@ QString TS_VyhlSoub1::SelectedFile() const
 {
     const QList<QListWidgetItem*> selected = FileListBox1->selectedItems();
     return selected.isEmpty() ? QString() : JoinPath(folder_, selected.first()->text());
-}
-
-void TS_VyhlSoub1::Prezobraz()
-{
-    stGrmZdroje->setRowCount(ZdrojeMN->Count());
-    for (int row = 0; row < ZdrojeMN->Count(); ++row) {
-        for (int column = 0; const SourceColumn& shown : kSourceColumns) {
-            auto* cell = new QTableWidgetItem(ZdrojeMN->At(row)->GetPropertyStringByName(shown.property));
-            if (!shown.holdsPath)
-                cell->setTextAlignment(Qt::AlignCenter);
-            stGrmZdroje->setItem(row, column++, cell);
-        }
-    }
-}
-
-void TS_VyhlSoub1::ButUbRadClick()
-{
-    ZdrojeMN->FreeElementIndex(stGrmZdroje->currentRow());
-    Prezobraz();
 }
 
 void TS_VyhlSoub1::ButNovAdrClick()

@@ -7,11 +7,11 @@
 class QFileSystemModel;
 class QLineEdit;
 class QListWidget;
-class QTableWidget;
 class QTreeView;
 
 namespace kib {
 
+class TStringGridMuj;
 class TZdrojeMN;
 
 /// What the functions below answer when the dialog is cancelled.
@@ -43,18 +43,16 @@ public:
     QLineEdit* Edit1;
     QTreeView* DirectoryListBox1;
     QListWidget* FileListBox1;
-    QTableWidget* stGrmZdroje;
+    TStringGridMuj* stGrmZdroje;
     QPushButton* ButNovAdr;
     QPushButton* ButAlias;
     QPushButton* ButUbRad;
 
 private:
+    void BuildGrid();
     void BuildLayout();
     void ShowFolder(const QString& folder);
-    /// Fills the grid from the list.
-    void Prezobraz();
     void ButNovAdrClick();
-    void ButUbRadClick();
     void OKBtnClick();
     void CreatePlanIfNew();
 

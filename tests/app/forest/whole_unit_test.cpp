@@ -3,17 +3,14 @@
 #include "app/forest/tree/all.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "tests/support/new_process.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace kib {
 namespace {
-
-constexpr char kFileVariable[] = "KIB_TEST_UNIT_FILE";
 
 /// Every stored value of the tree, a line each.
 void Describe(TElement& element, const QString& path, QStringList& lines)
@@ -102,12 +99,11 @@ void FillUnit(TLHC& unit)
     unit.Oddeleni()->PresunDoSmazDilec(unit.Oddeleni()->DilecMN()->AddNew("B"));
 }
 
-// The test runs itself again to do the loading.
 TEST(WholeUnit, IsLoadedEqualByANewProcess)
 {
     const test::TestWorld world;
     RegisterForest();
-    if (const QString file = qEnvironmentVariable(kFileVariable); !file.isEmpty()) {
+    if (const QString file = test::FileOfFirstProcess(); !file.isEmpty()) {
         const Owned<TLHC> loaded = OwnedAs<TLHC>(LoadModel(file));
         ASSERT_TRUE(loaded);
         QFile description(file + ".txt");
@@ -123,14 +119,7 @@ TEST(WholeUnit, IsLoadedEqualByANewProcess)
     const QStringList saved = Describe(*unit);
     ASSERT_EQ(saved.mid(0, 4), (QStringList{"Smrkové", "Obec", "druhý", "Revír"}));
     SaveModel(*unit, folder.Path("unit.zrn"));
-
-    QProcess loader;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kFileVariable, folder.Path("unit.zrn"));
-    loader.setProcessEnvironment(environment);
-    loader.start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=WholeUnit.IsLoadedEqualByANewProcess"});
-    ASSERT_TRUE(loader.waitForFinished() && loader.exitCode() == 0) << loader.readAll().toStdString();
+    ASSERT_TRUE(test::PassesInNewProcess(folder.Path("unit.zrn")));
 
     const QStringList loaded = QString::fromUtf8(test::ReadBytes(folder.Path("unit.zrn.txt"))).split(u'\n');
     for (qsizetype i = 0; i < std::max(saved.size(), loaded.size()); ++i)

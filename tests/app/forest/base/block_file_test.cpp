@@ -3,9 +3,8 @@
 #include "app/forest/base/block_file.h"
 #include "app/forest/base/environment.h"
 #include "app/forest/base/string_lists.h"
+#include "tests/support/new_process.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 
 namespace kib::test {
 namespace {
@@ -33,7 +32,7 @@ protected:
 /// The test starts its own program again to be the reader.
 TEST_F(BlockFile, IsLoadedEqualByANewProcess)
 {
-    if (const QString saved = qEnvironmentVariable("KIB_TEST_BLOCK"); !saved.isEmpty()) {
+    if (const QString saved = FileOfFirstProcess(); !saved.isEmpty()) {
         const Owned<TRow> loaded = OwnedAs<TRow>(NactiZeZrnu(saved, true));
         ASSERT_TRUE(loaded);
         EXPECT_EQ(Order(*loaded->Rows()), "01");
@@ -54,13 +53,7 @@ TEST_F(BlockFile, IsLoadedEqualByANewProcess)
     root->AddNamed<TLesniStringListElement>("SeznamExportStandard")->SetStringListElement(exported);
     ASSERT_TRUE(UlozDoZrnu(*root, path, 1));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KIB_TEST_BLOCK", path);
-    QProcess reader;
-    reader.setProcessEnvironment(environment);
-    reader.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=*IsLoadedEqualByANewProcess"});
-    ASSERT_TRUE(reader.waitForFinished());
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAll().constData();
+    ASSERT_TRUE(PassesInNewProcess(path));
     EXPECT_EQ(ReadBytes(path), ReadBytes(folder.Path("a1.ZRN")));
 }
 
