@@ -64,9 +64,9 @@ bool Run(TS_VyhlSoub1& dialog, const QString& start, const QString& caption, con
 
 TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent)
     : QDialog(parent), Edit1(new QLineEdit), DirectoryListBox1(new QTreeView), FileListBox1(new QListWidget),
-      stGrmZdroje(new TStringGridMuj),
-      ButNovAdr(new QPushButton("Vytvoř nový adresář")), ButAlias(new QPushButton("ALIAS")),
-      ButUbRad(new QPushButton("Uber řádek")), folders_(new QFileSystemModel(this)),
+      stGrmZdroje(new TStringGridMuj), ButNovAdr(new QPushButton("Vytvoř nový adresář")),
+      ButAlias(new QPushButton("ALIAS")), ButUbRad(new QPushButton("Uber řádek")),
+      folders_(new QFileSystemModel(this)),
       ZdrojeMN(PouzivatSeznamZdroju ? TZdrojeMN::LoadList() : New<TZdrojeMN>())
 {
     setWindowTitle("Vyhledávání souboru");

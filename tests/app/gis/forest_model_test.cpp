@@ -145,15 +145,15 @@ TEST_F(ForestModel, TheFirstGroupLinksItsStandAndOthersGetLinksOfTheirOwn)
 TEST_F(ForestModel, AModelFileKeepsLinksOwnersSurveyorsAndAreas)
 {
     if (const QString file = FileOfFirstProcess(); !file.isEmpty()) {
-    const Owned<TEntity> loaded = OwnedAs<TEntity>(LoadModel(file));
-    auto* loadedForest = loaded->FindElementClass<Tgis_ForestModel>();
-    const QString names =
-        "Plocha Vymera HOS Taxator VoqPro KU_KOD KU_Nazev SK_PARC LV MAJ_DRUH MAJ_KOD OLH_ID";
-    EXPECT_EQ(Read(loadedForest->CreateSkupina(5, 1, 12, "A", "a", "7"), names),
-              "2,25|2,2|045|Jan Novák|DIL|600100|Lhota|1|31|3|120|L7");
-    EXPECT_EQ(Read(loadedForest->GetActualLS()->GetLUs()->GetLu(0), "LU_KOD LU_NAZ"), "3|Hájek");
-return;
-}
+        const Owned<TEntity> loaded = OwnedAs<TEntity>(LoadModel(file));
+        auto* loadedForest = loaded->FindElementClass<Tgis_ForestModel>();
+        const QString names =
+            "Plocha Vymera HOS Taxator VoqPro KU_KOD KU_Nazev SK_PARC LV MAJ_DRUH MAJ_KOD OLH_ID";
+        EXPECT_EQ(Read(loadedForest->CreateSkupina(5, 1, 12, "A", "a", "7"), names),
+                  "2,25|2,2|045|Jan Novák|DIL|600100|Lhota|1|31|3|120|L7");
+        EXPECT_EQ(Read(loadedForest->GetActualLS()->GetLUs()->GetLu(0), "LU_KOD LU_NAZ"), "3|Hájek");
+        return;
+    }
 
     Tgis_PorostniSkupina* group = forest->CreateSkupina(5, 1, 12, "A", "a", "7");
     GiveSquare(*group, 0, 0, 150)->SetFixedArea(2.2);

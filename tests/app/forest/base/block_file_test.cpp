@@ -5,7 +5,6 @@
 #include "app/forest/base/string_lists.h"
 #include "tests/support/new_process.h"
 
-
 namespace kib::test {
 namespace {
 
