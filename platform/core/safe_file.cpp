@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace kib {
 
 namespace {
@@ -17,7 +19,10 @@ namespace {
 
 [[noreturn]] void FailWriting(const QFileDevice& file)
 {
-    throw FileError(QString("Nelze zapsat soubor \"%1\": %2").arg(file.fileName(), file.errorString()));
+    // When only a part of a block has fitted, Qt knows no reason.
+    const bool full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+    throw FileError(QString("Nelze zapsat soubor \"%1\": %2")
+                        .arg(file.fileName(), full ? "Na disku není dost místa" : file.errorString()));
 }
 
 } // namespace

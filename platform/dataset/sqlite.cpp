@@ -160,6 +160,9 @@ SqliteConnection::SqliteConnection(const QString& path, SqliteMode mode) : path_
 {
     if (mode != SqliteMode::Create && !FileExists(path_))
         throw TableMissingError("Databáze " + path_ + " neexistuje.");
+    // A program that ended in a transaction has left a journal, which only a writer can roll back.
+    if (mode == SqliteMode::ReadOnly && QFile::exists(path_ + "-journal"))
+        SqliteConnection(path_, SqliteMode::ReadWrite).Execute("PRAGMA schema_version");
     const int access = mode == SqliteMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     Open(path_.toUtf8(), access | (mode == SqliteMode::Create ? SQLITE_OPEN_CREATE : 0));
 }

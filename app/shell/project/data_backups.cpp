@@ -3,21 +3,36 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
+#include <QFileInfo>
+
+#include <filesystem>
+
 namespace kib {
 
 namespace {
 
-/// Puts `replacement` in the place of `file`, which is kept as `formerName`.
+/// Gives the file a second name; where the disk cannot do that, a copy.
+void KeepAs(const QString& file, const QString& name)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(QFileInfo(ResolvePath(file)).filesystemFilePath(),
+                                      QFileInfo(ResolvePath(name)).filesystemFilePath(), error);
+    if (error)
+        CopyFileChecked(file, name);
+}
+
+/// Puts `replacement` in the place of `file`, which is kept as `formerName`. At no moment is the file
+/// missing: a project without it would open as one that has no data yet.
 void Replace(const QString& file, const QString& replacement, const QString& formerName)
 {
     const bool existed = FileExists(file);
     if (existed)
-        RenameFileChecked(file, formerName);
+        KeepAs(file, formerName);
     try {
         RenameFileChecked(replacement, file);
     } catch (const FileError&) {
         if (existed)
-            RenameFileChecked(formerName, file);
+            DeleteFileChecked(formerName);
         throw;
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/dataset/files/file_table.h"
 
 #include "platform/core/paths.h"
-#include "platform/core/safe_file.h"
 #include "platform/dataset/files/dbase_format.h"
+#include "platform/dataset/files/folder_commit.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/table_folder.h"
 
@@ -62,9 +62,9 @@ void FileTable::DeleteFiles()
     const auto format = NewFormat({.name = {}, .columns = {TextColumn("A", 1)}});
     Lock();
     WithTableErrors([&] {
-        DeleteCompanions(format->IndexExtensions());
+        DeleteCompanions(path_, format->IndexExtensions());
         DeleteFileChecked(path_);
-        DeleteCompanions({format->MemoExtension()});
+        DeleteCompanions(path_, {format->MemoExtension()});
     });
 }
 
@@ -172,40 +172,34 @@ void FileTable::RollBack(std::optional<Snapshot> snapshot)
 
 void FileTable::Save(const std::vector<std::shared_ptr<FileTable>>& tables)
 {
-    struct Pending {
-        FileTable& table;
-        std::unique_ptr<SafeFile> file;
-        std::unique_ptr<SafeFile> index;
-    };
-    const auto writeAside = [](const QString& path, const QByteArray& bytes) {
-        auto file = std::make_unique<SafeFile>(path);
-        file->Write(bytes);
-        return file;
-    };
+    std::vector<FileTable*> changed;
+    std::vector<FileReplacement> files;
+    for (const auto& table : tables) {
+        if (!table->dirty_)
+            continue;
+        if (table->IsOutdated())
+            throw TableInUseError("Tabulku " + table->path_ + " mezitím změnil jiný program.");
+        const TableFormat& format = *table->content_.format;
+        const TableImage image = format.Serialize(table->schema_.name, table->content_.records);
+        const QString name = ExtractFileName(table->path_);
+        changed.push_back(table.get());
+        files.push_back({name, image.table, format.IndexExtensions()});
+        if (!image.index.isEmpty())
+            files.push_back({ChangeFileExt(name, "." + image.indexExtension), image.index});
+    }
+    if (changed.empty())
+        return;
 
-    WithTableErrors([&] {
-        std::vector<Pending> pending;
-        for (const auto& table : tables) {
-            if (!table->dirty_)
-                continue;
-            if (table->IsOutdated())
-                throw TableInUseError("Tabulku " + table->path_ + " mezitím změnil jiný program.");
-            const TableImage image =
-                table->content_.format->Serialize(table->schema_.name, table->content_.records);
-            const QString indexPath = ChangeFileExt(table->path_, "." + image.indexExtension);
-            pending.push_back({*table, writeAside(table->path_, image.table),
-                               image.index.isEmpty() ? nullptr : writeAside(indexPath, image.index)});
-        }
-        // In this order a crash may leave a table without its index, but never with a wrong one.
-        for (const auto& [table, file, index] : pending) {
-            table.DeleteCompanions(table.content_.format->IndexExtensions());
-            file->Commit();
-            table.stamp_ = table.CurrentStamp();
-            table.dirty_ = false;
-            if (index)
-                index->Commit();
-        }
-    });
+    WithTableErrors([&] { ReplaceTogether(ExtractFilePath(changed.front()->path_), files); });
+    for (FileTable* table : changed) {
+        table->stamp_ = table->CurrentStamp();
+        table->dirty_ = false;
+    }
+}
+
+void FileTable::FinishInterruptedSave(const QString& path)
+{
+    WithTableErrors([&] { FinishInterruptedCommit(ExtractFilePath(path)); });
 }
 
 FieldValue FileTable::Read(RowId row, int column) const
@@ -307,17 +301,6 @@ void FileTable::Restructure(std::vector<FieldDef> columns)
     const auto format = content_.format->WithColumns(std::move(columns));
     BeginChange();
     SetContent({format, format->Adopt(*content_.format, content_.records)});
-}
-
-void FileTable::DeleteCompanions(const QStringList& extensions) const
-{
-    const QFileInfo table(path_);
-    for (const QFileInfo& file : table.dir().entryInfoList(QDir::Files, QDir::NoSort)) {
-        if (file.completeBaseName().compare(table.completeBaseName(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (QDir::match(extensions, file.suffix()))
-            DeleteFileChecked(file.filePath());
-    }
 }
 
 std::shared_ptr<const TableFormat> FileTable::NewFormat(TableSchema schema) const

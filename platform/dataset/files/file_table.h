@@ -52,8 +52,10 @@ public:
     Snapshot TakeSnapshot() const { return {dirty_}; }
     /// Cancels pending edits, and returns to the snapshot if there is one.
     void RollBack(std::optional<Snapshot> snapshot);
-    /// Writes those that have changed. None is replaced until all are written aside.
+    /// Writes those that have changed: all of them or none. They lie in one folder.
     static void Save(const std::vector<std::shared_ptr<FileTable>>& tables);
+    /// Completes a Save in the folder of this file that the end of a program has cut short.
+    static void FinishInterruptedSave(const QString& path);
 
 protected:
     RowId RowLimit() const override { return RowId(content_.records.size()); }
@@ -73,7 +75,6 @@ private:
     void NumberNewRecord(QByteArray& record);
     void SetContent(TableContent content);
     void Restructure(std::vector<FieldDef> columns);
-    void DeleteCompanions(const QStringList& extensions) const;
     std::shared_ptr<const TableFormat> NewFormat(TableSchema schema) const;
 
     std::shared_ptr<TableFolder> folder_;

@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "platform/dataset/files/pxlib.h"
@@ -31,6 +32,8 @@ public:
         Require(header_.size() >= kExtendedSize && Word(kKeyFieldCount) <= Word(kFieldCount),
                 "chybná hlavička.");
         CheckFields();
+        if (Word(kFileBlocks) > 0 || RecordCount() > 0)
+            CheckBlockChain(file);
     }
 
     int BlockSize() const { return Byte(kBlockKilobytes) * 1024; }
@@ -66,6 +69,29 @@ private:
         Require(recordSize == Word(kRecordSize), "chybná délka záznamu.");
     }
 
+    quint32 Encryption() const
+    {
+        constexpr quint32 kSeeExtension = 0xFF00FF00;
+        const auto key = qFromLittleEndian<quint32>(header_.constData() + kEncryption);
+        return key == kSeeExtension ? qFromLittleEndian<quint32>(header_.constData() + kTableEncryption)
+                                    : key;
+    }
+
+    /// pxlib would follow a circle of blocks for ever.
+    void CheckBlockChain(QFile& file) const
+    {
+        std::unordered_set<int> seen;
+        for (int number = Word(kFirstBlock); number != 0;) {
+            file.seek(Word(kHeaderSize) + qint64(number - 1) * BlockSize());
+            QByteArray block = file.read(BlockSize());
+            Require(block.size() == BlockSize() && seen.insert(number).second, "chybný blok dat.");
+            auto* bytes = reinterpret_cast<unsigned char*>(block.data());
+            if (Encryption() != 0)
+                px_decrypt_db_block(bytes, bytes, Encryption(), BlockSize(), number);
+            number = qFromLittleEndian<quint16>(bytes);
+        }
+    }
+
     QString path_;
     QByteArray header_;
     std::vector<FieldDef> columns_;
@@ -73,12 +99,19 @@ private:
 
 using Document = std::unique_ptr<pxdoc_t, decltype(&PX_delete)>;
 
-Document OpenDocument(const QString& path, const HeaderCheck& check)
+using Stream = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+/// Given a name, pxlib would open the file for writing too, and so fail on a write-protected one.
+Stream OpenForReading(const QString& path)
+{
+    return {std::fopen(QFile::encodeName(path).constData(), "rb"), std::fclose};
+}
+
+Document OpenDocument(FILE* stream, const HeaderCheck& check)
 {
     const auto keepQuiet = [](pxdoc_t*, int, const char*, void*) {};
     Document document(PX_new2(keepQuiet, nullptr, nullptr, nullptr), PX_delete);
-    check.Require(document && PX_open_file(document.get(), QFile::encodeName(path).constData()) == 0,
-                  "soubor nelze přečíst.");
+    check.Require(document && stream && PX_open_fp(document.get(), stream) == 0, "soubor nelze přečíst.");
     return document;
 }
 
@@ -111,30 +144,57 @@ Records ReadRecords(pxdoc_t& document, const HeaderCheck& check)
     return records;
 }
 
-QHash<QByteArray, QByteArray> ReadBlobs(pxdoc_t& document, const QString& path, const HeaderCheck& check,
+/// We read it ourselves, since pxlib overruns its stack on opening one. Short values lie in the record, so a
+/// table may do without the file.
+QByteArray ReadMemoFile(const QString& tablePath, quint32 encryption)
+{
+    const QString path = ChangeFileExt(tablePath, ".MB");
+    QByteArray memos = FileExists(path) ? ReadFile(path) : QByteArray();
+    if (encryption != 0) {
+        auto* bytes = reinterpret_cast<unsigned char*>(memos.data());
+        px_decrypt_mb_block(bytes, bytes, encryption, memos.size());
+    }
+    return memos;
+}
+
+/// A reference is the start of the value and then ten bytes: its place in the memo file, its size and a
+/// counter. A value that cannot be found is empty.
+QByteArray ReadBlob(const QByteArray& reference, const QByteArray& memos)
+{
+    constexpr int kWholeBlock = 0xFF, kWholeBlockHeader = 9;
+    constexpr int kSharedBlockHeader = 12, kEntrySize = 5, kParagraph = 16;
+    const qsizetype leader = reference.size() - 10;
+    if (leader < 0)
+        return {};
+    const qint64 place = qFromLittleEndian<quint32>(reference.constData() + leader);
+    const qint64 size = qFromLittleEndian<quint32>(reference.constData() + leader + 4);
+    if (size <= leader)
+        return reference.first(size);
+
+    const qint64 entry = place & 0xFF;
+    const qint64 block = place - entry;
+    qint64 start = block + kWholeBlockHeader;
+    if (entry != kWholeBlock) {
+        const qint64 entryAt = block + kSharedBlockHeader + entry * kEntrySize;
+        start = entryAt < memos.size() ? block + quint8(memos[entryAt]) * kParagraph : memos.size();
+    }
+    return start + size <= memos.size() ? memos.sliced(start, size) : QByteArray();
+}
+
+QHash<QByteArray, QByteArray> ReadBlobs(const QString& path, quint32 encryption, const HeaderCheck& check,
                                         const Records& records)
 {
     QHash<QByteArray, QByteArray> blobs;
     if (std::ranges::none_of(check.Columns(), ParadoxFormat::LiesInMemoFile))
         return blobs;
-    // Short values lie in the record itself, so the table may do without the file.
-    if (const QString memoFile = ResolvePath(ChangeFileExt(path, ".MB")); FileExists(memoFile))
-        PX_set_blob_file(&document, QFile::encodeName(memoFile).constData());
-
+    const QByteArray memos = ReadMemoFile(path, encryption);
     int offset = 0;
     for (const FieldDef& column : check.Columns()) {
         const int width = ParadoxFormat::WidthOf(column);
         for (size_t row = 0; ParadoxFormat::LiesInMemoFile(column) && row < records.size(); ++row) {
             const QByteArray reference = records[row].sliced(offset, width);
-            int modification = 0;
-            int size = 0;
-            char* data = nullptr;
-            const int result =
-                PX_get_data_blob(&document, reference.constData(), width, &modification, &size, &data);
-            if (result > 0 && data) {
-                blobs.insert(reference, QByteArray(data, size));
-                document.free(&document, data);
-            }
+            if (const QByteArray blob = ReadBlob(reference, memos); !blob.isEmpty())
+                blobs.insert(reference, blob);
         }
         offset += width;
     }
@@ -161,10 +221,11 @@ TableSchema ReadSchema(const pxhead_t& head, const QString& path, const HeaderCh
 TableContent ReadParadoxTable(const QString& path)
 {
     const HeaderCheck check(path);
-    const Document document = OpenDocument(path, check);
+    const Stream table = OpenForReading(path);
+    const Document document = OpenDocument(table.get(), check);
     Records records = ReadRecords(*document, check);
-    ParadoxFormat::Heritage heritage{quint32(document->px_head->px_encryption),
-                                     ReadBlobs(*document, path, check, records)};
+    const auto encryption = quint32(document->px_head->px_encryption);
+    ParadoxFormat::Heritage heritage{encryption, ReadBlobs(path, encryption, check, records)};
     return {std::make_shared<ParadoxFormat>(ReadSchema(*document->px_head, path, check), std::move(heritage)),
             std::move(records)};
 }

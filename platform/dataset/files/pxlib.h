@@ -8,4 +8,8 @@ extern "C" {
 
 void px_encrypt_db_block(unsigned char* source, unsigned char* target, unsigned long encryption,
                          unsigned long blockSize, unsigned long blockNumber);
+void px_decrypt_db_block(unsigned char* source, unsigned char* target, unsigned long encryption,
+                         unsigned long blockSize, unsigned long blockNumber);
+void px_decrypt_mb_block(unsigned char* source, unsigned char* target, unsigned long encryption,
+                         unsigned long size);
 }

@@ -15,6 +15,7 @@ std::shared_ptr<TableFolder> TableFolder::At(const QString& path)
 
 std::shared_ptr<FileTable> TableFolder::Open(const QString& file, StoreKind kind)
 {
+    FileTable::FinishInterruptedSave(file);
     std::weak_ptr<FileTable>& known = tables_[QFileInfo(file).fileName()];
     if (auto table = known.lock(); table && !table->IsOutdated())
         return table;
@@ -26,6 +27,7 @@ std::shared_ptr<FileTable> TableFolder::Open(const QString& file, StoreKind kind
 
 std::shared_ptr<FileTable> TableFolder::Replace(const QString& file, StoreKind kind)
 {
+    FileTable::FinishInterruptedSave(file);
     const QString name = QFileInfo(file).fileName();
     if (const auto table = tables_[name].lock()) {
         table->RequireUnused();

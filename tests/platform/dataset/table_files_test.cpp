@@ -1,3 +1,5 @@
+#include "platform/dataset/files/paradox_format.h"
+#include "platform/dataset/files/paradox_header.h"
 #include "platform/dataset/files/pxlib.h"
 #include "table_fixtures.h"
 #include "tests/support/test_support.h"
@@ -8,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +158,73 @@ TEST_F(TableFilesTest, DamageIsReportedWithTheFileName)
             }
         }
     }
+}
+
+TEST_F(TableFilesTest, ACircleOfBlocksIsDamage)
+{
+    QByteArray bytes = ReadBytes(MakeTable("t.db", 2));
+    bytes[paradox::kRecordCount] = 3;
+    bytes[0x800] = 1; // the first block is followed by itself
+    EXPECT_THROW(RowCount(folder_.Write("circle.db", bytes)), TableError);
+}
+
+TEST_F(TableFilesTest, TheBlocksOfAnEncryptedTableAreFollowed)
+{
+    const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {0x12345678, {}});
+    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()));
+    EXPECT_EQ(RowCount(folder_.Write("t.db", image.table)), 100);
+}
+
+TEST_F(TableFilesTest, ALongTextComesFromTheMemoFile)
+{
+    // In the record, in a block that values share, and in blocks of its own.
+    QByteArrayList texts = {"short", QByteArray("abc").repeated(100), QByteArray("defgh").repeated(1000)};
+    {
+        const PxFile file(PX_new(), PX_delete);
+        auto* field = static_cast<pxfield_t*>(calloc(1, sizeof(pxfield_t))); // pxlib frees it
+        *field = {strdup("NOTE"), pxfMemoBLOb, 20, 0};
+        ASSERT_EQ(
+            PX_create_file(file.get(), field, 1, qPrintable(folder_.Path("t.db")), pxfFileTypNonIndexDB), 0);
+        PX_set_blob_file(file.get(), qPrintable(folder_.Path("t.MB")));
+        for (QByteArray& text : texts) {
+            QByteArray record(20, 0);
+            PX_put_data_blob(file.get(), record.data(), 20, text.data(), int(text.size()));
+            PX_put_record(file.get(), record.data());
+        }
+        PX_close(file.get());
+    }
+    Dataset table(folder_.Path("t.db"));
+    table.Open();
+    for (const QByteArray& text : texts) {
+        EXPECT_EQ(table["NOTE"].AsString(), text);
+        table.Next();
+    }
+}
+
+TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
+{
+    const QString path = MakeTable("t.db", 2);
+    chmod(qPrintable(folder_.Path()), 0755);
+    chmod(qPrintable(path), 0444);
+    const int status = InChildProcess([&] {
+        constexpr uid_t kNobody = 65534; // permissions do not bind the superuser
+        return geteuid() == 0 && setuid(kNobody) != 0 ? 1 : RowCount(path) - 2;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(TableFilesTest, SqliteOpensReadOnlyAfterAProcessDiedInATransaction)
+{
+    const QString path = folder_.Path("t.s3db");
+    SqliteConnection(path, SqliteMode::Create).Execute("CREATE TABLE t (a)");
+    InChildProcess([&] {
+        SqliteConnection connection(path, SqliteMode::ReadWrite);
+        connection.ExecuteScript("PRAGMA cache_size = 1; BEGIN; INSERT INTO t VALUES (zeroblob(500000))");
+        return raise(SIGKILL);
+    });
+    Dataset table(Database::Sqlite(path, SqliteMode::ReadOnly), "t");
+    table.Open();
+    EXPECT_TRUE(table.IsEmpty());
 }
 
 TEST_F(TableFilesTest, ProcessKilledWhileWritingLeavesTheOldTable)

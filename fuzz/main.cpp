@@ -1,0 +1,93 @@
+// Feeds one reader with damaged files. A crash, a hang or a runaway allocation ends the run, and leaves the
+// file that caused it. See docs/robustness.md.
+
+#include "mutator.h"
+#include "platform/core/error.h"
+#include "targets.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+
+#include <iostream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kib::fuzz {
+namespace {
+
+constexpr unsigned kHangSeconds = 10;
+
+void LimitMemory()
+{
+    // The address sanitizer reserves terabytes, and has a limit of its own.
+#ifndef __SANITIZE_ADDRESS__
+    constexpr rlimit kLimit = {rlim_t(2) << 30, rlim_t(2) << 30};
+    setrlimit(RLIMIT_DATA, &kLimit);
+#endif
+}
+
+/// False if the reader refuses the file.
+bool Accepts(const Target& target, const QString& file)
+{
+    alarm(kHangSeconds);
+    const test::TestWorld world;
+    try {
+        target.read(file);
+        return world.prompt.Texts().isEmpty();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void Fuzz(const Target& target, int seconds, unsigned number)
+{
+    Mutator mutator(target.seeds(), number);
+    const test::TempFolder folder;
+    // What a damaged script or model writes stays there too.
+    QDir::setCurrent(folder.Path());
+    std::cout << target.name << ": a finding will be left in " << qPrintable(folder.Path()) << std::endl;
+
+    int files = 0;
+    int accepted = 0;
+    for (const QDeadlineTimer end{std::chrono::seconds(seconds)}; !end.hasExpired(); ++files) {
+        // Under one name, a reader might answer from its cache.
+        const QString file = folder.Write(QString::number(files) + '.' + target.extension, mutator.Next());
+        accepted += Accepts(target, file);
+        QFile::remove(file);
+    }
+    alarm(0);
+    std::cout << target.name << ": " << files << " files, " << accepted << " read without a complaint\n";
+}
+
+int Run(const QStringList& arguments)
+{
+    const auto target = std::ranges::find(Targets(), arguments.value(1), &Target::name);
+    if (target == Targets().end() || arguments.size() < 3) {
+        std::cerr << "Usage: Fuzz READER SECONDS [NUMBER], or Fuzz READER FILE. The readers:\n";
+        for (const Target& known : Targets())
+            std::cerr << "  " << known.name << '\n';
+        return 2;
+    }
+    LimitMemory();
+    if (QFile::exists(arguments[2])) {
+        target->seeds();
+        std::cout << (Accepts(*target, QDir().absoluteFilePath(arguments[2])) ? "read\n" : "refused\n");
+    } else {
+        Fuzz(*target, arguments[2].toInt(), arguments.value(3).toUInt());
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace kib::fuzz
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    return kib::fuzz::Run(QApplication::arguments());
+}

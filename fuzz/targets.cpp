@@ -1,0 +1,195 @@
+#include "targets.h"
+
+#include "draw/symbol/area/area_symbol_set.h"
+#include "draw/symbol/line/line_symbol_set.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/text_file.h"
+#include "platform/dataset/dataset.h"
+#include "script/command_line.h"
+#include "script/register.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_unit.h"
+#include "tests/support/test_world.h"
+
+#include <QTimer>
+
+namespace kib::fuzz {
+
+namespace {
+
+using namespace test;
+
+/// Short files bring the changes to where they matter.
+QByteArrayList Pieces(const QString& file, const QByteArray& header)
+{
+    QByteArrayList pieces;
+    const QByteArray whole = ReadBytes(file);
+    for (qsizetype start = whole.indexOf(header); start >= 0;) {
+        const qsizetype next = whole.indexOf(header, start + 1);
+        pieces.append(whole.mid(start, next < 0 ? -1 : next - start));
+        start = next;
+    }
+    return pieces;
+}
+
+QByteArrayList ModelSeeds()
+{
+    const TestWorld world;
+    const TempFolder folder;
+    const auto data = New<TOwnerEntity>();
+    ImportMadeUpPlan(*data, 1);
+    SaveModel(*data, folder.Path("map.zrn"));
+    SaveModel(*FilledCompartment(1), folder.Path("compartment.zrn"));
+    return {ReadBytes(folder.Path("map.zrn")), ReadBytes(folder.Path("compartment.zrn"))};
+}
+
+void ReadModel(const QString& file)
+{
+    (void)LoadModel(file);
+}
+
+QByteArrayList PlanSeeds()
+{
+    const TempFolder folder;
+    WriteMadeUpPlan(folder.Path("plan.xml"), 1, 0);
+    return {ReadBytes(folder.Path("plan.xml"))};
+}
+
+void ReadPlanIntoMap(const QString& file)
+{
+    const auto data = New<TOwnerEntity>();
+    MapReader(*data, file)->DoIt();
+}
+
+void ReadPlanIntoTables(const QString& file)
+{
+    RegisterExchange();
+    const PlanProgramFolder program;
+    const EmptyPlan plan(PlanForm::Sqlite);
+    const auto reader = New<TLHC_XMLLoader>(file);
+    reader->PripravLesniCelekZAdresare(plan.Folder());
+    reader->DoIt();
+    reader->UkonciLesniCelek();
+}
+
+/// Only the language is registered, so a damaged script has none of the program's tools to do harm with.
+QByteArrayList ScriptSeeds()
+{
+    RegisterScript();
+    QByteArrayList seeds;
+    for (const QFileInfo& file : QDir(SourcePath("tests/script/cases")).entryInfoList({"*.ryn"}))
+        seeds += Pieces(file.filePath(), "////");
+    return seeds;
+}
+
+void RunScript(const QString& file)
+{
+    const auto interpreter = New<TCommandLine>();
+    // An endless loop is a script's own business, as long as it can be stopped.
+    QTimer stop;
+    stop.callOnTimeout([&] { interpreter->SetBreak(true); });
+    stop.start(20);
+    interpreter->SetLines(ReadLines(file));
+    interpreter->DoIt();
+}
+
+QByteArrayList TableSeeds(const QString& name)
+{
+    const TempFolder folder;
+    Database::Paradox(folder.Path())
+        ->CreateTable({.name = name,
+                       .columns = {IntegerColumn("ID"), TextColumn("NAME", 40), SmallIntColumn("AGE"),
+                                   FloatColumn("AREA"), BooleanColumn("FELLED"), DateColumn("SEEN")},
+                       .key = "ID"});
+    QByteArrayList seeds;
+    for (int id = 1; id <= 64; ++id) {
+        Dataset table(folder.Path(name));
+        table.Open();
+        table.Append();
+        for (const char* column : {"ID", "NAME", "AGE", "AREA"})
+            table[column].SetString(QString::number(id));
+        table.Post();
+        table.Close();
+        if (id == 2 || id == 64)
+            seeds.append(ReadBytes(folder.Path(name)));
+    }
+    return seeds;
+}
+
+void ReadTable(const QString& file)
+{
+    Dataset table(file);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+        for (int column = 0; column < table.FieldCount(); ++column)
+            table.FieldAt(column).AsString();
+    }
+}
+
+QByteArrayList FontSeeds()
+{
+    return {ReadBytes(ProgramPath("Simp.CHR")), ReadBytes(ProgramPath("Znacky/Body.CHR")),
+            ReadBytes(ProgramPath("Znacky/Linie.CHR"))};
+}
+
+void ReadFont(const QString& file)
+{
+    const StrokeFont font(ReadBytes(file));
+    if (font.IsDamaged())
+        throw Error("Damaged font");
+}
+
+QByteArrayList SymbolSeeds(const QString& file, const QByteArray& header)
+{
+    RegisterExchange();
+    SetProgramFolder(ProgramPath());
+    return Pieces(ProgramPath(file), header);
+}
+
+void DrawLineSymbol(const QString& file)
+{
+    constexpr TDoubleCoord kLine[] = {{5, 5}, {60, 10}, {60, 10}, {40, 90}};
+    const auto symbols = New<TLinioveZnacky>(file);
+    symbols->VratZnackuDleKodu(0).ZobrazLinii(*New<TestDevice>(), clRed, kLine, TDoubleRect{0, 0, 100, 100});
+}
+
+void DrawAreaSymbols(const QString& file)
+{
+    constexpr QPoint kRing[] = {{5, 5}, {90, 10}, {40, 90}};
+    constexpr int kLength[] = {std::size(kRing)};
+    const auto symbols = New<TPlosneZnacky>(file);
+    for (const QString& code : symbols->VratListKodu())
+        symbols->VratZnackuDleKodu(code.toInt())->VyplnPlochu(*New<TestDevice>(), {kRing, kLength}, {});
+}
+
+void ReadTextStyles(const QString& file)
+{
+    New<TTextStyles>()->SetFileName(file);
+}
+
+constexpr Target kTargets[] = {
+    {"model", "zrn", ModelSeeds, ReadModel},
+    {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
+    {"xml-tables", "xml", PlanSeeds, ReadPlanIntoTables},
+    {"script", "ryn", ScriptSeeds, RunScript},
+    {"paradox", "db", [] { return TableSeeds("T.db"); }, ReadTable},
+    {"dbase", "dbf", [] { return TableSeeds("T.dbf"); }, ReadTable},
+    {"font", "chr", FontSeeds, ReadFont},
+    {"line-symbols", "txt", [] { return SymbolSeeds("Znacky/Linie.txt", "[LINIOVAZNACKA]"); },
+     DrawLineSymbol},
+    {"area-symbols", "txt", [] { return SymbolSeeds("Znacky/Srafy.txt", "[PLOSNAZNACKA]"); },
+     DrawAreaSymbols},
+    {"text-styles", "txt", [] { return QByteArrayList{ReadBytes(ProgramPath("Znacky/Styly.txt"))}; },
+     ReadTextStyles},
+};
+
+} // namespace
+
+std::span<const Target> Targets()
+{
+    return kTargets;
+}
+
+} // namespace kib::fuzz

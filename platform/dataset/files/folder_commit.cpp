@@ -1,0 +1,112 @@
+#include "platform/dataset/files/folder_commit.h"
+
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+
+#include <QLockFile>
+#include <QScopeGuard>
+
+namespace kib {
+namespace {
+
+constexpr int kPatienceMs = 30'000;
+
+/// The journal has a line for each file: its name, and after tabs its stale extensions.
+QString JournalOf(const QString& folder)
+{
+    return JoinPath(folder, "commit.journal");
+}
+
+QString Aside(const QString& path)
+{
+    return path + ".commit";
+}
+
+/// One program at a time may use the journal of a folder.
+class JournalLock {
+public:
+    explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
+    {
+        lock_.setStaleLockTime(0);
+        if (!lock_.tryLock(kPatienceMs))
+            throw FileError("Do složky " + folder + " nelze zapisovat.");
+    }
+
+private:
+    QLockFile lock_;
+};
+
+/// May be repeated: a file that is no longer aside is in its place.
+void Install(const QString& folder, const QStringList& journal)
+{
+    for (const QString& line : journal) {
+        const QStringList words = line.split(u'\t');
+        const QString path = JoinPath(folder, ExtractFileName(words.first()));
+        if (!FileExists(Aside(path)))
+            continue;
+        DeleteCompanions(path, words.mid(1));
+        RenameFileChecked(Aside(path), path);
+    }
+    DeleteFileChecked(JournalOf(folder));
+}
+
+void InstallLeftovers(const QString& folder)
+{
+    if (QFile::exists(JournalOf(folder)))
+        Install(folder, QString::fromUtf8(ReadFile(JournalOf(folder))).split(u'\n'));
+}
+
+/// Writes the files aside and then the journal, whose lines it answers. A failure leaves nothing behind.
+QStringList Prepare(const QString& folder, const std::vector<FileReplacement>& files)
+{
+    auto discard = qScopeGuard([&] {
+        for (const FileReplacement& file : files)
+            QFile::remove(Aside(JoinPath(folder, file.name)));
+    });
+    QStringList journal;
+    for (const auto& [name, content, staleExtensions] : files) {
+        const QString path = JoinPath(folder, name);
+        WriteFileSafely(Aside(path), content);
+        if (QFile::exists(path))
+            QFile::setPermissions(Aside(path), QFile::permissions(path));
+        journal.append((QStringList(name) + staleExtensions).join(u'\t'));
+    }
+    // One rename is whole by itself.
+    if (files.size() > 1)
+        WriteFileSafely(JournalOf(folder), journal.join(u'\n').toUtf8());
+    discard.dismiss();
+    return journal;
+}
+
+} // namespace
+
+void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& files)
+{
+    const JournalLock lock(folder);
+    InstallLeftovers(folder);
+    Install(folder, Prepare(folder, files));
+}
+
+void FinishInterruptedCommit(const QString& folder)
+{
+    if (!QFile::exists(JournalOf(folder)))
+        return;
+    const JournalLock lock(folder);
+    InstallLeftovers(folder);
+}
+
+void DeleteCompanions(const QString& path, const QStringList& extensions)
+{
+    if (extensions.isEmpty())
+        return;
+    const QFileInfo table(path);
+    for (const QFileInfo& file : table.dir().entryInfoList(QDir::Files, QDir::NoSort)) {
+        if (file.completeBaseName().compare(table.completeBaseName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (QDir::match(extensions, file.suffix()))
+            DeleteFileChecked(file.filePath());
+    }
+}
+
+} // namespace kib

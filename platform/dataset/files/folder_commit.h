@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <vector>
+
+namespace kib {
+
+/// The new content of a file in a folder of tables.
+struct FileReplacement {
+    QString name;
+    QByteArray content;
+    /// Masks for the extensions of like-named files that go stale with the old content.
+    QStringList staleExtensions = {};
+};
+
+/// Replaces all the files or none, however the program ends. They are written aside, then listed in a
+/// journal, and only then renamed, in their order. Failures throw FileError.
+void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& files);
+
+/// Does the renames that a program which ended in the middle of ReplaceTogether has left undone.
+void FinishInterruptedCommit(const QString& folder);
+
+/// Deletes the files that are named like this one and have an extension that fits one of the masks.
+void DeleteCompanions(const QString& path, const QStringList& extensions);
+
+} // namespace kib

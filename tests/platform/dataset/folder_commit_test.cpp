@@ -1,0 +1,42 @@
+#include "platform/core/error.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/files/folder_commit.h"
+#include "tests/support/test_support.h"
+
+namespace kib::test {
+namespace {
+
+QStringList FilesOf(const TempFolder& folder)
+{
+    return QDir(folder.Path()).entryList(QDir::Files);
+}
+
+TEST(FolderCommit, AFileThatCannotBeWrittenKeepsAllTheOldOnes)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("A.PX", "index");
+    folder.Write("B.DB.commit/obstacle", "");
+
+    EXPECT_THROW(ReplaceTogether(folder.Path(), {{"A.DB", "new", {"PX"}}, {"B.DB", "new"}}), FileError);
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "old");
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.PX"}));
+}
+
+TEST(FolderCommit, OneThatStoppedBetweenTwoTablesIsFinishedByTheNextOpening)
+{
+    const TempFolder folder;
+    const DatabasePtr database = Database::Paradox(folder.Path());
+    database->CreateTable({.name = "T.DB", .columns = {IntegerColumn("NEW")}});
+    const QByteArray table = ReadBytes(folder.Path("T.DB"));
+    folder.Write("B.DB/obstacle", "");
+    EXPECT_THROW(ReplaceTogether(folder.Path(), {{"A.DB", table}, {"B.DB", table}}), FileError);
+
+    QDir(folder.Path("B.DB")).removeRecursively();
+    folder.Write("B.DB", "old");
+    EXPECT_EQ(database->Schema("B").IndexOf("NEW"), 0);
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB", "T.DB"}));
+}
+
+} // namespace
+} // namespace kib::test
