@@ -80,6 +80,10 @@ TEST_F(NetworkTools, PostSendsLinesAndHeadersAndGivesAnyAnswer)
         EXPECT_THAT(request.toLower().toStdString(), HasSubstr(header));
 
     request.clear();
+    Expect({{"L.HTTP_POST(Accept: 'text/z', URL: url)", "ča"}});
+    EXPECT_THAT(request.toLower().toStdString(), HasSubstr("accept: text/z\r\n"));
+
+    request.clear();
     ScriptFixture::Run("h = {h + TOCHAR(TOBYTE(10)) + 'X-Evil: 1'}\nL.HTTP_POST(url, 'text/x', '', h)");
     EXPECT_TRUE(request.isEmpty());
     EXPECT_THAT(prompt.Texts().join(' ').toStdString(), HasSubstr("konec řádku"));
