@@ -35,6 +35,7 @@ constexpr int kDriverMark = 0x6C;
 constexpr int kSortOrderOffset = 0x6E;
 constexpr int kExtendedSize = 0x78;
 
+constexpr int kVersionLevel3 = 3;
 constexpr int kVersionLevel4 = 5;
 constexpr int kVersionLevel7 = 12;
 

@@ -24,6 +24,8 @@ public:
         Require(header_.size() >= kExtendedSize, "soubor je zkrácený.");
         const int type = Byte(kFileType);
         Require(type == pxfFileTypIndexDB || type == pxfFileTypNonIndexDB, "není to tabulka Paradox.");
+        Require(Byte(kVersion) >= kVersionLevel3 && Byte(kVersion) <= kVersionLevel7,
+                "neznámá verze tabulky.");
         Require(Word(kRecordSize) > 0 && Word(kRecordSize) + kBlockHeadSize <= BlockSize(),
                 "chybná délka záznamu.");
         Require(file.size() >= Word(kHeaderSize) + qint64(Word(kFileBlocks)) * BlockSize(),
@@ -73,8 +75,9 @@ private:
     {
         constexpr quint32 kSeeExtension = 0xFF00FF00;
         const auto key = qFromLittleEndian<quint32>(header_.constData() + kEncryption);
-        return key == kSeeExtension ? qFromLittleEndian<quint32>(header_.constData() + kTableEncryption)
-                                    : key;
+        return key == kSeeExtension && Byte(kVersion) >= kVersionLevel4
+                   ? qFromLittleEndian<quint32>(header_.constData() + kTableEncryption)
+                   : key;
     }
 
     /// pxlib would follow a circle of blocks for ever.

@@ -168,6 +168,14 @@ TEST_F(TableFilesTest, ACircleOfBlocksIsDamage)
     EXPECT_THROW(RowCount(folder_.Write("circle.db", bytes)), TableError);
 }
 
+// pxlib would take such a table for encrypted, and follow the blocks that it then sees for ever.
+TEST_F(TableFilesTest, AnUnknownVersionIsRefused)
+{
+    QByteArray bytes = ReadBytes(MakeTable("t.db", 2));
+    bytes[paradox::kVersion] = paradox::kVersionLevel7 + 1;
+    EXPECT_THROW(RowCount(folder_.Write("newer.db", bytes)), TableError);
+}
+
 TEST_F(TableFilesTest, TheBlocksOfAnEncryptedTableAreFollowed)
 {
     const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {0x12345678, {}});
