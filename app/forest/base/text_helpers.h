@@ -49,6 +49,8 @@ bool JenCisliceALomitka(const QString& text);
 bool JenPismenaMezeryPomlcky(const QString& text);
 /// Whether the text begins with a capital "A" or "T".
 bool JeAnoNeboTrue(const QString& text);
+/// Empty, or nothing but spaces and control characters.
+bool IsBlank(const QString& text);
 
 // Replacing and filling.
 
