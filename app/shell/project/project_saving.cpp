@@ -93,6 +93,7 @@ void ProjectSession::SaveProjectData()
     project_->FLastChangesExported = false;
     SaveProject();
     project_->SetModified(false);
+    ForgetSavedImport();
 }
 
 void ProjectSession::SaveWithHook()

@@ -56,8 +56,10 @@ QString ProjectSession::WritableProjectFile() const
 
 void ProjectSession::SetProject(TZARNOLHCProject* project)
 {
-    if (project != project_)
+    if (project != project_) {
         tool_.ExchangeFieldElement(project_, project);
+        import_.reset();
+    }
     ShowCaption();
     if (const TMainForm* form = tool_.MainForm()) {
         for (const char* name : {"a_SaveProject", "a_SaveProjectAs", "a_ArchiveProjectAs"})
@@ -137,14 +139,15 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         ProjectLock();
         CreateNewModel();
 
-        if (project_->GetDataFileExists()) {
+        const bool hasData = project_->GetDataFileExists();
+        if (hasData)
             LoadProjectData();
-        } else {
+        else
             dataLoaded_ = true;
-            wantsImport = AskDialog("Projekt: " + project_->GetName(),
-                                    "Projekt neobsahuje dosud žádná data, přejete si je nyní "
-                                    "naimportovat ?") == mrOk;
-        }
+        SettlePlanImport();
+        wantsImport = !hasData && AskDialog("Projekt: " + project_->GetName(),
+                                            "Projekt neobsahuje dosud žádná data, přejete si je nyní "
+                                            "naimportovat ?") == mrOk;
         model_.CheckModelVersion();
         model_.LoadProjectionInfo(file);
         model_.LoadMaps(file);
