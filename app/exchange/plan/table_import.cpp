@@ -233,9 +233,11 @@ KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 
 void TEnsurePlan::DoIt()
 {
-    ForceDirectories(FDirectory);
     if (DetectPlan(FDirectory).kind != TTypDatLHP::NeniLHP)
         return;
+    // A first import: if it does not end, the project is to have no plan again.
+    KeepPlanForImport(FDirectory);
+    ForceDirectories(FDirectory);
     // Otherwise the user would be asked where to take the decree folder from.
     if (const QString decreeFolder = DecreeFolderOf(FDirectory); !DirectoryExists(decreeFolder))
         KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);

@@ -107,6 +107,16 @@ reader.Free())");
     ExpectPlan(totals);
 }
 
+TEST_F(PlanMenu, AFirstImportThatDoesNotEndLeavesNoPlan)
+{
+    shell.Script(R"(EnsurePlan(")" + planFolder + R"("))");
+    EXPECT_TRUE(FileExists(planFolder + "/LHP.s3db"));
+
+    shell.Start({project});
+    EXPECT_FALSE(DirectoryExists(planFolder));
+    EXPECT_FALSE(DirectoryExists(DecreeFolderOf(planFolder)));
+}
+
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
 {
     ForceDirectories(planFolder);
