@@ -288,6 +288,7 @@ void ProjectSession::ProjectLock()
         // Without a lock of our own the project can still be read.
         locked_ = true;
         lockId_ = "?";
+        lockFailure_ = error.Text();
         ShowCaption();
         ShowWarning(error.Text());
     }
@@ -297,6 +298,7 @@ void ProjectSession::NoteLock(const LockAttempt& attempt)
 {
     locked_ = attempt.outcome == LockAttempt::Outcome::HeldByAnother;
     lockId_ = attempt.holder.id;
+    lockFailure_.clear();
     ShowCaption();
     if (locked_)
         ShowMessage("Projekt je zamčen uživatelem " + attempt.holder.user + " z počítače " +

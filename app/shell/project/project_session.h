@@ -83,6 +83,7 @@ private:
     void ForgetSavedImport();
 
     bool MayWriteOwnProject();
+    void ShowWhyLocked() const;
     bool OfferToSave();
     void SaveProject();
     void SaveProjectData();
@@ -97,6 +98,8 @@ private:
     Ref<TZARNOLHCProject> project_;
     QString captionPrefix_;
     QString lockId_;
+    /// Why this program could not lock the project; empty if it could.
+    QString lockFailure_;
     bool locked_ = false;
     /// False while the model in memory is not what the project's data file holds.
     bool dataLoaded_ = true;
