@@ -107,6 +107,26 @@ reader.Free())");
     ExpectPlan(totals);
 }
 
+TEST_F(PlanMenu, AnImportThatGivesUpKeepsTheUnsavedImportBeforeIt)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 1);
+    const QString obstacle = shell.folder.Write("Projekty/Les.ZR_/obstacle", "");
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import", planFile);
+    ASSERT_TRUE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << "the save failed";
+
+    shell.Script(R"(reader:TElement = Create(TLHC_XMLLoader, Reader)
+reader.PripravLesniCelekZAdresare = ")" +
+                 planFolder + R"("
+reader.Free())");
+    QDir(ExtractFileDir(obstacle)).removeRecursively();
+    shell.tool->Projects().Save();
+    shell.Start({project});
+    ExpectPlan(totals);
+}
+
 TEST_F(PlanMenu, AFirstImportThatDoesNotEndLeavesNoPlan)
 {
     shell.Script(R"(EnsurePlan(")" + planFolder + R"("))");
