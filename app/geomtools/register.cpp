@@ -1,5 +1,6 @@
 #include "app/geomtools/register.h"
 
+#include "app/geomtools/areas/area_layer_tools.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
@@ -38,7 +39,9 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
     RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
                          TFindSingularities>();
-    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TAreaLayerReconstruction, TJoinSimpleLines,
+    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TGeometryDifference, TGeometryIntersection,
+                         TAreaLayerReconstruction, TCreateIslandAreas, TIntegrateAreaLayers,
+                         TCreateAreasFromLinesAndPoints, TJoinSimpleLines,
                          TJoinKavonLines>();
     RegisterZarnoClasses<TErrorGeometryElement, TErrorElementCollection, TCheckTool, TCheckSpaceEntity,
                          TCheck_Druhy>();
