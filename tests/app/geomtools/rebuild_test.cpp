@@ -3,6 +3,7 @@
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/register.h"
 #include "geo/kavon/elements.h"
+#include "kernel/message_codes.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/script_fixture.h"
 
@@ -31,6 +32,13 @@ struct ImportedPlan : ::testing::Test, ScriptFixture {
         return total;
     }
 
+    void RunFile(const QString& path)
+    {
+        QFile script(SourcePath("runtime/files/kib/" + path));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << path.toStdString();
+        ScriptFixture::Run(QString::fromUtf8(script.readAll()));
+    }
+
     Owned<TEntity> Nodes(int branches) const
     {
         const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
@@ -48,9 +56,7 @@ TEST_F(ImportedPlan, OneEntryLeavesOneSharedLinePerBorderAndAJunctionMovesAllNei
 {
     const double total = TotalArea();
     const int groups = Layer("ARE_DET").Count();
-    QFile script(SourcePath("runtime/files/kib/Etc/Editor/RebuildAreas.ryn"));
-    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-    ScriptFixture::Run(QString::fromUtf8(script.readAll()));
+    RunFile("Etc/Editor/RebuildAreas.ryn");
     EXPECT_EQ(prompt.Texts(), QStringList());
     EXPECT_EQ(unresolvedNames, QStringList());
 
@@ -101,6 +107,26 @@ TEST_F(ImportedPlan, OneEntryLeavesOneSharedLinePerBorderAndAJunctionMovesAllNei
         changed += std::abs(GeometryOf<TAreaElement>(group)->GetArea() - before[group]) > 1;
     EXPECT_EQ(changed, junction->GetBranchCount());
     EXPECT_NEAR(TotalArea(), total, 1e-3) << "no gap and no overlap";
+}
+
+TEST_F(ImportedPlan, TheKindCheckListsBordersThatDoNotLookLikeTheirKind)
+{
+    RunFile("Model/40_Kinds.ryn");
+    auto& lines = Layer("LIN_DET");
+    As<TKavonLineElement>(lines.Get(0))->FBarva = 13;
+    As<TKavonLineElement>(lines.Get(0))->FZnacka = 11040;
+    RunFile("Etc/Editor/CheckKinds.ryn");
+    EXPECT_EQ(unresolvedNames, QStringList());
+    const QString count = QString::number(lines.Count() - 1);
+    EXPECT_EQ(prompt.Texts(), QStringList{"Počet hranic s barvou nebo značkou jiného druhu je " + count});
+    QStringList protocol;
+    DispatchMessages();
+    for (const Received& message : received) {
+        if (message.code == tm_AddToProtocol)
+            protocol << message.text;
+    }
+    ASSERT_EQ(protocol.size(), lines.Count() - 1);
+    EXPECT_EQ(protocol[0], "D:1,B:0(13),Z:0(11040)");
 }
 
 } // namespace
