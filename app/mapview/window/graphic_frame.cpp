@@ -131,6 +131,14 @@ void TZarnoGraphicFrame::Repaint() const
 
 void TZarnoGraphicFrame::HandleMessage(TZarnoMessage& message, bool& handled)
 {
+    // The mouse and the keys are the active tool's first.
+    const bool interaction = Is<TZarnoMouseEvent>(&message) || Is<TZarnoKeyEvent>(&message);
+    if (TTool* active = GetActiveTool(); interaction && active && active != this) {
+        const Ref<Self> alive = this;
+        active->HandleMessage(message, handled);
+        if (handled || !alive)
+            return;
+    }
     Inherited::HandleMessage(message, handled);
     if (handled)
         return;
