@@ -338,5 +338,28 @@ TEST_F(StandDialog, TheFieldsAreWrittenBackToTheDialogsProperties)
     EXPECT_EQ(dialog->Taxators(), surveyors);
 }
 
+TEST_F(StandDialog, WithoutDetailANewAreaBecomesAStandOfTheSubCompartment)
+{
+    dialog->FDET = false;
+    dialog->FZAKColor = 9;
+    const Owned<TAreaElement> area = NewArea(Square(120, 0, 50));
+    Run(area, nullptr, [&](Form& form) {
+        EXPECT_FALSE(form.Panel_Skupina->isVisibleTo(&form));
+        for (const auto& [level, text] : {std::pair(Form::kLHC, "1"), {Form::kLS, "1"}, {Form::kOddeleni, "1"},
+                                          {Form::kDilec, "a"}, {Form::kPorost, "c"}})
+            Type(form.Levels[level], text);
+        form.ed_KATS->setText("21a");
+    });
+    auto* stand = As<Tgis_Porost>(dialog->GetOutput());
+    ASSERT_TRUE(stand);
+    EXPECT_EQ(stand->GetName(), "c");
+    EXPECT_EQ(stand->GetParentUnit(), group->Get_Dilec());
+    EXPECT_EQ(stand->GetGeometry(), area.Get());
+    EXPECT_EQ(stand->FBarva, 9);
+    EXPECT_EQ(stand->FZnacka, 1);
+    EXPECT_EQ(stand->FKATS, "21a");
+    EXPECT_EQ(stand->GetSkupinaParcel(), parcels);
+}
+
 } // namespace
 } // namespace kib::test
