@@ -330,6 +330,13 @@ void TLHCPDIalog_Form::LevelEdited(int level)
         AskTool("UserChange");
     if (cb_Oxan->isChecked())
         AskTool("OxanChange");
+    // A sub-compartment and a stand have names of one letter, so the next field follows at once.
+    if (!isVisible() || Text(level).isEmpty())
+        return;
+    if (level == kDilec)
+        Levels[kPorost]->setFocus();
+    else if (level == kPorost && Panel_Skupina->isVisibleTo(this))
+        Levels[kSkupina]->setFocus();
 }
 
 void TLHCPDIalog_Form::ShowStand()

@@ -281,7 +281,7 @@ TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
     EXPECT_EQ(group->Get_Porost()->FKATS, "32b,10");
 }
 
-TEST_F(StandDialog, EnterFollowsTheProfileOfThePKDETFile)
+TEST_F(StandDialog, TypedLettersAndEnterInAProfileOfPKDETMoveTheFocus)
 {
     QTemporaryDir root;
     const ScopedValue rootFolder(RootDirectory, root.path());
@@ -299,6 +299,13 @@ TEST_F(StandDialog, EnterFollowsTheProfileOfThePKDETFile)
         QApplication::sendEvent(field, &event);
     };
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        // Without a profile: a letter typed as the sub-compartment or the stand leads on to the next field.
+        form.Levels[Form::kDilec]->setFocus();
+        Type(form.Levels[Form::kDilec], "B");
+        EXPECT_EQ(form.focusWidget(), form.Levels[Form::kPorost]);
+        Type(form.Levels[Form::kPorost], "a");
+        EXPECT_EQ(form.focusWidget(), form.Levels[Form::kSkupina]);
+
         EXPECT_EQ(form.combo_PK->count(), 3);
         EXPECT_FALSE(form.MoveKurzor("ed_Skupina"));
         form.combo_PK->setCurrentText("Rychly");
