@@ -274,9 +274,12 @@ void TLHCPDialog::RunScript(const QString& path)
 
 int TLHCPDialog::GetColor() const
 {
-    if (FUser && previewArea_)
+    // While the form is open, its boxes say which mode is on.
+    const bool user = Form() ? Form()->cb_user->isChecked() : FUser;
+    const bool oxan = Form() ? Form()->cb_Oxan->isChecked() : FOxan;
+    if (user && previewArea_)
         return previewArea_->FBarva;
-    if (FOxan)
+    if (oxan)
         return oxanColor_;
     auto& self = const_cast<Self&>(*this);
     return EntryOr(self.Colors(), Form() ? Form()->ed_VS->value() : 0, 0);

@@ -91,6 +91,8 @@ void TZarnoGraphicFrame::SetInput(TElement* input)
 {
     const Owned<TRectEntity> envelope = Envelop(input);
     Inherited::SetInput(envelope);
+    if (TTool* active = GetActiveTool(); active && active != this && active->GetInput())
+        active->SetInput(envelope);
 }
 
 void TZarnoGraphicFrame::SetNewThematic(TElement* map)

@@ -228,6 +228,15 @@ TEST_F(StandDialog, TheOxanSchemeColoursByStandLetterAndHatchesByAgeClass)
     EXPECT_EQ(group->FZnacka, 1004);
     EXPECT_EQ(group->FVEK_ST, 5);
     EXPECT_TRUE(dialog->FOxan);
+
+    // Switched off, the list by age class colours again.
+    Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        form.cb_Oxan->setChecked(false);
+        Type(form.Levels[Form::kSkupina], "2");
+        EXPECT_EQ(form.p_Color->Colour(), Palette(13));
+    });
+    EXPECT_EQ(group->FBarva, 13);
+    EXPECT_FALSE(dialog->FOxan);
 }
 
 TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
