@@ -91,8 +91,8 @@ QColor PaletteColour(int number)
 /// How the Oxan scheme hatches the age classes 1 to 5.
 Qt::BrushStyle OxanShape(int ageClass)
 {
-    static constexpr std::array kShapes = {Qt::NoBrush, Qt::NoBrush, Qt::DiagCrossPattern, Qt::FDiagPattern,
-                                           Qt::BDiagPattern, Qt::CrossPattern};
+    static constexpr std::array kShapes = {Qt::NoBrush,      Qt::NoBrush,      Qt::DiagCrossPattern,
+                                           Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern};
     return ageClass >= 0 && ageClass < int(kShapes.size()) ? kShapes[ageClass] : Qt::NoBrush;
 }
 
@@ -143,7 +143,8 @@ KIB_PUBLISH(TLHCPDialog, "t_LHCPDialog")
     p.Command("UserText", &Self::SetUserText);
     p.Computed("ARE", &Self::ARE);
     p.Property(
-         "EdBarva", [](Self& dialog) { return dialog.ARE() ? int(dialog.ARE()->FBarva) : 0; }, &Self::SetEdBarva)
+         "EdBarva", [](Self& dialog) { return dialog.ARE() ? int(dialog.ARE()->FBarva) : 0; },
+         &Self::SetEdBarva)
         .NotStored();
     p.Property("EdSrafa", &Self::GetEdSrafa, &Self::SetEdSrafa).NotStored();
     p.Property(
@@ -153,8 +154,10 @@ KIB_PUBLISH(TLHCPDialog, "t_LHCPDialog")
                  dialog.Form()->ed_VS->setValue(ageClass);
          })
         .NotStored();
-    p.Computed("Porost", [](Self& dialog) { return dialog.Form() ? dialog.Form()->Text(Field::kPorost) : QString(); });
-    p.Computed("Skupina", [](Self& dialog) { return dialog.Form() ? dialog.Form()->Text(Field::kSkupina) : QString(); });
+    p.Computed("Porost",
+               [](Self& dialog) { return dialog.Form() ? dialog.Form()->Text(Field::kPorost) : QString(); });
+    p.Computed("Skupina",
+               [](Self& dialog) { return dialog.Form() ? dialog.Form()->Text(Field::kSkupina) : QString(); });
 
     p.Computed("Colors", &Self::Colors).Public();
     p.Computed("Oxan_Colors", &Self::Oxan_Colors).Public();
@@ -163,7 +166,8 @@ KIB_PUBLISH(TLHCPDialog, "t_LHCPDialog")
     p.Computed("PMSelector", &Self::PMSelector).Public();
     p.Computed("Taxators", &Self::Taxators).Public();
     p.Property(
-         "ChangeAreaOnly", [](Self& dialog) { return dialog.Form() && dialog.Form()->cb_AreaOnly->isChecked(); },
+         "ChangeAreaOnly",
+         [](Self& dialog) { return dialog.Form() && dialog.Form()->cb_AreaOnly->isChecked(); },
          [](Self& dialog, bool only) {
              if (dialog.Form())
                  dialog.Form()->cb_AreaOnly->setChecked(only);
@@ -336,7 +340,7 @@ void TLHCPDialog::OxanChange()
 void TLHCPDialog::UserChange()
 {
     RunScript(!FUserScript.isEmpty() && FileExists(GetAbsolutePath(FUserScript)) ? FUserScript
-                                                                                  : kSetupUserScript);
+                                                                                 : kSetupUserScript);
 }
 
 void TLHCPDialog::SetEdBarva(int color)
@@ -410,7 +414,9 @@ void TLHCPDialog::ShowParcelGroup(const Tgis_SkupinaParcel* found)
     form.l_Svym->setText("---");
     form.p_Achtung->setVisible(!found);
     auto* group = const_cast<Tgis_SkupinaParcel*>(found);
-    const auto value = [group](const char* name) { return group ? group->GetPropertyStringByName(name) : QString(); };
+    const auto value = [group](const char* name) {
+        return group ? group->GetPropertyStringByName(name) : QString();
+    };
     form.ed_KU->setText(value("KU_KOD"));
     form.ed_SkParc->setText(group ? group->GetName() : QString());
     form.ed_Kategorie->setText(value("KATPAR_KOD"));
@@ -423,7 +429,8 @@ void TLHCPDialog::ShowLandOf(const Tgis_ForestUnit& unit)
     TLHCPDIalog_Form& form = *Form();
     auto& element = const_cast<Tgis_ForestUnit&>(unit);
     const std::array names = {"KU_KOD", "SK_PARC", "KATPAR_KOD", "VLASTNIK"};
-    const bool elsewhere = element.GetPropertyByName("SkupinaParcel").ToObject() != static_cast<Object*>(parcelGroup_.Get());
+    const bool elsewhere =
+        element.GetPropertyByName("SkupinaParcel").ToObject() != static_cast<Object*>(parcelGroup_.Get());
     for (size_t index = 0; index < names.size(); ++index) {
         form.StoredLand[index]->setText(element.GetPropertyStringByName(names[index]));
         form.StoredLand[index]->setStyleSheet(elsewhere ? "color: red" : "color: blue");

@@ -114,7 +114,8 @@ TLHCPDIalog_Form::TLHCPDIalog_Form()
     layout->addWidget(Panel_Skupina = CreateGroupPanel());
     layout->addWidget(CreateAreaPanel());
     layout->addWidget(SG = Named(new PropertyGrid, "SG"));
-    layout->addWidget(cb_AreaOnly = Named(new QCheckBox("Změny jen pro aktuální geometrickou plochu"), "cb_AreaOnly"));
+    layout->addWidget(cb_AreaOnly =
+                          Named(new QCheckBox("Změny jen pro aktuální geometrickou plochu"), "cb_AreaOnly"));
     cb_AreaOnly->setToolTip("Zaškrtnutí znamená, že potvrzené změny se týkají jediné vybrané plochy, "
                             "v opačném případě celého objektu");
     b_Delete = Named(AddButton("Z&rušit plochu", arDelete), "BitBtn1");
@@ -428,9 +429,8 @@ void TLHCPDIalog_Form::CheckCategories()
     }
     if (categoriesChanging_)
         return;
-    const bool known = std::ranges::all_of(listed, [this](const QString& category) {
-        return ed_NewKAT->findText(category) >= 0;
-    });
+    const bool known = std::ranges::all_of(
+        listed, [this](const QString& category) { return ed_NewKAT->findText(category) >= 0; });
     ed_KATS->setStyleSheet(known ? "" : "color: red");
 }
 
@@ -522,7 +522,8 @@ bool TLHCPDIalog_Form::Focus(const QString& entry)
     }
     // A field of that name that is hidden gives way to the next one that can take the focus.
     const QList<QWidget*> widgets = findChildren<QWidget*>();
-    auto from = std::ranges::find_if(widgets, [&](QWidget* widget) { return SameText(widget->objectName(), entry); });
+    auto from =
+        std::ranges::find_if(widgets, [&](QWidget* widget) { return SameText(widget->objectName(), entry); });
     for (; from != widgets.end(); ++from) {
         if ((*from)->isVisibleTo(this) && (*from)->isEnabled() && (*from)->focusPolicy() != Qt::NoFocus) {
             (*from)->setFocus();

@@ -90,7 +90,8 @@ void PublishViewCommands(Publisher<View>& p)
                 view.SelectFirstTool([&](TTool& tool) { return tool.InheritsFrom(*wanted); });
         });
     p.Property(
-        "PageColor", [](View& view) { return view.GetDevice() ? view.GetDevice()->GetPage()->GetColor() : 0; },
+        "PageColor",
+        [](View& view) { return view.GetDevice() ? view.GetDevice()->GetPage()->GetColor() : 0; },
         [](View& view, TColor color) {
             if (view.GetDevice())
                 view.GetDevice()->GetPage()->SetColor(color);
@@ -104,8 +105,10 @@ void PublishViewCommands(Publisher<View>& p)
             view.GetInterpret()->SetBreak(true);
     });
     p.Command("ElementForReView", [](View& view, TElement* element) { view.ReviewElement(element, false); });
-    p.Command("ElementForKillReView", [](View& view, TElement* element) { view.ReviewElement(element, true); });
-    p.Command("ElementForProjection", [](View& view, TElement* element) { view.SetElementForProjection(element); });
+    p.Command("ElementForKillReView",
+              [](View& view, TElement* element) { view.ReviewElement(element, true); });
+    p.Command("ElementForProjection",
+              [](View& view, TElement* element) { view.SetElementForProjection(element); });
     p.Command("ElementForPattern", [](View& view, TElement* element) { view.SetElementForPattern(element); });
     p.Command("ReViewByElement", [](View& view, TElement* element) { view.SetReViewByElement(element); });
     p.Command("ShiftView", [](View& view, const QString& direction) { view.SetShiftView(direction); });

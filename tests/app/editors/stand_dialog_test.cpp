@@ -161,16 +161,19 @@ TEST_F(StandDialog, TheGroupsNumberGivesItsAgeClassColourAndPreview)
         int ageClass;
         bool nonForest;
     };
-    for (const Case& typed : {Case{"12a", 0, true}, Case{"7b", 7, false}, Case{"  5", 5, false},
-                              Case{"x", 0, false}}) {
+    for (const Case& typed :
+         {Case{"12a", 0, true}, Case{"7b", 7, false}, Case{"  5", 5, false}, Case{"x", 0, false}}) {
         SCOPED_TRACE(typed.name);
-        Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
-            form.ed_Srafa->setText("1005");
-            Type(form.Levels[Form::kSkupina], typed.name);
-            EXPECT_EQ(form.ed_VS->value(), typed.ageClass);
-            EXPECT_EQ(form.cb_Bezlesi->isChecked(), typed.nonForest);
-            EXPECT_EQ(form.ed_Srafa->text(), "1");
-        }, "Storno");
+        Run(
+            As<TAreaElement>(group->GetGeometry()), group,
+            [&](Form& form) {
+                form.ed_Srafa->setText("1005");
+                Type(form.Levels[Form::kSkupina], typed.name);
+                EXPECT_EQ(form.ed_VS->value(), typed.ageClass);
+                EXPECT_EQ(form.cb_Bezlesi->isChecked(), typed.nonForest);
+                EXPECT_EQ(form.ed_Srafa->text(), "1");
+            },
+            "Storno");
     }
 
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
@@ -270,9 +273,7 @@ TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
     group->Get_Porost()->FKATS = "10";
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
         auto* offered = form.findChild<QComboBox*>("ed_NewKAT");
-        const auto pick = [&](const QString& category) {
-            Q_EMIT offered->textActivated(category);
-        };
+        const auto pick = [&](const QString& category) { Q_EMIT offered->textActivated(category); };
         EXPECT_EQ(form.ed_KATS->text(), "10");
         pick("1");
         EXPECT_EQ(form.ed_KATS->text(), "10");
@@ -361,8 +362,11 @@ TEST_F(StandDialog, WithoutDetailANewAreaBecomesAStandOfTheSubCompartment)
     const Owned<TAreaElement> area = NewArea(Square(120, 0, 50));
     Run(area, nullptr, [&](Form& form) {
         EXPECT_FALSE(form.Panel_Skupina->isVisibleTo(&form));
-        for (const auto& [level, text] : {std::pair(Form::kLHC, "1"), {Form::kLS, "1"}, {Form::kOddeleni, "1"},
-                                          {Form::kDilec, "a"}, {Form::kPorost, "c"}})
+        for (const auto& [level, text] : {std::pair(Form::kLHC, "1"),
+                                          {Form::kLS, "1"},
+                                          {Form::kOddeleni, "1"},
+                                          {Form::kDilec, "a"},
+                                          {Form::kPorost, "c"}})
             Type(form.Levels[level], text);
         form.ed_KATS->setText("21a");
     });

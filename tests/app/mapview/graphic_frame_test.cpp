@@ -74,7 +74,7 @@ struct GraphicFrame : testing::Test, TestWorld {
         creator->DoIt();
         frame->SetInterpretScript(As<TInterpretScript>(creator->GetOutput()));
 
-        square->FBarva = 0x8000 | 0x1F;  // red
+        square->FBarva = 0x8000 | 0x1F; // red
         square->FZnacka = 1;
         square->SetGeometry(RingArea(Square(-1000, -2000, 100)).Get());
         square->Update();
