@@ -3,6 +3,7 @@
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/stands/stand_dialog.h"
 #include "geo/space/area_element.h"
+#include "platform/core/numbers.h"
 #include "sample_project.h"
 
 #include <QComboBox>
@@ -258,6 +259,16 @@ TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea
     EXPECT_EQ(shown(), "Plocha 0,1200 ha");
     Click(middle, Qt::RightButton);
     EXPECT_EQ(Picture(), plain);
+
+    // Beside two corners of the group, the measurement takes the corners themselves.
+    Choose("LENGTH");
+    const Path corners = group.GetGeometry()->Coords();
+    const TDoubleCoord from = corners[0];
+    const TDoubleCoord to = *std::ranges::max_element(corners, {}, [&](auto c) { return Distance(c, from); });
+    Click(from + TDoubleCoord{2, -1});
+    Click(to + TDoubleCoord{-1, 2});
+    EXPECT_EQ(shown(), "Délka " + FormatFloat(u"0.0", Distance(from, to)) + " m");
+    EXPECT_TRUE(IsFreeOfLitter());
 }
 
 TEST_F(SampleEditing, FindZoomsToAStand)
