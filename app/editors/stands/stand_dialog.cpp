@@ -470,6 +470,7 @@ void TLHCPDialog::ShowArea(const TAreaElement& area, Tgis_ForestUnit* unit)
     form.cb_AreaOnly->setVisible(parts > 1);
     form.cb_AreaOnly->setChecked(parts > 1);
     form.b_Delete->setEnabled(unit != nullptr);
+    form.FitToContent();
 }
 
 void TLHCPDialog::ShowGroup(const Tgis_PorostniSkupina& group)

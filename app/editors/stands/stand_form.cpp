@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,17 @@ TLHCPDIalog_Form::TLHCPDIalog_Form()
     b_Delete = Named(AddButton("Z&rušit plochu", arDelete), "BitBtn1");
     b_OK->setObjectName("b_OK");
     b_Storno->setObjectName("b_Storno");
+    // The dialog ends by one of its buttons only.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void TLHCPDIalog_Form::FitToContent()
+{
+    constexpr int kRowHeight = 20;
+    SG->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    SG->setFixedHeight(SG->rowCount() * (kRowHeight + 1) + 4);
+    // The panels that are hidden now leave no room.
+    adjustSize();
 }
 
 QComboBox* TLHCPDIalog_Form::NewLevelField(int level)

@@ -52,6 +52,8 @@ public:
     void OfferCategories(const QStringList& categories);
     /// A group whose number is higher is no forest. A text that is no number counts as 100.
     int GetMezBezlesi() const;
+    /// Sizes the grid to its rows and the form to the panels that are shown.
+    void FitToContent();
     /// The hatch field as a number, 1 when it is none.
     int GetSrafa() const;
 
