@@ -193,7 +193,6 @@ void TLHCPDialog::CreatePreview()
     preview_ = New<TZarnoGraphicFrame>();
     Form()->PreviewPlace->layout()->addWidget(preview_->aFrame());
     preview_->GetDevice()->GetPage()->SetColor(kPreviewPage);
-    preview_->SetDeviceScale(5000);
     const auto creator = New<TUniversalKavonScriptCreator>();
     creator->DoIt();
     preview_->SetInterpretScript(As<TInterpretScript>(creator->GetOutput()));
@@ -224,6 +223,7 @@ Tgis_Taxator_Collection* TLHCPDialog::Taxators()
 
 void TLHCPDialog::DoIt()
 {
+    const Ref<Self> alive = this;
     const Ref<TAreaElement> area = As<TAreaElement>(GetInput());
     const Ref<Tgis_ForestUnit> edited = As<Tgis_ForestUnit>(GetOutput());
     FResult = mrCancel;
@@ -244,10 +244,11 @@ void TLHCPDialog::DoIt()
     Form()->cb_Oxan->setChecked(FOxan);
     if (FUser)
         RunScript(kGetUserScript);
+    if (!alive || !area)
+        return;
     ShowParcelGroup(ParcelGroupAt(area->GetRefPoint()));
     ShowArea(*area, edited);
 
-    const Ref<Self> alive = this;
     Inherited::DoIt();
     if (!alive)
         return;
