@@ -312,8 +312,7 @@ void TLHCPDialog::OxanChange()
     TLHCPDIalog_Form* form = Form();
     if (!form)
         return;
-    static const QRegularExpression kLeadingDigits("^[0-9]*");
-    const QString digits = kLeadingDigits.match(form->Text(Field::kSkupina)).captured();
+    const QString digits = form->GroupNumber();
     const QString stand = form->Text(Field::kPorost);
     int ageClass = 0;
     int color = kWhite;

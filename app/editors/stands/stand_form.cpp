@@ -411,11 +411,16 @@ int TLHCPDIalog_Form::GetSrafa() const
     return StrToIntDef(ed_Srafa->text(), kPlainFill);
 }
 
+QString TLHCPDIalog_Form::GroupNumber() const
+{
+    static const QRegularExpression kLeadingDigits("^[0-9]*");
+    return kLeadingDigits.match(Text(kSkupina)).captured();
+}
+
 /// The designation of a group begins with its age class; a higher number is non-forest land.
 void TLHCPDIalog_Form::DeriveAgeClass()
 {
-    static const QRegularExpression kLeadingDigits("^[0-9]*");
-    const int number = kLeadingDigits.match(Text(kSkupina)).captured().toInt();
+    const int number = GroupNumber().toInt();
     const bool nonForest = number > GetMezBezlesi();
     ed_Srafa->setText(QString::number(kPlainFill));
     cb_Bezlesi->setChecked(nonForest);

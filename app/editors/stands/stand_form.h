@@ -54,6 +54,8 @@ public:
     int GetMezBezlesi() const;
     /// Sizes the grid to its rows and the form to the panels that are shown.
     void FitToContent();
+    /// The digits that the group's designation begins with.
+    QString GroupNumber() const;
     /// The hatch field as a number, 1 when it is none.
     int GetSrafa() const;
 
