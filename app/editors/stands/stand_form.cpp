@@ -467,8 +467,6 @@ void TLHCPDIalog_Form::CategoryChosen(int index)
 
 void TLHCPDIalog_Form::SetProfile(const QStringList& order)
 {
-    if (order.isEmpty())
-        return;
     combo_PKD->clear();
     combo_PKD->addItems(order);
     OrderTabs(order);
@@ -489,10 +487,18 @@ QWidget* TLHCPDIalog_Form::FieldNamed(const QString& name) const
 
 void TLHCPDIalog_Form::OrderTabs(const QStringList& order)
 {
-    for (auto* widget : findChildren<QWidget*>()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+    // A profile without fields brings the form's own order back.
+    for (const auto& [widget, policy] : usualFocus_) {
+        if (widget)
+            widget->setFocusPolicy(policy);
     }
+    usualFocus_.clear();
+    if (order.isEmpty())
+        return;
+    for (auto* widget : findChildren<QWidget*>())
+        usualFocus_.emplace_back(widget, widget->focusPolicy());
+    for (auto* widget : findChildren<QWidget*>())
+        widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
     QWidget* previous = nullptr;
     for (const QString& name : order) {
         QWidget* field = FieldNamed(name);

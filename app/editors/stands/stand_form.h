@@ -3,6 +3,8 @@
 #include "app/gis/forest/forest_model.h"
 #include "app/shell/dialogs/zarno_dialog.h"
 
+#include <QPointer>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -62,9 +64,9 @@ public:
     /// Moves the focus to the field after the named one in the profile, or to its first field for an empty
     /// name. Answers whether the focus moved.
     bool MoveKurzor(const QString& name);
-    /// The names of the fields in the order of the profile; an empty list leaves the order as it is.
+    /// The names of the fields in the order of the profile; an empty list is the form's own order.
     void SetProfile(const QStringList& order);
-    /// Brings the fields of the profile first in the order of Tab.
+    /// Brings the fields of the profile first in the order of Tab, and the others out of it.
     void OrderTabs(const QStringList& order);
 
     Ref<Tgis_ForestModel> FModel;
@@ -134,6 +136,8 @@ private:
     QComboBox* ed_NewKAT;
     /// Changing the categories' order is no change of what they are.
     bool categoriesChanging_ = false;
+    /// What the fields took before a profile ordered them.
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> usualFocus_;
 };
 
 } // namespace kib
