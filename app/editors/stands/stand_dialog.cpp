@@ -320,7 +320,8 @@ void TLHCPDialog::OxanChange()
     if (digits.toInt() <= form->GetMezBezlesi()) {
         ageClass = digits.isEmpty() ? 0 : digits.front().digitValue();
         if (ageClass >= 1 && ageClass <= 5) {
-            const qsizetype position = stand.isEmpty() ? -1 : FOxan_PorostList.indexOf(stand) + 1;
+            const qsizetype position =
+                stand.isEmpty() ? -1 : FOxan_PorostList.indexOf(stand, 0, Qt::CaseInsensitive) + 1;
             color = position > 0 ? EntryOr(Oxan_Colors(), int(position), kOxanForest) : kOxanForest;
             hatch = ageClass == 1 ? kPlainFill : EntryOr(Oxan_Srafy(), ageClass - 2, kPlainFill);
         }
