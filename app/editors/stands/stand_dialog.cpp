@@ -193,7 +193,6 @@ void TLHCPDialog::CreatePreview()
     preview_ = New<TZarnoGraphicFrame>();
     Form()->PreviewPlace->layout()->addWidget(preview_->aFrame());
     preview_->GetDevice()->GetPage()->SetColor(kPreviewPage);
-    preview_->SetDeviceScale(5000);
     const auto creator = New<TUniversalKavonScriptCreator>();
     creator->DoIt();
     preview_->SetInterpretScript(As<TInterpretScript>(creator->GetOutput()));
@@ -224,6 +223,7 @@ Tgis_Taxator_Collection* TLHCPDialog::Taxators()
 
 void TLHCPDialog::DoIt()
 {
+    const Ref<Self> alive = this;
     const Ref<TAreaElement> area = As<TAreaElement>(GetInput());
     const Ref<Tgis_ForestUnit> edited = As<Tgis_ForestUnit>(GetOutput());
     FResult = mrCancel;
@@ -244,10 +244,11 @@ void TLHCPDialog::DoIt()
     Form()->cb_Oxan->setChecked(FOxan);
     if (FUser)
         RunScript(kGetUserScript);
+    if (!alive || !area)
+        return;
     ShowParcelGroup(ParcelGroupAt(area->GetRefPoint()));
     ShowArea(*area, edited);
 
-    const Ref<Self> alive = this;
     Inherited::DoIt();
     if (!alive)
         return;
@@ -311,8 +312,7 @@ void TLHCPDialog::OxanChange()
     TLHCPDIalog_Form* form = Form();
     if (!form)
         return;
-    static const QRegularExpression kLeadingDigits("^[0-9]*");
-    const QString digits = kLeadingDigits.match(form->Text(Field::kSkupina)).captured();
+    const QString digits = form->GroupNumber();
     const QString stand = form->Text(Field::kPorost);
     int ageClass = 0;
     int color = kWhite;
@@ -320,7 +320,8 @@ void TLHCPDialog::OxanChange()
     if (digits.toInt() <= form->GetMezBezlesi()) {
         ageClass = digits.isEmpty() ? 0 : digits.front().digitValue();
         if (ageClass >= 1 && ageClass <= 5) {
-            const qsizetype position = stand.isEmpty() ? -1 : FOxan_PorostList.indexOf(stand) + 1;
+            const qsizetype position =
+                stand.isEmpty() ? -1 : FOxan_PorostList.indexOf(stand, 0, Qt::CaseInsensitive) + 1;
             color = position > 0 ? EntryOr(Oxan_Colors(), int(position), kOxanForest) : kOxanForest;
             hatch = ageClass == 1 ? kPlainFill : EntryOr(Oxan_Srafy(), ageClass - 2, kPlainFill);
         }
@@ -470,6 +471,7 @@ void TLHCPDialog::ShowArea(const TAreaElement& area, Tgis_ForestUnit* unit)
     form.cb_AreaOnly->setVisible(parts > 1);
     form.cb_AreaOnly->setChecked(parts > 1);
     form.b_Delete->setEnabled(unit != nullptr);
+    form.FitToContent();
 }
 
 void TLHCPDialog::ShowGroup(const Tgis_PorostniSkupina& group)

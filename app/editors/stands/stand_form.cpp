@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,17 @@ TLHCPDIalog_Form::TLHCPDIalog_Form()
     b_Delete = Named(AddButton("Z&rušit plochu", arDelete), "BitBtn1");
     b_OK->setObjectName("b_OK");
     b_Storno->setObjectName("b_Storno");
+    // The dialog ends by one of its buttons only.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void TLHCPDIalog_Form::FitToContent()
+{
+    constexpr int kRowHeight = 20;
+    SG->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    SG->setFixedHeight(SG->rowCount() * (kRowHeight + 1) + 4);
+    // The panels that are hidden now leave no room.
+    adjustSize();
 }
 
 QComboBox* TLHCPDIalog_Form::NewLevelField(int level)
@@ -399,11 +411,16 @@ int TLHCPDIalog_Form::GetSrafa() const
     return StrToIntDef(ed_Srafa->text(), kPlainFill);
 }
 
+QString TLHCPDIalog_Form::GroupNumber() const
+{
+    static const QRegularExpression kLeadingDigits("^[0-9]*");
+    return kLeadingDigits.match(Text(kSkupina)).captured();
+}
+
 /// The designation of a group begins with its age class; a higher number is non-forest land.
 void TLHCPDIalog_Form::DeriveAgeClass()
 {
-    static const QRegularExpression kLeadingDigits("^[0-9]*");
-    const int number = kLeadingDigits.match(Text(kSkupina)).captured().toInt();
+    const int number = GroupNumber().toInt();
     const bool nonForest = number > GetMezBezlesi();
     ed_Srafa->setText(QString::number(kPlainFill));
     cb_Bezlesi->setChecked(nonForest);
@@ -450,8 +467,6 @@ void TLHCPDIalog_Form::CategoryChosen(int index)
 
 void TLHCPDIalog_Form::SetProfile(const QStringList& order)
 {
-    if (order.isEmpty())
-        return;
     combo_PKD->clear();
     combo_PKD->addItems(order);
     OrderTabs(order);
@@ -472,10 +487,18 @@ QWidget* TLHCPDIalog_Form::FieldNamed(const QString& name) const
 
 void TLHCPDIalog_Form::OrderTabs(const QStringList& order)
 {
-    for (auto* widget : findChildren<QWidget*>()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+    // A profile without fields brings the form's own order back.
+    for (const auto& [widget, policy] : usualFocus_) {
+        if (widget)
+            widget->setFocusPolicy(policy);
     }
+    usualFocus_.clear();
+    if (order.isEmpty())
+        return;
+    for (auto* widget : findChildren<QWidget*>())
+        usualFocus_.emplace_back(widget, widget->focusPolicy());
+    for (auto* widget : findChildren<QWidget*>())
+        widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
     QWidget* previous = nullptr;
     for (const QString& name : order) {
         QWidget* field = FieldNamed(name);

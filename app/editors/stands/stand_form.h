@@ -3,6 +3,8 @@
 #include "app/gis/forest/forest_model.h"
 #include "app/shell/dialogs/zarno_dialog.h"
 
+#include <QPointer>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -52,15 +54,19 @@ public:
     void OfferCategories(const QStringList& categories);
     /// A group whose number is higher is no forest. A text that is no number counts as 100.
     int GetMezBezlesi() const;
+    /// Sizes the grid to its rows and the form to the panels that are shown.
+    void FitToContent();
+    /// The digits that the group's designation begins with.
+    QString GroupNumber() const;
     /// The hatch field as a number, 1 when it is none.
     int GetSrafa() const;
 
     /// Moves the focus to the field after the named one in the profile, or to its first field for an empty
     /// name. Answers whether the focus moved.
     bool MoveKurzor(const QString& name);
-    /// The names of the fields in the order of the profile; an empty list leaves the order as it is.
+    /// The names of the fields in the order of the profile; an empty list is the form's own order.
     void SetProfile(const QStringList& order);
-    /// Brings the fields of the profile first in the order of Tab.
+    /// Brings the fields of the profile first in the order of Tab, and the others out of it.
     void OrderTabs(const QStringList& order);
 
     Ref<Tgis_ForestModel> FModel;
@@ -130,6 +136,8 @@ private:
     QComboBox* ed_NewKAT;
     /// Changing the categories' order is no change of what they are.
     bool categoriesChanging_ = false;
+    /// What the fields took before a profile ordered them.
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> usualFocus_;
 };
 
 } // namespace kib

@@ -332,6 +332,13 @@ TEST_F(StandDialog, TypedLettersAndEnterInAProfileOfPKDETMoveTheFocus)
         enter(form.SG);
         EXPECT_EQ(form.focusWidget(), form.Levels[Form::kSkupina]);
         EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.ed_KATS->focusPolicy() & Qt::TabFocus);
+
+        // The file has no such profile, so the form's own order is back.
+        Q_EMIT form.combo_PK->textActivated("Default");
+        EXPECT_FALSE(form.MoveKurzor("ed_Skupina"));
+        EXPECT_TRUE(form.ed_KATS->focusPolicy() & Qt::TabFocus);
+        Q_EMIT form.combo_PK->textActivated("Rychly");
     });
     EXPECT_EQ(dialog->GetPropertyStringByName("CursorMovingName"), "Rychly");
 }
