@@ -4,11 +4,19 @@
 
 namespace kib {
 
-/// Makes one line of every two bare lines of the input that meet end to end where no third one does.
+class TNode;
+class TNodeBranch;
+
+/// Makes one line of every two bare lines of the input that meet end to end where no third one does. The
+/// input is a rectangle entity; a chain of pieces becomes one line in one run.
 class TJoinSimpleLines : public TTool {
     KIB_CLASS(TJoinSimpleLines, TTool)
 public:
     void DoIt() override;
 };
+
+/// Gives the kept line the absorbed line's vertices beyond the node, frees the node's branches, rewires
+/// the absorbed line's far node to the kept line, and frees the absorbed line.
+void JoinThroughNode(TNode& node, TNodeBranch& kept, TNodeBranch& absorbed);
 
 } // namespace kib
