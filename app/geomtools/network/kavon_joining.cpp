@@ -1,8 +1,8 @@
 #include "app/geomtools/network/kavon_joining.h"
 
-#include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/simple_joining.h"
 #include "geo/kavon/elements.h"
+#include "geo/network/node.h"
 #include "geo/space/area_element.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
@@ -84,12 +84,7 @@ void TJoinKavonLines::DoIt()
     lines->Update();
 
     ProgressScope progress(*this, "Spojení T linií...", 0);
-    const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
-    finder->FConnectionsNumber = 2;
-    finder->Set(st_NoProgress, Has(st_NoProgress));
-    finder->SetInput(lines);
-    finder->DoIt();
-    const Owned<TEntity> nodes = OwnedAs<TEntity>(finder->TakeOutput());
+    const Owned<TEntity> nodes = FindJoints(*this, lines);
     if (!nodes)
         return ShowMessage("Spojení linií se z nějakého důvodu nepodařilo, asi bude pršet");
     SetMaxProgress(nodes->GetLastIndex());

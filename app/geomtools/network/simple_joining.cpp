@@ -13,12 +13,7 @@ void TJoinSimpleLines::DoIt()
     if (!lines || lines->NoElements())
         return;
     ProgressScope progress(*this, "Spojení linií...", 0);
-    const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
-    finder->FConnectionsNumber = 2;
-    finder->Set(st_NoProgress, Has(st_NoProgress));
-    finder->SetInput(lines);
-    finder->DoIt();
-    const Owned<TEntity> nodes = OwnedAs<TEntity>(finder->TakeOutput());
+    const Owned<TEntity> nodes = FindJoints(*this, lines);
     if (!nodes)
         return;
     SetMaxProgress(nodes->GetLastIndex());
@@ -31,6 +26,16 @@ void TJoinSimpleLines::DoIt()
         JoinThroughNode(node, *branches[0], *branches[1]);
         kept->CalculateLabelProps();
     });
+}
+
+Owned<TEntity> FindJoints(TTool& host, TElement* lines)
+{
+    const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
+    finder->FConnectionsNumber = 2;
+    finder->Set(st_NoProgress, host.Has(st_NoProgress));
+    finder->SetInput(lines);
+    finder->DoIt();
+    return OwnedAs<TEntity>(finder->TakeOutput());
 }
 
 void JoinThroughNode(TNode& node, TNodeBranch& kept, TNodeBranch& absorbed)
