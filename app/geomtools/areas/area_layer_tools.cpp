@@ -45,8 +45,8 @@ void TakeDefault(QString& text, const QString& standard)
 
 KIB_PUBLISH(TCreateIslandAreas, "t_AreaLayerTools")
 {
-    p.Property("RefAreaClassName", [](Self& tool) { return tool.FRefAreaClassName; },
-               &Self::SetRefAreaClassName);
+    p.Property(
+        "RefAreaClassName", [](Self& tool) { return tool.FRefAreaClassName; }, &Self::SetRefAreaClassName);
     p.Field("ClearHoles", &Self::FClearHoles);
 }
 

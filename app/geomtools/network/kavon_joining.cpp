@@ -33,7 +33,8 @@ TEntity* MapLayers(TElement* tool)
 TEntity* LayerOf(const TKavonLineElement& element, const TEntity* layers, const TEntity* working)
 {
     for (TEntity* owner : element.Owners()) {
-        if (owner != working && Is<TGeometryElementCollection>(owner) && (!layers || owner->IsMyOwner(layers)))
+        if (owner != working && Is<TGeometryElementCollection>(owner) &&
+            (!layers || owner->IsMyOwner(layers)))
             return owner;
     }
     return nullptr;

@@ -15,8 +15,8 @@ public:
     void DoIt() override;
 };
 
-/// The nodes where exactly two of the lines meet, which the caller frees; null for lines that are no rectangle
-/// entity.
+/// The nodes where exactly two of the lines meet, which the caller frees; null for lines that are no
+/// rectangle entity.
 Owned<TEntity> FindJoints(TTool& host, TElement* lines);
 
 /// Gives the kept line the absorbed line's vertices beyond the node, frees the node's branches, rewires

@@ -72,7 +72,8 @@ TEST_F(KavonJoining, AttributesAndDirectionsDecide)
         const std::vector<Path> joined = Join();
         ASSERT_EQ(joined.size(), c.joined ? 1 : 2);
         if (c.joined) {
-            EXPECT_THAT(joined[0], ::testing::AnyOf(Path{{0, 0}, {5, 0}, {10, 1}}, Path{{10, 1}, {5, 0}, {0, 0}}));
+            EXPECT_THAT(joined[0],
+                        ::testing::AnyOf(Path{{0, 0}, {5, 0}, {10, 1}}, Path{{10, 1}, {5, 0}, {0, 0}}));
         }
     }
 }
@@ -140,12 +141,9 @@ TEST_F(KavonJoining, AJointWithAReferenceLineIsRefusedUnlessAllowed)
 TEST(SimpleJoining, AChainOfBareLinesBecomesOneAndARingStaysClosed)
 {
     const Owned<TPolyLineString> lines = New<TPolyLineString>();
-    const std::vector<Path> paths = {{{10, 0}, {20, 0}},
-                                     {{10, 0}, {0, 0}},
-                                     {{20, 0}, {25, 5}, {30, 0}},
-                                     {{30, 0}, {30, -5}},
-                                     {{30, 0}, {35, 0}},
-                                     {{40, 0}, {40, 10}, {50, 10}, {40, 0}}};
+    const std::vector<Path> paths = {{{10, 0}, {20, 0}},          {{10, 0}, {0, 0}},
+                                     {{20, 0}, {25, 5}, {30, 0}}, {{30, 0}, {30, -5}},
+                                     {{30, 0}, {35, 0}},          {{40, 0}, {40, 10}, {50, 10}, {40, 0}}};
     for (const Path& path : paths)
         lines->Adopt(NewPolyLine(path));
     lines->Update();
