@@ -41,8 +41,7 @@ void RegisterGeomTools()
                          TFindSingularities>();
     RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TGeometryDifference, TGeometryIntersection,
                          TAreaLayerReconstruction, TCreateIslandAreas, TIntegrateAreaLayers,
-                         TCreateAreasFromLinesAndPoints, TJoinSimpleLines,
-                         TJoinKavonLines>();
+                         TCreateAreasFromLinesAndPoints, TJoinSimpleLines, TJoinKavonLines>();
     RegisterZarnoClasses<TErrorGeometryElement, TErrorElementCollection, TCheckTool, TCheckSpaceEntity,
                          TCheck_Druhy>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,

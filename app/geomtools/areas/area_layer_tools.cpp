@@ -35,6 +35,15 @@ Owned<TRectEntityQTree> TreeOf(const TEntity& entries, const QString& name)
     return tree;
 }
 
+/// Within the progress run of the tool's DoIt, at every 50th step.
+void ShowProgress(TTool& tool, int position)
+{
+    if (position % 50 != 0)
+        return;
+    tool.SetProgress(position);
+    LetMessagesRun();
+}
+
 void TakeDefault(QString& text, const QString& standard)
 {
     if (text.isEmpty())
@@ -45,8 +54,8 @@ void TakeDefault(QString& text, const QString& standard)
 
 KIB_PUBLISH(TCreateIslandAreas, "t_AreaLayerTools")
 {
-    p.Property("RefAreaClassName", [](Self& tool) { return tool.FRefAreaClassName; },
-               &Self::SetRefAreaClassName);
+    p.Property(
+        "RefAreaClassName", [](Self& tool) { return tool.FRefAreaClassName; }, &Self::SetRefAreaClassName);
     p.Field("ClearHoles", &Self::FClearHoles);
 }
 
@@ -85,9 +94,9 @@ void TCreateIslandAreas::DoIt()
 
 void TCreateIslandAreas::FreeInnerLines(TEntity& lines)
 {
-    ProgressScope progress(*this, "Tvorba ostrovů", lines.GetLastIndex());
+    SetMaxProgress(lines.GetLastIndex());
     for (int i = lines.GetLastIndex(); i >= 0; --i) {
-        progress.Step();
+        ShowProgress(*this, lines.GetLastIndex() - i);
         if (TestLine(As<TPolyLineElement>(lines.Get(i))))
             lines.RemoveElementIndex(i);
     }
@@ -187,9 +196,10 @@ void TIntegrateAreaLayers::MakeAreas()
         return;
 
     SetProgressText("Sofistikovaná tvorba ploch ... FINÁLE");
-    ProgressScope progress(*this, FComment, FAreas->GetLastIndex());
+    SetMaxProgress(FAreas->GetLastIndex());
+    int done = 0;
     for (TAreaElement* area : FAreas->ElementsOf<TAreaElement>()) {
-        progress.Step();
+        ShowProgress(*this, done++);
         TRectEntity* found = FindEntryAt(*second, area->GetRefPoint());
         if (!found)
             found = FindEntryAt(*first, area->GetRefPoint());
@@ -263,9 +273,10 @@ void TCreateAreasFromLinesAndPoints::MakeElements(TEntity& output)
 {
     const Owned<TRectEntityQTree> tree = TreeOf(*FAreas, "Areas QT");
     QSet<const TAreaElement*> used;
-    ProgressScope progress(*this, FCommentModel, FPointsEntity->GetLastIndex());
+    SetMaxProgress(FPointsEntity->GetLastIndex());
+    int done = 0;
     for (TRectEntity* point : FPointsEntity->ElementsOf<TRectEntity>()) {
-        progress.Step();
+        ShowProgress(*this, done++);
         auto* area = As<TAreaElement>(FindEntryAt(*tree, point->GetRefPoint()));
         if (!area || used.contains(area))
             continue;

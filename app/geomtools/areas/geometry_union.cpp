@@ -30,7 +30,8 @@ bool TGeometryUnion::CHeckParameters()
     if (!Inherited::CHeckParameters())
         return false;
     const ClassInfo& first = FGeometry1->Class();
-    const bool supported = &first == &TAreaElement::StaticClass() || &first == &TPolyLineAreaElement::StaticClass();
+    const bool supported =
+        &first == &TAreaElement::StaticClass() || &first == &TPolyLineAreaElement::StaticClass();
     if (!supported || !Is<TAreaElement>(FGeometry2.Get()))
         FError = geUnsupported;
     else if (FGeometry1->ClassName() != FGeometry2->ClassName())

@@ -16,7 +16,8 @@ KIB_PUBLISH(TErrorElementCollection, "T_Chk") {}
 
 KIB_PUBLISH(TCheckTool, "T_Chk")
 {
-    p.Property("ErrorTxt", &Self::GetErrorTxt, [](Self& check, const QString& text) { check.FErrorTxt = text; });
+    p.Property("ErrorTxt", &Self::GetErrorTxt,
+               [](Self& check, const QString& text) { check.FErrorTxt = text; });
     p.Computed("ErrorMsg", &Self::GetErrorMsg);
     p.Computed("ResultMsg", &Self::GetResultMsg);
     p.Field("DontSendErrors", &Self::FDontSendErrors);

@@ -245,11 +245,10 @@ void TFreeDuplicateGeometryPoints::DoIt()
         SetProgressText("příprava ...");
         const std::vector<TGeometryElement*> elements = ElementsWith(*layer, IsPointOrText);
         SetProgressText("Odstranění interních překryvů...");
-        JudgeNeighbours(elements, FTolerance, verdicts, progress,
-                        [&](auto& element, auto& other) {
-                            if (Distance(element.GetRefPoint(), other.GetRefPoint()) < FTolerance)
-                                verdicts.Note(&other, Agree(element, other));
-                        });
+        JudgeNeighbours(elements, FTolerance, verdicts, progress, [&](auto& element, auto& other) {
+            if (Distance(element.GetRefPoint(), other.GetRefPoint()) < FTolerance)
+                verdicts.Note(&other, Agree(element, other));
+        });
         SetProgressText(QString("Rušení duplicit: %1").arg(verdicts.duplicates.size()));
         for (TElement* duplicate : std::as_const(verdicts.duplicates))
             duplicate->Free();

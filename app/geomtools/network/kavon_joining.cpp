@@ -1,7 +1,8 @@
 #include "app/geomtools/network/kavon_joining.h"
 
-#include "app/geomtools/network/connections.h"
+#include "app/geomtools/network/simple_joining.h"
 #include "geo/kavon/elements.h"
+#include "geo/network/node.h"
 #include "geo/space/area_element.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
@@ -32,7 +33,8 @@ TEntity* MapLayers(TElement* tool)
 TEntity* LayerOf(const TKavonLineElement& element, const TEntity* layers, const TEntity* working)
 {
     for (TEntity* owner : element.Owners()) {
-        if (owner != working && Is<TGeometryElementCollection>(owner) && (!layers || owner->IsMyOwner(layers)))
+        if (owner != working && Is<TGeometryElementCollection>(owner) &&
+            (!layers || owner->IsMyOwner(layers)))
             return owner;
     }
     return nullptr;
@@ -83,12 +85,7 @@ void TJoinKavonLines::DoIt()
     lines->Update();
 
     ProgressScope progress(*this, "Spojení T linií...", 0);
-    const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
-    finder->FConnectionsNumber = 2;
-    finder->Set(st_NoProgress, Has(st_NoProgress));
-    finder->SetInput(lines);
-    finder->DoIt();
-    const Owned<TEntity> nodes = OwnedAs<TEntity>(finder->TakeOutput());
+    const Owned<TEntity> nodes = FindJoints(*this, lines);
     if (!nodes)
         return ShowMessage("Spojení linií se z nějakého důvodu nepodařilo, asi bude pršet");
     SetMaxProgress(nodes->GetLastIndex());
@@ -171,39 +168,6 @@ TJoinKavonLines::Joinable(TNodeBranch*& kept, TNodeBranch*& absorbed, TEntity& l
         return ofFirst;
     }
     return ofSecond;
-}
-
-void JoinThroughNode(TNode& node, TNodeBranch& kept, TNodeBranch& absorbed)
-{
-    TPolyLineElement* keptLine = kept.FLine;
-    TPolyLineElement* absorbedLine = absorbed.FLine;
-    const bool keptStarts = kept.FOrigin;
-    const bool absorbedStarts = absorbed.FOrigin;
-
-    Path beyond;
-    for (int k = 1; k < absorbedLine->VertexCount(); ++k)
-        beyond.push_back(absorbedLine->GetOrientedCoord(k, absorbedStarts));
-    Path points = keptLine->Coords();
-    if (keptStarts)
-        points.insert(points.begin(), beyond.rbegin(), beyond.rend());
-    else
-        points.insert(points.end(), beyond.begin(), beyond.end());
-    keptLine->SetCoords(points);
-
-    for (TNodeBranch* branch : node.Branches())
-        node.Disconnect(*branch);
-    // The far end of the absorbed line is now an end of the kept one: its start if the kept line started at
-    // the joint.
-    if (const LineEnd far = GiveNodeBranchForLine(absorbedLine, !absorbedStarts); far.node && far.branch) {
-        far.node->RemoveElement(absorbedLine);
-        far.node->AddElement(keptLine);
-        far.branch->FLine = keptLine;
-        far.branch->FOrigin = keptStarts;
-        if (const LineEnd other = GiveNodeBranchForLine(keptLine, !keptStarts);
-            other.branch && other.branch != far.branch)
-            far.branch->PairWith(*other.branch);
-    }
-    absorbedLine->Free();
 }
 
 } // namespace kib

@@ -7,7 +7,6 @@
 namespace kib {
 
 class TKavonLineElement;
-class TNode;
 class TNodeBranch;
 
 /// Makes one line of two drawing lines that meet end to end where no third one does, when everything that
@@ -44,9 +43,5 @@ private:
 
     Ref<TGeometryElementCollection> FLines;
 };
-
-/// Gives the kept line the absorbed line's vertices beyond the node, frees the node's branches, rewires
-/// the absorbed line's far node to the kept line, and frees the absorbed line.
-void JoinThroughNode(TNode& node, TNodeBranch& kept, TNodeBranch& absorbed);
 
 } // namespace kib

@@ -38,9 +38,9 @@ struct Rooms : ::testing::Test {
     Rooms() { RegisterGeomTools(); }
 
     Owned<TPolyLineCollection> lines;
-    Owned<TEntity> areas = AreasOf({{{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}},
-                                    {{10, 0}, {10, 10}, {20, 10}}},
-                                   lines);
+    Owned<TEntity> areas = AreasOf(
+        {{{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}}, {{10, 0}, {10, 10}, {20, 10}}},
+        lines);
     TAreaElement* left = AreaAt(*areas, {5, 5});
     TAreaElement* right = AreaAt(*areas, {15, 5});
     TAreaElement* upper = AreaAt(*areas, {15, 15});
@@ -79,8 +79,8 @@ TEST_F(Rooms, AUnionTellsWhyItMadeNothing)
             EXPECT_TRUE(joined->XYIsInside(5, 5));
         }
     }
-    for (const Owned<TGeometryTool>& tool :
-         {Owned<TGeometryTool>(New<TGeometryDifference>()), Owned<TGeometryTool>(New<TGeometryIntersection>())}) {
+    for (const Owned<TGeometryTool>& tool : {Owned<TGeometryTool>(New<TGeometryDifference>()),
+                                             Owned<TGeometryTool>(New<TGeometryIntersection>())}) {
         tool->FGeometry1 = left;
         tool->FGeometry2 = right;
         tool->DoIt();
@@ -159,9 +159,11 @@ TEST(LayerIntegration, AreasTakeTheElementOfTheSecondLayerFirst)
 TEST(AreasFromLinesAndPoints, EachAreaWithAPointGetsOneElement)
 {
     RegisterGeomTools();
-    const auto lines = LineLayer({Square(0, 0, 10), Square(20, 0, 10), {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
+    const auto lines =
+        LineLayer({Square(0, 0, 10), Square(20, 0, 10), {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
     const Owned<TPointCollection> points = New<TPointCollection>();
-    for (const auto& [x, user] : std::initializer_list<std::pair<double, QString>>{{3, "a"}, {5, "b"}, {25, "c"}}) {
+    for (const auto& [x, user] :
+         std::initializer_list<std::pair<double, QString>>{{3, "a"}, {5, "b"}, {25, "c"}}) {
         const Owned<TPointElement> point = New<TPointElement>();
         point->SetXY(x, 5);
         AddShape(*points, *point)->SetUID(user);

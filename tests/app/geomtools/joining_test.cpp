@@ -1,4 +1,5 @@
 #include "app/geomtools/network/kavon_joining.h"
+#include "app/geomtools/network/simple_joining.h"
 #include "geo/kavon/elements.h"
 #include "tests/support/test_shapes.h"
 
@@ -71,7 +72,8 @@ TEST_F(KavonJoining, AttributesAndDirectionsDecide)
         const std::vector<Path> joined = Join();
         ASSERT_EQ(joined.size(), c.joined ? 1 : 2);
         if (c.joined) {
-            EXPECT_THAT(joined[0], ::testing::AnyOf(Path{{0, 0}, {5, 0}, {10, 1}}, Path{{10, 1}, {5, 0}, {0, 0}}));
+            EXPECT_THAT(joined[0],
+                        ::testing::AnyOf(Path{{0, 0}, {5, 0}, {10, 1}}, Path{{10, 1}, {5, 0}, {0, 0}}));
         }
     }
 }
@@ -134,6 +136,28 @@ TEST_F(KavonJoining, AJointWithAReferenceLineIsRefusedUnlessAllowed)
     EXPECT_EQ(PathsOf(*reference).size(), 1);
     joiner->FJoinRefLines = true;
     EXPECT_EQ(Join(), (std::vector<Path>{{{0, 0}, {5, 0}}})) << "the reference line has no element here";
+}
+
+TEST(SimpleJoining, AChainOfBareLinesBecomesOneAndARingStaysClosed)
+{
+    const Owned<TPolyLineString> lines = New<TPolyLineString>();
+    const std::vector<Path> paths = {{{10, 0}, {20, 0}},          {{10, 0}, {0, 0}},
+                                     {{20, 0}, {25, 5}, {30, 0}}, {{30, 0}, {30, -5}},
+                                     {{30, 0}, {35, 0}},          {{40, 0}, {40, 10}, {50, 10}, {40, 0}}};
+    for (const Path& path : paths)
+        lines->Adopt(NewPolyLine(path));
+    lines->Update();
+    const Owned<TJoinSimpleLines> joiner = New<TJoinSimpleLines>();
+    joiner->SetInput(lines);
+    joiner->DoIt();
+    std::vector<Path> joined;
+    for (const TPolyLineElement* line : lines->ElementsOf<TPolyLineElement>())
+        joined.push_back(line->Coords());
+    EXPECT_THAT(joined, ::testing::UnorderedElementsAre(
+                            ::testing::AnyOf(Path{{0, 0}, {10, 0}, {20, 0}, {25, 5}, {30, 0}},
+                                             Path{{30, 0}, {25, 5}, {20, 0}, {10, 0}, {0, 0}}),
+                            Path{{30, 0}, {30, -5}}, Path{{30, 0}, {35, 0}},
+                            Path{{40, 0}, {40, 10}, {50, 10}, {40, 0}}));
 }
 
 } // namespace

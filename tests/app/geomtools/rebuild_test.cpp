@@ -63,10 +63,9 @@ TEST_F(ImportedPlan, OneEntryLeavesOneSharedLinePerBorderAndAJunctionMovesAllNei
     ASSERT_EQ(Layer("ARE_DET").Count(), groups);
     EXPECT_NEAR(TotalArea(), total, 1e-3);
     const Owned<TEntity> twos = Nodes(2);
-    EXPECT_EQ(std::ranges::count_if(twos->ElementsOf<TNode>(),
-                                    [](const TNode* node) {
-                                        return node->Branches()[0]->FLine != node->Branches()[1]->FLine;
-                                    }),
+    EXPECT_EQ(std::ranges::count_if(
+                  twos->ElementsOf<TNode>(),
+                  [](const TNode* node) { return node->Branches()[0]->FLine != node->Branches()[1]->FLine; }),
               0)
         << "a border is one line from junction to junction; only islands close at a two-branch node";
     QSet<const TPolyLineElement*> lines;
@@ -86,10 +85,12 @@ TEST_F(ImportedPlan, OneEntryLeavesOneSharedLinePerBorderAndAJunctionMovesAllNei
     const Owned<TEntity> junctions = Nodes(0);
     const std::vector<TNode*> candidates = junctions->ElementsOf<TNode>();
     const auto inner = std::ranges::find_if(candidates, [](const TNode* node) {
-        return node->GetBranchCount() > 2 && std::ranges::all_of(node->Branches(), [](const TNodeBranch* branch) {
-            return std::ranges::count_if(branch->FLine->Owners(),
-                                         [](const TEntity* owner) { return Is<TPolyLineAreaElement>(owner); }) == 2;
-        });
+        return node->GetBranchCount() > 2 &&
+               std::ranges::all_of(node->Branches(), [](const TNodeBranch* branch) {
+                   return std::ranges::count_if(branch->FLine->Owners(), [](const TEntity* owner) {
+                              return Is<TPolyLineAreaElement>(owner);
+                          }) == 2;
+               });
     });
     ASSERT_NE(inner, candidates.end());
     const TNode* junction = *inner;
