@@ -4,9 +4,6 @@
 
 namespace kib {
 
-/// What a forest office code (LES_URAD) has added when it is the code of a municipality with extended powers.
-inline constexpr int kOrpOffset = 200000;
-
 /// The kinds of protected area of which a piece of land can lie in several.
 enum class MultiCode { EVL, NPP, NPR };
 
