@@ -177,6 +177,25 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
         ASSERT_EQ(second[i], first[i]);
 }
 
+TEST_F(PlanMenu, FileDialogsStartInTheProjectsDataFolders)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    const QString projects = shell.Script("World.MainTool.Options.ProjectDirectory");
+    ASSERT_FALSE(projects.isEmpty());
+    EXPECT_EQ(shell.prompt.LastInitialPath(), projects);
+
+    const QString in = shell.folder.Path("in"), out = shell.folder.Path("out");
+    shell.Script("World.MainTool.Project.ExternalDataDirectory = \"" + in + "\"");
+    for (const char* entry : {"Import", "Export"}) {
+        Choose(entry, "");
+        EXPECT_EQ(shell.prompt.LastInitialPath(), in) << entry;
+    }
+    shell.Script("World.MainTool.Project.ExportDataDirectory = \"" + out + "\"");
+    Choose("Export", "");
+    EXPECT_EQ(shell.prompt.LastInitialPath(), out);
+}
+
 TEST_F(PlanMenu, BreachOfAFacetReachesTheProtocol)
 {
     WriteMadeUpPlan(planFile, 1);
