@@ -238,8 +238,10 @@ void TEnsurePlan::DoIt()
     // A first import: if it does not end, the project is to have no plan again.
     KeepPlanForImport(FDirectory);
     ForceDirectories(FDirectory);
-    // Otherwise the user would be asked where to take the decree folder from.
-    if (const QString decreeFolder = DecreeFolderOf(FDirectory); !DirectoryExists(decreeFolder))
+    // Otherwise the user would be asked where to take the decree folder from. An SQLite plan does not open
+    // without its decree database, which an import that failed may have left out.
+    if (const QString decreeFolder = DecreeFolderOf(FDirectory);
+        !FileExists(JoinPath(decreeFolder, "PHS.s3db")))
         KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);
     ZalozZdrojSQLite(FDirectory);
 }

@@ -129,12 +129,15 @@ reader.Free())");
 
 TEST_F(PlanMenu, AFirstImportThatDoesNotEndLeavesNoPlan)
 {
+    // As a first import that found the disk full leaves it.
+    ForceDirectories(DecreeFolderOf(planFolder));
     shell.Script(R"(EnsurePlan(")" + planFolder + R"("))");
     EXPECT_TRUE(FileExists(planFolder + "/LHP.s3db"));
+    EXPECT_TRUE(FileExists(DecreeFolderOf(planFolder) + "/PHS.s3db"));
 
     shell.Start({project});
     EXPECT_FALSE(DirectoryExists(planFolder));
-    EXPECT_FALSE(DirectoryExists(DecreeFolderOf(planFolder)));
+    EXPECT_EQ(ListFiles(DecreeFolderOf(planFolder)), QStringList()) << "as it was";
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
