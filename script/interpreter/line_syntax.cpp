@@ -27,7 +27,8 @@ constexpr WordEntry<Command> kCommands[] = {{u"CLOSE", Command::Close},
 constexpr QStringView kDelimiters = u"\"'(),.:";
 constexpr QStringView kQuotes = u"\"'";
 
-/// Arguments cannot hold a closed call, so deeper nesting is always a mistake; this bounds the recursion.
+/// A call may stand in an argument of another; an argument nested deeper than this reads as nothing, which
+/// bounds the recursion.
 constexpr int kMaxArgumentNesting = 16;
 
 Side ParseNestedSide(QStringView text, int nesting);
@@ -35,6 +36,25 @@ Side ParseNestedSide(QStringView text, int nesting);
 bool StartsWithQuote(QStringView text)
 {
     return !text.isEmpty() && kQuotes.contains(text.front());
+}
+
+/// The first of the characters from `from` on that stands outside quoted texts, brackets and braces, or the
+/// length when there is none. An unclosed quote or bracket runs to the end.
+qsizetype FindOutsideGroups(QStringView text, QStringView characters, qsizetype from = 0)
+{
+    int depth = 0;
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const QChar character = text[at];
+        if (kQuotes.contains(character))
+            at = FindAnyOf(text, QStringView(&character, 1), at + 1);
+        else if (depth == 0 && characters.contains(character))
+            return at;
+        else if (character == u'(' || character == u'{')
+            ++depth;
+        else if ((character == u')' || character == u'}') && depth > 0)
+            --depth;
+    }
+    return text.size();
 }
 
 /// The text up to the character, or all of it.
@@ -57,7 +77,8 @@ Argument ParseArgument(QStringView text, int nesting)
 {
     Argument argument;
     argument.text = text.toString();
-    if (const qsizetype colon = text.indexOf(u':'); colon >= 0 && !StartsWithQuote(text)) {
+    if (const qsizetype colon = FindOutsideGroups(text, u":");
+        colon < text.size() && !StartsWithQuote(text)) {
         argument.name = text.left(colon).trimmed().toString();
         text = text.mid(colon + 1).trimmed();
         argument.verbatim = text.startsWith(u':');
@@ -71,13 +92,7 @@ Argument ParseArgument(QStringView text, int nesting)
 qsizetype ParseArguments(QStringView text, qsizetype position, int nesting, std::vector<Argument>& arguments)
 {
     while (position < text.size()) {
-        qsizetype searchFrom = position;
-        while (searchFrom < text.size() && text[searchFrom].isSpace())
-            ++searchFrom;
-        if (StartsWithQuote(text.mid(searchFrom)))
-            searchFrom = FindAnyOf(text, text.mid(searchFrom, 1), searchFrom + 1);
-
-        const qsizetype end = FindAnyOf(text, u",)", searchFrom);
+        const qsizetype end = FindOutsideGroups(text, u",)", position);
         if (const QStringView item = text.mid(position, end - position).trimmed(); !item.isEmpty())
             arguments.push_back(ParseArgument(item, nesting));
         if (end < text.size() && text[end] == u')')

@@ -110,24 +110,28 @@ TEST_F(ImportedPlan, OneEntryLeavesOneSharedLinePerBorderAndAJunctionMovesAllNei
     EXPECT_NEAR(TotalArea(), total, 1e-3) << "no gap and no overlap";
 }
 
-TEST_F(ImportedPlan, TheKindCheckListsBordersThatDoNotLookLikeTheirKind)
+TEST_F(ImportedPlan, TheKindCheckFindsImportedBordersAlikeAndListsOnlyAChangedOne)
 {
     RunFile("Model/40_Kinds.ryn");
-    auto& lines = Layer("LIN_DET");
-    As<TKavonLineElement>(lines.Get(0))->FBarva = 13;
-    As<TKavonLineElement>(lines.Get(0))->FZnacka = 11040;
-    RunFile("Etc/Editor/CheckKinds.ryn");
+    const auto check = [this] {
+        const qsizetype shown = prompt.Texts().size();
+        received.clear();
+        RunFile("Etc/Editor/CheckKinds.ryn");
+        DispatchMessages();
+        QStringList texts = prompt.Texts().mid(shown);
+        for (const Received& message : received) {
+            if (message.code == tm_AddToProtocol)
+                texts << message.text;
+        }
+        return texts.join(" | ");
+    };
+    EXPECT_EQ(check(), "Počet hranic s barvou nebo značkou jiného druhu je 0");
+
+    auto& changed = *As<TKavonLineElement>(Layer("LIN_DET").Get(0));
+    changed.FBarva = 13;
+    changed.FZnacka = 11040;
+    EXPECT_EQ(check(), "Počet hranic s barvou nebo značkou jiného druhu je 1 | D:1,B:13(0),Z:11040(0)");
     EXPECT_EQ(unresolvedNames, QStringList());
-    const QString count = QString::number(lines.Count() - 1);
-    EXPECT_EQ(prompt.Texts(), QStringList{"Počet hranic s barvou nebo značkou jiného druhu je " + count});
-    QStringList protocol;
-    DispatchMessages();
-    for (const Received& message : received) {
-        if (message.code == tm_AddToProtocol)
-            protocol << message.text;
-    }
-    ASSERT_EQ(protocol.size(), lines.Count() - 1);
-    EXPECT_EQ(protocol[0], "D:1,B:0(13),Z:0(11040)");
 }
 
 } // namespace

@@ -32,6 +32,8 @@ TEST(TextTools, GiveTheirResults)
 {
     ToolFixture().Expect({
         {"s: STRING = 'x'\ns.Cat('a', 'b', 'c')\ns", "xabc"},
+        {R"(Cat("a: b, ", NextString: 'c, d: e', {'(f, g)'}))", "a: b, c, d: e(f, g)"},
+        {R"(StringReplace(aString: "x, y: z", "y: z", ', w'))", "x, , w"},
         {R"(StringToInteger("ab007cd12"))", "7"},
         {R"(StringToInteger("99999999999"))", "0"},
         {R"(StringToDelimiter("KEY = value", "", "1"))", "value"},

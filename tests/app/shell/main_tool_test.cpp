@@ -120,6 +120,16 @@ TEST_F(MainToolTest, AFolderOfScriptsIsAMenu)
     EXPECT_EQ(prompt.Texts(), QStringList("Tisk: v této verzi programu není k dispozici."));
 }
 
+TEST_F(MainToolTest, ScriptsTellTheUserTextsWithCommasAndColons)
+{
+    Start();
+    Script(R"(InformUser(Text: "Hotovo: 3 chyby, 2 varování")
+              InformUser('Kontrola: bez chyb, konec', ToProtocol: "True"))");
+    Settle();
+    EXPECT_EQ(prompt.Texts(), QStringList("Hotovo: 3 chyby, 2 varování"));
+    EXPECT_EQ(tool->GetProtocol()->Form()->Text(), "Kontrola: bez chyb, konec\n");
+}
+
 TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
 {
     SetOption("EditorOn", "True");
