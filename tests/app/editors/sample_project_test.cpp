@@ -106,12 +106,21 @@ TEST_F(SampleEditing, ADrawnBorderSnapsAndSplitsTheBordersItCrossesAndNoRestores
     Choose("EDITBORDER");
     const QImage untouched = Picture();
     auto* other = As<TKavonLineElement>(Layer("LIN_DET").Get(0));
+    other->FZnacka = 12010;
     const Path course = CourseOf(other);
     const TDoubleCoord vertex = course[course.size() / 2];
     LookAt(vertex);
     const QImage before = Picture();
     Click(vertex);
     ASSERT_FALSE(Layer("LIN_DET").Contains(other));
+    // What a script reads of the picked line.
+    auto& editor = Tool("EDITBORDER");
+    const auto backedUp = [&](QStringView name) {
+        const auto* property = editor.Class().FindPublicProperty(name);
+        return property ? property->Get(editor) : Value();
+    };
+    EXPECT_EQ(backedUp(u"Backup_Druh").ToInteger(), other->FDruh);
+    EXPECT_EQ(backedUp(u"Backup_Znacka").ToInteger(), 12010);
     Drag(vertex, vertex + TDoubleCoord{20, 25});
     Wheel(vertex, -1);
     EXPECT_TRUE(IsFreeOfLitter());
