@@ -280,6 +280,36 @@ TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+TEST_F(SampleEditing, AHatchedPartGivesItsBordersBackToTheConstructionLayerWhenDeleted)
+{
+    const TDoubleRect bounds = group.GetDoubleRect();
+    AddLine("LIN_CELDS", {{bounds.MinX - 20, middle.Y}, {bounds.MaxX + 20, middle.Y}});
+    Use("AREAS", "HATCHES", middle);
+    const TDoubleCoord north = Exact(middle + TDoubleCoord{0, 20});
+    Answering("OK", [&] { Click(north); });
+    const Ref<TGeometryElement> hatched = As<TGeometryElement>(Layer("ARE_SRF").Get(0));
+    ASSERT_TRUE(hatched);
+    const double perimeter = GeometryOf<TAreaElement>(hatched.Get())->GetLength();
+    EXPECT_LT(GeometryOf<TAreaElement>(hatched.Get())->GetArea(), group.GetPlocha() * 10000 * 0.9);
+    const int construction = Layer("LIN_CELDS").Count();
+
+    const ModalOperator user([&](QDialog& dialog) {
+        Button(dialog, "Po zrušení vrátit linie").click();
+        Press(dialog, "Zrušit plochu");
+    });
+    Click(north);
+    EXPECT_FALSE(hatched);
+    EXPECT_EQ(Layer("ARE_SRF").Count(), 0);
+    double returned = 0;
+    for (int index = construction; index < Layer("LIN_CELDS").Count(); ++index) {
+        auto* line = GeometryOf<TPolyLineElement>(Layer("LIN_CELDS").Get(index));
+        ASSERT_TRUE(line) << index;
+        returned += line->GetLength();
+    }
+    EXPECT_NEAR(returned, perimeter, 0.01);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(SampleEditing, FindZoomsToAStand)
 {
     Choose("FIND");
