@@ -184,6 +184,33 @@ TEST_F(SampleEditing, OneRebuildJoinsTheDoubledBordersAndAMovedJunctionTakesAllI
     EXPECT_NEAR(TotalArea(), total, 1e-5);
 }
 
+TEST_F(SampleEditing, AVertexPutInAndTakenOutMarksTheProjectChangedAndCanBeMoved)
+{
+    auto* border = GeometryOf<TPolyLineElement>(Layer("LIN_DET").Get(0));
+    const int vertices = border->VertexCount();
+    const TDoubleCoord between = (border->GetCoord(1) + border->GetCoord(2)) * 0.5;
+    tool->SetProjectChanged(false);
+    Use("NODES", "MOVENODE", between);
+    const TDoubleCoord inserted = Exact(between);
+    Click(inserted, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(border->VertexCount(), vertices + 1);
+    EXPECT_TRUE(tool->GetProject()->GetModified());
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    // The new vertex is found where it is, and taken along by a move.
+    const TDoubleCoord aside = Exact(between + TDoubleCoord{12, 9});
+    Click(inserted);
+    Click(aside);
+    EXPECT_EQ(std::ranges::count(border->Coords(), aside), 1);
+    EXPECT_TRUE(border->GetDoubleRect().Contains(aside));
+
+    tool->SetProjectChanged(false);
+    Click(aside, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(border->VertexCount(), vertices);
+    EXPECT_TRUE(tool->GetProject()->GetModified());
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTotal)
 {
     const double total = TotalArea();
