@@ -125,6 +125,10 @@ function(kib_tests name)
     add_dependencies(${name} runtime ${ARG_NEEDS})
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    if(KIB_SANITIZE)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+    endif()
 endfunction()
 
 # kib_benchmarks(<name> USES <libraries>): the folder's benchmark program, built only on request.

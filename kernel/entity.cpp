@@ -327,7 +327,8 @@ qsizetype TEntity::MoveToEnd(const std::function<bool(TElement*)>& matches)
     TSuperList order = elements_;
     const qsizetype kept =
         std::stable_partition(order.begin(), order.end(), std::not_fn(matches)) - order.begin();
-    if (order != elements_)
+    // Not QList's ==, which hands an empty list's null data to memcmp.
+    if (!std::ranges::equal(order, elements_))
         ReorderElements(std::move(order));
     return kept;
 }

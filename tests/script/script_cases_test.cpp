@@ -16,6 +16,10 @@
 
 #include <random>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kib::test {
 namespace {
 
@@ -141,6 +145,11 @@ TEST(ScriptCases, SurviveMutation)
             stop.callOnTimeout([&] { model.interpreter->SetBreak(true); });
             stop.start(20);
             model.interpreter->SetLines(Mutated(script.lines.join(u'\n'), random).split(u'\n'));
+#ifdef __SANITIZE_ADDRESS__
+            // A mutation may drop the line that frees what the script created. Scripts free what they create,
+            // so such a leak is the broken script's own.
+            const __lsan::ScopedDisabler scriptsOwnLeaks;
+#endif
             EXPECT_NO_THROW(model.interpreter->DoIt());
         }
     }

@@ -16,6 +16,13 @@ SQLWCHAR* Wide(const QString& text)
     return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
 }
 
+/// In characters. The driver manager reads past the end of a text that is only terminated, when it converts
+/// the text for a driver of eight-bit characters, so every text goes with its length.
+SQLSMALLINT ShortLength(const QString& text)
+{
+    return SQLSMALLINT(std::min<qsizetype>(text.size(), std::numeric_limits<SQLSMALLINT>::max()));
+}
+
 template <size_t N>
 QString FromWide(const SQLWCHAR (&text)[N])
 {
@@ -119,8 +126,9 @@ void CentralConnection::Connect(const Login& login)
     auto session = std::make_unique<Session>();
     const Handle& connection = session->connection;
     connection.Check(SQLSetConnectAttrW(connection, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, 0));
-    if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), SQL_NTS, Wide(login.userName), SQL_NTS,
-                                   Wide(login.password), SQL_NTS))) {
+    if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), ShortLength(login.alias),
+                                   Wide(login.userName), ShortLength(login.userName), Wide(login.password),
+                                   ShortLength(login.password)))) {
         QString reason = connection.LastError();
         if (!login.password.isEmpty())
             reason.replace(login.password, "***");
@@ -143,7 +151,7 @@ CentralRows CentralConnection::Query(const QString& sql, const QStringList& para
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
-    statement.Check(SQLPrepareW(statement, Wide(sql), SQL_NTS));
+    statement.Check(SQLPrepareW(statement, Wide(sql), SQLINTEGER(sql.size())));
     SQLLEN terminated = SQL_NTS;
     SQLUSMALLINT number = 0;
     for (const QString& text : parameters) {

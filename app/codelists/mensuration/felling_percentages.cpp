@@ -128,7 +128,9 @@ int ProcentoTOzTabulky(int age, int rotation, int regenerationPeriod)
     const int decades = RoundToEven(regenerationPeriod / 10.0);
     if (decades < 1 || decades > 6)
         return 0;
-    return kRegenerationFelling[std::clamp((age - rotation + 49) / 10, 0, 7)][decades - 1];
+    // In 64 bits, since a damaged plan may give any rotation.
+    return kRegenerationFelling[std::clamp((qint64(age) - rotation + 49) / 10, qint64(0), qint64(7))]
+                               [decades - 1];
 }
 
 int ProcentoTVzTabulky(int table, int stocking, int decade)

@@ -241,7 +241,8 @@ int tciselnikVCL::VypORP(int territoryCode) const
 
 tciselnik& DefaultCiselnik()
 {
-    static Ref<tciselnik> facade;
+    // Lives as long as the process, like the other process-wide elements.
+    static Ref<tciselnik>& facade = *new Ref<tciselnik>;
     if (!facade)
         facade = New<tciselnik>().Release();
     return *facade;

@@ -4,6 +4,9 @@
 
 namespace kib {
 
+/// What a forest office code (LES_URAD) has added when it is the code of a municipality with extended powers.
+inline constexpr int kOrpOffset = 200000;
+
 /// The kinds of protected area of which a piece of land can lie in several.
 enum class MultiCode { EVL, NPP, NPR };
 
@@ -40,7 +43,7 @@ public:
 
     int FPOT_VLAST = 0;
     QString FSKUPPARC;
-    /// A forest office, or 200000 plus the code of a municipality with extended powers (ORP).
+    /// A forest office, or kOrpOffset plus the code of a municipality with extended powers (ORP).
     int FLES_URAD = 0;
     int FKU_KOD1 = 0;
     QString FZona;

@@ -80,7 +80,7 @@ double GapStep(const TLinZnacka& member, double gap)
 class ChainWalk {
 public:
     ChainWalk(const TRetezovaZnacka& chain, const ChainLayout& layout)
-        : layout_(layout), pattern_(chain.Znacky), reach_(chain.Reach())
+        : layout_(layout), pattern_(chain.Znacky), reach_(chain.Reach(layout.widestPen))
     {
         if (chain.Status & kHarmonika) {
             startMark_ = pattern_.first(1);
@@ -257,14 +257,14 @@ private:
 
 } // namespace
 
-double TRetezovaZnacka::Reach() const
+double TRetezovaZnacka::Reach(double widestPen) const
 {
     double reach = 0;
     for (const TLinZnacka& member : Znacky) {
         for (const TBodZnacky& point : member.Definice)
             reach = std::max(reach, Distance({}, point.Sour));
     }
-    return reach + Sila;
+    return reach + std::min(Sila, widestPen) / 2;
 }
 
 Strokes LayChain(const TRetezovaZnacka& chain, std::span<const TDoubleCoord> line, const ChainLayout& layout)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -77,8 +78,9 @@ struct TRetezovaZnacka {
     int ZakladniZnacka = 0;
     quint16 Status = kKreslitPrvni;
 
-    /// No stroke lies further than this from where its member starts.
-    double Reach() const;
+    /// No stroke, drawn with a pen no wider than `widestPen`, reaches further than this from where its
+    /// member starts.
+    double Reach(double widestPen = std::numeric_limits<double>::infinity()) const;
 };
 
 struct ChainLayout {
@@ -86,6 +88,8 @@ struct ChainLayout {
     double scale = 1;
     /// What lies outside may be left out. The pattern inside is the same with any view.
     std::optional<TDoubleRect> view;
+    /// In millimetres on the map. A chain's wider pen is drawn this wide.
+    double widestPen = std::numeric_limits<double>::infinity();
 };
 
 /// The strokes of the chain's members laid along `line`, in model units.

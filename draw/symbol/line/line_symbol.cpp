@@ -25,6 +25,15 @@ bool NastavGeneralizace(TDevice& device, TRetezovaZnacka& chain, bool showAll)
     return whole;
 }
 
+/// A pen twice as wide as the page's diagonal covers all of the page wherever the line crosses it. No wider one
+/// is drawn, so that a damaged weight neither overflows the pixel count nor brings all of a long line into view.
+double WidestPen(TDevice& device)
+{
+    const T_Page& page = *device.GetPage();
+    const double diagonal = device.GetProjection()->GetModelLength(std::hypot(page.GetWidth(), page.GetHeight()));
+    return 2 * diagonal / ModelLengthOnMap(device, 1);
+}
+
 TColor ColorOf(const TRetezovaZnacka& chain, TColor lineColor)
 {
     return chain.ByTrueColor ? chain.TrueColor : chain.Barva == -1 ? lineColor : DejBarvicku(chain.Barva);
@@ -42,7 +51,7 @@ void ZobrazZakladniZnacku(TDevice& device, const TRetezovaZnacka& chain, std::sp
 void TLiniovaZnacka::ZobrazLinii(TDevice& device, TColor color, std::span<const TDoubleCoord> line,
                                  std::optional<TDoubleRect> view)
 {
-    const ChainLayout layout{ModelLengthOnMap(device, 1), ShowAll ? std::nullopt : view};
+    const ChainLayout layout{ModelLengthOnMap(device, 1), ShowAll ? std::nullopt : view, WidestPen(device)};
     const bool erases = color == device.GetPage()->GetColor();
 
     for (TRetezovaZnacka& chain : Znacky) {
@@ -53,7 +62,7 @@ void TLiniovaZnacka::ZobrazLinii(TDevice& device, TColor color, std::span<const 
         const std::span<const TDoubleCoord> controlLine = chain.Vzdalenost > 0 ? parallel : line;
 
         SetPenColor(device, erases ? color : ColorOf(chain, color));
-        SetPenPixels(device, PixelsOnMap(device, chain.Sila));
+        SetPenPixels(device, PixelsOnMap(device, std::min(chain.Sila, layout.widestPen)));
         if (NastavGeneralizace(device, chain, ShowAll))
             ZobrazZakladniZnacku(device, chain, controlLine);
         else

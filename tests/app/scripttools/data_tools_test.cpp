@@ -16,7 +16,9 @@ TEST(GeometryTools, ConvertCoordinates)
         {"g: TElement = JTSKtoWGS84(c.X, Y: c.Y)\n{ABS(g.X - 50) + ABS(g.Y - 15) < 0.0001}", "true"},
         {"g.WGS84toGK()\nc.GKtoWGS84(g.X, g.Y)\n{c.X > 50.0005 AND c.X < 50.0007}", "true"},
         {"c.JTSKtoWGS84().X", "0"},
-        {"WGS84toJTSK(\"10\", \"15\").Y", "0"},
+        {"c.WGS84toJTSK(\"10\", \"15\").Y", "0"},
+        // A new answer is the script's to free.
+        {"c.FREE()\ng.FREE()", ""},
     });
 }
 
@@ -34,7 +36,8 @@ TEST(GeometryTools, AskAndTurnLines)
                   {"LineSwapDirection()", "1"},
                   {R"(LineAngleAtXY("5", "0", "1"))", "4,71238898038469"}});
     EXPECT_EQ(area->Coords(), outline);
-    EXPECT_EQ(tools.Run("GetAreaElement().MaxX", area), "10");
+    EXPECT_EQ(tools.Run("a: TElement = GetAreaElement()\na.MaxX", area), "10");
+    tools.Run("a.FREE()");
 
     const auto layer = LineLayer({{{0, 0}, {10, 0}}});
     EXPECT_EQ(tools.Run(R"(GetSimpleGeometryByXY("5", "0", "1").MaxX)", layer->Get(0)), "10");
@@ -45,9 +48,12 @@ TEST(TableTools, CreateTables)
     ToolFixture tools;
     tools.folder.Write("def.crt", "KOD N 4\r\n\r\nDEN,D,8\r\n");
     tools.Expect({{R"(CreateTable("@/a.dbf", "nazev,C,40", "PLOCHA, N, 10, 2"))", "0"},
-                  {R"(DBTableDefinitionFromFile("@/a.dbf").ELEMENT.Name|Field_Size)", "NAZEV 40\nPLOCHA 10"},
+                  {"d: TElement = DBTableDefinitionFromFile(\"@/a.dbf\")\nd.ELEMENT.Name|Field_Size",
+                   "NAZEV 40\nPLOCHA 10"},
+                  {"d.FREE()", ""},
                   {R"(CreateTable("@/b.dbf", "@/def.crt"))", "0"},
-                  {R"(DBTableDefinitionFromFile("@/b.dbf").ELEMENT.Name)", "KOD\nDEN"},
+                  {"d = DBTableDefinitionFromFile(\"@/b.dbf\")\nd.ELEMENT.Name", "KOD\nDEN"},
+                  {"d.FREE()", ""},
                   {R"(CreateTable("@/c.dbf"))", "1"},
                   {R"(CreateTable("@/c.dbf", CRTFileName: "@/none.crt"))", "2"},
                   {R"(CreateTable("@/c.dbf", "A,C,1", "NAZEV,C"))", "3"},

@@ -152,10 +152,11 @@ TEST_F(FormTools, FilesAndFoldersAreChosen)
         Press(dialog, "OK");
     });
     const QString start = QDir::cleanPath(folder.Path());
-    EXPECT_EQ(Run("d = CREATE(SelectDirDialog, D)\nd.Directory = \"" + start +
+    EXPECT_EQ(Run("d.FREE()\nd = CREATE(SelectDirDialog, D)\nd.Directory = \"" + start +
                   "\"\nd.DOIT()\nCat(d.result, d.Directory)"),
               "True" + start);
     EXPECT_TRUE(DirectoryExists(folder.Path("new")));
+    Run("d.FREE()");
 }
 
 TEST_F(FormTools, ThePropertyEditorChangesAValue)

@@ -108,6 +108,23 @@ TEST_F(LineSymbols, TheViewDoesNotChangeThePatternAndLimitsTheWork)
     EXPECT_LT(device->segments.size(), 8u);
 }
 
+// Found by fuzzing: such a symbol took many seconds to draw.
+TEST_F(LineSymbols, AnAbsurdPenIsNoWiderThanThePageNeeds)
+{
+    const Line line = {{5, 5}, {60, 10}, {40, 90}};
+    const TDoubleRect view{0, 0, 100, 100};
+    const QByteArray dashes = "[CLANEK] VELIKOST=3 VZDALENOST=1 [END]";
+    EXPECT_EQ(Draw("SILA=2147483647.15 VZDALENOST=2147483647.3 STRANA=L " + dashes, line, view), "");
+
+    // A pen twice the page's diagonal already covers the page.
+    for (const QByteArray weight : {"2147483647.15", "99999999999999999999"}) {
+        const QString strokes = Draw("SILA=" + weight + ' ' + dashes, line, view);
+        EXPECT_TRUE(strokes.startsWith("5,5>7.99,5.27")) << qPrintable(strokes);
+        EXPECT_LT(device->segments.size(), 100u);
+        EXPECT_EQ(device->GetPen()->Width, 283);
+    }
+}
+
 TEST_F(LineSymbols, ACutGlyphMeetsItselfOnTheBisector)
 {
     // The arrow's barbs are 7 from the line where the corner cuts them.

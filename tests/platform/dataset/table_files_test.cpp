@@ -17,11 +17,18 @@
 namespace kib::test {
 namespace {
 
-using PxFile = std::unique_ptr<pxdoc_t, decltype(&PX_delete)>;
+/// As pxlib's manual asks: PX_delete frees what PX_close leaves.
+void CloseWithPxlib(pxdoc_t* file)
+{
+    PX_close(file);
+    PX_delete(file);
+}
+
+using PxFile = std::unique_ptr<pxdoc_t, decltype(&CloseWithPxlib)>;
 
 PxFile OpenWithPxlib(const QString& path)
 {
-    PxFile file(PX_new(), PX_delete);
+    PxFile file(PX_new(), CloseWithPxlib);
     if (PX_open_file(file.get(), qPrintable(path)) != 0)
         throw Error("pxlib cannot open " + path);
     return file;
@@ -188,7 +195,7 @@ TEST_F(TableFilesTest, ALongTextComesFromTheMemoFile)
     // In the record, in a block that values share, and in blocks of its own.
     QByteArrayList texts = {"short", QByteArray("abc").repeated(100), QByteArray("defgh").repeated(1000)};
     {
-        const PxFile file(PX_new(), PX_delete);
+        const PxFile file(PX_new(), CloseWithPxlib);
         auto* field = static_cast<pxfield_t*>(calloc(1, sizeof(pxfield_t))); // pxlib frees it
         *field = {strdup("NOTE"), pxfMemoBLOb, 20, 0};
         ASSERT_EQ(
@@ -199,7 +206,6 @@ TEST_F(TableFilesTest, ALongTextComesFromTheMemoFile)
             PX_put_data_blob(file.get(), record.data(), 20, text.data(), int(text.size()));
             PX_put_record(file.get(), record.data());
         }
-        PX_close(file.get());
     }
     Dataset table(folder_.Path("t.db"));
     table.Open();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace kib {
 namespace {
 
@@ -16,6 +18,9 @@ TEST(CentralDatabase, IsEnteredAfterAFailedLoginAndAnswersNames)
     central->Query("CREATE TABLE C_MAJ (LHC_ID, MAJ_KOD, MAJ_DRUH, MAJ_NAZ)");
     central->Query("INSERT INTO C_MAJ VALUES ('1', '5', '2', 'Cizí'), ('7', '5', '2', ?)",
                    {QString(600, u'ř')});
+    // The driver manager loads and unloads unixODBC's ini library, which never frees what it has read; while
+    // that library stays loaded, what it holds is not lost.
+    dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     const QString sources = "[Test]\nDriver=SQLite3\nDatabase=" + folder.Path("central.s3db") + '\n';
     qputenv("ODBCINI", folder.Write("odbc.ini", sources.toUtf8()).toUtf8());
 

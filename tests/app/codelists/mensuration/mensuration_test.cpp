@@ -176,6 +176,9 @@ TEST(FellingPercentages, Regeneration)
     EXPECT_EQ(ProcentoTOzTabulky(10, 100, 60), 0);
     EXPECT_EQ(ProcentoTOzTabulky(200, 100, 60), 100);
     EXPECT_EQ(ProcentoTOzTabulky(200, 100, 70), 0);
+    // Found by fuzzing: the difference overflowed.
+    EXPECT_EQ(ProcentoTOzTabulky(44, INT_MIN, 30), ProcentoTOzTabulky(200, 100, 30));
+    EXPECT_EQ(ProcentoTOzTabulky(INT_MIN, INT_MAX, 30), ProcentoTOzTabulky(10, 100, 30));
 }
 
 TEST(FellingPercentages, Thinning)

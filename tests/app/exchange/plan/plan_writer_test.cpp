@@ -1,3 +1,4 @@
+#include "app/codelists/mensuration/felling_percentages.h"
 #include "app/exchange/plan/plan_writer.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/tree/all.h"
@@ -136,6 +137,15 @@ TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
 
     EXPECT_EQ(ReadTables(OneStand({}).chopped(3)), 1);
     EXPECT_EQ(unit->LHC()->Oddeleni()->Storeys().size(), 1U);
+}
+
+// Found by fuzzing: the regeneration felling of this storey overflowed.
+TEST_F(PlanWriter, AnAbsurdRotationIsTakenIntoTheTables)
+{
+    EXPECT_EQ(ReadTables(OneStand(
+                  R"(<PSK PSK="1"><ETZ ETAZ="1" VEK="44" OBMYTI="-2147483648" OBN_DOBA="30"/></PSK>)")),
+              0);
+    EXPECT_EQ(unit->LHC()->Oddeleni()->Storeys().at(0)->PROC_HS(), ProcentoTOzTabulky(200, 100, 30));
 }
 
 } // namespace
