@@ -337,6 +337,29 @@ TEST_F(SampleEditing, AHatchedPartGivesItsBordersBackToTheConstructionLayerWhenD
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+TEST_F(SampleEditing, AMergeOfHatchedPartsSurvivesZoomingAndPanningBeforeItsDialog)
+{
+    const TDoubleRect bounds = group.GetDoubleRect();
+    AddLine("LIN_CELDS", {{bounds.MinX - 20, middle.Y}, {bounds.MaxX + 20, middle.Y}});
+    Use("AREAS", "HATCHES", middle);
+    const TDoubleCoord north = Exact(middle + TDoubleCoord{0, 20});
+    const TDoubleCoord south = Exact(middle - TDoubleCoord{0, 20});
+    Click(north, Qt::LeftButton, Qt::ShiftModifier);
+    Click(south, Qt::LeftButton, Qt::ShiftModifier);
+    Wheel(middle, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Choose("PAN");
+    Drag(middle + TDoubleCoord{5, 5}, middle + TDoubleCoord{-10, 15});
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "HATCHES");
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Answering("OK", [&] { Click(Exact(middle - TDoubleCoord{0, 20})); });
+    const auto* hatched = GeometryOf<TAreaElement>(Layer("ARE_SRF").Get(0));
+    ASSERT_TRUE(hatched);
+    EXPECT_NEAR(hatched->GetArea(), group.GetPlocha() * 10000, 0.1);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(SampleEditing, FindZoomsToAStand)
 {
     Choose("FIND");
