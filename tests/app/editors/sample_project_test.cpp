@@ -68,6 +68,14 @@ struct SampleEditing : SampleProject {
         Click(point);
     }
 
+    /// Lays a construction line across the middle of the group, and takes the editor of hatched areas.
+    void CutAcrossAndHatch()
+    {
+        const TDoubleRect bounds = group.GetDoubleRect();
+        AddLine("LIN_CELDS", {{bounds.MinX - 20, middle.Y}, {bounds.MaxX + 20, middle.Y}});
+        Use("AREAS", "HATCHES", middle);
+    }
+
     Tgis_PorostniSkupina& group = Group("5", "14");
     const TDoubleCoord middle = group.GetDoubleRect().Center();
 };
@@ -309,9 +317,7 @@ TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea
 
 TEST_F(SampleEditing, AHatchedPartGivesItsBordersBackToTheConstructionLayerWhenDeleted)
 {
-    const TDoubleRect bounds = group.GetDoubleRect();
-    AddLine("LIN_CELDS", {{bounds.MinX - 20, middle.Y}, {bounds.MaxX + 20, middle.Y}});
-    Use("AREAS", "HATCHES", middle);
+    CutAcrossAndHatch();
     const TDoubleCoord north = Exact(middle + TDoubleCoord{0, 20});
     Answering("OK", [&] { Click(north); });
     const Ref<TGeometryElement> hatched = As<TGeometryElement>(Layer("ARE_SRF").Get(0));
@@ -339,9 +345,7 @@ TEST_F(SampleEditing, AHatchedPartGivesItsBordersBackToTheConstructionLayerWhenD
 
 TEST_F(SampleEditing, AMergeOfHatchedPartsSurvivesZoomingAndPanningBeforeItsDialog)
 {
-    const TDoubleRect bounds = group.GetDoubleRect();
-    AddLine("LIN_CELDS", {{bounds.MinX - 20, middle.Y}, {bounds.MaxX + 20, middle.Y}});
-    Use("AREAS", "HATCHES", middle);
+    CutAcrossAndHatch();
     const TDoubleCoord north = Exact(middle + TDoubleCoord{0, 20});
     const TDoubleCoord south = Exact(middle - TDoubleCoord{0, 20});
     Click(north, Qt::LeftButton, Qt::ShiftModifier);
@@ -353,7 +357,7 @@ TEST_F(SampleEditing, AMergeOfHatchedPartsSurvivesZoomingAndPanningBeforeItsDial
     EXPECT_EQ(Window().GetActiveTool()->GetName(), "HATCHES");
     EXPECT_TRUE(IsFreeOfLitter());
 
-    Answering("OK", [&] { Click(Exact(middle - TDoubleCoord{0, 20})); });
+    Answering("OK", [&] { Click(south); });
     const auto* hatched = GeometryOf<TAreaElement>(Layer("ARE_SRF").Get(0));
     ASSERT_TRUE(hatched);
     EXPECT_NEAR(hatched->GetArea(), group.GetPlocha() * 10000, 0.1);
