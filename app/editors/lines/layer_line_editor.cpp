@@ -43,6 +43,9 @@ KIB_PUBLISH(TPolyLineEditorNoFrame, "t_PolyLineEditorNoFrame")
     p.Field("AuxProjects", &Self::FAuxProjects).Public();
     p.Field("ActualLevel", &Self::FActualLevel).Public();
     p.Field("ActualProject", &Self::FActualProject).Public();
+    p.Computed("Backup_Druh", [](Self& editor) { return editor.BackedUp("Druh"); }).Public();
+    p.Computed("Backup_Barva", [](Self& editor) { return editor.BackedUp("Barva"); }).Public();
+    p.Computed("Backup_Znacka", [](Self& editor) { return editor.BackedUp("Znacka"); }).Public();
 }
 
 void TPolyLineEditorNoFrame::RegisterCursors()
@@ -263,6 +266,12 @@ void TPolyLineEditorNoFrame::BackUpAttributes()
         if (element->HasPropertyByName(name))
             lookBackUp_[name] = element->GetPropertyIntByName(name);
     }
+}
+
+int TPolyLineEditorNoFrame::BackedUp(const QString& name) const
+{
+    const auto found = lookBackUp_.find(name);
+    return found == lookBackUp_.end() ? 0 : found->second;
 }
 
 void TPolyLineEditorNoFrame::RestoreObject()

@@ -31,6 +31,8 @@ public:
     TEntity* GetActualProject() const { return FActualProject; }
     void SendProjectChange();
     void SetLevelName(const QString& path);
+    /// An attribute of the picked element as it was, such as "Druh"; 0 when it had none.
+    int BackedUp(const QString& name) const;
 
     int FPixelTolerance = 0;
     /// Whether a stored line is joined into the network of its layer.

@@ -209,5 +209,59 @@ TEST_F(RectEditors, AFixedRatioResizesAboutTheCentreAndOnlyEnterLeaves)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+/// A line editor of the project's borders that also edits the borders of further projects beside it.
+struct AuxiliaryProjects : testing::Test, EditingWindow {
+    AuxiliaryProjects()
+    {
+        folder.WriteScript("kib/Editor/99_Test.ryn", R"(INCLUDE("KIB\Etc\Editor\Build.ryn")
+task:TElement = AddTask("AUX", "A", "A", "map")
+tool:TElement = task.AddButton("EDITAUX", "TPolyLineEditorNoFrame", "E", "E", "line-edit")
+tool.Properties.LevelName = "$L.LIN_DET"
+tool.Properties.PixelTolerance = "5"
+tool.Properties.AuxProjectsName = "ObjectModel.NEIGHBOURS"
+tool.Properties.AuxLevelName = "LIN")");
+        Open();
+        auto* neighbours = world->GetObjectModel()->AddNamed<TOwnerEntity>("NEIGHBOURS");
+        auto* project = neighbours->AddNamed<TOwnerEntity>("Soused");
+        level = project->AddNamed<TRectEntity>("LIN");
+        line = level->Add<TKavonLineElement>();
+        const auto shape = NewPolyLine(Path{At(-100, 30), At(100, 30)});
+        line->SetGeometry(shape);
+        level->Update();
+        Work("AUX", "EDITAUX");
+    }
+
+    void TearDown() override { EXPECT_EQ(unresolvedNames, QStringList()); }
+
+    Ref<TRectEntity> level;
+    Ref<TKavonLineElement> line;
+};
+
+TEST_F(AuxiliaryProjects, ALineOfAnotherProjectGoesBackThere)
+{
+    auto& editor = Tool<TPolyLineEditorNoFrame>("EDITAUX");
+    Click(At(50, 30));
+    ASSERT_FALSE(level->Contains(line));
+    EXPECT_EQ(editor.FActualProjectName, "Soused");
+    Drag(At(100, 30), At(100, 60));
+    Key(Qt::Key_Return, Qt::ControlModifier);
+
+    ASSERT_TRUE(level->Contains(line));
+    EXPECT_EQ(Layer("LIN_DET").Count(), 0);
+    EXPECT_NEAR(GeometryOf<TPolyElement>(line.Get())->Coords().back().Y, At(0, 60).Y, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(AuxiliaryProjects, ALineWhoseProjectIsGoneIsKeptInTheMainLayer)
+{
+    Click(At(50, 30));
+    ASSERT_FALSE(level->Contains(line));
+    Free(FindZarnoEntity(world, "World.ObjectModel.NEIGHBOURS"));
+    ASSERT_FALSE(level);
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(Layer("LIN_DET").Contains(line));
+}
+
 } // namespace
 } // namespace kib::test

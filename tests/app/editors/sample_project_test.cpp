@@ -68,6 +68,14 @@ struct SampleEditing : SampleProject {
         Click(point);
     }
 
+    /// Lays a construction line across the middle of the group, and takes the editor of hatched areas.
+    void CutAcrossAndHatch()
+    {
+        const TDoubleRect bounds = group.GetDoubleRect();
+        AddLine("LIN_CELDS", {{bounds.MinX - 20, middle.Y}, {bounds.MaxX + 20, middle.Y}});
+        Use("AREAS", "HATCHES", middle);
+    }
+
     Tgis_PorostniSkupina& group = Group("5", "14");
     const TDoubleCoord middle = group.GetDoubleRect().Center();
 };
@@ -106,12 +114,21 @@ TEST_F(SampleEditing, ADrawnBorderSnapsAndSplitsTheBordersItCrossesAndNoRestores
     Choose("EDITBORDER");
     const QImage untouched = Picture();
     auto* other = As<TKavonLineElement>(Layer("LIN_DET").Get(0));
+    other->FZnacka = 12010;
     const Path course = CourseOf(other);
     const TDoubleCoord vertex = course[course.size() / 2];
     LookAt(vertex);
     const QImage before = Picture();
     Click(vertex);
     ASSERT_FALSE(Layer("LIN_DET").Contains(other));
+    // What a script reads of the picked line.
+    auto& editor = Tool("EDITBORDER");
+    const auto backedUp = [&](QStringView name) {
+        const auto* property = editor.Class().FindPublicProperty(name);
+        return property ? property->Get(editor) : Value();
+    };
+    EXPECT_EQ(backedUp(u"Backup_Druh").ToInteger(), other->FDruh);
+    EXPECT_EQ(backedUp(u"Backup_Znacka").ToInteger(), 12010);
     Drag(vertex, vertex + TDoubleCoord{20, 25});
     Wheel(vertex, -1);
     EXPECT_TRUE(IsFreeOfLitter());
@@ -173,6 +190,33 @@ TEST_F(SampleEditing, OneRebuildJoinsTheDoubledBordersAndAMovedJunctionTakesAllI
     Start({folder.Path("Projekty/Ukazka.ZPR")});
     EXPECT_EQ(GroupsThrough(moved).size(), neighbours.size());
     EXPECT_NEAR(TotalArea(), total, 1e-5);
+}
+
+TEST_F(SampleEditing, AVertexPutInAndTakenOutMarksTheProjectChangedAndCanBeMoved)
+{
+    auto* border = GeometryOf<TPolyLineElement>(Layer("LIN_DET").Get(0));
+    const int vertices = border->VertexCount();
+    const TDoubleCoord between = (border->GetCoord(1) + border->GetCoord(2)) * 0.5;
+    tool->SetProjectChanged(false);
+    Use("NODES", "MOVENODE", between);
+    const TDoubleCoord inserted = Exact(between);
+    Click(inserted, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(border->VertexCount(), vertices + 1);
+    EXPECT_TRUE(tool->GetProject()->GetModified());
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    // The new vertex is found where it is, and taken along by a move.
+    const TDoubleCoord aside = Exact(between + TDoubleCoord{12, 9});
+    Click(inserted);
+    Click(aside);
+    EXPECT_EQ(std::ranges::count(border->Coords(), aside), 1);
+    EXPECT_TRUE(border->GetDoubleRect().Contains(aside));
+
+    tool->SetProjectChanged(false);
+    Click(aside, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(border->VertexCount(), vertices);
+    EXPECT_TRUE(tool->GetProject()->GetModified());
+    EXPECT_TRUE(IsFreeOfLitter());
 }
 
 TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTotal)
@@ -268,6 +312,55 @@ TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea
     Click(from + TDoubleCoord{2, -1});
     Click(to + TDoubleCoord{-1, 2});
     EXPECT_EQ(shown(), "Délka " + FormatFloat(u"0.0", Distance(from, to)) + " m");
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(SampleEditing, AHatchedPartGivesItsBordersBackToTheConstructionLayerWhenDeleted)
+{
+    CutAcrossAndHatch();
+    const TDoubleCoord north = Exact(middle + TDoubleCoord{0, 20});
+    Answering("OK", [&] { Click(north); });
+    const Ref<TGeometryElement> hatched = As<TGeometryElement>(Layer("ARE_SRF").Get(0));
+    ASSERT_TRUE(hatched);
+    const double perimeter = GeometryOf<TAreaElement>(hatched.Get())->GetLength();
+    EXPECT_LT(GeometryOf<TAreaElement>(hatched.Get())->GetArea(), group.GetPlocha() * 10000 * 0.9);
+    const int construction = Layer("LIN_CELDS").Count();
+
+    const ModalOperator user([&](QDialog& dialog) {
+        Button(dialog, "Po zrušení vrátit linie").click();
+        Press(dialog, "Zrušit plochu");
+    });
+    Click(north);
+    EXPECT_FALSE(hatched);
+    EXPECT_EQ(Layer("ARE_SRF").Count(), 0);
+    double returned = 0;
+    for (int index = construction; index < Layer("LIN_CELDS").Count(); ++index) {
+        auto* line = GeometryOf<TPolyLineElement>(Layer("LIN_CELDS").Get(index));
+        ASSERT_TRUE(line) << index;
+        returned += line->GetLength();
+    }
+    EXPECT_NEAR(returned, perimeter, 0.01);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(SampleEditing, AMergeOfHatchedPartsSurvivesZoomingAndPanningBeforeItsDialog)
+{
+    CutAcrossAndHatch();
+    const TDoubleCoord north = Exact(middle + TDoubleCoord{0, 20});
+    const TDoubleCoord south = Exact(middle - TDoubleCoord{0, 20});
+    Click(north, Qt::LeftButton, Qt::ShiftModifier);
+    Click(south, Qt::LeftButton, Qt::ShiftModifier);
+    Wheel(middle, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Choose("PAN");
+    Drag(middle + TDoubleCoord{5, 5}, middle + TDoubleCoord{-10, 15});
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "HATCHES");
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Answering("OK", [&] { Click(south); });
+    const auto* hatched = GeometryOf<TAreaElement>(Layer("ARE_SRF").Get(0));
+    ASSERT_TRUE(hatched);
+    EXPECT_NEAR(hatched->GetArea(), group.GetPlocha() * 10000, 0.1);
     EXPECT_TRUE(IsFreeOfLitter());
 }
 

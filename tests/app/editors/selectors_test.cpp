@@ -1,4 +1,5 @@
 #include "app/geomtools/search/spatial_relations.h"
+#include "app/shell/interaction/frame_tool.h"
 #include "editing_window.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,76 @@ Owned<TAreaElement> Box(double minX, double minY, double maxX, double maxY)
     area->SetCoords(Path{{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}});
     area->CalculateLabelProps();
     return area;
+}
+
+/// The selectors that search a frame: here the frame is the project's layers, and each looks in one of them.
+struct FrameSelectors : Selectors {
+    FrameSelectors()
+    {
+        folder.WriteScript("kib/Editor/99_Test.ryn", R"(INCLUDE("KIB\Etc\Editor\Build.ryn")
+FUNCTION AddPicker(aTool:String, aClass:String, aLevel:String)
+  picker:TElement = AddButton(aTool, aClass, aTool, aTool, "select")
+  picker.Properties.LocalLevelName = aLevel
+  picker.Properties.SelectLevelName = "World.WorkPlace.Selection"
+  picker.Properties.PixelTolerance = "5"
+  picker.Properties.MultiSelect = "True"
+  picker.Properties.Interpret.LinkOnly = "True"
+  marks:TElement = picker.AddModel("MARKS", "TSelectedGeometryInterpret")
+  marks.NewDestinationLink = picker.Properties.Interpret
+  picker
+END
+task:TElement = AddTask("PICK", "P", "P", "map")
+task.AddPicker("LINEPICK", "TPolyLineSelector", "LIN_DET")
+task.AddPicker("AREAPICK", "TAreaSelector", "ARE_SRF")
+task.AddPicker("POINTPICK", "TPointSelector", "PNT_SLU"))");
+        Open();
+        frames->SetOutput(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    }
+
+    void Use(const QString& selector)
+    {
+        Choose(selector);
+        Tool<TFrameTool>(selector).FFrameSelector = frames.Get();
+    }
+
+    const Owned<TFrameSelector> frames = New<TFrameSelector>();
+};
+
+TEST_F(FrameSelectors, EachPicksTheGeometryOfItsLayerInTheFrame)
+{
+    TElement* low = AddLine("LIN_DET", {At(-100, 0), At(100, 0)}).GetGeometry();
+    TElement* high = AddLine("LIN_DET", {At(-100, 40), At(100, 40)}).GetGeometry();
+    auto* area = Layer("ARE_SRF").Add<TGeometryElement>();
+    area->SetGeometry(Box(At(-60, -80).X, At(-60, -80).Y, At(60, -20).X, At(60, -20).Y).Get());
+    Layer("ARE_SRF").Update();
+    auto* point = Layer("PNT_SLU").Add<TGeometryElement>();
+    const auto place = New<TPointElement>();
+    place->SetXY(At(50, 70).X, At(50, 70).Y);
+    point->SetGeometry(place);
+    Layer("PNT_SLU").Update();
+    Work("PICK", "LINEPICK");
+    Use("LINEPICK");
+    const QImage untouched = Picture();
+
+    Click(At(0, 2));
+    EXPECT_EQ(Selected(), QSet{low});
+    Click(At(0, 38), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (QSet{low, high}));
+    EXPECT_NE(Picture(), untouched);
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Use("AREAPICK");
+    Click(At(0, -50));
+    EXPECT_EQ(Selected(), QSet<TElement*>{area->GetGeometry()});
+    Click(At(0, -50), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(Selected().isEmpty());
+    Use("POINTPICK");
+    Click(At(52, 68), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), QSet<TElement*>{point->GetGeometry()});
+    // A click on nothing empties the selection.
+    Click(At(-50, 70));
+    EXPECT_TRUE(Selected().isEmpty());
+    EXPECT_EQ(Picture(), untouched);
 }
 
 TEST(SpatialRelations, AreasMustOverlapButLinesMayTouch)
