@@ -1,6 +1,7 @@
 #include "app/editors/dialogs/harvest_area_dialog.h"
 
 #include "app/editors/areas/area_editor.h"
+#include "app/gis/support/units.h"
 #include "app/mapview/elements/forest_areas.h"
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/settings.h"
@@ -18,7 +19,6 @@ namespace kib {
 
 namespace {
 
-constexpr double kHectare = 10000;
 /// The palette's light grey, which shows through the hatch.
 constexpr int kGroundColor = 15;
 
@@ -131,7 +131,7 @@ void TTezPDialog::CarryArea()
     if (!area)
         Form()->ed_Area->setText("000");
     else if (!FCarryAreaFromFrame)
-        Form()->ed_Area->setText(FormatFloat(u"0.####", area->GetArea() / kHectare));
+        Form()->ed_Area->setText(FormatFloat(u"0.####", area->GetArea() / kSquareMetresPerHectare));
     else
         Form()->ed_Area->setText(frame ? FloatToStr(frame->GetFixedArea()) : QString());
 }

@@ -1,5 +1,6 @@
 #include "app/editors/measuring/measure_tools.h"
 
+#include "app/gis/support/units.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 
@@ -7,12 +8,6 @@
 #include <QLabel>
 
 namespace kib {
-
-namespace {
-
-constexpr double kSquareMetresInHectare = 10000;
-
-} // namespace
 
 KIB_PUBLISH(TMeasureTool, "t_MeasureTools")
 {
@@ -135,7 +130,7 @@ void TMeasureMonitorFrame::On_tm_LengthChanged(double metres)
 
 void TMeasureMonitorFrame::On_tm_AreaChanged(double squareMetres)
 {
-    const double area = FAreaInHA ? squareMetres / kSquareMetresInHectare : squareMetres;
+    const double area = FAreaInHA ? squareMetres / kSquareMetresPerHectare : squareMetres;
     MeasureFrame()->l_Text->setText(FAreaText + ' ' + FormatFloat(FAreaFormat, area) +
                                     (FAreaInHA ? " ha" : " m2"));
 }
