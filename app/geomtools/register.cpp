@@ -1,14 +1,18 @@
 #include "app/geomtools/register.h"
 
+#include "app/geomtools/areas/area_layer_tools.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/checks/check_tool.h"
+#include "app/geomtools/checks/kind_check.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/network/connections.h"
+#include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
 #include "app/geomtools/network/singularities.h"
 #include "app/geomtools/search/line_extractor.h"
@@ -35,7 +39,11 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
     RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
                          TFindSingularities>();
-    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TAreaLayerReconstruction, TJoinSimpleLines>();
+    RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TGeometryDifference, TGeometryIntersection,
+                         TAreaLayerReconstruction, TCreateIslandAreas, TIntegrateAreaLayers,
+                         TCreateAreasFromLinesAndPoints, TJoinSimpleLines, TJoinKavonLines>();
+    RegisterZarnoClasses<TErrorGeometryElement, TErrorElementCollection, TCheckTool, TCheckSpaceEntity,
+                         TCheck_Druhy>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();

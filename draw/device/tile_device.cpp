@@ -4,7 +4,6 @@
 #include "draw/geometry/rect_entity.h"
 #include "kernel/models/system_register.h"
 #include "kernel/reflection/publisher.h"
-#include "kernel/values/list_elements.h"
 #include "kernel/world.h"
 
 namespace kib {
@@ -18,8 +17,7 @@ constexpr char kNoMemoryText[] =
 qint64 MemoryLimit(TElement* device)
 {
     TWorld* world = WorldOf(device) ? WorldOf(device) : World();
-    auto* settings = world ? As<TStringListElement>(world->GetSysReg()->FindElementName("RASTER")) : nullptr;
-    const int limit = settings ? settings->GetIntegerByName("MEMORY_TILE") : 0;
+    const int limit = world ? world->GetSysReg()->GetSetting("RASTER", "MEMORY_TILE") : 0;
     return limit > 0 ? std::max<qint64>(limit, kLeastMemoryLimit) : kDefaultMemoryLimit;
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/text/string_utils.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/error.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 #include "script/condition.h"
@@ -46,7 +47,7 @@ void TITItem::SetText(const QString& line)
     if (result.isEmpty())
         throw Error("Řádek interpretační tabulky nemá výsledek: " + line);
 
-    const bool isPlain = result.front() >= u'0' && result.front() <= u'9';
+    const bool isPlain = IsDigit(result.front());
     Owned<TOperator> expression = isPlain ? nullptr : CompileExpression(result);
     FCondition = CompileCondition(condition);
     FExpression = std::move(expression);

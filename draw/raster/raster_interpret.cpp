@@ -8,7 +8,6 @@
 #include "kernel/message_codes.h"
 #include "kernel/models/system_register.h"
 #include "kernel/reflection/publisher.h"
-#include "kernel/values/list_elements.h"
 #include "kernel/world.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
@@ -26,9 +25,7 @@ qint64 MemoryLimit(const QString& setting)
 {
     constexpr qint64 kDefault = 8'000'000;
     constexpr qint64 kLeast = 2'000'000;
-    auto* settings =
-        World() ? As<TStringListElement>(World()->GetSysReg()->FindElementName("RASTER")) : nullptr;
-    const qint64 limit = settings ? settings->GetIntegerByName(setting) : 0;
+    const qint64 limit = World() ? World()->GetSysReg()->GetSetting("RASTER", setting) : 0;
     if (limit == 0)
         return kDefault;
     if (limit >= kLeast)

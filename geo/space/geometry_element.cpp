@@ -32,6 +32,18 @@ auto OfArea(void (TAreaElement::*set)(V))
 
 } // namespace
 
+double ShapeArea(const TGeometryElement& element)
+{
+    const auto* area = As<TAreaElement>(element.GetGeometry());
+    return area ? area->GetArea() : 0;
+}
+
+double ShapeFixedArea(const TGeometryElement& element)
+{
+    const auto* area = As<TAreaElement>(element.GetGeometry());
+    return area ? area->GetFixedArea() : 0;
+}
+
 KIB_PUBLISH(TGeometryElement, "E_GeometryElement")
 {
     for (const char* name : {"MinX", "MinY", "Width", "Height", "AbsRefX", "AbsRefY", "Angle", "GIndex"})

@@ -107,4 +107,8 @@ T* GeometryOf(TElement* element)
     return As<T>(carrier ? carrier->GetGeometry() : element);
 }
 
+/// The area of the element's shape in square metres, and the area fixed for it; 0 unless it is an area.
+double ShapeArea(const TGeometryElement& element);
+double ShapeFixedArea(const TGeometryElement& element);
+
 } // namespace kib

@@ -51,4 +51,10 @@ TStringListElement* TSystemRegister::GetCursors()
     return NamedPart<TStringListElement>("CURSORS");
 }
 
+int TSystemRegister::GetSetting(const QString& list, const QString& name)
+{
+    auto* settings = As<TStringListElement>(FindElementName(list));
+    return settings ? settings->GetIntegerByName(name) : 0;
+}
+
 } // namespace kib

@@ -51,6 +51,8 @@ class TSystemRegister : public TOwnerEntity {
 public:
     TStringListElement* GetImages();
     TStringListElement* GetCursors();
+    /// A number from one of the lists of settings, such as "RASTER"; 0 where the list or entry is missing.
+    int GetSetting(const QString& list, const QString& name);
     TRegisterClassModels* GetClassModels() { return NamedPart<TRegisterClassModels>("CLASS MODELS"); }
 };
 

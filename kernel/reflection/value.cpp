@@ -8,14 +8,6 @@
 namespace kib {
 namespace {
 
-int DigitValue(QChar character, int base)
-{
-    const char16_t code = character.toLower().unicode();
-    if (code >= u'0' && code <= u'9')
-        return code - u'0';
-    return base == 16 && code >= u'a' && code <= u'f' ? code - u'a' + 10 : -1;
-}
-
 /// The digits at the start of a text that is not a whole number as it stands. The sign does not count then.
 qint64 LeadingDigits(QStringView text)
 {
@@ -32,8 +24,8 @@ qint64 LeadingDigits(QStringView text)
     }
     qint64 number = 0;
     for (const QChar character : text) {
-        const int digit = DigitValue(character, base);
-        if (digit < 0 || number > (std::numeric_limits<int>::max() - digit) / base)
+        const int digit = int(DigitValue(character));
+        if (digit >= base || number > (std::numeric_limits<int>::max() - digit) / base)
             break;
         number = number * base + digit;
     }

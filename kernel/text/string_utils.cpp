@@ -31,11 +31,6 @@ bool IsBlank(QChar c)
     return c == u' ' || c.isNull();
 }
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 std::optional<double> ParseWithEitherSeparator(QStringView text)
 {
     return TryStrToFloat(text, text.contains(u'.') ? u'.' : u',');

@@ -12,7 +12,6 @@ namespace kib {
 namespace {
 
 constexpr qint64 kEpochJulianDay = 2415019;
-constexpr qint64 kMillisecondsPerDay = 86'400'000;
 constexpr double kFirstDay = -693593;
 constexpr double kLastDay = 2958465;
 

@@ -11,6 +11,8 @@ namespace kib {
 /// Local time as days since 30.12.1899. The fraction is the time of day, also before that date.
 using TDateTime = double;
 
+inline constexpr qint64 kMillisecondsPerDay = 86'400'000;
+
 TDateTime Now();
 TDateTime Today();
 

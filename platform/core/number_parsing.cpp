@@ -39,15 +39,6 @@ bool TakeHexPrefix(QStringView& text)
     return false;
 }
 
-/// 16 or more for a character that is no hexadecimal digit.
-unsigned DigitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    const unsigned small = c | 0x20;
-    return small >= u'a' && small <= u'f' ? small - u'a' + 10 : 16;
-}
-
 template <class Integer>
 std::optional<Integer> ParseInteger(QStringView text)
 {
@@ -61,7 +52,7 @@ std::optional<Integer> ParseInteger(QStringView text)
 
     Unsigned magnitude = 0;
     for (const QChar c : text) {
-        const unsigned digit = DigitValue(c.unicode());
+        const unsigned digit = DigitValue(c);
         if (digit >= base || __builtin_mul_overflow(magnitude, base, &magnitude) ||
             __builtin_add_overflow(magnitude, digit, &magnitude))
             return std::nullopt;
@@ -92,7 +83,7 @@ std::optional<double> TryStrToFloat(QStringView text, char16_t separator)
     while (text.endsWith(u' '))
         text.chop(1);
     const bool negative = TakeSign(text);
-    if (text.isEmpty() || (text[0] != separator && DigitValue(text[0].unicode()) > 9))
+    if (text.isEmpty() || (text[0] != separator && DigitValue(text[0]) > 9))
         return std::nullopt;
 
     QVarLengthArray<char, 64> ascii(text.size());

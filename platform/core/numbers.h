@@ -13,6 +13,21 @@ namespace kib {
 inline constexpr char16_t kDecimalSeparator = u',';
 inline constexpr char16_t kThousandSeparator = u' ';
 
+/// '0' to '9' only: no other script's digits.
+constexpr bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+/// The value of a decimal or hexadecimal digit of either case; 16 for any other character.
+constexpr unsigned DigitValue(QChar c)
+{
+    if (IsDigit(c))
+        return c.unicode() - u'0';
+    const unsigned small = c.unicode() | 0x20;
+    return small >= u'a' && small <= u'f' ? small - u'a' + 10 : 16;
+}
+
 /// The shortest text of at most 15 significant digits: "12,75", "1E20", "1,5E-7", "NAN", "INF".
 QString FloatToStr(double value);
 

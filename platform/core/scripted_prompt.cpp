@@ -46,6 +46,7 @@ std::optional<QString> ScriptedPrompt::AskText(const QString&, const QString& la
 std::optional<QString> ScriptedPrompt::ChoosePath(const FileRequest& request)
 {
     texts_.append(request.title);
+    lastInitialPath_ = request.initialPath;
     return TakeFirst(replies_);
 }
 

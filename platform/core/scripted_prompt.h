@@ -23,6 +23,8 @@ public:
     /// Messages, questions, labels of text requests and titles of file requests, in order.
     const QStringList& Texts() const { return texts_; }
     const QStringList& ProtocolLines() const { return protocolLines_; }
+    /// Where the last request for a file or folder started.
+    const QString& LastInitialPath() const { return lastInitialPath_; }
     int Beeps() const { return beeps_; }
 
     void Show(MessageKind kind, const QString& text, const QString& title) override;
@@ -38,6 +40,7 @@ private:
     std::deque<Answer> answers_;
     std::deque<QString> replies_;
     QStringList texts_;
+    QString lastInitialPath_;
     QStringList protocolLines_;
     int beeps_ = 0;
 };

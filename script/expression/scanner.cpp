@@ -130,11 +130,6 @@ bool IsLetter(QChar c)
     return (c >= u'@' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 Split ReadWord(Snippet snippet)
 {
     return ReadWhile(snippet, [](QChar c) { return IsLetter(c) || IsDigit(c) || c == u'_' || c == u'.'; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/numbers.h"
+
 #include <QString>
 
 #include <optional>
@@ -88,7 +90,6 @@ struct Split {
 
 /// An ASCII letter or the at sign.
 bool IsLetter(QChar c);
-bool IsDigit(QChar c);
 
 /// Letters, digits, underscores and full stops: a dotted path is one word.
 Split ReadWord(Snippet snippet);

@@ -1,5 +1,7 @@
 #include "scripteditor/highlighter/scanner.h"
 
+#include "platform/core/numbers.h"
+
 namespace kib {
 
 namespace {
@@ -34,11 +36,6 @@ const WordKinds kExpressionWords =
 bool IsBlank(QChar c)
 {
     return c <= u' ';
-}
-
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 bool IsIdentChar(QChar c)

@@ -1,5 +1,6 @@
 #include "app/codelists/books/local_codes.h"
 
+#include "app/codelists/tables/code_tables.h"
 #include "app/forest/base/text_helpers.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/dataset/dataset.h"
@@ -73,7 +74,7 @@ CadastralTerritory NajdiKUaORP(int territory, Dataset& territories, Dataset* mun
     if (territories.IsEmpty())
         return {};
     return {.found = territories["KATUZ"].AsInteger() == territory,
-            .municipality = municipalities ? (*municipalities)["CISORP"].AsInteger() + 200000 : 0,
+            .municipality = municipalities ? (*municipalities)["CISORP"].AsInteger() + kOrpOffset : 0,
             .identifier = territories["IDENTCIS"].AsInteger()};
 }
 

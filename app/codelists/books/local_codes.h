@@ -79,7 +79,7 @@ KIB_FOREST_SET(TTypRozhodnutiMN, TTypRozhodnuti, "TypRozh");
 struct CadastralTerritory {
     /// When false, the rest belongs to the nearest territory.
     bool found = false;
-    /// The municipality with extended powers: its code plus 200000.
+    /// The municipality with extended powers: its code plus kOrpOffset.
     int municipality = 0;
     int identifier = 0;
 };

@@ -22,11 +22,6 @@ struct AgeRange {
 constexpr AgeRange kAgeRanges[] = {
     {"JD_41", 0, 80}, {"JD_81", 81, 120}, {"JD_121", 121}, {"BO_41", 0, 80}, {"BO_81", 81}};
 
-bool IsBlank(const QString& text)
-{
-    return TrimControls(text).isEmpty();
-}
-
 /// The cells after the first. Those beyond the header have no height and are left out.
 TTloustka ParseRow(const QString& line, const QString& header)
 {

@@ -22,8 +22,6 @@ namespace {
 
 using enum CodeTable;
 
-constexpr int kOrpBase = 200000;
-
 Ref<tciselnik_TB> paradoxHolder;
 Ref<tciselnikVCL> sqliteHolder;
 
@@ -59,7 +57,7 @@ std::unique_ptr<TMujTFDQueryTTable> OpenCodeTable(CodeTable table)
 
 int OrpOfText(const std::optional<QString>& orp)
 {
-    return orp ? TextNaInt(*orp) + kOrpBase : 0;
+    return orp ? TextNaInt(*orp) + kOrpOffset : 0;
 }
 
 int OrpOfTerritory(Dataset* orpOfTerritories, int territoryCode)

@@ -12,6 +12,10 @@ namespace kib {
 
 class TDatabaseClass;
 
+/// What the code of a municipality with extended powers (ORP) has added where a forest office code could
+/// stand instead, as in LES_URAD.
+inline constexpr int kOrpOffset = 200000;
+
 /// The way to a code table, whichever store the current plan keeps it in:
 ///
 ///     HodnotaZCiselniku(ciselnik.Table(CodeTable::TB_LT), "Kod", code, "POPIS")
@@ -27,7 +31,7 @@ public:
     /// Dropped without the holder.
     void SetTable(CodeTable table, TMujTFDQueryTTable* dataset);
 
-    /// The number of the municipality with extended powers (its code plus 200000) for a six-digit code of
+    /// The number of the municipality with extended powers (its code plus kOrpOffset) for a six-digit code of
     /// a cadastral territory; 0 when the tables do not know it.
     int VypORP(int territoryCode) const;
 };

@@ -15,12 +15,6 @@ constexpr double kCleaningMargin = 1;
 /// Of more lines than this, only those that the stored one comes near are cleaned.
 constexpr size_t kManyLines = 100;
 
-bool IsPointLayer(const TEntity& level)
-{
-    const QString name = level.GetName().toUpper();
-    return name.startsWith("PNT_") || name.startsWith("NOT_");
-}
-
 /// Fits the areas that the line bounds to its new course.
 void RefitAreasOf(const TPolyElement& line)
 {
@@ -90,8 +84,7 @@ void TPolyLineEditorNoFrame::On_DeActivate()
 {
     Inherited::On_DeActivate();
     FLevelQT = {};
-    FSnapQT = {};
-    FSnapQT_PNT = {};
+    FreeSnapTrees();
 }
 
 // The trees.
@@ -135,34 +128,14 @@ void TPolyLineEditorNoFrame::PrepareQTree()
 
 void TPolyLineEditorNoFrame::PrepareSnapQTree()
 {
-    if (FSnapLevels.isEmpty() || !GetSnapTool())
-        return;
-    const ProgressScope progress(*this, "Příprava chňapáků...", 0);
-    const auto lines = New<TRectEntity>();
-    const auto extract = [&](TEntity& level) {
-        SetProgressText("Hledání linií v " + level.GetName());
-        ExtractLines(level, *lines, false);
-    };
-
-    FSnapQT_PNT = NewQTree("SNAP QT PNT");
-    for (TEntity* level : FindLevels(FSnapLevels)) {
-        if (IsPointLayer(*level)) {
-            SetProgressText("Body v " + level->GetName());
-            FSnapQT_PNT->AddEntriesOf(*level);
-        } else {
-            extract(*level);
+    PrepareSnapTrees(FSnapLevels, [this](TRectEntity& lines) {
+        for (const QString& path : FAuxSnapLevels.split(',')) {
+            for (TEntity* level : AuxLevels(path.trimmed())) {
+                SetProgressText("Hledání linií v " + level->GetName());
+                ExtractLines(*level, lines, false);
+            }
         }
-    }
-    for (const QString& path : FAuxSnapLevels.split(',')) {
-        for (TEntity* level : AuxLevels(path.trimmed()))
-            extract(*level);
-    }
-
-    SetProgressText("chňapáci lezou na strom");
-    FSnapQT = NewQTree("SNAP QT");
-    FSnapQT->AddEntriesOf(*lines);
-    GetSnapTool()->FSnapQT = FSnapQT.Get();
-    GetSnapTool()->FSnapQT_PNT = FSnapQT_PNT.Get();
+    });
 }
 
 // Picking.

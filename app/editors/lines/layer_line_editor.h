@@ -60,8 +60,6 @@ private:
     /// None for the main project.
     Ref<TEntity> FActualProject;
     Owned<TRectEntityQTree> FLevelQT;
-    Owned<TRectEntityQTree> FSnapQT;
-    Owned<TRectEntityQTree> FSnapQT_PNT;
     /// The kind, colour, symbol and accuracy of the picked element, by property name.
     std::map<QString, int> lookBackUp_;
     bool pressedToPick_ = false;

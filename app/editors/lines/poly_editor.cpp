@@ -14,6 +14,12 @@ constexpr TColor kSilver = 0xC0C0C0;
 constexpr double kPickPixels = 3;
 constexpr double kSmallestArea = 1e-7;
 
+bool IsPointLayer(const TEntity& level)
+{
+    const QString name = level.GetName().toUpper();
+    return name.startsWith("PNT_") || name.startsWith("NOT_");
+}
+
 } // namespace
 
 KIB_PUBLISH(TPolyElementEditor, "t_PolyElementEditors")
@@ -150,6 +156,39 @@ bool TPolyElementEditor::GetSnapping() const
     return FSnapTool &&
            (FSnapTool->FSnapToGrid || FSnapTool->FSnapToPoint ||
             (FSnapTool->FSnapToLine && (FSnapTool->FSnapToLinePoint || FSnapTool->FSnapToLineBody)));
+}
+
+void TPolyElementEditor::PrepareSnapTrees(const QString& levels,
+                                          const std::function<void(TRectEntity& lines)>& addFurther)
+{
+    if (levels.isEmpty() || !FSnapTool)
+        return;
+    const ProgressScope progress(*this, "Příprava chňapáků...", 0);
+    const auto lines = New<TRectEntity>();
+    FSnapQT_PNT = NewQTree("SNAP QT PNT");
+    for (TEntity* level : FindLevels(levels)) {
+        if (IsPointLayer(*level)) {
+            SetProgressText("Body v " + level->GetName());
+            FSnapQT_PNT->AddEntriesOf(*level);
+        } else {
+            SetProgressText("Hledání linií v " + level->GetName());
+            ExtractLines(*level, *lines, false);
+        }
+    }
+    if (addFurther)
+        addFurther(*lines);
+
+    SetProgressText("chňapáci lezou na strom");
+    FSnapQT = NewQTree("SNAP QT");
+    FSnapQT->AddEntriesOf(*lines);
+    FSnapTool->FSnapQT = FSnapQT.Get();
+    FSnapTool->FSnapQT_PNT = FSnapQT_PNT.Get();
+}
+
+void TPolyElementEditor::FreeSnapTrees()
+{
+    FSnapQT = {};
+    FSnapQT_PNT = {};
 }
 
 std::optional<TPolyElementEditor::Cursor> TPolyElementEditor::Snap()

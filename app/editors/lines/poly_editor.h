@@ -64,6 +64,11 @@ public:
     TPointLineSnapTool* GetSnapTool() const { return FSnapTool; }
     void SetSnapTool(TPointLineSnapTool* tool) { ExchangeSubTool(FSnapTool, tool); }
     bool GetSnapping() const;
+    /// Gives the snap tool the lines and points of the layers, paths between commas, and the further lines
+    /// that `addFurther` puts beside them. The trees own what they hold until FreeSnapTrees.
+    void PrepareSnapTrees(const QString& levels,
+                          const std::function<void(TRectEntity& lines)>& addFurther = {});
+    void FreeSnapTrees();
 
     // Vertices.
     virtual void UpdateCursorByPosition();
@@ -145,6 +150,8 @@ protected:
     Owned<TProperties> FPropertiesCopy;
     Owned<TMultiMediaProperties> FMMPropertiesCopy;
     std::vector<Ref<TRectEntity>> FNearLines;
+    Owned<TRectEntityQTree> FSnapQT;
+    Owned<TRectEntityQTree> FSnapQT_PNT;
 
 private:
     /// Pulls the current position onto what is near, and answers the cursor for that.

@@ -20,6 +20,7 @@ KIB_PUBLISH(TMeasureTool, "t_MeasureTools")
     p.Computed("LastLength", &Self::GetLastLength);
     p.Computed("Area", &Self::GetArea);
     p.Field("UserScript", &Self::FUserScript);
+    p.Field("SnapLevels", &Self::FSnapLevels);
 }
 
 void TMeasureTool::Create()
@@ -60,10 +61,19 @@ void TMeasureTool::ExecuteDialog()
         ConfirmAndStore();
 }
 
+/// The trees are made anew each time, as the map may have changed meanwhile.
+void TMeasureTool::On_Activate()
+{
+    if (!GetActive())
+        PrepareSnapTrees(FSnapLevels);
+    Inherited::On_Activate();
+}
+
 void TMeasureTool::On_DeActivate()
 {
     CreateNewObject();
     Inherited::On_DeActivate();
+    FreeSnapTrees();
 }
 
 KIB_PUBLISH(TMeasureLengthTool, "t_MeasureTools") {}

@@ -17,10 +17,13 @@ public:
     void DeleteObject() override { CreateNewObject(); }
     void ExecuteDialog() override;
     bool IsPossibleToDeactivate() override { return true; }
+    void On_Activate() override;
     void On_DeActivate() override;
 
     /// Run by the right button, before the measurement is dropped.
     QString FUserScript;
+    /// Layer paths between commas, whose lines and points the measurement snaps to.
+    QString FSnapLevels;
 
 protected:
     void RegisterMeasureCursors(const QString& first);

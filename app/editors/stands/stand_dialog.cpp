@@ -2,16 +2,22 @@
 
 #include "app/editors/dialogs/property_grid.h"
 #include "app/gis/forest/surveyors.h"
-#include "app/shell/interaction/forest_model_selector.h"
+#include "app/mapview/interprets/default_script.h"
 #include "draw/geometry/palette.h"
+#include "draw/interpret/interpret_script.h"
+#include "geo/space/poly_element.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/text/path_utils.h"
 #include "kernel/world.h"
 #include "platform/canvas/canvas.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/numbers.h"
+#include "platform/core/paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +30,16 @@ using Field = TLHCPDIalog_Form;
 
 constexpr int kPlainFill = 1;
 constexpr int kFirstHatch = 999;
+constexpr int kWhite = 15;
+/// What the Oxan scheme gives a forest group whose stand letter has no colour of its own.
+constexpr int kOxanForest = 13;
+constexpr TColor kPreviewPage = 255;
+constexpr double kPreviewScale = 2000;
+
+const QString kProfilesFile = "START\\PKDET.ini";
+const QString kProfilesSection = "PK";
+const QString kGetUserScript = "KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn";
+const QString kSetupUserScript = "KIB\\Etc\\DET\\Dialog\\Setup_user_script.ryn";
 
 Tgis_Porost* StandOf(Tgis_ForestUnit& unit)
 {
@@ -43,6 +59,43 @@ void MoveGround(Tgis_ForestUnit& from, TAreaElement* part, Tgis_ForestUnit& to)
     }
 }
 
+QString ListText(TIntegerListElement* list)
+{
+    QStringList numbers;
+    for (int index = 0; index < list->Count(); ++index)
+        numbers << QString::number(list->GetInteger(index));
+    return numbers.join(',');
+}
+
+void SetList(TIntegerListElement* list, const QString& text)
+{
+    list->FreeAll();
+    list->SetValuesString(text);
+}
+
+int EntryOr(TIntegerListElement* list, int index, int fallback)
+{
+    return index >= 0 && index < list->Count() ? list->GetInteger(index) : fallback;
+}
+
+QString ProfilesPath()
+{
+    return GetAbsolutePath(kProfilesFile);
+}
+
+QColor PaletteColour(int number)
+{
+    return ToQColor(DejBarvicku(number));
+}
+
+/// How the Oxan scheme hatches the age classes 1 to 5.
+Qt::BrushStyle OxanShape(int ageClass)
+{
+    static constexpr std::array kShapes = {Qt::NoBrush,      Qt::NoBrush,      Qt::DiagCrossPattern,
+                                           Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern};
+    return ageClass >= 0 && ageClass < int(kShapes.size()) ? kShapes[ageClass] : Qt::NoBrush;
+}
+
 } // namespace
 
 KIB_PUBLISH(TLHCPDialog, "t_LHCPDialog")
@@ -53,23 +106,109 @@ KIB_PUBLISH(TLHCPDialog, "t_LHCPDialog")
     p.Field("OldObjectText", &Self::FOldObjectText);
     p.Field("DET", &Self::FDET);
     p.Field("MezBezlesi", &Self::FMezBezlesi);
-    p.Field("ColorList", &Self::FColorList);
+    p.Property(
+         "ColorList", [](Self& dialog) { return ListText(dialog.Colors()); },
+         [](Self& dialog, const QString& text) { SetList(dialog.Colors(), text); })
+        .NotStored();
+    p.Property(
+        "Oxan_ColorList", [](Self& dialog) { return ListText(dialog.Oxan_Colors()); },
+        [](Self& dialog, const QString& text) { SetList(dialog.Oxan_Colors(), text); });
+    p.Field("Oxan_PorostList", &Self::FOxan_PorostList);
+    p.Property(
+        "Oxan_SrafaList", [](Self& dialog) { return ListText(dialog.Oxan_Srafy()); },
+        [](Self& dialog, const QString& text) { SetList(dialog.Oxan_Srafy(), text); });
     p.Computed("Color", &Self::GetColor);
     p.Field("ZAKColor", &Self::FZAKColor);
+    p.Command("ShowColor", [](Self& dialog, bool show) {
+        if (show)
+            dialog.ShowColor();
+    });
     p.Field("DynamicProps", &Self::FDynamicProps);
+    p.Field("txLHC", &Self::FtxLHC);
+    p.Field("txLS", &Self::FtxLS);
+    p.Field("txOddeleni", &Self::FtxOddeleni);
+    p.Field("txDilec", &Self::FtxDilec);
+    p.Field("txPorost", &Self::FtxPorost);
+    p.Field("txTaxator", &Self::FtxTaxator);
+    p.Field("txVoqPro", &Self::FtxVoqPro);
+    p.Property("Oxan", &Self::FOxan, &Self::SetOxan);
+    p.Command("OxanChange", [](Self& dialog, bool) { dialog.OxanChange(); });
+    p.Command("UserChange", [](Self& dialog, bool) { dialog.UserChange(); });
     p.Field("KATSList", &Self::FKATSList);
-    p.Computed("Porost", [](Self& dialog) { return dialog.Form()->Text(Field::kPorost); });
-    p.Computed("Skupina", [](Self& dialog) { return dialog.Form()->Text(Field::kSkupina); });
+    p.Property("CursorMovingName", &Self::FCursorMovingName, &Self::SetCursorMovingName);
+    p.Field("CursorMoving", &Self::FCursorMoving).NotStored();
+    p.Computed("GFrame", &Self::GFrame);
+    p.Field("User", &Self::FUser);
+    p.Field("UserScript", &Self::FUserScript);
+    p.Command("UserText", &Self::SetUserText);
+    p.Computed("ARE", &Self::ARE);
+    p.Property(
+         "EdBarva", [](Self& dialog) { return dialog.ARE() ? int(dialog.ARE()->FBarva) : 0; },
+         &Self::SetEdBarva)
+        .NotStored();
+    p.Property("EdSrafa", &Self::GetEdSrafa, &Self::SetEdSrafa).NotStored();
+    p.Property(
+         "EdVs", [](Self& dialog) { return dialog.Form() ? dialog.Form()->ed_VS->value() : 0; },
+         [](Self& dialog, int ageClass) {
+             if (dialog.Form())
+                 dialog.Form()->ed_VS->setValue(ageClass);
+         })
+        .NotStored();
+    p.Computed("Porost",
+               [](Self& dialog) { return dialog.Form() ? dialog.Form()->Text(Field::kPorost) : QString(); });
+    p.Computed("Skupina",
+               [](Self& dialog) { return dialog.Form() ? dialog.Form()->Text(Field::kSkupina) : QString(); });
+
+    p.Computed("Colors", &Self::Colors).Public();
+    p.Computed("Oxan_Colors", &Self::Oxan_Colors).Public();
+    p.Computed("Oxan_Srafy", &Self::Oxan_Srafy).Public();
+    p.Computed("FMSelector", &Self::FMSelector).Public();
+    p.Computed("PMSelector", &Self::PMSelector).Public();
+    p.Computed("Taxators", &Self::Taxators).Public();
+    p.Property(
+         "ChangeAreaOnly",
+         [](Self& dialog) { return dialog.Form() && dialog.Form()->cb_AreaOnly->isChecked(); },
+         [](Self& dialog, bool only) {
+             if (dialog.Form())
+                 dialog.Form()->cb_AreaOnly->setChecked(only);
+         })
+        .Public();
 }
 
 void TLHCPDialog::CreateForm()
 {
     SetForm(new TLHCPDIalog_Form);
     BindFormEvents();
-    QObject::connect(Form()->ed_VS, &QSpinBox::valueChanged, [dialog = Ref<Self>(this)] {
-        if (dialog)
-            dialog->ShowColor();
-    });
+    if (FileExists(ProfilesPath()))
+        Form()->combo_PK->addItems(IniFile(ProfilesPath()).Keys(kProfilesSection));
+    CreatePreview();
+    // A profile named by the tool model before the form existed.
+    const QString profile = std::exchange(FCursorMovingName, {});
+    SetCursorMovingName(profile);
+}
+
+/// A square in the colour and hatch of the group, in a small map of its own.
+void TLHCPDialog::CreatePreview()
+{
+    preview_ = New<TZarnoGraphicFrame>();
+    Form()->PreviewPlace->layout()->addWidget(preview_->aFrame());
+    preview_->GetDevice()->GetPage()->SetColor(kPreviewPage);
+    const auto creator = New<TUniversalKavonScriptCreator>();
+    creator->DoIt();
+    preview_->SetInterpretScript(As<TInterpretScript>(creator->GetOutput()));
+
+    previewArea_ = New<TKavonAreaElement>();
+    previewArea_->SetName("ARE");
+    previewArea_->FBarva = kWhite;
+    previewArea_->FZnacka = kPlainFill;
+    const Owned<TPolyLineAreaElement> square = New<TPolyLineAreaElement>();
+    square->Adopt(NewPolyLine(Path{{-500, -500}, {-500, 500}, {500, 500}, {500, -500}, {-500, -500}}));
+    square->GetLine(0)->Update();
+    square->Update();
+    previewArea_->SetGeometry(square);
+    previewArea_->Update();
+    preview_->SetInput(previewArea_);
+    preview_->SetDeviceScale(kPreviewScale);
 }
 
 TEntity* TLHCPDialog::Data()
@@ -77,25 +216,49 @@ TEntity* TLHCPDialog::Data()
     return As<TEntity>(WorldOfOrScoped(this).GetObjectModel()->FindElementName("DATA"));
 }
 
+Tgis_Taxator_Collection* TLHCPDialog::Taxators()
+{
+    return Data() ? Data()->FindElementClass<Tgis_Taxator_Collection>() : nullptr;
+}
+
 void TLHCPDialog::DoIt()
 {
+    const Ref<Self> alive = this;
     const Ref<TAreaElement> area = As<TAreaElement>(GetInput());
     const Ref<Tgis_ForestUnit> edited = As<Tgis_ForestUnit>(GetOutput());
     FResult = mrCancel;
+    FNewObject = !edited;
     if (!area)
         return;
-    Form()->FModel = Data() ? Data()->FindElementClass<Tgis_ForestModel>() : nullptr;
+    if (!Form())
+        CreateForm();
+    FMSelector()->FForestModel = Data() ? Data()->FindElementClass<Tgis_ForestModel>() : nullptr;
+    PMSelector()->FindInput(this);
+    if (PMSelector()->FParcelModel)
+        PMSelector()->FParcelModel->UpdateAll();
+    if (FDET)
+        FMSelector()->SetFrameClassName("Tgis_Porost");
+    Form()->FModel = FMSelector()->FForestModel;
     SetCaption((edited ? FOldObjectText : FNewObjectText) + FComment);
+    Form()->cb_user->setChecked(FUser);
+    Form()->cb_Oxan->setChecked(FOxan);
+    if (FUser)
+        RunScript(kGetUserScript);
+    if (!alive || !area)
+        return;
+    ShowParcelGroup(ParcelGroupAt(area->GetRefPoint()));
     ShowArea(*area, edited);
 
-    const Ref<Self> alive = this;
     Inherited::DoIt();
     if (!alive)
         return;
     FMezBezlesi = Form()->GetMezBezlesi();
+    FUser = Form()->cb_user->isChecked();
+    FOxan = Form()->cb_Oxan->isChecked();
     if (FResult != mrOk || !area)
         return;
 
+    KeepTexts();
     area->SetFixedArea(StrToFloatDef(Form()->ed_Vymera->text(), 0));
     Tgis_ForestUnit& unit = *FileArea(*area, edited);
     SetOutput(&unit);
@@ -106,39 +269,209 @@ void TLHCPDialog::DoIt()
         Form()->FModel->UpdateAll();
 }
 
-// Showing.
+void TLHCPDialog::RunScript(const QString& path)
+{
+    PostTextMsg(tm_Run, path);
+    LetMessagesRun(true);
+}
+
+// Colours.
 
 int TLHCPDialog::GetColor() const
 {
-    return StrToIntDef(SplitNames(FColorList).value(Form()->ed_VS->value()), 0);
+    // While the form is open, its boxes say which mode is on.
+    const bool user = Form() ? Form()->cb_user->isChecked() : FUser;
+    const bool oxan = Form() ? Form()->cb_Oxan->isChecked() : FOxan;
+    if (user && previewArea_)
+        return previewArea_->FBarva;
+    if (oxan)
+        return oxanColor_;
+    auto& self = const_cast<Self&>(*this);
+    return EntryOr(self.Colors(), Form() ? Form()->ed_VS->value() : 0, 0);
+}
+
+void TLHCPDialog::PaintPreview(int color, int hatch)
+{
+    if (!previewArea_ || !preview_)
+        return;
+    previewArea_->FBarva = quint16(color);
+    previewArea_->FZnacka = quint16(hatch);
+    preview_->DoIt();
 }
 
 void TLHCPDialog::ShowColor()
 {
-    Form()->p_Color->setStyleSheet("background: " + ToQColor(DejBarvicku(GetColor())).name());
+    if (!Form())
+        return;
+    Form()->p_Color->SetColour(PaletteColour(GetColor()));
+    PaintPreview(GetColor(), Form()->GetSrafa());
+}
+
+void TLHCPDialog::OxanChange()
+{
+    TLHCPDIalog_Form* form = Form();
+    if (!form)
+        return;
+    const QString digits = form->GroupNumber();
+    const QString stand = form->Text(Field::kPorost);
+    int ageClass = 0;
+    int color = kWhite;
+    int hatch = kPlainFill;
+    if (digits.toInt() <= form->GetMezBezlesi()) {
+        ageClass = digits.isEmpty() ? 0 : digits.front().digitValue();
+        if (ageClass >= 1 && ageClass <= 5) {
+            const qsizetype position =
+                stand.isEmpty() ? -1 : FOxan_PorostList.indexOf(stand, 0, Qt::CaseInsensitive) + 1;
+            color = position > 0 ? EntryOr(Oxan_Colors(), int(position), kOxanForest) : kOxanForest;
+            hatch = ageClass == 1 ? kPlainFill : EntryOr(Oxan_Srafy(), ageClass - 2, kPlainFill);
+        }
+    }
+    form->p_Color->SetHatch(OxanShape(ageClass));
+    oxanColor_ = color;
+    {
+        // The age class is the scheme's, not the trigger of the plain colouring.
+        const QSignalBlocker quiet(form->ed_VS);
+        form->ed_VS->setValue(ageClass);
+    }
+    form->ed_Srafa->setText(QString::number(hatch));
+    form->p_Color->SetColour(PaletteColour(color));
+    PaintPreview(color, hatch);
+}
+
+void TLHCPDialog::UserChange()
+{
+    RunScript(!FUserScript.isEmpty() && FileExists(GetAbsolutePath(FUserScript)) ? FUserScript
+                                                                                 : kSetupUserScript);
+}
+
+void TLHCPDialog::SetEdBarva(int color)
+{
+    if (!Form())
+        return;
+    Form()->p_Color->SetColour(PaletteColour(color));
+    PaintPreview(color, previewArea_ ? previewArea_->FZnacka : kPlainFill);
+}
+
+int TLHCPDialog::GetEdSrafa() const
+{
+    return Form() ? Form()->GetSrafa() : kPlainFill;
+}
+
+void TLHCPDialog::SetEdSrafa(int hatch)
+{
+    if (!Form())
+        return;
+    Form()->ed_Srafa->setText(QString::number(hatch));
+    PaintPreview(previewArea_ ? previewArea_->FBarva : kWhite, hatch);
+}
+
+void TLHCPDialog::SetUserText(const QString& text)
+{
+    if (Form())
+        Form()->l_User->setText(text);
+}
+
+void TLHCPDialog::SetOxan(bool oxan)
+{
+    FOxan = oxan;
+    if (oxan)
+        SetUserText("OXAN");
+}
+
+void TLHCPDialog::SetCursorMovingName(const QString& name)
+{
+    if (!FDET || name == FCursorMovingName)
+        return;
+    FCursorMovingName = name;
+    if (!Form() || !FileExists(ProfilesPath()))
+        return;
+    const QString order = IniFile(ProfilesPath()).ReadString(kProfilesSection, name);
+    Form()->SetProfile(SplitNames(order));
+    Form()->combo_PK->setCurrentText(name);
+    Form()->combo_PK->setToolTip("Pohyb " + order);
+}
+
+// Showing.
+
+Tgis_SkupinaParcel* TLHCPDialog::ParcelGroupAt(TDoubleCoord point)
+{
+    TParcelModelSelector& selector = *PMSelector();
+    selector.FX = point.X;
+    selector.FY = point.Y;
+    selector.FSelectByParcely = true;
+    selector.DoIt();
+    return selector.GetActualSkupinaParcel();
+}
+
+void TLHCPDialog::ShowParcelGroup(const Tgis_SkupinaParcel* found)
+{
+    TLHCPDIalog_Form& form = *Form();
+    parcelGroup_ = const_cast<Tgis_SkupinaParcel*>(found);
+    for (QLabel* label : form.StoredLand) {
+        label->setText("---");
+        label->setStyleSheet("color: blue");
+    }
+    form.l_Kval->setText("-");
+    form.l_Svym->setText("---");
+    form.p_Achtung->setVisible(!found);
+    auto* group = const_cast<Tgis_SkupinaParcel*>(found);
+    const auto value = [group](const char* name) {
+        return group ? group->GetPropertyStringByName(name) : QString();
+    };
+    form.ed_KU->setText(value("KU_KOD"));
+    form.ed_SkParc->setText(group ? group->GetName() : QString());
+    form.ed_Kategorie->setText(value("KATPAR_KOD"));
+    form.ed_Vlastnik->setText(value("VLASTNIK"));
+}
+
+/// What the element remembers of its cadastral land, red where it is not the land under the area.
+void TLHCPDialog::ShowLandOf(const Tgis_ForestUnit& unit)
+{
+    TLHCPDIalog_Form& form = *Form();
+    auto& element = const_cast<Tgis_ForestUnit&>(unit);
+    const std::array names = {"KU_KOD", "SK_PARC", "KATPAR_KOD", "VLASTNIK"};
+    const bool elsewhere =
+        element.GetPropertyByName("SkupinaParcel").ToObject() != static_cast<Object*>(parcelGroup_.Get());
+    for (size_t index = 0; index < names.size(); ++index) {
+        form.StoredLand[index]->setText(element.GetPropertyStringByName(names[index]));
+        form.StoredLand[index]->setStyleSheet(elsewhere ? "color: red" : "color: blue");
+    }
+    if (!Is<Tgis_PorostniSkupina>(&unit))
+        return;
+    const bool sound = element.GetPropertyStringByName("KVAL_P") == "1";
+    form.l_Kval->setText(element.GetPropertyStringByName("KVAL_P"));
+    form.l_Kval->setStyleSheet(sound ? "color: blue" : "color: red");
+    form.l_Svym->setText("(" + element.GetPropertyStringByName("Vymera") + ")");
 }
 
 void TLHCPDialog::ShowArea(const TAreaElement& area, Tgis_ForestUnit* unit)
 {
     TLHCPDIalog_Form& form = *Form();
     form.Panel_Skupina->setVisible(FDET);
+    form.Panel_Porost->setEnabled(true);
     form.ed_MezBezlesi->setText(QString::number(FMezBezlesi));
     form.OfferCategories(SplitNames(FKATSList));
     form.ShowPath(unit ? unit : StandAt(area.GetRefPoint()));
     if (const auto* group = As<Tgis_PorostniSkupina>(unit))
         ShowGroup(*group);
-    ShowColor();
+    if (unit)
+        ShowLandOf(*unit);
+    if (FOxan)
+        OxanChange();
+    else if (!FUser)
+        ShowColor();
     ShowSurveyor(unit);
     form.SG->ShowProperties(SplitNames(FDynamicProps), unit);
 
     auto* whole = GeometryOf<TAreaElement>(unit);
     const size_t parts = whole ? whole->Parts().size() : 1;
     form.l_Area->setText(FormatFloat(u"0.####", area.GetArea()));
-    form.ed_Vymera->setText(unit ? FloatToStr(area.GetFixedArea()) : QString());
+    form.ed_Vymera->setText(unit ? FloatToStr(area.GetFixedArea()) : QString(" "));
     form.l_AreaCount->setText(QString::number(parts));
     form.cb_AreaOnly->setVisible(parts > 1);
     form.cb_AreaOnly->setChecked(parts > 1);
     form.b_Delete->setEnabled(unit != nullptr);
+    form.FitToContent();
 }
 
 void TLHCPDialog::ShowGroup(const Tgis_PorostniSkupina& group)
@@ -156,8 +489,7 @@ void TLHCPDialog::ShowSurveyor(const Tgis_ForestUnit* unit)
 {
     QComboBox& names = *Form()->combo_Taxator;
     names.clear();
-    auto* surveyors = Data() ? Data()->FindElementClass<Tgis_Taxator_Collection>() : nullptr;
-    for (const Tgis_Taxator* surveyor : ChildrenOf<Tgis_Taxator>(surveyors))
+    for (const Tgis_Taxator* surveyor : ChildrenOf<Tgis_Taxator>(Taxators()))
         names.addItem(surveyor->GetName());
     names.setEditText(unit && unit->Get_Taxator() ? unit->Get_Taxator()->GetName() : "-");
     Form()->Combo_VoqPro->setCurrentIndex(
@@ -166,16 +498,28 @@ void TLHCPDialog::ShowSurveyor(const Tgis_ForestUnit* unit)
 
 Tgis_ForestUnit* TLHCPDialog::StandAt(TDoubleCoord point)
 {
-    const auto selector = New<TForestModelSelector>();
-    selector->FForestModel = Form()->FModel;
-    selector->SetFrameClassName("Tgis_Porost");
-    selector->FX = point.X;
-    selector->FY = point.Y;
-    selector->DoIt();
-    return FDET ? selector->GetActualFrame() : nullptr;
+    TForestModelSelector& selector = *FMSelector();
+    selector.FX = point.X;
+    selector.FY = point.Y;
+    selector.DoIt();
+    return FDET ? selector.GetActualFrame() : nullptr;
 }
 
 // Writing.
+
+void TLHCPDialog::KeepTexts()
+{
+    const TLHCPDIalog_Form& form = *Form();
+    FtxLHC = form.Text(Field::kLHC);
+    FtxLS = form.Text(Field::kLS);
+    FtxOddeleni = form.Text(Field::kOddeleni);
+    FtxDilec = form.Text(Field::kDilec);
+    FtxPorost = form.Text(Field::kPorost);
+    FtxTaxator = form.combo_Taxator->currentText().trimmed();
+    FtxVoqPro = form.Combo_VoqPro->currentText();
+    if (FtxVoqPro == "?")
+        FtxVoqPro = "ODD";
+}
 
 /// The stand of a group, or the sub-compartment of a stand; null unless the fields name the whole way.
 Tgis_ItemsForestUnit* TLHCPDialog::CreateParent()
@@ -184,11 +528,11 @@ Tgis_ItemsForestUnit* TLHCPDialog::CreateParent()
     if (!form.FModel || !form.HasWholePath())
         return nullptr;
     Tgis_ForestModel& model = *form.FModel;
-    model.CreateLHCCislo(StrToInt(form.Text(Field::kLHC)));
-    model.CreateLSCislo(StrToInt(form.Text(Field::kLS)));
-    model.CreateOddeleniCislo(StrToInt(form.Text(Field::kOddeleni)));
-    Tgis_ItemsForestUnit* subCompartment = model.CreateDilecName(form.Text(Field::kDilec));
-    return FDET ? model.CreatePorostName(form.Text(Field::kPorost)) : subCompartment;
+    model.CreateLHCCislo(StrToInt(FtxLHC));
+    model.CreateLSCislo(StrToInt(FtxLS));
+    model.CreateOddeleniCislo(StrToInt(FtxOddeleni));
+    Tgis_ItemsForestUnit* subCompartment = model.CreateDilecName(FtxDilec);
+    return FDET ? model.CreatePorostName(FtxPorost) : subCompartment;
 }
 
 Tgis_ForestUnit* TLHCPDialog::FileArea(TAreaElement& area, Tgis_ForestUnit* edited)
@@ -228,16 +572,18 @@ void TLHCPDialog::WriteAttributes(Tgis_ForestUnit& unit)
         stand->FZVL_STATUT = form.ed_ZVL_STATUT->text();
         stand->FKAT_Poznamka = form.ed_KAT_Poznamka->text();
     }
+    if (parcelGroup_)
+        unit.SetPropertyByName("SkupinaParcel", Value(parcelGroup_.Get()));
     auto* group = As<Tgis_PorostniSkupina>(&unit);
     if (!group) {
-        unit.SetName(form.Text(Field::kPorost).left(1));
+        unit.SetName(FtxPorost.left(1));
         unit.FZnacka = kPlainFill;
         unit.FBarva = FZAKColor;
         return;
     }
     if (stand && !form.ed_HOS->text().isEmpty())
         stand->FHOS = form.ed_HOS->text();
-    const int hatch = StrToIntDef(form.ed_Srafa->text(), kPlainFill);
+    const int hatch = form.GetSrafa();
     group->SetSkupina(form.Text(Field::kSkupina));
     group->FVEK_ST = quint8(form.ed_VS->value());
     group->FLVS = quint8(form.ed_LVS->value());
@@ -247,17 +593,17 @@ void TLHCPDialog::WriteAttributes(Tgis_ForestUnit& unit)
 
 void TLHCPDialog::WriteSurveyor(Tgis_ForestUnit& unit)
 {
-    const QString name = Form()->combo_Taxator->currentText().trimmed();
-    const QString level = Form()->Combo_VoqPro->currentText();
-    auto* surveyors = Data() ? Data()->FindElementClass<Tgis_Taxator_Collection>() : nullptr;
-    Tgis_ForestUnit* surveyed = StandOf(unit);
-    if (level == "ODD")
+    Tgis_Taxator_Collection* surveyors = Taxators();
+    Tgis_ForestUnit* surveyed = nullptr;
+    if (FtxVoqPro == "ODD")
         surveyed = unit.Get_Oddeleni();
-    else if (level == "DIL")
+    else if (FtxVoqPro == "DIL")
         surveyed = unit.Get_Dilec();
-    if (surveyors && surveyed && !name.isEmpty() && name != "-")
+    else if (FtxVoqPro == "POR")
+        surveyed = StandOf(unit);
+    if (surveyors && surveyed && !FtxTaxator.isEmpty() && FtxTaxator != "-")
         surveyed->Set_Taxator(
-            As<Tgis_Taxator>(surveyors->FindOrCreateElementName(Tgis_Taxator::StaticClass(), name)));
+            As<Tgis_Taxator>(surveyors->FindOrCreateElementName(Tgis_Taxator::StaticClass(), FtxTaxator)));
 }
 
 } // namespace kib

@@ -205,12 +205,14 @@ TLHC_XMLLoader::~TLHC_XMLLoader() = default;
 void TLHC_XMLLoader::Destroy()
 {
     tables_.reset();
+    ReleasePlan();
     Inherited::Destroy();
 }
 
 void TLHC_XMLLoader::SetLesniCelek(TLesniCelek* unit)
 {
     tables_.reset();
+    ReleasePlan();
     if (FLesniCelek != unit && Contains(FLesniCelek))
         FreeElement(FLesniCelek);
     FLesniCelek = unit;
@@ -221,14 +223,30 @@ void TLHC_XMLLoader::SetLesniCelek(TLesniCelek* unit)
 void TLHC_XMLLoader::PripravLesniCelekZAdresare(const QString& folder)
 {
     SetLesniCelek(nullptr);
+    try {
+        keepsPlan_ = KeepPlanForImport(folder);
+    } catch (const FileError& failure) {
+        // With no unit attached, the import says that the plan cannot be written.
+        return ShowMessage(failure.Text());
+    }
     FLesniCelek = As<TLesniCelek>(Adopt(OpenUnitForImport(folder)));
     replacesPlan_ = true;
+    if (!FLesniCelek)
+        ReleasePlan();
+}
+
+void TLHC_XMLLoader::ReleasePlan()
+{
+    if (std::exchange(keepsPlan_, false) && !commitTried_)
+        ReleasePlanOfImport();
+    commitTried_ = false;
 }
 
 void TLHC_XMLLoader::CommitTables()
 {
     if (!tables_)
         return;
+    commitTried_ = true;
     std::exchange(tables_, nullptr)->Commit();
     replacesPlan_ = false;
     tablesWritten_ = true;
@@ -238,7 +256,10 @@ void TLHC_XMLLoader::UkonciLesniCelek()
 {
     if (!FLesniCelek)
         return;
-    const QScopeGuard freeUnit([this] { kib::Free(FLesniCelek); });
+    const QScopeGuard freeUnit([this] {
+        kib::Free(FLesniCelek);
+        ReleasePlan();
+    });
     CommitTables();
     if (tablesWritten_)
         FinishImportedUnit(*FLesniCelek);
@@ -254,6 +275,7 @@ void TLHC_XMLLoader::DoIt()
     try {
         Read();
         FError = 0;
+        NoteMapOfImport(FLHCModel ? static_cast<TElement*>(FLHCModel) : FLayers);
     } catch (const XmlError& damage) {
         ShowError("Soubor " + FFileName + " je poškozen a nebyl načten.\r\n" + damage.Text());
     } catch (const Error& failure) {

@@ -84,6 +84,8 @@ private:
 
     void Read();
     void CommitTables();
+    /// The tables are as they were: the project need not keep them.
+    void ReleasePlan();
     void Handle(const Handler& handler, const PlanTag& tag);
     void LeaveElement(const XmlScanner& scanner);
     bool IsSkipped(const PlanTag& tag) const;
@@ -155,6 +157,10 @@ private:
     Ref<TLesniCelek> FLesniCelek;
     bool replacesPlan_ = false;
     bool tablesWritten_ = false;
+    /// The project keeps the plan as it was, until the map of this import is saved.
+    bool keepsPlan_ = false;
+    /// From then on the tables may have changed.
+    bool commitTried_ = false;
     /// From the file's LHC element until the tables are committed.
     std::unique_ptr<TableImport> tables_;
     InventoryImport inventory_;

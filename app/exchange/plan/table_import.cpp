@@ -6,12 +6,14 @@
 #include "app/forest/stock/storey_fellings.h"
 #include "app/forest/tree/all.h"
 #include "app/queries/bulk/entry_colors.h"
+#include "app/shell/main_tool/main_tool.h"
 #include "app/storage/modules/data_module.h"
 #include "app/storage/modules/decree_lists.h"
 #include "app/storage/sources/new_plans.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/plan_detection.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/world.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -109,6 +111,12 @@ bool IsSqlite(const TLesniCelek& unit)
     return unit.FTypDatLHP == TTypDatLHP::DBlite;
 }
 
+ProjectSession* OpenProject()
+{
+    auto* tool = As<TMainTool>(MainTool());
+    return tool && tool->GetProject() ? &tool->Projects() : nullptr;
+}
+
 } // namespace
 
 TableImport::TableImport(TLesniCelek& unit, OldPlan oldPlan)
@@ -196,6 +204,28 @@ void FinishImportedUnit(TLesniCelek& unit)
     UlozCiselnikyPHS(*unit.CiselZarno(), *unit.LOvr98vd());
 }
 
+bool KeepPlanForImport(const QString& folder)
+{
+    ProjectSession* project = OpenProject();
+    if (!project || folder.isEmpty())
+        return false;
+    project->BeginPlanImport({folder, DecreeFolderOf(folder)});
+    return true;
+}
+
+void ReleasePlanOfImport()
+{
+    if (ProjectSession* project = OpenProject())
+        project->AbandonPlanImport();
+}
+
+void NoteMapOfImport(const TElement* target)
+{
+    ProjectSession* project = OpenProject();
+    if (project && target && target->IsMyOwner(As<TEntity>(project->ModelFiles().Data())))
+        project->PlanImportMapped();
+}
+
 KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 {
     p.Field("Directory", &Self::FDirectory);
@@ -203,11 +233,15 @@ KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 
 void TEnsurePlan::DoIt()
 {
-    ForceDirectories(FDirectory);
     if (DetectPlan(FDirectory).kind != TTypDatLHP::NeniLHP)
         return;
-    // Otherwise the user would be asked where to take the decree folder from.
-    if (const QString decreeFolder = DecreeFolderOf(FDirectory); !DirectoryExists(decreeFolder))
+    // A first import: if it does not end, the project is to have no plan again.
+    KeepPlanForImport(FDirectory);
+    ForceDirectories(FDirectory);
+    // Otherwise the user would be asked where to take the decree folder from. An SQLite plan does not open
+    // without its decree database, which an import that failed may have left out.
+    if (const QString decreeFolder = DecreeFolderOf(FDirectory);
+        !FileExists(JoinPath(decreeFolder, "PHS.s3db")))
         KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);
     ZalozZdrojSQLite(FDirectory);
 }

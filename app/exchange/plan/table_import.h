@@ -42,6 +42,15 @@ Owned<TLesniCelek> OpenUnitForImport(const QString& folder);
 /// Saves the header and the code books.
 void FinishImportedUnit(TLesniCelek& unit);
 
+/// The open project keeps the plan in that folder and its decree folder as they are, until the map of the
+/// import is saved (ProjectSession::BeginPlanImport). False without a project that may be written. Throws
+/// FileError.
+bool KeepPlanForImport(const QString& folder);
+/// The import has left the plan as it was.
+void ReleasePlanOfImport();
+/// The import has read its map into that part of the project's data; nothing for a null or another target.
+void NoteMapOfImport(const TElement* target);
+
 /// `EnsurePlan(folder)` makes an empty SQLite plan there, unless the folder holds a plan of any kind.
 class TEnsurePlan : public TTool {
     KIB_CLASS(TEnsurePlan, TTool)

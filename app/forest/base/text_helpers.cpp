@@ -169,6 +169,11 @@ bool JeAnoNeboTrue(const QString& text)
     return text.startsWith(u'A') || text.startsWith(u'T');
 }
 
+bool IsBlank(const QString& text)
+{
+    return std::ranges::all_of(text, [](QChar character) { return character <= u' '; });
+}
+
 QString CarkaNaTecku(QString text)
 {
     return text.replace(u',', u'.');

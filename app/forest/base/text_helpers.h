@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/numbers.h"
+
 #include <QString>
 
 /// The small text jobs of the plan data. Digits and letters are those of ASCII; a space is U+0020 only.
@@ -7,7 +9,7 @@ namespace kib {
 
 constexpr bool JeCislice(QChar c)
 {
-    return c >= u'0' && c <= u'9';
+    return IsDigit(c);
 }
 
 // Case and trimming.
@@ -47,6 +49,8 @@ bool JenCisliceALomitka(const QString& text);
 bool JenPismenaMezeryPomlcky(const QString& text);
 /// Whether the text begins with a capital "A" or "T".
 bool JeAnoNeboTrue(const QString& text);
+/// Empty, or nothing but spaces and control characters.
+bool IsBlank(const QString& text);
 
 // Replacing and filling.
 

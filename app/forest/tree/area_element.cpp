@@ -13,7 +13,6 @@
 namespace kib {
 namespace {
 
-constexpr int kOrpOffset = 200000;
 /// The first digits of a nine-digit cadastral code are the forest office.
 constexpr int kOfficeDivisor = 100000;
 

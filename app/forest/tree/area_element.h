@@ -40,7 +40,7 @@ public:
 
     int FPOT_VLAST = 0;
     QString FSKUPPARC;
-    /// A forest office, or 200000 plus the code of a municipality with extended powers (ORP).
+    /// A forest office, or kOrpOffset plus the code of a municipality with extended powers (ORP).
     int FLES_URAD = 0;
     int FKU_KOD1 = 0;
     QString FZona;

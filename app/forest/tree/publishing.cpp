@@ -63,9 +63,4 @@ QString NumberUnlessZero(int value)
     return value == 0 ? QString() : QString::number(value);
 }
 
-bool IsBlank(const QString& text)
-{
-    return std::ranges::all_of(text, [](QChar character) { return character <= u' '; });
-}
-
 } // namespace kib

@@ -29,7 +29,6 @@ double RoundToDecimals(double value, int decimals);
 /// With a decimal point, for the exchange format.
 QString ExchangeNumber(double value, int decimals);
 QString NumberUnlessZero(int value);
-bool IsBlank(const QString& text);
 
 /// A stored property whose accessors interpret a field. Copies and model files take the field as it is: going
 /// through the accessors would keep the interpretation, and repeat their side effects.

@@ -14,7 +14,6 @@
 namespace kib {
 namespace {
 
-constexpr int kAllDead = 100;
 constexpr int kWorstSiteClass = 9;
 constexpr int kHighestSiteIndex = 50;
 /// No species has an abbreviation this long.

@@ -4,6 +4,9 @@
 
 namespace kib {
 
+/// The percentage of dead standing trees (PROC_SOUS) of a row that stands for dead trees alone.
+inline constexpr int kAllDead = 100;
+
 /// One tree species of a storey: its share, size, growing stock and planned fellings. Volumes are whole cubic
 /// metres and are kept over bark; diameters are centimetres, heights metres.
 class TDrevina : public TLesniPrvek {

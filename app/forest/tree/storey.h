@@ -7,6 +7,9 @@ namespace kib {
 
 class TCisHs;
 
+/// Hectares. An intervention on less than this is none.
+inline constexpr double kLeastInterventionArea = 0.001;
+
 /// Whether a new species row is offered the share that the storey still lacks to 100.
 extern bool NastavNabizetZast100;
 

@@ -13,9 +13,6 @@
 namespace kib {
 namespace {
 
-/// An intervention on less than this is none.
-constexpr double kLeastArea = 0.001;
-
 /// What the urgencies "0" to "5" become in the exchange format and in the economic reports.
 constexpr QStringView kExchangeUrgencies = u"010010";
 constexpr QStringView kReportUrgencies = u"312321";
@@ -58,9 +55,9 @@ QString BareName(TEtaz& storey, const char* nameProperty)
 QString PlannedInterventions(TEtaz& storey)
 {
     QStringList items;
-    if (storey.FPRO_P > kLeastArea)
+    if (storey.FPRO_P > kLeastInterventionArea)
         items << "prořezávka";
-    if (storey.FTV_P > kLeastArea)
+    if (storey.FTV_P > kLeastInterventionArea)
         items << QString("probírka %1 m3").arg(storey.Etaz_TV());
     if (!storey.GetTO_ZPUSOB().isEmpty())
         items << BareName(storey, "TO_ZPUSOB_nazev") + QString(" %1 m3").arg(storey.Etaz_TO());
@@ -81,8 +78,8 @@ QString PlannedAfforestation(TEtaz& storey)
 QString CarePlanUrgency(TEtaz& storey)
 {
     int urgency = storey.FVEK == 0 && storey.Rows().empty() ? 1 : -1;
-    for (const auto& [planned, code] : {std::pair{storey.FPRO_P > kLeastArea, storey.FPRO_NAL},
-                                        {storey.FTV_P > kLeastArea, storey.FTV_NAL},
+    for (const auto& [planned, code] : {std::pair{storey.FPRO_P > kLeastInterventionArea, storey.FPRO_NAL},
+                                        {storey.FTV_P > kLeastInterventionArea, storey.FTV_NAL},
                                         {!storey.GetTO_ZPUSOB().isEmpty(), storey.FTO_NAL}}) {
         if (planned && urgency != 1)
             urgency = TextNaInt(code);

@@ -121,4 +121,13 @@ void TCreateAreasFromLinesTool::Create()
     AddTool(New<TAreasFromClearLines>().Get());
 }
 
+Owned<TEntity> BuildAreasOfLines(TRectEntity& lines, bool clean)
+{
+    const Owned<TTool> builder =
+        clean ? Owned<TTool>(New<TCreateAreasFromLinesTool>()) : Owned<TTool>(New<TAreasFromClearLines>());
+    builder->SetInput(&lines);
+    builder->DoIt();
+    return OwnedAs<TEntity>(builder->TakeOutput());
+}
+
 } // namespace kib

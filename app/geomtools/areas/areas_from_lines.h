@@ -48,4 +48,8 @@ public:
     void Create() override;
 };
 
+/// The areas that the lines enclose, a new TAreaString: those of TAreasFromClearLines, or with `clean`
+/// those of TCreateAreasFromLinesTool, which joins the lines first. Null if the lines could not be joined.
+Owned<TEntity> BuildAreasOfLines(TRectEntity& lines, bool clean = false);
+
 } // namespace kib

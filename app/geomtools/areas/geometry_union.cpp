@@ -29,8 +29,10 @@ bool TGeometryUnion::CHeckParameters()
 {
     if (!Inherited::CHeckParameters())
         return false;
-    if (!Is<TAreaElement>(FGeometry1.Get()) || !Is<TAreaElement>(FGeometry2.Get()) ||
-        Is<TMultiAreaElement>(FGeometry1.Get()))
+    const ClassInfo& first = FGeometry1->Class();
+    const bool supported =
+        &first == &TAreaElement::StaticClass() || &first == &TPolyLineAreaElement::StaticClass();
+    if (!supported || !Is<TAreaElement>(FGeometry2.Get()))
         FError = geUnsupported;
     else if (FGeometry1->ClassName() != FGeometry2->ClassName())
         FError = geDifferentClasses;
@@ -45,8 +47,18 @@ void TGeometryUnion::DoIt()
     if (auto* first = As<TPolyLineAreaElement>(FGeometry1.Get()))
         PolyLineAreaUnion(*first, *As<TAreaElement>(FGeometry2.Get()));
     else
-        FError = geNotAvailable;
+        AreaUnion();
 }
+
+KIB_PUBLISH(TGeometryDifference, "t_GeometryTools") {}
+
+void TGeometryDifference::DoIt()
+{
+    SetOutput(nullptr);
+    FError = geNotAvailable;
+}
+
+KIB_PUBLISH(TGeometryIntersection, "t_GeometryTools") {}
 
 void TGeometryUnion::PolyLineAreaUnion(TAreaElement& first, TAreaElement& second)
 {

@@ -21,7 +21,8 @@ class TGeometryTool : public TTool {
     KIB_CLASS(TGeometryTool, TTool)
 public:
     void SetOutput(TElement* output) override;
-    QStringList PositionalProperties() const override { return {"Geometry1", "Geometry2"}; }
+    /// Argument 0 names nothing.
+    QStringList PositionalProperties() const override { return {"", "Geometry1", "Geometry2"}; }
     /// Sets Error, and answers whether the tool can run.
     virtual bool CHeckParameters();
 
@@ -36,8 +37,22 @@ public:
     void DoIt() override;
     bool CHeckParameters() override;
 
-private:
+    /// Of plain areas: not available.
+    void AreaUnion() { FError = geNotAvailable; }
     void PolyLineAreaUnion(TAreaElement& first, TAreaElement& second);
+};
+
+/// Not available: Error is always 6.
+class TGeometryDifference : public TGeometryTool {
+    KIB_CLASS(TGeometryDifference, TGeometryTool)
+public:
+    void DoIt() override;
+    bool CHeckParameters() override { return false; }
+};
+
+/// Not available: Error is always 6.
+class TGeometryIntersection : public TGeometryDifference {
+    KIB_CLASS(TGeometryIntersection, TGeometryDifference)
 };
 
 /// The lines around the area and around its holes.

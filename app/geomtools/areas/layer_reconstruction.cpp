@@ -1,6 +1,7 @@
 #include "app/geomtools/areas/layer_reconstruction.h"
 
 #include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/cleaning/duplicates.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
@@ -9,21 +10,13 @@ namespace kib {
 
 namespace {
 
-/// Frees the elements that have no line to speak of, and all but the first of those that share one.
-void FreeVoidAndRepeatedLines(TEntity& layer)
+/// Quietly, as a step of the host's work.
+template <class Cleaner>
+void Clean(TTool& host, TEntity& lines, const QString& text)
 {
-    QSet<const TPolyLineElement*> seen;
-    std::vector<Ref<TElement>> surplus;
-    for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
-        const auto* line = GeometryOf<TPolyLineElement>(element);
-        if (element->GetNoGeometry() || (line && (line->VertexCount() < 2 || seen.contains(line))))
-            surplus.emplace_back(element);
-        seen << line;
-    }
-    const QSet<TElement*> listed(surplus.begin(), surplus.end());
-    layer.FreeElementsIf([&](TElement* element) { return listed.contains(element); });
-    for (TElement* element : surplus)
-        Free(element);
+    const Owned<Cleaner> cleaner = New<Cleaner>();
+    cleaner->FWithoutPrompt = true;
+    RunStep(host, *cleaner, &lines, text, 0);
 }
 
 /// A part whose reference point has strayed outside would be given its neighbour's ground.
@@ -66,13 +59,12 @@ void TAreaLayerReconstruction::DoIt()
 
 void TAreaLayerReconstruction::ReconstructLines()
 {
-    SetProgressText("Rekonstrukce linií ...čištění");
-    FreeVoidAndRepeatedLines(*FLines);
-    const auto cleaner = New<TClearLines>();
-    cleaner->SetInput(FLines);
-    cleaner->DoIt();
-    SetProgressText("Rekonstrukce linií ...odstranění duplicit");
-    FreeVoidAndRepeatedLines(*FLines);
+    const QString cleaning = "Rekonstrukce linií ...čištění";
+    Clean<TClearNoValidLines>(*this, *FLines, cleaning);
+    RunStep(*this, *New<TClearLines>(), FLines, cleaning, 0);
+    const QString duplicates = "Rekonstrukce linií ...odstranění duplicit";
+    Clean<TFreeDuplicateGeometryLines>(*this, *FLines, duplicates);
+    Clean<TClearNoValidLines>(*this, *FLines, duplicates);
 }
 
 void TAreaLayerReconstruction::ReconstructAreas()

@@ -16,7 +16,11 @@ class TAreaLayerReconstruction : public TTool {
     KIB_CLASS(TAreaLayerReconstruction, TTool)
 public:
     void DoIt() override;
-    QStringList PositionalProperties() const override { return {"Lines", "Areas", "LostEntity"}; }
+    /// Lines, Areas, and then LostEntity for any further argument.
+    QString NumberToPropertyName(int number) override
+    {
+        return number == 0 ? "Lines" : number == 1 ? "Areas" : "LostEntity";
+    }
 
     Ref<TEntity> FLines;
     /// By default the input.

@@ -189,8 +189,9 @@ void TFreeDuplicateGeometryAreas::DoIt()
     Verdicts verdicts;
     {
         ProgressScope progress(*this, "Odstranění duplicitních ploch", layer->GetLastIndex());
-        SetProgressText("Odstranění interních překryvů...");
+        SetProgressText("příprava ...");
         std::vector<TGeometryElement*> elements = ElementsWith(*layer, IsAreaShape);
+        SetProgressText("Odstranění interních překryvů...");
         for (TGeometryElement* element : elements) {
             if (auto* whole = GeometryOf<TMultiAreaElement>(element))
                 internal += FreeCoveredParts(*whole);
@@ -241,12 +242,13 @@ void TFreeDuplicateGeometryPoints::DoIt()
     {
         const QString what = GeometryOf<TPointElement>(layer->Get(0)) ? "bodů" : "textů";
         ProgressScope progress(*this, "Odstranění duplicitních " + what, layer->GetLastIndex());
+        SetProgressText("příprava ...");
+        const std::vector<TGeometryElement*> elements = ElementsWith(*layer, IsPointOrText);
         SetProgressText("Odstranění interních překryvů...");
-        JudgeNeighbours(ElementsWith(*layer, IsPointOrText), FTolerance, verdicts, progress,
-                        [&](auto& element, auto& other) {
-                            if (Distance(element.GetRefPoint(), other.GetRefPoint()) < FTolerance)
-                                verdicts.Note(&other, Agree(element, other));
-                        });
+        JudgeNeighbours(elements, FTolerance, verdicts, progress, [&](auto& element, auto& other) {
+            if (Distance(element.GetRefPoint(), other.GetRefPoint()) < FTolerance)
+                verdicts.Note(&other, Agree(element, other));
+        });
         SetProgressText(QString("Rušení duplicit: %1").arg(verdicts.duplicates.size()));
         for (TElement* duplicate : std::as_const(verdicts.duplicates))
             duplicate->Free();

@@ -1,64 +1,74 @@
 #include "app/geomtools/network/simple_joining.h"
 
-#include "geo/space/poly_element.h"
+#include "app/geomtools/network/connections.h"
 #include "kernel/reflection/publisher.h"
 
-#include <map>
-
 namespace kib {
-
-namespace {
-
-using Place = std::pair<double, double>;
-
-Place PlaceOf(TDoubleCoord point)
-{
-    return {point.X, point.Y};
-}
-
-/// The kept line stays in its direction.
-void Extend(TPolyLineElement& kept, Path added, Place joint)
-{
-    Path points = kept.Coords();
-    const bool atEnd = PlaceOf(points.back()) == joint;
-    if ((PlaceOf(added.front()) == joint) != atEnd)
-        std::ranges::reverse(added);
-    if (atEnd)
-        points.insert(points.end(), added.begin() + 1, added.end());
-    else
-        points.insert(points.begin(), added.begin(), added.end() - 1);
-    kept.SetCoords(points);
-    kept.CalculateLabelProps();
-}
-
-} // namespace
 
 KIB_PUBLISH(TJoinSimpleLines, "t_JoinLines") {}
 
 void TJoinSimpleLines::DoIt()
 {
-    const auto* lines = As<TEntity>(GetInput());
+    auto* lines = As<TEntity>(GetInput());
     if (!lines || lines->NoElements())
         return;
-    const ProgressScope progress(*this, "Spojení linií...", 0);
-    std::map<Place, std::vector<TPolyLineElement*>> ends;
-    for (TPolyLineElement* line : lines->ElementsOf<TPolyLineElement>()) {
-        if (line->VertexCount() < 2)
-            continue;
-        for (const bool forward : {true, false})
-            ends[PlaceOf(line->GetOrientedCoord(0, forward))].push_back(line);
-    }
+    ProgressScope progress(*this, "Spojení linií...", 0);
+    const Owned<TEntity> nodes = FindJoints(*this, lines);
+    if (!nodes)
+        return;
+    SetMaxProgress(nodes->GetLastIndex());
+    nodes->ForEach<TNode>([&](TNode& node) {
+        progress.Step();
+        const std::vector<TNodeBranch*> branches = node.Branches();
+        if (branches.size() < 2 || branches[0]->FLine == branches[1]->FLine)
+            return;
+        TPolyLineElement* kept = branches[0]->FLine;
+        JoinThroughNode(node, *branches[0], *branches[1]);
+        kept->CalculateLabelProps();
+    });
+}
 
-    for (const auto& [joint, meeting] : ends) {
-        if (meeting.size() != 2 || meeting[0] == meeting[1])
-            continue;
-        TPolyLineElement* kept = meeting[0];
-        TPolyLineElement* added = meeting[1];
-        for (const bool forward : {true, false})
-            std::ranges::replace(ends[PlaceOf(added->GetOrientedCoord(0, forward))], added, kept);
-        Extend(*kept, added->Coords(), joint);
-        added->Free();
+Owned<TEntity> FindJoints(TTool& host, TElement* lines)
+{
+    const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
+    finder->FConnectionsNumber = 2;
+    finder->Set(st_NoProgress, host.Has(st_NoProgress));
+    finder->SetInput(lines);
+    finder->DoIt();
+    return OwnedAs<TEntity>(finder->TakeOutput());
+}
+
+void JoinThroughNode(TNode& node, TNodeBranch& kept, TNodeBranch& absorbed)
+{
+    TPolyLineElement* keptLine = kept.FLine;
+    TPolyLineElement* absorbedLine = absorbed.FLine;
+    const bool keptStarts = kept.FOrigin;
+    const bool absorbedStarts = absorbed.FOrigin;
+
+    Path beyond;
+    for (int k = 1; k < absorbedLine->VertexCount(); ++k)
+        beyond.push_back(absorbedLine->GetOrientedCoord(k, absorbedStarts));
+    Path points = keptLine->Coords();
+    if (keptStarts)
+        points.insert(points.begin(), beyond.rbegin(), beyond.rend());
+    else
+        points.insert(points.end(), beyond.begin(), beyond.end());
+    keptLine->SetCoords(points);
+
+    for (TNodeBranch* branch : node.Branches())
+        node.Disconnect(*branch);
+    // The far end of the absorbed line is now an end of the kept one: its start if the kept line started at
+    // the joint.
+    if (const LineEnd far = GiveNodeBranchForLine(absorbedLine, !absorbedStarts); far.node && far.branch) {
+        far.node->RemoveElement(absorbedLine);
+        far.node->AddElement(keptLine);
+        far.branch->FLine = keptLine;
+        far.branch->FOrigin = keptStarts;
+        if (const LineEnd other = GiveNodeBranchForLine(keptLine, !keptStarts);
+            other.branch && other.branch != far.branch)
+            far.branch->PairWith(*other.branch);
     }
+    absorbedLine->Free();
 }
 
 } // namespace kib

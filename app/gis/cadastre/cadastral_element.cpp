@@ -3,7 +3,6 @@
 #include "app/gis/cadastre/land_properties.h"
 #include "app/gis/cadastre/parcel_group.h"
 #include "app/gis/support/units.h"
-#include "geo/space/area_element.h"
 #include "kernel/reflection/name_map.h"
 #include "platform/core/collation.h"
 
@@ -94,8 +93,7 @@ KIB_PUBLISH(Tgis_ParcelaElement, "e_KatastrModel")
 
 double Tgis_ParcelaElement::GetPlocha() const
 {
-    const auto* area = As<TAreaElement>(GetGeometry());
-    return area ? area->GetArea() : 0;
+    return ShapeArea(*this);
 }
 
 double Tgis_ParcelaElement::GetPlocha_ha() const

@@ -4,7 +4,6 @@
 #include "app/gis/forest/surveyors.h"
 #include "app/gis/support/publishing.h"
 #include "app/gis/support/units.h"
-#include "geo/space/area_element.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 
@@ -66,14 +65,12 @@ Tgis_LHC* Tgis_ForestUnit::Get_LHC() const
 
 double Tgis_ForestUnit::GeometryHectares() const
 {
-    const auto* area = As<TAreaElement>(GetGeometry());
-    return area ? area->GetArea() / kSquareMetresPerHectare : 0;
+    return ShapeArea(*this) / kSquareMetresPerHectare;
 }
 
 double Tgis_ForestUnit::GeometryFixedArea() const
 {
-    const auto* area = As<TAreaElement>(GetGeometry());
-    return area ? area->GetFixedArea() : 0;
+    return ShapeFixedArea(*this);
 }
 
 const Tgis_ForestUnit* Tgis_ForestUnit::GetSurveyedUnit() const

@@ -4,6 +4,7 @@
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/collation.h"
+#include "platform/core/numbers.h"
 
 namespace kib {
 
@@ -130,7 +131,7 @@ QString TGeometryTextAnnotation::GetSomePropertyString(const QString& name)
 
 bool TGeometryTextAnnotation::GetIsNumber()
 {
-    return std::ranges::all_of(GetText(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return std::ranges::all_of(GetText(), IsDigit);
 }
 
 bool TGeometryTextAnnotation::GetIsUpperCase()

@@ -1,6 +1,5 @@
 #include "app/mapview/elements/forest_areas.h"
 
-#include "geo/space/area_element.h"
 #include "kernel/reflection/publisher.h"
 
 namespace kib {
@@ -86,8 +85,7 @@ QString Tgis_UserAreaElement::GetSkupina() const
 
 double Tgis_LT::GetPlocha() const
 {
-    const auto* area = As<TAreaElement>(GetGeometry());
-    return area ? area->GetArea() : 0;
+    return ShapeArea(*this);
 }
 
 } // namespace kib

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/mapview/window/map_view.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
 
 namespace kib {
 
 class MapImage;
-class TInterpretScript;
-class TUniversalInterpret;
 
 /// The form of the map window: the map's image between the bars.
 class TGraphic_Form : public TExtendedZARNO_Form {
@@ -28,10 +27,7 @@ private:
 
 /// The map window. It draws its input with a universal interpret, zooms and pans, and hosts the map editors,
 /// which draw their exclusive-or overlays on its device and are sent a review after each redraw.
-///
-/// Messages run while it draws. A request that arrives then breaks the drawing off and is served after it, so
-/// drawings never nest and many requests make one redraw. While it is idle it draws nothing.
-class TGraphicForm : public TExtendedFormTool {
+class TGraphicForm : public TExtendedFormTool, public MapView {
     KIB_CLASS(TGraphicForm, TExtendedFormTool)
 
 public:
@@ -43,24 +39,9 @@ public:
     void SetVisible(bool visible) override;
 
     TGraphic_Form* Form() const { return static_cast<TGraphic_Form*>(aForm()); }
-    TPageProjection* GetProjection() const;
-    TInterpretScript* GetInterpretScript() const;
-    void SetInterpretScript(TInterpretScript* script);
-    bool IsDrawing() const;
-
-    /// Fits the view to the input, without a redraw.
-    void ShowAll();
-    void SetViewAll(bool viewAll);
-    /// Shows the element as large as MinScale allows.
-    void SetElementForProjection(TElement* element);
-    /// Shows exactly its rectangle, and leaves the history of views alone.
-    void SetReViewByElement(TElement* element);
-    /// Marks the element until the next redraw; a second time takes the mark away.
-    void SetElementForPattern(TElement* element);
-    /// "UP", "DOWN", "LEFT" or "RIGHT".
-    void SetShiftView(const QString& direction);
-    /// "IN" or "OUT".
-    void SetZoom(const QString& direction);
+    using MapView::ShowAll;
+    /// Looks in the tool groups.
+    void SelectFirstTool(const std::function<bool(TTool&)>& matches) override;
 
     QString GetText() const override { return StatusText(0); }
     void SetText(const QString& text) override { SetStatusText(0, text); }
@@ -83,31 +64,16 @@ public:
     void On_tm_BreakAndReview(TZarnoMessage& message, bool& handled) override;
     void On_tm_Resize(TZarnoMessage& message, bool& handled) override;
 
-    /// The smallest scale number that showing one element may set; 0 for no limit.
-    double FMinScale = 0;
-
 protected:
     void Destroy() override;
     void CreateForm() override;
 
 private:
-    TUniversalInterpret* Universal() const;
+    TInterfaceTool& ViewTool() const override { return const_cast<Self&>(*this); }
+    void Repaint() const override;
     QString StatusText(int panel) const;
     void SetStatusText(int panel, const QString& text);
-    void SelectFirstTool(const std::function<bool(TTool&)>& matches);
-    void ReviewElement(TElement* element, bool freeIt);
-
-    void FitViewTo(TElement* element);
-    void ChangeThematic(TElement* map);
-    void ZoomBy(double factor);
     void ZoomAbout(const TZarnoMouseEvent& event, double factor);
-    void ViewChanged();
-    void RequestRedraw();
-
-    bool PostponeWhileDrawing(TToolState request);
-    void Draw(const std::function<void()>& drawing, bool tellActiveTool);
-    void ServePostponed();
-    void Repaint() const;
 
     QSize sizeBeforeUpdate_;
     /// A redraw of the whole map is about to start, and will show whatever is asked for until then.

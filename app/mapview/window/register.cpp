@@ -4,6 +4,7 @@
 #include "app/mapview/navigation/projections_frame.h"
 #include "app/mapview/navigation/viewers.h"
 #include "app/mapview/window/graphic_form.h"
+#include "app/mapview/window/graphic_frame.h"
 #include "app/mapview/window/selected_geometry.h"
 #include "kernel/class_registry.h"
 
@@ -11,7 +12,7 @@ namespace kib {
 
 void RegisterMapWindow()
 {
-    RegisterZarnoClasses<TGraphicForm, TSelectedGeometryInterpret>();
+    RegisterZarnoClasses<TGraphicForm, TZarnoGraphicFrame, TSelectedGeometryInterpret>();
     RegisterZarnoClasses<TStandardViewer, TShiftImage, TTestControlTool>();
     RegisterZarnoClasses<TCoordMonitorFrame, TScaleMonitorFrame, TProjectionsFrame>();
 }

@@ -14,7 +14,6 @@ namespace {
 using Area = TLesniPlosnyPrvek;
 using Table = TMujTFDQueryTTable;
 
-constexpr int kOrpOffset = 200000;
 constexpr int kHighestSixDigitCode = 1'000'000;
 
 /// Leaves the table on the row, and with it any detail table.

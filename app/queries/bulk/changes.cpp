@@ -28,6 +28,14 @@ void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color)
         element.SetBylEditovan(true);
 }
 
+void ChangeNotes(TOddeleni& compartment, const std::function<QString(const QString&)>& change)
+{
+    for (TPorost* stand : compartment.Stands())
+        Store(*stand, &TPorost::FPOR_TEXT, change(stand->FPOR_TEXT));
+    for (TPorostniSkupina* group : compartment.Groups())
+        Store(*group, &TPorostniSkupina::FPSK_TEXT, change(group->FPSK_TEXT));
+}
+
 void ReplaceCategories(TPorost& stand, const QString& list)
 {
     if (stand.Kategorie1MN()->KategorieVcetnePrekryvu() == list)

@@ -4,6 +4,8 @@
 #include "app/forest/stock/entry_methods.h"
 #include "app/forest/tree/all.h"
 
+#include <functional>
+
 /// What the bulk operations share. A save writes only the elements that are marked edited, so every change
 /// goes through one of these, and marks the element if the value has really changed.
 namespace kib {
@@ -23,6 +25,9 @@ void AssignFrom(TObecnyLesniPrvek& element, const QString& property, const QStri
 
 /// Colours a cell, if the element has that cell.
 void Paint(TObecnyLesniPrvek& element, const QString& cell, TColor color);
+
+/// Passes the notes of every stand and stand group of the compartment through `change`.
+void ChangeNotes(TOddeleni& compartment, const std::function<QString(const QString&)>& change);
 
 /// Gives the stand the categories of a list with slashes. Its former rows go to the deleted set.
 void ReplaceCategories(TPorost& stand, const QString& list);

@@ -24,14 +24,6 @@ void LowerStandLetters(TOddeleni& compartment)
         Assign(*stand, "POR", stand->FPOR.toLower());
 }
 
-void ConvertNotes(TOddeleni& compartment, const std::function<QString(const QString&)>& convert)
-{
-    for (TPorost* stand : compartment.Stands())
-        Store(*stand, &TPorost::FPOR_TEXT, convert(stand->FPOR_TEXT));
-    for (Group* group : compartment.Groups())
-        Store(*group, &Group::FPSK_TEXT, convert(group->FPSK_TEXT));
-}
-
 void UberNulyVPSK(TOddeleni& compartment)
 {
     for (Group* group : compartment.Groups())
@@ -62,7 +54,7 @@ void SmazXXXvv(TOddeleni& compartment)
 
 void OpravCestinu(TOddeleni& compartment)
 {
-    ConvertNotes(compartment, Cp852NaWindows);
+    ChangeNotes(compartment, Cp852NaWindows);
 }
 
 void PorostyDleDilcu(TOddeleni& compartment)
@@ -93,14 +85,14 @@ void OpravTarnu(TOddeleni& compartment)
 void OpravPolivnu1(TOddeleni& compartment)
 {
     LowerStandLetters(compartment);
-    ConvertNotes(compartment, HexKodyNaCestinu);
+    ChangeNotes(compartment, HexKodyNaCestinu);
 }
 
 void OpravTrupese(TOddeleni& compartment)
 {
     const auto clean = [](const QString& text) { return BezZnaku(text, u'='); };
     LowerStandLetters(compartment);
-    ConvertNotes(compartment, clean);
+    ChangeNotes(compartment, clean);
     for (Group* group : compartment.Groups())
         Assign(*group, "PSK", clean(group->FPSK));
     for (TEtaz* storey : compartment.Storeys())

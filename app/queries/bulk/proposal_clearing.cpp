@@ -9,8 +9,6 @@
 namespace kib {
 namespace {
 
-constexpr double kLeastArea = 0.001;
-
 bool Always(TEtaz&)
 {
     return true;
@@ -42,7 +40,7 @@ bool IsMatureDeductiveFelling(TEtaz& storey)
 
 bool HasNoThinning(TEtaz& storey)
 {
-    return storey.FTV_P < kLeastArea && storey.Etaz_TV() == 0;
+    return storey.FTV_P < kLeastInterventionArea && storey.Etaz_TV() == 0;
 }
 
 void CancelFellingWithAfforestation(TEtaz& storey)
@@ -54,7 +52,7 @@ void CancelFellingWithAfforestation(TEtaz& storey)
 
 void ClearLeftOverUrgencies(TEtaz& storey)
 {
-    if (storey.FTO_P < kLeastArea && storey.Etaz_TO() == 0) {
+    if (storey.FTO_P < kLeastInterventionArea && storey.Etaz_TO() == 0) {
         Store(storey, &TEtaz::FTO_NAL, {});
         Store(storey, &TEtaz::FTO_DUVOD, {});
     }

@@ -10,14 +10,6 @@ namespace {
 
 using Group = TPorostniSkupina;
 
-void ChangeNotes(TOddeleni& compartment, const std::function<QString(const QString&)>& change)
-{
-    for (TPorost* stand : compartment.Stands())
-        Store(*stand, &TPorost::FPOR_TEXT, change(stand->FPOR_TEXT));
-    for (Group* group : compartment.Groups())
-        Store(*group, &Group::FPSK_TEXT, change(group->FPSK_TEXT));
-}
-
 void NahrazeniTextu(TOddeleni& compartment, const QString& from, const QString& to)
 {
     if (!from.isEmpty())

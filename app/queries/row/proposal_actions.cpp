@@ -8,9 +8,6 @@
 namespace kib {
 namespace {
 
-/// Hectares. Less than this is no intervention.
-constexpr double kLeastArea = 0.001;
-
 void ProposeCleaning(TEtaz& storey)
 {
     navrhniProrezavku1(storey);
@@ -93,13 +90,13 @@ void PlanAfforestation(TEtaz& storey, const QString& kind, double area)
 
 void ProposeAfforestation(TEtaz& storey)
 {
-    if (GetZAL_P_VOQ(storey) >= kLeastArea)
+    if (GetZAL_P_VOQ(storey) >= kLeastInterventionArea)
         return;
     PridejZalesneni(storey);
     storey.ZalesneniMN()->SetAktualniPrvek(storey.ZalesneniMN()->At(0));
     if (storey.FVEK == 0)
         PlanAfforestation(storey, "1", GroupAreaOf(storey));
-    else if (storey.FTO_P > kLeastArea)
+    else if (storey.FTO_P > kLeastInterventionArea)
         PlanAfforestation(storey, "3", storey.FTO_P);
 }
 
@@ -116,10 +113,11 @@ void ProposeWhatIsDue(TEtaz& storey)
 
 bool HasIntervention(const TEtaz& storey)
 {
-    const bool thinning = storey.FTV_P >= kLeastArea || storey.Etaz_TV() != 0;
-    const bool felling = storey.FTO_P >= kLeastArea || storey.Etaz_TO() != 0 ||
+    const bool thinning = storey.FTV_P >= kLeastInterventionArea || storey.Etaz_TV() != 0;
+    const bool felling = storey.FTO_P >= kLeastInterventionArea || storey.Etaz_TO() != 0 ||
                          !IsBlank(storey.FTO_NAL + storey.FTO_ZPUSOB + storey.FTO_DUVOD);
-    return thinning || felling || GetZAL_P_VOQ(storey) >= kLeastArea || !storey.Afforestations().empty();
+    return thinning || felling || GetZAL_P_VOQ(storey) >= kLeastInterventionArea ||
+           !storey.Afforestations().empty();
 }
 
 void AskAndCancel(TEtaz& storey)

@@ -66,7 +66,6 @@ public:
     QString NumberToPropertyName(int number) override { return RepeatingLast({"T1", "T2"}, number); }
     void DoIt() override
     {
-        constexpr double kMillisecondsPerDay = 86'400'000;
         FResult = OrderText(FT1, FT2,
                             RoundToEven(FT1 * kMillisecondsPerDay) == RoundToEven(FT2 * kMillisecondsPerDay));
     }

@@ -19,7 +19,7 @@ KIB_PUBLISH(TParcelModelSelector, "t_ParcelModelSelector")
 void TParcelModelSelector::FindInput(TElement* context)
 {
     FParcelModel = nullptr;
-    TWorld* world = WorldOf(context);
+    TWorld* world = WorldOf(context) ? WorldOf(context) : World();
     if (auto* data = world ? As<TEntity>(world->GetObjectModel()->FindElementName("Data")) : nullptr)
         FParcelModel = data->FindElementClass<Tgis_ParcelModel>();
 }

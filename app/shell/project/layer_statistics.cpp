@@ -1,6 +1,6 @@
 #include "app/shell/project/layer_statistics.h"
 
-#include "geo/space/area_element.h"
+#include "app/gis/support/units.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/reflection/publisher.h"
 
@@ -8,15 +8,11 @@ namespace kib {
 
 namespace {
 
-constexpr double kSquareMetresPerHectare = 10'000;
-
 double HectaresOf(const TEntity& layer)
 {
     double squareMetres = 0;
-    for (auto* element : layer.ElementsOf<TGeometryElement>()) {
-        if (auto* area = As<TAreaElement>(element->GetGeometry()))
-            squareMetres += area->GetArea();
-    }
+    for (auto* element : layer.ElementsOf<TGeometryElement>())
+        squareMetres += ShapeArea(*element);
     return squareMetres / kSquareMetresPerHectare;
 }
 

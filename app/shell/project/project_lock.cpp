@@ -6,6 +6,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 
+#include <QFileInfo>
+
 namespace kib {
 
 namespace {
@@ -50,7 +52,8 @@ LockAttempt LockProjectFile(const QString& projectFile)
         if (file.write(OwnLockContent()) > 0 && file.flush())
             return {Created};
         file.remove();
-    } else if (file.exists()) {
+    } else if (QFileInfo(file).isFile()) {
+        // Anything else in its place is nobody's lock, and leaves no room for ours.
         const LockHolder holder = ReadHolder(file.fileName());
         return {holder.IsThisUser() ? Recovered : HeldByAnother, holder};
     }

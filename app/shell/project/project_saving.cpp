@@ -93,6 +93,7 @@ void ProjectSession::SaveProjectData()
     project_->FLastChangesExported = false;
     SaveProject();
     project_->SetModified(false);
+    ForgetSavedImport();
 }
 
 void ProjectSession::SaveWithHook()
@@ -111,10 +112,19 @@ void ProjectSession::SaveCompanionFiles(const QString& projectFile)
     model_.SaveProjectionInfo(projectFile);
 }
 
+/// A project whose lock could not be written is held by nobody: its folder refuses to be written.
+void ProjectSession::ShowWhyLocked() const
+{
+    if (lockFailure_.isEmpty())
+        return ShowLockedBy(lockId_);
+    ShowMessage("Do složky " + ExtractFileDir(ProjectFile()) +
+                " nelze zapisovat. Projekt uložte pod jiným názvem!");
+}
+
 bool ProjectSession::MayWriteOwnProject()
 {
     if (locked_) {
-        ShowLockedBy(lockId_);
+        ShowWhyLocked();
         return false;
     }
     dataLoaded_ = dataLoaded_ || AskYesNo("Data projektu " + project_->GetName() +
@@ -226,7 +236,7 @@ void ProjectSession::SetUpProject()
     if (!locked_)
         SaveProject();
     else if (dialog->FResult == mrOk)
-        ShowLockedBy(lockId_);
+        ShowWhyLocked();
 }
 
 bool ProjectSession::CheckProjectForSave()

@@ -56,8 +56,10 @@ QString ProjectSession::WritableProjectFile() const
 
 void ProjectSession::SetProject(TZARNOLHCProject* project)
 {
-    if (project != project_)
+    if (project != project_) {
         tool_.ExchangeFieldElement(project_, project);
+        import_.reset();
+    }
     ShowCaption();
     if (const TMainForm* form = tool_.MainForm()) {
         for (const char* name : {"a_SaveProject", "a_SaveProjectAs", "a_ArchiveProjectAs"})
@@ -137,14 +139,15 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         ProjectLock();
         CreateNewModel();
 
-        if (project_->GetDataFileExists()) {
+        const bool hasData = project_->GetDataFileExists();
+        if (hasData)
             LoadProjectData();
-        } else {
+        else
             dataLoaded_ = true;
-            wantsImport = AskDialog("Projekt: " + project_->GetName(),
-                                    "Projekt neobsahuje dosud žádná data, přejete si je nyní "
-                                    "naimportovat ?") == mrOk;
-        }
+        SettlePlanImport();
+        wantsImport = !hasData && AskDialog("Projekt: " + project_->GetName(),
+                                            "Projekt neobsahuje dosud žádná data, přejete si je nyní "
+                                            "naimportovat ?") == mrOk;
         model_.CheckModelVersion();
         model_.LoadProjectionInfo(file);
         model_.LoadMaps(file);
@@ -285,6 +288,7 @@ void ProjectSession::ProjectLock()
         // Without a lock of our own the project can still be read.
         locked_ = true;
         lockId_ = "?";
+        lockFailure_ = error.Text();
         ShowCaption();
         ShowWarning(error.Text());
     }
@@ -294,6 +298,7 @@ void ProjectSession::NoteLock(const LockAttempt& attempt)
 {
     locked_ = attempt.outcome == LockAttempt::Outcome::HeldByAnother;
     lockId_ = attempt.holder.id;
+    lockFailure_.clear();
     ShowCaption();
     if (locked_)
         ShowMessage("Projekt je zamčen uživatelem " + attempt.holder.user + " z počítače " +

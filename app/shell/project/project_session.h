@@ -4,6 +4,8 @@
 #include "app/shell/project/day_log.h"
 #include "app/shell/project/object_model.h"
 
+#include <optional>
+
 namespace kib {
 
 class TMainTool;
@@ -52,6 +54,16 @@ public:
     /// Releases the lock.
     void ProjectUnlock();
 
+    // Plan imports, whose tables belong with the map that the next save writes (import_journal.h).
+
+    /// Keeps the folders that an import is about to write as they are, until the map of the import is
+    /// saved. Nothing without a project that may be written. Throws FileError.
+    void BeginPlanImport(const QStringList& folders);
+    /// The import has put its map into the project's data.
+    void PlanImportMapped();
+    /// The import has left the tables as they were.
+    void AbandonPlanImport();
+
 private:
     QString& ProjectFile() const;
     /// The project file while the files beside it may be written; otherwise empty.
@@ -67,7 +79,11 @@ private:
     bool ReadData(const QString& file);
     bool RecoverData();
 
+    void SettlePlanImport();
+    void ForgetSavedImport();
+
     bool MayWriteOwnProject();
+    void ShowWhyLocked() const;
     bool OfferToSave();
     void SaveProject();
     void SaveProjectData();
@@ -82,10 +98,22 @@ private:
     Ref<TZARNOLHCProject> project_;
     QString captionPrefix_;
     QString lockId_;
+    /// Why this program could not lock the project; empty if it could.
+    QString lockFailure_;
     bool locked_ = false;
     /// False while the model in memory is not what the project's data file holds.
     bool dataLoaded_ = true;
     bool busy_ = false;
+
+    struct PlanImport {
+        QString dataFile;
+        QString token;
+        /// The journal began with this import; otherwise it holds an earlier one, which is not saved yet.
+        bool fresh = true;
+        /// The map of that earlier import lost its token when this import began.
+        bool unmarked = false;
+    };
+    std::optional<PlanImport> import_;
 };
 
 inline constexpr char kProjectFilter[] = "Projekty ZARNO (*.ZPR)|*.zpr";

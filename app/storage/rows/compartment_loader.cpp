@@ -17,8 +17,6 @@ namespace {
 
 using enum PlanTable;
 
-constexpr int kAllDead = 100;
-
 /// Null if the collection has an element of that designation.
 TLesniPrvek* AddUnique(TLesniMnozina& set, const QString& designation)
 {

@@ -13,7 +13,6 @@ using enum ProposalKind;
 
 /// The species of a row that speaks for the whole storey.
 const QString kNoSpecies = "000";
-constexpr double kLeastArea = 0.001;
 constexpr int kEnteredByHand = 5;
 
 struct Felling {
@@ -112,7 +111,7 @@ void ReadFelling(PlanRows& rows, const Felling& felling, TEtaz& storey, TVcetneB
             continue;
         }
         species->*felling.loadedId = row->id;
-        species->*felling.carriesArea = row->area > kLeastArea;
+        species->*felling.carriesArea = row->area > kLeastInterventionArea;
         try {
             stored.cursor.Mapping(SpeciesProposalColumns(felling.kind), PlanTable::Species)
                 .Read(*species, colors);
@@ -194,7 +193,7 @@ private:
             if (ids.species->*felling.carriesArea)
                 return ids.species;
         }
-        return storey_.*felling.area > kLeastArea ? all.front().species : nullptr;
+        return storey_.*felling.area > kLeastInterventionArea ? all.front().species : nullptr;
     }
 
     PlanRows& rows_;

@@ -13,8 +13,6 @@ namespace {
 
 using enum ColumnRule;
 
-constexpr int kOrpOffset = 200000;
-
 const PropertyInfo* PropertyOf(const PlanColumn& column, const ClassInfo& holderClass)
 {
     if (column.role == ColumnRole::Color || column.rule == MainCategory)

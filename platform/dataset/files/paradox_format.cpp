@@ -1,5 +1,6 @@
 #include "platform/dataset/files/paradox_format.h"
 
+#include "platform/core/date_time.h"
 #include "platform/core/numbers.h"
 #include "platform/dataset/files/paradox_writer.h"
 #include "platform/dataset/files/pxlib.h"
@@ -20,7 +21,6 @@ constexpr int kMaxColumns = 255;
 constexpr int kBlobReferenceSize = 10;
 /// Paradox counts days from 1.1.0001; this is the day that is 0 in a TDateTime.
 constexpr int kDateOffset = 693594;
-constexpr double kMillisecondsPerDay = 86400000;
 
 struct ParadoxType {
     char code;

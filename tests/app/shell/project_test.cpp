@@ -214,6 +214,19 @@ TEST_F(Projects, AnotherUsersProjectIsOnlySavedElsewhere)
     EXPECT_FALSE(FileExists(In("Kopie.lck")));
 }
 
+TEST_F(Projects, AProjectThatCannotBeLockedSaysThatItsFolderCannotBeWritten)
+{
+    // As a read-only folder does, even for the superuser.
+    QFile::remove(In("Les.lck"));
+    folder.Write("Projekty/Les.lck/obstacle", "");
+    Start({file});
+    AddLayer("mine");
+    Command(tm_Save);
+    EXPECT_THAT(prompt, Said("Do složky " + ExtractFileDir(file) + " nelze zapisovat."));
+    EXPECT_THAT(prompt, testing::Not(Said("uživatelem")));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+}
+
 TEST_F(Projects, SaveAsMovesOnAndArchiveStays)
 {
     AddLayer("second");

@@ -82,6 +82,62 @@ TEST_F(PlanMenu, ImportReplacesThePlanUnlessTheFileIsBad)
         EXPECT_EQ(shell.prompt.Texts().size(), said + 3) << "the file, the question and one message";
         ExpectPlan(totals);
     }
+    EXPECT_FALSE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << "no journal is left";
+}
+
+TEST_F(PlanMenu, TablesThatOutliveTheirMapAreUndoneAtOpening)
+{
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    const auto imported = TableTotals();
+    WriteMadeUpPlan(planFile, 1);
+    // The tables of another plan, and then an end without a save.
+    shell.Script(R"(reader:TElement = Create(TLHC_XMLLoader, Reader)
+reader.FileName = ")" +
+                 planFile + R"("
+reader.PripravLesniCelekZAdresare = ")" +
+                 planFolder + R"("
+reader.DoIt()
+reader.UkonciLesniCelek = "True"
+reader.Free())");
+    EXPECT_NE(TableTotals(), imported);
+
+    shell.Start({project});
+    EXPECT_EQ(shell.prompt.Texts().filter("Import plánu nebyl dokončen").size(), 1);
+    ExpectPlan(totals);
+}
+
+TEST_F(PlanMenu, AnImportThatGivesUpKeepsTheUnsavedImportBeforeIt)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 1);
+    const QString obstacle = shell.folder.Write("Projekty/Les.ZR_/obstacle", "");
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import", planFile);
+    ASSERT_TRUE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << "the save failed";
+
+    shell.Script(R"(reader:TElement = Create(TLHC_XMLLoader, Reader)
+reader.PripravLesniCelekZAdresare = ")" +
+                 planFolder + R"("
+reader.Free())");
+    QDir(ExtractFileDir(obstacle)).removeRecursively();
+    shell.tool->Projects().Save();
+    shell.Start({project});
+    ExpectPlan(totals);
+}
+
+TEST_F(PlanMenu, AFirstImportThatDoesNotEndLeavesNoPlan)
+{
+    // As a first import that found the disk full leaves it.
+    ForceDirectories(DecreeFolderOf(planFolder));
+    shell.Script(R"(EnsurePlan(")" + planFolder + R"("))");
+    EXPECT_TRUE(FileExists(planFolder + "/LHP.s3db"));
+    EXPECT_TRUE(FileExists(DecreeFolderOf(planFolder) + "/PHS.s3db"));
+
+    shell.Start({project});
+    EXPECT_FALSE(DirectoryExists(planFolder));
+    EXPECT_EQ(ListFiles(DecreeFolderOf(planFolder)), QStringList()) << "as it was";
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
@@ -119,6 +175,25 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
     ASSERT_EQ(second.size(), first.size());
     for (qsizetype i = 0; i < first.size(); ++i)
         ASSERT_EQ(second[i], first[i]);
+}
+
+TEST_F(PlanMenu, FileDialogsStartInTheProjectsDataFolders)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    const QString projects = shell.Script("World.MainTool.Options.ProjectDirectory");
+    ASSERT_FALSE(projects.isEmpty());
+    EXPECT_EQ(shell.prompt.LastInitialPath(), projects);
+
+    const QString in = shell.folder.Path("in"), out = shell.folder.Path("out");
+    shell.Script("World.MainTool.Project.ExternalDataDirectory = \"" + in + "\"");
+    for (const char* entry : {"Import", "Export"}) {
+        Choose(entry, "");
+        EXPECT_EQ(shell.prompt.LastInitialPath(), in) << entry;
+    }
+    shell.Script("World.MainTool.Project.ExportDataDirectory = \"" + out + "\"");
+    Choose("Export", "");
+    EXPECT_EQ(shell.prompt.LastInitialPath(), out);
 }
 
 TEST_F(PlanMenu, BreachOfAFacetReachesTheProtocol)

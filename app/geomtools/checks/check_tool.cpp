@@ -1,0 +1,135 @@
+#include "app/geomtools/checks/check_tool.h"
+
+#include "kernel/reflection/publisher.h"
+#include "platform/core/numbers.h"
+
+namespace kib {
+
+KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
+{
+    p.Field("ErrorCode", &Self::FErrorCode);
+    p.Field("ErrX", &Self::FErrX);
+    p.Field("ErrY", &Self::FErrY);
+}
+
+KIB_PUBLISH(TErrorElementCollection, "T_Chk") {}
+
+KIB_PUBLISH(TCheckTool, "T_Chk")
+{
+    p.Property("ErrorTxt", &Self::GetErrorTxt,
+               [](Self& check, const QString& text) { check.FErrorTxt = text; });
+    p.Computed("ErrorMsg", &Self::GetErrorMsg);
+    p.Computed("ResultMsg", &Self::GetResultMsg);
+    p.Field("DontSendErrors", &Self::FDontSendErrors);
+    p.Field("CheckGeometry", &Self::FCheckGeometry);
+    p.Field("ErrorCode", &Self::FErrorCode);
+    p.Field("FullCheck", &Self::FFullCheck);
+    p.Field("CreateErrorElements", &Self::FCreateErrorElements);
+    p.Field("KnownErrors", &Self::FKnownErrors).NotStored();
+    p.Computed("HasErrors", &Self::GetHasErrors);
+    p.Computed("Errors", &Self::GetErrors);
+    p.Computed("HasSkippedErrors", &Self::GetHasSkippedErrors);
+    p.Computed("SkippedErrors", &Self::GetSkippedErrors);
+    p.Field("ErrorCount", &Self::FErrorCount).Public().NotStored();
+}
+
+void TCheckTool::DoIt()
+{
+    FError = CheckInput() ? 0 : GetCheckErrorCode();
+}
+
+TErrorElementCollection* TCheckTool::GetErrors()
+{
+    if (!FErrors) {
+        FErrors = Add<TErrorElementCollection>();
+        FErrors->SetName(GetName());
+        SetOutput(FErrors);
+    }
+    return FErrors;
+}
+
+TErrorElementCollection* TCheckTool::GetSkippedErrors()
+{
+    if (!FSkippedErrors) {
+        FSkippedErrors = Add<TErrorElementCollection>();
+        FSkippedErrors->SetName("SKIP-" + GetName());
+    }
+    return FSkippedErrors;
+}
+
+Owned<TErrorGeometryElement> TCheckTool::CreateErrorElement()
+{
+    Owned<TErrorGeometryElement> error = New<TErrorGeometryElement>();
+    error->FErrorCode = FErrorCode;
+    error->SetName(GetErrorMsg());
+    return error;
+}
+
+bool TCheckTool::CHeckErrorElement(TErrorGeometryElement& existing, bool& skip)
+{
+    if (existing.FErrorCode != FErrorCode)
+        return false;
+    skip = FKnownErrors && existing.IsMyOwner(FKnownErrors);
+    return skip || (FErrors && existing.IsMyOwner(FErrors));
+}
+
+void TCheckTool::AddErrorElement()
+{
+    const auto* checked = As<TGeometryElement>(GetInput());
+    TGeometry* shape = checked ? checked->GetGeometry() : nullptr;
+    if (!FCreateErrorElements || !shape)
+        return;
+    bool recorded = false;
+    const auto owners = shape->Owners();
+    for (TEntity* owner : std::vector<TEntity*>(owners.begin(), owners.end())) {
+        auto* existing = As<TErrorGeometryElement>(owner);
+        bool skip = false;
+        if (!existing || !CHeckErrorElement(*existing, skip))
+            continue;
+        recorded = true;
+        if (skip)
+            GetSkippedErrors()->AddAndUpdateRect(existing);
+    }
+    if (recorded)
+        return;
+    Owned<TErrorGeometryElement> error = CreateErrorElement();
+    error->SetGeometry(shape);
+    GetErrors()->AddAndUpdateRect(error);
+}
+
+KIB_PUBLISH(TCheckSpaceEntity, "T_Chk")
+{
+    p.Field("X", &Self::FX);
+    p.Field("Y", &Self::FY);
+    p.Field("State", &Self::FState);
+}
+
+void TCheckSpaceEntity::Reset()
+{
+    Inherited::Reset();
+    FX = FY = 0;
+    FState = 0;
+}
+
+Owned<TErrorGeometryElement> TCheckSpaceEntity::CreateErrorElement()
+{
+    Owned<TErrorGeometryElement> error = Inherited::CreateErrorElement();
+    error->FErrX = FX;
+    error->FErrY = FY;
+    return error;
+}
+
+bool TCheckSpaceEntity::CHeckErrorElement(TErrorGeometryElement& existing, bool& skip)
+{
+    // Exactly: the position is the vertex or the place that the check itself found.
+    if (existing.FErrX != FX || existing.FErrY != FY)
+        return false;
+    return Inherited::CHeckErrorElement(existing, skip);
+}
+
+QString TCheckSpaceEntity::PositionText()
+{
+    return "[" + FloatToStr(FX) + "," + FloatToStr(FY) + "]";
+}
+
+} // namespace kib

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "geo/space/collections.h"
+#include "geo/space/geometry_element.h"
+#include "kernel/tool.h"
+
+/// Data and geometry checks. A check is given an element, answers whether it passes, and may record what
+/// is wrong as an error element, which the map shows and the repair tools take.
+namespace kib {
+
+/// One error that a check found. It carries the faulty element's own geometry, not a copy, so that a later
+/// run of the check finds it among the owners of that geometry. Its name is the error text.
+class TErrorGeometryElement : public TGeometryElement {
+    KIB_CLASS(TErrorGeometryElement, TGeometryElement)
+public:
+    /// That of the check that made it.
+    int FErrorCode = 0;
+    /// Where the error lies, for checks that know; else 0.
+    double FErrX = 0;
+    double FErrY = 0;
+};
+
+class TErrorElementCollection : public TGeometryElementCollection {
+    KIB_CLASS(TErrorElementCollection, TGeometryElementCollection)
+};
+
+/// The base of the checks. Error is 0 after a pass, else the check's failure code. Error elements gather
+/// over all runs of one check object; errors that the user has accepted (KnownErrors) are not recorded
+/// again but collected apart, in SkippedErrors.
+class TCheckTool : public TTool {
+    KIB_CLASS(TCheckTool, TTool)
+public:
+    /// Runs CheckInput, and sets Error.
+    void DoIt() override;
+
+    /// What Error becomes when the check fails.
+    virtual int GetCheckErrorCode() { return FErrorCode; }
+    virtual QString GetErrorMsg() { return {}; }
+    virtual QString GetResultMsg() { return {}; }
+    /// The check proper, on the input. A failing check records its error itself, by AddErrorElement.
+    virtual bool CheckInput() { return true; }
+    virtual QString GetAuxMsg() { return {}; }
+    virtual QString GetErrorTxt() { return FErrorTxt; }
+    virtual void Reset() { FError = 0; }
+    /// A new error element for the current error, without geometry.
+    virtual Owned<TErrorGeometryElement> CreateErrorElement();
+    /// Whether the existing error element stands for the current error. `skip` tells that it is a known
+    /// one.
+    virtual bool CHeckErrorElement(TErrorGeometryElement& existing, bool& skip);
+
+    /// Records the current error of the input, unless error elements are not wanted, the input has no
+    /// geometry, or the error is recorded already.
+    void AddErrorElement();
+
+    /// Made on first use, named after the check, and the check's output.
+    TErrorElementCollection* GetErrors();
+    /// Made on first use, named "SKIP-" and the check's name.
+    TErrorElementCollection* GetSkippedErrors();
+    bool GetHasErrors() const { return FErrors && !FErrors->NoElements(); }
+    bool GetHasSkippedErrors() const { return FSkippedErrors && !FSkippedErrors->NoElements(); }
+
+    QString FErrorTxt;
+    bool FDontSendErrors = false;
+    bool FCheckGeometry = false;
+    /// Stamped on every error element of the check, by which it also knows its own.
+    int FErrorCode = 0;
+    /// Checks of many vertices go on after the first failure.
+    bool FFullCheck = false;
+    bool FCreateErrorElements = false;
+    Ref<TEntity> FKnownErrors;
+    int FErrorCount = 0;
+
+private:
+    Ref<TErrorElementCollection> FErrors;
+    Ref<TErrorElementCollection> FSkippedErrors;
+};
+
+/// The base of the checks that tell where the error lies. Errors of one element at different places are
+/// recorded apart.
+class TCheckSpaceEntity : public TCheckTool {
+    KIB_CLASS(TCheckSpaceEntity, TCheckTool)
+public:
+    void Reset() override;
+    Owned<TErrorGeometryElement> CreateErrorElement() override;
+    bool CHeckErrorElement(TErrorGeometryElement& existing, bool& skip) override;
+    /// "[X,Y]".
+    virtual QString PositionText();
+
+    double FX = 0;
+    double FY = 0;
+    /// The kind of the last error; 0 for none.
+    int FState = 0;
+};
+
+} // namespace kib

@@ -1,0 +1,173 @@
+#include "app/shell/project/import_journal.h"
+
+#include "platform/core/error.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
+
+#include <QDir>
+
+#include <vector>
+
+namespace kib {
+
+namespace {
+
+const QString kSection = "Import";
+
+struct KeptFolder {
+    QString path;
+    bool existed = false;
+};
+
+/// The copies lie in numbered folders beside the journal.
+QString CopiesFolder(const QString& dataFile)
+{
+    return ChangeFileExt(dataFile, ".ZRB");
+}
+
+QString CopyOf(const QString& dataFile, qsizetype index)
+{
+    return JoinPath(CopiesFolder(dataFile), QString::number(index + 1));
+}
+
+/// A project folder may move with everything in it, so a folder inside it is kept relative.
+QString Relative(const QString& dataFile, const QString& folder)
+{
+    const QString relative =
+        QDir(ExpandFileName(ExtractFileDir(dataFile))).relativeFilePath(ExpandFileName(folder));
+    return relative.startsWith("..") ? ExpandFileName(folder) : relative;
+}
+
+QString Absolute(const QString& dataFile, const QString& stored)
+{
+    return QDir::isAbsolutePath(stored) ? stored : JoinPath(ExtractFileDir(dataFile), stored);
+}
+
+std::vector<KeptFolder> ReadFolders(const QString& dataFile)
+{
+    const IniFile journal(ImportJournalFile(dataFile));
+    std::vector<KeptFolder> folders;
+    for (int index = 1;; ++index) {
+        const auto path = journal.Find(kSection, QString("Folder%1").arg(index));
+        if (!path)
+            return folders;
+        folders.push_back(
+            {Absolute(dataFile, *path), journal.ReadBool(kSection, QString("Existed%1").arg(index), false)});
+    }
+}
+
+void WriteJournal(const QString& dataFile, const std::vector<KeptFolder>& folders, const QString& token)
+{
+    // Written whole and then renamed, so that a journal never lists a copy that is not whole.
+    IniFile journal(ImportJournalFile(dataFile), IniFile::Saving::OnRequest);
+    journal.EraseSection(kSection);
+    journal.WriteString(kSection, "Token", token);
+    for (qsizetype index = 0; index < qsizetype(folders.size()); ++index) {
+        journal.WriteString(kSection, QString("Folder%1").arg(index + 1),
+                            Relative(dataFile, folders[index].path));
+        journal.WriteBool(kSection, QString("Existed%1").arg(index + 1), folders[index].existed);
+    }
+    journal.Save();
+}
+
+bool Contains(const QStringList& names, const QString& name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+void DeleteFolder(const QString& folder)
+{
+    if (DirectoryExists(folder) && !QDir(ResolvePath(folder)).removeRecursively())
+        throw FileError(QString("Nelze smazat složku \"%1\".").arg(folder));
+}
+
+/// Afterwards `target` holds what `source` holds, and nothing else. Files that are left over go first, so
+/// that no unfinished commit of the tables outlives an interrupted mirroring.
+void Mirror(const QString& source, const QString& target)
+{
+    ForceDirectories(target);
+    const QStringList files = ListFiles(source);
+    const QStringList folders = ListFolders(source);
+    for (const QString& name : ListFiles(target)) {
+        if (!Contains(files, name))
+            DeleteFileChecked(JoinPath(target, name));
+    }
+    for (const QString& name : ListFolders(target)) {
+        if (!Contains(folders, name))
+            DeleteFolder(JoinPath(target, name));
+    }
+    for (const QString& name : files)
+        CopyFileChecked(JoinPath(source, name), JoinPath(target, name));
+    for (const QString& name : folders)
+        Mirror(JoinPath(source, name), JoinPath(target, name));
+}
+
+} // namespace
+
+QString ImportJournalFile(const QString& dataFile)
+{
+    return ChangeFileExt(dataFile, ".ZRI");
+}
+
+std::optional<QString> PendingImport(const QString& dataFile)
+{
+    if (!FileExists(ImportJournalFile(dataFile)))
+        return std::nullopt;
+    return IniFile(ImportJournalFile(dataFile)).ReadString(kSection, "Token");
+}
+
+void BeginImport(const QString& dataFile, const QStringList& folders, const QString& token)
+{
+    std::vector<KeptFolder> kept;
+    if (PendingImport(dataFile))
+        kept = ReadFolders(dataFile);
+    else
+        DeleteFolder(CopiesFolder(dataFile));
+
+    for (const QString& folder : folders) {
+        const auto same = [&](const KeptFolder& other) {
+            return ExpandFileName(other.path).compare(ExpandFileName(folder), Qt::CaseInsensitive) == 0;
+        };
+        if (std::ranges::any_of(kept, same))
+            continue;
+        const QString copy = CopyOf(dataFile, qsizetype(kept.size()));
+        DeleteFolder(copy);
+        kept.push_back({folder, DirectoryExists(folder)});
+        if (kept.back().existed)
+            Mirror(folder, copy);
+    }
+    WriteJournal(dataFile, kept, token);
+}
+
+void ForgetImport(const QString& dataFile)
+{
+    DeleteFileChecked(ImportJournalFile(dataFile));
+    DeleteFolder(CopiesFolder(dataFile));
+}
+
+void UndoImport(const QString& dataFile)
+{
+    const std::vector<KeptFolder> kept = ReadFolders(dataFile);
+    for (qsizetype index = 0; index < qsizetype(kept.size()); ++index) {
+        if (kept[index].existed)
+            Mirror(CopyOf(dataFile, index), kept[index].path);
+        else
+            DeleteFolder(kept[index].path);
+    }
+    ForgetImport(dataFile);
+}
+
+ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken)
+{
+    const auto token = PendingImport(dataFile);
+    if (!token)
+        return ImportOutcome::None;
+    if (!savedToken.isEmpty() && *token == savedToken) {
+        ForgetImport(dataFile);
+        return ImportOutcome::Kept;
+    }
+    UndoImport(dataFile);
+    return ImportOutcome::Undone;
+}
+
+} // namespace kib

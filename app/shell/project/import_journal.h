@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// A plan import writes the plan's tables at once, while the map that belongs to them reaches the
+/// project's data file only when the project is saved. Until then the import journal, a file ".ZRI" beside
+/// the data file, keeps a copy of the folders that the import writes (or notes that they did not exist),
+/// and names the import by a token. The map of the import carries the same token into the data file.
+///
+/// When the project is opened, a journal that is left means that the program ended during an import. If
+/// the saved map carries its token, the import is whole and the journal goes; otherwise the folders are
+/// put back as they were before the import. Either way tables and map belong together. Failures throw
+/// FileError, and leave the journal as it was.
+namespace kib {
+
+QString ImportJournalFile(const QString& dataFile);
+
+/// The token of a journal that is left, if any.
+std::optional<QString> PendingImport(const QString& dataFile);
+
+/// Keeps the folders as they are now, except those that the journal holds already: those are kept as
+/// they were when it began. Then the journal takes the token.
+void BeginImport(const QString& dataFile, const QStringList& folders, const QString& token);
+
+/// The import stays: the journal and its copies go.
+void ForgetImport(const QString& dataFile);
+
+/// The folders become what they were when the journal began, and the journal goes.
+void UndoImport(const QString& dataFile);
+
+enum class ImportOutcome { None, Kept, Undone };
+
+/// At opening, with the token that the loaded data carry (empty if none).
+ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken);
+
+} // namespace kib

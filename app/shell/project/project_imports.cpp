@@ -1,0 +1,122 @@
+#include "app/shell/project/import_journal.h"
+#include "app/shell/project/project_session.h"
+#include "kernel/message.h"
+#include "kernel/values/type_elements.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+#include <QUuid>
+
+namespace kib {
+
+namespace {
+
+/// The child of "DATA" that names the import whose map the data hold.
+const QString kImportToken = "PlanImport";
+
+QString ImportTokenOf(TElement* data)
+{
+    auto* entity = As<TEntity>(data);
+    const auto* token = entity ? As<TStringElement>(entity->FindElementName(kImportToken)) : nullptr;
+    return token ? token->FValue : QString();
+}
+
+void MarkImport(TElement& data, const QString& token)
+{
+    auto* entity = As<TEntity>(&data);
+    if (!entity)
+        return;
+    auto* mark = As<TStringElement>(entity->FindElementName(kImportToken));
+    if (!mark)
+        mark = entity->AddNamed<TStringElement>(kImportToken);
+    mark->FValue = token;
+}
+
+} // namespace
+
+void ProjectSession::BeginPlanImport(const QStringList& folders)
+{
+    TElement* data = model_.Data();
+    if (WritableProjectFile().isEmpty() || !data)
+        return;
+    const QString dataFile = project_->GetDataFileName();
+    if (import_ && !SamePath(import_->dataFile, dataFile))
+        import_.reset();
+    if (!import_) {
+        import_ = PlanImport{.dataFile = dataFile,
+                             .token = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             .fresh = !PendingImport(dataFile)};
+    } else if (ImportTokenOf(data) == import_->token) {
+        // The map of an earlier import is not saved, so the journal still holds the state before it. Until
+        // this import has its map, a save must not take the tables for that map's.
+        MarkImport(*data, {});
+        import_->fresh = false;
+        import_->unmarked = true;
+    }
+    try {
+        BeginImport(dataFile, folders, import_->token);
+    } catch (const FileError&) {
+        AbandonPlanImport();
+        throw;
+    }
+}
+
+void ProjectSession::PlanImportMapped()
+{
+    if (!import_ || !model_.Data())
+        return;
+    MarkImport(*model_.Data(), import_->token);
+    import_->unmarked = false;
+}
+
+void ProjectSession::AbandonPlanImport()
+{
+    if (!import_)
+        return;
+    if (import_->unmarked && model_.Data()) {
+        MarkImport(*model_.Data(), import_->token);
+        import_->unmarked = false;
+    }
+    if (!import_->fresh)
+        return;
+    try {
+        ForgetImport(import_->dataFile);
+    } catch (const FileError& error) {
+        // Left, the journal would only put back what is there now.
+        ShowWarning(error.Text());
+    }
+    import_.reset();
+}
+
+/// After a save of the data: the journal is no longer needed once the file holds the import's map.
+void ProjectSession::ForgetSavedImport()
+{
+    if (!import_ || !SamePath(import_->dataFile, project_->GetDataFileName()) ||
+        ImportTokenOf(model_.Data()) != import_->token)
+        return;
+    try {
+        ForgetImport(import_->dataFile);
+        import_.reset();
+    } catch (const FileError& error) {
+        // The saved map carries the token, so the next opening keeps the import all the same.
+        PostProtocolLine(error.Text());
+    }
+}
+
+/// At opening: a journal that is left comes from a program that ended during an import.
+void ProjectSession::SettlePlanImport()
+{
+    import_.reset();
+    if (!project_ || locked_ || !dataLoaded_)
+        return;
+    try {
+        if (SettleImport(project_->GetDataFileName(), ImportTokenOf(model_.Data())) == ImportOutcome::Undone)
+            ShowMessage("Import plánu nebyl dokončen uložením projektu. Tabulky plánu jsou vráceny do stavu "
+                        "před importem.");
+    } catch (const FileError& error) {
+        ShowWarning(error.Text());
+    }
+}
+
+} // namespace kib

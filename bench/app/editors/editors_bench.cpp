@@ -1,0 +1,105 @@
+// The editors in the map window on a plan of 500 compartments, worked by mouse events as a user works them:
+// a move of the mouse while a border is drawn, snapping to the borders around, and the opening of the stand
+// dialog by a click into a stand group.
+
+#include "app/editors/lines/layer_line_editor.h"
+#include "app/geomtools/search/snapping.h"
+#include "editing_window.h"
+#include "tests/support/made_up_plan.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace kib {
+namespace {
+
+struct Plan : test::EditingWindow {
+    Plan()
+    {
+        Open();
+        test::ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 500);
+        // A group in the middle of the plan.
+        const TRectEntity& groups = Layer("ARE_DET");
+        const TDoubleCoord centre = groups.GetDoubleRect().Center();
+        group = std::ranges::min(groups.ElementsOf<Tgis_PorostniSkupina>(), {}, [&](auto* each) {
+            const TDoubleCoord offset = each->GetDoubleRect().Center() - centre;
+            return offset.X * offset.X + offset.Y * offset.Y;
+        });
+        middle = group->GetDoubleRect().Center();
+        ShowAll();
+    }
+
+    void Use(const QString& task, const QString& editor)
+    {
+        Choose(task);
+        WaitForResize();
+        LookAt(middle);
+        Choose(editor);
+    }
+
+    Tgis_PorostniSkupina* group;
+    TDoubleCoord middle;
+};
+
+Plan& ThePlan()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!qApp)
+        new QApplication(argc, argv);
+    static Plan& plan = *new Plan;
+    return plan;
+}
+
+/// The pointer goes back and forth beside a corner of the group, a border begun in its middle following it.
+void MoveWithSnapping(benchmark::State& state)
+{
+    Plan& plan = ThePlan();
+    plan.Use("LINES", "DRAWBORDER");
+    const TDoubleCoord corner = plan.group->GetGeometry()->Coords().front();
+    plan.Click(plan.middle);
+    const auto& snap = *plan.Tool<TPolyLineEditorNoFrame>("DRAWBORDER").GetSnapTool();
+    int moves = 0;
+    int snapped = 0;
+    for (auto _ : state) {
+        plan.MouseMove(corner + (moves++ % 2 ? TDoubleCoord{2, 1} : TDoubleCoord{-1, -2}));
+        snapped += int(snap.FSnapped);
+    }
+    state.counters["snapped"] = benchmark::Counter(snapped, benchmark::Counter::kAvgIterations);
+    plan.Key(Qt::Key_Escape);
+    plan.prompt.QueueAnswer(Answer::No);
+}
+
+/// From the click to the dialog on the screen; the dialog is then cancelled, untimed. The first opening,
+/// which makes the form, is also counted alone, in seconds.
+void OpenStandDialog(benchmark::State& state)
+{
+    Plan& plan = ThePlan();
+    plan.Use("AREAS", "GROUPS");
+    static std::optional<double> first;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto shown = start;
+        const ModalOperator user([&](QDialog& dialog) {
+            shown = std::chrono::steady_clock::now();
+            test::Press(dialog, "Storno");
+        });
+        plan.Click(plan.middle);
+        const double seconds = std::chrono::duration<double>(shown - start).count();
+        state.SetIterationTime(seconds);
+        if (!first)
+            first = seconds;
+    }
+    state.counters["first"] = *first;
+}
+
+BENCHMARK(MoveWithSnapping)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenStandDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,295 @@
+#include "app/editors/finder/finder.h"
+#include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/measuring/measure_tools.h"
+#include "app/editors/stands/stand_dialog.h"
+#include "geo/space/area_element.h"
+#include "platform/core/numbers.h"
+#include "sample_project.h"
+
+#include <QComboBox>
+
+namespace kib::test {
+namespace {
+
+Path CourseOf(const TElement* line)
+{
+    return GeometryOf<TPolyElement>(const_cast<TElement*>(line))->Coords();
+}
+
+/// Whether the point lies on the segment from a to b, within a centimetre.
+bool IsOnSegment(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    return Distance(a, point) + Distance(point, b) - Distance(a, b) < 0.01;
+}
+
+struct SampleEditing : SampleProject {
+    /// How many lines of the layer begin or end at the point.
+    int EndsAt(TDoubleCoord point, const QString& layer = "LIN_DET") const
+    {
+        int ends = 0;
+        for (const auto* line : Layer(layer).ElementsOf<TKavonLineElement>()) {
+            const Path course = CourseOf(line);
+            ends += int(course.front() == point) + int(course.back() == point);
+        }
+        return ends;
+    }
+
+    /// The groups whose outline passes through the point.
+    std::set<Tgis_PorostniSkupina*> GroupsThrough(TDoubleCoord point) const
+    {
+        std::set<Tgis_PorostniSkupina*> found;
+        for (auto* group : Groups()) {
+            if (std::ranges::count(group->GetGeometry()->Coords(), point) > 0)
+                found.insert(group);
+        }
+        return found;
+    }
+
+    /// The corner of the group where most groups meet, nearest to the middle of the plan.
+    TDoubleCoord Junction(const Tgis_PorostniSkupina& group) const
+    {
+        const TDoubleCoord inwards = Layer("ARE_DET").GetDoubleRect().Center();
+        const Path corners = group.GetGeometry()->Coords();
+        const auto rank = [&](TDoubleCoord point) {
+            return std::pair{GroupsThrough(point).size(), -Distance(point, inwards)};
+        };
+        return *std::ranges::max_element(corners, {}, rank);
+    }
+
+    /// Clicks into an area, and fills the stand dialog in with the path of a unit and the name of a group.
+    void Describe(TDoubleCoord point, const Tgis_ForestUnit* stand, const QString& name)
+    {
+        const ModalOperator user([&](QDialog& dialog) {
+            auto& form = static_cast<TLHCPDIalog_Form&>(dialog);
+            form.ShowPath(stand);
+            form.Levels[TLHCPDIalog_Form::kSkupina]->setEditText(name);
+            Press(dialog, "OK");
+        });
+        Click(point);
+    }
+
+    Tgis_PorostniSkupina& group = Group("5", "14");
+    const TDoubleCoord middle = group.GetDoubleRect().Center();
+};
+
+TEST_F(SampleEditing, ADrawnBorderSnapsAndSplitsTheBordersItCrossesAndNoRestoresAnEdit)
+{
+    const TDoubleCoord corner = Junction(group);
+    const int cornerEnds = EndsAt(corner);
+    const int lines = Layer("LIN_DET").Count();
+
+    Use("LINES", "DRAWBORDER", middle);
+    const TDoubleCoord inside = Exact(middle);
+    const TDoubleCoord beyond = Exact(middle + (middle - corner) * (100 / Distance(middle, corner)));
+    Click(corner + TDoubleCoord{2, 2});
+    Click(inside);
+    Click(beyond);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Answering("Ukončit linii", [&] { Click(beyond, Qt::RightButton); });
+
+    // The new border begins at the corner itself, and it and the borders it crosses meet in pieces.
+    EXPECT_GT(EndsAt(corner), cornerEnds);
+    EXPECT_GT(Layer("LIN_DET").Count(), lines + 2);
+    std::set<std::pair<double, double>> crossings;
+    for (const auto* line : Layer("LIN_DET").ElementsOf<TKavonLineElement>()) {
+        for (const TDoubleCoord end : {CourseOf(line).front(), CourseOf(line).back()}) {
+            if (end != beyond && end != inside && IsOnSegment(end, inside, beyond))
+                crossings.insert({end.X, end.Y});
+        }
+    }
+    ASSERT_FALSE(crossings.empty());
+    for (const auto& [x, y] : crossings)
+        EXPECT_GE(EndsAt({x, y}), 4) << x << " " << y;
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    // A border of the neighbouring group, reshaped and then given up.
+    Choose("EDITBORDER");
+    const QImage untouched = Picture();
+    auto* other = As<TKavonLineElement>(Layer("LIN_DET").Get(0));
+    const Path course = CourseOf(other);
+    const TDoubleCoord vertex = course[course.size() / 2];
+    LookAt(vertex);
+    const QImage before = Picture();
+    Click(vertex);
+    ASSERT_FALSE(Layer("LIN_DET").Contains(other));
+    Drag(vertex, vertex + TDoubleCoord{20, 25});
+    Wheel(vertex, -1);
+    EXPECT_TRUE(IsFreeOfLitter());
+    prompt.QueueAnswer(Answer::No);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Layer("LIN_DET").Contains(other));
+    EXPECT_EQ(CourseOf(other), course);
+    EXPECT_TRUE(IsFreeOfLitter());
+    LookAt(vertex);
+    EXPECT_EQ(Picture(), before);
+    EXPECT_NE(before, untouched);
+}
+
+TEST_F(SampleEditing, OneRebuildJoinsTheDoubledBordersAndAMovedJunctionTakesAllItsNeighbours)
+{
+    const double total = TotalArea();
+    const TDoubleCoord junction = Junction(group);
+    const std::set<Tgis_PorostniSkupina*> neighbours = GroupsThrough(junction);
+    ASSERT_GE(neighbours.size(), 3u);
+    // An imported group has its own outline, which no neighbour shares.
+    const auto sharedLines = [&] {
+        std::map<const TElement*, int> users;
+        for (const auto* other : neighbours) {
+            for (const TElement* line : As<TPolyLineAreaElement>(other->GetGeometry())->Elements())
+                ++users[line];
+        }
+        return std::ranges::count_if(users, [](const auto& entry) { return entry.second > 1; });
+    };
+    EXPECT_EQ(sharedLines(), 0);
+
+    Use("AREAS", "GROUPS", middle);
+    Choose("REBUILD");
+    EXPECT_GE(sharedLines(), int(neighbours.size()) - 1);
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+    EXPECT_EQ(GroupsThrough(junction), neighbours);
+
+    // The junction is picked, the view zoomed and panned, and the junction put down.
+    Use("NODES", "MOVENODE", junction);
+    const TDoubleCoord target = junction + (middle - junction) * 0.15;
+    Click(junction);
+    MouseMove(target);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Wheel(target, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Choose("PAN");
+    Drag(target + TDoubleCoord{10, -30}, target + TDoubleCoord{-10, -10});
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "MOVENODE");
+    EXPECT_TRUE(IsFreeOfLitter());
+    const TDoubleCoord moved = Exact(target);
+    Click(target);
+
+    EXPECT_EQ(GroupsThrough(moved), neighbours);
+    EXPECT_TRUE(GroupsThrough(junction).empty());
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Command(tm_Save);
+    Stop();
+    Start({folder.Path("Projekty/Ukazka.ZPR")});
+    EXPECT_EQ(GroupsThrough(moved).size(), neighbours.size());
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+}
+
+TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTotal)
+{
+    const double total = TotalArea();
+    const double whole = group.GetPlocha();
+    const int groups = int(Groups().size());
+    const TDoubleRect bounds = group.GetDoubleRect();
+    Use("LINES", "DRAWBORDER", middle);
+    Click({middle.X + 20, bounds.MinY - 15});
+    Click({middle.X + 20, bounds.MaxY + 15});
+    Key(Qt::Key_Return, Qt::ControlModifier);
+
+    Use("AREAS", "GROUPS", middle);
+    Choose("REBUILD");
+    EXPECT_LT(group.GetPlocha(), whole - 0.1);
+    Choose("GROUPS");
+    const TDoubleCoord cutOff = middle + TDoubleCoord{35, 0};
+    Tgis_Porost* stand = group.Get_Porost();
+    Describe(cutOff, stand, "7z");
+    const Ref<Tgis_PorostniSkupina> added = As<Tgis_PorostniSkupina>(stand->GetItemName("7z"));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(Layer("ARE_DET").Contains(added));
+    EXPECT_NEAR(group.GetPlocha() + added->GetPlocha(), whole, 1e-5);
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    // Another group of the stand is named as the first: the two become one.
+    Describe(cutOff, stand, group.GetName());
+    EXPECT_NEAR(group.GetPlocha(), whole, 1e-5);
+    EXPECT_TRUE(IsFreeOfLitter());
+    const QString name = group.GetName();
+
+    // The renamed group is left without ground.
+    Command(tm_Save);
+    Stop();
+    Start({folder.Path("Projekty/Ukazka.ZPR")});
+    EXPECT_NEAR(TotalArea(), total, 1e-5);
+    EXPECT_NEAR(Group("5", name).GetPlocha(), whole, 1e-5);
+    EXPECT_TRUE(Group("5", "7z").GetNoGeometry());
+    EXPECT_EQ(std::ranges::count_if(Groups(), [](auto* each) { return !each->GetNoGeometry(); }), groups);
+}
+
+TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea)
+{
+    Use("SELECTION", "SELECTGROUPS", middle);
+    Click(middle);
+    EXPECT_EQ(Selection().Elements(), TSuperList{&group});
+    EXPECT_TRUE(IsFreeOfLitter());
+    // A frame drawn up and to the left around the middle of the group takes every group it meets.
+    Drag(middle + TDoubleCoord{5, -5}, middle + TDoubleCoord{-5, 5});
+    EXPECT_EQ(Selection().Elements(), TSuperList{&group});
+    const TDoubleRect bounds = group.GetDoubleRect();
+    Drag({bounds.MaxX, bounds.MinY}, {bounds.MinX, bounds.MaxY});
+    EXPECT_GT(Selection().Count(), 4);
+    for (auto* element : Selection().Elements())
+        EXPECT_TRUE(Layer("ARE_DET").Contains(element));
+    EXPECT_TRUE(IsFreeOfLitter());
+    Click(middle, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_FALSE(Selection().Contains(&group));
+
+    Choose("SELECTBORDERS");
+    const auto* border = As<TKavonLineElement>(Layer("LIN_DET").Get(0));
+    const TDoubleCoord onBorder = CourseOf(border)[1];
+    LookAt(onBorder);
+    Click(onBorder);
+    EXPECT_TRUE(Selection().Contains(border));
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    Use("MEASURE", "LENGTH", middle);
+    const auto shown = [&] { return Tool<TMeasureMonitorFrame>("MEASURED").MeasureFrame()->l_Text->text(); };
+    const TDoubleCoord origin = Exact(middle);
+    const auto clickCorners = [&] {
+        for (const TDoubleCoord step : {TDoubleCoord{-30, -20}, {30, -20}, {30, 20}})
+            Click(origin + step);
+    };
+    clickCorners();
+    EXPECT_EQ(shown(), "Délka 100,0 m");
+    Wheel(middle, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+    LookAt(middle);
+    Choose("AREA");
+    const QImage plain = Picture();
+    clickCorners();
+    EXPECT_EQ(shown(), "Plocha 0,1200 ha");
+    Click(middle, Qt::RightButton);
+    EXPECT_EQ(Picture(), plain);
+
+    // Beside two corners of the group, the measurement takes the corners themselves.
+    Choose("LENGTH");
+    const Path corners = group.GetGeometry()->Coords();
+    const TDoubleCoord from = corners[0];
+    const TDoubleCoord to = *std::ranges::max_element(corners, {}, [&](auto c) { return Distance(c, from); });
+    Click(from + TDoubleCoord{2, -1});
+    Click(to + TDoubleCoord{-1, 2});
+    EXPECT_EQ(shown(), "Délka " + FormatFloat(u"0.0", Distance(from, to)) + " m");
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(SampleEditing, FindZoomsToAStand)
+{
+    Choose("FIND");
+    auto& form = *Tool<TLHCFinderFrame>("FINDER").Form();
+    const auto pick = [](QComboBox* list, const QString& entry) {
+        ASSERT_GE(list->findText(entry), 0) << entry.toStdString();
+        list->setCurrentIndex(list->findText(entry));
+        Q_EMIT list->activated(list->currentIndex());
+    };
+    pick(form.ed_Oddeleni, "5");
+    pick(form.ed_Dilec, group.Get_Dilec()->GetName());
+    pick(form.ed_Porost, group.Get_Porost()->GetName());
+    pick(form.ed_Skupina, group.GetName());
+    ASSERT_GT((Pixel(middle) - Image().rect().center()).manhattanLength(), 50);
+    Press(*form.PageControl1->currentWidget(), "Najdi");
+    Settle();
+    EXPECT_LT((Pixel(middle) - Image().rect().center()).manhattanLength(), 6);
+    EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,236 @@
+#include "app/geomtools/areas/area_layer_tools.h"
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/areas/geometry_union.h"
+#include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/register.h"
+#include "kernel/message_codes.h"
+#include "kernel/values/list_elements.h"
+#include "tests/support/test_shapes.h"
+#include "tests/support/test_world.h"
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+Owned<TAreaElement> PlainSquare(double x, double y, double side)
+{
+    Owned<TAreaElement> area = New<TAreaElement>();
+    area->SetCoords(Square(x, y, side));
+    area->CalculateLabelProps();
+    return area;
+}
+
+/// The areas that the lines enclose, each shared with its neighbours.
+Owned<TEntity> AreasOf(const std::vector<Path>& lines, Owned<TPolyLineCollection>& layer)
+{
+    layer = LineLayer(lines);
+    return BuildAreasOfLines(*layer, true);
+}
+
+TAreaElement* AreaAt(const TEntity& areas, TDoubleCoord point)
+{
+    return FirstAreaAt(&areas, point);
+}
+
+/// Two rooms of 10 by 10 side by side, and a third one over the right one.
+struct Rooms : ::testing::Test {
+    Rooms() { RegisterGeomTools(); }
+
+    Owned<TPolyLineCollection> lines;
+    Owned<TEntity> areas = AreasOf(
+        {{{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}}, {{10, 0}, {10, 10}, {20, 10}}},
+        lines);
+    TAreaElement* left = AreaAt(*areas, {5, 5});
+    TAreaElement* right = AreaAt(*areas, {15, 5});
+    TAreaElement* upper = AreaAt(*areas, {15, 15});
+};
+
+TEST_F(Rooms, AUnionTellsWhyItMadeNothing)
+{
+    const Owned<TAreaElement> plain = PlainSquare(30, 0, 5);
+    const Owned<TAreaElement> otherPlain = PlainSquare(40, 0, 5);
+    struct Case {
+        const char* name;
+        TGeometry* first;
+        TGeometry* second;
+        int error;
+    };
+    const Case cases[] = {
+        {"a shared border", left, right, geNone},
+        {"a corner only", left, upper, geNoCommonBorder},
+        {"a missing area", left, nullptr, geMissing},
+        {"plain areas", plain, otherPlain, geNotAvailable},
+        {"different classes", left, plain, geDifferentClasses},
+        {"a line", LineAt(*lines, 0), left, geUnsupported},
+        {"every border shared: nothing left to bound it", left, left, geNoResult},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Owned<TGeometryUnion> tool = New<TGeometryUnion>();
+        tool->SetPropertyNumber(1, HandleOf(c.first));
+        tool->SetPropertyNumber(2, HandleOf(c.second));
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, c.error);
+        const auto* joined = As<TAreaElement>(tool->GetOutput());
+        EXPECT_EQ(joined != nullptr, c.error == geNone);
+        if (joined) {
+            EXPECT_NEAR(joined->GetArea(), 200, 1e-9);
+            EXPECT_TRUE(joined->XYIsInside(5, 5));
+        }
+    }
+    for (const Owned<TGeometryTool>& tool : {Owned<TGeometryTool>(New<TGeometryDifference>()),
+                                             Owned<TGeometryTool>(New<TGeometryIntersection>())}) {
+        tool->FGeometry1 = left;
+        tool->FGeometry2 = right;
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, geNotAvailable);
+        EXPECT_EQ(tool->NumberToPropertyName(0), "");
+    }
+}
+
+TEST_F(Rooms, IslandsAreTheBlocksOfAreasOfTheClass)
+{
+    // The left and the upper room belong to stands, here text collections; they touch at a corner only, so
+    // they are two islands.
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    const Owned<TOwnerEntity> stands = New<TOwnerEntity>();
+    for (TAreaElement* area : {left, upper})
+        AddShape(*stands->Add<TTextCollection>(), *area);
+    AddShape(*layer, *left);
+    AddShape(*layer, *upper);
+    AddShape(*layer, *right);
+
+    const Owned<TCreateIslandAreas> tool = New<TCreateIslandAreas>();
+    tool->SetPropertyByName("RefAreaClassName", QString("TTextCollection"));
+    tool->SetInput(layer);
+    tool->DoIt();
+    const auto* islands = As<TEntity>(tool->GetOutput());
+    ASSERT_TRUE(islands);
+    ASSERT_EQ(islands->Count(), 2);
+    EXPECT_EQ(islands->Get(0)->GetName(), "1");
+    EXPECT_EQ(islands->Get(1)->GetName(), "2");
+    std::vector<double> sizes;
+    for (const TAreaElement* island : islands->ElementsOf<TAreaElement>())
+        sizes.push_back(island->GetArea());
+    EXPECT_THAT(sizes, ::testing::Each(::testing::DoubleNear(100, 1e-9)));
+    EXPECT_TRUE(tool->TestLine(nullptr));
+
+    // With the right room in a stand too, the three become one island.
+    AddShape(*stands->Add<TTextCollection>(), *right);
+    tool->DoIt();
+    ASSERT_EQ(As<TEntity>(tool->GetOutput())->Count(), 1);
+    EXPECT_NEAR(As<TAreaElement>(As<TEntity>(tool->GetOutput())->Get(0))->GetArea(), 300, 1e-9);
+}
+
+TEST(LayerIntegration, AreasTakeTheElementOfTheSecondLayerFirst)
+{
+    RegisterGeomTools();
+    Owned<TPolyLineCollection> wideLines;
+    Owned<TPolyLineCollection> narrowLines;
+    const Owned<TEntity> wide = AreasOf({Square(0, 0, 20)}, wideLines);
+    const Owned<TEntity> narrow = AreasOf({Square(10, 0, 10)}, narrowLines);
+    const Owned<TAreaCollection> first = New<TAreaCollection>();
+    const Owned<TAreaCollection> second = New<TAreaCollection>();
+    AddShape(*first, *As<TAreaElement>(wide->Get(0)))->SetUID("wide");
+    AddShape(*second, *As<TAreaElement>(narrow->Get(0)))->SetUID("narrow");
+
+    const Owned<TIntegrateAreaLayers> tool = New<TIntegrateAreaLayers>();
+    const ScriptedPrompt prompt;
+    tool->FAreas1 = first.Get();
+    tool->DoIt();
+    tool->FAreas2 = second.Get();
+    tool->FLines1 = wideLines.Get();
+    tool->DoIt();
+    EXPECT_EQ(prompt.Texts(), (QStringList{"Area layers integration Areas2 chybí nebo je prázdná!",
+                                           "Area layers integration Lines chybí nebo je prázdná!"}));
+    tool->FLines1 = nullptr;
+    tool->DoIt();
+    EXPECT_TRUE(tool->FNoLines);
+
+    std::map<QString, double> sizes;
+    for (TGeometryElement* made : As<TEntity>(tool->GetOutput())->ElementsOf<TGeometryElement>())
+        sizes[made->GetUID()] += GeometryOf<TAreaElement>(made)->GetArea();
+    EXPECT_EQ(sizes, (std::map<QString, double>{{"narrow", 100}, {"wide", 300}}));
+    EXPECT_EQ(GeometryOf<TAreaElement>(first->Get(0))->GetArea(), 400) << "the sources stay";
+    EXPECT_EQ(PathsOf(*wideLines), std::vector<Path>{Square(0, 0, 20)});
+}
+
+TEST(AreasFromLinesAndPoints, EachAreaWithAPointGetsOneElement)
+{
+    RegisterGeomTools();
+    const auto lines =
+        LineLayer({Square(0, 0, 10), Square(20, 0, 10), {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
+    const Owned<TPointCollection> points = New<TPointCollection>();
+    for (const auto& [x, user] :
+         std::initializer_list<std::pair<double, QString>>{{3, "a"}, {5, "b"}, {25, "c"}}) {
+        const Owned<TPointElement> point = New<TPointElement>();
+        point->SetXY(x, 5);
+        AddShape(*points, *point)->SetUID(user);
+    }
+    const Owned<TCreateAreasFromLinesAndPoints> tool = New<TCreateAreasFromLinesAndPoints>();
+    const auto run = [&] {
+        tool->DoIt();
+        return tool->FError;
+    };
+    EXPECT_EQ(run(), 1);
+    tool->SetInput(lines);
+    EXPECT_EQ(run(), 2);
+    tool->FPointsEntity = points.Get();
+    tool->FAreaClassName = "TPointCollection";
+    EXPECT_EQ(run(), 3);
+    tool->FAreaClassName = "TPropertyGeometryElement";
+    tool->GetTransferModel()->AddNameString("UID", "UID");
+    tool->FNoLines = true;
+    EXPECT_EQ(run(), 0);
+
+    const auto* made = As<TEntity>(tool->GetOutput());
+    ASSERT_EQ(made->Count(), 2);
+    EXPECT_EQ(As<TGeometryElement>(made->Get(0))->GetUID(), "a");
+    EXPECT_EQ(As<TGeometryElement>(made->Get(1))->GetUID(), "c");
+    const auto* area = GeometryOf<TAreaElement>(made->Get(0));
+    EXPECT_EQ(area->ClassName(), "TAreaElement") << "shares no border";
+    EXPECT_EQ(area->GetRefPoint(), (TDoubleCoord{3, 5}));
+    EXPECT_EQ(tool->FCommentAreas, "Areas");
+}
+
+TEST(LayerReconstruction, TellsOfPartsThatFoundNoAreaOrLostTheirsToAnother)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const auto lines = LineLayer({{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, {{10, 0}, {10, 10}}});
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    auto* both = layer->Add<TPropertyGeometryElement>();
+    both->SetName("both");
+    const Owned<TAreaElement> parts[] = {PlainSquare(2, 2, 2), PlainSquare(6, 6, 2), PlainSquare(12, 2, 6)};
+    both->AddGeometry(parts[0]);
+    both->AddGeometry(parts[1]);
+    auto* right = layer->Add<TPropertyGeometryElement>();
+    right->SetGeometry(parts[2]);
+    auto* outside = layer->Add<TPropertyGeometryElement>();
+    outside->SetName("outside");
+    const Owned<TAreaElement> away = PlainSquare(30, 0, 5);
+    outside->SetGeometry(away);
+    const Owned<TOwnerEntity> lost = New<TOwnerEntity>();
+
+    const Owned<TAreaLayerReconstruction> tool = New<TAreaLayerReconstruction>();
+    tool->FLines = lines.Get();
+    tool->FLostEntity = lost.Get();
+    tool->SetInput(layer);
+    tool->DoIt();
+    world.Codes();
+    QStringList protocol;
+    for (const TestWorld::Received& message : world.received) {
+        if (message.code == tm_AddToProtocol)
+            protocol << message.text;
+    }
+    EXPECT_EQ(protocol, (QStringList{"Plocha splynula s jinou: both", "NewArea lost: outside"}));
+    EXPECT_EQ(lost->Count(), 2);
+    EXPECT_EQ(outside->GetGeometry(), away.Get());
+    EXPECT_EQ(GeometryOf<TPolyLineAreaElement>(both)->GetArea(), 100);
+    EXPECT_EQ(GeometryOf<TPolyLineAreaElement>(right)->GetArea(), 100);
+    EXPECT_EQ(both->GetGeometry()->GetRefPoint(), (TDoubleCoord{3, 3}));
+}
+
+} // namespace
+} // namespace kib::test

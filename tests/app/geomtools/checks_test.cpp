@@ -1,0 +1,131 @@
+#include "app/geomtools/checks/kind_check.h"
+#include "geo/kavon/elements.h"
+#include "geo/kavon/kinds.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/test_shapes.h"
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+/// Fails at the place it is told.
+class PlaceCheck : public TCheckSpaceEntity {
+public:
+    bool CheckInput() override
+    {
+        FX = failAt.X;
+        FY = failAt.Y;
+        AddErrorElement();
+        return false;
+    }
+    int GetCheckErrorCode() override { return 5001; }
+    QString GetErrorMsg() override { return "here"; }
+
+    TDoubleCoord failAt;
+};
+
+struct Checks : ::testing::Test {
+    Owned<PlaceCheck> NewCheck(bool recording = true)
+    {
+        Owned<PlaceCheck> check = New<PlaceCheck>();
+        check->SetName("PLACE");
+        check->FErrorCode = 77;
+        check->FCreateErrorElements = recording;
+        check->SetInput(layer->Get(0));
+        return check;
+    }
+
+    Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {5, 0}, {5, 5}}});
+};
+
+TEST_F(Checks, AnErrorIsRecordedOncePerCheckAndPlace)
+{
+    const auto quiet = NewCheck(false);
+    quiet->DoIt();
+    EXPECT_EQ(quiet->FError, 5001);
+    EXPECT_FALSE(quiet->GetHasErrors());
+
+    const auto check = NewCheck();
+    check->DoIt();
+    check->DoIt();
+    ASSERT_EQ(check->GetErrors()->Count(), 1);
+    const auto* error = As<TErrorGeometryElement>(check->GetErrors()->Get(0));
+    EXPECT_EQ(error->GetGeometry(), LineAt(*layer, 0));
+    EXPECT_EQ(error->GetName(), "here");
+    EXPECT_EQ(error->FErrorCode, 77);
+    EXPECT_EQ(check->GetOutput(), check->GetErrors());
+    EXPECT_EQ(check->GetErrors()->GetName(), "PLACE");
+
+    check->failAt = {5, 0};
+    check->DoIt();
+    EXPECT_EQ(check->GetErrors()->Count(), 2);
+    EXPECT_EQ(As<TErrorGeometryElement>(check->GetErrors()->Get(1))->FErrX, 5);
+    EXPECT_EQ(check->PositionText(), "[5,0]");
+
+    const auto other = NewCheck();
+    other->DoIt();
+    EXPECT_EQ(other->GetErrors()->Count(), 1) << "each check looks only into its own errors";
+}
+
+TEST_F(Checks, AKnownErrorIsSkippedNotRecordedAgain)
+{
+    const auto first = NewCheck();
+    first->DoIt();
+    const Owned<TOwnerEntity> known = New<TOwnerEntity>();
+    known->AddElement(first->GetErrors()->Get(0));
+
+    const auto check = NewCheck();
+    check->FKnownErrors = known.Get();
+    check->DoIt();
+    EXPECT_FALSE(check->GetHasErrors());
+    ASSERT_TRUE(check->GetHasSkippedErrors());
+    EXPECT_EQ(check->GetSkippedErrors()->Elements(), known->Elements());
+    EXPECT_EQ(check->GetSkippedErrors()->GetName(), "SKIP-PLACE");
+    EXPECT_EQ(check->FError, 5001);
+}
+
+TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
+{
+    const ScriptedPrompt prompt;
+    const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+    check->DoIt();
+    const Owned<TPolyLineCollection> layer = LineLayer({});
+    const auto add = [&](int druh, int barva, int znacka) {
+        auto* element = layer->Add<TKavonLineElement>();
+        const Owned<TPolyLineElement> line = NewPolyLine(Path{{0, 0}, {1, double(layer->Count())}});
+        element->SetGeometry(line);
+        element->FDruh = quint16(druh);
+        element->FBarva = quint16(barva);
+        element->FZnacka = quint16(znacka);
+    };
+    add(5, 3, 7);
+    add(5, 3, 8);
+    add(9, 1, 2);
+    check->FLayer = layer.Get();
+    check->DoIt();
+    EXPECT_EQ(prompt.Texts(), (QStringList{"Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!",
+                                           "Check Druhy - Nejsou definovány druhy pro kontrolu !!!!"}));
+
+    const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
+    kinds->AddDruh("cesta", 5, 3, 8);
+    check->FDruhy = kinds.Get();
+    check->FErrorCode = 3300;
+    check->FCreateErrorElements = true;
+    check->DoIt();
+    EXPECT_EQ(check->FError, 3300);
+    EXPECT_EQ(check->FBarvaPropertyName, "Barva");
+    QStringList names;
+    for (const TElement* error : check->GetErrors()->ElementsView())
+        names << error->GetName();
+    EXPECT_EQ(names, (QStringList{"D:5,B:3(3),Z:7(8)", "Druh?-D:9,B:1,Z:2"}));
+    EXPECT_EQ(As<TErrorGeometryElement>(check->GetErrors()->Get(1))->GetGeometry(), LineAt(*layer, 2));
+
+    layer->FreeElementIndex(2);
+    layer->FreeElementIndex(0);
+    check->DoIt();
+    EXPECT_EQ(check->FError, 0);
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,102 @@
+#include "app/shell/project/import_journal.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+/// A project's data file, a plan folder with two tables, and a decree folder that does not exist yet.
+class ImportJournal : public testing::Test {
+protected:
+    ImportJournal()
+    {
+        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
+        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+    }
+
+    /// What an import writes, and what a kill in the middle of a table commit leaves.
+    void Import() const
+    {
+        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "new compartments");
+        QFile::remove(planFolder + "/ETAZ.DB");
+        folder.Write("Les_DATAEX/LHP/ETAZ.DB.commit", "new storeys");
+        folder.Write("Les_DATAEX/LHP/commit.journal", "ETAZ.DB");
+        folder.Write("Les_DATAEX/PHS/PHS.s3db", "decrees");
+    }
+
+    /// Each file of the two folders with its content.
+    QStringList Contents() const
+    {
+        QStringList contents;
+        for (const QString& kept : {planFolder, decreeFolder}) {
+            for (const QString& name : ListFiles(kept))
+                contents << ExtractFileName(kept) + '/' + name + ": " + ReadBytes(JoinPath(kept, name));
+        }
+        return contents;
+    }
+
+    QStringList Leftovers() const { return QDir(folder.Path()).entryList({"Les.ZR*"}); }
+
+    TempFolder folder;
+    const QString dataFile = folder.Path("Les.zrn");
+    const QString planFolder = folder.Path("Les_DATAEX/LHP");
+    const QString decreeFolder = folder.Path("Les_DATAEX/PHS");
+    const QStringList old = {"LHP/ETAZ.DB: old storeys", "LHP/ODDELENI.DB: old compartments"};
+};
+
+TEST_F(ImportJournal, OpeningUndoesAnImportUnlessTheSavedMapIsItsOwn)
+{
+    const struct {
+        QString savedToken;
+        ImportOutcome outcome;
+    } cases[] = {
+        {"", ImportOutcome::Undone}, {"earlier", ImportOutcome::Undone}, {"this", ImportOutcome::Kept}};
+    for (const auto& [savedToken, outcome] : cases) {
+        SCOPED_TRACE(savedToken.toStdString());
+        BeginImport(dataFile, {planFolder, decreeFolder}, "this");
+        EXPECT_EQ(PendingImport(dataFile), "this");
+        Import();
+        const QStringList imported = Contents();
+
+        EXPECT_EQ(SettleImport(dataFile, savedToken), outcome);
+        EXPECT_EQ(Contents(), outcome == ImportOutcome::Kept ? imported : old);
+        EXPECT_FALSE(outcome == ImportOutcome::Undone && DirectoryExists(decreeFolder)) << "it did not exist";
+        EXPECT_EQ(Leftovers(), QStringList());
+        EXPECT_EQ(SettleImport(dataFile, savedToken), ImportOutcome::None);
+        QDir(decreeFolder).removeRecursively();
+    }
+}
+
+TEST_F(ImportJournal, ALaterImportKeepsTheStateBeforeTheFirst)
+{
+    BeginImport(dataFile, {planFolder}, "first");
+    Import();
+    const QString other = folder.Path("Les_DATAEX/OTHER");
+    folder.Write("Les_DATAEX/OTHER/A.DB", "other");
+    BeginImport(dataFile, {planFolder, decreeFolder, other}, "second");
+    folder.Write("Les_DATAEX/OTHER/A.DB", "changed");
+    folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "newer compartments");
+    EXPECT_EQ(PendingImport(dataFile), "second");
+
+    UndoImport(dataFile);
+    // The decree folder joined after the first import had written it.
+    EXPECT_EQ(Contents(), old + QStringList{"PHS/PHS.s3db: decrees"});
+    EXPECT_EQ(ReadBytes(other + "/A.DB"), "other");
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+TEST_F(ImportJournal, ACopyThatCannotBeMadeLeavesNoJournal)
+{
+    folder.Write("Les.ZRB", "a file where the copies would go");
+    EXPECT_THROW(BeginImport(dataFile, {planFolder}, "this"), FileError);
+    EXPECT_EQ(PendingImport(dataFile), std::nullopt);
+    EXPECT_EQ(Contents(), old);
+}
+
+} // namespace
+} // namespace kib::test
