@@ -4,8 +4,11 @@
 #include "draw/symbol/line/line_symbol_set.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/files/pxlib.h"
 #include "script/command_line.h"
 #include "script/register.h"
 #include "tests/support/made_up_plan.h"
@@ -128,6 +131,41 @@ void ReadTable(const QString& file)
     }
 }
 
+/// The memo file is damaged beside a sound table, which holds a short text, one that shares a block and one
+/// that takes blocks of its own.
+QByteArray& MemoTable()
+{
+    static QByteArray table;
+    return table;
+}
+
+QByteArrayList MemoSeeds()
+{
+    const TempFolder folder;
+    const std::unique_ptr<pxdoc_t, decltype(&PX_delete)> file(PX_new(), PX_delete);
+    auto* field = static_cast<pxfield_t*>(calloc(1, sizeof(pxfield_t))); // pxlib frees it
+    *field = {strdup("NOTE"), pxfMemoBLOb, 20, 0};
+    PX_create_file(file.get(), field, 1, qPrintable(folder.Path("T.db")), pxfFileTypNonIndexDB);
+    PX_set_blob_file(file.get(), qPrintable(folder.Path("T.MB")));
+    for (QByteArray text :
+         {QByteArray("short"), QByteArray("abc").repeated(100), QByteArray("defgh").repeated(1000)}) {
+        QByteArray record(20, 0);
+        PX_put_data_blob(file.get(), record.data(), 20, text.data(), int(text.size()));
+        PX_put_record(file.get(), record.data());
+    }
+    PX_close(file.get());
+    MemoTable() = ReadBytes(folder.Path("T.db"));
+    return {ReadBytes(folder.Path("T.MB"))};
+}
+
+void ReadMemos(const QString& file)
+{
+    const QString table = ChangeFileExt(file, ".db");
+    WriteFileSafely(table, MemoTable());
+    ReadTable(table);
+    QFile::remove(table);
+}
+
 QByteArrayList FontSeeds()
 {
     return {ReadBytes(ProgramPath("Simp.CHR")), ReadBytes(ProgramPath("Znacky/Body.CHR")),
@@ -175,6 +213,7 @@ constexpr Target kTargets[] = {
     {"xml-tables", "xml", PlanSeeds, ReadPlanIntoTables},
     {"script", "ryn", ScriptSeeds, RunScript},
     {"paradox", "db", [] { return TableSeeds("T.db"); }, ReadTable},
+    {"paradox-memos", "MB", MemoSeeds, ReadMemos},
     {"dbase", "dbf", [] { return TableSeeds("T.dbf"); }, ReadTable},
     {"font", "chr", FontSeeds, ReadFont},
     {"line-symbols", "txt", [] { return SymbolSeeds("Znacky/Linie.txt", "[LINIOVAZNACKA]"); },
