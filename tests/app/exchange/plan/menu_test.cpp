@@ -1,3 +1,4 @@
+#include "app/exchange/plan/symbol_codes.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
@@ -209,6 +210,46 @@ TEST_F(PlanMenu, AFirstImportIntoAnotherUsersProjectMakesNoPlan)
     shell.Script(R"(EnsurePlan(")" + planFolder + R"("))");
     EXPECT_EQ(shell.prompt.Texts().filter("data do něj nelze importovat").size(), 2);
     EXPECT_FALSE(DirectoryExists(ExtractFileDir(planFolder)));
+}
+
+TEST_F(PlanMenu, AgeingThePlanGivesTheMapTheColoursOfTheNewAgeClasses)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    shell.tool->Projects().Save();
+    const auto groups = [&] {
+        auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+        auto* layers = As<TEntity>(data->FindElementName("Layers"));
+        return As<TEntity>(layers->FindElementName("ARE_DET"))->ElementsOf<Tgis_PorostniSkupina>();
+    };
+    // The storeys that the file gave each group, ten years older; none for land without a stand.
+    const auto agedLook = [](Tgis_PorostniSkupina& group) -> std::optional<GroupLook> {
+        const auto* list = As<TStringListElement>(group.FindElementName("ETZ"));
+        if (!list)
+            return std::nullopt;
+        std::vector<StoreyStocking> storeys;
+        for (const TStringElement* storey : list->ElementsOf<TStringElement>())
+            storeys.push_back({storey->GetName().toInt() + 10, storey->FValue.toInt()});
+        return LookOfStoreys(storeys);
+    };
+    QHash<const Tgis_PorostniSkupina*, int> colours;
+    for (const Tgis_PorostniSkupina* group : groups())
+        colours[group] = group->FBarva;
+
+    shell.tool->ExecuteScript("Skripty\\Postarseni.ryn");
+    shell.Settle();
+    int recoloured = 0;
+    for (Tgis_PorostniSkupina* group : groups()) {
+        const auto look = agedLook(*group);
+        EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(group));
+        if (look) {
+            EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
+            EXPECT_EQ(group->FVEK_ST, look->ageClass);
+        }
+        recoloured += group->FBarva != colours.value(group);
+    }
+    EXPECT_GT(recoloured, 10);
+    EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
