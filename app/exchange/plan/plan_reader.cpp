@@ -229,6 +229,8 @@ void TLHC_XMLLoader::PripravLesniCelekZAdresare(const QString& folder)
         // With no unit attached, the import says that the plan cannot be written.
         return ShowMessage(failure.Text());
     }
+    if (!keepsPlan_)
+        return;
     FLesniCelek = As<TLesniCelek>(Adopt(OpenUnitForImport(folder)));
     replacesPlan_ = true;
     if (!FLesniCelek)

@@ -33,7 +33,8 @@ public:
     void DoIt() override;
     void ProcessElement(const PlanTag& tag);
 
-    /// Attaches the plan in that folder, or none if it holds none. What is read then replaces that plan.
+    /// Attaches the plan in that folder, or none if it holds none or the open project may not take an
+    /// import. What is read then replaces that plan.
     void PripravLesniCelekZAdresare(const QString& folder);
     /// Attaches a unit that is open already. What is read is added to its plan.
     void SetLesniCelek(TLesniCelek* unit);
@@ -157,7 +158,7 @@ private:
     Ref<TLesniCelek> FLesniCelek;
     bool replacesPlan_ = false;
     bool tablesWritten_ = false;
-    /// The project keeps the plan as it was, until the map of this import is saved.
+    /// The plan may be written; an open project keeps it as it was, until the map of this import is saved.
     bool keepsPlan_ = false;
     /// From then on the tables may have changed.
     bool commitTried_ = false;

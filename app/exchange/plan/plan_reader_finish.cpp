@@ -42,21 +42,13 @@ std::vector<StoreyStocking> StoreysOf(Tgis_PorostniSkupina& group)
     return storeys;
 }
 
-void ColourByStoreys(Tgis_PorostniSkupina& group)
-{
-    const GroupLook look = LookOfStoreys(StoreysOf(group));
-    group.FBarva = look.colour;
-    group.FZnacka = look.symbol.value_or(group.FZnacka);
-    group.FVEK_ST = quint8(std::clamp(look.ageClass, 0, 255));
-}
-
 /// In a stand with a management set, the groups are stages of growth numbered 1 to 4.
 void ColourByStage(Tgis_PorostniSkupina& group)
 {
     static const QHash<int, int> stageColours = {{1, 14}, {2, 11}, {3, 9}, {4, 6}};
     const Tgis_Porost* stand = group.Get_Porost();
     const bool staged = stand && stand->GetHOS_Number() > 0;
-    group.FZnacka = staged ? 10000 : 1;
+    group.FZnacka = staged ? kStageSymbol : 1;
     if (staged)
         group.FBarva = stageColours.value(StrToIntDef(group.GetName(), 0), 15);
 }
@@ -107,7 +99,7 @@ void TLHC_XMLLoader::UpdatePSKByWorkLevel()
     if (!FLayers || !FLHCModel || TakeColoursOfDetailAreas())
         return;
     for (auto* group : Layer(TAreaCollection::StaticClass(), "ARE_DET").ElementsOf<Tgis_PorostniSkupina>()) {
-        ColourByStoreys(*group);
+        DressByStoreys(*group, StoreysOf(*group));
         if (FFormat2013 && group->FindElementName("ETZ"))
             ColourByStage(*group);
     }

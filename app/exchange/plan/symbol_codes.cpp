@@ -98,6 +98,19 @@ GroupLook LookOfStoreys(std::span<const StoreyStocking> storeys)
     return {ColourOfDecade(decade), layered ? MapSymbol(sorted[0], sorted[1]) : MapSymbol(sorted[0]), decade};
 }
 
+bool DressByStoreys(Tgis_PorostniSkupina& group, std::span<const StoreyStocking> storeys)
+{
+    const GroupLook look = LookOfStoreys(storeys);
+    const int symbol = look.symbol.value_or(group.FZnacka);
+    const auto ageClass = quint8(std::clamp(look.ageClass, 0, 255));
+    if (group.FBarva == look.colour && group.FZnacka == symbol && group.FVEK_ST == ageClass)
+        return false;
+    group.FBarva = look.colour;
+    group.FZnacka = symbol;
+    group.FVEK_ST = ageClass;
+    return true;
+}
+
 int ExchangeSymbolOf(const Tgis_PorostniSkupina* group)
 {
     if (!group)

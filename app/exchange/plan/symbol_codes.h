@@ -26,8 +26,13 @@ struct GroupLook {
     bool operator==(const GroupLook&) const = default;
 };
 
+/// The symbol of a group that an import coloured by its stage of growth, in a stand with a management set.
+inline constexpr int kStageSymbol = 10000;
+
 /// The look that an imported group gets.
 GroupLook LookOfStoreys(std::span<const StoreyStocking> storeys);
+/// Gives the group that look, with its age class. False if it had it already.
+bool DressByStoreys(Tgis_PorostniSkupina& group, std::span<const StoreyStocking> storeys);
 
 /// PSK_ZNACKA of an exported group: its own symbol, or else the code of its colour. Takes null.
 int ExchangeSymbolOf(const Tgis_PorostniSkupina* group);

@@ -207,10 +207,7 @@ void FinishImportedUnit(TLesniCelek& unit)
 bool KeepPlanForImport(const QString& folder)
 {
     ProjectSession* project = OpenProject();
-    if (!project || folder.isEmpty())
-        return false;
-    project->BeginPlanImport({folder, DecreeFolderOf(folder)});
-    return true;
+    return !project || folder.isEmpty() || project->BeginPlanImport({folder, DecreeFolderOf(folder)});
 }
 
 void ReleasePlanOfImport()
@@ -236,7 +233,8 @@ void TEnsurePlan::DoIt()
     if (DetectPlan(FDirectory).kind != TTypDatLHP::NeniLHP)
         return;
     // A first import: if it does not end, the project is to have no plan again.
-    KeepPlanForImport(FDirectory);
+    if (!KeepPlanForImport(FDirectory))
+        return;
     ForceDirectories(FDirectory);
     // Otherwise the user would be asked where to take the decree folder from. An SQLite plan does not open
     // without its decree database, which an import that failed may have left out.

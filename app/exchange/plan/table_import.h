@@ -43,8 +43,8 @@ Owned<TLesniCelek> OpenUnitForImport(const QString& folder);
 void FinishImportedUnit(TLesniCelek& unit);
 
 /// The open project keeps the plan in that folder and its decree folder as they are, until the map of the
-/// import is saved (ProjectSession::BeginPlanImport). False without a project that may be written. Throws
-/// FileError.
+/// import is saved (ProjectSession::BeginPlanImport). False if the plan must not be written, because the
+/// open project may not take an import: the user has been told why. Throws FileError.
 bool KeepPlanForImport(const QString& folder);
 /// The import has left the plan as it was.
 void ReleasePlanOfImport();

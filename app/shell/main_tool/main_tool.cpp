@@ -58,6 +58,7 @@ KIB_PUBLISH(TMainTool, "T_Main")
         .NotStored();
     p.Computed("ProjectLocked", [](Self& tool) { return tool.projects_.Locked(); });
     p.Computed("ProjectLockID", [](Self& tool) { return tool.projects_.LockId(); });
+    p.Method("MayImport", [](Self& tool) { return tool.projects_.MayImport(); });
     p.Command("ProjectFromFile",
               [](Self& tool, const QString& file) { tool.projects_.LoadProjectFromFile(file); });
     p.Command("SaveProject", [](Self& tool, bool) { tool.projects_.Save(); });
@@ -220,6 +221,8 @@ QString TMainTool::GetProjectDataDirectoryEx() const
 
 void TMainTool::ImportData()
 {
+    if (!projects_.MayImport())
+        return;
     SetProgressText("Probíhá import externích dat ...");
     ProcessMessages();
     ExecuteScript(GetOptions()->FImportScript);

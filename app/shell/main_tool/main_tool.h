@@ -45,7 +45,8 @@ public:
     TZARNOLHCProject* GetProject() const { return projects_.Project(); }
     void SetProjectChanged(bool changed);
     QString GetProjectDataDirectoryEx() const override;
-    /// Runs the import script and marks the project as changed, with nothing left to export.
+    /// Runs the import script and marks the project as changed, with nothing left to export. Nothing for a
+    /// project that may not take an import (ProjectSession::MayImport).
     void ImportData();
 
     MapEditorSwitch& EditorSwitch() { return editorSwitch_; }

@@ -1,3 +1,4 @@
+#include "app/shell/dialogs/confirm_dialog.h"
 #include "app/shell/project/import_journal.h"
 #include "app/shell/project/project_session.h"
 #include "kernel/message.h"
@@ -35,11 +36,41 @@ void MarkImport(TElement& data, const QString& token)
 
 } // namespace
 
-void ProjectSession::BeginPlanImport(const QStringList& folders)
+bool ProjectSession::MayImport()
 {
+    if (!project_)
+        return true;
+    if (locked_) {
+        ShowWhyNotImported();
+        return false;
+    }
+    dataLoaded_ = dataLoaded_ || AskYesNo("Data projektu " + project_->GetName() +
+                                          " se nepodařilo načíst. Import je nahradí tím, co přinese - "
+                                          "přejete si přesto importovat ?");
+    return dataLoaded_;
+}
+
+/// In another user's project the plan's tables would change under the map that is open there, and this map
+/// could not be saved to match them.
+void ProjectSession::ShowWhyNotImported() const
+{
+    if (lockFailure_.isEmpty())
+        return ShowMessage(
+            "Projekt je uzamčen uživatelem " + lockId_ +
+            " - data do něj nelze importovat. Uložte ho pod jiným názvem a importujte do něj!");
+    ShowMessage("Do složky " + ExtractFileDir(ProjectFile()) +
+                " nelze zapisovat - data do projektu nelze importovat. Projekt uložte pod jiným názvem!");
+}
+
+bool ProjectSession::BeginPlanImport(const QStringList& folders)
+{
+    if (!project_)
+        return true;
+    if (!MayImport())
+        return false;
     TElement* data = model_.Data();
-    if (WritableProjectFile().isEmpty() || !data)
-        return;
+    if (!data)
+        return true;
     const QString dataFile = project_->GetDataFileName();
     if (import_ && !SamePath(import_->dataFile, dataFile))
         import_.reset();
@@ -60,6 +91,7 @@ void ProjectSession::BeginPlanImport(const QStringList& folders)
         AbandonPlanImport();
         throw;
     }
+    return true;
 }
 
 void ProjectSession::PlanImportMapped()

@@ -56,9 +56,14 @@ public:
 
     // Plan imports, whose tables belong with the map that the next save writes (import_journal.h).
 
+    /// An import writes the plan's tables at once, so it may go only into a project that this user may
+    /// write: not into another user's, nor into one whose folder refuses to be written. Says why not, and
+    /// asks before an import replaces data that did not load. True without a project.
+    bool MayImport();
     /// Keeps the folders that an import is about to write as they are, until the map of the import is
-    /// saved. Nothing without a project that may be written. Throws FileError.
-    void BeginPlanImport(const QStringList& folders);
+    /// saved. False, with nothing kept or written, if the open project may not take an import (MayImport);
+    /// true without a project. Throws FileError.
+    bool BeginPlanImport(const QStringList& folders);
     /// The import has put its map into the project's data.
     void PlanImportMapped();
     /// The import has left the tables as they were.
@@ -84,6 +89,7 @@ private:
 
     bool MayWriteOwnProject();
     void ShowWhyLocked() const;
+    void ShowWhyNotImported() const;
     bool OfferToSave();
     void SaveProject();
     void SaveProjectData();

@@ -227,6 +227,32 @@ TEST_F(Projects, AProjectThatCannotBeLockedSaysThatItsFolderCannotBeWritten)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
 }
 
+TEST_F(Projects, ImportRunsOnlyInAProjectThatMayBeWritten)
+{
+    SetOption("ImportScript", folder.WriteScript("import.ryn", "InformUser(\"importuji\")"));
+    const auto imports = [&] { return prompt.Texts().filter("importuji").size(); };
+    LockAsAnother("Les");
+    Start({file});
+    Command(tm_Import);
+    EXPECT_THAT(prompt, Said("Projekt je uzamčen uživatelem eva@kancelar - data do něj nelze importovat."));
+    EXPECT_EQ(imports(), 0);
+    EXPECT_FALSE(tool->Projects().Changed());
+
+    QFile::remove(In("Les.lck"));
+    Damage("Les.zrn");
+    Answers({Answer::No, Answer::No});
+    Start({file});
+    Answers({Answer::No});
+    Command(tm_Import);
+    EXPECT_THAT(prompt, Said("se nepodařilo načíst. Import je nahradí"));
+    EXPECT_EQ(imports(), 0);
+    Answers({Answer::Yes});
+    Command(tm_Import);
+    Command(tm_Import);
+    EXPECT_EQ(imports(), 2) << "not asked again once the user agreed";
+    EXPECT_EQ(prompt.Texts().filter("Import je nahradí").size(), 2);
+}
+
 TEST_F(Projects, SaveAsMovesOnAndArchiveStays)
 {
     AddLayer("second");

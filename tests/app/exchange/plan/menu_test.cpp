@@ -1,3 +1,4 @@
+#include "app/exchange/plan/symbol_codes.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
@@ -138,6 +139,117 @@ TEST_F(PlanMenu, AFirstImportThatDoesNotEndLeavesNoPlan)
     shell.Start({project});
     EXPECT_FALSE(DirectoryExists(planFolder));
     EXPECT_EQ(ListFiles(DecreeFolderOf(planFolder)), QStringList()) << "as it was";
+}
+
+/// Each table of a plan folder, byte for byte; empty without the folder.
+QMap<QString, QByteArray> Contents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : ListFiles(folder))
+        contents[name] = ReadBytes(JoinPath(folder, name));
+    return contents;
+}
+
+TEST_F(PlanMenu, NoImportGoesIntoAProjectThatMayNotBeWritten)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    const QString lock = shell.folder.Path("Projekty/Les.lck");
+    const QString other = shell.folder.Path("other.xml");
+    WriteMadeUpPlan(other, 1);
+    const struct {
+        const char* why;
+        std::function<void()> makeUnwritable;
+        QString message;
+    } cases[] = {
+        {"another user holds it",
+         [&] { shell.folder.Write("Projekty/Les.lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\n"); },
+         "Projekt je uzamčen uživatelem eva@kancelar - data do něj nelze importovat."},
+        {"its lock cannot be written",
+         [&] {
+             QFile::remove(lock);
+             shell.folder.Write("Projekty/Les.lck/obstacle", "");
+         },
+         "Do složky " + ExtractFileDir(project) + " nelze zapisovat - data do projektu nelze importovat."},
+    };
+    for (const auto& [why, makeUnwritable, message] : cases) {
+        makeUnwritable();
+        shell.Start({project});
+        const auto tables = Contents(planFolder);
+        const auto decrees = Contents(DecreeFolderOf(planFolder));
+        const int areas = AreaCount();
+
+        shell.prompt.QueueAnswer(Answer::Yes);
+        Choose("Import", other);
+        shell.Command(tm_Import);
+        // A script of the user's own, which asks the tables for the plan directly.
+        shell.Script(QString(R"(EnsurePlan("%1")
+reader:TElement = Create(TLHC_XMLLoader, Reader)
+reader.FileName = "%2"
+reader.PripravLesniCelekZAdresare = "%1"
+reader.DoIt()
+reader.UkonciLesniCelek = "True"
+reader.Free())")
+                         .arg(planFolder, other));
+        EXPECT_EQ(shell.prompt.Texts().filter(message).size(), 3) << why;
+        EXPECT_EQ(Contents(planFolder), tables) << why;
+        EXPECT_EQ(Contents(DecreeFolderOf(planFolder)), decrees) << why;
+        EXPECT_EQ(AreaCount(), areas) << why;
+        EXPECT_FALSE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << why;
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+    }
+}
+
+TEST_F(PlanMenu, AFirstImportIntoAnotherUsersProjectMakesNoPlan)
+{
+    shell.folder.Write("Projekty/Les.lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\n");
+    shell.Start({project});
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    shell.Script(R"(EnsurePlan(")" + planFolder + R"("))");
+    EXPECT_EQ(shell.prompt.Texts().filter("data do něj nelze importovat").size(), 2);
+    EXPECT_FALSE(DirectoryExists(ExtractFileDir(planFolder)));
+}
+
+TEST_F(PlanMenu, AgeingThePlanGivesTheMapTheColoursOfTheNewAgeClasses)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    shell.tool->Projects().Save();
+    const auto groups = [&] {
+        auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+        auto* layers = As<TEntity>(data->FindElementName("Layers"));
+        return As<TEntity>(layers->FindElementName("ARE_DET"))->ElementsOf<Tgis_PorostniSkupina>();
+    };
+    // The storeys that the file gave each group, ten years older; none for land without a stand.
+    const auto agedLook = [](Tgis_PorostniSkupina& group) -> std::optional<GroupLook> {
+        const auto* list = As<TStringListElement>(group.FindElementName("ETZ"));
+        if (!list)
+            return std::nullopt;
+        std::vector<StoreyStocking> storeys;
+        for (const TStringElement* storey : list->ElementsOf<TStringElement>())
+            storeys.push_back({storey->GetName().toInt() + 10, storey->FValue.toInt()});
+        return LookOfStoreys(storeys);
+    };
+    QHash<const Tgis_PorostniSkupina*, int> colours;
+    for (const Tgis_PorostniSkupina* group : groups())
+        colours[group] = group->FBarva;
+
+    shell.tool->ExecuteScript("Skripty\\Postarseni.ryn");
+    shell.Settle();
+    int recoloured = 0;
+    for (Tgis_PorostniSkupina* group : groups()) {
+        const auto look = agedLook(*group);
+        EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(group));
+        if (look) {
+            EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
+            EXPECT_EQ(group->FVEK_ST, look->ageClass);
+        }
+        recoloured += group->FBarva != colours.value(group);
+    }
+    EXPECT_GT(recoloured, 10);
+    EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
