@@ -129,7 +129,7 @@ void TFreeDuplicateGeometryLines::DoIt()
             const TGeometry* shape = element.GetGeometry();
             if (shape && carried.contains(shape) && Is<TKavonLineElement>(&element)) {
                 element.Free();
-                ++freed;
+                SetProgressText(QString("duplicity: %1").arg(++freed));
             }
             carried << shape;
             progress.Step();
@@ -294,7 +294,10 @@ void TClearNoValidLines::DoIt()
     std::optional<ProgressScope> progress;
     if (layer->Count() > kMostWithoutProgress)
         progress.emplace(*this, GetName(), layer->GetLastIndex());
+    int walked = 0;
     layer->ForEach([&](TElement& element) {
+        if (progress && walked++ % 50 == 0)
+            SetProgressText(QString("%1/%2").arg(walked - 1).arg(FErrorCount));
         const Ref<TElement> carrier = &element;
         auto* line = GeometryOf<TPolyLineElement>(&element);
         if (line ? IsDegenerate(*line) : LacksGeometry(&element)) {
