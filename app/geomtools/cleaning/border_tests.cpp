@@ -153,14 +153,23 @@ void TFindAreaPseudoBorders::DoIt()
     if (!lines || !areaClass)
         return;
     ProgressScope progress(*this, "Hledání pseudohranic ploch", lines->GetLastIndex());
-    lines->ForEach<TGeometryElement>([&](TGeometryElement& line) {
-        const auto units = UnitsBeside(line.GetGeometry(), [&](TAreaElement& area) {
-            return area.FindClassWithOwnerInOwners(*areaClass, FRefAreasLayer);
-        });
-        if (!units.empty() && std::ranges::count(units, units.front()) > 1)
-            found->AddElement(&line);
-        progress.Step();
-    });
+    const TSuperList elements = lines->Elements();
+    for (int i = 0; i < elements.size(); ++i) {
+        progress.MoveTo(i);
+        auto* line = As<TGeometryElement>(elements[i]);
+        if (!line)
+            continue;
+        // One broken element does not end the search.
+        try {
+            const auto units = UnitsBeside(line->GetGeometry(), [&](TAreaElement& area) {
+                return area.FindClassWithOwnerInOwners(*areaClass, FRefAreasLayer);
+            });
+            if (!units.empty() && std::ranges::count(units, units.front()) > 1)
+                found->AddElement(line);
+        } catch (const std::exception&) {
+            ShowMessage("pseudoborders err " + QString::number(i));
+        }
+    }
 }
 
 KIB_PUBLISH(TGeometryCheckTool, "t_BorderTests")
