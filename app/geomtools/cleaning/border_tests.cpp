@@ -170,7 +170,13 @@ void TPresnostTestTool::DoIt()
 KIB_PUBLISH(TFindAreaPseudoBorders, "t_BorderTests")
 {
     p.Field("RefAreasLayer", &Self::FRefAreasLayer);
-    p.Field("RefAreaClassName", &Self::FRefAreaClassName);
+    p.Property("RefAreaClassName", &Self::GetRefAreaClassName, &Self::SetRefAreaClassName);
+}
+
+void TFindAreaPseudoBorders::SetRefAreaClassName(const QString& name)
+{
+    FRefAreaClassName = name;
+    FRefAreaClass = GetZarnoClass(name);
 }
 
 void TFindAreaPseudoBorders::DoIt()
@@ -178,8 +184,7 @@ void TFindAreaPseudoBorders::DoIt()
     TOwnerEntity* found = New<TOwnerEntity>().Release();
     SetOutput(found);
     const auto* lines = As<TEntity>(GetInput());
-    const ClassInfo* areaClass = GetZarnoClass(FRefAreaClassName);
-    if (!lines || !areaClass)
+    if (!lines || !FRefAreaClass)
         return;
     ProgressScope progress(*this, "Hledání pseudohranic ploch", lines->GetLastIndex());
     const TSuperList elements = lines->Elements();
@@ -191,7 +196,7 @@ void TFindAreaPseudoBorders::DoIt()
         // One broken element does not end the search.
         try {
             const auto units = UnitsBeside(line->GetGeometry(), [&](TAreaElement& area) {
-                return area.FindClassWithOwnerInOwners(*areaClass, FRefAreasLayer);
+                return area.FindClassWithOwnerInOwners(*FRefAreaClass, FRefAreasLayer);
             });
             if (!units.empty() && std::ranges::count(units, units.front()) > 1)
                 found->AddElement(line);

@@ -20,8 +20,7 @@ public:
     QString FRefFrameClassName;
     /// A line between two cadastral units is a border too.
     bool FKURespect = false;
-
-private:
+    /// Looked up from the names by the first run that finds them unset.
     const ClassInfo* FFrameClass = nullptr;
     const ClassInfo* FRefFrameClass = nullptr;
 };
@@ -82,8 +81,14 @@ class TFindAreaPseudoBorders : public TTool {
     KIB_CLASS(TFindAreaPseudoBorders, TTool)
 public:
     void DoIt() override;
+    QString GetRefAreaClassName() const { return FRefAreaClassName; }
+    /// Also sets RefAreaClass: the class of that name, or null.
+    void SetRefAreaClassName(const QString& name);
 
     Ref<TEntity> FRefAreasLayer;
+    const ClassInfo* FRefAreaClass = nullptr;
+
+private:
     QString FRefAreaClassName;
 };
 

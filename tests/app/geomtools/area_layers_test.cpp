@@ -135,7 +135,7 @@ TEST_F(Rooms, APseudoBorderHasOneReferenceElementOnBothSides)
 
     const Owned<TFindAreaPseudoBorders> tool = New<TFindAreaPseudoBorders>();
     tool->FRefAreasLayer = stands.Get();
-    tool->FRefAreaClassName = "TTextCollection";
+    tool->SetPropertyByName("RefAreaClassName", QString("TTextCollection"));
     tool->SetInput(lines);
     tool->DoIt();
     const Owned<TEntity> found = OwnedAs<TEntity>(tool->TakeOutput());
