@@ -290,14 +290,17 @@ void TTool::on_tm_QuitTask()
 }
 
 ProgressScope::ProgressScope(TTool& tool, const QString& processName, int max)
-    : tool_(&tool), stride_(std::max(1, max / kProgressSteps))
+    : tool_(&tool), stride_(std::max(1, max / kProgressSteps)), phase_(tool.InProgress())
 {
-    tool.StartProgress(processName, 0, max);
+    if (phase_)
+        tool.SetMaxProgress(max);
+    else
+        tool.StartProgress(processName, 0, max);
 }
 
 ProgressScope::~ProgressScope()
 {
-    if (tool_)
+    if (tool_ && !phase_)
         tool_->EndProgress();
 }
 

@@ -137,7 +137,8 @@ private:
     Ref<TParameters> FParameters;
 };
 
-/// A tool's progress run, which ends with the scope however that ends.
+/// A tool's progress run, which ends with the scope however that ends. A scope opened while the tool's run
+/// is open is a phase of that run: it gives the bar its own maximum and leaves the run open at its end.
 class [[nodiscard]] ProgressScope {
 public:
     ProgressScope(TTool& tool, const QString& processName, int max);
@@ -153,6 +154,8 @@ private:
     int stride_;
     int position_ = 0;
     int shown_ = 0;
+    /// The run was open already.
+    bool phase_;
 };
 
 class TResultTool : public TTool {

@@ -146,6 +146,23 @@ TEST_F(Tools, OnlyProgressGetsThroughWhileTheModelMustNotChange)
     EXPECT_THAT(Codes(), ElementsAre(tm_StartProgress, tm_Progress, tm_EndProgress, 400));
 }
 
+TEST_F(Tools, AProgressRunOpenedWithinAnotherIsOneOfItsPhases)
+{
+    TTool* tool = main->CreateTool("TTool", "t");
+    {
+        ProgressScope whole(*tool, "práce", 0);
+        {
+            ProgressScope phase(*tool, "krok", 5);
+            phase.Step();
+        }
+        EXPECT_TRUE(tool->InProgress());
+        tool->SetProgressText("dál");
+    }
+    EXPECT_FALSE(tool->InProgress());
+    EXPECT_THAT(Codes(),
+                ElementsAre(tm_StartProgress, tm_MaxProgress, tm_Progress, tm_ProgressText, tm_EndProgress));
+}
+
 TEST_F(Tools, BusyToolCallsBackWhenTheQuietMomentCanCome)
 {
     TTool* tool = main->CreateTool("TTool", "t");

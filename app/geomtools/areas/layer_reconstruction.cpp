@@ -81,9 +81,17 @@ void TAreaLayerReconstruction::ReconstructAreas()
         built->AddEntriesOf(*list);
 
     SetProgressText("Rekonstrukce ploch ...Záměna ploch");
+    SetMaxProgress(FAreas->GetLastIndex());
     taken_.clear();
-    for (TElement* item : FAreas->Elements()) {
-        auto* element = As<TGeometryElement>(item);
+    const TSuperList elements = FAreas->Elements();
+    for (int i = 0; i < elements.size(); ++i) {
+        SetProgress(i);
+        {
+            // The elements are being rewired: only the progress may show meanwhile.
+            const ProgressOnlyScope modelStaysStill;
+            LetMessagesRun();
+        }
+        auto* element = As<TGeometryElement>(elements[i]);
         if (!element)
             return ShowMessage("Vrstva ploch neobsahuje Geometry elementy, končíme...");
         if (element->GetNoGeometry())

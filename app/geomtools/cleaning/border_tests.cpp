@@ -6,6 +6,7 @@
 #include "geo/space/area_element.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/values/list_elements.h"
 #include "platform/core/prompt.h"
 
 namespace kib {
@@ -41,11 +42,6 @@ std::vector<TKavonLineElement*> CarriersIn(const TElement* line, const QStringLi
             carriers.push_back(carrier);
     }
     return carriers;
-}
-
-QStringList ListedIn(QString text)
-{
-    return text.remove(' ').split(',', Qt::SkipEmptyParts);
 }
 
 const ClassInfo* FrameClassOf(const QString& name, const ClassInfo& standard)
@@ -117,31 +113,70 @@ void TPolyLineISFromZAKTool::DoIt()
 
 KIB_PUBLISH(TPolyLineISFromLayerTool, "t_BorderTests")
 {
-    p.Field("Layers", &Self::FLayers);
+    p.Property("Layers", &Self::GetLayers, &Self::SetLayers);
+    p.Computed("LNames", &Self::GetLNames).Public();
+}
+
+void TPolyLineISFromLayerTool::SetLayers(const QString& text)
+{
+    FLayers = text;
+    GetLNames()->FreeAll();
+    FLNames->SetNamesString(text);
+}
+
+TStringListElement* TPolyLineISFromLayerTool::GetLNames()
+{
+    if (!FLNames)
+        FLNames = AddNamed<TStringListElement>("LNames");
+    return FLNames;
 }
 
 void TPolyLineISFromLayerTool::DoIt()
 {
-    FResult = CarriersIn(GetInput(), ListedIn(FLayers)).empty();
+    const TStringListElement* names = GetLNames();
+    QStringList layers;
+    for (int i = 0; i < names->Count(); ++i)
+        layers << names->GetNameAtIndex(i);
+    FResult = CarriersIn(GetInput(), layers).empty();
 }
 
 KIB_PUBLISH(TPresnostTestTool, "t_BorderTests")
 {
-    p.Field("Values", &Self::FValues);
+    p.Property("Values", &Self::GetValues, &Self::SetValues);
     p.Field("LayerName", &Self::FLayerName);
+    p.Computed("Vals", &Self::GetVals).Public();
+}
+
+void TPresnostTestTool::SetValues(const QString& text)
+{
+    FValues = text;
+    GetVals()->SetValuesString(text);
+}
+
+TIntegerListElement* TPresnostTestTool::GetVals()
+{
+    if (!FVals)
+        FVals = AddNamed<TIntegerListElement>("Values");
+    return FVals;
 }
 
 void TPresnostTestTool::DoIt()
 {
     FResult = std::ranges::none_of(CarriersIn(GetInput(), {FLayerName}), [this](auto* carrier) {
-        return ListedIn(FValues).contains(QString::number(carrier->FPresnost));
+        return GetVals()->ValueExists(carrier->FPresnost);
     });
 }
 
 KIB_PUBLISH(TFindAreaPseudoBorders, "t_BorderTests")
 {
     p.Field("RefAreasLayer", &Self::FRefAreasLayer);
-    p.Field("RefAreaClassName", &Self::FRefAreaClassName);
+    p.Property("RefAreaClassName", &Self::GetRefAreaClassName, &Self::SetRefAreaClassName);
+}
+
+void TFindAreaPseudoBorders::SetRefAreaClassName(const QString& name)
+{
+    FRefAreaClassName = name;
+    FRefAreaClass = GetZarnoClass(name);
 }
 
 void TFindAreaPseudoBorders::DoIt()
@@ -149,18 +184,26 @@ void TFindAreaPseudoBorders::DoIt()
     TOwnerEntity* found = New<TOwnerEntity>().Release();
     SetOutput(found);
     const auto* lines = As<TEntity>(GetInput());
-    const ClassInfo* areaClass = GetZarnoClass(FRefAreaClassName);
-    if (!lines || !areaClass)
+    if (!lines || !FRefAreaClass)
         return;
     ProgressScope progress(*this, "Hledání pseudohranic ploch", lines->GetLastIndex());
-    lines->ForEach<TGeometryElement>([&](TGeometryElement& line) {
-        const auto units = UnitsBeside(line.GetGeometry(), [&](TAreaElement& area) {
-            return area.FindClassWithOwnerInOwners(*areaClass, FRefAreasLayer);
-        });
-        if (!units.empty() && std::ranges::count(units, units.front()) > 1)
-            found->AddElement(&line);
-        progress.Step();
-    });
+    const TSuperList elements = lines->Elements();
+    for (int i = 0; i < elements.size(); ++i) {
+        progress.MoveTo(i);
+        auto* line = As<TGeometryElement>(elements[i]);
+        if (!line)
+            continue;
+        // One broken element does not end the search.
+        try {
+            const auto units = UnitsBeside(line->GetGeometry(), [&](TAreaElement& area) {
+                return area.FindClassWithOwnerInOwners(*FRefAreaClass, FRefAreasLayer);
+            });
+            if (!units.empty() && std::ranges::count(units, units.front()) > 1)
+                found->AddElement(line);
+        } catch (const std::exception&) {
+            ShowMessage("pseudoborders err " + QString::number(i));
+        }
+    }
 }
 
 KIB_PUBLISH(TGeometryCheckTool, "t_BorderTests")

@@ -6,6 +6,9 @@
 /// finds what it looks for.
 namespace kib {
 
+class TIntegerListElement;
+class TStringListElement;
+
 /// False for a line between two frames (stands, by default) or on the edge of one.
 class TForestBorderTestTool : public TBooleanTool {
     KIB_CLASS(TForestBorderTestTool, TBooleanTool)
@@ -17,8 +20,7 @@ public:
     QString FRefFrameClassName;
     /// A line between two cadastral units is a border too.
     bool FKURespect = false;
-
-private:
+    /// Looked up from the names by the first run that finds them unset.
     const ClassInfo* FFrameClass = nullptr;
     const ClassInfo* FRefFrameClass = nullptr;
 };
@@ -44,8 +46,15 @@ class TPolyLineISFromLayerTool : public TBooleanTool {
     KIB_CLASS(TPolyLineISFromLayerTool, TBooleanTool)
 public:
     void DoIt() override;
+    QString GetLayers() const { return FLayers; }
+    /// Names LNames anew.
+    void SetLayers(const QString& text);
+    /// The names of the layers, made on first use.
+    TStringListElement* GetLNames();
 
+private:
     QString FLayers;
+    Ref<TStringListElement> FLNames;
 };
 
 /// False for a line of that layer whose accuracy code is among the values.
@@ -53,9 +62,17 @@ class TPresnostTestTool : public TBooleanTool {
     KIB_CLASS(TPresnostTestTool, TBooleanTool)
 public:
     void DoIt() override;
+    QString GetValues() const { return FValues; }
+    /// Adds the codes of the text, such as "1, 3", to those of Vals.
+    void SetValues(const QString& text);
+    /// The codes, named "Values", made on first use.
+    TIntegerListElement* GetVals();
 
-    QString FValues;
     QString FLayerName;
+
+private:
+    QString FValues;
+    Ref<TIntegerListElement> FVals;
 };
 
 /// Lists the line elements of the input that have the same element of RefAreasLayer on both sides. The output
@@ -64,8 +81,14 @@ class TFindAreaPseudoBorders : public TTool {
     KIB_CLASS(TFindAreaPseudoBorders, TTool)
 public:
     void DoIt() override;
+    QString GetRefAreaClassName() const { return FRefAreaClassName; }
+    /// Also sets RefAreaClass: the class of that name, or null.
+    void SetRefAreaClassName(const QString& name);
 
     Ref<TEntity> FRefAreasLayer;
+    const ClassInfo* FRefAreaClass = nullptr;
+
+private:
     QString FRefAreaClassName;
 };
 

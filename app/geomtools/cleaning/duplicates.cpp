@@ -24,16 +24,19 @@ struct Verdicts {
 };
 
 /// Calls `judge(element, other)` for the undecided elements whose rectangles are within `reach` of each
-/// other.
+/// other. Every 50th element the host's progress text tells what `counts` answers.
 void JudgeNeighbours(const std::vector<TGeometryElement*>& elements, double reach, const Verdicts& verdicts,
-                     ProgressScope& progress,
+                     TTool& host, ProgressScope& progress, const std::function<QString()>& counts,
                      const std::function<void(TGeometryElement&, TGeometryElement&)>& judge)
 {
     const auto tree = New<TRectEntityQTree>();
     for (TGeometryElement* element : elements)
         tree->Add(element);
+    int walked = 0;
     for (TGeometryElement* element : elements) {
         progress.Step();
+        if (walked++ % 50 == 0)
+            host.SetProgressText(counts());
         if (verdicts.Has(element))
             continue;
         for (TRectEntity* other : tree->Find(element->GetDoubleRect().Grown(reach))) {
@@ -129,7 +132,7 @@ void TFreeDuplicateGeometryLines::DoIt()
             const TGeometry* shape = element.GetGeometry();
             if (shape && carried.contains(shape) && Is<TKavonLineElement>(&element)) {
                 element.Free();
-                ++freed;
+                SetProgressText(QString("duplicity: %1").arg(++freed));
             }
             carried << shape;
             progress.Step();
@@ -198,7 +201,8 @@ void TFreeDuplicateGeometryAreas::DoIt()
         }
         if (FDown)
             std::ranges::reverse(elements);
-        JudgeNeighbours(elements, 1, verdicts, progress, [&](auto& element, auto& other) {
+        const auto counts = [&] { return QString("internal: %1/ external: %2").arg(internal).arg(external); };
+        JudgeNeighbours(elements, 1, verdicts, *this, progress, counts, [&](auto& element, auto& other) {
             const auto parts = GeometryOf<TAreaElement>(&other)->Parts();
             const auto inside = std::ranges::count_if(parts, [&](const TAreaElement* part) {
                 return GeometryOf<TAreaElement>(&element)->XYIsInside(part->GetRefX(), part->GetRefY());
@@ -245,10 +249,16 @@ void TFreeDuplicateGeometryPoints::DoIt()
         SetProgressText("příprava ...");
         const std::vector<TGeometryElement*> elements = ElementsWith(*layer, IsPointOrText);
         SetProgressText("Odstranění interních překryvů...");
-        JudgeNeighbours(elements, FTolerance, verdicts, progress, [&](auto& element, auto& other) {
-            if (Distance(element.GetRefPoint(), other.GetRefPoint()) < FTolerance)
-                verdicts.Note(&other, Agree(element, other));
-        });
+        const auto counts = [&] {
+            return QString("nejde: %1/ jde: %2")
+                .arg(verdicts.unsolved.size())
+                .arg(verdicts.duplicates.size());
+        };
+        JudgeNeighbours(elements, FTolerance, verdicts, *this, progress, counts,
+                        [&](auto& element, auto& other) {
+                            if (Distance(element.GetRefPoint(), other.GetRefPoint()) < FTolerance)
+                                verdicts.Note(&other, Agree(element, other));
+                        });
         SetProgressText(QString("Rušení duplicit: %1").arg(verdicts.duplicates.size()));
         for (TElement* duplicate : std::as_const(verdicts.duplicates))
             duplicate->Free();
@@ -294,7 +304,10 @@ void TClearNoValidLines::DoIt()
     std::optional<ProgressScope> progress;
     if (layer->Count() > kMostWithoutProgress)
         progress.emplace(*this, GetName(), layer->GetLastIndex());
+    int walked = 0;
     layer->ForEach([&](TElement& element) {
+        if (progress && walked++ % 50 == 0)
+            SetProgressText(QString("%1/%2").arg(walked - 1).arg(FErrorCount));
         const Ref<TElement> carrier = &element;
         auto* line = GeometryOf<TPolyLineElement>(&element);
         if (line ? IsDegenerate(*line) : LacksGeometry(&element)) {

@@ -92,9 +92,9 @@ TEST_F(Cleaning, ALineIsJudgedByWhatLiesBesideItAndByItsLayer)
     EXPECT_TRUE(passes(*border));
 
     const auto origin = New<TPolyLineISFromLayerTool>();
-    origin->FLayers = "LIN_PAR";
+    origin->SetLayers("LIN_PAR");
     EXPECT_TRUE(passes(*origin));
-    origin->FLayers = "LIN_PAR,LIN_DET";
+    origin->SetLayers("LIN_PAR, LIN_DET");
     EXPECT_FALSE(passes(*origin));
 }
 

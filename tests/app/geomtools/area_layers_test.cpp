@@ -2,6 +2,7 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/register.h"
 #include "kernel/message_codes.h"
 #include "kernel/values/list_elements.h"
@@ -121,6 +122,26 @@ TEST_F(Rooms, IslandsAreTheBlocksOfAreasOfTheClass)
     tool->DoIt();
     ASSERT_EQ(As<TEntity>(tool->GetOutput())->Count(), 1);
     EXPECT_NEAR(As<TAreaElement>(As<TEntity>(tool->GetOutput())->Get(0))->GetArea(), 300, 1e-9);
+}
+
+TEST_F(Rooms, APseudoBorderHasOneReferenceElementOnBothSides)
+{
+    // The lower rooms are two parts of one stand, the upper room is another stand.
+    const Owned<TOwnerEntity> stands = New<TOwnerEntity>();
+    auto* lower = stands->Add<TTextCollection>();
+    AddShape(*lower, *left);
+    AddShape(*lower, *right);
+    AddShape(*stands->Add<TTextCollection>(), *upper);
+
+    const Owned<TFindAreaPseudoBorders> tool = New<TFindAreaPseudoBorders>();
+    tool->FRefAreasLayer = stands.Get();
+    tool->SetPropertyByName("RefAreaClassName", QString("TTextCollection"));
+    tool->SetInput(lines);
+    tool->DoIt();
+    const Owned<TEntity> found = OwnedAs<TEntity>(tool->TakeOutput());
+    ASSERT_TRUE(found);
+    EXPECT_THAT(PathsOf(*found),
+                ::testing::ElementsAre(::testing::AnyOf(Path{{10, 0}, {10, 10}}, Path{{10, 10}, {10, 0}})));
 }
 
 TEST(LayerIntegration, AreasTakeTheElementOfTheSecondLayerFirst)

@@ -1,6 +1,8 @@
 #include "app/geomtools/checks/kind_check.h"
+#include "app/geomtools/cleaning/border_tests.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/kinds.h"
+#include "kernel/values/list_elements.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_shapes.h"
 
@@ -125,6 +127,40 @@ TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
     layer->FreeElementIndex(0);
     check->DoIt();
     EXPECT_EQ(check->FError, 0);
+}
+
+TEST(LineTests, TellALineByItsLayerAndItsAccuracy)
+{
+    const Owned<TPolyLineCollection> parcels = New<TPolyLineCollection>();
+    parcels->SetName("LIN_PAR");
+    auto* element = parcels->Add<TKavonLineElement>();
+    const Owned<TPolyLineElement> line = NewPolyLine(Path{{0, 0}, {1, 1}});
+    element->SetGeometry(line);
+    element->FPresnost = 5;
+    const auto passes = [&](TBooleanTool& test) {
+        test.SetInput(line);
+        test.DoIt();
+        return test.FResult;
+    };
+
+    const Owned<TPresnostTestTool> accuracy = New<TPresnostTestTool>();
+    accuracy->FLayerName = "LIN_PAR";
+    accuracy->SetPropertyByName("Values", QString("3, x"));
+    EXPECT_TRUE(passes(*accuracy));
+    accuracy->SetPropertyByName("Values", QString(" 05 "));
+    EXPECT_FALSE(passes(*accuracy)) << "the codes add up";
+    EXPECT_EQ(accuracy->GetVals()->GetName(), "Values");
+    EXPECT_EQ(accuracy->GetVals()->Count(), 2);
+    accuracy->FLayerName = "LIN_DET";
+    EXPECT_TRUE(passes(*accuracy));
+
+    const Owned<TPolyLineISFromLayerTool> origin = New<TPolyLineISFromLayerTool>();
+    EXPECT_TRUE(passes(*origin));
+    origin->SetPropertyByName("Layers", QString("LIN_DET, LIN_PAR"));
+    EXPECT_FALSE(passes(*origin));
+    EXPECT_EQ(origin->GetLNames()->Count(), 2);
+    origin->SetPropertyByName("Layers", QString("LIN_DET"));
+    EXPECT_TRUE(passes(*origin)) << "the names are those of the last text";
 }
 
 } // namespace

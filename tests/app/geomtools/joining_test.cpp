@@ -126,6 +126,30 @@ TEST_F(KavonJoining, EveryLayerAndAreaOfOneLineMustHaveThePartner)
     EXPECT_NEAR(area->GetArea(), 25, 1e-9);
 }
 
+TEST_F(KavonJoining, ALayerThatHoldsOnlyOneOfTheLinesKeepsItAsItIs)
+{
+    // Whichever line the node names first: its compartment border would be stretched over the other
+    // line, or, when the other line carries a symbol and survives, be freed with the absorbed line.
+    const Path pieces[] = {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}};
+    for (const int bordered : {0, 1}) {
+        for (const bool otherMarked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "compartment border on line " << bordered
+                                            << (otherMarked ? ", a symbol on the other" : ""));
+            layer->FreeAll();
+            joiner = New<TJoinKavonLines>();
+            const Owned<TPolyLineCollection> compartments = New<TPolyLineCollection>();
+            for (const int i : {0, 1}) {
+                TKavonLineElement* element =
+                    AddKavonLine(*layer, pieces[i], {1, 0, otherMarked && i != bordered ? 7 : 0});
+                if (i == bordered)
+                    AddKavonLine(*compartments, *As<TPolyLineElement>(element->GetGeometry()));
+            }
+            EXPECT_EQ(Join().size(), 2);
+            EXPECT_EQ(PathsOf(*compartments), std::vector<Path>{pieces[bordered]});
+        }
+    }
+}
+
 TEST_F(KavonJoining, AJointWithAReferenceLineIsRefusedUnlessAllowed)
 {
     AddKavonLine(*layer, {{0, 0}, {5, 0}});
