@@ -482,7 +482,6 @@ void TLHCPDialog::ShowGroup(const Tgis_PorostniSkupina& group)
         form.ed_VS->setValue(group.FVEK_ST);
     form.ed_LVS->setValue(group.FLVS);
     form.ed_Srafa->setText(QString::number(group.FZnacka));
-    form.ed_HOS->setText(group.Get_Porost() ? group.Get_Porost()->FHOS : QString());
 }
 
 void TLHCPDialog::ShowSurveyor(const Tgis_ForestUnit* unit)
@@ -581,7 +580,7 @@ void TLHCPDialog::WriteAttributes(Tgis_ForestUnit& unit)
         unit.FBarva = FZAKColor;
         return;
     }
-    if (stand && !form.ed_HOS->text().isEmpty())
+    if (stand)
         stand->FHOS = form.ed_HOS->text();
     const int hatch = form.GetSrafa();
     group->SetSkupina(form.Text(Field::kSkupina));

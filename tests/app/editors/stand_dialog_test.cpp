@@ -291,6 +291,31 @@ TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
     EXPECT_EQ(group->Get_Porost()->FKATS, "32b,10");
 }
 
+TEST_F(StandDialog, TheGroupsHOSIsThatOfTheStandNamed)
+{
+    Tgis_Porost* first = group->Get_Porost();
+    first->FHOS = "7";
+    Tgis_Porost* second = forest->CreateSkupina(1, 1, 1, "A", "b", "2a")->Get_Porost();
+    second->FHOS = "2";
+    Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        EXPECT_EQ(form.ed_HOS->text(), "7");
+        form.ed_HOS->setText("8");
+    });
+    EXPECT_EQ(first->FHOS, "8");
+
+    // What was typed for the first stand does not go to the second with a new area.
+    const Owned<TAreaElement> area = NewArea(Square(1000, 1000, 50));
+    Run(area, nullptr, [&](Form& form) {
+        form.ShowPath(first);
+        Type(form.Levels[Form::kPorost], "b");
+        EXPECT_EQ(form.ed_HOS->text(), "2");
+        Type(form.Levels[Form::kSkupina], "4a");
+    });
+    EXPECT_EQ(As<Tgis_ForestUnit>(dialog->GetOutput())->Get_Porost(), second);
+    EXPECT_EQ(second->FHOS, "2");
+    EXPECT_EQ(first->FHOS, "8");
+}
+
 TEST_F(StandDialog, TypedLettersAndEnterInAProfileOfPKDETMoveTheFocus)
 {
     QTemporaryDir root;
