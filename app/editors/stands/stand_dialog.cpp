@@ -545,7 +545,8 @@ Tgis_ForestUnit* TLHCPDialog::FileArea(TAreaElement& area, Tgis_ForestUnit* edit
         return loose_;
     }
 
-    const QString name = Form()->Text(FDET ? Field::kSkupina : Field::kPorost);
+    // A stand is named by one letter.
+    const QString name = FDET ? Form()->Text(Field::kSkupina) : FtxPorost.left(1);
     const bool onePart = Form()->cb_AreaOnly->isChecked();
     Tgis_ForestUnit* named = parent->GetItemName(name);
     if (!named && edited && !onePart) {
@@ -575,7 +576,9 @@ void TLHCPDialog::WriteAttributes(Tgis_ForestUnit& unit)
         unit.SetPropertyByName("SkupinaParcel", Value(parcelGroup_.Get()));
     auto* group = As<Tgis_PorostniSkupina>(&unit);
     if (!group) {
-        unit.SetName(FtxPorost.left(1));
+        // An empty field leaves the stand its letter.
+        if (!FtxPorost.isEmpty())
+            unit.SetName(FtxPorost.left(1));
         unit.FZnacka = kPlainFill;
         unit.FBarva = FZAKColor;
         return;

@@ -411,6 +411,20 @@ TEST_F(StandDialog, WithoutDetailANewAreaBecomesAStandOfTheSubCompartment)
     EXPECT_EQ(stand->FZnacka, 1);
     EXPECT_EQ(stand->FKATS, "21a");
     EXPECT_EQ(stand->GetSkupinaParcel(), parcels);
+
+    // Only the first letter names the stand, so "ab" is the stand "a" that exists.
+    const Owned<TAreaElement> more = NewArea(Square(120, 100, 50));
+    Run(more, nullptr, [&](Form& form) { Type(form.Levels[Form::kPorost], "ab"); });
+    EXPECT_EQ(dialog->GetOutput(), group->Get_Porost());
+    EXPECT_EQ(group->Get_Dilec()->GetItems()->Count(), 2);
+
+    // Outside the division, the stand keeps its letter.
+    Run(area, stand, [&](Form& form) {
+        Type(form.Levels[Form::kLHC], "");
+        Type(form.Levels[Form::kPorost], "");
+    });
+    EXPECT_EQ(dialog->GetOutput(), stand);
+    EXPECT_EQ(stand->GetName(), "c");
 }
 
 } // namespace
