@@ -299,10 +299,18 @@ void TLHCPDialog::PaintPreview(int color, int hatch)
     preview_->DoIt();
 }
 
+/// The swatch hatches only by the Oxan scheme, so another colouring takes a hatch left by it away.
+void TLHCPDialog::PlainSwatch()
+{
+    if (!Form()->cb_Oxan->isChecked())
+        Form()->p_Color->SetHatch(Qt::NoBrush);
+}
+
 void TLHCPDialog::ShowColor()
 {
     if (!Form())
         return;
+    PlainSwatch();
     Form()->p_Color->SetColour(PaletteColour(GetColor()));
     PaintPreview(GetColor(), Form()->GetSrafa());
 }
@@ -348,6 +356,7 @@ void TLHCPDialog::SetEdBarva(int color)
 {
     if (!Form())
         return;
+    PlainSwatch();
     Form()->p_Color->SetColour(PaletteColour(color));
     PaintPreview(color, previewArea_ ? previewArea_->FZnacka : kPlainFill);
 }

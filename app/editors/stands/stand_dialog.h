@@ -86,6 +86,7 @@ private:
     TEntity* Data();
     void CreatePreview();
     void PaintPreview(int color, int hatch);
+    void PlainSwatch();
     void RunScript(const QString& path);
     Tgis_SkupinaParcel* ParcelGroupAt(TDoubleCoord point);
     void ShowParcelGroup(const Tgis_SkupinaParcel* found);

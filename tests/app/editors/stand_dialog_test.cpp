@@ -237,6 +237,7 @@ TEST_F(StandDialog, TheOxanSchemeColoursByStandLetterAndHatchesByAgeClass)
         form.cb_Oxan->setChecked(false);
         Type(form.Levels[Form::kSkupina], "2");
         EXPECT_EQ(form.p_Color->Colour(), Palette(13));
+        EXPECT_EQ(form.p_Color->Hatch(), Qt::NoBrush);
     });
     EXPECT_EQ(group->FBarva, 13);
     EXPECT_FALSE(dialog->FOxan);
