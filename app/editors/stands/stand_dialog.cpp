@@ -248,6 +248,11 @@ void TLHCPDialog::DoIt()
         return;
     ShowParcelGroup(ParcelGroupAt(area->GetRefPoint()));
     ShowArea(*area, edited);
+    // The user's script colours the group that the form now shows, as it does when its name is typed.
+    if (FUser)
+        UserChange();
+    if (!alive || !area)
+        return;
 
     Inherited::DoIt();
     if (!alive)

@@ -251,6 +251,7 @@ TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
     dialog->FUser = true;
     dialog->FUserScript = script;
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        EXPECT_EQ(ScriptsRun(), (QStringList{"KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn", script}));
         Type(form.Levels[Form::kSkupina], "4a");
         // What the script would do.
         dialog->SetPropertyStringByName("EdBarva", "7");
@@ -262,7 +263,7 @@ TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
     EXPECT_EQ(group->FBarva, 7);
     EXPECT_EQ(group->FZnacka, 1003);
 
-    EXPECT_EQ(ScriptsRun(), (QStringList{"KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn", script}));
+    EXPECT_EQ(ScriptsRun(), (QStringList{"KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn", script, script}));
 
     dialog->FUserScript = folder.filePath("none.ryn");
     dialog->UserChange();
