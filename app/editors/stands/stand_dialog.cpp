@@ -211,6 +211,17 @@ void TLHCPDialog::CreatePreview()
     preview_->SetDeviceScale(kPreviewScale);
 }
 
+void TLHCPDialog::Loaded()
+{
+    Inherited::Loaded();
+    for (TIntegerListElement* kept : {Colors(), Oxan_Colors(), Oxan_Srafy()}) {
+        FreeElementsIf([kept](TElement* element) {
+            return element != kept && Is<TIntegerListElement>(element) &&
+                   element->GetName() == kept->GetName();
+        });
+    }
+}
+
 TEntity* TLHCPDialog::Data()
 {
     return As<TEntity>(WorldOfOrScoped(this).GetObjectModel()->FindElementName("DATA"));

@@ -23,6 +23,8 @@ class TLHCPDialog : public TZarnoDialog {
     KIB_CLASS(TLHCPDialog, TZarnoDialog)
 public:
     void DoIt() override;
+    /// A stored Oxan list comes back twice, by its property and as a child; one of each list stays.
+    void Loaded() override;
     TLHCPDIalog_Form* Form() const { return static_cast<TLHCPDIalog_Form*>(aForm()); }
 
     /// The number in the palette that the group gets.

@@ -6,6 +6,8 @@
 #include "app/mapview/window/map_image.h"
 #include "draw/geometry/palette.h"
 #include "kernel/global_settings.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
@@ -316,6 +318,25 @@ TEST_F(StandDialog, TheGroupsHOSIsThatOfTheStandNamed)
     EXPECT_EQ(As<Tgis_ForestUnit>(dialog->GetOutput())->Get_Porost(), second);
     EXPECT_EQ(second->FHOS, "2");
     EXPECT_EQ(first->FHOS, "8");
+}
+
+TEST_F(StandDialog, ItsListsComeBackOnceFromASavedToolModel)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("dialog.zrn");
+    dialog->SetPropertyStringByName("Oxan_ColorList", "0,20,21");
+    dialog->SetPropertyStringByName("Oxan_SrafaList", "1001,1002");
+    Owned<TElement> loaded;
+    for (int round = 0; round < 2; ++round) {
+        SaveModel(loaded ? *loaded : *dialog, file);
+        loaded = LoadModel(file);
+    }
+    auto* again = As<TLHCPDialog>(loaded.Get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ElementsOf<TIntegerListElement>().size(), 3);
+    EXPECT_EQ(again->GetPropertyStringByName("ColorList"), "15,14,13,12,11,10");
+    EXPECT_EQ(again->GetPropertyStringByName("Oxan_ColorList"), "0,20,21");
+    EXPECT_EQ(again->GetPropertyStringByName("Oxan_SrafaList"), "1001,1002");
 }
 
 TEST_F(StandDialog, TypedLettersAndEnterInAProfileOfPKDETMoveTheFocus)
