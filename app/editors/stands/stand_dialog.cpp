@@ -211,6 +211,17 @@ void TLHCPDialog::CreatePreview()
     preview_->SetDeviceScale(kPreviewScale);
 }
 
+void TLHCPDialog::Loaded()
+{
+    Inherited::Loaded();
+    for (TIntegerListElement* kept : {Colors(), Oxan_Colors(), Oxan_Srafy()}) {
+        FreeElementsIf([kept](TElement* element) {
+            return element != kept && Is<TIntegerListElement>(element) &&
+                   element->GetName() == kept->GetName();
+        });
+    }
+}
+
 TEntity* TLHCPDialog::Data()
 {
     return As<TEntity>(WorldOfOrScoped(this).GetObjectModel()->FindElementName("DATA"));
@@ -248,6 +259,11 @@ void TLHCPDialog::DoIt()
         return;
     ShowParcelGroup(ParcelGroupAt(area->GetRefPoint()));
     ShowArea(*area, edited);
+    // The user's script colours the group that the form now shows, as it does when its name is typed.
+    if (FUser)
+        UserChange();
+    if (!alive || !area)
+        return;
 
     Inherited::DoIt();
     if (!alive)
@@ -299,10 +315,18 @@ void TLHCPDialog::PaintPreview(int color, int hatch)
     preview_->DoIt();
 }
 
+/// The swatch hatches only by the Oxan scheme, so another colouring takes a hatch left by it away.
+void TLHCPDialog::PlainSwatch()
+{
+    if (!Form()->cb_Oxan->isChecked())
+        Form()->p_Color->SetHatch(Qt::NoBrush);
+}
+
 void TLHCPDialog::ShowColor()
 {
     if (!Form())
         return;
+    PlainSwatch();
     Form()->p_Color->SetColour(PaletteColour(GetColor()));
     PaintPreview(GetColor(), Form()->GetSrafa());
 }
@@ -348,6 +372,7 @@ void TLHCPDialog::SetEdBarva(int color)
 {
     if (!Form())
         return;
+    PlainSwatch();
     Form()->p_Color->SetColour(PaletteColour(color));
     PaintPreview(color, previewArea_ ? previewArea_->FZnacka : kPlainFill);
 }
@@ -482,7 +507,6 @@ void TLHCPDialog::ShowGroup(const Tgis_PorostniSkupina& group)
         form.ed_VS->setValue(group.FVEK_ST);
     form.ed_LVS->setValue(group.FLVS);
     form.ed_Srafa->setText(QString::number(group.FZnacka));
-    form.ed_HOS->setText(group.Get_Porost() ? group.Get_Porost()->FHOS : QString());
 }
 
 void TLHCPDialog::ShowSurveyor(const Tgis_ForestUnit* unit)
@@ -546,7 +570,8 @@ Tgis_ForestUnit* TLHCPDialog::FileArea(TAreaElement& area, Tgis_ForestUnit* edit
         return loose_;
     }
 
-    const QString name = Form()->Text(FDET ? Field::kSkupina : Field::kPorost);
+    // A stand is named by one letter.
+    const QString name = FDET ? Form()->Text(Field::kSkupina) : FtxPorost.left(1);
     const bool onePart = Form()->cb_AreaOnly->isChecked();
     Tgis_ForestUnit* named = parent->GetItemName(name);
     if (!named && edited && !onePart) {
@@ -576,12 +601,14 @@ void TLHCPDialog::WriteAttributes(Tgis_ForestUnit& unit)
         unit.SetPropertyByName("SkupinaParcel", Value(parcelGroup_.Get()));
     auto* group = As<Tgis_PorostniSkupina>(&unit);
     if (!group) {
-        unit.SetName(FtxPorost.left(1));
+        // An empty field leaves the stand its letter.
+        if (!FtxPorost.isEmpty())
+            unit.SetName(FtxPorost.left(1));
         unit.FZnacka = kPlainFill;
         unit.FBarva = FZAKColor;
         return;
     }
-    if (stand && !form.ed_HOS->text().isEmpty())
+    if (stand)
         stand->FHOS = form.ed_HOS->text();
     const int hatch = form.GetSrafa();
     group->SetSkupina(form.Text(Field::kSkupina));

@@ -23,6 +23,8 @@ class TLHCPDialog : public TZarnoDialog {
     KIB_CLASS(TLHCPDialog, TZarnoDialog)
 public:
     void DoIt() override;
+    /// A stored Oxan list comes back twice, by its property and as a child; one of each list stays.
+    void Loaded() override;
     TLHCPDIalog_Form* Form() const { return static_cast<TLHCPDIalog_Form*>(aForm()); }
 
     /// The number in the palette that the group gets.
@@ -86,6 +88,7 @@ private:
     TEntity* Data();
     void CreatePreview();
     void PaintPreview(int color, int hatch);
+    void PlainSwatch();
     void RunScript(const QString& path);
     Tgis_SkupinaParcel* ParcelGroupAt(TDoubleCoord point);
     void ShowParcelGroup(const Tgis_SkupinaParcel* found);

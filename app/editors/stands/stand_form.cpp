@@ -359,6 +359,8 @@ void TLHCPDIalog_Form::ShowStand()
     ed_KATS->setText(stand ? stand->FKATS : QString());
     ed_ZVL_STATUT->setText(stand ? stand->FZVL_STATUT : QString());
     ed_KAT_Poznamka->setText(stand ? stand->FKAT_Poznamka : QString());
+    // A group's HOS is its stand's, so it follows the stand that the fields name.
+    ed_HOS->setText(stand ? stand->FHOS : QString());
 }
 
 bool TLHCPDIalog_Form::CanAccept()

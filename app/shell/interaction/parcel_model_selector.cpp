@@ -3,6 +3,8 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
 
+#include <QScopeGuard>
+
 namespace kib {
 
 KIB_PUBLISH(TParcelModelSelector, "t_ParcelModelSelector")
@@ -34,6 +36,8 @@ void TParcelModelSelector::DoIt()
     FActualParCast = nullptr;
     if (Has(st_BUSY))
         return;
+    Set(st_BUSY, true);
+    const auto done = qScopeGuard([this] { Set(st_BUSY, false); });
     if (Tgis_SkupinaParcel* last = GetActualSkupinaParcel(); last && TestForXY(*last))
         return;
 

@@ -6,6 +6,8 @@
 #include "app/mapview/window/map_image.h"
 #include "draw/geometry/palette.h"
 #include "kernel/global_settings.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
@@ -237,6 +239,7 @@ TEST_F(StandDialog, TheOxanSchemeColoursByStandLetterAndHatchesByAgeClass)
         form.cb_Oxan->setChecked(false);
         Type(form.Levels[Form::kSkupina], "2");
         EXPECT_EQ(form.p_Color->Colour(), Palette(13));
+        EXPECT_EQ(form.p_Color->Hatch(), Qt::NoBrush);
     });
     EXPECT_EQ(group->FBarva, 13);
     EXPECT_FALSE(dialog->FOxan);
@@ -250,6 +253,7 @@ TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
     dialog->FUser = true;
     dialog->FUserScript = script;
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        EXPECT_EQ(ScriptsRun(), (QStringList{"KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn", script}));
         Type(form.Levels[Form::kSkupina], "4a");
         // What the script would do.
         dialog->SetPropertyStringByName("EdBarva", "7");
@@ -261,7 +265,7 @@ TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
     EXPECT_EQ(group->FBarva, 7);
     EXPECT_EQ(group->FZnacka, 1003);
 
-    EXPECT_EQ(ScriptsRun(), (QStringList{"KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn", script}));
+    EXPECT_EQ(ScriptsRun(), (QStringList{"KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn", script, script}));
 
     dialog->FUserScript = folder.filePath("none.ryn");
     dialog->UserChange();
@@ -289,6 +293,50 @@ TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
         form.ed_KATS->setText("32b,10");
     });
     EXPECT_EQ(group->Get_Porost()->FKATS, "32b,10");
+}
+
+TEST_F(StandDialog, TheGroupsHOSIsThatOfTheStandNamed)
+{
+    Tgis_Porost* first = group->Get_Porost();
+    first->FHOS = "7";
+    Tgis_Porost* second = forest->CreateSkupina(1, 1, 1, "A", "b", "2a")->Get_Porost();
+    second->FHOS = "2";
+    Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        EXPECT_EQ(form.ed_HOS->text(), "7");
+        form.ed_HOS->setText("8");
+    });
+    EXPECT_EQ(first->FHOS, "8");
+
+    // What was typed for the first stand does not go to the second with a new area.
+    const Owned<TAreaElement> area = NewArea(Square(1000, 1000, 50));
+    Run(area, nullptr, [&](Form& form) {
+        form.ShowPath(first);
+        Type(form.Levels[Form::kPorost], "b");
+        EXPECT_EQ(form.ed_HOS->text(), "2");
+        Type(form.Levels[Form::kSkupina], "4a");
+    });
+    EXPECT_EQ(As<Tgis_ForestUnit>(dialog->GetOutput())->Get_Porost(), second);
+    EXPECT_EQ(second->FHOS, "2");
+    EXPECT_EQ(first->FHOS, "8");
+}
+
+TEST_F(StandDialog, ItsListsComeBackOnceFromASavedToolModel)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("dialog.zrn");
+    dialog->SetPropertyStringByName("Oxan_ColorList", "0,20,21");
+    dialog->SetPropertyStringByName("Oxan_SrafaList", "1001,1002");
+    Owned<TElement> loaded;
+    for (int round = 0; round < 2; ++round) {
+        SaveModel(loaded ? *loaded : *dialog, file);
+        loaded = LoadModel(file);
+    }
+    auto* again = As<TLHCPDialog>(loaded.Get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ElementsOf<TIntegerListElement>().size(), 3);
+    EXPECT_EQ(again->GetPropertyStringByName("ColorList"), "15,14,13,12,11,10");
+    EXPECT_EQ(again->GetPropertyStringByName("Oxan_ColorList"), "0,20,21");
+    EXPECT_EQ(again->GetPropertyStringByName("Oxan_SrafaList"), "1001,1002");
 }
 
 TEST_F(StandDialog, TypedLettersAndEnterInAProfileOfPKDETMoveTheFocus)
@@ -386,6 +434,20 @@ TEST_F(StandDialog, WithoutDetailANewAreaBecomesAStandOfTheSubCompartment)
     EXPECT_EQ(stand->FZnacka, 1);
     EXPECT_EQ(stand->FKATS, "21a");
     EXPECT_EQ(stand->GetSkupinaParcel(), parcels);
+
+    // Only the first letter names the stand, so "ab" is the stand "a" that exists.
+    const Owned<TAreaElement> more = NewArea(Square(120, 100, 50));
+    Run(more, nullptr, [&](Form& form) { Type(form.Levels[Form::kPorost], "ab"); });
+    EXPECT_EQ(dialog->GetOutput(), group->Get_Porost());
+    EXPECT_EQ(group->Get_Dilec()->GetItems()->Count(), 2);
+
+    // Outside the division, the stand keeps its letter.
+    Run(area, stand, [&](Form& form) {
+        Type(form.Levels[Form::kLHC], "");
+        Type(form.Levels[Form::kPorost], "");
+    });
+    EXPECT_EQ(dialog->GetOutput(), stand);
+    EXPECT_EQ(stand->GetName(), "c");
 }
 
 } // namespace

@@ -166,5 +166,32 @@ TEST_F(GraphicFrame, AClickReachesTheActiveToolAsOneMouseUp)
     EXPECT_EQ(tool->clicks, 1);
 }
 
+TEST_F(GraphicFrame, KeysPostedToItZoomAndBreakOff)
+{
+    const double scale = Projection().GetScale();
+    const auto press = [&](int key) {
+        frame->PostKeyEvent(tm_Keydown, frame, key, {});
+        DispatchMessages();
+    };
+    press(vk::F5);
+    EXPECT_NEAR(Projection().GetScale(), scale / 2, 1e-6);
+    press(vk::F6);
+    press(vk::F6);
+    EXPECT_NEAR(Projection().GetScale(), scale * 2, 1e-6);
+
+    // Escape breaks off the drawing that runs.
+    const auto probe = New<TSlowFrameInterpret>();
+    bool broken = false;
+    probe->meanwhile = [&] {
+        press(vk::Escape);
+        broken = frame->GetInterpret()->BreakWork();
+    };
+    const auto script = New<TInterpretScript>();
+    script->SetNewClassAndInterpret(TKavonAreaElement::StaticClass(), probe);
+    frame->SetInterpretScript(script);
+    Picture();
+    EXPECT_TRUE(broken);
+}
+
 } // namespace
 } // namespace kib
