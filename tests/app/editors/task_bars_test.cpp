@@ -1,6 +1,8 @@
 #include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/stands/stand_dialog.h"
 #include "editing_window.h"
 #include "platform/core/scripted_prompt.h"
+#include "tests/support/made_up_plan.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -36,6 +38,26 @@ TEST_F(TaskBars, TheLineQuestionIsTitledWithTheToolsCaption)
     Key(Qt::Key_Escape);
     EXPECT_EQ(title, "Upravit hranici");
     EXPECT_TRUE(Layer("LIN_DET").Contains(border));
+}
+
+TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)
+{
+    ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
+    const TDoubleCoord middle = As<Tgis_PorostniSkupina>(Layer("ARE_DET").Get(0))->GetDoubleRect().Center();
+    ShowAll();
+    Choose("AREAS");
+    WaitForResize();
+    LookAt(middle);
+    Choose("HATCHES");
+
+    QSize shown, needed;
+    const ModalOperator user([&](QDialog& dialog) {
+        shown = dialog.size();
+        needed = dialog.sizeHint();
+        Press(dialog, "Storno");
+    });
+    Click(middle);
+    EXPECT_EQ(shown, needed);
 }
 
 } // namespace
