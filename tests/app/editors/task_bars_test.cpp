@@ -40,6 +40,33 @@ TEST_F(TaskBars, TheLineQuestionIsTitledWithTheToolsCaption)
     EXPECT_TRUE(Layer("LIN_DET").Contains(border));
 }
 
+TEST_F(TaskBars, TheLineDialogOffersTheNextLineOnlyForAnUnchangedOne)
+{
+    AddLine("LIN_DET", {At(-100, 0), At(100, 0)});
+    const auto nextIsOffered = [&](TDoubleCoord click) {
+        bool offered = false;
+        const ModalOperator user([&](QDialog& dialog) {
+            offered = Button(dialog, "Další").isEnabled();
+            Press(dialog, "Pokračovat");
+        });
+        Click(click, Qt::RightButton);
+        return offered;
+    };
+
+    Work("LINES", "EDITBORDER");
+    Click(At(50, 0));
+    EXPECT_TRUE(nextIsOffered(At(50, 0)));
+    Drag(At(100, 0), At(100, 40));
+    EXPECT_FALSE(nextIsOffered(At(50, 0)));
+
+    prompt.QueueAnswer(Answer::No);
+    Key(Qt::Key_Escape);
+    Choose("DRAWBORDER");
+    Click(At(0, 50));
+    Click(At(0, 120));
+    EXPECT_FALSE(nextIsOffered(At(0, 120)));
+}
+
 TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)
 {
     ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
