@@ -67,6 +67,28 @@ TEST_F(TaskBars, TheLineDialogOffersTheNextLineOnlyForAnUnchangedOne)
     EXPECT_FALSE(nextIsOffered(At(0, 120)));
 }
 
+TEST_F(TaskBars, TheLineEditorsCursorTellsWhatAClickWouldDo)
+{
+    AddLine("LIN_DET", {At(-100, 0), At(0, 0), At(100, 0)});
+    Work("LINES", "EDITBORDER");
+    const auto cursorAt = [&](TDoubleCoord point) {
+        MouseMove(point);
+        return Image().cursor().pixmap().toImage();
+    };
+
+    const QImage overLine = cursorAt(At(50, 1));
+    const QImage beside = cursorAt(At(50, 40));
+    EXPECT_NE(overLine, beside);
+    EXPECT_FALSE(overLine.isNull());
+
+    Click(At(50, 1));
+    const QImage overVertex = cursorAt(At(0, 0));
+    const QImage overSegment = cursorAt(At(50, 0));
+    EXPECT_NE(overVertex, overSegment);
+    EXPECT_NE(overVertex, beside);
+    Key(Qt::Key_Escape);
+}
+
 TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)
 {
     ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
