@@ -109,5 +109,27 @@ TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)
     EXPECT_EQ(shown, needed);
 }
 
+TEST_F(TaskBars, TheUserColouringOfTheStandDialogSaysThatItIsNotSetUp)
+{
+    ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
+    const TDoubleCoord middle = As<Tgis_PorostniSkupina>(Layer("ARE_DET").Get(0))->GetDoubleRect().Center();
+    ShowAll();
+    Choose("AREAS");
+    WaitForResize();
+    LookAt(middle);
+    Choose("GROUPS");
+
+    Answering("Storno", [&] {
+        const ModalOperator user([&](QDialog& dialog) {
+            Press(dialog, "...");
+            Press(dialog, "Storno");
+        });
+        Click(middle);
+    });
+    ASSERT_FALSE(prompt.Texts().isEmpty());
+    EXPECT_TRUE(prompt.Texts().back().startsWith("Vlastní obarvení porostních skupin zatím není nastaveno"))
+        << prompt.Texts().back().toStdString();
+}
+
 } // namespace
 } // namespace kib::test
