@@ -5,6 +5,7 @@
 #include "geo/space/collections.h"
 #include "kernel/class_registry.h"
 #include "kernel/global_settings.h"
+#include "kernel/models/element_model.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/date_time.h"
 #include "platform/core/numbers.h"
@@ -153,6 +154,12 @@ std::vector<TEntity*> TGraphicEditor::FindLevels(const QString& paths)
             levels.push_back(level);
     }
     return levels;
+}
+
+QString TGraphicEditor::Caption()
+{
+    const TToolModel* model = GetSelfModel();
+    return model && !model->FAlias.isEmpty() ? model->FAlias : GetName();
 }
 
 void TGraphicEditor::SetupRightsForLayer(TElement* layer)

@@ -59,6 +59,8 @@ public:
     std::vector<TEntity*> FindLevels(const QString& paths);
     /// Sets ResolveRights, where the main tool has "User_Rights" switched on.
     void SetupRightsForLayer(TElement* layer);
+    /// What the user knows the editor by: the caption of its button, else its name.
+    QString Caption();
 
     bool FCanCreateNewObject = false;
     TColor FColor = clBlack;

@@ -50,6 +50,17 @@ void TTezPDialog_Form::ShowHarvestFields(bool shown)
         rows_->setRowVisible(field, shown);
 }
 
+void TTezPDialog_Form::FitToShownFields()
+{
+    // A form that has not been shown yet would learn of hidden rows and buttons only when it is.
+    rows_->invalidate();
+    Panel1->layout()->invalidate();
+    Client->updateGeometry();
+    Panel1->updateGeometry();
+    layout()->activate();
+    adjustSize();
+}
+
 KIB_PUBLISH(TTezPDialog, "t_TezpDialog")
 {
     p.Field("BigFrame", &Self::FBigFrame).NotStored();
@@ -91,6 +102,7 @@ void TTezPDialog::DoIt()
         ShowElement(*element, *area);
     else
         CarryArea();
+    form.FitToShownFields();
 
     const Ref<Self> alive = this;
     Inherited::DoIt();

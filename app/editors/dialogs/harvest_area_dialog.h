@@ -18,6 +18,8 @@ public:
 
     /// The method, the urgency and the recorded area.
     void ShowHarvestFields(bool shown);
+    /// Takes the size of the rows and buttons that are shown now.
+    void FitToShownFields();
 
     QLabel* l_Skupina;
     QLineEdit* ed_Zpusob;

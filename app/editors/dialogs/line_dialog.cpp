@@ -32,7 +32,7 @@ TLineDialog_Form::TLineDialog_Form() : Rows(new QFormLayout), l_length(new QLabe
                        addAction("O&točit", lrSwap), addAction("Zrušit &bod", lrDeletePoint)};
     b_DeleteLine = addAction("Zrušit linii", lrDeleteLine);
     b_CreateCopy = addAction("vytvořit kopii linie", lrCopy);
-    addAction("&Další", lrNext);
+    BitBtn1 = addAction("&Další", lrNext);
     actions->addStretch();
     b_OK->setText("&Ukončit linii");
 
@@ -80,6 +80,11 @@ void TLineDialog_Form::ShowRights(bool mayDelete, bool mayReshape)
     b_CreateCopy->setVisible(mayDelete && !mayReshape);
     for (QPushButton* button : reshapeButtons_)
         button->setVisible(mayReshape);
+}
+
+void TLineDialog_Form::OfferNextLine(bool offered)
+{
+    BitBtn1->setEnabled(offered);
 }
 
 void TLineDialog_Form::ShowSnapping(const TPointLineSnapTool* tool)
@@ -146,6 +151,7 @@ void TLineDialog::DoIt()
         return AskHandler(*line, values);
     }
     Form()->ShowLine(*line);
+    Form()->OfferNextLine(!FModified);
     Form()->ShowSnapping(FSnapTool);
     const Ref<Self> alive = this;
     Inherited::DoIt();

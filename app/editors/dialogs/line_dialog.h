@@ -34,6 +34,9 @@ public:
 
     void ShowLine(const TPolyElement& line);
     void ShowRights(bool mayDelete, bool mayReshape);
+    /// Stepping on to the next line under the click leaves a changed line as it is, so it is offered only
+    /// for a line that is unchanged.
+    void OfferNextLine(bool offered);
     /// Without a tool the panel is hidden.
     void ShowSnapping(const TPointLineSnapTool* tool);
     void WriteSnapping(TPointLineSnapTool& tool) const;
@@ -49,6 +52,7 @@ private:
     QLabel* l_Count;
     QPushButton* b_DeleteLine;
     QPushButton* b_CreateCopy;
+    QPushButton* BitBtn1;
     std::vector<QPushButton*> reshapeButtons_;
     QWidget* SnapPanel;
     std::vector<std::pair<QCheckBox*, bool TPointLineSnapTool::*>> snapBoxes_;

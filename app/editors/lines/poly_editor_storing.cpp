@@ -48,7 +48,7 @@ bool TPolyElementEditor::ConfirmAndStore()
         StoreObject();
         return true;
     }
-    switch (AskDialog(GetName(), FConfirmText)) {
+    switch (AskDialog(Caption(), FConfirmText)) {
     case mrOk:
         CheckAndStoreObject();
         return true;
