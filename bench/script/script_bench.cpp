@@ -7,7 +7,7 @@
 namespace kib {
 namespace {
 
-/// bench/run compares it with the same loop in CPython.
+/// bench/run compares its one pass with the same loop in CPython.
 void LoopPasses(benchmark::State& state)
 {
     RegisterScript();
@@ -18,7 +18,7 @@ void LoopPasses(benchmark::State& state)
     for (auto _ : state)
         interpreter->DoIt();
 }
-BENCHMARK(LoopPasses)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoopPasses)->Arg(250'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SelectAll(benchmark::State& state)
 {

@@ -9,9 +9,10 @@ namespace {
 
 constexpr double kReach = 1 << 30;
 
+/// Rounds to even like RoundToEven, inline: a redraw rounds every vertex of the map.
 int NearestWithinReach(double position)
 {
-    return static_cast<int>(RoundToEven(std::clamp(position, -kReach, kReach)));
+    return std::isnan(position) ? 0 : static_cast<int>(std::lrint(std::clamp(position, -kReach, kReach)));
 }
 
 /// How far along the segment it passes the limits of reach, in order.

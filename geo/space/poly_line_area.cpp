@@ -149,17 +149,24 @@ TCoordinate* TPolyLineAreaElement::GetVertex(int index) const
     return vertex;
 }
 
+// The runs of VisitRuns, from each border's coordinates read once: every redraw asks for them.
 Path TPolyLineAreaElement::Coords() const
 {
+    std::vector<Path> runs;
+    for (const OrientedLine& border : Borders()) {
+        Path points = border.line->Coords();
+        if (points.empty())
+            continue;
+        if (!border.forward)
+            std::ranges::reverse(points);
+        runs.push_back(std::move(points));
+    }
     Path ring;
-    VisitRuns([&](const OrientedLine& border, int count) {
-        const Path points = border.line->Coords();
-        if (border.forward)
-            ring.insert(ring.end(), points.begin(), points.begin() + count);
-        else
-            ring.insert(ring.end(), points.rbegin(), points.rbegin() + count);
-        return true;
-    });
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Path& run = runs[i];
+        const bool joined = run.back() == runs[(i + 1) % runs.size()].front();
+        ring.insert(ring.end(), run.begin(), run.end() - (joined ? 1 : 0));
+    }
     return ring;
 }
 

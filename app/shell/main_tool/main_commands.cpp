@@ -10,8 +10,14 @@ namespace kib {
 
 namespace {
 
-const QHash<int, QString> kOutsideSubjects = {
-    {tm_AddView, "Pohled na mapu"}, {tm_ScriptEditor, "Editor jazyka RYN"}, {tm_ImportBlock, "Import bloků"}};
+/// "Save" and "Load" of the model browser's menu, which nothing handles yet.
+constexpr int tm_SaveElement = 26, tm_LoadElement = 27;
+
+const QHash<int, QString> kOutsideSubjects = {{tm_AddView, "Pohled na mapu"},
+                                              {tm_ScriptEditor, "Editor jazyka RYN"},
+                                              {tm_ImportBlock, "Import bloků"},
+                                              {tm_SaveElement, "Uložení elementu do souboru"},
+                                              {tm_LoadElement, "Načtení elementu ze souboru"}};
 
 QHash<int, MainCommand>& Commands()
 {

@@ -7,8 +7,28 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
+
 namespace kib::test {
 namespace {
+
+/// Forgets the peak of the resident memory so far, so that the next reading covers only what follows.
+void ForgetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// The peak of the resident memory in megabytes, or 0 where the system does not tell.
+double PeakMemoryMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
 
 /// A plan's file, and the time that the quickest standard reader takes for it.
 struct Workload {
@@ -32,11 +52,12 @@ struct Workload {
             throw Error(prompt.Texts().join('\n'));
     }
 
-    /// Adds the measured time as a multiple of xmllint's.
+    /// Adds the measured time as a multiple of xmllint's, and the peak of the memory that the process held.
     void Report(benchmark::State& state) const
     {
         using enum benchmark::Counter::Flags;
         state.counters["xmllints"] = benchmark::Counter(xmllintSeconds, kIsRate | kInvert);
+        state.counters["peakMB"] = PeakMemoryMegabytes();
     }
 
     ScriptedPrompt prompt;
@@ -51,6 +72,7 @@ struct Workload {
 void ImportPlan(benchmark::State& state, bool withTables)
 {
     Workload work(state);
+    ForgetPeakMemory();
     for (auto _ : state)
         work.Import(withTables);
     work.Report(state);
@@ -68,6 +90,7 @@ void ExportPlan(benchmark::State& state)
     writer->FForestModel = work.data->FindElementClass<Tgis_ForestModel>();
     writer->FLesniCelek = unit.Get();
     writer->FVOQ = true;
+    ForgetPeakMemory();
     for (auto _ : state)
         writer->DoIt();
     work.Report(state);

@@ -1,5 +1,7 @@
-// The stand map of a plan of 500 compartments in a window of 1600 by 1000 pixels, drawn as the program draws
-// it, and its areas by a bare QPainter from ready coordinates.
+// The stand map of a made-up plan in a window of 1600 by 1000 pixels, drawn as the program draws it, and its
+// areas by a bare QPainter from ready coordinates. The first argument is the number of compartments, the second
+// the width of the view in metres (0 shows the whole plan). The runs that bench/run reads take one pass, which
+// is what a user waits for when the map first appears.
 
 #include "app/geomtools/register.h"
 #include "app/gis/forest/stands.h"
@@ -18,6 +20,8 @@
 
 #include <QApplication>
 
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 namespace kib {
@@ -26,7 +30,7 @@ namespace {
 constexpr QSize kWindow(1600, 1000);
 
 struct Plan : test::TestWorld {
-    Plan()
+    explicit Plan(int compartments)
     {
         RegisterMapView();
         RegisterGeomTools();
@@ -35,7 +39,7 @@ struct Plan : test::TestWorld {
         NactiBarvickuZeSouboru(test::ProgramPath("Paleta.opl"));
 
         const test::TempFolder folder;
-        test::WriteMadeUpPlan(folder.Path("plan.xml"), 500, 10);
+        test::WriteMadeUpPlan(folder.Path("plan.xml"), compartments, 10);
         TEntity& data = *world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA");
         test::MapReader(data, folder.Path("plan.xml"))->DoIt();
         for (const char* script : {"Maps/00_Collection.ryn", "Maps/10_Stands.ryn", "Labels.RYN"})
@@ -63,7 +67,7 @@ struct Plan : test::TestWorld {
     const Owned<TBitmapDevice> device = New<TBitmapDevice>();
 };
 
-Plan& ThePlan()
+Plan& ThePlan(int compartments)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -71,19 +75,22 @@ Plan& ThePlan()
     static char* argv[] = {name, nullptr};
     if (!qApp)
         new QApplication(argc, argv);
-    static Plan& plan = *new Plan;
-    return plan;
+    static std::map<int, Plan*> plans;
+    Plan*& plan = plans[compartments];
+    if (!plan)
+        plan = new Plan(compartments);
+    return *plan;
 }
 
 void Redraw(benchmark::State& state, TElement& what)
 {
-    const Plan& plan = ThePlan();
+    const Plan& plan = ThePlan(int(state.range(0)));
     const Owned<TUniversalKavonScriptCreator> creator = New<TUniversalKavonScriptCreator>();
     creator->DoIt();
     const Owned<TUniversalInterpret> interpret = New<TUniversalInterpret>();
     interpret->SetScript(As<TInterpretScript>(creator->GetOutput()));
     interpret->SetInput(&what);
-    plan.LookAcross(double(state.range(0)));
+    plan.LookAcross(double(state.range(1)));
     interpret->Reset(plan.device);
     for (auto _ : state) {
         plan.device->Reset();
@@ -93,7 +100,7 @@ void Redraw(benchmark::State& state, TElement& what)
 
 void BareQPainter(benchmark::State& state)
 {
-    const Plan& plan = ThePlan();
+    const Plan& plan = ThePlan(int(state.range(0)));
     plan.LookAcross(0);
     const TPageProjection& projection = *plan.device->GetProjection();
     std::vector<std::pair<QColor, Path>> areas;
@@ -127,28 +134,27 @@ void PlainAreas(benchmark::State& state)
     layer->SetInterpretName("Tgis_PorostniSkupinaInterpret");
     layer->SetSymbol(1);
     layer->SetUseSymbol(true);
-    layer->AddAndUpdateRect(ThePlan().groups);
+    layer->AddAndUpdateRect(ThePlan(int(state.range(0))).groups);
     Redraw(state, *layer);
 }
 
 void StandMap(benchmark::State& state)
 {
-    Redraw(state, *ThePlan().map);
+    Redraw(state, *ThePlan(int(state.range(0))).map);
 }
 
 /// Hatches, all borders and all labels, which the map itself leaves out at small scales.
 void StandMapWithoutScaleLimits(benchmark::State& state)
 {
-    for (TThematicLayer* layer : ThePlan().map->ElementsOf<TThematicLayer>())
+    for (TThematicLayer* layer : ThePlan(int(state.range(0))).map->ElementsOf<TThematicLayer>())
         layer->FMaxScaleNumber = layer->FMinScaleNumber > 0 ? layer->FMinScaleNumber : 0;
     StandMap(state);
 }
 
-// The argument is the width of the view in metres.
-BENCHMARK(BareQPainter)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainAreas)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(StandMap)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(StandMapWithoutScaleLimits)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareQPainter)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainAreas)->Args({125, 0})->Args({500, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StandMap)->Args({500, 0})->Args({500, 2000})->Unit(benchmark::kMillisecond);
+BENCHMARK(StandMapWithoutScaleLimits)->Args({500, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kib

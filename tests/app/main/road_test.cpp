@@ -66,6 +66,34 @@ void ExpectCleanRun(const ProgramCopy::Outcome& outcome)
     EXPECT_FALSE(outcome.output.contains("Neznámé jméno")) << outcome.output.toStdString();
 }
 
+// The first step of the road: ./run.sh makes the sample project and opens it.
+TEST(Road, TheSampleProjectOpensOnItsStandMap)
+{
+    const ProgramCopy folder;
+    QFile::copy(ProgramPath("KIB"), folder.Path("KIB"));
+    QProcess maker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_LIBRARY_PATH", ProgramPath());
+    maker.setProcessEnvironment(environment);
+    maker.setProcessChannelMode(QProcess::MergedChannels);
+    maker.start(SourcePath("tools/make-sample"), {folder.Path()});
+    ASSERT_TRUE(maker.waitForFinished(120'000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAll().toStdString();
+
+    const auto opened = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), R"ryn(
+map:TElement = World.ObjectModel.MAPS.ActualMap
+areas:INTEGER = World.ObjectModel.DATA.Layers.ARE_DET.Count
+said:STRING = {'Map ' + map.Name + ' areas ' + TOSTRING(areas)}
+InformUser(said, "True")
+)ryn");
+    ExpectCleanRun(opened);
+    static const QRegularExpression kSaid(R"(Map (.+) areas (\d+))");
+    const auto said = kSaid.match(opened.output);
+    ASSERT_TRUE(said.hasMatch()) << opened.output.toStdString();
+    EXPECT_EQ(said.captured(1), "Porostní mapa");
+    EXPECT_GT(said.captured(2).toInt(), 400);
+}
+
 TEST(Road, AnImportedPlanIsEditedAgedSavedAndExportedByTheNextRun)
 {
     const ProgramCopy folder;

@@ -130,6 +130,16 @@ TEST_F(MainToolTest, ScriptsTellTheUserTextsWithCommasAndColons)
     EXPECT_EQ(tool->GetProtocol()->Form()->Text(), "Kontrola: bez chyb, konec\n");
 }
 
+TEST_F(MainToolTest, TheModelBrowsersSaveAndLoadSayThatTheyAreNotThere)
+{
+    Start();
+    for (const int code : {26, 27})
+        tool->PostMsg(code, tool);
+    Settle();
+    EXPECT_EQ(prompt.Texts(), (QStringList{"Uložení elementu do souboru: v této verzi programu není k dispozici.",
+                                           "Načtení elementu ze souboru: v této verzi programu není k dispozici."}));
+}
+
 TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
 {
     SetOption("EditorOn", "True");
