@@ -341,7 +341,7 @@ void TLHCPDialog::OxanChange()
     int ageClass = 0;
     int color = kWhite;
     int hatch = kPlainFill;
-    if (digits.toInt() <= form->GetMezBezlesi()) {
+    if (!form->IsNonForestNumber()) {
         ageClass = digits.isEmpty() ? 0 : digits.front().digitValue();
         if (ageClass >= 1 && ageClass <= 5) {
             const qsizetype position =

@@ -419,14 +419,29 @@ QString TLHCPDIalog_Form::GroupNumber() const
     return kLeadingDigits.match(Text(kSkupina)).captured();
 }
 
+std::optional<int> TLHCPDIalog_Form::GroupNumberValue() const
+{
+    const QString digits = GroupNumber();
+    if (digits.isEmpty())
+        return 0;
+    bool fits = false;
+    const int number = digits.toInt(&fits);
+    return fits ? std::optional(number) : std::nullopt;
+}
+
+bool TLHCPDIalog_Form::IsNonForestNumber() const
+{
+    const std::optional<int> number = GroupNumberValue();
+    return !number || *number > GetMezBezlesi();
+}
+
 /// The designation of a group begins with its age class; a higher number is non-forest land.
 void TLHCPDIalog_Form::DeriveAgeClass()
 {
-    const int number = GroupNumber().toInt();
-    const bool nonForest = number > GetMezBezlesi();
+    const bool nonForest = IsNonForestNumber();
     ed_Srafa->setText(QString::number(kPlainFill));
     cb_Bezlesi->setChecked(nonForest);
-    ed_VS->setValue(nonForest ? 0 : number);
+    ed_VS->setValue(nonForest ? 0 : *GroupNumberValue());
 }
 
 // Categories.

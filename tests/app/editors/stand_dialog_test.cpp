@@ -163,8 +163,10 @@ TEST_F(StandDialog, TheGroupsNumberGivesItsAgeClassColourAndPreview)
         int ageClass;
         bool nonForest;
     };
+    // A number too long to read exceeds the limit as well; leading zeros are no length.
     for (const Case& typed :
-         {Case{"12a", 0, true}, Case{"7b", 7, false}, Case{"  5", 5, false}, Case{"x", 0, false}}) {
+         {Case{"12a", 0, true}, Case{"7b", 7, false}, Case{"  5", 5, false}, Case{"x", 0, false},
+          Case{"10000000000a", 0, true}, Case{"00000000000007", 7, false}}) {
         SCOPED_TRACE(typed.name);
         Run(
             As<TAreaElement>(group->GetGeometry()), group,
@@ -221,10 +223,12 @@ TEST_F(StandDialog, TheOxanSchemeColoursByStandLetterAndHatchesByAgeClass)
         Type(form.Levels[Form::kSkupina], "1");
         EXPECT_EQ(form.ed_Srafa->text(), "1");
         EXPECT_EQ(form.p_Color->Hatch(), Qt::NoBrush);
-        // Above the limit of non-forest land.
-        Type(form.Levels[Form::kSkupina], "41");
-        EXPECT_EQ(form.ed_VS->value(), 0);
-        EXPECT_EQ(dialog->GetColor(), 15);
+        // Above the limit of non-forest land, also by a number too long to read.
+        for (const char* name : {"41", "10000000000"}) {
+            Type(form.Levels[Form::kSkupina], name);
+            EXPECT_EQ(form.ed_VS->value(), 0);
+            EXPECT_EQ(dialog->GetColor(), 15);
+        }
 
         Type(form.Levels[Form::kSkupina], "5");
         EXPECT_EQ(form.p_Color->Hatch(), Qt::CrossPattern);
