@@ -463,8 +463,15 @@ void TLHCPDIalog_Form::CheckCategories()
     }
     if (categoriesChanging_)
         return;
-    const bool known = std::ranges::all_of(
-        listed, [this](const QString& category) { return ed_NewKAT->findText(category) >= 0; });
+    // A category is a code such as "21a", which may be typed in either case.
+    const auto offered = [this](const QString& category) {
+        for (int index = 0; index < ed_NewKAT->count(); ++index) {
+            if (SameText(ed_NewKAT->itemText(index), category))
+                return true;
+        }
+        return false;
+    };
+    const bool known = std::ranges::all_of(listed, offered);
     ed_KATS->setStyleSheet(known ? "" : "color: red");
 }
 

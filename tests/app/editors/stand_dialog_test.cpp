@@ -294,6 +294,8 @@ TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
         EXPECT_EQ(form.ed_KATS->styleSheet(), "");
         form.ed_KATS->setText("32b,99");
         EXPECT_EQ(form.ed_KATS->styleSheet(), "color: red");
+        form.ed_KATS->setText("32B,21A");
+        EXPECT_EQ(form.ed_KATS->styleSheet(), "");
         form.ed_KATS->setText("32b,10");
     });
     EXPECT_EQ(group->Get_Porost()->FKATS, "32b,10");
