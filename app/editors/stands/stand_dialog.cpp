@@ -88,6 +88,13 @@ QColor PaletteColour(int number)
     return ToQColor(DejBarvicku(number));
 }
 
+/// A group's quality flag: blue when it is 1, red otherwise, and plain while there is no group to show.
+void ShowQuality(QLabel& label, const QString& flag)
+{
+    label.setText(flag.isEmpty() ? "-" : flag);
+    label.setStyleSheet(flag.isEmpty() ? "" : flag == "1" ? "color: blue" : "color: red");
+}
+
 /// How the Oxan scheme hatches the age classes 1 to 5.
 Qt::BrushStyle OxanShape(int ageClass)
 {
@@ -436,7 +443,7 @@ void TLHCPDialog::ShowParcelGroup(const Tgis_SkupinaParcel* found)
         label->setText("---");
         label->setStyleSheet("color: blue");
     }
-    form.l_Kval->setText("-");
+    ShowQuality(*form.l_Kval, {});
     form.l_Svym->setText("---");
     form.p_Achtung->setVisible(!found);
     auto* group = const_cast<Tgis_SkupinaParcel*>(found);
@@ -463,9 +470,7 @@ void TLHCPDialog::ShowLandOf(const Tgis_ForestUnit& unit)
     }
     if (!Is<Tgis_PorostniSkupina>(&unit))
         return;
-    const bool sound = element.GetPropertyStringByName("KVAL_P") == "1";
-    form.l_Kval->setText(element.GetPropertyStringByName("KVAL_P"));
-    form.l_Kval->setStyleSheet(sound ? "color: blue" : "color: red");
+    ShowQuality(*form.l_Kval, element.GetPropertyStringByName("KVAL_P"));
     form.l_Svym->setText("(" + element.GetPropertyStringByName("Vymera") + ")");
 }
 

@@ -138,6 +138,9 @@ TEST_F(StandDialog, ShowsTheParcelGroupUnderTheAreaAndLinksTheGroupToIt)
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
         EXPECT_EQ(form.StoredLand[1]->text(), "7");
         EXPECT_EQ(form.StoredLand[1]->styleSheet(), "color: blue");
+        // Its quality flag is not 1.
+        EXPECT_EQ(form.l_Kval->text(), "0");
+        EXPECT_EQ(form.l_Kval->styleSheet(), "color: red");
     });
 
     // Far from every parcel.
@@ -145,6 +148,9 @@ TEST_F(StandDialog, ShowsTheParcelGroupUnderTheAreaAndLinksTheGroupToIt)
     Run(away, nullptr, [&](Form& form) {
         EXPECT_TRUE(form.p_Achtung->isVisibleTo(&form));
         EXPECT_EQ(form.ed_KU->text(), "");
+        // A new area has no flag, so it warns of nothing.
+        EXPECT_EQ(form.l_Kval->text(), "-");
+        EXPECT_EQ(form.l_Kval->styleSheet(), "");
         form.ShowPath(group->Get_Porost());
         Type(form.Levels[Form::kPorost], "b");
         Type(form.Levels[Form::kSkupina], "5c");
