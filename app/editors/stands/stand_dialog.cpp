@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace kib {
@@ -242,6 +243,11 @@ Tgis_Taxator_Collection* TLHCPDialog::Taxators()
 void TLHCPDialog::DoIt()
 {
     const Ref<Self> alive = this;
+    missingScriptTold_ = false;
+    const auto showingEnds = qScopeGuard([&] {
+        if (alive)
+            missingScriptTold_.reset();
+    });
     const Ref<TAreaElement> area = As<TAreaElement>(GetInput());
     const Ref<Tgis_ForestUnit> edited = As<Tgis_ForestUnit>(GetOutput());
     FResult = mrCancel;
@@ -294,6 +300,13 @@ void TLHCPDialog::DoIt()
 
 void TLHCPDialog::RunScript(const QString& path)
 {
+    // The runner tells the user of a missing script. Once in a showing is enough: the opening runs two
+    // scripts, and each letter typed in the group's name another.
+    const bool missing = !FileExists(GetAbsolutePath(path));
+    if (missing && missingScriptTold_.value_or(false))
+        return;
+    if (missing && missingScriptTold_)
+        missingScriptTold_ = true;
     PostTextMsg(tm_Run, path);
     LetMessagesRun(true);
 }

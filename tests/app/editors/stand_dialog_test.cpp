@@ -282,6 +282,35 @@ TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
     EXPECT_EQ(ScriptsRun().back(), "KIB\\Etc\\DET\\Dialog\\Setup_user_script.ryn");
 }
 
+TEST_F(StandDialog, AShowingTellsOfMissingColouringScriptsOnce)
+{
+    QTemporaryDir root;
+    const ScopedValue rootFolder(RootDirectory, root.path());
+    dialog->FUser = true;
+    const QString getScript = "KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn";
+    const QString setupScript = "KIB\\Etc\\DET\\Dialog\\Setup_user_script.ryn";
+    for (int showing = 1; showing <= 2; ++showing) {
+        Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+            Type(form.Levels[Form::kSkupina], "4");
+            Type(form.Levels[Form::kSkupina], "4a");
+        });
+        EXPECT_EQ(ScriptsRun(), QStringList(showing, getScript));
+    }
+
+    // A script that exists runs every time, and between showings a missing one is told of again.
+    QDir(root.path()).mkpath("KIB/Etc/DET/Dialog");
+    QFile(root.filePath("KIB/Etc/DET/Dialog/Setup_user_script.ryn")).open(QIODevice::WriteOnly);
+    received.clear();
+    Run(As<TAreaElement>(group->GetGeometry()), group,
+        [&](Form& form) { Type(form.Levels[Form::kSkupina], "5a"); });
+    EXPECT_EQ(ScriptsRun(), (QStringList{getScript, setupScript, setupScript}));
+    dialog->FUserScript = "chybi.ryn";
+    QFile::remove(root.filePath("KIB/Etc/DET/Dialog/Setup_user_script.ryn"));
+    dialog->UserChange();
+    dialog->UserChange();
+    EXPECT_EQ(ScriptsRun().mid(3), (QStringList{setupScript, setupScript}));
+}
+
 TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
 {
     group->Get_Porost()->FKATS = "10";
