@@ -534,8 +534,10 @@ void TLHCPDialog::ShowSurveyor(const Tgis_ForestUnit* unit)
     for (const Tgis_Taxator* surveyor : ChildrenOf<Tgis_Taxator>(Taxators()))
         names.addItem(surveyor->GetName());
     names.setEditText(unit && unit->Get_Taxator() ? unit->Get_Taxator()->GetName() : "-");
-    Form()->Combo_VoqPro->setCurrentIndex(
-        unit ? std::max(0, Form()->Combo_VoqPro->findText(unit->GetVoqPro())) : 0);
+    // A unit without a surveyor offers its compartment. A group's own surveyor stays where it is: showing
+    // its level as another would give the surveyor to all of that level at "OK".
+    const QString level = unit ? unit->GetVoqPro() : QString();
+    Form()->Combo_VoqPro->setEditText(level.isEmpty() || level == "?" ? "ODD" : level);
 }
 
 Tgis_ForestUnit* TLHCPDialog::StandAt(TDoubleCoord point)

@@ -160,6 +160,9 @@ QWidget* TLHCPDIalog_Form::CreateStandPanel()
     layout->addLayout(Row({{"Taxátor:", combo_Taxator = Named(new QComboBox, "combo_Taxator")},
                            {"pro", Combo_VoqPro = Named(new QComboBox, "Combo_VoqPro")}}));
     combo_Taxator->setEditable(true);
+    // A group with a surveyor of its own shows "PSK", a level at which the dialog assigns nobody.
+    Combo_VoqPro->setEditable(true);
+    Combo_VoqPro->setInsertPolicy(QComboBox::NoInsert);
     Combo_VoqPro->addItems({"ODD", "DIL", "POR"});
 
     connect(ed_KATS, &QLineEdit::textChanged, this, [this] { CheckCategories(); });

@@ -451,6 +451,30 @@ TEST_F(StandDialog, TheFieldsAreWrittenBackToTheDialogsProperties)
     EXPECT_EQ(dialog->Taxators(), surveyors);
 }
 
+TEST_F(StandDialog, ASurveyorGivenToALevelTakesItFromThoseBelowAndAGroupsOwnStays)
+{
+    auto* jan = As<Tgis_Taxator>(surveyors->FindElementName("Jan Novák"));
+    auto* eva = surveyors->AddNamed<Tgis_Taxator>("Eva Malá");
+    Tgis_PorostniSkupina* other = forest->CreateSkupina(1, 1, 1, "B", "a", "2a");
+    other->Get_Dilec()->Set_Taxator(jan);
+    group->Set_Taxator(eva);
+    const auto surveyed = [](Tgis_ForestUnit* unit) {
+        return unit->GetPropertyStringByName("Taxator") + '|' + unit->GetPropertyStringByName("VoqPro");
+    };
+    Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        EXPECT_EQ(form.combo_Taxator->currentText(), "Eva Malá");
+        EXPECT_EQ(form.Combo_VoqPro->currentText(), "PSK");
+    });
+    EXPECT_EQ(surveyed(group), "Eva Malá|PSK");
+    EXPECT_EQ(surveyed(other), "Jan Novák|DIL");
+
+    Run(As<TAreaElement>(group->GetGeometry()), group,
+        [&](Form& form) { form.Combo_VoqPro->setCurrentText("ODD"); });
+    EXPECT_EQ(surveyed(group), "Eva Malá|ODD");
+    EXPECT_EQ(surveyed(other), "Eva Malá|ODD");
+    EXPECT_TRUE(jan->NoElements());
+}
+
 TEST_F(StandDialog, WithoutDetailANewAreaBecomesAStandOfTheSubCompartment)
 {
     dialog->FDET = false;
