@@ -103,7 +103,8 @@ bool TCommandLine::LoadLines()
         return !FLines.isEmpty();
     const QString path = FActualDirectory + FFileName;
     if (!FileExists(path)) {
-        ShowError("Skriptový soubor " + path + " nenalezen !", ScriptError::FileNotFound);
+        // Script names come with backslashes and folders with slashes; the user reads one kind.
+        ShowError("Skriptový soubor " + ResolvePath(path) + " nenalezen !", ScriptError::FileNotFound);
         return false;
     }
     FLines = ReadLines(path);

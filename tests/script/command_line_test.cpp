@@ -32,6 +32,12 @@ TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
     interpreter.DoIt();
     EXPECT_EQ(interpreter.GetResultLine(), "changed");
     EXPECT_TRUE(model.prompt.Texts().isEmpty());
+
+    // The path is shown with one kind of separator.
+    interpreter.SetFileName("KIB\\Etc\\a.ryn");
+    interpreter.DoIt();
+    EXPECT_EQ(interpreter.GetResultLines().back(),
+              "ERROR 1: Skriptový soubor " + interpreter.GetActualDirectory() + "KIB/Etc/a.ryn nenalezen !");
 }
 
 TEST(CommandLine, StepModeRunsEveryLineAsAnOrdinaryOneUntilAnError)

@@ -54,6 +54,8 @@ bool TPolyElementEditor::ConfirmAndStore()
         return true;
     case TZarnoConfirmDialog::kNo:
         RestoreObject();
+        // The measure monitor shows the line as it goes back, not the change dropped.
+        SendInfo();
         StoreObject();
         return true;
     default:

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace kib {
@@ -86,6 +87,13 @@ QString ProfilesPath()
 QColor PaletteColour(int number)
 {
     return ToQColor(DejBarvicku(number));
+}
+
+/// A group's quality flag: blue when it is 1, red otherwise, and plain while there is no group to show.
+void ShowQuality(QLabel& label, const QString& flag)
+{
+    label.setText(flag.isEmpty() ? "-" : flag);
+    label.setStyleSheet(flag.isEmpty() ? "" : flag == "1" ? "color: blue" : "color: red");
 }
 
 /// How the Oxan scheme hatches the age classes 1 to 5.
@@ -235,6 +243,11 @@ Tgis_Taxator_Collection* TLHCPDialog::Taxators()
 void TLHCPDialog::DoIt()
 {
     const Ref<Self> alive = this;
+    missingScriptTold_ = false;
+    const auto showingEnds = qScopeGuard([&] {
+        if (alive)
+            missingScriptTold_.reset();
+    });
     const Ref<TAreaElement> area = As<TAreaElement>(GetInput());
     const Ref<Tgis_ForestUnit> edited = As<Tgis_ForestUnit>(GetOutput());
     FResult = mrCancel;
@@ -287,6 +300,13 @@ void TLHCPDialog::DoIt()
 
 void TLHCPDialog::RunScript(const QString& path)
 {
+    // The runner tells the user of a missing script. Once in a showing is enough: the opening runs two
+    // scripts, and each letter typed in the group's name another.
+    const bool missing = !FileExists(GetAbsolutePath(path));
+    if (missing && missingScriptTold_.value_or(false))
+        return;
+    if (missing && missingScriptTold_)
+        missingScriptTold_ = true;
     PostTextMsg(tm_Run, path);
     LetMessagesRun(true);
 }
@@ -341,7 +361,7 @@ void TLHCPDialog::OxanChange()
     int ageClass = 0;
     int color = kWhite;
     int hatch = kPlainFill;
-    if (digits.toInt() <= form->GetMezBezlesi()) {
+    if (!form->IsNonForestNumber()) {
         ageClass = digits.isEmpty() ? 0 : digits.front().digitValue();
         if (ageClass >= 1 && ageClass <= 5) {
             const qsizetype position =
@@ -436,7 +456,7 @@ void TLHCPDialog::ShowParcelGroup(const Tgis_SkupinaParcel* found)
         label->setText("---");
         label->setStyleSheet("color: blue");
     }
-    form.l_Kval->setText("-");
+    ShowQuality(*form.l_Kval, {});
     form.l_Svym->setText("---");
     form.p_Achtung->setVisible(!found);
     auto* group = const_cast<Tgis_SkupinaParcel*>(found);
@@ -463,9 +483,7 @@ void TLHCPDialog::ShowLandOf(const Tgis_ForestUnit& unit)
     }
     if (!Is<Tgis_PorostniSkupina>(&unit))
         return;
-    const bool sound = element.GetPropertyStringByName("KVAL_P") == "1";
-    form.l_Kval->setText(element.GetPropertyStringByName("KVAL_P"));
-    form.l_Kval->setStyleSheet(sound ? "color: blue" : "color: red");
+    ShowQuality(*form.l_Kval, element.GetPropertyStringByName("KVAL_P"));
     form.l_Svym->setText("(" + element.GetPropertyStringByName("Vymera") + ")");
 }
 
@@ -516,8 +534,10 @@ void TLHCPDialog::ShowSurveyor(const Tgis_ForestUnit* unit)
     for (const Tgis_Taxator* surveyor : ChildrenOf<Tgis_Taxator>(Taxators()))
         names.addItem(surveyor->GetName());
     names.setEditText(unit && unit->Get_Taxator() ? unit->Get_Taxator()->GetName() : "-");
-    Form()->Combo_VoqPro->setCurrentIndex(
-        unit ? std::max(0, Form()->Combo_VoqPro->findText(unit->GetVoqPro())) : 0);
+    // A unit without a surveyor offers its compartment. A group's own surveyor stays where it is: showing
+    // its level as another would give the surveyor to all of that level at "OK".
+    const QString level = unit ? unit->GetVoqPro() : QString();
+    Form()->Combo_VoqPro->setEditText(level.isEmpty() || level == "?" ? "ODD" : level);
 }
 
 Tgis_ForestUnit* TLHCPDialog::StandAt(TDoubleCoord point)

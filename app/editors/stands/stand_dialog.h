@@ -112,6 +112,9 @@ private:
     /// Window objects, so they are no children and are not stored with the tool model.
     Owned<TZarnoGraphicFrame> preview_;
     Owned<TKavonAreaElement> previewArea_;
+    /// Within a showing, whether the user was told of a colouring script that is missing; none between
+    /// showings.
+    std::optional<bool> missingScriptTold_;
     /// The group last computed by OxanChange.
     int oxanColor_ = 0;
     /// What the parcel look-up found under the area.

@@ -160,6 +160,9 @@ QWidget* TLHCPDIalog_Form::CreateStandPanel()
     layout->addLayout(Row({{"Taxátor:", combo_Taxator = Named(new QComboBox, "combo_Taxator")},
                            {"pro", Combo_VoqPro = Named(new QComboBox, "Combo_VoqPro")}}));
     combo_Taxator->setEditable(true);
+    // A group with a surveyor of its own shows "PSK", a level at which the dialog assigns nobody.
+    Combo_VoqPro->setEditable(true);
+    Combo_VoqPro->setInsertPolicy(QComboBox::NoInsert);
     Combo_VoqPro->addItems({"ODD", "DIL", "POR"});
 
     connect(ed_KATS, &QLineEdit::textChanged, this, [this] { CheckCategories(); });
@@ -419,14 +422,29 @@ QString TLHCPDIalog_Form::GroupNumber() const
     return kLeadingDigits.match(Text(kSkupina)).captured();
 }
 
+std::optional<int> TLHCPDIalog_Form::GroupNumberValue() const
+{
+    const QString digits = GroupNumber();
+    if (digits.isEmpty())
+        return 0;
+    bool fits = false;
+    const int number = digits.toInt(&fits);
+    return fits ? std::optional(number) : std::nullopt;
+}
+
+bool TLHCPDIalog_Form::IsNonForestNumber() const
+{
+    const std::optional<int> number = GroupNumberValue();
+    return !number || *number > GetMezBezlesi();
+}
+
 /// The designation of a group begins with its age class; a higher number is non-forest land.
 void TLHCPDIalog_Form::DeriveAgeClass()
 {
-    const int number = GroupNumber().toInt();
-    const bool nonForest = number > GetMezBezlesi();
+    const bool nonForest = IsNonForestNumber();
     ed_Srafa->setText(QString::number(kPlainFill));
     cb_Bezlesi->setChecked(nonForest);
-    ed_VS->setValue(nonForest ? 0 : number);
+    ed_VS->setValue(nonForest ? 0 : *GroupNumberValue());
 }
 
 // Categories.
@@ -448,8 +466,15 @@ void TLHCPDIalog_Form::CheckCategories()
     }
     if (categoriesChanging_)
         return;
-    const bool known = std::ranges::all_of(
-        listed, [this](const QString& category) { return ed_NewKAT->findText(category) >= 0; });
+    // A category is a code such as "21a", which may be typed in either case.
+    const auto offered = [this](const QString& category) {
+        for (int index = 0; index < ed_NewKAT->count(); ++index) {
+            if (SameText(ed_NewKAT->itemText(index), category))
+                return true;
+        }
+        return false;
+    };
+    const bool known = std::ranges::all_of(listed, offered);
     ed_KATS->setStyleSheet(known ? "" : "color: red");
 }
 

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -58,6 +60,11 @@ public:
     void FitToContent();
     /// The digits that the group's designation begins with.
     QString GroupNumber() const;
+    /// Those digits as a number, 0 when there are none. None for a number too long to read: it exceeds every
+    /// limit of non-forest land.
+    std::optional<int> GroupNumberValue() const;
+    /// Whether the group's number is above the limit of non-forest land.
+    bool IsNonForestNumber() const;
     /// The hatch field as a number, 1 when it is none.
     int GetSrafa() const;
 

@@ -55,6 +55,11 @@ TEST_F(LineEditors, NoRestoresAnEditedLineAndCancelGoesOn)
     editor.SwapDirection();
     ASSERT_EQ(editor.GetPolyElement()->VertexCount(), 4);
 
+    const auto measured = [&] {
+        return Tool<TMeasureMonitorFrame>("MEASURED").MeasureFrame()->l_Text->text();
+    };
+    EXPECT_NE(measured(), "Délka 200,0 m");
+
     prompt.QueueAnswer(Answer::Cancel);
     Key(Qt::Key_Escape);
     EXPECT_EQ(Layer("LIN_DET").Count(), 0);
@@ -63,6 +68,7 @@ TEST_F(LineEditors, NoRestoresAnEditedLineAndCancelGoesOn)
     ASSERT_TRUE(Layer("LIN_DET").Contains(border));
     EXPECT_EQ(CourseOf(border), course);
     EXPECT_EQ(Picture(), untouched);
+    EXPECT_EQ(measured(), "Délka 200,0 m");
 }
 
 TEST_F(LineEditors, ZoomingAndPanningInAnEditLeaveNoLitter)

@@ -138,6 +138,9 @@ TEST_F(StandDialog, ShowsTheParcelGroupUnderTheAreaAndLinksTheGroupToIt)
     Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
         EXPECT_EQ(form.StoredLand[1]->text(), "7");
         EXPECT_EQ(form.StoredLand[1]->styleSheet(), "color: blue");
+        // Its quality flag is not 1.
+        EXPECT_EQ(form.l_Kval->text(), "0");
+        EXPECT_EQ(form.l_Kval->styleSheet(), "color: red");
     });
 
     // Far from every parcel.
@@ -145,6 +148,9 @@ TEST_F(StandDialog, ShowsTheParcelGroupUnderTheAreaAndLinksTheGroupToIt)
     Run(away, nullptr, [&](Form& form) {
         EXPECT_TRUE(form.p_Achtung->isVisibleTo(&form));
         EXPECT_EQ(form.ed_KU->text(), "");
+        // A new area has no flag, so it warns of nothing.
+        EXPECT_EQ(form.l_Kval->text(), "-");
+        EXPECT_EQ(form.l_Kval->styleSheet(), "");
         form.ShowPath(group->Get_Porost());
         Type(form.Levels[Form::kPorost], "b");
         Type(form.Levels[Form::kSkupina], "5c");
@@ -163,8 +169,10 @@ TEST_F(StandDialog, TheGroupsNumberGivesItsAgeClassColourAndPreview)
         int ageClass;
         bool nonForest;
     };
+    // A number too long to read exceeds the limit as well; leading zeros are no length.
     for (const Case& typed :
-         {Case{"12a", 0, true}, Case{"7b", 7, false}, Case{"  5", 5, false}, Case{"x", 0, false}}) {
+         {Case{"12a", 0, true}, Case{"7b", 7, false}, Case{"  5", 5, false}, Case{"x", 0, false},
+          Case{"10000000000a", 0, true}, Case{"00000000000007", 7, false}}) {
         SCOPED_TRACE(typed.name);
         Run(
             As<TAreaElement>(group->GetGeometry()), group,
@@ -221,10 +229,12 @@ TEST_F(StandDialog, TheOxanSchemeColoursByStandLetterAndHatchesByAgeClass)
         Type(form.Levels[Form::kSkupina], "1");
         EXPECT_EQ(form.ed_Srafa->text(), "1");
         EXPECT_EQ(form.p_Color->Hatch(), Qt::NoBrush);
-        // Above the limit of non-forest land.
-        Type(form.Levels[Form::kSkupina], "41");
-        EXPECT_EQ(form.ed_VS->value(), 0);
-        EXPECT_EQ(dialog->GetColor(), 15);
+        // Above the limit of non-forest land, also by a number too long to read.
+        for (const char* name : {"41", "10000000000"}) {
+            Type(form.Levels[Form::kSkupina], name);
+            EXPECT_EQ(form.ed_VS->value(), 0);
+            EXPECT_EQ(dialog->GetColor(), 15);
+        }
 
         Type(form.Levels[Form::kSkupina], "5");
         EXPECT_EQ(form.p_Color->Hatch(), Qt::CrossPattern);
@@ -272,6 +282,35 @@ TEST_F(StandDialog, TheUserModeHandsTheColouringToAScript)
     EXPECT_EQ(ScriptsRun().back(), "KIB\\Etc\\DET\\Dialog\\Setup_user_script.ryn");
 }
 
+TEST_F(StandDialog, AShowingTellsOfMissingColouringScriptsOnce)
+{
+    QTemporaryDir root;
+    const ScopedValue rootFolder(RootDirectory, root.path());
+    dialog->FUser = true;
+    const QString getScript = "KIB\\Etc\\DET\\Dialog\\Get_user_script.ryn";
+    const QString setupScript = "KIB\\Etc\\DET\\Dialog\\Setup_user_script.ryn";
+    for (int showing = 1; showing <= 2; ++showing) {
+        Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+            Type(form.Levels[Form::kSkupina], "4");
+            Type(form.Levels[Form::kSkupina], "4a");
+        });
+        EXPECT_EQ(ScriptsRun(), QStringList(showing, getScript));
+    }
+
+    // A script that exists runs every time, and between showings a missing one is told of again.
+    QDir(root.path()).mkpath("KIB/Etc/DET/Dialog");
+    QFile(root.filePath("KIB/Etc/DET/Dialog/Setup_user_script.ryn")).open(QIODevice::WriteOnly);
+    received.clear();
+    Run(As<TAreaElement>(group->GetGeometry()), group,
+        [&](Form& form) { Type(form.Levels[Form::kSkupina], "5a"); });
+    EXPECT_EQ(ScriptsRun(), (QStringList{getScript, setupScript, setupScript}));
+    dialog->FUserScript = "chybi.ryn";
+    QFile::remove(root.filePath("KIB/Etc/DET/Dialog/Setup_user_script.ryn"));
+    dialog->UserChange();
+    dialog->UserChange();
+    EXPECT_EQ(ScriptsRun().mid(3), (QStringList{setupScript, setupScript}));
+}
+
 TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
 {
     group->Get_Porost()->FKATS = "10";
@@ -290,6 +329,8 @@ TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)
         EXPECT_EQ(form.ed_KATS->styleSheet(), "");
         form.ed_KATS->setText("32b,99");
         EXPECT_EQ(form.ed_KATS->styleSheet(), "color: red");
+        form.ed_KATS->setText("32B,21A");
+        EXPECT_EQ(form.ed_KATS->styleSheet(), "");
         form.ed_KATS->setText("32b,10");
     });
     EXPECT_EQ(group->Get_Porost()->FKATS, "32b,10");
@@ -408,6 +449,30 @@ TEST_F(StandDialog, TheFieldsAreWrittenBackToTheDialogsProperties)
     ASSERT_TRUE(group->Get_Oddeleni()->Get_Taxator());
     EXPECT_EQ(group->Get_Oddeleni()->Get_Taxator()->GetName(), "Jan Novák");
     EXPECT_EQ(dialog->Taxators(), surveyors);
+}
+
+TEST_F(StandDialog, ASurveyorGivenToALevelTakesItFromThoseBelowAndAGroupsOwnStays)
+{
+    auto* jan = As<Tgis_Taxator>(surveyors->FindElementName("Jan Novák"));
+    auto* eva = surveyors->AddNamed<Tgis_Taxator>("Eva Malá");
+    Tgis_PorostniSkupina* other = forest->CreateSkupina(1, 1, 1, "B", "a", "2a");
+    other->Get_Dilec()->Set_Taxator(jan);
+    group->Set_Taxator(eva);
+    const auto surveyed = [](Tgis_ForestUnit* unit) {
+        return unit->GetPropertyStringByName("Taxator") + '|' + unit->GetPropertyStringByName("VoqPro");
+    };
+    Run(As<TAreaElement>(group->GetGeometry()), group, [&](Form& form) {
+        EXPECT_EQ(form.combo_Taxator->currentText(), "Eva Malá");
+        EXPECT_EQ(form.Combo_VoqPro->currentText(), "PSK");
+    });
+    EXPECT_EQ(surveyed(group), "Eva Malá|PSK");
+    EXPECT_EQ(surveyed(other), "Jan Novák|DIL");
+
+    Run(As<TAreaElement>(group->GetGeometry()), group,
+        [&](Form& form) { form.Combo_VoqPro->setCurrentText("ODD"); });
+    EXPECT_EQ(surveyed(group), "Eva Malá|ODD");
+    EXPECT_EQ(surveyed(other), "Eva Malá|ODD");
+    EXPECT_TRUE(jan->NoElements());
 }
 
 TEST_F(StandDialog, WithoutDetailANewAreaBecomesAStandOfTheSubCompartment)
