@@ -9,13 +9,13 @@
 
 namespace kib::test {
 
-/// The sample project Ukazka, as the program folder's start script makes it from a made-up plan of twelve
-/// compartments, open in the map window. It is made once for all tests and copied into each.
+/// The sample project Ukazka, as tools/make-sample makes it from a made-up plan of twelve compartments with
+/// ten bends in each border, open in the map window. It is made once for all tests and copied into each.
 struct SampleProject : testing::Test, EditingWindow {
     static void SetUpTestSuite()
     {
         made = new ProgramCopy;
-        WriteMadeUpPlan(made->Path("Projekty/Ukazka.xml"), 12);
+        WriteMadeUpPlan(made->Path("Projekty/Ukazka.xml"), 12, 10);
         const auto outcome = made->Run({made->Path("kib/Plan/Sample.ryn")});
         if (outcome.status != 0)
             throw Error("The sample was not made: " + outcome.output);

@@ -7,6 +7,7 @@
 #include "sample_project.h"
 
 #include <QComboBox>
+#include <iomanip>
 
 namespace kib::test {
 namespace {
@@ -20,6 +21,17 @@ Path CourseOf(const TElement* line)
 bool IsOnSegment(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
 {
     return Distance(a, point) + Distance(point, b) - Distance(a, b) < 0.01;
+}
+
+/// The lines of all the group's parts.
+std::vector<const TElement*> BordersOf(const Tgis_PorostniSkupina& group)
+{
+    std::vector<const TElement*> lines;
+    for (TAreaElement* part : As<TAreaElement>(group.GetGeometry())->Parts()) {
+        if (const auto* outline = As<TPolyLineAreaElement>(part))
+            std::ranges::copy(outline->Elements(), std::back_inserter(lines));
+    }
+    return lines;
 }
 
 struct SampleEditing : SampleProject {
@@ -39,8 +51,10 @@ struct SampleEditing : SampleProject {
     {
         std::set<Tgis_PorostniSkupina*> found;
         for (auto* group : Groups()) {
-            if (std::ranges::count(group->GetGeometry()->Coords(), point) > 0)
-                found.insert(group);
+            for (const Path& ring : As<TAreaElement>(group->GetGeometry())->Rings()) {
+                if (std::ranges::count(ring, point) > 0)
+                    found.insert(group);
+            }
         }
         return found;
     }
@@ -382,6 +396,91 @@ TEST_F(SampleEditing, FindZoomsToAStand)
     Settle();
     EXPECT_LT((Pixel(middle) - Image().rect().center()).manhattanLength(), 6);
     EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+/// Where four groups meet in the middle of compartment 5, one of them in two parts.
+constexpr TDoubleCoord kFourGroupJunction{-637648.8, -1129365.14};
+
+TEST_F(SampleEditing, AfterOneRebuildEveryJunctionIsOneNodeAndTakesAllItsGroupsAlong)
+{
+    Use("AREAS", "GROUPS", middle);
+    Choose("REBUILD");
+    Command(tm_Save);
+    Stop();
+    Start({folder.Path("Projekty/Ukazka.ZPR")});
+    WaitForResize();
+
+    // Every group is bounded by lines of the layer, and every line that reaches a junction ends there.
+    std::set<const TElement*> borders;
+    for (auto* line : Layer("LIN_DET").ElementsOf<TKavonLineElement>())
+        borders.insert(GeometryOf<TPolyElement>(line));
+    std::map<std::pair<double, double>, int> meeting;
+    for (auto* group : Groups()) {
+        for (const TElement* line : BordersOf(*group))
+            EXPECT_TRUE(borders.contains(line)) << group->GetName().toStdString();
+        std::set<std::pair<double, double>> corners;
+        for (const Path& ring : As<TAreaElement>(group->GetGeometry())->Rings()) {
+            for (const TDoubleCoord corner : ring)
+                corners.insert({corner.X, corner.Y});
+        }
+        for (const auto& corner : corners)
+            ++meeting[corner];
+    }
+    const TDoubleRect plan = Layer("ARE_DET").GetDoubleRect();
+    std::vector<TDoubleCoord> inner;
+    for (const auto& [at, groups] : meeting) {
+        if (groups < 3)
+            continue;
+        const TDoubleCoord junction{at.first, at.second};
+        int through = 0;
+        for (const auto* line : Layer("LIN_DET").ElementsOf<TKavonLineElement>()) {
+            const Path course = CourseOf(line);
+            const int ends = int(course.front() == junction) + int(course.back() == junction);
+            EXPECT_EQ(std::ranges::count(course, junction), ends) << junction.X << " " << junction.Y;
+            through += ends;
+        }
+        EXPECT_GE(through, groups) << junction.X << " " << junction.Y;
+        if (junction.X > plan.MinX + 50 && junction.X < plan.MaxX - 50 && junction.Y > plan.MinY + 50 &&
+            junction.Y < plan.MaxY - 50)
+            inner.push_back(junction);
+    }
+    ASSERT_GT(inner.size(), 200u);
+    EXPECT_EQ((meeting[{kFourGroupJunction.X, kFourGroupJunction.Y}]), 4);
+
+    // Junctions moved one after another take every line end and every group along, and no area is lost.
+    std::vector<TDoubleCoord> tried{kFourGroupJunction, Junction(Group("5", "14"))};
+    for (size_t i = 0; i < inner.size(); i += 40)
+        tried.push_back(inner[i]);
+    const double total = TotalArea();
+    for (const TDoubleCoord junction : tried) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(12) << junction.X << " " << junction.Y);
+        const std::set<Tgis_PorostniSkupina*> neighbours = GroupsThrough(junction);
+        ASSERT_GE(neighbours.size(), 3u);
+        const int ends = EndsAt(junction);
+        std::map<Tgis_PorostniSkupina*, double> areas;
+        for (auto* neighbour : neighbours)
+            areas[neighbour] = neighbour->GetPlocha();
+
+        Use("NODES", "MOVENODE", junction);
+        const TDoubleCoord moved = Exact(junction + TDoubleCoord{4, -3});
+        Click(junction);
+        MouseMove(moved);
+        Click(moved);
+
+        EXPECT_EQ(EndsAt(junction), 0);
+        EXPECT_EQ(EndsAt(moved), ends);
+        EXPECT_EQ(GroupsThrough(moved), neighbours);
+        EXPECT_TRUE(GroupsThrough(junction).empty());
+        double change = 0;
+        for (auto* neighbour : neighbours) {
+            EXPECT_GT(neighbour->GetPlocha(), areas[neighbour] - 0.01);
+            EXPECT_LT(neighbour->GetPlocha(), areas[neighbour] + 0.01);
+            change += neighbour->GetPlocha() - areas[neighbour];
+        }
+        EXPECT_NEAR(change, 0, 1e-6);
+        EXPECT_NEAR(TotalArea(), total, 1e-5);
+    }
+    EXPECT_TRUE(IsFreeOfLitter());
 }
 
 } // namespace
