@@ -130,9 +130,10 @@ void TCanvasDevice::LineToPixel(TPoint pixel)
     const TPoint from = std::exchange(current_, pixel);
     if (!FCanvas || from == pixel)
         return;
-    if (!FPage->FClipping)
-        return DrawSegment(from, pixel);
-    if (const auto visible = ClipLine(FPage->GetClipRegion(), from, pixel)) {
+    if (const auto visible = ClipLine(CuttingWindow(), from, pixel)) {
+        std::optional<TCanvas::ClipScope> clip;
+        if (FPage->FClipping)
+            clip.emplace(*FCanvas, FPage->GetClipRegion());
         // The clipper may turn a segment round, which would leave out the wrong end.
         const bool turned = visible->B == from || visible->A == pixel;
         DrawSegment(turned ? visible->B : visible->A, turned ? visible->A : visible->B);
@@ -158,11 +159,11 @@ void TCanvasDevice::LineToDevice(int x, int y)
         FCanvas->LineTo(x, y);
 }
 
-/// Figures are cut a little outside their window and clipped to it by the canvas, so that no cut is outlined.
+/// Figures are cut a little outside their window, so that no cut is outlined where the canvas can draw.
 TRect TCanvasDevice::CuttingWindow() const
 {
     constexpr int kWidestMargin = 10'000;
-    return FigureWindow().Grown(std::clamp(FCanvas->Pen.Width, 1, kWidestMargin) + 1);
+    return FigureWindow().Grown(std::clamp(FCanvas ? FCanvas->Pen.Width : 1, 1, kWidestMargin) + 1);
 }
 
 void TCanvasDevice::Polyline(TEntity* line)
@@ -170,7 +171,7 @@ void TCanvasDevice::Polyline(TEntity* line)
     if (!FCanvas || !Is<TRectEntity>(line))
         return;
     const TBorderBuffer border(*this, *line, TBorderBuffer::Shape::Line);
-    const TCanvas::ClipScope clip(*FCanvas, FigureWindow());
+    const TCanvas::ClipScope clip(*FCanvas, FPage->GetClipRegion());
     for (const std::vector<TPoint>& run : ClipPolyline(CuttingWindow(), border.Buffer()))
         FCanvas->Polyline(run);
 }
@@ -187,7 +188,7 @@ void TCanvasDevice::PolyPolygon(TEntity* area)
 
 PageRings TCanvasDevice::PrepareForPolyPolygon(TEntity* area)
 {
-    return area ? CutRings(*area, HolesOf(area), FPage->GetClipRegion()) : PageRings{};
+    return area ? CutRings(*area, HolesOf(area), CuttingWindow()) : PageRings{};
 }
 
 void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
@@ -197,7 +198,7 @@ void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
     const PageRings rings = CutRings(*outer, holes, CuttingWindow());
     if (rings.points.empty())
         return;
-    const TCanvas::ClipScope clip(*FCanvas, FigureWindow());
+    const TCanvas::ClipScope clip(*FCanvas, FPage->GetClipRegion());
     FCanvas->PolyPolygon(rings.points, rings.lengths);
 }
 
