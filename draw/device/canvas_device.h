@@ -76,6 +76,8 @@ private:
     void LineToPixel(TPoint pixel);
     PageRings CutRings(TEntity& outer, const TEntity* holes, const TRect& window) const;
     void DrawArea(TEntity* outer, const TEntity* holes);
+    bool StrokesOnlyWhatIsNear() const;
+    void Stroke(std::span<const TPoint> points, bool closed);
     TRect CuttingWindow() const;
 
     TCanvas* FCanvas = nullptr;
