@@ -14,6 +14,41 @@ const TEntity* HolesOf(TEntity* area)
     return area ? As<TEntity>(area->GetPropertyElementByName(QStringLiteral("HOLES"))) : nullptr;
 }
 
+/// The stretches of a stroke, in its own vertices, whose segments may come within `reach` of the window. Each
+/// ends with a segment that stays out of reach, so that its caps leave no ink in the window. None when a ring
+/// comes near with every segment, and is to be drawn closed.
+std::optional<std::vector<std::vector<TPoint>>> StretchesNear(std::span<const TPoint> points, bool closed,
+                                                              const TRect& window, int reach)
+{
+    const TRect near = window.Grown(reach);
+    const size_t count = closed ? points.size() : points.size() - 1;
+    const auto vertex = [&](size_t index) { return points[index % points.size()]; };
+    const auto isNear = [&](size_t segment) {
+        return RelRegionLine(near, vertex(segment), vertex(segment + 1)) != LineRegion::Outside;
+    };
+    // A ring is walked from a segment out of reach round to it again.
+    size_t start = 0;
+    while (closed && start < count && isNear(start))
+        ++start;
+    if (closed && start == count)
+        return std::nullopt;
+
+    std::vector<std::vector<TPoint>> stretches;
+    bool open = false;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t segment = closed ? start + 1 + step : step;
+        if (!isNear(segment)) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            stretches.push_back({vertex(segment)});
+        stretches.back().push_back(vertex(segment + 1));
+        open = true;
+    }
+    return stretches;
+}
+
 } // namespace
 
 KIB_PUBLISH(TCanvasDevice, "D_Canvas")
@@ -130,9 +165,10 @@ void TCanvasDevice::LineToPixel(TPoint pixel)
     const TPoint from = std::exchange(current_, pixel);
     if (!FCanvas || from == pixel)
         return;
-    if (!FPage->FClipping)
-        return DrawSegment(from, pixel);
-    if (const auto visible = ClipLine(FPage->GetClipRegion(), from, pixel)) {
+    if (const auto visible = ClipLine(CuttingWindow(), from, pixel)) {
+        std::optional<TCanvas::ClipScope> clip;
+        if (FPage->FClipping)
+            clip.emplace(*FCanvas, FPage->GetClipRegion());
         // The clipper may turn a segment round, which would leave out the wrong end.
         const bool turned = visible->B == from || visible->A == pixel;
         DrawSegment(turned ? visible->B : visible->A, turned ? visible->A : visible->B);
@@ -158,11 +194,11 @@ void TCanvasDevice::LineToDevice(int x, int y)
         FCanvas->LineTo(x, y);
 }
 
-/// Figures are cut a little outside their window and clipped to it by the canvas, so that no cut is outlined.
+/// Figures are cut a little outside their window, so that no cut is outlined where the canvas can draw.
 TRect TCanvasDevice::CuttingWindow() const
 {
     constexpr int kWidestMargin = 10'000;
-    return FigureWindow().Grown(std::clamp(FCanvas->Pen.Width, 1, kWidestMargin) + 1);
+    return FigureWindow().Grown(std::clamp(FCanvas ? FCanvas->Pen.Width : 1, 1, kWidestMargin) + 1);
 }
 
 void TCanvasDevice::Polyline(TEntity* line)
@@ -170,9 +206,36 @@ void TCanvasDevice::Polyline(TEntity* line)
     if (!FCanvas || !Is<TRectEntity>(line))
         return;
     const TBorderBuffer border(*this, *line, TBorderBuffer::Shape::Line);
-    const TCanvas::ClipScope clip(*FCanvas, FigureWindow());
+    const TCanvas::ClipScope clip(*FCanvas, FPage->GetClipRegion());
     for (const std::vector<TPoint>& run : ClipPolyline(CuttingWindow(), border.Buffer()))
-        FCanvas->Polyline(run);
+        Stroke(run, false);
+}
+
+/// A wide solid pen is stroked only where it can reach the clip region: it costs by its length, and it leaves
+/// the same pixels there whatever else of the figure is drawn. Thin lines skip what is out of sight anyway,
+/// and dashes must keep their phase from the start of the figure.
+bool TCanvasDevice::StrokesOnlyWhatIsNear() const
+{
+    return FCanvas->Pen.Width > 1 && FCanvas->Pen.Style == TPenStyle::psSolid;
+}
+
+void TCanvasDevice::Stroke(std::span<const TPoint> points, bool closed)
+{
+    if (points.size() < 2)
+        return;
+    if (StrokesOnlyWhatIsNear()) {
+        const int reach = FCanvas->Pen.Width / 2 + 2;
+        if (const auto stretches = StretchesNear(points, closed, FCanvas->ClipRect(), reach)) {
+            for (const std::vector<TPoint>& stretch : *stretches)
+                FCanvas->Polyline(stretch);
+            return;
+        }
+    }
+    if (!closed)
+        return FCanvas->Polyline(points);
+    const TBrush brush = std::exchange(FCanvas->Brush, {.Style = TBrushStyle::bsClear});
+    FCanvas->Polygon(points);
+    FCanvas->Brush = brush;
 }
 
 void TCanvasDevice::Polygon(TEntity* ring)
@@ -187,7 +250,7 @@ void TCanvasDevice::PolyPolygon(TEntity* area)
 
 PageRings TCanvasDevice::PrepareForPolyPolygon(TEntity* area)
 {
-    return area ? CutRings(*area, HolesOf(area), FPage->GetClipRegion()) : PageRings{};
+    return area ? CutRings(*area, HolesOf(area), CuttingWindow()) : PageRings{};
 }
 
 void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
@@ -197,8 +260,19 @@ void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
     const PageRings rings = CutRings(*outer, holes, CuttingWindow());
     if (rings.points.empty())
         return;
-    const TCanvas::ClipScope clip(*FCanvas, FigureWindow());
+    const TCanvas::ClipScope clip(*FCanvas, FPage->GetClipRegion());
+    if (!StrokesOnlyWhatIsNear())
+        return FCanvas->PolyPolygon(rings.points, rings.lengths);
+
+    const TPen pen = FCanvas->Pen;
+    FCanvas->Pen.Style = TPenStyle::psClear;
     FCanvas->PolyPolygon(rings.points, rings.lengths);
+    FCanvas->Pen = pen;
+    std::span<const TPoint> rest = rings.points;
+    for (const int length : rings.lengths) {
+        Stroke(rest.first(length), true);
+        rest = rest.subspan(length);
+    }
 }
 
 PageRings TCanvasDevice::CutRings(TEntity& outer, const TEntity* holes, const TRect& window) const

@@ -66,14 +66,18 @@ public:
 protected:
     /// Draws what LineTo has found visible.
     virtual void DrawSegment(TPoint from, TPoint to);
-    /// What polylines and polygons are cut to.
-    virtual TRect FigureWindow() const { return FPage->GetClipRegion(); }
+    /// What figures are cut to, a little widened, before the canvas clips them to the clip region. It must
+    /// not depend on the clip region: a part of the page drawn again then gets the very pixels that a drawing
+    /// of the whole page gives, with the same ends, dashes and hatches along its edge.
+    virtual TRect FigureWindow() const { return FCanvas ? FCanvas->Bounds() : FPage->GetRect(); }
     void SetCurrentPixel(TPoint pixel);
 
 private:
     void LineToPixel(TPoint pixel);
     PageRings CutRings(TEntity& outer, const TEntity* holes, const TRect& window) const;
     void DrawArea(TEntity* outer, const TEntity* holes);
+    bool StrokesOnlyWhatIsNear() const;
+    void Stroke(std::span<const TPoint> points, bool closed);
     TRect CuttingWindow() const;
 
     TCanvas* FCanvas = nullptr;

@@ -64,7 +64,8 @@ public:
     virtual void Polygon(TEntity* /*ring*/) {}
     /// A polygon less the rings that its property "HOLES" holds.
     virtual void PolyPolygon(TEntity* /*area*/) {}
-    /// The same rings, cut to the clip region, for whoever fills them by other means.
+    /// The same rings, cut a little outside the page, for whoever fills them by other means within the clip
+    /// region.
     virtual PageRings PrepareForPolyPolygon(TEntity* /*area*/) { return {}; }
     virtual void Rectangle(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/) {}
     virtual void FillRect(const TDoubleRect& /*rect*/) {}

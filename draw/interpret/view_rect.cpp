@@ -20,8 +20,12 @@ TDoubleRect AroundCorners(const TDoubleRect& rect, Transform transform)
 
 TDoubleRect VisibleModelRect(TDevice& device)
 {
+    // A figure just outside the view may still reach into it with half its pen, or by rounding to pixels.
+    // Left out, it would be missing from a part of the map that is drawn again alone.
+    constexpr int kInkReach = 16;
+    const TPageProjection& projection = *device.GetProjection();
+    TDoubleRect view = projection.GetClipModelView().Grown(projection.GetModelLength(kInkReach));
     // Texts and images stay where they are in a rotated view, so the unrotated rectangle is visible too.
-    TDoubleRect view = device.GetProjection()->GetClipModelView();
     view.Include(AroundCorners(view, [&](TDoubleCoord corner) { return device.TransformOut(corner); }));
     return view;
 }

@@ -77,6 +77,8 @@ void TPlosnaZnacka::VyplnPlochu(TDevice& device, PixelRings rings, TDoubleCoord 
     TPen* pen = device.GetPen();
     TCanvas* canvas = device.GetHandle();
     if (const auto background = BackgroundColor(); background && canvas) {
+        // The rings may reach beyond the clip region, as the hatch runs do not.
+        const TCanvas::ClipScope clip(*canvas, device.GetPage()->GetClipRegion());
         canvas->Brush = {*background, TBrushStyle::bsSolid};
         canvas->Pen.Style = TPenStyle::psClear;
         canvas->PolyPolygon(rings.points, rings.lengths);

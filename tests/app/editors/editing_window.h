@@ -43,40 +43,14 @@ public:
         action();
     }
 
-    /// Whether the window shows what a fresh drawing would. A part of the map redrawn alone cuts the lines
-    /// and areas at its edge, so their pixels may lie a little aside. So a pixel that differs is litter only
-    /// where the other picture has no colour near it within three pixels; near means closer in every channel
-    /// than the 64 levels by which an XOR with the feedback pens changes at least one.
+    /// Whether the window shows what a fresh drawing would, to the pixel. A part of the map drawn again
+    /// alone gives the pixels of a drawing of the whole, so whatever differs is left over from an editor.
     bool IsFreeOfLitter() const
     {
         const QImage before = Picture();
         Window().DoIt();
         Settle();
-        const QImage after = Picture();
-        if (before.size() != after.size())
-            return false;
-        const auto isNear = [](QRgb a, QRgb b) {
-            return std::abs(qRed(a) - qRed(b)) < 64 && std::abs(qGreen(a) - qGreen(b)) < 64 &&
-                   std::abs(qBlue(a) - qBlue(b)) < 64;
-        };
-        const auto isBeside = [&](const QImage& picture, int x, int y, QRgb color) {
-            for (int dy = -3; dy <= 3; ++dy) {
-                for (int dx = -3; dx <= 3; ++dx) {
-                    if (picture.valid(x + dx, y + dy) && isNear(picture.pixel(x + dx, y + dy), color))
-                        return true;
-                }
-            }
-            return false;
-        };
-        for (int y = 0; y < before.height(); ++y) {
-            for (int x = 0; x < before.width(); ++x) {
-                const QRgb was = before.pixel(x, y);
-                const QRgb is = after.pixel(x, y);
-                if (was != is && !(isBeside(after, x, y, was) && isBeside(before, x, y, is)))
-                    return false;
-            }
-        }
-        return true;
+        return before == Picture();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "draw/device/print_device.h"
 #include "draw/interpret/universal_interpret.h"
+#include "draw/interpret/view_rect.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/register.h"
 #include "geo/space/area_element.h"
@@ -184,7 +185,8 @@ TEST_F(KavonInterprets, DrawsEachElementOnceAndWhatReachesIntoTheView)
 
     line->FExtraZnacka = 1015;
     Point({-0.5, 50}, 1015);
-    Text({-12, 70}, "HH", 5);
+    // Ends short of the view by more than the margin left for pens.
+    Text({-30, 70}, "HH", 5);
     Text({-3, 80}, "HH", 3);
     device->colors.clear();
     Draw(device);
@@ -209,6 +211,86 @@ TEST_F(KavonInterprets, TheMapStillDrawsWithDamagedFiles)
     EXPECT_EQ(device->At(70, 20), clRed);
     EXPECT_EQ(device->At(20, 90), clBlack);
     EXPECT_EQ(world.prompt.Texts().size(), 2);
+}
+
+/// After an edit or a dialog the window draws only a rectangle again, over the picture it has. Whatever
+/// crosses the rectangle's edge must come out as in a drawing of the whole view, to the pixel, or every edit
+/// leaves seams. With KIB_PICTURES set, a region that differs is kept there as a picture of the differences.
+TEST_F(KavonInterprets, ARegionDrawnAgainMatchesTheWholeDrawing)
+{
+    MakeSampler();
+    // Wide borders and a dashed line that run through the regions too.
+    auto* bordered = As<TKavonAreaInterpret>(
+        universal->GetScript()->InterpretForElement(areas->ElementsOf<TKavonAreaElement>().front()));
+    ASSERT_TRUE(bordered);
+    bordered->FDrawBorder = true;
+    bordered->FBorderSymbol = -5;
+    bordered->FBorderColor = clBlue;
+    Line({{-20, 100}, {60, 118}, {190, 96}}, kBlack, 3);
+
+    struct View {
+        const char* name;
+        TDoubleRect model;
+        double angle;
+    };
+    const View views[] = {{"whole", {0, 0, 180, 120}, 0},
+                          {"zoomed", {30, 10, 120, 70}, 0},
+                          {"rotated", {0, 0, 180, 120}, 0.35}};
+    // Model rectangles that cut areas, hatches, holes, symbol lines, texts and points, and one that only the
+    // wide borders of the areas below and above it reach into.
+    const TDoubleRect regions[] = {{11.3, 9.7, 31.9, 27.2},   {40.1, 30.3, 77.7, 48.8},
+                                   {101.7, 3.1, 127.4, 41.9}, {120.2, 50.3, 171.9, 110},
+                                   {3.3, 55.1, 60.6, 70.2},   {35, 95, 80, 119.5},
+                                   {-10, -10, 22.2, 130},     {8, 25.15, 20, 26.85}};
+    const QString pictures = qEnvironmentVariable("KIB_PICTURES");
+    for (const View& view : views) {
+        const auto screen = New<test::TestDevice>(1440, 960);
+        screen->GetProjection()->SetModelView(view.model);
+        screen->GetProjection()->SetAngle(view.angle);
+        Draw(screen);
+        const QImage whole = screen->GetBitmap()->Image().copy();
+
+        for (const TDoubleRect& region : regions) {
+            // What the region does not cover keeps this colour, which the sampler does not use.
+            const QRgb untouched = qRgb(255, 0, 255);
+            screen->GetHandle()->Fill(screen->GetPage()->GetRect(), ColorFromArgb(untouched));
+            const auto place = New<TRectEntity>();
+            place->SetByDoubleRect(region);
+            universal->SendMsg(tm_ReViewByElement, universal, place);
+            EXPECT_FALSE(screen->GetPage()->FClipping);
+
+            // Where exactly the region's edge falls between pixels is no matter here.
+            const QRect covered =
+                screen->GetProjection()->GetPageRect(RotatedIntoView(*screen, region)).ToQRect() &
+                whole.rect();
+            const QRect inner = covered.adjusted(1, 1, -1, -1);
+            const QRect outer = covered.adjusted(-1, -1, 1, 1);
+            const QImage& again = screen->GetBitmap()->Image();
+            QImage differences(whole.size(), QImage::Format_RGB32);
+            differences.fill(Qt::white);
+            int count = 0;
+            for (int y = 0; y < whole.height(); ++y) {
+                for (int x = 0; x < whole.width(); ++x) {
+                    const QRgb pixel = again.pixel(x, y);
+                    const bool wrong = pixel == untouched ? inner.isValid() && inner.contains(x, y)
+                                                          : pixel != whole.pixel(x, y) || !outer.isValid() ||
+                                                                !outer.contains(x, y);
+                    if (wrong) {
+                        differences.setPixel(x, y, qRgb(255, 0, 0));
+                        ++count;
+                    }
+                }
+            }
+            EXPECT_EQ(count, 0) << view.name << " view, region at " << region.MinX << ", " << region.MinY;
+            if (count > 0 && !pictures.isEmpty()) {
+                const QString name = QString("%1/region-%2-%3").arg(pictures, view.name).arg(region.MinX);
+                differences.save(name + "-differences.png");
+                again.save(name + ".png");
+                whole.save(name + "-whole.png");
+            }
+        }
+    }
+    EXPECT_THAT(world.prompt.Texts(), ElementsAre());
 }
 
 /// With KIB_PICTURES set to a folder, both pictures are kept there to be looked at.
