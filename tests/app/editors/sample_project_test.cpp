@@ -483,5 +483,30 @@ TEST_F(SampleEditing, AfterOneRebuildEveryJunctionIsOneNodeAndTakesAllItsGroupsA
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// As driven by hand: the rebuild from the side bar, a switch of task, a wheel zoom, a click a little off the
+// junction and a move far beyond the next bends of its borders.
+TEST_F(SampleEditing, AJunctionPickedOffItsPointAfterAWheelZoomTakesEveryGroupAlongAFarMove)
+{
+    Use("AREAS", "GROUPS", kFourGroupJunction);
+    Choose("REBUILD");
+    Choose("NODES");
+    Wheel(kFourGroupJunction, 3);
+    const std::set<Tgis_PorostniSkupina*> neighbours = GroupsThrough(kFourGroupJunction);
+    ASSERT_EQ(neighbours.size(), 4u);
+    const int ends = EndsAt(kFourGroupJunction);
+    Choose("MOVENODE");
+
+    Click(Exact(kFourGroupJunction + TDoubleCoord{1.5, 1.2}));
+    const TDoubleCoord moved = Exact(kFourGroupJunction + TDoubleCoord{36, -36});
+    MouseMove(Exact(kFourGroupJunction + TDoubleCoord{12, -12}));
+    MouseMove(moved);
+    Click(moved);
+
+    EXPECT_EQ(EndsAt(kFourGroupJunction), 0);
+    EXPECT_EQ(EndsAt(moved), ends);
+    EXPECT_EQ(GroupsThrough(moved), neighbours);
+    EXPECT_TRUE(GroupsThrough(kFourGroupJunction).empty());
+}
+
 } // namespace
 } // namespace kib::test
