@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QStringList>
 
@@ -8,6 +9,17 @@
 
 /// Working a window as its user would. For test programs with WIDGETS.
 namespace kib::test {
+
+/// The application of a benchmark that works windows without a display, made on the first call.
+inline void StartOffscreenApplication()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!qApp)
+        new QApplication(argc, argv);
+}
 
 /// The button, check box or radio button with that caption, less its "&"; throws if there is none.
 inline QAbstractButton& Button(const QWidget& window, const QString& caption)

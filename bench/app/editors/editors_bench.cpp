@@ -7,7 +7,6 @@
 #include "editing_window.h"
 #include "tests/support/made_up_plan.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -32,26 +31,13 @@ struct Plan : test::EditingWindow {
         ShowAll();
     }
 
-    void Use(const QString& task, const QString& editor)
-    {
-        Choose(task);
-        WaitForResize();
-        LookAt(middle);
-        Choose(editor);
-    }
-
     Tgis_PorostniSkupina* group;
     TDoubleCoord middle;
 };
 
 Plan& ThePlan()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
+    test::StartOffscreenApplication();
     static Plan& plan = *new Plan;
     return plan;
 }
@@ -60,7 +46,7 @@ Plan& ThePlan()
 void MoveWithSnapping(benchmark::State& state)
 {
     Plan& plan = ThePlan();
-    plan.Use("LINES", "DRAWBORDER");
+    plan.Use("LINES", "DRAWBORDER", plan.middle);
     const TDoubleCoord corner = plan.group->GetGeometry()->Coords().front();
     plan.Click(plan.middle);
     const auto& snap = *plan.Tool<TPolyLineEditorNoFrame>("DRAWBORDER").GetSnapTool();
@@ -80,7 +66,7 @@ void MoveWithSnapping(benchmark::State& state)
 void OpenStandDialog(benchmark::State& state)
 {
     Plan& plan = ThePlan();
-    plan.Use("AREAS", "GROUPS");
+    plan.Use("AREAS", "GROUPS", plan.middle);
     static std::optional<double> first;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

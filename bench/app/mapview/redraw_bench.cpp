@@ -17,8 +17,8 @@
 #include "script/command_line.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_world.h"
+#include "tests/support/window_support.h"
 
-#include <QApplication>
 
 #include <map>
 
@@ -69,12 +69,7 @@ struct Plan : test::TestWorld {
 
 Plan& ThePlan(int compartments)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
+    test::StartOffscreenApplication();
     static std::map<int, Plan*> plans;
     Plan*& plan = plans[compartments];
     if (!plan)

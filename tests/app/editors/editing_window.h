@@ -27,13 +27,19 @@ public:
         return *line;
     }
 
+    /// Chooses the task, looks at the point and chooses the editor.
+    void Use(const QString& task, const QString& editor, TDoubleCoord point)
+    {
+        Choose(task);
+        WaitForResize();
+        LookAt(point);
+        Choose(editor);
+    }
+
     void Work(const QString& task, const QString& editor)
     {
         ShowAll();
-        Choose(task);
-        WaitForResize();
-        LookAt(At(0, 0));
-        Choose(editor);
+        Use(task, editor, At(0, 0));
     }
 
     /// Does something that opens a dialog, and presses one of its buttons.

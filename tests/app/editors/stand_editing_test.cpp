@@ -21,14 +21,6 @@ struct StandEditing : testing::Test, EditingWindow {
         ShowAll();
     }
 
-    void Use(const QString& task, const QString& editor)
-    {
-        Choose(task);
-        WaitForResize();
-        LookAt(middle);
-        Choose(editor);
-    }
-
     /// In hectares.
     double TotalArea() const
     {
@@ -56,13 +48,13 @@ TEST_F(StandEditing, AGroupIsDividedFiledAndMergedAgainWithoutLosingGround)
     const double total = TotalArea();
     const double whole = group->GetPlocha();
     const double recorded = group->GetVymera();
-    Use("LINES", "DRAWBORDER");
+    Use("LINES", "DRAWBORDER", middle);
     const TDoubleRect bounds = group->GetDoubleRect();
     Click({middle.X + 20, bounds.MinY - 15});
     Click({middle.X + 20, bounds.MaxY + 15});
     Key(Qt::Key_Return, Qt::ControlModifier);
 
-    Use("AREAS", "GROUPS");
+    Use("AREAS", "GROUPS", middle);
     Choose("REBUILD");
     EXPECT_FALSE(Tool<TInterfaceTool>("GROUPS").GetActive());
     EXPECT_LT(group->GetPlocha(), whole - 0.1);
@@ -92,20 +84,20 @@ TEST_F(StandEditing, AGroupIsDividedFiledAndMergedAgainWithoutLosingGround)
 TEST_F(StandEditing, AMovedJunctionOfAnImportedPlanLeavesNoGap)
 {
     const double total = TotalArea();
-    Use("AREAS", "REBUILD");
+    Use("AREAS", "REBUILD", middle);
     // Four groups meet at the corner of the first one that faces the middle of the plan.
     const TDoubleCoord inwards = Layer("ARE_DET").GetDoubleRect().Center();
     const TDoubleCoord junction =
         std::ranges::min(group->GetGeometry()->Coords(), {},
                          [&](TDoubleCoord point) { return Dot(point - inwards, point - inwards); });
     const double before = group->GetPlocha();
-    Use("NODES", "MOVENODE");
+    Use("NODES", "MOVENODE", middle);
     Click(junction);
     Click(junction + (middle - junction) * 0.15);
     EXPECT_LT(group->GetPlocha(), before - 0.001);
     EXPECT_NEAR(TotalArea(), total, 1e-5);
 
-    Use("SELECTION", "SELECTGROUPS");
+    Use("SELECTION", "SELECTGROUPS", middle);
     Click(middle);
     EXPECT_EQ(FindZarnoEntity(world, "World.WorkPlace.Selection")->Elements(), TSuperList{group.Get()});
     EXPECT_TRUE(IsFreeOfLitter());
@@ -114,7 +106,7 @@ TEST_F(StandEditing, AMovedJunctionOfAnImportedPlanLeavesNoGap)
     Stop();
     Open();
     EXPECT_NEAR(TotalArea(), total, 1e-5);
-    Use("SELECTION", "SELECTGROUPS");
+    Use("SELECTION", "SELECTGROUPS", middle);
     Click(middle);
     EXPECT_EQ(FindZarnoEntity(world, "World.WorkPlace.Selection")->Count(), 1);
     EXPECT_EQ(unresolvedNames, QStringList());
@@ -123,7 +115,7 @@ TEST_F(StandEditing, AMovedJunctionOfAnImportedPlanLeavesNoGap)
 TEST_F(StandEditing, ABadNumberIsRefusedBeforeAnythingIsWritten)
 {
     const QString name = group->GetName();
-    Use("AREAS", "GROUPS");
+    Use("AREAS", "GROUPS", middle);
     const ModalOperator user([&](QDialog& dialog) {
         auto& form = static_cast<Form&>(dialog);
         form.Levels[Form::kOddeleni]->setEditText("x");
@@ -139,7 +131,7 @@ TEST_F(StandEditing, ABadNumberIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(StandEditing, AHatchedAreaIsMadeInsideAGroupAndShown)
 {
-    Use("AREAS", "HATCHES");
+    Use("AREAS", "HATCHES", middle);
     const QImage plain = Picture();
     Answering("OK", [&] { Click(middle); });
 

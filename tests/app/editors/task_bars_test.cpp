@@ -15,6 +15,16 @@ struct TaskBars : testing::Test, EditingWindow {
     TaskBars() { Open(); }
 
     void TearDown() override { EXPECT_EQ(unresolvedNames, QStringList()); }
+
+    /// Imports a plan of one compartment and picks the area editor over its first stand group's middle.
+    TDoubleCoord AtAGroupOfAPlan(const QString& editor)
+    {
+        ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
+        const TDoubleCoord middle = As<Tgis_PorostniSkupina>(Layer("ARE_DET").Get(0))->GetDoubleRect().Center();
+        ShowAll();
+        Use("AREAS", editor, middle);
+        return middle;
+    }
 };
 
 /// A prompt with somebody in front of it, so that questions come as the program's own dialogs.
@@ -91,13 +101,7 @@ TEST_F(TaskBars, TheLineEditorsCursorTellsWhatAClickWouldDo)
 
 TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)
 {
-    ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
-    const TDoubleCoord middle = As<Tgis_PorostniSkupina>(Layer("ARE_DET").Get(0))->GetDoubleRect().Center();
-    ShowAll();
-    Choose("AREAS");
-    WaitForResize();
-    LookAt(middle);
-    Choose("HATCHES");
+    const TDoubleCoord middle = AtAGroupOfAPlan("HATCHES");
 
     QSize shown, needed;
     const ModalOperator user([&](QDialog& dialog) {
@@ -111,13 +115,7 @@ TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)
 
 TEST_F(TaskBars, TheUserColouringOfTheStandDialogSaysThatItIsNotSetUp)
 {
-    ImportMadeUpPlan(*FindZarnoEntity(world, "World.ObjectModel.DATA"), 1);
-    const TDoubleCoord middle = As<Tgis_PorostniSkupina>(Layer("ARE_DET").Get(0))->GetDoubleRect().Center();
-    ShowAll();
-    Choose("AREAS");
-    WaitForResize();
-    LookAt(middle);
-    Choose("GROUPS");
+    const TDoubleCoord middle = AtAGroupOfAPlan("GROUPS");
 
     Answering("Storno", [&] {
         const ModalOperator user([&](QDialog& dialog) {
