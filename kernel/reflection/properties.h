@@ -7,8 +7,9 @@
 /// PropertyWriteError, and they bypass the virtual by-name operations of TElement.
 namespace kib {
 
-/// An error that a write passes on to the writer, where other errors end in a message: the property stands for
-/// an operation whose failure the writer must see, such as posting a table's row. A script line fails with it.
+/// An error that a write passes on to the writer, where other errors end in a message: the property stands
+/// for an operation whose failure the writer must see, such as posting a table's row. A script line fails
+/// with it.
 class PropertyWriteError : public Error {
 public:
     using Error::Error;

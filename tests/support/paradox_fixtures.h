@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/error.h"
 #include "platform/dataset/field_value.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "platform/dataset/files/pxlib.h"
-#include "platform/core/error.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -47,7 +47,8 @@ inline void PatchFile(const QString& path, qint64 offset, const QByteArray& byte
 constexpr int kBcdWidth = 17;
 
 /// A table without key, with the blobs that do not fit into their records in a memo file beside it.
-inline void MakePxTable(const QString& path, const std::vector<PxColumn>& columns, const std::vector<PxRow>& rows)
+inline void MakePxTable(const QString& path, const std::vector<PxColumn>& columns,
+                        const std::vector<PxRow>& rows)
 {
     PxFile file(PX_new(), CloseWithPxlib);
     auto* fields = static_cast<pxfield_t*>(calloc(columns.size(), sizeof(pxfield_t))); // pxlib frees it

@@ -164,8 +164,12 @@ protected:
     {
         const QString path = folder_.Path("foreign.db");
         MakePxTable(path,
-                    {{"NAME", pxfAlpha, 10}, {"Graphic", pxfGraphic, 10}, {"S", pxfShort, 2},
-                     {"L", pxfLong, 4}, {"N", pxfNumber, 8}, {"B", pxfLogical, 1}},
+                    {{"NAME", pxfAlpha, 10},
+                     {"Graphic", pxfGraphic, 10},
+                     {"S", pxfShort, 2},
+                     {"L", pxfLong, 4},
+                     {"N", pxfNumber, 8},
+                     {"B", pxfLogical, 1}},
                     rows);
         PatchFile(path, paradox::kCodePage, LittleEndian(1252, 2));
         return path;
@@ -180,7 +184,8 @@ protected:
             t.Active = "True"
             t.Edit = "True"
             t.Fields.NAME.Value = "edited"
-            )ryn" + more + R"ryn(
+            )ryn" + more +
+                       R"ryn(
             t.StoreFields = "True"
             t.Post = "True"
             t.Active = "False"
@@ -235,6 +240,22 @@ TEST_F(ForeignParadoxTableTest, AFailedPostStopsTheScript)
     EXPECT_NE(EditFirstRow("t.Fields.Graphic.Value = \"new\"", false), "done");
     EXPECT_TRUE(prompt_.Texts().join(u'\n').contains("Graphic")) << qPrintable(prompt_.Texts().join(u'\n'));
     EXPECT_EQ(PxTable(path).Field(0, 0).left(4), QByteArray("old\0", 4));
+}
+
+TEST_F(ForeignParadoxTableTest, BcdAndBytesFieldsAreDescribedSo)
+{
+    const QString path = folder_.Path("kinds.db");
+    MakePxTable(path, {{"PRICE", pxfBCD, 2}, {"CODE", pxfBytes, 4}},
+                {{QByteArray("1.5"), QByteArray("abcd")}});
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetActive(true);
+    QStringList kinds;
+    for (int field = 0; field < 2; ++field) {
+        for (const char* name : {"Field_DataType", "Field_Size"})
+            kinds.append(table->GetFieldDefs()->Get(field)->GetPropertyStringByName(name));
+    }
+    EXPECT_EQ(kinds.join(u' '), "ftBCD 0 ftBytes 4");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
-#include "tests/support/paradox_fixtures.h"
 #include "table_fixtures.h"
+#include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <QProcess>
@@ -168,8 +168,8 @@ TEST_F(TableFilesTest, AnUnknownVersionIsRefused)
 
 TEST_F(TableFilesTest, TheBlocksOfAnEncryptedTableAreFollowed)
 {
-    const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {0x12345678, {}});
-    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()));
+    const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {.encryption = 0x12345678});
+    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()), 0);
     EXPECT_EQ(RowCount(folder_.Write("t.db", image.table)), 100);
 }
 
