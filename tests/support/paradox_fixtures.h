@@ -160,3 +160,77 @@ struct PxTable {
 };
 
 } // namespace kib::test
+
+namespace kib::test {
+
+/// Where the last record of an unencrypted table ends, inside its block.
+inline qint64 EndOfLastRecord(const QString& path)
+{
+    const PxFile file = OpenWithPxlib(path);
+    const pxhead_t& head = *file->px_head;
+    const qint64 lastBlock =
+        head.px_headersize + qint64(head.px_fileblocks - 1) * head.px_maxtablesize * 1024;
+    QFile bytes(path);
+    if (!bytes.open(QIODevice::ReadOnly) || !bytes.seek(lastBlock + 4))
+        throw Error("cannot read " + path);
+    return lastBlock + paradox::kBlockHeadSize + qFromLittleEndian<qint16>(bytes.read(2).constData()) +
+           head.px_recordsize;
+}
+
+/// The bytes of a picture as a Paradox graphic column keeps it: an 8-byte head, then every byte value.
+inline QByteArray GraphicBytes()
+{
+    QByteArray bytes("\x08\0\0\0\0\0\0\0", 8);
+    for (int byte = 0; byte < 512; ++byte)
+        bytes.append(char(byte));
+    return bytes;
+}
+
+/// Writes into a folder tables with what other programs leave in theirs: blobs in a code page that is not
+/// ours, empty fields, a counter ahead of its rows, a last block that ends early, code pages that we do not
+/// know or none, memos, BCD numbers and bytes. Answers their file names.
+inline QStringList MakeForeignTables(const QString& folder)
+{
+    const auto path = [&](const char* name) { return folder + '/' + name; };
+    MakePxTable(path("GRAPHIC.DB"),
+                {{"NAME", pxfAlpha, 10},
+                 {"Graphic", pxfGraphic, 10},
+                 {"S", pxfShort, 2},
+                 {"L", pxfLong, 4},
+                 {"N", pxfNumber, 8},
+                 {"B", pxfLogical, 1}},
+                {{QByteArray("picture"), GraphicBytes(), -3, 70000, 2.5, 1},
+                 {QByteArray("empty"), {}, {}, {}, {}, {}}});
+    PatchFile(path("GRAPHIC.DB"), paradox::kCodePage, LittleEndian(1252, 2));
+
+    std::vector<PxRow> counted;
+    for (int number = 1; number <= 20; ++number)
+        counted.push_back({QByteArray("row ") + QByteArray::number(number), number});
+    MakePxTable(path("COUNTED.DB"), {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}}, counted);
+    PatchFile(path("COUNTED.DB"), paradox::kAutoIncrement, LittleEndian(44, 4));
+
+    std::vector<PxRow> many;
+    for (int number = 0; number < 300; ++number)
+        many.push_back({QByteArray::number(number), number});
+    MakePxTable(path("ENDS.DB"), {{"NAME", pxfAlpha, 40}, {"ID", pxfLong, 4}}, many);
+    QFile(path("ENDS.DB")).resize(EndOfLastRecord(path("ENDS.DB")));
+
+    for (const int codePage : {936, 0}) {
+        const QString name = QString("CP%1.DB").arg(codePage);
+        MakePxTable(folder + '/' + name, {{"NAME", pxfAlpha, 10}},
+                    {{QByteArray("\xB0\xA1")}, {QByteArray("b")}});
+        PatchFile(folder + '/' + name, paradox::kCodePage, LittleEndian(codePage, 2));
+    }
+
+    MakePxTable(path("NOTES.DB"), {{"NAME", pxfAlpha, 10}, {"NOTE", pxfMemoBLOb, 12}},
+                {{QByteArray("short"), QByteArray("in the record")},
+                 {QByteArray("long"), QByteArray("a memo of some length ").repeated(20)},
+                 {QByteArray("none"), {}}});
+
+    MakePxTable(path("KINDS.DB"), {{"NAME", pxfAlpha, 10}, {"PRICE", pxfBCD, 2}, {"CODE", pxfBytes, 4}},
+                {{QByteArray("a"), QByteArray("-12.25"), QByteArray("\x01\x00\xFF\x7F", 4)},
+                 {QByteArray("b"), QByteArray("3"), {}}});
+    return {"GRAPHIC.DB", "COUNTED.DB", "ENDS.DB", "CP936.DB", "CP0.DB", "NOTES.DB", "KINDS.DB"};
+}
+
+} // namespace kib::test

@@ -61,12 +61,11 @@ TEST_F(ForeignParadoxTest, ATableWhoseLastBlockEndsEarlyIsRead)
     const QString whole = Path("whole.db");
     MakePxTable(whole, {{"NAME", pxfAlpha, 40}, {"ID", pxfLong, 4}}, rows);
     const QByteArray bytes = ReadBytes(whole);
-    const int headerSize = qFromLittleEndian<quint16>(bytes.constData() + kHeaderSize);
-    const int blockSize = bytes[kBlockKilobytes] * 1024;
-    const int blocks = qFromLittleEndian<quint16>(bytes.constData() + kFileBlocks);
-    const qint64 lastBlock = headerSize + qint64(blocks - 1) * blockSize;
-    const qint64 end =
-        lastBlock + kBlockHeadSize + qFromLittleEndian<qint16>(bytes.constData() + lastBlock + 4) + 44;
+    const qint64 end = EndOfLastRecord(whole);
+    const PxFile file = OpenWithPxlib(whole);
+    const pxhead_t& head = *file->px_head;
+    const qint64 lastBlock =
+        head.px_headersize + qint64(head.px_fileblocks - 1) * head.px_maxtablesize * 1024;
     ASSERT_LT(end, bytes.size());
 
     Dataset table(folder_.Write("ends.db", bytes.left(end)));
