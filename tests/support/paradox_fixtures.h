@@ -42,7 +42,20 @@ struct PxColumn {
 /// A row gives a value for every column: null, a number, or the bytes of a text or blob.
 using PxRow = std::vector<FieldValue>;
 
-inline void PatchFile(const QString& path, qint64 offset, const QByteArray& bytes);
+/// Changes bytes of a file in place, such as a number of its header.
+inline void PatchFile(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(bytes) != bytes.size())
+        throw Error("cannot patch " + path);
+}
+
+inline QByteArray LittleEndian(quint32 value, int size)
+{
+    QByteArray bytes(4, 0);
+    qToLittleEndian(value, bytes.data());
+    return bytes.left(size);
+}
 
 constexpr int kBcdWidth = 17;
 
@@ -110,21 +123,6 @@ inline void MakePxTable(const QString& path, const std::vector<PxColumn>& column
     }
 }
 
-/// Changes bytes of a file in place, such as a number of its header.
-inline void PatchFile(const QString& path, qint64 offset, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(bytes) != bytes.size())
-        throw Error("cannot patch " + path);
-}
-
-inline QByteArray LittleEndian(quint32 value, int size)
-{
-    QByteArray bytes(4, 0);
-    qToLittleEndian(value, bytes.data());
-    return bytes.left(size);
-}
-
 /// A table as pxlib reads it, with the records as they lie in the file.
 struct PxTable {
     std::vector<QByteArray> records;
@@ -159,10 +157,6 @@ struct PxTable {
     }
 };
 
-} // namespace kib::test
-
-namespace kib::test {
-
 /// Where the last record of an unencrypted table ends, inside its block.
 inline qint64 EndOfLastRecord(const QString& path)
 {
@@ -186,22 +180,28 @@ inline QByteArray GraphicBytes()
     return bytes;
 }
 
-/// Writes into a folder tables with what other programs leave in theirs: blobs in a code page that is not
-/// ours, empty fields, a counter ahead of its rows, a last block that ends early, code pages that we do not
-/// know or none, memos, BCD numbers and bytes. Answers their file names.
-inline QStringList MakeForeignTables(const QString& folder)
+/// A table in code page 1252 of a text, a graphic, a short, a long, a number and a logical column.
+inline void MakeGraphicTable(const QString& path, const std::vector<PxRow>& rows)
 {
-    const auto path = [&](const char* name) { return folder + '/' + name; };
-    MakePxTable(path("GRAPHIC.DB"),
+    MakePxTable(path,
                 {{"NAME", pxfAlpha, 10},
                  {"Graphic", pxfGraphic, 10},
                  {"S", pxfShort, 2},
                  {"L", pxfLong, 4},
                  {"N", pxfNumber, 8},
                  {"B", pxfLogical, 1}},
-                {{QByteArray("picture"), GraphicBytes(), -3, 70000, 2.5, 1},
-                 {QByteArray("empty"), {}, {}, {}, {}, {}}});
-    PatchFile(path("GRAPHIC.DB"), paradox::kCodePage, LittleEndian(1252, 2));
+                rows);
+    PatchFile(path, paradox::kCodePage, LittleEndian(1252, 2));
+}
+
+/// Writes into a folder tables with what other programs leave in theirs: blobs in a code page that is not
+/// ours, empty fields, a counter ahead of its rows, a last block that ends early, code pages that we do not
+/// know or none, memos, BCD numbers and bytes. Answers their file names.
+inline QStringList MakeForeignTables(const QString& folder)
+{
+    const auto path = [&](const char* name) { return folder + '/' + name; };
+    MakeGraphicTable(path("GRAPHIC.DB"), {{QByteArray("picture"), GraphicBytes(), -3, 70000, 2.5, 1},
+                                          {QByteArray("empty"), {}, {}, {}, {}, {}}});
 
     std::vector<PxRow> counted;
     for (int number = 1; number <= 20; ++number)

@@ -153,25 +153,10 @@ TEST_F(TableElementsTest, FailuresShowInError)
 /// A Paradox table that another program made, in code page 1252, edited by a script.
 class ForeignParadoxTableTest : public TableElementsTest {
 protected:
-    ForeignParadoxTableTest()
-    {
-        for (int byte = 0; byte < 256; ++byte)
-            picture_.append(char(byte));
-        picture_ = QByteArray("\x08\0\0\0\0\0\0\0", 8) + picture_.repeated(2);
-    }
-
     QString MakeTable(const std::vector<PxRow>& rows)
     {
         const QString path = folder_.Path("foreign.db");
-        MakePxTable(path,
-                    {{"NAME", pxfAlpha, 10},
-                     {"Graphic", pxfGraphic, 10},
-                     {"S", pxfShort, 2},
-                     {"L", pxfLong, 4},
-                     {"N", pxfNumber, 8},
-                     {"B", pxfLogical, 1}},
-                    rows);
-        PatchFile(path, paradox::kCodePage, LittleEndian(1252, 2));
+        MakeGraphicTable(path, rows);
         return path;
     }
 
@@ -194,7 +179,7 @@ protected:
                    quiet);
     }
 
-    QByteArray picture_;
+    const QByteArray picture_ = GraphicBytes();
     ScopedValue<bool> paradox_{NoBDE, false};
     ScopedValue<bool> noTransliteration_{DBTransLiterate, false};
 };
