@@ -40,9 +40,9 @@ public:
     }
 
     int BlockSize() const { return Byte(kBlockKilobytes) * 1024; }
-    /// Other programs may end the file after the last record, inside its block.
-    qint64 FullSize() const { return Word(kHeaderSize) + qint64(Word(kFileBlocks)) * BlockSize(); }
-    bool EndsEarly() const { return fileSize_ < FullSize(); }
+    /// Where the last block of the table ends. Other programs may end the file after its last record.
+    qint64 FullSize() const { return blocksEnd_; }
+    bool EndsEarly() const { return fileSize_ < blocksEnd_; }
     qint64 RecordCount() const { return qFromLittleEndian<quint32>(header_.constData() + kRecordCount); }
     /// Without their names.
     const std::vector<FieldDef>& Columns() const { return columns_; }
@@ -85,7 +85,7 @@ private:
     }
 
     /// pxlib would follow a circle of blocks for ever. The records of each block must lie in the file.
-    void CheckBlockChain(QFile& file) const
+    void CheckBlockChain(QFile& file)
     {
         std::unordered_set<int> seen;
         for (int number = Word(kFirstBlock); number != 0;) {
@@ -103,6 +103,7 @@ private:
             const qint64 recordsEnd =
                 kBlockHeadSize + qFromLittleEndian<qint16>(bytes + 4) + Word(kRecordSize);
             Require(recordsEnd <= present, "soubor je zkrácený.");
+            blocksEnd_ = std::max(blocksEnd_, start + BlockSize());
             number = qFromLittleEndian<quint16>(bytes);
         }
     }
@@ -110,6 +111,7 @@ private:
     QString path_;
     QByteArray header_;
     qint64 fileSize_ = 0;
+    qint64 blocksEnd_ = 0;
     std::vector<FieldDef> columns_;
 };
 
