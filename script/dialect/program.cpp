@@ -820,6 +820,7 @@ TRynThread::TRynThread(TRynProgram& program) : FProgram(&program) {}
 
 TRynThread::~TRynThread()
 {
+    *FSelf = nullptr;
     if (FThread)
         FThread->deleteLater();
 }
@@ -835,8 +836,8 @@ TRynThread* TRynThread::Create(TRynProgram& program)
     thread->FThread = new Worker(*thread);
     QObject::connect(
         thread->FThread, &QThread::finished, thread->FThread,
-        [thread] {
-            if (!thread->FFinished) {
+        [self = thread->FSelf] {
+            if (TRynThread* thread = *self) {
                 thread->Finish();
                 delete thread;
             }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "kernel/values/list_elements.h"
 #include "script/dialect/operators.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QThread;
@@ -22,7 +24,6 @@ class TRynBlock;
 class TRynBreakPoint;
 class TRynProc;
 class TRynProgram;
-class TStringListElement;
 class TLangError;
 class TRunTimeError;
 
@@ -568,6 +569,8 @@ private:
 
     Ref<TRynProgram> FProgram;
     QThread* FThread = nullptr;
+    /// Null once the object is gone, for the end handler that the worker queues.
+    std::shared_ptr<TRynThread*> FSelf = std::make_shared<TRynThread*>(this);
     QStringList FBoxes;
     std::optional<Failure> FFailure;
     bool FFinished = false;
