@@ -56,6 +56,38 @@ private:
     TTypeElement* value_ = nullptr;
 };
 
+/// A node's part that belongs to it alone: freed with it, and without the weak reference of an Owned,
+/// which a program of many thousand nodes would pay for in each.
+template <class T>
+class Part {
+public:
+    Part() = default;
+    Part(std::nullptr_t) {}
+    template <class U>
+    requires std::convertible_to<U*, T*> Part(Owned<U>&& element) : element_(element.Release())
+    {
+    }
+    Part(Part&& other) noexcept : element_(std::exchange(other.element_, nullptr)) {}
+    Part& operator=(Part other) noexcept
+    {
+        std::swap(element_, other.element_);
+        return *this;
+    }
+    ~Part()
+    {
+        if (element_ && element_->NoOwners())
+            element_->Free();
+    }
+
+    T* Get() const { return element_; }
+    operator T*() const { return element_; }
+    T* operator->() const { return element_; }
+    T& operator*() const { return *element_; }
+
+private:
+    T* element_ = nullptr;
+};
+
 /// The base of every expression node.
 class TRynOperator : public TTechnology {
     KIB_CLASS(TRynOperator, TTechnology)
@@ -95,7 +127,7 @@ protected:
     /// Runs the operand; language error 12 when it gives nothing.
     const TTypeElement* ReadFirstResult(RynValue& holder, bool peek) const;
 
-    Owned<TRynOperator> FFirstOperator;
+    Part<TRynOperator> FFirstOperator;
 };
 
 /// A node with two operands.
@@ -125,7 +157,7 @@ protected:
     TypeSet FirstTypes() const;
     TypeSet SecondTypes() const;
 
-    Owned<TRynOperator> FSecondOperator;
+    Part<TRynOperator> FSecondOperator;
 };
 
 /// A constant of the source. Each evaluation gives a new copy.
@@ -145,7 +177,7 @@ public:
     bool IsPure() const override { return true; }
 
 private:
-    Owned<TTypeElement> FConstant;
+    Part<TTypeElement> FConstant;
 };
 
 /// A leading "-".

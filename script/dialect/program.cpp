@@ -137,9 +137,9 @@ TRynLine* TRynLine::FindLine(int line)
     return FDebug && FSourceLine == line ? this : FindInParts(line);
 }
 
-TRynLine* FindLineIn(std::span<const Owned<TRynLine>> parts, int line)
+TRynLine* FindLineIn(std::span<const Part<TRynLine>> parts, int line)
 {
-    for (const Owned<TRynLine>& part : parts) {
+    for (const Part<TRynLine>& part : parts) {
         if (TRynLine* found = part ? part->FindLine(line) : nullptr)
             return found;
     }
@@ -164,7 +164,7 @@ void TRynBlock::CreateVarsInStack()
 {
     TOwnerEntity& stack = *FStack;
     FStackIndex = stack.Count();
-    for (const Owned<TVarInfo>& info : FVarInfo) {
+    for (const Part<TVarInfo>& info : FVarInfo) {
         stack.Adopt(NewVariable(*info));
         if (FNameStack)
             FNameStack->AddString(static_cast<const TDBVarInfo&>(*info).FVarName);
@@ -193,7 +193,7 @@ void TRynBlock::SetVariable(int index, RynValue value) const
 
 void TRynBlock::RunLines()
 {
-    for (const Owned<TRynLine>& line : FLines)
+    for (const Part<TRynLine>& line : FLines)
         line->RunLine();
 }
 
@@ -204,7 +204,7 @@ void TRynBlock::Execute()
     frame.Leave();
 }
 
-RynValue TRynProc::Call(std::span<const Owned<TParametr>> parameters)
+RynValue TRynProc::Call(std::span<const Part<TParametr>> parameters)
 {
     try {
         FrameScope frame(*this);
@@ -213,7 +213,7 @@ RynValue TRynProc::Call(std::span<const Owned<TParametr>> parameters)
         FStackIndex = frame.Saved();
         std::vector<std::pair<int, RynValue>> values;
         std::vector<std::pair<int, int>> references;
-        for (const Owned<TParametr>& parameter : parameters) {
+        for (const Part<TParametr>& parameter : parameters) {
             if (parameter->FVarIndex < FCalls) {
                 const auto* variable = As<TNormalVariable>(parameter->FExpression.Get());
                 if (!variable)
@@ -250,7 +250,7 @@ RynValue TRynProc::Call(std::span<const Owned<TParametr>> parameters)
 
 TRynLine* TRynProc::FindInParts(int line)
 {
-    for (const Owned<TRynProc>& proc : FSubProcs) {
+    for (const Part<TRynProc>& proc : FSubProcs) {
         if (TRynLine* found = proc->FindLine(line))
             return found;
     }
@@ -542,7 +542,7 @@ RynValue TToolOperator::Evaluate()
         Fail(9);
     tool->SetInput(input);
     const auto properties = FToolClass->Properties();
-    for (const Owned<TToolInputInfo>& parameter : FPropInputList) {
+    for (const Part<TToolInputInfo>& parameter : FPropInputList) {
         const PropertyInfo& property = *properties[parameter->FPropIndex - 1];
         RynValue holder;
         const TTypeElement* value = parameter->FInputExpr->Peek(holder);

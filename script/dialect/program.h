@@ -110,14 +110,14 @@ private:
 };
 
 /// Looks for the line in each of the parts in turn.
-TRynLine* FindLineIn(std::span<const Owned<TRynLine>> parts, int line);
+TRynLine* FindLineIn(std::span<const Part<TRynLine>> parts, int line);
 
 /// A sequence of statements with its own variables: a BEGIN block, and the base of procedures.
 class TRynBlock : public TRynLine {
     KIB_CLASS(TRynBlock, TRynLine)
 
 public:
-    std::span<const Owned<TRynLine>> PrgLines() const { return FLines; }
+    std::span<const Part<TRynLine>> PrgLines() const { return FLines; }
     /// Null is passed over.
     void AddPrgLine(Owned<TRynLine> line);
 
@@ -159,8 +159,8 @@ protected:
     int FStackIndex = 0;
 
 private:
-    std::vector<Owned<TRynLine>> FLines;
-    std::vector<Owned<TVarInfo>> FVarInfo;
+    std::vector<Part<TRynLine>> FLines;
+    std::vector<Part<TVarInfo>> FVarInfo;
 };
 
 /// One actual parameter of a call: the callee's variable it fills, and the expression of a value
@@ -169,7 +169,7 @@ class TParametr : public TEntity {
     KIB_CLASS(TParametr, TEntity)
 
 public:
-    Owned<TRynOperator> FExpression;
+    Part<TRynOperator> FExpression;
     int FVarIndex = 0;
 };
 
@@ -179,7 +179,7 @@ class TRynProc : public TRynBlock {
     KIB_CLASS(TRynProc, TRynBlock)
 
 public:
-    std::span<const Owned<TRynProc>> SubProcs() const { return FSubProcs; }
+    std::span<const Part<TRynProc>> SubProcs() const { return FSubProcs; }
     void AddSubProc(Owned<TRynProc> proc) { FSubProcs.push_back(std::move(proc)); }
 
     /// The number of by-reference parameters, which are its variables 0 to Calls - 1.
@@ -187,14 +187,14 @@ public:
 
     /// Runs one activation with the parameters, which are evaluated in the caller's frame. A function
     /// answers a copy of its "RESULT".
-    RynValue Call(std::span<const Owned<TParametr>> parameters);
+    RynValue Call(std::span<const Part<TParametr>> parameters);
     virtual bool IsFunction() const { return false; }
 
 protected:
     TRynLine* FindInParts(int line) override;
 
 private:
-    std::vector<Owned<TRynProc>> FSubProcs;
+    std::vector<Part<TRynProc>> FSubProcs;
 };
 
 class TRynFunc : public TRynProc {
@@ -219,7 +219,7 @@ class TRepeatline : public TRynBlock {
     KIB_CLASS(TRepeatline, TRynBlock)
 
 public:
-    Owned<TRynOperator> FExpression;
+    Part<TRynOperator> FExpression;
 
 protected:
     void Execute() override;
@@ -288,7 +288,7 @@ class TPropVariable : public TVariable {
     KIB_CLASS(TPropVariable, TVariable)
 
 public:
-    Owned<TRynOperator> FInitialExp;
+    Part<TRynOperator> FInitialExp;
     QString FPropertyName;
 
     RynValue GetConstant() override;
@@ -335,7 +335,7 @@ class TElementByNumberOperator : public TRynPathStep {
     KIB_CLASS(TElementByNumberOperator, TRynPathStep)
 
 public:
-    Owned<TRynOperator> FPositionIndex;
+    Part<TRynOperator> FPositionIndex;
     RynValue Evaluate() override;
 
 protected:
@@ -356,7 +356,7 @@ class TToolInputInfo : public TEntity {
 public:
     /// One-based, among the published properties of the tool class.
     int FPropIndex = 0;
-    Owned<TRynOperator> FInputExpr;
+    Part<TRynOperator> FInputExpr;
 };
 
 /// A new tool of the class, given the path before it as its input and the parameters as properties, run
@@ -366,7 +366,7 @@ class TToolOperator : public TRynPtrOperator {
 
 public:
     const ClassInfo* FToolClass = nullptr;
-    std::vector<Owned<TToolInputInfo>> FPropInputList;
+    std::vector<Part<TToolInputInfo>> FPropInputList;
 
     TypeSet GetTypeInfo() const override { return TypeBit(_Pointer); }
     RynValue Evaluate() override;
@@ -378,7 +378,7 @@ class TProcCaller : public TRynOperator {
 
 public:
     Ref<TRynProc> FRynProc;
-    std::vector<Owned<TParametr>> FParameters;
+    std::vector<Part<TParametr>> FParameters;
 
     TypeSet GetTypeInfo() const override;
     RynValue Evaluate() override;
@@ -390,8 +390,8 @@ class TAssignLine : public TRynLine {
     KIB_CLASS(TAssignLine, TRynLine)
 
 public:
-    Owned<TVariable> FLeftVar;
-    Owned<TRynOperator> FExpression;
+    Part<TVariable> FLeftVar;
+    Part<TRynOperator> FExpression;
 
 protected:
     void Execute() override;
@@ -402,7 +402,7 @@ class TExprLine : public TRynLine {
     KIB_CLASS(TExprLine, TRynLine)
 
 public:
-    Owned<TRynOperator> FOperator;
+    Part<TRynOperator> FOperator;
 
 protected:
     void Execute() override;
@@ -412,9 +412,9 @@ class TIfLine : public TRynLine {
     KIB_CLASS(TIfLine, TRynLine)
 
 public:
-    Owned<TRynOperator> FExpression;
-    Owned<TRynLine> FThenBlock;
-    Owned<TRynLine> FElseBlock;
+    Part<TRynOperator> FExpression;
+    Part<TRynLine> FThenBlock;
+    Part<TRynLine> FElseBlock;
 
 protected:
     void Execute() override;
@@ -426,10 +426,10 @@ class TForLine : public TRynLine {
     KIB_CLASS(TForLine, TRynLine)
 
 public:
-    Owned<TNormalVariable> FVariable;
-    Owned<TRynLine> FBlock;
-    Owned<TRynOperator> FStartValue;
-    Owned<TRynOperator> FEndValue;
+    Part<TNormalVariable> FVariable;
+    Part<TRynLine> FBlock;
+    Part<TRynOperator> FStartValue;
+    Part<TRynOperator> FEndValue;
     /// TO rather than DOWNTO.
     bool FIncrease = true;
 
@@ -442,8 +442,8 @@ class TWhileLine : public TRynLine {
     KIB_CLASS(TWhileLine, TRynLine)
 
 public:
-    Owned<TRynOperator> FExpression;
-    Owned<TRynLine> FBlock;
+    Part<TRynOperator> FExpression;
+    Part<TRynLine> FBlock;
 
 protected:
     void Execute() override;
@@ -456,11 +456,11 @@ class TCaseLine : public TRynLine {
     KIB_CLASS(TCaseLine, TRynLine)
 
 public:
-    Owned<TRynOperator> FExpression;
-    std::vector<Owned<TTypeElement>> FCaseList;
+    Part<TRynOperator> FExpression;
+    std::vector<Part<TTypeElement>> FCaseList;
     /// Parallel to the labels; an arm may be empty.
-    std::vector<Owned<TRynLine>> FBlockList;
-    Owned<TRynLine> FElseBlock;
+    std::vector<Part<TRynLine>> FBlockList;
+    Part<TRynLine> FElseBlock;
 
 protected:
     void Execute() override;
