@@ -204,6 +204,36 @@ void TRynBlock::Execute()
     frame.Leave();
 }
 
+void TRynProc::ReadParameters(std::span<const Part<TParametr>> parameters, int base)
+{
+    std::vector<std::pair<int, RynValue>> values;
+    std::vector<std::pair<int, int>> references;
+    for (const Part<TParametr>& parameter : parameters) {
+        if (parameter->FVarIndex < FCalls) {
+            const auto* variable = As<TNormalVariable>(parameter->FExpression.Get());
+            if (!variable)
+                Fail(2);
+            references.emplace_back(parameter->FVarIndex, variable->AbsoluteIndex());
+            continue;
+        }
+        RynValue value = parameter->FExpression->Evaluate();
+        if (!value)
+            Fail(1);
+        if (!IsAssignable(value->GetType(), GetVarType(parameter->FVarIndex)))
+            Fail(3);
+        values.emplace_back(parameter->FVarIndex, std::move(value));
+    }
+    FStackIndex = base;
+    for (const auto& [index, target] : references) {
+        TElement* old = FStack->Get(base + index);
+        const Owned<TVarReference> reference = New<TVarReference>(target);
+        FStack->Put(base + index, reference);
+        old->Free();
+    }
+    for (auto& [index, value] : values)
+        SetVariable(base + index, std::move(value));
+}
+
 RynValue TRynProc::Call(std::span<const Part<TParametr>> parameters)
 {
     try {
@@ -211,33 +241,7 @@ RynValue TRynProc::Call(std::span<const Part<TParametr>> parameters)
         const int base = FStackIndex;
         // The arguments belong to the caller's frame, which may be an outer activation of this procedure.
         FStackIndex = frame.Saved();
-        std::vector<std::pair<int, RynValue>> values;
-        std::vector<std::pair<int, int>> references;
-        for (const Part<TParametr>& parameter : parameters) {
-            if (parameter->FVarIndex < FCalls) {
-                const auto* variable = As<TNormalVariable>(parameter->FExpression.Get());
-                if (!variable)
-                    Fail(2);
-                references.emplace_back(parameter->FVarIndex, variable->AbsoluteIndex());
-                continue;
-            }
-            RynValue value = parameter->FExpression->Evaluate();
-            if (!value)
-                Fail(1);
-            if (!IsAssignable(value->GetType(), GetVarType(parameter->FVarIndex)))
-                Fail(3);
-            values.emplace_back(parameter->FVarIndex, std::move(value));
-        }
-        FStackIndex = base;
-        for (const auto& [index, target] : references) {
-            TElement* old = FStack->Get(base + index);
-            const Owned<TVarReference> reference = New<TVarReference>(target);
-            FStack->Put(base + index, reference);
-            old->Free();
-        }
-        for (auto& [index, value] : values)
-            SetVariable(base + index, std::move(value));
-
+        ReadParameters(parameters, base);
         RunLines();
         RynValue result = IsFunction() ? RynValue(GetVariable(base + FCalls)->SelfCopy()) : RynValue();
         frame.Leave();

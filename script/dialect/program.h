@@ -191,6 +191,11 @@ public:
     virtual bool IsFunction() const { return false; }
 
 protected:
+    /// Evaluates the parameters while the caller's frame is current, then stores them in the new frame at
+    /// `base`: a value parameter must fit its variable (run-time error 3), a by-reference one becomes the
+    /// place of the caller's variable.
+    void ReadParameters(std::span<const Part<TParametr>> parameters, int base);
+
     TRynLine* FindInParts(int line) override;
 
 private:

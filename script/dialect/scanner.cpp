@@ -215,25 +215,25 @@ KeyType TPreCompiler::ReadWord(QString& res)
         return kw_retezec;
     }
     if (IsDigit(c)) {
-        bool decimal = false;
-        while (IsDigit(At(FPos)))
-            ++FPos;
-        if (At(FPos) == u'.') {
-            ++FPos;
+        // A point or an exponent letter must be followed by a digit.
+        const auto digits = [this] {
             if (!IsDigit(At(FPos)))
                 Fail(1, FPos, "celé číslo");
             while (IsDigit(At(FPos)))
                 ++FPos;
+        };
+        bool decimal = false;
+        digits();
+        if (At(FPos) == u'.') {
+            ++FPos;
+            digits();
             decimal = true;
         }
         if (At(FPos) == u'e' || At(FPos) == u'E') {
             ++FPos;
             if (At(FPos) == u'+' || At(FPos) == u'-')
                 ++FPos;
-            if (!IsDigit(At(FPos)))
-                Fail(1, FPos, "celé číslo");
-            while (IsDigit(At(FPos)))
-                ++FPos;
+            digits();
             decimal = true;
         }
         res = FStr.mid(start - 1, FPos - start);
