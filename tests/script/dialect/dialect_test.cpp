@@ -49,16 +49,31 @@ protected:
 };
 
 struct CompileCase {
-    const char* source;
+    QString source;
     int number;
     const char* text;
     int line;
     int position;
 };
 
+/// "v0, v1, ...": the names of that many variables.
+QString Names(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString("v%1").arg(i);
+    return names.join(", ");
+}
+
 TEST_F(DialectTest, CompileErrorsNameTheirLineAndPosition)
 {
+    // The program has three variables of its own, so 47 more fill its scope.
+    const QString full = "PROGRAM p; BEGIN " + Names(47);
     const CompileCase cases[] = {
+        {full + ": INTEGER; END.", 0, nullptr, 0, 0},
+        {full + ", w: INTEGER; END.", 12, "Properta již byla zadána", 0, int(full.size()) + 3},
+        {"PROGRAM p; PROCEDURE q(" + Names(51) + ": INTEGER); BEGIN END; BEGIN END.", 5, "Příliš mnoho proměnných",
+         0, int(QString("PROGRAM p; PROCEDURE q(" + Names(51) + ": INTEGER)").size()) + 1},
         {"PROGRAM p BEGIN END.", 1, "Očekávám ;", 0, 11},
         {"PROGRAM p; BEGIN END", 1, "Očekávám .", 0, 21},
         {"PROGRAM p; BEGIN END. x", 1, "Očekávám konec souboru", 0, 23},
@@ -91,7 +106,7 @@ TEST_F(DialectTest, CompileErrorsNameTheirLineAndPosition)
         {"PROGRAM p; BEGIN c: CHAR; FOR c := 'a' TO 'z' DO ; END.", 0, nullptr, 0, 0},
     };
     for (const CompileCase& c : cases) {
-        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(c.source.toStdString());
         if (!c.text) {
             EXPECT_NO_THROW((void)CompileText(c.source));
             continue;
@@ -108,30 +123,8 @@ TEST_F(DialectTest, CompileErrorsNameTheirLineAndPosition)
     }
 }
 
-TEST_F(DialectTest, VariablesAreBoundedPerScope)
+TEST_F(DialectTest, ABlockMayDeclareANameOfTheBlockAroundIt)
 {
-    // The program has three of its own, so 47 more fill the scope; the 51st is error 12.
-    QStringList names;
-    for (int i = 0; i < 47; ++i)
-        names << QString("v%1").arg(i);
-    EXPECT_NO_THROW((void)CompileText("PROGRAM p; BEGIN " + names.join(", ") + ": INTEGER; END."));
-    try {
-        (void)CompileText("PROGRAM p; BEGIN " + names.join(", ") + ", w: INTEGER; END.");
-        ADD_FAILURE();
-    } catch (const TCompilerError& error) {
-        EXPECT_EQ(error.ErrorNumber(), 12);
-        EXPECT_EQ(error.Text(), "Properta již byla zadána");
-    }
-    // A header may not have more either.
-    names << "w1" << "w2" << "w3" << "w4";
-    try {
-        (void)CompileText("PROGRAM p; PROCEDURE q(" + names.join(", ") + ": INTEGER); BEGIN END; BEGIN END.");
-        ADD_FAILURE();
-    } catch (const TCompilerError& error) {
-        EXPECT_EQ(error.ErrorNumber(), 5);
-        EXPECT_EQ(error.Text(), "Příliš mnoho proměnných");
-    }
-    // A block of its own may declare a name again.
     EXPECT_EQ(RunFor("", "x: INTEGER := 1;\nBEGIN x: INTEGER := 2; END;", "x"), "1");
 }
 
@@ -266,6 +259,9 @@ TEST_F(DialectTest, StatementsRunAsTheirRulesSay)
                      "i: INTEGER := f() + 1; s: STRING := g() + '!';", "i"),
               "5");
     EXPECT_EQ(RunFor("FUNCTION g(): STRING; BEGIN END;\n", "s: STRING := g() + '!';", "s"), "!");
+    EXPECT_EQ(RunFor("FUNCTION h(): INTEGER; BEGIN TRY h := 5; END; RESULT := RESULT + 1; END;\n",
+                     "i: INTEGER := h();", "i"),
+              "1");
 }
 
 TEST_F(DialectTest, CallsKeepAFramePerActivation)
