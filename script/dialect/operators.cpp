@@ -24,6 +24,42 @@ void RynValue::Reset()
         value->Free();
 }
 
+template <class T, class V>
+const TTypeElement* ResultSink::Put(TType type, V value)
+{
+    if (!scratch_) {
+        Owned<T> element = New<T>(std::move(value));
+        made_ = std::move(element);
+        return made_.Get();
+    }
+    if (TTypeElement* reused = scratch_->Get(); reused && reused->GetType() == type) {
+        static_cast<T*>(reused)->FValue = std::move(value);
+        return reused;
+    }
+    *scratch_ = New<T>(std::move(value));
+    return scratch_->Get();
+}
+
+const TTypeElement* ResultSink::Boolean(bool value)
+{
+    return Put<TBooleanElement>(_Boolean, value);
+}
+
+const TTypeElement* ResultSink::Integer(int value)
+{
+    return Put<TIntegerElement>(_Integer, value);
+}
+
+const TTypeElement* ResultSink::Float(double value)
+{
+    return Put<TFloatElement>(_Float, value);
+}
+
+const TTypeElement* ResultSink::String(QString value)
+{
+    return Put<TStringElement>(_String, std::move(value));
+}
+
 RynValue NewBoolean(bool value)
 {
     return New<TBooleanElement>(value);
@@ -112,14 +148,14 @@ TypeSet TRynTwoPtrOperator::SecondTypes() const
     return FSecondOperator ? FSecondOperator->GetTypeInfo() : 0;
 }
 
-RynValue TRynTwoPtrOperator::Evaluate()
+const TTypeElement* TRynTwoPtrOperator::Produce(ResultSink& sink)
 {
     RynValue firstHolder;
     RynValue secondHolder;
     // The first operand is looked at in place only when the second cannot change it meanwhile.
     const TTypeElement* first = ReadFirstResult(firstHolder, FSecondOperator && FSecondOperator->IsPure());
     const TTypeElement* second = ReadSecondResult(secondHolder);
-    return Compute(*first, *second);
+    return Compute(*first, *second, sink);
 }
 
 TypeSet TRynConst::GetTypeInfo() const
@@ -145,17 +181,17 @@ TypeSet TRynUnMinus::GetTypeInfo() const
     return ((operand & kWhole) ? TypeBit(_Integer) : 0) | (MayYield(operand, _Float) ? TypeBit(_Float) : 0);
 }
 
-RynValue TRynUnMinus::Evaluate()
+const TTypeElement* TRynUnMinus::Produce(ResultSink& sink)
 {
     RynValue holder;
     const TTypeElement* value = ReadFirstResult(holder, true);
     if (IsWhole(value->GetType())) {
         const int whole = value->GetAsInteger();
         CheckOverflow(whole == std::numeric_limits<int>::min());
-        return NewInteger(-whole);
+        return sink.Integer(-whole);
     }
     if (value->GetType() == _Float)
-        return NewFloat(-value->GetAsFloat());
+        return sink.Float(-value->GetAsFloat());
     TypeMismatch();
 }
 
@@ -164,13 +200,13 @@ TypeSet TRynNot::GetTypeInfo() const
     return FFirstOperator && MayYield(FFirstOperator->GetTypeInfo(), _Boolean) ? TypeBit(_Boolean) : 0;
 }
 
-RynValue TRynNot::Evaluate()
+const TTypeElement* TRynNot::Produce(ResultSink& sink)
 {
     RynValue holder;
     const TTypeElement* value = ReadFirstResult(holder, true);
     if (value->GetType() != _Boolean)
         TypeMismatch();
-    return NewBoolean(!value->GetAsBoolean());
+    return sink.Boolean(!value->GetAsBoolean());
 }
 
 // Arithmetic.
@@ -215,17 +251,17 @@ TypeSet TRynPlus::GetTypeInfo() const
            ((a & kText) && (b & kText) ? TypeBit(_String) : 0);
 }
 
-RynValue TRynPlus::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynPlus::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     if (BothWhole(first, second)) {
         int sum = 0;
         CheckOverflow(__builtin_add_overflow(first.GetAsInteger(), second.GetAsInteger(), &sum));
-        return NewInteger(sum);
+        return sink.Integer(sum);
     }
     if (FloatAndNumeric(first, second))
-        return NewFloat(first.GetAsFloat() + second.GetAsFloat());
+        return sink.Float(first.GetAsFloat() + second.GetAsFloat());
     if (IsText(first.GetType()) && IsText(second.GetType()))
-        return NewString(first.GetAsString() + second.GetAsString());
+        return sink.String(first.GetAsString() + second.GetAsString());
     TypeMismatch();
 }
 
@@ -236,15 +272,15 @@ TypeSet TRynMinus::GetTypeInfo() const
     return (BothWhole(a, b) ? TypeBit(_Integer) : 0) | (FloatAndNumeric(a, b) ? TypeBit(_Float) : 0);
 }
 
-RynValue TRynMinus::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynMinus::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     if (BothWhole(first, second)) {
         int difference = 0;
         CheckOverflow(__builtin_sub_overflow(first.GetAsInteger(), second.GetAsInteger(), &difference));
-        return NewInteger(difference);
+        return sink.Integer(difference);
     }
     if (FloatAndNumeric(first, second))
-        return NewFloat(first.GetAsFloat() - second.GetAsFloat());
+        return sink.Float(first.GetAsFloat() - second.GetAsFloat());
     TypeMismatch();
 }
 
@@ -255,16 +291,16 @@ TypeSet TRynKrat::GetTypeInfo() const
     return ((a & kNumeric) && (b & kNumeric) ? TypeBit(_Float) : 0) | (BothWhole(a, b) ? TypeBit(_Integer) : 0);
 }
 
-RynValue TRynKrat::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynKrat::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     if (!IsNumeric(first.GetType()) || !IsNumeric(second.GetType()))
         TypeMismatch();
     if (!BothWhole(first, second))
-        return NewFloat(first.GetAsFloat() * second.GetAsFloat());
+        return sink.Float(first.GetAsFloat() * second.GetAsFloat());
     const double product = double(first.GetAsInteger()) * double(second.GetAsInteger());
     if (std::abs(product) <= std::numeric_limits<int>::max())
-        return NewInteger(first.GetAsInteger() * second.GetAsInteger());
-    return NewFloat(product);
+        return sink.Integer(first.GetAsInteger() * second.GetAsInteger());
+    return sink.Float(product);
 }
 
 TypeSet TRynDeleno::GetTypeInfo() const
@@ -272,14 +308,14 @@ TypeSet TRynDeleno::GetTypeInfo() const
     return (FirstTypes() & kNumeric) && (SecondTypes() & kNumeric) ? TypeBit(_Float) : 0;
 }
 
-RynValue TRynDeleno::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynDeleno::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     if (!IsNumeric(first.GetType()) || !IsNumeric(second.GetType()))
         TypeMismatch();
     const double divisor = second.GetAsFloat();
     if (divisor == 0)
         throw ZeroDivideError();
-    return NewFloat(first.GetAsFloat() / divisor);
+    return sink.Float(first.GetAsFloat() / divisor);
 }
 
 namespace {
@@ -299,11 +335,11 @@ TypeSet TRynMod::GetTypeInfo() const
     return BothWhole(FirstTypes(), SecondTypes()) ? TypeBit(_Integer) : 0;
 }
 
-RynValue TRynMod::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynMod::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     const auto [dividend, divisor] = WholeOperands(first, second);
     // The one quotient that does not fit leaves no remainder.
-    return NewInteger(divisor == -1 ? 0 : dividend % divisor);
+    return sink.Integer(divisor == -1 ? 0 : dividend % divisor);
 }
 
 TypeSet TRynDiv::GetTypeInfo() const
@@ -311,11 +347,11 @@ TypeSet TRynDiv::GetTypeInfo() const
     return BothWhole(FirstTypes(), SecondTypes()) ? TypeBit(_Integer) : 0;
 }
 
-RynValue TRynDiv::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynDiv::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     const auto [dividend, divisor] = WholeOperands(first, second);
     CheckOverflow(dividend == std::numeric_limits<int>::min() && divisor == -1);
-    return NewInteger(dividend / divisor);
+    return sink.Integer(dividend / divisor);
 }
 
 // Comparisons.
@@ -341,7 +377,7 @@ int Order(const T& a, const T& b)
 
 } // namespace
 
-RynValue TRynCompare::Compute(const TTypeElement& first, const TTypeElement& second) const
+const TTypeElement* TRynCompare::Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const
 {
     const TType type = first.GetType();
     if (type != second.GetType() && (!IsNumeric(type) || !IsNumeric(second.GetType())))
@@ -355,12 +391,12 @@ RynValue TRynCompare::Compute(const TTypeElement& first, const TTypeElement& sec
         const double a = first.GetAsFloat();
         const double b = second.GetAsFloat();
         switch (relation) {
-        case Relation::Greater: return NewBoolean(a > b);
-        case Relation::GreaterOrEqual: return NewBoolean(a >= b);
-        case Relation::Less: return NewBoolean(a < b);
-        case Relation::LessOrEqual: return NewBoolean(a <= b);
-        case Relation::Equal: return NewBoolean(std::abs(a - b) < 1e-13);
-        case Relation::Different: return NewBoolean(a != b);
+        case Relation::Greater: return sink.Boolean(a > b);
+        case Relation::GreaterOrEqual: return sink.Boolean(a >= b);
+        case Relation::Less: return sink.Boolean(a < b);
+        case Relation::LessOrEqual: return sink.Boolean(a <= b);
+        case Relation::Equal: return sink.Boolean(std::abs(a - b) < 1e-13);
+        case Relation::Different: return sink.Boolean(a != b);
         }
     }
 
@@ -376,12 +412,12 @@ RynValue TRynCompare::Compute(const TTypeElement& first, const TTypeElement& sec
     default: TypeMismatch();
     }
     switch (relation) {
-    case Relation::Greater: return NewBoolean(order > 0);
-    case Relation::GreaterOrEqual: return NewBoolean(order >= 0);
-    case Relation::Less: return NewBoolean(order < 0);
-    case Relation::LessOrEqual: return NewBoolean(order <= 0);
-    case Relation::Equal: return NewBoolean(order == 0);
-    case Relation::Different: return NewBoolean(order != 0);
+    case Relation::Greater: return sink.Boolean(order > 0);
+    case Relation::GreaterOrEqual: return sink.Boolean(order >= 0);
+    case Relation::Less: return sink.Boolean(order < 0);
+    case Relation::LessOrEqual: return sink.Boolean(order <= 0);
+    case Relation::Equal: return sink.Boolean(order == 0);
+    case Relation::Different: return sink.Boolean(order != 0);
     }
     TypeMismatch();
 }
@@ -393,24 +429,24 @@ TypeSet TRynAnd::GetTypeInfo() const
     return MayYield(FirstTypes(), _Boolean) && MayYield(SecondTypes(), _Boolean) ? TypeBit(_Boolean) : 0;
 }
 
-RynValue TRynAnd::Evaluate()
+const TTypeElement* TRynAnd::Produce(ResultSink& sink)
 {
     RynValue holder;
     const TTypeElement* first = ReadFirstResult(holder, true);
     if (first->GetType() != _Boolean)
         TypeMismatch();
     if (first->GetAsBoolean() == Decisive())
-        return NewBoolean(Decisive());
+        return sink.Boolean(Decisive());
     holder.Reset();
     const TTypeElement* second = ReadSecondResult(holder);
     if (second->GetType() != _Boolean)
         TypeMismatch();
-    return NewBoolean(second->GetAsBoolean());
+    return sink.Boolean(second->GetAsBoolean());
 }
 
-RynValue TRynAnd::Compute(const TTypeElement& /*first*/, const TTypeElement& second) const
+const TTypeElement* TRynAnd::Compute(const TTypeElement& /*first*/, const TTypeElement& second, ResultSink& sink) const
 {
-    return NewBoolean(second.GetAsBoolean());
+    return sink.Boolean(second.GetAsBoolean());
 }
 
 KIB_PUBLISH(TRynOperator, "T_RynOper") {}

@@ -88,6 +88,28 @@ private:
     T* element_ = nullptr;
 };
 
+/// Where an operator puts the value it computes: a new element that the caller will own, or a scratch
+/// element of the node that is only looked at, so that the inner nodes of a loop allocate nothing.
+class ResultSink {
+public:
+    ResultSink() = default;
+    explicit ResultSink(Part<TTypeElement>& scratch) : scratch_(&scratch) {}
+
+    const TTypeElement* Boolean(bool value);
+    const TTypeElement* Integer(int value);
+    const TTypeElement* Float(double value);
+    const TTypeElement* String(QString value);
+    /// The new element, when there is no scratch.
+    RynValue Take() { return std::move(made_); }
+
+private:
+    template <class T, class V>
+    const TTypeElement* Put(TType type, V value);
+
+    Part<TTypeElement>* scratch_ = nullptr;
+    RynValue made_;
+};
+
 /// The base of every expression node.
 class TRynOperator : public TTechnology {
     KIB_CLASS(TRynOperator, TTechnology)
@@ -127,8 +149,29 @@ protected:
     /// Runs the operand; language error 12 when it gives nothing.
     const TTypeElement* ReadFirstResult(RynValue& holder, bool peek) const;
 
+    /// Operators that compute a value do it once for both ways of asking.
+    virtual const TTypeElement* Produce(ResultSink& /*sink*/) { return nullptr; }
+    RynValue EvaluateByProduce()
+    {
+        ResultSink sink;
+        Produce(sink);
+        return sink.Take();
+    }
+    const TTypeElement* PeekByProduce()
+    {
+        ResultSink sink(FScratch);
+        return Produce(sink);
+    }
+
     Part<TRynOperator> FFirstOperator;
+
+private:
+    /// The value of the last Peek.
+    Part<TTypeElement> FScratch;
 };
+
+/// The nodes that compute their value from their operands.
+#define KIB_RYN_PRODUCES                                                                                     public:                                                                                                          RynValue Evaluate() override { return EvaluateByProduce(); }                                                 const TTypeElement* Peek(RynValue& /*holder*/) override { return PeekByProduce(); }                                                                                                                                   protected:                                                                                                       const TTypeElement* Produce(ResultSink& sink) override;
 
 /// A node with two operands.
 class TRynTwoPtrOperator : public TRynPtrOperator {
@@ -148,11 +191,11 @@ public:
         return node;
     }
 
-    RynValue Evaluate() override;
+    KIB_RYN_PRODUCES
 
-protected:
     /// Both operands run, the first one kept apart when the second could change it.
-    virtual RynValue Compute(const TTypeElement& first, const TTypeElement& second) const = 0;
+    virtual const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second,
+                                        ResultSink& sink) const = 0;
     const TTypeElement* ReadSecondResult(RynValue& holder) const;
     TypeSet FirstTypes() const;
     TypeSet SecondTypes() const;
@@ -186,7 +229,7 @@ class TRynUnMinus : public TRynPtrOperator {
 
 public:
     TypeSet GetTypeInfo() const override;
-    RynValue Evaluate() override;
+    KIB_RYN_PRODUCES
 };
 
 class TRynNot : public TRynPtrOperator {
@@ -194,7 +237,7 @@ class TRynNot : public TRynPtrOperator {
 
 public:
     TypeSet GetTypeInfo() const override;
-    RynValue Evaluate() override;
+    KIB_RYN_PRODUCES
 };
 
 class TRynPlus : public TRynTwoPtrOperator {
@@ -204,7 +247,7 @@ public:
     TypeSet GetTypeInfo() const override;
 
 protected:
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 class TRynMinus : public TRynTwoPtrOperator {
@@ -214,7 +257,7 @@ public:
     TypeSet GetTypeInfo() const override;
 
 protected:
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 /// "*": whole numbers give a whole number while the product fits 32 bits, else a float.
@@ -225,7 +268,7 @@ public:
     TypeSet GetTypeInfo() const override;
 
 protected:
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 /// "/": always a float.
@@ -236,7 +279,7 @@ public:
     TypeSet GetTypeInfo() const override;
 
 protected:
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 class TRynMod : public TRynTwoPtrOperator {
@@ -246,7 +289,7 @@ public:
     TypeSet GetTypeInfo() const override;
 
 protected:
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 class TRynDiv : public TRynTwoPtrOperator {
@@ -256,7 +299,7 @@ public:
     TypeSet GetTypeInfo() const override;
 
 protected:
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 /// The six comparisons. Numbers are "=" when less than 1e-13 apart, yet "<>" whenever they differ at all.
@@ -269,7 +312,7 @@ public:
 protected:
     enum class Relation { Greater, GreaterOrEqual, Less, LessOrEqual, Equal, Different };
     virtual Relation GetRelation() const { return Relation::Equal; }
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 #define KIB_RYN_COMPARISON(Name, relation)                                                                   \
@@ -293,12 +336,12 @@ class TRynAnd : public TRynTwoPtrOperator {
 
 public:
     TypeSet GetTypeInfo() const override;
-    RynValue Evaluate() override;
 
 protected:
+    const TTypeElement* Produce(ResultSink& sink) override;
     /// The value of the first operand that decides alone.
     virtual bool Decisive() const { return false; }
-    RynValue Compute(const TTypeElement& first, const TTypeElement& second) const override;
+    const TTypeElement* Compute(const TTypeElement& first, const TTypeElement& second, ResultSink& sink) const override;
 };
 
 class TRynOr : public TRynAnd {

@@ -183,6 +183,11 @@ TTypeElement* TRynBlock::GetVariable(int index) const
     return static_cast<TTypeElement*>(FStack->Get(index));
 }
 
+void TRynBlock::CopyToVariable(int index, const TTypeElement& value) const
+{
+    CopyValue(*GetVariable(index), value);
+}
+
 void TRynBlock::SetVariable(int index, RynValue value) const
 {
     if (index < FStack->Count())
@@ -310,16 +315,16 @@ const TTypeElement* TNormalVariable::Peek(RynValue& /*holder*/)
     return &Element();
 }
 
-void TNormalVariable::SetConstant(RynValue value)
+void TNormalVariable::Store(const TTypeElement& value)
 {
-    if (Typ() == _Pointer && value->GetType() == _Pointer) {
-        if (const Object* object = value->GetAsPointer()) {
+    if (Typ() == _Pointer && value.GetType() == _Pointer) {
+        if (const Object* object = value.GetAsPointer()) {
             const ClassInfo* declared = GetZarnoClass(TypeName());
             if (!declared || !object->InheritsFrom(*declared))
                 Fail(3);
         }
     }
-    FBlock->SetVariable(AbsoluteIndex(), std::move(value));
+    FBlock->CopyToVariable(AbsoluteIndex(), value);
 }
 
 int TCalledVariable::AbsoluteIndex() const
@@ -575,12 +580,21 @@ RynValue TProcCaller::Evaluate()
 
 void TAssignLine::Execute()
 {
-    RynValue value = FExpression ? FExpression->Evaluate() : RynValue();
-    if (!value)
+    // A variable of the stack takes a copy at once. A property's path runs first when it is written, and
+    // could run this very line again, so its value is one of its own.
+    auto* variable = As<TNormalVariable>(FLeftVar.Get());
+    RynValue value;
+    const TTypeElement* shown = nullptr;
+    if (FExpression)
+        shown = variable ? FExpression->Peek(value) : (value = FExpression->Evaluate()).Get();
+    if (!shown)
         Fail(1);
-    if (!IsAssignable(value->GetType(), FLeftVar->Typ()))
+    if (!IsAssignable(shown->GetType(), FLeftVar->Typ()))
         Fail(3);
-    FLeftVar->SetConstant(std::move(value));
+    if (variable)
+        variable->Store(*shown);
+    else
+        FLeftVar->SetConstant(std::move(value));
 }
 
 void TExprLine::Execute()

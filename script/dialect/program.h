@@ -146,6 +146,7 @@ public:
     /// Copies the value into the element there, by that element's type; past the end the value itself is
     /// appended.
     void SetVariable(int index, RynValue value) const;
+    void CopyToVariable(int index, const TTypeElement& value) const;
 
 protected:
     friend class FrameScope;
@@ -266,7 +267,9 @@ public:
 
     RynValue GetConstant() override;
     /// A pointer value must point to an instance of the declared class, else run-time error 3.
-    void SetConstant(RynValue value) override;
+    void SetConstant(RynValue value) override { Store(*value.Get()); }
+    /// The same, copying a value that the caller keeps.
+    void Store(const TTypeElement& value);
     TType Typ() const override { return FBlock->GetVarType(FVarIndex); }
     QString TypeName() const override { return FBlock->GetVarTypeName(FVarIndex); }
     TypeSet GetTypeInfo() const override { return TypeBit(Typ()); }
