@@ -3,7 +3,10 @@
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
 #include "script/register.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -357,9 +360,18 @@ TEST_F(DialectTest, DebugProgramsReportToOneTool)
 
     program->Run();
     program->CleanUp();
-    EXPECT_EQ(listener->codes, std::vector<int>({88, 91, 91, 90, 89}));
+    debug.Continue();
+    EXPECT_EQ(listener->codes, std::vector<int>({88, 91, 91, 90, 89, 93}));
     EXPECT_EQ(listener->lines, std::vector<int>({8, 4, 11}));
     EXPECT_EQ(listener->values.last(), "@3");
+
+    // Lines without a statement take none; a deleted one is gone from the node and the list.
+    breakpoints->AddBreakPoint(5);
+    breakpoints->DeleteBreakPoint(8);
+    EXPECT_EQ(debug.BreakPoints(), 1);
+    EXPECT_FALSE(breakpoints->IsValidBreakPoint(1));
+    breakpoints->DeleteLineNUmber(8);
+    EXPECT_EQ(breakpoints->Numbers(), 1);
 
     // A plain program's errors carry no line.
     const Owned<TRynProgram> plain = Compile({"PROGRAM t; BEGIN", "x: INTEGER;", "x := NIL.Value;", "END."}, false);
@@ -404,6 +416,20 @@ TEST_F(DialectTest, AWorkerThreadRunsTheSameProgram)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->number, 3);
     EXPECT_EQ(world.prompt.Texts().last(), kRynThreadFailure);
+}
+
+TEST_F(DialectTest, TheManualsProgramsRun)
+{
+    const QString manual = QString::fromUtf8(ReadBytes(SourcePath("docs/scripting.md")));
+    const QRegularExpression example("```ryp\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
+    ASSERT_TRUE(manual.contains(example));
+    world.world->GetWorkPlace()->Add<TIntegerElement>("Soucet", 0);
+    for (const QRegularExpressionMatch& match : example.globalMatch(manual)) {
+        const Owned<TRynProgram> program = CompileText(match.captured(1));
+        program->Run();
+        EXPECT_FALSE(program->FLastError) << match.captured(1).toStdString();
+    }
+    EXPECT_EQ(As<TIntegerElement>(world.world->GetWorkPlace()->FindElementName("Soucet"))->FValue, 110);
 }
 
 } // namespace
