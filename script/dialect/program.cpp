@@ -744,8 +744,7 @@ void TRynProgram::Run()
 
 void TRynProgram::HandleError(const TRunTimeError& error)
 {
-    if (!TRynThread::DeferBox(error.Text()))
-        ShowError(error.Text());
+    ShowError(error.Text());
 }
 
 void TRynProgram::CleanUp()
@@ -814,21 +813,51 @@ void TDBRynProgram::Continue()
 
 namespace {
 
-thread_local TRynThread* runningThread = nullptr;
-
 } // namespace
+
+/// While a worker runs: what the main thread asks goes to the prompt as before, and what the worker asks
+/// waits or gets the safe answer.
+class TRynThread::DeferringPrompt : public Prompt {
+public:
+    DeferringPrompt(Prompt& main, QStringList& boxes) : main_(main), boxes_(boxes) {}
+
+    void Show(MessageKind kind, const QString& text, const QString& title) override
+    {
+        if (IsMainThread())
+            main_.Show(kind, text, title);
+        else
+            boxes_.append(text);
+    }
+    Answer Ask(const Question& question) override
+    {
+        return IsMainThread() ? main_.Ask(question) : question.safeAnswer;
+    }
+    std::optional<QString> AskText(const QString& title, const QString& label, const QString& initial) override
+    {
+        return IsMainThread() ? main_.AskText(title, label, initial) : std::nullopt;
+    }
+    std::optional<QString> ChoosePath(const FileRequest& request) override
+    {
+        return IsMainThread() ? main_.ChoosePath(request) : std::nullopt;
+    }
+    bool IsAttended() const override { return IsMainThread() && main_.IsAttended(); }
+    void Note(const QString& line) override
+    {
+        if (IsMainThread())
+            main_.Note(line);
+    }
+
+private:
+    Prompt& main_;
+    QStringList& boxes_;
+};
 
 class TRynThread::Worker : public QThread {
 public:
     explicit Worker(TRynThread& owner) : owner_(owner) {}
 
 protected:
-    void run() override
-    {
-        runningThread = &owner_;
-        owner_.Execute();
-        runningThread = nullptr;
-    }
+    void run() override { owner_.Execute(); }
 
 private:
     TRynThread& owner_;
@@ -851,6 +880,8 @@ TRynThread* TRynThread::Create(TRynProgram& program)
         thread->Execute();
         return thread;
     }
+    thread->FPrompt = std::make_unique<DeferringPrompt>(CurrentPrompt(), thread->FBoxes);
+    thread->FPreviousPrompt = InstallPrompt(thread->FPrompt.get());
     thread->FThread = new Worker(*thread);
     QObject::connect(
         thread->FThread, &QThread::finished, thread->FThread,
@@ -875,14 +906,6 @@ std::optional<TRynThread::Failure> TRynThread::Wait()
     return failure;
 }
 
-bool TRynThread::DeferBox(const QString& text)
-{
-    if (!runningThread)
-        return false;
-    runningThread->FBoxes.append(text);
-    return true;
-}
-
 void TRynThread::Execute()
 {
     try {
@@ -901,6 +924,8 @@ void TRynThread::Finish()
 {
     if (std::exchange(FFinished, true))
         return;
+    if (FPrompt && &CurrentPrompt() == FPrompt.get())
+        InstallPrompt(FPreviousPrompt);
     if (FProgram)
         FProgram->Terminating();
     for (const QString& box : FBoxes)

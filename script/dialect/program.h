@@ -26,6 +26,7 @@ class TRynProc;
 class TRynProgram;
 class TLangError;
 class TRunTimeError;
+class Prompt;
 
 /// The type of one variable of a block: for a pointer variable the upper-cased class name, else the
 /// upper-cased type word.
@@ -547,9 +548,9 @@ private:
     Owned<TStringListElement> FOwnNameStack;
 };
 
-/// Runs a program on a worker thread, which ends by cleaning the program up and frees itself. The boxes of
-/// its failures are shown on the main thread. A debug program, whose messages go to a tool, runs on the
-/// calling thread instead.
+/// Runs a program on a worker thread, which ends by cleaning the program up and frees itself. Meanwhile the
+/// boxes that the run wants wait for the main thread, and its questions get their safe answers. A debug
+/// program, whose messages go to a tool, runs on the calling thread instead.
 class TRynThread {
 public:
     /// A failure other than a run-time error that ended the run.
@@ -565,11 +566,9 @@ public:
     /// Waits for the run to end, cleans up and frees the thread.
     std::optional<Failure> Wait();
 
-    /// Whether this is the worker thread of a program; a box it wants is then kept for the main thread.
-    static bool DeferBox(const QString& text);
-
 private:
     class Worker;
+    class DeferringPrompt;
     explicit TRynThread(TRynProgram& program);
     ~TRynThread();
     void Execute();
@@ -580,6 +579,8 @@ private:
     /// Null once the object is gone, for the end handler that the worker queues.
     std::shared_ptr<TRynThread*> FSelf = std::make_shared<TRynThread*>(this);
     QStringList FBoxes;
+    std::unique_ptr<DeferringPrompt> FPrompt;
+    Prompt* FPreviousPrompt = nullptr;
     std::optional<Failure> FFailure;
     bool FFinished = false;
 };

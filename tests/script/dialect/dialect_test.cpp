@@ -410,7 +410,11 @@ TEST_F(DialectTest, AWorkerThreadRunsTheSameProgram)
         EXPECT_EQ(program->GetStack()->Count(), 0);
         As<TIntegerElement>(world.world->GetWorkPlace()->FindElementName("f"))->FValue = 0;
     }
-    // A box that the run wants is shown on the main thread, after the run.
+    // The boxes that the run wants are shown on the main thread, after the run.
+    const Owned<TRynProgram> stopped = CompileText("PROGRAM t; BEGIN x: INTEGER := NIL.Value; END.", false);
+    EXPECT_FALSE(TRynThread::Create(*stopped)->Wait());
+    EXPECT_EQ(world.prompt.Texts().last(), "Nevyjádřitelná proměnná");
+    EXPECT_EQ(&CurrentPrompt(), &world.prompt);
     const Owned<TRynProgram> failing = CompileText("PROGRAM t; BEGIN x: INTEGER := 1 DIV 0; END.", false);
     const auto failure = TRynThread::Create(*failing)->Wait();
     ASSERT_TRUE(failure);
