@@ -37,13 +37,13 @@ QString WatchText(const TTypeElement& value)
     }
 }
 
-/// "řádek 3, pozice 7: " for the user, who counts from 1.
+/// " na řádku 3, pozice 7" for the user, who counts lines from 1.
 QString Place(int line, int position)
 {
     if (line < 0)
         return {};
-    return position > 0 ? QString("řádek %1, pozice %2: ").arg(line + 1).arg(position)
-                        : QString("řádek %1: ").arg(line + 1);
+    return position > 0 ? QString(" na řádku %1, pozice %2").arg(line + 1).arg(position)
+                        : QString(" na řádku %1").arg(line + 1);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void TRunCompiledProgram::Report(int number, const QString& text, int line, int 
     FErrorText = text;
     FErrorLine = line;
     FErrorPosition = position;
-    protocol_->AddMessage("Chyba " + Place(line, position) + text);
+    protocol_->AddMessage("Chyba" + Place(line, position) + ": " + text);
 }
 
 QString TRunCompiledProgram::WatchLine(int line)
