@@ -76,12 +76,14 @@ private:
         if (Next() != kind)
             AtReal(1, text);
     }
+    /// The node, or in a debug program its debug variant marked with the line of the last word.
     template <class T>
     Owned<T> NewLine()
     {
-        Owned<T> line = New<T>();
-        if (debug_)
-            line->SetDebugLine(scan_.RealLine());
+        if (!debug_)
+            return New<T>();
+        Owned<T> line = New<typename DebugVariant<T>::Type>();
+        line->SetDebugLine(scan_.RealLine());
         return line;
     }
     bool TouchesStep() const;
@@ -265,7 +267,11 @@ Owned<TRynProc> Parser::Declaration()
     header->function = function;
     const size_t headerPosition = headers_.size();
     headers_.push_back(header);
-    Owned<TRynProc> proc = function ? Owned<TRynProc>(New<TRynFunc>()) : New<TRynProc>();
+    Owned<TRynProc> proc;
+    if (function)
+        proc = debug_ ? Owned<TRynProc>(New<TDBRynFunc>()) : Owned<TRynProc>(New<TRynFunc>());
+    else
+        proc = debug_ ? Owned<TRynProc>(New<TDBRynProc>()) : New<TRynProc>();
     proc->SetName(word_);
     proc->ShareStack(*Scope().block);
     header->proc = proc;

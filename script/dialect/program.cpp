@@ -991,6 +991,17 @@ KIB_PUBLISH(TForLine, "Language")
 }
 KIB_PUBLISH(TWhileLine, "Language") {}
 KIB_PUBLISH(TCaseLine, "Language") {}
+KIB_PUBLISH(TDBRynBlock, "Language") {}
+KIB_PUBLISH(TDBRynProc, "Language") {}
+KIB_PUBLISH(TDBRynFunc, "Language") {}
+KIB_PUBLISH(TDBProtectBlock, "Language") {}
+KIB_PUBLISH(TDBRepeatLine, "Language") {}
+KIB_PUBLISH(TDBAssignLine, "Language") {}
+KIB_PUBLISH(TDBExprLine, "Language") {}
+KIB_PUBLISH(TDBIfLine, "Language") {}
+KIB_PUBLISH(TDBForLine, "Language") {}
+KIB_PUBLISH(TDBWhileLine, "Language") {}
+KIB_PUBLISH(TDBCaseLine, "Language") {}
 KIB_PUBLISH(TRynProgram, "Language")
 {
     p.Computed("Running", &TRynProgram::Running);

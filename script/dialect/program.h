@@ -476,6 +476,33 @@ protected:
     TRynLine* FindInParts(int line) override;
 };
 
+// The debug variants. Each behaves as its plain class does, with a source line and a breakpoint, and
+/// blocks keep the names of their variables.
+
+template <class Plain>
+struct DebugVariant;
+
+#define KIB_RYN_DEBUG_VARIANT(Name, Plain)                                                                   \
+    class Name : public Plain {                                                                              \
+        KIB_CLASS(Name, Plain)                                                                               \
+    };                                                                                                       \
+    template <>                                                                                              \
+    struct DebugVariant<Plain> {                                                                             \
+        using Type = Name;                                                                                   \
+    };
+KIB_RYN_DEBUG_VARIANT(TDBRynBlock, TRynBlock)
+KIB_RYN_DEBUG_VARIANT(TDBRynProc, TRynProc)
+KIB_RYN_DEBUG_VARIANT(TDBRynFunc, TRynFunc)
+KIB_RYN_DEBUG_VARIANT(TDBProtectBlock, TProtectBlock)
+KIB_RYN_DEBUG_VARIANT(TDBRepeatLine, TRepeatline)
+KIB_RYN_DEBUG_VARIANT(TDBAssignLine, TAssignLine)
+KIB_RYN_DEBUG_VARIANT(TDBExprLine, TExprLine)
+KIB_RYN_DEBUG_VARIANT(TDBIfLine, TIfLine)
+KIB_RYN_DEBUG_VARIANT(TDBForLine, TForLine)
+KIB_RYN_DEBUG_VARIANT(TDBWhileLine, TWhileLine)
+KIB_RYN_DEBUG_VARIANT(TDBCaseLine, TCaseLine)
+#undef KIB_RYN_DEBUG_VARIANT
+
 // The program.
 
 /// The last run-time error that reached a program's run.

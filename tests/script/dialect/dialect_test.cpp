@@ -357,6 +357,7 @@ TEST_F(DialectTest, DebugProgramsReportToOneTool)
     breakpoints->AddBreakPoint(8);
     EXPECT_EQ(debug.BreakPoints(), 2);
     EXPECT_TRUE(breakpoints->IsValidBreakPoint(0));
+    EXPECT_TRUE(Is<TDBAssignLine>(breakpoints->FindLine(4)));
 
     program->Run();
     program->CleanUp();
