@@ -177,11 +177,11 @@ TEST(Workbook, RefusesWhatTheFileCannotHold)
     EXPECT_THROW(sheet.AddPageBreak(kMaxPageBreaks + 1), WorkbookError);
     CellFormat format;
     for (int i = 1; i < kMaxCellFormats; ++i) {
-        format.font.size = 1 + i / 10.0;
+        format.font.size = 100 + i / 10.0;
         workbook.AddFormat(format);
     }
     ASSERT_EQ(workbook.Formats().size(), std::size_t(kMaxCellFormats));
-    format.font.size = 1000;
+    format.font.size = 1;
     EXPECT_THROW(workbook.AddFormat(format), WorkbookError);
 }
 
