@@ -351,6 +351,13 @@ void Worksheet::DeleteRows(int first, int last)
 
 void Worksheet::CopyRange(const CellRange& source, int row, int column)
 {
+    CopyFrom(*this, source, row, column);
+}
+
+void Worksheet::CopyFrom(const Worksheet& from, const CellRange& source, int row, int column)
+{
+    if (source.lastRow < source.firstRow || source.lastColumn < source.firstColumn)
+        return;
     const int rows = source.lastRow - source.firstRow;
     const int columns = source.lastColumn - source.firstColumn;
     CheckAddress(row, column);
@@ -361,15 +368,18 @@ void Worksheet::CopyRange(const CellRange& source, int row, int column)
     std::vector<std::vector<std::pair<Cell, std::optional<Formula>>>> copied(rows + 1);
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
-            const Cell* cell = CellAt(source.firstRow + r, source.firstColumn + c);
+            const Cell* cell = from.CellAt(source.firstRow + r, source.firstColumn + c);
             std::optional<Formula> tokens;
             if (cell && cell->formula >= 0)
-                tokens = formulas_[cell->formula];
-            copied[r].emplace_back(cell ? *cell : Cell{}, std::move(tokens));
+                tokens = from.formulas_[cell->formula];
+            Cell value = cell ? *cell : Cell{};
+            if (&from.Owner() != workbook_)
+                value.format = std::uint16_t(workbook_->AddFormat(from.Owner().Formats()[value.format]));
+            copied[r].emplace_back(std::move(value), std::move(tokens));
         }
     const bool wholeRows = source.firstColumn == 0 && column == 0;
     for (int r = 0; r <= rows; ++r) {
-        const std::optional<double> height = RowHeight(source.firstRow + r);
+        const std::optional<double> height = from.RowHeight(source.firstRow + r);
         for (int c = 0; c <= columns; ++c) {
             auto& [value, tokens] = copied[r][c];
             const int targetRow = row + r;
@@ -387,7 +397,7 @@ void Worksheet::CopyRange(const CellRange& source, int row, int column)
             SetRowHeight(row + r, height);
     }
     std::vector<CellRange> added;
-    for (const CellRange& merge : merges_)
+    for (const CellRange& merge : from.merges_)
         if (merge.firstRow >= source.firstRow && merge.lastRow <= source.lastRow
             && merge.firstColumn >= source.firstColumn && merge.lastColumn <= source.lastColumn)
             added.push_back({merge.firstRow + rowShift, merge.firstColumn + columnShift, merge.lastRow + rowShift,

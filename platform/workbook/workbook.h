@@ -172,6 +172,8 @@ public:
     /// Copies the rectangle's cells with their formats and formulas, its merges and row heights, to the
     /// rectangle of the same size at (row, column). A formula's relative references follow the copy.
     void CopyRange(const CellRange& source, int row, int column);
+    /// The same from a sheet of any workbook; formats are added to this one's.
+    void CopyFrom(const Worksheet& from, const CellRange& source, int row, int column);
 
     std::vector<Formula>& Formulas() { return formulas_; }
     const std::vector<Formula>& Formulas() const { return formulas_; }
