@@ -6,6 +6,7 @@
 #include "platform/dataset/table_schema.h"
 #include "platform/workbook/workbook_files.h"
 #include "tests/support/freexl_reader.h"
+#include "tests/support/libreoffice.h"
 #include "tests/support/test_unit.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,52 @@ TEST_F(CarePlan, AFileThatIsNoParcelTableIsToldOnce)
     ASSERT_EQ(prompt.Texts().size(), 1);
     EXPECT_TRUE(prompt.Texts()[0].contains("P0333.dbf"));
     EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/MZD_DubovitVse.xls"));
+}
+
+/// What LibreOffice makes of a workbook keeps its cells, merges, page breaks and names.
+void ExpectSameInLibreOffice(const QString& file, const TempFolder& scratch)
+{
+    const auto ours = ReadWorkbook(file);
+    const auto theirs = ReadWorkbook(ConvertToXlsx(file, scratch));
+    const Worksheet& a = ours->Sheet(0);
+    const Worksheet& b = theirs->Sheet(0);
+    EXPECT_EQ(b.Name(), "List1");
+    for (int row = 0; row < a.RowCount(); ++row)
+        for (int column = 0; column < a.ColumnCount(); ++column) {
+            const Cell* cell = a.CellAt(row, column);
+            if (!cell || cell->kind == CellKind::Empty)
+                continue;
+            ASSERT_EQ(b.Text(row, column), a.Text(row, column)) << file.toStdString() << " " << row << ":" << column;
+        }
+    auto merges = a.Merges(), converted = b.Merges();
+    const auto order = [](const CellRange& x, const CellRange& y) {
+        return std::tie(x.firstRow, x.firstColumn) < std::tie(y.firstRow, y.firstColumn);
+    };
+    std::ranges::sort(merges, order);
+    std::ranges::sort(converted, order);
+    EXPECT_EQ(converted, merges);
+    EXPECT_EQ(b.PageBreaks(), a.PageBreaks());
+    for (const DefinedName& name : ours->Names()) {
+        if (name.sheet < 0)
+            continue;
+        const DefinedName* found = theirs->FindName(name.name);
+        ASSERT_NE(found, nullptr) << name.name.toStdString();
+        EXPECT_EQ(found->range, name.range) << name.name.toStdString();
+    }
+}
+
+TEST_F(CarePlan, LibreOfficeReadsTheReportsAsWritten)
+{
+    if (LibreOffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    FillReportPlan(plan.Folder(), 9);
+    RunReport(plan.Folder(), "VystupDoExceluProPlanPeceDleVyhl");
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    WriteGovernmentOrder(*unit, 0, [] { return QString(); });
+    const TempFolder scratch;
+    ExpectSameInLibreOffice(plan.Folder() + "/vypocty/PlanPeceVyhl.xls", scratch);
+    ExpectSameInLibreOffice(plan.Folder() + "/vypocty/Zachov_HS.xls", scratch);
+    EXPECT_FALSE(ReadWorkbook(plan.Folder() + "/vypocty/PlanPeceVyhl.xls")->Sheet(0).PageBreaks().empty());
 }
 
 } // namespace
