@@ -30,6 +30,11 @@ void InitialiseOnce()
 {
     static const bool done = [] {
         gsf_init();
+        // A damaged file is reported by the reader's own message; the library's warnings would only repeat it
+        // on standard error.
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
+                              [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         return true;
     }();
     (void)done;
