@@ -1,5 +1,7 @@
 #include "app/exchange/workbooks/excel_tools.h"
 
+#include "app/exchange/workbooks/typology_list.h"
+
 #include "kernel/class_registry.h"
 #include "kernel/message.h"
 #include "kernel/message_codes.h"
@@ -371,7 +373,7 @@ void TZarno_ExcelReader::AfterCreate()
 
 void RegisterWorkbookTools()
 {
-    RegisterZarnoClasses<TZarno_ExcelWriter, TZarno_ExcelReader>();
+    RegisterZarnoClasses<TZarno_ExcelWriter, TZarno_ExcelReader, TSoupisTyp>();
 }
 
 } // namespace kib
