@@ -18,8 +18,6 @@
 namespace kib {
 namespace {
 
-const QString kNoConnection = QStringLiteral("Nepodařilo se navázat spojení s EXCELem !");
-
 /// 1 for "A", 0 for a text that is no column.
 int ColumnNumber(const QString& letters)
 {
@@ -120,7 +118,7 @@ void TZarno_ExcelWriter::AfterCreate()
     }
     sheet_ = 0;
     if (!jePrirazeno(workbook_) || workbook_.lock()->Book().SheetCount() == 0) {
-        ShowError(kNoConnection + "(1)");
+        ShowError("Nepodařilo se navázat spojení s EXCELem !(1)");
         FError = 1;
         workbook_.reset();
     }

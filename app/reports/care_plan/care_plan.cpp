@@ -83,14 +83,14 @@ public:
     }
 
 private:
-    void NextRow()
+    void DalsiRadek()
     {
         ++row_;
         ++pageRows_;
     }
     void Next(int pattern)
     {
-        NextRow();
+        DalsiRadek();
         kopirujRadek(pattern, row_);
     }
     /// A group that does not fit on the page begins a new one, under a copy of the page header.
@@ -100,7 +100,7 @@ private:
             return;
         pageRows_ = 0;
         podtrhniRadek(row_, 2, 3, 13);
-        NextRow();
+        DalsiRadek();
         vlozKonecStranky(row_, 1);
         kopirujRadek(4, row_);
     }

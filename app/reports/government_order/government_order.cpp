@@ -171,11 +171,11 @@ void WriteGovernmentOrder(TLesniCelek& unit, int planAge, const std::function<QS
             OrderSheet sheet(Sheet::Mzd, planAge, table);
             unit.nactiSE();
             vyplnPojmenovaneBunky(unit.LHC(), nullptr);
-            const QString output = "MZD_Dubovit" + QString::number(band);
             WalkInto(unit, sheet, keepBand(band), [&](int number) {
-                return "Odděl." + QString::number(number) + " do vlad.naříz. - " + output + ".xls";
+                return "Odděl." + QString::number(number) + " do vlad.naříz. - MZD_Dubovit" + QString::number(band) +
+                       ".xls";
             });
-            FinishReport(unit, output);
+            FinishReport(unit, "MZD_Dubovit" + QString::number(band));
         }
         StartReport(unit, "MZD_Dubovit");
         OrderSheet sheet(Sheet::Mzd, planAge, table);
