@@ -274,11 +274,17 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
     }
 }
 
-void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable& strings)
+/// The beginning of the workbook's globals (kind 5) or of a sheet (kind 0x10), in the file's eighth edition.
+void AddBof(Stream& stream, int kind)
 {
     Writer bof;
-    bof.U16(0x0600), bof.U16(0x0010), bof.U16(0x0DBB), bof.U16(0x07CC), bof.U32(0x41), bof.U32(0x06);
+    bof.U16(0x0600), bof.U16(kind), bof.U16(0x0DBB), bof.U16(0x07CC), bof.U32(0x41), bof.U32(0x06);
     stream.Add(biff::kBof, bof);
+}
+
+void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable& strings)
+{
+    AddBof(stream, 0x0010);
     Writer defaultWidth;
     defaultWidth.U16(8);
     stream.Add(biff::kDefColWidth, defaultWidth);
@@ -400,9 +406,7 @@ QByteArray BuildBiff8(const Workbook& workbook)
     if (workbook.SheetCount() == 0)
         throw WorkbookError("Sešit bez listů nelze uložit.");
     Stream stream;
-    Writer bof;
-    bof.U16(0x0600), bof.U16(0x0005), bof.U16(0x0DBB), bof.U16(0x07CC), bof.U32(0x41), bof.U32(0x06);
-    stream.Add(biff::kBof, bof);
+    AddBof(stream, 0x0005);
     Writer codePage;
     codePage.U16(1200);
     stream.Add(biff::kCodePage, codePage);

@@ -28,14 +28,6 @@ void CopyLines(TElement* source, TEntity& lines)
     extractor->DoIt();
 }
 
-Owned<TRectEntityQTree> TreeOf(const TEntity& entries, const QString& name)
-{
-    Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
-    tree->SetName(name);
-    tree->AddEntriesOf(entries);
-    return tree;
-}
-
 /// Hectares rounded to four places, half away from zero.
 double Hectares(double squareUnits)
 {
@@ -98,11 +90,11 @@ void TSoupisTyp::Prepare()
     SetProgressText("QTree linií...");
     if (lineTree_)
         FreeElement(lineTree_);
-    lineTree_ = As<TRectEntityQTree>(Adopt(TreeOf(*lines_, "LEVEL QT")));
+    lineTree_ = As<TRectEntityQTree>(Adopt(QTreeOf(*lines_, "LEVEL QT")));
     SetProgressText("QTree ploch...");
     if (typologyTree_)
         FreeElement(typologyTree_);
-    typologyTree_ = As<TRectEntityQTree>(Adopt(TreeOf(*FAreTYP, "ARETYP QT")));
+    typologyTree_ = As<TRectEntityQTree>(Adopt(QTreeOf(*FAreTYP, "ARETYP QT")));
 }
 
 void TSoupisTyp::Overlay()
