@@ -387,6 +387,17 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
                 records.Fail("list je větší, než soubor dovoluje");
             break;
         }
+        case biff::kWsBool:
+            sheet.Page().fitToWidth = r.U16() & 0x0100;
+            break;
+        case biff::kSetup: {
+            r.Skip(10);
+            const int flags = r.U16();
+            // Without valid printer data (fNoPls) the orientation means nothing.
+            if (!(flags & 0x0004))
+                sheet.Page().landscape = !(flags & 0x0002);
+            break;
+        }
         case biff::kColInfo: {
             const int first = r.U16();
             const int last = r.U16();

@@ -20,6 +20,8 @@ enum Record : std::uint16_t {
     kWindow1 = 0x003D,
     kCodePage = 0x0042,
     kDefColWidth = 0x0055,
+    kWsBool = 0x0081,
+    kSetup = 0x00A1,
     kColInfo = 0x007D,
     kBoundSheet = 0x0085,
     kMulRk = 0x00BD,

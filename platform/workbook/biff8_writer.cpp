@@ -294,6 +294,19 @@ void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable
         w.U16(15), w.U16(0x0002), w.U16(0);
         stream.Add(biff::kColInfo, w);
     }
+    if (sheet.Page().fitToWidth) {
+        Writer w;
+        w.U16(0x04C1 | 0x0100);  // the usual outline and window flags, and fit to pages
+        stream.Add(biff::kWsBool, w);
+    }
+    {
+        // A4 at 100 %, one page wide when fitted, as many pages high as it takes.
+        Writer w;
+        w.U16(9), w.U16(100), w.U16(1), w.U16(1), w.U16(0);
+        w.U16(sheet.Page().landscape ? 0 : 0x0002);
+        w.U16(600), w.U16(600), w.F64(0.5), w.F64(0.5), w.U16(1);
+        stream.Add(biff::kSetup, w);
+    }
     const int rowCount = sheet.RowCount();
     const int columnCount = sheet.ColumnCount();
     Writer dimensions;

@@ -103,6 +103,14 @@ struct Formula {
     QByteArray tokens;
 };
 
+/// How a sheet is printed.
+struct PageSetup {
+    bool landscape = false;
+    /// Scaled so that the columns fit the width of one page, over as many pages as the rows need.
+    bool fitToWidth = false;
+    bool operator==(const PageSetup&) const = default;
+};
+
 struct Row {
     std::vector<Cell> cells;
     /// In points; unset for the default height.
@@ -156,6 +164,9 @@ public:
     void SetColumnWidth(int column, std::optional<double> characters);
     const std::map<int, double>& ColumnWidths() const { return widths_; }
 
+    PageSetup& Page() { return page_; }
+    const PageSetup& Page() const { return page_; }
+
     const std::vector<CellRange>& Merges() const { return merges_; }
     /// Merges the range; ranges that it overlaps are unmerged first.
     void Merge(const CellRange& range);
@@ -190,6 +201,7 @@ private:
     std::map<int, double> widths_;
     std::vector<CellRange> merges_;
     std::vector<int> breaks_;
+    PageSetup page_;
 };
 
 /// A name that the workbook gives to a cell or a range of one sheet. A name whose reference the reader could

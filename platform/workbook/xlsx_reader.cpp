@@ -363,6 +363,10 @@ void ReadSheetPart(const QByteArray& bytes, const QString& name, const std::vect
             if (a.hasAttribute("width"))
                 for (int c = first; c <= std::min(last, kMaxColumns - 1); ++c)
                     sheet.SetColumnWidth(c, a.value("width").toDouble());
+        } else if (tag == QLatin1String("pageSetUpPr")) {
+            sheet.Page().fitToWidth = a.value("fitToPage") == QLatin1String("1") || a.value("fitToPage") == QLatin1String("true");
+        } else if (tag == QLatin1String("pageSetup")) {
+            sheet.Page().landscape = a.value("orientation") == QLatin1String("landscape");
         } else if (tag == QLatin1String("mergeCell")) {
             const auto range = RangeOf(a.value("ref"));
             if (!range || range->lastRow >= kMaxRows || range->lastColumn >= kMaxColumns

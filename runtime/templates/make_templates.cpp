@@ -114,6 +114,15 @@ void WriteTemplates(const QString& table, const QString& folder)
         } else if (kind == "format") {
             for (int column = number(2); column <= number(3); ++column)
                 Style(sheet, number(1) - 1, column - 1, fields.value(1));
+        } else if (kind == "page") {
+            for (const QString& word : words.mid(1)) {
+                if (word == "landscape")
+                    sheet.Page().landscape = true;
+                else if (word == "fitwidth")
+                    sheet.Page().fitToWidth = true;
+                else
+                    throw Error(QStringLiteral("%1:%2: neznámé nastavení stránky").arg(table).arg(lineNumber));
+            }
         } else if (kind == "merge") {
             sheet.Merge({number(1) - 1, number(2) - 1, number(3) - 1, number(4) - 1});
         } else if (kind == "name") {

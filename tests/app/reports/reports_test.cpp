@@ -310,6 +310,8 @@ void ExpectSameInLibreOffice(const QString& file, const TempFolder& scratch)
     std::ranges::sort(converted, order);
     EXPECT_EQ(converted, merges);
     EXPECT_EQ(b.PageBreaks(), a.PageBreaks());
+    EXPECT_EQ(b.Page(), a.Page());
+    EXPECT_TRUE(a.Page().landscape);
     for (const DefinedName& name : ours->Names()) {
         if (name.sheet < 0)
             continue;

@@ -46,6 +46,7 @@ TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
     sheet.AddPageBreak(8);
     sheet.SetRowHeight(2, 30);
     sheet.SetColumnWidth(1, 20);
+    sheet.Page() = {.landscape = true, .fitToWidth = true};
     workbook.Names().push_back({"LHC_NAZ__2", 0, {0, 3, 0, 3}});
     workbook.Names().push_back({"Oblast", 0, {1, 1, 4, 2}});
     workbook.AddSheet("Druhý");
@@ -71,6 +72,8 @@ TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
     EXPECT_EQ(read.PageBreaks(), std::vector<int>{8});
     EXPECT_EQ(read.RowHeight(2), 30);
     EXPECT_EQ(read.ColumnWidth(1), 20);
+    EXPECT_EQ(read.Page(), (PageSetup{.landscape = true, .fitToWidth = true}));
+    EXPECT_EQ(back->Sheet(1).Page(), PageSetup{});
     ASSERT_NE(back->FindName("lhc_naz__2"), nullptr);
     EXPECT_EQ(back->FindName("LHC_NAZ__2")->range, (CellRange{0, 3, 0, 3}));
     EXPECT_EQ(back->FindName("Oblast")->range, (CellRange{1, 1, 4, 2}));
