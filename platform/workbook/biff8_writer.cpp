@@ -136,14 +136,12 @@ public:
         }
         Writer ext;
         ext.U16(8);
-        const qsizetype sstStart = stream.bytes.size();
         std::vector<qsizetype> recordStarts;
         for (std::size_t r = 0; r < records.size(); ++r) {
             recordStarts.push_back(stream.bytes.size());
             stream.Header(r == 0 ? std::uint16_t(biff::kSst) : std::uint16_t(biff::kContinue), int(records[r].size()));
             stream.bytes.append(records[r]);
         }
-        (void)sstStart;
         for (const auto& [record, offset] : buckets) {
             ext.U32(std::uint32_t(recordStarts[record] + 4 + offset));
             ext.U16(offset + 4);

@@ -29,17 +29,6 @@ constexpr LayoutInfo kLayouts[] = {
      " do plánu péče dle vyhl č.60/2008"},
 };
 
-/// The text of a property as the model gives it.
-QString Text(TElement& element, const char* property)
-{
-    return element.GetPropertyStringByName(property);
-}
-
-double Number(TElement& element, const char* property)
-{
-    return element.GetPropertyFloatByName(property);
-}
-
 bool Given(const QString& code)
 {
     const QString bare = QString(code).remove(' ');
@@ -61,10 +50,10 @@ public:
         const auto nonStand = [&](TElement& part, const char* use) {
             PageCheck(1);
             Next(5);
-            WriteText(row_, 2, Text(part, "CeleOznaceniKratce"));
-            WriteText(row_, 3, Text(part, "Ozn"));
-            WriteArea(row_, 4, Number(part, "Plocha"));
-            WriteText(row_, 13, Text(part, use));
+            WriteText(row_, 2, PropertyText(part, "CeleOznaceniKratce"));
+            WriteText(row_, 3, PropertyText(part, "Ozn"));
+            WriteArea(row_, 4, PropertyNumber(part, "Plocha"));
+            WriteText(row_, 13, PropertyText(part, use));
         };
         for (TBezlesi* part : stand.BezlesiMN()->Items())
             nonStand(*part, "BZL_VYUZ");
@@ -112,17 +101,17 @@ private:
         const std::vector<TEtaz*> storeys = group.Storeys();
         PageCheck(group.GetPropertyIntByName("PocetRadkuProPlanPece"));
         Next(5);
-        WriteText(row_, 2, Text(group, "CeleOznaceniKratce"));
+        WriteText(row_, 2, PropertyText(group, "CeleOznaceniKratce"));
         Next(6);
         if (storeys.size() > 1)
-            WriteText(row_, 2, "Etáž " + Text(*storeys[0], "ETAZ"));
-        WriteArea(row_, 4, Number(group, "Plocha"));
-        WriteText(row_, 5, Text(group, "LT"));
+            WriteText(row_, 2, "Etáž " + PropertyText(*storeys[0], "ETAZ"));
+        WriteArea(row_, 4, PropertyNumber(group, "Plocha"));
+        WriteText(row_, 5, PropertyText(group, "LT"));
         for (std::size_t k = 0; k < storeys.size(); ++k) {
             TEtaz& storey = *storeys[k];
             if (k > 0) {
                 Next(5);
-                WriteText(row_, 2, "Etáž " + Text(storey, "ETAZ"));
+                WriteText(row_, 2, "Etáž " + PropertyText(storey, "ETAZ"));
                 Next(6);
             }
             StoreyColumns(storey);
@@ -137,12 +126,12 @@ private:
 
     void StoreyColumns(TEtaz& storey)
     {
-        WriteText(row_, 7, Text(storey, "MZD_xml"));
+        WriteText(row_, 7, PropertyText(storey, "MZD_xml"));
         zapisCislo(row_, 10, false, storey.FVEK);
         if (info_.layout == Layout::Full)
-            WriteText(row_, 11, (Text(storey, "PlanovanyZasah") + " " + Text(storey, "ZalesneniDoPece")).trimmed());
+            WriteText(row_, 11, (PropertyText(storey, "PlanovanyZasah") + " " + PropertyText(storey, "ZalesneniDoPece")).trimmed());
         for (const char* urgency : {"TV_NAL", "PRO_NAL", "TO_NAL"})
-            if (const QString value = Text(storey, urgency); Given(value)) {
+            if (const QString value = PropertyText(storey, urgency); Given(value)) {
                 zapisText(row_, 12, value);
                 break;
             }
@@ -150,11 +139,11 @@ private:
 
     void SpeciesColumns(TDrevina& row)
     {
-        const QString species = Text(row, "DR_ZKR");
+        const QString species = PropertyText(row, "DR_ZKR");
         WriteText(row_, 8, species);
-        zapisCislo(row_, 9, false, Number(row, "ZAST"));
-        const int felling = int(Number(row, "DR_TO"));
-        const int thinning = int(Number(row, "N_ProcentoTV"));
+        zapisCislo(row_, 9, false, PropertyNumber(row, "ZAST"));
+        const int felling = int(PropertyNumber(row, "DR_TO"));
+        const int thinning = int(PropertyNumber(row, "N_ProcentoTV"));
         if (info_.layout == Layout::Full && felling > 0)
             zapisText(row_, 13, species + " " + QString::number(felling) + "m3");
         else if (thinning > 0)
@@ -169,40 +158,40 @@ private:
         const std::vector<TEtaz*> storeys = group.Storeys();
         PageCheck(group.GetPropertyIntByName("PocetRadkuProPlanPece"));
         Next(5);
-        WriteText(row_, 2, Text(group, "CeleOznaceniKratce"));
-        WriteArea(row_, 4, Number(group, "Plocha"));
+        WriteText(row_, 2, PropertyText(group, "CeleOznaceniKratce"));
+        WriteArea(row_, 4, PropertyNumber(group, "Plocha"));
         if (eleven)
-            zapisCislo(row_, 9, false, Number(group, "PRIB_VZD"));
+            zapisCislo(row_, 9, false, PropertyNumber(group, "PRIB_VZD"));
         for (std::size_t k = 0; k < storeys.size(); ++k) {
             TEtaz& storey = *storeys[k];
             if (storeys.size() > 1) {
                 Next(6);
-                WriteArea(row_, 4, Number(storey, "ETAZ_PP"));
+                WriteArea(row_, 4, PropertyNumber(storey, "ETAZ_PP"));
             }
-            WriteText(row_, 3, Text(storey, "ETAZ"));
-            WriteText(row_, 5, Text(storey, "HS"));
+            WriteText(row_, 3, PropertyText(storey, "ETAZ"));
+            WriteText(row_, 5, PropertyText(storey, "HS"));
             const std::vector<TDrevina*> rows = storey.Rows();
             const int first = row_;
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 if (i > 0)
                     Next(6);
-                WriteText(row_, 6, Text(*rows[i], "DR_ZKR"));
-                zapisCislo(row_, 7, false, Number(*rows[i], "ZAST"));
+                WriteText(row_, 6, PropertyText(*rows[i], "DR_ZKR"));
+                zapisCislo(row_, 7, false, PropertyNumber(*rows[i], "ZAST"));
                 if (eleven) {
-                    const double felling = Number(*rows[i], "DR_TO");
-                    const double thinning = Number(*rows[i], "DR_TV");
+                    const double felling = PropertyNumber(*rows[i], "DR_TO");
+                    const double thinning = PropertyNumber(*rows[i], "DR_TV");
                     if (felling > 0 || thinning > 0)
                         zapisCislo(row_, 11, false, felling > 0 ? felling : thinning);
                 }
             }
             sloucitBunkyListu(first, 10, row_, 10);
             sloucitBunkyListu(first, 12, row_, 12);
-            zapisCislo(first, 8, false, Number(storey, "PrumernaVyskaProPlanPece"));
-            const QString planned = Text(storey, "PlanovanyZasah") + " " + Text(storey, "ZalesneniDoPece");
+            zapisCislo(first, 8, false, PropertyNumber(storey, "PrumernaVyskaProPlanPece"));
+            const QString planned = PropertyText(storey, "PlanovanyZasah") + " " + PropertyText(storey, "ZalesneniDoPece");
             zapisText(first, 10, planned.trimmed().isEmpty() ? QStringLiteral("Bez zásahu.") : planned.trimmed());
-            WriteText(first, eleven ? 12 : 11, Text(storey, "NalehavostProPlanPece"));
+            WriteText(first, eleven ? 12 : 11, PropertyText(storey, "NalehavostProPlanPece"));
             if (k == 0)
-                WriteText(first, eleven ? 13 : 12, Text(group, "PSK_TEXT"));
+                WriteText(first, eleven ? 13 : 12, PropertyText(group, "PSK_TEXT"));
         }
     }
 

@@ -72,6 +72,16 @@ void WalkCompartments(TLesniCelek& unit, const std::function<void(TOddeleni&)>& 
     unit.LHC()->OddeleniMN()->FreeAll();
 }
 
+QString PropertyText(TElement& element, const char* property)
+{
+    return element.GetPropertyStringByName(property);
+}
+
+double PropertyNumber(TElement& element, const char* property)
+{
+    return element.GetPropertyFloatByName(property);
+}
+
 void WriteArea(int row, int column, double hectares)
 {
     zapisCislo(row, column, false, double(RoundToEven(hectares * 100)) / 100);

@@ -9,6 +9,7 @@
 /// the plan's folder "vypocty", walks the plan's compartments, and saves its output there.
 namespace kib {
 
+class TElement;
 class TLesniCelek;
 class TOddeleni;
 
@@ -31,6 +32,10 @@ void RunReport(const QString& title, const std::function<void()>& body);
 void RequireDb98Paradox(TLesniCelek& unit);
 /// Loads the header and each compartment in turn, and releases the last one afterwards.
 void WalkCompartments(TLesniCelek& unit, const std::function<void(TOddeleni&)>& visit);
+
+/// A property of a forest element as the model gives it.
+QString PropertyText(TElement& element, const char* property);
+double PropertyNumber(TElement& element, const char* property);
 
 /// A number with two decimals, shown so where the template's cell has no format of its own.
 void WriteArea(int row, int column, double hectares);

@@ -15,16 +15,6 @@ namespace {
 
 enum class Sheet { Conservation, Mzd };
 
-QString Text(TElement& element, const char* property)
-{
-    return element.GetPropertyStringByName(property);
-}
-
-double Number(TElement& element, const char* property)
-{
-    return element.GetPropertyFloatByName(property);
-}
-
 /// The rows of one workbook, from row 5 on.
 class OrderSheet {
 public:
@@ -43,14 +33,14 @@ private:
     {
         std::vector<Parcel> parcels;
         if (parcels_)
-            parcels = parcels_->Of(compartment.FODD, Text(subCompartment, "DIL"), Text(stand, "POR"),
-                                   Text(group, "PSK"));
+            parcels = parcels_->Of(compartment.FODD, PropertyText(subCompartment, "DIL"), PropertyText(stand, "POR"),
+                                   PropertyText(group, "PSK"));
         for (TEtaz* storey : group.Storeys()) {
             zapisCislo(row_, 1, false, compartment.FODD);
-            WriteText(row_, 2, Text(subCompartment, "DIL"));
-            WriteText(row_, 3, Text(stand, "POR"));
-            WriteText(row_, 4, Text(group, "PSK"));
-            WriteText(row_, 6, Text(group, "KU_KOD") + " - " + Text(group, "NazevKatastru"));
+            WriteText(row_, 2, PropertyText(subCompartment, "DIL"));
+            WriteText(row_, 3, PropertyText(stand, "POR"));
+            WriteText(row_, 4, PropertyText(group, "PSK"));
+            WriteText(row_, 6, PropertyText(group, "KU_KOD") + " - " + PropertyText(group, "NazevKatastru"));
             kind_ == Sheet::Conservation ? Conservation(group, *storey) : Mzd(group, *storey);
             // The parcels go with the first storey, one row for each that differs from the one before.
             for (std::size_t i = 0; i < parcels.size(); ++i) {
@@ -65,42 +55,39 @@ private:
 
     void Conservation(TPorostniSkupina& group, TEtaz& storey)
     {
-        zapisCislo(row_, 5, false, Number(group, "Plocha"));
-        WriteText(row_, 8, Text(storey, "ETAZ"));
-        zapisCislo(row_, 9, false, Number(storey, "ETAZ_PP"));
-        WriteText(row_, 10, Text(storey, "HS"));
+        zapisCislo(row_, 5, false, PropertyNumber(group, "Plocha"));
+        WriteText(row_, 8, PropertyText(storey, "ETAZ"));
+        zapisCislo(row_, 9, false, PropertyNumber(storey, "ETAZ_PP"));
+        WriteText(row_, 10, PropertyText(storey, "HS"));
         zapisCislo(row_, 11, false, storey.FVEK + planAge_);
-        zapisCislo(row_, 12, false, Number(storey, "OBMYTI"));
-        zapisCislo(row_, 13, false, Number(storey, "OBN_DOBA"));
+        zapisCislo(row_, 12, false, PropertyNumber(storey, "OBMYTI"));
+        zapisCislo(row_, 13, false, PropertyNumber(storey, "OBN_DOBA"));
     }
 
     void Mzd(TPorostniSkupina& group, TEtaz& storey)
     {
-        WriteArea(row_, 5, Number(group, "Plocha"));
-        WriteText(row_, 8, Text(storey, "ETAZ"));
-        zapisCislo(row_, 9, false, Number(storey, "ETAZ_PP"));
+        WriteArea(row_, 5, PropertyNumber(group, "Plocha"));
+        WriteText(row_, 8, PropertyText(storey, "ETAZ"));
+        zapisCislo(row_, 9, false, PropertyNumber(storey, "ETAZ_PP"));
         zapisCislo(row_, 10, false, storey.FVEK + planAge_);
-        zapisCislo(row_, 11, false, Number(storey, "ZAKM"));
-        WriteText(row_, 12, Text(storey, "HS"));
+        zapisCislo(row_, 11, false, PropertyNumber(storey, "ZAKM"));
+        WriteText(row_, 12, PropertyText(storey, "HS"));
         const bool hasSpecies = !storey.Rows().empty();
-        const QString prevailing = hasSpecies ? Text(storey, "DrevinaSMaxZast") : QString();
+        const QString prevailing = hasSpecies ? PropertyText(storey, "DrevinaSMaxZast") : QString();
         WriteText(row_, 13, prevailing);
-        zapisCislo(row_, 14, false, Number(storey, "procentoMZDProVladNariz"));
-        WriteText(row_, 15, Text(group, "SLT"));
-        WriteText(row_, 16, Text(group, "LT"));
-        zapisCislo(row_, 17, false, Number(storey, "ZakladniMZDDleCilHS"));
+        zapisCislo(row_, 14, false, PropertyNumber(storey, "procentoMZDProVladNariz"));
+        WriteText(row_, 15, PropertyText(group, "SLT"));
+        WriteText(row_, 16, PropertyText(group, "LT"));
+        zapisCislo(row_, 17, false, PropertyNumber(storey, "ZakladniMZDDleCilHS"));
         if (hasSpecies)
             if (TDrevina* row = storey.DrevinaMN()->PrvekPodleHodnotyProperty("DR_ZKR", prevailing))
-                zapisCislo(row_, 18, false, Number(*row, "ZAST"));
+                zapisCislo(row_, 18, false, PropertyNumber(*row, "ZAST"));
     }
 
     Sheet kind_;
     int planAge_;
     const ParcelTable* parcels_;
     int row_ = 5;
-
-public:
-    int& Row() { return row_; }
 };
 
 std::optional<ParcelTable> ReadParcels(const QString& chosen)
@@ -124,7 +111,6 @@ void WalkInto(TLesniCelek& unit, OrderSheet& sheet, const std::function<void(TOd
               const std::function<QString(int)>& status)
 {
     WalkCompartments(unit, [&](TOddeleni& compartment) {
-        unit.LHC()->OddeleniMN()->SetAktualniPrvek(&compartment);
         filter(compartment);
         sheet.Write(compartment);
         ZobrazStav(status(compartment.FODD), unit.infoEdit);
