@@ -33,8 +33,9 @@ public:
         record.type = Header(record.data);
         record.continues.clear();
         QByteArray more;
-        while (at_ + 4 <= stream_.size() && qFromLittleEndian<quint16>(stream_.constData() + at_) == biff::kContinue
-               && record.type != biff::kContinue) {
+        while (at_ + 4 <= stream_.size() &&
+               qFromLittleEndian<quint16>(stream_.constData() + at_) == biff::kContinue &&
+               record.type != biff::kContinue) {
             Header(more);
             record.continues.push_back(record.data.size());
             record.data.append(more);
@@ -69,10 +70,7 @@ private:
 /// Reads a record's data; a read past its end refuses the file.
 class Reader {
 public:
-    Reader(const Record& record, const Records& records)
-        : record_(record), records_(records)
-    {
-    }
+    Reader(const Record& record, const Records& records) : record_(record), records_(records) {}
 
     qsizetype Left() const { return record_.data.size() - at_; }
     qsizetype At() const { return at_; }
@@ -169,7 +167,8 @@ private:
     void Need(qsizetype n) const
     {
         if (n < 0 || at_ + n > record_.data.size())
-            records_.Fail(QStringLiteral("záznam 0x%1 je kratší, než má být").arg(record_.type, 4, 16, QChar('0')));
+            records_.Fail(
+                QStringLiteral("záznam 0x%1 je kratší, než má být").arg(record_.type, 4, 16, QChar('0')));
     }
 
     const Record& record_;
@@ -195,9 +194,9 @@ BorderStyle Border(unsigned style)
 }
 
 constexpr std::pair<int, const char*> kBuiltInNames[] = {
-    {0x00, "Consolidate_Area"}, {0x01, "Auto_Open"},  {0x02, "Auto_Close"},      {0x03, "Extract"},
-    {0x04, "Database"},         {0x05, "Criteria"},   {0x06, "Print_Area"},      {0x07, "Print_Titles"},
-    {0x08, "Recorder"},         {0x09, "Data_Form"},  {0x0A, "Auto_Activate"},   {0x0B, "Auto_Deactivate"},
+    {0x00, "Consolidate_Area"}, {0x01, "Auto_Open"},      {0x02, "Auto_Close"},    {0x03, "Extract"},
+    {0x04, "Database"},         {0x05, "Criteria"},       {0x06, "Print_Area"},    {0x07, "Print_Titles"},
+    {0x08, "Recorder"},         {0x09, "Data_Form"},      {0x0A, "Auto_Activate"}, {0x0B, "Auto_Deactivate"},
     {0x0C, "Sheet_Title"},      {0x0D, "_FilterDatabase"}};
 
 struct Globals {
@@ -211,7 +210,7 @@ struct Globals {
         bool worksheet;
     };
     std::vector<Sheet> sheets;
-    std::vector<int> externSheets;  // the first sheet of each reference
+    std::vector<int> externSheets; // the first sheet of each reference
     struct Name {
         QString name;
         int scope;
@@ -234,7 +233,8 @@ void ReadGlobals(const QByteArray& stream, const QString& name, Globals& g)
     while (records.Next(record)) {
         Reader r(record, records);
         switch (record.type) {
-        case biff::kEof: return;
+        case biff::kEof:
+            return;
         case biff::kFont: {
             Font font;
             font.size = r.U16() / 20.0;
@@ -249,7 +249,7 @@ void ReadGlobals(const QByteArray& stream, const QString& name, Globals& g)
             font.name = r.ShortString();
             g.fonts.push_back(font);
             if (g.fonts.size() == 4)
-                g.fonts.push_back(g.fonts[0]);  // there is no font 4
+                g.fonts.push_back(g.fonts[0]); // there is no font 4
             break;
         }
         case biff::kFormat: {
@@ -269,11 +269,13 @@ void ReadGlobals(const QByteArray& stream, const QString& name, Globals& g)
             format.rotation = r.U8();
             r.Skip(2);
             const std::uint32_t border1 = r.U32();
-            format.borders = {Border(border1), Border(border1 >> 4), Border(border1 >> 8), Border(border1 >> 12)};
+            format.borders = {Border(border1), Border(border1 >> 4), Border(border1 >> 8),
+                              Border(border1 >> 12)};
             if (font >= 0 && font < int(g.fonts.size()))
                 format.font = g.fonts[font];
             const auto custom = g.numberFormats.find(numberFormat);
-            format.numberFormat = custom != g.numberFormats.end() ? custom->second : BuiltInNumberFormat(numberFormat);
+            format.numberFormat =
+                custom != g.numberFormats.end() ? custom->second : BuiltInNumberFormat(numberFormat);
             if (format.numberFormat.isEmpty())
                 format.numberFormat = QStringLiteral("General");
             g.xfs.push_back(format);
@@ -321,7 +323,8 @@ void ReadGlobals(const QByteArray& stream, const QString& name, Globals& g)
                 g.strings.push_back(r.LongString());
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     records.Fail("chybí konec globální části");
@@ -366,11 +369,12 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
         if (row >= kMaxRows || column >= kMaxColumns)
             records.Fail("buňka leží mimo list");
     };
-    std::optional<std::pair<int, int>> pendingText;  // a formula whose text result follows
+    std::optional<std::pair<int, int>> pendingText; // a formula whose text result follows
     while (records.Next(record)) {
         Reader r(record, records);
         switch (record.type) {
-        case biff::kEof: return;
+        case biff::kEof:
+            return;
         case biff::kBof: {
             // An embedded chart or the like: skip to its end.
             int depth = 1;
@@ -468,10 +472,18 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
                 break;
             }
             case biff::kLabel:
-            case biff::kRString: sheet.SetText(row, column, r.LongString()); break;
-            case biff::kNumber: sheet.SetNumber(row, column, r.F64()); break;
-            case biff::kRk: sheet.SetNumber(row, column, FromRk(r.U32())); break;
-            case biff::kBlank: sheet.Clear(row, column); break;
+            case biff::kRString:
+                sheet.SetText(row, column, r.LongString());
+                break;
+            case biff::kNumber:
+                sheet.SetNumber(row, column, r.F64());
+                break;
+            case biff::kRk:
+                sheet.SetNumber(row, column, FromRk(r.U32()));
+                break;
+            case biff::kBlank:
+                sheet.Clear(row, column);
+                break;
             case biff::kBoolErr: {
                 const int value = r.U8();
                 if (r.U8()) {
@@ -490,13 +502,19 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
                 const auto b = [&](int i) { return static_cast<unsigned char>(result[i]); };
                 if (b(6) == 0xFF && b(7) == 0xFF) {
                     switch (b(0)) {
-                    case 0: sheet.SetText(row, column, {}), pendingText = std::pair(row, column); break;
-                    case 1: sheet.SetBoolean(row, column, b(2) != 0); break;
+                    case 0:
+                        sheet.SetText(row, column, {}), pendingText = std::pair(row, column);
+                        break;
+                    case 1:
+                        sheet.SetBoolean(row, column, b(2) != 0);
+                        break;
                     case 2:
                         sheet.SetText(row, column, QStringLiteral("#ERR"));
                         sheet.CellRef(row, column).kind = CellKind::Error;
                         break;
-                    default: sheet.Clear(row, column), sheet.CellRef(row, column).kind = CellKind::Empty; break;
+                    default:
+                        sheet.Clear(row, column), sheet.CellRef(row, column).kind = CellKind::Empty;
+                        break;
                     }
                 } else {
                     double value;
@@ -504,12 +522,13 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
                     sheet.SetNumber(row, column, value);
                 }
                 // A formula shared with its neighbours or an array is kept as its value.
-                if (!formula.tokens.isEmpty() && (formula.tokens[0] & 0x1F) != 0x01
-                    && (formula.tokens[0] & 0x1F) != 0x02)
+                if (!formula.tokens.isEmpty() && (formula.tokens[0] & 0x1F) != 0x01 &&
+                    (formula.tokens[0] & 0x1F) != 0x02)
                     sheet.SetFormula(row, column, std::move(formula));
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             sheet.SetFormat(row, column, format);
             break;
@@ -543,7 +562,8 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     records.Fail("list \"" + sheet.Name() + "\" nemá konec");
@@ -553,13 +573,34 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
 
 QString BuiltInNumberFormat(int index)
 {
-    static const std::map<int, QString> formats = {
-        {0, "General"},      {1, "0"},          {2, "0.00"},        {3, "#,##0"},      {4, "#,##0.00"},
-        {9, "0%"},           {10, "0.00%"},     {11, "0.00E+00"},   {12, "# ?/?"},     {13, "# ?\?/??"},
-        {14, "d.m.yyyy"},    {15, "d-mmm-yy"},  {16, "d-mmm"},      {17, "mmm-yy"},    {18, "h:mm AM/PM"},
-        {19, "h:mm:ss AM/PM"}, {20, "h:mm"},    {21, "h:mm:ss"},    {22, "d.m.yyyy h:mm"}, {37, "#,##0 ;(#,##0)"},
-        {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"},
-        {45, "mm:ss"},       {46, "[h]:mm:ss"}, {47, "mm:ss.0"},    {48, "##0.0E+0"},  {49, "@"}};
+    static const std::map<int, QString> formats = {{0, "General"},
+                                                   {1, "0"},
+                                                   {2, "0.00"},
+                                                   {3, "#,##0"},
+                                                   {4, "#,##0.00"},
+                                                   {9, "0%"},
+                                                   {10, "0.00%"},
+                                                   {11, "0.00E+00"},
+                                                   {12, "# ?/?"},
+                                                   {13, "# ?\?/??"},
+                                                   {14, "d.m.yyyy"},
+                                                   {15, "d-mmm-yy"},
+                                                   {16, "d-mmm"},
+                                                   {17, "mmm-yy"},
+                                                   {18, "h:mm AM/PM"},
+                                                   {19, "h:mm:ss AM/PM"},
+                                                   {20, "h:mm"},
+                                                   {21, "h:mm:ss"},
+                                                   {22, "d.m.yyyy h:mm"},
+                                                   {37, "#,##0 ;(#,##0)"},
+                                                   {38, "#,##0 ;[Red](#,##0)"},
+                                                   {39, "#,##0.00;(#,##0.00)"},
+                                                   {40, "#,##0.00;[Red](#,##0.00)"},
+                                                   {45, "mm:ss"},
+                                                   {46, "[h]:mm:ss"},
+                                                   {47, "mm:ss.0"},
+                                                   {48, "##0.0E+0"},
+                                                   {49, "@"}};
     const auto found = formats.find(index);
     return found == formats.end() ? QString() : found->second;
 }
@@ -570,12 +611,13 @@ std::unique_ptr<Workbook> ParseBiff8(const QByteArray& stream, const QString& na
     ReadGlobals(stream, name, g);
     auto workbook = std::make_unique<Workbook>();
     std::vector<int> formatCache;
-    std::vector<int> sheetOf;  // index in the file -> index in the workbook
+    std::vector<int> sheetOf; // index in the file -> index in the workbook
     for (const auto& sheet : g.sheets) {
         if (!sheet.worksheet || sheet.offset >= std::uint32_t(stream.size())) {
             sheetOf.push_back(-1);
             if (sheet.offset >= std::uint32_t(stream.size()))
-                throw WorkbookError("Sešit " + name + " je poškozen: list \"" + sheet.name + "\" leží za koncem.");
+                throw WorkbookError("Sešit " + name + " je poškozen: list \"" + sheet.name +
+                                    "\" leží za koncem.");
             continue;
         }
         QString sheetName = sheet.name;

@@ -70,8 +70,8 @@ public:
     void F64(double v);
     /// Latin-1 when every character fits, else UTF-16: a flag byte, then the characters.
     void Characters(const QString& text);
-    void ShortString(const QString& text);  // one-byte length
-    void LongString(const QString& text);   // two-byte length
+    void ShortString(const QString& text); // one-byte length
+    void LongString(const QString& text);  // two-byte length
 };
 
 bool IsLatin1(const QString& text);

@@ -104,12 +104,12 @@ public:
         head.U32(std::uint32_t(total_));
         head.U32(std::uint32_t(strings_.size()));
         records[0] = head.bytes;
-        std::vector<std::pair<int, int>> buckets;  // record and offset of every eighth string
+        std::vector<std::pair<int, int>> buckets; // record and offset of every eighth string
         const auto room = [&] { return biff::kMaxRecordData - records.back().size(); };
         for (std::size_t i = 0; i < strings_.size(); ++i) {
             const QString& text = strings_[i];
             const bool wide = !biff::IsLatin1(text);
-            if (room() < 4)  // the header with one character
+            if (room() < 4) // the header with one character
                 records.emplace_back();
             if (i % 8 == 0)
                 buckets.emplace_back(int(records.size()) - 1, int(records.back().size()));
@@ -139,7 +139,8 @@ public:
         std::vector<qsizetype> recordStarts;
         for (std::size_t r = 0; r < records.size(); ++r) {
             recordStarts.push_back(stream.bytes.size());
-            stream.Header(r == 0 ? std::uint16_t(biff::kSst) : std::uint16_t(biff::kContinue), int(records[r].size()));
+            stream.Header(r == 0 ? std::uint16_t(biff::kSst) : std::uint16_t(biff::kContinue),
+                          int(records[r].size()));
             stream.bytes.append(records[r]);
         }
         for (const auto& [record, offset] : buckets) {
@@ -178,7 +179,7 @@ void AddFont(Stream& stream, const Font& font)
     w.U16(0);
     w.U8(font.underline ? 1 : 0);
     w.U8(0);
-    w.U8(0xEE);  // Central European
+    w.U8(0xEE); // Central European
     w.U8(0);
     w.ShortString(font.name);
     stream.Add(biff::kFont, w);
@@ -189,22 +190,23 @@ void AddXf(Stream& stream, int font, int numberFormat, const CellFormat* format,
     Writer w;
     w.U16(font);
     w.U16(numberFormat);
-    w.U16(style ? 0xFFF5 : 0x0001);  // locked; a cell's parent is the Normal style
+    w.U16(style ? 0xFFF5 : 0x0001); // locked; a cell's parent is the Normal style
     const CellFormat plain;
     const CellFormat& f = format ? *format : plain;
     w.U8(int(f.horizontal) | (f.wrap ? 0x08 : 0) | (int(f.vertical) << 4));
     w.U8(f.rotation);
     w.U8(0);
-    w.U8(style ? 0 : 0xFC);  // a cell's own number format, font, alignment, borders and fill
+    w.U8(style ? 0 : 0xFC); // a cell's own number format, font, alignment, borders and fill
     const Borders& b = f.borders;
-    const std::uint32_t border1 = std::uint32_t(b.left) | std::uint32_t(b.right) << 4 | std::uint32_t(b.top) << 8
-                                  | std::uint32_t(b.bottom) << 12
-                                  | (b.left != BorderStyle::None ? 8u << 16 : 0)
-                                  | (b.right != BorderStyle::None ? 8u << 23 : 0);
-    const std::uint32_t border2 = (b.top != BorderStyle::None ? 8u : 0) | (b.bottom != BorderStyle::None ? 8u << 7 : 0);
+    const std::uint32_t border1 = std::uint32_t(b.left) | std::uint32_t(b.right) << 4 |
+                                  std::uint32_t(b.top) << 8 | std::uint32_t(b.bottom) << 12 |
+                                  (b.left != BorderStyle::None ? 8u << 16 : 0) |
+                                  (b.right != BorderStyle::None ? 8u << 23 : 0);
+    const std::uint32_t border2 =
+        (b.top != BorderStyle::None ? 8u : 0) | (b.bottom != BorderStyle::None ? 8u << 7 : 0);
     w.U32(border1);
     w.U32(border2);
-    w.U16(0x20C0);  // no fill: the system's colours
+    w.U16(0x20C0); // no fill: the system's colours
     stream.Add(biff::kXf, w);
 }
 
@@ -228,13 +230,23 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
     w.U16(xf);
     if (const Formula* formula = sheet.FormulaOf(cell)) {
         switch (cell.kind) {
-        case CellKind::Number: w.F64(cell.number); break;
-        case CellKind::Text: w.U8(0), w.U8(0), w.U32(0), w.U16(0xFFFF); break;
-        case CellKind::Boolean: w.U8(1), w.U8(0), w.U8(cell.number != 0), w.U8(0), w.U16(0), w.U16(0xFFFF); break;
-        case CellKind::Error: w.U8(2), w.U8(0), w.U8(0x17), w.U8(0), w.U16(0), w.U16(0xFFFF); break;
-        case CellKind::Empty: w.U8(3), w.U8(0), w.U32(0), w.U16(0xFFFF); break;
+        case CellKind::Number:
+            w.F64(cell.number);
+            break;
+        case CellKind::Text:
+            w.U8(0), w.U8(0), w.U32(0), w.U16(0xFFFF);
+            break;
+        case CellKind::Boolean:
+            w.U8(1), w.U8(0), w.U8(cell.number != 0), w.U8(0), w.U16(0), w.U16(0xFFFF);
+            break;
+        case CellKind::Error:
+            w.U8(2), w.U8(0), w.U8(0x17), w.U8(0), w.U16(0), w.U16(0xFFFF);
+            break;
+        case CellKind::Empty:
+            w.U8(3), w.U8(0), w.U32(0), w.U16(0xFFFF);
+            break;
         }
-        w.U16(0x02);  // computed again on opening
+        w.U16(0x02); // computed again on opening
         w.U32(0);
         w.U16(int(formula->tokens.size()));
         w.bytes.append(formula->tokens);
@@ -294,7 +306,7 @@ void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable
     }
     if (sheet.Page().fitToWidth) {
         Writer w;
-        w.U16(0x04C1 | 0x0100);  // the usual outline and window flags, and fit to pages
+        w.U16(0x04C1 | 0x0100); // the usual outline and window flags, and fit to pages
         stream.Add(biff::kWsBool, w);
     }
     {
@@ -308,8 +320,8 @@ void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable
     const int rowCount = sheet.RowCount();
     const int columnCount = sheet.ColumnCount();
     Writer dimensions;
-    dimensions.U32(0), dimensions.U32(std::uint32_t(rowCount)), dimensions.U16(0), dimensions.U16(columnCount),
-        dimensions.U16(0);
+    dimensions.U32(0), dimensions.U32(std::uint32_t(rowCount)), dimensions.U16(0),
+        dimensions.U16(columnCount), dimensions.U16(0);
     stream.Add(biff::kDimensions, dimensions);
     if (!sheet.PageBreaks().empty()) {
         Writer w;
@@ -380,8 +392,9 @@ void AddNames(Stream& stream, const Workbook& workbook)
     for (const DefinedName& name : workbook.Names()) {
         Writer tokens;
         if (name.sheet < 0 || name.sheet >= workbook.SheetCount()) {
-            tokens.U8(0x1C), tokens.U8(0x17);  // #REF!
-        } else if (name.range.firstRow == name.range.lastRow && name.range.firstColumn == name.range.lastColumn) {
+            tokens.U8(0x1C), tokens.U8(0x17); // #REF!
+        } else if (name.range.firstRow == name.range.lastRow &&
+                   name.range.firstColumn == name.range.lastColumn) {
             tokens.U8(0x3A), tokens.U16(name.sheet), tokens.U16(name.range.firstRow),
                 tokens.U16(name.range.firstColumn);
         } else {

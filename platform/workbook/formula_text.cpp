@@ -23,11 +23,12 @@ using Node = std::shared_ptr<const FormulaNode>;
 struct FunctionEntry {
     const char* name;
     int index;
-    int fixedArguments;  // -1 for a variable count
+    int fixedArguments; // -1 for a variable count
 };
 
-constexpr FunctionEntry kFunctions[] = {{"COUNT", 0, -1}, {"SUM", 4, -1},   {"AVERAGE", 5, -1}, {"MIN", 6, -1},
-                                        {"MAX", 7, -1},   {"ABS", 24, 1},   {"INT", 25, 1},     {"ROUND", 27, 2}};
+constexpr FunctionEntry kFunctions[] = {{"COUNT", 0, -1}, {"SUM", 4, -1},  {"AVERAGE", 5, -1},
+                                        {"MIN", 6, -1},   {"MAX", 7, -1},  {"ABS", 24, 1},
+                                        {"INT", 25, 1},   {"ROUND", 27, 2}};
 
 class Parser {
 public:
@@ -35,7 +36,7 @@ public:
 
     Node Parse()
     {
-        pos_ = 1;  // after "="
+        pos_ = 1; // after "="
         Node node = Expression();
         Blanks();
         if (pos_ < text_.size())
@@ -144,8 +145,8 @@ private:
         const qsizetype start = pos_;
         int row = 0, column = 0;
         bool rowRelative = false, columnRelative = false;
-        if (!Part('R', row_, row, rowRelative) || !Part('C', column_, column, columnRelative)
-            || (pos_ < text_.size() && (text_[pos_].isLetterOrNumber() || text_[pos_] == '('))) {
+        if (!Part('R', row_, row, rowRelative) || !Part('C', column_, column, columnRelative) ||
+            (pos_ < text_.size() && (text_[pos_].isLetterOrNumber() || text_[pos_] == '('))) {
             pos_ = start;
             return std::nullopt;
         }
@@ -207,7 +208,8 @@ private:
         while (pos_ < text_.size() && text_[pos_].isLetter())
             ++pos_;
         const QString name = text_.mid(start, pos_ - start).toUpper();
-        const auto entry = std::ranges::find_if(kFunctions, [&](const FunctionEntry& e) { return name == e.name; });
+        const auto entry =
+            std::ranges::find_if(kFunctions, [&](const FunctionEntry& e) { return name == e.name; });
         if (name.isEmpty() || entry == std::end(kFunctions))
             Fail(name.isEmpty() ? "nečekaný znak \"" + QString(c) + "\"" : "neznámá funkce " + name);
         if (!Take('('))
@@ -253,11 +255,13 @@ public:
                 out_.U8(0x1F), out_.F64(node.number);
             break;
         case Kind::Text:
-            out_.U8(0x17), out_.U8(int(std::min<qsizetype>(node.text.size(), 255))), out_.Characters(node.text.left(255));
+            out_.U8(0x17), out_.U8(int(std::min<qsizetype>(node.text.size(), 255))),
+                out_.Characters(node.text.left(255));
             break;
         case Kind::Cell: {
             const auto [rowRelative, columnRelative] = relative_[next_++];
-            out_.U8(0x44), out_.U16(node.range.firstRow), out_.U16(Column(node.range.firstColumn, rowRelative, columnRelative));
+            out_.U8(0x44), out_.U16(node.range.firstRow),
+                out_.U16(Column(node.range.firstColumn, rowRelative, columnRelative));
             break;
         }
         case Kind::Area: {
@@ -274,7 +278,8 @@ public:
         case Kind::Binary: {
             Emit(*node.arguments[0]);
             Emit(*node.arguments[1]);
-            static const std::map<char, int> codes = {{'+', 0x03}, {'-', 0x04}, {'*', 0x05}, {'/', 0x06}, {'&', 0x08}};
+            static const std::map<char, int> codes = {
+                {'+', 0x03}, {'-', 0x04}, {'*', 0x05}, {'/', 0x06}, {'&', 0x08}};
             out_.U8(codes.at(node.op));
             break;
         }
@@ -314,20 +319,30 @@ double Value(const FormulaNode& node, const Worksheet& sheet)
 {
     using Kind = FormulaNode::Kind;
     switch (node.kind) {
-    case Kind::Number: return node.number;
-    case Kind::Text: return 0;
-    case Kind::Cell: return sheet.Number(node.range.firstRow, node.range.firstColumn);
-    case Kind::Area: return sheet.Number(node.range.firstRow, node.range.firstColumn);
-    case Kind::Unary: return -Value(*node.arguments[0], sheet);
+    case Kind::Number:
+        return node.number;
+    case Kind::Text:
+        return 0;
+    case Kind::Cell:
+        return sheet.Number(node.range.firstRow, node.range.firstColumn);
+    case Kind::Area:
+        return sheet.Number(node.range.firstRow, node.range.firstColumn);
+    case Kind::Unary:
+        return -Value(*node.arguments[0], sheet);
     case Kind::Binary: {
         const double a = Value(*node.arguments[0], sheet);
         const double b = Value(*node.arguments[1], sheet);
         switch (node.op) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case '*': return a * b;
-        case '/': return b == 0 ? 0 : a / b;
-        default: return 0;
+        case '+':
+            return a + b;
+        case '-':
+            return a - b;
+        case '*':
+            return a * b;
+        case '/':
+            return b == 0 ? 0 : a / b;
+        default:
+            return 0;
         }
     }
     case Kind::Function: {
@@ -345,9 +360,9 @@ double Value(const FormulaNode& node, const Worksheet& sheet)
         if (node.function == "COUNT")
             return double(values.size());
         if (node.function == "MIN" || node.function == "MAX")
-            return values.empty() ? 0
-                                  : node.function == "MIN" ? *std::ranges::min_element(values)
-                                                           : *std::ranges::max_element(values);
+            return values.empty()           ? 0
+                   : node.function == "MIN" ? *std::ranges::min_element(values)
+                                            : *std::ranges::max_element(values);
         const double a = values.empty() ? 0 : values[0];
         if (node.function == "ABS")
             return std::abs(a);

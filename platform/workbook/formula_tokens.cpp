@@ -29,35 +29,60 @@ qsizetype OperandSize(const QByteArray& tokens, qsizetype at)
     const auto token = static_cast<unsigned char>(tokens[at]);
     const qsizetype rest = tokens.size() - at - 1;
     switch (Base(token)) {
-    case 0x01: case 0x02: return 4;                       // array and table anchors
-    case 0x17: {                                           // text constant
+    case 0x01:
+    case 0x02:
+        return 4; // array and table anchors
+    case 0x17: {  // text constant
         if (rest < 2)
             return -1;
         const int length = static_cast<unsigned char>(tokens[at + 1]);
         return 2 + length * ((tokens[at + 2] & 1) ? 2 : 1);
     }
-    case 0x19: {                                           // attribute
+    case 0x19: { // attribute
         if (rest < 3)
             return -1;
         const auto kind = static_cast<unsigned char>(tokens[at + 1]);
-        if (kind & 0x04)                                   // a jump table of CHOOSE
+        if (kind & 0x04) // a jump table of CHOOSE
             return 3 + 2 * (U16(tokens, at + 2) + 1);
         return 3;
     }
-    case 0x1C: case 0x1D: return 1;
-    case 0x1E: return 2;
-    case 0x1F: return 8;
-    case 0x21: return 2;                                   // function
-    case 0x22: return 3;                                   // function with a count of arguments
-    case 0x23: return 4;                                   // name
-    case 0x24: case 0x2A: case 0x2C: return 4;             // cell
-    case 0x25: case 0x2B: case 0x2D: return 8;             // area
-    case 0x26: case 0x27: case 0x28: return 6;
-    case 0x29: return 2;
-    case 0x39: return 6;
-    case 0x3A: case 0x3C: return 6;                        // cell of a sheet
-    case 0x3B: case 0x3D: return 10;                       // area of a sheet
-    default: return (token >= 0x03 && token <= 0x16) ? 0 : -1;
+    case 0x1C:
+    case 0x1D:
+        return 1;
+    case 0x1E:
+        return 2;
+    case 0x1F:
+        return 8;
+    case 0x21:
+        return 2; // function
+    case 0x22:
+        return 3; // function with a count of arguments
+    case 0x23:
+        return 4; // name
+    case 0x24:
+    case 0x2A:
+    case 0x2C:
+        return 4; // cell
+    case 0x25:
+    case 0x2B:
+    case 0x2D:
+        return 8; // area
+    case 0x26:
+    case 0x27:
+    case 0x28:
+        return 6;
+    case 0x29:
+        return 2;
+    case 0x39:
+        return 6;
+    case 0x3A:
+    case 0x3C:
+        return 6; // cell of a sheet
+    case 0x3B:
+    case 0x3D:
+        return 10; // area of a sheet
+    default:
+        return (token >= 0x03 && token <= 0x16) ? 0 : -1;
     }
 }
 
@@ -109,23 +134,26 @@ bool ChangeReferences(QByteArray& tokens, const std::function<void(Reference&)>&
             }
             if (!external) {
                 change(reference);
-                const bool outside = reference.firstRow < 0 || reference.lastRow >= kMaxRows
-                                     || reference.firstColumn < 0 || reference.lastColumn >= kMaxColumns
-                                     || reference.lastRow < reference.firstRow;
+                const bool outside = reference.firstRow < 0 || reference.lastRow >= kMaxRows ||
+                                     reference.firstColumn < 0 || reference.lastColumn >= kMaxColumns ||
+                                     reference.lastRow < reference.firstRow;
                 if (reference.error || outside) {
                     // A reference that has lost its cells keeps its size and becomes #REF!.
                     result[at] = char((token & 0x60) | (cell ? 0x0A : 0x0B));
                 } else if (cell) {
                     PutU16(result, p, quint16(reference.firstRow));
-                    PutU16(result, p + 2, ColumnWord(reference.firstColumn, reference.firstRowRelative,
-                                                     reference.firstColumnRelative));
+                    PutU16(result, p + 2,
+                           ColumnWord(reference.firstColumn, reference.firstRowRelative,
+                                      reference.firstColumnRelative));
                 } else {
                     PutU16(result, p, quint16(reference.firstRow));
                     PutU16(result, p + 2, quint16(reference.lastRow));
-                    PutU16(result, p + 4, ColumnWord(reference.firstColumn, reference.firstRowRelative,
-                                                     reference.firstColumnRelative));
-                    PutU16(result, p + 6, ColumnWord(reference.lastColumn, reference.lastRowRelative,
-                                                     reference.lastColumnRelative));
+                    PutU16(result, p + 4,
+                           ColumnWord(reference.firstColumn, reference.firstRowRelative,
+                                      reference.firstColumnRelative));
+                    PutU16(result, p + 6,
+                           ColumnWord(reference.lastColumn, reference.lastRowRelative,
+                                      reference.lastColumnRelative));
                 }
             }
         }

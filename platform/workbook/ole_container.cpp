@@ -33,8 +33,9 @@ void InitialiseOnce()
         // A damaged file is reported by the reader's own message; the library's warnings would only repeat it
         // on standard error.
         for (const char* domain : {"libgsf", "libgsf:msole"})
-            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
-                              [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+            g_log_set_handler(
+                domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
+                [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         return true;
     }();
     (void)done;
@@ -79,7 +80,8 @@ QByteArray WrapBiffStream(const QByteArray& stream)
     GPtr<GsfOutput> memory(gsf_output_memory_new());
     GPtr<GsfOutfile> container(gsf_outfile_msole_new(memory.get()));
     GPtr<GsfOutput> child(gsf_outfile_new_child(container.get(), "Workbook", FALSE));
-    bool written = gsf_output_write(child.get(), stream.size(), reinterpret_cast<const guint8*>(stream.constData()));
+    bool written =
+        gsf_output_write(child.get(), stream.size(), reinterpret_cast<const guint8*>(stream.constData()));
     written = gsf_output_close(child.get()) && written;
     written = gsf_output_close(GSF_OUTPUT(container.get())) && written;
     if (!written)

@@ -75,8 +75,7 @@ int ColumnFromLetters(QStringView letters)
 
 // Worksheet
 
-Worksheet::Worksheet(Workbook& workbook, QString name)
-    : workbook_(&workbook)
+Worksheet::Worksheet(Workbook& workbook, QString name) : workbook_(&workbook)
 {
     SetName(name);
 }
@@ -93,13 +92,14 @@ void Worksheet::SetName(const QString& name)
 void Worksheet::CheckAddress(int row, int column) const
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
-        throw WorkbookError(QStringLiteral("Buňka %1%2 listu \"%3\" leží mimo list: ten má nejvýš %4 řádků a %5 "
-                                           "sloupců.")
-                                .arg(column >= 0 && column < 100000 ? ColumnLetters(column) : QString("?"))
-                                .arg(row + 1)
-                                .arg(name_)
-                                .arg(kMaxRows)
-                                .arg(kMaxColumns));
+        throw WorkbookError(
+            QStringLiteral("Buňka %1%2 listu \"%3\" leží mimo list: ten má nejvýš %4 řádků a %5 "
+                           "sloupců.")
+                .arg(column >= 0 && column < 100000 ? ColumnLetters(column) : QString("?"))
+                .arg(row + 1)
+                .arg(name_)
+                .arg(kMaxRows)
+                .arg(kMaxColumns));
 }
 
 Row& Worksheet::RowRef(int row)
@@ -190,11 +190,16 @@ QString Worksheet::Text(int row, int column) const
     if (!cell)
         return {};
     switch (cell->kind) {
-    case CellKind::Text: return cell->text;
-    case CellKind::Number: return FloatToGeneralStr(cell->number, 15);
-    case CellKind::Boolean: return cell->number != 0 ? QStringLiteral("PRAVDA") : QStringLiteral("NEPRAVDA");
-    case CellKind::Error: return cell->text;
-    case CellKind::Empty: return {};
+    case CellKind::Text:
+        return cell->text;
+    case CellKind::Number:
+        return FloatToGeneralStr(cell->number, 15);
+    case CellKind::Boolean:
+        return cell->number != 0 ? QStringLiteral("PRAVDA") : QStringLiteral("NEPRAVDA");
+    case CellKind::Error:
+        return cell->text;
+    case CellKind::Empty:
+        return {};
     }
     return {};
 }
@@ -246,8 +251,8 @@ void Worksheet::Merge(const CellRange& range)
     CheckAddress(range.firstRow, range.firstColumn);
     CheckAddress(range.lastRow, range.lastColumn);
     const auto overlaps = [&](const CellRange& other) {
-        return other.firstRow <= range.lastRow && other.lastRow >= range.firstRow
-               && other.firstColumn <= range.lastColumn && other.lastColumn >= range.firstColumn;
+        return other.firstRow <= range.lastRow && other.lastRow >= range.firstRow &&
+               other.firstColumn <= range.lastColumn && other.lastColumn >= range.firstColumn;
     };
     std::erase_if(merges_, overlaps);
     if (range.firstRow != range.lastRow || range.firstColumn != range.lastColumn)
@@ -336,7 +341,7 @@ void Worksheet::DeleteRows(int first, int last)
             const int top = RowAfterDelete(name.range.firstRow, first, last);
             const int bottom = RowAfterDelete(name.range.lastRow, first, last);
             if (top < 0 && bottom < 0) {
-                name.sheet = -1;  // its cells are gone
+                name.sheet = -1; // its cells are gone
                 continue;
             }
             name.range.firstRow = top >= 0 ? top : first;
@@ -398,10 +403,10 @@ void Worksheet::CopyFrom(const Worksheet& from, const CellRange& source, int row
     }
     std::vector<CellRange> added;
     for (const CellRange& merge : from.merges_)
-        if (merge.firstRow >= source.firstRow && merge.lastRow <= source.lastRow
-            && merge.firstColumn >= source.firstColumn && merge.lastColumn <= source.lastColumn)
-            added.push_back({merge.firstRow + rowShift, merge.firstColumn + columnShift, merge.lastRow + rowShift,
-                             merge.lastColumn + columnShift});
+        if (merge.firstRow >= source.firstRow && merge.lastRow <= source.lastRow &&
+            merge.firstColumn >= source.firstColumn && merge.lastColumn <= source.lastColumn)
+            added.push_back({merge.firstRow + rowShift, merge.firstColumn + columnShift,
+                             merge.lastRow + rowShift, merge.lastColumn + columnShift});
     for (const CellRange& merge : added)
         Merge(merge);
 }
@@ -450,7 +455,8 @@ int Workbook::AddFormat(const CellFormat& format)
     if (found != formatIndex_.end())
         return found->second;
     if (int(formats_.size()) >= kMaxCellFormats)
-        throw WorkbookError(QStringLiteral("Sešit nemůže mít víc než %1 různých formátů buněk.").arg(kMaxCellFormats));
+        throw WorkbookError(
+            QStringLiteral("Sešit nemůže mít víc než %1 různých formátů buněk.").arg(kMaxCellFormats));
     formats_.push_back(format);
     formatIndex_.emplace(key, int(formats_.size()) - 1);
     return int(formats_.size()) - 1;

@@ -12,7 +12,8 @@
 
 /// A spreadsheet workbook in memory, as the report writers fill it: sheets of text, number and formula cells
 /// with their formats, merged cells, row heights, column widths, page breaks and the defined names that a
-/// template puts on its anchor cells. It is read from and written to the spreadsheet files of platform/workbook.
+/// template puts on its anchor cells. It is read from and written to the spreadsheet files of
+/// platform/workbook.
 ///
 /// Rows and columns count from 0 here. A sheet has at most 65,536 rows and 256 columns, as the .xls file
 /// allows; an address beyond them is refused with a WorkbookError.

@@ -10,7 +10,8 @@
 namespace kib {
 
 std::unique_ptr<Workbook> ReadWorkbook(const QString& path);
-/// Always as `.xls`, whatever the extension. Written aside and renamed: after a failure the file is as it was.
+/// Always as `.xls`, whatever the extension. Written aside and renamed: after a failure the file is as it
+/// was.
 void WriteWorkbook(const Workbook& workbook, const QString& path);
 
 /// The same on bytes. `name` goes into messages.

@@ -12,12 +12,12 @@ namespace {
 /// The parts of the zipped workbook, read whole.
 class Package {
 public:
-    Package(const QByteArray& file, const QString& name)
-        : name_(name)
+    Package(const QByteArray& file, const QString& name) : name_(name)
     {
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(file.constData(), zip_uint64_t(file.size()), 0, &error);
+        zip_source_t* source =
+            zip_source_buffer_create(file.constData(), zip_uint64_t(file.size()), 0, &error);
         if (source)
             archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
         if (!archive_) {
@@ -211,13 +211,15 @@ std::vector<CellFormat> Styles(const Package& package, const QString& part, cons
         const auto tag = xml.name();
         const auto a = xml.attributes();
         if (xml.isEndElement()) {
-            if (tag == QLatin1String("fonts") || tag == QLatin1String("borders") || tag == QLatin1String("cellXfs")
-                || tag == QLatin1String("numFmts") || tag == QLatin1String("cellStyleXfs"))
+            if (tag == QLatin1String("fonts") || tag == QLatin1String("borders") ||
+                tag == QLatin1String("cellXfs") || tag == QLatin1String("numFmts") ||
+                tag == QLatin1String("cellStyleXfs"))
                 section.clear();
             return;
         }
-        if (tag == QLatin1String("fonts") || tag == QLatin1String("borders") || tag == QLatin1String("cellXfs")
-            || tag == QLatin1String("numFmts") || tag == QLatin1String("cellStyleXfs")) {
+        if (tag == QLatin1String("fonts") || tag == QLatin1String("borders") ||
+            tag == QLatin1String("cellXfs") || tag == QLatin1String("numFmts") ||
+            tag == QLatin1String("cellStyleXfs")) {
             section = tag.toString();
         } else if (section == "numFmts" && tag == QLatin1String("numFmt")) {
             numberFormats[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
@@ -258,16 +260,20 @@ std::vector<CellFormat> Styles(const Package& package, const QString& part, cons
                 if (borderIndex >= 0 && borderIndex < int(borders.size()))
                     xf->borders = borders[borderIndex];
                 const auto custom = numberFormats.find(numberFormat);
-                xf->numberFormat = custom != numberFormats.end() ? custom->second : BuiltInNumberFormat(numberFormat);
+                xf->numberFormat =
+                    custom != numberFormats.end() ? custom->second : BuiltInNumberFormat(numberFormat);
                 if (xf->numberFormat.isEmpty())
                     xf->numberFormat = QStringLiteral("General");
             } else if (xf && tag == QLatin1String("alignment")) {
                 static const std::map<QString, HorizontalAlignment> horizontal = {
-                    {"left", HorizontalAlignment::Left},   {"center", HorizontalAlignment::Center},
-                    {"right", HorizontalAlignment::Right}, {"fill", HorizontalAlignment::Fill},
+                    {"left", HorizontalAlignment::Left},
+                    {"center", HorizontalAlignment::Center},
+                    {"right", HorizontalAlignment::Right},
+                    {"fill", HorizontalAlignment::Fill},
                     {"justify", HorizontalAlignment::Justify}};
                 static const std::map<QString, VerticalAlignment> vertical = {
-                    {"top", VerticalAlignment::Top}, {"center", VerticalAlignment::Center},
+                    {"top", VerticalAlignment::Top},
+                    {"center", VerticalAlignment::Center},
                     {"justify", VerticalAlignment::Justify}};
                 const auto h = horizontal.find(a.value("horizontal").toString());
                 if (h != horizontal.end())
@@ -275,7 +281,8 @@ std::vector<CellFormat> Styles(const Package& package, const QString& part, cons
                 const auto v = vertical.find(a.value("vertical").toString());
                 if (v != vertical.end())
                     xf->vertical = v->second;
-                xf->wrap = a.value("wrapText") == QLatin1String("1") || a.value("wrapText") == QLatin1String("true");
+                xf->wrap =
+                    a.value("wrapText") == QLatin1String("1") || a.value("wrapText") == QLatin1String("true");
                 xf->rotation = std::clamp(a.value("textRotation").toInt(), 0, 255);
             }
         }
@@ -305,7 +312,8 @@ void ReadSheetPart(const QByteArray& bytes, const QString& name, const std::vect
             nextColumn = 0;
             if (row < 0 || row >= kMaxRows)
                 refuse("řádek leží mimo list");
-            if (a.value("customHeight") == QLatin1String("1") || a.value("customHeight") == QLatin1String("true"))
+            if (a.value("customHeight") == QLatin1String("1") ||
+                a.value("customHeight") == QLatin1String("true"))
                 sheet.SetRowHeight(row, a.value("ht").toDouble());
         } else if (tag == QLatin1String("c")) {
             int column = nextColumn;
@@ -364,13 +372,14 @@ void ReadSheetPart(const QByteArray& bytes, const QString& name, const std::vect
                 for (int c = first; c <= std::min(last, kMaxColumns - 1); ++c)
                     sheet.SetColumnWidth(c, a.value("width").toDouble());
         } else if (tag == QLatin1String("pageSetUpPr")) {
-            sheet.Page().fitToWidth = a.value("fitToPage") == QLatin1String("1") || a.value("fitToPage") == QLatin1String("true");
+            sheet.Page().fitToWidth =
+                a.value("fitToPage") == QLatin1String("1") || a.value("fitToPage") == QLatin1String("true");
         } else if (tag == QLatin1String("pageSetup")) {
             sheet.Page().landscape = a.value("orientation") == QLatin1String("landscape");
         } else if (tag == QLatin1String("mergeCell")) {
             const auto range = RangeOf(a.value("ref"));
-            if (!range || range->lastRow >= kMaxRows || range->lastColumn >= kMaxColumns
-                || range->lastRow < range->firstRow || range->lastColumn < range->firstColumn)
+            if (!range || range->lastRow >= kMaxRows || range->lastColumn >= kMaxColumns ||
+                range->lastRow < range->firstRow || range->lastColumn < range->firstColumn)
                 refuse("sloučené buňky mají chybnou adresu");
             sheet.Merge(*range);
         } else if (tag == QLatin1String("rowBreaks")) {
@@ -417,7 +426,7 @@ std::unique_ptr<Workbook> ReadXlsx(const QByteArray& file, const QString& name)
         int scope;
     };
     std::vector<PendingName> names;
-    std::vector<std::pair<QString, QString>> sheets;  // name, part
+    std::vector<std::pair<QString, QString>> sheets; // name, part
     {
         QXmlStreamReader xml(package.Required(bookPart));
         while (!xml.atEnd()) {
@@ -465,8 +474,8 @@ std::unique_ptr<Workbook> ReadXlsx(const QByteArray& file, const QString& name)
             if (sheetName.startsWith('\'') && sheetName.endsWith('\''))
                 sheetName = sheetName.mid(1, sheetName.size() - 2).replace("''", "'");
             const auto range = RangeOf(QStringView(pending.reference).mid(bang + 1));
-            if (Worksheet* sheet = workbook->SheetByName(sheetName); sheet && range && range->lastRow < kMaxRows
-                                                                       && range->lastColumn < kMaxColumns) {
+            if (Worksheet* sheet = workbook->SheetByName(sheetName);
+                sheet && range && range->lastRow < kMaxRows && range->lastColumn < kMaxColumns) {
                 definedName.sheet = workbook->SheetIndex(*sheet);
                 definedName.range = *range;
             }

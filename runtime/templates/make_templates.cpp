@@ -40,7 +40,8 @@ void ApplyStyle(CellFormat& format, const QString& style)
         else if (key == "wrap")
             format.wrap = true;
         else if (key == "top")
-            value.isEmpty() ? void(format.vertical = VerticalAlignment::Top) : void(format.borders.top = BorderOf(value));
+            value.isEmpty() ? void(format.vertical = VerticalAlignment::Top)
+                            : void(format.borders.top = BorderOf(value));
         else if (key == "middle")
             format.vertical = VerticalAlignment::Center;
         else if (key == "rotate")
@@ -121,12 +122,14 @@ void WriteTemplates(const QString& table, const QString& folder)
                 else if (word == "fitwidth")
                     sheet.Page().fitToWidth = true;
                 else
-                    throw Error(QStringLiteral("%1:%2: neznámé nastavení stránky").arg(table).arg(lineNumber));
+                    throw Error(
+                        QStringLiteral("%1:%2: neznámé nastavení stránky").arg(table).arg(lineNumber));
             }
         } else if (kind == "merge") {
             sheet.Merge({number(1) - 1, number(2) - 1, number(3) - 1, number(4) - 1});
         } else if (kind == "name") {
-            book->Names().push_back({words.value(1), 0, {number(2) - 1, number(3) - 1, number(2) - 1, number(3) - 1}});
+            book->Names().push_back(
+                {words.value(1), 0, {number(2) - 1, number(3) - 1, number(2) - 1, number(3) - 1}});
         } else {
             throw Error(QStringLiteral("%1:%2: neznámý řádek").arg(table).arg(lineNumber));
         }

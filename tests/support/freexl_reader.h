@@ -44,10 +44,17 @@ inline std::vector<ForeignSheet> ReadWithFreeXL(const QString& path)
                 if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
                     throw std::runtime_error("FreeXL cannot read a cell of " + path.toStdString());
                 switch (value.type) {
-                case FREEXL_CELL_INT: sheet.cells[{r, c}] = QString::number(value.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: sheet.cells[{r, c}] = QString::number(value.value.double_value, 'g', 15); break;
-                case FREEXL_CELL_NULL: break;
-                default: sheet.cells[{r, c}] = QString::fromUtf8(value.value.text_value); break;
+                case FREEXL_CELL_INT:
+                    sheet.cells[{r, c}] = QString::number(value.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    sheet.cells[{r, c}] = QString::number(value.value.double_value, 'g', 15);
+                    break;
+                case FREEXL_CELL_NULL:
+                    break;
+                default:
+                    sheet.cells[{r, c}] = QString::fromUtf8(value.value.text_value);
+                    break;
                 }
             }
         sheets.push_back(sheet);

@@ -27,7 +27,8 @@ inline QString ConvertToXlsx(const QString& file, const TempFolder& folder)
         throw Error("LibreOffice: " + QString::fromUtf8(office.readAllStandardError()));
     const QString converted = folder.Path("xlsx/" + QFileInfo(file).completeBaseName() + ".xlsx");
     if (!QFileInfo::exists(converted))
-        throw Error("LibreOffice did not convert " + file + ": " + QString::fromUtf8(office.readAllStandardOutput()));
+        throw Error("LibreOffice did not convert " + file + ": " +
+                    QString::fromUtf8(office.readAllStandardOutput()));
     return converted;
 }
 

@@ -39,7 +39,7 @@ QString FileNumberFormat(const QString& local)
     for (const QChar c : local) {
         if (c == kDecimalSeparator)
             file += '.';
-        else if (c == QChar(0xA0))  // the locale's grouping
+        else if (c == QChar(0xA0)) // the locale's grouping
             file += ',';
         else
             file += c;
@@ -75,9 +75,15 @@ void SaveLeftWorkbook(const SesitRef& workbook)
 KIB_PUBLISH(TZarno_ExcelWriter, "ExcelWriter")
 {
     p.Property("ColA", &Self::GetColA, &Self::SetColA).NotStored();
-    p.Property("RowA", [](Self& tool) { return tool.FRowA; }, &Self::SetRowA).NotStored();
-    p.Property("ColB", [](Self& tool) { return tool.FColB; }, &Self::SetColB).NotStored();
-    p.Property("RowB", [](Self& tool) { return tool.FRowB; }, &Self::SetRowB).NotStored();
+    p.Property(
+         "RowA", [](Self& tool) { return tool.FRowA; }, &Self::SetRowA)
+        .NotStored();
+    p.Property(
+         "ColB", [](Self& tool) { return tool.FColB; }, &Self::SetColB)
+        .NotStored();
+    p.Property(
+         "RowB", [](Self& tool) { return tool.FRowB; }, &Self::SetRowB)
+        .NotStored();
     p.Property("WorkSheetName", &Self::GetWorkSheetName, &Self::SetWorkSheetName).NotStored();
     p.Command("NewWorkSheetName", &Self::SetNewWorkSheetName);
     p.Property("RangeValue", &Self::GetRangeValue, &Self::SetRangeValue).NotStored();
@@ -86,7 +92,8 @@ KIB_PUBLISH(TZarno_ExcelWriter, "ExcelWriter")
     p.Property("RangeFontBold", &Self::GetRangeFontBold, &Self::SetRangeFontBold).NotStored();
     p.Property("RangeFontUnderline", &Self::GetRangeFontUnderline, &Self::SetRangeFontUnderline).NotStored();
     p.Property("RangeFontSize", &Self::GetRangeFontSize, &Self::SetRangeFontSize).NotStored();
-    p.Property("RangeHorizontalAlignment", [](Self&) { return QString(); }, &Self::SetRangeHorizontalAlignment)
+    p.Property(
+         "RangeHorizontalAlignment", [](Self&) { return QString(); }, &Self::SetRangeHorizontalAlignment)
         .NotStored();
     p.Command("RangeOrientation", &Self::SetRangeOrientation);
     p.Command("RangeColumnsAutofit", &Self::SetRangeColumnsAutofit);
@@ -147,7 +154,8 @@ std::optional<CellRange> TZarno_ExcelWriter::ActualRange() const
     const int a = ColumnNumber(FColA), b = ColumnNumber(FColB);
     if (a <= 0 || b <= 0 || FRowA <= 0 || FRowB <= 0)
         return std::nullopt;
-    return CellRange{std::min(FRowA, FRowB) - 1, std::min(a, b) - 1, std::max(FRowA, FRowB) - 1, std::max(a, b) - 1};
+    return CellRange{std::min(FRowA, FRowB) - 1, std::min(a, b) - 1, std::max(FRowA, FRowB) - 1,
+                     std::max(a, b) - 1};
 }
 
 void TZarno_ExcelWriter::Change(const std::function<void(Worksheet&, const CellRange&)>& change)
@@ -326,7 +334,9 @@ void TZarno_ExcelWriter::SetRangeOrientation(const QString& orientation)
         degrees = -90;
     else if (given == -4128)
         degrees = 0;
-    const int rotation = given == -4166 ? 255 : degrees >= 0 ? std::min(degrees, 90) : 90 + std::min(-degrees, 90);
+    const int rotation = given == -4166 ? 255
+                         : degrees >= 0 ? std::min(degrees, 90)
+                                        : 90 + std::min(-degrees, 90);
     ChangeFormat([&](CellFormat& cell) { cell.rotation = rotation; });
 }
 
@@ -360,7 +370,8 @@ void TZarno_ExcelReader::AfterCreate()
     FConnectToActualDocument = true;
     if (!jePrirazeno(AktualniSesit())) {
         // Without a current workbook the user picks one.
-        if (const auto file = ChooseFileToOpen("Vyberte sešit", "Sešity Excelu (*.xls *.xlt *.xlsx *.xltx)")) {
+        if (const auto file =
+                ChooseFileToOpen("Vyberte sešit", "Sešity Excelu (*.xls *.xlt *.xlsx *.xltx)")) {
             if (!jePrirazeno(ExcelAplikace()))
                 spustExcel(ExcelAplikace());
             otevriSesitVExcelu(*file);

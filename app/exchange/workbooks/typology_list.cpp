@@ -72,7 +72,8 @@ void TSoupisTyp::Prepare()
     // The areas' lines are split where they cross the typology, which stays fixed; then the typology's where
     // they meet it, so that both networks have a node at every crossing.
     SetProgressText("... a spojení linií");
-    for (const auto& [input, fixed] : {std::pair(areaLines, typologyLines), std::pair(typologyLines, areaLines)}) {
+    for (const auto& [input, fixed] :
+         {std::pair(areaLines, typologyLines), std::pair(typologyLines, areaLines)}) {
         const Owned<TClearLines> cleaner = New<TClearLines>();
         cleaner->SetInput(input);
         cleaner->FFixedLines = fixed.Get();
@@ -81,7 +82,8 @@ void TSoupisTyp::Prepare()
     }
     if (!lines_)
         lines_ = AddNamed<TPolyLineString>("Lines");
-    for (TEntity* copies : {static_cast<TEntity*>(typologyLines.Get()), static_cast<TEntity*>(areaLines.Get())}) {
+    for (TEntity* copies :
+         {static_cast<TEntity*>(typologyLines.Get()), static_cast<TEntity*>(areaLines.Get())}) {
         for (TElement* line : copies->Elements())
             if (!lines_->Contains(line))
                 lines_->AddAndUpdateRect(line);
@@ -166,15 +168,17 @@ void TSoupisTyp::WriteSheet()
         std::vector<const Group*> sorted;
         for (const auto& [key, group] : groups)
             sorted.push_back(&group);
-        std::ranges::stable_sort(sorted, [](const Group* a, const Group* b) { return CompareText(a->name, b->name) < 0; });
+        std::ranges::stable_sort(
+            sorted, [](const Group* a, const Group* b) { return CompareText(a->name, b->name) < 0; });
         double sum = 0;
         for (const Group* group : sorted)
             sum += Hectares(group->area);
         const int header = row;
-        for (const auto& [column, text] :
-             std::initializer_list<std::pair<int, QString>>{{0, title}, {1, "CHS"}, {2, "PCHS"}, {3, "PLOCHA"}, {4, "%"}})
+        for (const auto& [column, text] : std::initializer_list<std::pair<int, QString>>{
+                 {0, title}, {1, "CHS"}, {2, "PCHS"}, {3, "PLOCHA"}, {4, "%"}})
             sheet.SetText(header, column, text);
-        format({header, 0, header, 4}, [](CellFormat& cell) { cell.horizontal = HorizontalAlignment::Center; });
+        format({header, 0, header, 4},
+               [](CellFormat& cell) { cell.horizontal = HorizontalAlignment::Center; });
         ++row;
         for (const Group* group : sorted) {
             const double hectares = Hectares(group->area);
@@ -196,7 +200,7 @@ void TSoupisTyp::WriteSheet()
         ++row;
     };
     table(slts_, "SLT");
-    ++row;  // an empty row between the tables
+    ++row; // an empty row between the tables
     table(lts_, "LT");
     SaveLeftWorkbook(workbook);
 }

@@ -44,7 +44,7 @@ public:
     {
         for (TPorostniSkupina* group : stand.Groups())
             info_.layout == Layout::Full || info_.layout == Layout::ThinningsOnly ? WriteByStorey(*group)
-                                                                                    : WriteDecree(*group);
+                                                                                  : WriteDecree(*group);
         if (info_.layout != Layout::Decree11)
             return;
         const auto nonStand = [&](TElement& part, const char* use) {
@@ -129,7 +129,9 @@ private:
         WriteText(row_, 7, PropertyText(storey, "MZD_xml"));
         zapisCislo(row_, 10, false, storey.FVEK);
         if (info_.layout == Layout::Full)
-            WriteText(row_, 11, (PropertyText(storey, "PlanovanyZasah") + " " + PropertyText(storey, "ZalesneniDoPece")).trimmed());
+            WriteText(row_, 11,
+                      (PropertyText(storey, "PlanovanyZasah") + " " + PropertyText(storey, "ZalesneniDoPece"))
+                          .trimmed());
         for (const char* urgency : {"TV_NAL", "PRO_NAL", "TO_NAL"})
             if (const QString value = PropertyText(storey, urgency); Given(value)) {
                 zapisText(row_, 12, value);
@@ -187,8 +189,10 @@ private:
             sloucitBunkyListu(first, 10, row_, 10);
             sloucitBunkyListu(first, 12, row_, 12);
             zapisCislo(first, 8, false, PropertyNumber(storey, "PrumernaVyskaProPlanPece"));
-            const QString planned = PropertyText(storey, "PlanovanyZasah") + " " + PropertyText(storey, "ZalesneniDoPece");
-            zapisText(first, 10, planned.trimmed().isEmpty() ? QStringLiteral("Bez zásahu.") : planned.trimmed());
+            const QString planned =
+                PropertyText(storey, "PlanovanyZasah") + " " + PropertyText(storey, "ZalesneniDoPece");
+            zapisText(first, 10,
+                      planned.trimmed().isEmpty() ? QStringLiteral("Bez zásahu.") : planned.trimmed());
             WriteText(first, eleven ? 12 : 11, PropertyText(storey, "NalehavostProPlanPece"));
             if (k == 0)
                 WriteText(first, eleven ? 13 : 12, PropertyText(group, "PSK_TEXT"));
@@ -227,7 +231,8 @@ void RegisterCarePlan()
                  [](TLesniCelek& unit) { WriteCarePlan(unit, Layout::Full); });
         p.Method("VystupDoExceluProPlanPeceJenProbirky",
                  [](TLesniCelek& unit) { WriteCarePlan(unit, Layout::ThinningsOnly); });
-        p.Method("VystupDoExceluProPlanPeceDleVyhl", [](TLesniCelek& unit) { WriteCarePlan(unit, Layout::Decree); });
+        p.Method("VystupDoExceluProPlanPeceDleVyhl",
+                 [](TLesniCelek& unit) { WriteCarePlan(unit, Layout::Decree); });
         p.Method("VystupDoExceluProPlanPeceDleVyhl11",
                  [](TLesniCelek& unit) { WriteCarePlan(unit, Layout::Decree11); });
     });

@@ -116,11 +116,15 @@ Worksheet& CurrentSheet()
 BorderStyle BorderOfWeight(int weight)
 {
     switch (weight) {
-    case 1: return BorderStyle::Dotted;
-    case 2: return BorderStyle::Thin;
+    case 1:
+        return BorderStyle::Dotted;
+    case 2:
+        return BorderStyle::Thin;
     case 3:
-    case -4138: return BorderStyle::Medium;
-    default: return BorderStyle::Thick;
+    case -4138:
+        return BorderStyle::Medium;
+    default:
+        return BorderStyle::Thick;
     }
 }
 
@@ -313,8 +317,8 @@ void zapisVzorec(int row, int column, const QString& text)
     }
     const CompiledFormula compiled = CompileR1C1(text, row - 1, column - 1);
     if (!compiled.error.isEmpty())
-        throw Error("Vzorec \"" + text + "\" nelze zapsat do buňky " + ColumnLetters(column - 1)
-                    + QString::number(row) + ": " + compiled.error);
+        throw Error("Vzorec \"" + text + "\" nelze zapsat do buňky " + ColumnLetters(column - 1) +
+                    QString::number(row) + ": " + compiled.error);
     sheet.SetNumber(row - 1, column - 1, Evaluate(compiled, sheet));
     sheet.SetFormula(row - 1, column - 1, compiled.formula);
 }
@@ -359,7 +363,8 @@ void kopirujVExceluZem(int sourceRow1, int sourceColumn1, int sourceRow2, int so
         ShowError("chyba v kopirujVExceluZem");
         return;
     }
-    kopirujOblast(*sheet, sourceRow1, sourceColumn1, sourceRow2, sourceColumn2, *sheet, targetRow, targetColumn);
+    kopirujOblast(*sheet, sourceRow1, sourceColumn1, sourceRow2, sourceColumn2, *sheet, targetRow,
+                  targetColumn);
 }
 
 void smazRadkyListu(int first, int last, int& rowCounter)
@@ -402,7 +407,8 @@ void prenesRadky(int first, int last, int targetRow, bool copy, double& height)
 
 // Another workbook
 
-void zapisTextDoListu(int row, int column, const SesitRef& workbook, const QString& sheetName, const QString& text)
+void zapisTextDoListu(int row, int column, const SesitRef& workbook, const QString& sheetName,
+                      const QString& text)
 {
     Locked(workbook).List(sheetName).SetText(row - 1, column - 1, text);
 }
@@ -453,8 +459,8 @@ void kopirujOblast(Worksheet& source, int sourceRow1, int sourceColumn1, int sou
                    Worksheet& target, int targetRow, int targetColumn)
 {
     try {
-        target.CopyFrom(source, {sourceRow1 - 1, sourceColumn1 - 1, sourceRow2 - 1, sourceColumn2 - 1}, targetRow - 1,
-                        targetColumn - 1);
+        target.CopyFrom(source, {sourceRow1 - 1, sourceColumn1 - 1, sourceRow2 - 1, sourceColumn2 - 1},
+                        targetRow - 1, targetColumn - 1);
     } catch (const Error&) {
         ShowError(QStringLiteral("  srow1=%1  scol1=%2  srow2=%3  scol2=%4  drow=%5  dcol=%6")
                       .arg(sourceRow1)

@@ -20,7 +20,10 @@ class TLHC;
 /// One open workbook, and the file that it came from, for messages.
 class TSesit {
 public:
-    TSesit(std::unique_ptr<Workbook> book, QString source) : book_(std::move(book)), source_(std::move(source)) {}
+    TSesit(std::unique_ptr<Workbook> book, QString source)
+        : book_(std::move(book)), source_(std::move(source))
+    {
+    }
 
     Workbook& Book() { return *book_; }
     const QString& Source() const { return source_; }
@@ -46,8 +49,14 @@ using ExcelRef = std::shared_ptr<TExcelAplikace>;
 ExcelRef& ExcelAplikace();
 SesitRef& AktualniSesit();
 
-inline bool jePrirazeno(const ExcelRef& reference) { return bool(reference); }
-inline bool jePrirazeno(const SesitRef& reference) { return !reference.expired(); }
+inline bool jePrirazeno(const ExcelRef& reference)
+{
+    return bool(reference);
+}
+inline bool jePrirazeno(const SesitRef& reference)
+{
+    return !reference.expired();
+}
 
 // Connection and workbooks.
 
@@ -107,7 +116,8 @@ void prenesRadky(int first, int last, int targetRow, bool copy, double& height);
 
 // Cells of another workbook.
 
-void zapisTextDoListu(int row, int column, const SesitRef& workbook, const QString& sheetName, const QString& text);
+void zapisTextDoListu(int row, int column, const SesitRef& workbook, const QString& sheetName,
+                      const QString& text);
 void ctiTextZListu(int row, int column, const SesitRef& workbook, const QString& sheetName, QString& text);
 
 // Sheet-level building blocks.

@@ -51,9 +51,12 @@ void RequireDb98Paradox(TLesniCelek& unit)
         // Opened now, so that the plan's folder is known before the first file is saved.
         unit.LOvr98();
         return;
-    case TTypDatLHP::voq97: throw Error("Pro Voq97-Paradox nelze provést");
-    case TTypDatLHP::DBlite: throw Error("plán je uložen v SQLite; sestava potřebuje tabulky DB98 v Paradoxu.");
-    default: throw Error("sestava potřebuje plán v tabulkách DB98 v Paradoxu.");
+    case TTypDatLHP::voq97:
+        throw Error("Pro Voq97-Paradox nelze provést");
+    case TTypDatLHP::DBlite:
+        throw Error("plán je uložen v SQLite; sestava potřebuje tabulky DB98 v Paradoxu.");
+    default:
+        throw Error("sestava potřebuje plán v tabulkách DB98 v Paradoxu.");
     }
 }
 

@@ -18,7 +18,10 @@ enum class Sheet { Conservation, Mzd };
 /// The rows of one workbook, from row 5 on.
 class OrderSheet {
 public:
-    OrderSheet(Sheet kind, int planAge, const ParcelTable* parcels) : kind_(kind), planAge_(planAge), parcels_(parcels) {}
+    OrderSheet(Sheet kind, int planAge, const ParcelTable* parcels)
+        : kind_(kind), planAge_(planAge), parcels_(parcels)
+    {
+    }
 
     void Write(TOddeleni& compartment)
     {
@@ -33,8 +36,8 @@ private:
     {
         std::vector<Parcel> parcels;
         if (parcels_)
-            parcels = parcels_->Of(compartment.FODD, PropertyText(subCompartment, "DIL"), PropertyText(stand, "POR"),
-                                   PropertyText(group, "PSK"));
+            parcels = parcels_->Of(compartment.FODD, PropertyText(subCompartment, "DIL"),
+                                   PropertyText(stand, "POR"), PropertyText(group, "PSK"));
         for (TEtaz* storey : group.Storeys()) {
             zapisCislo(row_, 1, false, compartment.FODD);
             WriteText(row_, 2, PropertyText(subCompartment, "DIL"));
@@ -158,8 +161,8 @@ void WriteGovernmentOrder(TLesniCelek& unit, int planAge, const std::function<QS
             unit.nactiSE();
             vyplnPojmenovaneBunky(unit.LHC(), nullptr);
             WalkInto(unit, sheet, keepBand(band), [&](int number) {
-                return "Odděl." + QString::number(number) + " do vlad.naříz. - MZD_Dubovit" + QString::number(band) +
-                       ".xls";
+                return "Odděl." + QString::number(number) + " do vlad.naříz. - MZD_Dubovit" +
+                       QString::number(band) + ".xls";
             });
             FinishReport(unit, "MZD_Dubovit" + QString::number(band));
         }
@@ -179,15 +182,14 @@ void WriteGovernmentOrder(TLesniCelek& unit, int planAge, const std::function<QS
 void RegisterGovernmentOrder()
 {
     Publisher<TLesniCelek>::Extend([](Publisher<TLesniCelek>& p) {
-        p.Method(
-            "VystupDoExceluProVladniNarizeni",
-            [](TLesniCelek& unit, int planAge) {
-                WriteGovernmentOrder(unit, planAge, [] {
-                    return VyhledejSoubor("C:\\", "Vyber tabulku P0333.dbf pro doplnění parcel", "*.*",
-                                          TUkazstGrmZdr::neukazZdroje);
-                });
-            },
-            {"stariPlanu"});
+        p.Method("VystupDoExceluProVladniNarizeni",
+                 [](TLesniCelek& unit, int planAge) {
+                     WriteGovernmentOrder(unit, planAge, [] {
+                         return VyhledejSoubor("C:\\", "Vyber tabulku P0333.dbf pro doplnění parcel", "*.*",
+                                               TUkazstGrmZdr::neukazZdroje);
+                     });
+                 },
+                 {"stariPlanu"});
     });
 }
 

@@ -1,4 +1,5 @@
-// A report-sized sheet: 60,000 rows of 44 cells, each row a copy of a formatted pattern row that is then filled.
+// A report-sized sheet: 60,000 rows of 44 cells, each row a copy of a formatted pattern row that is then
+// filled.
 
 #include "platform/workbook/workbook_files.h"
 

@@ -120,9 +120,8 @@ protected:
 TEST_F(CarePlan, FourLayoutsWriteTheirWorkbooksBesideTheScratchCopy)
 {
     FillReportPlan(plan.Folder(), 9);
-    for (const char* method :
-         {"VystupDoExceluProPlanPeceProbirkyTezbyZalesneni", "VystupDoExceluProPlanPeceDleVyhl",
-          "VystupDoExceluProPlanPeceDleVyhl11"})
+    for (const char* method : {"VystupDoExceluProPlanPeceProbirkyTezbyZalesneni",
+                               "VystupDoExceluProPlanPeceDleVyhl", "VystupDoExceluProPlanPeceDleVyhl11"})
         RunReport(plan.Folder(), method);
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
     for (const char* name : {"zzz", "PlanPece", "PlanPeceVyhl", "PlanPeceVyh11"})
@@ -137,7 +136,8 @@ TEST_F(CarePlan, FourLayoutsWriteTheirWorkbooksBesideTheScratchCopy)
         ASSERT_FALSE(sheet.PageBreaks().empty());
         int previous = 0;
         for (const int pageBreak : sheet.PageBreaks()) {
-            EXPECT_EQ(sheet.Text(pageBreak, 1), "Porostní skupina") << "a copy of the header begins each page";
+            EXPECT_EQ(sheet.Text(pageBreak, 1), "Porostní skupina")
+                << "a copy of the header begins each page";
             EXPECT_LE(pageBreak - previous, 31 + (previous == 0 ? 1 : 0));
             EXPECT_EQ(sheet.Owner().Formats()[sheet.FormatAt(pageBreak - 1, 1)].borders.bottom,
                       BorderStyle::Medium)
@@ -170,7 +170,8 @@ TEST_F(CarePlan, FourLayoutsWriteTheirWorkbooksBesideTheScratchCopy)
         EXPECT_EQ(sheet.Text(g, 5), "SM") << "the first species stays on the group's row";
         EXPECT_EQ(sheet.Text(g + 1, 5), "BK");
         for (const int column : {9, 11})
-            EXPECT_NE(std::ranges::find(sheet.Merges(), CellRange{g, column, g + 1, column}), sheet.Merges().end())
+            EXPECT_NE(std::ranges::find(sheet.Merges(), CellRange{g, column, g + 1, column}),
+                      sheet.Merges().end())
                 << name << " column " << column;
         EXPECT_FALSE(RowsWith(sheet, 9, "Bez zásahu.").empty()) << name;
         EXPECT_NE(sheet.Text(g, name == QString("PlanPeceVyhl") ? 10 : 11), "") << "the urgency column";
@@ -228,9 +229,10 @@ TEST(CarePlanSources, ASqlitePlanGetsAMessageAndNoOutput)
 QString WriteParcels(const TempFolder& folder, std::initializer_list<std::array<const char*, 6>> rows)
 {
     Database::DBase(folder.Path())
-        ->CreateTable({.name = "P0333.dbf",
-                       .columns = {TextColumn("ODDELENI", 5), TextColumn("DILEC", 2), TextColumn("POROST", 2),
-                                   TextColumn("SKUPINA", 4), TextColumn("PARCIS", 8), TextColumn("PARPOD", 4)}});
+        ->CreateTable(
+            {.name = "P0333.dbf",
+             .columns = {TextColumn("ODDELENI", 5), TextColumn("DILEC", 2), TextColumn("POROST", 2),
+                         TextColumn("SKUPINA", 4), TextColumn("PARCIS", 8), TextColumn("PARPOD", 4)}});
     Dataset table(folder.Path("P0333.dbf"));
     table.Open();
     for (const auto& row : rows) {
@@ -256,8 +258,8 @@ TEST_F(CarePlan, TheGovernmentOrderWritesSixWorkbooksWithParcels)
     const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
     WriteGovernmentOrder(*unit, 10, [&] { return parcels; });
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
-    for (const char* name : {"Zachov_HS", "MZD_Dubovit1", "MZD_Dubovit2", "MZD_Dubovit3", "MZD_Dubovit4",
-                             "MZD_DubovitVse"})
+    for (const char* name :
+         {"Zachov_HS", "MZD_Dubovit1", "MZD_Dubovit2", "MZD_Dubovit3", "MZD_Dubovit4", "MZD_DubovitVse"})
         ASSERT_NO_THROW(ReadWithFreeXL(plan.Folder() + "/vypocty/" + QString(name) + ".xls")) << name;
 
     const auto book = Output(plan, "Zachov_HS");
@@ -300,7 +302,8 @@ void ExpectSameInLibreOffice(const QString& file, const TempFolder& scratch)
             const Cell* cell = a.CellAt(row, column);
             if (!cell || cell->kind == CellKind::Empty)
                 continue;
-            ASSERT_EQ(b.Text(row, column), a.Text(row, column)) << file.toStdString() << " " << row << ":" << column;
+            ASSERT_EQ(b.Text(row, column), a.Text(row, column))
+                << file.toStdString() << " " << row << ":" << column;
         }
     auto merges = a.Merges(), converted = b.Merges();
     const auto order = [](const CellRange& x, const CellRange& y) {

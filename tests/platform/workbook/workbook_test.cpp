@@ -17,7 +17,13 @@ using test::TempFolder;
 Formula SumOfTwo()
 {
     // ptgRef A1 (relative row and column), ptgRef $B$2, ptgAdd
-    return {QByteArray::fromHex("24" "0000" "00c0" "24" "0100" "0100" "03")};
+    return {QByteArray::fromHex("24"
+                                "0000"
+                                "00c0"
+                                "24"
+                                "0100"
+                                "0100"
+                                "03")};
 }
 
 std::unique_ptr<Workbook> RoundTrip(const Workbook& workbook)
@@ -29,12 +35,12 @@ TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
 {
     Workbook workbook;
     Worksheet& sheet = workbook.AddSheet("List1");
-    sheet.SetText(0, 0, "Plán péče – Žďár");            // Czech goes as UTF-16
-    sheet.SetText(1, 0, "12/3");                         // texts stay texts
+    sheet.SetText(0, 0, "Plán péče – Žďár"); // Czech goes as UTF-16
+    sheet.SetText(1, 0, "12/3");             // texts stay texts
     sheet.SetText(2, 0, "01");
     sheet.SetText(3, 0, "=A1");
     sheet.SetNumber(4, 0, 2.5);
-    sheet.SetNumber(5, 0, 123456789.125);                // no compact form
+    sheet.SetNumber(5, 0, 123456789.125); // no compact form
     sheet.SetNumber(6, 0, -7);
     CellFormat bold;
     bold.font.bold = true;
@@ -169,7 +175,8 @@ TEST(Workbook, RowOperationsMoveNamesMergesBreaksAndReferences)
 TEST(Workbook, RefusesWhatTheFileCannotHold)
 {
     Workbook workbook;
-    for (const QString& name : {QString(32, 'a'), QString("a[b"), QString("a/b"), QString("a:b"), QString("")})
+    for (const QString& name :
+         {QString(32, 'a'), QString("a[b"), QString("a/b"), QString("a:b"), QString("")})
         EXPECT_THROW(workbook.AddSheet(name), WorkbookError) << name.toStdString();
     Worksheet& sheet = workbook.AddSheet(QString(31, 'a'));
     EXPECT_THROW(sheet.SetText(kMaxRows, 0, "x"), WorkbookError);
@@ -215,7 +222,8 @@ TEST(Workbook, DamagedFilesGiveAMessage)
     EXPECT_THROW(ReadXls(cyclic, "x.xls"), WorkbookError);
     // Huge dimensions.
     QByteArray huge = stream;
-    const qsizetype at = huge.indexOf(QByteArray::fromHex("0002" "0e00"));
+    const qsizetype at = huge.indexOf(QByteArray::fromHex("0002"
+                                                          "0e00"));
     ASSERT_GT(at, 0);
     qToLittleEndian<quint32>(0x00FFFFFF, huge.data() + at + 8);
     EXPECT_THROW(ParseBiff8(huge, "x.xls"), WorkbookError);

@@ -33,7 +33,8 @@ TEST_F(WorkbookTools, TheWriterFillsARangeAndTheReaderReadsIt)
     writer->SetPropertyStringByName("RangeFloat", "0");
     writer->SetPropertyStringByName("RangeNumberFormat", "0.00");
     writer->SetPropertyStringByName("RangeFontBold", "True");
-    EXPECT_EQ(writer->GetPropertyStringByName("RangeNumberFormat"), "0.00") << "stored in the file's notation";
+    EXPECT_EQ(writer->GetPropertyStringByName("RangeNumberFormat"), "0.00")
+        << "stored in the file's notation";
     EXPECT_EQ(writer->FLastNumberFormat, "0,00") << "as the user's locale wrote it";
     writer->SetPropertyStringByName("ColA", "C");
     EXPECT_EQ(writer->ActualRange(), (CellRange{2, 2, 4, 2})) << "ColA after ColB makes one column again";

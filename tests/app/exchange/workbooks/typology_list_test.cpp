@@ -27,8 +27,8 @@ struct Typology {
     }
 
     const Owned<TPolyLineCollection> areas = New<TPolyLineCollection>();
-    const Owned<TPolyLineCollection> lines =
-        LineLayer({{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {100, 100}, {0, 100}, {0, 0}}, {{100, 0}, {100, 100}}});
+    const Owned<TPolyLineCollection> lines = LineLayer(
+        {{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {100, 100}, {0, 100}, {0, 0}}, {{100, 0}, {100, 100}}});
 };
 
 class TypologyList : public testing::Test {
@@ -62,8 +62,9 @@ protected:
 TEST_F(TypologyList, AnAreaAcrossTwoTypesListsBothAndTheyAddUp)
 {
     // 60 m by 50 m, half in each type; and 10 m by 10 m under no type.
-    Worksheet& sheet = Run({Square(70, 20, 60).size() ? Path{{70, 20}, {130, 20}, {130, 70}, {70, 70}, {70, 20}} : Path{},
-                            Square(300, 300, 10)});
+    Worksheet& sheet =
+        Run({Square(70, 20, 60).size() ? Path{{70, 20}, {130, 20}, {130, 70}, {70, 70}, {70, 20}} : Path{},
+             Square(300, 300, 10)});
     EXPECT_EQ(prompt.Texts().back(), "Hotovo");
     EXPECT_EQ(sheet.Name(), "Typologie");
     EXPECT_EQ(sheet.Text(0, 0), "LHC Březina");
