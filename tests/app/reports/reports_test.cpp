@@ -1,6 +1,7 @@
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/government_order/government_order.h"
 #include "app/reports/register.h"
+#include "platform/core/paths.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/table_schema.h"
@@ -23,23 +24,19 @@ public:
     ReportProgramFolder()
     {
         RegisterReports();
-        for (const char* name : {"ciselnik", "CiselLITE", "PRAZDDATA", "PrazdDatLite"})
-            QFile::link(ProgramPath(name), folder_.Path(name));
-        QDir().mkpath(folder_.Path("sablony"));
-        for (const QFileInfo& file : QDir(ProgramPath("sablony")).entryInfoList({"*.xlt"}))
-            QFile::copy(file.filePath(), folder_.Path("sablony/" + file.fileName()));
-        SetProgramFolder(folder_.Path());
+        QDir().mkpath(JoinPath(ProgramFolder(), "sablony"));
+        for (const QFileInfo& file : QDir(built_).entryInfoList({"*.xlt"}))
+            QFile::copy(file.filePath(), Template(file.completeBaseName()));
     }
-    ~ReportProgramFolder()
+    ~ReportProgramFolder() { zavriVsechnySesity(); }
+    QString Template(const QString& name) const
     {
-        zavriVsechnySesity();
-        SetProgramFolder({});
+        return JoinPath(ProgramFolder(), "sablony/" + name + ".xlt");
     }
-    QString Template(const QString& name) const { return folder_.Path("sablony/" + name + ".xlt"); }
 
 private:
-    const TempFolder folder_;
-    const ScopedValue<TTypDatLHP> kind_{AktualniTypDatLHP, TTypDatLHP::NeniLHP};
+    const QString built_ = ProgramPath("sablony");
+    const PlanProgramFolder program_; // the program folder from here on
 };
 
 /// A storey with nothing planned: no cleaning, thinning, felling or afforestation.
