@@ -7,6 +7,7 @@
 #include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/check_tool.h"
 #include "app/geomtools/checks/consistency_checks.h"
+#include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
 #include "app/geomtools/checks/overlay_checks.h"
@@ -47,7 +48,7 @@ void RegisterChecks()
     RegisterZarnoClasses<TCheck_LIN_ARE, TCHeckAreaExists, TCheck_ARE_LIN_LostLines, TCheck_ARE_LIN_SameAre,
                          TCheck_ARE_LIN_TooManyAres, TCheck_ARE_LIN_OpenShape>();
     RegisterZarnoClasses<TCheck_LIN_Approaching, TCheck_LIN_NodeAngles, TCheck_ARE_Overlay,
-                         TCheck_PULSLU_Pairs, TCHeckPARDuplication>();
+                         TCheck_PULSLU_Pairs, TCHeckPARDuplication, TErrorLayerTool>();
     RegisterZarnoClasses<TErrorGeometryElementInterpret, TTextDeviceInterpret, TSolveErrors,
                          TSolveCriticalLinePointDistances, TSolveZeroLine, TSolveDruhBarvaZnacka, TSolveShortLine>();
 }
