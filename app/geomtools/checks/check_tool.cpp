@@ -87,7 +87,8 @@ void TCheckTool::AddErrorElement()
         if (!existing || !CHeckErrorElement(*existing, skip))
             continue;
         recorded = true;
-        if (skip)
+        // A known error met again by a later pair or vertex is still one error.
+        if (skip && !GetSkippedErrors()->Contains(existing))
             GetSkippedErrors()->AddAndUpdateRect(existing);
     }
     if (recorded)
