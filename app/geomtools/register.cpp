@@ -14,6 +14,7 @@
 #include "app/geomtools/checks/parcel_duplication.h"
 #include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/division_lines.h"
@@ -51,6 +52,8 @@ void RegisterChecks()
                          TCheck_PULSLU_Pairs, TCHeckPARDuplication, TErrorLayerTool>();
     RegisterZarnoClasses<TErrorGeometryElementInterpret, TTextDeviceInterpret, TSolveErrors,
                          TSolveCriticalLinePointDistances, TSolveZeroLine, TSolveDruhBarvaZnacka, TSolveShortLine>();
+    RegisterZarnoClasses<TCompareNodes, TCompareNode, TCompareClassModel, TCompareClassModels, TCompareStops,
+                         TCompareModel>();
 }
 
 } // namespace

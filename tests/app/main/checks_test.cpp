@@ -125,5 +125,41 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
         << reopened.output.toStdString();
 }
 
+TEST_F(Checks, AProjectComparedWithARenamingCopyMarksThatGroupOnly)
+{
+    const auto outcome = Run(R"ryn(
+group:TElement
+FOR candidate IN World.ObjectModel.DATA.Layers.ARE_DET
+  IF group = NIL THEN
+    group = candidate
+  END
+END
+old:STRING = group.Name
+group.Name = "ZZ9"
+saver:TElement = Create(TSave, Saver)
+saver.Input = World.ObjectModel.DATA
+saver.FileName = GetAbsoluteFilePath("other.zrn")
+saver.DoIt()
+saver.Free()
+group.Name = old
+InformUser({'renamed ' + old}, "True")
+otherFile:STRING = GetAbsoluteFilePath("other.zrn")
+INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
+otherFile = GetAbsoluteFilePath("Projekty/Ukazka.zrn")
+INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
+)ryn");
+    const QString output = outcome.output;
+    static const QRegularExpression kRenamed(R"(renamed (\S+))");
+    const QString renamed = kRenamed.match(output).captured(1);
+    ASSERT_FALSE(renamed.isEmpty()) << output.toStdString();
+    const QStringList lines = output.split('\n').filter(QRegularExpression("^LHC / |^PARCELY / "));
+    ASSERT_EQ(lines.size(), 2) << output.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("Skupiny / " + renamed + ": chybí ve druhém")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("Skupiny / ZZ9: jen ve druhém")) << lines[1].toStdString();
+    EXPECT_EQ(lines[0].section(" / ", 0, -2), lines[1].section(" / ", 0, -2)) << "in the same stand";
+    EXPECT_EQ(output.count("Rozdílů celkem: 2"), 1);
+    EXPECT_EQ(output.count("Rozdílů celkem: 0"), 1) << "the project against its own saved data";
+}
+
 } // namespace
 } // namespace kib::test
