@@ -192,7 +192,9 @@ void TCheck_LIN_Approaching::DoIt()
         for (TRectEntity* entry : tree->Find(first->GetDoubleRect().Grown(FTolerance))) {
             auto* other = As<TGeometryElement>(entry);
             auto* second = other ? As<TPolyLineElement>(other->GetGeometry()) : nullptr;
-            if (other == carrier || !second || !handled.insert(second).second)
+            // Two elements may carry one line, such as a border that two layers share; it meets itself
+            // everywhere.
+            if (other == carrier || !second || second == first || !handled.insert(second).second)
                 continue;
             Process(*first, *second);
         }
