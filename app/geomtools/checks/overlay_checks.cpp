@@ -4,6 +4,7 @@
 #include "app/gis/forest/stands.h"
 #include "app/shell/interaction/forest_model_selector.h"
 #include "draw/geometry/angles.h"
+#include "geo/network/plane/box_index.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/quad_tree_tools.h"
@@ -40,13 +41,16 @@ void TCheck_ARE_Overlay::DoIt()
     const int last = FAreas->GetLastIndex();
     ProgressScope progress(*this, "Kontrola duplicitních ploch", last);
     SetProgressText("příprava ...");
-    FreeElement(std::exchange(FLevelQT, nullptr));
-    {
-        Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
-        tree->SetName("LEVEL QT");
-        tree->AddEntriesOf(*FAreas);
-        FLevelQT = As<TQTree>(Adopt(std::move(tree)));
+    // The layer does not change during the run, so a packed index serves: a quad tree keeps the areas that
+    // straddle its cells high up, where every search has to look at them.
+    const TSuperList elements = FAreas->Elements();
+    std::vector<TDoubleRect> boxes;
+    boxes.reserve(size_t(elements.size()));
+    for (TElement* element : elements) {
+        auto* bounded = As<TRectEntity>(element);
+        boxes.push_back(bounded && bounded->GetIsValid() ? bounded->GetDoubleRect() : TDoubleRect::Empty());
     }
+    const BoxIndex areasIndex(boxes);
     // Elements already reported as partners.
     std::unordered_set<const TElement*> reported;
     std::vector<TAreaElement*> internal;
@@ -67,11 +71,13 @@ void TCheck_ARE_Overlay::DoIt()
         return area.IsHitByXY(other.GetRefX(), other.GetRefY(), 0);
     };
 
-    const TSuperList elements = FAreas->Elements();
+    std::vector<int> near;
     for (int step = 0; step <= last; ++step) {
         const int index = FDown ? last - step : step;
         progress.MoveTo(step);
-        SetProgressText("Duplicity: " + QString::number(errors));
+        // With the bar's steps, not for each area.
+        if (step % 50 == 0)
+            SetProgressText("Duplicity: " + QString::number(errors));
         auto* element = As<TGeometryElement>(elements[index]);
         auto* area = element ? As<TAreaElement>(element->GetGeometry()) : nullptr;
         if (!area || reported.contains(element) || !FAreas->Contains(element))
@@ -96,8 +102,11 @@ void TCheck_ARE_Overlay::DoIt()
         }
 
         const QString overlap = "externí překryv!";
-        for (TRectEntity* entry : FLevelQT->Find(area->GetDoubleRect().Grown(1))) {
-            auto* partner = As<TGeometryElement>(entry);
+        near.clear();
+        areasIndex.Query(area->GetDoubleRect().Grown(1), [&](int position) { near.push_back(position); });
+        std::ranges::sort(near);
+        for (const int position : near) {
+            auto* partner = As<TGeometryElement>(elements[position]);
             auto* other = partner ? As<TAreaElement>(partner->GetGeometry()) : nullptr;
             if (partner == element || !other || reported.contains(partner))
                 continue;
@@ -121,7 +130,6 @@ void TCheck_ARE_Overlay::DoIt()
         }
     }
     SetProgressText("Hledání duplicit: " + QString::number(errors));
-    FreeElement(std::exchange(FLevelQT, nullptr));
 }
 
 KIB_PUBLISH(TCheck_PULSLU_Pairs, "T_Chk")
@@ -252,9 +260,11 @@ void TCheck_PULSLU_Pairs::DoIt()
     }
 
     Ref<TKavonPointElement> pending;
+    int index = 0;
     FPoints->ForEach([&](TElement& element) {
+        if (++index % 50 == 0)
+            SetProgressText("Chyb: " + QString::number(FErrorsFound));
         progress.Step();
-        SetProgressText("Chyb: " + QString::number(FErrorsFound));
         auto* point = As<TKavonPointElement>(&element);
         if (!point || point->GetGroup() != FPulsluGroup)
             return;

@@ -24,9 +24,6 @@ public:
     bool FDown = false;
     bool FRelations = false;
     QString FNextErrText;
-
-private:
-    Ref<TQTree> FLevelQT;
 };
 
 /// The two halves of loop marks in a group of drawing points: a point with accuracy code 10 opens a pair

@@ -376,6 +376,14 @@ TEST_F(Approaching, LinesJoinedAtANodeAreFine)
 
     EXPECT_FALSE(Run({{{0, 0}, {10, 0}}, {{10, 0}, {10.05, 0.05}, {10, 10}}}, 0.1)->GetHasErrors())
         << "a vertex near the node is its neighbourhood";
+
+    const Owned<TPolyLineCollection> shared = LineLayer({{{0, 0}, {5, 0}, {10, 0}}});
+    AddShape(*shared, *LineAt(*shared, 0));
+    const auto once = Recording<TCheck_LIN_Approaching>();
+    once->FLines = shared.Get();
+    once->FTolerance = 0.1;
+    once->DoIt();
+    EXPECT_FALSE(once->GetHasErrors()) << "a line that two elements carry does not meet itself";
 }
 
 TEST_F(Approaching, CrossingsAreThoseOfGeos)
