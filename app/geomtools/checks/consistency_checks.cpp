@@ -124,6 +124,9 @@ KIB_PUBLISH(TCHeckAreaExists, "T_Chk")
     p.Field("RefAreas", &Self::FRefAreas).NotStored();
     p.Field("MaxArea", &Self::FMaxArea);
     p.Field("RefCompareOnly", &Self::FRefCompareOnly);
+    p.Computed("LevelQT", [](Self& check) -> TElement* { return check.FLevelQT; }).Public();
+    p.Computed("RefQT", [](Self& check) -> TElement* { return check.FRefQT; }).Public();
+    p.Computed("NewAreas", [](Self& check) -> TElement* { return check.FNewAreas; }).Public();
 }
 
 QString TCHeckAreaExists::GetErrorMsg()

@@ -50,13 +50,13 @@ public:
     double FMaxArea = 0;
     bool FRefCompareOnly = false;
 
-private:
-    void SetQTree(Ref<TQTree>& field, Owned<TQTree> tree);
-
     Ref<TQTree> FLevelQT;
     Ref<TQTree> FRefQT;
     Ref<TEntity> FNewAreas;
     QString FPrefix;
+
+private:
+    void SetQTree(Ref<TQTree>& field, Owned<TQTree> tree);
 };
 
 /// Borders of areas that are no line of the line layer.

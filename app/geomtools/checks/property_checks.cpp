@@ -165,6 +165,8 @@ KIB_PUBLISH(TCheckPropsByFilter, "T_Chk")
     p.Property(
         "ValuesString", [](Self& check) { return check.GetFilter()->GetValuesString(); },
         [](Self& check, const QString& values) { check.GetFilter()->SetValuesString(values); });
+    p.Computed("Filter", &Self::GetFilter).Public();
+    p.Computed("ErrorValues", &Self::GetErrorValues).Public();
 }
 
 TIntegerListElement* TCheckPropsByFilter::GetErrorValues()

@@ -22,6 +22,7 @@ KIB_PUBLISH(TCompareNode, "e_CompareModel")
     p.Computed("Nodes", &Self::GetNodes);
     p.Field("IsProgress", &Self::FIsProgress).Public().NotStored();
     p.Field("ProgressPart", &Self::FProgressPart).Public().NotStored();
+    p.Computed("CompareModel", [](Self& node) -> TElement* { return node.FCompareModel; }).Public();
 }
 
 void TCompareNode::StoreModel(Ref<TElement>& field, TElement* element)
@@ -213,6 +214,9 @@ KIB_PUBLISH(TCompareClassModel, "e_CompareModel")
 KIB_PUBLISH(TCompareClassModels, "e_CompareModel")
 {
     p.Computed("ActualClassModel", &Self::GetActualClassModel);
+    p.Computed("LastClass", [](Self& models) { return models.FLastClass ? models.FLastClass->Name() : QString(); })
+        .Public();
+    p.Computed("LastClassModel", [](Self& models) -> TElement* { return models.FLastClassModel; }).Public();
 }
 
 TCompareClassModel* TCompareClassModels::CheckClassModel(TElement* element)

@@ -23,6 +23,8 @@ KIB_PUBLISH(TSolveShortLine, "T_ChkS")
     p.Field("Swap", &Self::FSwap);
     p.Computed("Node1", [](Self& tool) -> TElement* { return tool.FNode1; }).Public();
     p.Computed("Node2", [](Self& tool) -> TElement* { return tool.FNode2; }).Public();
+    p.Computed("Branch1", [](Self& tool) -> TElement* { return tool.FBranch1; }).Public();
+    p.Computed("Branch2", [](Self& tool) -> TElement* { return tool.FBranch2; }).Public();
     p.Computed("Nodes", &Self::GetNodes).Public();
 }
 
