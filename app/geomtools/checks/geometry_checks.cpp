@@ -226,15 +226,7 @@ KIB_PUBLISH(TCheckPointLineDistance, "T_Chk")
     p.Field("Tolerance", &Self::FTolerance);
     p.Field("InTolerance", &Self::FInTolerance);
     p.Field("Lines", &Self::FLines).NotStored();
-    p.Property(
-        "PropertyName", [](Self& check) { return check.GetFilter()->FPropertyName; },
-        [](Self& check, const QString& name) { check.GetFilter()->FPropertyName = name; });
-    p.Property(
-        "Exclude", [](Self& check) { return check.GetFilter()->FExclude; },
-        [](Self& check, bool exclude) { check.GetFilter()->FExclude = exclude; });
-    p.Property(
-        "ValuesString", [](Self& check) { return check.GetFilter()->GetValuesString(); },
-        [](Self& check, const QString& values) { check.GetFilter()->SetValuesString(values); });
+    PublishFilterProperties(p);
     p.Computed("QTree", &Self::GetQTree);
 }
 

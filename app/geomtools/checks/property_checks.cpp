@@ -156,15 +156,7 @@ QString TCheckPropsTool::GetErrorMsg()
 
 KIB_PUBLISH(TCheckPropsByFilter, "T_Chk")
 {
-    p.Property(
-        "PropertyName", [](Self& check) { return check.GetFilter()->FPropertyName; },
-        [](Self& check, const QString& name) { check.GetFilter()->FPropertyName = name; });
-    p.Property(
-        "Exclude", [](Self& check) { return check.GetFilter()->FExclude; },
-        [](Self& check, bool exclude) { check.GetFilter()->FExclude = exclude; });
-    p.Property(
-        "ValuesString", [](Self& check) { return check.GetFilter()->GetValuesString(); },
-        [](Self& check, const QString& values) { check.GetFilter()->SetValuesString(values); });
+    PublishFilterProperties(p);
     p.Computed("Filter", &Self::GetFilter).Public();
     p.Computed("ErrorValues", &Self::GetErrorValues).Public();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/geomtools/checks/check_tool.h"
+#include "kernel/reflection/publisher.h"
 
 namespace kib {
 
@@ -32,6 +33,21 @@ public:
 private:
     Ref<TIntegerListElement> FValues;
 };
+
+/// Publishes PropertyName, Exclude and ValuesString of the check's own filter (its GetFilter).
+template <class Check>
+void PublishFilterProperties(Publisher<Check>& p)
+{
+    p.Property(
+        "PropertyName", [](Check& check) { return check.GetFilter()->FPropertyName; },
+        [](Check& check, const QString& name) { check.GetFilter()->FPropertyName = name; });
+    p.Property(
+        "Exclude", [](Check& check) { return check.GetFilter()->FExclude; },
+        [](Check& check, bool exclude) { check.GetFilter()->FExclude = exclude; });
+    p.Property(
+        "ValuesString", [](Check& check) { return check.GetFilter()->GetValuesString(); },
+        [](Check& check, const QString& values) { check.GetFilter()->SetValuesString(values); });
+}
 
 /// Fails an element for which a condition of the script language is false. The error text lists the
 /// properties named in MsgProp.
