@@ -615,5 +615,37 @@ TEST(PointPairs, CodesOpenAndCloseThePairs)
     EXPECT_FALSE(TCheck_PULSLU_Pairs::FaceEachOther(0, 3 * std::numbers::pi / 4, {0, 0}, {0, -5}));
 }
 
+TEST(PointPairs, TheOuterSidesMustAgreeInTheListedProperties)
+{
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+    for (auto [name, bottom, top] : {std::tuple("N1", 4.5, 10.0), {"N2", -1.0, 4.5}}) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(Path{{-5, bottom}, {5, bottom}, {5, top}, {-5, top}});
+        AddShape(*areas, *area.Release())->SetName(name);
+    }
+    const Owned<TPointCollection> points = New<TPointCollection>();
+    const auto add = [&](int code, TDoubleCoord at, double angle) {
+        auto* element = points->Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(at.X, at.Y);
+        shape->SetAngle(angle);
+        element->SetGeometry(shape.Release());
+        element->SetGroup(1002);
+        element->FPresnost = quint8(code);
+    };
+    add(10, {0, 5}, 0);
+    add(11, {0, 4}, std::numbers::pi);
+    const auto check = Recording<TCheck_PULSLU_Pairs>();
+    check->FPoints = points.Get();
+    check->FPulsluGroup = 1002;
+    check->FByProperties = true;
+    check->FByPropertiesLevel = areas.Get();
+    check->FByPropertiesList = "Name";
+    check->FByPropertiesComment = "Jiné";
+    check->DoIt();
+    EXPECT_EQ(ErrorNames(*check), (QStringList{"Jiné 10:N1 :N2 ", "Jiné 11:N2 :N1 "}))
+        << "each point shows its own side first";
+}
+
 } // namespace
 } // namespace kib::test

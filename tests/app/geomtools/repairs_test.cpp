@@ -167,6 +167,31 @@ TEST_F(ShortLine, ALineThatTheTestRejectsHoldsItsNode)
     EXPECT_TRUE(shortLine);
 }
 
+TEST_F(ShortLine, ABaseLineHoldsItsNodeUnlessBaseLinesMayMove)
+{
+    const ScriptedPrompt prompt;
+    const Owned<TPolyLineCollection> base = LineLayer({{{10, 0}, {10, -3}}});
+    repair->FBaseLines = base.Get();
+    repair->FTest = true;
+    repair->DoIt();
+    EXPECT_EQ(repair->FNode1->GetName(), "0");
+    EXPECT_EQ(repair->FNode2->GetName(), "2") << "the free end moves";
+
+    repair->FSwap = true;
+    repair->FTest = false;
+    repair->DoIt();
+    EXPECT_EQ(prompt.Texts(), QStringList{"Nelze změnit pohyblivý uzel!"});
+    EXPECT_TRUE(repair->FTest) << "an impossible swap is only a dry run";
+    EXPECT_TRUE(shortLine);
+
+    repair->FSwap = false;
+    repair->FTest = true;
+    repair->FBaseAdmin = true;
+    repair->DoIt();
+    EXPECT_EQ(repair->FNode1->GetName(), "1");
+    EXPECT_EQ(repair->FNode2->GetName(), "2") << "with fewer base lines the end node still moves";
+}
+
 TEST(ErrorDisplay, ALineIsDrawnWithSquaresAndTheErrorPlaceInRed)
 {
     const Owned<TestDevice> device = New<TestDevice>();
