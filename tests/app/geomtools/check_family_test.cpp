@@ -386,6 +386,19 @@ TEST_F(Approaching, LinesJoinedAtANodeAreFine)
     EXPECT_FALSE(once->GetHasErrors()) << "a line that two elements carry does not meet itself";
 }
 
+TEST_F(Approaching, LinesOfOneVertexOrWithoutLengthAreNoApproach)
+{
+    const auto check = Run({{{5, 5}}, {{0, 0}, {0, 0}, {3, 0}}, {{1, 1}, {1, 1}}, {{100, 100}, {110, 100}}}, 0.1);
+    EXPECT_FALSE(check->GetHasErrors()) << ErrorNames(*check).join(" | ").toStdString();
+
+    const auto angles = Recording<TCheckPolyAngle>();
+    angles->FMinValue = 0.5;
+    angles->FMaxValue = 4;
+    angles->SetInput(layer->Get(1));
+    angles->DoIt();
+    EXPECT_EQ(angles->FError, 5001) << "a zero-length segment has no angle, which is below any range";
+}
+
 TEST_F(Approaching, CrossingsAreThoseOfGeos)
 {
     Geos geos;

@@ -85,6 +85,11 @@ TEST(ModelComparison, NamesMatchInAnyOrder)
     root->SetModel2(second);
     EXPECT_EQ(Outline(*root), (QStringList{"root:0/0", "a:0/0", "b:0/0", "c:0/0", "d:0/0"}));
     EXPECT_EQ(root->FDifferences, 0);
+
+    const auto itself = Compare(*first);
+    itself->SetModel2(first);
+    EXPECT_EQ(Outline(*itself), (QStringList{"root:0/0", "a:0/0", "b:0/0", "c:0/0", "d:0/0"}))
+        << "a model compared with itself agrees everywhere";
 }
 
 TEST(ModelComparison, ARenamedElementMarksItselfAndItsParents)
