@@ -1,5 +1,6 @@
 #include "app/exchange/register.h"
 
+#include "app/exchange/checks/plan_against_map.h"
 #include "app/exchange/plan/map_looks.h"
 #include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/plan/plan_writer.h"
@@ -28,7 +29,7 @@ void RegisterExchange()
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML>();
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML, TCHeck_VOQ_KIB>();
     RegisterMapLooks();
     RegisterWorkbookTools();
 }

@@ -36,6 +36,7 @@ const Entry kEntries[] = {
     {"TTezPlochaInterpret", {"TTEZPlocha"}},
     {"Tgis_LTInterpret", {"Tgis_LT"}},
     {"TPolyLineElementInterpret", {"TPolyLineElement"}},
+    {"TErrorGeometryElementInterpret", {"TErrorGeometryElement"}},
     {"TDesktopInterpret", {"TDesktop"}},
     {"TSMO_Interpret", {"TSMO_5"}},
     {"TGis_ZarnoTilesLayerInterpret", {"TGis_ZarnoTilesLayer"}},

@@ -1,4 +1,5 @@
 #include "app/exchange/plan/plan_writer.h"
+#include "tests/support/peak_memory.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "tests/support/made_up_plan.h"
