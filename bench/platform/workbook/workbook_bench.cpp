@@ -2,7 +2,6 @@
 // filled.
 
 #include "platform/workbook/workbook_files.h"
-#include "tests/support/peak_memory.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +14,16 @@ namespace kib {
 namespace {
 
 constexpr int kColumns = 44;
+
+double PeakMemoryMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
 
 /// The pattern row 0: a bold text, numbers with two decimals, a bottom border.
 Worksheet& PatternSheet(Workbook& workbook)
@@ -65,7 +74,7 @@ void WriteSheet(benchmark::State& state)
         BuildByCopies(PatternSheet(workbook), int(state.range(0)));
         WriteWorkbook(workbook, OutputPath(folder));
     }
-    state.counters["peakMB"] = test::PeakMemoryMegabytes();
+    state.counters["peakMB"] = PeakMemoryMegabytes();
 }
 BENCHMARK(WriteSheet)->Arg(15000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -81,7 +90,7 @@ void ReadSheet(benchmark::State& state)
         const auto workbook = ReadWorkbook(folder.filePath("sheet.xls"));
         benchmark::DoNotOptimize(workbook->Sheet(0).RowCount());
     }
-    state.counters["peakMB"] = test::PeakMemoryMegabytes();
+    state.counters["peakMB"] = PeakMemoryMegabytes();
 }
 BENCHMARK(ReadSheet)->Arg(15000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
