@@ -2,7 +2,9 @@
 
 #include "draw/interpret/register.h"
 #include "draw/raster/raster_collection.h"
+#include "draw/raster/raster_device.h"
 #include "draw/raster/raster_interpret.h"
+#include "draw/raster/view_export.h"
 #include "kernel/class_registry.h"
 
 namespace kib {
@@ -12,6 +14,7 @@ void RegisterRaster()
     RegisterInterpret();
     RegisterZarnoClasses<TGraphicFileElement, TBMPFileElement, TRaster, TRasterCollection, TRasterRepository,
                          TRasterInterpret>();
+    RegisterZarnoClasses<TKavRaster_Device, TViewExport, TRasTest, TExportToBitmap>();
 }
 
 } // namespace kib
