@@ -1,6 +1,7 @@
 #include "draw/raster/register.h"
 
 #include "draw/interpret/register.h"
+#include "draw/raster/geo_raster.h"
 #include "draw/raster/raster_collection.h"
 #include "draw/raster/raster_device.h"
 #include "draw/raster/raster_interpret.h"
@@ -14,7 +15,8 @@ void RegisterRaster()
     RegisterInterpret();
     RegisterZarnoClasses<TGraphicFileElement, TBMPFileElement, TRaster, TRasterCollection, TRasterRepository,
                          TRasterInterpret>();
-    RegisterZarnoClasses<TKavRaster_Device, TViewExport, TRasTest, TExportToBitmap>();
+    RegisterZarnoClasses<TKavRaster_Device, TViewExport, TRasTest, TExportToBitmap, TGis_GeoRaster,
+                         TGis_GeoRasterInterpret>();
 }
 
 } // namespace kib
