@@ -1,5 +1,6 @@
 #include "app/mapview/webmaps/register.h"
 
+#include "app/mapview/webmaps/wms_dialog.h"
 #include "app/mapview/webmaps/wms_interpret.h"
 #include "app/mapview/webmaps/wms_layer.h"
 #include "app/shell/main_tool/main_commands.h"
@@ -17,7 +18,7 @@ inline constexpr int tm_ScriptParameter = 119;
 void RegisterWebMaps()
 {
     RegisterDruvel();
-    RegisterZarnoClasses<Tgis_WMSLayer, Tgis_WMSLayerInterpret>();
+    RegisterZarnoClasses<Tgis_WMSLayer, Tgis_WMSLayerInterpret, TWMSLayerDialog>();
     RegisterMainCommand(tm_ScriptParameter, [](TMainTool& tool, TZarnoMessage& message) {
         const QString pair = message.GetText();
         const qsizetype equals = pair.indexOf('=');

@@ -25,6 +25,7 @@ public:
         if (const QString port = qEnvironmentVariable("KIB_TEST_WMS"); !port.isEmpty()) {
             port_ = port.toInt();
             log_ = qEnvironmentVariable("KIB_TEST_WMS_LOG");
+            WaitUntilItAnswers();
             return;
         }
         if (QStandardPaths::findExecutable("mapproxy-util").isEmpty())
@@ -49,8 +50,7 @@ public:
         if (!process.startDetached(&pid))
             return;
         pid_ = pid;
-        for (int i = 0; i < 100 && !Answers(); ++i)
-            QThread::msleep(100);
+        WaitUntilItAnswers();
     }
     ~WebMapServer()
     {
@@ -89,6 +89,12 @@ public:
     }
 
 private:
+    void WaitUntilItAnswers() const
+    {
+        for (int i = 0; i < 100 && !Answers(); ++i)
+            QThread::msleep(100);
+    }
+
     bool Answers() const
     {
         QTcpSocket socket;
