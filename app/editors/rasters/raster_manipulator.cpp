@@ -90,6 +90,14 @@ void TRasterManipulator::RegisterCursors()
         NewCursorname(name);
 }
 
+void TRasterManipulator::On_Activate()
+{
+    Inherited::On_Activate();
+    FEditorStatus = gesSelect;
+    FSelStatus = 0;
+    SetCursorIndex(0);
+}
+
 QString TRasterManipulator::ShiftedName(const QString& fileName)
 {
     QString name = ExtractFileName(fileName);

@@ -15,6 +15,7 @@ public:
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void RegisterCursors() override;
+    void On_Activate() override;
     void XORDraw() override;
 
     /// Has the file added when the message is served; true.
