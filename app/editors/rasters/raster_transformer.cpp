@@ -291,6 +291,11 @@ void TRasterTransformer::RegisterCursors()
         NewCursorname(name);
 }
 
+TPointLineSnapTool* TRasterTransformer::GetSnapTool() const
+{
+    return FSnapTool;
+}
+
 void TRasterTransformer::SetSnapTool(TPointLineSnapTool* tool)
 {
     if (tool != FSnapTool)

@@ -72,7 +72,7 @@ public:
 
     TTransformation_Afinni2D* GetTransformation();
     TTransformationTable* GetTransformationTable();
-    TPointLineSnapTool* GetSnapTool() const { return FSnapTool; }
+    TPointLineSnapTool* GetSnapTool() const;
     void SetSnapTool(TPointLineSnapTool* tool);
 
     /// A pair, as the user takes it: a pixel of the scan, then a point of the map, or the other way round.
