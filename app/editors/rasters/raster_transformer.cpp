@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -435,6 +436,10 @@ void TRasterTransformer::UpdateControls()
 
 bool TRasterTransformer::OpenFile(const QString& fileName)
 {
+    // Scans of a map sheet are larger than the readers allow by default.
+    constexpr int kScanMegabytes = 4096;
+    if (QImageReader::allocationLimit() < kScanMegabytes)
+        QImageReader::setAllocationLimit(kScanMegabytes);
     QImage picture(ResolvePath(fileName));
     if (picture.isNull())
         return false;
