@@ -56,6 +56,7 @@ KIB_PUBLISH(TKavRaster_Device, "d_Raster")
     p.Field("MaxBlackForAll", &Self::FMaxBlackForAll);
     p.Field("RAS_Compress", &Self::FRAS_Compress);
     p.Field("EPSG", &Self::FEPSG);
+    p.Field("OldProjection", &Self::FOldProjection).Public();
 }
 
 TKavRaster_Device::~TKavRaster_Device()

@@ -126,7 +126,7 @@ void TRasterDialog::CreateForm()
     tabs_->addTab(p_Rasters, "Všechny &rastry");
     QObject::connect(tabs_, &QTabWidget::currentChanged, [this](int) {
         b_Delete->setText(tabs_->currentWidget() == p_Raster ? "Odstranit rastr z modelu"
-                                                              : "Odstranit všechny rastry z modelu");
+                                                              : "Odstranit &všechny rastry z modelu");
     });
     SetForm(form);
     SetCaption("Rastry");

@@ -73,9 +73,9 @@ QPoint RasterViewState::ToScreen(QPoint raster) const
 
 /// The window of the transformer: the scan, its buttons, the list of points and the snapping switches.
 /// Mouse events of the scan go to the tool as messages from the tool itself.
-class TransformerWindow : public QWidget {
+class TRasterTransformer_Form : public QWidget {
 public:
-    explicit TransformerWindow(TRasterTransformer& tool) : tool_(&tool)
+    explicit TRasterTransformer_Form(TRasterTransformer& tool) : tool_(&tool)
     {
         setWindowTitle("Transformer");
         setWindowFlag(Qt::Tool);
@@ -239,7 +239,7 @@ protected:
             return true;
         }
         case QEvent::Resize:
-            if (isVisible() && tool_->FStatus != rtsWaitForFile)
+            if (isVisible() && tool_->FTransformerStatus.Status != rtsWaitForFile)
                 Post(New<TZarnoMessage>(tm_Resize, tool_.Get(), tool_.Get()));
             return false;
         default:
@@ -344,7 +344,7 @@ void TRasterTransformer::On_Activate()
     Inherited::On_Activate();
     PrepareSnapping();
     if (!window_)
-        window_ = std::make_unique<TransformerWindow>(*this);
+        window_ = std::make_unique<TRasterTransformer_Form>(*this);
     if (FSnapTool)
         window_->ShowSnapTool(*FSnapTool);
     window_->StatusBar->setText("Vyberte rastrový soubor pro transformaci");
@@ -402,16 +402,16 @@ void TRasterTransformer::SetText(const QString& text)
 
 QString TRasterTransformer::StatusText() const
 {
-    switch (FStatus) {
+    switch (FTransformerStatus.Status) {
     case rtsWaitForFile:
         return "Vyberte soubor rastru pro transformaci";
     case rtsPosition:
-        return FMapDone   ? "Zkuste najít v rastru podobné místo jako na mapě"
-               : FRasDone ? "Nalezněte nějaké pěkné místo na mapě pro Identický bod"
+        return FTransformerStatus.MapDone   ? "Zkuste najít v rastru podobné místo jako na mapě"
+               : FTransformerStatus.RasDone ? "Nalezněte nějaké pěkné místo na mapě pro Identický bod"
                           : "Vyberte shodná místa na mapě a v rastru  pro Identické body";
     case rtsIDPoint:
-        return FMapDone   ? "Vytvořte odpovídající identický bod v rastru"
-               : FRasDone ? "Vytvořte odpovídající identický bod na mapě"
+        return FTransformerStatus.MapDone   ? "Vytvořte odpovídající identický bod v rastru"
+               : FTransformerStatus.RasDone ? "Vytvořte odpovídající identický bod na mapě"
                           : "Vytvořte identický bod na mapě nebo v rastru";
     case rtsTransformation:
         return "Probíhá transformace ... nehýbejte se, nedýchejte, žasněte";
@@ -421,11 +421,11 @@ QString TRasterTransformer::StatusText() const
 
 void TRasterTransformer::UpdateControls()
 {
-    FLocalCursor = FStatus == rtsPosition || dragStart_ ? 2 : FStatus == rtsIDPoint ? 1 : 0;
+    FLocalCursor = FTransformerStatus.Status == rtsPosition || drag_ ? 2 : FTransformerStatus.Status == rtsIDPoint ? 1 : 0;
     if (!window_)
         return;
-    window_->b_Hand->setChecked(FStatus != rtsIDPoint);
-    window_->b_Point->setChecked(FStatus == rtsIDPoint);
+    window_->b_Hand->setChecked(FTransformerStatus.Status != rtsIDPoint);
+    window_->b_Point->setChecked(FTransformerStatus.Status == rtsIDPoint);
     window_->b_Transform->setVisible(CanTransform());
     std::vector<bool> active;
     for (const TIDBod* point : GetTransformationTable()->Points())
@@ -453,7 +453,7 @@ bool TRasterTransformer::OpenFile(const QString& fileName)
     FReady = true;
     ResetPoints();
     FView.ShowAll(FPicture.size(), window_ ? window_->CanvasSize() : QSize(400, 300));
-    FStatus = rtsPosition;
+    FTransformerStatus.Status = rtsPosition;
     DrawRaster(true);
     UpdateControls();
     return true;
@@ -464,7 +464,7 @@ void TRasterTransformer::ResetPoints()
     if (FTransformation)
         FTransformation->Free();
     FTransformation = nullptr;
-    FMapDone = FRasDone = false;
+    FTransformerStatus.MapDone = FTransformerStatus.RasDone = false;
 }
 
 void TRasterTransformer::SetDoOpen(bool open)
@@ -496,9 +496,9 @@ void TRasterTransformer::SetZoom(const QString& how)
 
 void TRasterTransformer::SetWaitForCoords(bool wait)
 {
-    if (FStatus != rtsPosition && FStatus != rtsIDPoint)
+    if (FTransformerStatus.Status != rtsPosition && FTransformerStatus.Status != rtsIDPoint)
         return;
-    FStatus = wait ? rtsIDPoint : rtsPosition;
+    FTransformerStatus.Status = wait ? rtsIDPoint : rtsPosition;
     UpdateControls();
 }
 
@@ -537,8 +537,8 @@ void TRasterTransformer::DrawRasterMarks(QImage& canvas)
         painter.drawText(at + QPoint(5, 0), QString::number(number));
     };
     TTransformationTable& table = *GetTransformationTable();
-    if (FRasDone)
-        mark({FRasX, FRasY}, table.Count() + 1);
+    if (FTransformerStatus.RasDone)
+        mark({FTransformerStatus.RasX, FTransformerStatus.RasY}, table.Count() + 1);
     for (const TIDBod* point : table.Points()) {
         if (point->FActive)
             mark({Round(point->FzX), Round(point->FzY)}, point->FCislo);
@@ -548,7 +548,7 @@ void TRasterTransformer::DrawRasterMarks(QImage& canvas)
 void TRasterTransformer::DrawMapMarks()
 {
     TDevice* device = GetDevice();
-    if (!device || !device->GetPen() || FStatus == rtsWaitForFile)
+    if (!device || !device->GetPen() || FTransformerStatus.Status == rtsWaitForFile)
         return;
     const TPageProjection& projection = *device->GetProjection();
     const auto mark = [&](double x, double y, int number) {
@@ -567,8 +567,8 @@ void TRasterTransformer::DrawMapMarks()
         device->TextOutDevice(at.x() + 5, at.y(), QString::number(number));
     };
     TTransformationTable& table = *GetTransformationTable();
-    if (FMapDone)
-        mark(FMapX, FMapY, table.Count() + 1);
+    if (FTransformerStatus.MapDone)
+        mark(FTransformerStatus.MapX, FTransformerStatus.MapY, table.Count() + 1);
     for (const TIDBod* point : table.Points()) {
         if (point->FActive)
             mark(point->FcX, point->FcY, point->FCislo);
@@ -598,45 +598,45 @@ void TRasterTransformer::HandleMessage(TZarnoMessage& message, bool& handled)
 
 void TRasterTransformer::TakeRasterPoint(QPoint raster)
 {
-    if (FRasDone)
+    if (FTransformerStatus.RasDone)
         return SetText("Na MAPĚ ! Ne v rastru proboha!");
-    FRasX = raster.x();
-    FRasY = raster.y();
-    FRasDone = true;
+    FTransformerStatus.RasX = raster.x();
+    FTransformerStatus.RasY = raster.y();
+    FTransformerStatus.RasDone = true;
     AddPairIfComplete();
 }
 
 void TRasterTransformer::TakeMapPoint(TDoubleCoord point)
 {
-    if (FMapDone)
+    if (FTransformerStatus.MapDone)
         return SetText("Na RASTRU ! to je to nad tímhle textem!");
-    FMapX = point.X;
-    FMapY = point.Y;
+    FTransformerStatus.MapX = point.X;
+    FTransformerStatus.MapY = point.Y;
     if (FSnapTool && (FSnapTool->FSnapToGrid || FSnapTool->FSnapToPoint ||
                       (FSnapTool->FSnapToLine && (FSnapTool->FSnapToLinePoint || FSnapTool->FSnapToLineBody)))) {
         FSnapTool->FX = point.X;
         FSnapTool->FY = point.Y;
         FSnapTool->DoIt();
         if (FSnapTool->FSnapped) {
-            FMapX = FSnapTool->FSnapX;
-            FMapY = FSnapTool->FSnapY;
+            FTransformerStatus.MapX = FSnapTool->FSnapX;
+            FTransformerStatus.MapY = FSnapTool->FSnapY;
         }
     }
-    FMapDone = true;
+    FTransformerStatus.MapDone = true;
     AddPairIfComplete();
 }
 
 void TRasterTransformer::AddPairIfComplete()
 {
-    if (FMapDone && FRasDone) {
+    if (FTransformerStatus.MapDone && FTransformerStatus.RasDone) {
         TTransformationTable& table = *GetTransformationTable();
         auto* point = table.Add<TIDBod>();
         point->FCislo = table.Count();
-        point->FcX = FMapX;
-        point->FcY = FMapY;
-        point->FzX = FRasX;
-        point->FzY = FRasY;
-        FMapDone = FRasDone = false;
+        point->FcX = FTransformerStatus.MapX;
+        point->FcY = FTransformerStatus.MapY;
+        point->FzX = FTransformerStatus.RasX;
+        point->FzY = FTransformerStatus.RasY;
+        FTransformerStatus.MapDone = FTransformerStatus.RasDone = false;
         if (table.GetActivePointsCount() > 3)
             Refit();
     }
@@ -689,7 +689,7 @@ void TRasterTransformer::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
             window_->show(), window_->raise();
         return;
     }
-    if (FStatus != rtsIDPoint)
+    if (FTransformerStatus.Status != rtsIDPoint)
         return;
     if (event.FSender == this)
         TakeRasterPoint(FView.ToRaster({event.X, event.Y}));
@@ -700,7 +700,7 @@ void TRasterTransformer::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
 void TRasterTransformer::On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled)
 {
     handled = event.FSender == this;
-    if (event.FSender == this || FStatus != rtsIDPoint || FMapDone || !GetDevice() || !FSnapTool)
+    if (event.FSender == this || FTransformerStatus.Status != rtsIDPoint || FTransformerStatus.MapDone || !GetDevice() || !FSnapTool)
         return;
     if (!(FSnapTool->FSnapToGrid || FSnapTool->FSnapToPoint ||
           (FSnapTool->FSnapToLine && (FSnapTool->FSnapToLinePoint || FSnapTool->FSnapToLineBody))))
@@ -746,13 +746,12 @@ void TRasterTransformer::On_tm_DragOver(TZarnoMouseEvent& event, bool& handled)
     handled = event.FSender == this;
     if (!handled || !FReady)
         return;
-    if (!dragStart_) {
-        dragStart_ = QPoint(event.X, event.Y);
-        dragCenter_ = {FView.CenterX, FView.CenterY};
+    if (!drag_) {
+        drag_ = TDragRecord{event.X, event.Y, FView.CenterX, FView.CenterY};
         return;
     }
-    const QPoint moved = *dragStart_ - QPoint(event.X, event.Y);
-    FView.ChangeProjection(dragCenter_.x() + Round(moved.x() * FView.Scale), dragCenter_.y() + Round(moved.y() * FView.Scale),
+    FView.ChangeProjection(drag_->CenterX + Round((drag_->StartX - event.X) * FView.Scale),
+                           drag_->CenterY + Round((drag_->StartY - event.Y) * FView.Scale),
                            FView.Scale, window_ ? window_->CanvasSize() : QSize(400, 300));
     DrawRaster(true);
 }
@@ -760,7 +759,7 @@ void TRasterTransformer::On_tm_DragOver(TZarnoMouseEvent& event, bool& handled)
 void TRasterTransformer::On_tm_DragEnd(TZarnoMouseEvent& event, bool& handled)
 {
     handled = event.FSender == this;
-    dragStart_.reset();
+    drag_.reset();
 }
 
 void TRasterTransformer::SetDoTransform(bool /*transform*/)
@@ -780,7 +779,7 @@ void TRasterTransformer::TransformTo(const QString& fileName)
     // A key that failed to fit would write nonsense.
     if (!FReady || !CanTransform())
         return SetText("Transformace není spočtena: je třeba alespoň 4 aktivních bodů mimo jednu přímku");
-    FStatus = rtsTransformation;
+    FTransformerStatus.Status = rtsTransformation;
     SetText(StatusText());
     TTransformation_Afinni2D& transformation = *GetTransformation();
     Refit();
@@ -845,7 +844,7 @@ void TRasterTransformer::TransformTo(const QString& fileName)
     ResetPoints();
     FPicture = {};
     PostMsgToOwners(tm_ReView);
-    FStatus = rtsWaitForFile;
+    FTransformerStatus.Status = rtsWaitForFile;
     DrawRaster(true);
     UpdateControls();
     LetMessagesRun();

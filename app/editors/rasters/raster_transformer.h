@@ -13,7 +13,7 @@ class TPointLineSnapTool;
 class TRectEntityQTree;
 class TTransformationTable;
 class TTransformation_Afinni2D;
-class TransformerWindow;
+class TRasterTransformer_Form;
 
 /// How the raster window shows the scan: the scan's pixel at the window's centre, and how many scan
 /// pixels one window pixel covers.
@@ -86,18 +86,27 @@ public:
 
     QString FFileName;
     QString FSnapLevels;
-    TRasterTransformerStatus FStatus = rtsWaitForFile;
-    double FMapX = 0, FMapY = 0;
-    bool FMapDone = false;
-    int FRasX = 0, FRasY = 0;
-    bool FRasDone = false;
+    /// Where the work stands, and the half of a pair that has been taken.
+    struct TTransformerStatus {
+        TRasterTransformerStatus Status = rtsWaitForFile;
+        double MapX = 0, MapY = 0;
+        bool MapDone = false;
+        int RasX = 0, RasY = 0;
+        bool RasDone = false;
+    };
+    /// Where a drag of the scan began, and the centre then.
+    struct TDragRecord {
+        int StartX = 0, StartY = 0, CenterX = 0, CenterY = 0;
+    };
+
+    TTransformerStatus FTransformerStatus;
     double FActX = 0, FActY = 0, FSnap_X = 0, FSnap_Y = 0;
     int FLocalCursor = 0;
     bool FReady = false;
     RasterViewState FView;
     QImage FPicture;
 
-    TransformerWindow* Window() const { return window_.get(); }
+    TRasterTransformer_Form* Window() const { return window_.get(); }
 
 private:
     void AddPairIfComplete();
@@ -116,9 +125,8 @@ private:
     Ref<TTransformation_Afinni2D> FTransformation;
     Owned<TRectEntityQTree> FSnapQT;
     Owned<TRectEntityQTree> FSnapQT_PNT;
-    std::unique_ptr<TransformerWindow> window_;
-    std::optional<QPoint> dragStart_;
-    QPoint dragCenter_;
+    std::unique_ptr<TRasterTransformer_Form> window_;
+    std::optional<TDragRecord> drag_;
 };
 
 } // namespace kib

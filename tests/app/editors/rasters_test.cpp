@@ -55,7 +55,7 @@ TEST_F(ScanTools, FourPairsFitAndTheResultLiesWhereTheyPutIt)
     const auto tool = New<TRasterTransformer>();
     ASSERT_TRUE(tool->OpenFile(Scan()));
     tool->SetWaitForCoords(true);
-    EXPECT_EQ(tool->FStatus, rtsIDPoint);
+    EXPECT_EQ(tool->FTransformerStatus.Status, rtsIDPoint);
 
     // The scan's pixel (x, y) is the map's (1000 + 2x, 5000 - 2y), but for the fourth pair, half a pixel off.
     const std::pair<QPoint, TDoubleCoord> pairs[] = {{{0, 0}, {1000, 5000}},
@@ -89,7 +89,7 @@ TEST_F(ScanTools, FourPairsFitAndTheResultLiesWhereTheyPutIt)
     }
     const QString result = folder.Path("georeferenced.tif");
     tool->TransformTo(result);
-    EXPECT_EQ(tool->FStatus, rtsWaitForFile);
+    EXPECT_EQ(tool->FTransformerStatus.Status, rtsWaitForFile);
     EXPECT_TRUE(QDir(folder.Path()).entryList({"WORK_TIF_*"}).isEmpty());
 
     const RasterFile file(result);
