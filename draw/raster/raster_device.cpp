@@ -77,6 +77,18 @@ void TKavRaster_Device::SetRAS_PixelSizeY(double size)
     FRAS_Width = size == 0 ? 0 : static_cast<int>(RoundToEven(FRAS_dY / size));
 }
 
+void TKavRaster_Device::CoverModelRect(const TDoubleRect& area, double pixelWidth, double pixelHeight)
+{
+    // The raster's X is the map's -Y, and its Y the map's -X.
+    FRAS_X1 = -area.MaxY;
+    FRAS_Y1 = -area.MaxX;
+    FRAS_dX = area.MaxY - area.MinY;
+    FRAS_dY = area.MaxX - area.MinX;
+    SetRAS_PixelSizeX(pixelHeight);
+    SetRAS_PixelSizeY(pixelWidth);
+    FModelView = area;
+}
+
 TKavRaster_Device::Place TKavRaster_Device::GetPlace() const
 {
     return {-(FRAS_Y1 + FRAS_dY), -FRAS_X1, FRAS_Width == 0 ? 0 : FRAS_dY / FRAS_Width,

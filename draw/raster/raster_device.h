@@ -25,6 +25,9 @@ public:
     void SetRAS_PixelSizeX(double size);
     void SetRAS_PixelSizeY(double size);
 
+    /// Georeferences the raster to cover the rectangle of the map with pixels of these sizes.
+    void CoverModelRect(const TDoubleRect& area, double pixelWidth, double pixelHeight);
+
     /// Where the raster's upper left corner lies on the map, and the size of its pixels.
     struct Place {
         double left, top, pixelWidth, pixelHeight;

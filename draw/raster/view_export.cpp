@@ -105,12 +105,7 @@ void TRasTest::DoIt()
     const Owned<TKavRaster_Device> device = New<TKavRaster_Device>();
     try {
         device->FRAS_FileName = FFileName;
-        device->FRAS_X1 = -area.MaxY;
-        device->FRAS_Y1 = -area.MaxX;
-        device->FRAS_dX = area.MaxY - area.MinY;
-        device->FRAS_dY = area.MaxX - area.MinX;
-        device->SetRAS_PixelSizeX(FPixelSizeV);
-        device->SetRAS_PixelSizeY(FPixelSizeH);
+        device->CoverModelRect(area, FPixelSizeH, FPixelSizeV);
         device->FRAS_TYP = FRastyp;
         device->FMaxBlack = FMaxBlack;
         device->FMaxBlackForAll = FMaxBlackForAll;
@@ -119,7 +114,6 @@ void TRasTest::DoIt()
             device->FOldProjection = old->GetProjection();
             device->GetProjection()->SetVirtualScale(old->GetProjection()->GetVirtualScale());
         }
-        device->FModelView = area;
         device->Reset();
         borrowed.DrawOn(*device, true);
     } catch (const std::exception& error) {

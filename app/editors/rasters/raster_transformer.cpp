@@ -797,19 +797,13 @@ void TRasterTransformer::TransformTo(const QString& fileName)
     try {
         const Owned<TKavRaster_Device> device = New<TKavRaster_Device>();
         device->FRAS_FileName = fileName;
-        device->FRAS_X1 = -box.MaxY;
-        device->FRAS_Y1 = -box.MaxX;
-        device->FRAS_dX = box.MaxY - box.MinY;
-        device->FRAS_dY = box.MaxX - box.MinX;
-        device->SetRAS_PixelSizeX(pixel);
-        device->SetRAS_PixelSizeY(pixel);
+        device->CoverModelRect(box, pixel, pixel);
         device->FRAS_TYP = 5;
         device->FMaxBlack = 239;
         device->FMaxBlackForAll = false;
         device->FRAS_Compress = 4;
         if (GetDevice())
             device->FOldProjection = GetDevice()->GetProjection();
-        device->FModelView = box;
         device->Reset();
 
         QImage output(device->FRAS_Width, device->FRAS_Height, QImage::Format_RGB32);
