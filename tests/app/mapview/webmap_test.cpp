@@ -3,10 +3,12 @@
 #include "app/mapview/webmaps/wms_interpret.h"
 #include "app/mapview/webmaps/wms_layer.h"
 #include "geo/layers/tile_layer.h"
+#include "kernel/global_settings.h"
 #include "kernel/message.h"
 #include "kernel/message_codes.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/paths.h"
+#include "platform/core/scoped_value.h"
 #include "web_map_server.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_world.h"
@@ -256,6 +258,22 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     EXPECT_TRUE(QDir(folder.Path("Store/wmsoffline/orto")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     QDirIterator files(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(files.hasNext());
+
+    // A WMS answer that is no picture runs the error script with the layer's name and format.
+    {
+        const ScopedValue solve(SolveWMSError, true);
+        const auto wms = Layer(refusing.Url(), false);
+        wms->FVersion = "1.3.0";
+        world.received.clear();
+        Draw(*page, *wms);
+        EXPECT_EQ(wms->FError, Tgis_WMSLayer::kFetchFailed);
+        std::vector<std::pair<int, QString>> said;
+        for (const auto& m : world.received)
+            if (m.code == 119 || m.code == tm_Run)
+                said.emplace_back(m.code, m.text);
+        EXPECT_EQ(said, (std::vector<std::pair<int, QString>>{
+                            {119, "WMS_Name=orto"}, {119, "WMS_PNG=1"}, {tm_Run, R"(KIB\Etc\WMS\WMS_Error.ryn)"}}));
+    }
 
     // A server that is down.
     QTcpServer closed;
