@@ -3,12 +3,20 @@
 #include "app/editors/rasters/raster_transformer.h"
 #include "app/editors/register.h"
 #include "draw/geometry/transformation.h"
+#include "draw/device/bitmap_device.h"
 #include "draw/raster/raster.h"
+#include "platform/canvas/bitmap.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/widgets/modal.h"
 #include "platform/raster/raster_file.h"
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
+#include "tests/support/window_support.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 #include <QDir>
 
@@ -155,6 +163,53 @@ TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
     raster->SetFileName(folder.Path("gone.tif"));
     tool->DoShift();
     EXPECT_EQ(raster->GetFileName(), folder.Path("gone.tif"));
+}
+
+TEST_F(ScanTools, LoadingAFolderWithCropKeepsOnlyTheScansInView)
+{
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ForceDirectories(folder.Path("scans"));
+    test::WriteGeoTiff(folder.Path("scans/in.tif"), picture, {10, 60, 18, 56});
+    test::WriteGeoTiff(folder.Path("scans/out.tif"), picture, {5000, 60, 5008, 56});
+    folder.Write("scans/notes.txt", "no scan");
+    auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
+    const auto device = New<TBitmapDevice>();
+    device->OwnBitmap(std::make_unique<TBitmap>(100, 100));
+    device->GetProjection()->SetModelView({0, 0, 100, 100});
+    const auto tool = New<TRasterManipulator>();
+    tool->SetDevice(device);
+    tool->FRasterLayerName = "ObjectModel.RAS";
+    tool->FDirectory = folder.Path("scans");
+    for (const bool crop : {false, true}) {
+        tool->FCrop = crop;
+        tool->ReadRastersForDevice();
+        ASSERT_EQ(layer->Count(), crop ? 1 : 2) << crop;
+        EXPECT_TRUE(As<TRaster>(layer->Get(0))->GetActive());
+        if (!crop) {
+            EXPECT_FALSE(As<TRaster>(layer->Get(1))->GetActive());
+        }
+    }
+}
+
+TEST_F(ScanTools, AGammaThatIsNoPositiveNumberBecomesOne)
+{
+    test::StartOffscreenApplication();
+    auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
+    layer->Add<TRaster>()->FGamma = 2;
+    const auto dialog = New<TRasterDialog>();
+    dialog->SetOutput(layer);
+    for (const char* typed : {"0", "abc", "1,5"}) {
+        const ModalOperator user([&](QDialog& form) {
+            for (auto* field : form.findChildren<QLineEdit*>()) {
+                if (field->text() == FloatToStr(As<TRaster>(layer->Get(0))->FGamma))
+                    field->setText(typed);
+            }
+            test::Press(form, "OK");
+        });
+        dialog->DoIt();
+        EXPECT_EQ(As<TRaster>(layer->Get(0))->FGamma, QString(typed) == "1,5" ? 1.5 : 1) << typed;
+    }
 }
 
 TEST_F(ScanTools, TheDialogNamesKindsAndCompressions)
