@@ -1,15 +1,21 @@
-// Rasters whose size would show: a window on an orthophoto of 20,000 by 20,000 pixels, and a scan of 8,000 by
-// 8,000 pixels georeferenced by four pairs. bench/run times their peers on the same files.
+// Rasters whose size would show: a window on an orthophoto of 20,000 by 20,000 pixels, a scan of 8,000 by
+// 8,000 pixels georeferenced by four pairs, and a view of a WMTS with nothing cached. bench/run times their
+// peers on the same files and server.
 //
-// The files come from KIB_BENCH_ORTHO and KIB_BENCH_SCAN when given, else they are made here.
+// The files come from KIB_BENCH_ORTHO and KIB_BENCH_SCAN when given, else they are made here; the WMTS is the
+// test web map server at KIB_TEST_WMS.
 
 #include "app/editors/rasters/raster_transformer.h"
+#include "app/mapview/register.h"
+#include "app/mapview/webmaps/wms_interpret.h"
+#include "app/mapview/webmaps/wms_layer.h"
 #include "app/gis/rasters/gdal_geo_raster.h"
 #include "app/gis/rasters/gdal_raster_interpret.h"
 #include "draw/device/bitmap_device.h"
 #include "platform/canvas/bitmap.h"
 #include "tests/support/window_support.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -100,6 +106,38 @@ void Georeference(benchmark::State& state)
     }
 }
 BENCHMARK(Georeference)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The argument is the width of the view in pixels; it is 1600 × 1000 at the whole, at 1.25 m a pixel over
+/// the test server's orthophoto. The tile cache is emptied before each drawing.
+void WmtsColdView(benchmark::State& state)
+{
+    const QString port = qEnvironmentVariable("KIB_TEST_WMS");
+    if (port.isEmpty())
+        return state.SkipWithError("no web map server at KIB_TEST_WMS");
+    test::StartOffscreenApplication();
+    RegisterMapView();
+    const auto layer = New<Tgis_WMSLayer>();
+    layer->SetName("orto");
+    layer->FURL = "http://127.0.0.1:" + port + "/service";
+    layer->FWMTS = true;
+    layer->FPNG = true;
+    layer->FLayer = "ortho";
+    const int width = int(state.range(0));
+    const auto device = New<TBitmapDevice>();
+    device->OwnBitmap(std::make_unique<TBitmap>(width, width * 1000 / 1600));
+    device->GetProjection()->SetModelView({-600000, -1100000, -600000 + width * 1.25, -1100000 + width * 1.25 * 1000 / 1600});
+    const auto interpret = New<Tgis_WMSLayerInterpret>();
+    interpret->FStoreDirectory = Folder().filePath("Store");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(Folder().filePath("Store")).removeRecursively();
+        QDir().mkpath(Folder().filePath("Store"));
+        state.ResumeTiming();
+        interpret->Reset(device);
+        interpret->Process(layer);
+    }
+}
+BENCHMARK(WmtsColdView)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kib
