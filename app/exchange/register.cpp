@@ -1,5 +1,8 @@
 #include "app/exchange/register.h"
 
+#include "app/exchange/cad/dgn_import.h"
+#include "app/exchange/cad/dxf_import.h"
+#include "app/exchange/cad/temporary_text.h"
 #include "app/exchange/plan/map_looks.h"
 #include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/plan/plan_writer.h"
@@ -27,6 +30,7 @@ void RegisterExchange()
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
     RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML>();
     RegisterMapLooks();
+    RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport>();
 }
 
 } // namespace kib

@@ -20,6 +20,7 @@ const Entry kEntries[] = {
     {"TLinesInterpret", {"TLines"}},
     {"TRasterInterpret", {"TRaster"}},
     {"TKavonTextInterpret", {"TKavonTextElement", "TTextCollection"}},
+    {"TTMPTextInterpret", {"TtmpText"}},
     {"TKavonPointInterpret", {"TKavonPointElement", "TPointCollection"}},
     {"TKavonAreaInterpret", {"TKavonAreaElement", "TAreaCollection"}},
     {"TKavonLineInterpret", {"TKavonLineElement", "TPolyLineCollection"}},
