@@ -1,7 +1,10 @@
 #include "app/exchange/register.h"
 
+#include "app/exchange/cad/block_export.h"
+#include "app/exchange/cad/block_export_dialog.h"
 #include "app/exchange/cad/dgn_import.h"
 #include "app/exchange/cad/dxf_import.h"
+#include "app/exchange/cad/shp_export.h"
 #include "app/exchange/cad/temporary_text.h"
 #include "app/exchange/plan/map_looks.h"
 #include "app/exchange/plan/plan_reader.h"
@@ -30,7 +33,9 @@ void RegisterExchange()
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
     RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML>();
     RegisterMapLooks();
-    RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport>();
+    RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport, TSHPExportElement, TExportSHPFile>();
+    RegisterZarnoClasses<TExportLHCBasic, TExportLHCLines, TExportLHCLinesAndAreas, TExportLHCPoints,
+                         TExportLHCTexts, TExportLHCDialog>();
 }
 
 } // namespace kib

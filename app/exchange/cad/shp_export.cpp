@@ -1,0 +1,209 @@
+#include "app/exchange/cad/shp_export.h"
+
+#include "geo/kavon/shape_files.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "geo/space/poly_element.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/text/path_utils.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+KIB_PUBLISH(TSHPExportElement, "t_ShpExport")
+{
+    p.Field("ShapeType", &Self::FShapeType);
+    p.Field("RecNo", &Self::FRecNo);
+}
+
+KIB_PUBLISH(TExportSHPFile, "t_ShpExport")
+{
+    p.Field("FileName", &Self::FFileName);
+    p.Field("Layer", &Self::FLayer);
+    p.Field("Comment", &Self::FComment);
+    p.Field("ExportDBF", &Self::FExportDBF);
+    p.Field("CRTFileName", &Self::FCRTFileName);
+    p.Command("NextFieldDef", &Self::SetNextFieldDef);
+    p.Computed("TransferModel", &Self::GetTransferModel);
+    p.Computed("DBFDefinition", &Self::GetDBFDefinition).Public();
+    p.Computed("ExportLayer", &Self::GetExportLayer).Public();
+    p.Field("ShapeType", &Self::FShapeType).Public();
+}
+
+TStringListElement* TExportSHPFile::GetTransferModel()
+{
+    return NamedPart(FTransferModel, "T_Model");
+}
+
+TEntity* TExportSHPFile::GetDBFDefinition()
+{
+    if (!FDBFDefinition)
+        FDBFDefinition = AddNamed<TOwnerEntity>("DBF_Def");
+    return FDBFDefinition;
+}
+
+TGeometryElementCollection* TExportSHPFile::GetExportLayer()
+{
+    return NamedPart(FExportLayer, "Export_Layer");
+}
+
+void TExportSHPFile::SetNextFieldDef(const QString& text)
+{
+    const std::optional<DbfField> field = ParseFieldDefinition(text);
+    if (!field)
+        return ShowMessage("Error field definition: " + text);
+    GetDBFDefinition()->Add<TFieldDefElement>()->SetField(field->name, QChar(field->type), field->size,
+                                                          field->decimals);
+}
+
+namespace {
+
+int ShapeTypeOf(const TElement* element)
+{
+    const auto* carrier = As<TGeometryElement>(element);
+    const TGeometry* geometry = carrier ? carrier->GetGeometry() : nullptr;
+    if (Is<TPolyLineElement>(geometry))
+        return ShapeFileWriter::Arc;
+    if (Is<TAreaElement>(geometry))
+        return ShapeFileWriter::Polygon;
+    if (Is<TPointElement>(geometry))
+        return ShapeFileWriter::Point;
+    return 0;
+}
+
+} // namespace
+
+int TExportSHPFile::FindShapeType()
+{
+    FShapeType = FLayer && !FLayer->NoElements() ? ShapeTypeOf(FLayer->Get(0)) : 0;
+    return FShapeType;
+}
+
+void TExportSHPFile::DoIt()
+{
+    Inherited::DoIt();
+    if (!FLayer || FLayer->NoElements())
+        return ShowMessage(FComment + " Vrstva pro export není definována nebo je prázdná!");
+    if (FComment.isEmpty())
+        FComment = "Export SHP";
+    if (FindShapeType() == 0)
+        return ShowMessage(FComment + " Vrstva obsahuje elementy neznámého typu!");
+    if (FFileName.isEmpty())
+        return ShowMessage(FComment + " Chybí jméno souboru pro export!");
+    const ProgressScope progress(*this, FComment, FLayer->GetLastIndex());
+    CreateExportElements();
+    ExportToFile();
+}
+
+void TExportSHPFile::CreateExportElements()
+{
+    TGeometryElementCollection& exported = *GetExportLayer();
+    // A run starts from nothing, so that running twice writes the same files.
+    exported.FreeAll();
+    exported.GetRect()->Reset();
+    SetProgressText("Příprava vrstvy pro export...");
+    SetMaxProgress(FLayer->GetLastIndex());
+    int recordNumber = 0;
+    int index = 0;
+    for (TElement* element : FLayer->Elements()) {
+        if (++index % 50 == 0) {
+            SetProgress(index);
+            LetMessagesRun();
+        }
+        // Only shapes of the layer's kind are written, so only they are numbered.
+        if (ShapeTypeOf(element) != FShapeType)
+            continue;
+        auto* source = static_cast<TGeometryElement*>(element);
+        TSHPExportElement* item = exported.Add<TSHPExportElement>();
+        item->FShapeType = FShapeType;
+        item->FRecNo = ++recordNumber;
+        item->FShape = source->GetGeometry();
+        item->SetExportProperties(source);
+        exported.UpdateRect(source->GetGeometry());
+    }
+}
+
+std::vector<DbfField> TExportSHPFile::TableFields()
+{
+    if (!FExportDBF)
+        return {};
+    if (!FCRTFileName.isEmpty()) {
+        const QString path = GetAbsolutePath(FCRTFileName);
+        if (!FileExists(path))
+            return {};
+        return ReadFieldDefinitions(path);
+    }
+    if (GetDBFDefinition()->NoElements()) {
+        ShowMessage("Pro tvorbu DBF Nutno zadat CRT nebo man.definici!");
+        return {};
+    }
+    return FieldsOf(*GetDBFDefinition());
+}
+
+QStringList TExportSHPFile::Row(TSHPExportElement& element, const std::vector<DbfField>& fields)
+{
+    QStringList row(qsizetype(fields.size()));
+    TStringListElement& model = *GetTransferModel();
+    for (int i = 0; i < model.Count(); ++i) {
+        const QString source = model.GetNameAtIndex(i);
+        const QString field = model.GetString(i);
+        const auto column = std::ranges::find_if(fields, [&](const DbfField& f) {
+            return f.name.compare(field, Qt::CaseInsensitive) == 0;
+        });
+        if (column == fields.end())
+            continue;
+        QString value;
+        if (source.compare("RecNo", Qt::CaseInsensitive) == 0)
+            value = QString::number(element.FRecNo);
+        else if (source.startsWith("G_", Qt::CaseInsensitive))
+            value = element.FShape ? element.FShape->GetPropertyStringByName(source.mid(2)) : QString();
+        else
+            value = element.GetSource()->GetPropertyStringByName(source);
+        row[column - fields.begin()] = value;
+    }
+    return row;
+}
+
+void TExportSHPFile::ExportToFile()
+{
+    const QString mainFile = ChangeFileExt(FFileName, ".shp");
+    ForceDirectories(ExtractFileDir(ResolvePath(mainFile)));
+    const std::vector<DbfField> fields = TableFields();
+    const bool withTable = FExportDBF && !fields.empty();
+
+    ShapeFileWriter writer(mainFile, ShapeFileWriter::ShapeType(FShapeType));
+    TGeometryElementCollection& exported = *GetExportLayer();
+    SetMaxProgress(exported.GetLastIndex());
+    const QString what = FShapeType == ShapeFileWriter::Arc       ? "ARCů"
+                         : FShapeType == ShapeFileWriter::Polygon ? "POLYGONů"
+                                                                  : "čehosi";
+    SetProgressText("Export " + what + " do souboru " + mainFile);
+    std::vector<QStringList> rows;
+    int index = 0;
+    for (TSHPExportElement* element : exported.ElementsOf<TSHPExportElement>()) {
+        SetProgress(index++);
+        if (!element->FShape)
+            continue;
+        if (const auto* point = As<TPointElement>(element->FShape.Get())) {
+            writer.WritePoint(point->GetRefPoint());
+        } else if (const auto* line = As<TPolyLineElement>(element->FShape.Get())) {
+            writer.WriteLine(line->Coords());
+        } else if (auto* area = As<TAreaElement>(element->FShape.Get())) {
+            std::vector<std::vector<Path>> areas;
+            for (TAreaElement* part : area->Parts())
+                areas.push_back(part->Rings());
+            writer.WritePolygon(areas);
+        } else {
+            continue;
+        }
+        if (withTable)
+            rows.push_back(Row(*element, fields));
+    }
+    writer.Commit();
+    if (withTable)
+        WriteDbfTable(ChangeFileExt(FFileName, ".dbf"), fields, rows);
+}
+
+} // namespace kib
