@@ -15,6 +15,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "kernel/world.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/code_page.h"
@@ -480,6 +481,9 @@ void TExportLHCLinesAndAreas::PrepareExportAreas()
                 error->AddElement(area);
                 error->AddElement(sourceArea);
                 FError = 1;
+                PostProtocolLine(QString("Plocha u %1, %2: nově %3 m², ve zdroji %4 m²")
+                                     .arg(FloatToStr(at.X), FloatToStr(at.Y), FloatToStr(area->GetArea()),
+                                          FloatToStr(sourceArea->GetArea())));
             }
             area->SetFixedArea(sourceArea->GetFixedArea());
             area->SetFixedAreaIndex(sourceArea->GetFixedAreaIndex());

@@ -4,6 +4,7 @@
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
 #include "geo/space/poly_element.h"
+#include "geo/space/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "kernel/values/list_elements.h"
@@ -26,6 +27,7 @@ KIB_PUBLISH(TExportSHPFile, "t_ShpExport")
     p.Field("ExportDBF", &Self::FExportDBF);
     p.Field("CRTFileName", &Self::FCRTFileName);
     p.Command("NextFieldDef", &Self::SetNextFieldDef);
+    p.Command("PropertiesAsFields", &Self::SetPropertiesAsFields);
     p.Computed("TransferModel", &Self::GetTransferModel);
     p.Computed("DBFDefinition", &Self::GetDBFDefinition).Public();
     p.Computed("ExportLayer", &Self::GetExportLayer).Public();
@@ -56,6 +58,65 @@ void TExportSHPFile::SetNextFieldDef(const QString& text)
         return ShowMessage("Error field definition: " + text);
     GetDBFDefinition()->Add<TFieldDefElement>()->SetField(field->name, QChar(field->type), field->size,
                                                           field->decimals);
+}
+
+namespace {
+
+/// The dBase field that a property's values fit into.
+DbfField FieldFor(const QString& name, TTypeKind kind, int width)
+{
+    switch (kind) {
+    case tkInteger:
+    case tkInt64:
+        return {name, 'N', 11, 0};
+    case tkFloat:
+        return {name, 'N', 19, 6};
+    default:
+        return {name, 'C', std::clamp(width, 1, 254), 0};
+    }
+}
+
+} // namespace
+
+void TExportSHPFile::SetPropertiesAsFields(bool wanted)
+{
+    if (!wanted || !FLayer)
+        return;
+    std::vector<std::pair<QString, TTypeKind>> names;
+    std::vector<int> widths;
+    const auto note = [&](const QString& name, TTypeKind kind, int width) {
+        const auto known = std::ranges::find_if(names, [&](const auto& entry) {
+            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (known == names.end()) {
+            names.emplace_back(name, kind);
+            widths.push_back(width);
+        } else {
+            int& widest = widths[size_t(known - names.begin())];
+            widest = std::max(widest, width);
+        }
+    };
+    for (TElement* element : FLayer->ElementsView()) {
+        for (const PropertyInfo* property : element->Class().Properties()) {
+            if (property->IsReadable() && property->stored && property->type.kind != tkClass &&
+                property->type.kind != tkDynArray)
+                note(property->name, property->type.kind, int(element->GetPropertyStringByName(property->name).size()));
+        }
+        if (const auto* carrier = As<TPropertyGeometryElement>(element)) {
+            if (auto* dynamic = As<TDynamicProperties>(carrier->GetProperties())) {
+                for (const QString& name : dynamic->Names())
+                    note(name, tkUString, int(dynamic->GetPropertyStringByName(name).size()));
+            }
+        }
+    }
+    TStringListElement& model = *GetTransferModel();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const DbfField field = FieldFor(names[i].first, names[i].second, widths[i]);
+        GetDBFDefinition()->Add<TFieldDefElement>()->SetField(field.name, QChar(field.type), field.size,
+                                                              field.decimals);
+        model.AddNameString(names[i].first, names[i].first);
+    }
+    FExportDBF = true;
 }
 
 namespace {

@@ -43,6 +43,8 @@ public:
     TGeometryElementCollection* GetExportLayer();
     /// "name,type,length[,decimals]".
     void SetNextFieldDef(const QString& text);
+    /// A field for each published property and each attribute of the layer's elements, filled by name.
+    void SetPropertiesAsFields(bool wanted);
 
     int FindShapeType();
     void CreateExportElements();
