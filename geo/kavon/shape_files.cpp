@@ -137,7 +137,8 @@ ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
     : handle_(std::make_unique<Handle>()), path_(ResolvePath(path)), type_(type)
 {
     ForceDirectories(ExtractFileDir(path_));
-    aside_ = ChangeFileExt(path_, "") + ".kib~";
+    // Without a dot, which shapelib would take for an extension.
+    aside_ = ChangeFileExt(path_, "") + "~kib";
     const int shapeType = type == Point ? SHPT_POINT : type == Arc ? SHPT_ARC : SHPT_POLYGON;
     handle_->shp = SHPCreate(QFile::encodeName(aside_).constData(), shapeType);
     if (!handle_->shp)

@@ -184,8 +184,14 @@ void TExportLHCLines::CopyLines()
         if (!copy)
             continue;
         source->AfterCopy(copy);
-        if (Owned<TElement> shape = CreateElementCopy(source->GetGeometry()))
-            copy->SetGeometry(As<TGeometry>(shape.Release()));
+        if (const auto* line = As<TPolyLineElement>(source->GetGeometry())) {
+            Owned<TElement> shape = line->Class().New();
+            if (auto* copied = As<TPolyLineElement>(shape.Get())) {
+                copied->SetCoords(line->Coords());
+                copied->RecalculateRect();
+                copy->SetGeometry(As<TGeometry>(shape.Release()));
+            }
+        }
         if (FChangeLinesCopy) {
             copy->FDruh = quint16(FLineCopyGroup);
             copy->FBarva = quint16(FLineCopyColor);
