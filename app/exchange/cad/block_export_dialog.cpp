@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace kib {
 
@@ -20,10 +21,17 @@ TExportLHCDialog_Form::TExportLHCDialog_Form()
     ed_ControlDirectory->setObjectName("ed_ControlDirectory");
     ed_BlockName->setMinimumWidth(360);
     auto* layout = new QFormLayout(Client);
-    layout->addRow("Blok :", FolderRow(ed_BlockName));
+    // The buttons "..." choose a folder, starting from the field's one if it exists.
+    const auto row = [](QLineEdit* field, const char* buttonName) {
+        QWidget* box = FolderRow(field);
+        if (auto* button = box->findChild<QToolButton*>())
+            button->setObjectName(buttonName);
+        return box;
+    };
+    layout->addRow("Blok :", row(ed_BlockName, "b_TEZ"));
     layout->addRow(c_Backup);
     layout->addRow("Koncovka:", ed_Backup);
-    layout->addRow("Složka řídících souborů :", FolderRow(ed_ControlDirectory));
+    layout->addRow("Složka řídících souborů :", row(ed_ControlDirectory, "c_ControlDirectory"));
 }
 
 KIB_PUBLISH(TExportLHCDialog, "f_ExportLHC")

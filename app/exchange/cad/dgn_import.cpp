@@ -536,8 +536,7 @@ void TDGNImport::CreateAll(const QString& fileName, TWCS* wcs)
 
 void TDGNImport::Destroy()
 {
-    if (InProgress())
-        EndProgress();
+    EndGauge();
     Inherited::Destroy();
 }
 
@@ -557,6 +556,26 @@ TRectEntity* TDGNImport::GetLevels()
 TRectEntity* TDGNImport::GetLevel(int level)
 {
     return As<TRectEntity>(GetLevels()->Get(level));
+}
+
+QByteArray TDGNImport::OpenStream()
+{
+    return ReadFile(FFileName);
+}
+
+void TDGNImport::StartGauge(qint64 size)
+{
+    CurrentPrompt().SetBusy(true);
+    busy_ = true;
+    StartProgress("Import souboru " + FFileName, 0, int(size));
+}
+
+void TDGNImport::EndGauge()
+{
+    if (std::exchange(busy_, false))
+        CurrentPrompt().SetBusy(false);
+    if (InProgress())
+        EndProgress();
 }
 
 void TDGNImport::SendProtocolMessage(const QString& message)
@@ -608,7 +627,7 @@ void TDGNImport::DoIt()
     if (FFileName.isEmpty())
         return;
 
-    Reading reading{.tool = *this, .data = ReadFile(FFileName)};
+    Reading reading{.tool = *this, .data = OpenStream()};
     const QByteArray& data = reading.data;
     const auto stop = [this](const QString& text) {
         ShowError(text);
@@ -621,8 +640,8 @@ void TDGNImport::DoIt()
         return stop("Soubor \"" + FFileName + "\" není výkres DGN.");
 
     GetLevels();
-    const ProgressScope progress(*this, "Import souboru " + FFileName, int(data.size()));
-    const BusyCursor busy;
+    StartGauge(data.size());
+    const QScopeGuard endGauge([this] { EndGauge(); });
     for (;;) {
         const quint16 header = reading.Word(0);
         const qsizetype next = reading.position + 4 + 2 * qsizetype(reading.Word(2));

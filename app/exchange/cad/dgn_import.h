@@ -31,6 +31,10 @@ public:
     TRectEntity* GetLevel(int level);
     TWCS* GetWCS() const { return FWCS; }
     void SetWCS(TWCS* wcs) { FWCS = wcs; }
+    /// The whole file. Throws FileError when it cannot be read.
+    virtual QByteArray OpenStream();
+    void StartGauge(qint64 size);
+    void EndGauge();
     /// Posts the text to the protocol and lets pending messages run.
     void SendProtocolMessage(const QString& message);
     /// A rectangle given in the national Y/X order, in internal coordinates.
@@ -55,6 +59,7 @@ private:
     Ref<TWCS> FWCS;
     /// Survives from one element to the next, so that components find their node.
     Ref<TtmpText> FCurrentText;
+    bool busy_ = false;
 };
 
 /// The colour number of the older format for a colour index of a design file.

@@ -10,6 +10,7 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
 
 namespace kib {
 
@@ -186,34 +187,46 @@ void TExportSHPFile::CreateExportElements()
     }
 }
 
-std::vector<DbfField> TExportSHPFile::TableFields()
+void TExportSHPFile::CreateDBF()
 {
+    fields_.clear();
+    rows_.clear();
     if (!FExportDBF)
-        return {};
+        return;
     if (!FCRTFileName.isEmpty()) {
+        bool ok = false;
         const QString path = GetAbsolutePath(FCRTFileName);
-        if (!FileExists(path))
-            return {};
-        return ReadFieldDefinitions(path);
+        VytvorDBFDle(path, ChangeFileExt(FFileName, ".dbf"), ok);
+        if (ok)
+            fields_ = ReadFieldDefinitions(path);
+        return;
     }
-    if (GetDBFDefinition()->NoElements()) {
-        ShowMessage("Pro tvorbu DBF Nutno zadat CRT nebo man.definici!");
-        return {};
-    }
-    return FieldsOf(*GetDBFDefinition());
+    if (GetDBFDefinition()->NoElements())
+        return ShowMessage("Pro tvorbu DBF Nutno zadat CRT nebo man.definici!");
+    fields_ = FieldsOf(*GetDBFDefinition());
 }
 
-QStringList TExportSHPFile::Row(TSHPExportElement& element, const std::vector<DbfField>& fields)
+void TExportSHPFile::CloseDBF()
 {
-    QStringList row(qsizetype(fields.size()));
+    if (!fields_.empty())
+        WriteDbfTable(ChangeFileExt(FFileName, ".dbf"), fields_, rows_);
+    fields_.clear();
+    rows_.clear();
+}
+
+void TExportSHPFile::ExportDBFRec(TSHPExportElement& element)
+{
+    if (fields_.empty())
+        return;
+    QStringList row(qsizetype(fields_.size()));
     TStringListElement& model = *GetTransferModel();
     for (int i = 0; i < model.Count(); ++i) {
         const QString source = model.GetNameAtIndex(i);
         const QString field = model.GetString(i);
-        const auto column = std::ranges::find_if(fields, [&](const DbfField& f) {
+        const auto column = std::ranges::find_if(fields_, [&](const DbfField& f) {
             return f.name.compare(field, Qt::CaseInsensitive) == 0;
         });
-        if (column == fields.end())
+        if (column == fields_.end())
             continue;
         QString value;
         if (source.compare("RecNo", Qt::CaseInsensitive) == 0)
@@ -222,49 +235,62 @@ QStringList TExportSHPFile::Row(TSHPExportElement& element, const std::vector<Db
             value = element.FShape ? element.FShape->GetPropertyStringByName(source.mid(2)) : QString();
         else
             value = element.GetSource()->GetPropertyStringByName(source);
-        row[column - fields.begin()] = value;
+        row[column - fields_.begin()] = value;
     }
-    return row;
+    rows_.push_back(row);
+}
+
+void TExportSHPFile::ExportPoint(TSHPExportElement& element)
+{
+    if (const auto* point = As<TPointElement>(element.FShape.Get())) {
+        writer_->WritePoint(point->GetRefPoint());
+        ExportDBFRec(element);
+    }
+}
+
+void TExportSHPFile::ExportLine(TSHPExportElement& element)
+{
+    if (const auto* line = As<TPolyLineElement>(element.FShape.Get())) {
+        writer_->WriteLine(line->Coords());
+        ExportDBFRec(element);
+    }
+}
+
+void TExportSHPFile::ExportArea(TSHPExportElement& element)
+{
+    if (auto* area = As<TAreaElement>(element.FShape.Get())) {
+        std::vector<std::vector<Path>> areas;
+        for (TAreaElement* part : area->Parts())
+            areas.push_back(part->Rings());
+        writer_->WritePolygon(areas);
+        ExportDBFRec(element);
+    }
 }
 
 void TExportSHPFile::ExportToFile()
 {
     const QString mainFile = ChangeFileExt(FFileName, ".shp");
     ForceDirectories(ExtractFileDir(ResolvePath(mainFile)));
-    const std::vector<DbfField> fields = TableFields();
-    const bool withTable = FExportDBF && !fields.empty();
-
+    CreateDBF();
     ShapeFileWriter writer(mainFile, ShapeFileWriter::ShapeType(FShapeType));
+    const ScopedValue writing(writer_, &writer);
     TGeometryElementCollection& exported = *GetExportLayer();
     SetMaxProgress(exported.GetLastIndex());
     const QString what = FShapeType == ShapeFileWriter::Arc       ? "ARCů"
                          : FShapeType == ShapeFileWriter::Polygon ? "POLYGONů"
                                                                   : "čehosi";
     SetProgressText("Export " + what + " do souboru " + mainFile);
-    std::vector<QStringList> rows;
     int index = 0;
     for (TSHPExportElement* element : exported.ElementsOf<TSHPExportElement>()) {
         SetProgress(index++);
-        if (!element->FShape)
-            continue;
-        if (const auto* point = As<TPointElement>(element->FShape.Get())) {
-            writer.WritePoint(point->GetRefPoint());
-        } else if (const auto* line = As<TPolyLineElement>(element->FShape.Get())) {
-            writer.WriteLine(line->Coords());
-        } else if (auto* area = As<TAreaElement>(element->FShape.Get())) {
-            std::vector<std::vector<Path>> areas;
-            for (TAreaElement* part : area->Parts())
-                areas.push_back(part->Rings());
-            writer.WritePolygon(areas);
-        } else {
-            continue;
+        switch (FShapeType) {
+        case ShapeFileWriter::Point: ExportPoint(*element); break;
+        case ShapeFileWriter::Arc: ExportLine(*element); break;
+        default: ExportArea(*element); break;
         }
-        if (withTable)
-            rows.push_back(Row(*element, fields));
     }
     writer.Commit();
-    if (withTable)
-        WriteDbfTable(ChangeFileExt(FFileName, ".dbf"), fields, rows);
+    CloseDBF();
 }
 
 } // namespace kib

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "geo/kavon/shape_files.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/tool.h"
 
 namespace kib {
 
+class ShapeFileWriter;
 class TGeometryElementCollection;
 class TStringListElement;
 
@@ -49,6 +51,10 @@ public:
     int FindShapeType();
     void CreateExportElements();
     void ExportToFile();
+    /// The fields of the table; none when no table is to be written or it cannot be made.
+    void CreateDBF();
+    /// Writes the rows gathered.
+    void CloseDBF();
 
     QString FFileName;
     Ref<TEntity> FLayer;
@@ -59,8 +65,14 @@ public:
     int FShapeType = 0;
 
 private:
-    std::vector<struct DbfField> TableFields();
-    QStringList Row(TSHPExportElement& element, const std::vector<struct DbfField>& fields);
+    ShapeFileWriter* writer_ = nullptr;
+    void ExportPoint(TSHPExportElement& element);
+    void ExportLine(TSHPExportElement& element);
+    void ExportArea(TSHPExportElement& element);
+    void ExportDBFRec(TSHPExportElement& element);
+
+    std::vector<DbfField> fields_;
+    std::vector<QStringList> rows_;
 
     Ref<TStringListElement> FTransferModel;
     Ref<TEntity> FDBFDefinition;

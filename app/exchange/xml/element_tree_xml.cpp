@@ -139,6 +139,13 @@ void TZarnoXMLSaver::SaveElement(const PropertyInfo& property, TElement* referen
     current_ = holder;
 }
 
+bool TZarnoXMLSaver::PropertyFailed(const TElement& element, const PropertyInfo& property)
+{
+    ShowError("CHYBA při ukládání property do \"" + FFileName + "\"\nActualElement.ID = " +
+              QString::number(element.GetID()) + "\nProperta: " + property.name);
+    return true;
+}
+
 void TZarnoXMLSaver::SaveElements(std::span<const int> /*childNumbers*/)
 {
     WriteLine(HasChildren(*current_) ? ">" : "/>");

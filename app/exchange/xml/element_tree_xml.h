@@ -33,6 +33,7 @@ protected:
     void SaveElement(const PropertyInfo& property, TElement* referenced) override;
     void SaveElements(std::span<const int> childNumbers) override;
     void SaveString(const QString& text);
+    bool PropertyFailed(const TElement& element, const PropertyInfo& property) override;
 
 private:
     QString GetIndent() const;
