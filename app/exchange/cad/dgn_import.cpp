@@ -642,6 +642,7 @@ void TDGNImport::DoIt()
     GetLevels();
     StartGauge(data.size());
     const QScopeGuard endGauge([this] { EndGauge(); });
+    qsizetype nextReport = 0;
     for (;;) {
         const quint16 header = reading.Word(0);
         const qsizetype next = reading.position + 4 + 2 * qsizetype(reading.Word(2));
@@ -649,8 +650,12 @@ void TDGNImport::DoIt()
         reading.header = header;
         reading.level = header & 0x3F;
         const int type = header >> 8 & 0x7F;
-        SetProgress(int(reading.position));
-        LetMessagesRun();
+        // The bar moves in two hundred steps; messages run as often as the pump lets them.
+        if (reading.position >= nextReport) {
+            SetProgress(int(reading.position));
+            nextReport = reading.position + std::max<qsizetype>(1, data.size() / 200);
+            LetMessagesRun();
+        }
         if (!(header & 0x8000)) {
             try {
                 reading.Handle(type);

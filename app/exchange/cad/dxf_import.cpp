@@ -82,9 +82,7 @@ void TDxfImport::DoIt()
         return ShowMessage("LINES není definováno!");
 
     const QByteArray bytes = ReadFile(FFileName);
-    lines_ = FromWindows1250(bytes).split('\n');
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();
+    text_ = FromWindows1250(bytes);
     next_ = 0;
     read_ = reported_ = 0;
     step_ = std::max<qint64>(1, bytes.size() / 50);
@@ -102,7 +100,7 @@ void TDxfImport::DoIt()
             break;
         }
     }
-    lines_.clear();
+    text_.clear();
     if (!sections) {
         FError = 1;
         return ShowError("Soubor \"" + FFileName + "\" není výkres DXF.");
@@ -113,23 +111,33 @@ void TDxfImport::DoIt()
     }
 }
 
+std::optional<QStringView> TDxfImport::NextLine()
+{
+    if (next_ >= text_.size())
+        return std::nullopt;
+    qsizetype end = text_.indexOf('\n', next_);
+    if (end < 0)
+        end = text_.size();
+    const QStringView line = QStringView(text_).mid(next_, end - next_).trimmed();
+    next_ = end + 1;
+    read_ += line.size() + 2;
+    return line;
+}
+
 bool TDxfImport::ReadGroupValue()
 {
-    if (next_ >= lines_.size()) {
+    const std::optional<QStringView> codeLine = NextLine();
+    if (!codeLine) {
         endOfFile_ = true;
         return false;
     }
-    const QString codeLine = lines_[next_++].trimmed();
-    read_ += codeLine.size() + 2;
-    code_ = TryStrToInt(codeLine).value_or(-1);
-    if (next_ >= lines_.size()) {
+    code_ = TryStrToInt(*codeLine).value_or(-1);
+    const std::optional<QStringView> valueLine = NextLine();
+    if (!valueLine) {
         endOfFile_ = true;
         return false;
     }
-    value_ = lines_[next_++].trimmed();
-    read_ += value_.size() + 2;
-    if (code_ == 0)
-        value_ = value_.toUpper();
+    value_ = code_ == 0 ? valueLine->toString().toUpper() : valueLine->toString();
     if (read_ - reported_ >= step_) {
         reported_ = read_;
         SetProgress(int(read_));
@@ -150,6 +158,8 @@ bool TDxfImport::EndOfTable() const
 
 double TDxfImport::Number() const
 {
+    if (!value_.contains(','))
+        return TryStrToFloat(value_, u'.').value_or(0);
     QString text = value_;
     text.replace(',', '.');
     return TryStrToFloat(text, u'.').value_or(0);

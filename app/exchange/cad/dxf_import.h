@@ -76,8 +76,10 @@ private:
     /// The base point of each block.
     std::unordered_map<const TElement*, TDoubleCoord> bases_;
 
-    QStringList lines_;
+    /// The drawing's text, read line by line from `next_`.
+    QString text_;
     qsizetype next_ = 0;
+    std::optional<QStringView> NextLine();
     int code_ = -1;
     QString value_;
     bool endOfFile_ = false;
