@@ -9,6 +9,7 @@
 #include "geo/space/poly_element.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
+#include "platform/core/code_page.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -422,7 +423,7 @@ QString TDGNImport::Reading::Characters(qsizetype countOffset) const
     if (count == 0)
         return {};
     Need(countOffset + 2, count);
-    return QString::fromLocal8Bit(data.mid(position + countOffset + 2, count));
+    return FromWindows1250(QByteArrayView(data).sliced(position + countOffset + 2, count));
 }
 
 void TDGNImport::Reading::ReadTextNode()
