@@ -9,46 +9,44 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "platform/dataset/files/dbase_format.h"
+#include "tables/table_definition.h"
 
 #include <shapefil.h>
 
 namespace kib {
 
-std::optional<DbfField> ParseFieldDefinition(const QString& text)
+namespace {
+
+char LetterOf(const FieldDef& field)
 {
-    // Items may be quoted, so that a comma can stand inside one.
-    QStringList items;
-    QString item;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            items << std::exchange(item, {}).trimmed();
-        else
-            item += c;
+    if (field.nativeType > ' ')
+        return field.nativeType;
+    switch (field.type) {
+    case FieldType::Boolean: return 'L';
+    case FieldType::Date: return 'D';
+    case FieldType::Text: return 'C';
+    default: return 'N';
     }
-    items << item.trimmed();
-    if (items.size() < 3)
-        return std::nullopt;
-    DbfField field;
-    field.name = items[0];
-    field.type = items[1].isEmpty() ? 'C' : char(items[1].at(0).toUpper().toLatin1());
-    field.size = TryStrToInt(items[2]).value_or(3);
-    field.decimals = items.size() > 3 ? TryStrToInt(items[3]).value_or(0) : 0;
-    return field;
+}
+
+DbfField FromFieldDef(const FieldDef& field)
+{
+    return {field.name, LetterOf(field), field.size, field.precision};
+}
+
+} // namespace
+
+std::optional<DbfField> DbfFieldOf(const QString& text)
+{
+    const std::optional<FieldDef> field = ParseFieldDefinition(text);
+    return field ? std::optional(FromFieldDef(*field)) : std::nullopt;
 }
 
 std::vector<DbfField> ReadFieldDefinitions(const QString& path)
 {
     std::vector<DbfField> fields;
-    for (const QString& line : ReadLines(path)) {
-        const QString text = line.trimmed();
-        if (text.isEmpty() || text.startsWith(';'))
-            continue;
-        if (std::optional<DbfField> field = ParseFieldDefinition(text))
-            fields.push_back(*field);
-    }
+    for (const FieldDef& field : NactiDefiniciZeSouboru(path))
+        fields.push_back(FromFieldDef(field));
     return fields;
 }
 

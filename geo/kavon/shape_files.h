@@ -16,11 +16,11 @@ struct DbfField {
     int decimals = 0;
 };
 
-/// Fields of a definition file: a line for each, "name,type,length[,decimals]", as NextFieldDef takes them.
-/// Empty lines and lines that begin with ';' are passed over. Throws FileError for a missing file.
+/// One definition in words, "name,type,length[,decimals]" (see tables/table_definition.h); nothing for fewer
+/// than three items.
+std::optional<DbfField> DbfFieldOf(const QString& text);
+/// The fields of a definition file, a line for each, or of a dBase table; none when it cannot be read.
 std::vector<DbfField> ReadFieldDefinitions(const QString& path);
-/// One definition as text; nothing for fewer than three items.
-std::optional<DbfField> ParseFieldDefinition(const QString& text);
 
 /// Writes a dBase table in Windows-1250, a row per list of values, which are given as text and converted to
 /// the column's type (a number that cannot be read is left empty). A .cpg file beside it names the code

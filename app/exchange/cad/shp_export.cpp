@@ -54,7 +54,7 @@ TGeometryElementCollection* TExportSHPFile::GetExportLayer()
 
 void TExportSHPFile::SetNextFieldDef(const QString& text)
 {
-    const std::optional<DbfField> field = ParseFieldDefinition(text);
+    const std::optional<DbfField> field = DbfFieldOf(text);
     if (!field)
         return ShowMessage("Error field definition: " + text);
     GetDBFDefinition()->Add<TFieldDefElement>()->SetField(field->name, QChar(field->type), field->size,
