@@ -1,5 +1,6 @@
 #include "app/exchange/cad/dgn_import.h"
 
+#include "app/exchange/cad/arc_angles.h"
 #include "app/exchange/cad/temporary_text.h"
 #include "app/mapview/elements/formatted_text.h"
 #include "draw/geometry/coordinate_systems.h"
@@ -30,6 +31,8 @@ KIB_PUBLISH(TDGNImport, "t_DGNImport")
     p.Command("Protocol", &Self::SendProtocolMessage);
 }
 
+using namespace arc_angles;
+
 namespace {
 
 struct Point3 {
@@ -38,7 +41,7 @@ struct Point3 {
     double Z = 0;
 };
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPi = kTurn;
 constexpr double kFarthest = 100'000'000;
 constexpr int kHeaderSize = 28;
 constexpr quint16 kEndWord = 0xFFFF;
@@ -92,21 +95,6 @@ double NormalAngle(double radians)
 {
     const double rest = std::fmod(radians, kTwoPi);
     return rest < 0 ? rest + kTwoPi : rest;
-}
-
-/// Into [0, 2π], with 0 itself left for the caller.
-double IntoTurn(double radians)
-{
-    if (radians < 0)
-        radians += kTwoPi;
-    if (radians > kTwoPi)
-        radians -= std::floor(radians / kTwoPi) * kTwoPi;
-    return radians;
-}
-
-double ArcCos(double value)
-{
-    return value >= 1 ? 0 : value <= -1 ? std::numbers::pi : std::acos(value);
 }
 
 struct FontEntry {
@@ -261,6 +249,8 @@ struct TDGNImport::Reading {
     void ReadLineString();
     void ReadArc();
     void ReadTextNode();
+    /// A temporary text made current, with the style of its font and its place and size.
+    TtmpText& NewTemporaryText(qsizetype fontAt, qsizetype heightAt, qsizetype rotationAt, qsizetype originAt);
     void ReadText();
     QString Characters(qsizetype countOffset) const;
     void Handle(int type);
@@ -395,7 +385,7 @@ void TDGNImport::Reading::ReadArc()
         if (e == 0)
             e = kTwoPi;
     }
-    const double step = 2 * ArcCos((a - 0.01) / a);
+    const double step = ChordStep(a, 0.01);
     if (step <= 0)
         throw Error("oblouk je příliš malý");
     const auto vertex = [&](double t) {
@@ -431,10 +421,16 @@ void TDGNImport::Reading::ReadTextNode()
     if (!tool.FAsTMPText || threeD)
         return;
     constexpr qsizetype body = kHeaderSize;
-    const int font = Byte(body + 16);
-    const double height = Long(body + 26) * 6.0 / 1'000'000;
-    const double rotation = Angle(body + 30);
-    const Point3 at = PointAt(body + 34);
+    NewTemporaryText(body + 16, body + 26, body + 30, body + 34);
+}
+
+TtmpText& TDGNImport::Reading::NewTemporaryText(qsizetype fontAt, qsizetype heightAt, qsizetype rotationAt,
+                                                qsizetype originAt)
+{
+    const int font = Byte(fontAt);
+    const double height = Long(heightAt) * 6.0 / 1'000'000;
+    const double rotation = Angle(rotationAt);
+    const Point3 at = PointAt(originAt);
     const TDoubleRect range = ElementRange();
     TtmpText* text = tool.GetLevel(level)->Add<TtmpText>();
     tool.FCurrentText = text;
@@ -445,6 +441,7 @@ void TDGNImport::Reading::ReadTextNode()
     text->FTextAngle = rotation;
     text->FTextHeight = height;
     tool.GetLevel(level)->UpdateRect(text);
+    return *text;
 }
 
 void TDGNImport::Reading::ReadText()
@@ -461,22 +458,9 @@ void TDGNImport::Reading::ReadText()
             text.SetName(joined);
             return;
         }
-        const int font = Byte(body + 8);
-        const double height = Long(body + 14) * 6.0 / 1'000'000;
-        const double rotation = Angle(body + 18);
-        const Point3 at = PointAt(body + 22);
-        const TDoubleRect range = ElementRange();
-        TtmpText* text = tool.GetLevel(level)->Add<TtmpText>();
-        tool.FCurrentText = text;
-        tool.FillTextStyle(font);
-        text->FText = characters;
-        text->SetName(characters);
-        text->SetByDoubleRect(range);
-        text->SetAbsRefX(at.X);
-        text->SetAbsRefY(at.Y);
-        text->FTextAngle = rotation;
-        text->FTextHeight = height;
-        tool.GetLevel(level)->UpdateRect(text);
+        TtmpText& text = NewTemporaryText(body + 8, body + 14, body + 18, body + 22);
+        text.FText = characters;
+        text.SetName(characters);
         return;
     }
 

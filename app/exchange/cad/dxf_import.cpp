@@ -1,5 +1,7 @@
 #include "app/exchange/cad/dxf_import.h"
 
+#include "app/exchange/cad/arc_angles.h"
+
 #include "geo/kavon/elements.h"
 #include "geo/space/poly_element.h"
 #include "kernel/reflection/publisher.h"
@@ -23,9 +25,11 @@ KIB_PUBLISH(TDxfImport, "t_DxfImp")
     p.Computed("Entities", &Self::GetEntities);
 }
 
+using namespace arc_angles;
+
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPi = kTurn;
 constexpr double kTolerance = 0.005;
 /// No arc is cut finer, however large its radius.
 constexpr int kMostArcVertices = 100'000;
@@ -40,20 +44,6 @@ constexpr int kInserted[] = {5, 11};
 double Radians(double degrees)
 {
     return degrees * std::numbers::pi / 180;
-}
-
-double NormalisedAngle(double angle)
-{
-    if (angle < 0)
-        angle += kTwoPi;
-    if (angle > kTwoPi)
-        angle -= std::floor(angle / kTwoPi) * kTwoPi;
-    return angle;
-}
-
-double ArcCos(double value)
-{
-    return value >= 1 ? 0 : value <= -1 ? std::numbers::pi : std::acos(value);
 }
 
 } // namespace
@@ -474,7 +464,7 @@ void TDxfImport::AddArc(TKavonLineElement& element, const Curve& curve, double s
     const auto pointAt = [&](double angle) {
         line->AddXY(curve.centre.X + radius * std::cos(angle), curve.centre.Y + radius * std::sin(angle));
     };
-    double step = std::min(2 * ArcCos((radius - kTolerance) / radius), std::numbers::pi / 20);
+    double step = std::min(ChordStep(radius, kTolerance), std::numbers::pi / 20);
     pointAt(start);
     if (start > end)
         end += kTwoPi;
@@ -501,8 +491,8 @@ void TDxfImport::ReadArc()
                 end = Radians(Number());
         }))
         return;
-    start = NormalisedAngle(start);
-    end = NormalisedAngle(end);
+    start = IntoTurn(start);
+    end = IntoTurn(end);
     if (end == 0)
         end = kTwoPi;
     AddArc(NewLine(kArc[0], kArc[1]), curve, start, end);
