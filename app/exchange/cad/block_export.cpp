@@ -96,6 +96,17 @@ TEntity* TExportLHCBasic::GetErrors()
     return FErrors;
 }
 
+bool TExportLHCBasic::HasBlock() const
+{
+    if (FBlockName.isEmpty() || FBlockName == "0")
+        return false;
+    if (FileExists(FBlockName) && !DirectoryExists(FBlockName)) {
+        ShowMessage("Blok \"" + FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+        return false;
+    }
+    return true;
+}
+
 void TExportLHCBasic::SetControlDIR(const QString& folder)
 {
     FControlDIR = folder.isEmpty() ? folder : GetAbsolutePath(folder);

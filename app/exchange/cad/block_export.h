@@ -26,7 +26,8 @@ public:
     bool FFreeRegisterIfPossible = false;
 
 protected:
-    bool HasBlock() const { return !FBlockName.isEmpty() && FBlockName != "0"; }
+    /// Whether a block is named, and its name is a folder or nothing yet; a file of that name is reported.
+    bool HasBlock() const;
     /// Gives the writer the settings that every block export shares, runs it on the layer and frees it.
     void RunWriter(TExportKavonElements& writer, TElement* layer, const QString& name);
     void FreeRegister();

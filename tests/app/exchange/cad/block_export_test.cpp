@@ -150,6 +150,11 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
         EXPECT_EQ(BlockCodePage(""), "HOGOFOGO");
     }
 
+    // A block that is a file is refused.
+    writer->FBlockName = folder.Write("soubor", "x");
+    writer->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), "Blok \"" + writer->FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+
     // The block "0", as a cancelled dialog leaves it, writes nothing.
     const QString none = folder.Path("0");
     writer->FBlockName = "0";
