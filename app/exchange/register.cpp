@@ -9,9 +9,9 @@
 #include "app/exchange/plan/ini_tools.h"
 #include "app/exchange/plan/kib30_loader.h"
 #include "app/exchange/plan/map_looks.h"
-#include "app/exchange/plan/simple_dbf.h"
 #include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/plan/plan_writer.h"
+#include "app/exchange/plan/simple_dbf.h"
 #include "app/exchange/plan/table_import.h"
 #include "app/exchange/plan/voq_conversion.h"
 #include "app/exchange/xml/element_tree_xml.h"
@@ -39,7 +39,8 @@ void RegisterExchange()
     RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML>();
     RegisterMapLooks();
     RegisterToolModelXmlCommands();
-    RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport, TSHPExportElement, TExportSHPFile>();
+    RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport, TSHPExportElement,
+                         TExportSHPFile>();
     RegisterZarnoClasses<TExportLHCBasic, TExportLHCLines, TExportLHCLinesAndAreas, TExportLHCPoints,
                          TExportLHCTexts, TExportLHCDialog>();
     RegisterZarnoClasses<T_IniFile, T_IniWrite, T_IniRead, TDBFieldDefElementSimple, TSimpleDBFElement,

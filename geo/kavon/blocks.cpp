@@ -5,8 +5,8 @@
 #include "geo/space/area_element.h"
 #include "geo/space/poly_element.h"
 #include "geo/space/properties.h"
-#include "kernel/reflection/publisher.h"
 #include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
@@ -95,7 +95,8 @@ struct ExtraFields {
     std::vector<DbfField> fields;
     std::vector<QString> sources;
 
-    void Fill(QStringList& row, TElement& element, const std::vector<std::pair<QString, QString>>& brought) const
+    void Fill(QStringList& row, TElement& element,
+              const std::vector<std::pair<QString, QString>>& brought) const
     {
         for (const QString& source : sources) {
             const auto found = std::ranges::find_if(brought, [&](const auto& pair) {
@@ -144,7 +145,7 @@ void TExportKavonElements::WriteLines(TEntity& lines, bool withNodes)
     const std::optional<QString> path = TablePath("LINIE");
     if (!path)
         return;
-    std::vector<DbfField> fields = {{"ID", 'N', 10}, {"Druh", 'N', 6},     {"Barva", 'N', 6},
+    std::vector<DbfField> fields = {{"ID", 'N', 10},    {"Druh", 'N', 6},     {"Barva", 'N', 6},
                                     {"Znacka", 'N', 6}, {"Presnost", 'N', 3}, {"LinZnacka", 'N', 6}};
     if (withNodes)
         fields.insert(fields.end(), {{"OdUzlu", 'N', 10}, {"DoUzlu", 'N', 10}});
@@ -171,8 +172,10 @@ void TExportKavonElements::WriteLines(TEntity& lines, bool withNodes)
         const Looks looks = LooksOf(*element);
         const auto* kavon = As<TKavonLineElement>(element);
         QStringList row = {QString::number(Identify(*element, ++position, FNumberElements)),
-                           QString::number(looks.kind), QString::number(looks.colour),
-                           QString::number(looks.symbol), QString::number(kavon ? kavon->FPresnost : 0),
+                           QString::number(looks.kind),
+                           QString::number(looks.colour),
+                           QString::number(looks.symbol),
+                           QString::number(kavon ? kavon->FPresnost : 0),
                            QString::number(kavon ? kavon->FExtraZnacka : 0)};
         if (withNodes)
             row << QString::number(nodeAt(points.front())) << QString::number(nodeAt(points.back()));
@@ -189,7 +192,8 @@ void TExportKavonElements::WriteLines(TEntity& lines, bool withNodes)
     ShapeFileWriter nodeWriter(*nodePath, ShapeFileWriter::Point);
     std::vector<std::pair<int, QStringList>> nodeRows;
     for (const auto& [place, node] : nodes)
-        nodeRows.emplace_back(node.first, QStringList{QString::number(node.first), QString::number(node.second)});
+        nodeRows.emplace_back(node.first,
+                              QStringList{QString::number(node.first), QString::number(node.second)});
     std::vector<TDoubleCoord> places(nodes.size());
     for (const auto& [place, node] : nodes)
         places[size_t(node.first - 1)] = {place.first, place.second};
@@ -252,8 +256,10 @@ void TExportAreasToKavon::DoIt()
         shapes.push_back(std::move(parts));
     }
 
-    std::vector<DbfField> fields = {{"ID", 'N', 10},    {"Druh", 'N', 6},
-                                    {"Barva", 'N', 6},  {"Znacka", 'N', 6},
+    std::vector<DbfField> fields = {{"ID", 'N', 10},
+                                    {"Druh", 'N', 6},
+                                    {"Barva", 'N', 6},
+                                    {"Znacka", 'N', 6},
                                     {"Vymera", 'N', 16, std::clamp(FRoundArea, 0, 10)}};
     ExtraFields extras = ControlledExtras(ControlFields("PLOCHY"));
     if (extras.fields.empty() && FDBFromSource) {
@@ -300,8 +306,8 @@ void TExportPointsToKavon::DoIt()
     const std::optional<QString> path = TablePath("BODY");
     if (!path)
         return;
-    std::vector<DbfField> fields = {{"ID", 'N', 10},       {"Druh", 'N', 6},  {"Barva", 'N', 6},
-                                    {"Znacka", 'N', 6},    {"Presnost", 'N', 3}, {"Nazev", 'C', 60},
+    std::vector<DbfField> fields = {{"ID", 'N', 10},     {"Druh", 'N', 6},     {"Barva", 'N', 6},
+                                    {"Znacka", 'N', 6},  {"Presnost", 'N', 3}, {"Nazev", 'C', 60},
                                     {"Uhel", 'N', 12, 6}};
     const ExtraFields extras = ControlledExtras(ControlFields("BODY"));
     fields.insert(fields.end(), extras.fields.begin(), extras.fields.end());
@@ -317,9 +323,12 @@ void TExportPointsToKavon::DoIt()
         const Looks looks = LooksOf(*element);
         const auto* kavon = As<TKavonPointElement>(element);
         QStringList row = {QString::number(Identify(*element, ++position, FNumberElements)),
-                           QString::number(looks.kind), QString::number(looks.colour),
-                           QString::number(looks.symbol), QString::number(kavon ? kavon->FPresnost : 0),
-                           element->GetName(), Number(point->GetAngle(), 6)};
+                           QString::number(looks.kind),
+                           QString::number(looks.colour),
+                           QString::number(looks.symbol),
+                           QString::number(kavon ? kavon->FPresnost : 0),
+                           element->GetName(),
+                           Number(point->GetAngle(), 6)};
         extras.Fill(row, *element, {});
         rows.push_back(row);
     }
@@ -358,9 +367,9 @@ void TKavonTextWriter::WriteText(TKavonTextElement* text)
     const TDoubleCoord start = text->GetStartPoint()->GetCoord();
     texts_->places.push_back(start);
     texts_->rows.push_back({QString::number(text->FIdentifier), QString::number(text->FDruh),
-                            QString::number(text->FBarva), QString::number(text->FFont), Number(text->FVyska, 4),
-                            Number(text->FKoefSirky, 4), Number(text->FSmer, 6), Number(text->FSklon, 6),
-                            text->GetText().left(254)});
+                            QString::number(text->FBarva), QString::number(text->FFont),
+                            Number(text->FVyska, 4), Number(text->FKoefSirky, 4), Number(text->FSmer, 6),
+                            Number(text->FSklon, 6), text->GetText().left(254)});
 }
 
 void TKavonTextWriter::Close()
@@ -378,8 +387,15 @@ void TKavonTextWriter::Close()
     for (const QStringList& row : texts->rows)
         longest = std::max(longest, int(row.last().size()));
     WriteDbfTable(ChangeFileExt(path, ".dbf"),
-                  {{"ID", 'N', 10}, {"Druh", 'N', 6}, {"Barva", 'N', 6}, {"Font", 'N', 3}, {"Vyska", 'N', 14, 4},
-                   {"KoefSirky", 'N', 10, 4}, {"Smer", 'N', 12, 6}, {"Sklon", 'N', 12, 6}, {"Text", 'C', longest}},
+                  {{"ID", 'N', 10},
+                   {"Druh", 'N', 6},
+                   {"Barva", 'N', 6},
+                   {"Font", 'N', 3},
+                   {"Vyska", 'N', 14, 4},
+                   {"KoefSirky", 'N', 10, 4},
+                   {"Smer", 'N', 12, 6},
+                   {"Sklon", 'N', 12, 6},
+                   {"Text", 'C', longest}},
                   texts->rows);
 }
 

@@ -18,7 +18,8 @@ void RegisterKavon()
     RegisterZarnoClasses<TKavoNElement, TKavonLineElement, TKavonPointElement, TKavonAreaElement,
                          TKavonExportAreaElement, TKavonTextElement>();
     RegisterZarnoClasses<TKavonDruh, TKavonDruhCollection, TKavonDruhy, TFieldDefElement>();
-    RegisterZarnoClasses<TExportKavonElements, TExportLinesToKavon, TExportAreasToKavon, TExportPointsToKavon>();
+    RegisterZarnoClasses<TExportKavonElements, TExportLinesToKavon, TExportAreasToKavon,
+                         TExportPointsToKavon>();
     RegisterZarnoClasses<TKavonLineInterpret, TKavonPointInterpret, TKavonAreaInterpret,
                          TKavonTextInterpret>();
 }

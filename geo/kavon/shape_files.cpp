@@ -22,10 +22,14 @@ char LetterOf(const FieldDef& field)
     if (field.nativeType > ' ')
         return field.nativeType;
     switch (field.type) {
-    case FieldType::Boolean: return 'L';
-    case FieldType::Date: return 'D';
-    case FieldType::Text: return 'C';
-    default: return 'N';
+    case FieldType::Boolean:
+        return 'L';
+    case FieldType::Date:
+        return 'D';
+    case FieldType::Text:
+        return 'C';
+    default:
+        return 'N';
     }
 }
 
@@ -67,7 +71,8 @@ FieldValue ValueFor(const FieldDef& column, const QString& text)
         QString number = trimmed;
         number.replace(',', '.');
         if (const auto real = TryStrToFloat(number, u'.'))
-            return column.type == FieldType::Float ? FieldValue(*real) : FieldValue(qint64(std::llround(*real)));
+            return column.type == FieldType::Float ? FieldValue(*real)
+                                                   : FieldValue(qint64(std::llround(*real)));
         return {};
     }
     case FieldType::Boolean: {
@@ -81,7 +86,8 @@ FieldValue ValueFor(const FieldDef& column, const QString& text)
 
 } // namespace
 
-void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields, const std::vector<QStringList>& rows)
+void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
+                   const std::vector<QStringList>& rows)
 {
     TableSchema schema{.name = ExtractFileName(path)};
     QStringList names;
@@ -93,13 +99,13 @@ void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields, con
         names << name;
         field.name = name;
         field.size = std::clamp(field.size, 1, field.type == 'C' ? 254 : 20);
-        FieldDef column{.name = field.name, .size = field.size, .precision = field.decimals,
-                        .nativeType = field.type};
-        column.type = field.type == 'C' ? FieldType::Text
-                      : field.type == 'L' ? FieldType::Boolean
-                      : field.type == 'D' ? FieldType::Date
+        FieldDef column{
+            .name = field.name, .size = field.size, .precision = field.decimals, .nativeType = field.type};
+        column.type = field.type == 'C'                           ? FieldType::Text
+                      : field.type == 'L'                         ? FieldType::Boolean
+                      : field.type == 'D'                         ? FieldType::Date
                       : (field.decimals == 0 && field.size <= 11) ? FieldType::Integer
-                                                                   : FieldType::Float;
+                                                                  : FieldType::Float;
         if (field.type == 'D') // Dates come as text; they are kept as the eight digits.
             column = FieldDef{.name = field.name, .type = FieldType::Text, .size = 8, .nativeType = 'C'};
         schema.columns.push_back(column);

@@ -25,7 +25,8 @@ std::vector<DbfField> ReadFieldDefinitions(const QString& path);
 /// Writes a dBase table in Windows-1250, a row per list of values, which are given as text and converted to
 /// the column's type (a number that cannot be read is left empty). A .cpg file beside it names the code
 /// page. The table is written aside and renamed.
-void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields, const std::vector<QStringList>& rows);
+void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
+                   const std::vector<QStringList>& rows);
 
 /// Writes the main and the index file of a shapefile of one shape type, beside their targets; Commit puts
 /// them in place. Records are numbered 1, 2, 3, … in the order written. Rings are written closed, outer

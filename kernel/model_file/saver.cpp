@@ -238,7 +238,8 @@ void TZarnoSaver::SaveProperties(TElement& element, const StoredClass& storedCla
             if (!property->IsStored(element))
                 continue;
             const TTypeKind kind = property->type.kind;
-            const Value value = kind == tkClass ? ReadPropertyValue(element, *property) : property->Get(element);
+            const Value value =
+                kind == tkClass ? ReadPropertyValue(element, *property) : property->Get(element);
             if (startsEmpty && IsEmpty(value, kind) && !value.IsNone())
                 continue;
             if (kind == tkClass)

@@ -15,10 +15,10 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "kernel/world.h"
+#include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
-#include "platform/core/code_page.h"
 #include "platform/core/safe_file.h"
 
 #include <unordered_map>
@@ -330,7 +330,8 @@ Path Thinned(Path points, double tolerance)
         const int candidate = fits - 1;
         bool within = true;
         for (int i = candidate + 1; i < anchor && within; ++i)
-            within = DistanceToLine(points[size_t(i)], points[size_t(anchor)], points[size_t(candidate)]) <= tolerance;
+            within = DistanceToLine(points[size_t(i)], points[size_t(anchor)], points[size_t(candidate)]) <=
+                     tolerance;
         if (within) {
             fits = candidate;
             continue;
@@ -536,9 +537,12 @@ QString BlockCodePage(const QString& given)
     if (!given.isEmpty())
         return given;
     switch (DefaultCodePage) {
-    case cpLatin2: return "852";
-    case cpWindows: return "1250";
-    default: return "HOGOFOGO";
+    case cpLatin2:
+        return "852";
+    case cpWindows:
+        return "1250";
+    default:
+        return "HOGOFOGO";
     }
 }
 

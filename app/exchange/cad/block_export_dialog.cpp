@@ -11,8 +11,8 @@
 namespace kib {
 
 TExportLHCDialog_Form::TExportLHCDialog_Form()
-    : ed_BlockName(new QLineEdit), c_Backup(new QCheckBox("Zálohovat původní bloky")), ed_Backup(new QLineEdit),
-      ed_ControlDirectory(new QLineEdit)
+    : ed_BlockName(new QLineEdit), c_Backup(new QCheckBox("Zálohovat původní bloky")),
+      ed_Backup(new QLineEdit), ed_ControlDirectory(new QLineEdit)
 {
     setWindowTitle("Export do bloků");
     ed_BlockName->setObjectName("ed_BlockName");

@@ -68,26 +68,53 @@ constexpr std::array<quint8, 256> kColours = {
 // clang-format on
 
 enum ElementType {
-    CellLibrary = 1, CellHeader = 2, Line = 3, LineString = 4, Shape = 6, TextNode = 7, DesignHeader = 9,
-    Curve = 11, Ellipse = 15, Arc = 16, Text = 17, SharedCellDefinition = 34, SharedCell = 35, Application = 66,
+    CellLibrary = 1,
+    CellHeader = 2,
+    Line = 3,
+    LineString = 4,
+    Shape = 6,
+    TextNode = 7,
+    DesignHeader = 9,
+    Curve = 11,
+    Ellipse = 15,
+    Arc = 16,
+    Text = 17,
+    SharedCellDefinition = 34,
+    SharedCell = 35,
+    Application = 66,
 };
 
 QString TypeName(int type)
 {
     switch (type) {
-    case CellLibrary: return "CELL_LIB_ELM";
-    case CellHeader: return "CELL_HEADER_ELM";
-    case Line: return "LINE_ELM";
-    case LineString: case Shape: case Curve: return "LINE_STRING_ELM";
-    case TextNode: return "TEXT_NODE_ELM";
-    case DesignHeader: return "DGNFIL_HEADER_ELM";
-    case Ellipse: return "ELLIPSE_ELM";
-    case Arc: return "ARC_ELM";
-    case Text: return "TEXT_ELM";
-    case SharedCellDefinition: return "SHAREDCELL_DEF_ELM";
-    case SharedCell: return "SHARED_CELL_ELM";
-    case Application: return "MICROSTATION_ELM";
-    default: return "Neznámý element";
+    case CellLibrary:
+        return "CELL_LIB_ELM";
+    case CellHeader:
+        return "CELL_HEADER_ELM";
+    case Line:
+        return "LINE_ELM";
+    case LineString:
+    case Shape:
+    case Curve:
+        return "LINE_STRING_ELM";
+    case TextNode:
+        return "TEXT_NODE_ELM";
+    case DesignHeader:
+        return "DGNFIL_HEADER_ELM";
+    case Ellipse:
+        return "ELLIPSE_ELM";
+    case Arc:
+        return "ARC_ELM";
+    case Text:
+        return "TEXT_ELM";
+    case SharedCellDefinition:
+        return "SHAREDCELL_DEF_ELM";
+    case SharedCell:
+        return "SHARED_CELL_ELM";
+    case Application:
+        return "MICROSTATION_ELM";
+    default:
+        return "Neznámý element";
     }
 }
 
@@ -105,26 +132,43 @@ struct FontEntry {
 FontEntry KavonFont(int fontByte)
 {
     switch (fontByte) {
-    case 1: case 3: case 32: return {8, 0};
-    case 2: return {4, 0};
-    case 7: return {9, 0};
-    case 23: return {8, 8};
-    case 30: return {5, -15};
-    case 31: return {5, 15};
-    case 42: return {1, 0};
-    case 43: return {6, 0};
-    default: return {5, 0};
+    case 1:
+    case 3:
+    case 32:
+        return {8, 0};
+    case 2:
+        return {4, 0};
+    case 7:
+        return {9, 0};
+    case 23:
+        return {8, 8};
+    case 30:
+        return {5, -15};
+    case 31:
+        return {5, 15};
+    case 42:
+        return {1, 0};
+    case 43:
+        return {6, 0};
+    default:
+        return {5, 0};
     }
 }
 
 int HeightDivisor(int font)
 {
     switch (font) {
-    case 1: return 53;
-    case 4: case 8: return 20;
-    case 6: return 25;
-    case 9: return 40;
-    default: return 6;
+    case 1:
+        return 53;
+    case 4:
+    case 8:
+        return 20;
+    case 6:
+        return 25;
+    case 9:
+        return 40;
+    default:
+        return 6;
     }
 }
 
@@ -208,7 +252,10 @@ struct TDGNImport::Reading {
         bits |= sign;
         return std::bit_cast<double>(bits);
     }
-    double Angle(qsizetype offset) const { return NormalAngle(Long(offset) / 360000.0 * std::numbers::pi / 180); }
+    double Angle(qsizetype offset) const
+    {
+        return NormalAngle(Long(offset) / 360000.0 * std::numbers::pi / 180);
+    }
 
     double Scaled(double units) const
     {
@@ -220,7 +267,9 @@ struct TDGNImport::Reading {
     Point3 Point(double x, double y, double z) const
     {
         Point3 point{Scaled(x), Scaled(y), Scaled(z)};
-        const auto farOut = [](const Point3& p) { return std::abs(p.X) > kFarthest || std::abs(p.Y) > kFarthest; };
+        const auto farOut = [](const Point3& p) {
+            return std::abs(p.X) > kFarthest || std::abs(p.Y) > kFarthest;
+        };
         if (farOut(point))
             point = {0, 0, 0};
         point = {point.X + origin.X, point.Y + origin.Y, point.Z + origin.Z};
@@ -230,7 +279,8 @@ struct TDGNImport::Reading {
     }
     Point3 PointAt(qsizetype offset) const
     {
-        return threeD ? Point(Long(offset), Long(offset + 4), Long(offset + 8)) : Point(Long(offset), Long(offset + 4), 0);
+        return threeD ? Point(Long(offset), Long(offset + 4), Long(offset + 8))
+                      : Point(Long(offset), Long(offset + 4), 0);
     }
     int VertexSize() const { return threeD ? 12 : 8; }
     int Kind() const { return (Word(kHeaderSize + 4) & 0x0F) + 1; }
@@ -250,7 +300,8 @@ struct TDGNImport::Reading {
     void ReadArc();
     void ReadTextNode();
     /// A temporary text made current, with the style of its font and its place and size.
-    TtmpText& NewTemporaryText(qsizetype fontAt, qsizetype heightAt, qsizetype rotationAt, qsizetype originAt);
+    TtmpText& NewTemporaryText(qsizetype fontAt, qsizetype heightAt, qsizetype rotationAt,
+                               qsizetype originAt);
     void ReadText();
     QString Characters(qsizetype countOffset) const;
     void Handle(int type);
@@ -389,8 +440,9 @@ void TDGNImport::Reading::ReadArc()
     if (step <= 0)
         throw Error("oblouk je příliš malý");
     const auto vertex = [&](double t) {
-        return TDoubleCoord{centre.X + a * std::cos(t) * std::cos(rotation) - b * std::sin(t) * std::sin(rotation),
-                            centre.Y + a * std::cos(t) * std::sin(rotation) + b * std::sin(t) * std::cos(rotation)};
+        return TDoubleCoord{
+            centre.X + a * std::cos(t) * std::cos(rotation) - b * std::sin(t) * std::sin(rotation),
+            centre.Y + a * std::cos(t) * std::sin(rotation) + b * std::sin(t) * std::cos(rotation)};
     };
     TKavonLineElement& element = NewLine(5);
     TPolyLineElement& line = LineOf(element);
@@ -502,14 +554,24 @@ void TDGNImport::Reading::ReadText()
 void TDGNImport::Reading::Handle(int type)
 {
     switch (type) {
-    case CellHeader: return ReadCell();
-    case Line: return ReadLine();
-    case LineString: case Shape: case Curve: return ReadLineString();
-    case TextNode: return ReadTextNode();
-    case DesignHeader: return ReadDesignHeader();
-    case Arc: return ReadArc();
-    case Text: return ReadText();
-    default: return;
+    case CellHeader:
+        return ReadCell();
+    case Line:
+        return ReadLine();
+    case LineString:
+    case Shape:
+    case Curve:
+        return ReadLineString();
+    case TextNode:
+        return ReadTextNode();
+    case DesignHeader:
+        return ReadDesignHeader();
+    case Arc:
+        return ReadArc();
+    case Text:
+        return ReadText();
+    default:
+        return;
     }
 }
 
@@ -654,7 +716,8 @@ void TDGNImport::DoIt()
         if (next + 2 <= data.size() && reading.Word(0) == kEndWord)
             break;
         if (next + kHeaderSize > data.size()) {
-            stop("Soubor \"" + FFileName + "\" končí předčasně, bez značky konce; načteno je, co bylo před koncem.");
+            stop("Soubor \"" + FFileName +
+                 "\" končí předčasně, bez značky konce; načteno je, co bylo před koncem.");
             break;
         }
     }

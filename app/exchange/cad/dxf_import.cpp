@@ -360,11 +360,20 @@ void TDxfImport::ReadLine()
     line->AddXY(0, 0);
     ReadEntityPairs([&] {
         switch (code_) {
-        case 10: line->SetX(0, Number()); break;
-        case 20: line->SetY(0, Number()); break;
-        case 11: line->SetX(1, Number()); break;
-        case 21: line->SetY(1, Number()); break;
-        default: break;
+        case 10:
+            line->SetX(0, Number());
+            break;
+        case 20:
+            line->SetY(0, Number());
+            break;
+        case 11:
+            line->SetX(1, Number());
+            break;
+        case 21:
+            line->SetY(1, Number());
+            break;
+        default:
+            break;
         }
     });
     Finish(element);
@@ -388,14 +397,21 @@ void TDxfImport::ReadLWPolyLine()
     int flags = 0;
     ReadEntityPairs([&] {
         switch (code_) {
-        case 8: element.SetName(value_); break;
-        case 10: x = Number(); break;
+        case 8:
+            element.SetName(value_);
+            break;
+        case 10:
+            x = Number();
+            break;
         case 20:
             line->AddXY(x, Number());
             x = 0;
             break;
-        case 70: flags = int(Number()); break;
-        default: break;
+        case 70:
+            flags = int(Number());
+            break;
+        default:
+            break;
         }
     });
     CloseIfFlagged(*line, flags);
@@ -440,10 +456,18 @@ bool TDxfImport::ReadCurve(Curve& curve, const char* label, const std::function<
 {
     ReadEntityPairs([&] {
         switch (code_) {
-        case 5: curve.handle = value_; break;
-        case 10: curve.centre.X = Number(); break;
-        case 20: curve.centre.Y = Number(); break;
-        case 40: curve.radius = Number(); break;
+        case 5:
+            curve.handle = value_;
+            break;
+        case 10:
+            curve.centre.X = Number();
+            break;
+        case 20:
+            curve.centre.Y = Number();
+            break;
+        case 40:
+            curve.radius = Number();
+            break;
         default:
             if (other)
                 other();
@@ -514,13 +538,26 @@ void TDxfImport::ReadInsert()
     double rotation = 0;
     ReadEntityPairs([&] {
         switch (code_) {
-        case 2: name = value_; break;
-        case 10: at.X = Number(); break;
-        case 20: at.Y = Number(); break;
-        case 41: scaleX = Number(); break;
-        case 42: scaleY = Number(); break;
-        case 50: rotation = Radians(Number()); break;
-        default: break;
+        case 2:
+            name = value_;
+            break;
+        case 10:
+            at.X = Number();
+            break;
+        case 20:
+            at.Y = Number();
+            break;
+        case 41:
+            scaleX = Number();
+            break;
+        case 42:
+            scaleY = Number();
+            break;
+        case 50:
+            rotation = Radians(Number());
+            break;
+        default:
+            break;
         }
     });
     auto* block = As<TEntity>(GetBlocks()->FindElementName(name));

@@ -86,9 +86,8 @@ void TExportSHPFile::SetPropertiesAsFields(bool wanted)
     std::vector<std::pair<QString, TTypeKind>> names;
     std::vector<int> widths;
     const auto note = [&](const QString& name, TTypeKind kind, int width) {
-        const auto known = std::ranges::find_if(names, [&](const auto& entry) {
-            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const auto known = std::ranges::find_if(
+            names, [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (known == names.end()) {
             names.emplace_back(name, kind);
             widths.push_back(width);
@@ -101,7 +100,8 @@ void TExportSHPFile::SetPropertiesAsFields(bool wanted)
         for (const PropertyInfo* property : element->Class().Properties()) {
             if (property->IsReadable() && property->stored && property->type.kind != tkClass &&
                 property->type.kind != tkDynArray)
-                note(property->name, property->type.kind, int(element->GetPropertyStringByName(property->name).size()));
+                note(property->name, property->type.kind,
+                     int(element->GetPropertyStringByName(property->name).size()));
         }
         if (const auto* carrier = As<TPropertyGeometryElement>(element)) {
             if (auto* dynamic = As<TDynamicProperties>(carrier->GetProperties())) {
@@ -223,9 +223,8 @@ void TExportSHPFile::ExportDBFRec(TSHPExportElement& element)
     for (int i = 0; i < model.Count(); ++i) {
         const QString source = model.GetNameAtIndex(i);
         const QString field = model.GetString(i);
-        const auto column = std::ranges::find_if(fields_, [&](const DbfField& f) {
-            return f.name.compare(field, Qt::CaseInsensitive) == 0;
-        });
+        const auto column = std::ranges::find_if(
+            fields_, [&](const DbfField& f) { return f.name.compare(field, Qt::CaseInsensitive) == 0; });
         if (column == fields_.end())
             continue;
         QString value;
@@ -284,9 +283,15 @@ void TExportSHPFile::ExportToFile()
     for (TSHPExportElement* element : exported.ElementsOf<TSHPExportElement>()) {
         SetProgress(index++);
         switch (FShapeType) {
-        case ShapeFileWriter::Point: ExportPoint(*element); break;
-        case ShapeFileWriter::Arc: ExportLine(*element); break;
-        default: ExportArea(*element); break;
+        case ShapeFileWriter::Point:
+            ExportPoint(*element);
+            break;
+        case ShapeFileWriter::Arc:
+            ExportLine(*element);
+            break;
+        default:
+            ExportArea(*element);
+            break;
         }
     }
     writer.Commit();

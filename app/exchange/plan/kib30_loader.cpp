@@ -56,7 +56,8 @@ void TKib30Loader::LoadClass()
 
 void TKib30Loader::SetProperty(const Record& record, const TZarnoClassProperty& property, const Value& value)
 {
-    auto* owner = property.FLostTypeKind == tkClass ? As<TKavoNElement>(As<TElement>(value.ToObject())) : nullptr;
+    auto* owner =
+        property.FLostTypeKind == tkClass ? As<TKavoNElement>(As<TElement>(value.ToObject())) : nullptr;
     auto* geometry = owner ? As<TGeometry>(ElementOf(record)) : nullptr;
     if (!geometry)
         return Inherited::SetProperty(record, property, value);

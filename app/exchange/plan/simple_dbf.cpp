@@ -14,7 +14,9 @@ KIB_PUBLISH(TDBFieldDefElementSimple, "E_SimpleDBF") {}
 
 KIB_PUBLISH(TSimpleDBFElement, "E_SimpleDBF")
 {
-    p.Property("Active", [](Self& table) { return table.FActive; }, &Self::SetActive).NotStored();
+    p.Property(
+         "Active", [](Self& table) { return table.FActive; }, &Self::SetActive)
+        .NotStored();
     p.Computed("FieldDefs", &Self::GetFieldDefs);
     p.Computed("Fields", &Self::GetFields);
     p.Property("RecNo", &Self::GetRecNo, &Self::SetRecNo).NotStored();
@@ -101,16 +103,17 @@ bool TSimpleDBFElement::Open()
             break;
         auto* definition = GetFieldDefs()->Add<TDBFieldDefElementSimple>();
         const qsizetype nameEnd = descriptor.indexOf('\0');
-        definition->SetName(FromWindows1250(descriptor.left(std::min<qsizetype>(nameEnd < 0 ? 11 : nameEnd, 11))).trimmed());
+        definition->SetName(
+            FromWindows1250(descriptor.left(std::min<qsizetype>(nameEnd < 0 ? 11 : nameEnd, 11))).trimmed());
         const char letter = descriptor[11];
         definition->FField_NativeDataType = QChar::fromLatin1(letter);
         definition->FField_Size = quint8(descriptor[16]);
         definition->FField_Precision = quint8(descriptor[17]);
-        definition->FField_DataType = letter == 'F'   ? FieldType::Float
-                                      : letter == 'L' ? FieldType::Boolean
-                                      : letter == 'N' ? (definition->FField_Precision > 0 ? FieldType::Float
-                                                                                          : FieldType::Integer)
-                                                      : FieldType::Text;
+        definition->FField_DataType =
+            letter == 'F'   ? FieldType::Float
+            : letter == 'L' ? FieldType::Boolean
+            : letter == 'N' ? (definition->FField_Precision > 0 ? FieldType::Float : FieldType::Integer)
+                            : FieldType::Text;
         definition->FBuffer = QByteArray(definition->FField_Size, ' ');
     }
     return true;
@@ -122,13 +125,22 @@ void TSimpleDBFElement::CreateFields()
         return;
     TDBFieldsCollection& fields = *GetFields();
     fields.FreeAll();
-    for (const TDBFieldDefElementSimple* definition : GetFieldDefs()->ElementsOf<TDBFieldDefElementSimple>()) {
+    for (const TDBFieldDefElementSimple* definition :
+         GetFieldDefs()->ElementsOf<TDBFieldDefElementSimple>()) {
         TElement* value = nullptr;
         switch (definition->FField_DataType) {
-        case FieldType::Integer: value = fields.Add<TIntegerElement>(); break;
-        case FieldType::Boolean: value = fields.Add<TBooleanElement>(); break;
-        case FieldType::Float: value = fields.Add<TFloatElement>(); break;
-        default: value = fields.Add<TStringElement>(); break;
+        case FieldType::Integer:
+            value = fields.Add<TIntegerElement>();
+            break;
+        case FieldType::Boolean:
+            value = fields.Add<TBooleanElement>();
+            break;
+        case FieldType::Float:
+            value = fields.Add<TFloatElement>();
+            break;
+        default:
+            value = fields.Add<TStringElement>();
+            break;
         }
         value->SetName(definition->GetName());
     }
@@ -157,7 +169,8 @@ void TSimpleDBFElement::SetRecNo(int record)
         return;
     }
     const qint64 start = qint64(record) * FRecordSize + FHeaderSize + 1;
-    const std::vector<TDBFieldDefElementSimple*> definitions = GetFieldDefs()->ElementsOf<TDBFieldDefElementSimple>();
+    const std::vector<TDBFieldDefElementSimple*> definitions =
+        GetFieldDefs()->ElementsOf<TDBFieldDefElementSimple>();
     qint64 needed = 0;
     for (const TDBFieldDefElementSimple* definition : definitions)
         needed += definition->FField_Size;

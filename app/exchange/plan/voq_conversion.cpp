@@ -40,7 +40,8 @@ QString Quoted(const QString& folder)
 bool TConvertLesniCelek::CreateLesniCelek()
 {
     if (SamePath(ExpandFileName(FVOQDirectory), ExpandFileName(FVOQOutputDirectory))) {
-        ShowMessage("Výstupní adresář " + Quoted(FVOQOutputDirectory) + " je zdrojem dat; plán by se smazal.");
+        ShowMessage("Výstupní adresář " + Quoted(FVOQOutputDirectory) +
+                    " je zdrojem dat; plán by se smazal.");
         return false;
     }
     // The output is a plan of its own, so that emptying it can never reach the source or a plan that
@@ -48,7 +49,8 @@ bool TConvertLesniCelek::CreateLesniCelek()
     output_ = NewUnit(*this);
     output_->NajdiTypDatLHP(false, FVOQOutputDirectory, false, false, true, false);
     if (output_->GetTypDatLHP() != TTypDatLHP::voq98) {
-        ShowMessage("V adresáři " + Quoted(FVOQOutputDirectory) + " nejsou data LHP v tabulkách DB98 (Paradox)");
+        ShowMessage("V adresáři " + Quoted(FVOQOutputDirectory) +
+                    " nejsou data LHP v tabulkách DB98 (Paradox)");
         DestroyLesniCelek();
         return false;
     }

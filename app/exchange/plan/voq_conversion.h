@@ -13,7 +13,10 @@ class TConvertLesniCelek : public TTool {
     KIB_CLASS(TConvertLesniCelek, TTool)
 public:
     void DoIt() override;
-    QString NumberToPropertyName(int number) override { return number == 0 ? "VOQDirectory" : "VOQOutputDirectory"; }
+    QString NumberToPropertyName(int number) override
+    {
+        return number == 0 ? "VOQDirectory" : "VOQOutputDirectory";
+    }
 
     /// The source unit, open while a run lasts; false when the folders do not do.
     bool CreateLesniCelek();

@@ -141,8 +141,8 @@ void TZarnoXMLSaver::SaveElement(const PropertyInfo& property, TElement* referen
 
 bool TZarnoXMLSaver::PropertyFailed(const TElement& element, const PropertyInfo& property)
 {
-    ShowError("CHYBA při ukládání property do \"" + FFileName + "\"\nActualElement.ID = " +
-              QString::number(element.GetID()) + "\nProperta: " + property.name);
+    ShowError("CHYBA při ukládání property do \"" + FFileName +
+              "\"\nActualElement.ID = " + QString::number(element.GetID()) + "\nProperta: " + property.name);
     return true;
 }
 
@@ -214,7 +214,8 @@ struct TZarnoXMLLoader::Parser {
     Owned<TElement> Create(const QString& tagName)
     {
         for (const QString& name : {tagName, "T" + tagName}) {
-            if (const ClassInfo* elementClass = GetZarnoClass(name); elementClass && elementClass->CanCreate())
+            if (const ClassInfo* elementClass = GetZarnoClass(name);
+                elementClass && elementClass->CanCreate())
                 return elementClass->New();
         }
         Owned<TElement> list = New<TStringListElement>();
@@ -297,7 +298,8 @@ struct TZarnoXMLLoader::Parser {
                 if (value)
                     element->SetPropertyByName(name, Value(static_cast<Object*>(value)));
             } else {
-                ShowMessage("Hodnota atributu " + name + " není v uvozovkách, řádek " + QString::number(line));
+                ShowMessage("Hodnota atributu " + name + " není v uvozovkách, řádek " +
+                            QString::number(line));
             }
         }
         Content(*element);
@@ -380,7 +382,8 @@ void TZarnoXMLLoader::DoIt()
     TElement* first = parser.read.empty() ? nullptr : parser.read.front();
     // Whatever nobody took lives with the first element, so that a shortcut to it stays good.
     for (Owned<TElement>& element : parser.owned) {
-        if (!element || element.Get() == first || !element->Holders().empty() || Is<TYouShallNotPass>(element.Get()))
+        if (!element || element.Get() == first || !element->Holders().empty() ||
+            Is<TYouShallNotPass>(element.Get()))
             continue;
         if (first)
             first->KeepAlive(std::move(element));
@@ -417,7 +420,8 @@ void RegisterToolModelXmlCommands()
 {
     RegisterMainCommand(tm_SaveToolModelXml, [](TMainTool& tool, TZarnoMessage&) {
         TWorld* world = WorldOf(&tool);
-        TElement* model = world && world->GetSysReg() ? world->GetSysReg()->FindElementName("EDITOR") : nullptr;
+        TElement* model =
+            world && world->GetSysReg() ? world->GetSysReg()->FindElementName("EDITOR") : nullptr;
         if (!model)
             return ShowMessage("V systémovém registru není model nástrojů EDITOR.");
         const Owned<TZarnoXMLSaver> saver = New<TZarnoXMLSaver>(ToolModelXmlFile());

@@ -55,7 +55,7 @@ struct Drawings {
         const double before = ResidentMegabytes("VmRSS:");
         const QString plan = folder.Path("plan.xml");
         Peer(SourcePath("tools/make-plan"), {plan, "--compartments", QString::number(state.range(0)),
-                                                          "--bends", "10", "--geojson", geojson});
+                                             "--bends", "10", "--geojson", geojson});
         MapReader(*data, plan)->DoIt();
         layerMegabytes = ResidentMegabytes("VmRSS:") - before;
     }

@@ -17,7 +17,8 @@ namespace {
 class BlockExport : public CadTest {
 protected:
     /// A layer of drawing lines with these kinds, accuracies and line symbols.
-    Owned<TPolyLineCollection> Lines(const std::vector<Path>& paths, std::vector<std::array<int, 3>> looks = {})
+    Owned<TPolyLineCollection> Lines(const std::vector<Path>& paths,
+                                     std::vector<std::array<int, 3>> looks = {})
     {
         Owned<TPolyLineCollection> layer = New<TPolyLineCollection>();
         for (size_t i = 0; i < paths.size(); ++i) {
@@ -153,7 +154,8 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     // A block that is a file is refused.
     writer->FBlockName = folder.Write("soubor", "x");
     writer->DoIt();
-    EXPECT_EQ(prompt.Texts().last(), "Blok \"" + writer->FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+    EXPECT_EQ(prompt.Texts().last(),
+              "Blok \"" + writer->FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
 
     // The block "0", as a cancelled dialog leaves it, writes nothing.
     const QString none = folder.Path("0");

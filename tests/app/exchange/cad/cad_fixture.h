@@ -28,8 +28,9 @@ inline QString RunGdal(const QString& program, const QStringList& arguments)
 inline std::vector<int> OgrVertexCounts(const QString& listing)
 {
     std::vector<int> counts;
-    static const QRegularExpression geometry(R"(^\s+(POINT|LINESTRING|POLYGON|MULTIPOLYGON|MULTILINESTRING)[^(]*\((.*)\)\s*$)",
-                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression geometry(
+        R"(^\s+(POINT|LINESTRING|POLYGON|MULTIPOLYGON|MULTILINESTRING)[^(]*\((.*)\)\s*$)",
+        QRegularExpression::MultilineOption);
     for (auto match = geometry.globalMatch(listing); match.hasNext();) {
         const QString coordinates = match.next().captured(2);
         counts.push_back(int(coordinates.count(',')) + 1);
@@ -41,7 +42,8 @@ inline std::vector<int> OgrVertexCounts(const QString& listing)
 inline QStringList OgrField(const QString& listing, const QString& field)
 {
     QStringList values;
-    const QRegularExpression line("^\\s+" + field + " \\([^)]*\\) = (.*)$", QRegularExpression::MultilineOption);
+    const QRegularExpression line("^\\s+" + field + " \\([^)]*\\) = (.*)$",
+                                  QRegularExpression::MultilineOption);
     for (auto match = line.globalMatch(listing); match.hasNext();)
         values << match.next().captured(1).trimmed();
     return values;

@@ -16,7 +16,8 @@ public:
     enum Type { Cell = 2, Line = 3, LineString = 4, TextNode = 7, Header = 9, Arc = 16, TextElement = 17 };
 
     /// Starts an element; the body follows the 28-byte header and, but for the header, the display header.
-    void Begin(int type, int level, int colour = 0, int elementClass = 0, bool complex = false, bool deleted = false)
+    void Begin(int type, int level, int colour = 0, int elementClass = 0, bool complex = false,
+               bool deleted = false)
     {
         start_ = data_.size();
         Word(quint16(level | (complex ? 0x80 : 0) | type << 8 | (deleted ? 0x8000 : 0)));
@@ -40,7 +41,9 @@ public:
     void Range(qint32 xLow, qint32 yLow, qint32 xHigh, qint32 yHigh)
     {
         const auto put = [&](int offset, qint64 value) {
-            const qint64 stored = value > 0 ? value - (qint64(1) << 31) : value < 0 ? value + (qint64(1) << 31) : 0;
+            const qint64 stored = value > 0   ? value - (qint64(1) << 31)
+                                  : value < 0 ? value + (qint64(1) << 31)
+                                              : 0;
             PutLong(start_ + offset, qint32(stored));
         };
         put(4, xLow);

@@ -40,12 +40,15 @@ protected:
 
 TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
 {
-    const QString dxf = shell.folder.Write("kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
-                                                          "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    const QString dxf = shell.folder.Write(
+        "kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
+                      "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
     Choose("Import\\20_Drawing_DXF.ryn", dxf);
-    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF kresba.dxf' THEN\n"
-                           "    n = l.Count\n  END\nEND\nn"),
-              "1");
+    EXPECT_EQ(
+        shell.Script(
+            "n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF kresba.dxf' THEN\n"
+            "    n = l.Count\n  END\nEND\nn"),
+        "1");
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Name"), "Výkres kresba.dxf");
 
     const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
@@ -79,10 +82,12 @@ TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
     shell.tool->ExecuteScript("KIB\\Export\\30_Blocks.ryn");
     shell.Settle();
     EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=1250\r\n");
-    EXPECT_TRUE(shell.prompt.Texts().last().startsWith("Blok " + block + " je zapsán")) << shell.prompt.Texts().last().toStdString();
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith("Blok " + block + " je zapsán"))
+        << shell.prompt.Texts().last().toStdString();
     for (const char* table : {"PLOCHY", "LINIE", "UZLY"})
-        EXPECT_THAT(RunGdal("ogrinfo", {"-so", "-al", JoinPath(block, QString(table) + ".shp")}).toStdString(),
-                    testing::HasSubstr("Feature Count:"));
+        EXPECT_THAT(
+            RunGdal("ogrinfo", {"-so", "-al", JoinPath(block, QString(table) + ".shp")}).toStdString(),
+            testing::HasSubstr("Feature Count:"));
 }
 
 } // namespace

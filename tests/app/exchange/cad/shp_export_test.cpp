@@ -152,7 +152,8 @@ TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
     const int holeStart = qFromLittleEndian<qint32>(content + 48);
     Path all;
     for (int i = 0; i < points; ++i)
-        all.push_back({qFromLittleEndian<double>(content + 52 + 16 * i), qFromLittleEndian<double>(content + 60 + 16 * i)});
+        all.push_back({qFromLittleEndian<double>(content + 52 + 16 * i),
+                       qFromLittleEndian<double>(content + 60 + 16 * i)});
     EXPECT_LT(SignedRingArea(Path(all.begin(), all.begin() + holeStart)), 0);
     EXPECT_GT(SignedRingArea(Path(all.begin() + holeStart, all.end())), 0);
 }

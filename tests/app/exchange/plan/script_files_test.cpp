@@ -59,7 +59,9 @@ TEST_F(ScriptFiles, IniFilesAreWrittenAndReadByScripts)
 {
     const QString file = shell.folder.Path("nastaveni.ini");
     EXPECT_EQ(shell.Script("ini:TElement = Create(T_IniFile, Ini)\n"
-                           "ini.FileName = " + Quoted(file) + "\n"
+                           "ini.FileName = " +
+                           Quoted(file) +
+                           "\n"
                            "ini.T_IniWrite(\"S\", \"K\", \"7\")\n"
                            "ini.T_IniRead(\"S\", \"K\", \"0\")"),
               "7");
@@ -112,7 +114,9 @@ TEST_F(ScriptFiles, TablesAreWalkedRecordByRecordDeletedOnesIncluded)
     out.close();
 
     EXPECT_EQ(shell.Script("t:TElement = Create(TSimpleDBFElement, T)\n"
-                           "t.FileName = " + Quoted(table) + "\n"
+                           "t.FileName = " +
+                           Quoted(table) +
+                           "\n"
                            "t.Active = \"True\"\n"
                            "names:STRING\n"
                            "WHILE NOT t.EOF\n"
@@ -168,7 +172,9 @@ TEST_F(ScriptFiles, OlderModelFilesGiveTheirLinesTheirAttributes)
     shell.folder.Write("stary.zrn", bytes);
 
     EXPECT_EQ(shell.Script("loader:TElement = Create(TKib30Loader, Loader)\n"
-                           "loader.FileName = " + Quoted(file) + "\n"
+                           "loader.FileName = " +
+                           Quoted(file) +
+                           "\n"
                            "loader.DoIt()\n"
                            "names:STRING\n"
                            "FOR e IN loader.Output\n"
@@ -224,7 +230,8 @@ TEST_F(ScriptFiles, TheToolModelGoesToXmlAndComesBackWhole)
     EXPECT_EQ(Outline(*loaded), Outline(*model));
     auto* sharedCopy = As<TEntity>(loaded->Get(0));
     EXPECT_EQ(As<TEntity>(loaded->Get(2))->Get(0), sharedCopy);
-    EXPECT_EQ(As<TStringListElement>(sharedCopy)->GetString(0), "hodnota s \"uvozovkami\"\r\na druhým řádkem");
+    EXPECT_EQ(As<TStringListElement>(sharedCopy)->GetString(0),
+              "hodnota s \"uvozovkami\"\r\na druhým řádkem");
     EXPECT_EQ(As<TStringElement>(loaded->Get(3))->FValue, "Žluťoučký kůň ☺");
     EXPECT_TRUE(ReadBytes(ToolModelXmlFile()).contains("<?SHORTCUT 1 ?>"));
 }
