@@ -1,10 +1,21 @@
 #include "app/exchange/register.h"
 
+#include "app/exchange/cad/block_export.h"
+#include "app/exchange/cad/block_export_dialog.h"
+#include "app/exchange/cad/dgn_import.h"
+#include "app/exchange/cad/dxf_import.h"
+#include "app/exchange/cad/shp_export.h"
+#include "app/exchange/cad/temporary_text.h"
 #include "app/exchange/checks/plan_against_map.h"
+#include "app/exchange/plan/ini_tools.h"
+#include "app/exchange/plan/kib30_loader.h"
 #include "app/exchange/plan/map_looks.h"
 #include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/plan/plan_writer.h"
+#include "app/exchange/plan/simple_dbf.h"
 #include "app/exchange/plan/table_import.h"
+#include "app/exchange/plan/voq_conversion.h"
+#include "app/exchange/xml/element_tree_xml.h"
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
@@ -32,6 +43,13 @@ void RegisterExchange()
     RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML, TCHeck_VOQ_KIB>();
     RegisterMapLooks();
     RegisterWorkbookTools();
+    RegisterToolModelXmlCommands();
+    RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport, TSHPExportElement,
+                         TExportSHPFile>();
+    RegisterZarnoClasses<TExportLHCBasic, TExportLHCLines, TExportLHCLinesAndAreas, TExportLHCPoints,
+                         TExportLHCTexts, TExportLHCDialog>();
+    RegisterZarnoClasses<T_IniFile, T_IniWrite, T_IniRead, TDBFieldDefElementSimple, TSimpleDBFElement,
+                         TKib30Loader, TConvertLesniCelek>();
 }
 
 } // namespace kib

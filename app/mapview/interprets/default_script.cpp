@@ -23,6 +23,7 @@ const Entry kEntries[] = {
     {"TGDAL_GeoRasterInterpret", {"TGDAL_GeoRaster"}},
     {"TDoodleMapInterpret", {"TDoodleMap"}},
     {"TKavonTextInterpret", {"TKavonTextElement", "TTextCollection"}},
+    {"TTMPTextInterpret", {"TtmpText"}},
     {"TKavonPointInterpret", {"TKavonPointElement", "TPointCollection"}},
     {"TKavonAreaInterpret", {"TKavonAreaElement", "TAreaCollection"}},
     {"TKavonLineInterpret", {"TKavonLineElement", "TPolyLineCollection"}},

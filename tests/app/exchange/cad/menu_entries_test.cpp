@@ -1,0 +1,94 @@
+#include "app/exchange/cad/block_export_dialog.h"
+#include "app/mapview/register.h"
+#include "app/scripttools/register.h"
+#include "cad_fixture.h"
+#include "platform/core/paths.h"
+#include "platform/widgets/modal.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/running_shell.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kib::test {
+namespace {
+
+/// The entries of "Import dat" and "Export dat" in the running program, with a plan in its project.
+class ExchangeMenus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        RegisterMapView();
+        RegisterScriptTools();
+        shell.Start({shell.WriteProject("Les")});
+        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
+        Choose("Import\\10_Plan.ryn", shell.folder.Path("plan.xml"));
+    }
+
+    void Choose(const QString& entry, const QString& file)
+    {
+        shell.prompt.QueueText(file);
+        shell.tool->ExecuteScript("KIB\\" + entry);
+        shell.Settle();
+    }
+
+    QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA.Layers." + path); }
+
+    RunningShell shell;
+};
+
+TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
+{
+    const QString dxf = shell.folder.Write(
+        "kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
+                      "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    Choose("Import\\20_Drawing_DXF.ryn", dxf);
+    EXPECT_EQ(
+        shell.Script(
+            "n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF kresba.dxf' THEN\n"
+            "    n = l.Count\n  END\nEND\nn"),
+        "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Name"), "Výkres kresba.dxf");
+
+    const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 200], [150, 210]]}}]})");
+    const QString dgn = shell.folder.Path("kresba.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+    Choose("Import\\21_Drawing_DGN.ryn", dgn);
+    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n"
+                           "  IF l.Name = 'DGN kresba.dgn Level 3' THEN\n    n = l.Count\n  END\nEND\nn"),
+              "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
+}
+
+TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
+{
+    const QString shapeFile = shell.folder.Path("vystup/ARE_DET.shp");
+    ForceDirectories(shell.folder.Path("vystup"));
+    Choose("Export\\20_Shapefile.ryn", shapeFile);
+    const int groups = Data("ARE_DET.Count").toInt();
+    ASSERT_GT(groups, 0);
+    EXPECT_THAT(RunGdal("ogrinfo", {"-so", "-al", shapeFile}).toStdString(),
+                testing::HasSubstr("Feature Count: " + std::to_string(groups)));
+
+    const QString block = shell.folder.Path("vystup/BLOK");
+    const ModalOperator user([&](QDialog& window) {
+        auto& form = static_cast<TExportLHCDialog_Form&>(window);
+        form.ed_BlockName->setText(block);
+        form.b_OK->click();
+    });
+    shell.tool->ExecuteScript("KIB\\Export\\30_Blocks.ryn");
+    shell.Settle();
+    EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=1250\r\n");
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith("Blok " + block + " je zapsán"))
+        << shell.prompt.Texts().last().toStdString();
+    for (const char* table : {"PLOCHY", "LINIE", "UZLY"})
+        EXPECT_THAT(
+            RunGdal("ogrinfo", {"-so", "-al", JoinPath(block, QString(table) + ".shp")}).toStdString(),
+            testing::HasSubstr("Feature Count:"));
+}
+
+} // namespace
+} // namespace kib::test
