@@ -1,0 +1,98 @@
+#pragma once
+
+#include "draw/geometry/rect_entity.h"
+
+namespace kib {
+
+class TSpaceTree;
+
+/// One column of a space tree: spaces whose centres fell in its X range, from south to north.
+class TSpaces : public TRectEntity {
+    KIB_CLASS(TSpaces, TRectEntity)
+
+public:
+    virtual void AddSpace(TSpaceTree* space);
+    /// The first space in order that holds the point strictly inside.
+    TSpaceTree* FindSpaceByCoord(double x, double y) const;
+    /// Whether x lies strictly inside the column's X range.
+    bool IsIn(TDoubleCoord point) const;
+    /// Null outside the list.
+    TSpaceTree* GetSpace(int index) const;
+    void PutSpace(int index, TSpaceTree* space);
+    void UpdateRect();
+    void FreeEmptySpaces();
+    bool GetNoSpaces() const { return NoElements(); }
+};
+
+/// The columns of a space tree, from west to east.
+class TSpaceMatrix : public TRectEntity {
+    KIB_CLASS(TSpaceMatrix, TRectEntity)
+
+public:
+    virtual void AddSpace(TSpaceTree* space);
+    /// The first column in order whose X range holds x strictly inside.
+    TSpaces* FindColumnByCoord(double x, double y) const;
+    TSpaces* FindColumnForSpace(const TSpaceTree* space) const;
+    TSpaces* CreateColumnForSpace(const TSpaceTree* space);
+    /// Null outside the list.
+    TSpaces* GetColumn(int index) const;
+    void PutColumn(int index, TSpaces* column) { Put(index, column); }
+    void UpdateRect();
+    void FreeEmptySpaces();
+    bool GetNoSpaces() const;
+};
+
+/// A rectangle that holds child rectangles ("spaces") in a grid index of columns, so that the space holding
+/// a point is found by one scan of the columns and one of a column. Every sheet system is one: its sheets
+/// are space trees of their finer sheets.
+///
+/// Only the spaces added by AddSpace are in the index; the tree's plain elements are not.
+class TSpaceTree : public TRectEntity {
+    KIB_CLASS(TSpaceTree, TRectEntity)
+
+public:
+    /// Made on first use, also binding to the one that a model file brings.
+    TSpaceMatrix* GetMatrix();
+    void SetMatrix(TSpaceMatrix* matrix);
+    bool HasMatrix() const { return FMatrix != nullptr; }
+    bool GetNoSpaces() const { return !FMatrix || FMatrix->GetNoSpaces(); }
+    int GetColumnCount() const { return FMatrix ? FMatrix->Count() : 0; }
+
+    virtual void AddSpace(TSpaceTree* space);
+    virtual void FreeEmptySpaces();
+
+    /// The space that holds the point strictly inside, or null: a point on an edge is in no space.
+    TSpaceTree* FindSpaceByCoord(double x, double y) const;
+    /// Level 0 is the tree itself, when the point lies in it (edges count); each further level descends
+    /// one space tree.
+    TSpaceTree* FindLevelSpace(int level, double x, double y);
+    /// Searches the plain elements, the last first, and inside them; the index is not searched.
+    TElement* FindSpaceOfClass(const ClassInfo& elementClass, double x, double y);
+    TSpaces* GetColumn(int index) const { return FMatrix ? FMatrix->GetColumn(index) : nullptr; }
+    TSpaceTree* GetSpace(int column, int row) const;
+    /// Rebuilt from the spaces; a tree without spaces keeps an empty rectangle.
+    void UpdateRect();
+
+    /// The spaces of every column, from west to east and from south to north.
+    template <class Visit>
+    void ForEachSpace(Visit visit) const
+    {
+        if (!FMatrix)
+            return;
+        for (TElement* column : FMatrix->Elements()) {
+            if (auto* spaces = As<TSpaces>(column))
+                for (TElement* space : spaces->Elements())
+                    visit(static_cast<TSpaceTree&>(*space));
+        }
+    }
+
+    /// Binds the matrix that the model file has brought.
+    void Loaded() override;
+    void Load(ValueReader& reader, const ElementIndex& index) override;
+    void Save(ValueWriter& writer) override;
+
+private:
+    Ref<TSpaceMatrix> FMatrix;
+};
+
+} // namespace kib
