@@ -92,6 +92,13 @@ bool IsReview(int code)
     return code == tm_ReView || code == tm_ReViewByElement || code == tm_BreakAndReview;
 }
 
+/// What the user changes in a frame's window shows at once.
+void RedrawMapOf(TTool& frame)
+{
+    if (auto* map = frame.FindClassInOwners<TGraphicForm>())
+        map->PostMsg(tm_BreakAndReview, map);
+}
+
 bool IsDoneOfMap(const TZarnoMessage& message)
 {
     return message.FMessage == tm_Done && Is<TUniversalInterpret>(message.FSender.Get());
@@ -359,8 +366,11 @@ void TMapSpaces_Form::SetEnabling()
 
 void TMapSpaces_Form::Write(const QString& property, const QString& value) const
 {
-    if (!Setting && GetTool())
-        GetTool()->SetPropertyStringByName(property, value);
+    if (Setting || !GetTool())
+        return;
+    GetTool()->SetPropertyStringByName(property, value);
+    if (property.startsWith("Show"))
+        RedrawMapOf(*GetTool());
 }
 
 bool TMapSpaces_Form::CloseQuery()
@@ -710,8 +720,10 @@ TSpaceGrid_Form::TSpaceGrid_Form()
 
 void TSpaceGrid_Form::Write(const QString& property, const QString& value) const
 {
-    if (!Setting && GetTool())
-        GetTool()->SetPropertyStringByName(property, value);
+    if (Setting || !GetTool())
+        return;
+    GetTool()->SetPropertyStringByName(property, value);
+    RedrawMapOf(*GetTool());
 }
 
 bool TSpaceGrid_Form::CloseQuery()
