@@ -15,6 +15,8 @@ void FreeUnselected(TSpaceTree& page)
 {
     for (int index = page.GetColumnCount() - 1; index >= 0; --index) {
         TSpaces* column = page.GetColumn(index);
+        if (!column)
+            continue;
         for (int row = column->Count() - 1; row >= 0; --row)
             if (auto* sheet = As<TMapSpace>(column->Get(row)); sheet && !sheet->FSelected)
                 column->FreeElement(sheet);

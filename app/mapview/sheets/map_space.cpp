@@ -39,7 +39,7 @@ Sheet* SheetByColRow(const TSpaceTree& tree, int col, int row)
 {
     for (int index = 0; index < tree.GetColumnCount(); ++index) {
         const TSpaces* column = tree.GetColumn(index);
-        if (column->GetNoSpaces())
+        if (!column || column->GetNoSpaces())
             continue;
         const auto* first = As<TSMO_2>(column->GetSpace(0));
         if (!first || first->FCol != col)

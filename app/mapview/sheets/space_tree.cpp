@@ -20,6 +20,46 @@ void RebuildFrom(TRectEntity& entity)
 
 } // namespace
 
+const ClassInfo& SpaceTreeClass()
+{
+    return TSpaceTree::StaticClass();
+}
+
+ChildRanges::Range ChildRanges::Of(const TElement& element) const
+{
+    if (!element.Class().InheritsFrom(kind_))
+        return {1, -1, nullptr};
+    auto& child = const_cast<TElement&>(element);
+    const TDoubleRect& rect = static_cast<const TRectEntity&>(element).GetRect()->GetDoubleRect();
+    return alongX_ ? Range{rect.MinX, rect.MaxX, &child} : Range{rect.MinY, rect.MaxY, &child};
+}
+
+void ChildRanges::Inserted(int index, const TElement& element)
+{
+    ranges_.insert(ranges_.begin() + index, Of(element));
+}
+
+void ChildRanges::Refresh(int index, const TElement& element)
+{
+    if (index >= 0 && index < std::ssize(ranges_))
+        ranges_[index] = Of(element);
+}
+
+void ChildRanges::Rebuild(const TEntity& entity)
+{
+    ranges_.clear();
+    for (const TElement* element : entity.ElementsView())
+        ranges_.push_back(Of(*element));
+}
+
+TElement* ChildRanges::FirstStrictlyHolding(double value) const
+{
+    for (const Range& range : ranges_)
+        if (StrictlyBetween(range.min, value, range.max))
+            return range.child;
+    return nullptr;
+}
+
 KIB_PUBLISH(TSpaces, "E_sptree")
 {
     p.Computed("NoSpaces", &Self::GetNoSpaces).Public();
@@ -54,22 +94,19 @@ void TSpaces::AddSpace(TSpaceTree* space)
     const double centreY = space->GetCenterY();
     const std::span<TElement* const> spaces = ElementsView();
     const auto before = std::ranges::find_if(
-        spaces, [centreY](const TElement* other) { return static_cast<const TRectEntity*>(other)->GetMinY() > centreY; });
+        spaces, [centreY](const TElement* other) {
+            const auto* entity = As<TRectEntity>(other);
+            return entity && entity->GetMinY() > centreY;
+        });
     if (before == spaces.end())
         AddElement(space);
     else
         InsertElement(static_cast<int>(before - spaces.begin()), space);
 }
 
-TSpaceTree* TSpaces::FindSpaceByCoord(double x, double y) const
+TSpaceTree* TSpaces::FindSpaceByCoord(double /*x*/, double y) const
 {
-    (void)x;
-    for (TElement* element : ElementsView()) {
-        auto* space = static_cast<TSpaceTree*>(element);
-        if (StrictlyBetween(space->GetMinY(), y, space->GetMaxY()))
-            return space;
-    }
-    return nullptr;
+    return static_cast<TSpaceTree*>(rows_.FirstStrictlyHolding(y));
 }
 
 bool TSpaces::IsIn(TDoubleCoord point) const
@@ -89,6 +126,7 @@ void TSpaces::PutSpace(int index, TSpaceTree* space)
 
 void TSpaces::UpdateRect()
 {
+    rows_.Rebuild(*this);
     RebuildFrom(*this);
 }
 
@@ -110,17 +148,13 @@ void TSpaceMatrix::AddSpace(TSpaceTree* space)
     if (!column)
         column = CreateColumnForSpace(space);
     column->AddSpace(space);
+    columns_.Refresh(IndexOf(column), *column);
     GetRect()->UpdateByRectangle(column->GetRect());
 }
 
 TSpaces* TSpaceMatrix::FindColumnByCoord(double x, double /*y*/) const
 {
-    for (TElement* element : ElementsView()) {
-        auto* column = static_cast<TSpaces*>(element);
-        if (StrictlyBetween(column->GetMinX(), x, column->GetMaxX()))
-            return column;
-    }
-    return nullptr;
+    return static_cast<TSpaces*>(columns_.FirstStrictlyHolding(x));
 }
 
 TSpaces* TSpaceMatrix::FindColumnForSpace(const TSpaceTree* space) const
@@ -135,7 +169,10 @@ TSpaces* TSpaceMatrix::CreateColumnForSpace(const TSpaceTree* space)
     const double centreX = space->GetCenterX();
     const std::span<TElement* const> columns = ElementsView();
     const auto before = std::ranges::find_if(
-        columns, [centreX](const TElement* other) { return static_cast<const TRectEntity*>(other)->GetMinX() > centreX; });
+        columns, [centreX](const TElement* other) {
+            const auto* entity = As<TRectEntity>(other);
+            return entity && entity->GetMinX() > centreX;
+        });
     TSpaces* added = column.Get();
     if (before == columns.end())
         AddElement(column);
@@ -152,7 +189,9 @@ TSpaces* TSpaceMatrix::GetColumn(int index) const
 void TSpaceMatrix::UpdateRect()
 {
     for (TElement* column : ElementsView())
-        static_cast<TSpaces*>(column)->UpdateRect();
+        if (auto* spaces = As<TSpaces>(column))
+            spaces->UpdateRect();
+    columns_.Rebuild(*this);
     RebuildFrom(*this);
 }
 
@@ -170,8 +209,10 @@ void TSpaceMatrix::FreeEmptySpaces()
 
 bool TSpaceMatrix::GetNoSpaces() const
 {
-    return std::ranges::all_of(ElementsView(),
-                               [](const TElement* column) { return static_cast<const TSpaces*>(column)->GetNoSpaces(); });
+    return std::ranges::all_of(ElementsView(), [](const TElement* column) {
+        const auto* spaces = As<TSpaces>(column);
+        return !spaces || spaces->GetNoSpaces();
+    });
 }
 
 // The tree.

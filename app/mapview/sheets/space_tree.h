@@ -6,6 +6,37 @@ namespace kib {
 
 class TSpaceTree;
 
+const ClassInfo& SpaceTreeClass();
+
+/// The extents of an entity's children of one class along one axis, in the order of its list, so that a scan
+/// reads them without visiting each child. Like any rectangle, it follows changes of the children when told by
+/// UpdateRect. A child of another class holds nothing.
+class ChildRanges {
+public:
+    ChildRanges(const ClassInfo& kind, bool alongX) : kind_(kind), alongX_(alongX) {}
+
+    struct Range {
+        double min;
+        double max;
+        /// Null for a child of another class.
+        TElement* child;
+    };
+
+    void Inserted(int index, const TElement& element);
+    void Removed(int index) { ranges_.erase(ranges_.begin() + index); }
+    void Refresh(int index, const TElement& element);
+    void Rebuild(const TEntity& entity);
+    /// The child of the first range that holds the value strictly inside, or null.
+    TElement* FirstStrictlyHolding(double value) const;
+
+private:
+    Range Of(const TElement& element) const;
+
+    const ClassInfo& kind_;
+    const bool alongX_;
+    std::vector<Range> ranges_;
+};
+
 /// One column of a space tree: spaces whose centres fell in its X range, from south to north.
 class TSpaces : public TRectEntity {
     KIB_CLASS(TSpaces, TRectEntity)
@@ -22,6 +53,15 @@ public:
     void UpdateRect();
     void FreeEmptySpaces();
     bool GetNoSpaces() const { return NoElements(); }
+    void Loaded() override { rows_.Rebuild(*this); }
+
+protected:
+    void ElementInserted(int index, TElement& element) override { rows_.Inserted(index, element); }
+    void ElementRemoved(int index, TElement&) override { rows_.Removed(index); }
+    void ElementsReordered() override { rows_.Rebuild(*this); }
+
+private:
+    ChildRanges rows_{SpaceTreeClass(), false};
 };
 
 /// The columns of a space tree, from west to east.
@@ -40,6 +80,15 @@ public:
     void UpdateRect();
     void FreeEmptySpaces();
     bool GetNoSpaces() const;
+    void Loaded() override { columns_.Rebuild(*this); }
+
+protected:
+    void ElementInserted(int index, TElement& element) override { columns_.Inserted(index, element); }
+    void ElementRemoved(int index, TElement&) override { columns_.Removed(index); }
+    void ElementsReordered() override { columns_.Rebuild(*this); }
+
+private:
+    ChildRanges columns_{TSpaces::StaticClass(), true};
 };
 
 /// A rectangle that holds child rectangles ("spaces") in a grid index of columns, so that the space holding
@@ -82,7 +131,8 @@ public:
         for (TElement* column : FMatrix->Elements()) {
             if (auto* spaces = As<TSpaces>(column))
                 for (TElement* space : spaces->Elements())
-                    visit(static_cast<TSpaceTree&>(*space));
+                    if (auto* tree = As<TSpaceTree>(space))
+                        visit(*tree);
         }
     }
 

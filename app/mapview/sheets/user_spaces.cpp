@@ -192,7 +192,7 @@ TZTM_5* TZTM_10::Get_ZTM_5_ByNo(int number) const
     const int col = (number - 1) % 2;
     for (int index = 0; index < GetColumnCount(); ++index) {
         const TSpaces* column = GetColumn(index);
-        const auto* first = As<TZTM_5>(column->GetSpace(0));
+        const auto* first = column ? As<TZTM_5>(column->GetSpace(0)) : nullptr;
         if (!first || first->FCol != col)
             continue;
         for (TElement* element : column->ElementsView())

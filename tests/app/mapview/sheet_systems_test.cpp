@@ -118,6 +118,29 @@ TEST_F(SheetSystemsTest, SpaceTreeColumnEdgeAndEmptySpaces)
     EXPECT_EQ(tree->GetColumnCount(), 0);
 }
 
+// The columns keep the extents of their spaces for the lookups; they follow removals, and moves once told.
+TEST_F(SheetSystemsTest, SpaceTreeLookupsFollowChanges)
+{
+    const auto tree = New<TSpaceTree>();
+    TSpaceTree* low = Space(0, 0, 10, 10).Release();
+    TSpaceTree* high = Space(0, 10, 10, 20).Release();
+    tree->AddSpace(low);
+    tree->AddSpace(high);
+    low->Free();
+    EXPECT_EQ(tree->FindSpaceByCoord(5, 5), nullptr);
+    EXPECT_EQ(tree->FindSpaceByCoord(5, 15), high);
+    high->SetByDoubleRect({0, 30, 10, 40});
+    tree->UpdateRect();
+    EXPECT_EQ(tree->FindSpaceByCoord(5, 15), nullptr);
+    EXPECT_EQ(tree->FindSpaceByCoord(5, 35), high);
+    EXPECT_EQ(tree->GetDoubleRect(), (TDoubleRect{0, 30, 10, 40}));
+    tree->GetColumn(0)->AddElement(New<TRectEntity>().Release());
+    EXPECT_EQ(tree->FindSpaceByCoord(5, 35), high) << "a stranger in a column is passed over";
+
+    const auto loaded = ThroughFile(*tree);
+    EXPECT_NE(loaded->FindSpaceByCoord(5, 35), nullptr);
+}
+
 TEST_F(SheetSystemsTest, SpaceTreeWithoutMatrixLoadsWithoutOne)
 {
     const auto tree = Space(0, 0, 1, 1);
