@@ -1,9 +1,12 @@
 #include "tests/support/map_window.h"
 
 #include "app/mapview/sheets/cadastral_sheets.h"
+#include "app/mapview/sheets/guide.h"
 #include "app/mapview/sheets/map_space.h"
 #include "app/mapview/sheets/sheet_frames.h"
 #include "draw/geometry/wcs_world.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
 #include "platform/canvas/canvas.h"
 
 #include <QComboBox>
@@ -139,6 +142,28 @@ TEST_F(SheetFrames, SectionThatIsNoNumberZoomsNowhere)
     Form().PageControl->setCurrentIndex(1);
     MouseMove({-742000, -1041000});
     EXPECT_EQ(Form().Cadastral[0].label->text(), "VS-XII-5-1");
+}
+
+TEST_F(SheetFrames, SavesAGuideOfTheSheetsOverAnArea)
+{
+    Script(R"(INCLUDE("KIB\Etc\Klady\Guide.ryn")
+ForceDirectories(World.MainTool.ProjectDataDirectoryEx)
+area:TElement = Create(TRectEntity, Plocha)
+area.MinX = "-743100"
+area.MinY = "-1045800"
+area.MaxX = "-742600"
+area.MaxY = "-1045000"
+SaveGuide(area, {World.MainTool.ProjectDataDirectoryEx + '/Pruvodce.zrn'})
+area.Free())");
+    EXPECT_EQ(unresolvedNames, QStringList());
+    EXPECT_EQ(Told(), QStringList()) << Told().join('\n').toStdString();
+    const QString file = Script("World.MainTool.ProjectDataDirectoryEx") + "/Pruvodce.zrn";
+    const Owned<TGuide> guide = OwnedAs<TGuide>(LoadModel(file));
+    ASSERT_NE(guide, nullptr) << file.toStdString();
+    EXPECT_NE(guide->GetSMO_5(-743000, -1045500), nullptr);
+    EXPECT_EQ(guide->GetSMO_5(-741000, -1045500), nullptr);
+    EXPECT_NE(guide->FindElementClass<TVectors>(), nullptr);
+    EXPECT_EQ(Told(), QStringList());
 }
 
 } // namespace
