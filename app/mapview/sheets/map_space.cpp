@@ -147,18 +147,43 @@ KIB_PUBLISH(TSMO, "E_MSpace")
     p.Method("GetSMO_2", &Self::GetSMO_2, {"aX", "aY"});
     p.Method("GetUserMapSpace", &Self::GetUserMapSpace, {"aX", "aY"});
     p.Method("GeTUserMapSpace", &Self::GetUserMapSpace, {"aX", "aY"});
-    static constexpr std::pair<const char*, SmoLevel> levels[] = {{"50", SmoLevel::SMO_50},
-                                                                  {"25", SmoLevel::SMO_25},
-                                                                  {"10", SmoLevel::SMO_10},
-                                                                  {"5", SmoLevel::SMO_5},
-                                                                  {"2", SmoLevel::SMO_2}};
-    for (const auto& [suffix, level] : levels) {
-        const SmoLevel at = level;
-        p.Method(QString("GetSMO_%1Name").arg(suffix),
-                 [at](Self& s, double x, double y) { return s.GetName(at, x, y); }, {"aX", "aY"});
-        p.Method(QString("GetSMO_%1FullName").arg(suffix),
-                 [at](Self& s, double x, double y) { return s.GetFullName(at, x, y); }, {"aX", "aY"});
+    // Each level by point: the sheet, its name and its full name, also under the names of the indexed
+    // properties that older scripts use.
+    static constexpr struct {
+        SmoLevel level;
+        const char* sheet;
+        const char* getName;
+        const char* name;
+        const char* getFullName;
+        const char* fullName;
+    } levels[] = {
+        {SmoLevel::SMO_50, "SMO_50", "GetSMO_50Name", "SMO_50Name", "GetSMO_50FullName", "SMO_50FullName"},
+        {SmoLevel::SMO_25, "SMO_25", "GetSMO_25Name", "SMO_25Name", "GetSMO_25FullName", "SMO_25FullName"},
+        {SmoLevel::SMO_10, "SMO_10", "GetSMO_10Name", "SMO_10Name", "GetSMO_10FullName", "SMO_10FullName"},
+        {SmoLevel::SMO_5, "SMO_5", "GetSMO_5Name", "SMO_5Name", "GetSMO_5FullName", "SMO_5FullName"},
+        {SmoLevel::SMO_2, "SMO_2", "GetSMO_2Name", "SMO_2Name", "GetSMO_2FullName", "SMO_2FullName"},
+    };
+    for (const auto& names : levels) {
+        const SmoLevel at = names.level;
+        const auto sheet = [at](Self& s, double x, double y) { return s.GetSheet(at, x, y); };
+        const auto name = [at](Self& s, double x, double y) { return s.GetName(at, x, y); };
+        const auto fullName = [at](Self& s, double x, double y) { return s.GetFullName(at, x, y); };
+        p.Method(names.sheet, sheet, {"aX", "aY"});
+        p.Method(names.getName, name, {"aX", "aY"});
+        p.Method(names.name, name, {"aX", "aY"});
+        p.Method(names.getFullName, fullName, {"aX", "aY"});
+        p.Method(names.fullName, fullName, {"aX", "aY"});
     }
+    p.Method("ExtraMap", &Self::GetUserMapSpace, {"aX", "aY"});
+    p.Computed("WCS", &Self::GetWCS).Public();
+    // The callers name an SMO 50 sheet and give SMO 5 indices; the finer levels are not looked up by name.
+    p.Method("Add_SMO_10_ByAbbrev", [](Self&, int, int, const QString&) {}, {"aCol", "aRow", "aAbbrev"});
+    p.Method("Add_SMO_2_ByAbbrev", [](Self&, int, int, const QString&) {}, {"aCol", "aRow", "aAbbrev"});
+    for (const char* lookup : {"Get_SMO_10_ByName", "Get_SMO_10_ByAbbrev", "Get_SMO_5_ByName", "Get_SMO_5_ByAbbrev",
+                               "Get_SMO_2_ByName", "Get_SMO_2_ByAbbrev"})
+        p.Method(lookup, [](Self&, const QString&, int, int) -> TMapSpace* { return nullptr; },
+                 {"aName", "aCol", "aRow"});
+    p.Method("Get_SMO_25_ByName", [](Self&, const QString&) -> TMapSpace* { return nullptr; }, {"aName"});
     p.Method("Get_SMO_50_ByName", &Self::Get_SMO_50_ByName, {"aName"});
     p.Method("Get_SMO_50_ByAbbrev", &Self::Get_SMO_50_ByAbbrev, {"aAbbrev"});
     p.Method("Get_SMO_25_ByAbbrev", &Self::Get_SMO_25_ByAbbrev, {"aAbbrev"});

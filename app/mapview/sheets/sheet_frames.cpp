@@ -63,6 +63,29 @@ constexpr const char* kCadastralFiles[] = {"KIB\\Klady\\Gusterberg.zrn", "KIB\\K
 constexpr const char* kCadastralNames[] = {"Gusterberg", "Stepan"};
 constexpr const char* kGridScript = "KIB\\Etc\\GRID\\GRID to CROSS.ryn";
 
+/// The names of the controls of a cadastral page, by which scripts reach them.
+struct CadastralNames {
+    const char* system;
+    const char* label;
+    const char* show;
+    const char* color;
+    const char* sections;
+    const char* sectionsColor;
+    const char* quadrants;
+    const char* columns;
+    const char* squares;
+    const char* section;
+    const char* sectionLabel;
+    const char* find;
+};
+
+constexpr CadastralNames kCadastralControls[] = {
+    {"Gusterberg", "l_Gusterberg", "cb_ShowGusterberg", "GusterbergColorPanel", "cb_ShowGusterbergSections",
+     "GusterbergSectionColorPanel", "Combo_G_Q", "Combo_G_C", "Combo_G_R", "Combo_G_S", "l_G_S", "b_FindGusterberg"},
+    {"Stepan", "l_Stepan", "cb_ShowStepan", "StepanColorPanel", "cb_ShowStepanSections", "StepanSectionColorPanel",
+     "Combo_S_Q", "Combo_S_C", "Combo_S_R", "Combo_S_S", "l_S_S", "b_FindStepan"},
+};
+
 /// Sets the tool's Busy flag for the time of a load, also when it fails.
 class BusyScope {
 public:
@@ -123,6 +146,10 @@ TFrameButton_Frame::TFrameButton_Frame(const QString& icon, const QString& hint)
     });
 }
 
+TMapSpaces_Frame::TMapSpaces_Frame() : TFrameButton_Frame("sheets", "Klady mapových listů") {}
+
+TSpaceGrid_Frame::TSpaceGrid_Frame() : TFrameButton_Frame("grid", "Grid - nastavení bodové mřížky") {}
+
 KIB_PUBLISH(TMapSpacesFrame, "t_MapSpacesFrame")
 {
     p.Property("Active", &Self::IsActive, &Self::SetActive).NotStored();
@@ -180,8 +207,16 @@ TMapSpaces_Form::TMapSpaces_Form() : PageControl(new QTabWidget), SMOPages(new Q
     SMOPages->addTab(BuildSMONames(), "Názvy");
     SMOPages->addTab(BuildSMOGrid(), "Zobrazit klad SMO");
     PageControl->addTab(SMOPages, "SMO");
-    PageControl->addTab(BuildCadastral(0, "Gusterberg"), "Gusterberg");
-    PageControl->addTab(BuildCadastral(1, "Stepan"), "Sv.Štěpán");
+    PageControl->addTab(BuildCadastral(0), "Gusterberg");
+    PageControl->addTab(BuildCadastral(1), "Sv.Štěpán");
+    const std::pair<QObject*, const char*> named[] = {
+        {l_50, "l_50"}, {l_25, "l_25"}, {l_10, "l_10"}, {l_5, "l_5"}, {l_2, "l_2"},
+        {Combo_SMO_50, "Combo_SMO_50"}, {Combo_SMO_Col, "Combo_SMO_Col"}, {Combo_SMO_Row, "Combo_SMO_Row"},
+        {cb_ShowSMO, "cb_ShowSMO"}, {cb_ShowSMOOverlay, "cb_ShowSMOOverlay"}, {c_SMOScale, "c_SMOScale"},
+        {SMOColorPanel, "SMOColorPanel"}, {SMOOverlayColorPanel, "SMOOverlayColorPanel"},
+        {ed_SMOOverlayH, "ed_SMOOverlayH"}, {ed_SMOOverlayV, "ed_SMOOverlayV"}};
+    for (const auto& [widget, name] : named)
+        widget->setObjectName(name);
 }
 
 QWidget* TMapSpaces_Form::BuildSMONames()
@@ -264,13 +299,14 @@ QWidget* TMapSpaces_Form::BuildSMOGrid()
     return page;
 }
 
-QWidget* TMapSpaces_Form::BuildCadastral(int index, const QString& system)
+QWidget* TMapSpaces_Form::BuildCadastral(int index)
 {
+    const CadastralNames& names = kCadastralControls[index];
+    const QString system = names.system;
     CadastralPage& page = Cadastral[index];
     page.page = new QWidget;
     auto* form = new QFormLayout(page.page);
     page.label = new QLabel("Mimo klad");
-    page.label->setObjectName("l_" + system);
     form->addRow(page.label);
     page.show = new QCheckBox("Zobrazit klad");
     page.color = new ColorPanel([this, system](TColor color) { Write("Show" + system + "Color", QString::number(color)); });
@@ -302,6 +338,13 @@ QWidget* TMapSpaces_Form::BuildCadastral(int index, const QString& system)
     form->addRow(page.sectionLabel, page.section);
     auto* find = new QPushButton("Najít");
     form->addRow(find);
+    const std::pair<QObject*, const char*> named[] = {
+        {page.label, names.label},       {page.show, names.show},           {page.color, names.color},
+        {page.sections, names.sections}, {page.sectionsColor, names.sectionsColor},
+        {page.quadrants, names.quadrants}, {page.columns, names.columns}, {page.squares, names.squares},
+        {page.section, names.section},   {page.sectionLabel, names.sectionLabel}, {find, names.find}};
+    for (const auto& [widget, name] : named)
+        widget->setObjectName(name);
     connect(page.show, &QCheckBox::toggled, this,
             [this, system](bool on) { Write("Show" + system, on ? "True" : "False"); });
     connect(page.sections, &QCheckBox::toggled, this, [this, system, &page](bool on) {
@@ -384,7 +427,7 @@ bool TMapSpaces_Form::CloseQuery()
 
 void TMapSpacesFrame::CreateFrame()
 {
-    SetFrame(new TFrameButton_Frame("sheets", "Klady mapových listů"));
+    SetFrame(new TMapSpaces_Frame);
 }
 
 void TMapSpacesFrame::Destroy()
@@ -399,7 +442,7 @@ void TMapSpacesFrame::SetActive(bool active)
         OpenForm();
     else if (FForm)
         CloseForm();
-    if (auto* frame = static_cast<TFrameButton_Frame*>(aFrame()))
+    if (TMapSpaces_Frame* frame = MSFrame())
         frame->But->setChecked(active);
 }
 
@@ -737,7 +780,7 @@ bool TSpaceGrid_Form::CloseQuery()
 
 void TSpaceGridFrame::CreateFrame()
 {
-    SetFrame(new TFrameButton_Frame("grid", "Grid - nastavení bodové mřížky"));
+    SetFrame(new TSpaceGrid_Frame);
 }
 
 void TSpaceGridFrame::Destroy()
@@ -783,7 +826,7 @@ void TSpaceGridFrame::SetActive(bool active)
         OpenForm();
     else if (FForm)
         CloseForm();
-    if (auto* frame = static_cast<TFrameButton_Frame*>(aFrame()))
+    if (TSpaceGrid_Frame* frame = SGFrame())
         frame->But->setChecked(active);
 }
 

@@ -28,6 +28,16 @@ public:
     QToolButton* But;
 };
 
+class TMapSpaces_Frame : public TFrameButton_Frame {
+public:
+    TMapSpaces_Frame();
+};
+
+class TSpaceGrid_Frame : public TFrameButton_Frame {
+public:
+    TSpaceGrid_Frame();
+};
+
 /// A button that shows a colour and lets the user choose another.
 class ColorPanel;
 
@@ -74,7 +84,7 @@ protected:
 private:
     QWidget* BuildSMONames();
     QWidget* BuildSMOGrid();
-    QWidget* BuildCadastral(int page, const QString& system);
+    QWidget* BuildCadastral(int page);
     void Write(const QString& property, const QString& value) const;
     void QuadrantPicked(int page);
     void ColumnPicked(int page);
@@ -97,6 +107,7 @@ public:
     TMaps_SK* GetStepan();
     TInterpretMap_SK* GetSKInterpret();
     TMapSpaces_Form* Form() const { return FForm; }
+    TMapSpaces_Frame* MSFrame() const { return static_cast<TMapSpaces_Frame*>(aFrame()); }
 
     void SetFindSMOName(const QString& abbreviation);
     void SetFindGusterbergName(const QString& name) { FindCadastral(0, name); }
@@ -175,6 +186,7 @@ public:
     bool IsActive() const { return FForm != nullptr; }
     void SetActive(bool active);
     TSpaceGrid_Form* Form() const { return FForm; }
+    TSpaceGrid_Frame* SGFrame() const { return static_cast<TSpaceGrid_Frame*>(aFrame()); }
 
     /// Of the world's grid; 0 and nothing without one.
     double GetdX() const;

@@ -291,6 +291,21 @@ QString TMapsZM::GetNameByCoords(double x, double y)
 
 // Drawing.
 
+bool TInterpretZM::IsCornersVisible(const TCorns& corners) const
+{
+    return BoxOf(corners).Overlaps(FRegion);
+}
+
+void TInterpretZM::DrawCorners(const TCorns& c) const
+{
+    TDevice& device = *GetDevice();
+    device.MoveTo(c[0].X, c[0].Y);
+    device.LineTo(c[1].X, c[1].Y);
+    device.LineTo(c[3].X, c[3].Y);
+    device.LineTo(c[2].X, c[2].Y);
+    device.LineTo(c[0].X, c[0].Y);
+}
+
 void TInterpretZM::DoIt()
 {
     FRegion = GetDevice() ? GetDevice()->GetProjection()->GetModelView() : TDoubleRect{};
@@ -315,14 +330,10 @@ void TInterpretZM::Process(TElement* element)
                     TPenMode::pmCopy});
     // Draws the current sheet of the level when it shows, and answers whether it did.
     const auto draw = [&](TMapsZM::Level level) {
-        const TCorns& c = zm->Corners(level);
-        if (!BoxOf(c).Overlaps(FRegion))
+        const TCorns& corners = zm->Corners(level);
+        if (!IsCornersVisible(corners))
             return false;
-        device->MoveTo(c[0].X, c[0].Y);
-        device->LineTo(c[1].X, c[1].Y);
-        device->LineTo(c[3].X, c[3].Y);
-        device->LineTo(c[2].X, c[2].Y);
-        device->LineTo(c[0].X, c[0].Y);
+        DrawCorners(corners);
         return true;
     };
     const int scale = zm->GetScale();

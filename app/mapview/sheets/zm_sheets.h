@@ -76,6 +76,11 @@ public:
     bool QProcessBefore(TElement* element) override;
     void Process(TElement* element) override;
 
+    /// Whether the box around the corners meets the region.
+    bool IsCornersVisible(const TCorns& corners) const;
+    /// The outline, in the order 1, 2, 4, 3.
+    void DrawCorners(const TCorns& corners) const;
+
     /// The part of the model that the device shows, for the time of one run.
     TDoubleRect FRegion;
 };
