@@ -150,11 +150,16 @@ TMapSpaces_Frame::TMapSpaces_Frame() : TFrameButton_Frame("sheets", "Klady mapov
 
 TSpaceGrid_Frame::TSpaceGrid_Frame() : TFrameButton_Frame("grid", "Grid - nastavení bodové mřížky") {}
 
-KIB_PUBLISH(TMapSpacesFrame, "t_MapSpacesFrame")
+KIB_PUBLISH(TOverlayFrame, "t_MapSpacesFrame")
 {
     p.Property("Active", &Self::IsActive, &Self::SetActive).NotStored();
     p.Field("FormLeft", &Self::FFormLeft);
     p.Field("FormTop", &Self::FFormTop);
+    p.Field("WaitForDone", &Self::FWaitForDone).NotStored().Public();
+}
+
+KIB_PUBLISH(TMapSpacesFrame, "t_MapSpacesFrame")
+{
     p.Field("ShowSMO", &Self::FShowSMO);
     p.Field("ShowSMOScale", &Self::FShowSMOScale);
     p.Field("ShowSMOColor", &Self::FShowSMOColor);
@@ -177,14 +182,10 @@ KIB_PUBLISH(TMapSpacesFrame, "t_MapSpacesFrame")
     p.Computed("Gusterberg", &Self::GetGusterberg).Public();
     p.Computed("Stepan", &Self::GetStepan).Public();
     p.Computed("SKInterpret", &Self::GetSKInterpret).Public();
-    p.Field("WaitForDone", &Self::FWaitForDone).NotStored().Public();
 }
 
 KIB_PUBLISH(TSpaceGridFrame, "t_SpaceGridFrame")
 {
-    p.Property("Active", &Self::IsActive, &Self::SetActive).NotStored();
-    p.Field("FormLeft", &Self::FFormLeft);
-    p.Field("FormTop", &Self::FFormTop);
     p.Property("dX", &Self::GetdX, &Self::SetdX);
     p.Property("dY", &Self::GetdY, &Self::SetdY);
     p.Field("GridVisible", &Self::FGridVisible);
@@ -193,7 +194,49 @@ KIB_PUBLISH(TSpaceGridFrame, "t_SpaceGridFrame")
     p.Field("CrossSize", &Self::FCrossSize);
     p.Field("LinesVisible", &Self::FLinesVisible);
     p.Field("LinesColor", &Self::FLinesColor);
-    p.Field("WaitForDone", &Self::FWaitForDone).NotStored().Public();
+}
+
+// Frames with a window.
+
+void TOverlayFrame::Destroy()
+{
+    SetActive(false);
+    Inherited::Destroy();
+}
+
+void TOverlayFrame::SetActive(bool active)
+{
+    if (active && FWindow) {
+        FWindow->raise();
+    } else if (active) {
+        FWindow = NewForm();
+        FWindow->move(FFormLeft, FFormTop);
+        FWindow->show();
+    } else if (FWindow) {
+        FFormLeft = FWindow->x();
+        FFormTop = FWindow->y();
+        FWindow->hide();
+        // One of its buttons may still be running.
+        FWindow->deleteLater();
+        FWindow = nullptr;
+    }
+    if (TFrameButton_Frame* frame = Button())
+        frame->But->setChecked(active);
+}
+
+void TOverlayFrame::HandleMessage(TZarnoMessage& message, bool& handled)
+{
+    Inherited::HandleMessage(message, handled);
+    if (IsReview(message.FMessage)) {
+        FWaitForDone = true;
+    } else if (IsDoneOfMap(message) && FWaitForDone) {
+        FWaitForDone = false;
+        if (GetDevice())
+            DrawOverlays();
+    } else if (!handled && message.FMessage == tm_Hide && message.FSender.Get() == this) {
+        SetActive(false);
+        handled = true;
+    }
 }
 
 // The map-space form.
@@ -430,46 +473,16 @@ void TMapSpacesFrame::CreateFrame()
     SetFrame(new TMapSpaces_Frame);
 }
 
-void TMapSpacesFrame::Destroy()
+TZARNOForm* TMapSpacesFrame::NewForm()
 {
-    SetActive(false);
-    Inherited::Destroy();
+    auto* form = new TMapSpaces_Form;
+    form->SetTool(this);
+    FillForm(*form);
+    return form;
 }
 
-void TMapSpacesFrame::SetActive(bool active)
+void TMapSpacesFrame::FillForm(TMapSpaces_Form& form)
 {
-    if (active)
-        OpenForm();
-    else if (FForm)
-        CloseForm();
-    if (TMapSpaces_Frame* frame = MSFrame())
-        frame->But->setChecked(active);
-}
-
-void TMapSpacesFrame::OpenForm()
-{
-    if (FForm)
-        return FForm->raise();
-    FForm = new TMapSpaces_Form;
-    FForm->move(FFormLeft, FFormTop);
-    FForm->SetTool(this);
-    FillForm();
-    FForm->show();
-}
-
-void TMapSpacesFrame::CloseForm()
-{
-    FFormLeft = FForm->x();
-    FFormTop = FForm->y();
-    FForm->hide();
-    // One of its buttons may still be running.
-    FForm->deleteLater();
-    FForm = nullptr;
-}
-
-void TMapSpacesFrame::FillForm()
-{
-    TMapSpaces_Form& form = *FForm;
     form.Setting = true;
     QStringList abbreviations;
     if (TSMO* root = GetSMO())
@@ -563,8 +576,8 @@ void TMapSpacesFrame::SetFindSMOName(const QString& abbreviation)
     if (!sheet || !map)
         return;
     // Written while the window is closed, the search goes to the north-east SMO 5 sheet.
-    const int col = FForm ? TryStrToInt(FForm->Combo_SMO_Col->currentText()).value_or(0) : 0;
-    const int row = FForm ? TryStrToInt(FForm->Combo_SMO_Row->currentText()).value_or(0) : 0;
+    const int col = Form() ? TryStrToInt(Form()->Combo_SMO_Col->currentText()).value_or(0) : 0;
+    const int row = Form() ? TryStrToInt(Form()->Combo_SMO_Row->currentText()).value_or(0) : 0;
     const double maxX = sheet->GetMaxX() - 2500.0 * col;
     const double maxY = sheet->GetMaxY() - 2000.0 * row;
     const auto target = New<TRectEntity>();
@@ -585,7 +598,7 @@ void TMapSpacesFrame::FindCadastral(int index, const QString& name)
     if (!sections)
         return map->SetElementForProjection(square);
     // Written while the window is closed, the search goes to the first section.
-    const QString text = FForm ? FForm->Cadastral[index].section->currentText() : "1";
+    const QString text = Form() ? Form()->Cadastral[index].section->currentText() : "1";
     const std::optional<int> number = TryStrToInt(text);
     if (!number) {
         ShowMessage(QString("Sekce \"%1\" není číslo od 1 do 20.").arg(text));
@@ -598,20 +611,6 @@ void TMapSpacesFrame::FindCadastral(int index, const QString& name)
     }
     map->SetElementForProjection(section.Get());
     LetMessagesRun(true);
-}
-
-void TMapSpacesFrame::HandleMessage(TZarnoMessage& message, bool& handled)
-{
-    Inherited::HandleMessage(message, handled);
-    if (IsReview(message.FMessage))
-        FWaitForDone = true;
-    else if (IsDoneOfMap(message) && FWaitForDone) {
-        FWaitForDone = false;
-        DrawOverlays();
-    } else if (!handled && message.FMessage == tm_Hide && message.FSender.Get() == this) {
-        SetActive(false);
-        handled = true;
-    }
 }
 
 void TMapSpacesFrame::DrawOverlays()
@@ -689,7 +688,7 @@ void TMapSpacesFrame::DrawSMOGrid()
 
 void TMapSpacesFrame::On_tm_MouseMove(TZarnoMouseEvent& event, bool& /*handled*/)
 {
-    if (!FForm || Has(st_BUSY) || !GetDevice())
+    if (!Form() || Has(st_BUSY) || !GetDevice())
         return;
     const TPageProjection& projection = *GetDevice()->GetProjection();
     ShowNames(projection.GetModelX(event.X), projection.GetModelY(event.Y));
@@ -697,7 +696,7 @@ void TMapSpacesFrame::On_tm_MouseMove(TZarnoMouseEvent& event, bool& /*handled*/
 
 void TMapSpacesFrame::ShowNames(double x, double y)
 {
-    TMapSpaces_Form& form = *FForm;
+    TMapSpaces_Form& form = *Form();
     const int page = form.PageControl->currentIndex();
     if (page == 0) {
         TSMO::Names names;
@@ -783,12 +782,6 @@ void TSpaceGridFrame::CreateFrame()
     SetFrame(new TSpaceGrid_Frame);
 }
 
-void TSpaceGridFrame::Destroy()
-{
-    SetActive(false);
-    Inherited::Destroy();
-}
-
 TSpaceGrid* TSpaceGridFrame::Grid() const
 {
     if (auto* world = As<TWCSWorld>(World()))
@@ -820,59 +813,23 @@ void TSpaceGridFrame::SetdY(double spacing)
         grid->FdY = spacing;
 }
 
-void TSpaceGridFrame::SetActive(bool active)
+TZARNOForm* TSpaceGridFrame::NewForm()
 {
-    if (active)
-        OpenForm();
-    else if (FForm)
-        CloseForm();
-    if (TSpaceGrid_Frame* frame = SGFrame())
-        frame->But->setChecked(active);
+    auto* form = new TSpaceGrid_Form;
+    form->SetTool(this);
+    form->Setting = true;
+    form->cb_GridVisible->setChecked(FGridVisible);
+    form->cb_CrossVisible->setChecked(FCrossVisible);
+    form->cb_LinesVisible->setChecked(FLinesVisible);
+    form->p_CrossColor->SetColor(FCrossColor);
+    form->p_LinesColor->SetColor(FLinesColor);
+    form->ed_DX->setText(NumberText(GetdX()));
+    form->ed_dY->setText(NumberText(GetdY()));
+    form->Setting = false;
+    return form;
 }
 
-void TSpaceGridFrame::OpenForm()
-{
-    if (FForm)
-        return FForm->raise();
-    FForm = new TSpaceGrid_Form;
-    FForm->move(FFormLeft, FFormTop);
-    FForm->SetTool(this);
-    FForm->Setting = true;
-    FForm->cb_GridVisible->setChecked(FGridVisible);
-    FForm->cb_CrossVisible->setChecked(FCrossVisible);
-    FForm->cb_LinesVisible->setChecked(FLinesVisible);
-    FForm->p_CrossColor->SetColor(FCrossColor);
-    FForm->p_LinesColor->SetColor(FLinesColor);
-    FForm->ed_DX->setText(NumberText(GetdX()));
-    FForm->ed_dY->setText(NumberText(GetdY()));
-    FForm->Setting = false;
-    FForm->show();
-}
-
-void TSpaceGridFrame::CloseForm()
-{
-    FFormLeft = FForm->x();
-    FFormTop = FForm->y();
-    FForm->hide();
-    FForm->deleteLater();
-    FForm = nullptr;
-}
-
-void TSpaceGridFrame::HandleMessage(TZarnoMessage& message, bool& handled)
-{
-    Inherited::HandleMessage(message, handled);
-    if (IsReview(message.FMessage))
-        FWaitForDone = true;
-    else if (IsDoneOfMap(message) && FWaitForDone) {
-        FWaitForDone = false;
-        DrawCrosses();
-    } else if (!handled && message.FMessage == tm_Hide && message.FSender.Get() == this) {
-        SetActive(false);
-        handled = true;
-    }
-}
-
-void TSpaceGridFrame::DrawCrosses()
+void TSpaceGridFrame::DrawOverlays()
 {
     TDevice* device = GetDevice();
     const double dX = GetdX(), dY = GetdY();

@@ -41,6 +41,33 @@ public:
 /// A button that shows a colour and lets the user choose another.
 class ColorPanel;
 
+/// A frame whose button opens a floating window, and which draws over the map after each drawing of it.
+class TOverlayFrame : public TZarnoFrame {
+    KIB_CLASS(TOverlayFrame, TZarnoFrame)
+
+public:
+    /// Whether the window is open; writing opens or closes it.
+    bool IsActive() const { return FWindow != nullptr; }
+    void SetActive(bool active);
+
+    void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    /// Draws the overlays on the frame's device.
+    virtual void DrawOverlays() = 0;
+
+    int FFormLeft = 0;
+    int FFormTop = 0;
+    /// Set by a review of the map, cleared by the end of its drawing.
+    bool FWaitForDone = false;
+
+protected:
+    void Destroy() override;
+    /// A new window, filled from the properties.
+    virtual TZARNOForm* NewForm() = 0;
+    TFrameButton_Frame* Button() const { return static_cast<TFrameButton_Frame*>(aFrame()); }
+
+    QPointer<TZARNOForm> FWindow;
+};
+
 /// The window of the map-space frame: the sheet names under the mouse, the search of a sheet, and what the
 /// frame draws.
 class TMapSpaces_Form : public TZARNOForm {
@@ -94,30 +121,25 @@ private:
 
 /// Draws the SMO sheet grid and the Gusterberg and Stepan cadastral systems over the map, names the sheets
 /// under the mouse, and zooms the map to a sheet chosen by name.
-class TMapSpacesFrame : public TZarnoFrame {
-    KIB_CLASS(TMapSpacesFrame, TZarnoFrame)
+class TMapSpacesFrame : public TOverlayFrame {
+    KIB_CLASS(TMapSpacesFrame, TOverlayFrame)
 
 public:
-    bool IsActive() const { return FForm != nullptr; }
-    void SetActive(bool active);
-
     /// Loaded on first use. A list or a file that cannot be read is reported once, and leaves none.
     TSMO* GetSMO();
     TMaps_SK* GetGusterberg();
     TMaps_SK* GetStepan();
     TInterpretMap_SK* GetSKInterpret();
-    TMapSpaces_Form* Form() const { return FForm; }
+    TMapSpaces_Form* Form() const { return static_cast<TMapSpaces_Form*>(FWindow.data()); }
     TMapSpaces_Frame* MSFrame() const { return static_cast<TMapSpaces_Frame*>(aFrame()); }
 
     void SetFindSMOName(const QString& abbreviation);
     void SetFindGusterbergName(const QString& name) { FindCadastral(0, name); }
     void SetFindStepanName(const QString& name) { FindCadastral(1, name); }
 
-    void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;
+    void DrawOverlays() override;
 
-    int FFormLeft = 0;
-    int FFormTop = 0;
     bool FShowSMO = false;
     int FShowSMOScale = 0;
     int FShowSMOColor = 0;
@@ -133,25 +155,18 @@ public:
     int FShowStepanColor = 0;
     int FShowGusterbergSectionsColor = 0;
     int FShowStepanSectionsColor = 0;
-    bool FWaitForDone = false;
-
-    /// Draws the overlays on the frame's device.
-    void DrawOverlays();
 
 protected:
     void CreateFrame() override;
-    void Destroy() override;
+    TZARNOForm* NewForm() override;
 
 private:
-    void OpenForm();
-    void CloseForm();
-    void FillForm();
+    void FillForm(TMapSpaces_Form& form);
     TMaps_SK* LoadCadastral(int system);
     void FindCadastral(int system, const QString& name);
     void DrawSMOGrid();
     void ShowNames(double x, double y);
 
-    QPointer<TMapSpaces_Form> FForm;
     Owned<TSMO> FSMO;
     Owned<TElement> FCadastral[2];
     Owned<TInterpretMap_SK> FSKInterpret;
@@ -179,13 +194,11 @@ private:
 };
 
 /// Shows the world's point grid "GRID" as crosses over the map, and sets its spacing.
-class TSpaceGridFrame : public TZarnoFrame {
-    KIB_CLASS(TSpaceGridFrame, TZarnoFrame)
+class TSpaceGridFrame : public TOverlayFrame {
+    KIB_CLASS(TSpaceGridFrame, TOverlayFrame)
 
 public:
-    bool IsActive() const { return FForm != nullptr; }
-    void SetActive(bool active);
-    TSpaceGrid_Form* Form() const { return FForm; }
+    TSpaceGrid_Form* Form() const { return static_cast<TSpaceGrid_Form*>(FWindow.data()); }
     TSpaceGrid_Frame* SGFrame() const { return static_cast<TSpaceGrid_Frame*>(aFrame()); }
 
     /// Of the world's grid; 0 and nothing without one.
@@ -194,29 +207,22 @@ public:
     void SetdX(double spacing);
     void SetdY(double spacing);
 
-    void HandleMessage(TZarnoMessage& message, bool& handled) override;
-    void DrawCrosses();
+    /// The crosses of the grid points.
+    void DrawOverlays() override;
 
-    int FFormLeft = 0;
-    int FFormTop = 0;
     bool FGridVisible = false;
     bool FCrossVisible = false;
     int FCrossColor = 0;
     double FCrossSize = 0;
     bool FLinesVisible = false;
     int FLinesColor = 0;
-    bool FWaitForDone = false;
 
 protected:
     void CreateFrame() override;
-    void Destroy() override;
+    TZARNOForm* NewForm() override;
 
 private:
     TSpaceGrid* Grid() const;
-    void OpenForm();
-    void CloseForm();
-
-    QPointer<TSpaceGrid_Form> FForm;
 };
 
 } // namespace kib
