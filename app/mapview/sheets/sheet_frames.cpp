@@ -524,9 +524,9 @@ TSMO* TMapSpacesFrame::GetSMO()
         Owned<TSMO> root = New<TSMO>();
         root->Create_SMO_50_ByScript(GetAbsolutePath(kSheetList));
         FSMO = std::move(root);
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {
         FSMOFailed = true;
-        ShowError(error.Text());
+        ShowError(ErrorText(error));
     }
     return FSMO;
 }
@@ -541,9 +541,9 @@ TMaps_SK* TMapSpacesFrame::LoadCadastral(int system)
         if (!Is<TMaps_SK>(loaded.Get()))
             throw Error(QString("Soubor %1 neobsahuje klad %2").arg(kCadastralFiles[system], kCadastralNames[system]));
         FCadastral[system] = std::move(loaded);
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {
         FCadastralFailed[system] = true;
-        ShowError(error.Text());
+        ShowError(ErrorText(error));
     }
     return As<TMaps_SK>(FCadastral[system].Get());
 }

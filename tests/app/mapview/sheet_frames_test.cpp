@@ -97,15 +97,18 @@ tools.SPACEGRID.CrossVisible = "True")");
 TEST_F(SheetFrames, ReportsAMissingListAndOpensWithWhatLoaded)
 {
     QFile::remove(folder.Path("MAPLSMO.TXT"));
+    folder.Write("kib/Klady/Stepan.zrn", "not a model file");
     Choose("KLADY");
-    ASSERT_TRUE(Frame().IsActive());
+    ASSERT_TRUE(Frame().IsActive()) << Told().join('\n').toStdString();
     EXPECT_FALSE(Frame().Has(st_BUSY));
     EXPECT_EQ(Form().Combo_SMO_50->count(), 0);
-    ASSERT_EQ(Told().size(), 1);
+    ASSERT_EQ(Told().size(), 2);
     EXPECT_TRUE(Told()[0].contains("MAPLSMO.TXT")) << Told()[0].toStdString();
+    EXPECT_TRUE(Told()[1].contains("Stepan.zrn")) << Told()[1].toStdString();
+    EXPECT_EQ(Form().Cadastral[0].quadrants->count(), 0) << "Gusterberg loaded, and is empty";
     MouseMove({-743100, -1045800});
     EXPECT_EQ(Labels(), QStringList({" ", "", " ", " ", " "}));
-    EXPECT_EQ(Told().size(), 1) << "reported once";
+    EXPECT_EQ(Told().size(), 2) << "reported once";
     Form().PageControl->setCurrentIndex(1);
     MouseMove({-743000, -1045000});
     EXPECT_EQ(Form().Cadastral[0].label->text(), "Mimo klad") << "the shipped system is empty";
@@ -123,7 +126,7 @@ TEST_F(SheetFrames, SectionThatIsNoNumberZoomsNowhere)
     system->SetNextMap(square.Release());
     system->SetSort(true);
     system->SetUpdateAll(true);
-    SaveModel(*system, folder.Path("KIB/Klady/Gusterberg.zrn"));
+    SaveModel(*system, folder.Path("kib/Klady/Gusterberg.zrn"));
 
     Choose("KLADY");
     Frame().FShowGusterbergSections = true;
@@ -142,6 +145,21 @@ TEST_F(SheetFrames, SectionThatIsNoNumberZoomsNowhere)
     Form().PageControl->setCurrentIndex(1);
     MouseMove({-742000, -1041000});
     EXPECT_EQ(Form().Cadastral[0].label->text(), "VS-XII-5-1");
+}
+
+TEST_F(SheetFrames, ZMSheetByNameInAScript)
+{
+    Script(R"(World.ObjectModel.CREATEELEMENT(TMapsZM, ZMTest)
+World.ObjectModel.ZMTest.MapName = "12-24-22")");
+    QStringList answers;
+    for (const char* property : {"Scale", "ZMCenterX", "ZMCenterY", "MapName"})
+        answers << Script(QString("World.ObjectModel.ZMTest.") + property);
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_EQ(answers[0], "10000");
+    EXPECT_NEAR(answers[1].replace(',', '.').toDouble(), -743106.594, 5e-4);
+    EXPECT_NEAR(answers[2].replace(',', '.').toDouble(), -1045756.813, 5e-4);
+    EXPECT_EQ(answers[3], "12-24-22");
+    EXPECT_EQ(unresolvedNames, QStringList());
 }
 
 TEST_F(SheetFrames, SavesAGuideOfTheSheetsOverAnArea)
