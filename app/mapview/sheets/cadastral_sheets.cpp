@@ -203,10 +203,13 @@ double TMap_SK::GetMinX_SK() const
 {
     switch (FQuadrant) {
     case 1:
-    case 4: return (FColumn - 1) * kCadastralMile;
+    case 4:
+        return (FColumn - 1) * kCadastralMile;
     case 2:
-    case 3: return -FColumn * kCadastralMile;
-    default: return 0;
+    case 3:
+        return -FColumn * kCadastralMile;
+    default:
+        return 0;
     }
 }
 
@@ -214,10 +217,13 @@ double TMap_SK::GetMaxX_SK() const
 {
     switch (FQuadrant) {
     case 1:
-    case 4: return FColumn * kCadastralMile;
+    case 4:
+        return FColumn * kCadastralMile;
     case 2:
-    case 3: return (1 - FColumn) * kCadastralMile;
-    default: return 0;
+    case 3:
+        return (1 - FColumn) * kCadastralMile;
+    default:
+        return 0;
     }
 }
 
@@ -227,10 +233,13 @@ double TMap_SK::GetMinY_SK() const
 {
     switch (FQuadrant) {
     case 1:
-    case 2: return (RowOrigin() - FRow) * kCadastralMile;
+    case 2:
+        return (RowOrigin() - FRow) * kCadastralMile;
     case 3:
-    case 4: return -(RowOrigin() - FRow + 1) * kCadastralMile;
-    default: return 0;
+    case 4:
+        return -(RowOrigin() - FRow + 1) * kCadastralMile;
+    default:
+        return 0;
     }
 }
 

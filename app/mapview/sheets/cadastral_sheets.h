@@ -38,7 +38,8 @@ public:
     double GetMaxY_SK() const { return GetMinY_SK() + kCadastralMile; }
     bool XY_SK_IsInside(double x, double y) const;
 
-    /// The corners from a polyline or area: the northernmost, easternmost, southernmost and westernmost vertex.
+    /// The corners from a polyline or area: the northernmost, easternmost, southernmost and westernmost
+    /// vertex.
     void SetByGeometry(TElement* geometry);
     /// The rectangle from the corners.
     void Update() override;

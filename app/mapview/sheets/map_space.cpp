@@ -179,8 +179,8 @@ KIB_PUBLISH(TSMO, "E_MSpace")
     // The callers name an SMO 50 sheet and give SMO 5 indices; the finer levels are not looked up by name.
     p.Method("Add_SMO_10_ByAbbrev", [](Self&, int, int, const QString&) {}, {"aCol", "aRow", "aAbbrev"});
     p.Method("Add_SMO_2_ByAbbrev", [](Self&, int, int, const QString&) {}, {"aCol", "aRow", "aAbbrev"});
-    for (const char* lookup : {"Get_SMO_10_ByName", "Get_SMO_10_ByAbbrev", "Get_SMO_5_ByName", "Get_SMO_5_ByAbbrev",
-                               "Get_SMO_2_ByName", "Get_SMO_2_ByAbbrev"})
+    for (const char* lookup : {"Get_SMO_10_ByName", "Get_SMO_10_ByAbbrev", "Get_SMO_5_ByName",
+                               "Get_SMO_5_ByAbbrev", "Get_SMO_2_ByName", "Get_SMO_2_ByAbbrev"})
         p.Method(lookup, [](Self&, const QString&, int, int) -> TMapSpace* { return nullptr; },
                  {"aName", "aCol", "aRow"});
     p.Method("Get_SMO_25_ByName", [](Self&, const QString&) -> TMapSpace* { return nullptr; }, {"aName"});
@@ -212,10 +212,18 @@ TDoubleCoord TMapSpace::NeighbourPoint(Side side) const
     const TDoubleCoord size = SheetSize();
     TDoubleCoord point = GetRect()->GetCenter();
     switch (side) {
-    case Side::Top: point.Y += size.Y; break;
-    case Side::Bottom: point.Y -= size.Y; break;
-    case Side::Left: point.X -= size.X; break;
-    case Side::Right: point.X += size.X; break;
+    case Side::Top:
+        point.Y += size.Y;
+        break;
+    case Side::Bottom:
+        point.Y -= size.Y;
+        break;
+    case Side::Left:
+        point.X -= size.X;
+        break;
+    case Side::Right:
+        point.X += size.X;
+        break;
     }
     return point;
 }
@@ -472,7 +480,8 @@ TSMO_10* TSMO_50::Add_SMO_10_ByCR(int col, int row)
     if (TSMO_10* existing = Get_SMO_10_ByCR(col, row))
         return existing;
     Owned<TSMO_10> sheet = New_SMO_10();
-    sheet->SetByDoubleRect(FromNorthEast(GetMaxX() - (col / 2) * 5000, GetMaxY() - (row / 2) * 4000, 5000, 4000));
+    sheet->SetByDoubleRect(
+        FromNorthEast(GetMaxX() - (col / 2) * 5000, GetMaxY() - (row / 2) * 4000, 5000, 4000));
     sheet->FCol = col;
     sheet->FRow = row;
     sheet->SetName(FZkratka + ' ' + ColRow(col, row));
@@ -689,11 +698,16 @@ TSMO_5* TSMO::GetSMO_5(double x, double y)
 TMapSpace* TSMO::GetSheet(SmoLevel level, double x, double y)
 {
     switch (level) {
-    case SmoLevel::SMO_50: return GetSMO_50(x, y);
-    case SmoLevel::SMO_25: return GetSMO_25(x, y);
-    case SmoLevel::SMO_10: return GetSMO_10(x, y);
-    case SmoLevel::SMO_5: return GetSMO_5(x, y);
-    case SmoLevel::SMO_2: return GetSMO_2(x, y);
+    case SmoLevel::SMO_50:
+        return GetSMO_50(x, y);
+    case SmoLevel::SMO_25:
+        return GetSMO_25(x, y);
+    case SmoLevel::SMO_10:
+        return GetSMO_10(x, y);
+    case SmoLevel::SMO_5:
+        return GetSMO_5(x, y);
+    case SmoLevel::SMO_2:
+        return GetSMO_2(x, y);
     }
     return nullptr;
 }
@@ -710,10 +724,14 @@ QString TSMO::GetName(SmoLevel level, double x, double y) const
         return {};
     const QString abbreviation = place.sheet->GetZkratka();
     switch (level) {
-    case SmoLevel::SMO_50: return place.sheet->GetName();
-    case SmoLevel::SMO_25: return abbreviation + "25-" + QString::number(place.no25);
-    case SmoLevel::SMO_10: return abbreviation + ' ' + ColRow(place.col10, place.row10);
-    case SmoLevel::SMO_5: return abbreviation + ' ' + ColRow(place.col, place.row);
+    case SmoLevel::SMO_50:
+        return place.sheet->GetName();
+    case SmoLevel::SMO_25:
+        return abbreviation + "25-" + QString::number(place.no25);
+    case SmoLevel::SMO_10:
+        return abbreviation + ' ' + ColRow(place.col10, place.row10);
+    case SmoLevel::SMO_5:
+        return abbreviation + ' ' + ColRow(place.col, place.row);
     case SmoLevel::SMO_2:
         return abbreviation + ' ' + ColRow(place.col, place.row) + " / " + QString::number(place.no2);
     }
@@ -728,11 +746,16 @@ QString TSMO::GetFullName(SmoLevel level, double x, double y) const
     // The finer levels have two spaces more than the SMO 50 full name.
     const QString name = place.sheet->GetName() + "  ";
     switch (level) {
-    case SmoLevel::SMO_50: return name;
-    case SmoLevel::SMO_25: return name + "25-" + QString::number(place.no25);
-    case SmoLevel::SMO_10: return name + "  " + ColRow(place.col10, place.row10);
-    case SmoLevel::SMO_5: return name + "  " + ColRow(place.col, place.row);
-    case SmoLevel::SMO_2: return name + "  " + ColRow(place.col, place.row) + " / " + QString::number(place.no2);
+    case SmoLevel::SMO_50:
+        return name;
+    case SmoLevel::SMO_25:
+        return name + "25-" + QString::number(place.no25);
+    case SmoLevel::SMO_10:
+        return name + "  " + ColRow(place.col10, place.row10);
+    case SmoLevel::SMO_5:
+        return name + "  " + ColRow(place.col, place.row);
+    case SmoLevel::SMO_2:
+        return name + "  " + ColRow(place.col, place.row) + " / " + QString::number(place.no2);
     }
     return {};
 }

@@ -47,8 +47,8 @@ public:
     TSMO* GetSMO();
     TZTM* GetZTM();
 
-    /// A new sheet of the same class with the same place, name, abbreviation and number, and its finer sheets.
-    /// The caller owns it.
+    /// A new sheet of the same class with the same place, name, abbreviation and number, and its finer
+    /// sheets. The caller owns it.
     virtual Owned<TMapSpace> GetSelfCopyWithDetail();
     /// Makes the finer sheets.
     virtual void MakeDetail() {}
@@ -266,7 +266,10 @@ public:
     TSMO_50* Get_SMO_50_ByName(const QString& name) const;
     TSMO_50* Get_SMO_50_ByAbbrev(const QString& abbreviation) const;
     /// The SMO 50 sheet of that abbreviation, which its SMO 25 sheets share.
-    TSMO_50* Get_SMO_25_ByAbbrev(const QString& abbreviation) const { return Get_SMO_50_ByAbbrev(abbreviation); }
+    TSMO_50* Get_SMO_25_ByAbbrev(const QString& abbreviation) const
+    {
+        return Get_SMO_50_ByAbbrev(abbreviation);
+    }
     std::vector<TSMO_50*> Sheets50() const;
 
     /// Make the SMO 10, or the SMO 10 and SMO 5, sheets that overlap the rectangle entity.

@@ -12,12 +12,12 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "kernel/world.h"
+#include "platform/canvas/canvas.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/widgets/look.h"
-#include "platform/canvas/canvas.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -81,9 +81,10 @@ struct CadastralNames {
 
 constexpr CadastralNames kCadastralControls[] = {
     {"Gusterberg", "l_Gusterberg", "cb_ShowGusterberg", "GusterbergColorPanel", "cb_ShowGusterbergSections",
-     "GusterbergSectionColorPanel", "Combo_G_Q", "Combo_G_C", "Combo_G_R", "Combo_G_S", "l_G_S", "b_FindGusterberg"},
-    {"Stepan", "l_Stepan", "cb_ShowStepan", "StepanColorPanel", "cb_ShowStepanSections", "StepanSectionColorPanel",
-     "Combo_S_Q", "Combo_S_C", "Combo_S_R", "Combo_S_S", "l_S_S", "b_FindStepan"},
+     "GusterbergSectionColorPanel", "Combo_G_Q", "Combo_G_C", "Combo_G_R", "Combo_G_S", "l_G_S",
+     "b_FindGusterberg"},
+    {"Stepan", "l_Stepan", "cb_ShowStepan", "StepanColorPanel", "cb_ShowStepanSections",
+     "StepanSectionColorPanel", "Combo_S_Q", "Combo_S_C", "Combo_S_R", "Combo_S_S", "l_S_S", "b_FindStepan"},
 };
 
 /// Sets the tool's Busy flag for the time of a load, also when it fails.
@@ -252,12 +253,21 @@ TMapSpaces_Form::TMapSpaces_Form() : PageControl(new QTabWidget), SMOPages(new Q
     PageControl->addTab(SMOPages, "SMO");
     PageControl->addTab(BuildCadastral(0), "Gusterberg");
     PageControl->addTab(BuildCadastral(1), "Sv.Štěpán");
-    const std::pair<QObject*, const char*> named[] = {
-        {l_50, "l_50"}, {l_25, "l_25"}, {l_10, "l_10"}, {l_5, "l_5"}, {l_2, "l_2"},
-        {Combo_SMO_50, "Combo_SMO_50"}, {Combo_SMO_Col, "Combo_SMO_Col"}, {Combo_SMO_Row, "Combo_SMO_Row"},
-        {cb_ShowSMO, "cb_ShowSMO"}, {cb_ShowSMOOverlay, "cb_ShowSMOOverlay"}, {c_SMOScale, "c_SMOScale"},
-        {SMOColorPanel, "SMOColorPanel"}, {SMOOverlayColorPanel, "SMOOverlayColorPanel"},
-        {ed_SMOOverlayH, "ed_SMOOverlayH"}, {ed_SMOOverlayV, "ed_SMOOverlayV"}};
+    const std::pair<QObject*, const char*> named[] = {{l_50, "l_50"},
+                                                      {l_25, "l_25"},
+                                                      {l_10, "l_10"},
+                                                      {l_5, "l_5"},
+                                                      {l_2, "l_2"},
+                                                      {Combo_SMO_50, "Combo_SMO_50"},
+                                                      {Combo_SMO_Col, "Combo_SMO_Col"},
+                                                      {Combo_SMO_Row, "Combo_SMO_Row"},
+                                                      {cb_ShowSMO, "cb_ShowSMO"},
+                                                      {cb_ShowSMOOverlay, "cb_ShowSMOOverlay"},
+                                                      {c_SMOScale, "c_SMOScale"},
+                                                      {SMOColorPanel, "SMOColorPanel"},
+                                                      {SMOOverlayColorPanel, "SMOOverlayColorPanel"},
+                                                      {ed_SMOOverlayH, "ed_SMOOverlayH"},
+                                                      {ed_SMOOverlayV, "ed_SMOOverlayV"}};
     for (const auto& [widget, name] : named)
         widget->setObjectName(name);
 }
@@ -352,7 +362,8 @@ QWidget* TMapSpaces_Form::BuildCadastral(int index)
     page.label = new QLabel("Mimo klad");
     form->addRow(page.label);
     page.show = new QCheckBox("Zobrazit klad");
-    page.color = new ColorPanel([this, system](TColor color) { Write("Show" + system + "Color", QString::number(color)); });
+    page.color = new ColorPanel(
+        [this, system](TColor color) { Write("Show" + system + "Color", QString::number(color)); });
     auto* show = new QHBoxLayout;
     show->addWidget(page.show);
     show->addWidget(page.color);
@@ -381,11 +392,17 @@ QWidget* TMapSpaces_Form::BuildCadastral(int index)
     form->addRow(page.sectionLabel, page.section);
     auto* find = new QPushButton("Najít");
     form->addRow(find);
-    const std::pair<QObject*, const char*> named[] = {
-        {page.label, names.label},       {page.show, names.show},           {page.color, names.color},
-        {page.sections, names.sections}, {page.sectionsColor, names.sectionsColor},
-        {page.quadrants, names.quadrants}, {page.columns, names.columns}, {page.squares, names.squares},
-        {page.section, names.section},   {page.sectionLabel, names.sectionLabel}, {find, names.find}};
+    const std::pair<QObject*, const char*> named[] = {{page.label, names.label},
+                                                      {page.show, names.show},
+                                                      {page.color, names.color},
+                                                      {page.sections, names.sections},
+                                                      {page.sectionsColor, names.sectionsColor},
+                                                      {page.quadrants, names.quadrants},
+                                                      {page.columns, names.columns},
+                                                      {page.squares, names.squares},
+                                                      {page.section, names.section},
+                                                      {page.sectionLabel, names.sectionLabel},
+                                                      {find, names.find}};
     for (const auto& [widget, name] : named)
         widget->setObjectName(name);
     connect(page.show, &QCheckBox::toggled, this,
@@ -539,7 +556,8 @@ TMaps_SK* TMapSpacesFrame::LoadCadastral(int system)
     try {
         Owned<TElement> loaded = LoadModel(GetAbsolutePath(kCadastralFiles[system]));
         if (!Is<TMaps_SK>(loaded.Get()))
-            throw Error(QString("Soubor %1 neobsahuje klad %2").arg(kCadastralFiles[system], kCadastralNames[system]));
+            throw Error(QString("Soubor %1 neobsahuje klad %2")
+                            .arg(kCadastralFiles[system], kCadastralNames[system]));
         FCadastral[system] = std::move(loaded);
     } catch (const std::exception& error) {
         FCadastralFailed[system] = true;
@@ -624,8 +642,9 @@ void TMapSpacesFrame::DrawOverlays()
         bool sections;
         int color;
         int sectionsColor;
-    } systems[] = {{FShowGusterberg, 0, FShowGusterbergSections, FShowGusterbergColor, FShowGusterbergSectionsColor},
-                   {FShowStepan, 1, FShowStepanSections, FShowStepanColor, FShowStepanSectionsColor}};
+    } systems[] = {
+        {FShowGusterberg, 0, FShowGusterbergSections, FShowGusterbergColor, FShowGusterbergSectionsColor},
+        {FShowStepan, 1, FShowStepanSections, FShowStepanColor, FShowStepanSectionsColor}};
     for (const auto& shown : systems) {
         TMaps_SK* system = shown.show ? LoadCadastral(shown.system) : nullptr;
         if (!system)
@@ -747,7 +766,8 @@ TSpaceGrid_Form::TSpaceGrid_Form()
     Image1->setToolTip("GRID jako permanentní křížky do mapy");
     form->addRow(Image1);
     const auto check = [this](QCheckBox* box, const QString& property) {
-        connect(box, &QCheckBox::toggled, this, [this, property](bool on) { Write(property, on ? "True" : "False"); });
+        connect(box, &QCheckBox::toggled, this,
+                [this, property](bool on) { Write(property, on ? "True" : "False"); });
     };
     check(cb_GridVisible, "GridVisible");
     check(cb_CrossVisible, "CrossVisible");

@@ -93,11 +93,10 @@ void TSpaces::AddSpace(TSpaceTree* space)
     GetRect()->UpdateByRectangle(space->GetRect());
     const double centreY = space->GetCenterY();
     const std::span<TElement* const> spaces = ElementsView();
-    const auto before = std::ranges::find_if(
-        spaces, [centreY](const TElement* other) {
-            const auto* entity = As<TRectEntity>(other);
-            return entity && entity->GetMinY() > centreY;
-        });
+    const auto before = std::ranges::find_if(spaces, [centreY](const TElement* other) {
+        const auto* entity = As<TRectEntity>(other);
+        return entity && entity->GetMinY() > centreY;
+    });
     if (before == spaces.end())
         AddElement(space);
     else
@@ -168,11 +167,10 @@ TSpaces* TSpaceMatrix::CreateColumnForSpace(const TSpaceTree* space)
     column->SetByDoubleRect(space->GetDoubleRect());
     const double centreX = space->GetCenterX();
     const std::span<TElement* const> columns = ElementsView();
-    const auto before = std::ranges::find_if(
-        columns, [centreX](const TElement* other) {
-            const auto* entity = As<TRectEntity>(other);
-            return entity && entity->GetMinX() > centreX;
-        });
+    const auto before = std::ranges::find_if(columns, [centreX](const TElement* other) {
+        const auto* entity = As<TRectEntity>(other);
+        return entity && entity->GetMinX() > centreX;
+    });
     TSpaces* added = column.Get();
     if (before == columns.end())
         AddElement(column);

@@ -9,8 +9,8 @@ class TSpaceTree;
 const ClassInfo& SpaceTreeClass();
 
 /// The extents of an entity's children of one class along one axis, in the order of its list, so that a scan
-/// reads them without visiting each child. Like any rectangle, it follows changes of the children when told by
-/// UpdateRect. A child of another class holds nothing.
+/// reads them without visiting each child. Like any rectangle, it follows changes of the children when told
+/// by UpdateRect. A child of another class holds nothing.
 class ChildRanges {
 public:
     ChildRanges(const ClassInfo& kind, bool alongX) : kind_(kind), alongX_(alongX) {}

@@ -66,17 +66,18 @@ KIB_PUBLISH(TZTM, "E_MSpace")
     // The lookups of the ZTM root are not built: they find no sheet and give empty names.
     const auto none = [](Self&, double, double) -> TMapSpace* { return nullptr; };
     const auto empty = [](Self&, double, double) { return QString(); };
-    for (const char* lookup : {"GetZTM_100", "GetZTM_50", "GetZTM_25", "GetZTM_10", "GetZTM_5", "ZTM_100", "ZTM_50",
-                               "ZTM_25", "ZTM_10", "ZTM_5"})
+    for (const char* lookup : {"GetZTM_100", "GetZTM_50", "GetZTM_25", "GetZTM_10", "GetZTM_5", "ZTM_100",
+                               "ZTM_50", "ZTM_25", "ZTM_10", "ZTM_5"})
         p.Method(lookup, none, {"X", "Y"});
     for (const char* lookup :
-         {"GetZTM_100Name", "GetZTM_50Name", "GetZTM_25Name", "GetZTM_10Name", "GetZTM_5Name",
-          "GetZTM_100FullName", "GetZTM_50FullName", "GetZTM_25FullName", "GetZTM_10FullName", "GetZTM_5FullName",
-          "ZTM_100Name", "ZTM_50Name", "ZTM_25Name", "ZTM_10Name", "ZTM_5Name", "ZTM_100FullName", "ZTM_50FullName",
-          "ZTM_25FullName", "ZTM_10FullName", "ZTM_5FullName"})
+         {"GetZTM_100Name",    "GetZTM_50Name",      "GetZTM_25Name",     "GetZTM_10Name",
+          "GetZTM_5Name",      "GetZTM_100FullName", "GetZTM_50FullName", "GetZTM_25FullName",
+          "GetZTM_10FullName", "GetZTM_5FullName",   "ZTM_100Name",       "ZTM_50Name",
+          "ZTM_25Name",        "ZTM_10Name",         "ZTM_5Name",         "ZTM_100FullName",
+          "ZTM_50FullName",    "ZTM_25FullName",     "ZTM_10FullName",    "ZTM_5FullName"})
         p.Method(lookup, empty, {"X", "Y"});
-    for (const char* lookup :
-         {"Get_ZTM_100_ByName", "Get_ZTM_50_ByName", "Get_ZTM_25_ByName", "Get_ZTM_10_ByName", "Get_ZTM_5_ByName"})
+    for (const char* lookup : {"Get_ZTM_100_ByName", "Get_ZTM_50_ByName", "Get_ZTM_25_ByName",
+                               "Get_ZTM_10_ByName", "Get_ZTM_5_ByName"})
         p.Method(lookup, [](Self&, const QString&) -> TMapSpace* { return nullptr; }, {"aName"});
     p.Computed("WCS", [](Self& s) { return s.FWCS.Get(); }).Public();
 }
@@ -111,7 +112,8 @@ TProperties* TUserMapSpace::GetPropertiesAnyway()
 
 bool TUserMapSpace::HasPropertyByName(const QString& name)
 {
-    return Inherited::HasPropertyByName(name) || (!NoProperties() && GetProperties()->HasPropertyByName(name));
+    return Inherited::HasPropertyByName(name) ||
+           (!NoProperties() && GetProperties()->HasPropertyByName(name));
 }
 
 Value TUserMapSpace::GetPropertyByName(const QString& name)

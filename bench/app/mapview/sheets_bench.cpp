@@ -41,7 +41,8 @@ struct Grid : test::TestWorld {
         }
         root->ForEachSpace([this](TSpaceTree& sheet50) {
             sheet50.ForEachSpace([this](TSpaceTree& sheet10) {
-                sheet10.ForEachSpace([this](TSpaceTree& sheet5) { sheets.push_back(static_cast<TSMO_5*>(&sheet5)); });
+                sheet10.ForEachSpace(
+                    [this](TSpaceTree& sheet5) { sheets.push_back(static_cast<TSMO_5*>(&sheet5)); });
             });
         });
     }
@@ -90,20 +91,21 @@ void SMO5ByPointWithGeos(benchmark::State& state)
     GEOSSTRtree* tree = GEOSSTRtree_create_r(context, 10);
     std::vector<GEOSGeometry*> boxes;
     for (TSMO_5* sheet : grid.sheets) {
-        boxes.push_back(GEOSGeom_createRectangle_r(context, sheet->GetMinX(), sheet->GetMinY(), sheet->GetMaxX(),
-                                                   sheet->GetMaxY()));
+        boxes.push_back(GEOSGeom_createRectangle_r(context, sheet->GetMinX(), sheet->GetMinY(),
+                                                   sheet->GetMaxX(), sheet->GetMaxY()));
         GEOSSTRtree_insert_r(context, tree, boxes.back(), sheet);
     }
     GEOSGeometry* probe = GEOSGeom_createPointFromXY_r(context, 0, 0);
-    GEOSSTRtree_query_r(context, tree, probe, [](void*, void*) {}, nullptr); // builds the tree
+    GEOSSTRtree_query_r(
+        context, tree, probe, [](void*, void*) {}, nullptr); // builds the tree
     GEOSGeom_destroy_r(context, probe);
     int found = 0;
     for (auto _ : state) {
         for (TDoubleCoord point : points) {
             GEOSGeometry* geometry = GEOSGeom_createPointFromXY_r(context, point.X, point.Y);
             GEOSSTRtree_query_r(
-                context, tree, geometry, [](void* item, void* data) { *static_cast<int*>(data) += item != nullptr; },
-                &found);
+                context, tree, geometry,
+                [](void* item, void* data) { *static_cast<int*>(data) += item != nullptr; }, &found);
             GEOSGeom_destroy_r(context, geometry);
         }
     }

@@ -107,7 +107,7 @@ TEST_F(SheetSystemsTest, SpaceTreeColumnEdgeAndEmptySpaces)
 {
     const auto tree = New<TSpaceTree>();
     tree->AddSpace(Space(0, 0, 10, 10).Release());
-    tree->AddSpace(Space(10, 20, 30, 30).Release()); // centre 20 lies beyond the first column
+    tree->AddSpace(Space(10, 20, 30, 30).Release());  // centre 20 lies beyond the first column
     tree->AddSpace(Space(-10, 20, 10, 30).Release()); // centre 0: the first column's west edge
     EXPECT_EQ(tree->GetColumnCount(), 3);
     // A new column goes before the first whose MinX lies east of the space's centre.
@@ -189,9 +189,10 @@ TEST_F(SheetSystemsTest, SMONamesOfAPoint)
     EXPECT_EQ(root->GetFullName(SmoLevel::SMO_25, x, y), "Zkouska  25-1");
     EXPECT_EQ(root->GetFullName(SmoLevel::SMO_5, x, y), "Zkouska    7-2");
     EXPECT_EQ(root->GetFullName(SmoLevel::SMO_2, x, y), "Zkouska    7-2 / 4");
-    EXPECT_EQ(ScriptFixture::Run(QString("root:TElement = \"%1\"\nroot.GetSMO_5Name(\"-743100\", \"-1045800\")")
-                      .arg(root->Handle())),
-              "TEST 7-2");
+    EXPECT_EQ(
+        ScriptFixture::Run(QString("root:TElement = \"%1\"\nroot.GetSMO_5Name(\"-743100\", \"-1045800\")")
+                               .arg(root->Handle())),
+        "TEST 7-2");
 
     TSMO::Names names;
     root->GetSMONamesByCoord(x, y, names);
@@ -222,10 +223,10 @@ TEST_F(SheetSystemsTest, SMOEdgesRoundingAndQuarters)
         {"edge of two SMO 50 sheets", -750000, -1045000, "", "", "", "Není"},
         {"outer edge", east, -1045000, "", "", "", "Není"},
         {"outside", 0, 0, "", "", "", "Není"},
-        {"under half a metre from the west edge", -749999.6, north - 100, "TEST 10-0", "TEST 10-0", "TEST25-1",
-         "Zkouska  "},
-        {"under half a metre from the south edge", east - 100, -1059999.6, "TEST 0-10", "TEST 0-10", "TEST25-4",
-         "Zkouska  "},
+        {"under half a metre from the west edge", -749999.6, north - 100, "TEST 10-0", "TEST 10-0",
+         "TEST25-1", "Zkouska  "},
+        {"under half a metre from the south edge", east - 100, -1059999.6, "TEST 0-10", "TEST 0-10",
+         "TEST25-4", "Zkouska  "},
         {"2499.5 rounds up", east - 2499.5, north - 1, "TEST 1-0", "TEST 0-0", "TEST25-2", "Zkouska  "},
         {"2498.5 rounds to even", east - 2498.5, north - 1, "TEST 0-0", "TEST 0-0", "TEST25-2", "Zkouska  "},
         {"column 5 row 4", east - 13000, north - 9000, "TEST 5-4", "TEST 4-4", "TEST25-1", "Zkouska  "},
@@ -315,7 +316,8 @@ TEST_F(SheetSystemsTest, SheetListReadsFixedColumnsAndRefusesABadLine)
     EXPECT_EQ(root->Get_SMO_50_ByAbbrev("TEST")->GetName(), "Name with  blanks that is long");
     EXPECT_EQ(root->Get_SMO_50_ByAbbrev("AB")->GetName(), "") << "the line ends before the name";
 
-    for (const QStringList& lines : {QStringList{"29 52 TEST A", "3 52 BAD  B"}, QStringList{"29 52 TEST A", ""}}) {
+    for (const QStringList& lines :
+         {QStringList{"29 52 TEST A", "3 52 BAD  B"}, QStringList{"29 52 TEST A", ""}}) {
         const auto failing = New<TSMO>();
         try {
             failing->Create_SMO_50_ByScript(List(lines, "BAD.TXT"));
@@ -466,10 +468,11 @@ class GeosQuad {
 public:
     GeosQuad(GEOSContextHandle_t context, const TCorns& c) : context_(context)
     {
-        const double ring[] = {c[0].X, c[0].Y, c[1].X, c[1].Y, c[3].X, c[3].Y,
-                               c[2].X, c[2].Y, c[0].X, c[0].Y};
+        const double ring[] = {c[0].X, c[0].Y, c[1].X, c[1].Y, c[3].X,
+                               c[3].Y, c[2].X, c[2].Y, c[0].X, c[0].Y};
         GEOSCoordSequence* points = GEOSCoordSeq_copyFromBuffer_r(context, ring, 5, 0, 0);
-        polygon_ = GEOSGeom_createPolygon_r(context, GEOSGeom_createLinearRing_r(context, points), nullptr, 0);
+        polygon_ =
+            GEOSGeom_createPolygon_r(context, GEOSGeom_createLinearRing_r(context, points), nullptr, 0);
     }
     ~GeosQuad() { GEOSGeom_destroy_r(context_, polygon_); }
     GeosQuad(const GeosQuad&) = delete;
@@ -563,7 +566,10 @@ protected:
         const double t = 3;
         auto* line = layer.Add<TPolyLineElement>();
         line->SetName(probe.GetName());
-        for (TDoubleCoord vertex : {TDoubleCoord{minX + t, maxY}, {maxX, maxY - t}, {maxX - t, minY}, {minX, minY + t},
+        for (TDoubleCoord vertex : {TDoubleCoord{minX + t, maxY},
+                                    {maxX, maxY - t},
+                                    {maxX - t, minY},
+                                    {minX, minY + t},
                                     {minX + t, maxY}})
             line->Add<T2DCoordinate>(vertex);
         return line;
@@ -579,8 +585,9 @@ TEST_F(CadastralSystemTest, BuiltByTheScriptItFindsSquaresAndTilesThem)
     // The lookups by numbers count positions: the quadrants are consecutive.
     Outline(*layer, 2, 1, 30);
     Outline(*layer, 3, 2, 30);
-    ScriptFixture::Run(QString("INCLUDE(\"KIB\\Etc\\Klady\\Build.ryn\")\nlayer:TElement = \"%1\"\nBuildKlad(layer, \"Test\", \"1\")")
-            .arg(layer->Handle()));
+    ScriptFixture::Run(QString("INCLUDE(\"KIB\\Etc\\Klady\\Build.ryn\")\nlayer:TElement = "
+                               "\"%1\"\nBuildKlad(layer, \"Test\", \"1\")")
+                           .arg(layer->Handle()));
     ASSERT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
     const Owned<TMaps_SK> system = OwnedAs<TMaps_SK>(LoadModel(ProgramPath("KIB/Klady/Test.zrn")));
     QFile::remove(ProgramPath("KIB/Klady/Test.zrn"));
