@@ -11,6 +11,9 @@
 #include "app/editors/lines/line_divider.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/nodes/node_editor.h"
+#include "app/editors/rasters/raster_dialog.h"
+#include "app/editors/rasters/raster_manipulator.h"
+#include "app/editors/rasters/raster_transformer.h"
 #include "app/editors/rectangles/rect_editor.h"
 #include "app/editors/selectors/selectors.h"
 #include "app/editors/stands/stand_dialog.h"
@@ -37,6 +40,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();
+    RegisterZarnoClasses<TRasterManipulator, TRasterDialog, TRasterTransformer>();
 }
 
 } // namespace kib

@@ -1,5 +1,6 @@
 #include "app/exchange/register.h"
 
+#include "app/exchange/checks/plan_against_map.h"
 #include "app/exchange/plan/map_looks.h"
 #include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/plan/plan_writer.h"
@@ -7,8 +8,10 @@
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
+#include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "app/geomtools/register.h"
+#include "app/reports/register.h"
 #include "app/shell/register.h"
 #include "app/storage/register.h"
 #include "geo/kavon/register.h"
@@ -20,13 +23,15 @@ void RegisterExchange()
 {
     RegisterKavon();
     RegisterStorage();
+    RegisterReports();
     RegisterShell();
     RegisterGeomTools();
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML>();
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML, TCHeck_VOQ_KIB>();
     RegisterMapLooks();
+    RegisterWorkbookTools();
 }
 
 } // namespace kib

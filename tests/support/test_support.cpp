@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
