@@ -241,6 +241,7 @@ bool TInputLine::CheckValid(bool noAutoFill)
         std::string copy = Data;
         if (!Validator->IsValidInput(copy, noAutoFill)) {
             RestoreState();
+            refused_ = true;
             return false;
         }
         Data = copy.substr(0, static_cast<std::size_t>(MaxLen));
@@ -262,6 +263,7 @@ void TInputLine::HandleKey()
 {
     if (Validator)
         saved_ = {Data, CurPos, FirstPos, SelStart, SelEnd, CurPos == Length()};
+    refused_ = false;
     Udalost.KeyCode = CtrlToArrow(Udalost.KeyCode);
     const int scan = Udalost.ScanCode();
     const bool shift = Machine().ShiftState() & (LeftShiftBit | RightShiftBit);
@@ -334,6 +336,12 @@ void TInputLine::HandleKey()
         }
         break;
     }
+    }
+    if (refused_) {
+        // A refused keystroke leaves everything as it was before the key.
+        ObnovObsah();
+        UdalostVyrizena();
+        return;
     }
     if (extend) {
         SelStart = std::min(anchor, CurPos);

@@ -64,6 +64,7 @@ private:
     void RestoreState();
 
     State saved_{};
+    bool refused_ = false;
 };
 
 } // namespace kib::zvonkar

@@ -430,11 +430,11 @@ quint16 TMenuView::Proved()
     } while (action != DoReturn);
     if (Udalost.What != evNothing && (ParentMenu || Udalost.What == evCommand))
         NastavUdalost();
-    if (Current) {
-        Menu->Default = Current;
-        ZhasniPolozku(Current);
+    if (TMenuItem* last = Current) {
+        Menu->Default = last;
+        Current = nullptr;
+        ZhasniPolozku(last);
     }
-    Current = nullptr;
     return result;
 }
 

@@ -48,7 +48,7 @@ bool TFilterValidator::IsValid(const std::string& s)
 
 bool TFilterValidator::IsValidInput(std::string& s, bool)
 {
-    return IsValid(s);
+    return TFilterValidator::IsValid(s);
 }
 
 bool ParseInteger(const std::string& s, qint32& value)
