@@ -1,6 +1,7 @@
 #include "symboleditor/windows/czech_keyboard.h"
 
 #include "platform/core/code_page.h"
+#include "symboleditor/windows/events.h"
 
 #include <QString>
 
@@ -53,6 +54,29 @@ std::optional<quint8> InPage(QChar character)
 }
 
 } // namespace
+
+namespace {
+
+std::optional<Screen::UpperHalf> oldFont;
+
+} // namespace
+
+void CeskeFonty(bool cs, Screen::UpperHalf font)
+{
+    Screen& screen = Graphics();
+    if (cs) {
+        oldFont = screen.CurrentUpperHalf();
+        screen.SetUpperHalf(font);
+    } else if (oldFont) {
+        screen.SetUpperHalf(*oldFont);
+        oldFont.reset();
+    }
+}
+
+void InstalujCeskyFontDrsne(Screen::UpperHalf font)
+{
+    Graphics().SetUpperHalf(font);
+}
 
 TcsKlavesnice::TcsKlavesnice(bool cs, int kod)
 {

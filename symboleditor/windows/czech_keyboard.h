@@ -1,5 +1,7 @@
 #pragma once
 
+#include "symboleditor/host/screen.h"
+
 #include <QtGlobal>
 
 namespace kib::zvonkar {
@@ -29,5 +31,13 @@ private:
 
 /// The one keyboard object of the program, while the application runs.
 extern TcsKlavesnice* Klavesnice;
+
+/// The two upper halves of the screen font, 128 to 255.
+constexpr Screen::UpperHalf GrafFontKamenickych = Screen::UpperHalf::Kamenicky;
+constexpr Screen::UpperHalf GrafFontLatin2 = Screen::UpperHalf::Latin2;
+/// With `cs`, the screen shows `font` for 128 to 255 from now on; without, the set it had before comes back.
+void CeskeFonty(bool cs, Screen::UpperHalf font);
+/// Switches the upper half of a screen that is already running, such as when the layout changes.
+void InstalujCeskyFontDrsne(Screen::UpperHalf font);
 
 } // namespace kib::zvonkar

@@ -117,14 +117,17 @@ struct TEvent {
 };
 
 using TCommandSet = std::bitset<256>;
+/// A colour number of the 16-colour table.
+using TBarva = quint8;
+constexpr quint16 hcNoContext = 0;
 
 /// The five colours of a palette.
 struct RBarva {
-    quint8 Zaklad;
-    quint8 Svetlo;
-    quint8 Stin;
-    quint8 Tma;
-    quint8 Vybrano;
+    TBarva Zaklad;
+    TBarva Svetlo;
+    TBarva Stin;
+    TBarva Tma;
+    TBarva Vybrano;
 };
 extern const RBarva SedaPaleta;
 extern const RBarva ZelenaPaleta;

@@ -7,6 +7,9 @@ namespace kib::zvonkar {
 // The mouse driver's button bits.
 enum : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 
+/// A shape in the mouse driver's format.
+using TMasky = PointerShape;
+
 /// The pointer shapes that views show over themselves (each with the hot spot the view names).
 extern const PointerShape Sipka;             // arrow: groups and the application
 extern const PointerShape Presun;            // four arrows: title bars, the character editor

@@ -22,7 +22,7 @@ TProgram::TProgram()
 void TProgram::Init()
 {
     Aplikace = this;
-    Graphics().SetUpperHalf(Screen::UpperHalf::Kamenicky);
+    CeskeFonty(true, GrafFontKamenickych);
     Grafika();
     NastavPaletu();
     Status = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
@@ -40,6 +40,7 @@ void TProgram::Done()
 {
     Dispose(MenuBar);
     MenuBar = nullptr;
+    CeskeFonty(false, GrafFontKamenickych);
     if (Aplikace == this)
         Aplikace = nullptr;
 }

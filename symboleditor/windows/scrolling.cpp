@@ -572,7 +572,7 @@ void TProhlizecSeznamu::ObsluhaUdalosti()
             TPoint local;
             MakeLocal(Udalost.Where, local);
             if (local.Y < 0 || local.Y >= Size.Y) {
-                if (Udalost.What == evMouseAuto && ++autos % 2 == 0)
+                if (Udalost.What == evMouseAuto && ++autos % MouseAutosToSkip == 0)
                     FocusItem(Focused + (local.Y < 0 ? -1 : 1));
             } else {
                 FocusItem(Pozice.y + local.Y / VKrok);

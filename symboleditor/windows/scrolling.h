@@ -106,6 +106,8 @@ public:
 
     qint16 Focused = 0;
     int VKrok = 10;
+    /// Above or below the list, every second auto-repeat moves the focus.
+    static constexpr int MouseAutosToSkip = 2;
     int DelkaTextu;
 
     void Prekresli() override;
