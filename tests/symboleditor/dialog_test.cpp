@@ -15,8 +15,8 @@ protected:
     {
         Session::SetUp();
         Start();
-        dialog = new TDialog(MakeRect(100, 100, 420, 300), "Zkouška");
-        dialog->Insert(new TStaticText(MakeRect(110, 130, 410, 145), "Rozsah -63 až 63"));
+        dialog = new TDialog(MakeRect(100, 100, 420, 300), Kam("Zkouška"));
+        dialog->Insert(new TStaticText(MakeRect(110, 130, 410, 145), Kam("Rozsah -63 až 63")));
         line = new TInputLine(MakeRect(220, 160, 300, 176), 10);
         auto* validator = new TRangeValidator(-63, 63);
         validator->Options |= voTransfer;

@@ -15,8 +15,8 @@ protected:
         Session::SetUp();
         program.MakeMenu = [] {
             MenuBar->Menu = NewMenu(NewSubMenu("Soubor", 'S', 0,
-                NewMenu(NewItem("Nový", "F3", 'N', 0x3D00, cmNovy, 0,
-                    NewLine(NewItem("Uložit", "F2", 'U', 0x3C00, cmUloz, 0,
+                NewMenu(NewItem(Kam("Nový"), "F3", 'N', 0x3D00, cmNovy, 0,
+                    NewLine(NewItem(Kam("Uložit"), "F2", 'U', 0x3C00, cmUloz, 0,
                         NewItem("Konec", "Alt+X", 'K', 0x2D00, cmQuit, 0, nullptr))))),
                 NewSubMenu("Pomoc", 'P', 0, NewMenu(NewItem("Obsah", "", 'O', 0, cmHelp, 0, nullptr)), nullptr)));
         };
