@@ -40,6 +40,7 @@ void TProgram::Done()
 {
     Dispose(MenuBar);
     MenuBar = nullptr;
+    ForgetSavedScreens();
     CeskeFonty(false, GrafFontKamenickych);
     if (Aplikace == this)
         Aplikace = nullptr;

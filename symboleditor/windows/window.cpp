@@ -161,6 +161,29 @@ void Okno::RestoreImage()
     CestaOkna.clear();
 }
 
+void Okno::ForgetImage()
+{
+    if (DruhZaznamu == DiskM && !CestaOkna.isEmpty())
+        QFile::remove(CestaOkna);
+    CestaOkna.clear();
+    FreeMemBP();
+    Visible = false;
+}
+
+void ForgetSavedScreens()
+{
+    while (HorniOkno) {
+        Okno* window = HorniOkno->Item;
+        window->ForgetImage();
+        TNOkno* below = HorniOkno->Dolu;
+        delete HorniOkno;
+        HorniOkno = below;
+        if (HorniOkno)
+            HorniOkno->Nahoru = nullptr;
+        window->MaPolozku = false;
+    }
+}
+
 void Okno::RemoveFromStack()
 {
     for (TNOkno* node = HorniOkno; node; node = node->Dolu) {

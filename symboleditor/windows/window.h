@@ -37,6 +37,9 @@ void NastavPaletu();
 void ResetViewPort();
 void UlozViewPort();
 void ObnovViewPort();
+/// Ends the window stack when the program ends with windows still shown: their saved images are let go
+/// and their temporary files deleted, as nothing will be put back.
+void ForgetSavedScreens();
 /// A 50 % dither of the colour over the rectangle (rows y1 .. y2 - 1); its phase carries between calls.
 void Zavoj(int x1, int y1, int x2, int y2, int barva);
 enum : int { rolNahoru = 1, rolDolu = 2, rolDoleva = 4, rolDoprava = 8 };
@@ -68,6 +71,8 @@ public:
     void Nahoru() override;
 
     void ProvedZaznam();
+    /// Lets the saved image go without putting it back.
+    void ForgetImage();
     void VelikostOkna();
     void VyrobStin();
 

@@ -93,6 +93,18 @@ TEST_F(Windows, AWindowBeyondTheOffScreenRoomGoesToATemporaryFile)
     EXPECT_EQ(ScreenBytes(), desktop);
 }
 
+TEST_F(Windows, TheTemporaryFilesOfWindowsLeftShownGoWhenTheProgramEnds)
+{
+    QTemporaryDir folder;
+    Start();
+    BlokVM.CestaOken = folder.path() + '/';
+    AddWindow(program, 10, 25, 610, 440, "Velke")->Show();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    program.Done();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(HorniOkno, nullptr);
+}
+
 TEST_F(Windows, AWindowThatCannotBeSavedIsShownOffTheStack)
 {
     Start();
