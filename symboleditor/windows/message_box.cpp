@@ -52,7 +52,6 @@ TDialog* MakeMessageBox(const TRect& r, const std::string& msg, const std::vecto
             continue;
         auto* button = new TDialogTlacitko(x, area.B.Y + 10, x + 80, area.B.Y + 30, Kam(answer.caption),
             answer.hotKey, answer.command);
-        button->Barva = dialog->Barva;
         dialog->Insert(button);
         x += 90;
     }
