@@ -98,5 +98,32 @@ TEST_P(BulkOperations, StandsMovedToSubCompartmentsOfTheirOwnKeepTheirData)
     EXPECT_THAT(stands, ElementsAre("Aa2", "Cc0"));
 }
 
+TEST_P(BulkOperations, AScriptsWriteByNameReachesTheTables)
+{
+    FillPlan(plan.Folder(), {7});
+    {
+        const Owned<TLesniCelek> unit = Opened();
+        TEtaz* storey = unit->LHC()->Oddeleni()->Storeys()[0];
+        TDrevina* row = unit->LHC()->Oddeleni()->Rows()[0];
+        const QString same = row->GetPropertyStringByName("DR_ZAS");
+        const QString saved = ScriptFixture::Run(QString(R"(U: TElement = "%1"
+E: TElement = "%2"
+D: TElement = "%3"
+E.VEK = "77"
+D.DR_ZAS = "%4"
+U.UlozZnovuOddeleni(U.LHC.Oddeleni.VAR, "0"))")
+                                      .arg(HandleOf(unit.Get()))
+                                      .arg(HandleOf(storey))
+                                      .arg(HandleOf(row))
+                                      .arg(same));
+        EXPECT_EQ(saved, "True");
+        EXPECT_TRUE(storey->BylEditovan());
+        // The same value again is no change.
+        EXPECT_FALSE(row->BylEditovan());
+        EXPECT_THAT(prompt.Texts(), IsEmpty());
+    }
+    EXPECT_EQ(Opened()->LHC()->Oddeleni()->Storeys()[0]->FVEK, 77);
+}
+
 } // namespace
 } // namespace kib::test
