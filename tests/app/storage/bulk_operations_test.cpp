@@ -125,5 +125,22 @@ U.UlozZnovuOddeleni(U.LHC.Oddeleni.VAR, "0"))")
     EXPECT_EQ(Opened()->LHC()->Oddeleni()->Storeys()[0]->FVEK, 77);
 }
 
+TEST_P(BulkOperations, AStoredIncrementOutlivesSavesWithoutAGrowthTable)
+{
+    FillPlan(plan.Folder(), {7});
+    for (const int round : {1, 2}) {
+        const Owned<TLesniCelek> unit = Opened();
+        TDrevina* row = unit->LHC()->Oddeleni()->Rows()[0];
+        if (round == 1)
+            row->FDR_CBP = 12;
+        else
+            row->SetPropertyStringByName("DR_ZAS_HA", QString::number(row->GetDR_ZAS_HA() + 5));
+        row->SetBylEditovan(true);
+        ASSERT_TRUE(unit->UlozZnovuOddeleni(unit->LHC()->Oddeleni()));
+    }
+    EXPECT_EQ(Opened()->LHC()->Oddeleni()->Rows()[0]->FDR_CBP, 12);
+    EXPECT_LE(prompt.ProtocolLines().filter("CBP dřevin").size(), 1);
+}
+
 } // namespace
 } // namespace kib::test
