@@ -92,6 +92,21 @@ protected:
     const EmptyPlan plan{PlanForm::Paradox};
 };
 
+TEST_F(PlanTools, ConvertedTablesTakeAnExtensionOfTheirOwnCase)
+{
+    ForceDirectories(folder.Path("in"));
+    CopyFileChecked(plan.Folder() + "/ETAZ.DB", folder.Path("in/etaz.db"));
+    CopyFileChecked(plan.Folder() + "/DILEC.DB", folder.Path("in/DILEC.DB"));
+    Run(QString(R"(Convert_DB_to_DBF_InDirectory("%1", "%2"))").arg(folder.Path("in"), folder.Path("out")));
+    EXPECT_THAT(QDir(folder.Path("out")).entryList(QDir::Files, QDir::Name),
+                testing::ElementsAre("DILEC.DBF", "etaz.dbf"));
+    // Either case is found again.
+    Dataset source(plan.Folder() + "/ETAZ.DB"), copy(folder.Path("out/ETAZ.DBF"));
+    source.Open();
+    copy.Open();
+    EXPECT_EQ(copy.RecordCount(), source.RecordCount());
+}
+
 TEST_F(PlanTools, APlanIsCopiedToSqliteWholeOrNotAtAll)
 {
     const QString copy = QString(R"(VoqToSQLite("%1", "%2"))").arg(plan.Folder(), folder.Path("plan.s3db"));
