@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
 
 #include <gmock/gmock.h>
@@ -225,6 +226,8 @@ TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
     Settle();
     TStdtxtForm* form = tool->GetProtocol()->Form();
     EXPECT_EQ(form->Text(), "jedna\ndvě\n");
+    const QMenuBar& menus = tool->MainForm()->MenuBar();
+    EXPECT_GE(form->frameGeometry().top(), menus.mapToGlobal(QPoint(0, menus.height())).y());
     tool->GetProtocol()->Reset();
     EXPECT_FALSE(form->close());
     tool->GetProtocol()->Close();
