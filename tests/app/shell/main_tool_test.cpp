@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <gmock/gmock.h>
 
@@ -202,10 +203,13 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
     const auto gauges = monitor->Form().findChildren<QProgressBar*>();
     EXPECT_EQ(gauges[0]->value(), 4);
     EXPECT_TRUE(gauges[1]->isHidden());
+    EXPECT_FALSE(first->BreakWork());
+    monitor->Form().findChildren<QPushButton*>("b_Break")[0]->click();
+    EXPECT_TRUE(first->BreakWork());
 
     second = nullptr;
     Settle();
-    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "..."}));
+    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "Přerušuji ..."}));
     first->EndProgress();
     Settle();
     EXPECT_FALSE(monitor);
