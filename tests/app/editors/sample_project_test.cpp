@@ -4,9 +4,11 @@
 #include "app/editors/stands/stand_dialog.h"
 #include "geo/space/area_element.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text_file.h"
 #include "sample_project.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <iomanip>
 
 namespace kib::test {
@@ -271,6 +273,32 @@ TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTot
     EXPECT_NEAR(Group("5", name).GetPlocha(), whole, 1e-5);
     EXPECT_TRUE(Group("5", "7z").GetNoGeometry());
     EXPECT_EQ(std::ranges::count_if(Groups(), [](auto* each) { return !each->GetNoGeometry(); }), groups);
+}
+
+TEST_F(SampleEditing, ADividedGroupIsExportedWithItsNewPartAndTheProtocolSaysWhatThePlanLacks)
+{
+    const TDoubleRect bounds = group.GetDoubleRect();
+    Use("LINES", "DRAWBORDER", middle);
+    Click({middle.X + 20, bounds.MinY - 15});
+    Click({middle.X + 20, bounds.MaxY + 15});
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    Use("AREAS", "GROUPS", middle);
+    Choose("REBUILD");
+    Choose("GROUPS");
+    Describe(middle + TDoubleCoord{35, 0}, group.Get_Porost(), "20");
+    Choose("RELABEL");
+    Command(tm_Save);
+
+    const QString file = folder.Path("Projekty/export.xml");
+    prompt.QueueText(file);
+    tool->ExecuteScript("KIB\\Export\\10_Plan.ryn");
+    Settle();
+    const QStringList lines = ReadLines(file);
+    EXPECT_EQ(lines.filter(R"(PSK="20")").size(), 1);
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", file}), 0);
+    const QStringList protocol = prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu").filter(" 20").size(), 1) << protocol.join(u'\n').toStdString();
+    EXPECT_EQ(protocol.filter("Plocha skupiny 5").filter(" 14 ").size(), 1) << protocol.join(u'\n').toStdString();
 }
 
 TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea)

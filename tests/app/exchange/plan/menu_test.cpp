@@ -289,6 +289,48 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
         ASSERT_EQ(second[i], first[i]);
 }
 
+TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatItsOutlineDenies)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+    auto* layers = As<TEntity>(data->FindElementName("Layers"));
+    const auto groups = As<TEntity>(layers->FindElementName("ARE_DET"))->ElementsOf<Tgis_PorostniSkupina>();
+    auto forest = std::ranges::find_if(groups, [](auto* group) { return group->GetName().toInt() < 100; });
+    ASSERT_NE(forest, groups.end());
+    // The map has a group that the plan lacks, as after a division.
+    Tgis_PorostniSkupina& renamed = **forest;
+    const QString former = renamed.GetName();
+    renamed.SetSkupina("20");
+    // And the plan an area that the outline of another group does not have.
+    auto other = std::ranges::find_if(groups, [&](auto* group) {
+        return group != &renamed && group->GetName().toInt() < 100 && group->Get_Porost() == renamed.Get_Porost();
+    });
+    ASSERT_NE(other, groups.end());
+    {
+        const Owned<TLesniCelek> unit = UnitOn(planFolder);
+        unit->nactiPrvniOddeleni();
+        for (TPorostniSkupina* group : unit->LHC()->Oddeleni()->Groups()) {
+            const bool same = QString(group->FPSK).remove(u' ') == (*other)->GetName() &&
+                              std::abs(group->GetPropertyFloatByName("PSK_P") - (*other)->GetPlocha()) < 0.005;
+            if (same) {
+                group->SetPropertyFloatByName("PSK_P", (*other)->GetPlocha() + 0.5);
+                ASSERT_TRUE(group->BylEditovan());
+            }
+        }
+        ASSERT_TRUE(unit->UlozZnovuOddeleni(unit->LHC()->Oddeleni()));
+    }
+
+    Choose("Export", planFile);
+    const QStringList lines = ReadLines(planFile);
+    EXPECT_FALSE(lines.filter(R"(PSK="20")").isEmpty());
+    const QStringList protocol = shell.prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu").size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_EQ(protocol.filter("G PSK Error").filter(former).size(), 1);
+    EXPECT_EQ(protocol.filter(QString("Plocha skupiny")).filter((*other)->GetName()).size(), 1)
+        << protocol.join(u'\n').toStdString();
+}
+
 TEST_F(PlanMenu, FileDialogsStartInTheProjectsDataFolders)
 {
     WriteMadeUpPlan(planFile, 1);
