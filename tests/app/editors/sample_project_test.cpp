@@ -277,16 +277,53 @@ TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTot
 
 TEST_F(SampleEditing, ADividedGroupIsExportedWithItsNewPartAndTheProtocolSaysWhatThePlanLacks)
 {
-    const TDoubleRect bounds = group.GetDoubleRect();
+    // The length of each kind of division border, and the part of it that runs on the new border.
+    const double cut = middle.X + 20;
+    const auto borders = [&](const QString& layer) {
+        double total = 0, onCut = 0;
+        for (const auto* line : Layer(layer).ElementsOf<TKavonLineElement>()) {
+            const Path course = CourseOf(line);
+            total += PathLength(course);
+            for (size_t i = 1; i < course.size(); ++i) {
+                if (std::abs(course[i - 1].X - cut) < 1 && std::abs(course[i].X - cut) < 1)
+                    onCut += Distance(course[i - 1], course[i]);
+            }
+        }
+        return std::pair(total, onCut);
+    };
+    Choose("AREAS");
+    Choose("RELABEL");
+    const auto compartments = borders("LIN_ODD");
+    const auto stands = borders("LIN_POR");
+    // The new border ends on the group's outline, as a planner draws it.
+    std::vector<double> crossings;
+    for (const Path& ring : As<TAreaElement>(group.GetGeometry())->Rings()) {
+        for (size_t i = 1; i < ring.size(); ++i) {
+            const TDoubleCoord a = ring[i - 1], b = ring[i];
+            if ((a.X - cut) * (b.X - cut) < 0)
+                crossings.push_back(a.Y + (b.Y - a.Y) * (cut - a.X) / (b.X - a.X));
+        }
+    }
+    ASSERT_GE(crossings.size(), 2u);
     Use("LINES", "DRAWBORDER", middle);
-    Click({middle.X + 20, bounds.MinY - 15});
-    Click({middle.X + 20, bounds.MaxY + 15});
+    Click({cut, std::ranges::min(crossings)});
+    Click({cut, std::ranges::max(crossings)});
     Key(Qt::Key_Return, Qt::ControlModifier);
     Use("AREAS", "GROUPS", middle);
     Choose("REBUILD");
     Choose("GROUPS");
     Describe(middle + TDoubleCoord{35, 0}, group.Get_Porost(), "20");
+    ASSERT_TRUE(group.Get_Porost()->GetItemName("20"));
     Choose("RELABEL");
+    for (const int pass : {1, 2}) {
+        SCOPED_TRACE(pass);
+        // A border between two groups of one stand is no border of the stand, nor of the compartment.
+        EXPECT_NEAR(borders("LIN_ODD").first, compartments.first, 0.01);
+        EXPECT_NEAR(borders("LIN_ODD").second, 0, 0.01);
+        EXPECT_NEAR(borders("LIN_POR").first, stands.first, 0.01);
+        Choose("REBUILD");
+        Choose("RELABEL");
+    }
     Command(tm_Save);
 
     const QString file = folder.Path("Projekty/export.xml");
