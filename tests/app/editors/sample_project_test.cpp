@@ -277,6 +277,9 @@ TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTot
 
 TEST_F(SampleEditing, ADividedGroupIsExportedWithItsNewPartAndTheProtocolSaysWhatThePlanLacks)
 {
+    // Group 7 of stand 1Aa, which lies on the outer edge of its compartment.
+    Tgis_PorostniSkupina& group = Group("1", "7");
+    const TDoubleCoord middle = group.GetDoubleRect().Center();
     // The length of each kind of division border, and the part of it that runs on the new border.
     const double cut = middle.X + 20;
     const auto borders = [&](const QString& layer) {
@@ -334,8 +337,9 @@ TEST_F(SampleEditing, ADividedGroupIsExportedWithItsNewPartAndTheProtocolSaysWha
     EXPECT_EQ(lines.filter(R"(PSK="20")").size(), 1);
     EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", file}), 0);
     const QStringList protocol = prompt.ProtocolLines();
-    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu").filter(" 20").size(), 1) << protocol.join(u'\n').toStdString();
-    EXPECT_EQ(protocol.filter("Plocha skupiny 5").filter(" 14 ").size(), 1) << protocol.join(u'\n').toStdString();
+    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu, zapsána jen z mapy: 1Aa 20").size(), 1);
+    EXPECT_EQ(protocol.filter("Plocha skupiny 1Aa 7 je v plánu 1,73 ha").size(), 1)
+        << protocol.join(u'\n').toStdString();
 }
 
 TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea)
