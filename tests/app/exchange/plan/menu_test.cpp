@@ -232,24 +232,40 @@ TEST_F(PlanMenu, AgeingThePlanGivesTheMapTheColoursOfTheNewAgeClasses)
             storeys.push_back({storey->GetName().toInt() + 10, storey->FValue.toInt()});
         return LookOfStoreys(storeys);
     };
-    QHash<const Tgis_PorostniSkupina*, int> colours;
+    // The same group after a reopening is another element.
+    const auto key = [](const Tgis_PorostniSkupina* group) {
+        QStringList path{group->GetName()};
+        for (const Tgis_ForestUnit* unit = group->GetParentUnit(); unit; unit = unit->GetParentUnit())
+            path.prepend(unit->GetName());
+        return path.join(u'/');
+    };
+    QHash<QString, int> colours;
     for (const Tgis_PorostniSkupina* group : groups())
-        colours[group] = group->FBarva;
+        colours[key(group)] = group->FBarva;
 
     shell.tool->ExecuteScript("Skripty\\Postarseni.ryn");
     shell.Settle();
-    int recoloured = 0;
-    for (Tgis_PorostniSkupina* group : groups()) {
-        const auto look = agedLook(*group);
-        EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(group));
-        if (look) {
-            EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
-            EXPECT_EQ(group->FVEK_ST, look->ageClass);
+    const auto expectAged = [&] {
+        int recoloured = 0;
+        for (Tgis_PorostniSkupina* group : groups()) {
+            const auto look = agedLook(*group);
+            EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(key(group)));
+            if (look) {
+                EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
+                EXPECT_EQ(group->FVEK_ST, look->ageClass);
+            }
+            recoloured += group->FBarva != colours.value(key(group));
         }
-        recoloured += group->FBarva != colours.value(group);
-    }
-    EXPECT_GT(recoloured, 10);
-    EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
+        EXPECT_GT(recoloured, 10);
+        EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
+    };
+    expectAged();
+
+    // The map is not saved, however the program ends: the next opening takes the colours from the tables.
+    shell.Start({project});
+    SCOPED_TRACE("reopened");
+    expectAged();
+    EXPECT_EQ(shell.prompt.ProtocolLines().filter("Plán je novější než mapa").size(), 1);
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
