@@ -142,5 +142,26 @@ TEST_P(BulkOperations, AStoredIncrementOutlivesSavesWithoutAGrowthTable)
     EXPECT_LE(prompt.ProtocolLines().filter("CBP dřevin").size(), 1);
 }
 
+TEST_P(BulkOperations, ScriptsLearnWhetherASearchFoundTheOnlyOneAndWhetherANoteWasMalformed)
+{
+    FillPlan(plan.Folder(), {7});
+    const Owned<TLesniCelek> unit = Opened();
+    TPorostMN* stands = unit->LHC()->Oddeleni()->SubCompartments()[0]->PorostMN();
+    stands->Items()[0]->Groups()[1]->FPSK_TEXT = "take::10";
+    const auto run = [&](const QString& lines) { return ScriptFixture::Run(lines, stands); };
+    EXPECT_EQ(run(R"(only:BOOLEAN = "False"
+found:TElement = HledanaPSK(" 1 0", only.VAR)
+only)"), "true");
+    EXPECT_EQ(run(R"(found = HledanaEtaz("10", only.VAR)
+only)"), "true");
+    EXPECT_EQ(run(R"(wrong:BOOLEAN = "False"
+found = VzorovaPSK("10", only.VAR, wrong.VAR)
+wrong)"), "true");
+    EXPECT_EQ(prompt.Texts().size(), 1);
+    stands->Items()[0]->Groups()[1]->FPSK = "10";
+    EXPECT_EQ(run(R"(found = HledanaPSK("10", only.VAR)
+only)"), "false");
+}
+
 } // namespace
 } // namespace kib::test
