@@ -17,6 +17,9 @@ namespace {
 
 enum PositionLevel { kCompartment, kSubCompartment, kStand, kGroup };
 
+/// The user has pressed the break button of the progress window: the file ends before this compartment.
+const QString kBroken = QStringLiteral("Export přerušen uživatelem před oddělením ");
+
 std::optional<int> FirstNumberIn(const QString& text)
 {
     static const QRegularExpression digits("[0-9]+");
@@ -179,6 +182,8 @@ void TExportLHCtoXML::SaveODD()
         SetProgress(index++);
         SetProgressText("ODD: " + FPRLString);
         LetMessagesRun();
+        if (BreakWork())
+            return ReportIncomplete(kBroken + FPRLString);
 
         auto* compartment = As<TOddeleni>(
             FLesniCelek->LHC()->OddeleniMN()->Adopt(FLesniCelek->OddeleniDleCislaBezTransformace(number)));
@@ -361,6 +366,8 @@ void TExportLHCtoXML::SaveMapCompartments()
         SetProgress(index++);
         SetProgressText("ODD: " + FPRLString);
         LetMessagesRun();
+        if (BreakWork())
+            return ReportIncomplete(kBroken + FPRLString);
 
         FForestModel->SetActualLS(compartment->Get_LS());
         FForestModel->SetActualOddeleni(compartment);
