@@ -1,5 +1,6 @@
 // Bulk operations on a stored plan: what they change has to reach the tables, and what they filter must not.
 
+#include "tests/support/plan_description.h"
 #include "tests/support/script_fixture.h"
 #include "tests/support/test_unit.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/forest/base/bark_switch.h"
 #include "platform/dataset/dataset.h"
-#include "tests/support/test_plan.h"
+#include "tests/support/plan_description.h"
 #include "tests/support/test_world.h"
 
 namespace kib::test {
