@@ -7,8 +7,10 @@
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
+#include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "app/geomtools/register.h"
+#include "app/reports/register.h"
 #include "app/shell/register.h"
 #include "app/storage/register.h"
 #include "geo/kavon/register.h"
@@ -20,6 +22,7 @@ void RegisterExchange()
 {
     RegisterKavon();
     RegisterStorage();
+    RegisterReports();
     RegisterShell();
     RegisterGeomTools();
 
@@ -27,6 +30,7 @@ void RegisterExchange()
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
     RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML>();
     RegisterMapLooks();
+    RegisterWorkbookTools();
 }
 
 } // namespace kib

@@ -14,8 +14,6 @@
 #include "tables/field_elements.h"
 #include "tables/table_definition.h"
 
-#include <QFileInfo>
-
 namespace kib::scripttools {
 namespace {
 
@@ -173,14 +171,6 @@ KIB_PUBLISH(TCreateTable, "t_RynPro1")
     p.Computed("DBFDefinition", &Self::GetDBFDefinition).Public();
 }
 
-/// "PS.DB" becomes "PS.DBF" and "ps.db" "ps.dbf": an extension of mixed case is not opened everywhere.
-QString DBaseNameOf(const QString& paradoxFile)
-{
-    const QString extension = QFileInfo(paradoxFile).suffix();
-    const bool lower = extension == extension.toLower();
-    return paradoxFile.chopped(extension.size()) + (lower ? "dbf" : "DBF");
-}
-
 class TConvert_DB_to_DBF_InDirectory : public TTool {
     KIB_CLASS(TConvert_DB_to_DBF_InDirectory, TTool)
 
@@ -201,7 +191,10 @@ public:
         for (const QString& file : files) {
             SetProgressText(file);
             progress.MoveTo(remaining--);
-            CopyParadoxToDBase(FDirectory + file, FOutDirectory + DBaseNameOf(file));
+            // PS.DB becomes PS.DBF and ps.db ps.dbf: where a file system tells cases apart, GDAL and other
+            // programs take PS.DBf for no dBase table.
+            const QString target = file.chopped(2) + (file.endsWith("DB") ? "DBF" : "dbf");
+            CopyParadoxToDBase(FDirectory + file, FOutDirectory + target);
         }
     }
 

@@ -198,6 +198,7 @@ void TMainForm::AddOtherMenus()
             {{"a_DataImport", "Import dat", Posts(tm_Import), "import"},
              {"a_DataExport", "Export dat", Posts(tm_Export), "export"},
              {"a_DivideProject", "Dělení projektu", RunsScript(R"(KIB\Etc\Div\Deleni_Projektu.ryn)")},
+             {"a_Reports", "Výpočty a sestavy", RunsScript(R"(KIB\Sestavy.ryn)")},
              {},
              {"a_ProjectOptions", "Vlastnosti Projektu", Posts(tm_SetUpProject), "properties"},
              {"a_ProjectManager", "Další...", Posts(tm_ProjectManager)}});
