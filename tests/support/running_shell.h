@@ -51,6 +51,8 @@ public:
             QDir(folder.Path("kib/Maps")).removeRecursively();
             QFile::remove(folder.Path("kib/Model/30_Layers.ryn"));
         }
+        if (!GetZarnoClass("TFileIsNewer"))
+            QFile::remove(folder.Path("kib/AfterLoad/10_PlanColours.ryn"));
         if (!GetZarnoClass("TGraphicEditor")) {
             for (const QString script :
                  {"Model/40_Kinds", "Editor/25_Finder", "Editor/30_Lines", "Editor/40_Nodes",

@@ -13,6 +13,7 @@ class TGeometryElement;
 class Tgis_ForestModel;
 class Tgis_ForestUnit;
 class Tgis_Porost;
+class Tgis_PorostniSkupina;
 class TLesniCelek;
 class TLesniMnozina;
 class TOddeleni;
@@ -96,6 +97,9 @@ private:
     bool SaveDIL(TDilec& subCompartment);
     bool SavePOR(TPorost& stand);
     void SavePSK(TPorostniSkupina& group);
+    /// The groups of the map stand that the plan lacks: written from the map, and named in the protocol.
+    void SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap);
+    void CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap);
     void SaveETZ(TEtaz& storey);
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);
     void SaveCPP(const QString& tag);

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <gmock/gmock.h>
 
@@ -201,10 +203,13 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
     const auto gauges = monitor->Form().findChildren<QProgressBar*>();
     EXPECT_EQ(gauges[0]->value(), 4);
     EXPECT_TRUE(gauges[1]->isHidden());
+    EXPECT_FALSE(first->BreakWork());
+    monitor->Form().findChildren<QPushButton*>("b_Break")[0]->click();
+    EXPECT_TRUE(first->BreakWork());
 
     second = nullptr;
     Settle();
-    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "..."}));
+    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "Přerušuji ..."}));
     first->EndProgress();
     Settle();
     EXPECT_FALSE(monitor);
@@ -225,6 +230,8 @@ TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
     Settle();
     TStdtxtForm* form = tool->GetProtocol()->Form();
     EXPECT_EQ(form->Text(), "jedna\ndvě\n");
+    const QMenuBar& menus = tool->MainForm()->MenuBar();
+    EXPECT_GE(form->frameGeometry().top(), menus.mapToGlobal(QPoint(0, menus.height())).y());
     tool->GetProtocol()->Reset();
     EXPECT_FALSE(form->close());
     tool->GetProtocol()->Close();

@@ -232,24 +232,40 @@ TEST_F(PlanMenu, AgeingThePlanGivesTheMapTheColoursOfTheNewAgeClasses)
             storeys.push_back({storey->GetName().toInt() + 10, storey->FValue.toInt()});
         return LookOfStoreys(storeys);
     };
-    QHash<const Tgis_PorostniSkupina*, int> colours;
+    // The same group after a reopening is another element.
+    const auto key = [](const Tgis_PorostniSkupina* group) {
+        QStringList path{group->GetName()};
+        for (const Tgis_ForestUnit* unit = group->GetParentUnit(); unit; unit = unit->GetParentUnit())
+            path.prepend(unit->GetName());
+        return path.join(u'/');
+    };
+    QHash<QString, int> colours;
     for (const Tgis_PorostniSkupina* group : groups())
-        colours[group] = group->FBarva;
+        colours[key(group)] = group->FBarva;
 
     shell.tool->ExecuteScript("Skripty\\Postarseni.ryn");
     shell.Settle();
-    int recoloured = 0;
-    for (Tgis_PorostniSkupina* group : groups()) {
-        const auto look = agedLook(*group);
-        EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(group));
-        if (look) {
-            EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
-            EXPECT_EQ(group->FVEK_ST, look->ageClass);
+    const auto expectAged = [&] {
+        int recoloured = 0;
+        for (Tgis_PorostniSkupina* group : groups()) {
+            const auto look = agedLook(*group);
+            EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(key(group)));
+            if (look) {
+                EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
+                EXPECT_EQ(group->FVEK_ST, look->ageClass);
+            }
+            recoloured += group->FBarva != colours.value(key(group));
         }
-        recoloured += group->FBarva != colours.value(group);
-    }
-    EXPECT_GT(recoloured, 10);
-    EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
+        EXPECT_GT(recoloured, 10);
+        EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
+    };
+    expectAged();
+
+    // The map is not saved, however the program ends: the next opening takes the colours from the tables.
+    shell.Start({project});
+    SCOPED_TRACE("reopened");
+    expectAged();
+    EXPECT_EQ(shell.prompt.ProtocolLines().filter("Plán je novější než mapa").size(), 1);
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
@@ -287,6 +303,48 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
     ASSERT_EQ(second.size(), first.size());
     for (qsizetype i = 0; i < first.size(); ++i)
         ASSERT_EQ(second[i], first[i]);
+}
+
+TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatItsOutlineDenies)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+    auto* layers = As<TEntity>(data->FindElementName("Layers"));
+    const auto groups = As<TEntity>(layers->FindElementName("ARE_DET"))->ElementsOf<Tgis_PorostniSkupina>();
+    auto forest = std::ranges::find_if(groups, [](auto* group) { return group->GetName().toInt() < 100; });
+    ASSERT_NE(forest, groups.end());
+    // The map has a group that the plan lacks, as after a division.
+    Tgis_PorostniSkupina& renamed = **forest;
+    const QString former = renamed.GetName();
+    renamed.SetSkupina("20");
+    // And the plan an area that the outline of another group does not have.
+    auto other = std::ranges::find_if(groups, [&](auto* group) {
+        return group != &renamed && group->GetName().toInt() < 100 && group->Get_Porost() == renamed.Get_Porost();
+    });
+    ASSERT_NE(other, groups.end());
+    {
+        const Owned<TLesniCelek> unit = UnitOn(planFolder);
+        unit->nactiPrvniOddeleni();
+        for (TPorostniSkupina* group : unit->LHC()->Oddeleni()->Groups()) {
+            const bool same = QString(group->FPSK).remove(u' ') == (*other)->GetName() &&
+                              std::abs(group->GetPropertyFloatByName("PSK_P") - (*other)->GetPlocha()) < 0.005;
+            if (same) {
+                group->SetPropertyFloatByName("PSK_P", (*other)->GetPlocha() + 0.5);
+                ASSERT_TRUE(group->BylEditovan());
+            }
+        }
+        ASSERT_TRUE(unit->UlozZnovuOddeleni(unit->LHC()->Oddeleni()));
+    }
+
+    Choose("Export", planFile);
+    const QStringList lines = ReadLines(planFile);
+    EXPECT_FALSE(lines.filter(R"(PSK="20")").isEmpty());
+    const QStringList protocol = shell.prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu").size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_EQ(protocol.filter("G PSK Error").filter(former).size(), 1);
+    EXPECT_EQ(protocol.filter(QString("Plocha skupiny")).filter((*other)->GetName()).size(), 1)
+        << protocol.join(u'\n').toStdString();
 }
 
 TEST_F(PlanMenu, FileDialogsStartInTheProjectsDataFolders)
