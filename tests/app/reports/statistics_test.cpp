@@ -50,6 +50,7 @@ void FillStatisticsPlan(const QString& folder, const std::vector<std::vector<Sto
                 storey->SetPropertyStringByName(property, value);
             TDrevina* species = AddFilled(storey->DrevinaMN(), "DR_ZKR", "SM");
             species->SetPropertyStringByName("DR_TV", values.tendingVolume);
+            species->SetPropertyStringByName("GEN_KLAS", "A");
         }
         plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
     }
@@ -73,6 +74,12 @@ QStringList ParadoxRows(const QString& path)
     EXPECT_TRUE(ogrinfo.waitForFinished());
     EXPECT_EQ(ogrinfo.exitCode(), 0) << qPrintable(path);
     return QString::fromUtf8(ogrinfo.readAllStandardOutput());
+}
+
+/// A set of the unit, as scripts read it.
+TElement* SetOf(TLesniCelek& unit, QStringView property)
+{
+    return static_cast<TElement*>(unit.Class().FindPublicProperty(property)->Get(unit).ToObject());
 }
 
 void RunStatistics(TLesniCelek& unit, const QString& tables)
@@ -140,6 +147,99 @@ TEST_F(Statistics, ParadoxPlanGivesKeyedTablesOfTheListedStoreys)
     EXPECT_TRUE(texts.contains("Zpracovávám oddělení 1 do  PlochyVEK_Vyska "));
     EXPECT_TRUE(texts.contains("Ukládám 101010.db "));
     EXPECT_EQ(texts.back(), "Výsledky uloženy ");
+}
+
+} // namespace
+} // namespace kib
+
+namespace kib {
+namespace {
+
+TEST_F(Statistics, SqlitePlanGivesDBaseTablesAndASecondRunTheSameOnes)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    const QString all = "EtSt1,VicEtStVse,EtSt1Dr,DrevHmot,ZpZZasob,Hol_vxyz,MytZakm6,VEL_TEZB,DUV_TEZBVse,"
+                        "DUV_TEZBpod60,DUV_TEZB1ha,EtKtgHS,KtgHS,EtRevirHS,Pror,Do40,UkolyTez,UkTV,UkPror";
+    std::map<QString, QByteArray> first;
+    {
+        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        RunStatistics(*unit, all);
+        for (const QString& table : all.split(','))
+            first[table] = ReadBytes(folder + table + ".dbf");
+        // Run again in the same unit: the lists kept over smazVypocty are emptied too.
+        RunStatistics(*unit, all);
+    }
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << qPrintable(prompt.Texts().join('\n'));
+    for (const QString& table : all.split(',')) {
+        EXPECT_FALSE(first[table].isEmpty()) << qPrintable(table);
+        EXPECT_EQ(ReadBytes(folder + table + ".dbf"), first[table]) << qPrintable(table);
+    }
+    const QString tasks = Ogrinfo(folder + "UkTV.dbf");
+    EXPECT_EQ(tasks.count("OGRFeature"), 4) << qPrintable(tasks);
+    EXPECT_TRUE(tasks.contains("ZASAH (String) = Prořezavka")) << qPrintable(tasks);
+    const QString sums = Ogrinfo(folder + "KtgHS.dbf");
+    EXPECT_TRUE(sums.contains("PLOCHA (Real)")) << qPrintable(sums);
+    EXPECT_FALSE(QDir(folder + ".zapisovane").exists());
+}
+
+TEST_F(Statistics, PlanWithoutCompartmentsWritesEmptyTablesWithTheirFields)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), {});
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    RunStatistics(*unit, "UkolyTez,DUV_TEZBVse");
+    const QString report = Ogrinfo(plan.Folder() + "/vypocty/UkolyTez.dbf");
+    EXPECT_TRUE(report.contains("Feature Count: 0") || !report.contains("OGRFeature")) << qPrintable(report);
+    EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/DUV_TEZBVse.dbf"));
+}
+
+TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsTheLastTables)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    RunStatistics(*unit, "Pror,UkTV");
+    const QByteArray before = ReadBytes(folder + "Pror.dbf");
+    // A folder in the place of a table.
+    QFile::remove(folder + "UkTV.dbf");
+    QDir().mkpath(folder + "UkTV.dbf");
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+    const Owned<TLesniCelek> again = UnitOn(plan.Folder());
+    try {
+        RunStatistics(*again, "Pror,UkTV");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.Text().contains("UkTV")) << qPrintable(error.Text());
+    }
+    EXPECT_EQ(ReadBytes(folder + "Pror.dbf"), before);
+    EXPECT_FALSE(QDir(folder + ".zapisovane").exists());
+}
+
+TEST_F(Statistics, RecognisedStandsAreNumberedAcrossCompartments)
+{
+    const EmptyPlan plan{PlanForm::Paradox};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    TElement* set = SetOf(*unit, u"UznanePorostyMN");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->GetPropertyStringByName("ZkrUznanychDrevin"), "");
+    set->SetPropertyBooleanByName("ProvadetVypocet", true);
+    // Every species of the plan is of class A.
+    unit->CallMethodByName("provedVypoctyProUznanePorosty", {true});
+    auto* rows = static_cast<TEntity*>(set);
+    ASSERT_EQ(rows->Count(), 6);
+    for (int i = 0; i < rows->Count(); ++i)
+        EXPECT_EQ(rows->Get(i)->GetPropertyIntByName("poradoveCisloPorostu"), i + 1);
+    EXPECT_EQ(rows->Get(5)->GetPropertyIntByName("Oddeleni"), 2);
+    rows->Get(1)->SetPropertyStringByName("Drevina", "BO");
+    EXPECT_EQ(set->GetPropertyStringByName("ZkrUznanychDrevin"), "SM,BO");
+    // The list stays over smazVypocty and adds up.
+    unit->CallMethodByName("smazVypocty");
+    unit->CallMethodByName("provedVypoctyProUznanePorosty", {true});
+    EXPECT_EQ(static_cast<TEntity*>(SetOf(*unit, u"UznanePorostyMN"))->Count(), 12);
 }
 
 } // namespace
