@@ -6,6 +6,7 @@
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/world.h"
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
@@ -309,10 +310,16 @@ TStatistickaMnozina* ExistingSet(TLesniCelek& unit, const QString& property)
     return As<TStatistickaMnozina>(unit.FindElementName(property));
 }
 
-StatusLine MainStatusLineHook;
-
 /// Where the progress texts go: the unit's control, else the main window's status line.
-StatusLine Status(TLesniCelek& unit) { return unit.infoEdit ? unit.infoEdit : MainStatusLineHook; }
+StatusLine Status(TLesniCelek& unit)
+{
+    if (unit.infoEdit)
+        return unit.infoEdit;
+    return [](const QString& text) {
+        if (TTechnology* tool = MainTool())
+            tool->SetPropertyStringByName("Text", text);
+    };
+}
 
 bool running = false;
 
@@ -327,6 +334,9 @@ public:
     }
     ~RunGuard() { running = false; }
     RunGuard(const RunGuard&) = delete;
+
+private:
+    LongJob job_;
 };
 
 QString Number(TOddeleni* compartment) { return QString::number(compartment->GetPropertyIntByName("ODD")); }
@@ -577,8 +587,6 @@ void ZapniVypocty(TLesniCelek& unit, const QString& tables)
 }
 
 } // namespace
-
-void SetMainStatusLine(StatusLine statusLine) { MainStatusLineHook = std::move(statusLine); }
 
 bool StatisticsRunning() { return running; }
 
