@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace kib {
 namespace {
@@ -538,42 +539,54 @@ std::vector<const Step*> OfferedSteps()
     return offered;
 }
 
-/// The chosen tables joined by ",", or empty when the user cancels.
-QString VyberVypocty(TLesniCelek&)
+bool Chosen(const IniFile& ini, const Step& step) { return ini.ReadBool(kIniSection, step.table, true); }
+
+/// Asks which tables to make, and keeps the choice. False when the user cancels.
+bool VyberVypocty(TLesniCelek&)
 {
     QDialog dialog;
     dialog.setWindowTitle("Výpočet statistik");
     auto* layout = new QVBoxLayout(&dialog);
-    std::map<QString, QGridLayout*> groups;
+    std::vector<std::pair<const char*, QGridLayout*>> groups;
     std::vector<std::pair<const Step*, QCheckBox*>> boxes;
     const IniFile ini(IniPath());
-    for (const Step* step : OfferedSteps()) {
-        QGridLayout*& grid = groups[step->group];
-        if (!grid) {
-            auto* box = new QGroupBox(step->group, &dialog);
-            grid = new QGridLayout(box);
-            layout->addWidget(box);
+    for (const char* group : {kStoreys, kTending, kFellings, kCategories, kAreas}) {
+        QGridLayout* grid = nullptr;
+        for (const Step* step : OfferedSteps()) {
+            if (step->group != group)
+                continue;
+            if (!grid) {
+                auto* box = new QGroupBox(group, &dialog);
+                grid = new QGridLayout(box);
+                layout->addWidget(box);
+            }
+            auto* check = new QCheckBox(step->table);
+            check->setObjectName(step->table);
+            check->setChecked(Chosen(ini, *step));
+            grid->addWidget(check, grid->count() / 4, grid->count() % 4);
+            boxes.emplace_back(step, check);
         }
-        auto* check = new QCheckBox(step->table);
-        check->setObjectName(step->table);
-        check->setChecked(ini.ReadBool(kIniSection, step->table, true));
-        grid->addWidget(check, grid->count() / 4, grid->count() % 4);
-        boxes.emplace_back(step, check);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (RunModal(dialog) != QDialog::Accepted)
-        return {};
+        return false;
     IniFile out(IniPath());
-    QStringList chosen;
-    for (const auto& [step, check] : boxes) {
+    for (const auto& [step, check] : boxes)
         out.WriteString(kIniSection, step->table, check->isChecked() ? "1" : "0");
-        if (check->isChecked())
-            chosen.append(step->table);
-    }
-    return chosen.isEmpty() ? QString("-") : chosen.join(',');
+    return true;
+}
+
+/// Switches on the sets of the tables chosen last in the dialog.
+void ZapniVybraneVypocty(TLesniCelek& unit)
+{
+    const IniFile ini(IniPath());
+    for (const Step* step : OfferedSteps())
+        if (Chosen(ini, *step))
+            if (TStatistickaMnozina* set = SetOf(unit, step->property))
+                set->SetPropertyBooleanByName(step->switchName, true);
 }
 
 /// Switches on the sets of the tables named, joined by ",".
@@ -610,6 +623,7 @@ void RegisterStatistics()
         p.Method("PripoctiOddeleniDoUznanychPorostu", PripoctiOddeleniDoUznanychPorostu, {"TiskAB"});
         p.Method("VyberVypocty", VyberVypocty);
         p.Method("ZapniVypocty", ZapniVypocty, {"Tabulky"});
+        p.Method("ZapniVybraneVypocty", ZapniVybraneVypocty);
         p.Computed("SlozkaVypoctu", ResultFolder);
     });
 }
