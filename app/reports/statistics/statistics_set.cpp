@@ -63,6 +63,31 @@ QString Zero(int value, int width) { return DoplnZleva(QString::number(value), w
 
 KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
 
+int TStatistickyRadek::Slot(const QString& field) const
+{
+    static std::map<const ClassInfo*, QHash<QString, int>> slots;
+    QHash<QString, int>& ofClass = slots[&Class()];
+    if (const auto found = ofClass.constFind(field); found != ofClass.cend())
+        return *found;
+    const int slot = int(ofClass.size());
+    ofClass.insert(field, slot);
+    return slot;
+}
+
+QVariant TStatistickyRadek::Get(const QString& field) const
+{
+    const std::size_t slot = Slot(field);
+    return slot < values_.size() ? values_[slot] : QVariant();
+}
+
+void TStatistickyRadek::Set(const QString& field, const QVariant& value)
+{
+    const std::size_t slot = Slot(field);
+    if (slot >= values_.size())
+        values_.resize(slot + 1);
+    values_[slot] = value;
+}
+
 KIB_STATISTICS_ROW(TSeznEtazi, TStatistickyRadek)
 KIB_PUBLISH(TSeznEtazi, "Statistiky")
 {
@@ -230,19 +255,22 @@ KIB_PUBLISH(TStatistickaMnozina, "Statistiky")
     p.Field("ProvadetVypocet", &Self::FProvadetVypocet).NotStored();
 }
 
-#define KIB_STATISTICS_SET(Name)                                                                             \
-    class Name : public TStatistickaMnozina {                                                                \
-        KIB_CLASS(Name, TStatistickaMnozina)                                                                 \
+#define KIB_STATISTICS_SET_OF(Name, Parent)                                                                  \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
     };                                                                                                       \
     KIB_PUBLISH(Name, "Statistiky") {}
+#define KIB_STATISTICS_SET(Name) KIB_STATISTICS_SET_OF(Name, TStatistickaMnozina)
 
-KIB_STATISTICS_SET(TEtazStup1MN)
+/// The storey lists by age class, which share one table layout.
+KIB_STATISTICS_SET(TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TEtazStup1MN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup1aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup2aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup3aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup4aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStupVseMN, TViceEtazStupMN)
 KIB_STATISTICS_SET(TEtazStup1DrevMN)
-KIB_STATISTICS_SET(TViceEtazStup1aMN)
-KIB_STATISTICS_SET(TViceEtazStup2aMN)
-KIB_STATISTICS_SET(TViceEtazStup3aMN)
-KIB_STATISTICS_SET(TViceEtazStup4aMN)
-KIB_STATISTICS_SET(TViceEtazStupVseMN)
 KIB_STATISTICS_SET(TSeznDrevinHmotnMN)
 KIB_STATISTICS_SET(TSeznPSKsChybnymLTMN)
 KIB_STATISTICS_SET(TJPRLMajitMN)
@@ -270,13 +298,21 @@ KIB_PUBLISH(TEtazeDleKtgHSMN, "Statistiky")
     p.Field("ProvadetVypocetSum", &Self::FProvadetVypocetSum).NotStored();
 }
 
+enum class TTypProbirkyVEtazich {
+    PlanovaneProrezavky,
+    PlanovaneProrezavkyNal1,
+    ProbirkaDo40,
+    ProbirkaDo40Nal1,
+    ProbirkaNad40,
+    ProbirkaNad40Nal1
+};
+
 /// The six lists of cleanings and thinnings, told apart by their kind.
 class TProbirkyVEtazichMN : public TStatistickaMnozina {
     KIB_CLASS(TProbirkyVEtazichMN, TStatistickaMnozina)
 
 public:
-    /// PlanovaneProrezavky 0, PlanovaneProrezavkyNal1, ProbirkaDo40, ProbirkaDo40Nal1, ProbirkaNad40,
-    /// ProbirkaNad40Nal1 5.
+    /// A TTypProbirkyVEtazich; scripts give its number.
     int FTypProbirkyVEtazich = 0;
 };
 KIB_PUBLISH(TProbirkyVEtazichMN, "Statistiky")
@@ -376,26 +412,28 @@ int AgeClass(const At& at) { return at.Int("VEK") > 0 ? (at.Int("VEK") + 9) / 10
 
 void CollectThinnings(TStatistickaMnozina& set, TOddeleni& compartment)
 {
-    const int kind = static_cast<TProbirkyVEtazichMN&>(set).FTypProbirkyVEtazich;
+    using enum TTypProbirkyVEtazich;
+    const auto kind = TTypProbirkyVEtazich(static_cast<TProbirkyVEtazichMN&>(set).FTypProbirkyVEtazich);
     ForEachStorey(compartment, [&](const At& at) {
         const bool cleaning = at.Real("PRO_P") > 0.005 || at.Int("PRO_POC") > 0;
         const bool tending = at.Real("TV_P") > 0.005 || at.Int("TV_POC") > 0;
         const int age = at.Int("VEK");
         bool listed = false;
         switch (kind) {
-        case 0: listed = cleaning; break;
-        case 1: listed = cleaning && Urgent(at.Text("PRO_NAL")); break;
-        case 2: listed = tending && age <= 40; break;
-        case 3: listed = tending && age <= 40 && Urgent(at.Text("TV_NAL")); break;
-        case 4: listed = tending && age > 40; break;
-        case 5: listed = tending && age > 40 && Urgent(at.Text("TV_NAL")); break;
+        case PlanovaneProrezavky: listed = cleaning; break;
+        case PlanovaneProrezavkyNal1: listed = cleaning && Urgent(at.Text("PRO_NAL")); break;
+        case ProbirkaDo40: listed = tending && age <= 40; break;
+        case ProbirkaDo40Nal1: listed = tending && age <= 40 && Urgent(at.Text("TV_NAL")); break;
+        case ProbirkaNad40: listed = tending && age > 40; break;
+        case ProbirkaNad40Nal1: listed = tending && age > 40 && Urgent(at.Text("TV_NAL")); break;
         default: break;
         }
         if (!listed)
             return;
         TStatistickyRadek& row = StoreyRow(set, at);
         row.Set("NPSK_P", at.GroupArea());
-        row.Set("NPlochaProb", kind <= 1 ? at.Real("PRO_P") : at.Real("TV_P"));
+        const bool cleaningList = kind == PlanovaneProrezavky || kind == PlanovaneProrezavkyNal1;
+        row.Set("NPlochaProb", cleaningList ? at.Real("PRO_P") : at.Real("TV_P"));
     });
 }
 

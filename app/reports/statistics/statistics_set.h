@@ -22,14 +22,17 @@ class TStatistickyRadek : public TOwnerEntity {
     KIB_CLASS(TStatistickyRadek, TOwnerEntity)
 
 public:
-    QVariant Get(const QString& field) const { return values_.value(field); }
-    void Set(const QString& field, const QVariant& value) { values_.insert(field, value); }
-    int Int(const QString& field) const { return values_.value(field).toInt(); }
-    double Real(const QString& field) const { return values_.value(field).toDouble(); }
-    QString Text(const QString& field) const { return values_.value(field).toString(); }
+    QVariant Get(const QString& field) const;
+    void Set(const QString& field, const QVariant& value);
+    int Int(const QString& field) const { return Get(field).toInt(); }
+    double Real(const QString& field) const { return Get(field).toDouble(); }
+    QString Text(const QString& field) const { return Get(field).toString(); }
 
 private:
-    QVariantHash values_;
+    /// The position of the field in the rows of this class; a set may hold many thousands of rows.
+    int Slot(const QString& field) const;
+
+    std::vector<QVariant> values_;
 };
 
 /// One field of a result table: `type` 'S' (text of `size` characters), 'I' (32-bit) or 'F' (double). Its
