@@ -201,13 +201,18 @@ constexpr const char* kCategories = "Kategorie, organizace a ochrana přírody";
 constexpr Step kSteps[] = {
     {"LEtazStup1MN", "EtSt1", true, "Ukládám TbEtazStup1 ", "Ruším TbEtazStup1 ", kStoreys},
     {"LEtazStup1DrevMN", "EtSt1Dr", true, "Ukládám TbEtazStup1drev ", "Ruším TbEtazStup1drev ", kStoreys},
-    {"LViceEtazStup1aMN", "VicEtSt1a", true, "Ukládám TbViceEtazStup1a ", "Ruším TbViceEtazStup1a ", kStoreys},
-    {"LViceEtazStup2aMN", "VicEtSt2a", true, "Ukládám TbViceEtazStup2a ", "Ruším TbViceEtazStup2a ", kStoreys},
-    {"LViceEtazStup3aMN", "VicEtSt3a", true, "Ukládám TbViceEtazStup3a ", "Ruším TbViceEtazStup3a ", kStoreys},
-    {"LViceEtazStup4aMN", "VicEtSt4a", true, "Ukládám TbViceEtazStup4a ", "Ruším TbViceEtazStup4a ", kStoreys},
+    {"LViceEtazStup1aMN", "VicEtSt1a", true, "Ukládám TbViceEtazStup1a ", "Ruším TbViceEtazStup1a ",
+     kStoreys},
+    {"LViceEtazStup2aMN", "VicEtSt2a", true, "Ukládám TbViceEtazStup2a ", "Ruším TbViceEtazStup2a ",
+     kStoreys},
+    {"LViceEtazStup3aMN", "VicEtSt3a", true, "Ukládám TbViceEtazStup3a ", "Ruším TbViceEtazStup3a ",
+     kStoreys},
+    {"LViceEtazStup4aMN", "VicEtSt4a", true, "Ukládám TbViceEtazStup4a ", "Ruším TbViceEtazStup4a ",
+     kStoreys},
     {"LViceEtazStupVseMN", "VicEtStVse", true, "Ukládám TbViceEtazStupVse ", "Ruším TbViceEtazStupVse ",
      kStoreys},
-    {"LSeznDrevinHmotnMN", "DrevHmot", true, "Ukládám TbSeznDrevinHmotn ", "Ruším TbSeznDrevinHmotn ", kStoreys},
+    {"LSeznDrevinHmotnMN", "DrevHmot", true, "Ukládám TbSeznDrevinHmotn ", "Ruším TbSeznDrevinHmotn ",
+     kStoreys},
     {"LZpusobZjZasobMN", "ZpZZasob", true, "Ukládám TbZpusobZjZasob ", "Ruším TbZpusobZjZasob ", kStoreys},
     {"LHoliny_vxyzMN", "Hol_vxyz", true, "Ukládám TbHoliny_vxyz ", "Ruším TbHoliny_vxyz ", kFellings},
     {"LMytEtZakm6MN", "MytZakm6", true, "Ukládám TbMytEtZakm6 ", "Ruším TbMytEtZakm6 ", kFellings},
@@ -229,7 +234,8 @@ constexpr Step kSteps[] = {
     {"LPlanovaneProrezavkyNal1", "ProrNal", true, "Ukládám TbPlanovaneProrezavkyNal1 ",
      "Ruším TbPlanovaneProrezavkyNal1 ", kTending},
     {"LProbirkaDo40", "Do40", true, "Ukládám TbProbirkaDo40 ", "Ruším TbProbirkaDo40 ", kTending},
-    {"LProbirkaDo40Nal1", "Do40Nal", true, "Ukládám TbProbirkaDo40Nal1 ", "Ruším TbProbirkaDo40Nal1 ", kTending},
+    {"LProbirkaDo40Nal1", "Do40Nal", true, "Ukládám TbProbirkaDo40Nal1 ", "Ruším TbProbirkaDo40Nal1 ",
+     kTending},
     {"LProbirkaNad40", "Nad40", true, "Ukládám TbProbirkaNad40 ", "Ruším TbProbirkaNad40 ", kTending},
     {"LProbirkaNad40Nal1", "Nad40Nal", true, "Ukládám TbProbirkaNad40Nal1 ", "Ruším TbProbirkaNad40Nal1 ",
      kTending},
@@ -340,7 +346,10 @@ private:
     LongJob job_;
 };
 
-QString Number(TOddeleni* compartment) { return QString::number(compartment->GetPropertyIntByName("ODD")); }
+QString Number(TOddeleni* compartment)
+{
+    return QString::number(compartment->GetPropertyIntByName("ODD"));
+}
 
 void CallIfThere(TElement* set, const char* method, std::initializer_list<Value> arguments)
 {
@@ -387,10 +396,17 @@ void OpenSource(TLesniCelek& unit)
     if (!unit.FJakBylNacten.isEmpty())
         return;
     switch (unit.GetTypDatLHP()) {
-    case TTypDatLHP::voq97: unit.LOvr(); break;
-    case TTypDatLHP::voq98: unit.LOvr98(); break;
-    case TTypDatLHP::DBlite: unit.LOvr98VCL(); break;
-    default: break;
+    case TTypDatLHP::voq97:
+        unit.LOvr();
+        break;
+    case TTypDatLHP::voq98:
+        unit.LOvr98();
+        break;
+    case TTypDatLHP::DBlite:
+        unit.LOvr98VCL();
+        break;
+    default:
+        break;
     }
 }
 
@@ -441,7 +457,10 @@ void provedVypoctyProUznanePorosty(TLesniCelek& unit, bool tiskAB)
     Walk(unit, [&] { PripoctiOddeleniDoUznanychPorostu(unit, tiskAB); });
 }
 
-QString ResultFolder(TLesniCelek& unit) { return JoinPath(unit.ZdrojNazev(), "vypocty"); }
+QString ResultFolder(TLesniCelek& unit)
+{
+    return JoinPath(unit.ZdrojNazev(), "vypocty");
+}
 
 /// The files of a table in a folder, whatever their case.
 QFileInfoList TableFiles(const QString& folder, const QString& table)
@@ -523,7 +542,10 @@ void UlozVypocty(TLesniCelek& unit)
 
 // The choice of tables, kept in KIB.INI.
 
-QString IniPath() { return JoinPath(ProgramFolder(), "KIB.INI"); }
+QString IniPath()
+{
+    return JoinPath(ProgramFolder(), "KIB.INI");
+}
 const QString kIniSection = QStringLiteral("Vypocty");
 
 /// The tables whose sets are there, in the order of writing.
@@ -539,7 +561,10 @@ std::vector<const Step*> OfferedSteps()
     return offered;
 }
 
-bool Chosen(const IniFile& ini, const Step& step) { return ini.ReadBool(kIniSection, step.table, true); }
+bool Chosen(const IniFile& ini, const Step& step)
+{
+    return ini.ReadBool(kIniSection, step.table, true);
+}
 
 /// Asks which tables to make, and keeps the choice. False when the user cancels.
 bool VyberVypocty(TLesniCelek&)
@@ -601,7 +626,10 @@ void ZapniVypocty(TLesniCelek& unit, const QString& tables)
 
 } // namespace
 
-bool StatisticsRunning() { return running; }
+bool StatisticsRunning()
+{
+    return running;
+}
 
 void RegisterStatistics()
 {

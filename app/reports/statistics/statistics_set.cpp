@@ -31,26 +31,33 @@ void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
         const QString name = QString::fromLatin1(field.name);
         switch (field.kind) {
         case F::Int:
-            p.Property(field.name, [name](Row& row) { return row.Int(name); },
-                       [name](Row& row, int value) { row.Set(name, value); });
+            p.Property(
+                field.name, [name](Row& row) { return row.Int(name); },
+                [name](Row& row, int value) { row.Set(name, value); });
             break;
         case F::Real:
-            p.Property(field.name, [name](Row& row) { return row.Real(name); },
-                       [name](Row& row, double value) { row.Set(name, value); });
+            p.Property(
+                field.name, [name](Row& row) { return row.Real(name); },
+                [name](Row& row, double value) { row.Set(name, value); });
             break;
         case F::Text:
-            p.Property(field.name, [name](Row& row) { return row.Text(name); },
-                       [name](Row& row, const QString& value) { row.Set(name, value); });
+            p.Property(
+                field.name, [name](Row& row) { return row.Text(name); },
+                [name](Row& row, const QString& value) { row.Set(name, value); });
             break;
         case F::Bool:
-            p.Property(field.name, [name](Row& row) { return row.Get(name).toBool(); },
-                       [name](Row& row, bool value) { row.Set(name, value); });
+            p.Property(
+                field.name, [name](Row& row) { return row.Get(name).toBool(); },
+                [name](Row& row, bool value) { row.Set(name, value); });
             break;
         }
     }
 }
 
-QString Zero(int value, int width) { return DoplnZleva(QString::number(value), width, u'0'); }
+QString Zero(int value, int width)
+{
+    return DoplnZleva(QString::number(value), width, u'0');
+}
 
 } // namespace
 
@@ -91,9 +98,16 @@ void TStatistickyRadek::Set(const QString& field, const QVariant& value)
 KIB_STATISTICS_ROW(TSeznEtazi, TStatistickyRadek)
 KIB_PUBLISH(TSeznEtazi, "Statistiky")
 {
-    PublishFields(p, {{"NOdd", F::Int}, {"NDil", F::Text}, {"NPor", F::Text}, {"NPSK", F::Text},
-                      {"NEtaz", F::Text}, {"NPSK_P", F::Real}, {"NEtaz_PS1", F::Real}, {"NEtaz_PP1", F::Real},
-                      {"NStareOzn", F::Text}, {"NVek", F::Int}});
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPSK", F::Text},
+                      {"NEtaz", F::Text},
+                      {"NPSK_P", F::Real},
+                      {"NEtaz_PS1", F::Real},
+                      {"NEtaz_PP1", F::Real},
+                      {"NStareOzn", F::Text},
+                      {"NVek", F::Int}});
 }
 
 KIB_STATISTICS_ROW(TViceEtazStup1, TSeznEtazi)
@@ -104,32 +118,54 @@ KIB_PUBLISH(THoliny_vxyz, "Statistiky") {}
 KIB_STATISTICS_ROW(TEtazStup1Drev, TSeznEtazi)
 KIB_PUBLISH(TEtazStup1Drev, "Statistiky")
 {
-    PublishFields(p, {{"tisknoutVse", F::Bool}, {"StZakm", F::Int}, {"StDrev", F::Text}, {"StZast", F::Int},
+    PublishFields(p, {{"tisknoutVse", F::Bool},
+                      {"StZakm", F::Int},
+                      {"StDrev", F::Text},
+                      {"StZast", F::Int},
                       {"StVyska", F::Int}});
 }
 
 KIB_STATISTICS_ROW(TProbirkyVEtazich, TSeznEtazi)
-KIB_PUBLISH(TProbirkyVEtazich, "Statistiky") { PublishFields(p, {{"NPlochaProb", F::Real}}); }
+KIB_PUBLISH(TProbirkyVEtazich, "Statistiky")
+{
+    PublishFields(p, {{"NPlochaProb", F::Real}});
+}
 
 KIB_STATISTICS_ROW(TSeznDrevinHmotn, TStatistickyRadek)
 KIB_PUBLISH(TSeznDrevinHmotn, "Statistiky")
 {
-    PublishFields(p, {{"NOdd", F::Int}, {"NDil", F::Text}, {"NPor", F::Text}, {"NPSK", F::Text},
-                      {"NEtaz", F::Text}, {"NDR_ZKR", F::Text}, {"NZAST", F::Int}, {"NHmotnatost", F::Real}});
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPSK", F::Text},
+                      {"NEtaz", F::Text},
+                      {"NDR_ZKR", F::Text},
+                      {"NZAST", F::Int},
+                      {"NHmotnatost", F::Real}});
 }
 
 KIB_STATISTICS_ROW(TSeznPSKsChybnymLT, TStatistickyRadek)
 KIB_PUBLISH(TSeznPSKsChybnymLT, "Statistiky")
 {
-    PublishFields(p, {{"NOdd", F::Int}, {"NDil", F::Text}, {"NPor", F::Text}, {"NPSK", F::Text},
-                      {"NChybnyLT", F::Text}, {"NNovyLT", F::Text}});
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPSK", F::Text},
+                      {"NChybnyLT", F::Text},
+                      {"NNovyLT", F::Text}});
 }
 
 KIB_STATISTICS_ROW(TJPRLMajit, TStatistickyRadek)
 KIB_PUBLISH(TJPRLMajit, "Statistiky")
 {
-    PublishFields(p, {{"NOdd", F::Int}, {"NDil", F::Text}, {"NPor", F::Text}, {"NPlocha", F::Real},
-                      {"NMAJ_KOD", F::Text}, {"NMAJ_DRUH", F::Text}, {"NMAJ_NAZ", F::Text}, {"NOLH", F::Text}});
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPlocha", F::Real},
+                      {"NMAJ_KOD", F::Text},
+                      {"NMAJ_DRUH", F::Text},
+                      {"NMAJ_NAZ", F::Text},
+                      {"NOLH", F::Text}});
 }
 
 KIB_STATISTICS_ROW(TZpusobZjZasob, TSeznEtazi)
@@ -137,15 +173,18 @@ KIB_PUBLISH(TZpusobZjZasob, "Statistiky")
 {
     PublishFields(p, {{"NM_Z_ZASOBY", F::Int}, {"NM_VYCETNI_ZAKLADNA", F::Real}});
     p.Computed("M_Z_ZASOBYOddDilPorPSK", [](Self& row) {
-        return Zero(row.Int("NM_Z_ZASOBY"), 2) + Zero(row.Int("NOdd"), 4) + row.Text("NDil") + row.Text("NPor") +
-               row.Text("NPSK") + row.Text("NEtaz");
+        return Zero(row.Int("NM_Z_ZASOBY"), 2) + Zero(row.Int("NOdd"), 4) + row.Text("NDil") +
+               row.Text("NPor") + row.Text("NPSK") + row.Text("NEtaz");
     });
 }
 
 KIB_STATISTICS_ROW(TMytEtZakm6, TSeznEtazi)
 KIB_PUBLISH(TMytEtZakm6, "Statistiky")
 {
-    PublishFields(p, {{"NHS", F::Text}, {"NZAKM", F::Int}, {"NZas_Celk", F::Int}, {"NPlochaTezby", F::Real},
+    PublishFields(p, {{"NHS", F::Text},
+                      {"NZAKM", F::Int},
+                      {"NZas_Celk", F::Int},
+                      {"NPlochaTezby", F::Real},
                       {"NObjemTezby", F::Int}});
     p.Computed("HSODDDILPOR", [](Self& row) {
         return DoplnZleva(row.Text("NHS"), 4, u'0') + Zero(row.Int("NOdd"), 4) + row.Text("NDil") +
@@ -156,15 +195,23 @@ KIB_PUBLISH(TMytEtZakm6, "Statistiky")
 KIB_STATISTICS_ROW(TVelkeTezby, TSeznEtazi)
 KIB_PUBLISH(TVelkeTezby, "Statistiky")
 {
-    PublishFields(p, {{"NVEK", F::Int}, {"NPlochaTezby", F::Real}, {"NObjemTezby", F::Int},
-                      {"NProcentoTezby", F::Int}, {"NPlochaDleProcenta", F::Real}});
+    PublishFields(p, {{"NVEK", F::Int},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int},
+                      {"NProcentoTezby", F::Int},
+                      {"NPlochaDleProcenta", F::Real}});
 }
 
 KIB_STATISTICS_ROW(TDuvodyTezbyVsechny, TSeznEtazi)
 KIB_PUBLISH(TDuvodyTezbyVsechny, "Statistiky")
 {
-    PublishFields(p, {{"NVEK", F::Int}, {"NHS", F::Text}, {"NPlochaTezby", F::Real}, {"NObjemTezby", F::Int},
-                      {"NDUVOD", F::Text}, {"NDuvTxt", F::Text}, {"NKraj", F::Text}});
+    PublishFields(p, {{"NVEK", F::Int},
+                      {"NHS", F::Text},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int},
+                      {"NDUVOD", F::Text},
+                      {"NDuvTxt", F::Text},
+                      {"NKraj", F::Text}});
 }
 KIB_STATISTICS_ROW(TDuvodyTezbypod60let, TDuvodyTezbyVsechny)
 KIB_PUBLISH(TDuvodyTezbypod60let, "Statistiky") {}
@@ -196,9 +243,16 @@ KIB_PUBLISH(TEtazeDleReviruHS, "Statistiky")
 KIB_STATISTICS_ROW(TUkoly, TSeznEtazi)
 KIB_PUBLISH(TUkoly, "Statistiky")
 {
-    PublishFields(p, {{"NSprava", F::Int}, {"NRevir", F::Int}, {"NVEK", F::Int}, {"NPROC_HS", F::Int},
-                      {"NZAS_CEL", F::Int}, {"NPlochaTezby", F::Real}, {"NObjemTezby", F::Int},
-                      {"NNalehavost", F::Int}, {"NNasobnost", F::Int}, {"NTypZasahu", F::Text},
+    PublishFields(p, {{"NSprava", F::Int},
+                      {"NRevir", F::Int},
+                      {"NVEK", F::Int},
+                      {"NPROC_HS", F::Int},
+                      {"NZAS_CEL", F::Int},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int},
+                      {"NNalehavost", F::Int},
+                      {"NNasobnost", F::Int},
+                      {"NTypZasahu", F::Text},
                       {"NText", F::Text}});
     // The stand group is not part of it.
     p.Computed("NSpravaRevir", [](Self& row) {
@@ -210,12 +264,12 @@ KIB_PUBLISH(TUkoly, "Statistiky")
 KIB_STATISTICS_ROW(TUkolyZalesneni, TStatistickyRadek)
 KIB_PUBLISH(TUkolyZalesneni, "Statistiky")
 {
-    PublishFields(p, {{"NOrg_Ur1", F::Int},   {"NOrg_Ur2", F::Int},    {"NOdd", F::Int},     {"NDil", F::Text},
-                      {"NPor", F::Text},      {"NPSK", F::Text},       {"NEtaz", F::Text},   {"NPSK_P", F::Real},
-                      {"NStareOzn", F::Text}, {"NZAL_DRUH", F::Text},  {"NZAL_DR", F::Text}, {"NZAL_P", F::Real},
-                      {"NZAL_DR_P", F::Int},  {"NHS", F::Text},        {"NLES_OBL", F::Text},
-                      {"NLES_PODOBL", F::Text}, {"NLT", F::Text},      {"NCIL_HS", F::Text}, {"NLVS", F::Int},
-                      {"NMZD", F::Int}});
+    PublishFields(
+        p, {{"NOrg_Ur1", F::Int},   {"NOrg_Ur2", F::Int},   {"NOdd", F::Int},      {"NDil", F::Text},
+            {"NPor", F::Text},      {"NPSK", F::Text},      {"NEtaz", F::Text},    {"NPSK_P", F::Real},
+            {"NStareOzn", F::Text}, {"NZAL_DRUH", F::Text}, {"NZAL_DR", F::Text},  {"NZAL_P", F::Real},
+            {"NZAL_DR_P", F::Int},  {"NHS", F::Text},       {"NLES_OBL", F::Text}, {"NLES_PODOBL", F::Text},
+            {"NLT", F::Text},       {"NCIL_HS", F::Text},   {"NLVS", F::Int},      {"NMZD", F::Int}});
 }
 
 KIB_STATISTICS_ROW(TUznanePorosty, TStatistickyRadek)
@@ -404,9 +458,15 @@ TStatistickyRadek& StoreyRow(TStatistickaMnozina& set, const At& at)
     return row;
 }
 
-bool Urgent(const QString& urgency) { return BezMezer(urgency) == "1"; }
+bool Urgent(const QString& urgency)
+{
+    return BezMezer(urgency) == "1";
+}
 
-int AgeClass(const At& at) { return at.Int("VEK") > 0 ? (at.Int("VEK") + 9) / 10 : 0; }
+int AgeClass(const At& at)
+{
+    return at.Int("VEK") > 0 ? (at.Int("VEK") + 9) / 10 : 0;
+}
 
 // What each set takes from a compartment.
 
@@ -420,13 +480,26 @@ void CollectThinnings(TStatistickaMnozina& set, TOddeleni& compartment)
         const int age = at.Int("VEK");
         bool listed = false;
         switch (kind) {
-        case PlanovaneProrezavky: listed = cleaning; break;
-        case PlanovaneProrezavkyNal1: listed = cleaning && Urgent(at.Text("PRO_NAL")); break;
-        case ProbirkaDo40: listed = tending && age <= 40; break;
-        case ProbirkaDo40Nal1: listed = tending && age <= 40 && Urgent(at.Text("TV_NAL")); break;
-        case ProbirkaNad40: listed = tending && age > 40; break;
-        case ProbirkaNad40Nal1: listed = tending && age > 40 && Urgent(at.Text("TV_NAL")); break;
-        default: break;
+        case PlanovaneProrezavky:
+            listed = cleaning;
+            break;
+        case PlanovaneProrezavkyNal1:
+            listed = cleaning && Urgent(at.Text("PRO_NAL"));
+            break;
+        case ProbirkaDo40:
+            listed = tending && age <= 40;
+            break;
+        case ProbirkaDo40Nal1:
+            listed = tending && age <= 40 && Urgent(at.Text("TV_NAL"));
+            break;
+        case ProbirkaNad40:
+            listed = tending && age > 40;
+            break;
+        case ProbirkaNad40Nal1:
+            listed = tending && age > 40 && Urgent(at.Text("TV_NAL"));
+            break;
+        default:
+            break;
         }
         if (!listed)
             return;
@@ -537,7 +610,8 @@ void CollectStockMethods(TStatistickaMnozina& set, TOddeleni& compartment)
 void CollectClearings(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
-        if (!at.storey->Rows().empty() || !at.storey->GetPropertyBooleanByName("JeIndex_vxyz") || at.Int("VEK") != 0)
+        if (!at.storey->Rows().empty() || !at.storey->GetPropertyBooleanByName("JeIndex_vxyz") ||
+            at.Int("VEK") != 0)
             return;
         StoreyRow(set, at).Set("NEtaz_PP1", at.Real("ETAZ_PP"));
     });
@@ -658,8 +732,14 @@ void TaskRow(TStatistickaMnozina& set, const At& at, Task task, const QString& k
     }
 }
 
-bool Tended(const At& at) { return at.Real("TV_P") > 0.001 || at.Int("Etaz_TV") > 0; }
-bool Cleaned(const At& at) { return at.Real("PRO_P") > 0.001; }
+bool Tended(const At& at)
+{
+    return at.Real("TV_P") > 0.001 || at.Int("Etaz_TV") > 0;
+}
+bool Cleaned(const At& at)
+{
+    return at.Real("PRO_P") > 0.001;
+}
 
 auto Tasks(std::function<void(TStatistickaMnozina&, const At&)> add)
 {
@@ -700,7 +780,8 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
         for (TDrevina* species : at.storey->Rows()) {
             const QString geneticClass = species->GetPropertyStringByName("GEN_KLAS");
             const int selection = species->GetPropertyIntByName("VYB_STRInt");
-            if (classAB ? !(geneticClass == "A" || geneticClass == "B" || selection > 0) : geneticClass != "C")
+            if (classAB ? !(geneticClass == "A" || geneticClass == "B" || selection > 0)
+                        : geneticClass != "C")
                 continue;
             TStatistickyRadek& row = *set.NovyRadek();
             const QString code = species->GetPropertyStringByName("DR_ZKR");
@@ -728,13 +809,15 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("Dilec", at.sub.GetPropertyStringByName("DIL"));
             row.Set("Porost", at.stand.GetPropertyStringByName("POR"));
             row.Set("Kraj", TextNaInt(region));
-            row.Set("EvidCisloUznaneJednotky", QString(selection > 0 ? "CZ-2-1" : "CZ-2-2") + geneticClass + "-" +
-                                                   DoplnZleva(code, 3, u' ') + "....-..-" + zoneText + region);
+            row.Set("EvidCisloUznaneJednotky", QString(selection > 0 ? "CZ-2-1" : "CZ-2-2") + geneticClass +
+                                                   "-" + DoplnZleva(code, 3, u' ') + "....-..-" + zoneText +
+                                                   region);
             at.storey->DrevinaMN()->SetAktualniPrvek(species);
             row.Set("PopisBonVekZakmZast", at.Text("PopisBonVekZakmZast"));
             row.Set("PopisZast", at.Text("PopisZast"));
             const double cut = double(at.Int("PROC_HS") * species->GetPropertyIntByName("DR_ZAS_CEL")) / 100;
-            row.Set("NavrhOmezMytTez", std::max(species->GetPropertyIntByName("DR_TO"), int(RoundToEven(cut))));
+            row.Set("NavrhOmezMytTez",
+                    std::max(species->GetPropertyIntByName("DR_TO"), int(RoundToEven(cut))));
         }
     });
 }
@@ -743,8 +826,8 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
 
 std::vector<TableField> Storey(std::initializer_list<TableField> more = {}, bool withStorey = true)
 {
-    std::vector<TableField> fields = {{"ODD", 'I', 0, "NOdd"}, {"DIL", 'S', 1, "NDil"}, {"POR", 'S', 1, "NPor"},
-                                      {"PSK", 'S', 15, "NPSK"}};
+    std::vector<TableField> fields = {
+        {"ODD", 'I', 0, "NOdd"}, {"DIL", 'S', 1, "NDil"}, {"POR", 'S', 1, "NPor"}, {"PSK", 'S', 15, "NPSK"}};
     if (withStorey)
         fields.push_back({"ETAZ", 'S', 4, "NEtaz"});
     fields.insert(fields.end(), more);
@@ -756,7 +839,9 @@ const char* const kStoreyKey = "ODD;DIL;POR;PSK;ETAZ";
 TableLayout AgeClassTable()
 {
     return {"VicEtSt1.db",
-            Storey({{"ID", 'I', 0, "#pos"}, {"PSK_P", 'F', 0, "NPSK_P"}, {"ETAZ_PS", 'F', 0, "NEtaz_PS1"},
+            Storey({{"ID", 'I', 0, "#pos"},
+                    {"PSK_P", 'F', 0, "NPSK_P"},
+                    {"ETAZ_PS", 'F', 0, "NEtaz_PS1"},
                     {"STARE_OZN", 'S', 12, "NStareOzn"}}),
             "ODD;DIL;POR;PSK;ETAZ;ID"};
 }
@@ -813,12 +898,35 @@ const std::vector<SetKind>& Kinds()
         const auto age = [](int ageClass, bool multi) { return AgeClassList(ageClass, multi); };
         std::vector<SetKind> list = {
             {"TEtazStup1MN", "TViceEtazStup1", "VicEtSt1", age(1, false), {{"DoTabulky", AgeClassTable()}}},
-            {"TViceEtazStup1aMN", "TViceEtazStup1", "VicEtSt1", age(1, true), {{"DoTabulky", AgeClassTable()}}},
-            {"TViceEtazStup2aMN", "TViceEtazStup1", "VicEtSt1", age(2, true), {{"DoTabulky", AgeClassTable()}}},
-            {"TViceEtazStup3aMN", "TViceEtazStup1", "VicEtSt1", age(3, true), {{"DoTabulky", AgeClassTable()}}},
-            {"TViceEtazStup4aMN", "TViceEtazStup1", "VicEtSt1", age(4, true), {{"DoTabulky", AgeClassTable()}}},
-            {"TViceEtazStupVseMN", "TViceEtazStup1", "VicEtSt1", age(0, true), {{"DoTabulky", AgeClassTable()}}},
-            {"TEtazStup1DrevMN", "TEtazStup1Drev", "EtSt1Dr", CollectYoungSpecies,
+            {"TViceEtazStup1aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(1, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup2aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(2, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup3aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(3, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup4aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(4, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStupVseMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(0, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TEtazStup1DrevMN",
+             "TEtazStup1Drev",
+             "EtSt1Dr",
+             CollectYoungSpecies,
              {{"DoTabulky",
                {"EtSt1Dr.db",
                 Storey({{"ID", 'I', 0, "#pos"},
@@ -831,9 +939,15 @@ const std::vector<SetKind>& Kinds()
                         {"ZAST", 'I', 0, "StZast"},
                         {"VYSKA", 'I', 0, "StVyska"}}),
                 "ODD;DIL;POR;PSK;ETAZ;ID"}}}},
-            {"TProbirkyVEtazichMN", "TProbirkyVEtazich", "ProbVEt", CollectThinnings,
+            {"TProbirkyVEtazichMN",
+             "TProbirkyVEtazich",
+             "ProbVEt",
+             CollectThinnings,
              {{"DoTabulky", ThinningTable()}}},
-            {"TSeznDrevinHmotnMN", "TSeznDrevinHmotn", "DrevHmotn", CollectSpeciesVolumes,
+            {"TSeznDrevinHmotnMN",
+             "TSeznDrevinHmotn",
+             "DrevHmotn",
+             CollectSpeciesVolumes,
              {{"DoTabulky",
                {"DrevHmot.db",
                 Storey({{"ID", 'I', 0, "#pos"},
@@ -841,13 +955,21 @@ const std::vector<SetKind>& Kinds()
                         {"ZAST", 'I', 0, "NZAST"},
                         {"Hmotnat", 'F', 0, "NHmotnatost"}}),
                 "ODD;DIL;POR;PSK;ETAZ;ID;DR_ZKR"}}}},
-            {"TSeznPSKsChybnymLTMN", "TSeznPSKsChybnymLT", "ChybneLT", CollectWrongTypes,
+            {"TSeznPSKsChybnymLTMN",
+             "TSeznPSKsChybnymLT",
+             "ChybneLT",
+             CollectWrongTypes,
              {{"DoTabulky",
                {"ChybneLT.db",
-                Storey({{"ID", 'I', 0, "#pos"}, {"ChybnyLT", 'S', 4, "NChybnyLT"}, {"NovyLT", 'S', 4, "NNovyLT"}},
+                Storey({{"ID", 'I', 0, "#pos"},
+                        {"ChybnyLT", 'S', 4, "NChybnyLT"},
+                        {"NovyLT", 'S', 4, "NNovyLT"}},
                        false),
                 "ODD;DIL;POR;PSK;ID"}}}},
-            {"TJPRLMajitMN", "TJPRLMajit", "JPRLMajit", CollectOwners,
+            {"TJPRLMajitMN",
+             "TJPRLMajit",
+             "JPRLMajit",
+             CollectOwners,
              {{"DoTabulky",
                {"PRLMajit.db",
                 {{"ODD", 'I', 0, "NOdd"},
@@ -860,23 +982,35 @@ const std::vector<SetKind>& Kinds()
                  {"MAJ_NAZ", 'S', 255, "NMAJ_NAZ"},
                  {"OLH", 'S', 100, "NOLH"}},
                 "ODD;DIL;POR;ID"}}}},
-            {"TZpusobZjZasobMN", "TZpusobZjZasob", "ZpZZasob", CollectStockMethods,
+            {"TZpusobZjZasobMN",
+             "TZpusobZjZasob",
+             "ZpZZasob",
+             CollectStockMethods,
              {{"DoTabulky",
                {"ZpZZasob.db",
                 Prefixed({{"M_Z_ZASOBY", 'I', 0, "NM_Z_ZASOBY"}},
                          Storey({{"PSK_P", 'F', 0, "NPSK_P"}, {"KRUH_ZAK", 'F', 0, "NM_VYCETNI_ZAKLADNA"}})),
                 "M_Z_ZASOBY;ODD;DIL;POR;PSK;ETAZ", "M_Z_ZASOBYOddDilPorPSK"}}}},
-            {"THoliny_vxyzMN", "THoliny_vxyz", "Hol_vxyz", CollectClearings,
+            {"THoliny_vxyzMN",
+             "THoliny_vxyz",
+             "Hol_vxyz",
+             CollectClearings,
              {{"DoTabulky", {"Hol_vxyz.db", Storey({{"ETAZ_PP", 'F', 0, "NEtaz_PP1"}}), kStoreyKey}}}},
-            {"TMytEtZakm6MN", "TMytEtZakm6", "MytZakm6", CollectUnderstocked,
+            {"TMytEtZakm6MN",
+             "TMytEtZakm6",
+             "MytZakm6",
+             CollectUnderstocked,
              {{"DoTabulky",
                {"MytZakm6.db",
                 Prefixed({{"HS", 'S', 6, "NHS"}}, Storey({{"ZAKM", 'I', 0, "NZAKM"},
-                                                            {"PSK_P", 'F', 0, "NPSK_P"},
-                                                            {"PL_TEZBY", 'F', 0, "NPlochaTezby"},
-                                                            {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}})),
+                                                          {"PSK_P", 'F', 0, "NPSK_P"},
+                                                          {"PL_TEZBY", 'F', 0, "NPlochaTezby"},
+                                                          {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}})),
                 "HS;ODD;DIL;POR;PSK;ETAZ"}}}},
-            {"TVelkeTezbyMN", "TVelkeTezby", "VEL_TEZB", CollectLargeFellings,
+            {"TVelkeTezbyMN",
+             "TVelkeTezby",
+             "VEL_TEZB",
+             CollectLargeFellings,
              {{"DoTabulky",
                {"VEL_TEZB.db",
                 Storey({{"ID", 'F', 0, "#0"},
@@ -886,18 +1020,27 @@ const std::vector<SetKind>& Kinds()
                         {"PL_TEZBY", 'F', 0, "NPlochaTezby"},
                         {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}}),
                 "ODD;DIL;POR;PSK;ETAZ;ID"}}}},
-            {"TDuvodyTezbyVsechnyMN", "TDuvodyTezbyVsechny", "DUV_TEZBvse",
+            {"TDuvodyTezbyVsechnyMN",
+             "TDuvodyTezbyVsechny",
+             "DUV_TEZBvse",
              FellingReasons([](const At& at) { return at.storey->GetPropertyBooleanByName("MusiBytDTO"); }),
              {{"DoTabulky", ReasonTable("DUV_TEZBVse.db", "#pos", "KRAJ;ODD;DIL;POR;PSK;ETAZ;id")}}},
-            {"TDuvodyTezbypod60letMN", "TDuvodyTezbypod60let", "DUV_TEZBpod60",
+            {"TDuvodyTezbypod60letMN",
+             "TDuvodyTezbypod60let",
+             "DUV_TEZBpod60",
              FellingReasons([](const At& at) {
                  return at.Int("VEK") < 60 && (at.Int("Etaz_TO") > 0 || at.Real("TO_P") > 0.001);
              }),
              {{"DoTabulky", ReasonTable("DUV_TEZBpod60.db", nullptr, "KRAJ;ODD;DIL;POR;PSK;ETAZ")}}},
-            {"TDuvodyTezbyVetsi1HaMN", "TDuvodyTezbyVetsi1Ha", "DUV_TEZB1ha",
+            {"TDuvodyTezbyVetsi1HaMN",
+             "TDuvodyTezbyVetsi1Ha",
+             "DUV_TEZB1ha",
              FellingReasons([](const At& at) { return at.Real("TO_P") > 1.001; }),
              {{"DoTabulky", ReasonTable("DUV_TEZB1ha.db", "#0", "KRAJ;ODD;DIL;POR;PSK;ETAZ;ID")}}},
-            {"TEtazeDleKtgHSMN", "TEtazeDleKtgHS", "EtKtgHS", CollectByCategory,
+            {"TEtazeDleKtgHSMN",
+             "TEtazeDleKtgHS",
+             "EtKtgHS",
+             CollectByCategory,
              {{"DoTabulky",
                {"EtKtgHS.db",
                 Prefixed({{"KTG", 'S', 16, "NKtg"}, {"HS", 'S', 6, "NHS"}},
@@ -911,7 +1054,10 @@ const std::vector<SetKind>& Kinds()
                 {"NHS", "NKtg"},
                 "NEtaz_PP1",
                 "PLOCHA"}}}},
-            {"TEtazeDleReviruHSMN", "TEtazeDleReviruHS", "EtRevirHS", CollectByDistrict,
+            {"TEtazeDleReviruHSMN",
+             "TEtazeDleReviruHS",
+             "EtRevirHS",
+             CollectByDistrict,
              {{"DoTabulky",
                {"EtRevirHS.db",
                 Prefixed({{"REVIR", 'S', 16, nullptr,
@@ -921,47 +1067,75 @@ const std::vector<SetKind>& Kinds()
                           {"HS", 'S', 6, "NHS"}},
                          Storey({{"ETAZ_PP", 'F', 0, "NEtaz_PP1"}})),
                 "REVIR;HS;ODD;DIL;POR;PSK;ETAZ"}}}},
-            {"TUkolyTezbyMN", "TUkoly", "UkolyTez", Tasks([](TStatistickaMnozina& set, const At& at) {
+            {"TUkolyTezbyMN",
+             "TUkoly",
+             "UkolyTez",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
                  if ((at.Int("VEK") >= 1 && at.storey->GetPropertyBooleanByName("MusiBytMZD")) ||
                      at.Int("Etaz_TO") >= 1)
                      TaskRow(set, at, Task::Felling);
              }),
              {{"DoTabulky", TaskTable({{"TEXT", 'S', 255, "NText"}})}}},
-            {"TUkolyTVMN", "TUkoly", "UkolyTV", Tasks([](TStatistickaMnozina& set, const At& at) {
+            {"TUkolyTVMN",
+             "TUkoly",
+             "UkolyTV",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
                  if (Cleaned(at))
                      TaskRow(set, at, Task::Cleaning, QStringLiteral("Prořezavka"));
                  if (Tended(at))
                      TaskRow(set, at, Task::Tending, QStringLiteral("Těž.vych."));
              }),
              {{"DoTabulky", TaskTable({{"ZASAH", 'S', 12, "NTypZasahu"}})}}},
-            {"TUkolyTVDo40MN", "TUkoly", "UkolyTVDo40", Tasks([](TStatistickaMnozina& set, const At& at) {
+            {"TUkolyTVDo40MN",
+             "TUkoly",
+             "UkolyTVDo40",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
                  if (Tended(at) && at.Int("VEK") <= 40)
                      TaskRow(set, at, Task::Tending);
              }),
              {{"DoTabulky", TaskTable({})}}},
-            {"TUkolyTVNad40MN", "TUkoly", "UkolyTVNad40", Tasks([](TStatistickaMnozina& set, const At& at) {
+            {"TUkolyTVNad40MN",
+             "TUkoly",
+             "UkolyTVNad40",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
                  if (Tended(at) && at.Int("VEK") > 40)
                      TaskRow(set, at, Task::Tending);
              }),
              {{"DoTabulky", TaskTable({})}}},
-            {"TUkolyProrezMN", "TUkoly", "UkolyPror", Tasks([](TStatistickaMnozina& set, const At& at) {
+            {"TUkolyProrezMN",
+             "TUkoly",
+             "UkolyPror",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
                  if (Cleaned(at))
                      TaskRow(set, at, Task::Cleaning);
              }),
              {{"DoTabulky", TaskTable({})}}},
-            {"TUkolyZalesneniMN", "TUkolyZalesneni", "UkolyZales", CollectAfforestation,
+            {"TUkolyZalesneniMN",
+             "TUkolyZalesneni",
+             "UkolyZales",
+             CollectAfforestation,
              {{"DoTabulky",
                {"ukolyZalesneni.db",
-                {{"Org_Ur1", 'I', 0, "NOrg_Ur1"},      {"Org_Ur2", 'I', 0, "NOrg_Ur2"},
-                 {"ODD", 'I', 0, "NOdd"},              {"DIL", 'S', 1, "NDil"},
-                 {"POR", 'S', 1, "NPor"},              {"PSK", 'S', 15, "NPSK"},
-                 {"ETAZ", 'S', 4, "NEtaz"},            {"PSK_P", 'F', 0, "NPSK_P"},
-                 {"StareOzn", 'S', 20, "NStareOzn"},   {"ZAL_DRUH", 'S', 2, "NZAL_DRUH"},
-                 {"ZAL_DR", 'S', 4, "NZAL_DR"},        {"ZAL_P", 'F', 0, "NZAL_P"},
-                 {"ZAL_DR_P", 'I', 0, "NZAL_DR_P"},    {"HS", 'S', 5, "NHS"},
-                 {"NLES_OBL", 'S', 5, "NLES_OBL"},     {"LES_PODOBL", 'S', 6, "NLES_PODOBL"},
-                 {"LT", 'S', 5, "NLT"},                {"CIL_HS", 'S', 5, "NCIL_HS"},
-                 {"LVS", 'I', 0, "NLVS"},              {"MZD", 'I', 0, "NMZD"}},
+                {{"Org_Ur1", 'I', 0, "NOrg_Ur1"},
+                 {"Org_Ur2", 'I', 0, "NOrg_Ur2"},
+                 {"ODD", 'I', 0, "NOdd"},
+                 {"DIL", 'S', 1, "NDil"},
+                 {"POR", 'S', 1, "NPor"},
+                 {"PSK", 'S', 15, "NPSK"},
+                 {"ETAZ", 'S', 4, "NEtaz"},
+                 {"PSK_P", 'F', 0, "NPSK_P"},
+                 {"StareOzn", 'S', 20, "NStareOzn"},
+                 {"ZAL_DRUH", 'S', 2, "NZAL_DRUH"},
+                 {"ZAL_DR", 'S', 4, "NZAL_DR"},
+                 {"ZAL_P", 'F', 0, "NZAL_P"},
+                 {"ZAL_DR_P", 'I', 0, "NZAL_DR_P"},
+                 {"HS", 'S', 5, "NHS"},
+                 {"NLES_OBL", 'S', 5, "NLES_OBL"},
+                 {"LES_PODOBL", 'S', 6, "NLES_PODOBL"},
+                 {"LT", 'S', 5, "NLT"},
+                 {"CIL_HS", 'S', 5, "NCIL_HS"},
+                 {"LVS", 'I', 0, "NLVS"},
+                 {"MZD", 'I', 0, "NMZD"}},
                 ""}}}},
             {"TUznanePorostyMN", "TUznanePorosty", "UznPor", CollectRecognised},
         };
@@ -982,9 +1156,12 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position)
     if (source == "#0")
         return 0;
     switch (field.type) {
-    case 'I': return row.GetPropertyIntByName(source);
-    case 'F': return row.GetPropertyFloatByName(source);
-    default: return row.GetPropertyStringByName(source);
+    case 'I':
+        return row.GetPropertyIntByName(source);
+    case 'F':
+        return row.GetPropertyFloatByName(source);
+    default:
+        return row.GetPropertyStringByName(source);
     }
 }
 
@@ -992,9 +1169,15 @@ void Assign(Dataset& table, const TableField& field, const QVariant& value)
 {
     Field column = table.FieldByName(field.name);
     switch (field.type) {
-    case 'I': column.SetInteger(value.toInt()); break;
-    case 'F': column.SetFloat(value.toDouble()); break;
-    default: column.SetString(value.toString().left(column.Size())); break;
+    case 'I':
+        column.SetInteger(value.toInt());
+        break;
+    case 'F':
+        column.SetFloat(value.toDouble());
+        break;
+    default:
+        column.SetString(value.toString().left(column.Size()));
+        break;
     }
 }
 
@@ -1038,11 +1221,13 @@ bool TStatistickaMnozina::Zapnuto(const QString& method) const
     return FProvadetVypocet;
 }
 
-void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget& target, const StatusLine& info)
+void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget& target,
+                                       const StatusLine& info)
 {
     if (!Zapnuto(method))
         return;
-    const auto found = std::ranges::find_if(kind_->tables, [&](const auto& table) { return method == table.first; });
+    const auto found =
+        std::ranges::find_if(kind_->tables, [&](const auto& table) { return method == table.first; });
     if (found == kind_->tables.end())
         throw Error(ClassName() + " nemá " + method);
     const TableLayout& layout = found->second;
@@ -1051,16 +1236,23 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     TableSchema schema{.name = target.name};
     for (const TableField& field : layout.fields) {
         switch (field.type) {
-        case 'I': schema.columns.push_back(IntegerColumn(field.name)); break;
-        case 'F': schema.columns.push_back(FloatColumn(field.name)); break;
+        case 'I':
+            schema.columns.push_back(IntegerColumn(field.name));
+            break;
+        case 'F':
+            schema.columns.push_back(FloatColumn(field.name));
+            break;
         // A dBase text holds at most 254 characters.
-        default: schema.columns.push_back(TextColumn(field.name, target.paradox ? field.size : std::min(field.size, 254)));
+        default:
+            schema.columns.push_back(
+                TextColumn(field.name, target.paradox ? field.size : std::min(field.size, 254)));
         }
     }
     const bool indexed = *layout.key;
     if (target.paradox && indexed)
         schema.key = layout.key;
-    const DatabasePtr database = target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
+    const DatabasePtr database =
+        target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
     database->CreateTable(schema);
     if (indexed)
         ZobrazStav("Indexuju " + shown + " ", info);
@@ -1074,10 +1266,10 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         double sum = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             sum += rows[i]->GetPropertyFloatByName(layout.sumField);
-            const bool last = i + 1 == rows.size() || std::ranges::any_of(layout.groupBy, [&](const char* key) {
-                                  return rows[i]->GetPropertyStringByName(key) !=
-                                         rows[i + 1]->GetPropertyStringByName(key);
-                              });
+            const bool last =
+                i + 1 == rows.size() || std::ranges::any_of(layout.groupBy, [&](const char* key) {
+                    return rows[i]->GetPropertyStringByName(key) != rows[i + 1]->GetPropertyStringByName(key);
+                });
             if (!last)
                 continue;
             table.Insert();
@@ -1121,8 +1313,9 @@ void RegisterStatisticsSets()
                          TViceEtazStup3aMN, TViceEtazStup4aMN, TViceEtazStupVseMN, TSeznDrevinHmotnMN,
                          TSeznPSKsChybnymLTMN, TJPRLMajitMN, TZpusobZjZasobMN, THoliny_vxyzMN, TMytEtZakm6MN,
                          TVelkeTezbyMN, TDuvodyTezbyVsechnyMN, TDuvodyTezbypod60letMN, TDuvodyTezbyVetsi1HaMN,
-                         TEtazeDleKtgHSMN, TEtazeDleReviruHSMN, TProbirkyVEtazichMN, TUkolyTezbyMN, TUkolyTVMN,
-                         TUkolyTVDo40MN, TUkolyTVNad40MN, TUkolyProrezMN, TUkolyZalesneniMN, TUznanePorostyMN>();
+                         TEtazeDleKtgHSMN, TEtazeDleReviruHSMN, TProbirkyVEtazichMN, TUkolyTezbyMN,
+                         TUkolyTVMN, TUkolyTVDo40MN, TUkolyTVNad40MN, TUkolyProrezMN, TUkolyZalesneniMN,
+                         TUznanePorostyMN>();
 }
 
 } // namespace kib

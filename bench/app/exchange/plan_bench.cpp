@@ -99,9 +99,9 @@ void OpenProject(benchmark::State& state)
         opened = LoadModel(work.folder.Path("project"));
 }
 
-/// The statistics of an imported SQLite plan with every set switched on: the run and the tables; or the bare walk
-/// of the run, with none. With
-/// KIB_STATISTICS_PLAN set the plan's file is copied there first, for the peer.
+/// The statistics of an imported SQLite plan with every set switched on: the run and the tables; or the bare
+/// walk of the run, with none. With KIB_STATISTICS_PLAN set the plan's file is copied there first, for the
+/// peer.
 void Statistics(benchmark::State& state, bool everySet)
 {
     Workload work(state);

@@ -26,7 +26,8 @@ struct StoreyValues {
     const char* tendingVolume = "0";
 };
 
-/// Compartments each of one sub-compartment "A" and stand "a"; the stand groups and their one storey as given.
+/// Compartments each of one sub-compartment "A" and stand "a"; the stand groups and their one storey as
+/// given.
 void FillStatisticsPlan(const QString& folder, const std::vector<std::vector<StoreyValues>>& compartments)
 {
     const Owned<TLesniCelek> unit = UnitOn(folder);
@@ -97,7 +98,8 @@ const std::vector<std::vector<StoreyValues>> kPlan = {
         {"2", 2, {{"VEK", "15"}, {"PRO_P", "0.3"}, {"PRO_POC", "1"}, {"TV_P", "0.4"}, {"TV_POC", "1"}}},
     },
     {
-        // Large fellings: half of a group of exactly 4 ha, less than half, and a group below 4 ha (the plan keeps two decimals).
+        // Large fellings: half of a group of exactly 4 ha, less than half, and a group below 4 ha (the plan
+        // keeps two decimals).
         {"1", 4, {{"VEK", "30"}, {"TO_P", "2"}}},
         {"2", 4, {{"VEK", "30"}, {"TO_P", "1.9"}}},
         {"3", 3.99, {{"VEK", "30"}, {"TO_P", "2"}}},
@@ -129,7 +131,9 @@ TEST_F(Statistics, ParadoxPlanGivesKeyedTablesOfTheListedStoreys)
     const QStringList tasks = ParadoxRows(folder + "UkTV.DB");
     ASSERT_EQ(tasks.size(), 4) << qPrintable(tasks.join("\n"));
     // Area, volume and kind: a tending volume without an area; cleaning before tending; TV_POC × TV_P.
-    const auto task = [&](int row) { return tasks[row].split('|').mid(12, 2) << tasks[row].split('|').last(); };
+    const auto task = [&](int row) {
+        return tasks[row].split('|').mid(12, 2) << tasks[row].split('|').last();
+    };
     EXPECT_EQ(task(0), QStringList({"0", "12", "Těž.vych."}));
     EXPECT_EQ(task(1), QStringList({"0.3", "0", "Prořezavka"}));
     EXPECT_EQ(task(2).last(), "Těž.vych.");
