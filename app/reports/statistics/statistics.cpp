@@ -417,8 +417,20 @@ bool LoadedFromPlan(TLesniCelek& unit)
            unit.GetTypDatLHP() == TTypDatLHP::DBlite;
 }
 
-/// Feeds every compartment; a compartment that cannot be read stops the walk with a message that names
-/// the compartment after the last one read.
+/// The number of the plan's first compartment after `after`, or 0.
+int NextCompartment(TLesniCelek& unit, int after)
+{
+    try {
+        if (TStringListElement* list = unit.SeznamOddeleni())
+            for (int i = 0; i < list->Count(); ++i)
+                if (const int number = list->GetString(i).trimmed().toInt(); number > after)
+                    return number;
+    } catch (const Error&) {
+    }
+    return 0;
+}
+
+/// Feeds every compartment; a compartment that cannot be read stops the walk with a message that names it.
 void Walk(TLesniCelek& unit, const std::function<void()>& feed)
 {
     int last = 0;
@@ -428,8 +440,11 @@ void Walk(TLesniCelek& unit, const std::function<void()>& feed)
             feed();
         });
     } catch (const Error& error) {
-        throw Error((last ? "Oddělení za oddělením " + QString::number(last) : QString("První oddělení")) +
-                    " nelze načíst: " + error.Text());
+        const int failed = NextCompartment(unit, last);
+        const QString which = failed ? "Oddělení " + QString::number(failed)
+                              : last ? "Oddělení za oddělením " + QString::number(last)
+                                     : QString("První oddělení");
+        throw Error(which + " nelze načíst: " + error.Text());
     }
 }
 

@@ -248,3 +248,27 @@ TEST_F(Statistics, RecognisedStandsAreNumberedAcrossCompartments)
 
 } // namespace
 } // namespace kib
+
+namespace kib {
+namespace {
+
+TEST_F(Statistics, CompartmentThatCannotBeReadStopsTheRunWithoutTouchingTheTables)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "UkTV");
+    const QByteArray before = ReadBytes(folder + "UkTV.dbf");
+    plan.Open()->Connection()->Execute("DROP TABLE etaz");
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    try {
+        RunStatistics(*unit, "UkTV");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.Text().startsWith("Oddělení 1 nelze načíst")) << qPrintable(error.Text());
+    }
+    EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), before);
+}
+
+} // namespace
+} // namespace kib
