@@ -2,6 +2,7 @@
 
 #include "app/reports/care_plan/care_plan.h"
 #include "app/reports/government_order/government_order.h"
+#include "app/reports/statistics/statistics.h"
 #include "app/storage/register.h"
 
 #include <utility>
@@ -16,6 +17,7 @@ void RegisterReports()
     RegisterStorage();
     RegisterCarePlan();
     RegisterGovernmentOrder();
+    RegisterStatistics();
 }
 
 } // namespace kib
