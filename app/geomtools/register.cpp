@@ -4,6 +4,7 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/areas/overlay.h"
 #include "app/geomtools/batch/script_helpers.h"
 #include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/check_tool.h"
@@ -78,6 +79,7 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TErrorGeometryElement, TErrorElementCollection, TCheckTool, TCheckSpaceEntity,
                          TCheck_Druhy>();
     RegisterChecks();
+    RegisterZarnoClasses<TOverlayGeometryElement, TCreateOverlayAreas>();
     RegisterZarnoClasses<TAllElementKiller, TShowMessage, TFree_, TRYN_>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
