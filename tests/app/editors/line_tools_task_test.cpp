@@ -1,0 +1,75 @@
+// The commands of the task Linie that work on whole layers of the sample project.
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/areas/overlay.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "sample_project.h"
+
+namespace kib::test {
+namespace {
+
+using LineToolsTask = SampleProject;
+
+/// The area of each element of the layer, by the element.
+std::map<const TElement*, double> AreasOf(const TEntity& layer)
+{
+    std::map<const TElement*, double> areas;
+    for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
+        if (auto* area = GeometryOf<TAreaElement>(element))
+            areas[element] = area->GetArea();
+    }
+    return areas;
+}
+
+/// The sample has no cadastre: a grid of parcels of 300 m over the stand groups, a little beyond them.
+void AddParcelGrid(const EditingWindow& window)
+{
+    const TDoubleRect extent = window.Layer("ARE_DET").GetDoubleRect().Grown(50);
+    for (double x = extent.MinX; x < extent.MaxX + 300; x += 300)
+        window.AddLine("LIN_PAR", {{x, extent.MinY}, {x, extent.MaxY}});
+    for (double y = extent.MinY; y < extent.MaxY + 300; y += 300)
+        window.AddLine("LIN_PAR", {{extent.MinX, y}, {extent.MaxX, y}});
+    window.AddLine("LIN_PAR", {{extent.MaxX, extent.MinY}, {extent.MaxX, extent.MaxY}});
+    window.AddLine("LIN_PAR", {{extent.MinX, extent.MaxY}, {extent.MaxX, extent.MaxY}});
+    const Owned<TEntity> built = BuildAreasOfLines(window.Layer("LIN_PAR"), true);
+    ASSERT_NE(built, nullptr);
+    int number = 0;
+    for (TAreaElement* area : built->ElementsOf<TAreaElement>()) {
+        auto* parcel = window.Layer("ARE_PAR").Add<TKavonAreaElement>();
+        parcel->SetGeometry(area);
+        parcel->SetName(QString::number(++number));
+    }
+    window.Layer("ARE_PAR").Update();
+}
+
+TEST_F(LineToolsTask, OverlayWithParcelsCutsEachSourceIntoPiecesThatAddUp)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    AddParcelGrid(*this);
+    const std::map<const TElement*, double> groups = AreasOf(Layer("ARE_DET"));
+    const std::map<const TElement*, double> parcels = AreasOf(Layer("ARE_PAR"));
+    ASSERT_FALSE(groups.empty());
+    ASSERT_FALSE(parcels.empty());
+
+    Choose("LINES");
+    Choose("OVERLAYPARCELS");
+    std::map<const TElement*, double> fromGroups;
+    std::map<const TElement*, double> fromParcels;
+    int full = 0;
+    for (auto* piece : Layer("ARE_OVR").ElementsOf<TOverlayGeometryElement>()) {
+        fromGroups[piece->GetA1()] += piece->GetArea();
+        fromParcels[piece->GetA2()] += piece->GetArea();
+        full += piece->GetIsFull();
+    }
+    ASSERT_GT(full, 0);
+    for (const auto& [group, area] : groups)
+        EXPECT_NEAR(fromGroups[group], area, 1e-3 * area) << group->GetName().toStdString();
+    for (const auto& [parcel, area] : parcels)
+        EXPECT_NEAR(fromParcels[parcel], area, 1e-3 * area) << parcel->GetName().toStdString();
+    EXPECT_EQ(AreasOf(Layer("ARE_DET")), groups) << "the sources stay";
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::StartsWith("Překryv s parcelami: dílů "));
+}
+
+} // namespace
+} // namespace kib::test
