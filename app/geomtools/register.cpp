@@ -19,6 +19,7 @@
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/lines/line_selection.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/network/connections.h"
@@ -80,6 +81,8 @@ void RegisterGeomTools()
                          TCheck_Druhy>();
     RegisterChecks();
     RegisterZarnoClasses<TOverlayGeometryElement, TCreateOverlayAreas>();
+    RegisterZarnoClasses<TSelectAreasBorders, TLineFindAreaForLayer, TFindLinesForLayerName, TGeneralizeLines,
+                         TExtractSymbolsFromLines>();
     RegisterZarnoClasses<TAllElementKiller, TShowMessage, TFree_, TRYN_>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();

@@ -73,3 +73,75 @@ TEST_F(LineToolsTask, OverlayWithParcelsCutsEachSourceIntoPiecesThatAddUp)
 
 } // namespace
 } // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+int VertexCount(const TEntity& layer)
+{
+    int count = 0;
+    for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
+        if (auto* line = As<TPolyLineElement>(element->GetGeometry()))
+            count += line->VertexCount();
+    }
+    return count;
+}
+
+TEST_F(LineToolsTask, SimplifyingBordersKeepsTheirEndsAndTheirAreas)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    const int before = VertexCount(Layer("LIN_DET"));
+    std::vector<std::pair<TDoubleCoord, TDoubleCoord>> ends;
+    for (TElement* element : Layer("LIN_DET").ElementsView()) {
+        auto* line = GeometryOf<TPolyLineElement>(element);
+        ends.emplace_back(line->GetCoord(0), line->GetCoord(line->VertexCount() - 1));
+    }
+    const double area = TotalArea();
+    Choose("LINES");
+    prompt.QueueText("");
+    Choose("SIMPLIFYLINES");
+    EXPECT_EQ(VertexCount(Layer("LIN_DET")), before) << "a cancelled question changes nothing";
+    prompt.QueueText("0,5");
+    Choose("SIMPLIFYLINES");
+    EXPECT_LT(VertexCount(Layer("LIN_DET")), before);
+    int index = 0;
+    for (TElement* element : Layer("LIN_DET").ElementsView()) {
+        auto* line = GeometryOf<TPolyLineElement>(element);
+        EXPECT_EQ(ends[index++], std::pair(line->GetCoord(0), line->GetCoord(line->VertexCount() - 1)));
+    }
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    EXPECT_NEAR(TotalArea(), area, 1e-3 * area) << "the areas still close";
+}
+
+TEST_F(LineToolsTask, BordersOfTheSelectedGroupsReplaceThemInTheSelection)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    Tgis_PorostniSkupina* group = Groups().front();
+    Selection().AddElement(group);
+    Choose("LINES");
+    Choose("SELECTEDBORDERS");
+    ASSERT_FALSE(Selection().NoElements());
+    for (TElement* line : Selection().ElementsView()) {
+        EXPECT_TRUE(Layer("LIN_DET").Contains(line));
+        EXPECT_TRUE(As<TGeometryElement>(line)->GetDoubleRect().Overlaps(group->GetDoubleRect()));
+    }
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::StartsWith("Hranice vybraných ploch: linií "));
+}
+
+TEST_F(LineToolsTask, LinesCarryingALoopGiveLoopPoints)
+{
+    TKavonLineElement& line = AddLine("LIN_SLU", {At(0, 0), At(10, 0)});
+    line.FExtraZnacka = 1001;
+    line.FBarva = 13;
+    const int before = Layer("PNT_SLU").Count();
+    Choose("LINES");
+    Choose("SYMBOLSFROMLINES");
+    ASSERT_EQ(Layer("PNT_SLU").Count(), before + 1);
+    auto* point = As<TKavonPointElement>(Layer("PNT_SLU").Get(before));
+    EXPECT_EQ(point->FDruh, 1001);
+    EXPECT_EQ(point->FZnacka, 1001);
+    EXPECT_EQ(prompt.Texts().last(), "Symboly z linií: bodů 1");
+}
+
+} // namespace
+} // namespace kib::test
