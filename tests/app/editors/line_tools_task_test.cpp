@@ -145,3 +145,49 @@ TEST_F(LineToolsTask, LinesCarryingALoopGiveLoopPoints)
 
 } // namespace
 } // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+TEST_F(LineToolsTask, AttributesOfRoadsPassToTheOtherLinesOnTheirPlace)
+{
+    TKavonLineElement& road = AddLine("LIN_CELDS", {At(0, 0), At(20, 0)});
+    road.FDruh = 12010;
+    road.FBarva = 3;
+    TKavonLineElement& other = AddLine("LIN_SLU", {At(0, 0.2), At(20, 0.2)});
+    TKavonLineElement& away = AddLine("LIN_SLU", {At(0, 30), At(20, 30)});
+    Choose("LINES");
+    Choose("TRANSFERATTRIBUTES");
+    EXPECT_EQ(other.FDruh, 12010);
+    EXPECT_EQ(other.FBarva, 3);
+    EXPECT_EQ(away.FDruh, 1);
+    EXPECT_EQ(prompt.Texts(), QStringList{"Přenést atributy: linií 1"});
+}
+
+TEST_F(LineToolsTask, FreeingAClassAsksAndAnUnknownClassFreesNothing)
+{
+    AddLine("LIN_SLU", {At(0, 0), At(20, 0)});
+    AddLine("LIN_SLU", {At(0, 5), At(20, 5)});
+    const int before = Layer("LIN_SLU").Count();
+    Choose("LINES");
+    prompt.QueueText("TNoSuchClass");
+    prompt.QueueAnswer(Answer::Yes);
+    Choose("FREECLASS");
+    EXPECT_EQ(Layer("LIN_SLU").Count(), before);
+    DispatchMessages();
+    EXPECT_THAT(prompt.ProtocolLines(),
+                testing::Contains(QString("ElementKiller - unknown class: TNoSuchClass")));
+
+    prompt.QueueText("TKavonLineElement");
+    prompt.QueueAnswer(Answer::No);
+    Choose("FREECLASS");
+    EXPECT_EQ(Layer("LIN_SLU").Count(), before) << "a refusal frees nothing";
+    prompt.QueueText("TKavonLineElement");
+    prompt.QueueAnswer(Answer::Yes);
+    Choose("FREECLASS");
+    EXPECT_EQ(Layer("LIN_SLU").Count(), 0);
+    EXPECT_EQ(prompt.Texts().last(), "Bylo odstraněno celkem " + QString::number(before) + " elementů");
+}
+
+} // namespace
+} // namespace kib::test
