@@ -14,17 +14,6 @@ namespace kib {
 
 namespace {
 
-/// Lines below the source into the target, as copies or without repeating a line.
-void ExtractLines(TElement* source, TEntity& target, bool copies)
-{
-    const Owned<TLineExtractor> extractor = New<TLineExtractor>();
-    extractor->SetInput(source);
-    extractor->SetOutput(&target);
-    extractor->FCopyLines = copies;
-    extractor->FNoDuplicates = !copies;
-    extractor->DoIt();
-}
-
 /// Copies of the lines below the source, in a new polyline string of that name within the holder.
 void AddCopiedLines(TElement* source, const QString& name, TEntity& holder)
 {
