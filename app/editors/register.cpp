@@ -29,7 +29,7 @@ void RegisterEditors()
     RegisterKavon();
     RegisterMapView();
     RegisterGeomTools();
-    RegisterZarnoClasses<TGraphicEditor>();
+    RegisterZarnoClasses<TGraphicEditor, TSelectElementKiller>();
     RegisterZarnoClasses<TNodeEditor, TPolyLineDivider>();
     RegisterZarnoClasses<TPolyLineSelector, TAreaSelector, TPointSelector, TGraphicSelectorNoFrame,
                          TPolyLineSelectorNoFrame, TQTreeSelector, TDoubleQTreeSelector>();

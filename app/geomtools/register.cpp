@@ -4,6 +4,8 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/areas/overlay.h"
+#include "app/geomtools/batch/script_helpers.h"
 #include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/check_tool.h"
 #include "app/geomtools/checks/consistency_checks.h"
@@ -17,6 +19,8 @@
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/lines/line_selection.h"
+#include "app/geomtools/lines/line_transfer.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/network/connections.h"
@@ -77,6 +81,11 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TErrorGeometryElement, TErrorElementCollection, TCheckTool, TCheckSpaceEntity,
                          TCheck_Druhy>();
     RegisterChecks();
+    RegisterZarnoClasses<TOverlayGeometryElement, TCreateOverlayAreas>();
+    RegisterZarnoClasses<TSelectAreasBorders, TLineFindAreaForLayer, TFindLinesForLayerName, TGeneralizeLines,
+                         TExtractSymbolsFromLines>();
+    RegisterZarnoClasses<TSafeTransferLinesFromTo, TCopyLinesFromTo, THardCopyLinesFromTo, TTransferLineAttributes>();
+    RegisterZarnoClasses<TAllElementKiller, TShowMessage, TFree_, TRYN_>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();

@@ -120,4 +120,12 @@ void ExtractLines(TElement& source, TEntity& lines, bool copies);
 /// Puts the dialog's corner at the mouse, as far as the desktop allows.
 void PlaceAtMouse(TZarnoDialog& dialog);
 
+/// A graphic editor that scripts create by this name to pick elements that they then free. It builds
+/// nothing of its own, so it never leaves the preparing state: it may be left at any time.
+class TSelectElementKiller : public TGraphicEditor {
+    KIB_CLASS(TSelectElementKiller, TGraphicEditor)
+public:
+    bool IsPossibleToDeactivate() override { return true; }
+};
+
 } // namespace kib

@@ -16,17 +16,6 @@ namespace kib {
 
 namespace {
 
-/// The borders of the input's areas, or its lines, into the output.
-void ExtractLines(TElement* source, TEntity& lines, bool copies)
-{
-    const Owned<TLineExtractor> extractor = New<TLineExtractor>();
-    extractor->SetInput(source);
-    extractor->SetOutput(&lines);
-    extractor->FNoDuplicates = !copies;
-    extractor->FCopyLines = copies;
-    extractor->DoIt();
-}
-
 /// Within the progress run of the tool's DoIt, at every 50th step.
 void ShowProgress(TTool& tool, int position)
 {
