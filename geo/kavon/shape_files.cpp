@@ -129,7 +129,7 @@ void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
         }
         records.push_back(record);
     }
-    WriteFileSafely(path, format.Serialize(path, records).table);
+    WriteFileSafely(path, format.Serialize(path, records, 0).table);
     WriteFileSafely(ChangeFileExt(path, ".cpg"), "1250");
 }
 
