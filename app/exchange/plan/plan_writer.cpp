@@ -202,8 +202,8 @@ void TExportLHCtoXML::SaveRootElement()
         return ReportIncomplete("No DTD");
     if (root->GetName() != "DATAISLH")
         return ReportIncomplete(" X Root Element is not DATAISLH!");
-    if (FKZL || FSPI || FSPIKIB)
-        ReportIncomplete("Bloky KZL a SPI nejsou k dispozici");
+    if (FSPI || FSPIKIB)
+        ReportIncomplete("Bloky SPI nejsou k dispozici");
 
     const ProgressScope progress(*this, FVOQ ? "Export LHC do XML" : "Export LHC do XML bez VOQu", 0);
     SaveElement(root, [this] { SaveLHC(); });

@@ -100,6 +100,19 @@ private:
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);
     void SaveCPP(const QString& tag);
 
+    // The blocks of the state enterprise. SaveVOD and SaveVRS are not part of the run.
+    TEntity* ImportBlock(const QString& block);
+    static TEntity* BlockPart(TEntity* layer, const QString& name);
+    void SaveKOM();
+    void SaveVOD();
+    void SaveVRS();
+    void SaveKZL();
+    void SaveLS();
+    void SaveREV();
+    void SavePAR();
+    void SaveSKP();
+    void SaveZRO();
+
     // The walk through the map alone.
     void SaveMapCompartments();
     void SaveMapStand(Tgis_Porost& stand);

@@ -107,6 +107,10 @@ void TExportLHCtoXML::SaveLHC()
         if (Declares("LHC", "ODD"))
             FVOQ ? SaveODD() : SaveMapCompartments();
         FPRLString.clear();
+        if (FKZL && FKZL_ETAPA >= 5)
+            SaveKOM();
+        if (Declares("LHC", "KZL"))
+            SaveKZL();
         SaveLayers("KBO", FKBONames, &Self::SavePointEntity);
         SaveLayers("KLO", FKLONames, &Self::SaveLineEntity);
         SaveLayers("KPO", FKPONames, &Self::SaveAreaEntity);

@@ -1,4 +1,5 @@
 #include "app/exchange/plan/kzl_insert.h"
+#include "app/exchange/plan/plan_writer.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/space/collections.h"
 #include "kernel/message_codes.h"
@@ -21,8 +22,8 @@ public:
             return TTechnology::HandleMessage(message, handled);
         handled = true;
         ran << message.GetText();
-        if (auto* tool = As<TInsertKZLToXML>(message.FSender))
-            tool->FWorkEntity = As<TEntity>(layers->FindElementName(message.GetText()));
+        if (TElement* tool = message.FSender)
+            tool->SetPropertyByName("WorkEntity", Value(layers->FindElementName(message.GetText())));
     }
 
     QStringList ran;
@@ -230,6 +231,56 @@ TEST_F(InsertKZL, PreparationWritesTheEnterpriseBlockAlone)
     tool->SetPropertyByName("ImportZROScript", QString());
     tool->DoIt();
     EXPECT_EQ(world.prompt.Texts().last(), "ImportZROScript není definován!");
+}
+
+TEST_F(InsertKZL, ThePlanWriterTakesTheEnterpriseBlocksStageByStage)
+{
+    Lines("KOM.ryn", {2100, 5});
+    Lines("PRU.ryn", {2200});
+    Lines("ZRO.ryn", {3});
+    auto& parcels = *scripts->layers->Add<TOwnerEntity>();
+    parcels.SetName("PAR.ryn");
+    parcels.Add<TPolyLineCollection>()->SetName("L_PAR");
+    auto* areas = parcels.Add<TAreaCollection>();
+    areas->SetName("P_PAR");
+    AddShape(*areas, *RingArea(Square(0, 0, 5)).Release());
+    auto& districts = *scripts->layers->Add<TOwnerEntity>();
+    districts.SetName("REV.ryn");
+    auto* district = districts.Add<Tgis_LS>();
+    district->SetGeometry(RingArea(Square(0, 0, 30)).Release());
+    district->CreateLUName("1")->SetGeometry(RingArea(Square(0, 0, 10)).Release());
+    district->CreateLUName("2")->SetGeometry(RingArea(Square(10, 0, 10)).Release());
+
+    const Owned<TExportLHCtoXML> writer = New<TExportLHCtoXML>();
+    writer->FFileName = folder.Path("plan.xml");
+    writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KZL.dtd"));
+    writer->FForestModel = tool->FForestModel;
+    writer->SetPropertyByName("KZL", true);
+    for (const char* block : {"LHC", "KOM", "PRU", "LS", "REV", "LU", "PAR", "SKP", "ZRO", "HOP"})
+        writer->SetPropertyByName(QString("Import%1Script").arg(block), QString(block) + ".ryn");
+    const auto tags = [&](int stage) {
+        writer->SetPropertyByName("KZL_ETAPA", stage);
+        scripts->ran.clear();
+        writer->DoIt();
+        EXPECT_EQ(writer->FError, 0) << stage;
+        EXPECT_EQ(QProcess::execute("xmllint",
+                                    {"--noout", "--dtdvalid", folder.Path("plan.dtd"), writer->FFileName}),
+                  0);
+        QStringList found;
+        for (const QString& line : ReadLines(writer->FFileName)) {
+            const QString tag = line.trimmed().section(u' ', 0, 0).remove(u'>');
+            if (QStringList{"<CES", "<PRU", "<KZL", "<REV", "<LU", "<P_PAR", "<L_PAR", "<ZRO", "</DIL"}
+                    .contains(tag))
+                found << tag.mid(1);
+        }
+        return found.join(' ');
+    };
+    EXPECT_EQ(tags(0), "/DIL KZL P_PAR");
+    EXPECT_FALSE(scripts->ran.contains("LHC.ryn"));
+    EXPECT_EQ(tags(2), "/DIL KZL P_PAR ZRO");
+    EXPECT_EQ(scripts->ran.count("LHC.ryn"), 1);
+    EXPECT_EQ(tags(5), "/DIL CES PRU KZL REV LU LU P_PAR ZRO");
+    EXPECT_FALSE(scripts->ran.contains("HOP.ryn"));
 }
 
 } // namespace
