@@ -5,6 +5,7 @@
 #include "app/storage/sources/new_plans.h"
 #include "plan_fixture.h"
 #include "tests/support/running_shell.h"
+#include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
 
 namespace kib::test {
@@ -320,6 +321,49 @@ TEST_F(PlanMenu, BreachOfAFacetReachesTheProtocol)
     Choose("Export", planFile);
     EXPECT_THAT(shell.prompt.ProtocolLines(),
                 testing::Contains(R"( ! Atrib Err  element LHC LHC_KOD="123456"  maxLength=3 !)"));
+}
+
+TEST_F(PlanMenu, ThePlanForTheEnterpriseTakesTheProjectsLayersThroughTheBlockScripts)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    auto& data = *As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"));
+    auto& layers = *As<TEntity>(data.FindElementName("Layers"));
+    auto* parcels = layers.Add<TAreaCollection>();
+    parcels->SetName("ARE_PAR");
+    AddShape(*parcels, *RingArea(Square(1, 1, 5)).Release());
+    auto* further = layers.Add<TPolyLineCollection>();
+    further->SetName("LIN_ZRO");
+    AddShape(*further, *NewPolyLine(Path{{1, 1}, {2, 3}}));
+    auto& forest = *data.FindElementClass<Tgis_ForestModel>();
+    Tgis_LHC* unit = forest.FindElementClass<Tgis_LHC>();
+    forest.SetActualLHC(unit);
+    Tgis_LS* district = forest.CreateLSCislo(3);
+    district->SetGeometry(RingArea(Square(0, 0, 30)).Release());
+    district->CreateLUName("1")->SetGeometry(RingArea(Square(0, 0, 10)).Release());
+    district->CreateLUName("2")->SetGeometry(RingArea(Square(10, 0, 10)).Release());
+
+    const QString kzlFile = shell.folder.Path("kzl.xml");
+    const auto blocks = [&](const QString& stage) {
+        shell.prompt.QueueText(stage);
+        shell.prompt.QueueText(kzlFile);
+        shell.tool->ExecuteScript("KIB\\Export\\40_KZL.ryn");
+        shell.Settle();
+        EXPECT_EQ(shell.prompt.Texts().last(), "Plán byl zapsán do souboru " + kzlFile);
+        EXPECT_EQ(
+            QProcess::execute("xmllint", {"--noout", "--dtdvalid", shell.folder.Path("kzl.dtd"), kzlFile}),
+            0);
+        QStringList found;
+        for (const QString& line : ReadLines(kzlFile)) {
+            const QString tag = line.trimmed().section(u' ', 0, 0).remove(u'>').mid(1);
+            if (QStringList{"LHC_OBRAZ", "KZL", "REV", "LU", "P_PAR", "ZRO"}.contains(tag))
+                found << tag;
+        }
+        found.removeDuplicates();
+        return found.join(' ');
+    };
+    EXPECT_EQ(blocks("0"), "KZL P_PAR");
+    EXPECT_EQ(blocks("5"), "KZL REV LU P_PAR ZRO");
 }
 
 } // namespace
