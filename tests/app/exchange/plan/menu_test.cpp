@@ -366,5 +366,35 @@ TEST_F(PlanMenu, ThePlanForTheEnterpriseTakesTheProjectsLayersThroughTheBlockScr
     EXPECT_EQ(blocks("5"), "KZL REV LU P_PAR ZRO");
 }
 
+TEST_F(PlanMenu, TheEnterprisesBlockGoesIntoAFileOfItsOwnAndARepairNeedsItsLayers)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto& layers = *As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    auto* parcels = layers.Add<TAreaCollection>();
+    parcels->SetName("ARE_PAR");
+    AddShape(*parcels, *RingArea(Square(1, 1, 5)).Release())->SetGroup(8210);
+    const QString kzlFile = shell.folder.Path("kzl.xml");
+    const auto complete = [&](const QStringList& replies) {
+        for (const QString& reply : replies)
+            shell.prompt.QueueText(reply);
+        shell.tool->ExecuteScript("KIB\\Export\\50_KZL_File.ryn");
+        shell.Settle();
+        return shell.prompt.Texts().last();
+    };
+    EXPECT_EQ(complete({"3", kzlFile}), "KŽL byl zapsán do souboru " + kzlFile);
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid", shell.folder.Path("kzl.dtd"), kzlFile}),
+              0);
+    const QString text = ReadLines(kzlFile).join(' ');
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(<LHC LHC_KOD="123456".*<KZL> *<P_PAR .*</KZL>)")))
+        << text.toStdString();
+
+    Choose("Export", planFile);
+    EXPECT_EQ(complete({"2", planFile, kzlFile}),
+              "Nebyly nalezeny vrstvy VOD KOM nebo VRS - Tohle asi nebude XML pro KŽL, že?!");
+    EXPECT_EQ(ReadLines(kzlFile).join(' '), text);
+}
+
 } // namespace
 } // namespace kib::test
