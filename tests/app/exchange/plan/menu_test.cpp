@@ -1,3 +1,4 @@
+#include "app/exchange/plan/kzl_dialog.h"
 #include "app/exchange/plan/symbol_codes.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/mapview/register.h"
@@ -7,6 +8,11 @@
 #include "tests/support/running_shell.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QSpinBox>
 
 namespace kib::test {
 namespace {
@@ -394,6 +400,30 @@ TEST_F(PlanMenu, TheEnterprisesBlockGoesIntoAFileOfItsOwnAndARepairNeedsItsLayer
     EXPECT_EQ(complete({"2", planFile, kzlFile}),
               "Nebyly nalezeny vrstvy VOD KOM nebo VRS - Tohle asi nebude XML pro KŽL, že?!");
     EXPECT_EQ(ReadLines(kzlFile).join(' '), text);
+}
+
+TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictIntoTheirBlocks)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    shell.tool->ExecuteScript("KIB\\Export\\60_KZL_Districts.ryn");
+    shell.Settle();
+    TExportKZLDialog* panel = nullptr;
+    for (TElement* element : shell.world->GetWorkPlace()->ElementsView())
+        panel = panel ? panel : As<TExportKZLDialog>(element);
+    ASSERT_TRUE(panel);
+    panel->Form()->ed_KZL->setText(shell.folder.Path("GIS"));
+    panel->Form()->cb_AllInOne->setChecked(true);
+    panel->ExportLevel("PSK");
+    shell.Settle();
+    QStringList written;
+    for (QDirIterator it(shell.folder.Path("GIS"), {"PLOCHY.shp"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        written << QDir(shell.folder.Path("GIS")).relativeFilePath(it.next());
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"01/01PSK.BLK/PLOCHY.shp", "PSK.BLK/PLOCHY.shp"}));
+    EXPECT_EQ(panel->GetPropertyByName("Text").ToText(),
+              "Zapsáno " + shell.folder.Path("GIS") + "\\01\\01PSK.BLK");
 }
 
 } // namespace
