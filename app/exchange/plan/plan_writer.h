@@ -51,6 +51,12 @@ public:
     void SaveMP(TGeometry* area, bool inMP);
 
     void SetErrorText(const QString& problem);
+    /// Classifies a line for the two copying modes: 1 and 2 open and close an inventory block, 4 is a KLO.
+    int GetElementAndID(const QString& line, QString& IDS, int& IDI) const;
+    /// The HOS and IK blocks of the inventory file SPIXML, copied whole.
+    void InsertSPI();
+    /// Copies SourceFileName with the line objects of KLONames inserted before its first KLO.
+    void InsertKLO();
     void RunScript(const QString& file);
 
     /// Whether the first number in the name is at least `from` and below `limit`.

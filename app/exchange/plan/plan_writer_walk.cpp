@@ -106,6 +106,8 @@ void TExportLHCtoXML::SaveLHC()
         SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
         if (Declares("LHC", "ODD"))
             FVOQ ? SaveODD() : SaveMapCompartments();
+        if (FSPI && !FSPIKIB)
+            InsertSPI();
         FPRLString.clear();
         if (FKZL && FKZL_ETAPA >= 5)
             SaveKOM();

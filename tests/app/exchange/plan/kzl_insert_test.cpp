@@ -283,5 +283,82 @@ TEST_F(InsertKZL, ThePlanWriterTakesTheEnterpriseBlocksStageByStage)
     EXPECT_FALSE(scripts->ran.contains("HOP.ryn"));
 }
 
+class CopyingWriter : public InsertKZL {
+protected:
+    void SetUp() override
+    {
+        InsertKZL::SetUp();
+        writer->FFileName = folder.Path("plan.xml");
+        writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+        writer->FForestModel = tool->FForestModel;
+    }
+
+    const Owned<TExportLHCtoXML> writer = New<TExportLHCtoXML>();
+};
+
+TEST_F(CopyingWriter, CopiesTheInventoryBlocksOfAnInventoryFile)
+{
+    QStringList inventory = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<SPI>", "<X a=\"1\"/>"};
+    QStringList blocks = {R"(<HOS HOS="1" NAZEV="Žďár">)"};
+    for (int i = 0; i < 3; ++i)
+        blocks << QString(R"(<TLT TLT="%1"/>)").arg(i);
+    blocks << "</HOS>"
+           << R"(<IK IK="2">)";
+    for (int i = 0; i < 18; ++i)
+        blocks << QString(R"(<VS VS="%1"/>)").arg(i);
+    blocks << "</IK>";
+    inventory << blocks.mid(0, 5) << "<Y/>" << blocks.mid(5) << "<Z/>"
+              << "</SPI>";
+    folder.Write("spi.xml", inventory.join("\n").toUtf8());
+    writer->SetPropertyByName("SPI", true);
+    writer->SetPropertyByName("SPIXML", folder.Path("spi.xml"));
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 0);
+    const QStringList out = Output(writer->FFileName);
+    const qsizetype first = out.indexOf(blocks.first());
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(out.mid(first, 25), blocks);
+    EXPECT_EQ(out[first + 25], "</LHC>");
+
+    // Letters of another encoding would be garbled: the older output stays.
+    const QStringList older = Output(writer->FFileName);
+    folder.Write("spi.xml", ToWindows1250(inventory.join("\n")));
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 1);
+    EXPECT_EQ(Output(writer->FFileName), older);
+}
+
+TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
+{
+    QStringList source;
+    for (int i = 1; i < 500; ++i)
+        source << QString("<!-- %1 -->").arg(i);
+    source << R"(<KLO LIN_DRUH="1">)"
+           << "</KLO>"
+           << R"(<KLO LIN_DRUH="2">)"
+           << "</KLO>";
+    Source(source);
+    folder.Write("source.dtd", ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")).join("\n").toUtf8());
+    auto* lines = scripts->layers->Add<TPolyLineCollection>();
+    lines->SetName("LIN_NEW");
+    AddShape(*lines, *NewPolyLine(Path{{1, 2}, {3, 4}}));
+    writer->FLayers = scripts->layers.Get();
+    writer->SetPropertyByName("KLONames", "LIN_NEW");
+    writer->SetPropertyByName("InsertKLO", true);
+    writer->SetPropertyByName("SourceFileName", tool->FSourceFileName);
+    writer->SetPropertyByName("LevelSpaceString", "**");
+    writer->DoIt();
+    ASSERT_EQ(writer->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    const QStringList out = ReadLines(writer->FFileName);
+    EXPECT_EQ(out.mid(0, 499), source.mid(0, 499));
+    EXPECT_TRUE(out[499].startsWith("    <KLO ")) << out[499].toStdString();
+    EXPECT_EQ(out.mid(out.size() - 4), source.mid(499));
+    EXPECT_TRUE(QFile::exists(folder.Path("plan.dtd")));
+
+    writer->SetPropertyByName("SourceFileName", folder.Path("none.xml"));
+    writer->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "Zdroj " + folder.Path("none.xml") + "neexistuje!");
+}
+
 } // namespace
 } // namespace kib::test
