@@ -426,5 +426,32 @@ TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictI
               "Zapsáno " + shell.folder.Path("GIS") + "\\01\\01PSK.BLK");
 }
 
+TEST_F(PlanMenu, ThePlanTakesTheInventoryBlocksOfAnInventoryFileAndLinesGoIntoAFinishedFile)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    const QString spiFile = shell.folder.Write("spi.xml", QByteArray(R"(<SPI><X/>
+<HOS HOS="1" NAZEV="Žďár">
+</HOS>
+</SPI>)"));
+    shell.prompt.QueueText(spiFile);
+    shell.prompt.QueueText(planFile);
+    shell.tool->ExecuteScript("KIB\\Export\\15_PlanSPI.ryn");
+    shell.Settle();
+    const QStringList lines = ReadLines(planFile);
+    const qsizetype complex = lines.indexOf(R"(<HOS HOS="1" NAZEV="Žďár">)");
+    ASSERT_GT(complex, 0);
+    EXPECT_EQ(lines[complex + 2].trimmed(), "</LHC>");
+
+    const QString completed = shell.folder.Path("klo.xml");
+    shell.prompt.QueueText(planFile);
+    shell.prompt.QueueText(completed);
+    shell.tool->ExecuteScript("KIB\\Export\\55_KLO_File.ryn");
+    shell.Settle();
+    EXPECT_EQ(shell.prompt.Texts().last(), "Plán byl zapsán do souboru " + completed);
+    // The plan has no line objects, so there is no place to insert them: the copy is the source.
+    EXPECT_EQ(ReadLines(completed), lines);
+}
+
 } // namespace
 } // namespace kib::test
