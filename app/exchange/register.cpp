@@ -9,6 +9,8 @@
 #include "app/exchange/checks/plan_against_map.h"
 #include "app/exchange/plan/ini_tools.h"
 #include "app/exchange/plan/kib30_loader.h"
+#include "app/exchange/plan/kzl_dialog.h"
+#include "app/exchange/plan/kzl_insert.h"
 #include "app/exchange/plan/map_looks.h"
 #include "app/exchange/plan/plan_reader.h"
 #include "app/exchange/plan/plan_writer.h"
@@ -40,7 +42,8 @@ void RegisterExchange()
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML, TCHeck_VOQ_KIB>();
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
+                         TCHeck_VOQ_KIB>();
     RegisterMapLooks();
     RegisterWorkbookTools();
     RegisterToolModelXmlCommands();

@@ -109,7 +109,13 @@ void TExportLHCtoXML::SaveLHC()
         SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
         if (Declares("LHC", "ODD"))
             FVOQ ? SaveODD() : SaveMapCompartments();
+        if (FSPI && !FSPIKIB)
+            InsertSPI();
         FPRLString.clear();
+        if (FKZL && FKZL_ETAPA >= 5)
+            SaveKOM();
+        if (Declares("LHC", "KZL"))
+            SaveKZL();
         SaveLayers("KBO", FKBONames, &Self::SavePointEntity);
         SaveLayers("KLO", FKLONames, &Self::SaveLineEntity);
         SaveLayers("KPO", FKPONames, &Self::SaveAreaEntity);
