@@ -6,11 +6,13 @@
 #include "app/editors/dialogs/color_dialogs.h"
 #include "app/editors/dialogs/harvest_area_dialog.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
+#include "app/editors/dialogs/point_dialog.h"
 #include "app/editors/finder/finder.h"
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/lines/line_divider.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/nodes/node_editor.h"
+#include "app/editors/points/point_editor.h"
 #include "app/editors/rasters/raster_dialog.h"
 #include "app/editors/rasters/raster_manipulator.h"
 #include "app/editors/rasters/raster_transformer.h"
@@ -37,6 +39,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
     RegisterZarnoClasses<TTezPDialog>();
+    RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();
