@@ -2,6 +2,7 @@
 
 #include "app/editors/dialogs/color_dialogs.h"
 #include "app/editors/dialogs/property_grid.h"
+#include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
 #include "platform/core/collation.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -38,14 +40,43 @@ QString JoinCodes(const QList<int>& codes)
 
 } // namespace
 
-TSimplePointDialog_Form::TSimplePointDialog_Form() : Rows(new QFormLayout(Client))
+TSimplePointDialog_Form::TSimplePointDialog_Form()
+    : Label1(new QLabel("Naléhavost:")), ed_Value(new QSpinBox), Rows(new QFormLayout(Client))
 {
+    ed_Value->setRange(0, 4);
+    Rows->addRow(Label1, ed_Value);
     b_Delete = AddButton("Zrušit bod", prDelete);
     b_Angle = AddButton("Úhel", prAngle);
+    b_Angle->setEnabled(false);
 }
 
-KIB_PUBLISH(TSimplePointDialog, "t_PointDialog")
+KIB_PUBLISH(TSimplePointDialog, "t_SimplePointDialog")
 {
+    p.Field("Druh", &Self::FDruh);
+    p.Field("Symbol", &Self::FSymbol);
+    p.Computed("Color", &Self::GetColor);
+    p.Field("Value_", &Self::FValue_);
+    p.Property("MinValue", [](Self& dialog) { return dialog.FMinValue; }, &Self::SetMinValue);
+    p.Property("MaxValue", [](Self& dialog) { return dialog.FMaxValue; }, &Self::SetMaxValue);
+    p.Field("ValueName", &Self::FValueName);
+    p.Property("ValueCaption", [](Self& dialog) { return dialog.FValueCaption; }, &Self::SetValueCaption);
+    p.Property(
+         "ColorList",
+         [](Self& dialog) {
+             QList<int> colors;
+             for (int index = 0; index < dialog.Colors()->Count(); ++index)
+                 colors << dialog.Colors()->GetInteger(index);
+             return JoinCodes(colors);
+         },
+         [](Self& dialog, const QString& text) {
+             dialog.Colors()->FreeAll();
+             dialog.Colors()->SetValuesString(text);
+         })
+        .NotStored();
+    p.Property("ElementClassName", [](Self& dialog) { return dialog.FElementClassName; },
+               &Self::SetElementClassName);
+    p.Property("AllowAngleChange", [](Self& dialog) { return dialog.FAllowAngleChange; },
+               &Self::SetAllowAngleChange);
     p.Field("AngleCHange", &Self::FAngleCHange);
 }
 
@@ -55,11 +86,95 @@ void TSimplePointDialog::CreateForm()
     BindFormEvents();
 }
 
+int TSimplePointDialog::GetColor()
+{
+    TIntegerListElement& colors = *Colors();
+    return FValue_ >= 0 && FValue_ < colors.Count() ? colors.GetInteger(FValue_) : 0;
+}
+
+void TSimplePointDialog::SetElementClassName(const QString& name)
+{
+    FElementClassName = name;
+    elementClass_ = GetZarnoClass(name);
+    if (!elementClass_)
+        PostTextMsg(tm_AddToProtocol, GetName() + ": ElementClass " + name + " not found");
+}
+
+void TSimplePointDialog::SetMinValue(int value)
+{
+    FMinValue = value;
+    SPForm()->ed_Value->setMinimum(value);
+}
+
+void TSimplePointDialog::SetMaxValue(int value)
+{
+    FMaxValue = value;
+    SPForm()->ed_Value->setMaximum(value);
+}
+
+void TSimplePointDialog::SetValueCaption(const QString& caption)
+{
+    FValueCaption = caption;
+    SPForm()->Label1->setText(caption);
+}
+
+void TSimplePointDialog::SetAllowAngleChange(bool allow)
+{
+    FAllowAngleChange = allow;
+    SPForm()->b_Angle->setEnabled(allow);
+}
+
+void TSimplePointDialog::DoIt()
+{
+    TElement* input = GetInput();
+    if (!input)
+        return;
+    auto* point = As<TPropertyGeometryElement>(input);
+    if (auto* shape = As<TPointElement>(input)) {
+        // Without a class no new point can be made.
+        auto created = elementClass_ && elementClass_->CanCreate()
+                           ? OwnedAs<TPropertyGeometryElement>(elementClass_->New())
+                           : nullptr;
+        if (!created)
+            return SetOutput(nullptr);
+        created->SetGeometry(shape);
+        createdPoint_ = std::move(created);
+        point = As<TPropertyGeometryElement>(createdPoint_.Get());
+    } else if (point) {
+        if (!FValueName.isEmpty())
+            FValue_ = point->GetPropertyIntByName(FValueName);
+    } else {
+        return;
+    }
+    SetOutput(point);
+    if (!FDontShowForm) {
+        SPForm()->ed_Value->setValue(FValue_);
+        DialogDoIt();
+        if (FResult != mrOk)
+            return;
+        FValue_ = SPForm()->ed_Value->value();
+    } else {
+        FResult = mrOk;
+    }
+    point->SetPropertyIntByName("DRUH", FDruh);
+    point->SetPropertyIntByName("Znacka", FSymbol);
+    point->SetPropertyIntByName("Barva", GetColor());
+    if (FValueName.isEmpty())
+        return;
+    // A value that the class does not know goes among the point's own properties.
+    if (!point->HasPropertyByName(FValueName))
+        point->GetPropertiesAnyway()->SetPropertyIntByName(FValueName, FValue_);
+    else
+        point->SetPropertyIntByName(FValueName, FValue_);
+}
+
 TKavonPointDialog_Form::TKavonPointDialog_Form()
     : ComboDruh(new QComboBox), ColorPanel(new QPushButton), ed_Znacka(new QSpinBox), SG(new PropertyGrid)
 {
     ComboDruh->setToolTip("Druh linie");
     ed_Znacka->setRange(0, 100000);
+    // The kind has no value of its own.
+    Rows->setRowVisible(ed_Value, false);
     ShowPaletteColor(*ColorPanel, 0);
     connect(ColorPanel, &QPushButton::clicked, this, [this] { ChooseColor(); });
     Rows->addRow(ComboDruh);
@@ -105,6 +220,7 @@ void TKavonPointDialog::CreateForm()
 {
     SetForm(new TKavonPointDialog_Form);
     BindFormEvents();
+    SetAllowAngleChange(FAllowAngleChange);
     QObject::connect(TPForm()->ComboDruh, &QComboBox::activated, [dialog = Ref<Self>(this)] {
         if (dialog)
             dialog->ComboDruhChange();
@@ -240,7 +356,7 @@ void TKavonPointDialog::DoIt()
         ComboDruhChange();
     }
     if (!FDontShowForm) {
-        Inherited::DoIt();
+        DialogDoIt();
         if (FResult != mrOk) {
             if (FResult != prDelete && FResult != prAngle && !shape) {
                 point->FDruh = druh;

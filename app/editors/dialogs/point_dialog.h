@@ -3,9 +3,11 @@
 #include "app/shell/dialogs/zarno_dialog.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/kinds.h"
+#include "kernel/values/list_elements.h"
 
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QSpinBox;
 
 namespace kib {
@@ -19,6 +21,8 @@ class TSimplePointDialog_Form : public TZarnoDialog_Form {
 public:
     TSimplePointDialog_Form();
 
+    QLabel* Label1;
+    QSpinBox* ed_Value;
     QPushButton* b_Delete;
     QPushButton* b_Angle;
 
@@ -26,15 +30,46 @@ protected:
     QFormLayout* Rows;
 };
 
-/// The dialog of a point editor: file, delete or turn the point. AngleChange asks the editor to let the
-/// user turn the point before it is filed.
+/// The dialog of a point editor: file, delete or turn the point, and give it a kind, a symbol, one value
+/// (such as the urgency of a harvest point) and the colour of that value. A bare point becomes the geometry
+/// of a new element of ElementClassName. AngleCHange asks the editor to let the user turn the point before
+/// it is filed.
 class TSimplePointDialog : public TZarnoDialog {
     KIB_CLASS(TSimplePointDialog, TZarnoDialog)
 public:
+    void DoIt() override;
+
+    TSimplePointDialog_Form* SPForm() const { return static_cast<TSimplePointDialog_Form*>(aForm()); }
+    /// The colours by value, in order.
+    TIntegerListElement* Colors() { return NamedPart(colors_, "COLORS"); }
+    /// That of the value; 0 when the list has none.
+    int GetColor();
+    void SetElementClassName(const QString& name);
+    void SetMinValue(int value);
+    void SetMaxValue(int value);
+    void SetValueCaption(const QString& caption);
+    void SetAllowAngleChange(bool allow);
+    /// The modal run of the form.
+    void DialogDoIt() { Inherited::DoIt(); }
+
+    int FDruh = 0;
+    int FSymbol = 0;
+    int FValue_ = 0;
+    int FMinValue = 0;
+    int FMaxValue = 4;
+    QString FValueName;
+    QString FValueCaption = "Naléhavost:";
+    QString FElementClassName;
+    bool FAllowAngleChange = false;
     bool FAngleCHange = false;
 
 protected:
     void CreateForm() override;
+
+private:
+    Ref<TIntegerListElement> colors_;
+    const ClassInfo* elementClass_ = nullptr;
+    Owned<TElement> createdPoint_;
 };
 
 class TKavonPointDialog_Form : public TSimplePointDialog_Form {

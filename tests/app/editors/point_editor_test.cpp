@@ -3,6 +3,7 @@
 #include "editing_window.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,71 @@ TEST_F(PointEditor, WithoutItsLayerTheEditorCanBeLeft)
     Choose("PAN");
     EXPECT_EQ(Window().GetActiveTool()->GetName(), "PAN");
     EXPECT_TRUE(Points().empty());
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+struct HarvestPoints : PointEditor {
+    HarvestPoints() { Choose("HARVESTPOINT"); }
+
+    std::vector<TKavonPointElement*> HarvestPointsOf() const
+    {
+        return Layer("PNT_TEZ").ElementsOf<TKavonPointElement>();
+    }
+};
+
+TEST_F(HarvestPoints, TheUrgencyGivesThePointItsColour)
+{
+    const ModalOperator user([&](QDialog& dialog) {
+        auto* urgency = dialog.findChild<QSpinBox*>();
+        ASSERT_EQ(urgency->maximum(), 4);
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(urgency, Qt::Key_Up);
+        Press(dialog, "OK");
+    });
+    Click(At(30, 30));
+    ASSERT_EQ(HarvestPointsOf().size(), 1u);
+    TKavonPointElement* point = HarvestPointsOf().front();
+    EXPECT_EQ(point->GetPropertyIntByName("NALEHAVOST"), 3);
+    EXPECT_EQ(point->FBarva, 12);
+    EXPECT_EQ(point->FDruh, 1016);
+    EXPECT_EQ(point->FZnacka, 1016);
+    EXPECT_TRUE(Points().empty());
+}
+
+TEST_F(HarvestPoints, StornoWritesNothingAndUrgencyBeyondTheColoursIsColourZero)
+{
+    auto& dialog = *As<TSimplePointDialog>(Tool<TPointEditor>("HARVESTPOINT").GetDialog());
+    Answering("OK", [&] { Click(At(0, 0)); });
+    TKavonPointElement* point = HarvestPointsOf().front();
+    EXPECT_EQ(point->FBarva, 7);
+
+    const ModalOperator user([&](QDialog& form) {
+        QTest::keyClick(form.findChild<QSpinBox*>(), Qt::Key_Up);
+        Press(form, "Storno");
+    });
+    Drag(At(0, 0), At(20, 0));
+    EXPECT_EQ(point->GetPropertyIntByName("NALEHAVOST"), 0);
+    EXPECT_EQ(point->GetGeometry()->GetRefPoint(), At(0, 0));
+
+    dialog.FValue_ = 1;
+    dialog.SetPropertyStringByName("ColorList", "3, x, 5");
+    EXPECT_EQ(dialog.GetColor(), 5);
+    dialog.FValue_ = 2;
+    EXPECT_EQ(dialog.GetColor(), 0);
+}
+
+TEST_F(HarvestPoints, WithoutAnElementClassNoPointIsMade)
+{
+    auto& dialog = *As<TSimplePointDialog>(Tool<TPointEditor>("HARVESTPOINT").GetDialog());
+    dialog.SetElementClassName("TNoSuchPoint");
+    Click(At(0, 0));
+    EXPECT_TRUE(HarvestPointsOf().empty());
+    EXPECT_TRUE(IsFreeOfLitter());
 }
 
 } // namespace
