@@ -19,6 +19,7 @@
 #include "app/editors/rectangles/rect_editor.h"
 #include "app/editors/selectors/selectors.h"
 #include "app/editors/stands/stand_dialog.h"
+#include "app/editors/texts/simple_text_editor.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
 #include "geo/kavon/register.h"
@@ -40,6 +41,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
     RegisterZarnoClasses<TTezPDialog>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
+    RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();
