@@ -39,7 +39,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TLHCFinderFrame>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
-    RegisterZarnoClasses<TTezPDialog>();
+    RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
