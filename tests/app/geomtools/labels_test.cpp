@@ -1,4 +1,5 @@
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/annotation_texts.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/register.h"
@@ -81,6 +82,59 @@ TEST_F(LabelsTest, EveryPartGetsOneCentredLabelThatFollowsItsGroup)
     group->SetSkupina("5a");
     EXPECT_EQ(Label(1).GetText(), "5a");
     EXPECT_EQ(Label(2).GetText(), "12");
+}
+
+TEST_F(LabelsTest, VisibleLabelsBecomeTextsInTheirPlacesAndLeadersBecomeLines)
+{
+    Group("5", 0);
+    Group("12", 200);
+    Group("7", 400);
+    Creator(labels)->DoIt();
+    Label(0).SetRefX(150);
+    Creator(labels)->DoIt();
+    Label(1).FUnderline = true;
+    Label(1).FAngle = 0.5;
+    Label(2).FVisible = false;
+
+    const auto converter = New<TCreateTextsAndLinesFromTextAnnotation>();
+    converter->SetDevice(device);
+    converter->SetInput(labels);
+    converter->FLineGroup = 3;
+    converter->FLineColor = 13;
+    converter->FLineSymbol = 11000;
+    converter->DoIt();
+
+    TGeometryElementCollection& written = *converter->GetTexts();
+    EXPECT_EQ(converter->GetOutput(), &written);
+    ASSERT_EQ(written.Count(), 2);
+    auto* moved = As<TKavonTextElement>(written.Get(0));
+    const auto* turned = As<TKavonTextElement>(written.Get(1));
+    EXPECT_EQ(moved->GetText(), "5");
+    EXPECT_EQ(moved->GetStartPoint()->GetCoord(), Label(0).GetRefPoint());
+    EXPECT_EQ(moved->FDruh, 4);
+    EXPECT_EQ(moved->FAtributy, 10);
+    EXPECT_EQ(moved->GetCodePage(), 1);
+    EXPECT_GT(moved->FVyska, 0);
+    EXPECT_EQ(turned->GetText(), "12");
+    EXPECT_EQ(turned->FAtributy, 26);
+    EXPECT_DOUBLE_EQ(turned->FSmer, 0.5);
+
+    const auto leaders = converter->GetLines()->ElementsOf<TKavonLineElement>();
+    ASSERT_EQ(leaders.size(), 1u);
+    const auto* leader = As<TAnnotationAbscissa>(Label(0).Get(0));
+    EXPECT_EQ(GeometryOf<TPolyElement>(leaders[0])->Coords(), (Path{leader->Start(), leader->End()}));
+    EXPECT_EQ(leaders[0]->FDruh, 3);
+    EXPECT_EQ(leaders[0]->FBarva, 13);
+    EXPECT_EQ(leaders[0]->FZnacka, 11000);
+
+    // Whole units have no leader lines to write.
+    labels->FNoGeometry = true;
+    const auto whole = New<TCreateTextsAndLinesFromTextAnnotation>();
+    whole->SetDevice(device);
+    whole->SetInput(labels);
+    whole->DoIt();
+    EXPECT_EQ(whole->GetTexts()->Count(), 2);
+    EXPECT_EQ(whole->GetLines()->Count(), 0);
 }
 
 TEST_F(LabelsTest, AMovedLabelKeepsItsPlaceAndLeaderThroughAFileAndARebuiltArea)
