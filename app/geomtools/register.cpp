@@ -81,7 +81,7 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();
-    RegisterZarnoClasses<TCreateTextsAndLinesFromTextAnnotation>();
+    RegisterZarnoClasses<TCreateTextsAndLinesFromTextAnnotation, TSetPorostTextVisibility>();
     RegisterZarnoClasses<TFreeDuplicateGeometryLines, TFreeDuplicateGeometryAreas,
                          TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
                          TClearNoValidLines>();

@@ -1,6 +1,8 @@
 #include "app/geomtools/labels/annotation_texts.h"
 
+#include "app/gis/forest/stands.h"
 #include "app/mapview/elements/annotations.h"
+#include "geo/space/area_element.h"
 #include "geo/space/poly_element.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
@@ -120,6 +122,121 @@ void TCreateTextsAndLinesFromTextAnnotation::WriteText(TGeometryTextAnnotation& 
     shape->PlaceRefPoint(info.StartPoint());
     text->Update();
     GetTexts()->AddAndUpdateRect(text);
+}
+
+// One visible label for each stand.
+
+KIB_PUBLISH(TSetPorostTextVisibility, "t_Annotation")
+{
+    p.Property(
+        "GACollection", [](Self& tool) { return static_cast<TElement*>(tool.GetGACollection()); },
+        [](Self& tool, TElement* labels) { tool.SetInput(labels); });
+    p.Field("OutputText", &Self::FOutputText);
+    p.Field("SolvedText", &Self::FSolvedText);
+    p.Field("TouchedText", &Self::FTouchedText);
+    p.Field("Comment", &Self::FComment);
+    p.Field("Solved", &Self::FSolved).Public();
+    p.Field("Touched", &Self::FTouched).Public();
+    p.Field("EDone", &Self::FEDone).Public();
+}
+
+TGeometryAnnotationCollection* TSetPorostTextVisibility::GetGACollection() const
+{
+    return As<TGeometryAnnotationCollection>(GetInput());
+}
+
+bool TSetPorostTextVisibility::Prepare()
+{
+    if (TElement* former = GetOutput(); former && Contains(former))
+        FreeElement(former);
+    auto* result = Add<TOwnerEntity>();
+    result->SetName(FOutputText.isEmpty() ? QString("Set porost text visibility") : FOutputText);
+    SetOutput(result);
+    TGeometryAnnotationCollection* labels = GetGACollection();
+    if (!labels) {
+        result->SetName("Chybí vrstva autotextů");
+        return false;
+    }
+    if (labels->NoElements()) {
+        result->SetName("Vrstva autotextů je prázdná");
+        return false;
+    }
+    FSolved = result->Add<TGeometryElementCollection>();
+    FSolved->SetName(FSolvedText.isEmpty() ? QString("Solved") : FSolvedText);
+    FTouched = result->Add<TGeometryElementCollection>();
+    FTouched->SetName(FTouchedText.isEmpty() ? QString("Touched") : FTouchedText);
+    if (FEDone)
+        FreeElement(FEDone);
+    FEDone = Add<TOwnerEntity>();
+    FEDone->SetName("Done");
+    return true;
+}
+
+void TSetPorostTextVisibility::DoIt()
+{
+    if (!Prepare())
+        return;
+    const Ref<TGeometryAnnotationCollection> labels = GetGACollection();
+    ProgressScope progress(*this, FComment, labels->GetLastIndex());
+    for (int index = 0; labels && index < labels->Count(); ++index) {
+        progress.MoveTo(index);
+        QApplication::processEvents();
+        if (auto* annotation = labels ? As<TGeometryTextAnnotation>(labels->Get(index)) : nullptr)
+            Tidy(*annotation, *labels);
+    }
+}
+
+namespace {
+
+/// The areas of a multi-area, else the shape itself.
+void AddParts(TGeometry* shape, std::vector<TGeometry*>& parts)
+{
+    if (!shape)
+        return;
+    if (auto* areas = As<TMultiAreaElement>(shape))
+        areas->ForEach<TGeometry>([&](TGeometry& area) { parts.push_back(&area); });
+    else
+        parts.push_back(shape);
+}
+
+} // namespace
+
+void TSetPorostTextVisibility::Tidy(TGeometryTextAnnotation& annotation, TGeometryAnnotationCollection& labels)
+{
+    auto* part = annotation.FindElementClass<TGeometry>();
+    auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
+    Tgis_Porost* stand = group ? group->Get_Porost() : nullptr;
+    if (!stand || FEDone->Contains(stand))
+        return;
+    FEDone->AddElement(stand);
+
+    std::vector<TGeometry*> parts;
+    for (auto* item : stand->ItemsOf<TGeometryElement>())
+        AddParts(item->GetGeometry(), parts);
+    if (parts.size() < 2)
+        return;
+    std::vector<TGeometryTextAnnotation*> gathered;
+    for (TGeometry* each : parts) {
+        TGeometryTextAnnotation* label = nullptr;
+        for (TEntity* owner : each->Owners()) {
+            auto* candidate = As<TGeometryTextAnnotation>(owner);
+            if (candidate && candidate->FindOwnerClass<TGeometryAnnotationCollection>() == &labels) {
+                label = candidate;
+                break;
+            }
+        }
+        if (!label)
+            continue;
+        if (!label->FVisible || !label->GetLinked()) {
+            FTouched->AddElement(stand);
+            return;
+        }
+        if (std::ranges::find(gathered, label) == gathered.end())
+            gathered.push_back(label);
+    }
+    FSolved->AddElement(stand);
+    for (std::size_t index = 1; index < gathered.size(); ++index)
+        gathered[index]->FVisible = false;
 }
 
 } // namespace kib

@@ -528,6 +528,10 @@ TEST_F(SampleEditing, TheLabelsAreWrittenAsTextsAtTheirPlaces)
         return text->GetStartPoint()->GetCoord() == first->GetRefPoint() && text->GetText() == first->GetText();
     });
     EXPECT_NE(same, written.end());
+
+    // The command that tidies the stand labels runs through.
+    Choose("ONESTANDLABEL");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITTEXT");
 }
 
 } // namespace

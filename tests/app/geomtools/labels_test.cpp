@@ -137,6 +137,41 @@ TEST_F(LabelsTest, VisibleLabelsBecomeTextsInTheirPlacesAndLeadersBecomeLines)
     EXPECT_EQ(whole->GetLines()->Count(), 0);
 }
 
+TEST_F(LabelsTest, AStandOfSeveralLinkedPartsKeepsOneVisibleLabel)
+{
+    Group("9", 0);
+    Group("10", 100);
+    Group("11", 300, 2);
+    Creator(labels)->DoIt();
+    auto* stands = data->AddNamed<TGeometryAnnotationCollection>("POR");
+    const Owned<TCreateTextAnnotation> linker = Creator(stands);
+    linker->FPropertyName = "Porost";
+    linker->FLinkToCollection = labels;
+    linker->DoIt();
+    const auto visibleStandLabels = [&] {
+        int count = 0;
+        for (auto* label : labels->ElementsOf<TGeometryTextAnnotation>()) {
+            auto* linked = label->FindElementClass<TGeometryTextAnnotation>();
+            count += linked && linked->FVisible;
+        }
+        return count;
+    };
+    ASSERT_EQ(visibleStandLabels(), 3);
+
+    const auto tidier = New<TSetPorostTextVisibility>();
+    tidier->SetInput(stands);
+    tidier->DoIt();
+    EXPECT_EQ(visibleStandLabels(), 2);
+    EXPECT_EQ(tidier->FSolved->Count(), 1);
+    EXPECT_EQ(tidier->FTouched->Count(), 0);
+    EXPECT_EQ(tidier->GetOutput()->GetName(), "Set porost text visibility");
+
+    const auto empty = New<TSetPorostTextVisibility>();
+    empty->SetInput(data->AddNamed<TGeometryAnnotationCollection>("EMPTY"));
+    empty->DoIt();
+    EXPECT_EQ(empty->GetOutput()->GetName(), "Vrstva autotextů je prázdná");
+}
+
 TEST_F(LabelsTest, AMovedLabelKeepsItsPlaceAndLeaderThroughAFileAndARebuiltArea)
 {
     Tgis_PorostniSkupina* group = Group("5", 0);
