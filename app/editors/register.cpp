@@ -3,6 +3,7 @@
 #include "app/editors/areas/construction_editor.h"
 #include "app/editors/areas/line_area_editors.h"
 #include "app/editors/base/graphic_editor.h"
+#include "app/editors/dialogs/area_kind_dialogs.h"
 #include "app/editors/dialogs/color_dialogs.h"
 #include "app/editors/dialogs/harvest_area_dialog.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
@@ -39,7 +40,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TLHCFinderFrame>();
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
-    RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols>();
+    RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols, TTypPDialog, TRevPDialog, TVodPDialog>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
