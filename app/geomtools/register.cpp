@@ -81,7 +81,8 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();
-    RegisterZarnoClasses<TCreateTextsAndLinesFromTextAnnotation, TSetPorostTextVisibility>();
+    RegisterZarnoClasses<TCreateTextsAndLinesFromTextAnnotation, TSetPorostTextVisibility,
+                         TCreateTextAnnotationFromTextsAndLines>();
     RegisterZarnoClasses<TFreeDuplicateGeometryLines, TFreeDuplicateGeometryAreas,
                          TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
                          TClearNoValidLines>();

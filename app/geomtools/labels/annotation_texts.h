@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/text_measuring.h"
+#include "geo/space/quad_tree.h"
 #include "geo/space/collections.h"
 
 namespace kib {
 
-class TGeometryAnnotationCollection;
-class TGeometryTextAnnotation;
+class TPolyLineElement;
 
 /// Writes each visible label of the input as a free text, laid out in its stroked font, and each of its
 /// leader lines as a line, so that the labels can go out in the older format. The texts are the output.
@@ -29,6 +30,46 @@ private:
 
     Ref<TGeometryElementCollection> FTexts;
     Ref<TGeometryElementCollection> FLines;
+};
+
+/// Turns a drawing of free texts and lines into labels of the input's elements: a text becomes the label of
+/// the element whose property it shows, where it stands, and a line that leads from it to that element
+/// becomes its leader line. The elements that got no text then get hidden labels, as the base tool gives.
+class TCreateTextAnnotationFromTextsAndLines : public TCreateTextAnnotation {
+    KIB_CLASS(TCreateTextAnnotationFromTextsAndLines, TCreateTextAnnotation)
+public:
+    void DoIt() override;
+
+    void FindTextAndLines();
+    void PrepareQTree();
+    void ProcessTexts();
+    bool CHeckTextRectangle(TKavonTextElement* text);
+
+    Ref<TEntity> FTexts;
+    double FLinSnapDistance = 0;
+    double FLinkTolerance = 0;
+    bool FNoFous = false;
+    bool FFreeFous = false;
+    /// The texts still to place; after the run those that found no place.
+    Ref<TGeometryElementCollection> FTXT;
+    Ref<TGeometryElementCollection> FLIN;
+    /// The lines that were used for nothing.
+    Ref<TOwnerEntity> FNSL;
+
+private:
+    bool Shows(TElement* element, const QString& text) const;
+    TGeometryTextAnnotation& NewAnnotation(TKavonTextElement& text);
+    bool PlaceLinked(TKavonTextElement& text);
+    bool PlaceByPosition(TKavonTextElement& text);
+    bool PlaceByLeader(TKavonTextElement& text);
+    bool PlaceNearby(TKavonTextElement& text);
+    std::vector<TPolyLineElement*> LinesNear(TDoubleCoord point) const;
+
+    Ref<TGeometryAnnotationCollection> labels_;
+    Owned<TRectEntityQTree> FLevelQT;
+    Owned<TRectEntityQTree> FLinkQT;
+    Owned<TRectEntityQTree> FLinQT;
+    Owned<TOwnerEntity> usedLines_;
 };
 
 /// Where every part of a stand of several parts carries a visible linked label, leaves only the first of

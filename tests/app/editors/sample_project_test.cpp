@@ -529,6 +529,24 @@ TEST_F(SampleEditing, TheLabelsAreWrittenAsTextsAtTheirPlaces)
     });
     EXPECT_NE(same, written.end());
 
+    // And back: the same texts in the same places.
+    const int labelled = Layer("TXT_PSK").Count();
+    QStringList before;
+    for (auto* label : Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>()) {
+        if (label->FVisible)
+            before << label->GetText() + QString::number(label->GetRefX()) + QString::number(label->GetRefY());
+    }
+    Choose("TEXTSTOLABELS");
+    QStringList after;
+    for (auto* label : Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>()) {
+        if (label->FVisible)
+            after << label->GetText() + QString::number(label->GetRefX()) + QString::number(label->GetRefY());
+    }
+    before.sort();
+    after.sort();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Layer("TXT_PSK").Count(), labelled);
+
     // The command that tidies the stand labels runs through.
     Choose("ONESTANDLABEL");
     EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITTEXT");

@@ -137,6 +137,57 @@ TEST_F(LabelsTest, VisibleLabelsBecomeTextsInTheirPlacesAndLeadersBecomeLines)
     EXPECT_EQ(whole->GetLines()->Count(), 0);
 }
 
+TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLeaders)
+{
+    Group("5", 0);
+    Group("12", 200);
+    Group("7", 400);
+    Creator(labels)->DoIt();
+    Label(0).SetRefX(130);
+    Label(0).SetRefY(40);
+    Creator(labels)->DoIt();
+    ASSERT_TRUE(Label(0).LeaderLineOf(Label(0).FindElementClass<TGeometry>()));
+
+    const auto writer = New<TCreateTextsAndLinesFromTextAnnotation>();
+    writer->SetDevice(device);
+    writer->SetInput(labels);
+    writer->DoIt();
+    auto* drawing = data->Add<TOwnerEntity>();
+    drawing->AddAllFrom(writer->GetTexts());
+    drawing->AddAllFrom(writer->GetLines());
+    // A stray line near a text leads nowhere.
+    auto* stray = drawing->Add<TKavonLineElement>();
+    const auto strayShape = NewPolyLine(Path{{430, 60}, {431, 61}});
+    stray->SetGeometry(strayShape);
+
+    auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
+    const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
+    reader->SetDevice(device);
+    reader->SetInput(groups);
+    reader->SetOutput(back);
+    reader->FTexts = drawing;
+    reader->FElementClassName = "Tgis_PorostniSkupina";
+    reader->FPropertyName = "Skupina";
+    reader->FStyle = 4;
+    reader->DoIt();
+
+    EXPECT_EQ(reader->FTXT->Count(), 0);
+    ASSERT_EQ(back->Count(), 3);
+    const auto returned = back->ElementsOf<TGeometryTextAnnotation>();
+    for (int index = 0; index < 3; ++index) {
+        auto& before = Label(index);
+        const auto found = std::ranges::find_if(returned, [&](auto* label) { return label->GetText() == before.GetText(); });
+        ASSERT_NE(found, returned.end());
+        TGeometryTextAnnotation& label = **found;
+        EXPECT_EQ(label.GetRefPoint(), before.GetRefPoint()) << before.GetText().toStdString();
+        EXPECT_TRUE(label.FVisible);
+        const bool hasLeader = label.LeaderLineOf(label.FindElementClass<TGeometry>()) != nullptr;
+        EXPECT_EQ(hasLeader, index == 0);
+    }
+    ASSERT_EQ(reader->FNSL->Count(), 1);
+    EXPECT_EQ(reader->FNSL->Get(0), stray);
+}
+
 TEST_F(LabelsTest, AStandOfSeveralLinkedPartsKeepsOneVisibleLabel)
 {
     Group("9", 0);
