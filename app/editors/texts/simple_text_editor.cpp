@@ -26,22 +26,6 @@ constexpr double kCopyOffset = 10;
 /// Style applies, and the text is valid.
 constexpr quint8 kNewTextAttributes = OkT | T30;
 
-/// The layout that a style has given the text info, back into the element.
-void TakeLayout(const TBGIText& from, TKavonTextElement& to)
-{
-    to.FDruh = quint16(from.FDruh);
-    to.FBarva = quint16(from.FBarva);
-    to.FZnacka = quint16(from.FZnacka);
-    to.FFont = from.FFont;
-    to.FVyska = from.FVyska;
-    to.FKoefSirky = from.FKoefSirky;
-    to.FSmer = from.FSmer;
-    to.FSklon = from.FSklon;
-    to.FRozestupy = from.FRozestupy;
-    to.FAtributy = quint8(from.FAtributy.toInt());
-    to.FRezimTextu = from.FRezimTextu;
-}
-
 /// The rectangle with half its size added around it.
 TDoubleRect GrownByHalf(const TDoubleRect& rect)
 {

@@ -6,6 +6,7 @@
 #include "draw/geometry/segments.h"
 #include "geo/space/quad_tree_tools.h"
 #include "platform/core/collation.h"
+#include "geo/kavon/interprets.h"
 #include "geo/space/poly_element.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
@@ -109,17 +110,7 @@ void TCreateTextsAndLinesFromTextAnnotation::WriteText(TGeometryTextAnnotation& 
     shape->SetText(info.FVeta);
     shape->SetByDoubleRect(font.OpsanyKosodelnik().Bounds());
     text->SetGeometry(shape);
-    text->FDruh = quint16(info.FDruh);
-    text->FAtributy = quint8(info.FAtributy.toInt());
-    text->FBarva = quint16(info.FBarva);
-    text->FZnacka = quint16(info.FZnacka);
-    text->FRezimTextu = info.FRezimTextu;
-    text->FSmer = info.FSmer;
-    text->FFont = info.FFont;
-    text->FVyska = info.FVyska;
-    text->FKoefSirky = info.FKoefSirky;
-    text->FSklon = info.FSklon;
-    text->FRozestupy = info.FRozestupy;
+    TakeLayout(info, *text);
     text->SetStartPoint(info.StartPoint());
     text->SetCodePage(cpLatin2);
     shape->PlaceRefPoint(info.StartPoint());
