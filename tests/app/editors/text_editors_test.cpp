@@ -1,5 +1,6 @@
 #include "app/editors/texts/simple_text_editor.h"
 #include "editing_window.h"
+#include "geo/space/collections.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -101,6 +102,48 @@ TEST_F(SimpleTextEditor, StornoWritesNoText)
 {
     Answering("Storno", [&] { Click(At(0, 0)); });
     EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+/// A text editor that also edits the texts of further projects beside this one.
+struct AuxiliaryTexts : testing::Test, EditingWindow {
+    AuxiliaryTexts()
+    {
+        folder.WriteScript("kib/Editor/99_Test.ryn", R"(INCLUDE("KIB\Etc\Editor\Build.ryn")
+task:TElement = AddTask("AUX", "A", "A", "map")
+tool:TElement = task.AddButton("EDITAUX", "TSimpleTextEditor", "E", "E", "text-edit")
+tool.Properties.LevelName = "$L.TXT_TXT"
+tool.Properties.PixelTolerance = "3"
+tool.Properties.AuxProjectsName = "ObjectModel.NEIGHBOURS"
+tool.Properties.AuxLevelName = "TXT_JINE")");
+        Open();
+        auto* project = world->GetObjectModel()->AddNamed<TOwnerEntity>("NEIGHBOURS")->AddNamed<TOwnerEntity>("Soused");
+        level = project->AddNamed<TTextCollection>("TXT_JINE");
+        text = level->Add<TKavonTextElement>();
+        const auto shape = New<TTextElement>();
+        shape->SetText("Cizi");
+        text->SetGeometry(shape);
+        text->SetStartPoint(At(0, 0));
+        text->FDruh = 2;
+        text->FAtributy = OkT | T30;
+        Work("AUX", "EDITAUX");
+    }
+
+    void TearDown() override { EXPECT_EQ(unresolvedNames, QStringList()); }
+
+    Ref<TTextCollection> level;
+    Ref<TKavonTextElement> text;
+};
+
+TEST_F(AuxiliaryTexts, ATextOfAnotherProjectGoesBackToItsOwnLayer)
+{
+    const TDoubleCoord inside = text->GetDoubleRect().Center();
+    ASSERT_GT(text->GetDoubleRect().Width(), 1);
+    Drag(inside, (inside + TDoubleCoord{30, 0}));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(level->Contains(text));
+    EXPECT_EQ(Layer("TXT_TXT").Count(), 0);
+    EXPECT_EQ(text->GetStartPoint()->GetCoord(), At(30, 0));
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
