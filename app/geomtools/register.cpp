@@ -19,6 +19,7 @@
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/annotation_texts.h"
 #include "app/geomtools/lines/line_selection.h"
 #include "app/geomtools/lines/line_transfer.h"
 #include "app/geomtools/labels/division_lines.h"
@@ -89,6 +90,8 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();
+    RegisterZarnoClasses<TCreateTextsAndLinesFromTextAnnotation, TSetPorostTextVisibility,
+                         TCreateTextAnnotationFromTextsAndLines>();
     RegisterZarnoClasses<TFreeDuplicateGeometryLines, TFreeDuplicateGeometryAreas,
                          TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
                          TClearNoValidLines>();

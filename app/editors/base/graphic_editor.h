@@ -45,6 +45,7 @@ public:
     bool GetNewObject() const { return GetInput() == nullptr; }
     void SetSelectTool(TInterfaceTool* tool) { ExchangeSubTool(FSelectTool, tool); }
     void SetStoreTool(TTool* tool) { ExchangeSubTool(FStoreTool, tool); }
+    TZarnoDialog* GetDialog() const { return FDialog; }
     void SetDialog(TZarnoDialog* dialog) { ExchangeSubTool(FDialog, dialog); }
     TFindRectEntityInQTreeByXY* GetQTFinder() { return NamedPart(FQTFinder, "QTFinder"); }
     TMultimediaFilesLog* GetMMFileLog() { return NamedPart(FMMFileLog, "MMFileLog"); }

@@ -2,6 +2,7 @@
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/stands/stand_dialog.h"
+#include "app/mapview/elements/annotations.h"
 #include "geo/space/area_element.h"
 #include "platform/core/numbers.h"
 #include "platform/core/text_file.h"
@@ -575,6 +576,49 @@ TEST_F(SampleEditing, AJunctionPickedOffItsPointAfterAWheelZoomTakesEveryGroupAl
     EXPECT_EQ(EndsAt(moved), ends);
     EXPECT_EQ(GroupsThrough(moved), neighbours);
     EXPECT_TRUE(GroupsThrough(kFourGroupJunction).empty());
+}
+
+TEST_F(SampleEditing, TheLabelsAreWrittenAsTextsAtTheirPlaces)
+{
+    Use("TEXTS", "EDITTEXT", middle);
+    Choose("LABELSTOTEXTS");
+    Choose("LABELSTOTEXTS");
+    const auto& labels = Layer("TXT_PSK");
+    const auto visible = std::ranges::count_if(labels.ElementsOf<TGeometryTextAnnotation>(),
+                                               [](auto* label) { return label->FVisible; });
+    ASSERT_GT(visible, 0);
+    const auto written = Layer("TXT_POPISY").ElementsOf<TKavonTextElement>();
+    const auto others = Layer("TXT_POR").Count() + Layer("TXT_DIL").Count() + Layer("TXT_ODD").Count();
+    // A second run replaces the first.
+    EXPECT_GE(int(written.size()), int(visible));
+    EXPECT_LE(int(written.size()), int(visible + others));
+    auto* first = As<TGeometryTextAnnotation>(labels.Get(0));
+    const auto same = std::ranges::find_if(written, [&](auto* text) {
+        return text->GetStartPoint()->GetCoord() == first->GetRefPoint() && text->GetText() == first->GetText();
+    });
+    EXPECT_NE(same, written.end());
+
+    // And back: the same texts in the same places.
+    const int labelled = Layer("TXT_PSK").Count();
+    QStringList before;
+    for (auto* label : Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>()) {
+        if (label->FVisible)
+            before << label->GetText() + QString::number(label->GetRefX()) + QString::number(label->GetRefY());
+    }
+    Choose("TEXTSTOLABELS");
+    QStringList after;
+    for (auto* label : Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>()) {
+        if (label->FVisible)
+            after << label->GetText() + QString::number(label->GetRefX()) + QString::number(label->GetRefY());
+    }
+    before.sort();
+    after.sort();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Layer("TXT_PSK").Count(), labelled);
+
+    // The command that tidies the stand labels runs through.
+    Choose("ONESTANDLABEL");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITTEXT");
 }
 
 } // namespace
