@@ -63,6 +63,34 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 }
 
+TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
+{
+    const QString vfk = shell.folder.Path("katastr.vfk");
+    auto make = [&](const QStringList& arguments) {
+        QProcess maker;
+        maker.start(SourcePath("tools/make-cadastre"), QStringList{vfk} + arguments);
+        ASSERT_TRUE(maker.waitForFinished(60000));
+    };
+    make({});
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_NE(Data("LIN_PAR.Count"), "0");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+
+    // A file cut short leaves the parcels as they were, after the question.
+    make({"--cut", "--columns", "2"});
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_TRUE(shell.prompt.Texts().filter("Pokračovat?").size() == 1);
+
+    shell.tool->Projects().Save();
+    shell.Start({shell.folder.Path("Projekty/Les.ZPR")});
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+}
+
 TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
 {
     const QString shapeFile = shell.folder.Path("vystup/ARE_DET.shp");
