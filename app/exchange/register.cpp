@@ -7,6 +7,7 @@
 #include "app/exchange/cad/shp_export.h"
 #include "app/exchange/cad/temporary_text.h"
 #include "app/exchange/cadastre/vfk_import.h"
+#include "app/exchange/cadastre/vgi_import.h"
 #include "app/exchange/checks/plan_against_map.h"
 #include "app/exchange/plan/ini_tools.h"
 #include "app/exchange/plan/kib30_loader.h"
@@ -47,7 +48,7 @@ void RegisterExchange()
     RegisterToolModelXmlCommands();
     RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport, TSHPExportElement,
                          TExportSHPFile>();
-    RegisterZarnoClasses<TCreateParcelModelFromISKN>();
+    RegisterZarnoClasses<TCreateParcelModelFromISKN, TCreateParcelModelFromDKM>();
     RegisterZarnoClasses<TExportLHCBasic, TExportLHCLines, TExportLHCLinesAndAreas, TExportLHCPoints,
                          TExportLHCTexts, TExportLHCDialog>();
     RegisterZarnoClasses<T_IniFile, T_IniWrite, T_IniRead, TDBFieldDefElementSimple, TSimpleDBFElement,

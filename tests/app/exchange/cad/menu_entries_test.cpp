@@ -91,6 +91,19 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
 }
 
+TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
+{
+    const QString vgi = shell.folder.Path("mapa.vgi");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {shell.folder.Path("katastr.vfk"), "--vgi", vgi});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    shell.prompt.QueueText(vgi);
+    Choose("Import\\41_Cadastre_VGI.ryn", "");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+}
+
 TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
 {
     const QString shapeFile = shell.folder.Path("vystup/ARE_DET.shp");
