@@ -84,7 +84,8 @@ void RegisterGeomTools()
                          TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
                          TClearNoValidLines>();
     RegisterZarnoClasses<TForestBorderTestTool, TSRFBorderTestTool, TPolyLineISFromZAKTool,
-                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders,
+                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders, THraniceSKPTestTool,
+                         TPolyLineISFromPARTool,
                          TGeometryCheckTool>();
 }
 
