@@ -1,6 +1,8 @@
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/group_geometry.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "geo/space/area_element.h"
 #include "cad/cad_fixture.h"
 
 namespace kib::test {
@@ -85,6 +87,65 @@ TEST_F(ParcelLineTests, ParcelLinesAreThoseOfLinPar)
     EXPECT_EQ(Borders(*test), lines->Count());
     lines->SetName("LIN_ODD");
     EXPECT_EQ(Borders(*test), 0);
+}
+
+/// The drawn area of a group, in m².
+double AreaOf(const Tgis_SkupinaParcel& group)
+{
+    const auto* shape = As<TAreaElement>(group.GetGeometry());
+    return shape ? shape->GetArea() : 0;
+}
+
+TEST_F(ParcelLineTests, GroupsAreDrawnFromTheirBorders)
+{
+    model->SetActualKatastr(Part("1001").GetKatastr());
+    // Parcels 1 and 12, two corners of the grid, make group 3 in two pieces; 6 is group 2.
+    Tgis_SkupinaParcel* three = model->CreateSkupinaParcelCislo(3);
+    Part("1001").SetSkupinaParcel(three);
+    Part("1013").SetSkupinaParcel(three);
+    Part("1006").SetSkupinaParcel(model->CreateSkupinaParcelCislo(2));
+    model->CreateSkupinaParcelCislo(9);  // empty
+
+    const Owned<TGeometryElementCollection> groupAreas = New<TGeometryElementCollection>();
+    const Owned<TPolyLineCollection> groupLines = New<TPolyLineCollection>();
+    const Owned<TCreateSKPGeometry> tool = New<TCreateSKPGeometry>();
+    tool->FLIN_PAR = lines.Get();
+    tool->FARE_SKP = groupAreas.Get();
+    tool->FLIN_SKP = groupLines.Get();
+    tool->FParcelModel = model.Get();
+    tool->FFreeEmptySKP = true;
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0);
+    EXPECT_EQ(prompt.Texts().last(), u"Operace se podařila (patrně)...");
+    // The edge (14), the four sides of 6 and of each corner's two inner sides.
+    EXPECT_EQ(groupLines->Count(), 22);
+    ASSERT_EQ(groupAreas->Count(), 3);  // group 9 is freed
+
+    const auto* one = model->GetSkupinaParcelCislo(1);
+    const auto* two = model->GetSkupinaParcelCislo(2);
+    ASSERT_TRUE(one && two && three);
+    ASSERT_TRUE(Is<TMultiAreaElement>(three->GetGeometry()));
+    EXPECT_EQ(As<TMultiAreaElement>(three->GetGeometry())->Count(), 2);
+    EXPECT_NEAR(AreaOf(*three), 10000 + Part("1013").GetPlocha(), 0.01);
+    EXPECT_NEAR(AreaOf(*two), 10000, 0.01);
+    double total = 0;
+    for (auto* part : areas->ElementsOf<Tgis_ParcelaCast>())
+        total += part->GetPlocha();
+    EXPECT_NEAR(AreaOf(*one) + AreaOf(*two) + AreaOf(*three), total, 0.01);
+
+    // A second run asks before it replaces the groups' shapes.
+    prompt.QueueAnswer(Answer::No);
+    tool->DoIt();
+    EXPECT_EQ(groupLines->Count(), 22);
+}
+
+TEST_F(ParcelLineTests, GroupDrawingNamesTheMissingInput)
+{
+    const Owned<TCreateSKPGeometry> tool = New<TCreateSKPGeometry>();
+    tool->FComment = "Skupiny";
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 4);
+    EXPECT_EQ(prompt.Texts().last(), u"Skupiny\r\nPovinný parametr Model parcel chybí");
 }
 
 } // namespace
