@@ -91,6 +91,20 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
 }
 
+TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
+{
+    const QString vfk = shell.folder.Path("katastr.vfk");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {vfk});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\GroupGeometry.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_SKP.Count"), "1");
+    EXPECT_EQ(Data("LIN_SKP.Count"), "14");
+    EXPECT_EQ(shell.prompt.Texts().last(), u"Operace se podařila (patrně)...");
+}
+
 TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
 {
     const QString vgi = shell.folder.Path("mapa.vgi");
