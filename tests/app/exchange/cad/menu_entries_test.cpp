@@ -105,6 +105,26 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
     EXPECT_EQ(shell.prompt.Texts().last(), u"Operace se podařila (patrně)...");
 }
 
+TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
+{
+    const QString source = shell.folder.Write("source.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 5}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 100], [100, 110], [110, 110], [110, 100], [100, 100]]}},
+        {"type": "Feature", "properties": {"Level": 7, "Text": "15"}, "geometry": {"type": "Point",
+            "coordinates": [105, 105]}}]})");
+    const QString drawing = shell.folder.Path("parcely.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
+    for (const QString& reply : {drawing, QString("5"), QString(), QString("7"), QString(), QString()})
+        shell.prompt.QueueText(reply);
+    shell.tool->ExecuteScript("KIB\\Import\\42_Cadastre_DGN.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_PAR.Count"), "1");
+    EXPECT_EQ(shell.Script("ini:TElement = Create(T_IniFile, Levels)\n"
+                           "ini.FileName = {MainTool.Options.ProjectDirectory + '\\KatastrDGN.ini'}\n"
+                           "ini.Section = \"Levels\"\nini.Ident = \"TextyParcel\"\nv:STRING = ini.Value\nini.Free()\nv"),
+              "7");
+}
+
 TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
 {
     const QString vgi = shell.folder.Path("mapa.vgi");
