@@ -14,6 +14,7 @@
 #include "app/geomtools/checks/parcel_duplication.h"
 #include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/colour_cleanup.h"
 #include "app/geomtools/parcels/group_geometry.h"
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
@@ -86,7 +87,7 @@ void RegisterGeomTools()
                          TClearNoValidLines>();
     RegisterZarnoClasses<TForestBorderTestTool, TSRFBorderTestTool, TPolyLineISFromZAKTool,
                          TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders, THraniceSKPTestTool,
-                         TPolyLineISFromPARTool, TCreateSKPGeometry,
+                         TPolyLineISFromPARTool, TCreateSKPGeometry, TTestTool,
                          TGeometryCheckTool>();
 }
 

@@ -103,6 +103,12 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
     EXPECT_EQ(Data("ARE_SKP.Count"), "1");
     EXPECT_EQ(Data("LIN_SKP.Count"), "14");
     EXPECT_EQ(shell.prompt.Texts().last(), u"Operace se podařila (patrně)...");
+
+    // Every imported part has colour 9: removing that colour leaves no parcel.
+    shell.prompt.QueueText("9");
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\RemoveByColour.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_PAR.Count"), "0");
 }
 
 TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)

@@ -1,5 +1,6 @@
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/colour_cleanup.h"
 #include "app/geomtools/parcels/group_geometry.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/space/area_element.h"
@@ -137,6 +138,24 @@ TEST_F(ParcelLineTests, GroupsAreDrawnFromTheirBorders)
     prompt.QueueAnswer(Answer::No);
     tool->DoIt();
     EXPECT_EQ(groupLines->Count(), 22);
+}
+
+TEST_F(ParcelLineTests, PartsOfAColourGoWithTheLinesThatBoundOnlyThem)
+{
+    reader = nullptr;  // the areas it built are the parts' alone now
+    const int lineCount = lines->Count();
+    Part("1001").FBarva = 4;  // a corner
+    Part("1007").FBarva = 4;  // the building inside 7: its ring still bounds the hole of 7
+    const Owned<TTestTool> tool = New<TTestTool>();
+    tool->FAreasEntity = areas.Get();
+    tool->FLinesEntity = lines.Get();
+    tool->FAreaColor = 4;
+    tool->DoIt();
+    EXPECT_EQ(areas->Count(), 11);
+    EXPECT_EQ(model->GetKatastrCislo(600001)->GetParcelaCislo(-7, 0, 0), nullptr);  // with its last part
+    EXPECT_NE(model->GetKatastrCislo(600001)->GetParcelaCislo(7, 0, 0), nullptr);
+    EXPECT_EQ(model->GetKatastrCislo(600001)->GetParcelaCislo(1, 0, 0), nullptr);
+    EXPECT_EQ(lines->Count(), lineCount - 2);  // the outer sides of the corner
 }
 
 TEST_F(ParcelLineTests, GroupDrawingNamesTheMissingInput)
