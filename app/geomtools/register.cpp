@@ -16,6 +16,7 @@
 #include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/parcels/colour_cleanup.h"
 #include "app/geomtools/parcels/group_geometry.h"
+#include "app/geomtools/parcels/model_housekeeping.h"
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
@@ -88,6 +89,7 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TForestBorderTestTool, TSRFBorderTestTool, TPolyLineISFromZAKTool,
                          TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders, THraniceSKPTestTool,
                          TPolyLineISFromPARTool, TCreateSKPGeometry, TTestTool,
+                         TSolveParcelModelMishMash, TRenumberSkupinyParcel, TSetPSKColorByKatastr,
                          TGeometryCheckTool>();
 }
 

@@ -109,6 +109,13 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
     shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\RemoveByColour.ryn");
     shell.Settle();
     EXPECT_EQ(Data("ARE_PAR.Count"), "0");
+
+    // The model is empty then: cleaning it up removes its parcels, groups and unit.
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\Renumber.ryn");
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\CleanUp.ryn");
+    shell.Settle();
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "0");
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith(u"V modelu Parcel bylo odstraněno "));
 }
 
 TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
