@@ -6,6 +6,9 @@
 #include "app/exchange/cad/dxf_import.h"
 #include "app/exchange/cad/shp_export.h"
 #include "app/exchange/cad/temporary_text.h"
+#include "app/exchange/cadastre/dgn_parcels.h"
+#include "app/exchange/cadastre/vfk_import.h"
+#include "app/exchange/cadastre/vgi_import.h"
 #include "app/exchange/checks/plan_against_map.h"
 #include "app/exchange/plan/ini_tools.h"
 #include "app/exchange/plan/kib30_loader.h"
@@ -49,6 +52,7 @@ void RegisterExchange()
     RegisterToolModelXmlCommands();
     RegisterZarnoClasses<TtmpText, TTMPTextInterpret, TDGNImport, TDxfImport, TSHPExportElement,
                          TExportSHPFile>();
+    RegisterZarnoClasses<TCreateParcelModelFromDGN, TCreateParcelModelFromISKN, TCreateParcelModelFromDKM>();
     RegisterZarnoClasses<TExportLHCBasic, TExportLHCLines, TExportLHCLinesAndAreas, TExportLHCPoints,
                          TExportLHCTexts, TExportLHCDialog>();
     RegisterZarnoClasses<T_IniFile, T_IniWrite, T_IniRead, TDBFieldDefElementSimple, TSimpleDBFElement,

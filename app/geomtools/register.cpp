@@ -16,6 +16,9 @@
 #include "app/geomtools/checks/parcel_duplication.h"
 #include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/colour_cleanup.h"
+#include "app/geomtools/parcels/group_geometry.h"
+#include "app/geomtools/parcels/model_housekeeping.h"
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
@@ -96,7 +99,9 @@ void RegisterGeomTools()
                          TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
                          TClearNoValidLines>();
     RegisterZarnoClasses<TForestBorderTestTool, TSRFBorderTestTool, TPolyLineISFromZAKTool,
-                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders,
+                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders, THraniceSKPTestTool,
+                         TPolyLineISFromPARTool, TCreateSKPGeometry, TTestTool,
+                         TSolveParcelModelMishMash, TRenumberSkupinyParcel, TSetPSKColorByKatastr,
                          TGeometryCheckTool>();
 }
 
