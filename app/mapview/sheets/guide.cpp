@@ -96,6 +96,8 @@ void TGuide::EnsureParts()
             FUserMapSpaces = AddNamed<TUserMapSpaces>(kUserSpacesName);
     }
     TZMSpace* space = GetZMSpace();
+    // The space makes its own sheet when first read; saving reads it after it has written the space's parts.
+    space->GetZM();
     TMapsZM* zm = GetZM();
     if (!FVectors) {
         FVectors = FindElementClass<TVectors>();

@@ -175,6 +175,9 @@ SaveGuide(area, {World.MainTool.ProjectDataDirectoryEx + '/Pruvodce.zrn'})
 area.Free())");
     EXPECT_EQ(unresolvedNames, QStringList());
     EXPECT_EQ(Told(), QStringList()) << Told().join('\n').toStdString();
+    // Every part of the guide is written before the guide names it among its own.
+    for (const QString& line : prompt.ProtocolLines())
+        EXPECT_FALSE(line.startsWith("ZM:")) << line.toStdString();
     const QString file = Script("World.MainTool.ProjectDataDirectoryEx") + "/Pruvodce.zrn";
     const Owned<TGuide> guide = OwnedAs<TGuide>(LoadModel(file));
     ASSERT_NE(guide, nullptr) << file.toStdString();
