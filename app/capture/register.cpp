@@ -1,0 +1,15 @@
+#include "app/capture/register.h"
+
+#include "app/capture/gps/gps_manager.h"
+#include "app/editors/register.h"
+#include "kernel/class_registry.h"
+
+namespace kib {
+
+void RegisterCapture()
+{
+    RegisterEditors();
+    RegisterZarnoClasses<TGPSManagerFrame, TGPSTool>();
+}
+
+} // namespace kib
