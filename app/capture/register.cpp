@@ -1,6 +1,7 @@
 #include "app/capture/register.h"
 
 #include "app/capture/gps/gps_manager.h"
+#include "app/capture/serial/serial_port.h"
 #include "app/editors/register.h"
 #include "kernel/class_registry.h"
 
@@ -9,7 +10,7 @@ namespace kib {
 void RegisterCapture()
 {
     RegisterEditors();
-    RegisterZarnoClasses<TGPSManagerFrame, TGPSTool>();
+    RegisterZarnoClasses<TGPSManagerFrame, TGPSTool, TSerialPort>();
 }
 
 } // namespace kib
