@@ -1,5 +1,6 @@
 #include "targets.h"
 #include "app/capture/gps/nmea.h"
+#include "app/capture/tablet/tablet_format.h"
 
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/line/line_symbol_set.h"
@@ -304,6 +305,26 @@ void DecodeNmea(const QString& file)
         decoder.Feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
 }
 
+QByteArrayList TabletSeeds()
+{
+    return {"'COM1'\r\n9600\r\n'N'\r\n8\r\n1\r\n'!#065;\\'\r\n'XXXXX,YYYYY,B'\r\n''\r\n'A' 'Sejmuti'\r\n"
+            "01234,00567,4\r\n",
+            "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n''\r\n"
+            "\x93\x05\x01\x7f\x00"};
+}
+
+/// A tablet's configuration file, then a word decoded by it: the lines after the eighth, and the bytes.
+void ReadTabletFile(const QString& file)
+{
+    const QByteArray bytes = ReadBytes(file);
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+    const auto parsed = ParseTabletConfig(lines.mid(0, 9));
+    if (const auto* config = std::get_if<TabletConfig>(&parsed)) {
+        const QByteArray word = lines.mid(9).join("\r\n").toLatin1();
+        std::ignore = config->BinarniFormat ? DecodeBinaryWord(*config, word) : DecodeTextWord(*config, word);
+    }
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -322,6 +343,7 @@ constexpr Target kTargets[] = {
     {"xls", "xls", XlsSeeds, ReadWorkbookFile},
     {"xlsx", "xlsx", XlsxSeeds, ReadWorkbookFile},
     {"nmea", "nmea", NmeaSeeds, DecodeNmea},
+    {"tablet", "tot", TabletSeeds, ReadTabletFile},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/capture/gps/gps_manager.h"
 #include "app/capture/serial/serial_port.h"
+#include "app/capture/tablet/tablet.h"
 #include "app/editors/register.h"
 #include "kernel/class_registry.h"
 
@@ -10,7 +11,7 @@ namespace kib {
 void RegisterCapture()
 {
     RegisterEditors();
-    RegisterZarnoClasses<TGPSManagerFrame, TGPSTool, TSerialPort>();
+    RegisterZarnoClasses<TGPSManagerFrame, TGPSTool, TSerialPort, TTablet>();
 }
 
 } // namespace kib
