@@ -23,7 +23,6 @@ TGPSManager_Frame::TGPSManager_Frame()
     ToolButton1->setText("  GPS           ");
     Button1->setFixedWidth(24);
     p_GPS->setFixedSize(14, 14);
-    p_GPS->setAutoFillBackground(true);
     SetLamp(Qt::black);
     layout->addWidget(ToolButton1);
     layout->addWidget(Button1);
@@ -42,9 +41,8 @@ TGPSManager_Frame::TGPSManager_Frame()
 
 void TGPSManager_Frame::SetLamp(const QColor& color)
 {
-    QPalette palette = p_GPS->palette();
-    palette.setColor(QPalette::Window, color);
-    p_GPS->setPalette(palette);
+    FLamp = color;
+    p_GPS->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(color.name()));
 }
 
 KIB_PUBLISH(TGPSManagerFrame, "t_GPSManager")

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <QColor>
+
 class QLabel;
 class QToolButton;
 class QPushButton;
@@ -22,6 +24,10 @@ public:
     QLabel* l_gps;
 
     void SetLamp(const QColor& color);
+    QColor Lamp() const { return FLamp; }
+
+private:
+    QColor FLamp;
 };
 
 /// Follows a GPS receiver on the map: a lamp and a line say how the connection and the fix stand, a

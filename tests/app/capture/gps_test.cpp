@@ -56,7 +56,7 @@ struct Gps : testing::Test, MapWindow {
 
     TGPSManagerFrame& Tool() const { return MapWindow::Tool<TGPSManagerFrame>("GPS"); }
     QString Shown() const { return Tool().GPSFrame()->l_gps->text(); }
-    QColor Lamp() const { return Tool().GPSFrame()->p_GPS->palette().color(QPalette::Window); }
+    QColor Lamp() const { return Tool().GPSFrame()->Lamp(); }
     bool Until(const std::function<bool()>& done) const { return QTest::qWaitFor(done, 5000); }
 
     PtyPair wire;
