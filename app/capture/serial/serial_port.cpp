@@ -95,6 +95,13 @@ KIB_PUBLISH(TSerialPort, "e_SerialPort")
     p.Field("ErrorNoise", &Self::FErrorNoise);
     p.Property("ReadRequest", [](const Self& s) { return s.FReadRequest; }, &Self::SetReadRequest);
     p.Computed("CommError", [](const Self& s) { return s.FCommError; });
+    p.Computed("SendInProgress", [](const Self& s) { return s.GetActive() && s.FPort->bytesToWrite() > 0; });
+    p.Computed("CommStateInQueue", [](const Self& s) { return s.GetActive() ? qint32(s.FPort->bytesAvailable()) : 0; });
+    p.Computed("CommStateOutQueue", [](const Self& s) { return s.GetActive() ? qint32(s.FPort->bytesToWrite()) : 0; });
+    p.Computed("CTSState", [](const Self& s) { return s.HasSignal(QSerialPort::ClearToSendSignal); });
+    p.Computed("DSRState", [](const Self& s) { return s.HasSignal(QSerialPort::DataSetReadySignal); });
+    p.Computed("RLSDState", [](const Self& s) { return s.HasSignal(QSerialPort::DataCarrierDetectSignal); });
+    p.Computed("RingState", [](const Self& s) { return s.HasSignal(QSerialPort::RingIndicatorSignal); });
     p.Computed("WrittenBytes", [](const Self& s) { return s.FWrittenBytes; });
     p.Field("ScanTime", &Self::FScanTime);
     p.Method("SendString", &Self::SendString);
@@ -137,6 +144,12 @@ void TSerialPort::Report(int place, int level, const QString& text, int code)
     if (FShutdownInProgress || level > FErrorNoise || !OnProcessError)
         return;
     OnProcessError(*this, place, code, text);
+}
+
+/// The modem line as the driver tells it now; false while closed or where the device has no such line.
+bool TSerialPort::HasSignal(int signal) const
+{
+    return GetActive() && (FPort->pinoutSignals() & QSerialPort::PinoutSignal(signal));
 }
 
 bool TSerialPort::GetActive() const

@@ -44,6 +44,7 @@ public:
     void Create() override;
 
     bool GetActive() const;
+    bool HasSignal(int signal) const;
     virtual void SetActive(bool active);
     /// Takes the oldest cluster and writes its protocol line.
     virtual void OnDataReceived();

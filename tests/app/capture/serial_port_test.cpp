@@ -55,6 +55,9 @@ TEST_F(SerialPort, SettingsByNameRecomputeTimeOutsAndKeepLimits)
     EXPECT_EQ(port->NextClusterSize(), -1);
     EXPECT_EQ(port->NextClusterCCError(), -1);
     EXPECT_FALSE(port->ReadNextCluster());
+    for (const char* name : {"CTSState", "DSRState", "SendInProgress"})
+        EXPECT_EQ(GetPropStringByName(port, name), "False") << name;
+    EXPECT_EQ(GetPropStringByName(port, "CommStateInQueue"), "0");
 }
 
 TEST_F(SerialPort, SettingsRoundTripThroughTheUsersIni)
