@@ -111,9 +111,11 @@ void TGPSManagerFrame::Fix(const NmeaPosition& position)
         frame->SetLamp(Qt::green);
         frame->l_gps->setText(position.LongitudeString + ", " + position.LatitudeString);
     }
-    // Outside the grid's range the last position stays.
+    // Outside the grid's range the last position stays; without one there is no fix to show or send.
     if (const auto grid = WGS84naJTSK({position.Latitude, position.Longitude}))
         FPosition = {-grid->X, -grid->Y};
+    else if (!FFixed)
+        return;
     FFixed = true;
     TDevice* device = GetDevice();
     if (!device || !device->GetProjection())

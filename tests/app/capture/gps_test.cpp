@@ -88,6 +88,11 @@ TEST_F(Gps, FollowsTheReceiverAndPlacesAVertexAtItsPosition)
                Nmea("GPGSV,2,2,08,05,40,083,46,06,17,308,,07,07,344,39,09,22,228,45"));
     ASSERT_TRUE(Until([&] { return Shown() == "SAT 5/8"; })) << Shown().toStdString();
 
+    // A fix outside the grid's range is no position.
+    wire.Write(Nmea("GPGGA,120000,0130.0000,S,01530.0000,E,1,08,0.9,400.0,M,45.0,M,,"));
+    ASSERT_TRUE(Until([&] { return Shown().endsWith(" S"); })) << Shown().toStdString();
+    EXPECT_FALSE(Tool().FFixed);
+
     const TDoubleCoord there = At(30, 20);
     const QImage before = Picture();
     wire.Write(FixAt(there));
