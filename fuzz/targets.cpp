@@ -1,4 +1,6 @@
 #include "targets.h"
+#include "app/capture/gps/nmea.h"
+#include "app/capture/tablet/tablet_format.h"
 
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/line/line_symbol_set.h"
@@ -277,6 +279,52 @@ void ReadWorkbookFile(const QString& file)
     WriteXls(*workbook);
 }
 
+QByteArrayList NmeaSeeds()
+{
+    return {"$GPGGA,120000,4930.7500,N,01530.0000,E,1,08,0.9,400.0,M,45.0,M,,*7A\r\n"
+            "$GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2*3F\r\n"
+            "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45*75\r\n"
+            "$GPGSV,2,2,08,05,40,083,46,06,17,308,,07,07,344,39,09,22,228,45*76\r\n"
+            "$GPRMC,120000,A,3330.0000,S,07000.0000,W,0.0,0.0,010125,,,A*6C\r\n"};
+}
+
+/// What a receiver on a serial port says, in reads of every size.
+void DecodeNmea(const QString& file)
+{
+    const QByteArray bytes = ReadBytes(file);
+    NmeaDecoder decoder;
+    decoder.OnPosition = [](const NmeaPosition& position) {
+        if (std::abs(position.Latitude) > 90 || std::abs(position.Longitude) > 180)
+            std::abort();
+    };
+    decoder.OnSatellites = [](const std::vector<NmeaSatellite>& satellites) {
+        if (satellites.size() > 10000)
+            std::abort();
+    };
+    for (qsizetype at = 0, step = 1; at < bytes.size(); at += step, step = step % 97 + 1)
+        decoder.Feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+}
+
+QByteArrayList TabletSeeds()
+{
+    return {"'COM1'\r\n9600\r\n'N'\r\n8\r\n1\r\n'!#065;\\'\r\n'XXXXX,YYYYY,B'\r\n''\r\n'A' 'Sejmuti'\r\n"
+            "01234,00567,4\r\n",
+            "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n''\r\n"
+            "\x93\x05\x01\x7f\x00"};
+}
+
+/// A tablet's configuration file, then a word decoded by it: the lines after the eighth, and the bytes.
+void ReadTabletFile(const QString& file)
+{
+    const QByteArray bytes = ReadBytes(file);
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+    const auto parsed = ParseTabletConfig(lines.mid(0, 9));
+    if (const auto* config = std::get_if<TabletConfig>(&parsed)) {
+        const QByteArray word = lines.mid(9).join("\r\n").toLatin1();
+        std::ignore = config->BinarniFormat ? DecodeBinaryWord(*config, word) : DecodeTextWord(*config, word);
+    }
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -294,6 +342,8 @@ constexpr Target kTargets[] = {
      ReadTextStyles},
     {"xls", "xls", XlsSeeds, ReadWorkbookFile},
     {"xlsx", "xlsx", XlsxSeeds, ReadWorkbookFile},
+    {"nmea", "nmea", NmeaSeeds, DecodeNmea},
+    {"tablet", "tot", TabletSeeds, ReadTabletFile},
 };
 
 } // namespace

@@ -59,6 +59,8 @@ public:
                   "Editor/50_Areas", "Editor/60_Select", "Editor/70_Measure"})
                 QFile::remove(folder.Path("kib/" + script + ".ryn"));
         }
+        if (!GetZarnoClass("TGPSManagerFrame"))
+            QFile::remove(folder.Path("kib/Editor/85_Field.ryn"));
         const auto created = New<TMainTool>();
         world = created->CreateWorld();
         tool = created.Get();
