@@ -1,3 +1,4 @@
+#include "platform/core/code_page.h"
 #include "platform/core/file_version.h"
 #include "platform/core/ini_file.h"
 #include "tests/support/program_copy.h"
@@ -17,6 +18,23 @@ TEST(Program, RunsAScriptAndKeepsItsOptions)
     EXPECT_EQ(ini.ReadString("Options", "EndScript"), "Křivoklát");
     EXPECT_EQ(ini.ReadString("Options", "EditorOn"), "True");
     EXPECT_TRUE(ini.ValueExists("MainForm", "Width"));
+}
+
+/// Accented texts keep their letters in braces and in Cat() whichever of the two encodings a script has;
+/// UTF-8 without a byte-order mark is read as Windows-1250.
+TEST(Program, ReadsAScriptInEitherEncoding)
+{
+    const ProgramCopy folder;
+    const QString script = "InformUser({'Výkres ' + 'č.'})\nInformUser(Cat('Výkres', \" Řáď\"))\nClose()\n";
+    const auto shown = [&](const QByteArray& bytes) {
+        const auto outcome = folder.Run({folder.Write("accents.ryn", bytes)});
+        EXPECT_EQ(outcome.status, 0) << outcome.output.toStdString();
+        return outcome.output.split('\n').filter("kres");
+    };
+    const QStringList right = {"Výkres č.", "Výkres Řáď"};
+    EXPECT_EQ(shown(EncodeText(script, TextEncoding::Windows1250)), right);
+    EXPECT_EQ(shown(EncodeText(script, TextEncoding::Utf8)), right);
+    EXPECT_EQ(shown(script.toUtf8()).value(0), FromWindows1250(QString("Výkres č.").toUtf8()));
 }
 
 TEST(Program, EndsWithOneAfterAScriptError)

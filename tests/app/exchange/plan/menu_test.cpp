@@ -484,6 +484,28 @@ TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictI
               "Zapsáno " + shell.folder.Path("GIS") + "\\01\\01PSK.BLK");
 }
 
+TEST_F(PlanMenu, TheGovernmentOrderWritesItsWorkbooksOnlyForAnAgeOfThePlan)
+{
+    ForceDirectories(planFolder);
+    ZalozZdrojParadox(planFolder);
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    const QString workbook = planFolder + "/vypocty/Zachov_HS.xls";
+    const auto order = [&] {
+        const qsizetype said = shell.prompt.Texts().size();
+        shell.tool->ExecuteScript("KIB\\Sestavy\\5_VladniNarizeni.ryn");
+        shell.Settle();
+        return shell.prompt.Texts().mid(said);
+    };
+    EXPECT_EQ(order(), QStringList{"Stáří plánu (roky):"}) << "a cancelled question writes nothing";
+    EXPECT_FALSE(FileExists(workbook));
+
+    shell.prompt.QueueText("10");
+    const QStringList said = order();
+    EXPECT_THAT(said.join('\n').toStdString(), testing::Not(testing::HasSubstr("Chyba")));
+    EXPECT_TRUE(FileExists(workbook)) << said.join('\n').toStdString();
+}
+
 TEST_F(PlanMenu, ThePlanTakesTheInventoryBlocksOfAnInventoryFileAndLinesGoIntoAFinishedFile)
 {
     WriteMadeUpPlan(planFile, 1);

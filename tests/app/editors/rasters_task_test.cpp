@@ -1,0 +1,47 @@
+// The task Rastry in the map window of the sample project.
+
+#include "sample_project.h"
+#include "tests/support/test_rasters.h"
+
+namespace kib::test {
+namespace {
+
+using RastersTask = SampleProject;
+
+TEST_F(RastersTask, ARasterThatOpensStaysAndOneThatDoesNotIsTold)
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString tif = WriteGeoTiff(folder.Path("orto.tif"), picture, {-600000, -1100000, -599980, -1100020});
+    Choose("RASTERS");
+    prompt.QueueText(tif);
+    Choose("GDALRASTER");
+    EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
+    EXPECT_THAT(prompt.Texts().join('\n').toStdString(), testing::Not(testing::HasSubstr("nelze")));
+
+    prompt.QueueText(folder.Path("missing.tif"));
+    Choose("GDALRASTER");
+    EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nelze otevřít"));
+}
+
+TEST_F(RastersTask, AnExportOfTheViewIsToldOnlyWhenItFails)
+{
+    Choose("RASTERS");
+    for (const QString command : {"EXPORTPICTURE", "EXPORTRASTER"}) {
+        const QString name = command == "EXPORTPICTURE" ? "mapa.png" : "mapa.tif";
+        const qsizetype said = prompt.Texts().size();
+        prompt.QueueText(folder.Path(name));
+        Choose(command);
+        EXPECT_TRUE(FileExists(folder.Path(name))) << command.toStdString();
+        EXPECT_EQ(prompt.Texts().size(), said + 1) << prompt.Texts().join('\n').toStdString();
+
+        prompt.QueueText(folder.Path("missing/" + name));
+        Choose(command);
+        EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nepodařilo uložit"))
+            << command.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kib::test
