@@ -1,0 +1,206 @@
+#include "symboleditor/editor/editor_dialogs.h"
+
+#include "symboleditor/windows/clusters.h"
+#include "symboleditor/windows/czech_keyboard.h"
+#include "symboleditor/windows/input_line.h"
+#include "symboleditor/windows/message_box.h"
+#include "symboleditor/windows/program.h"
+#include "symboleditor/windows/validators.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kib::zvonkar {
+namespace {
+
+/// Controls take their data in insertion order, so the record is laid out in that order.
+#pragma pack(push, 1)
+struct SadaZaznam {
+    char Nazev[80];
+    qint32 PrvniZnak;
+    qint32 PosledniZnak;
+    qint32 Vyska;
+    qint32 HDotaznice;
+    qint32 SDotaznice;
+    qint32 DDotaznice;
+    quint16 KodPisma;
+    quint16 TypSady;
+    qint32 Sirka;
+};
+struct KbdZaznam {
+    quint16 Klav;
+    quint16 PrehZ;
+};
+#pragma pack(pop)
+
+/// Builds a dialog whose controls are placed relative to its corner.
+class Stavitel {
+public:
+    Stavitel(int x, int y, int w, int h, const std::string& title)
+        : x_(x), y_(y), dialog_(new TDialog(MakeRect(x, y, x + w, y + h), title))
+    {
+    }
+
+    TRect R(int x1, int y1, int x2, int y2) const { return MakeRect(x_ + x1, y_ + y1, x_ + x2, y_ + y2); }
+
+    TInputLine* Cislo(int x1, int y1, int x2, int y2, qint32 min, qint32 max)
+    {
+        auto* line = new TInputLine(R(x1, y1, x2, y2), 4);
+        auto* validator = new TRangeValidator(min, max);
+        validator->Options |= voTransfer;
+        line->SetValidator(validator);
+        return line;
+    }
+
+    void Popisek(int x1, int y1, int x2, int y2, const char* text, char zkr, TMalyVyrez* link)
+    {
+        dialog_->Insert(new TLabel(R(x1, y1, x2, y2), Kam(text), zkr, 0, link));
+    }
+
+    void Pole(TMalyVyrez* control) { dialog_->Insert(control); }
+
+    void AnoNe(int x, int y, int h)
+    {
+        auto* ano = new TDialogTlacitko(R(x, y, x + 80, y + h), "Ano", 'A', cmYes);
+        dialog_->Insert(ano);
+        dialog_->Insert(new TDialogTlacitko(R(x + 90, y, x + 170, y + h), "Ne", 'N', cmCancel));
+        dialog_->Default = ano;
+        dialog_->HDefault = ano;
+    }
+
+    TDialog* Dialog() const { return dialog_; }
+
+private:
+    int x_;
+    int y_;
+    TDialog* dialog_;
+};
+
+TSItem* Polozky(std::initializer_list<std::pair<const char*, char>> items)
+{
+    TSItem* first = nullptr;
+    for (auto it = std::rbegin(items); it != std::rend(items); ++it)
+        first = NewSItem(Kam(it->first), it->second, first);
+    return first;
+}
+
+TDialog* SD(int rezim, const TSadaR& sada)
+{
+    Stavitel s(200, 100, 400, 240, Kam("Parametry sady"));
+    const auto radek = [&](int y, const char* text, char zkr, qint32 min, qint32 max) {
+        TInputLine* line = s.Cislo(135, y, 180, y + 10, min, max);
+        s.Popisek(20, y, 129, y + 10, text, zkr, line);
+        s.Pole(line);
+    };
+    auto* nazev = new TInputLine(s.R(20, 45, 180, 55), 79);
+    s.Popisek(20, 30, 129, 40, "Název sady", 'd', nazev);
+    s.Pole(nazev);
+    radek(70, "První znak ", 'a', 1, 255);
+    radek(90, "Poslední znak ", 'z', 1, 255);
+    radek(110, "Výška znaků", 'V', 1, 63);
+    radek(150, "H Dotažnice", 'H', -63, 63);
+    radek(170, "S Dotažnice", 'S', -63, 63);
+    radek(190, "D Dotažnice", 'D', -63, 63);
+    if (rezim == 1 || sada.TypSady == tsFont) {
+        auto* kod = new TRadioButtons(
+            s.R(190, 100, 390, 180),
+            Polozky({{"Kód 437 (IBM)", '4'}, {"Kód Kamenických", 'm'}, {"Kód 852 (Latin 2)", 'L'}}));
+        s.Popisek(240, 95, 340, 105, "Kód písma:", 'p', kod);
+        s.Pole(kod);
+    } else {
+        s.Pole(new TStaticText(s.R(240, 100, 340, 180), " "));
+    }
+    if (rezim == 1) {
+        auto* typ = new TRadioButtons(s.R(190, 35, 390, 90), Polozky({{"Písmo", 'o'}, {"Značky", 'y'}}));
+        s.Popisek(240, 30, 340, 40, "Typ sady:", 'T', typ);
+        s.Pole(typ);
+        // Widths from 64 on would run the final move backwards: its 7 bits are read signed.
+        radek(130, "Šířka znaků", 'k', 1, 63);
+    } else {
+        s.Pole(new TStaticText(s.R(240, 30, 340, 80),
+                               Kam("Typ sady:") + "\r" + Kam(sada.TypSady == tsZnacky ? "Značky" : "Písmo")));
+    }
+    s.AnoNe(200, 205, 15);
+    nazev->Focus();
+    return s.Dialog();
+}
+
+} // namespace
+
+quint16 SadaDialog(int rezim, TSadaR& sada)
+{
+    SadaZaznam z{};
+    const size_t delka = std::min<size_t>(sada.Nazev.size(), 79);
+    z.Nazev[0] = static_cast<char>(delka);
+    std::memcpy(z.Nazev + 1, sada.Nazev.data(), delka);
+    z.PrvniZnak = sada.PrvniZnak;
+    z.PosledniZnak = sada.PosledniZnak;
+    z.Vyska = sada.Vyska;
+    z.HDotaznice = sada.Horni;
+    z.SDotaznice = sada.Stredni;
+    z.DDotaznice = sada.Dolni;
+    z.KodPisma = sada.KodPisma;
+    z.TypSady = sada.TypSady;
+    z.Sirka = sada.Sirka;
+    for (;;) {
+        // Controls that a mode leaves out leave their place in the record unread.
+        SadaZaznam data = z;
+        const bool sKodem = rezim == 1 || sada.TypSady == tsFont;
+        std::string buffer(reinterpret_cast<const char*>(&data), offsetof(SadaZaznam, KodPisma));
+        if (sKodem)
+            buffer.append(reinterpret_cast<const char*>(&data.KodPisma), 2);
+        if (rezim == 1) {
+            buffer.append(reinterpret_cast<const char*>(&data.TypSady), 2);
+            buffer.append(reinterpret_cast<const char*>(&data.Sirka), 4);
+        }
+        const quint16 vysledek = Aplikace->ProvedDialog(SD(rezim, sada), buffer.data());
+        if (vysledek != cmYes)
+            return cmCancel;
+        std::memcpy(&data, buffer.data(), offsetof(SadaZaznam, KodPisma));
+        size_t at = offsetof(SadaZaznam, KodPisma);
+        if (sKodem) {
+            std::memcpy(&data.KodPisma, buffer.data() + at, 2);
+            at += 2;
+        }
+        if (rezim == 1) {
+            std::memcpy(&data.TypSady, buffer.data() + at, 2);
+            std::memcpy(&data.Sirka, buffer.data() + at + 2, 4);
+        }
+        z = data;
+        if (z.PosledniZnak >= z.PrvniZnak)
+            break;
+        SpravnaKrabice(Kam("Kód posledního znaku má nižší\rhodnotu než kód znaku prvního,\rcož je pochopitelně nesmysl."),
+                       {}, mfChyba | mfOKButton);
+    }
+    sada.Nazev.assign(z.Nazev + 1, static_cast<quint8>(z.Nazev[0]));
+    sada.PrvniZnak = z.PrvniZnak;
+    sada.PosledniZnak = z.PosledniZnak;
+    sada.Vyska = z.Vyska;
+    sada.Horni = z.HDotaznice;
+    sada.Stredni = z.SDotaznice;
+    sada.Dolni = z.DDotaznice;
+    sada.KodPisma = static_cast<quint8>(z.KodPisma);
+    sada.TypSady = static_cast<quint8>(z.TypSady);
+    sada.Sirka = z.Sirka;
+    return cmYes;
+}
+
+void NastaveniKbdDialog()
+{
+    Stavitel s(300, 100, 200, 200, Kam("Nastavení klávesnice"));
+    auto* klav = new TRadioButtons(s.R(20, 35, 180, 95), Polozky({{"americká", 'a'}, {"česká", 's'}}));
+    s.Popisek(40, 30, 140, 40, "Klávesnice:", 'K', klav);
+    s.Pole(klav);
+    auto* preh = new TCheckBoxes(s.R(20, 100, 180, 150), Polozky({{"Přehozené \"Z,Y\"", 'Z'}}));
+    s.Pole(preh);
+    s.AnoNe(20, 160, 20);
+    KbdZaznam z{static_cast<quint16>(Klavesnice && Klavesnice->JeCestina ? 1 : 0),
+                static_cast<quint16>(PrehozeneZY ? 1 : 0)};
+    if (Aplikace->ProvedDialog(s.Dialog(), &z) != cmYes)
+        return;
+    if (Klavesnice)
+        Klavesnice->Cestina(z.Klav == 1, kbcKamenicky); // "česká" is the Kamenický layout
+    PrehozeneZY = z.PrehZ & 1;
+}
+
+} // namespace kib::zvonkar

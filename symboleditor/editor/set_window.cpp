@@ -1,0 +1,423 @@
+#include "symboleditor/editor/set_window.h"
+
+#include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/host/files.h"
+#include "symboleditor/host/screen.h"
+#include "symboleditor/windows/czech_keyboard.h"
+#include "symboleditor/windows/frames.h"
+#include "symboleditor/windows/message_box.h"
+#include "symboleditor/windows/program.h"
+#include "symboleditor/windows/window.h"
+
+#include <QFile>
+
+namespace kib::zvonkar {
+
+TZnakovaSada* AktualniZnakovaSada = nullptr;
+
+namespace {
+
+constexpr int kBunka = 19;
+constexpr int kSloupcu = 17;
+int PocetOken = 1;
+
+const std::string& NepojmenovanaSada()
+{
+    static const std::string jmeno = Kam("Nepojmenovaná sada");
+    return jmeno;
+}
+
+void Chyba(const char* text)
+{
+    SpravnaKrabice(Kam(text), {}, mfChyba | mfOKButton);
+}
+
+int Radek(int kod)
+{
+    return (kod - 1) / kSloupcu;
+}
+
+} // namespace
+
+TCommandSet PrikazySady()
+{
+    return Commands({cmCopy, cmPaste, cmSave, cmSaveAs, cmLupaDialog, cmEditujZnak, cmZobrEditoru, cmParamSady,
+                     cmParamZnaku, cmEditaceHlavicky});
+}
+
+TProhlizecSady::TProhlizecSady(const TRect& bounds, TZnakovaSada& sada) : TMalyVyrez(bounds), sada_(sada)
+{
+    Options |= ofSelectable | ofFirstClick;
+}
+
+TRect TProhlizecSady::VratZnakRect(int kod)
+{
+    const int x = (kod - 1) % kSloupcu * kBunka;
+    const int y = Radek(kod) * kBunka;
+    return MakeRect(x, y, x + kBunka - 1, y + kBunka - 1);
+}
+
+void TProhlizecSady::KresliRamecek(int kod, bool rozsviceny)
+{
+    TRect r = VratZnakRect(kod);
+    r.Move(CeleOkno.A.X, CeleOkno.A.Y);
+    const RBarva& b = *Barva;
+    if (rozsviceny)
+        PlastRam(r, b.Stin, b.Svetlo, 1);
+    else
+        PlastRam(r, b.Svetlo, b.Stin, 1);
+}
+
+bool TProhlizecSady::PrekresliZnak(int kod)
+{
+    TRect r = VratZnakRect(kod);
+    r.Move(CeleOkno.A.X, CeleOkno.A.Y);
+    // A cell under a window above this set's is left for later.
+    for (TNOkno* node = HorniOkno; node && node->Item != Vlastnik; node = node->Dolu) {
+        if (node->Item->CeleOkno.Overlaps(r))
+            return false;
+    }
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    const RBarva& b = *Barva;
+    screen.ResetViewPort();
+    screen.SetFillColor(b.Zaklad);
+    screen.Bar(r.A.X + 1, r.A.Y + 1, r.B.X - 1, r.B.Y - 1);
+    KresliRamecek(kod, kod == AktualniZnak);
+    TFont& font = *sada_.Font;
+    if (font.JeVRozmeziSady(kod)) {
+        screen.SetViewPort(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y, true);
+        screen.SetColor(b.Tma);
+        font.NastavVyskuTextu(VelikostZnaku);
+        const TRect cell = VratZnakRect(kod);
+        font.NastavVychoziBod({cell.A.X + 3, cell.A.Y + 14});
+        font.PisText(std::string(1, static_cast<char>(kod)));
+        screen.ResetViewPort();
+    }
+    return true;
+}
+
+void TProhlizecSady::Prekresli()
+{
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    screen.ResetViewPort();
+    screen.SetFillColor(Barva->Zaklad);
+    screen.Bar(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y);
+    for (int kod = 1; kod <= 255; ++kod)
+        PrekresliZnak(kod);
+}
+
+void TProhlizecSady::RozsvitZnak(int kod)
+{
+    MouseHidden hidden;
+    KresliRamecek(kod, true);
+    if (sada_.Panel)
+        sada_.Panel->Obnov(kod);
+}
+
+void TProhlizecSady::ZhasniZnak(int kod)
+{
+    MouseHidden hidden;
+    KresliRamecek(kod, false);
+}
+
+void TProhlizecSady::SoupniZnak(int kod)
+{
+    if (kod == AktualniZnak || !sada_.Font->JeVRozmeziSady(kod))
+        return;
+    if (AktualniZnak != 0)
+        ZhasniZnak(AktualniZnak);
+    AktualniZnak = static_cast<quint8>(kod);
+    RozsvitZnak(kod);
+}
+
+int TProhlizecSady::KodPoKlavese(int c, quint16 klavesa, int prvni, int posledni)
+{
+    const int zacatekRadku = std::max(Radek(c) * kSloupcu + 1, prvni);
+    const int konecRadku = std::min(Radek(c) * kSloupcu + kSloupcu, posledni);
+    const int sloupec = (c - 1) % kSloupcu;
+    switch (klavesa) {
+    case kbLeft:
+        return c - 1 < zacatekRadku ? konecRadku : c - 1;
+    case kbRight:
+        return c + 1 > konecRadku ? zacatekRadku : c + 1;
+    case kbHome:
+        return zacatekRadku;
+    case kbEnd:
+        return konecRadku;
+    case kbUp: {
+        if (c - kSloupcu >= prvni)
+            return c - kSloupcu;
+        int kod = (Radek(posledni) * kSloupcu) + sloupec + 1;
+        if (kod > posledni)
+            kod -= kSloupcu;
+        return kod;
+    }
+    case kbDown: {
+        if (c + kSloupcu <= posledni)
+            return c + kSloupcu;
+        int kod = Radek(prvni) * kSloupcu + sloupec + 1;
+        if (kod < prvni)
+            kod += kSloupcu;
+        return kod;
+    }
+    case kbPgUp: {
+        const int kod = Radek(prvni) * kSloupcu + sloupec + 1;
+        return kod < prvni ? kod + kSloupcu : kod;
+    }
+    case kbPgDn: {
+        const int kod = Radek(posledni) * kSloupcu + sloupec + 1;
+        return kod > posledni ? kod - kSloupcu : kod;
+    }
+    default:
+        return c;
+    }
+}
+
+void TProhlizecSady::ObsluhaUdalosti()
+{
+    TMalyVyrez::ObsluhaUdalosti();
+    TFont& font = *sada_.Font;
+    if (!font.OuKej)
+        return;
+    if (Udalost.What == evMouseDown && (Udalost.Buttons & mbLeftButton)) {
+        do {
+            TPoint p;
+            MakeLocal(Udalost.Where, p);
+            if (p.X >= 0 && p.Y >= 0 && p.X < kSloupcu * kBunka && p.Y < 15 * kBunka) {
+                const int kod = p.Y / kBunka * kSloupcu + p.X / kBunka + 1;
+                if (font.JeVRozmeziSady(kod))
+                    SoupniZnak(kod);
+            }
+        } while (MouseEvent(evMouseMove | evMouseAuto));
+        UdalostVyrizena();
+        return;
+    }
+    if (Udalost.What != evKeyDown)
+        return;
+    switch (Udalost.KeyCode) {
+    case kbLeft:
+    case kbRight:
+    case kbHome:
+    case kbEnd:
+    case kbUp:
+    case kbDown:
+    case kbPgUp:
+    case kbPgDn: {
+        const int stary = AktualniZnak != 0 ? AktualniZnak : font.PrvniZnak();
+        SoupniZnak(KodPoKlavese(stary, Udalost.KeyCode, font.PrvniZnak(), font.PosledniZnak()));
+        UdalostVyrizena();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+TPanelSady::TPanelSady(const TRect& bounds, TZnakovaSada& sada) : TMalyVyrez(bounds), sada_(sada)
+{
+    Options &= ~ofSelectable;
+}
+
+void TPanelSady::Prekresli()
+{
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    const RBarva& b = *Barva;
+    screen.ResetViewPort();
+    screen.SetFillColor(b.Zaklad);
+    screen.Bar(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y);
+    screen.SetViewPort(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y, true);
+    screen.SetColor(b.Stin);
+    screen.SetTextJustify(Screen::HorizontalJustify::Left, Screen::VerticalJustify::Top);
+    screen.OutTextXY(3, 10, Kam("Kód "));
+    screen.OutTextXY(3, 30, Kam("Jméno "));
+    screen.ResetViewPort();
+    const TPoint o = CeleOkno.A;
+    PlastRam(MakeRect(o.X + 40, o.Y + 5, o.X + 110, o.Y + 20), b.Stin, b.Svetlo, 1);
+    PlastRam(MakeRect(o.X + 3, o.Y + 45, o.X + 164, o.Y + 65), b.Stin, b.Svetlo, 1);
+    if (sada_.Prohlizec && sada_.Prohlizec->AktualniZnak != 0)
+        Obnov(sada_.Prohlizec->AktualniZnak);
+}
+
+void TPanelSady::Obnov(int kod)
+{
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    const RBarva& b = *Barva;
+    screen.SetViewPort(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y, true);
+    screen.SetFillColor(b.Zaklad);
+    screen.Bar(42, 7, 108, 18);
+    screen.Bar(4, 47, 163, 63);
+    screen.SetColor(b.Tma);
+    screen.SetTextJustify(Screen::HorizontalJustify::Center, Screen::VerticalJustify::Center);
+    screen.OutTextXY(75, 13, std::to_string(kod));
+    const TFont& font = *sada_.Font;
+    if (font.JeSadaZnacek()) {
+        const TPopisZnacky* popis = font.PopisyZnacek ? font.PopisyZnacek->PopisPro(static_cast<quint8>(kod)) : nullptr;
+        screen.SetTextJustify(Screen::HorizontalJustify::Left, Screen::VerticalJustify::Center);
+        if (popis)
+            screen.OutTextXY(4, 55, popis->Jmeno);
+    } else {
+        const Screen::UpperHalf half = screen.CurrentUpperHalf();
+        screen.SetUpperHalf(font.Hlavicka.KodPisma() == kpLatin2 ? GrafFontLatin2 : GrafFontKamenickych);
+        screen.OutTextXY(84, 55, std::string(1, static_cast<char>(kod)));
+        screen.SetUpperHalf(half);
+    }
+    screen.ResetViewPort();
+}
+
+TZnakovaSada::TZnakovaSada(const std::string& jmeno)
+    : TvelkeOkno(120, 82, 624, 398, jmeno.substr(0, 79), false)
+{
+    Cislo = static_cast<quint8>(PocetOken++);
+    Status |= sfShadow;
+    const TRect& d = Desktop;
+    Prohlizec = new TProhlizecSady(MakeRect(d.A.X, d.A.Y, d.A.X + 322, d.B.Y), *this);
+    Panel = new TPanelSady(MakeRect(d.A.X + 323, d.A.Y, d.B.X, d.B.Y), *this);
+    bool novy = jmeno == NepojmenovanaSada();
+    if (!novy) {
+        if (Font->NovyFont(jmeno)) {
+            if (Font->Chyba == vfBezPopisu) {
+                SpravnaKrabice(Kam("Chybí popisový soubor značek\rvytvářím zbrusu nový !"), {},
+                               mfUpozorneni | mfOKButton);
+                Font->VyrobNovePopisy();
+            }
+            NovaSada = false;
+            Prohlizec->AktualniZnak = static_cast<quint8>(Font->PrvniZnak());
+        } else if (Font->Chyba == vfNelzeOtevrit) {
+            novy = true;
+        } else {
+            if (Font->Chyba == vfMalo)
+                Aplikace->OutOfMemory();
+            else
+                Chyba("Soubor nemá odpovídající formát");
+            return;
+        }
+    }
+    if (novy) {
+        TSadaR parametry = NovaSadaR();
+        if (jmeno != NepojmenovanaSada())
+            parametry.Nazev = jmeno;
+        if (SadaDialog(1, parametry) != cmYes)
+            return;
+        Font->VytvorNovouSadu(parametry);
+        Titul->ZmenTitul(Font->AktualniFont);
+    }
+    Insert(Prohlizec);
+    Insert(Panel);
+    Prohlizec->Focus();
+    Font->NastavMezAutomaticky();
+    EnableCommands(PrikazySady());
+    if (SpeedBar)
+        SpeedBar->Prekresli();
+    OuKej = true;
+}
+
+void TZnakovaSada::Done()
+{
+    if (AktualniZnakovaSada == this)
+        AktualniZnakovaSada = DalsiZSada();
+    if (!AktualniZnakovaSada) {
+        DisableCommands(PrikazySady());
+        if (SpeedBar)
+            SpeedBar->Prekresli();
+    }
+    TvelkeOkno::Done();
+}
+
+void TZnakovaSada::Show()
+{
+    TvelkeOkno::Show();
+    AktualniZnakovaSada = this;
+}
+
+void TZnakovaSada::Hide()
+{
+    if (AktualniZnakovaSada == this)
+        AktualniZnakovaSada = DalsiZSada();
+    TvelkeOkno::Hide();
+}
+
+TZnakovaSada* TZnakovaSada::DalsiZSada()
+{
+    for (TMalyVyrez* p = Dalsi; p && p != this; p = p->Dalsi) {
+        if (auto* sada = dynamic_cast<TZnakovaSada*>(p))
+            return sada;
+    }
+    return nullptr;
+}
+
+void TZnakovaSada::ObsluhaUdalosti()
+{
+    TvelkeOkno::ObsluhaUdalosti();
+}
+
+bool TZnakovaSada::Valid(quint16 command)
+{
+    if (command != cmQuit && command != cmClose && command != cmNovaSada)
+        return TvelkeOkno::Valid(command);
+    if (!OuKej)
+        return true;
+    if (Zmena || NovaSada) {
+        const quint16 odpoved = SpravnaKrabice(
+            Kam("\x03%s\r\x03Sada byla pozměněna - chcete\r\x03uložit změněnou verzi na disk ?"), {Font->AktualniFont},
+            mfUpozorneni | mfAnoNeZrusit);
+        if (odpoved == cmCancel)
+            return false;
+        // A save that is cancelled or fails keeps the window, so the set is not lost.
+        if (odpoved == cmYes && !UlozSaduNaDisk())
+            return false;
+        Zmena = false;
+        NovaSada = false;
+    }
+    return true;
+}
+
+bool TZnakovaSada::UlozSaduNaDisk()
+{
+    std::string jmeno = Font->AktualniFont;
+    std::string dir;
+    std::string name;
+    std::string ext;
+    FSplit(jmeno, dir, name, ext);
+    const std::string pripona = PriponaSady(Font->Hlavicka.TypSady(), Font->Hlavicka.KodPisma());
+    std::string extVelka = ext;
+    for (char& c : extVelka)
+        c = UpCase(c);
+    if (!pripona.empty()) {
+        const bool chrPlati = Font->Hlavicka.TypSady() == tsFont && Font->Hlavicka.KodPisma() == kpIBM && extVelka == ".CHR";
+        if (ext == ".") {
+            jmeno = dir + name + pripona;
+        } else if (extVelka != pripona && !chrPlati) {
+            const quint16 odpoved =
+                SpravnaKrabice(Kam("\x03%s\r\x03Souhlasíte se změnou extenze\r\x03Sady na *%s ?"), {jmeno, pripona},
+                               mfUpozorneni | mfAnoNe);
+            if (odpoved == cmYes) {
+                jmeno = dir + name + pripona;
+                SpravnaKrabice(Kam("\x03Nový název sady je\r\x03%s"), {jmeno}, mfUpozorneni | mfOKButton);
+            }
+        }
+    }
+    bool zaloha = false;
+    if (QFile::exists(DiskPath(jmeno))) {
+        const quint16 odpoved = SpravnaKrabice(
+            Kam("\x03%s\r\x03Soubor již existuje, přejete si\r\x03zálohovat jeho původní podobu ?"), {jmeno},
+            mfUpozorneni | mfAnoNeZrusit);
+        if (odpoved == cmCancel)
+            return false;
+        zaloha = odpoved == cmYes;
+    }
+    Font->AktualniFont = jmeno;
+    const std::string chyba = Font->UlozSadu(jmeno, zaloha);
+    if (!chyba.empty()) {
+        SpravnaKrabice(chyba, {}, mfChyba | mfOKButton);
+        return false;
+    }
+    Zmena = false;
+    NovaSada = false;
+    return true;
+}
+
+} // namespace kib::zvonkar

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "symboleditor/sets/font.h"
+#include "symboleditor/windows/framed_window.h"
+
+#include <bitset>
+#include <memory>
+#include <string>
+
+namespace kib::zvonkar {
+
+class TZnakovaSada;
+
+/// The grid of all 255 codes with the set's glyphs; the current code is lit.
+class TProhlizecSady : public TMalyVyrez {
+public:
+    TProhlizecSady(const TRect& bounds, TZnakovaSada& sada);
+    quint8 AktualniZnak = 0;
+    qint32 VelikostZnaku = 10;
+
+    void Prekresli() override;
+    void ObsluhaUdalosti() override;
+    /// False when a window above covers the cell.
+    bool PrekresliZnak(int kod);
+    void RozsvitZnak(int kod);
+    void ZhasniZnak(int kod);
+    static TRect VratZnakRect(int kod);
+    void SoupniZnak(int kod);
+    /// The code that a key moves the current code to.
+    static int KodPoKlavese(int kod, quint16 klavesa, int prvni, int posledni);
+
+private:
+    void KresliRamecek(int kod, bool rozsviceny);
+    TZnakovaSada& sada_;
+};
+
+/// The current code and its name, or the letter itself for a font.
+class TPanelSady : public TMalyVyrez {
+public:
+    TPanelSady(const TRect& bounds, TZnakovaSada& sada);
+    void Prekresli() override;
+    void Obnov(int kod);
+
+private:
+    TZnakovaSada& sada_;
+};
+
+/// A window of one set. Fails to open (`OuKej` false) when the file is not a set or a new set's
+/// parameters are cancelled.
+class TZnakovaSada : public TvelkeOkno {
+public:
+    explicit TZnakovaSada(const std::string& jmeno);
+    void Done() override;
+    void Show() override;
+    void Hide() override;
+    void ObsluhaUdalosti() override;
+    bool Valid(quint16 command) override;
+
+    /// Saves with the questions of extension and backup; false when cancelled or failed, and the set
+    /// then stays changed.
+    bool UlozSaduNaDisk();
+    TZnakovaSada* DalsiZSada();
+
+    quint16 Nastaveni = 1;
+    std::unique_ptr<TFont> Font = std::make_unique<TFont>();
+    TProhlizecSady* Prohlizec = nullptr;
+    TPanelSady* Panel = nullptr;
+    bool NovaSada = true;
+    bool Zmena = false;
+    bool OuKej = false;
+};
+
+extern TZnakovaSada* AktualniZnakovaSada;
+
+/// The commands that need a set window.
+TCommandSet PrikazySady();
+
+} // namespace kib::zvonkar

@@ -1,0 +1,197 @@
+#include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/editor/set_window.h"
+#include "symboleditor/editor/zvonkar_prog.h"
+
+#include "draw/symbol/font/stroke_font.h"
+#include "symboleditor/host/files.h"
+#include "symboleditor/host/host.h"
+#include "symboleditor/host/keys.h"
+#include "symboleditor/windows/czech_keyboard.h"
+#include "symboleditor/windows/menus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace kib::zvonkar {
+namespace {
+
+class EditorProgram : public TZvonkarProg {
+public:
+    std::deque<std::function<void()>> Steps;
+
+    void Dech() override
+    {
+        if (Steps.empty())
+            return;
+        const std::function<void()> step = Steps.front();
+        Steps.pop_front();
+        step();
+    }
+};
+
+/// The editor on the windowless machine, run in a folder of its own; each step acts when it is idle.
+class Editor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        ResetLibraryState();
+        SetMachine(&host);
+        program.Init();
+    }
+
+    void TearDown() override
+    {
+        if (Aplikace)
+            program.Done();
+        SetMachine(nullptr);
+        QDir::setCurrent(previous);
+    }
+
+    void Key(int scan, quint8 shift = 0)
+    {
+        program.Steps.push_back([=, this] { host.Key(scan, shift); });
+    }
+    void Alt(int scan) { Key(scan, AltBit); }
+    void Type(const char* text)
+    {
+        program.Steps.push_back([=, this] { host.Type(text); });
+    }
+    void Step(std::function<void()> step) { program.Steps.push_back(std::move(step)); }
+    void Run()
+    {
+        program.Steps.push_back([this] { host.Quit(); });
+        program.Run();
+    }
+    std::vector<quint8> ScreenBytes() { return {host.GetScreen().Pixels().begin(), host.GetScreen().Pixels().end()}; }
+    QByteArray File(const char* name)
+    {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    /// "Soubor", "Nový", a name and the range of codes, "Ano".
+    void NewSet(const char* name, const char* first, const char* last)
+    {
+        Alt(0x1F); // S
+        Key(0x31); // N
+        Type(name);
+        Key(ScanTab);
+        Type(first);
+        Key(ScanTab);
+        Type(last);
+        Key(ScanEnter);
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+    ScriptedHost host;
+    EditorProgram program;
+};
+
+TEST_F(Editor, ANewFontSavedWithF2IsTheFileTheMapReads)
+{
+    NewSet("NOVA", "65", "66");
+    Key(0x3C);       // F2
+    Key(ScanEnter);  // "Ano": the extension becomes .UVF
+    Key(ScanEnter);  // "Budiž" under the new name
+    Run();
+    const QByteArray file = File("NOVA.UVF");
+    ASSERT_EQ(file.size(), 158);
+    EXPECT_EQ(file.left(5), QByteArray("PK\x08\x08*", 5));
+    EXPECT_EQ(static_cast<quint8>(file[125]), 0);
+    const StrokeFont font(file);
+    EXPECT_FALSE(font.IsDamaged());
+    ASSERT_NE(font.Find(65), nullptr);
+    EXPECT_EQ(font.Find(65)->width, 30);
+    EXPECT_EQ(font.Find(67), nullptr);
+    ASSERT_TRUE(AktualniZnakovaSada);
+    EXPECT_FALSE(AktualniZnakovaSada->Zmena || AktualniZnakovaSada->NovaSada);
+}
+
+TEST_F(Editor, TheKeyboardDialogLeavesTheScreenAndCzechKeysNameTheSet)
+{
+    std::vector<quint8> before;
+    std::vector<quint8> after;
+    Step([&] { before = ScreenBytes(); });
+    Alt(0x25); // K
+    Key(0x31); // N
+    Key(ScanEscape);
+    Step([&] { after = ScreenBytes(); });
+    Alt(0x25);
+    Key(0x31);
+    Alt(0x1F); // "česká"
+    Key(ScanEnter);
+    Alt(0x1F);
+    Key(0x31);
+    Type("+cap"); // the háček, then c
+    Key(ScanEnter);
+    Key(0x3C);
+    Key(ScanEnter);
+    Key(ScanEnter);
+    Run();
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(File("čap.UVF").size(), 128 + 1794); // codes 1 to 254
+
+}
+
+TEST_F(Editor, KonecWithAChangedSetAsksAndZrusitKeepsItOpen)
+{
+    NewSet("X", "65", "66");
+    Alt(0x2D); // Alt+X
+    Key(ScanEscape); // the question closes as "Zrušit"
+    bool open = false;
+    Step([&] { open = AktualniZnakovaSada != nullptr; });
+    Alt(0x2D);
+    Key(0x31); // "Ne": closed unsaved, and the program ends
+    Run();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(File("X.UVF").isEmpty());
+}
+
+TEST_F(Editor, AFileThatIsNotASetIsReportedAndNotOpened)
+{
+    QFile bad(folder.filePath("BAD.UVF"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(200, 'x'));
+    bad.close();
+    Step([&] { program.Otevri("BAD.UVF"); });
+    Key(ScanEnter); // "Budiž" under "Soubor nemá odpovídající formát"
+    Run();
+    EXPECT_EQ(AktualniZnakovaSada, nullptr);
+}
+
+TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
+{
+    struct Case {
+        int from;
+        quint16 key;
+        int first;
+        int last;
+        int to;
+    };
+    for (const Case& c : std::vector<Case>{
+             {17, kbRight, 1, 254, 1},
+             {1, kbLeft, 1, 254, 17},
+             {250, kbDown, 1, 254, 12},
+             {5, kbUp, 1, 254, 243},
+             {40, kbHome, 1, 254, 35},
+             {40, kbEnd, 1, 254, 51},
+             {65, kbLeft, 65, 66, 66},
+             {20, kbPgUp, 1, 254, 3},
+             {20, kbPgDn, 1, 254, 241},
+         }) {
+        EXPECT_EQ(TProhlizecSady::KodPoKlavese(c.from, c.key, c.first, c.last), c.to)
+            << c.from << " " << std::hex << c.key;
+    }
+}
+
+} // namespace
+} // namespace kib::zvonkar
