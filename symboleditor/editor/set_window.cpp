@@ -276,35 +276,13 @@ TZnakovaSada::TZnakovaSada(const std::string& jmeno)
     const TRect& d = Desktop;
     Prohlizec = new TProhlizecSady(MakeRect(d.A.X, d.A.Y, d.A.X + 322, d.B.Y), *this);
     Panel = new TPanelSady(MakeRect(d.A.X + 323, d.A.Y, d.B.X, d.B.Y), *this);
-    bool novy = jmeno == NepojmenovanaSada();
-    if (!novy) {
-        if (Font->NovyFont(jmeno)) {
-            if (Font->Chyba == vfBezPopisu) {
-                SpravnaKrabice(Kam("Chybí popisový soubor značek\rvytvářím zbrusu nový !"), {},
-                               mfUpozorneni | mfOKButton);
-                Font->VyrobNovePopisy();
-            }
-            NovaSada = false;
-            Prohlizec->AktualniZnak = static_cast<quint8>(Font->PrvniZnak());
-        } else if (Font->Chyba == vfNelzeOtevrit) {
-            novy = true;
-        } else {
-            if (Font->Chyba == vfMalo)
-                Aplikace->OutOfMemory();
-            else
-                Chyba("Soubor nemá odpovídající formát");
-            return;
-        }
-    }
-    if (novy) {
-        TSadaR parametry = NovaSadaR();
-        if (jmeno != NepojmenovanaSada())
-            parametry.Nazev = jmeno;
-        if (SadaDialog(1, parametry) != cmYes)
-            return;
-        Font->VytvorNovouSadu(parametry);
-        Titul->ZmenTitul(Font->AktualniFont);
-    }
+    std::unique_ptr<TFont> font = NactiSadu(jmeno, NovaSada);
+    if (!font)
+        return;
+    Font = std::move(font);
+    if (!NovaSada)
+        Prohlizec->AktualniZnak = static_cast<quint8>(Font->PrvniZnak());
+    Titul->ZmenTitul(Font->AktualniFont);
     Insert(Prohlizec);
     Insert(Panel);
     Prohlizec->Focus();
@@ -313,6 +291,62 @@ TZnakovaSada::TZnakovaSada(const std::string& jmeno)
     if (SpeedBar)
         SpeedBar->Prekresli();
     OuKej = true;
+}
+
+std::unique_ptr<TFont> TZnakovaSada::NactiSadu(const std::string& jmeno, bool& nova)
+{
+    auto font = std::make_unique<TFont>();
+    nova = true;
+    if (jmeno != NepojmenovanaSada()) {
+        if (font->NovyFont(jmeno)) {
+            if (font->Chyba == vfBezPopisu) {
+                SpravnaKrabice(Kam("Chybí popisový soubor značek\rvytvářím zbrusu nový !"), {},
+                               mfUpozorneni | mfOKButton);
+                font->VyrobNovePopisy();
+            }
+            nova = false;
+            return font;
+        }
+        if (font->Chyba == vfMalo) {
+            Aplikace->OutOfMemory();
+            return nullptr;
+        }
+        if (font->Chyba != vfNelzeOtevrit) {
+            Chyba("Soubor nemá odpovídající formát");
+            return nullptr;
+        }
+    }
+    // A file that does not exist becomes a new set of that name.
+    TSadaR parametry = NovaSadaR();
+    if (jmeno != NepojmenovanaSada())
+        parametry.Nazev = jmeno;
+    if (SadaDialog(1, parametry) != cmYes)
+        return nullptr;
+    font->VytvorNovouSadu(parametry);
+    return font;
+}
+
+void TZnakovaSada::NovaZnakovaSada(const std::string& jmeno)
+{
+    if (!Valid(cmNovaSada))
+        return;
+    // The set in the window stays until another one has been read or made.
+    bool nova = true;
+    std::unique_ptr<TFont> font = NactiSadu(jmeno.substr(0, 79), nova);
+    if (!font)
+        return;
+    Font = std::move(font);
+    NovaSada = nova;
+    Zmena = false;
+    Font->NastavMezAutomaticky();
+    Prohlizec->AktualniZnak = nova ? 0 : static_cast<quint8>(Font->PrvniZnak());
+    Titul->ZmenTitul(Font->AktualniFont);
+    if (Status & sfVisible) {
+        if (!JeNahore())
+            Vyber();
+        else
+            Prekresli();
+    }
 }
 
 void TZnakovaSada::Done()

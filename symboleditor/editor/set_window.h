@@ -59,6 +59,12 @@ public:
     /// Saves with the questions of extension and backup; false when cancelled or failed, and the set
     /// then stays changed.
     bool UlozSaduNaDisk();
+    /// Puts the named set into this window, after the closing question; a file that cannot be read
+    /// leaves the set that was here.
+    void NovaZnakovaSada(const std::string& jmeno);
+    /// Reads the set, or makes a new one through the set dialog when no such file exists; null when it
+    /// is not a set or the dialog was cancelled, which has then been reported.
+    static std::unique_ptr<TFont> NactiSadu(const std::string& jmeno, bool& nova);
     TZnakovaSada* DalsiZSada();
 
     quint16 Nastaveni = 1;

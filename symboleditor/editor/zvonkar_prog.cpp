@@ -1,6 +1,7 @@
 #include "symboleditor/editor/zvonkar_prog.h"
 
 #include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/editor/file_dialog.h"
 #include "symboleditor/editor/set_window.h"
 #include "symboleditor/sets/font.h"
 #include "symboleditor/windows/menus.h"
@@ -78,6 +79,20 @@ void TZvonkarProg::Otevri(const std::string& jmeno)
         okno->Show();
 }
 
+void TZvonkarProg::OtevriSadu()
+{
+    std::string jmeno = "*.*";
+    auto* dialog = new TFileDialog("*.*", Kam("Otevření souboru"), Kam("Jméno souboru:"), 'J',
+                                   fdOpenButton | fdReplaceButton);
+    const quint16 vysledek = ProvedDialog(dialog, &jmeno);
+    if (vysledek == cmCancel)
+        return;
+    if (vysledek == cmFileReplace && AktualniZnakovaSada)
+        AktualniZnakovaSada->NovaZnakovaSada(jmeno);
+    else
+        Otevri(jmeno);
+}
+
 void TZvonkarProg::NovaSada()
 {
     Otevri(Kam("Nepojmenovaná sada"));
@@ -110,6 +125,9 @@ void TZvonkarProg::ObsluhaUdalosti()
         break;
     case cmNew:
         NovaSada();
+        break;
+    case cmOpen:
+        OtevriSadu();
         break;
     case cmSave:
         if (AktualniZnakovaSada)

@@ -16,6 +16,8 @@ public:
 
     void Otevri(const std::string& jmeno);
     void NovaSada();
+    /// The file dialog; "Přemístit" puts the file into the current set's window.
+    void OtevriSadu();
     /// False when a set refused to close.
     bool ZavriVsechnySady();
 };

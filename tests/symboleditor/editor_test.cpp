@@ -1,4 +1,5 @@
 #include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/editor/file_dialog.h"
 #include "symboleditor/editor/set_window.h"
 #include "symboleditor/editor/zvonkar_prog.h"
 
@@ -8,6 +9,7 @@
 #include "symboleditor/host/keys.h"
 #include "symboleditor/windows/czech_keyboard.h"
 #include "symboleditor/windows/menus.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +168,92 @@ TEST_F(Editor, AFileThatIsNotASetIsReportedAndNotOpened)
     Key(ScanEnter); // "Budiž" under "Soubor nemá odpovídající formát"
     Run();
     EXPECT_EQ(AktualniZnakovaSada, nullptr);
+}
+
+TEST_F(Editor, EveryShippedFontOpensAndSavesUnchanged)
+{
+    QStringList fonts;
+    for (const QString& name : QDir(test::ProgramPath()).entryList({"*.CHR", "*.KVF", "*.LVF"}, QDir::Files))
+        fonts << test::ProgramPath(name);
+    for (const QString& name : QDir(test::ProgramPath("Znacky")).entryList({"*.CHR", "*.ZVF"}, QDir::Files))
+        fonts << test::ProgramPath("Znacky/" + name);
+    ASSERT_GE(fonts.size(), 30);
+    for (const QString& path : fonts) {
+        const QString copy = folder.filePath(QFileInfo(path).fileName());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        TFont font;
+        ASSERT_TRUE(font.NovyFont(ProgramPath(copy))) << path.toStdString();
+        ASSERT_EQ(font.UlozSadu(ProgramPath(copy), false), "");
+        EXPECT_EQ(File(QFileInfo(path).fileName().toUtf8()), test::ReadBytes(path)) << path.toStdString();
+    }
+}
+
+TEST_F(Editor, TheOpenDialogOpensAFontWhoseGlyphsTheGridDraws)
+{
+    ASSERT_TRUE(QFile::copy(test::ProgramPath("Simp.CHR"), folder.filePath("SIMP.CHR")));
+    Key(0x3D);        // F3
+    Type("SIMP.CHR");
+    Key(ScanEnter);   // "Otevřít"
+    int inked = 0;
+    Step([&] {
+        ASSERT_TRUE(AktualniZnakovaSada);
+        const TRect grid = AktualniZnakovaSada->Prohlizec->CeleOkno;
+        const TRect a = TProhlizecSady::VratZnakRect('A');
+        for (int y = a.A.Y + 1; y < a.B.Y; ++y)
+            for (int x = a.A.X + 1; x < a.B.X; ++x)
+                inked += host.GetScreen().GetPixel(grid.A.X + x, grid.A.Y + y) ==
+                         AktualniZnakovaSada->Prohlizec->Barva->Tma;
+    });
+    Key(0x3C);        // F2: .CHR is kept, the file exists
+    Key(0x31);        // "Ne": no backup
+    Run();
+    EXPECT_GT(inked, 10);
+    EXPECT_EQ(File("SIMP.CHR"), test::ReadBytes(test::ProgramPath("Simp.CHR")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("SIMP.BAK")));
+}
+
+TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
+{
+    for (const char* name : {"A.CHR", "AB.CHR", "S.ZVF"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("SADY"));
+    ASSERT_TRUE(QFile(folder.filePath("SADY/V.ZVF")).open(QIODevice::WriteOnly));
+    TFileDialog* dialog = nullptr;
+    std::vector<std::string> focused;
+    std::vector<int> counts;
+    std::string chosen = "*.*";
+    {
+        Step([&] { dialog->FileList->Focus(); });
+        Type("A");
+        Step([&] { focused.push_back(dialog->FileName->Data); });
+        Type("B");
+        Step([&] { focused.push_back(dialog->FileName->Data); });
+        Alt(0x24); // J: the name line
+        Type("*.ZVF");
+        Key(ScanEnter);
+        Step([&] { counts.push_back(dialog->FileList->List->Count()); });
+        Alt(0x24);
+        Type("SADY");
+        Key(ScanEnter);
+        Step([&] { counts.push_back(dialog->FileList->List->Count()); });
+        Alt(0x24);
+        Type("X Y.CHR");
+        Key(ScanEnter);
+        Step([&] { focused.push_back(TheTopView && dynamic_cast<TDialog*>(TheTopView) != dialog ? "message" : "none"); });
+        Key(ScanEnter); // "Budiž"
+        Key(ScanEscape);
+    }
+    program.Steps.push_front([&] {
+        dialog = new TFileDialog("*.*", "Soubor", "Jméno", 'J', fdOpenButton);
+        program.ProvedDialog(dialog, &chosen);
+    });
+    Run();
+    ASSERT_EQ(focused.size(), 3u);
+    EXPECT_EQ(focused[0], "A.CHR");
+    EXPECT_EQ(focused[1], "AB.CHR");
+    EXPECT_EQ(focused[2], "message");
+    EXPECT_EQ(counts, (std::vector<int>{3, 2})); // S.ZVF, SADY and ..; then V.ZVF and ..
 }
 
 TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
