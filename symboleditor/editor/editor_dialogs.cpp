@@ -125,7 +125,111 @@ TDialog* SD(int rezim, const TSadaR& sada)
     return s.Dialog();
 }
 
+/// A length-prefixed string field of `max` characters.
+void DoZaznamu(std::string& zaznam, const std::string& text, size_t max)
+{
+    std::string pole(max + 1, '\0');
+    const size_t n = std::min(text.size(), max);
+    pole[0] = static_cast<char>(n);
+    pole.replace(1, n, text.substr(0, n));
+    zaznam += pole;
+}
+
+std::string ZeZaznamu(const char* pole)
+{
+    return std::string(pole + 1, static_cast<quint8>(pole[0]));
+}
+
+template <typename T> void Pridej(std::string& zaznam, T hodnota)
+{
+    zaznam.append(reinterpret_cast<const char*>(&hodnota), sizeof hodnota);
+}
+
+template <typename T> T Precti(const std::string& zaznam, size_t at)
+{
+    T hodnota;
+    std::memcpy(&hodnota, zaznam.data() + at, sizeof hodnota);
+    return hodnota;
+}
+
 } // namespace
+
+quint16 ZmenaAtributuZnakuDialog(bool symbol, TZnakR& znak)
+{
+    Stavitel s(200, 100, symbol ? 250 : 200, symbol ? 250 : 130, Kam("Parametry Znaku"));
+    std::string kod = std::to_string(znak.Kod);
+    kod.insert(0, kod.size() < 3 ? 3 - kod.size() : 0, ' ');
+    auto* kodText = new TStaticText(s.R(80, 30, 120, 50), kod);
+    s.Popisek(10, 30, 78, 40, "Kód ", 'K', kodText);
+    s.Pole(kodText);
+    TInputLine* sirka = s.Cislo(80, 70, 120, 80, 2, 63);
+    s.Popisek(10, 70, 78, 80, "Šířka ", 'a', sirka);
+    s.Pole(sirka);
+    std::string zaznam;
+    Pridej(zaznam, znak.Sirka);
+    if (symbol) {
+        auto* jmeno = new TInputLine(s.R(80, 90, 240, 100), kMaxJmenoZnacky);
+        s.Popisek(10, 90, 78, 100, "Jméno ", 'J', jmeno);
+        s.Pole(jmeno);
+        auto* vyska = new TInputLine(s.R(100, 110, 190, 120), 10);
+        auto* realny = new TRealRangeValidator(1.0, 500.0, 10, 2);
+        realny->Options |= voTransfer;
+        vyska->SetValidator(realny);
+        s.Popisek(10, 110, 98, 120, "Výška v mm", 'V', vyska);
+        s.Pole(vyska);
+        s.Pole(new TStaticText(s.R(20, 140, 190, 200), ""));
+        TInputLine* x = s.Cislo(70, 155, 120, 165, -63, 63);
+        s.Popisek(30, 135, 170, 145, "Referenční bod", 'R', x);
+        s.Popisek(50, 155, 68, 165, "X:", 'X', x);
+        s.Pole(x);
+        TInputLine* y = s.Cislo(70, 175, 120, 185, -63, 63);
+        s.Popisek(50, 175, 68, 185, "Y:", 'Y', y);
+        s.Pole(y);
+        DoZaznamu(zaznam, znak.Jmeno, kMaxJmenoZnacky);
+        Pridej(zaznam, znak.VyskaVmm);
+        Pridej(zaznam, znak.RefX);
+        Pridej(zaznam, znak.RefY);
+        s.AnoNe(15, 210, 20);
+    } else {
+        s.AnoNe(15, 90, 20);
+    }
+    sirka->Focus();
+    if (Aplikace->ProvedDialog(s.Dialog(), zaznam.data()) != cmYes)
+        return cmCancel;
+    znak.Sirka = Precti<qint32>(zaznam, 0);
+    if (symbol) {
+        znak.Jmeno = ZeZaznamu(zaznam.data() + 4);
+        znak.VyskaVmm = Precti<double>(zaznam, 4 + kMaxJmenoZnacky + 1);
+        znak.RefX = Precti<qint32>(zaznam, 4 + kMaxJmenoZnacky + 1 + 8);
+        znak.RefY = Precti<qint32>(zaznam, 4 + kMaxJmenoZnacky + 1 + 12);
+    }
+    return cmYes;
+}
+
+quint16 EditaceHlavickyDialog(const std::string& title, std::string& radek1, std::string& radek2)
+{
+    Stavitel s(100, 100, 350, 110, title);
+    auto* prvni = new TInputLine(s.R(30, 30, 340, 40), 58);
+    s.Popisek(10, 30, 28, 40, "1:", '1', prvni);
+    s.Pole(prvni);
+    auto* druhy = new TInputLine(s.R(30, 50, 340, 60), 58);
+    s.Popisek(10, 50, 28, 60, "2:", '2', druhy);
+    s.Pole(druhy);
+    auto* ano = new TDialogTlacitko(s.R(70, 70, 150, 90), "Ano", 'A', cmYes);
+    s.Pole(ano);
+    s.Pole(new TDialogTlacitko(s.R(170, 70, 250, 90), "Ne", 'N', cmCancel));
+    s.Dialog()->Default = ano;
+    s.Dialog()->HDefault = ano;
+    prvni->Focus();
+    std::string zaznam;
+    DoZaznamu(zaznam, radek1, 58);
+    DoZaznamu(zaznam, radek2, 58);
+    if (Aplikace->ProvedDialog(s.Dialog(), zaznam.data()) != cmYes)
+        return cmCancel;
+    radek1 = ZeZaznamu(zaznam.data());
+    radek2 = ZeZaznamu(zaznam.data() + 59);
+    return cmYes;
+}
 
 quint16 SadaDialog(int rezim, TSadaR& sada)
 {

@@ -39,3 +39,21 @@ quint16 SadaDialog(int rezim, TSadaR& sada);
 void NastaveniKbdDialog();
 
 } // namespace kib::zvonkar
+
+namespace kib::zvonkar {
+
+/// The parameters of one character.
+struct TZnakR {
+    qint32 Kod = 0;
+    qint32 Sirka = 0;
+    std::string Jmeno;
+    double VyskaVmm = 10.0;
+    qint32 RefX = 0;
+    qint32 RefY = 0;
+};
+quint16 ZmenaAtributuZnakuDialog(bool symbol, TZnakR& znak);
+
+/// The two lines of a set file's header, at most 58 characters each.
+quint16 EditaceHlavickyDialog(const std::string& title, std::string& radek1, std::string& radek2);
+
+} // namespace kib::zvonkar

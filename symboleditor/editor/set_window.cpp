@@ -1,6 +1,7 @@
 #include "symboleditor/editor/set_window.h"
 
 #include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/editor/file_dialog.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/host/screen.h"
 #include "symboleditor/windows/czech_keyboard.h"
@@ -385,7 +386,260 @@ TZnakovaSada* TZnakovaSada::DalsiZSada()
 
 void TZnakovaSada::ObsluhaUdalosti()
 {
+    if (Udalost.What == evMouseDown && (Udalost.Buttons & mbRightButton) && Prohlizec->MysVeVyrezu()) {
+        ZmenaAtributuZnaku();
+        UdalostVyrizena();
+        return;
+    }
     TvelkeOkno::ObsluhaUdalosti();
+    const int kod = Prohlizec->AktualniZnak;
+    if (Udalost.What == evKeyDown && Udalost.KeyCode == kbDel && kod != 0) {
+        VymazZnak();
+        UdalostVyrizena();
+    } else if (Udalost.What == evCommand && Udalost.Command == cmCopy && kod != 0) {
+        KopirujZnakDoCB(kod);
+        UdalostVyrizena();
+    } else if (Udalost.What == evCommand && Udalost.Command == cmPaste && kod != 0) {
+        VlozObjektZCB();
+        UdalostVyrizena();
+    }
+}
+
+void TZnakovaSada::UlozSaduJako()
+{
+    std::string jmeno = Font->AktualniFont;
+    auto* dialog = new TFileDialog("*.*", Kam("Nové jméno souboru"), Kam("Jméno souboru:"), 'J',
+                                   fdOKButton | fdNeButton);
+    if (Aplikace->ProvedDialog(dialog, &jmeno) != cmYes)
+        return;
+    const std::string predtim = Font->AktualniFont;
+    Font->AktualniFont = jmeno.substr(0, 79);
+    if (!UlozSaduNaDisk() && !Zmena && !NovaSada)
+        Font->AktualniFont = predtim;
+}
+
+void TZnakovaSada::EditaceHlavicky()
+{
+    const auto& pindy = Font->Hlavicka.Bajty;
+    constexpr size_t zacatek = 4;
+    constexpr size_t konec = 125;
+    bool chybna = false;
+    const auto radek = [&](size_t& at) {
+        std::string text;
+        while (at < konec && pindy[at] != '\r')
+            text += static_cast<char>(pindy[at++]);
+        if (text.size() > 58) {
+            text.resize(58);
+            chybna = true;
+        }
+        while (at < konec && (pindy[at] == '\r' || pindy[at] == '\n'))
+            ++at;
+        return text;
+    };
+    size_t at = zacatek;
+    std::string radek1 = radek(at);
+    std::string radek2 = radek(at);
+    if (chybna)
+        SpravnaKrabice(Kam("Chybná struktura hlavičky\r\x03...prosím opravte !"), {}, mfChyba | mfOKButton);
+    if (EditaceHlavickyDialog(Font->AktualniFont, radek1, radek2) != cmYes)
+        return;
+    std::array<quint8, konec - zacatek> nove{};
+    const std::string text = radek1 + "\r\n" + radek2 + "\r\n";
+    std::copy(text.begin(), text.end(), nove.begin());
+    // All 121 bytes count, so that a shortened line is a change too.
+    if (!std::equal(nove.begin(), nove.end(), pindy.begin() + zacatek)) {
+        std::copy(nove.begin(), nove.end(), Font->Hlavicka.Bajty.begin() + zacatek);
+        Zmena = true;
+    }
+}
+
+void TZnakovaSada::ZmenaNastaveni()
+{
+    TFont& stary = *Font;
+    std::string dir;
+    std::string name;
+    std::string ext;
+    FSplit(stary.AktualniFont, dir, name, ext);
+    TSadaR p;
+    p.Nazev = name;
+    p.PrvniZnak = stary.PrvniZnak();
+    p.PosledniZnak = stary.PosledniZnak();
+    p.Vyska = stary.VyskaZnaku();
+    if (stary.Bajt(fiDotazniceOK)) {
+        p.Horni = static_cast<qint8>(stary.Bajt(fiHorni));
+        p.Stredni = static_cast<qint8>(stary.Bajt(fiStredni));
+        p.Dolni = static_cast<qint8>(stary.Bajt(fiDolni));
+    }
+    p.KodPisma = stary.Hlavicka.KodPisma();
+    p.TypSady = stary.Hlavicka.TypSady();
+    p.Sirka = 30;
+    if (SadaDialog(0, p) != cmYes)
+        return;
+    const auto smazat = [] {
+        return SpravnaKrabice(Kam("Změna nastavení - všechny znaky\rmimo nový interval budou smazá-\rny.   Můžu pokračovat ?"),
+                              {}, mfUpozorneni | mfAnoNe) == cmYes;
+    };
+    if (p.PosledniZnak < stary.PrvniZnak() || p.PrvniZnak > stary.PosledniZnak()) {
+        if (!smazat())
+            return;
+        p.Sirka = 30;
+        auto font = std::make_unique<TFont>();
+        font->VytvorNovouSadu(p);
+        Font = std::move(font);
+        Font->NastavMezAutomaticky();
+        NovaSada = true;
+        Prohlizec->AktualniZnak = 0;
+        Prekresli();
+        return;
+    }
+    if ((p.PrvniZnak > stary.PrvniZnak() || p.PosledniZnak < stary.PosledniZnak()) && !smazat())
+        return;
+    const int pocet = p.PosledniZnak - p.PrvniZnak + 1;
+    std::string telo(stary.PFont.substr(0, fiAdresy));
+    telo.resize(fiAdresy + 3 * pocet, '\0');
+    auto font = std::make_unique<TFont>();
+    font->Hlavicka = stary.Hlavicka;
+    font->Hlavicka.Bajty[125] = static_cast<quint8>(p.TypSady << 7 | (p.KodPisma & 0x7F));
+    font->PFont = std::move(telo);
+    font->NastavBajt(fiPrvniZnak, p.PrvniZnak);
+    font->NastavBajt(fiPocetZnaku, pocet);
+    font->NastavBajt(fiVyskaZnaku, p.Vyska);
+    font->NastavSlovo(fiVektory, fiAdresy + 3 * pocet);
+    if (p.Horni != 0 || p.Stredni != 0 || p.Dolni != 0) {
+        font->NastavBajt(fiDotazniceOK, 1);
+        font->NastavBajt(fiHorni, p.Horni);
+        font->NastavBajt(fiStredni, p.Stredni);
+        font->NastavBajt(fiDolni, p.Dolni);
+    } else if (stary.Bajt(fiDotazniceOK)) {
+        // Guide lines all set to 0 clear them.
+        for (int at : {fiDotazniceOK, fiHorni, fiStredni, fiDolni})
+            font->NastavBajt(at, 0);
+    }
+    std::string tahy;
+    for (int kod = p.PrvniZnak; kod <= p.PosledniZnak; ++kod) {
+        const int i = kod - p.PrvniZnak;
+        font->NastavSlovo(fiAdresy + 2 * i, static_cast<int>(tahy.size()));
+        if (stary.JeVRozmeziSady(kod)) {
+            const int zacatek = stary.ZacatekZnaku(kod - stary.PrvniZnak());
+            tahy += stary.PFont.substr(zacatek, stary.DelkaZnaku(kod));
+            font->NastavBajt(font->VratDelky() + i, stary.VratSirkuZnaku(kod));
+        } else {
+            tahy += std::string("\x9e\0\0\0", 4);
+            font->NastavBajt(font->VratDelky() + i, 30);
+        }
+    }
+    if (font->DelkaFontu() + static_cast<int>(tahy.size()) > kMaxDelkaFontu) {
+        Aplikace->OutOfMemory();
+        return;
+    }
+    font->PFont += tahy;
+    font->AktualniFont = dir + (p.Nazev.find('.') != std::string::npos ? p.Nazev : p.Nazev + ext);
+    font->OuKej = true;
+    if (stary.JeSadaZnacek() && stary.PopisyZnacek) {
+        TPopisyZnacek popisy;
+        for (const TPopisZnacky& popis : stary.PopisyZnacek->Polozky()) {
+            if (popis.Kod >= p.PrvniZnak && popis.Kod <= p.PosledniZnak)
+                popisy.Insert(popis);
+        }
+        for (int kod = p.PrvniZnak; kod <= p.PosledniZnak; ++kod) {
+            if (!stary.JeVRozmeziSady(kod))
+                popisy.Insert(NovyPopisZnacky(static_cast<quint8>(kod)));
+        }
+        font->PopisyZnacek = std::move(popisy);
+    }
+    Font = std::move(font);
+    Font->NastavMezAutomaticky();
+    NovaSada = true;
+    if (!Font->JeVRozmeziSady(Prohlizec->AktualniZnak))
+        Prohlizec->AktualniZnak = 0;
+    Prekresli();
+}
+
+void TZnakovaSada::Rekonstrukce()
+{
+    MouseHidden hidden;
+    for (int kod = Font->PrvniZnak(); kod <= Font->PosledniZnak(); ++kod) {
+        std::unique_ptr<TZnak> znak = Font->VratKopiiZnaku(kod);
+        if (!Font->ZapisZnak(kod, *znak)) {
+            Aplikace->OutOfMemory();
+            break;
+        }
+    }
+    Zmena = true;
+    Prohlizec->Prekresli();
+}
+
+void TZnakovaSada::ZmenaAtributuZnaku()
+{
+    const int kod = Prohlizec->AktualniZnak;
+    if (kod == 0)
+        return;
+    TZnakR r;
+    r.Kod = kod;
+    r.Sirka = Font->VratSirkuZnaku(kod);
+    TPopisZnacky popis = NovyPopisZnacky(static_cast<quint8>(kod));
+    const bool symbol = Font->JeSadaZnacek() && Font->PopisyZnacek;
+    if (symbol) {
+        if (const TPopisZnacky* p = Font->PopisyZnacek->PopisPro(static_cast<quint8>(kod)))
+            popis = *p;
+        r.Jmeno = popis.Jmeno;
+        r.VyskaVmm = popis.Vyska;
+        r.RefX = popis.RefX;
+        r.RefY = popis.RefY;
+    }
+    const TZnakR pred = r;
+    if (ZmenaAtributuZnakuDialog(symbol, r) != cmYes)
+        return;
+    // The final move keeps the old width until the character is next written.
+    Font->NastavSirkuZnaku(kod, r.Sirka);
+    if (symbol) {
+        popis.Jmeno = r.Jmeno;
+        popis.Vyska = static_cast<float>(r.VyskaVmm);
+        popis.RefX = static_cast<qint8>(r.RefX);
+        popis.RefY = static_cast<qint8>(r.RefY);
+        Font->PopisyZnacek->Nahrad(popis);
+        Panel->Obnov(kod);
+    }
+    if (r.Sirka != pred.Sirka || r.Jmeno != pred.Jmeno || r.VyskaVmm != pred.VyskaVmm || r.RefX != pred.RefX ||
+        r.RefY != pred.RefY)
+        Zmena = true;
+}
+
+void TZnakovaSada::VymazZnak()
+{
+    const int kod = Prohlizec->AktualniZnak;
+    std::unique_ptr<TZnak> znak = Font->VratKopiiZnaku(kod);
+    znak->Body.erase(znak->Body.begin(), znak->Body.end() - 1);
+    Font->ZapisZnak(kod, *znak);
+    Prohlizec->PrekresliZnak(kod);
+    Zmena = true;
+}
+
+void TZnakovaSada::KopirujZnakDoCB(int kod)
+{
+    Clipboard().NovaData(*Font->VratKopiiZnaku(kod));
+}
+
+void TZnakovaSada::VlozObjektZCB()
+{
+    const int kod = Prohlizec->AktualniZnak;
+    std::unique_ptr<TZnak> znak = Font->VratKopiiZnaku(kod);
+    std::vector<TBod> vlozene;
+    if (const TZnak* z = Clipboard().Znak()) {
+        znak->Sirka = z->Sirka;
+        vlozene = z->Body;
+    } else if (const std::vector<TBod>* body = Clipboard().Body()) {
+        vlozene = *body;
+    } else {
+        return;
+    }
+    znak->Body.insert(znak->Body.begin(), vlozene.begin(), vlozene.end());
+    if (!Font->ZapisZnak(kod, *znak)) {
+        Aplikace->OutOfMemory();
+        return;
+    }
+    Prohlizec->PrekresliZnak(kod);
+    Zmena = true;
 }
 
 bool TZnakovaSada::Valid(quint16 command)

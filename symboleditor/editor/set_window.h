@@ -66,6 +66,14 @@ public:
     /// is not a set or the dialog was cancelled, which has then been reported.
     static std::unique_ptr<TFont> NactiSadu(const std::string& jmeno, bool& nova);
     TZnakovaSada* DalsiZSada();
+    void UlozSaduJako();
+    void EditaceHlavicky();
+    void ZmenaNastaveni();
+    void Rekonstrukce();
+    void ZmenaAtributuZnaku();
+    void VymazZnak();
+    void KopirujZnakDoCB(int kod);
+    void VlozObjektZCB();
 
     quint16 Nastaveni = 1;
     std::unique_ptr<TFont> Font = std::make_unique<TFont>();

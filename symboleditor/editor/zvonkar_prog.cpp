@@ -6,6 +6,7 @@
 #include "symboleditor/sets/font.h"
 #include "symboleditor/windows/menus.h"
 #include "symboleditor/windows/message_box.h"
+#include "symboleditor/windows/window.h"
 
 #include <vector>
 
@@ -132,6 +133,26 @@ void TZvonkarProg::ObsluhaUdalosti()
     case cmSave:
         if (AktualniZnakovaSada)
             AktualniZnakovaSada->UlozSaduNaDisk();
+        break;
+    case cmSaveAs:
+        if (AktualniZnakovaSada)
+            AktualniZnakovaSada->UlozSaduJako();
+        break;
+    case cmParamSady:
+        if (AktualniZnakovaSada)
+            AktualniZnakovaSada->ZmenaNastaveni();
+        break;
+    case cmParamZnaku:
+        if (auto* sada = dynamic_cast<TZnakovaSada*>(HorniOkno ? HorniOkno->Item : nullptr))
+            sada->ZmenaAtributuZnaku();
+        break;
+    case cmEditaceHlavicky:
+        if (AktualniZnakovaSada)
+            AktualniZnakovaSada->EditaceHlavicky();
+        break;
+    case cmRekonstr:
+        if (AktualniZnakovaSada)
+            AktualniZnakovaSada->Rekonstrukce();
         break;
     case cmKoncime:
         // "Zrušit" in any question keeps the program and every set open.

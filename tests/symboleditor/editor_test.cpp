@@ -256,6 +256,144 @@ TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
     EXPECT_EQ(counts, (std::vector<int>{3, 2})); // S.ZVF, SADY and ..; then V.ZVF and ..
 }
 
+/// A set of codes 1 to 254 in which every code draws a line to (code % 50, 10).
+std::string MakeSet(const QString& path, quint8 typ = tsFont, int last = 254)
+{
+    TFont font;
+    TSadaR sada = NovaSadaR();
+    sada.TypSady = typ;
+    sada.PosledniZnak = last;
+    font.VytvorNovouSadu(sada);
+    for (int kod = 1; kod <= last; ++kod) {
+        TZnak znak;
+        znak.Sirka = 20;
+        znak.Body = {{false, 0, 0}, {true, static_cast<qint8>(kod % 50), 10}, {false, 20, 0}};
+        znak.Popis = NovyPopisZnacky(static_cast<quint8>(kod));
+        znak.Popis.Jmeno = "z" + std::to_string(kod);
+        font.ZapisZnak(kod, znak);
+    }
+    EXPECT_EQ(font.UlozSadu(ProgramPath(path), false), "");
+    return ProgramPath(path);
+}
+
+TEST_F(Editor, NarrowingTheRangeAsksOnceAndKeepsTheGlyphs)
+{
+    const std::string name = MakeSet(folder.filePath("R.UVF"));
+    TFont before;
+    ASSERT_TRUE(before.NovyFont(name));
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->ZmenaNastaveni(); });
+    Key(ScanTab); // from the name to the first code
+    Type("32");
+    Key(ScanTab);
+    Type("126");
+    Key(ScanEnter);
+    Key(ScanEnter); // "Ano" to the question
+    int first = 0;
+    int last = 0;
+    bool same = true;
+    int body = 0;
+    Step([&] {
+        const TFont& font = *AktualniZnakovaSada->Font;
+        first = font.PrvniZnak();
+        last = font.PosledniZnak();
+        body = font.DelkaFontu();
+        for (int kod = 32; kod <= 126; ++kod)
+            same &= font.VratKopiiZnaku(kod)->Body == before.VratKopiiZnaku(kod)->Body &&
+                    font.VratSirkuZnaku(kod) == 20;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(first, 32);
+    EXPECT_EQ(last, 126);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(body, 16 + 95 * 3 + 95 * 8);
+}
+
+TEST_F(Editor, ARangeApartGivesEmptyCharactersOfWidth30)
+{
+    const std::string name = MakeSet(folder.filePath("R.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->ZmenaNastaveni(); });
+    Key(ScanTab);
+    Type("200");
+    Key(ScanTab);
+    Type("210");
+    Key(ScanEnter);
+    Key(ScanEnter);
+    std::vector<int> lengths;
+    Step([&] {
+        const TFont& font = *AktualniZnakovaSada->Font;
+        for (int kod = font.PrvniZnak(); kod <= font.PosledniZnak(); ++kod)
+            lengths.push_back(font.DelkaZnaku(kod) * 100 + font.VratSirkuZnaku(kod));
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(lengths, std::vector<int>(11, 430));
+}
+
+TEST_F(Editor, PastingPutsTheClipboardsStrokesFirstWithItsWidth)
+{
+    const std::string name = MakeSet(folder.filePath("BODY.ZVF"), tsZnacky);
+    TFont before;
+    ASSERT_TRUE(before.NovyFont(name));
+    Step([&] { program.Otevri(name); });
+    Step([&] {
+        TZnakovaSada& sada = *AktualniZnakovaSada;
+        TZnak jedna;
+        jedna.Sirka = 7;
+        jedna.Body = {{false, 1, 1}, {true, 5, 5}, {false, 7, 0}};
+        sada.Font->ZapisZnak(1, jedna);
+        sada.KopirujZnakDoCB(1);
+        sada.Prohlizec->SoupniZnak(2);
+        sada.VlozObjektZCB();
+    });
+    std::vector<TBod> points;
+    int width = 0;
+    int third = 0;
+    bool changed = false;
+    Step([&] {
+        TZnakovaSada& sada = *AktualniZnakovaSada;
+        points = sada.Font->VratKopiiZnaku(2)->Body;
+        width = sada.Font->VratSirkuZnaku(2);
+        third = sada.Font->Slovo(fiAdresy + 4) - before.Slovo(fiAdresy + 4);
+        changed = sada.Zmena;
+        sada.Zmena = false;
+        sada.NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(points, (std::vector<TBod>{{false, 1, 1}, {true, 5, 5}, {false, 0, 0}, {true, 2, 10}, {false, 7, 0}}));
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(third, 4); // code 1 shrank by 2 bytes, code 2 grew by 6
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(Editor, ReconstructionWritesCanonicalStrokes)
+{
+    // A character of another tool: two moves in a row and a final move that differs from the width table.
+    TFont font;
+    TSadaR sada = NovaSadaR();
+    sada.PrvniZnak = 65;
+    sada.PosledniZnak = 66;
+    font.VytvorNovouSadu(sada);
+    const int start = font.ZacatekZnaku(0);
+    font.PFont.replace(start, 4, std::string("\x81\x01\x82\x82\x83\x03\x84\x04\x85\x85\x9e\x00\x00\x00", 14));
+    font.NastavSlovo(fiAdresy + 2, font.Slovo(fiAdresy + 2) + 10);
+    font.NastavSirkuZnaku(65, 12);
+    ASSERT_EQ(font.UlozSadu(ProgramPath(folder.filePath("K.UVF")), false), "");
+    Step([&] { program.Otevri(ProgramPath(folder.filePath("K.UVF"))); });
+    std::string strokes;
+    Step([&] {
+        AktualniZnakovaSada->Rekonstrukce();
+        const TFont& f = *AktualniZnakovaSada->Font;
+        strokes = f.PFont.substr(f.ZacatekZnaku(0), f.DelkaZnaku(65));
+        AktualniZnakovaSada->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(strokes, std::string("\x81\x01\x82\x82\x84\x04\x85\x85\x8c\x00\x00\x00", 12));
+}
+
 TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
 {
     struct Case {
