@@ -1,5 +1,6 @@
 #include "symboleditor/editor/set_window.h"
 
+#include "symboleditor/editor/character_editor.h"
 #include "symboleditor/editor/editor_dialogs.h"
 #include "symboleditor/editor/file_dialog.h"
 #include "symboleditor/host/files.h"
@@ -91,8 +92,16 @@ bool TProhlizecSady::PrekresliZnak(int kod)
         screen.SetColor(b.Tma);
         font.NastavVyskuTextu(VelikostZnaku);
         const TRect cell = VratZnakRect(kod);
+        const std::string text(1, static_cast<char>(kod));
+        if (sada_.EditovaneZnaky.test(kod)) {
+            // A code open in an editor is drawn raised: shadow, then light.
+            screen.SetColor(b.Stin);
+            font.NastavVychoziBod({cell.A.X + 4, cell.A.Y + 15});
+            font.PisText(text);
+            screen.SetColor(b.Svetlo);
+        }
         font.NastavVychoziBod({cell.A.X + 3, cell.A.Y + 14});
-        font.PisText(std::string(1, static_cast<char>(kod)));
+        font.PisText(text);
         screen.ResetViewPort();
     }
     return true;
@@ -396,6 +405,9 @@ void TZnakovaSada::ObsluhaUdalosti()
     if (Udalost.What == evKeyDown && Udalost.KeyCode == kbDel && kod != 0) {
         VymazZnak();
         UdalostVyrizena();
+    } else if (Udalost.What == evCommand && Udalost.Command == cmEditujZnak && kod != 0) {
+        EditujZnak(kod);
+        UdalostVyrizena();
     } else if (Udalost.What == evCommand && Udalost.Command == cmCopy && kod != 0) {
         KopirujZnakDoCB(kod);
         UdalostVyrizena();
@@ -403,6 +415,33 @@ void TZnakovaSada::ObsluhaUdalosti()
         VlozObjektZCB();
         UdalostVyrizena();
     }
+}
+
+void TZnakovaSada::EditujZnak(int kod)
+{
+    auto* editor = new TEditorZnaku(*this, kod);
+    EditovaneZnaky.set(kod);
+    if (Aplikace->InsertWindow(editor))
+        editor->Show();
+    Prohlizec->PrekresliZnak(kod);
+}
+
+bool TZnakovaSada::ZavriVsechnyEditory()
+{
+    std::vector<TEditorZnaku*> editory;
+    if (Vlastnik)
+        Vlastnik->SKazdym([&](TMalyVyrez* p) {
+            if (auto* editor = dynamic_cast<TEditorZnaku*>(p); editor && editor->Sada == this)
+                editory.push_back(editor);
+        });
+    for (TEditorZnaku* editor : editory) {
+        if (!editor->Valid(cmClose)) {
+            ZrusitZavirani = true;
+            return false;
+        }
+        Dispose(editor);
+    }
+    return true;
 }
 
 void TZnakovaSada::UlozSaduJako()
@@ -648,6 +687,9 @@ bool TZnakovaSada::Valid(quint16 command)
         return TvelkeOkno::Valid(command);
     if (!OuKej)
         return true;
+    ZrusitZavirani = false;
+    if (!ZavriVsechnyEditory())
+        return false;
     if (Zmena || NovaSada) {
         const quint16 odpoved = SpravnaKrabice(
             Kam("\x03%s\r\x03Sada byla pozměněna - chcete\r\x03uložit změněnou verzi na disk ?"), {Font->AktualniFont},

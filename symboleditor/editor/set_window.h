@@ -82,6 +82,12 @@ public:
     bool NovaSada = true;
     bool Zmena = false;
     bool OuKej = false;
+    bool ZrusitZavirani = false;
+    std::bitset<256> EditovaneZnaky;
+
+    void EditujZnak(int kod);
+    /// False when an editor refused to close.
+    bool ZavriVsechnyEditory();
 };
 
 extern TZnakovaSada* AktualniZnakovaSada;

@@ -1,3 +1,4 @@
+#include "symboleditor/editor/character_editor.h"
 #include "symboleditor/editor/editor_dialogs.h"
 #include "symboleditor/editor/file_dialog.h"
 #include "symboleditor/editor/set_window.h"
@@ -392,6 +393,65 @@ TEST_F(Editor, ReconstructionWritesCanonicalStrokes)
     });
     Run();
     EXPECT_EQ(strokes, std::string("\x81\x01\x82\x82\x84\x04\x85\x85\x8c\x00\x00\x00", 12));
+}
+
+TEST_F(Editor, ALineDrawnInTheCharacterEditorIsWrittenToTheSet)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Key(ScanEnter, CtrlBit); // "Edituj znak" of code 1
+    TEditorZnaku* editor = nullptr;
+    QPoint a;
+    QPoint b;
+    Step([&] {
+        editor = dynamic_cast<TEditorZnaku*>(HorniOkno->Item);
+        ASSERT_TRUE(editor);
+        TKresliciPlocha& plocha = *editor->Kreslic;
+        plocha.Naradi = cmCara;
+        const QPoint o(plocha.CeleOkno.A.X, plocha.CeleOkno.A.Y);
+        a = o + plocha.NaObrazovku(2, 5);
+        b = o + plocha.NaObrazovku(8, 12);
+        // The line follows the mouse until the second press, inside the editor's own loop.
+        host.Click(a);
+        host.Click(b);
+    });
+    Step([&] {
+        host.Click(b); // a line from a point to itself adds nothing
+        host.Click(b);
+    });
+    Key(0x3C, LeftShiftBit); // Shift+F2
+    std::vector<TBod> points;
+    bool setChanged = false;
+    Step([&] {
+        points = AktualniZnakovaSada->Font->VratKopiiZnaku(1)->Body;
+        setChanged = AktualniZnakovaSada->Zmena;
+        AktualniZnakovaSada->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(points, (std::vector<TBod>{{false, 2, 5}, {true, 8, 12}, {false, 0, 0}, {true, 1, 10}, {false, 20, 0}}));
+    EXPECT_TRUE(setChanged);
+}
+
+TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->EditujZnak(5); });
+    Step([&] { dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->BylaZmena(); });
+    Alt(0x2D); // Konec
+    Key(ScanEscape); // "Zrušit" to writing the character
+    bool editorOpen = false;
+    bool setOpen = false;
+    Step([&] {
+        editorOpen = dynamic_cast<TEditorZnaku*>(HorniOkno->Item) != nullptr;
+        setOpen = AktualniZnakovaSada != nullptr;
+        dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_TRUE(editorOpen);
+    EXPECT_TRUE(setOpen);
 }
 
 TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
