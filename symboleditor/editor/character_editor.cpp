@@ -313,6 +313,49 @@ void TKresliciPlocha::TahniSirku()
     Prekresli();
 }
 
+void TKresliciPlocha::TahniVybranouCaru()
+{
+    TPoint p;
+    MakeLocal(Udalost.Where, p);
+    TPoint posledni = NaFont(p);
+    const int konec = KonecCary(Vybrano);
+    do {
+        MakeLocal(Udalost.Where, p);
+        const TPoint f = NaFont(p);
+        int dx = f.X - posledni.X;
+        int dy = f.Y - posledni.Y;
+        // The whole polyline stops at the paper's edge.
+        for (int i = Vybrano; i < konec; ++i) {
+            const TBod& b = Znak->Body[i];
+            dx = std::clamp(dx, -kPapir - b.x, kPapir - b.x);
+            dy = std::clamp(dy, -kPapir - b.y, kPapir - b.y);
+        }
+        if (dx != 0 || dy != 0) {
+            for (int i = Vybrano; i < konec; ++i) {
+                Znak->Body[i].x = static_cast<qint8>(Znak->Body[i].x + dx);
+                Znak->Body[i].y = static_cast<qint8>(Znak->Body[i].y + dy);
+            }
+            editor_.BylaZmena();
+        }
+        posledni = f;
+    } while (MouseEvent(evMouseMove | evMouseAuto));
+    Prekresli();
+}
+
+void TKresliciPlocha::TahniRefBod()
+{
+    do {
+        TPoint p;
+        MakeLocal(Udalost.Where, p);
+        const TPoint f = NaFont(p);
+        Znak->Popis.RefX = static_cast<qint8>(Omez(f.X));
+        Znak->Popis.RefY = static_cast<qint8>(Omez(f.Y));
+    } while (MouseEvent(evMouseMove | evMouseAuto));
+    // A moved reference point is a change like any other.
+    editor_.BylaZmena();
+    Prekresli();
+}
+
 void TKresliciPlocha::ObsluhaUdalosti()
 {
     TMalyVyrez::ObsluhaUdalosti();
@@ -327,12 +370,18 @@ void TKresliciPlocha::ObsluhaUdalosti()
         if ((Zobrazeni & ezVyskaSirka) && std::abs(p.X - sirka.x()) < 2 && p.Y <= sirka.y() &&
             p.Y >= NaObrazovku(0, editor_.Sada->Font->VyskaZnaku()).y())
             return TahniSirku();
+        const QPoint ref = NaObrazovku(Znak->Popis.RefX, Znak->Popis.RefY);
+        if ((Zobrazeni & ezRefBod) && editor_.Sada->Font->JeSadaZnacek() && std::abs(p.X - ref.x()) < 2 &&
+            std::abs(p.Y - ref.y()) < 2)
+            return TahniRefBod();
         if (Vybrano >= 0) {
             for (int i = Vybrano; i < KonecCary(Vybrano); ++i) {
                 const QPoint b = NaObrazovku(Znak->Body[i].x, Znak->Body[i].y);
                 if (std::abs(b.x() - p.X) <= 3 && std::abs(b.y() - p.Y) <= 3)
                     return TahniBod(i);
             }
+            if (VratVybranyObjekt(p) == Vybrano)
+                return TahniVybranouCaru();
         }
         Vybrano = VratVybranyObjekt(p);
         Prekresli();

@@ -45,6 +45,8 @@ private:
     void KresliPolygon(TPoint start);
     void TahniBod(int index);
     void TahniSirku();
+    void TahniVybranouCaru();
+    void TahniRefBod();
     int KonecCary(int start) const;
     TEditorZnaku& editor_;
 };

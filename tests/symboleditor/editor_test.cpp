@@ -433,6 +433,57 @@ TEST_F(Editor, ALineDrawnInTheCharacterEditorIsWrittenToTheSet)
     EXPECT_TRUE(setChanged);
 }
 
+TEST_F(Editor, DragsMoveAPointAPolylineAndTheWidthAndMarkTheEditorChanged)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->EditujZnak(10); }); // move (0, 0), line (10, 10), move (20, 0)
+    TKresliciPlocha* plocha = nullptr;
+    const auto at = [&](int x, int y) {
+        return QPoint(plocha->CeleOkno.A.X, plocha->CeleOkno.A.Y) + plocha->NaObrazovku(x, y);
+    };
+    std::vector<std::vector<TBod>> seen;
+    std::vector<int> widths;
+    std::vector<bool> changed;
+    const auto note = [&] {
+        Step([&] {
+            seen.push_back(plocha->Znak->Body);
+            widths.push_back(plocha->Znak->Sirka);
+            changed.push_back(dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Zmena);
+            dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Zmena = false;
+        });
+    };
+    Step([&] {
+        plocha = dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Kreslic;
+        host.Click(at(5, 5)); // on the line: selects its polyline
+    });
+    Step([&] {
+        host.Press(at(10, 10)); // a handle of the selection
+        host.MoveTo(at(12, 14));
+        host.Release(at(12, 14));
+    });
+    note();
+    Step([&] {
+        host.Press(at(6, 7)); // on the selected polyline, away from its points
+        host.MoveTo(at(7, 6));
+        host.Release(at(7, 6));
+    });
+    note();
+    Step([&] {
+        host.Press(at(20, 20)); // the width line of the dotted box
+        host.MoveTo(at(25, 20));
+        host.Release(at(25, 20));
+    });
+    note();
+    Step([&] { AktualniZnakovaSada->NovaSada = false; });
+    Run();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (std::vector<TBod>{{false, 0, 0}, {true, 12, 14}, {false, 20, 0}}));
+    EXPECT_EQ(seen[1], (std::vector<TBod>{{false, 1, -1}, {true, 13, 13}, {false, 20, 0}}));
+    EXPECT_EQ(widths, (std::vector<int>{20, 20, 25}));
+    EXPECT_EQ(changed, (std::vector<bool>{true, true, true}));
+}
+
 TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
 {
     const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
