@@ -558,6 +558,15 @@ bool TEditorZnaku::Valid(quint16 command)
     return true;
 }
 
+void TEditorZnaku::Vyber()
+{
+    TvelkeOkno::Vyber();
+    if (Zobrazeni & ezZmena) {
+        Zobrazeni &= ~ezZmena;
+        Kreslic->Prekresli();
+    }
+}
+
 void TEditorZnaku::Done()
 {
     if (Sada)

@@ -63,6 +63,7 @@ public:
     void ObsluhaUdalosti() override;
     bool Valid(quint16 command) override;
     void Done() override;
+    void Vyber() override;
     void BylaZmena() { Zmena = true; }
     void ZapisZnakDoSady();
 };

@@ -289,6 +289,33 @@ quint16 SadaDialog(int rezim, TSadaR& sada)
     return cmYes;
 }
 
+quint16 ZobrazeniEditoruZnakuDialog(quint16 zobrazeni)
+{
+    Stavitel s(50, 50, 250, 240, Kam("Zobrazení editoru znaků"));
+    auto* vyber = new TCheckBoxes(s.R(70, 80 - 50, 260 - 50, 180 - 50),
+                                  Polozky({{"Osy", 'O'}, {"Výška a šířka", 'V'}, {"Dotažnice", 'D'},
+                                           {"Bodové pole", 'B'}, {"Referenční bod", 'R'}}));
+    s.Popisek(110 - 50, 75 - 50, 210 - 50, 85 - 50, "Výběr:", 'r', vyber);
+    s.Pole(vyber);
+    auto* zobr = new TRadioButtons(s.R(70 - 50, 182 - 50, 260 - 50, 250 - 50),
+                                   Polozky({{"Podle výběru", 'P'}, {"Všechno", 'V'}, {"Nic", 'N'}}));
+    s.Popisek(95 - 50, 177 - 50, 225 - 50, 187 - 50, "Zobrazovat:", 'o', zobr);
+    s.Pole(zobr);
+    s.AnoNe(70 - 50, 260 - 50, 15);
+    vyber->Focus();
+    KbdZaznam z{static_cast<quint16>(zobrazeni & 0x1F), 0};
+    if (Aplikace->ProvedDialog(s.Dialog(), &z) != cmYes)
+        return zobrazeni;
+    switch (z.PrehZ) {
+    case 0:
+        return z.Klav;
+    case 1:
+        return 0xFFFF;
+    default:
+        return 0;
+    }
+}
+
 void NastaveniKbdDialog()
 {
     Stavitel s(300, 100, 200, 200, Kam("Nastavení klávesnice"));

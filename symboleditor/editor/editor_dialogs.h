@@ -38,6 +38,10 @@ quint16 SadaDialog(int rezim, TSadaR& sada);
 /// The keyboard layout and the Z/Y swap, applied after "Ano".
 void NastaveniKbdDialog();
 
+/// What the character editors show: the chosen switches, all or none. Answers the new switches, or
+/// `zobrazeni` unchanged after "Ne".
+quint16 ZobrazeniEditoruZnakuDialog(quint16 zobrazeni);
+
 } // namespace kib::zvonkar
 
 namespace kib::zvonkar {

@@ -1,5 +1,6 @@
 #include "symboleditor/editor/zvonkar_prog.h"
 
+#include "symboleditor/editor/character_editor.h"
 #include "symboleditor/editor/editor_dialogs.h"
 #include "symboleditor/editor/file_dialog.h"
 #include "symboleditor/editor/set_window.h"
@@ -158,6 +159,15 @@ void TZvonkarProg::ObsluhaUdalosti()
         // "Zrušit" in any question keeps the program and every set open.
         if (ZavriVsechnySady())
             NovaUdalost.SetCommand(evCommand, cmQuit);
+        break;
+    case cmZobrEditoru:
+        if (AktualniZnakovaSada) {
+            Zobrazeni = ZobrazeniEditoruZnakuDialog(Zobrazeni);
+            if (auto* editor = dynamic_cast<TEditorZnaku*>(HorniOkno ? HorniOkno->Item : nullptr))
+                editor->Kreslic->Prekresli();
+            else
+                Zobrazeni |= ezZmena; // the next editor to be selected redraws
+        }
         break;
     case cmNastaveniKbd:
         NastaveniKbdDialog();

@@ -484,6 +484,26 @@ TEST_F(Editor, DragsMoveAPointAPolylineAndTheWidthAndMarkTheEditorChanged)
     EXPECT_EQ(changed, (std::vector<bool>{true, true, true}));
 }
 
+TEST_F(Editor, TheDisplayDialogTurnsOnEverySwitch)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsZnacky, 100);
+    Step([&] { program.Otevri(name); });
+    Alt(0x2C); // Z: "Zobrazování"
+    Key(0x12); // E: "Editor znaku"
+    Key(ScanTab); // to "Zobrazovat:"
+    Key(ScanDown); // "Všechno"
+    Key(ScanEnter);
+    quint16 all = 0;
+    Step([&] {
+        all = Zobrazeni;
+        Zobrazeni = ezOsy | ezVyskaSirka;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(all & ezRefBod, ezRefBod);
+    EXPECT_EQ(all & 0x1F, 0x1F);
+}
+
 TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
 {
     const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
