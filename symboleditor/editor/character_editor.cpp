@@ -497,6 +497,8 @@ void TEditorZnaku::ZapisZnakDoSady()
         return;
     }
     Sada->Prohlizec->PrekresliZnak(KodZnaku);
+    if (Sada->Prohl)
+        Sada->Prohl->Obnov();
     Sada->Zmena = true;
     Zmena = false;
 }

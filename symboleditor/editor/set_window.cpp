@@ -9,6 +9,7 @@
 #include "symboleditor/windows/frames.h"
 #include "symboleditor/windows/message_box.h"
 #include "symboleditor/windows/program.h"
+#include "symboleditor/windows/scrolling.h"
 #include "symboleditor/windows/window.h"
 
 #include <QFile>
@@ -278,6 +279,50 @@ void TPanelSady::Obnov(int kod)
     screen.ResetViewPort();
 }
 
+namespace {
+
+/// The count of a set's descriptions, for the list box, which frees this and nothing of the set.
+class PocetPopisu : public TCollection {
+public:
+    explicit PocetPopisu(const TFont& font) : font_(font) {}
+    int Count() const override
+    {
+        return font_.PopisyZnacek ? static_cast<int>(font_.PopisyZnacek->Polozky().size()) : 0;
+    }
+
+private:
+    const TFont& font_;
+};
+
+} // namespace
+
+TProhlizecPopisu::TProhlizecPopisu(const TRect& bounds, TRolovatko* scrollBar, TZnakovaSada& sada)
+    : TListBox(bounds, scrollBar), sada_(sada)
+{
+}
+
+void TProhlizecPopisu::Obnov()
+{
+    NewList(new PocetPopisu(*sada_.Font));
+}
+
+std::string TProhlizecPopisu::GetText(qint32 item, int maxLen)
+{
+    const TFont& font = *sada_.Font;
+    if (!font.PopisyZnacek || item < 0 || item >= static_cast<qint32>(font.PopisyZnacek->Polozky().size()))
+        return {};
+    const std::string& jmeno = font.PopisyZnacek->Polozky()[item].Jmeno;
+    return (jmeno.empty() ? std::string("  -") : jmeno).substr(0, std::max(0, maxLen));
+}
+
+void TProhlizecPopisu::FocusItem(qint32 item)
+{
+    TListBox::FocusItem(item);
+    const TFont& font = *sada_.Font;
+    if (font.PopisyZnacek && Focused >= 0 && Focused < static_cast<int>(font.PopisyZnacek->Polozky().size()))
+        sada_.Prohlizec->SoupniZnak(font.PopisyZnacek->Polozky()[Focused].Kod);
+}
+
 TZnakovaSada::TZnakovaSada(const std::string& jmeno)
     : TvelkeOkno(120, 82, 624, 398, jmeno.substr(0, 79), false)
 {
@@ -295,6 +340,14 @@ TZnakovaSada::TZnakovaSada(const std::string& jmeno)
     Titul->ZmenTitul(Font->AktualniFont);
     Insert(Prohlizec);
     Insert(Panel);
+    if (Font->JeSadaZnacek()) {
+        const TRect& pa = Panel->CeleOkno;
+        auto* bar = new TRolovatko(MakeRect(pa.B.X - 10, pa.A.Y + 70, pa.B.X - 2, pa.B.Y - 2), sbVertical);
+        Prohl = new TProhlizecPopisu(MakeRect(pa.A.X + 4, pa.A.Y + 72, pa.B.X - 14, pa.B.Y), bar, *this);
+        Insert(bar);
+        Insert(Prohl);
+        Prohl->Obnov();
+    }
     Prohlizec->Focus();
     Font->NastavMezAutomaticky();
     EnableCommands(PrikazySady());
@@ -350,6 +403,8 @@ void TZnakovaSada::NovaZnakovaSada(const std::string& jmeno)
     Zmena = false;
     Font->NastavMezAutomaticky();
     Prohlizec->AktualniZnak = nova ? 0 : static_cast<quint8>(Font->PrvniZnak());
+    if (Prohl)
+        Prohl->Obnov();
     Titul->ZmenTitul(Font->AktualniFont);
     if (Status & sfVisible) {
         if (!JeNahore())
@@ -397,6 +452,14 @@ void TZnakovaSada::ObsluhaUdalosti()
 {
     if (Udalost.What == evMouseDown && (Udalost.Buttons & mbRightButton) && Prohlizec->MysVeVyrezu()) {
         ZmenaAtributuZnaku();
+        UdalostVyrizena();
+        return;
+    }
+    if (Udalost.What == evKeyDown && Udalost.KeyCode == kbTab) {
+        if (Prohl && Aktualni == Prohlizec)
+            Prohl->Focus();
+        else
+            Prohlizec->Focus();
         UdalostVyrizena();
         return;
     }
@@ -528,6 +591,8 @@ void TZnakovaSada::ZmenaNastaveni()
         Font->NastavMezAutomaticky();
         NovaSada = true;
         Prohlizec->AktualniZnak = 0;
+        if (Prohl)
+            Prohl->Obnov();
         Prekresli();
         return;
     }
@@ -589,6 +654,8 @@ void TZnakovaSada::ZmenaNastaveni()
     Font = std::move(font);
     Font->NastavMezAutomaticky();
     NovaSada = true;
+    if (Prohl)
+        Prohl->Obnov();
     if (!Font->JeVRozmeziSady(Prohlizec->AktualniZnak))
         Prohlizec->AktualniZnak = 0;
     Prekresli();
@@ -638,6 +705,8 @@ void TZnakovaSada::ZmenaAtributuZnaku()
         popis.RefY = static_cast<qint8>(r.RefY);
         Font->PopisyZnacek->Nahrad(popis);
         Panel->Obnov(kod);
+        if (Prohl)
+            Prohl->Obnov();
     }
     if (r.Sirka != pred.Sirka || r.Jmeno != pred.Jmeno || r.VyskaVmm != pred.VyskaVmm || r.RefX != pred.RefX ||
         r.RefY != pred.RefY)

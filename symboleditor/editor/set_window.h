@@ -1,6 +1,7 @@
 #pragma once
 
 #include "symboleditor/sets/font.h"
+#include "symboleditor/windows/clusters.h"
 #include "symboleditor/windows/framed_window.h"
 
 #include <bitset>
@@ -45,6 +46,20 @@ private:
     TZnakovaSada& sada_;
 };
 
+/// The names of a symbol set's descriptions, in collection order. It reads the set's own collection and
+/// owns none of it.
+class TProhlizecPopisu : public TListBox {
+public:
+    TProhlizecPopisu(const TRect& bounds, TRolovatko* scrollBar, TZnakovaSada& sada);
+    std::string GetText(qint32 item, int maxLen) override;
+    void FocusItem(qint32 item) override;
+    /// After the collection changed.
+    void Obnov();
+
+private:
+    TZnakovaSada& sada_;
+};
+
 /// A window of one set. Fails to open (`OuKej` false) when the file is not a set or a new set's
 /// parameters are cancelled.
 class TZnakovaSada : public TvelkeOkno {
@@ -79,6 +94,7 @@ public:
     std::unique_ptr<TFont> Font = std::make_unique<TFont>();
     TProhlizecSady* Prohlizec = nullptr;
     TPanelSady* Panel = nullptr;
+    TProhlizecPopisu* Prohl = nullptr;
     bool NovaSada = true;
     bool Zmena = false;
     bool OuKej = false;

@@ -504,6 +504,26 @@ TEST_F(Editor, TheDisplayDialogTurnsOnEverySwitch)
     EXPECT_EQ(all & 0x1F, 0x1F);
 }
 
+TEST_F(Editor, TheDescriptionListShowsTheNamesAndPicksTheCode)
+{
+    const std::string name = MakeSet(folder.filePath("L.ZVF"), tsZnacky, 12);
+    std::vector<std::string> names;
+    int picked = 0;
+    Step([&] { program.Otevri(name); });
+    Step([&] {
+        TProhlizecPopisu& list = *AktualniZnakovaSada->Prohl;
+        for (int i = 0; i < list.List->Count(); ++i)
+            names.push_back(list.GetText(i, 20));
+        list.FocusItem(3);
+        picked = AktualniZnakovaSada->Prohlizec->AktualniZnak;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(names, (std::vector<std::string>{"z1", "z10", "z11", "z12", "z2", "z3", "z4", "z5", "z6", "z7", "z8",
+                                               "z9"}));
+    EXPECT_EQ(picked, 12);
+}
+
 TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
 {
     const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
