@@ -185,6 +185,12 @@ TEST_F(Editor, EveryShippedFontOpensAndSavesUnchanged)
         ASSERT_TRUE(QFile::copy(path, copy));
         TFont font;
         ASSERT_TRUE(font.NovyFont(ProgramPath(copy))) << path.toStdString();
+        // The kind in the header gives the extension the file has, so saving asks nothing about it.
+        const std::string ext = "." + QFileInfo(path).suffix().toUpper().toStdString();
+        if (ext != ".CHR")
+            EXPECT_EQ(PriponaSady(font.Hlavicka.TypSady(), font.Hlavicka.KodPisma()), ext) << path.toStdString();
+        else
+            EXPECT_EQ(font.Hlavicka.Info(), 0) << path.toStdString();
         ASSERT_EQ(font.UlozSadu(ProgramPath(copy), false), "");
         EXPECT_EQ(File(QFileInfo(path).fileName().toUtf8()), test::ReadBytes(path)) << path.toStdString();
     }
