@@ -27,6 +27,11 @@ struct SadaZaznam {
     quint16 TypSady;
     qint32 Sirka;
 };
+struct LupaZaznam {
+    quint16 Zap;
+    qint32 Zvets;
+    qint32 VelZn;
+};
 struct KbdZaznam {
     quint16 Klav;
     quint16 PrehZ;
@@ -287,6 +292,28 @@ quint16 SadaDialog(int rezim, TSadaR& sada)
     sada.TypSady = static_cast<quint8>(z.TypSady);
     sada.Sirka = z.Sirka;
     return cmYes;
+}
+
+bool LupaDialog(quint16& zap, qint32& zvets, qint32& velZn)
+{
+    Stavitel s(50, 50, 230, 230, Kam("Prohlížeč sady"));
+    auto* lupa = new TCheckBoxes(s.R(20, 50, 200, 100), Polozky({{"Lupa zapnuta", 'z'}}));
+    s.Pole(lupa);
+    TInputLine* zvetseni = s.Cislo(150, 120, 200, 132, 20, 200);
+    s.Popisek(20, 121, 145, 131, "Zvětšení lupy", 'v', zvetseni);
+    s.Pole(zvetseni);
+    TInputLine* velikost = s.Cislo(150, 138, 200, 150, 5, 20);
+    s.Popisek(20, 139, 145, 149, "Velikost znaku", 'l', velikost);
+    s.Pole(velikost);
+    s.AnoNe(20, 190, 15);
+    lupa->Focus();
+    LupaZaznam z{zap, zvets, velZn};
+    if (Aplikace->ProvedDialog(s.Dialog(), &z) != cmYes)
+        return false;
+    zap = z.Zap;
+    zvets = z.Zvets;
+    velZn = z.VelZn;
+    return true;
 }
 
 quint16 ZobrazeniEditoruZnakuDialog(quint16 zobrazeni)

@@ -38,6 +38,9 @@ quint16 SadaDialog(int rezim, TSadaR& sada);
 /// The keyboard layout and the Z/Y swap, applied after "Ano".
 void NastaveniKbdDialog();
 
+/// The magnifier: on or off, its height and the height of the glyphs in the grid. False after "Ne".
+bool LupaDialog(quint16& zap, qint32& zvets, qint32& velZn);
+
 /// What the character editors show: the chosen switches, all or none. Answers the new switches, or
 /// `zobrazeni` unchanged after "Ne".
 quint16 ZobrazeniEditoruZnakuDialog(quint16 zobrazeni);

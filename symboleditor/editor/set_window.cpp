@@ -198,10 +198,26 @@ void TProhlizecSady::ObsluhaUdalosti()
             MakeLocal(Udalost.Where, p);
             if (p.X >= 0 && p.Y >= 0 && p.X < kSloupcu * kBunka && p.Y < 15 * kBunka) {
                 const int kod = p.Y / kBunka * kSloupcu + p.X / kBunka + 1;
-                if (font.JeVRozmeziSady(kod))
+                if (font.JeVRozmeziSady(kod)) {
                     SoupniZnak(kod);
+                    if ((sada_.Nastaveni & 1) && sada_.Lupa->Znag != kod) {
+                        sada_.Lupa->Hide();
+                        sada_.Lupa->Zvetsi(kod);
+                    }
+                }
             }
         } while (MouseEvent(evMouseMove | evMouseAuto));
+        sada_.Lupa->Hide();
+        sada_.Lupa->Znag = 0;
+        UdalostVyrizena();
+        return;
+    }
+    if (Udalost.What == evKeyDown && Udalost.KeyCode == kbEnter && AktualniZnak != 0) {
+        // The magnifier shows the current code until the next event, which it takes.
+        sada_.Lupa->Zvetsi(AktualniZnak);
+        CekejNaUdalost();
+        sada_.Lupa->Hide();
+        sada_.Lupa->Znag = 0;
         UdalostVyrizena();
         return;
     }
@@ -296,6 +312,55 @@ private:
 
 } // namespace
 
+TLupaProSadu::TLupaProSadu(TZnakovaSada& sada) : Okno(0, 0, 84, 84), sada_(sada)
+{
+    Zaznamenat(true);
+    ZmenZvetseni(Zvetseni);
+}
+
+void TLupaProSadu::ZmenZvetseni(int vyska)
+{
+    Zvetseni = static_cast<qint16>(vyska);
+    const int strana = vyska * 17 / 10;
+    NastavOkraje(MakeRect(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.A.X + strana, CeleOkno.A.Y + strana));
+}
+
+void TLupaProSadu::Zvetsi(int kod)
+{
+    Znag = static_cast<quint8>(kod);
+    TRect cell = TProhlizecSady::VratZnakRect(kod);
+    cell.Move(sada_.Prohlizec->CeleOkno.A.X, sada_.Prohlizec->CeleOkno.A.Y);
+    const int strana = Size.X;
+    int x = cell.A.X + 9 - strana / 2;
+    int y = cell.A.Y + 9 - strana / 2;
+    x = std::clamp(x, 0, Screen::MaxX - strana);
+    y = std::clamp(y, 0, Screen::MaxY - strana);
+    NastavOkraje(MakeRect(x, y, x + strana, y + strana));
+    Show();
+}
+
+void TLupaProSadu::Prekresli()
+{
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    const RBarva& b = *Barva;
+    screen.ResetViewPort();
+    screen.SetFillColor(b.Svetlo);
+    screen.Bar(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y);
+    screen.SetColor(b.Tma);
+    screen.Rectangle(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y);
+    TFont& font = *sada_.Font;
+    if (font.JeVRozmeziSady(Znag)) {
+        screen.SetViewPort(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y, true);
+        const qint32 vyska = font.TextInfo.Vyska;
+        font.NastavVyskuTextu(Zvetseni);
+        font.NastavVychoziBod({Zvetseni * 3 / 10, Zvetseni * 13 / 10});
+        font.PisText(std::string(1, static_cast<char>(Znag)));
+        font.NastavVyskuTextu(vyska);
+        screen.ResetViewPort();
+    }
+}
+
 TProhlizecPopisu::TProhlizecPopisu(const TRect& bounds, TRolovatko* scrollBar, TZnakovaSada& sada)
     : TListBox(bounds, scrollBar), sada_(sada)
 {
@@ -331,6 +396,7 @@ TZnakovaSada::TZnakovaSada(const std::string& jmeno)
     const TRect& d = Desktop;
     Prohlizec = new TProhlizecSady(MakeRect(d.A.X, d.A.Y, d.A.X + 322, d.B.Y), *this);
     Panel = new TPanelSady(MakeRect(d.A.X + 323, d.A.Y, d.B.X, d.B.Y), *this);
+    Lupa = std::make_unique<TLupaProSadu>(*this);
     std::unique_ptr<TFont> font = NactiSadu(jmeno, NovaSada);
     if (!font)
         return;
@@ -416,6 +482,10 @@ void TZnakovaSada::NovaZnakovaSada(const std::string& jmeno)
 
 void TZnakovaSada::Done()
 {
+    if (Lupa) {
+        Lupa->Hide();
+        Lupa->Done();
+    }
     if (AktualniZnakovaSada == this)
         AktualniZnakovaSada = DalsiZSada();
     if (!AktualniZnakovaSada) {
@@ -665,12 +735,16 @@ void TZnakovaSada::Rekonstrukce()
 {
     MouseHidden hidden;
     for (int kod = Font->PrvniZnak(); kod <= Font->PosledniZnak(); ++kod) {
+        Lupa->Zvetsi(kod);
         std::unique_ptr<TZnak> znak = Font->VratKopiiZnaku(kod);
-        if (!Font->ZapisZnak(kod, *znak)) {
+        const bool zapsano = Font->ZapisZnak(kod, *znak);
+        Lupa->Hide();
+        if (!zapsano) {
             Aplikace->OutOfMemory();
             break;
         }
     }
+    Lupa->Znag = 0;
     Zmena = true;
     Prohlizec->Prekresli();
 }

@@ -3,6 +3,7 @@
 #include "symboleditor/sets/font.h"
 #include "symboleditor/windows/clusters.h"
 #include "symboleditor/windows/framed_window.h"
+#include "symboleditor/windows/window.h"
 
 #include <bitset>
 #include <memory>
@@ -41,6 +42,21 @@ public:
     TPanelSady(const TRect& bounds, TZnakovaSada& sada);
     void Prekresli() override;
     void Obnov(int kod);
+
+private:
+    TZnakovaSada& sada_;
+};
+
+/// A square over a cell that shows its glyph magnified, saving the screen under itself.
+class TLupaProSadu : public Okno {
+public:
+    explicit TLupaProSadu(TZnakovaSada& sada);
+    qint16 Zvetseni = 50;
+    quint8 Znag = 0;
+    void Prekresli() override;
+    void ZmenZvetseni(int vyska);
+    /// Shows the code over its cell.
+    void Zvetsi(int kod);
 
 private:
     TZnakovaSada& sada_;
@@ -95,6 +111,7 @@ public:
     TProhlizecSady* Prohlizec = nullptr;
     TPanelSady* Panel = nullptr;
     TProhlizecPopisu* Prohl = nullptr;
+    std::unique_ptr<TLupaProSadu> Lupa;
     bool NovaSada = true;
     bool Zmena = false;
     bool OuKej = false;

@@ -68,6 +68,8 @@ void TZvonkarProg::Done()
 {
     Clipboard().ZnicData();
     TAplikace::Done();
+    // No set window outlives the program.
+    AktualniZnakovaSada = nullptr;
 }
 
 void TZvonkarProg::Otevri(const std::string& jmeno)
@@ -159,6 +161,18 @@ void TZvonkarProg::ObsluhaUdalosti()
         // "Zrušit" in any question keeps the program and every set open.
         if (ZavriVsechnySady())
             NovaUdalost.SetCommand(evCommand, cmQuit);
+        break;
+    case cmLupaDialog:
+        if (TZnakovaSada* sada = AktualniZnakovaSada) {
+            quint16 zap = sada->Nastaveni & 1;
+            qint32 zvets = sada->Lupa->Zvetseni;
+            qint32 velZn = sada->Prohlizec->VelikostZnaku;
+            if (LupaDialog(zap, zvets, velZn)) {
+                sada->Nastaveni = (sada->Nastaveni & ~1) | (zap & 1);
+                sada->Lupa->ZmenZvetseni(zvets);
+                sada->Prohlizec->VelikostZnaku = velZn; // shown at the grid's next redraw
+            }
+        }
         break;
     case cmZobrEditoru:
         if (AktualniZnakovaSada) {

@@ -530,6 +530,33 @@ TEST_F(Editor, TheDescriptionListShowsTheNamesAndPicksTheCode)
     EXPECT_EQ(picked, 12);
 }
 
+TEST_F(Editor, TheMagnifierShowsTheGlyphAndLeavesTheScreenAsItWas)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    std::vector<quint8> before;
+    std::vector<quint8> shown;
+    std::vector<quint8> after;
+    int current = 0;
+    Step([&] { before = ScreenBytes(); });
+    Step([&] {
+        host.Key(ScanEnter); // the magnifier over code 1 until the next event, which it takes
+        host.Key(ScanRight);
+    });
+    Step([&] {
+        after = ScreenBytes();
+        current = AktualniZnakovaSada->Prohlizec->AktualniZnak;
+        AktualniZnakovaSada->Lupa->Zvetsi(1);
+        shown = ScreenBytes();
+        AktualniZnakovaSada->Lupa->Hide();
+    });
+    Step([&] { AktualniZnakovaSada->NovaSada = false; });
+    Run();
+    EXPECT_NE(before, shown);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(current, 1); // the key after Enter went to the magnifier
+}
+
 TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
 {
     const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
