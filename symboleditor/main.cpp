@@ -1,5 +1,5 @@
 #include "symboleditor/host/window_host.h"
-#include "symboleditor/windows/program.h"
+#include "symboleditor/editor/zvonkar_prog.h"
 
 #include <QGuiApplication>
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(previous);
     WindowHost host(QStringLiteral("Zvonkar"));
     SetMachine(&host);
-    TAplikace program;
+    TZvonkarProg program;
     program.Init();
     program.Run();
     program.Done();

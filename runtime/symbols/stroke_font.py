@@ -28,7 +28,12 @@ def _commands(glyph):
     return strokes + _command(glyph.width, 0, False) + b"\0\0"
 
 
-def encode(name, height, glyphs):
+# The header's kind byte tells the symbol editor the code page of a font: 0 for 437, 1 Kamenický, 2 for 852.
+CODE_PAGE_INFO = {"CHR": 0, "KVF": 1, "LVF": 2}
+CODE_PAGE_NAME = {"CHR": "437", "KVF": "895 (Kamenicky)", "LVF": "852"}
+
+
+def encode(name, height, glyphs, code_page="CHR"):
     """The file of a font whose capitals are `height` high; `glyphs` maps character codes to glyphs."""
     first = min(glyphs)
     row = [glyphs.get(code, Glyph(0, [])) for code in range(first, max(glyphs) + 1)]
@@ -40,5 +45,7 @@ def encode(name, height, glyphs):
 
     directory = offsets + bytes(glyph.width for glyph in row)
     head = struct.pack("<cHBBHBB7x", b"+", len(row), 0, first, 16 + len(directory), 0, height)
-    header = SIGNATURE + f"KIB stroked font {name}\r\n\x1a".encode("ascii")
-    return header.ljust(HEADER_SIZE, b"\0") + head + directory + strokes
+    # Two lines of text, which the symbol editor shows and edits, then the kind at offset 125.
+    text = f"KIB stroked font {name}\r\ncode page {CODE_PAGE_NAME[code_page]}\r\n".encode("ascii")
+    header = (SIGNATURE + text).ljust(HEADER_SIZE - 3, b"\0") + bytes((CODE_PAGE_INFO[code_page], 0, 0))
+    return header + head + directory + strokes

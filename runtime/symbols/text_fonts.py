@@ -110,4 +110,4 @@ def font_files(hershey_folder):
             for code, character in enumerate(upper_half, start=128):
                 if glyph := glyph_of(character, plain, lean):
                     glyphs[code] = glyph
-            yield f"{name}.{extension}", encode(name, CAPITAL_HEIGHT, glyphs)
+            yield f"{name}.{extension}", encode(name, CAPITAL_HEIGHT, glyphs, extension)

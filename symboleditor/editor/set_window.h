@@ -1,0 +1,131 @@
+#pragma once
+
+#include "symboleditor/sets/font.h"
+#include "symboleditor/windows/clusters.h"
+#include "symboleditor/windows/framed_window.h"
+#include "symboleditor/windows/window.h"
+
+#include <bitset>
+#include <memory>
+#include <string>
+
+namespace kib::zvonkar {
+
+class TZnakovaSada;
+
+/// The grid of all 255 codes with the set's glyphs; the current code is lit.
+class TProhlizecSady : public TMalyVyrez {
+public:
+    TProhlizecSady(const TRect& bounds, TZnakovaSada& sada);
+    quint8 AktualniZnak = 0;
+    qint32 VelikostZnaku = 10;
+
+    void Prekresli() override;
+    void ObsluhaUdalosti() override;
+    /// False when a window above covers the cell.
+    bool PrekresliZnak(int kod);
+    void RozsvitZnak(int kod);
+    void ZhasniZnak(int kod);
+    static TRect VratZnakRect(int kod);
+    void SoupniZnak(int kod);
+    /// The code that a key moves the current code to.
+    static int KodPoKlavese(int kod, quint16 klavesa, int prvni, int posledni);
+
+private:
+    void KresliRamecek(int kod, bool rozsviceny);
+    TZnakovaSada& sada_;
+};
+
+/// The current code and its name, or the letter itself for a font.
+class TPanelSady : public TMalyVyrez {
+public:
+    TPanelSady(const TRect& bounds, TZnakovaSada& sada);
+    void Prekresli() override;
+    void Obnov(int kod);
+
+private:
+    TZnakovaSada& sada_;
+};
+
+/// A square over a cell that shows its glyph magnified, saving the screen under itself.
+class TLupaProSadu : public Okno {
+public:
+    explicit TLupaProSadu(TZnakovaSada& sada);
+    qint16 Zvetseni = 50;
+    quint8 Znag = 0;
+    void Prekresli() override;
+    void ZmenZvetseni(int vyska);
+    /// Shows the code over its cell.
+    void Zvetsi(int kod);
+
+private:
+    TZnakovaSada& sada_;
+};
+
+/// The names of a symbol set's descriptions, in collection order. It reads the set's own collection and
+/// owns none of it.
+class TProhlizecPopisu : public TListBox {
+public:
+    TProhlizecPopisu(const TRect& bounds, TRolovatko* scrollBar, TZnakovaSada& sada);
+    std::string GetText(qint32 item, int maxLen) override;
+    void FocusItem(qint32 item) override;
+    /// After the collection changed.
+    void Obnov();
+
+private:
+    TZnakovaSada& sada_;
+};
+
+/// A window of one set. Fails to open (`OuKej` false) when the file is not a set or a new set's
+/// parameters are cancelled.
+class TZnakovaSada : public TvelkeOkno {
+public:
+    explicit TZnakovaSada(const std::string& jmeno);
+    void Done() override;
+    void Show() override;
+    void Hide() override;
+    void ObsluhaUdalosti() override;
+    bool Valid(quint16 command) override;
+
+    /// Saves with the questions of extension and backup; false when cancelled or failed, and the set
+    /// then stays changed.
+    bool UlozSaduNaDisk();
+    /// Puts the named set into this window, after the closing question; a file that cannot be read
+    /// leaves the set that was here.
+    void NovaZnakovaSada(const std::string& jmeno);
+    /// Reads the set, or makes a new one through the set dialog when no such file exists; null when it
+    /// is not a set or the dialog was cancelled, which has then been reported.
+    static std::unique_ptr<TFont> NactiSadu(const std::string& jmeno, bool& nova);
+    TZnakovaSada* DalsiZSada();
+    void UlozSaduJako();
+    void EditaceHlavicky();
+    void ZmenaNastaveni();
+    void Rekonstrukce();
+    void ZmenaAtributuZnaku();
+    void VymazZnak();
+    void KopirujZnakDoCB(int kod);
+    void VlozObjektZCB();
+
+    quint16 Nastaveni = 1;
+    std::unique_ptr<TFont> Font = std::make_unique<TFont>();
+    TProhlizecSady* Prohlizec = nullptr;
+    TPanelSady* Panel = nullptr;
+    TProhlizecPopisu* Prohl = nullptr;
+    std::unique_ptr<TLupaProSadu> Lupa;
+    bool NovaSada = true;
+    bool Zmena = false;
+    bool OuKej = false;
+    bool ZrusitZavirani = false;
+    std::bitset<256> EditovaneZnaky;
+
+    void EditujZnak(int kod);
+    /// False when an editor refused to close.
+    bool ZavriVsechnyEditory();
+};
+
+extern TZnakovaSada* AktualniZnakovaSada;
+
+/// The commands that need a set window.
+TCommandSet PrikazySady();
+
+} // namespace kib::zvonkar

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "symboleditor/windows/program.h"
+
+#include <string>
+
+namespace kib::zvonkar {
+
+/// The editor: its menus, and the commands that open, create, save and close sets.
+class TZvonkarProg : public TAplikace {
+public:
+    void InitMenuBar() override;
+    void OutOfMemory() override;
+    void ObsluhaUdalosti() override;
+    void Done() override;
+
+    void Otevri(const std::string& jmeno);
+    void NovaSada();
+    /// The file dialog; "Přemístit" puts the file into the current set's window.
+    void OtevriSadu();
+    /// False when a set refused to close.
+    bool ZavriVsechnySady();
+};
+
+} // namespace kib::zvonkar

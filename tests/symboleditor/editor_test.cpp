@@ -1,0 +1,607 @@
+#include "symboleditor/editor/character_editor.h"
+#include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/editor/file_dialog.h"
+#include "symboleditor/editor/set_window.h"
+#include "symboleditor/editor/zvonkar_prog.h"
+
+#include "draw/symbol/font/stroke_font.h"
+#include "symboleditor/host/files.h"
+#include "symboleditor/host/host.h"
+#include "symboleditor/host/keys.h"
+#include "symboleditor/windows/czech_keyboard.h"
+#include "symboleditor/windows/menus.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace kib::zvonkar {
+namespace {
+
+class EditorProgram : public TZvonkarProg {
+public:
+    std::deque<std::function<void()>> Steps;
+
+    void Dech() override
+    {
+        if (Steps.empty())
+            return;
+        const std::function<void()> step = Steps.front();
+        Steps.pop_front();
+        step();
+    }
+};
+
+/// The editor on the windowless machine, run in a folder of its own; each step acts when it is idle.
+class Editor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        ResetLibraryState();
+        SetMachine(&host);
+        program.Init();
+    }
+
+    void TearDown() override
+    {
+        if (Aplikace)
+            program.Done();
+        SetMachine(nullptr);
+        QDir::setCurrent(previous);
+    }
+
+    void Key(int scan, quint8 shift = 0)
+    {
+        program.Steps.push_back([=, this] { host.Key(scan, shift); });
+    }
+    void Alt(int scan) { Key(scan, AltBit); }
+    void Type(const char* text)
+    {
+        program.Steps.push_back([=, this] { host.Type(text); });
+    }
+    void Step(std::function<void()> step) { program.Steps.push_back(std::move(step)); }
+    void Run()
+    {
+        program.Steps.push_back([this] { host.Quit(); });
+        program.Run();
+    }
+    std::vector<quint8> ScreenBytes() { return {host.GetScreen().Pixels().begin(), host.GetScreen().Pixels().end()}; }
+    QByteArray File(const char* name)
+    {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    /// "Soubor", "Nový", a name and the range of codes, "Ano".
+    void NewSet(const char* name, const char* first, const char* last)
+    {
+        Alt(0x1F); // S
+        Key(0x31); // N
+        Type(name);
+        Key(ScanTab);
+        Type(first);
+        Key(ScanTab);
+        Type(last);
+        Key(ScanEnter);
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+    ScriptedHost host;
+    EditorProgram program;
+};
+
+TEST_F(Editor, ANewFontSavedWithF2IsTheFileTheMapReads)
+{
+    NewSet("NOVA", "65", "66");
+    Key(0x3C);       // F2
+    Key(ScanEnter);  // "Ano": the extension becomes .UVF
+    Key(ScanEnter);  // "Budiž" under the new name
+    Run();
+    const QByteArray file = File("NOVA.UVF");
+    ASSERT_EQ(file.size(), 158);
+    EXPECT_EQ(file.left(5), QByteArray("PK\x08\x08*", 5));
+    EXPECT_EQ(static_cast<quint8>(file[125]), 0);
+    const StrokeFont font(file);
+    EXPECT_FALSE(font.IsDamaged());
+    ASSERT_NE(font.Find(65), nullptr);
+    EXPECT_EQ(font.Find(65)->width, 30);
+    EXPECT_EQ(font.Find(67), nullptr);
+    ASSERT_TRUE(AktualniZnakovaSada);
+    EXPECT_FALSE(AktualniZnakovaSada->Zmena || AktualniZnakovaSada->NovaSada);
+}
+
+TEST_F(Editor, TheKeyboardDialogLeavesTheScreenAndCzechKeysNameTheSet)
+{
+    std::vector<quint8> before;
+    std::vector<quint8> after;
+    Step([&] { before = ScreenBytes(); });
+    Alt(0x25); // K
+    Key(0x31); // N
+    Key(ScanEscape);
+    Step([&] { after = ScreenBytes(); });
+    Alt(0x25);
+    Key(0x31);
+    Alt(0x1F); // "česká"
+    Key(ScanEnter);
+    Alt(0x1F);
+    Key(0x31);
+    Type("+cap"); // the háček, then c
+    Key(ScanEnter);
+    Key(0x3C);
+    Key(ScanEnter);
+    Key(ScanEnter);
+    Run();
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(File("čap.UVF").size(), 128 + 1794); // codes 1 to 254
+
+}
+
+TEST_F(Editor, KonecWithAChangedSetAsksAndZrusitKeepsItOpen)
+{
+    NewSet("X", "65", "66");
+    Alt(0x2D); // Alt+X
+    Key(ScanEscape); // the question closes as "Zrušit"
+    bool open = false;
+    Step([&] { open = AktualniZnakovaSada != nullptr; });
+    Alt(0x2D);
+    Key(0x31); // "Ne": closed unsaved, and the program ends
+    Run();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(File("X.UVF").isEmpty());
+}
+
+TEST_F(Editor, AFileThatIsNotASetIsReportedAndNotOpened)
+{
+    QFile bad(folder.filePath("BAD.UVF"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(200, 'x'));
+    bad.close();
+    Step([&] { program.Otevri("BAD.UVF"); });
+    Key(ScanEnter); // "Budiž" under "Soubor nemá odpovídající formát"
+    Run();
+    EXPECT_EQ(AktualniZnakovaSada, nullptr);
+}
+
+TEST_F(Editor, EveryShippedFontOpensAndSavesUnchanged)
+{
+    QStringList fonts;
+    for (const QString& name : QDir(test::ProgramPath()).entryList({"*.CHR", "*.KVF", "*.LVF"}, QDir::Files))
+        fonts << test::ProgramPath(name);
+    for (const QString& name : QDir(test::ProgramPath("Znacky")).entryList({"*.CHR", "*.ZVF"}, QDir::Files))
+        fonts << test::ProgramPath("Znacky/" + name);
+    ASSERT_GE(fonts.size(), 30);
+    for (const QString& path : fonts) {
+        const QString copy = folder.filePath(QFileInfo(path).fileName());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        TFont font;
+        ASSERT_TRUE(font.NovyFont(ProgramPath(copy))) << path.toStdString();
+        // The kind in the header gives the extension the file has, so saving asks nothing about it.
+        const std::string ext = "." + QFileInfo(path).suffix().toUpper().toStdString();
+        if (ext != ".CHR")
+            EXPECT_EQ(PriponaSady(font.Hlavicka.TypSady(), font.Hlavicka.KodPisma()), ext) << path.toStdString();
+        else
+            EXPECT_EQ(font.Hlavicka.Info(), 0) << path.toStdString();
+        ASSERT_EQ(font.UlozSadu(ProgramPath(copy), false), "");
+        EXPECT_EQ(File(QFileInfo(path).fileName().toUtf8()), test::ReadBytes(path)) << path.toStdString();
+    }
+}
+
+TEST_F(Editor, TheOpenDialogOpensAFontWhoseGlyphsTheGridDraws)
+{
+    ASSERT_TRUE(QFile::copy(test::ProgramPath("Simp.CHR"), folder.filePath("SIMP.CHR")));
+    Key(0x3D);        // F3
+    Type("SIMP.CHR");
+    Key(ScanEnter);   // "Otevřít"
+    int inked = 0;
+    Step([&] {
+        ASSERT_TRUE(AktualniZnakovaSada);
+        const TRect grid = AktualniZnakovaSada->Prohlizec->CeleOkno;
+        const TRect a = TProhlizecSady::VratZnakRect('A');
+        for (int y = a.A.Y + 1; y < a.B.Y; ++y)
+            for (int x = a.A.X + 1; x < a.B.X; ++x)
+                inked += host.GetScreen().GetPixel(grid.A.X + x, grid.A.Y + y) ==
+                         AktualniZnakovaSada->Prohlizec->Barva->Tma;
+    });
+    Key(0x3C);        // F2: .CHR is kept, the file exists
+    Key(0x31);        // "Ne": no backup
+    Run();
+    EXPECT_GT(inked, 10);
+    EXPECT_EQ(File("SIMP.CHR"), test::ReadBytes(test::ProgramPath("Simp.CHR")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("SIMP.BAK")));
+}
+
+TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
+{
+    for (const char* name : {"A.CHR", "AB.CHR", "S.ZVF"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("SADY"));
+    ASSERT_TRUE(QFile(folder.filePath("SADY/V.ZVF")).open(QIODevice::WriteOnly));
+    TFileDialog* dialog = nullptr;
+    std::vector<std::string> focused;
+    std::vector<int> counts;
+    std::string chosen = "*.*";
+    {
+        Step([&] { dialog->FileList->Focus(); });
+        Type("A");
+        Step([&] { focused.push_back(dialog->FileName->Data); });
+        Type("B");
+        Step([&] { focused.push_back(dialog->FileName->Data); });
+        Alt(0x24); // J: the name line
+        Type("*.ZVF");
+        Key(ScanEnter);
+        Step([&] { counts.push_back(dialog->FileList->List->Count()); });
+        Alt(0x24);
+        Type("SADY");
+        Key(ScanEnter);
+        Step([&] { counts.push_back(dialog->FileList->List->Count()); });
+        Alt(0x24);
+        Type("X Y.CHR");
+        Key(ScanEnter);
+        Step([&] { focused.push_back(TheTopView && dynamic_cast<TDialog*>(TheTopView) != dialog ? "message" : "none"); });
+        Key(ScanEnter); // "Budiž"
+        Key(ScanEscape);
+    }
+    program.Steps.push_front([&] {
+        dialog = new TFileDialog("*.*", "Soubor", "Jméno", 'J', fdOpenButton);
+        program.ProvedDialog(dialog, &chosen);
+    });
+    Run();
+    ASSERT_EQ(focused.size(), 3u);
+    EXPECT_EQ(focused[0], "A.CHR");
+    EXPECT_EQ(focused[1], "AB.CHR");
+    EXPECT_EQ(focused[2], "message");
+    EXPECT_EQ(counts, (std::vector<int>{3, 2})); // S.ZVF, SADY and ..; then V.ZVF and ..
+}
+
+/// A set of codes 1 to 254 in which every code draws a line to (code % 50, 10).
+std::string MakeSet(const QString& path, quint8 typ = tsFont, int last = 254)
+{
+    TFont font;
+    TSadaR sada = NovaSadaR();
+    sada.TypSady = typ;
+    sada.PosledniZnak = last;
+    font.VytvorNovouSadu(sada);
+    for (int kod = 1; kod <= last; ++kod) {
+        TZnak znak;
+        znak.Sirka = 20;
+        znak.Body = {{false, 0, 0}, {true, static_cast<qint8>(kod % 50), 10}, {false, 20, 0}};
+        znak.Popis = NovyPopisZnacky(static_cast<quint8>(kod));
+        znak.Popis.Jmeno = "z" + std::to_string(kod);
+        font.ZapisZnak(kod, znak);
+    }
+    EXPECT_EQ(font.UlozSadu(ProgramPath(path), false), "");
+    return ProgramPath(path);
+}
+
+TEST_F(Editor, NarrowingTheRangeAsksOnceAndKeepsTheGlyphs)
+{
+    const std::string name = MakeSet(folder.filePath("R.UVF"));
+    TFont before;
+    ASSERT_TRUE(before.NovyFont(name));
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->ZmenaNastaveni(); });
+    Key(ScanTab); // from the name to the first code
+    Type("32");
+    Key(ScanTab);
+    Type("126");
+    Key(ScanEnter);
+    Key(ScanEnter); // "Ano" to the question
+    int first = 0;
+    int last = 0;
+    bool same = true;
+    int body = 0;
+    Step([&] {
+        const TFont& font = *AktualniZnakovaSada->Font;
+        first = font.PrvniZnak();
+        last = font.PosledniZnak();
+        body = font.DelkaFontu();
+        for (int kod = 32; kod <= 126; ++kod)
+            same &= font.VratKopiiZnaku(kod)->Body == before.VratKopiiZnaku(kod)->Body &&
+                    font.VratSirkuZnaku(kod) == 20;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(first, 32);
+    EXPECT_EQ(last, 126);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(body, 16 + 95 * 3 + 95 * 8);
+}
+
+TEST_F(Editor, ARangeApartGivesEmptyCharactersOfWidth30)
+{
+    const std::string name = MakeSet(folder.filePath("R.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->ZmenaNastaveni(); });
+    Key(ScanTab);
+    Type("200");
+    Key(ScanTab);
+    Type("210");
+    Key(ScanEnter);
+    Key(ScanEnter);
+    std::vector<int> lengths;
+    Step([&] {
+        const TFont& font = *AktualniZnakovaSada->Font;
+        for (int kod = font.PrvniZnak(); kod <= font.PosledniZnak(); ++kod)
+            lengths.push_back(font.DelkaZnaku(kod) * 100 + font.VratSirkuZnaku(kod));
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(lengths, std::vector<int>(11, 430));
+}
+
+TEST_F(Editor, PastingPutsTheClipboardsStrokesFirstWithItsWidth)
+{
+    const std::string name = MakeSet(folder.filePath("BODY.ZVF"), tsZnacky);
+    TFont before;
+    ASSERT_TRUE(before.NovyFont(name));
+    Step([&] { program.Otevri(name); });
+    Step([&] {
+        TZnakovaSada& sada = *AktualniZnakovaSada;
+        TZnak jedna;
+        jedna.Sirka = 7;
+        jedna.Body = {{false, 1, 1}, {true, 5, 5}, {false, 7, 0}};
+        sada.Font->ZapisZnak(1, jedna);
+        sada.KopirujZnakDoCB(1);
+        sada.Prohlizec->SoupniZnak(2);
+        sada.VlozObjektZCB();
+    });
+    std::vector<TBod> points;
+    int width = 0;
+    int third = 0;
+    bool changed = false;
+    Step([&] {
+        TZnakovaSada& sada = *AktualniZnakovaSada;
+        points = sada.Font->VratKopiiZnaku(2)->Body;
+        width = sada.Font->VratSirkuZnaku(2);
+        third = sada.Font->Slovo(fiAdresy + 4) - before.Slovo(fiAdresy + 4);
+        changed = sada.Zmena;
+        sada.Zmena = false;
+        sada.NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(points, (std::vector<TBod>{{false, 1, 1}, {true, 5, 5}, {false, 0, 0}, {true, 2, 10}, {false, 7, 0}}));
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(third, 4); // code 1 shrank by 2 bytes, code 2 grew by 6
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(Editor, ReconstructionWritesCanonicalStrokes)
+{
+    // A character of another tool: two moves in a row and a final move that differs from the width table.
+    TFont font;
+    TSadaR sada = NovaSadaR();
+    sada.PrvniZnak = 65;
+    sada.PosledniZnak = 66;
+    font.VytvorNovouSadu(sada);
+    const int start = font.ZacatekZnaku(0);
+    font.PFont.replace(start, 4, std::string("\x81\x01\x82\x82\x83\x03\x84\x04\x85\x85\x9e\x00\x00\x00", 14));
+    font.NastavSlovo(fiAdresy + 2, font.Slovo(fiAdresy + 2) + 10);
+    font.NastavSirkuZnaku(65, 12);
+    ASSERT_EQ(font.UlozSadu(ProgramPath(folder.filePath("K.UVF")), false), "");
+    Step([&] { program.Otevri(ProgramPath(folder.filePath("K.UVF"))); });
+    std::string strokes;
+    Step([&] {
+        AktualniZnakovaSada->Rekonstrukce();
+        const TFont& f = *AktualniZnakovaSada->Font;
+        strokes = f.PFont.substr(f.ZacatekZnaku(0), f.DelkaZnaku(65));
+        AktualniZnakovaSada->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(strokes, std::string("\x81\x01\x82\x82\x84\x04\x85\x85\x8c\x00\x00\x00", 12));
+}
+
+TEST_F(Editor, ALineDrawnInTheCharacterEditorIsWrittenToTheSet)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Key(ScanEnter, CtrlBit); // "Edituj znak" of code 1
+    TEditorZnaku* editor = nullptr;
+    QPoint a;
+    QPoint b;
+    Step([&] {
+        editor = dynamic_cast<TEditorZnaku*>(HorniOkno->Item);
+        ASSERT_TRUE(editor);
+        TKresliciPlocha& plocha = *editor->Kreslic;
+        plocha.Naradi = cmCara;
+        const QPoint o(plocha.CeleOkno.A.X, plocha.CeleOkno.A.Y);
+        a = o + plocha.NaObrazovku(2, 5);
+        b = o + plocha.NaObrazovku(8, 12);
+        // The line follows the mouse until the second press, inside the editor's own loop.
+        host.Click(a);
+        host.Click(b);
+    });
+    Step([&] {
+        host.Click(b); // a line from a point to itself adds nothing
+        host.Click(b);
+    });
+    Key(0x3C, LeftShiftBit); // Shift+F2
+    std::vector<TBod> points;
+    bool setChanged = false;
+    Step([&] {
+        points = AktualniZnakovaSada->Font->VratKopiiZnaku(1)->Body;
+        setChanged = AktualniZnakovaSada->Zmena;
+        AktualniZnakovaSada->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(points, (std::vector<TBod>{{false, 2, 5}, {true, 8, 12}, {false, 0, 0}, {true, 1, 10}, {false, 20, 0}}));
+    EXPECT_TRUE(setChanged);
+}
+
+TEST_F(Editor, DragsMoveAPointAPolylineAndTheWidthAndMarkTheEditorChanged)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->EditujZnak(10); }); // move (0, 0), line (10, 10), move (20, 0)
+    TKresliciPlocha* plocha = nullptr;
+    const auto at = [&](int x, int y) {
+        return QPoint(plocha->CeleOkno.A.X, plocha->CeleOkno.A.Y) + plocha->NaObrazovku(x, y);
+    };
+    std::vector<std::vector<TBod>> seen;
+    std::vector<int> widths;
+    std::vector<bool> changed;
+    const auto note = [&] {
+        Step([&] {
+            seen.push_back(plocha->Znak->Body);
+            widths.push_back(plocha->Znak->Sirka);
+            changed.push_back(dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Zmena);
+            dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Zmena = false;
+        });
+    };
+    Step([&] {
+        plocha = dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Kreslic;
+        host.Click(at(5, 5)); // on the line: selects its polyline
+    });
+    Step([&] {
+        host.Press(at(10, 10)); // a handle of the selection
+        host.MoveTo(at(12, 14));
+        host.Release(at(12, 14));
+    });
+    note();
+    Step([&] {
+        host.Press(at(6, 7)); // on the selected polyline, away from its points
+        host.MoveTo(at(7, 6));
+        host.Release(at(7, 6));
+    });
+    note();
+    Step([&] {
+        host.Press(at(20, 20)); // the width line of the dotted box
+        host.MoveTo(at(25, 20));
+        host.Release(at(25, 20));
+    });
+    note();
+    Step([&] { AktualniZnakovaSada->NovaSada = false; });
+    Run();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (std::vector<TBod>{{false, 0, 0}, {true, 12, 14}, {false, 20, 0}}));
+    EXPECT_EQ(seen[1], (std::vector<TBod>{{false, 1, -1}, {true, 13, 13}, {false, 20, 0}}));
+    EXPECT_EQ(widths, (std::vector<int>{20, 20, 25}));
+    EXPECT_EQ(changed, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(Editor, TheDisplayDialogTurnsOnEverySwitch)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsZnacky, 100);
+    Step([&] { program.Otevri(name); });
+    Alt(0x2C); // Z: "Zobrazování"
+    Key(0x12); // E: "Editor znaku"
+    Key(ScanTab); // to "Zobrazovat:"
+    Key(ScanDown); // "Všechno"
+    Key(ScanEnter);
+    quint16 all = 0;
+    Step([&] {
+        all = Zobrazeni;
+        Zobrazeni = ezOsy | ezVyskaSirka;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(all & ezRefBod, ezRefBod);
+    EXPECT_EQ(all & 0x1F, 0x1F);
+}
+
+TEST_F(Editor, TheDescriptionListShowsTheNamesAndPicksTheCode)
+{
+    const std::string name = MakeSet(folder.filePath("L.ZVF"), tsZnacky, 12);
+    std::vector<std::string> names;
+    int picked = 0;
+    Step([&] { program.Otevri(name); });
+    Step([&] {
+        TProhlizecPopisu& list = *AktualniZnakovaSada->Prohl;
+        for (int i = 0; i < list.List->Count(); ++i)
+            names.push_back(list.GetText(i, 20));
+        list.FocusItem(3);
+        picked = AktualniZnakovaSada->Prohlizec->AktualniZnak;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(names, (std::vector<std::string>{"z1", "z10", "z11", "z12", "z2", "z3", "z4", "z5", "z6", "z7", "z8",
+                                               "z9"}));
+    EXPECT_EQ(picked, 12);
+}
+
+TEST_F(Editor, TheMagnifierShowsTheGlyphAndLeavesTheScreenAsItWas)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    std::vector<quint8> before;
+    std::vector<quint8> shown;
+    std::vector<quint8> after;
+    int current = 0;
+    Step([&] { before = ScreenBytes(); });
+    Step([&] {
+        host.Key(ScanEnter); // the magnifier over code 1 until the next event, which it takes
+        host.Key(ScanRight);
+    });
+    Step([&] {
+        after = ScreenBytes();
+        current = AktualniZnakovaSada->Prohlizec->AktualniZnak;
+        AktualniZnakovaSada->Lupa->Zvetsi(1);
+        shown = ScreenBytes();
+        AktualniZnakovaSada->Lupa->Hide();
+    });
+    Step([&] { AktualniZnakovaSada->NovaSada = false; });
+    Run();
+    EXPECT_NE(before, shown);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(current, 1); // the key after Enter went to the magnifier
+}
+
+TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->EditujZnak(5); });
+    Step([&] { dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->BylaZmena(); });
+    Alt(0x2D); // Konec
+    Key(ScanEscape); // "Zrušit" to writing the character
+    bool editorOpen = false;
+    bool setOpen = false;
+    Step([&] {
+        editorOpen = dynamic_cast<TEditorZnaku*>(HorniOkno->Item) != nullptr;
+        setOpen = AktualniZnakovaSada != nullptr;
+        dynamic_cast<TEditorZnaku*>(HorniOkno->Item)->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_TRUE(editorOpen);
+    EXPECT_TRUE(setOpen);
+}
+
+TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
+{
+    struct Case {
+        int from;
+        quint16 key;
+        int first;
+        int last;
+        int to;
+    };
+    for (const Case& c : std::vector<Case>{
+             {17, kbRight, 1, 254, 1},
+             {1, kbLeft, 1, 254, 17},
+             {250, kbDown, 1, 254, 12},
+             {5, kbUp, 1, 254, 243},
+             {40, kbHome, 1, 254, 35},
+             {40, kbEnd, 1, 254, 51},
+             {65, kbLeft, 65, 66, 66},
+             {20, kbPgUp, 1, 254, 3},
+             {20, kbPgDn, 1, 254, 241},
+         }) {
+        EXPECT_EQ(TProhlizecSady::KodPoKlavese(c.from, c.key, c.first, c.last), c.to)
+            << c.from << " " << std::hex << c.key;
+    }
+}
+
+} // namespace
+} // namespace kib::zvonkar

@@ -1,0 +1,269 @@
+#include "symboleditor/sets/font.h"
+
+#include "draw/symbol/font/stroke_font.h"
+#include "symboleditor/host/files.h"
+#include "symboleditor/windows/events.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kib::zvonkar {
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TSadaR Sada(int prvni, int posledni, quint8 typ = tsFont, quint8 kod = kpIBM)
+{
+    TSadaR sada = NovaSadaR();
+    sada.PrvniZnak = prvni;
+    sada.PosledniZnak = posledni;
+    sada.TypSady = typ;
+    sada.KodPisma = kod;
+    return sada;
+}
+
+TZnak Znak(quint8 sirka, std::vector<TBod> body)
+{
+    TZnak znak;
+    znak.Sirka = sirka;
+    znak.Body = std::move(body);
+    return znak;
+}
+
+TEST(Sets, ANewFontIsTheHeaderAndTheBodyOfItsParameters)
+{
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(65, 66)));
+    QTemporaryDir folder;
+    const std::string name = ProgramPath(folder.filePath("NOVA.UVF"));
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    const QByteArray file = Read(folder.filePath("NOVA.UVF"));
+    ASSERT_EQ(file.size(), 158);
+    EXPECT_EQ(file.left(5), QByteArray("PK\x08\x08*", 5));
+    EXPECT_EQ(file.mid(5, 33).toStdString(), Kam("Uživatelská znaková sada\r\nKavoN\r\n"));
+    EXPECT_EQ(file.mid(38, 90), QByteArray(90, '\0')); // zeros, Info 0, reserved 0
+    const QByteArray body = file.mid(128);
+    const QByteArray expected("+\x02\x00\x00" "A\x16\x00\x00" "\x32\x00\x00\x00" "\x00\x00\x00\x00"
+                              "\x00\x00\x04\x00" "\x1e\x1e" "\x9e\x00\x00\x00" "\x9e\x00\x00\x00", 30);
+    EXPECT_EQ(body, expected);
+
+    // A new set of 1-254 is the size that its parameters give.
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 254)));
+    EXPECT_EQ(font.Vektory(), 778);
+    EXPECT_EQ(font.DelkaFontu(), 1794);
+}
+
+TEST(Sets, WhatTheEditorWritesTheMapDrawsWithTheSameSteps)
+{
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(60, 70, tsZnacky)));
+    TZnak znak = Znak(20, {{false, 1, 1}, {true, -64, 63}, {true, 10, -5}, {false, 20, 0}});
+    znak.Popis.Jmeno = "strom";
+    ASSERT_TRUE(font.ZapisZnak(65, znak));
+    TZnak druhy = Znak(63, {{false, 0, 0}, {true, 5, 5}, {false, 63, 0}});
+    ASSERT_TRUE(font.ZapisZnak(66, druhy));
+
+    QTemporaryDir folder;
+    const std::string name = ProgramPath(folder.filePath("BODY.ZVF"));
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    EXPECT_EQ(Read(folder.filePath("BODY.ZPS")).size(), 11 * 28);
+
+    const StrokeFont map(Read(folder.filePath("BODY.ZVF")));
+    ASSERT_FALSE(map.IsDamaged());
+    EXPECT_TRUE(map.HasSignature());
+    for (int kod = 60; kod <= 70; ++kod) {
+        const std::unique_ptr<TZnak> copy = font.VratKopiiZnaku(kod);
+        const Glyph* glyph = map.Find(static_cast<quint8>(kod));
+        ASSERT_NE(glyph, nullptr) << kod;
+        EXPECT_EQ(glyph->width, copy->Sirka);
+        ASSERT_EQ(glyph->steps.size(), copy->Body.size()) << kod;
+        for (size_t i = 0; i < copy->Body.size(); ++i) {
+            EXPECT_EQ(glyph->steps[i].x, copy->Body[i].x);
+            EXPECT_EQ(glyph->steps[i].y, copy->Body[i].y);
+            EXPECT_EQ(glyph->steps[i].draws, copy->Body[i].Spoj);
+        }
+    }
+    // Width 63, the most the editor admits, still ends the final move forwards.
+    EXPECT_EQ(map.Find(66)->steps.back().x, 63);
+
+    TFont again;
+    ASSERT_TRUE(again.NovyFont(name));
+    EXPECT_EQ(again.Chyba, vfOK);
+    EXPECT_EQ(again.PFont, font.PFont);
+    ASSERT_TRUE(again.PopisyZnacek);
+    EXPECT_EQ(again.VratKopiiZnaku(65)->Popis.Jmeno, "strom");
+    EXPECT_EQ(again.PopisyZnacek->Polozky().front().Jmeno, "strom"); // named ones first
+}
+
+TEST(Sets, WritingBackMergesMovesAndShiftsLaterCharacters)
+{
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 3)));
+    const int druhy = font.Slovo(fiAdresy + 2);
+    const int treti = font.Slovo(fiAdresy + 4);
+    TZnak znak = Znak(4, {{false, 1, 1}, {true, 2, 2}, {false, 5, 5}, {false, 6, 6}, {true, 7, 7}, {false, 3, 3},
+                          {false, 4, 0}});
+    EXPECT_EQ(TFont::DelkaNovehoZnaku(znak), 12);
+    EXPECT_EQ(znak.Body, (std::vector<TBod>{{false, 1, 1}, {true, 2, 2}, {false, 6, 6}, {true, 7, 7}, {false, 4, 0}}));
+    const int delka = font.DelkaFontu();
+    ASSERT_TRUE(font.ZapisZnak(2, znak));
+    EXPECT_EQ(font.DelkaFontu(), delka + 8);
+    EXPECT_EQ(font.Slovo(fiAdresy + 2), druhy);
+    EXPECT_EQ(font.Slovo(fiAdresy + 4), treti + 8);
+    EXPECT_EQ(font.DelkaZnaku(2), 12);
+    EXPECT_EQ(font.PFont.substr(font.ZacatekZnaku(1), 12), std::string("\x81\x01\x82\x82\x86\x06\x87\x87\x84\x00\x00\x00", 12));
+
+    // The first point stays even when a move follows it.
+    TZnak dvaPosuny = Znak(4, {{false, 1, 1}, {false, 2, 2}, {false, 4, 0}});
+    EXPECT_EQ(TFont::DelkaNovehoZnaku(dvaPosuny), 6);
+
+    EXPECT_FALSE(font.JeVRozmeziSady(0));
+    EXPECT_TRUE(font.JeVRozmeziSady(3));
+    EXPECT_FALSE(font.JeVRozmeziSady(4));
+}
+
+TEST(Sets, AnEditThatWouldPassTheBodyLimitIsRefused)
+{
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 255)));
+    std::vector<TBod> body(200, TBod{true, 3, 3});
+    body.push_back({false, 30, 0});
+    int kod = 1;
+    while (kod <= 255) {
+        TZnak znak = Znak(30, body);
+        if (!font.ZapisZnak(kod, znak))
+            break;
+        ++kod;
+    }
+    EXPECT_LT(kod, 255);
+    EXPECT_LE(font.DelkaFontu(), kMaxDelkaFontu);
+    EXPECT_TRUE(JeTeloPlatne(font.PFont));
+    EXPECT_EQ(font.DelkaZnaku(kod), 4); // the refused character is as it was
+}
+
+TEST(Sets, DamagedFilesAreNotOpened)
+{
+    TFont good;
+    ASSERT_TRUE(good.VytvorNovouSadu(Sada(65, 70)));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("SADA.UVF");
+    ASSERT_EQ(good.UlozSadu(ProgramPath(path), false), "");
+    const QByteArray file = Read(path);
+
+    const auto changed = [&](int at, char value) {
+        QByteArray bytes = file;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"127 bytes", file.left(127)},
+        {"cut in the strokes", file.left(file.size() - 1)},
+        {"wrong mark", changed(2, 0x07)},
+        {"height 0", changed(128 + fiVyskaZnaku, 0)},
+        {"no characters", changed(128 + fiPocetZnaku, 0)},
+        {"offset outside", changed(128 + fiAdresy + 1, 0x40)},
+        {"strokes outside", changed(128 + fiVektory, char(0xF0))},
+        {"body over 65535", file + QByteArray(kMaxDelkaFontu, '\0')},
+    };
+    TFont font;
+    for (const auto& [what, bytes] : cases) {
+        Write(path, bytes);
+        ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 2)));
+        EXPECT_FALSE(font.NovyFont(ProgramPath(path))) << what;
+        EXPECT_EQ(font.Chyba, vfFormat) << what;
+        EXPECT_FALSE(font.OuKej) << what;
+        EXPECT_TRUE(font.PFont.empty()) << what;
+        EXPECT_EQ(Read(path), bytes) << what;
+    }
+    EXPECT_FALSE(font.NovyFont(ProgramPath(folder.filePath("NENI.UVF"))));
+    EXPECT_EQ(font.Chyba, vfNelzeOtevrit);
+
+    // A reserved byte of another tool is no reason to refuse.
+    Write(path, changed(128 + 2, 7));
+    EXPECT_TRUE(font.NovyFont(ProgramPath(path)));
+}
+
+TEST(Sets, DescriptionsKeepTheirOrderAndAMissingFileLeavesNone)
+{
+    TPopisyZnacek popisy;
+    TPopisZnacky a = NovyPopisZnacky(5);
+    a.Jmeno = "B";
+    TPopisZnacky b = NovyPopisZnacky(3);
+    b.Jmeno = "A";
+    EXPECT_TRUE(popisy.Insert(NovyPopisZnacky(1)));
+    EXPECT_TRUE(popisy.Insert(a));
+    EXPECT_TRUE(popisy.Insert(b));
+    EXPECT_FALSE(popisy.Insert(b));
+    std::vector<int> codes;
+    for (const TPopisZnacky& p : popisy.Polozky())
+        codes.push_back(p.Kod);
+    EXPECT_EQ(codes, (std::vector<int>{3, 5, 1}));
+
+    // A name above 20 is cut, a trailing part-record left.
+    TPopisZnacky dlouhy = NovyPopisZnacky(9);
+    dlouhy.Jmeno = std::string(25, 'x');
+    std::string obsah(dlouhy.Zaznam().data(), kDelkaPopisu);
+    obsah[1] = 25;
+    obsah += "zbytek";
+    TPopisyZnacek nactene;
+    ASSERT_TRUE(nactene.ZObsahu(obsah));
+    ASSERT_EQ(nactene.Polozky().size(), 1u);
+    EXPECT_EQ(nactene.Polozky()[0].Jmeno, std::string(20, 'x'));
+    EXPECT_FALSE(TPopisyZnacek().ZObsahu(""));
+
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 4, tsZnacky)));
+    QTemporaryDir folder;
+    const std::string name = ProgramPath(folder.filePath("S.ZVF"));
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    for (const QByteArray& zps : {QByteArray("short"), QByteArray()}) {
+        Write(folder.filePath("S.ZPS"), zps);
+        ASSERT_TRUE(font.NovyFont(name));
+        EXPECT_EQ(font.Chyba, vfBezPopisu);
+        EXPECT_FALSE(font.PopisyZnacek);
+    }
+}
+
+TEST(Sets, SavingKeepsBackupsAndAFailureLeavesTheFilesAsTheyWere)
+{
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 4, tsZnacky)));
+    QTemporaryDir folder;
+    const std::string name = ProgramPath(folder.filePath("S.ZVF"));
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    const QByteArray before = Read(folder.filePath("S.ZVF"));
+    const QByteArray zpsBefore = Read(folder.filePath("S.ZPS"));
+
+    TZnak znak = Znak(10, {{true, 1, 1}, {false, 10, 0}});
+    ASSERT_TRUE(font.ZapisZnak(2, znak));
+    ASSERT_EQ(font.UlozSadu(name, true), "");
+    EXPECT_EQ(Read(folder.filePath("S.BAK")), before);
+    EXPECT_EQ(Read(folder.filePath("S.ZP~")), zpsBefore);
+    EXPECT_NE(Read(folder.filePath("S.ZVF")), before);
+
+    // A description file that cannot be written: a message, and neither file changed.
+    const QByteArray written = Read(folder.filePath("S.ZVF"));
+    ASSERT_TRUE(QFile::remove(folder.filePath("S.ZPS")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("S.ZPS"));
+    ASSERT_TRUE(font.ZapisZnak(3, znak));
+    EXPECT_NE(font.UlozSadu(name, false), "");
+    EXPECT_EQ(Read(folder.filePath("S.ZVF")), written);
+    EXPECT_NE(font.UlozSadu(ProgramPath(folder.filePath("NENI/S.ZVF")), false), "");
+}
+
+} // namespace
+} // namespace kib::zvonkar
