@@ -25,6 +25,10 @@ Owned<TZARNOLHCProject> ReadProjectFile(const QString& file)
     auto project = OwnedAs<TZARNOLHCProject>(LoadModel(file));
     if (!project)
         throw Error("Soubor " + file + " není projekt.");
+    // The name gives the data file beside the project file, which a save replaces.
+    if (const QString name = project->GetName(); !name.isEmpty() && !IsPlainFileName(name))
+        throw Error("Projekt v souboru " + file + " má jméno \"" + name +
+                    "\", které by jeho data uložilo mimo jeho složku.");
     return project;
 }
 
@@ -283,7 +287,7 @@ bool ProjectSession::MayCreate(const TZARNOLHCProject& project, const QString& f
 void ProjectSession::ProjectLock()
 {
     try {
-        NoteLock(LockProjectFile(ProjectFile()));
+        NoteLock(LockProjectFile(ProjectFile(), AskWhetherLockIsForgotten));
     } catch (const FileError& error) {
         // Without a lock of our own the project can still be read.
         locked_ = true;
@@ -296,16 +300,32 @@ void ProjectSession::ProjectLock()
 
 void ProjectSession::NoteLock(const LockAttempt& attempt)
 {
-    locked_ = attempt.outcome == LockAttempt::Outcome::HeldByAnother;
+    using enum LockAttempt::Outcome;
+    locked_ = attempt.Respected();
     lockId_ = attempt.holder.id;
     lockFailure_.clear();
     ShowCaption();
-    if (locked_)
+    if (attempt.outcome == OpenHere)
+        ShowMessage("Projekt " + ProjectFile() + " je již otevřen v jiném okně programu na tomto počítači (" +
+                    attempt.holder.computer + ", uživatel " + attempt.holder.user + ", proces " +
+                    attempt.holder.process +
+                    "). Zde ho lze jen prohlížet, případné změny lze uložit pouze do projektu s jiným názvem!");
+    else if (locked_)
         ShowMessage("Projekt je zamčen uživatelem " + attempt.holder.user + " z počítače " +
                     attempt.holder.computer +
                     " ... Případné změny lze uložit pouze do projektu s jiným názvem!");
     else if (attempt.outcome == LockAttempt::Outcome::Recovered)
         ShowMessage("Obnova zamčení zapomenutého projektu!");
+}
+
+/// A program on another computer cannot be seen from here: only the user knows whether it still runs.
+bool ProjectSession::AskWhetherLockIsForgotten(const LockHolder& holder)
+{
+    return Ask({.text = "Projekt je zamčen uživatelem " + holder.user + " na počítači " + holder.computer +
+                        ", odkud ho tento program nemůže ověřit.\nJe to zamčení zapomenuté, tedy projekt tam "
+                        "už otevřen není? (Ano: projekt převezmete; Ne: otevře se jen pro čtení)",
+                .safeAnswer = Answer::No,
+                .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
 void ProjectSession::ProjectUnlock()
