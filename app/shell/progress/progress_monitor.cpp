@@ -5,7 +5,10 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
 
+#include "script/command_line.h"
+
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 namespace kib {
@@ -46,12 +49,20 @@ void TProcessMonitor::Create()
     l_Text = PlainLabel("...");
     Gauge = new QProgressBar;
 
+    auto* abort = new QPushButton("Přerušit");
+    abort->setObjectName("b_Abort");
+    QObject::connect(abort, &QPushButton::clicked, [self = Ref<TProcessMonitor>(this)] {
+        if (self)
+            self->Abort();
+    });
+
     form_ = new QWidget;
     auto* grid = new QGridLayout(form_);
     grid->addWidget(picture, 0, 0, 2, 1);
     grid->addWidget(l_ProcessName, 0, 1);
     grid->addWidget(l_Text, 1, 1);
-    grid->addWidget(Gauge, 2, 0, 1, 2);
+    grid->addWidget(abort, 0, 2, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(Gauge, 2, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 }
 
@@ -59,6 +70,14 @@ void TProcessMonitor::Destroy()
 {
     delete form_;
     Inherited::Destroy();
+}
+
+/// The reporting tool stops where it next asks, and so does every script that runs.
+void TProcessMonitor::Abort()
+{
+    if (auto* tool = As<TTool>(FProcess.Get()))
+        tool->SetBreak(true);
+    TCommandLine::BreakAll();
 }
 
 void TProcessMonitor::Start(const TProgressMessage& start)
