@@ -179,16 +179,32 @@ void ProjectSession::CreateNewModel()
 }
 
 /// Puts the file's root in the place of "DATA".
-bool ProjectSession::ReadData(const QString& file)
+bool ProjectSession::ReadData(const QString& file, LoadLosses* losses)
 {
     ProcessMessages();
     try {
-        model_.ReplaceData(*LoadModel(file));
+        model_.ReplaceData(*LoadModel(file, losses));
         return true;
     } catch (const std::exception& failure) {
         PostProtocolLine(ErrorText(failure));
         return false;
     }
+}
+
+/// A file with a few damaged bytes may still load, without what the damage hid. Saved, the loss would stay.
+/// False if the data are not to be written over until the user agrees.
+bool ProjectSession::AcceptLosses(const LoadLosses& losses)
+{
+    if (!losses.Any())
+        return true;
+    const QString question = "Datový soubor " + project_->GetDataFileName() +
+                             " se načetl jen zčásti, je asi poškozen (" + losses.Text() +
+                             "). Uložením projektu by se ztráta stala trvalou.\nPřejete si obnovu ze záložního "
+                             "souboru? (ANO: načte se záloha; NE: zůstanou data, jak se načetla, a před "
+                             "uložením se zeptám znovu)";
+    if (!AskYesNo(question))
+        return false;
+    return RecoverData();
 }
 
 void ProjectSession::LoadProjectData()
@@ -197,9 +213,12 @@ void ProjectSession::LoadProjectData()
         return;
     const ScopedValue busy(busy_, true);
     tool_.SetProgressText("Čtení datového souboru ...");
-    dataLoaded_ = ReadData(project_->GetDataFileName());
-    if (dataLoaded_)
+    LoadLosses losses;
+    dataLoaded_ = ReadData(project_->GetDataFileName(), &losses);
+    if (dataLoaded_) {
+        dataLoaded_ = AcceptLosses(losses);
         return;
+    }
 
     if (AskYesNo("Při načítání dat Projektu došlo k Chybě, přejete si obnovu ze záložní souboru?(ANO) Osobně "
                  "bych doporučoval ukončit aplikaci a zkusit načtení znovu (NE,STORNO)"))
@@ -219,12 +238,16 @@ bool ProjectSession::RecoverData()
         return false;
     }
     tool_.SetProgressText("Čtení záložního datového souboru ...");
-    if (!ReadData(FirstBackup(dataFile))) {
+    LoadLosses losses;
+    if (!ReadData(FirstBackup(dataFile), &losses)) {
         AskYesNo("I při načítání dat Projektu ze zálohy došlo k Chybě, soubory budou vráceny do původního "
                  "stavu bez ohledu na Vaši odpověď. Obraťte se s důvěrou na autory programu, naděje umírá "
                  "poslední.");
         return false;
     }
+    if (losses.Any())
+        PostProtocolLine("I záložní soubor " + FirstBackup(dataFile) + " se načetl jen zčásti (" + losses.Text() +
+                         ").");
     if (!locked_)
         SwapWithFirstBackup(dataFile);
     return true;

@@ -11,6 +11,7 @@ namespace kib {
 class TMainTool;
 struct LockAttempt;
 struct LockHolder;
+struct LoadLosses;
 
 /// The project that the user works on, from opening to closing: its files, its lock and its hook scripts.
 /// Nothing is written to a project that another user holds, and nothing over data that could not be read
@@ -83,7 +84,8 @@ private:
     static bool AskWhetherLockIsForgotten(const LockHolder& holder);
     std::optional<LockAttempt> ClaimForWriting(const QString& file);
     bool MayCreate(const TZARNOLHCProject& project, const QString& file) const;
-    bool ReadData(const QString& file);
+    bool ReadData(const QString& file, LoadLosses* losses = nullptr);
+    bool AcceptLosses(const LoadLosses& losses);
     bool RecoverData();
 
     void SettlePlanImport();

@@ -184,6 +184,30 @@ TEST_F(Projects, DamagedDataAreRecoveredFromTheBackup)
     EXPECT_EQ(ReadBytes(In("Les.ZR_")), damaged);
 }
 
+/// A few flipped bits in a class name: the file loads, but without what that class held.
+TEST_F(Projects, DataThatLoadOnlyInPartOfferTheBackupBeforeTheyAreSaved)
+{
+    AddLayer("second");
+    Command(tm_Save);
+    QByteArray whole = ReadBytes(In("Les.zrn"));
+    ASSERT_TRUE(whole.contains("TOwnerEntity"));
+    folder.Write("Projekty/Les.zrn", whole.replace("TOwnerEntity", "TOwnerEntitx"));
+    const QByteArray damaged = ReadBytes(In("Les.zrn"));
+
+    Answers({Answer::No});
+    Start({file});
+    EXPECT_THAT(prompt, Said("se načetl jen zčásti, je asi poškozen (neznámé třídy: 1"));
+    AddLayer("third");
+    Command(tm_AutoSaveTime);
+    Command(tm_Save);
+    EXPECT_EQ(ReadBytes(In("Les.zrn")), damaged) << "saved without being asked";
+
+    Answers({Answer::Yes});
+    Start({file});
+    EXPECT_EQ(OpenLayers(), "first");
+    EXPECT_EQ(ReadBytes(In("Les.ZR_")), damaged);
+}
+
 TEST_F(Projects, DataThatDidNotLoadAreOverwrittenOnlyWithConsent)
 {
     Damage("Les.zrn");
