@@ -1,3 +1,4 @@
+#include "platform/core/scripted_prompt.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "platform/dataset/files/pxlib.h"
@@ -129,6 +130,27 @@ TEST_F(TableFilesTest, PxlibReadsWhatWeWrite)
     for (const pxpindex_t& entry : std::span(static_cast<pxpindex_t*>(index->px_data), index->px_datalen))
         indexedRows += entry.level == 1 ? entry.numrecords : 0;
     EXPECT_EQ(indexedRows, 400);
+}
+
+/// The formats hold only so much; what is cut is told, in both kinds of file.
+TEST_F(TableFilesTest, ATextCutToItsColumnIsToldInTheProtocol)
+{
+    const ScriptedPrompt prompt;
+    for (const char* file : {"t.db", "t.dbf"}) {
+        Database::Paradox(folder_.Path())->CreateTable({file, {TextColumn("NAZEV", 10), IntegerColumn("ID")}});
+        Dataset table(folder_.Path(file));
+        table.Open();
+        AppendRows(table, {{"krátký", 1}, {QString("dlouhý název").repeated(30), 2}});
+        table.First();
+        table.Edit();
+        table["NAZEV"].SetString("také příliš dlouhý");
+        table.Post();
+    }
+    const QString line = "Text v tabulce %1, poli NAZEV, %2 je delší, než pole dovolí, a byl zkrácen na \"%3\".";
+    EXPECT_EQ(prompt.ProtocolLines(), QStringList({line.arg("t.db", "nového řádku", "dlouhý náz"),
+                                                   line.arg("t.db", "řádku 1", "také příli"),
+                                                   line.arg("t.dbf", "nového řádku", "dlouhý náz"),
+                                                   line.arg("t.dbf", "řádku 1", "také příli")}));
 }
 
 TEST_F(TableFilesTest, GdalReadsOurDBaseTable)
