@@ -6,6 +6,7 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/date_time.h"
 #include "platform/core/scoped_value.h"
+#include "platform/core/scripted_prompt.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
@@ -197,11 +198,14 @@ TEST(Properties, TextIsConvertedByKind)
         {"NextElement", "0", ""},         {"Hidden", "1", ""},     {"Nothing", "1", ""},
         {"Broken", "1", "Err Ord Value"},
     };
+    const ScriptedPrompt prompt;
     const auto sample = New<TSample>();
     for (const auto& [name, written, read] : cases) {
         sample->SetPropertyStringByName(name, written);
         EXPECT_EQ(sample->GetPropertyStringByName(name), read) << name << " := " << written;
     }
+    EXPECT_EQ(prompt.ProtocolLines(),
+              QStringList("Vlastnost Broken třídy TSample nelze přečíst, místo hodnoty je \"Err Ord Value\": no"));
     sample->SetName("-12 let");
     EXPECT_EQ(sample->GetPropertyLongIntByName("Name"), 12);
 }

@@ -153,6 +153,25 @@ TEST_F(TableFilesTest, ATextCutToItsColumnIsToldInTheProtocol)
                                                    line.arg("t.dbf", "řádku 1", "také příli")}));
 }
 
+/// pxlib writes some warnings straight to the error output, where no user reads them.
+TEST_F(TableFilesTest, WarningsOfTheParadoxLibraryAreToldInCzech)
+{
+    const QString path = MakeTable("t.db", 3);
+    QByteArray bytes = ReadBytes(path);
+    bytes[6] = 64; // the number of records in the header
+    folder_.Write("t.db", bytes);
+    std::fflush(stderr);
+    std::FILE* caught = std::tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(caught), STDERR_FILENO);
+    EXPECT_THROW(Dataset(path).Open(), TableError);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_EQ(std::ftell(caught), 0) << "something was written to the error output";
+    std::fclose(caught);
+}
+
 TEST_F(TableFilesTest, GdalReadsOurDBaseTable)
 {
     Database::DBase(folder_.Path())
