@@ -101,6 +101,36 @@ TEST(Ownership, FreedElementLeavesEveryListAndReference)
     EXPECT_NE(owner->Add<TElement>()->Handle(), handle);
 }
 
+/// A damaged model file may list one child very often; it leaves all its places at once.
+TEST(Ownership, AnElementListedManyTimesLeavesEveryPlace)
+{
+    const auto owner = New<TOwnerEntity>();
+    const auto selection = New<TQuickEntity>();
+    TElement* first = owner->AddNamed<TOwnerElement>("a");
+    TElement* repeated = owner->AddNamed<TOwnerElement>("x");
+    for (int i = 0; i < 5; ++i) {
+        owner->AddElement(repeated);
+        selection->AddElement(repeated);
+        selection->AddElement(first);
+    }
+    owner->AddNamed<TOwnerElement>("b");
+    owner->AddElement(repeated);
+    repeated->Free();
+    QStringList names;
+    for (const TElement* element : owner->Elements())
+        names << element->GetName();
+    EXPECT_EQ(names, QStringList({"a", "b"}));
+    EXPECT_EQ(selection->Count(), 5);
+
+    // And so does each of them when their owner is freed.
+    TElement* again = owner->AddNamed<TOwnerElement>("y");
+    for (int i = 0; i < 100; ++i)
+        owner->AddElement(again);
+    selection->AddElement(again);
+    owner->Free();
+    EXPECT_EQ(selection->Count(), 0);
+}
+
 TEST(Ownership, DyingSelectionFreesWhatHasOneOwnerUnlessCleared)
 {
     const auto owner = EntityOf("a b");
