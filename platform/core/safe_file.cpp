@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <cerrno>
@@ -58,7 +59,10 @@ bool CreateFileWhole(const QString& path, QByteArrayView content)
         QFile file(aside);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
             file.write(content.data(), content.size()) != content.size() || !file.flush()) {
-            file.remove();
+            const auto removeAside = qScopeGuard([&] {
+                file.close();
+                QFile::remove(aside);
+            });
             FailWriting(file);
         }
     }
@@ -76,7 +80,10 @@ bool CreateFileWhole(const QString& path, QByteArrayView content)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QFileInfo(target).exists() ? false : (FailWriting(file), false);
     if (file.write(content.data(), content.size()) != content.size() || !file.flush()) {
-        file.remove();
+        const auto removeTarget = qScopeGuard([&] {
+            file.close();
+            QFile::remove(target);
+        });
         FailWriting(file);
     }
     return true;
