@@ -247,7 +247,8 @@ bool IsBelow(const QString& path, const QString& folder)
 {
     const QString inner = RealPath(path);
     const QString outer = WithTrailingSeparator(RealPath(folder));
-    return inner.size() > outer.size() && inner.startsWith(outer, Qt::CaseInsensitive);
+    // Both are spelt as on disk as far as they exist, so letter case tells two folders apart.
+    return inner.size() > outer.size() && inner.startsWith(outer);
 }
 
 void ForceDirectories(const QString& folder)

@@ -116,6 +116,8 @@ TEST(Paths, BelowAFolderIsJudgedWithLinksFollowed)
     const test::TempFolder outside;
     folder.Write("Les_DATAEX/LHP/a.db", "");
     QFile::link(outside.Path(), folder.Path("Les_DATAEX/link"));
+    folder.Write("projekt/Les.zrn", "");
+    folder.Write("PROJEKT/x/a.db", "");
     const struct {
         QString path;
         bool below;
@@ -127,6 +129,9 @@ TEST(Paths, BelowAFolderIsJudgedWithLinksFollowed)
     };
     for (const auto& [path, below] : cases)
         EXPECT_EQ(IsBelow(path, folder.Path()), below) << path.toStdString();
+    // Another folder whose name differs only in case.
+    EXPECT_FALSE(IsBelow(folder.Path("projekt/../PROJEKT/x"), folder.Path("projekt")));
+    EXPECT_TRUE(IsBelow(folder.Path("projekt/LES_dataex"), folder.Path("projekt")));
 }
 
 TEST(IniFile, ReadsAsWindowsDoes)
