@@ -21,7 +21,7 @@ void TDBFieldDefElement::SetByFieldDef(const FieldDef& def)
     SetName(def.name);
     FField_DataType = def.type;
     FField_Precision = def.precision;
-    FField_Size = def.IsText() ? def.size : 0;
+    FField_Size = def.IsText() || def.type == FieldType::Bytes ? def.size : 0;
 }
 
 void TDBFieldDefElement::SetByDbfFieldDef(const FieldDef& def)

@@ -1,6 +1,7 @@
 #include "tables/table_element.h"
 
 #include "kernel/global_settings.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/paths.h"
@@ -65,7 +66,7 @@ KIB_PUBLISH(TDBTableElement, "E_DBTable")
          "EmptyTable", [](Self& self) { return self.tab_.IsEmpty(); }, empty)
         .NotStored();
     p.Command("StoreFields", [](Self& self, bool) { self.StoreFields(); });
-    p.Command("Post", [](Self& self, bool) { self.tab_.Post(); });
+    p.Command("Post", [](Self& self, bool) { self.Post(); });
 
     p.Field("No_BDE", &Self::FNo_BDE).Public();
     p.Method("RestoreFields", &Self::RestoreFields);
@@ -124,6 +125,15 @@ void TDBTableElement::SetAppend(bool append)
     RestoreFields();
 }
 
+void TDBTableElement::Post()
+{
+    try {
+        tab_.Post();
+    } catch (const TableError& error) {
+        throw PropertyWriteError(error.Text());
+    }
+}
+
 void TDBTableElement::SetEdit(bool edit)
 {
     if (edit)
@@ -164,9 +174,9 @@ void TDBTableElement::ForEachField(Visit visit)
     }
 }
 
-CodePage TDBTableElement::ShownCodePage() const
+CodePage TDBTableElement::ShownCodePage(const Field& field) const
 {
-    return DBTransLiterate ? tab_.Schema().codePage : CodePage::Windows1250;
+    return DBTransLiterate || field.Def().IsBinary() ? tab_.Schema().codePage : CodePage::Windows1250;
 }
 
 void TDBTableElement::RestoreFields()
@@ -180,26 +190,37 @@ void TDBTableElement::RestoreFields()
         case _Float:
             return value.SetAsFloat(field.AsFloat());
         default:
-            return value.SetAsString(Reinterpret(field.AsString(), tab_.Schema().codePage, ShownCodePage()));
+            return value.SetAsString(
+                Reinterpret(field.AsString(), tab_.Schema().codePage, ShownCodePage(field)));
         }
     });
 }
 
 void TDBTableElement::StoreFields()
 {
+    // A value that still reads as its field does is left alone: a text may say less than the value that it
+    // stands for, and an empty field reads as 0, false or the empty text but is to stay empty. Outside an
+    // edit each assignment fails as it should.
+    const bool editing = tab_.Editing();
+    const auto changed = [&](const auto& value, const auto& stored) { return !editing || value != stored; };
     ForEachField([&](const Field& field, TTypeElement& value) {
         switch (value.GetType()) {
         case _Integer:
-            return field.SetInteger(value.GetAsInteger());
+            if (changed(value.GetAsInteger(), field.AsInteger()))
+                field.SetInteger(value.GetAsInteger());
+            return;
         case _Boolean:
-            return field.SetBoolean(value.GetAsBoolean());
+            if (changed(value.GetAsBoolean(), field.AsBoolean()))
+                field.SetBoolean(value.GetAsBoolean());
+            return;
         case _Float:
-            return field.SetFloat(value.GetAsFloat());
+            if (changed(value.GetAsFloat(), field.AsFloat()))
+                field.SetFloat(value.GetAsFloat());
+            return;
         default:
-            // A text may say less than the value that it stands for, so one that has not changed is left
-            // alone.
-            const QString text = Reinterpret(value.GetAsString(), ShownCodePage(), tab_.Schema().codePage);
-            if (text != field.AsString() || !tab_.Editing())
+            const QString text =
+                Reinterpret(value.GetAsString(), ShownCodePage(field), tab_.Schema().codePage);
+            if (changed(text, field.AsString()))
                 field.SetString(text);
         }
     });

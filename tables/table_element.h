@@ -29,6 +29,8 @@ public:
     void SetNext(bool move);
     void SetAppend(bool append);
     void SetEdit(bool edit);
+    /// A failure reaches the script that posts.
+    void Post();
 
     /// Reads the current record into Fields.
     void RestoreFields();
@@ -47,8 +49,8 @@ private:
     /// Calls `visit` with each field and its value element.
     template <class Visit>
     void ForEachField(Visit visit);
-    /// The code page in which the bytes of the table's texts are to be understood.
-    CodePage ShownCodePage() const;
+    /// The code page in which the bytes of a field are to be understood. Bytes are bytes.
+    CodePage ShownCodePage(const Field& field) const;
 
     Dataset tab_;
     Ref<TDBFieldsCollection> FFields;

@@ -1,6 +1,8 @@
 #include "script/command_line.h"
+#include "script/dialect/compiler.h"
 #include "script/register.h"
 #include "script/selectors.h"
+#include "tests/support/test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,53 @@ void SelectAll(benchmark::State& state)
     }
 }
 BENCHMARK(SelectAll)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+
+Owned<TRynProgram> CompileProgram(const QStringList& lines)
+{
+    const Owned<TProgramCompiler> compiler = New<TProgramCompiler>();
+    compiler->SetSource(lines);
+    compiler->DoIt();
+    return compiler->TakeProgram();
+}
+
+/// The loop of LoopPasses compiled once; bench/run compares it with CPython's.
+void CompiledLoopPasses(benchmark::State& state)
+{
+    RegisterScript();
+    const Owned<TWorld> world = New<TWorld>();
+    const Owned<TRynProgram> program = CompileProgram(
+        {"PROGRAM b;", "BEGIN", "  s, i: INTEGER;", QString("  FOR i := 1 TO %1 DO").arg(state.range(0)),
+         "    s := (s + i) MOD 7;", "END."});
+    world->AddElement(program);
+    for (auto _ : state) {
+        program->Run();
+        program->CleanUp();
+    }
+}
+BENCHMARK(CompiledLoopPasses)->Arg(250'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A long program of a procedure and its calls; the time should grow with the lines, and the tree stay small.
+void CompileLines(benchmark::State& state)
+{
+    RegisterScript();
+    QStringList lines = {"PROGRAM b;", "PROCEDURE p(VAR a: INTEGER; s: STRING);", "BEGIN", "  a := a + 1;", "END;",
+                         "BEGIN", "  n: INTEGER; e: TElement;"};
+    for (int line = 0; line < state.range(0); ++line) {
+        switch (line % 4) {
+        case 0: lines << QString("  n := (n + %1) * 2 MOD 1000;").arg(line); break;
+        case 1: lines << "  IF n > 10 THEN p(n, 'text') ELSE n := n - 1;"; break;
+        case 2: lines << "  e := .WorkPlace\\Item;"; break;
+        default: lines << "  FOR n := 1 TO 3 DO BEGIN x: FLOAT := n / 2; END;"; break;
+        }
+    }
+    lines << "END.";
+    test::ForgetPeakMemory();
+    for (auto _ : state) {
+        const Owned<TRynProgram> program = CompileProgram(lines);
+        state.counters["peakMB"] = test::PeakMemoryMegabytes();
+    }
+}
+BENCHMARK(CompileLines)->Arg(25'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kib

@@ -60,6 +60,8 @@ void WritePropertyValue(Object& object, const PropertyInfo& property, const Valu
     const Ref<Object> given = value.GetType() == Value::Type::Object ? value.ToObject() : nullptr;
     try {
         property.Set(object, value);
+    } catch (const PropertyWriteError&) {
+        throw;
     } catch (const Error& error) {
         ReportFailure();
         ShowMessage("Error filling property " + property.name + " by string " +

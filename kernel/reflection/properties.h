@@ -1,14 +1,23 @@
 #pragma once
 
 #include "kernel/reflection/class_info.h"
+#include "platform/core/error.h"
 
-/// The published properties of any object, by name or position. These never throw, and they bypass the
-/// virtual by-name operations of TElement.
+/// The published properties of any object, by name or position. These never throw but for a
+/// PropertyWriteError, and they bypass the virtual by-name operations of TElement.
 namespace kib {
+
+/// An error that a write passes on to the writer, where other errors end in a message: the property stands
+/// for an operation whose failure the writer must see, such as posting a table's row. A script line fails
+/// with it.
+class PropertyWriteError : public Error {
+public:
+    using Error::Error;
+};
 
 /// A failing accessor reads as "Err Ord Value", "Err Value" or, for a reference, as empty text.
 Value ReadPropertyValue(Object& object, const PropertyInfo& property);
-/// A failing accessor is shown to the user, and the property keeps its value.
+/// A failing accessor is shown to the user, and the property keeps its value. A PropertyWriteError passes.
 void WritePropertyValue(Object& object, const PropertyInfo& property, const Value& value);
 
 QString FillWithData(Object* object, const PropertyInfo* property);

@@ -12,6 +12,11 @@ bool FieldDef::IsText() const
     return type == FieldType::Text || type == FieldType::Memo;
 }
 
+bool FieldDef::IsBinary() const
+{
+    return type == FieldType::Blob || type == FieldType::Bytes;
+}
+
 int FieldDef::DataSize() const
 {
     switch (type) {
@@ -27,8 +32,11 @@ int FieldDef::DataSize() const
         return 4;
     case FieldType::Float:
     case FieldType::Currency:
+    case FieldType::BCD:
     case FieldType::DateTime:
         return 8;
+    case FieldType::Bytes:
+        return size;
     default:
         return 0;
     }

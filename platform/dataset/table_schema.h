@@ -18,9 +18,11 @@ enum class FieldType : quint8 {
     Boolean = 5,
     Float = 6,
     Currency = 7,
+    BCD = 8,
     Date = 9,
     Time = 10,
     DateTime = 11,
+    Bytes = 12,
     AutoInc = 14,
     Blob = 15,
     Memo = 16,
@@ -39,6 +41,8 @@ struct FieldDef {
 
     bool IsWholeNumber() const;
     bool IsText() const;
+    /// Bytes that no code page touches.
+    bool IsBinary() const;
     /// The bytes that a value takes in a record.
     int DataSize() const;
 

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -16,6 +18,21 @@ void PrintTo(const QByteArray& bytes, std::ostream* out)
 }
 
 namespace kib::test {
+
+void ForgetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMemoryMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
 
 QString SourcePath(const QString& relativePath)
 {

@@ -6,6 +6,7 @@
 #include "script/register.h"
 #include "tables/query_element.h"
 #include "tables/register.h"
+#include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,15 @@ protected:
     }
 
     /// The result of the last line. "%" in it stands for the folder.
-    QString Run(QString script)
+    QString Run(QString script, bool quiet = true)
     {
         const auto world = New<TWorld>();
         const auto interpreter = New<TCommandLine>(world.Get());
         interpreter->SetLines(script.replace(u'%', folder_.Path()).split(u'\n'));
         interpreter->DoIt();
-        EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
+        if (quiet) {
+            EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
+        }
         return interpreter->GetResultLine();
     }
 
@@ -145,6 +148,99 @@ TEST_F(TableElementsTest, FailuresShowInError)
     EXPECT_EQ(query->FError, 2);
     EXPECT_TRUE(query->FErrorText.contains("already exists"));
     EXPECT_THROW(query->SQLOpenExec(), TableError);
+}
+
+/// A Paradox table that another program made, in code page 1252, edited by a script.
+class ForeignParadoxTableTest : public TableElementsTest {
+protected:
+    QString MakeTable(const std::vector<PxRow>& rows)
+    {
+        const QString path = folder_.Path("foreign.db");
+        MakeGraphicTable(path, rows);
+        return path;
+    }
+
+    /// Sets the first field of the first row to a text, and one more value if given.
+    QString EditFirstRow(const QString& more = {}, bool quiet = true)
+    {
+        return Run(R"ryn(
+            t: TElement = CREATE(TDBTableElement)
+            t.FileName = "%/foreign.db"
+            t.Active = "True"
+            t.Edit = "True"
+            t.Fields.NAME.Value = "edited"
+            )ryn" + more +
+                       R"ryn(
+            t.StoreFields = "True"
+            t.Post = "True"
+            t.Active = "False"
+            t.FREE()
+            "done")ryn",
+                   quiet);
+    }
+
+    const QByteArray picture_ = GraphicBytes();
+    ScopedValue<bool> paradox_{NoBDE, false};
+    ScopedValue<bool> noTransliteration_{DBTransLiterate, false};
+};
+
+TEST_F(ForeignParadoxTableTest, BinaryColumnsAreBytesInAnyCodePage)
+{
+    const QString path = MakeTable({{QByteArray("old"), picture_, 1, 2, 3.5, 1}});
+    const QByteArray memos = ReadBytes(folder_.Path("foreign.MB"));
+    const PxTable before(path);
+
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetActive(true);
+    EXPECT_EQ(ToWindows1250(table->GetFields()->Get(1)->GetPropertyStringByName("Value")), picture_);
+    table->SetActive(false);
+
+    EXPECT_EQ(EditFirstRow(), "done");
+    const PxTable after(path);
+    EXPECT_EQ(after.Field(0, 0).left(7), QByteArray("edited\0", 7));
+    for (int column = 1; column < 6; ++column)
+        EXPECT_EQ(after.Field(0, column), before.Field(0, column)) << column;
+    EXPECT_EQ(ReadBytes(folder_.Path("foreign.MB")), memos);
+}
+
+TEST_F(ForeignParadoxTableTest, EmptyFieldsStayEmpty)
+{
+    const QString path = MakeTable({{QByteArray("old"), {}, {}, {}, {}, {}}});
+    EXPECT_EQ(EditFirstRow(), "done");
+    const PxTable after(path);
+    EXPECT_EQ(after.Field(0, 0).left(7), QByteArray("edited\0", 7));
+    for (int column = 1; column < 6; ++column)
+        EXPECT_EQ(after.Field(0, column).count('\0'), after.fieldSizes[column]) << column;
+
+    EXPECT_EQ(EditFirstRow("t.Fields.S.Value = \"7\"\nt.Fields.B.Value = \"True\""), "done");
+    EXPECT_EQ(PxTable(path).Field(0, 2), QByteArray("\x80\x07", 2));
+    EXPECT_EQ(PxTable(path).Field(0, 5), QByteArray("\x81"));
+    EXPECT_EQ(PxTable(path).Field(0, 3).count('\0'), 4);
+}
+
+TEST_F(ForeignParadoxTableTest, AFailedPostStopsTheScript)
+{
+    const QString path = MakeTable({{QByteArray("old"), picture_, 1, 2, 3.5, 1}});
+    EXPECT_NE(EditFirstRow("t.Fields.Graphic.Value = \"new\"", false), "done");
+    EXPECT_TRUE(prompt_.Texts().join(u'\n').contains("Graphic")) << qPrintable(prompt_.Texts().join(u'\n'));
+    EXPECT_EQ(PxTable(path).Field(0, 0).left(4), QByteArray("old\0", 4));
+}
+
+TEST_F(ForeignParadoxTableTest, BcdAndBytesFieldsAreDescribedSo)
+{
+    const QString path = folder_.Path("kinds.db");
+    MakePxTable(path, {{"PRICE", pxfBCD, 2}, {"CODE", pxfBytes, 4}},
+                {{QByteArray("1.5"), QByteArray("abcd")}});
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetActive(true);
+    QStringList kinds;
+    for (int field = 0; field < 2; ++field) {
+        for (const char* name : {"Field_DataType", "Field_Size"})
+            kinds.append(table->GetFieldDefs()->Get(field)->GetPropertyStringByName(name));
+    }
+    EXPECT_EQ(kinds.join(u' '), "ftBCD 0 ftBytes 4");
 }
 
 } // namespace

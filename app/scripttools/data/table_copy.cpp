@@ -22,6 +22,7 @@ QString SqliteType(const FieldDef& field)
     case FieldType::SmallInt:
         return "SMALLINT";
     case FieldType::Float:
+    case FieldType::BCD:
         return "FLOAT";
     case FieldType::Date:
     case FieldType::DateTime:
@@ -61,7 +62,7 @@ bool IsPaddedCode(const QString& table, const FieldDef& field)
 QString SqliteText(const Field& field, const QString& table)
 {
     QString text = field.AsString();
-    if (field.Type() == FieldType::Float)
+    if (field.Type() == FieldType::Float || field.Type() == FieldType::BCD)
         text.replace(',', '.');
     if (IsPaddedCode(table, field.Def()))
         text.remove(' ').remove(QChar::Null);
@@ -79,7 +80,7 @@ std::vector<FieldDef> DBaseFields(const std::vector<FieldDef>& sources)
         }
         if (source.type == FieldType::Time || source.type == FieldType::DateTime)
             field = TextColumn(field.name, 20);
-        else if (source.type == FieldType::Memo || source.type == FieldType::Blob)
+        else if (source.type == FieldType::Memo || source.IsBinary())
             field = TextColumn(field.name, 0);
         target.columns.push_back(field);
     }

@@ -191,7 +191,10 @@ public:
         for (const QString& file : files) {
             SetProgressText(file);
             progress.MoveTo(remaining--);
-            CopyParadoxToDBase(FDirectory + file, FOutDirectory + file + 'f');
+            // PS.DB becomes PS.DBF and ps.db ps.dbf: where a file system tells cases apart, GDAL and other
+            // programs take PS.DBf for no dBase table.
+            const QString target = file.chopped(2) + (file.endsWith("DB") ? "DBF" : "dbf");
+            CopyParadoxToDBase(FDirectory + file, FOutDirectory + target);
         }
     }
 

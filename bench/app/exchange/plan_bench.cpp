@@ -2,6 +2,7 @@
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "tests/support/made_up_plan.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_unit.h"
 
 #include <QElapsedTimer>
@@ -12,23 +13,6 @@
 
 namespace kib::test {
 namespace {
-
-/// Forgets the peak of the resident memory so far, so that the next reading covers only what follows.
-void ForgetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-/// The peak of the resident memory in megabytes, or 0 where the system does not tell.
-double PeakMemoryMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
-}
 
 /// A plan's file, and the time that the quickest standard reader takes for it.
 struct Workload {

@@ -67,7 +67,8 @@ void CompleteColumn(FieldDef& column)
         become('C', sized ? column.size : kMaxTextSize);
     else if (column.IsWholeNumber())
         become('N', sized ? column.size : kIntegerWidth);
-    else if (column.type == FieldType::Float || column.type == FieldType::Currency)
+    else if (column.type == FieldType::Float || column.type == FieldType::Currency ||
+             column.type == FieldType::BCD)
         become('N', sized ? column.size : 24, sized ? column.precision : kFreeDecimals);
     else if (column.type == FieldType::Boolean)
         become('L', 1);
@@ -189,7 +190,7 @@ std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef
     return std::make_shared<DBaseFormat>(std::move(schema), heritage_);
 }
 
-TableImage DBaseFormat::Serialize(const QString&, const Records& records) const
+TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64) const
 {
     QByteArray file(kEntrySize, 0);
     for (const FieldDef& column : schema_.columns) {

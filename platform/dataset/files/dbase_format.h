@@ -19,7 +19,7 @@ public:
     DBaseFormat(TableSchema schema, Heritage heritage);
 
     std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
-    TableImage Serialize(const QString& fileName, const Records& records) const override;
+    TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
     QStringList IndexExtensions() const override { return {"MDX", "NDX", "CDX"}; }
     QString MemoExtension() const override { return "DBT"; }
 

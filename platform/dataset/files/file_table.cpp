@@ -39,6 +39,7 @@ void FileTable::Load()
     if (!FileExists(path_))
         throw TableMissingError("Tabulka " + path_ + " neexistuje.");
     stamp_ = CurrentStamp();
+    lastAutoIncrement_.reset();
     WithTableErrors(
         [&] { SetContent(kind_ == StoreKind::Paradox ? ReadParadoxTable(path_) : ReadDBaseTable(path_)); });
 }
@@ -181,7 +182,8 @@ void FileTable::Save(const std::vector<std::shared_ptr<FileTable>>& tables)
         if (table->IsOutdated())
             throw TableInUseError("Tabulku " + table->path_ + " mezitím změnil jiný program.");
         const TableFormat& format = *table->content_.format;
-        const TableImage image = format.Serialize(table->schema_.name, table->content_.records);
+        const TableImage image = format.Serialize(table->schema_.name, table->content_.records,
+                                                  table->lastAutoIncrement_.value_or(0));
         const QString name = ExtractFileName(table->path_);
         changed.push_back(table.get());
         files.push_back({name, image.table, format.IndexExtensions()});
@@ -282,7 +284,7 @@ void FileTable::NumberNewRecord(QByteArray& record)
             lastAutoIncrement_ = std::max(*lastAutoIncrement_, *number.Integer());
     };
     if (!lastAutoIncrement_) {
-        lastAutoIncrement_ = 0;
+        lastAutoIncrement_ = content_.format->LastNumber();
         for (const QByteArray& other : content_.records) {
             if (!other.isNull())
                 noteNumber(other);

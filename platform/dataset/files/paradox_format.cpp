@@ -35,10 +35,10 @@ constexpr ParadoxType kTypes[] = {
     {pxfNumber, FieldType::Float, 8},    {pxfCurrency, FieldType::Currency, 8},
     {pxfLogical, FieldType::Boolean, 1}, {pxfTime, FieldType::Time, 4},
     {pxfAutoInc, FieldType::AutoInc, 4}, {pxfTimestamp, FieldType::DateTime, 8},
-    {pxfBCD, FieldType::Float, 17},      {pxfMemoBLOb, FieldType::Memo, 0},
+    {pxfBCD, FieldType::BCD, 17},        {pxfMemoBLOb, FieldType::Memo, 0},
     {pxfBLOb, FieldType::Blob, 0},       {pxfFmtMemoBLOb, FieldType::Blob, 0},
     {pxfOLE, FieldType::Blob, 0},        {pxfGraphic, FieldType::Blob, 0},
-    {pxfBytes, FieldType::Blob, 0},
+    {pxfBytes, FieldType::Bytes, 0},
 };
 
 const ParadoxType* FindType(char code)
@@ -53,7 +53,9 @@ void CompleteColumn(FieldDef& column)
     const ParadoxType* native = FindType(column.nativeType);
     if (!native || native->type != column.type) {
         native = std::ranges::find(kTypes, column.type, &ParadoxType::type);
-        if (native == std::end(kTypes) || (native->width == 0 && column.type != FieldType::Text))
+        // Those whose values we cannot write are not made.
+        if (native == std::end(kTypes) || (native->width == 0 && column.type != FieldType::Text) ||
+            native->code == pxfBCD)
             throw TableError("Pole " + column.name + " tohoto typu nelze v tabulce Paradox založit.");
         column.nativeType = native->code;
         column.precision = 0;
@@ -152,8 +154,13 @@ int ParadoxFormat::WidthOf(const FieldDef& column)
 
 bool ParadoxFormat::LiesInMemoFile(const FieldDef& column)
 {
-    return column.type == FieldType::Memo ||
-           (column.type == FieldType::Blob && column.nativeType != pxfBytes);
+    return column.type == FieldType::Memo || column.type == FieldType::Blob;
+}
+
+bool ParadoxFormat::RefersToMemoFile(QByteArrayView reference)
+{
+    const qsizetype leader = reference.size() - kBlobReferenceSize;
+    return qFromLittleEndian<quint32>(reference.data() + leader + 4) > quint32(leader);
 }
 
 std::shared_ptr<const TableFormat> ParadoxFormat::WithColumns(std::vector<FieldDef> columns) const
@@ -163,14 +170,16 @@ std::shared_ptr<const TableFormat> ParadoxFormat::WithColumns(std::vector<FieldD
     return std::make_shared<ParadoxFormat>(std::move(schema), heritage_);
 }
 
-TableImage ParadoxFormat::Serialize(const QString& fileName, const Records& records) const
+TableImage ParadoxFormat::Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const
 {
     ParadoxLayout layout{.fileName = fileName,
                          .schema = schema_,
                          .recordSize = RecordSize(),
                          .keyColumns = keyColumns_,
                          .keySize = keyColumns_ > 0 ? Offset(keyColumns_ - 1) + Width(keyColumns_ - 1) : 0,
-                         .encryption = heritage_.encryption};
+                         .encryption = heritage_.encryption,
+                         .codePage = heritage_.codePage.value_or(quint16(schema_.codePage)),
+                         .lastNumber = std::max(lastNumber, heritage_.lastNumber)};
     std::vector<const char*> rows;
     for (const QByteArray& record : records) {
         if (!record.isNull())
@@ -208,11 +217,15 @@ FieldValue ParadoxFormat::Decode(const FieldDef& column, QByteArrayView bytes) c
         return (ReadReal(bytes) - kDateOffset * kMillisecondsPerDay) / kMillisecondsPerDay;
     case pxfBytes:
         return bytes.toByteArray();
-    case pxfMemoBLOb:
-        return kib::Decode(heritage_.blobs.value(bytes.toByteArray()), schema_.codePage);
     default:
-        return heritage_.blobs.value(bytes.toByteArray());
+        break;
     }
+    if (!heritage_.missingMemoFile.isEmpty() && RefersToMemoFile(bytes))
+        throw TableError("Pole " + column.name + " nelze přečíst: chybí soubor " + heritage_.missingMemoFile +
+                         ".");
+    const QByteArray blob = heritage_.blobs.value(bytes.toByteArray());
+    return column.nativeType == pxfMemoBLOb ? FieldValue(kib::Decode(blob, schema_.codePage))
+                                            : FieldValue(blob);
 }
 
 bool ParadoxFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const

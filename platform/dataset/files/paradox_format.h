@@ -14,22 +14,33 @@ public:
     struct Heritage {
         /// The cipher key of a protected table, else 0.
         quint32 encryption = 0;
+        /// The number that the header gives its code page, which we may not know: none is 0. Nothing in a new
+        /// table, whose texts are in its schema's code page.
+        std::optional<quint16> codePage = {};
+        /// The highest number that the counting column has given out: those of deleted rows are not given
+        /// again.
+        qint64 lastNumber = 0;
         /// The contents of the memo file, by the bytes that refer to them.
-        QHash<QByteArray, QByteArray> blobs;
+        QHash<QByteArray, QByteArray> blobs = {};
+        /// The memo file, if it is missing: the values that lie there cannot be read.
+        QString missingMemoFile = {};
     };
 
     ParadoxFormat(TableSchema schema, Heritage heritage);
 
     std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
-    TableImage Serialize(const QString& fileName, const Records& records) const override;
+    TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
     QStringList IndexExtensions() const override { return {"PX", "[XY][0-9A-G][0-9A-F]"}; }
     QString MemoExtension() const override { return "MB"; }
+    qint64 LastNumber() const override { return heritage_.lastNumber; }
 
     /// The column for a field descriptor of a file, or nothing if the type or its width is impossible.
     static std::optional<FieldDef> DescribeColumn(char type, int size);
     /// The bytes that a column takes in a record.
     static int WidthOf(const FieldDef& column);
     static bool LiesInMemoFile(const FieldDef& column);
+    /// Whether the value of a column that LiesInMemoFile is in that file, not in the record.
+    static bool RefersToMemoFile(QByteArrayView reference);
 
 protected:
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;

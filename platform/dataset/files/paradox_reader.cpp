@@ -34,8 +34,8 @@ public:
                 "neznámá verze tabulky.");
         Require(Word(kRecordSize) > 0 && Word(kRecordSize) + kBlockHeadSize <= BlockSize(),
                 "chybná délka záznamu.");
-        Require(file.size() >= Word(kHeaderSize) + qint64(Word(kFileBlocks)) * BlockSize(),
-                "soubor je zkrácený.");
+        fileSize_ = file.size();
+        Require(fileSize_ >= Word(kHeaderSize), "soubor je zkrácený.");
         header_.truncate(Word(kHeaderSize));
         Require(header_.size() >= kExtendedSize && Word(kKeyFieldCount) <= Word(kFieldCount),
                 "chybná hlavička.");
@@ -45,6 +45,9 @@ public:
     }
 
     int BlockSize() const { return Byte(kBlockKilobytes) * 1024; }
+    /// Where the last block of the table ends. Other programs may end the file after its last record.
+    qint64 FullSize() const { return blocksEnd_; }
+    bool EndsEarly() const { return fileSize_ < blocksEnd_; }
     qint64 RecordCount() const { return qFromLittleEndian<quint32>(header_.constData() + kRecordCount); }
     /// Without their names.
     const std::vector<FieldDef>& Columns() const { return columns_; }
@@ -86,23 +89,34 @@ private:
                    : key;
     }
 
-    /// pxlib would follow a circle of blocks for ever.
-    void CheckBlockChain(QFile& file) const
+    /// pxlib would follow a circle of blocks for ever. The records of each block must lie in the file.
+    void CheckBlockChain(QFile& file)
     {
         std::unordered_set<int> seen;
         for (int number = Word(kFirstBlock); number != 0;) {
-            file.seek(Word(kHeaderSize) + qint64(number - 1) * BlockSize());
+            const qint64 start = Word(kHeaderSize) + qint64(number - 1) * BlockSize();
+            Require(number <= Word(kFileBlocks) && seen.insert(number).second, "chybný blok dat.");
+            file.seek(start);
             QByteArray block = file.read(BlockSize());
-            Require(block.size() == BlockSize() && seen.insert(number).second, "chybný blok dat.");
+            Require(block.size() >= kBlockHeadSize, "soubor je zkrácený.");
+            const qsizetype present = block.size();
+            block.resize(BlockSize(), 0);
             auto* bytes = reinterpret_cast<unsigned char*>(block.data());
             if (Encryption() != 0)
                 px_decrypt_db_block(bytes, bytes, Encryption(), BlockSize(), number);
+            // The offset of the last record, negative in an empty block.
+            const qint64 recordsEnd =
+                kBlockHeadSize + qFromLittleEndian<qint16>(bytes + 4) + Word(kRecordSize);
+            Require(recordsEnd <= present, "soubor je zkrácený.");
+            blocksEnd_ = std::max(blocksEnd_, start + BlockSize());
             number = qFromLittleEndian<quint16>(bytes);
         }
     }
 
     QString path_;
     QByteArray header_;
+    qint64 fileSize_ = 0;
+    qint64 blocksEnd_ = 0;
     std::vector<FieldDef> columns_;
 };
 
@@ -171,10 +185,20 @@ using Document = std::unique_ptr<pxdoc_t, decltype(&PX_delete)>;
 
 using Stream = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-/// Given a name, pxlib would open the file for writing too, and so fail on a write-protected one.
-Stream OpenForReading(const QString& path)
+/// Given a name, pxlib would open the file for writing too, and so fail on a write-protected one. A file that
+/// ends early is given to it at its full size, since pxlib reads whole blocks.
+Stream OpenForReading(const QString& path, const HeaderCheck& check)
 {
-    return {std::fopen(QFile::encodeName(path).constData(), "rb"), std::fclose};
+    if (!check.EndsEarly())
+        return {std::fopen(QFile::encodeName(path).constData(), "rb"), std::fclose};
+    QByteArray bytes = ReadFile(path);
+    bytes.resize(check.FullSize(), 0);
+    Stream stream(fmemopen(nullptr, bytes.size(), "w+b"), std::fclose);
+    check.Require(stream &&
+                      std::fwrite(bytes.constData(), 1, bytes.size(), stream.get()) == size_t(bytes.size()) &&
+                      std::fseek(stream.get(), 0, SEEK_SET) == 0,
+                  "soubor nelze přečíst.");
+    return stream;
 }
 
 Document OpenDocument(FILE* stream, const HeaderCheck& check)
@@ -214,12 +238,10 @@ Records ReadRecords(pxdoc_t& document, const HeaderCheck& check)
     return records;
 }
 
-/// We read it ourselves, since pxlib overruns its stack on opening one. Short values lie in the record, so a
-/// table may do without the file.
-QByteArray ReadMemoFile(const QString& tablePath, quint32 encryption)
+/// We read it ourselves, since pxlib overruns its stack on opening one.
+QByteArray ReadMemoFile(const QString& path, quint32 encryption)
 {
-    const QString path = ChangeFileExt(tablePath, ".MB");
-    QByteArray memos = FileExists(path) ? ReadFile(path) : QByteArray();
+    QByteArray memos = ReadFile(path);
     if (encryption != 0) {
         auto* bytes = reinterpret_cast<unsigned char*>(memos.data());
         px_decrypt_mb_block(bytes, bytes, encryption, memos.size());
@@ -238,7 +260,7 @@ QByteArray ReadBlob(const QByteArray& reference, const QByteArray& memos)
         return {};
     const qint64 place = qFromLittleEndian<quint32>(reference.constData() + leader);
     const qint64 size = qFromLittleEndian<quint32>(reference.constData() + leader + 4);
-    if (size <= leader)
+    if (!ParadoxFormat::RefersToMemoFile(reference))
         return reference.first(size);
 
     const qint64 entry = place & 0xFF;
@@ -251,24 +273,32 @@ QByteArray ReadBlob(const QByteArray& reference, const QByteArray& memos)
     return start + size <= memos.size() ? memos.sliced(start, size) : QByteArray();
 }
 
-QHash<QByteArray, QByteArray> ReadBlobs(const QString& path, quint32 encryption, const HeaderCheck& check,
-                                        const Records& records)
+/// Short values lie in the record, so a table can be read without its memo file. The user is told that it is
+/// missing.
+void ReadBlobs(ParadoxFormat::Heritage& heritage, const QString& path, const HeaderCheck& check,
+               const Records& records)
 {
-    QHash<QByteArray, QByteArray> blobs;
     if (std::ranges::none_of(check.Columns(), ParadoxFormat::LiesInMemoFile))
-        return blobs;
-    const QByteArray memos = ReadMemoFile(path, encryption);
+        return;
+    const QString memoPath = ChangeFileExt(path, ".MB");
+    QByteArray memos;
+    if (FileExists(memoPath)) {
+        memos = ReadMemoFile(memoPath, heritage.encryption);
+    } else {
+        heritage.missingMemoFile = memoPath;
+        ShowWarning("K tabulce " + path + " chybí soubor " + memoPath +
+                    ". Poznámky a obrázky, které v něm byly, nelze číst.");
+    }
     int offset = 0;
     for (const FieldDef& column : check.Columns()) {
         const int width = ParadoxFormat::WidthOf(column);
         for (size_t row = 0; ParadoxFormat::LiesInMemoFile(column) && row < records.size(); ++row) {
             const QByteArray reference = records[row].sliced(offset, width);
             if (const QByteArray blob = ReadBlob(reference, memos); !blob.isEmpty())
-                blobs.insert(reference, blob);
+                heritage.blobs.insert(reference, blob);
         }
         offset += width;
     }
-    return blobs;
 }
 
 TableSchema ReadSchema(const pxhead_t& head, const QString& path, const HeaderCheck& check)
@@ -291,14 +321,17 @@ TableSchema ReadSchema(const pxhead_t& head, const QString& path, const HeaderCh
 TableContent ReadParadoxTable(const QString& path)
 {
     const HeaderCheck check(path);
-    const Stream table = OpenForReading(path);
+    const Stream table = OpenForReading(path, check);
     LibraryWarnings warnings;
     const Document document = OpenDocument(table.get(), check);
     Records records = ReadRecords(*document, check);
     warnings.Tell(path);
-    const auto encryption = quint32(document->px_head->px_encryption);
-    ParadoxFormat::Heritage heritage{encryption, ReadBlobs(path, encryption, check, records)};
-    return {std::make_shared<ParadoxFormat>(ReadSchema(*document->px_head, path, check), std::move(heritage)),
+    const pxhead_t& head = *document->px_head;
+    const auto encryption = quint32(head.px_encryption);
+    ParadoxFormat::Heritage heritage{
+        .encryption = encryption, .codePage = quint16(head.px_doscodepage), .lastNumber = head.px_autoinc};
+    ReadBlobs(heritage, path, check, records);
+    return {std::make_shared<ParadoxFormat>(ReadSchema(head, path, check), std::move(heritage)),
             std::move(records)};
 }
 

@@ -118,7 +118,7 @@ void AppendTableName(QByteArray& header, const ParadoxLayout& layout)
 /// The highest number given out by the table's counting column.
 qint64 LastAutoIncrement(const ParadoxLayout& layout, const std::vector<const char*>& records)
 {
-    qint64 last = 0;
+    qint64 last = layout.lastNumber;
     int offset = 0;
     for (const FieldDef& column : layout.schema.columns) {
         for (size_t row = 0; column.type == FieldType::AutoInc && row < records.size(); ++row)
@@ -141,7 +141,7 @@ QByteArray TableHeader(const ParadoxLayout& layout)
     Put32(header, kTableVersions, 0x010C010C);
     Put32(header, kTableEncryption, layout.encryption);
     Put16(header, kNextFieldNumber, columnCount + 1);
-    Put16(header, kCodePage, int(layout.schema.codePage));
+    Put16(header, kCodePage, layout.codePage);
     Put16(header, kDriverMark, 0x0101);
 
     AppendFieldTypes(header, columns);

@@ -11,6 +11,10 @@ struct ParadoxLayout {
     int keyColumns;
     int keySize;
     quint32 encryption;
+    /// As the header says it.
+    quint16 codePage;
+    /// Of the counting column, which may have given out higher numbers than the records hold.
+    qint64 lastNumber;
 };
 
 /// The table file and its primary index, for records that are in key order.

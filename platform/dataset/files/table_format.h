@@ -35,7 +35,11 @@ public:
 
     /// The same format with other columns.
     virtual std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const = 0;
-    virtual TableImage Serialize(const QString& fileName, const Records& records) const = 0;
+    /// `lastNumber` is the highest number that the table's counting column has given out, if it has one.
+    virtual TableImage Serialize(const QString& fileName, const Records& records,
+                                 qint64 lastNumber) const = 0;
+    /// The highest number that the counting column had given out when the file was read.
+    virtual qint64 LastNumber() const { return 0; }
     /// Masks for the extensions of files that describe the rows, and so go stale when the table is written.
     virtual QStringList IndexExtensions() const = 0;
     /// The extension of the file of long texts.

@@ -109,7 +109,7 @@ double ValueAsDateTime(const FieldDef& column, const FieldValue& value)
 
 FieldValue ToKeyValue(const FieldDef& column, const FieldValue& value)
 {
-    if (value.IsNull() || column.type == FieldType::Unknown || column.type == FieldType::Blob)
+    if (value.IsNull() || column.type == FieldType::Unknown || column.IsBinary())
         return value;
     if (column.IsText())
         return PlainText(value);

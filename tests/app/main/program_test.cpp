@@ -49,7 +49,8 @@ TEST(Program, ShippedScriptsUseOnlyNamesThatExist)
     QString lines = "editor:TZarnoMessage = Create(TZarnoMessage)\neditor.SendIt = \"117\"\n";
     for (const char* script : {"SaveRE.ryn", "Project_Before_Save.ryn", "UpgradeVersion.ryn", "Import.ryn",
                                "Export.ryn", "Project.RYN", "Etc/Div/Deleni_Projektu.ryn",
-                               "Etc/Help/Help.ryn", "Etc/Help/Help_RYN.ryn", "Etc/Verze/Verze_Info.ryn"})
+                               "Etc/Help/Help.ryn", "Etc/Help/Help_RYN.ryn", "Etc/Verze/Verze_Info.ryn",
+                               "Etc/Program/Run.ryn"})
         lines += QString("MainTool.ExecuteScript = \"KIB/%1\"\n").arg(script);
 
     const auto outcome = folder.RunInProject(file, lines + "MainTool.Misspelt = \"1\"");

@@ -1,8 +1,11 @@
 #include "app/exchange/plan/plan_writer.h"
 #include "platform/dataset/sqlite.h"
+#include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
 #include "tool_fixture.h"
+
+#include <QProcess>
 
 namespace kib::test {
 namespace {
@@ -60,24 +63,53 @@ TEST(TableTools, CreateTables)
                   {R"(FileExists("@/c.dbf"))", "false"}});
 }
 
+/// The number of records that GDAL finds in a dBase file.
+int GdalFeatureCount(const QString& path)
+{
+    QProcess ogrinfo;
+    ogrinfo.start("ogrinfo", {"-al", "-so", path});
+    if (!ogrinfo.waitForFinished() || ogrinfo.exitCode() != 0) {
+        ADD_FAILURE() << ogrinfo.readAllStandardOutput().toStdString();
+        return -1;
+    }
+    const QString report = QString::fromUtf8(ogrinfo.readAllStandardOutput());
+    return report.section("Feature Count: ", 1).section(u'\n', 0, 0).toInt();
+}
+
+/// Converts our fixtures and the tables that other software wrote, which KIB_PARADOX_SAMPLES names.
 TEST(TableTools, ConvertForeignParadoxTables)
 {
+    ToolFixture tools;
+    QStringList folders = {tools.folder.Path("ours")};
+    ForceDirectories(folders[0]);
+    MakeForeignTables(folders[0]);
     const QString samples =
         qEnvironmentVariable("KIB_PARADOX_SAMPLES", SourcePath("../shared/samples/paradox"));
-    if (!DirectoryExists(samples))
-        GTEST_SKIP();
-    ToolFixture tools;
-    tools.Run(QString(R"(Convert_DB_to_DBF_InDirectory("%1", "%2"))").arg(samples, tools.folder.Path("out")));
-    EXPECT_EQ(tools.prompt.Texts().join('\n').toStdString(), "");
-    for (const QString& file : ListFiles(samples, "*.db")) {
-        Dataset source(JoinPath(samples, file)), copy(tools.folder.Path("out/" + file + 'f'));
-        source.Open();
-        copy.Open();
-        ASSERT_EQ(copy.RecordCount(), source.RecordCount());
-        for (; !source.Eof(); source.Next(), copy.Next()) {
-            for (int i = 0; i < source.FieldCount(); ++i)
-                ASSERT_EQ(copy.FieldAt(i).AsString().toStdString(),
-                          source.FieldAt(i).AsString().toStdString());
+    if (DirectoryExists(samples))
+        folders.append(samples);
+    for (const QString& folder : folders) {
+        const QString out = tools.folder.Path("out" + QString::number(folders.indexOf(folder)));
+        tools.Run(QString(R"(Convert_DB_to_DBF_InDirectory("%1", "%2"))").arg(folder, out));
+        EXPECT_EQ(tools.prompt.Texts().join('\n').toStdString(), "");
+        for (const QString& file : ListFiles(folder, "*.db")) {
+            SCOPED_TRACE(file.toStdString());
+            const QString target = JoinPath(out, file + (file.endsWith("DB") ? 'F' : 'f'));
+            Dataset source(JoinPath(folder, file)), copy(target);
+            source.Open();
+            copy.Open();
+            ASSERT_EQ(copy.RecordCount(), source.RecordCount());
+            EXPECT_EQ(GdalFeatureCount(target), source.RecordCount());
+            for (; !source.Eof(); source.Next(), copy.Next()) {
+                for (int i = 0; i < source.FieldCount(); ++i) {
+                    // Bytes do not survive as text, and a long memo is cut to what a dBase text takes.
+                    const FieldDef& def = source.FieldAt(i).Def();
+                    const QString text = source.FieldAt(i).AsString();
+                    if (!def.IsBinary()) {
+                        ASSERT_EQ(copy.FieldAt(i).AsString().toStdString(),
+                                  text.left(def.type == FieldType::Memo ? 254 : -1).toStdString());
+                    }
+                }
+            }
         }
     }
 }

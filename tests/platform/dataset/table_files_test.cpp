@@ -1,8 +1,8 @@
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
-#include "platform/dataset/files/pxlib.h"
 #include "table_fixtures.h"
+#include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <QProcess>
@@ -17,23 +17,6 @@
 
 namespace kib::test {
 namespace {
-
-/// As pxlib's manual asks: PX_delete frees what PX_close leaves.
-void CloseWithPxlib(pxdoc_t* file)
-{
-    PX_close(file);
-    PX_delete(file);
-}
-
-using PxFile = std::unique_ptr<pxdoc_t, decltype(&CloseWithPxlib)>;
-
-PxFile OpenWithPxlib(const QString& path)
-{
-    PxFile file(PX_new(), CloseWithPxlib);
-    if (PX_open_file(file.get(), qPrintable(path)) != 0)
-        throw Error("pxlib cannot open " + path);
-    return file;
-}
 
 /// A record as pxlib decodes it, with its values joined by "|".
 QString PxlibRow(pxdoc_t* file, int number)
@@ -226,8 +209,8 @@ TEST_F(TableFilesTest, AnUnknownVersionIsRefused)
 
 TEST_F(TableFilesTest, TheBlocksOfAnEncryptedTableAreFollowed)
 {
-    const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {0x12345678, {}});
-    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()));
+    const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {.encryption = 0x12345678});
+    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()), 0);
     EXPECT_EQ(RowCount(folder_.Write("t.db", image.table)), 100);
 }
 
@@ -235,19 +218,10 @@ TEST_F(TableFilesTest, ALongTextComesFromTheMemoFile)
 {
     // In the record, in a block that values share, and in blocks of its own.
     QByteArrayList texts = {"short", QByteArray("abc").repeated(100), QByteArray("defgh").repeated(1000)};
-    {
-        const PxFile file(PX_new(), CloseWithPxlib);
-        auto* field = static_cast<pxfield_t*>(calloc(1, sizeof(pxfield_t))); // pxlib frees it
-        *field = {strdup("NOTE"), pxfMemoBLOb, 20, 0};
-        ASSERT_EQ(
-            PX_create_file(file.get(), field, 1, qPrintable(folder_.Path("t.db")), pxfFileTypNonIndexDB), 0);
-        PX_set_blob_file(file.get(), qPrintable(folder_.Path("t.MB")));
-        for (QByteArray& text : texts) {
-            QByteArray record(20, 0);
-            PX_put_data_blob(file.get(), record.data(), 20, text.data(), int(text.size()));
-            PX_put_record(file.get(), record.data());
-        }
-    }
+    std::vector<PxRow> rows;
+    for (const QByteArray& text : texts)
+        rows.push_back({text});
+    MakePxTable(folder_.Path("t.db"), {{"NOTE", pxfMemoBLOb, 20}}, rows);
     Dataset table(folder_.Path("t.db"));
     table.Open();
     for (const QByteArray& text : texts) {

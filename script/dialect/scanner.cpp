@@ -1,0 +1,332 @@
+#include "script/dialect/scanner.h"
+
+#include "kernel/reflection/publisher.h"
+#include "platform/core/pump.h"
+#include "script/dialect/errors.h"
+
+#include <array>
+
+namespace kib {
+
+namespace {
+
+constexpr std::array<const char*, 32> kReservedWords = {
+    "PROGRAM", "FUNCTION", "PROCEDURE", "BEGIN", "IF",      "CASE", "WHILE", "REPEAT",
+    "FOR",     "TRY",      "END",       "THEN",  "ELSE",    "OF",   "DO",    "TO",
+    "DOWNTO",  "UNTIL",    "OR",        "VAR",   "AND",     "NOT",  "MOD",   "DIV",
+    "NIL",     "INTEGER",  "FLOAT",     "CHAR",  "BOOLEAN", "TRUE", "FALSE", "STRING",
+};
+
+/// The one-character words from "." to ")", in the order of their kinds.
+const QString kSingle = ".,;=+-*/[]()";
+const QString kDividerCharacters = "!#$%&?@\\^|~";
+const QString kSymbolStarts = ".,;=+-*/[]():<>\"'";
+
+bool IsLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+void TPreCompiler::Create()
+{
+    TTool::Create();
+    FElementDivider = "\\";
+    FOwnerDivider = "\\\\";
+    FStarts = kSymbolStarts + "\\";
+    FProgressTimer.start();
+}
+
+void TPreCompiler::SetSource(const QStringList& lines)
+{
+    FSource = lines;
+    FLine = 0;
+    FPos = 1;
+    FHold = false;
+    FStr = FSource.isEmpty() ? QString() : FSource.front();
+}
+
+void TPreCompiler::SetLine(int line)
+{
+    FLine = line;
+    if (line >= 0 && line < Lines())
+        FStr = FSource[line];
+}
+
+void TPreCompiler::Restore(Mark mark)
+{
+    SetLine(mark.line);
+    FPos = mark.pos;
+    FHold = false;
+}
+
+void TPreCompiler::NewLine()
+{
+    FPos = 1;
+    ++FLine;
+    FStr = FLine < Lines() ? FSource[FLine] : QString();
+}
+
+QChar TPreCompiler::At(int position) const
+{
+    return position >= 1 && position <= FStr.size() ? FStr[position - 1] : QChar();
+}
+
+bool TPreCompiler::StandsAt(int position, const QString& text) const
+{
+    return !text.isEmpty() && QStringView(FStr).mid(position - 1).startsWith(text);
+}
+
+QChar TPreCompiler::StopLetter() const
+{
+    return At(FPos);
+}
+
+void TPreCompiler::Fail(int number, int position, const QString& toAdd) const
+{
+    throw TCompilerError::CreatePos(number, FLine, position, toAdd);
+}
+
+bool TPreCompiler::SkipPast(const QString& end)
+{
+    for (;;) {
+        const int found = FStr.indexOf(end, FPos - 1);
+        if (found >= 0) {
+            FPos = found + int(end.size()) + 1;
+            return true;
+        }
+        if (FLine + 1 >= Lines()) {
+            FPos = int(FStr.size()) + 1;
+            return false;
+        }
+        NewLine();
+    }
+}
+
+void TPreCompiler::SkipBrace()
+{
+    if (At(FPos) != u'$') {
+        SkipPast("}");
+        return;
+    }
+    ++FPos;
+    const int wordStart = FPos;
+    while (IsLetter(At(FPos)) || IsDigit(At(FPos)))
+        ++FPos;
+    const QString word = FStr.mid(wordStart - 1, FPos - wordStart).toUpper();
+    const bool element = word == "ELEMENTDIVIDER";
+    if (!element && word != "OWNERDIVIDER")
+        Fail(1, wordStart, "identifikátor");
+    while (At(FPos) == u' ')
+        ++FPos;
+    if (FPos > FStr.size())
+        Fail(1, FPos, "identifikátor");
+    const int dividerStart = FPos;
+    if (!kDividerCharacters.contains(At(FPos)))
+        Fail(20, FPos, At(FPos));
+    while (FPos <= FStr.size() && At(FPos) != u' ' && At(FPos) != u'}')
+        ++FPos;
+    const QString divider = FStr.mid(dividerStart - 1, FPos - dividerStart);
+    const int pos = FPos;
+    FPos = dividerStart;
+    if (element)
+        SetElementDivider(divider);
+    else
+        SetOwnerDivider(divider);
+    FPos = pos;
+    SkipPast("}");
+}
+
+bool TPreCompiler::Skip()
+{
+    for (;;) {
+        if (FPos > FStr.size()) {
+            if (FLine + 1 >= Lines())
+                return false;
+            NewLine();
+            continue;
+        }
+        const QChar c = At(FPos);
+        const QChar next = At(FPos + 1);
+        if (c == u' ') {
+            ++FPos;
+        } else if (c == u'(' && next == u'*') {
+            FPos += 2;
+            if (!SkipPast("*)"))
+                return false;
+        } else if (c == u'/' && next == u'/') {
+            FPos = int(FStr.size()) + 1;
+        } else if (c == u'{') {
+            ++FPos;
+            SkipBrace();
+        } else {
+            return true;
+        }
+    }
+}
+
+void TPreCompiler::ShowProgress()
+{
+    // Long sources keep the window alive, but messages for every word would cost more than the words.
+    if (FProgressTimer.elapsed() < 100)
+        return;
+    FProgressTimer.restart();
+    SetProgressText("Line no." + QString::number(FLine));
+    SetProgress(FLine);
+    Pump();
+}
+
+KeyType TPreCompiler::GiveNextWord(QString& res)
+{
+    if (FHold) {
+        FHold = false;
+        res = FOldRes;
+        return FOldKey;
+    }
+    const bool more = Skip();
+    FRealLine = FLine;
+    FRealPos = FPos;
+    ShowProgress();
+    KeyType kind = kw_eof;
+    res.clear();
+    if (more)
+        kind = ReadWord(res);
+    FOldRes = res;
+    FOldKey = kind;
+    return kind;
+}
+
+KeyType TPreCompiler::ReadWord(QString& res)
+{
+    const int start = FPos;
+    const QChar c = At(FPos);
+    if (c == u'"' || c == u'\'') {
+        const int end = FStr.indexOf(c, FPos);
+        if (end < 0)
+            Fail(16, int(FStr.size()) + 1);
+        FPos = end + 2;
+        res = FStr.mid(start - 1, FPos - start);
+        return kw_retezec;
+    }
+    if (IsDigit(c)) {
+        // A point or an exponent letter must be followed by a digit.
+        const auto digits = [this] {
+            if (!IsDigit(At(FPos)))
+                Fail(1, FPos, "celé číslo");
+            while (IsDigit(At(FPos)))
+                ++FPos;
+        };
+        bool decimal = false;
+        digits();
+        if (At(FPos) == u'.') {
+            ++FPos;
+            digits();
+            decimal = true;
+        }
+        if (At(FPos) == u'e' || At(FPos) == u'E') {
+            ++FPos;
+            if (At(FPos) == u'+' || At(FPos) == u'-')
+                ++FPos;
+            digits();
+            decimal = true;
+        }
+        res = FStr.mid(start - 1, FPos - start);
+        return decimal ? kw_cislo : kw_celecislo;
+    }
+    if (IsLetter(c)) {
+        while (IsLetter(At(FPos)) || IsDigit(At(FPos)))
+            ++FPos;
+        res = FStr.mid(start - 1, FPos - start);
+        const QString upper = res.toUpper();
+        for (size_t word = 0; word < kReservedWords.size(); ++word) {
+            if (upper == QLatin1String(kReservedWords[word]))
+                return static_cast<KeyType>(word);
+        }
+        return kw_slovo;
+    }
+    return ReadSymbol(res);
+}
+
+KeyType TPreCompiler::ReadSymbol(QString& res)
+{
+    const int start = FPos;
+    const QChar c = At(FPos);
+    if (!FStarts.contains(c))
+        Fail(3, FPos);
+    const auto take = [&](int length, KeyType kind) {
+        FPos += length;
+        res = FStr.mid(start - 1, length);
+        return kind;
+    };
+
+    const bool beginsOwner = c == FOwnerDivider.front();
+    const bool beginsElement = c == FElementDivider.front();
+    if (beginsOwner || beginsElement) {
+        if (beginsOwner && StandsAt(FPos, FOwnerDivider + "["))
+            return take(int(FOwnerDivider.size()) + 1, kw_OwnerByNumber);
+        const bool owner = beginsOwner && StandsAt(FPos, FOwnerDivider);
+        const bool element = beginsElement && StandsAt(FPos, FElementDivider);
+        if (owner && (!element || FOwnerDivider.size() > FElementDivider.size()))
+            return take(int(FOwnerDivider.size()), kw_OwnerDivider);
+        if (element)
+            return take(int(FElementDivider.size()), kw_ElementDivider);
+        Fail(3, FPos);
+    }
+
+    const QChar next = At(FPos + 1);
+    if (c == u':')
+        return next == u'=' ? take(2, kw_assign) : take(1, kw_dvojtecka);
+    if (c == u'>')
+        return next == u'=' ? take(2, kw_vetsirovno) : take(1, kw_vetsi);
+    if (c == u'<') {
+        if (next == u'=')
+            return take(2, kw_mensirovno);
+        return next == u'>' ? take(2, kw_ruzne) : take(1, kw_mensi);
+    }
+    const qsizetype single = kSingle.indexOf(c);
+    if (single < 0)
+        Fail(3, FPos);
+    return take(1, static_cast<KeyType>(kw_tecka + single));
+}
+
+void TPreCompiler::SetDivider(QString& divider, const QString& other, const QString& text)
+{
+    if (text == other)
+        Fail(19, FPos);
+    if (text.isEmpty())
+        Fail(20, FPos);
+    for (QChar c : text) {
+        if (!kDividerCharacters.contains(c))
+            Fail(20, FPos, c);
+    }
+    FStarts.remove(divider.front());
+    divider = text;
+    FStarts.append(divider.front());
+    FStarts.append(other.front());
+}
+
+void TPreCompiler::SetElementDivider(const QString& divider)
+{
+    SetDivider(FElementDivider, FOwnerDivider, divider);
+}
+
+void TPreCompiler::SetOwnerDivider(const QString& divider)
+{
+    SetDivider(FOwnerDivider, FElementDivider, divider);
+}
+
+KIB_PUBLISH(TPreCompiler, "T_Compil")
+{
+    p.Computed("Line", &TPreCompiler::Line);
+    p.Computed("Pos", &TPreCompiler::Pos);
+    p.Computed("RealLine", &TPreCompiler::RealLine);
+    p.Computed("RealPos", &TPreCompiler::RealPos);
+}
+
+} // namespace kib

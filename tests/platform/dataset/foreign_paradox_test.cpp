@@ -1,0 +1,147 @@
+#include "platform/core/scripted_prompt.h"
+#include "table_fixtures.h"
+#include "tests/support/paradox_fixtures.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+using namespace paradox;
+
+/// Tables that pxlib makes, edited by us and read back by pxlib.
+class ForeignParadoxTest : public testing::Test {
+protected:
+    QString Path(const QString& name = {}) const { return folder_.Path(name); }
+
+    /// Sets the first text of a row, and writes the table.
+    static void EditFirstText(const QString& path, int row, const QString& text)
+    {
+        Dataset table(path);
+        table.Open();
+        table.SetRecNo(row + 1);
+        table.Edit();
+        table.FieldAt(0).SetString(text);
+        table.Post();
+        table.Close();
+    }
+
+    TempFolder folder_;
+    ScriptedPrompt prompt_;
+};
+
+TEST_F(ForeignParadoxTest, ANewRowCountsOnFromTheHeadersCounter)
+{
+    std::vector<PxRow> rows;
+    for (int number = 1; number <= 20; ++number)
+        rows.push_back({QByteArray("row"), number});
+    const QString path = Path("counted.db");
+    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}}, rows);
+    PatchFile(path, kAutoIncrement, LittleEndian(44, 4));
+
+    EditFirstText(path, 3, "changed");
+    EXPECT_EQ(PxTable(path).autoIncrement, 44);
+
+    Dataset table(path);
+    table.Open();
+    AppendRows(table, {{"new"}, {"newer"}});
+    table.Close();
+    table.Open();
+    table.Last();
+    EXPECT_EQ(table["ID"].AsInteger(), 46);
+    EXPECT_EQ(PxTable(path).autoIncrement, 46);
+}
+
+TEST_F(ForeignParadoxTest, ATableWhoseLastBlockEndsEarlyIsRead)
+{
+    std::vector<PxRow> rows;
+    for (int number = 0; number < 300; ++number)
+        rows.push_back({QByteArray::number(number), number});
+    const QString whole = Path("whole.db");
+    MakePxTable(whole, {{"NAME", pxfAlpha, 40}, {"ID", pxfLong, 4}}, rows);
+    const QByteArray bytes = ReadBytes(whole);
+    const qint64 end = EndOfLastRecord(whole);
+    const PxFile file = OpenWithPxlib(whole);
+    const pxhead_t& head = *file->px_head;
+    const qint64 lastBlock =
+        head.px_headersize + qint64(head.px_fileblocks - 1) * head.px_maxtablesize * 1024;
+    ASSERT_LT(end, bytes.size());
+
+    Dataset table(folder_.Write("ends.db", bytes.left(end)));
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), 300);
+    table.Last();
+    EXPECT_EQ(table["ID"].AsInteger(), 299);
+    table.Close();
+
+    for (const qint64 size : {end - 1, lastBlock + 3}) {
+        Dataset cut(folder_.Write("cut.db", bytes.left(size)));
+        try {
+            cut.Open();
+            ADD_FAILURE() << size;
+        } catch (const TableError& error) {
+            EXPECT_TRUE(error.Text().contains("zkrácený")) << error.what();
+        }
+    }
+}
+
+TEST_F(ForeignParadoxTest, TheCodePageOfTheHeaderIsKept)
+{
+    for (const int codePage : {936, 0, 852}) {
+        const QString path = Path(QString("cp%1.db").arg(codePage));
+        MakePxTable(path, {{"NAME", pxfAlpha, 10}}, {{QByteArray("\xB0\xA1")}, {QByteArray("b")}});
+        PatchFile(path, kCodePage, LittleEndian(codePage, 2));
+        const QByteArray before = PxTable(path).records[0];
+        EditFirstText(path, 1, "c");
+        const PxTable after(path);
+        EXPECT_EQ(after.codePage, codePage);
+        EXPECT_EQ(after.records[0], before) << codePage;
+    }
+}
+
+TEST_F(ForeignParadoxTest, WithoutItsMemoFileATableSaysSoAndKeepsItsMemos)
+{
+    const QByteArray memo = QByteArray("a memo ").repeated(40);
+    const QString path = Path("notes.db");
+    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"NOTE", pxfMemoBLOb, 12}},
+                {{QByteArray("a"), QByteArray("in")}, {QByteArray("b"), memo}});
+    const QByteArray memos = ReadBytes(Path("notes.MB"));
+    QFile::remove(Path("notes.MB"));
+
+    Dataset table(path);
+    table.Open();
+    EXPECT_TRUE(prompt_.Texts().value(0).contains("notes.MB")) << qPrintable(prompt_.Texts().join(u'\n'));
+    EXPECT_EQ(table["NOTE"].AsString(), "in");
+    table.Next();
+    EXPECT_THROW(table["NOTE"].AsString(), TableError);
+    Database::DBase(Path())->CreateTable({"copy", {TextColumn("NOTE", 254)}});
+    Dataset copy(Path("copy.dbf"));
+    copy.Open();
+    copy.Append();
+    EXPECT_THROW(copy["NOTE"].SetString(table["NOTE"].AsString()), TableError);
+    copy.Close();
+    table.Close();
+
+    EditFirstText(path, 0, "c");
+    folder_.Write("notes.MB", memos);
+    table.Open();
+    table.Last();
+    EXPECT_EQ(table["NOTE"].AsString(), QString(memo));
+}
+
+TEST_F(ForeignParadoxTest, BcdAndBytesColumnsHaveTheirOwnKinds)
+{
+    const QString path = Path("kinds.db");
+    MakePxTable(path, {{"PRICE", pxfBCD, 2}, {"CODE", pxfBytes, 4}},
+                {{QByteArray("-12.25"), QByteArray("\x01\x00\xFF\x7F", 4)}});
+    Dataset table(path);
+    table.Open();
+    EXPECT_EQ(table.FieldAt(0).Type(), FieldType::BCD);
+    EXPECT_EQ(table.FieldAt(1).Type(), FieldType::Bytes);
+    EXPECT_EQ(table.FieldAt(0).AsFloat(), -12.25);
+    EXPECT_EQ(table.FieldAt(1).Value(), FieldValue(QByteArray("\x01\x00\xFF\x7F", 4)));
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/dataset/field_value.h"
+#include "platform/dataset/files/paradox_header.h"
+#include "platform/dataset/files/pxlib.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <memory>
+#include <vector>
+
+/// Paradox tables as other programs make them, written and read back by pxlib. pxlib's reading of memo files
+/// is not to be trusted, so blobs are only ever compared as the bytes of the files.
+namespace kib::test {
+
+/// As pxlib's manual asks: PX_delete frees what PX_close leaves.
+inline void CloseWithPxlib(pxdoc_t* file)
+{
+    PX_close(file);
+    PX_delete(file);
+}
+
+using PxFile = std::unique_ptr<pxdoc_t, decltype(&CloseWithPxlib)>;
+
+inline PxFile OpenWithPxlib(const QString& path)
+{
+    PxFile file(PX_new(), CloseWithPxlib);
+    if (PX_open_file(file.get(), qPrintable(path)) != 0)
+        throw Error("pxlib cannot open " + path);
+    return file;
+}
+
+/// A column by pxlib's type code and the bytes that it takes in a record; a BCD number by its decimals.
+struct PxColumn {
+    const char* name;
+    char type;
+    int size;
+};
+
+/// A row gives a value for every column: null, a number, or the bytes of a text or blob.
+using PxRow = std::vector<FieldValue>;
+
+/// Changes bytes of a file in place, such as a number of its header.
+inline void PatchFile(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(bytes) != bytes.size())
+        throw Error("cannot patch " + path);
+}
+
+inline QByteArray LittleEndian(quint32 value, int size)
+{
+    QByteArray bytes(4, 0);
+    qToLittleEndian(value, bytes.data());
+    return bytes.left(size);
+}
+
+constexpr int kBcdWidth = 17;
+
+/// A table without key, with the blobs that do not fit into their records in a memo file beside it.
+inline void MakePxTable(const QString& path, const std::vector<PxColumn>& columns,
+                        const std::vector<PxRow>& rows)
+{
+    PxFile file(PX_new(), CloseWithPxlib);
+    auto* fields = static_cast<pxfield_t*>(calloc(columns.size(), sizeof(pxfield_t))); // pxlib frees it
+    int recordSize = 0;
+    const auto width = [&](size_t i) { return columns[i].type == pxfBCD ? kBcdWidth : columns[i].size; };
+    for (size_t i = 0; i < columns.size(); ++i) {
+        fields[i] = {strdup(columns[i].name), columns[i].type, width(i), 0};
+        recordSize += width(i);
+    }
+    if (PX_create_file(file.get(), fields, int(columns.size()), qPrintable(path), pxfFileTypNonIndexDB) != 0)
+        throw Error("pxlib cannot create " + path);
+    const QString memoPath = path.left(path.lastIndexOf(u'.')) + ".MB";
+    PX_set_blob_file(file.get(), qPrintable(memoPath));
+    for (const PxRow& row : rows) {
+        QByteArray record(recordSize, 0);
+        char* data = record.data();
+        for (size_t i = 0; i < columns.size(); data += width(i++)) {
+            const FieldValue& value = row[i];
+            const int size = columns[i].size;
+            if (value.IsNull())
+                continue;
+            QByteArray bytes = value.Bytes() ? *value.Bytes() : QByteArray();
+            switch (columns[i].type) {
+            case pxfAlpha:
+                PX_put_data_alpha(file.get(), data, size, bytes.data());
+                break;
+            case pxfShort:
+                PX_put_data_short(file.get(), data, size, short(*value.Integer()));
+                break;
+            case pxfLong:
+            case pxfAutoInc:
+            case pxfDate:
+                PX_put_data_long(file.get(), data, size, int(*value.Integer()));
+                break;
+            case pxfLogical:
+                PX_put_data_byte(file.get(), data, size, char(*value.Integer()));
+                break;
+            case pxfNumber:
+            case pxfCurrency:
+                PX_put_data_double(file.get(), data, size, *value.Real());
+                break;
+            case pxfBCD:
+                PX_put_data_bcd(file.get(), data, size, bytes.data());
+                break;
+            case pxfBytes:
+                PX_put_data_bytes(file.get(), data, size, bytes.data());
+                break;
+            default:
+                PX_put_data_blob(file.get(), data, size, bytes.data(), int(bytes.size()));
+            }
+        }
+        PX_put_record(file.get(), record.data());
+    }
+    file.reset();
+    // pxlib describes a BCD column by its width, where other programs give its decimals.
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].type == pxfBCD)
+            PatchFile(path, paradox::kExtendedSize + 2 * qint64(i) + 1, QByteArray(1, char(columns[i].size)));
+    }
+}
+
+/// A table as pxlib reads it, with the records as they lie in the file.
+struct PxTable {
+    std::vector<QByteArray> records;
+    std::vector<int> fieldSizes;
+    int codePage = 0;
+    int autoIncrement = 0;
+    unsigned long encryption = 0;
+
+    explicit PxTable(const QString& path)
+    {
+        const PxFile file = OpenWithPxlib(path);
+        const pxhead_t& head = *file->px_head;
+        codePage = head.px_doscodepage;
+        autoIncrement = head.px_autoinc;
+        encryption = head.px_encryption;
+        for (int i = 0; i < head.px_numfields; ++i)
+            fieldSizes.push_back(head.px_fields[i].px_flen);
+        for (int row = 0; row < head.px_numrecords; ++row) {
+            QByteArray& record = records.emplace_back(head.px_recordsize, 0);
+            if (!PX_get_record(file.get(), row, record.data()))
+                throw Error("pxlib cannot read a record of " + path);
+        }
+    }
+
+    /// The bytes of one field of a record.
+    QByteArray Field(int row, int column) const
+    {
+        int offset = 0;
+        for (int i = 0; i < column; ++i)
+            offset += fieldSizes[i];
+        return records[row].mid(offset, fieldSizes[column]);
+    }
+};
+
+/// Where the last record of an unencrypted table ends, inside its block.
+inline qint64 EndOfLastRecord(const QString& path)
+{
+    const PxFile file = OpenWithPxlib(path);
+    const pxhead_t& head = *file->px_head;
+    const qint64 lastBlock =
+        head.px_headersize + qint64(head.px_fileblocks - 1) * head.px_maxtablesize * 1024;
+    QFile bytes(path);
+    if (!bytes.open(QIODevice::ReadOnly) || !bytes.seek(lastBlock + 4))
+        throw Error("cannot read " + path);
+    return lastBlock + paradox::kBlockHeadSize + qFromLittleEndian<qint16>(bytes.read(2).constData()) +
+           head.px_recordsize;
+}
+
+/// The bytes of a picture as a Paradox graphic column keeps it: an 8-byte head, then every byte value.
+inline QByteArray GraphicBytes()
+{
+    QByteArray bytes("\x08\0\0\0\0\0\0\0", 8);
+    for (int byte = 0; byte < 512; ++byte)
+        bytes.append(char(byte));
+    return bytes;
+}
+
+/// A table in code page 1252 of a text, a graphic, a short, a long, a number and a logical column.
+inline void MakeGraphicTable(const QString& path, const std::vector<PxRow>& rows)
+{
+    MakePxTable(path,
+                {{"NAME", pxfAlpha, 10},
+                 {"Graphic", pxfGraphic, 10},
+                 {"S", pxfShort, 2},
+                 {"L", pxfLong, 4},
+                 {"N", pxfNumber, 8},
+                 {"B", pxfLogical, 1}},
+                rows);
+    PatchFile(path, paradox::kCodePage, LittleEndian(1252, 2));
+}
+
+/// Writes into a folder tables with what other programs leave in theirs: blobs in a code page that is not
+/// ours, empty fields, a counter ahead of its rows, a last block that ends early, code pages that we do not
+/// know or none, memos, BCD numbers and bytes. Answers their file names.
+inline QStringList MakeForeignTables(const QString& folder)
+{
+    const auto path = [&](const char* name) { return folder + '/' + name; };
+    MakeGraphicTable(path("GRAPHIC.DB"), {{QByteArray("picture"), GraphicBytes(), -3, 70000, 2.5, 1},
+                                          {QByteArray("empty"), {}, {}, {}, {}, {}}});
+
+    std::vector<PxRow> counted;
+    for (int number = 1; number <= 20; ++number)
+        counted.push_back({QByteArray("row ") + QByteArray::number(number), number});
+    MakePxTable(path("COUNTED.DB"), {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}}, counted);
+    PatchFile(path("COUNTED.DB"), paradox::kAutoIncrement, LittleEndian(44, 4));
+
+    std::vector<PxRow> many;
+    for (int number = 0; number < 300; ++number)
+        many.push_back({QByteArray::number(number), number});
+    MakePxTable(path("ENDS.DB"), {{"NAME", pxfAlpha, 40}, {"ID", pxfLong, 4}}, many);
+    QFile(path("ENDS.DB")).resize(EndOfLastRecord(path("ENDS.DB")));
+
+    for (const int codePage : {936, 0}) {
+        const QString name = QString("CP%1.DB").arg(codePage);
+        MakePxTable(folder + '/' + name, {{"NAME", pxfAlpha, 10}},
+                    {{QByteArray("\xB0\xA1")}, {QByteArray("b")}});
+        PatchFile(folder + '/' + name, paradox::kCodePage, LittleEndian(codePage, 2));
+    }
+
+    MakePxTable(path("NOTES.DB"), {{"NAME", pxfAlpha, 10}, {"NOTE", pxfMemoBLOb, 12}},
+                {{QByteArray("short"), QByteArray("in the record")},
+                 {QByteArray("long"), QByteArray("a memo of some length ").repeated(20)},
+                 {QByteArray("none"), {}}});
+
+    MakePxTable(path("KINDS.DB"), {{"NAME", pxfAlpha, 10}, {"PRICE", pxfBCD, 2}, {"CODE", pxfBytes, 4}},
+                {{QByteArray("a"), QByteArray("-12.25"), QByteArray("\x01\x00\xFF\x7F", 4)},
+                 {QByteArray("b"), QByteArray("3"), {}}});
+    return {"GRAPHIC.DB", "COUNTED.DB", "ENDS.DB", "CP936.DB", "CP0.DB", "NOTES.DB", "KINDS.DB"};
+}
+
+} // namespace kib::test
