@@ -303,8 +303,10 @@ TEST_F(MapWindowTest, EscapeBreaksARunningScript)
     const auto script = New<TCommandLine>();
     script->SetLines({"n: INTEGER", "WHILE TRUE", "  n = {n + 1}", "END"});
     bool forced = false;
-    QTimer::singleShot(300, [this] { PostKey(vk::Escape); });
-    QTimer::singleShot(8000, [&] { forced = TCommandLine::BreakAll(); });
+    // The timers end with the test.
+    const QObject test;
+    QTimer::singleShot(300, &test, [this] { PostKey(vk::Escape); });
+    QTimer::singleShot(8000, &test, [&] { forced = TCommandLine::BreakAll(); });
     script->DoIt();
     EXPECT_FALSE(forced) << "Esc did not reach the script";
 }

@@ -269,11 +269,13 @@ TEST_F(MainToolTest, OneBreakStopsEveryRunningScript)
         Settle();
         bool pressed = false;
         bool forced = false;
-        QTimer::singleShot(300, [&] {
+        // The timers end with the pass.
+        const QObject pass;
+        QTimer::singleShot(300, &pass, [&] {
             pressed = true;
             press(*this);
         });
-        QTimer::singleShot(8000, [&] { forced = TCommandLine::BreakAll(); });
+        QTimer::singleShot(8000, &pass, [&] { forced = TCommandLine::BreakAll(); });
         tool->PostTextMsg(tm_Run, folder.Path("outer.ryn"), tool);
         Settle();
         EXPECT_TRUE(pressed) << prompt.Texts().join("\n").toStdString();
