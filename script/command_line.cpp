@@ -286,8 +286,18 @@ TEntity* TCommandLine::GetFunctions()
 
 void TCommandLine::SetFunctions(TEntity* functions)
 {
-    if (functions != FFunctions)
-        ExchangeFieldElement(FFunctions, functions);
+    if (functions == FFunctions)
+        return;
+    // A function shares the list that holds it, so freeing the list may free this interpreter.
+    const Ref<TCommandLine> self = this;
+    const Ref<TEntity> replacement = functions;
+    const bool replaces = FFunctions != nullptr;
+    FreeElement(std::exchange(FFunctions, nullptr));
+    if (!self)
+        return;
+    FFunctions = replacement;
+    if (replaces || !Contains(FFunctions))
+        AddElement(FFunctions);
 }
 
 void TCommandLine::ShareScopeOf(TCommandLine& other)
