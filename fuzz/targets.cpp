@@ -1,4 +1,6 @@
 #include "targets.h"
+#include "app/capture/gps/nmea.h"
+#include "app/capture/tablet/tablet_format.h"
 
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/line/line_symbol_set.h"
@@ -9,6 +11,7 @@
 #include "platform/core/text_file.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/pxlib.h"
+#include "platform/workbook/workbook_files.h"
 #include "script/command_line.h"
 #include "script/register.h"
 #include "tests/support/made_up_plan.h"
@@ -17,6 +20,8 @@
 #include "tests/support/test_world.h"
 
 #include <QTimer>
+
+#include <zip.h>
 
 namespace kib::fuzz {
 
@@ -207,6 +212,119 @@ void ReadTextStyles(const QString& file)
     New<TTextStyles>()->SetFileName(file);
 }
 
+/// A sheet with what the readers must take apart: shared and long texts, numbers, formats, a formula,
+/// merges, a page break and names.
+Workbook& FillSeedWorkbook(Workbook& workbook)
+{
+    Worksheet& sheet = workbook.AddSheet("List1");
+    for (int row = 0; row < 40; ++row) {
+        sheet.SetText(row, 0, QString("Porost %1 – žluťoučký").arg(row % 7));
+        sheet.SetNumber(row, 1, row * 1.25);
+    }
+    sheet.SetText(41, 0, QString("x").repeated(9000));
+    CellFormat bold;
+    bold.font.bold = true;
+    bold.numberFormat = "0.00";
+    bold.borders.bottom = BorderStyle::Medium;
+    sheet.SetFormat(2, 1, workbook.AddFormat(bold));
+    sheet.SetFormula(3, 2, {QByteArray::fromHex("2400000000c003")});
+    sheet.Merge({5, 0, 6, 2});
+    sheet.AddPageBreak(20);
+    sheet.SetColumnWidth(0, 30);
+    workbook.Names().push_back({"LHC_NAZ__2", 0, {1, 1, 1, 1}});
+    workbook.AddSheet("Druhý").SetText(0, 0, "b");
+    return workbook;
+}
+
+QByteArrayList XlsSeeds()
+{
+    Workbook workbook;
+    return {WriteXls(FillSeedWorkbook(workbook))};
+}
+
+/// The parts of a small zipped workbook, written by hand as the spreadsheet programs write them.
+QByteArrayList XlsxSeeds()
+{
+    const std::pair<const char*, const char*> parts[] = {
+        {"[Content_Types].xml", R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"_rels/.rels", R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml", R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="List1" sheetId="1" r:id="rId1"/></sheets><definedNames><definedName name="LHC_NAZ">List1!$B$2</definedName></definedNames></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" Type="styles" Target="styles.xml"/></Relationships>)"},
+        {"xl/sharedStrings.xml", R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Smrk</t></si><si><r><t>Bu</t></r><r><t>k</t></r></si></sst>)"},
+        {"xl/styles.xml", R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts><numFmt numFmtId="164" formatCode="0.0"/></numFmts><fonts><font><sz val="10"/><name val="Arial"/></font><font><b/><sz val="12"/><name val="Arial"/></font></fonts><borders><border/><border><bottom style="medium"/></border></borders><cellXfs><xf fontId="0" borderId="0" numFmtId="0"/><xf fontId="1" borderId="1" numFmtId="164"><alignment horizontal="center"/></xf></cellXfs></styleSheet>)"},
+        {"xl/worksheets/sheet1.xml", R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><col min="1" max="2" width="12"/></cols><sheetData><row r="1" ht="30" customHeight="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>2.5</v></c></row><row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" t="inlineStr"><is><t>Březina</t></is></c><c r="C2"><f>B1*2</f><v>5</v></c></row></sheetData><mergeCells count="1"><mergeCell ref="A3:B4"/></mergeCells><rowBreaks count="1"><brk id="2"/></rowBreaks></worksheet>)"},
+    };
+    const TempFolder folder;
+    const QString path = folder.Path("seed.xlsx");
+    int error = 0;
+    zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, content] : parts)
+        zip_file_add(archive, name, zip_source_buffer(archive, content, std::strlen(content), 0), ZIP_FL_OVERWRITE);
+    zip_close(archive);
+    return {ReadBytes(path)};
+}
+
+/// Reads the workbook and every cell, as a report would.
+void ReadWorkbookFile(const QString& file)
+{
+    const auto workbook = ReadWorkbook(file);
+    for (int s = 0; s < workbook->SheetCount(); ++s) {
+        Worksheet& sheet = workbook->Sheet(s);
+        for (int row = 0; row < sheet.RowCount(); ++row)
+            for (int column = 0; column < int(sheet.RowAt(row)->cells.size()); ++column)
+                sheet.Text(row, column);
+        sheet.InsertRows(0, 1);
+        sheet.DeleteRows(0, 0);
+    }
+    WriteXls(*workbook);
+}
+
+QByteArrayList NmeaSeeds()
+{
+    return {"$GPGGA,120000,4930.7500,N,01530.0000,E,1,08,0.9,400.0,M,45.0,M,,*7A\r\n"
+            "$GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2*3F\r\n"
+            "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45*75\r\n"
+            "$GPGSV,2,2,08,05,40,083,46,06,17,308,,07,07,344,39,09,22,228,45*76\r\n"
+            "$GPRMC,120000,A,3330.0000,S,07000.0000,W,0.0,0.0,010125,,,A*6C\r\n"};
+}
+
+/// What a receiver on a serial port says, in reads of every size.
+void DecodeNmea(const QString& file)
+{
+    const QByteArray bytes = ReadBytes(file);
+    NmeaDecoder decoder;
+    decoder.OnPosition = [](const NmeaPosition& position) {
+        if (std::abs(position.Latitude) > 90 || std::abs(position.Longitude) > 180)
+            std::abort();
+    };
+    decoder.OnSatellites = [](const std::vector<NmeaSatellite>& satellites) {
+        if (satellites.size() > 10000)
+            std::abort();
+    };
+    for (qsizetype at = 0, step = 1; at < bytes.size(); at += step, step = step % 97 + 1)
+        decoder.Feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+}
+
+QByteArrayList TabletSeeds()
+{
+    return {"'COM1'\r\n9600\r\n'N'\r\n8\r\n1\r\n'!#065;\\'\r\n'XXXXX,YYYYY,B'\r\n''\r\n'A' 'Sejmuti'\r\n"
+            "01234,00567,4\r\n",
+            "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n''\r\n"
+            "\x93\x05\x01\x7f\x00"};
+}
+
+/// A tablet's configuration file, then a word decoded by it: the lines after the eighth, and the bytes.
+void ReadTabletFile(const QString& file)
+{
+    const QByteArray bytes = ReadBytes(file);
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+    const auto parsed = ParseTabletConfig(lines.mid(0, 9));
+    if (const auto* config = std::get_if<TabletConfig>(&parsed)) {
+        const QByteArray word = lines.mid(9).join("\r\n").toLatin1();
+        std::ignore = config->BinarniFormat ? DecodeBinaryWord(*config, word) : DecodeTextWord(*config, word);
+    }
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -222,6 +340,10 @@ constexpr Target kTargets[] = {
      DrawAreaSymbols},
     {"text-styles", "txt", [] { return QByteArrayList{ReadBytes(ProgramPath("Znacky/Styly.txt"))}; },
      ReadTextStyles},
+    {"xls", "xls", XlsSeeds, ReadWorkbookFile},
+    {"xlsx", "xlsx", XlsxSeeds, ReadWorkbookFile},
+    {"nmea", "nmea", NmeaSeeds, DecodeNmea},
+    {"tablet", "tot", TabletSeeds, ReadTabletFile},
 };
 
 } // namespace

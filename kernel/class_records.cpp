@@ -148,7 +148,7 @@ Value TZarnoInstance::GetPropertyValue(int index) const
 void TZarnoInstance::SetPropertyValue(int index, const Value& value)
 {
     if (FInstance)
-        GetPropInfo(index).Set(*FInstance, value);
+        FInstance->WritePublished(GetPropInfo(index), value);
 }
 
 Owned<TElement> TZarnoInstance::CreateInstanceCopy() const

@@ -53,6 +53,9 @@ enum MessageCode : int {
     tm_ProjectManager = 118,
     tm_Palette = 122,
     tm_MapSheets = 153,
+    /// The developer commands: the tool model EDITOR to an XML file, and that file into the object model.
+    tm_SaveToolModelXml = 160,
+    tm_LoadToolModelXml = 161,
 };
 
 } // namespace kib

@@ -42,6 +42,9 @@ KIB_PUBLISH(TTool, "Tools")
     p.Command("Progress", &TTool::SetProgress).Public();
     p.Command("MaxProgress", &TTool::SetMaxProgress).Public();
     p.Command("ProgressText", &TTool::SetProgressText).Public();
+    // So that a script's own long loop can show how far it is, and be broken off from the progress window.
+    p.Method("StartProgress", &TTool::StartProgress, {"ProcessName", "MinProgress", "MaxProgress"});
+    p.Method("EndProgress", &TTool::EndProgress);
 }
 
 KIB_PUBLISH(TResultTool, "Tools")

@@ -4,17 +4,36 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
+#include "app/geomtools/areas/overlay.h"
+#include "app/geomtools/batch/script_helpers.h"
+#include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/check_tool.h"
+#include "app/geomtools/checks/consistency_checks.h"
+#include "app/geomtools/checks/error_layer.h"
+#include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
+#include "app/geomtools/checks/overlay_checks.h"
+#include "app/geomtools/checks/parcel_duplication.h"
+#include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/colour_cleanup.h"
+#include "app/geomtools/parcels/group_geometry.h"
+#include "app/geomtools/parcels/model_housekeeping.h"
+#include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/annotation_texts.h"
+#include "app/geomtools/lines/line_selection.h"
+#include "app/geomtools/lines/line_transfer.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
 #include "app/geomtools/network/singularities.h"
+#include "app/geomtools/repairs/error_display.h"
+#include "app/geomtools/repairs/short_line.h"
+#include "app/geomtools/repairs/simple_repairs.h"
 #include "app/geomtools/search/line_extractor.h"
 #include "app/geomtools/search/pick_up.h"
 #include "app/geomtools/search/snapping.h"
@@ -25,6 +44,27 @@
 #include "kernel/class_registry.h"
 
 namespace kib {
+
+namespace {
+
+void RegisterChecks()
+{
+    RegisterZarnoClasses<TCheckSpaceEntitySingleValue, TCheckAndCreateErrorElements>();
+    RegisterZarnoClasses<TIntegerPropertyFilter, TCheckPropsTool, TCheckPropsByFilter, TCheckTextCodePage,
+                         TCheckGeometryElementCodePage>();
+    RegisterZarnoClasses<TCheckPolyAngle, TCheckPolyDistance, TCheckPolyLineOverlay, TCheckAreaPointInside,
+                         TCheckPointPointDistance, TCheckPointLineDistance>();
+    RegisterZarnoClasses<TCheck_LIN_ARE, TCHeckAreaExists, TCheck_ARE_LIN_LostLines, TCheck_ARE_LIN_SameAre,
+                         TCheck_ARE_LIN_TooManyAres, TCheck_ARE_LIN_OpenShape>();
+    RegisterZarnoClasses<TCheck_LIN_Approaching, TCheck_LIN_NodeAngles, TCheck_ARE_Overlay,
+                         TCheck_PULSLU_Pairs, TCHeckPARDuplication, TErrorLayerTool>();
+    RegisterZarnoClasses<TErrorGeometryElementInterpret, TTextDeviceInterpret, TSolveErrors,
+                         TSolveCriticalLinePointDistances, TSolveZeroLine, TSolveDruhBarvaZnacka, TSolveShortLine>();
+    RegisterZarnoClasses<TCompareNodes, TCompareNode, TCompareClassModel, TCompareClassModels, TCompareStops,
+                         TCompareModel>();
+}
+
+} // namespace
 
 void RegisterGeomTools()
 {
@@ -44,14 +84,24 @@ void RegisterGeomTools()
                          TCreateAreasFromLinesAndPoints, TJoinSimpleLines, TJoinKavonLines>();
     RegisterZarnoClasses<TErrorGeometryElement, TErrorElementCollection, TCheckTool, TCheckSpaceEntity,
                          TCheck_Druhy>();
+    RegisterChecks();
+    RegisterZarnoClasses<TOverlayGeometryElement, TCreateOverlayAreas>();
+    RegisterZarnoClasses<TSelectAreasBorders, TLineFindAreaForLayer, TFindLinesForLayerName, TGeneralizeLines,
+                         TExtractSymbolsFromLines>();
+    RegisterZarnoClasses<TSafeTransferLinesFromTo, TCopyLinesFromTo, THardCopyLinesFromTo, TTransferLineAttributes>();
+    RegisterZarnoClasses<TAllElementKiller, TShowMessage, TFree_, TRYN_>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
                          TKavonTextToShapes, TKavonPointToLines, TKavonPointToShapes>();
     RegisterZarnoClasses<TCreateTextAnnotation, TCreateDivisionLines>();
+    RegisterZarnoClasses<TCreateTextsAndLinesFromTextAnnotation, TSetPorostTextVisibility,
+                         TCreateTextAnnotationFromTextsAndLines>();
     RegisterZarnoClasses<TFreeDuplicateGeometryLines, TFreeDuplicateGeometryAreas,
                          TFreeDuplicateGeometryPoints, TFreeNoGeometryElements, TRemoveNoGeometryElements,
                          TClearNoValidLines>();
     RegisterZarnoClasses<TForestBorderTestTool, TSRFBorderTestTool, TPolyLineISFromZAKTool,
-                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders,
+                         TPolyLineISFromLayerTool, TPresnostTestTool, TFindAreaPseudoBorders, THraniceSKPTestTool,
+                         TPolyLineISFromPARTool, TCreateSKPGeometry, TTestTool,
+                         TSolveParcelModelMishMash, TRenumberSkupinyParcel, TSetPSKColorByKatastr,
                          TGeometryCheckTool>();
 }
 

@@ -1,3 +1,4 @@
+#include "app/capture/register.h"
 #include "app/editors/register.h"
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     kib::RegisterMapView();
     kib::RegisterGeomTools();
     kib::RegisterEditors();
+    kib::RegisterCapture();
     kib::RegisterExchange();
     kib::RegisterScriptTools();
 

@@ -11,6 +11,10 @@
 #include "app/mapview/manager/layer_list.h"
 #include "app/mapview/manager/map_manager.h"
 #include "app/mapview/manager/maps_dialog.h"
+#include "app/mapview/sheets/cadastral_sheets.h"
+#include "app/mapview/sheets/guide.h"
+#include "app/mapview/sheets/sheet_frames.h"
+#include "app/mapview/sheets/zm_sheets.h"
 #include "app/mapview/themes/thematic_maps.h"
 #include "geo/kavon/register.h"
 #include "geo/network/register.h"
@@ -43,6 +47,17 @@ void RegisterInterprets()
                          TGeometryTextAnnotationInterpret, TGis_NoteInterpret, TGis_NoteInterpret_Selected>();
 }
 
+void RegisterSheetSystems()
+{
+    RegisterZarnoClasses<TSpaces, TSpaceMatrix, TSpaceTree, TMapSpace, TSMO_2, TSMO_5, TSMO_10, TSMO_25, TSMO_50,
+                         TSMO>();
+    RegisterZarnoClasses<TUserMapSpace, TZMSpace, TZTM_5, TZTM_10, TZTM_25, TZTM_50, TZTM_100, TZTM>();
+    RegisterZarnoClasses<TMapsZM, TInterpretZM, TMap_SK, TMaps_SK, TInterpretMap_SK>();
+    RegisterZarnoClasses<TUserMapSpaces, TVectors, TGuidePage_2, TGuidePage_5, TGuidePage_10, TGuidePage_25,
+                         TGuidePage_50, TGuide>();
+    RegisterZarnoClasses<TMapSpacesFrame, TSpaceGridFrame>();
+}
+
 } // namespace
 
 void RegisterMapContent()
@@ -54,6 +69,7 @@ void RegisterMapContent()
     RegisterZarnoClasses<TThematicMapEntity, TThematicMaps, TThematicMap, TThematicLayer, TThematicConnection,
                          TMapProfile>();
     RegisterZarnoClasses<TMapManagerFrame, TThematicMapsEditor, TThematicMaps_Editor>();
+    RegisterSheetSystems();
 }
 
 } // namespace kib

@@ -38,7 +38,7 @@ void RegisterShell()
     RegisterZarnoClasses<TTaskForm, TTaskModel, TTaskModelEntity, TGroup>();
     RegisterZarnoClasses<TZarnoDialog, TZarnoConfirmDialog, TProjectIntroDialog, TLHCProjectDialog,
                          TLHCProjectManager, TChooseScript>();
-    RegisterZarnoClasses<TForestModelSelector, TParcelModelSelector, TChooseFile, TAskUser, TInformUser>();
+    RegisterZarnoClasses<TForestModelSelector, TParcelModelSelector, TChooseFile, TAskUser, TAskText, TInformUser>();
     RegisterZarnoClasses<TOldMainTool, TMainTool, TBaseOptions, TOptions>();
     RegisterZarnoClasses<TProgressMonitor, TProcessMonitor, TMemoFormDevice, TTextFileDevice>();
     RegisterZarnoClasses<TVersionInfoElement, TStatLayerInfo, TStatLayerInfos>();

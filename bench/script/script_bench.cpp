@@ -2,6 +2,7 @@
 #include "script/dialect/compiler.h"
 #include "script/register.h"
 #include "script/selectors.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/test_support.h"
 
 #include <benchmark/benchmark.h>

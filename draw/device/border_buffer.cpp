@@ -51,6 +51,11 @@ std::vector<TPoint> ToPixels(std::span<const TDoubleCoord> exact)
         if (pixels.empty() || pixels.back() != pixel)
             pixels.push_back(pixel);
     };
+    if (std::ranges::none_of(exact, IsFarOffPage)) {
+        for (const TDoubleCoord point : exact)
+            append(point);
+        return pixels;
+    }
     for (size_t i = 0; i < exact.size(); ++i) {
         if (i > 0 && (IsFarOffPage(exact[i - 1]) || IsFarOffPage(exact[i]))) {
             for (const double pass : PassesOfReach(exact[i - 1], exact[i]))

@@ -82,9 +82,16 @@ std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity)
     const ClassInfo& vertexClass = T2DCoordinate::StaticClass();
     std::vector<TDoubleCoord> points;
     points.reserve(entity.ElementsView().size());
+    // The vertices of a line are nearly always of one class: a redraw asks this of every vertex of the map.
+    const ClassInfo* lastVertexClass = nullptr;
     for (const TElement* element : entity.ElementsView()) {
-        if (element->Class().InheritsFrom(vertexClass))
-            points.push_back(static_cast<const T2DCoordinate*>(element)->GetCoord());
+        const ClassInfo& elementClass = element->Class();
+        if (&elementClass != lastVertexClass) {
+            if (!elementClass.InheritsFrom(vertexClass))
+                continue;
+            lastVertexClass = &elementClass;
+        }
+        points.push_back(static_cast<const T2DCoordinate*>(element)->GetCoord());
     }
     return points;
 }

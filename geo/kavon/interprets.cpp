@@ -250,4 +250,19 @@ void CopyLayout(TKavonTextElement& from, TBGIText& to)
     to.FRezimTextu = from.FRezimTextu;
 }
 
+void TakeLayout(const TBGIText& from, TKavonTextElement& to)
+{
+    to.FDruh = quint16(from.FDruh);
+    to.FAtributy = quint8(from.FAtributy.toInt());
+    to.FBarva = quint16(from.FBarva);
+    to.FZnacka = quint16(from.FZnacka);
+    to.FRezimTextu = from.FRezimTextu;
+    to.FSmer = from.FSmer;
+    to.FFont = from.FFont;
+    to.FVyska = from.FVyska;
+    to.FKoefSirky = from.FKoefSirky;
+    to.FSklon = from.FSklon;
+    to.FRozestupy = from.FRozestupy;
+}
+
 } // namespace kib

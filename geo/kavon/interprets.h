@@ -133,5 +133,8 @@ private:
 
 /// Copies the wording, the start point and the layout values.
 void CopyLayout(TKavonTextElement& from, TBGIText& to);
+/// The layout values back, as a style has left them: kind, attributes, colour, line kind, text mode,
+/// direction, font, height, width factor, slant and spacing.
+void TakeLayout(const TBGIText& from, TKavonTextElement& to);
 
 } // namespace kib

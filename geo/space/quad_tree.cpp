@@ -175,6 +175,14 @@ void TRectEntityQTree::AddEntriesOf(const TEntity& entity)
         Add(entry);
 }
 
+Owned<TRectEntityQTree> QTreeOf(const TEntity& entries, const QString& name)
+{
+    Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->SetName(name);
+    tree->AddEntriesOf(entries);
+    return tree;
+}
+
 KIB_PUBLISH(TQTreeWalker, "E_QTree") {}
 
 TRectEntity* TQTreeWalker::GetFirstElementForRectangle(const TQTree* tree, double minX, double minY,

@@ -61,6 +61,9 @@ public:
     void AddEntriesOf(const TEntity& entity);
 };
 
+/// A new tree of that name with the rectangle entities among the elements.
+Owned<TRectEntityQTree> QTreeOf(const TEntity& entries, const QString& name);
+
 /// Hands out the answer of a search one element at a time. The tree may change meanwhile; elements that are
 /// freed are passed over.
 class TQTreeWalker : public TOwnerElement {

@@ -200,6 +200,11 @@ void TZarnoLoader::SetProperty(const Record& record, const TZarnoClassProperty& 
     }
 }
 
+TElement* TZarnoLoader::ElementOf(const Record& record) const
+{
+    return loaded_[size_t(record.number)].element;
+}
+
 TElement* TZarnoLoader::Referenced(const Record& record, const TZarnoClassProperty& property, int number)
 {
     if (number >= 0 && number < std::ssize(loaded_))

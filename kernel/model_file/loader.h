@@ -65,8 +65,10 @@ protected:
 
     Record NewElement(int classNumber);
     const TZarnoClassProperty& PropertyOf(const Record& record, int propertyNumber) const;
-    /// The value has the kind that the source gives the property.
-    void SetProperty(const Record& record, const TZarnoClassProperty& property, const Value& value);
+    /// The value has the kind that the source gives the property. A descendant may take some values itself.
+    virtual void SetProperty(const Record& record, const TZarnoClassProperty& property, const Value& value);
+    /// The element that the record is reading; null once it has been discarded.
+    TElement* ElementOf(const Record& record) const;
     /// Null, with a protocol line, unless an element of that number has been met.
     TElement* Referenced(const Record& record, const TZarnoClassProperty& property, int number);
     /// The element whose record ended last, as one that is embedded in this record.
@@ -113,9 +115,12 @@ protected:
     void LoadAll() override;
     [[noreturn]] void Fail(const QString& reason) const override;
     virtual void UseOldLoader();
+    /// Reads a class record: its name, its number and the names and kinds of its properties.
+    virtual void LoadClass();
+    /// Set while DoIt runs.
+    ValueReader& Reader() const { return *reader_; }
 
 private:
-    void LoadClass();
     void LoadElementRecord(int classNumber);
     void LoadProperties(const Record& record);
     Value LoadValue(const Record& record, const TZarnoClassProperty& property);

@@ -234,16 +234,22 @@ const TZarnoSaver::StoredClass& TZarnoSaver::CheckClass(const ClassInfo& element
 void TZarnoSaver::SaveProperties(TElement& element, const StoredClass& storedClass)
 {
     for (const auto& [property, startsEmpty] : storedClass.properties) {
-        if (!property->IsStored(element))
-            continue;
-        const TTypeKind kind = property->type.kind;
-        const Value value = kind == tkClass ? ReadPropertyValue(element, *property) : property->Get(element);
-        if (startsEmpty && IsEmpty(value, kind) && !value.IsNone())
-            continue;
-        if (kind == tkClass)
-            SaveElement(*property, As<TElement>(value.ToObject()));
-        else
-            SaveValue(*property, value);
+        try {
+            if (!property->IsStored(element))
+                continue;
+            const TTypeKind kind = property->type.kind;
+            const Value value =
+                kind == tkClass ? ReadPropertyValue(element, *property) : property->Get(element);
+            if (startsEmpty && IsEmpty(value, kind) && !value.IsNone())
+                continue;
+            if (kind == tkClass)
+                SaveElement(*property, As<TElement>(value.ToObject()));
+            else
+                SaveValue(*property, value);
+        } catch (const std::exception&) {
+            if (!PropertyFailed(element, *property))
+                throw;
+        }
     }
 }
 

@@ -39,6 +39,13 @@ protected:
     virtual void SaveElement(const PropertyInfo& property, TElement* referenced) = 0;
     virtual void SaveElements(std::span<const int> childNumbers) = 0;
 
+    /// Called while the exception that one property raised is handled. True passes the property over; the
+    /// base answers false, and the save fails.
+    virtual bool PropertyFailed(const TElement& /*element*/, const PropertyInfo& /*property*/)
+    {
+        return false;
+    }
+
     /// An element that is outside the tree, and so has to be written where it is referred to.
     bool NeedsEmbedding(const TElement& element) const;
     void Embed(TElement& element);

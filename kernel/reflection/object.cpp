@@ -55,6 +55,11 @@ bool Object::InheritsFrom(const ClassInfo& ancestor) const
     return Class().InheritsFrom(ancestor);
 }
 
+void Object::WritePublished(const PropertyInfo& property, const Value& value)
+{
+    property.Set(*this, value);
+}
+
 int Object::Handle() const
 {
     if (anchor_ && anchor_->handle != 0)

@@ -24,6 +24,8 @@ namespace kib {
 
 class ClassInfo;
 class Object;
+class PropertyInfo;
+class Value;
 template <class T>
 class Publisher;
 
@@ -59,6 +61,11 @@ public:
 
     /// The number under which scripts and texts know the object. Given on first request, never reused.
     int Handle() const;
+
+    /// Every write of a property through its published name passes here: scripts, grids, rules, copies by
+    /// name. A class whose objects keep track of their own changes overrides it. Loading and copying of
+    /// whole elements set properties directly and do not pass here.
+    virtual void WritePublished(const PropertyInfo& property, const Value& value);
 
 protected:
     /// From here on, weak references read as null and the handle denotes nothing.

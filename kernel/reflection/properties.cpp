@@ -59,7 +59,7 @@ void WritePropertyValue(Object& object, const PropertyInfo& property, const Valu
     // The setter may free an object that it is given before it fails.
     const Ref<Object> given = value.GetType() == Value::Type::Object ? value.ToObject() : nullptr;
     try {
-        property.Set(object, value);
+        object.WritePublished(property, value);
     } catch (const PropertyWriteError&) {
         throw;
     } catch (const Error& error) {

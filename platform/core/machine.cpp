@@ -67,20 +67,34 @@ MemoryStatus CurrentMemoryStatus()
     };
 }
 
-bool OpenInTextEditor(const QString& path)
+namespace {
+
+bool OpenWithFirstOf(const QString& path, const QString& kind, std::initializer_list<const char*> programs)
 {
     // An absolute path cannot be mistaken for an option.
     const QString file = ExpandFileName(path);
     if (IsUnattended()) {
-        EchoProtocolLine("Textový editor: " + file);
+        EchoProtocolLine(kind + ": " + file);
         return true;
     }
-    for (const char* editor :
-         {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xdg-open"}) {
-        if (const QString program = QStandardPaths::findExecutable(editor); !program.isEmpty())
+    for (const char* name : programs) {
+        if (const QString program = QStandardPaths::findExecutable(name); !program.isEmpty())
             return QProcess::startDetached(program, {file});
     }
     return false;
+}
+
+} // namespace
+
+bool OpenInTextEditor(const QString& path)
+{
+    return OpenWithFirstOf(path, "Textový editor",
+                           {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xdg-open"});
+}
+
+bool OpenInSpreadsheet(const QString& path)
+{
+    return OpenWithFirstOf(path, "Tabulkový procesor", {"localc", "libreoffice", "gnumeric", "xdg-open"});
 }
 
 } // namespace kib

@@ -33,5 +33,7 @@ MemoryStatus CurrentMemoryStatus();
 /// Starts the desktop's text editor on the file and does not wait. In an unattended run it only notes the
 /// request. Answers false if no editor could be started.
 bool OpenInTextEditor(const QString& path);
+/// The same with the desktop's spreadsheet program.
+bool OpenInSpreadsheet(const QString& path);
 
 } // namespace kib

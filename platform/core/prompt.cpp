@@ -137,6 +137,25 @@ void ClearReportedFailure()
     failureReported = false;
 }
 
+namespace {
+int longJobs = 0;
+} // namespace
+
+LongJob::LongJob()
+{
+    ++longJobs;
+}
+
+LongJob::~LongJob()
+{
+    --longJobs;
+}
+
+bool LongJob::Running()
+{
+    return longJobs > 0;
+}
+
 BusyCursor::BusyCursor() : prompt_(CurrentPrompt())
 {
     prompt_.SetBusy(true);

@@ -102,6 +102,18 @@ void ReportFailure();
 bool FailureReported();
 void ClearReportedFailure();
 
+/// A long job that lets window messages run while it goes, such as a statistics run: while one lives the
+/// project is not closed, opened or saved.
+class [[nodiscard]] LongJob {
+public:
+    LongJob();
+    ~LongJob();
+    static bool Running();
+
+    LongJob(const LongJob&) = delete;
+    LongJob& operator=(const LongJob&) = delete;
+};
+
 /// Shows the waiting cursor until the scope ends.
 class [[nodiscard]] BusyCursor {
 public:

@@ -2,6 +2,7 @@
 
 #include <cpl_conv.h>
 #include <gdal.h>
+#include <ogr_srs_api.h>
 
 /// Private to this folder.
 namespace kib {
@@ -11,8 +12,21 @@ namespace kib {
     FUNCTION(CPLQuietErrorHandler)                                                                           \
     FUNCTION(CPLSetConfigOption)                                                                             \
     FUNCTION(CPLSetErrorHandler)                                                                             \
+    FUNCTION(CPLErrorReset)                                                                                  \
+    FUNCTION(CPLGetLastErrorType)                                                                            \
+    FUNCTION(GDALCreate)                                                                                     \
+    FUNCTION(GDALFlushCache)                                                                                 \
+    FUNCTION(GDALGetDriverByName)                                                                            \
+    FUNCTION(GDALSetGeoTransform)                                                                            \
+    FUNCTION(GDALSetProjection)                                                                              \
+    FUNCTION(OSRDestroySpatialReference)                                                                     \
+    FUNCTION(OSRExportToWkt)                                                                                 \
+    FUNCTION(OSRImportFromEPSG)                                                                              \
+    FUNCTION(OSRNewSpatialReference)                                                                         \
+    FUNCTION(VSIFree)                                                                                        \
     FUNCTION(GDALAllRegister)                                                                                \
     FUNCTION(GDALClose)                                                                                      \
+    FUNCTION(GDALDatasetRasterIO)                                                                            \
     FUNCTION(GDALDatasetRasterIOEx)                                                                          \
     FUNCTION(GDALGetBlockSize)                                                                               \
     FUNCTION(GDALGetColorEntry)                                                                              \

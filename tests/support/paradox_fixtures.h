@@ -4,6 +4,7 @@
 #include "platform/dataset/field_value.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "platform/dataset/files/pxlib.h"
+#include "platform/core/code_page.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -30,6 +31,34 @@ inline PxFile OpenWithPxlib(const QString& path)
     if (PX_open_file(file.get(), qPrintable(path)) != 0)
         throw Error("pxlib cannot open " + path);
     return file;
+}
+
+/// A record as pxlib decodes it, with its values joined by "|".
+inline QString PxlibRow(pxdoc_t* file, int number)
+{
+    QStringList texts;
+    pxval_t** values = PX_retrieve_record(file, number);
+    QByteArray record(PX_get_recordsize(file), 0);
+    PX_get_record(file, number, record.data());
+    for (int i = 0; i < PX_get_num_fields(file); ++i) {
+        const pxval_t& value = *values[i];
+        // pxlib misses most null numbers, so those are told by their bytes.
+        const int width = PX_get_field(file, i)->px_flen;
+        const bool null = record.left(width).count('\0') == width;
+        record.remove(0, width);
+        if (null) {
+            texts.emplace_back();
+        } else if (value.type == pxfAlpha) {
+            texts.append(FromWindows1250(value.value.str.val));
+            free(value.value.str.val);
+        } else {
+            texts.append(value.type == pxfNumber ? QString::number(value.value.dval)
+                                                 : QString::number(value.value.lval));
+        }
+        free(values[i]);
+    }
+    free(values);
+    return texts.join(u'|');
 }
 
 /// A column by pxlib's type code and the bytes that it takes in a record; a BCD number by its decimals.

@@ -51,12 +51,16 @@ public:
             QDir(folder.Path("kib/Maps")).removeRecursively();
             QFile::remove(folder.Path("kib/Model/30_Layers.ryn"));
         }
+        if (!GetZarnoClass("TFileIsNewer"))
+            QFile::remove(folder.Path("kib/AfterLoad/10_PlanColours.ryn"));
         if (!GetZarnoClass("TGraphicEditor")) {
             for (const QString script :
                  {"Model/40_Kinds", "Editor/25_Finder", "Editor/30_Lines", "Editor/40_Nodes",
                   "Editor/50_Areas", "Editor/60_Select", "Editor/70_Measure"})
                 QFile::remove(folder.Path("kib/" + script + ".ryn"));
         }
+        if (!GetZarnoClass("TGPSManagerFrame"))
+            QFile::remove(folder.Path("kib/Editor/85_Field.ryn"));
         const auto created = New<TMainTool>();
         world = created->CreateWorld();
         tool = created.Get();

@@ -19,21 +19,6 @@ void PrintTo(const QByteArray& bytes, std::ostream* out)
 
 namespace kib::test {
 
-void ForgetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMemoryMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
-}
-
 QString SourcePath(const QString& relativePath)
 {
     return QDir(KIB_SOURCE_DIR).filePath(relativePath);

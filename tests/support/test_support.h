@@ -21,12 +21,6 @@ QString ProgramPath(const QString& relativePath = {});
 /// The whole file; throws if it cannot be read.
 QByteArray ReadBytes(const QString& path);
 
-/// For benchmarks: forgets the peak of the resident memory so far, so that the next reading covers only
-/// what follows.
-void ForgetPeakMemory();
-/// The peak of the resident memory in megabytes, or 0 where the system does not tell.
-double PeakMemoryMegabytes();
-
 /// A folder that exists for one test.
 class TempFolder {
 public:

@@ -46,7 +46,7 @@ void ReportMissingGrowthTable()
 {
     static bool reported = false;
     if (!std::exchange(reported, true))
-        PostProtocolLine("Růstová tabulka RustTab chybí nebo je prázdná, přírůsty budou nulové.");
+        PostProtocolLine("Růstová tabulka RustTab chybí nebo je prázdná, přírůstky budou nulové.");
 }
 
 QString CodeOfSet(const QString& forestType)
@@ -114,6 +114,7 @@ Increments HodnotyRustoveTabulky(Dataset* growthTable, const QString& species, i
     const int tableRotation = std::min(rotation / 5 * 5, 130);
 
     Increments result;
+    result.fromTable = true;
     table.FindNearest({keySpecies, siteIndex, tableAge, tableAge + 5});
     result.current = table["BEZNPRIR"].AsInteger();
     if (tableRotation > 0) {

@@ -12,6 +12,8 @@ struct Increments {
     int current = 0;
     int meanAtRotation = 0; ///< Of the main stand.
     int totalMean = 0;      ///< Thinnings included.
+    /// False where there was no growth table to read them from: then they are no values but a lack of them.
+    bool fromTable = false;
 };
 
 /// From the nearest rows of the growth table (RustTab); nothing is interpolated. Without the table or its

@@ -5,11 +5,69 @@
 
 namespace kib {
 
+namespace {
+
+/// A key as a script writes it, "SM;28": whole numbers are numbers, the rest texts.
+KeyValues KeyOfText(const QString& text)
+{
+    KeyValues key;
+    for (const QString& part : text.split(u';')) {
+        bool number = false;
+        const int value = part.trimmed().toInt(&number);
+        key.push_back(number ? FieldValue(value) : FieldValue(part));
+    }
+    return key;
+}
+
+} // namespace
+
 KIB_PUBLISH(TMujTFDQueryTTable, "MujTFDQueryTTable")
 {
     p.Property("TableName", &Self::GetTableName, &Self::SetTableName);
     p.Property("Exclusive", &Self::GetExclusive, &Self::SetExclusive);
     p.Property("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly);
+
+    // The table operations by name, for scripts, and the common ones that they are used with.
+    p.Computed("Active", [](Self& table) { return table.Active(); });
+    p.Computed("Eof", [](Self& table) { return table.Eof(); });
+    p.Computed("RecordCount", [](Self& table) { return table.RecordCount(); });
+    p.Computed("State", [](Self& table) { return static_cast<int>(table.State()); });
+    for (const auto& [name, operation] : std::initializer_list<std::pair<const char*, void (Self::*)()>>{
+             {"Open", &Self::Open},
+             {"Close", &Self::Close},
+             {"First", &Self::First},
+             {"Next", &Self::Next},
+             {"Edit", &Self::Edit},
+             {"Append", &Self::Insert},
+             {"Cancel", &Self::Cancel},
+             {"post", &Self::post},
+             {"delete", &Self::Delete},
+             {"SetRangeStart", &Self::SetRangeStart},
+             {"SetRangeEnd", &Self::SetRangeEnd},
+             {"ApplyRange", &Self::ApplyRange},
+             {"CancelRange", &Self::CancelRange},
+             {"setkey", &Self::SetKey},
+             {"editkey", &Self::EditKey},
+             {"GotoNearest", &Self::GotoNearest},
+             {"emptytable", &Self::emptytable},
+             {"deletetable", &Self::deletetable},
+         })
+        p.Method(name, [operation](Self& table) { (table.*operation)(); });
+    p.Method("gotokey", [](Self& table) { return table.GotoKey(); });
+    p.Method("FindNearest", [](Self& table, const QString& key) { table.FindNearest(KeyOfText(key)); },
+             {"KeyValues"});
+    p.Method("AddIndex",
+             [](Self& table, const QString& name, const QString& fields, const QString& descending,
+                const QString& options) {
+                 table.AddIndex({fields, name, descending, options.contains("unique", Qt::CaseInsensitive)});
+             },
+             {"Name", "Fields", "DescFields", "Options"});
+    // A field of the current row, or of the key or range that is being made up.
+    p.Method("FieldByName", [](Self& table, const QString& name) { return table.FieldByName(name).AsString(); },
+             {"FieldName"});
+    p.Method("SetFieldByName",
+             [](Self& table, const QString& name, const QString& value) { table.FieldByName(name).SetString(value); },
+             {"FieldName", "Value"});
 }
 
 bool TMujTFDQueryTTable::OnSqlite() const

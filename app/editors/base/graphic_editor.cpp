@@ -36,6 +36,8 @@ TEntity* EntityOfPath(TWorld& world, TEntity* start, const QString& path)
 
 } // namespace
 
+KIB_PUBLISH(TSelectElementKiller, "T_GTools") {}
+
 KIB_PUBLISH(TGraphicEditor, "t_GraphicEditors")
 {
     p.Field("CanCreateNewObject", &Self::FCanCreateNewObject);

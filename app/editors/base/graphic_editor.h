@@ -45,6 +45,7 @@ public:
     bool GetNewObject() const { return GetInput() == nullptr; }
     void SetSelectTool(TInterfaceTool* tool) { ExchangeSubTool(FSelectTool, tool); }
     void SetStoreTool(TTool* tool) { ExchangeSubTool(FStoreTool, tool); }
+    TZarnoDialog* GetDialog() const { return FDialog; }
     void SetDialog(TZarnoDialog* dialog) { ExchangeSubTool(FDialog, dialog); }
     TFindRectEntityInQTreeByXY* GetQTFinder() { return NamedPart(FQTFinder, "QTFinder"); }
     TMultimediaFilesLog* GetMMFileLog() { return NamedPart(FMMFileLog, "MMFileLog"); }
@@ -119,5 +120,13 @@ void ExtractLines(TElement& source, TEntity& lines, bool copies);
 
 /// Puts the dialog's corner at the mouse, as far as the desktop allows.
 void PlaceAtMouse(TZarnoDialog& dialog);
+
+/// A graphic editor that scripts create by this name to pick elements that they then free. It builds
+/// nothing of its own, so it never leaves the preparing state: it may be left at any time.
+class TSelectElementKiller : public TGraphicEditor {
+    KIB_CLASS(TSelectElementKiller, TGraphicEditor)
+public:
+    bool IsPossibleToDeactivate() override { return true; }
+};
 
 } // namespace kib

@@ -5,6 +5,8 @@
 #include "app/mapview/elements/forest_areas.h"
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/settings.h"
+#include "draw/device/bitmap_device.h"
+#include "geo/kavon/area_painter.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 
@@ -21,6 +23,13 @@ namespace {
 
 /// The palette's light grey, which shows through the hatch.
 constexpr int kGroundColor = 15;
+
+// Hatch samples, drawn at a scale at which the hatch shows its pattern.
+constexpr int kSampleWidth = 30;
+constexpr int kSampleHeight = 20;
+constexpr double kSampleScale = 15000;
+constexpr double kSampleVirtualScale = 5000;
+constexpr TColor kSamplePageColor = 15790320;
 
 } // namespace
 
@@ -39,6 +48,7 @@ TTezPDialog_Form::TTezPDialog_Form() : rows_(new QFormLayout(Client)), acreage_(
     rows_->addRow("Výměra", acreage_);
     rows_->addRow("Plocha:", l_Area = new QLabel);
     rows_->addRow(cb_ReturnLines = new QCheckBox("Po zrušení vrátit linie"));
+    rows_->addRow(cb_SRFPictures = new QCheckBox("Šrafy graficky"));
     ComboSRF->setEditable(true);
     b_Delete = AddButton("Zrušit plochu", arDelete);
     b_SLU = AddButton("Hranici do SLU", arLoopLines);
@@ -70,6 +80,8 @@ KIB_PUBLISH(TTezPDialog, "t_TezpDialog")
     p.Command("CarryArea", [](Self& dialog, bool) { dialog.CarryArea(); });
     p.Field("ReturnLines", &Self::FReturnLines);
     p.Field("BordToSluAllow", &Self::FBordToSluAllow);
+    p.Field("SRFPictures", &Self::FSRFPictures);
+    p.Field("SrfPrepared", &Self::FSrfPrepared).Public();
 }
 
 void TTezPDialog::CreateForm()
@@ -109,6 +121,7 @@ void TTezPDialog::DoIt()
     if (!alive || !area)
         return;
     FReturnLines = form.cb_ReturnLines->isChecked();
+    FSRFPictures = form.cb_SRFPictures->isChecked();
     if (FResult != mrOk)
         return;
     if (!element) {
@@ -132,8 +145,63 @@ QString TTezPDialog::GroupTitle() const
 
 void TTezPDialog::OfferHatches()
 {
-    if (Form()->ComboSRF->count() == 0)
-        Form()->ComboSRF->addItems(New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"))->VratListKodu());
+    QComboBox& hatches = *Form()->ComboSRF;
+    Form()->cb_SRFPictures->setChecked(FSRFPictures);
+    if (FSRFPictures && !FSrfPrepared) {
+        const auto samples = New<TPrepareARESymbols>();
+        samples->FillComboBoxEx(hatches, samples->FillARESymbolsList(), kSampleHeight, kSampleWidth);
+        FSrfPrepared = true;
+    } else if (!FSRFPictures && FSrfPrepared) {
+        hatches.clear();
+        FSrfPrepared = false;
+    }
+    if (hatches.count() == 0)
+        hatches.addItems(New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"))->VratListKodu());
+}
+
+// Hatch samples.
+
+KIB_PUBLISH(TPrepareARESymbols, "t_PrepareSymbols") {}
+
+QStringList TPrepareARESymbols::FillARESymbolsList()
+{
+    return New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"))->VratListKodu();
+}
+
+void TPrepareARESymbols::FillComboBoxEx(QComboBox& combo, const QStringList& codes, int imageHeight,
+                                        int imageWidth)
+{
+    combo.clear();
+    if (codes.isEmpty())
+        return;
+    combo.setIconSize({imageWidth, imageHeight});
+    QPixmap black(imageWidth, imageHeight);
+    black.fill(Qt::black);
+    combo.addItem(QIcon(black), "1");
+
+    const auto device = New<TBitmapDevice>();
+    device->OwnBitmap(std::make_unique<TBitmap>(imageWidth, imageHeight));
+    device->GetPage()->SetColor(kSamplePageColor);
+    device->GetProjection()->SetVirtualScale(kSampleVirtualScale);
+    device->GetProjection()->ChangeProjection({0, 0}, kSampleScale, device->GetPage());
+    const TDoubleRect view = device->GetProjection()->GetModelRect(TRect{0, 0, imageWidth, imageHeight});
+    const auto sample = New<TAreaElement>();
+    sample->SetCoords(Path{view.Min(), {view.MaxX, view.MinY}, view.Max(), {view.MinX, view.MaxY}});
+    sample->CalculateLabelProps();
+    const auto symbols = New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"));
+
+    ProgressScope progress(*this, "Prepare Symbols", int(codes.size()) - 1);
+    for (int index = 0; index < codes.size(); ++index) {
+        progress.MoveTo(index);
+        SetProgressText(codes[index]);
+        AreaLook look;
+        look.symbol = StrToIntDef(codes[index], 1);
+        look.border = TPen{.Color = kSamplePageColor};
+        device->Clear();
+        PaintArea(*device, *sample, look, *symbols, view);
+        combo.addItem(QIcon(QPixmap::fromImage(device->GetBitmap()->Image())), codes[index]);
+    }
+    combo.setCurrentIndex(0);
 }
 
 void TTezPDialog::CarryArea()

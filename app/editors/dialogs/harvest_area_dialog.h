@@ -29,12 +29,23 @@ public:
     QPushButton* b_SetArea;
     QLabel* l_Area;
     QCheckBox* cb_ReturnLines;
+    QCheckBox* cb_SRFPictures;
     QPushButton* b_Delete;
     QPushButton* b_SLU;
 
 private:
     QFormLayout* rows_;
     QWidget* acreage_;
+};
+
+/// Draws a sample of each area hatch, for lists to choose a hatch from.
+class TPrepareARESymbols : public TTool {
+    KIB_CLASS(TPrepareARESymbols, TTool)
+public:
+    /// The codes of Srafy.txt, in its order.
+    QStringList FillARESymbolsList();
+    /// Item "1" in black, then one item for each code with its sample.
+    void FillComboBoxEx(QComboBox& combo, const QStringList& codes, int imageHeight, int imageWidth);
 };
 
 /// The attributes of a harvest area, or with SRFOnly the hatch of a hatched one. The input is the element, or
@@ -55,6 +66,10 @@ public:
     bool FCarryAreaFromFrame = false;
     bool FReturnLines = false;
     bool FBordToSluAllow = false;
+    /// Hatches are chosen from their pictures.
+    bool FSRFPictures = false;
+    /// The pictures have been drawn.
+    bool FSrfPrepared = false;
 
 protected:
     void CreateForm() override;

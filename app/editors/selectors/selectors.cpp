@@ -117,6 +117,9 @@ void TGraphicSelector::ProcessSelect(TElement* element, bool multi)
     if (picked)
         Toggle(*selection, *picked);
     SelectionChanged(*selection);
+    // The script finds what was picked in the selection.
+    if (picked)
+        RunScript(FOnSelectScript);
 }
 
 void TGraphicSelector::Toggle(TEntity& selection, TElement& element)

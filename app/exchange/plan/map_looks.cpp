@@ -4,6 +4,7 @@
 #include "app/forest/tree/all.h"
 #include "app/forest/tree/publishing.h"
 #include "app/gis/forest/forest_model.h"
+#include "app/storage/unit/forest_unit.h"
 
 namespace kib {
 
@@ -46,6 +47,18 @@ int ColourMapGroups(TOddeleni& compartment, Tgis_ForestModel& map)
 
 void RegisterMapLooks()
 {
+    // The whole plan, compartment by compartment: after the tables have changed without the map.
+    Publisher<TLesniCelek>::Extend([](Publisher<TLesniCelek>& p) {
+        p.Method("ColourMapGroups",
+                 [](TLesniCelek& unit, TElement* map) {
+                     auto* model = As<Tgis_ForestModel>(map);
+                     return model ? unit.CountInPlan([&](TOddeleni& compartment) {
+                         return ColourMapGroups(compartment, *model);
+                     })
+                                  : 0;
+                 },
+                 {"Map"});
+    });
     Publisher<TOddeleni>::Extend([](Publisher<TOddeleni>& p) {
         p.Method("ColourMapGroups",
                  [](TOddeleni& compartment, TElement* map) {

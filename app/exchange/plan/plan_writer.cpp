@@ -134,13 +134,11 @@ void TExportLHCtoXML::PublishWalk(Publisher<Self>& p)
 void TExportLHCtoXML::DoIt()
 {
     FError = 0;
-    if (FInsertKLO)
-        return ReportIncomplete("Vložení KLO do hotového souboru není k dispozici");
     const BusyCursor busy;
     // The map must not change under the walk.
     const ProgressOnlyScope progressOnly;
     try {
-        Inherited::DoIt();
+        FInsertKLO ? InsertKLO() : Inherited::DoIt();
     } catch (const Error&) {
         FError = 1;
         throw;
@@ -202,8 +200,8 @@ void TExportLHCtoXML::SaveRootElement()
         return ReportIncomplete("No DTD");
     if (root->GetName() != "DATAISLH")
         return ReportIncomplete(" X Root Element is not DATAISLH!");
-    if (FKZL || FSPI || FSPIKIB)
-        ReportIncomplete("Bloky KZL a SPI nejsou k dispozici");
+    if (FSPIKIB)
+        ReportIncomplete("Bloky SPI z modelu nejsou k dispozici");
 
     const ProgressScope progress(*this, FVOQ ? "Export LHC do XML" : "Export LHC do XML bez VOQu", 0);
     SaveElement(root, [this] { SaveLHC(); });

@@ -13,6 +13,7 @@ class TGeometryElement;
 class Tgis_ForestModel;
 class Tgis_ForestUnit;
 class Tgis_Porost;
+class Tgis_PorostniSkupina;
 class TLesniCelek;
 class TLesniMnozina;
 class TOddeleni;
@@ -51,6 +52,12 @@ public:
     void SaveMP(TGeometry* area, bool inMP);
 
     void SetErrorText(const QString& problem);
+    /// Classifies a line for the two copying modes: 1 and 2 open and close an inventory block, 4 is a KLO.
+    int GetElementAndID(const QString& line, QString& IDS, int& IDI) const;
+    /// The HOS and IK blocks of the inventory file SPIXML, copied whole.
+    void InsertSPI();
+    /// Copies SourceFileName with the line objects of KLONames inserted before its first KLO.
+    void InsertKLO();
     void RunScript(const QString& file);
 
     /// Whether the first number in the name is at least `from` and below `limit`.
@@ -96,9 +103,25 @@ private:
     bool SaveDIL(TDilec& subCompartment);
     bool SavePOR(TPorost& stand);
     void SavePSK(TPorostniSkupina& group);
+    /// The groups of the map stand that the plan lacks: written from the map, and named in the protocol.
+    void SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap);
+    void CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap);
     void SaveETZ(TEtaz& storey);
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);
     void SaveCPP(const QString& tag);
+
+    // The blocks of the state enterprise. SaveVOD and SaveVRS are not part of the run.
+    TEntity* ImportBlock(const QString& block);
+    static TEntity* BlockPart(TEntity* layer, const QString& name);
+    void SaveKOM();
+    void SaveVOD();
+    void SaveVRS();
+    void SaveKZL();
+    void SaveLS();
+    void SaveREV();
+    void SavePAR();
+    void SaveSKP();
+    void SaveZRO();
 
     // The walk through the map alone.
     void SaveMapCompartments();

@@ -17,6 +17,9 @@ namespace {
 
 enum PositionLevel { kCompartment, kSubCompartment, kStand, kGroup };
 
+/// The user has pressed the break button of the progress window: the file ends before this compartment.
+const QString kBroken = QStringLiteral("Export přerušen uživatelem před oddělením ");
+
 std::optional<int> FirstNumberIn(const QString& text)
 {
     static const QRegularExpression digits("[0-9]+");
@@ -106,7 +109,13 @@ void TExportLHCtoXML::SaveLHC()
         SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
         if (Declares("LHC", "ODD"))
             FVOQ ? SaveODD() : SaveMapCompartments();
+        if (FSPI && !FSPIKIB)
+            InsertSPI();
         FPRLString.clear();
+        if (FKZL && FKZL_ETAPA >= 5)
+            SaveKOM();
+        if (Declares("LHC", "KZL"))
+            SaveKZL();
         SaveLayers("KBO", FKBONames, &Self::SavePointEntity);
         SaveLayers("KLO", FKLONames, &Self::SaveLineEntity);
         SaveLayers("KPO", FKPONames, &Self::SaveAreaEntity);
@@ -179,6 +188,8 @@ void TExportLHCtoXML::SaveODD()
         SetProgress(index++);
         SetProgressText("ODD: " + FPRLString);
         LetMessagesRun();
+        if (BreakWork())
+            return ReportIncomplete(kBroken + FPRLString);
 
         auto* compartment = As<TOddeleni>(
             FLesniCelek->LHC()->OddeleniMN()->Adopt(FLesniCelek->OddeleniDleCislaBezTransformace(number)));
@@ -228,8 +239,11 @@ bool TExportLHCtoXML::SavePOR(TPorost& stand)
         if (missing)
             return ReportIncomplete("G POR Error: " + FPRLString);
         SaveRecords("KAT", *stand.Kategorie1MN());
+        Tgis_Porost* onMap = FKIB ? FForestModel->GetActualPorost() : nullptr;
         for (TPorostniSkupina* group : stand.Groups())
             SavePSK(*group);
+        if (onMap)
+            SaveMapOnlyGroups(stand, *onMap);
         SaveLand("BZL", *stand.BezlesiMN(), "CPB");
         SaveLand("JP", *stand.JinyPozemekMN(), "CPJ");
         SaveLand("OP", *stand.OstatniMN(), {});
@@ -249,6 +263,9 @@ void TExportLHCtoXML::SavePSK(TPorostniSkupina& group)
     if (FKIB && !onMap)
         ReportIncomplete("G PSK Error: " + FPRLString);
 
+    if (onMap)
+        CompareAreas(group, *onMap);
+
     FillElementAttributes(definition, &group);
     definition->GetAttributes()->SetAttributeByName("PSK_ZNACKA", QString::number(ExchangeSymbolOf(onMap)));
     SaveElement(definition, [&] {
@@ -258,6 +275,49 @@ void TExportLHCtoXML::SavePSK(TPorostniSkupina& group)
             SaveETZ(*storey);
         SaveCPP("CPP");
     });
+}
+
+void TExportLHCtoXML::SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap)
+{
+    const int forestLimit = FBZLValue > 0 ? FBZLValue : 100;
+    const int landLimit = 100'000;
+    QSet<QString> inPlan;
+    for (TPorostniSkupina* group : stand.Groups())
+        inPlan.insert(QString(group->FPSK).remove(u' '));
+    for (TLesniMnozina* lands : {static_cast<TLesniMnozina*>(stand.BezlesiMN()),
+                                 static_cast<TLesniMnozina*>(stand.JinyPozemekMN()),
+                                 static_cast<TLesniMnozina*>(stand.OstatniMN())}) {
+        for (auto* land : lands->ElementsOf<TLesniPlosnyNeporostniPrvek>())
+            inPlan.insert(QString::number(land->GetNumber()));
+    }
+
+    for (Tgis_PorostniSkupina* group : onMap.ItemsOf<Tgis_PorostniSkupina>()) {
+        const QString name = QString(group->GetName()).remove(u' ');
+        if (inPlan.contains(name) || !CheckPSKValue(name, 0, landLimit))
+            continue;
+        SetPosition(kGroup, " " + name);
+        if (!CheckPSKValue(name, 0, forestLimit)) {
+            // Land has no element of its own in the file without its record.
+            SetErrorText("Plocha mapy chybí v plánu a nebyla zapsána: " + FPRLString);
+            continue;
+        }
+        SetErrorText("Skupina mapy chybí v plánu, zapsána jen z mapy: " + FPRLString);
+        FForestModel->SetActualSkupina(group);
+        SaveMapUnit("PSK", *group, [&] { Save_OBRAZ("PSK_OBRAZ"); });
+    }
+}
+
+/// The plan keeps areas to hundredths of a hectare; a wider difference is a change of the outline that the plan
+/// has not taken in.
+void TExportLHCtoXML::CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap)
+{
+    constexpr double kRounding = 0.005;
+    const double planned = group.GetPropertyFloatByName("PSK_P");
+    const double outline = onMap.GetPlocha();
+    if (outline <= 0 || std::abs(planned - outline) <= kRounding)
+        return;
+    SetErrorText(QString("Plocha skupiny %1 je v plánu %2 ha, obrys na mapě má %3 ha")
+                     .arg(FPRLString.simplified(), FormatFloat(u"0.00", planned), FormatFloat(u"0.00", outline)));
 }
 
 void TExportLHCtoXML::SaveETZ(TEtaz& storey)
@@ -312,6 +372,8 @@ void TExportLHCtoXML::SaveMapCompartments()
         SetProgress(index++);
         SetProgressText("ODD: " + FPRLString);
         LetMessagesRun();
+        if (BreakWork())
+            return ReportIncomplete(kBroken + FPRLString);
 
         FForestModel->SetActualLS(compartment->Get_LS());
         FForestModel->SetActualOddeleni(compartment);

@@ -226,12 +226,18 @@ void NoteMapOfImport(const TElement* target)
 KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 {
     p.Field("Directory", &Self::FDirectory);
+    p.Field("Paradox", &Self::FParadox);
 }
 
 void TEnsurePlan::DoIt()
 {
     if (DetectPlan(FDirectory).kind != TTypDatLHP::NeniLHP)
         return;
+    if (FParadox) {
+        ForceDirectories(FDirectory);
+        ZalozZdrojParadox(FDirectory);
+        return;
+    }
     // A first import: if it does not end, the project is to have no plan again.
     if (!KeepPlanForImport(FDirectory))
         return;

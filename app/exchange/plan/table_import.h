@@ -51,16 +51,18 @@ void ReleasePlanOfImport();
 /// The import has read its map into that part of the project's data; nothing for a null or another target.
 void NoteMapOfImport(const TElement* target);
 
-/// `EnsurePlan(folder)` makes an empty SQLite plan there, unless the folder holds a plan of any kind.
+/// `EnsurePlan(folder)` makes an empty SQLite plan there, or with Paradox an empty DB98 Paradox plan, unless
+/// the folder holds a plan of any kind.
 class TEnsurePlan : public TTool {
     KIB_CLASS(TEnsurePlan, TTool)
 
 public:
     void DoIt() override;
-    QStringList PositionalProperties() const override { return {"Directory"}; }
+    QStringList PositionalProperties() const override { return {"Directory", "Paradox"}; }
 
 private:
     QString FDirectory;
+    bool FParadox = false;
 };
 
 } // namespace kib

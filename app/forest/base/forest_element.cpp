@@ -6,6 +6,7 @@
 #include "app/forest/base/string_lists.h"
 #include "app/forest/base/text_helpers.h"
 #include "kernel/class_registry.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
@@ -153,6 +154,22 @@ bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() const
 {
     return FBylEditovan || BylNoveVytvoren() ||
            std::ranges::any_of(ForestElementsOf(ElementsView()), &Self::BylEditovanNeboNoveVytvorenRekurz);
+}
+
+void TObecnyLesniPrvek::WritePublished(const PropertyInfo& property, const Value& value)
+{
+    const bool tracked = !FBylEditovan && property.IsReadable() && !StaticClass().FindProperty(property.name) &&
+                         !StaticClass().FindPublicProperty(property.name);
+    if (!tracked) {
+        Inherited::WritePublished(property, value);
+        return;
+    }
+    const Value before = ReadPropertyValue(*this, property);
+    // The setter may free the element.
+    const Ref<Self> alive = this;
+    Inherited::WritePublished(property, value);
+    if (alive && !(ReadPropertyValue(*this, property) == before))
+        FBylEditovan = true;
 }
 
 void TObecnyLesniPrvek::NastavNebylEditovanVytvorRekurz()
@@ -342,7 +359,7 @@ void TObecnyLesniPrvek::NactiProperty(TStringListElement* items, Tcestin encodin
         const QString text = items->GetString(i);
         const QString value = encoding == Tcestin::mojeUTF8 ? QString::fromUtf8(ToWindows1250(text)) : text;
         try {
-            property->Set(*this, value);
+            WritePublished(*property, value);
         } catch (const Error&) {
             ShowMessage(QString(R"(Do vlastnosti "%1" prvku %2 nejde načíst hodnota "%3".)")
                             .arg(property->name, DescribeForMessage(*this), value));

@@ -54,6 +54,9 @@ public:
     bool BylEditovanNeboNoveVytvorenRekurz() const;
     /// Clears the edited flags of the subtree. New elements stay new.
     void NastavNebylEditovanVytvorRekurz();
+    /// A write by name that changes a value of the plan marks the element edited, as the dialogs do, so that
+    /// the next rewrite stores it. The base's own bookkeeping (flags, row numbers, selection) does not.
+    void WritePublished(const PropertyInfo& property, const Value& value) override;
     /// Whether it keeps deleted elements whose rows are still to be removed.
     virtual bool MaSmazany() { return false; }
     /// The same for the subtree, except below a new element.

@@ -7,6 +7,7 @@
 #include "app/forest/stands/storey_checks.h"
 #include "app/forest/tree/all.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/values/type_elements.h"
 
 namespace kib {
 namespace {
@@ -25,12 +26,25 @@ void PublishProtectionPrint(Publisher<T>& p)
     publish("OCHR_PRIR_pocet_RadkuProTisk", &ProtectionPrint::rows);
 }
 
-/// By name a search gives only what it has found.
+/// By name a search gives what it has found. A caller that wants to know more passes a value element, such as
+/// a script's BOOLEAN variable, for each flag: whether the match is the only one, and whether a list was
+/// malformed.
 template <class T, class Match>
-void PublishSearch(Publisher<T>& p, const char* name, Match (*search)(const T&, const QString&))
+void PublishSearch(Publisher<T>& p, const char* name, Match (*search)(const T&, const QString&),
+                   std::initializer_list<const char*> parameters = {"oznaceni"})
 {
-    p.Method(name, [=](T& within, const QString& designation) { return search(within, designation).element; },
-             {"oznaceni"});
+    p.Method(name,
+             [=](T& within, const QString& designation, TElement* unique, TElement* malformed) {
+                 const Match found = search(within, designation);
+                 if (auto* flag = As<TTypeElement>(unique))
+                     flag->SetAsBoolean(found.unique);
+                 if constexpr (std::is_base_of_v<TemplateMatch, Match>) {
+                     if (auto* flag = As<TTypeElement>(malformed))
+                         flag->SetAsBoolean(found.malformed);
+                 }
+                 return found.element;
+             },
+             parameters);
 }
 
 void PublishStoreyChecks(Publisher<TPorost>& p)
@@ -79,9 +93,9 @@ void PublishOnStands(Publisher<TPorostMN>& p)
 {
     p.Computed("PrvniVolneOznPorostu", PrvniVolneOznPorostu);
     p.Method("VsunPorMinusZaPorostPosunOznaceni", VsunPorMinusZaPorostPosunOznaceni, {"PuvAktPorst"});
-    PublishSearch(p, "HledanaPSK", HledanaPSK);
-    PublishSearch(p, "HledanaEtaz", HledanaEtaz);
-    PublishSearch(p, "VzorovaPSK", VzorovaPSK);
+    PublishSearch(p, "HledanaPSK", HledanaPSK, {"vPSK", "existujeJenJednaPSK"});
+    PublishSearch(p, "HledanaEtaz", HledanaEtaz, {"vEtaz", "existujeJenJednaEtaz"});
+    PublishSearch(p, "VzorovaPSK", VzorovaPSK, {"vPSK", "existujeJenJednaPSK", "chyba"});
 }
 
 void PublishOnGroup(Publisher<TPorostniSkupina>& p)

@@ -3,6 +3,7 @@
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/stock/computing.h"
 #include "app/forest/stock/row_stock.h"
+#include "kernel/message.h"
 #include "platform/core/prompt.h"
 
 namespace kib {
@@ -42,6 +43,13 @@ int PMPSkut(TDrevina& row)
 
 int GetDR_CBP(TDrevina& row)
 {
+    // Without a growth table there is nothing to compute from, and the stored increment is the best there is.
+    if (!TableIncrements(row).fromTable) {
+        static bool reported = false;
+        if (row.OwnerEtaz() && !std::exchange(reported, true))
+            PostProtocolLine("Bez růstové tabulky se CBP dřevin nepřepočítává, zůstává uložená hodnota.");
+        return row.FDR_CBP;
+    }
     constexpr int kGreatest = 999;
     const int increment = BeznyPrirSkut(row);
     if (increment > kGreatest)

@@ -82,7 +82,10 @@ KIB_PUBLISH(TLesniPlosnyPrvek, "E_LesOdd")
     const auto setOwners = [](QChar separator) {
         return [separator](Self& area, const QString& list) { area.SetOwnerNumbers(list, separator); };
     };
-    p.Property("CISLO_TEL_XML", ownersOrZero, setOwners(u'$')).NotStored();
+    // "0" is how the exchange format and the tables of stand groups say that there are no owner numbers.
+    p.Property("CISLO_TEL_XML", ownersOrZero, [](Self& area, const QString& list) {
+         area.SetOwnerNumbers(list.trimmed() == u"0" ? QString() : list, u'$');
+     }).NotStored();
     p.Property(
          "CISLO_TEL_Lom", [](Self& area) { return area.GetOwnerNumbers(u'/'); }, setOwners(u'/'))
         .NotStored();

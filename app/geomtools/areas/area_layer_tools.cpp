@@ -16,25 +16,6 @@ namespace kib {
 
 namespace {
 
-/// The borders of the input's areas, or its lines, into the output.
-void ExtractLines(TElement* source, TEntity& lines, bool copies)
-{
-    const Owned<TLineExtractor> extractor = New<TLineExtractor>();
-    extractor->SetInput(source);
-    extractor->SetOutput(&lines);
-    extractor->FNoDuplicates = !copies;
-    extractor->FCopyLines = copies;
-    extractor->DoIt();
-}
-
-Owned<TRectEntityQTree> TreeOf(const TEntity& entries, const QString& name)
-{
-    Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
-    tree->SetName(name);
-    tree->AddEntriesOf(entries);
-    return tree;
-}
-
 /// Within the progress run of the tool's DoIt, at every 50th step.
 void ShowProgress(TTool& tool, int position)
 {
@@ -184,9 +165,9 @@ void TIntegrateAreaLayers::AddCopiesOfLines(TElement* source)
 void TIntegrateAreaLayers::MakeAreas()
 {
     SetProgressText("Příprava QTree 1...");
-    const Owned<TRectEntityQTree> first = TreeOf(*FAreas1, "QT 1");
+    const Owned<TRectEntityQTree> first = QTreeOf(*FAreas1, "QT 1");
     SetProgressText("Příprava QTree 2...");
-    const Owned<TRectEntityQTree> second = TreeOf(*FAreas2, "QT 2");
+    const Owned<TRectEntityQTree> second = QTreeOf(*FAreas2, "QT 2");
     SetProgressText("Sofistikovaná tvorba ploch...");
     kib::Free(FAreas);
     if (Owned<TEntity> built = BuildAreasOfLines(*FLines, true))
@@ -271,7 +252,7 @@ void TCreateAreasFromLinesAndPoints::DoIt()
 
 void TCreateAreasFromLinesAndPoints::MakeElements(TEntity& output)
 {
-    const Owned<TRectEntityQTree> tree = TreeOf(*FAreas, "Areas QT");
+    const Owned<TRectEntityQTree> tree = QTreeOf(*FAreas, "Areas QT");
     QSet<const TAreaElement*> used;
     SetMaxProgress(FPointsEntity->GetLastIndex());
     int done = 0;

@@ -87,7 +87,8 @@ void TCheckTool::AddErrorElement()
         if (!existing || !CHeckErrorElement(*existing, skip))
             continue;
         recorded = true;
-        if (skip)
+        // A known error met again by a later pair or vertex is still one error.
+        if (skip && !GetSkippedErrors()->Contains(existing))
             GetSkippedErrors()->AddAndUpdateRect(existing);
     }
     if (recorded)
@@ -95,6 +96,22 @@ void TCheckTool::AddErrorElement()
     Owned<TErrorGeometryElement> error = CreateErrorElement();
     error->SetGeometry(shape);
     GetErrors()->AddAndUpdateRect(error);
+}
+
+TGeometryElement* TCheckTool::WorkingElement()
+{
+    if (!FWorkingElement) {
+        FWorkingElement = Add<TGeometryElement>();
+        FWorkingElement->SetName("G_E");
+    }
+    SetInput(FWorkingElement);
+    return FWorkingElement;
+}
+
+void TCheckTool::ReportShape(TGeometry* shape)
+{
+    WorkingElement()->SetGeometry(shape);
+    AddErrorElement();
 }
 
 KIB_PUBLISH(TCheckSpaceEntity, "T_Chk")
@@ -130,6 +147,71 @@ bool TCheckSpaceEntity::CHeckErrorElement(TErrorGeometryElement& existing, bool&
 QString TCheckSpaceEntity::PositionText()
 {
     return "[" + FloatToStr(FX) + "," + FloatToStr(FY) + "]";
+}
+
+KIB_PUBLISH(TCheckSpaceEntitySingleValue, "T_Chk")
+{
+    p.Field("MinValue", &Self::FMinValue);
+    p.Field("MaxValue", &Self::FMaxValue);
+    p.Field("OutSide", &Self::FOutSide);
+    p.Field("Value", &Self::FValue);
+}
+
+Owned<TErrorGeometryElement> TCheckSpaceEntitySingleValue::CreateErrorElement()
+{
+    Owned<TErrorGeometryElement> error = Inherited::CreateErrorElement();
+    error->SetName(GetPropertyStringByName("Value"));
+    return error;
+}
+
+int TCheckSpaceEntitySingleValue::ValueState() const
+{
+    if (FOutSide)
+        return FValue >= FMinValue && FValue <= FMaxValue ? 3 : 0;
+    if (FValue < FMinValue)
+        return 1;
+    return FValue > FMaxValue ? 2 : 0;
+}
+
+KIB_PUBLISH(TCheckAndCreateErrorElements, "T_Chk")
+{
+    p.Field("KnownErrors", &Self::FKnownErrors).NotStored();
+    p.Field("Comment", &Self::FComment);
+}
+
+void TCheckAndCreateErrorElements::DoIt()
+{
+    auto* result = Add<TGeometryElementCollection>();
+    result->SetName(FComment);
+    SetOutput(result);
+    const auto* layer = As<TEntity>(GetInput());
+    if (!layer || layer->NoElements() || NoTools())
+        return;
+
+    const std::vector<Ref<TTool>> tools = ToolList();
+    for (const Ref<TTool>& tool : tools) {
+        if (auto* check = As<TCheckTool>(tool.Get())) {
+            check->FFullCheck = true;
+            check->FCreateErrorElements = true;
+            check->FKnownErrors = FKnownErrors.Get();
+        }
+    }
+    ProgressScope progress(*this, FComment, layer->GetLastIndex());
+    layer->ForEach([&](TElement& element) {
+        progress.Step();
+        if (!Is<TGeometryElement>(&element))
+            return;
+        for (const Ref<TTool>& tool : tools) {
+            if (tool) {
+                tool->SetInput(&element);
+                tool->DoIt();
+            }
+        }
+    });
+    for (const Ref<TTool>& tool : tools) {
+        if (auto* check = As<TCheckTool>(tool.Get()); check && check->GetHasErrors())
+            result->AddAndUpdateRect(check->GetErrors());
+    }
 }
 
 } // namespace kib

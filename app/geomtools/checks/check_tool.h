@@ -2,7 +2,7 @@
 
 #include "geo/space/collections.h"
 #include "geo/space/geometry_element.h"
-#include "kernel/tool.h"
+#include "kernel/technology.h"
 
 /// Data and geometry checks. A check is given an element, answers whether it passes, and may record what
 /// is wrong as an error element, which the map shows and the repair tools take.
@@ -70,7 +70,15 @@ public:
     Ref<TEntity> FKnownErrors;
     int FErrorCount = 0;
 
+protected:
+    /// The element through which a layer check reports a shape: made on first use as "G_E", owned, and
+    /// made the input.
+    TGeometryElement* WorkingElement();
+    /// Records the shape as the current error, through the working element.
+    void ReportShape(TGeometry* shape);
+
 private:
+    Ref<TGeometryElement> FWorkingElement;
     Ref<TErrorElementCollection> FErrors;
     Ref<TErrorElementCollection> FSkippedErrors;
 };
@@ -90,6 +98,35 @@ public:
     double FY = 0;
     /// The kind of the last error; 0 for none.
     int FState = 0;
+};
+
+/// The base of the checks that measure one value, such as an angle or a length, and hold it against a
+/// range. Their error elements are named with the value.
+class TCheckSpaceEntitySingleValue : public TCheckSpaceEntity {
+    KIB_CLASS(TCheckSpaceEntitySingleValue, TCheckSpaceEntity)
+public:
+    Owned<TErrorGeometryElement> CreateErrorElement() override;
+    /// 0 when Value passes; 1 below the range, 2 above it, and 3 inside a range that is forbidden
+    /// (OutSide). The ends of a range belong to it.
+    int ValueState() const;
+
+    double FMinValue = 0;
+    double FMaxValue = 0;
+    bool FOutSide = false;
+    /// The last value measured.
+    double FValue = 0;
+};
+
+/// Runs its checks on every element of a layer, recording every error and skipping those that the user has
+/// accepted. The output is a collection named Comment, of the error collections of the checks that found
+/// anything.
+class TCheckAndCreateErrorElements : public TTechnology {
+    KIB_CLASS(TCheckAndCreateErrorElements, TTechnology)
+public:
+    void DoIt() override;
+
+    Ref<TEntity> FKnownErrors;
+    QString FComment;
 };
 
 } // namespace kib

@@ -1,5 +1,6 @@
 #include "app/geomtools/cleaning/border_tests.h"
 
+#include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/forest/stands.h"
 #include "app/mapview/elements/forest_areas.h"
 #include "geo/kavon/elements.h"
@@ -109,6 +110,37 @@ KIB_PUBLISH(TPolyLineISFromZAKTool, "t_BorderTests") {}
 void TPolyLineISFromZAKTool::DoIt()
 {
     FResult = CarriersIn(GetInput(), {"LIN_ZAK"}).empty();
+}
+
+KIB_PUBLISH(THraniceSKPTestTool, "t_ParcelyTestTools")
+{
+    p.Field("UseParZar", &Self::FUseParZar);
+}
+
+void THraniceSKPTestTool::DoIt()
+{
+    std::vector<TElement*> parts = UnitsBeside(GetInput(), [&](TAreaElement& area) -> TElement* {
+        auto* part = As<Tgis_ParcelaCast>(area.FindClassInOwners(Tgis_ParcelaCast::StaticClass()));
+        return part && (!FUseParZar || part->FParZar) ? part : nullptr;
+    });
+    if (parts.empty()) {
+        FResult = true;
+        return;
+    }
+    if (parts.size() < 2) {
+        FResult = false;
+        return;
+    }
+    const auto* a = static_cast<Tgis_ParcelaCast*>(parts[0]);
+    const auto* b = static_cast<Tgis_ParcelaCast*>(parts[1]);
+    FResult = a->GetKU_KOD() == b->GetKU_KOD() && a->GetSKUPAR_CIS() == b->GetSKUPAR_CIS();
+}
+
+KIB_PUBLISH(TPolyLineISFromPARTool, "t_ParcelyTestTools") {}
+
+void TPolyLineISFromPARTool::DoIt()
+{
+    FResult = CarriersIn(GetInput(), {"LIN_PAR"}).empty();
 }
 
 KIB_PUBLISH(TPolyLineISFromLayerTool, "t_BorderTests")

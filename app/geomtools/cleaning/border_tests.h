@@ -41,6 +41,24 @@ public:
     void DoIt() override;
 };
 
+/// False for a border of a parcel group: a line with a parcel part on one side only, or between parts of
+/// different groups or cadastral units. A line that bounds no part is no border.
+class THraniceSKPTestTool : public TBooleanTool {
+    KIB_CLASS(THraniceSKPTestTool, TBooleanTool)
+public:
+    void DoIt() override;
+
+    /// Parts not included in the plan (without ParZar) count as absent.
+    bool FUseParZar = false;
+};
+
+/// False for a line of the parcel line layer LIN_PAR.
+class TPolyLineISFromPARTool : public TBooleanTool {
+    KIB_CLASS(TPolyLineISFromPARTool, TBooleanTool)
+public:
+    void DoIt() override;
+};
+
 /// False for a line of one of the layers, which are named between commas.
 class TPolyLineISFromLayerTool : public TBooleanTool {
     KIB_CLASS(TPolyLineISFromLayerTool, TBooleanTool)

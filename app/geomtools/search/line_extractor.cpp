@@ -74,4 +74,14 @@ bool TLineExtractor::QGoInside(TElement* element)
     return Is<TEntity>(element) && !Is<TPolyLineElement>(element);
 }
 
+void ExtractLines(TElement* source, TEntity& target, bool copies)
+{
+    const Owned<TLineExtractor> extractor = New<TLineExtractor>();
+    extractor->SetInput(source);
+    extractor->SetOutput(&target);
+    extractor->FNoDuplicates = !copies;
+    extractor->FCopyLines = copies;
+    extractor->DoIt();
+}
+
 } // namespace kib

@@ -32,4 +32,8 @@ private:
     bool FInHole = false;
 };
 
+/// The borders of the source's areas, or its lines, into the target: as copies, or else each line once.
+/// The target must have an owner already.
+void ExtractLines(TElement* source, TEntity& target, bool copies);
+
 } // namespace kib

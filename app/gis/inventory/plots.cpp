@@ -157,6 +157,12 @@ KIB_PUBLISH(Tpil_PNO, "e_LHCModel")
 
 void Tpil_PNO::RecalculateXY()
 {
+    // A point that was only measured from its plot has no position text: its measurements are all there is.
+    if (FGEOM_PNO.trimmed().isEmpty()) {
+        SetPosition(MeasuredPosition(Get_IP(), FAZIMUT_PNO, FVZD_PNO));
+        RecalculateRelXY();
+        return;
+    }
     SetPosition(PositionOfText(FGEOM_PNO));
     FVZD_PNO = FAZIMUT_PNO = 0;
     if (const Tpil_IP* plot = Get_IP()) {

@@ -86,7 +86,7 @@ class Tpil_PNO : public Tpil_StratumPlochaLokalitaElement_XY {
 public:
     Tpil_IP* Get_IP() const { return OwnerThrough<Tpil_PNO_Collection, Tpil_IP>(this); }
 
-    /// From GEOM_PNO; the azimuth and the distance follow.
+    /// From GEOM_PNO; the azimuth and the distance follow. Without GEOM_PNO, from the azimuth and the distance.
     void RecalculateXY() override;
     /// From the azimuth and the distance; GEOM_PNO and the offset follow.
     void RecalculateXY_FromAV();

@@ -48,8 +48,9 @@ void TGDAL_GeoRaster::Describe(const RasterInfo& info)
 
     FHorizRes = info.georeference->stepX;
     FVertRes = -info.georeference->stepY;
-    FUpperLeftX = info.georeference->originX;
-    FUpperLeftY = info.georeference->originY;
+    // GDAL gives the outer corner of the first pixel; these hold its centre, as a world file does.
+    FUpperLeftX = info.georeference->originX + FHorizRes / 2;
+    FUpperLeftY = info.georeference->originY - FVertRes / 2;
     FBandDataType = info.dataType;
     FBandBits = info.bandBits;
 

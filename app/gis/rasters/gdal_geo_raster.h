@@ -28,7 +28,7 @@ public:
     /// The size of a pixel on the map.
     double FHorizRes = 0;
     double FVertRes = 0;
-    /// Taken as the centre of the first pixel: the box begins half a pixel further left and up.
+    /// The centre of the first pixel, as in a world file: the box begins half a pixel further left and up.
     double FUpperLeftX = 0;
     double FUpperLeftY = 0;
     bool FGeoRaster = false;

@@ -2,17 +2,19 @@
 
 #include "app/gis/rasters/doodle_map.h"
 #include "app/gis/rasters/gdal_geo_raster.h"
+#include "app/gis/rasters/gdal_raster_interpret.h"
 #include "app/gis/rasters/ini_file_tool.h"
 #include "app/gis/rasters/load_rasters.h"
-#include "draw/raster/register.h"
+#include "geo/layers/register.h"
 #include "kernel/class_registry.h"
 
 namespace kib {
 
 void RegisterGisRasters()
 {
-    RegisterRaster();
-    RegisterZarnoClasses<TGDAL_GeoRaster, TLoadRasters, TIniFileTool, TDoodleMap>();
+    RegisterDruvel();
+    RegisterZarnoClasses<TGDAL_GeoRaster, TLoadRasters, TIniFileTool, TDoodleMap, TGDAL_GeoRasterInterpret,
+                         TDoodleMapInterpret>();
 }
 
 } // namespace kib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/interaction/interface_tool.h"
+#include "draw/interpret/universal_interpret.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/collation.h"
@@ -40,6 +41,8 @@ public:
     void SetZoom(const QString& direction);
     /// A redraw with the element as the message's data, which dies with the message if asked.
     void ReviewElement(TElement* element, bool freeIt);
+    /// What draws the window, for the exports that borrow it.
+    TUniversalInterpret* GetUniversalInterpret() const { return Universal(); }
     /// Asks the owners to make the first tool that matches the active one.
     virtual void SelectFirstTool(const std::function<bool(TTool&)>& matches) = 0;
 
@@ -97,6 +100,7 @@ void PublishViewCommands(Publisher<View>& p)
                 view.GetDevice()->GetPage()->SetColor(color);
         });
     p.Computed("Projection", [](View& view) { return view.GetProjection(); });
+    p.Computed("Interpret", [](View& view) { return view.GetUniversalInterpret(); });
     p.Property(
         "InterpretScript", [](View& view) { return view.GetInterpretScript(); },
         [](View& view, TInterpretScript* script) { view.SetInterpretScript(script); });

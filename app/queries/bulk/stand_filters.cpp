@@ -58,7 +58,11 @@ void VyberJenJehicnanyNeboJenListnace(TOddeleni& compartment, int condition)
 void SmazPodleDruhehoZnakuVPsk(TOddeleni& compartment, const QString& character)
 {
     if (const QString wanted = BezMezer(character); !IsNoFilter(wanted))
-        KeepGroups(compartment, [&](Group& group) { return BezMezer(group.FPSK).mid(1, 1) == wanted; });
+        KeepGroups(compartment, [&](Group& group) {
+            // A designation without a second character says nothing to filter by, and the group stays.
+            const QString designation = BezMezer(group.FPSK);
+            return designation.size() < 2 || designation.mid(1, 1) == wanted;
+        });
 }
 
 void SmazPodleCil_HS(TOddeleni& compartment, const QString& targetSet)

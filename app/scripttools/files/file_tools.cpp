@@ -6,6 +6,10 @@
 #include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
 
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+
 namespace kib::scripttools {
 namespace {
 
@@ -169,12 +173,36 @@ public:
 
 KIB_PUBLISH(TExtractFileName, "t_RynPro1") {}
 
+/// True when FileName, or any file in it if it is a folder, was written after FileName1, or when FileName1 is
+/// not there.
+class TFileIsNewer : public TCopyFile {
+    KIB_CLASS(TFileIsNewer, TCopyFile)
+
+public:
+    void DoIt() override
+    {
+        const QFileInfo older(ResolvePath(FFileName1));
+        FResult = TruthText(!older.exists() || LastWritten(ResolvePath(FFileName)) > older.lastModified());
+    }
+
+private:
+    static QDateTime LastWritten(const QString& path)
+    {
+        QDateTime last = QFileInfo(path).lastModified();
+        for (QDirIterator files(path, QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+            last = std::max(last, files.nextFileInfo().lastModified());
+        return last;
+    }
+};
+
+KIB_PUBLISH(TFileIsNewer, "t_RynPro1") {}
+
 } // namespace
 
 void RegisterFileTools()
 {
     RegisterZarnoClasses<TGetAbsoluteFilePath, TGetRelativeFilePath, TDeleteFile, TCopyFile, TRenameFile,
-                         TFileExists, TDirectoryExists, TExtractFilePath, TExtractFileName>();
+                         TFileExists, TDirectoryExists, TExtractFilePath, TExtractFileName, TFileIsNewer>();
 }
 
 } // namespace kib::scripttools

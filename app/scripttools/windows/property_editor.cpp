@@ -2,10 +2,12 @@
 
 #include "app/scripttools/tool_library.h"
 #include "app/shell/forms/with_widget.h"
+#include "app/shell/interaction/events.h"
 #include "kernel/message_codes.h"
 #include "kernel/reflection/properties.h"
 #include "kernel/world.h"
 #include "platform/core/prompt.h"
+#include "platform/dataset/dataset.h"
 #include "platform/widgets/controls.h"
 
 #include <QHeaderView>
@@ -17,6 +19,9 @@ namespace {
 
 enum Page { kElementPage, kOwnPage, kMethodsPage };
 enum Column { kName, kValue };
+
+/// A double click or Enter on a cell, to the editor itself: X is the column, Y the row.
+constexpr int tm_EditCell = 76;
 
 /// The kernel class whose properties have a page to themselves; null for what is no element.
 const ClassInfo* KernelClassOf(const Object& object)
@@ -102,9 +107,35 @@ private:
         grid->verticalHeader()->setDefaultSectionSize(22);
         grid->setColumnWidth(kName, 170);
         connect(grid, &QTableWidget::cellChanged, this, [=, this](int row) { Write(*grid, row); });
-        connect(grid, &QTableWidget::cellActivated, this, [=, this](int row) { Follow(*grid, row); });
+        connect(grid, &QTableWidget::cellActivated, this, [this](int row, int column) {
+            if (editor_)
+                Post(New<TZarnoMouseEvent>(tm_EditCell, editor_.Get(), editor_.Get(), TShiftState{},
+                                           TMouseButton::mbLeft, column, row, true));
+        });
         return grid;
     }
+
+public:
+    /// Sets the selected property from the text in its cell, or opens an editor of the object that it refers
+    /// to. The name column of a table edits nothing.
+    void EditCell(int column)
+    {
+        if (!subject_ || (column == kName && dynamic_cast<const Dataset*>(subject_.Get())))
+            return;
+        const QString name = SelectedText(kName);
+        const PropertyInfo* property = name.isEmpty() ? nullptr : subject_->Class().FindProperty(name);
+        if (!property)
+            return;
+        if (property->type.kind == tkClass) {
+            if (Object* referenced = GetObjectPropByName(subject_, name))
+                OpenPropertyEditor(*referenced);
+            return;
+        }
+        SetPropStringByName(subject_, name, SelectedText(kValue));
+        Fill();
+    }
+
+private:
 
     QTableWidget& Grid(int page) const { return *static_cast<QTableWidget*>(PageControl->widget(page)); }
     int SelRow() const { return Grid(PageControl->currentIndex()).currentRow(); }
@@ -158,13 +189,6 @@ private:
         Fill();
     }
 
-    void Follow(const QTableWidget& grid, int row)
-    {
-        if (Object* referenced =
-                subject_ ? GetObjectPropByName(subject_, grid.item(row, kName)->text()) : nullptr)
-            OpenPropertyEditor(*referenced);
-    }
-
     Ref<TTool> editor_;
     Ref<Object> subject_;
     QLabel* lbClassName = PlainLabel();
@@ -191,6 +215,15 @@ public:
     {
         handled = true;
         Free();
+    }
+    void HandleMessage(TZarnoMessage& message, bool& handled) override
+    {
+        Inherited::HandleMessage(message, handled);
+        if (handled || message.FMessage != tm_EditCell)
+            return;
+        handled = true;
+        const auto* click = As<TZarnoMouseEvent>(&message);
+        Widget()->EditCell(click ? click->X : kValue);
     }
     /// The window, made on first use.
     TFProp* Widget()

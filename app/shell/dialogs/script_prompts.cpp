@@ -31,6 +31,18 @@ void TAskUser::DoIt()
     FResult = Confirm(FText) ? "true" : "false";
 }
 
+KIB_PUBLISH(TAskText, "t_ScriptPrompts")
+{
+    p.Field("Caption", &Self::FCaption);
+    p.Field("Label", &Self::FLabel);
+    p.Field("Text", &Self::FText);
+}
+
+void TAskText::DoIt()
+{
+    FResult = AskText(FCaption, FLabel, FText).value_or(QString());
+}
+
 KIB_PUBLISH(TInformUser, "t_ScriptPrompts")
 {
     p.Field("Text", &Self::FText);

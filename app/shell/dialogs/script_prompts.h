@@ -36,6 +36,21 @@ private:
     QString FText;
 };
 
+/// `AskText(caption, label, text)` gives the text that the user enters, proposed as `text`; nothing if the
+/// user cancels.
+class TAskText : public TResultTool {
+    KIB_CLASS(TAskText, TResultTool)
+
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Caption", "Label", "Text"}; }
+
+private:
+    QString FCaption;
+    QString FLabel;
+    QString FText;
+};
+
 /// `InformUser(text)` shows a message box; with `ToProtocol` it adds a line to the protocol instead.
 class TInformUser : public TTool {
     KIB_CLASS(TInformUser, TTool)

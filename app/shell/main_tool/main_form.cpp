@@ -198,6 +198,7 @@ void TMainForm::AddOtherMenus()
             {{"a_DataImport", "Import dat", Posts(tm_Import), "import"},
              {"a_DataExport", "Export dat", Posts(tm_Export), "export"},
              {"a_DivideProject", "Dělení projektu", RunsScript(R"(KIB\Etc\Div\Deleni_Projektu.ryn)")},
+             {"a_Reports", "Výpočty a sestavy", RunsScript(R"(KIB\Sestavy.ryn)")},
              {},
              {"a_ProjectOptions", "Vlastnosti Projektu", Posts(tm_SetUpProject), "properties"},
              {"a_ProjectManager", "Další...", Posts(tm_ProjectManager)}});
@@ -205,8 +206,11 @@ void TMainForm::AddOtherMenus()
                           {"a_HelpRYN", "Nápověda RYN", RunsScript(R"(KIB\Etc\Help\Help_RYN.ryn)")},
                           {"a_About", "O aplikaci", Posts(tm_About), "about"},
                           {"a_Version", "&Verze", RunsScript(R"(KIB\Etc\Verze\Verze_Info.ryn)")},
-                          {"tst", "tst", Posts(tm_TestForm)}});
-    Action("tst").setVisible(false);
+                          {"tst", "tst", Posts(tm_TestForm)},
+                          {"a_ToolModelToXml", "1", Posts(tm_SaveToolModelXml)},
+                          {"a_ToolModelFromXml", "2", Posts(tm_LoadToolModelXml)}});
+    for (const char* name : {"tst", "a_ToolModelToXml", "a_ToolModelFromXml"})
+        Action(name).setVisible(false);
 }
 
 std::function<void()> TMainForm::Posts(int code) const

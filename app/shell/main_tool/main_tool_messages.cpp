@@ -46,6 +46,10 @@ void TMainTool::HandleMessage(TZarnoMessage& message, bool& handled)
 
 bool TMainTool::DeferWhileBusy(int code)
 {
+    if (LongJob::Running() && std::ranges::count(kProjectCommands, code) > 0) {
+        ShowMessage("Probíhá výpočet; s projektem lze pracovat, až skončí.");
+        return true;
+    }
     if (!projects_.Busy() || std::ranges::count(kProjectCommands, code) == 0)
         return false;
     deferred_.push_back(code);

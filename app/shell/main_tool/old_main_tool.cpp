@@ -19,6 +19,8 @@
 #include "platform/core/process.h"
 #include "platform/core/prompt.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QThread>
 
 namespace kib {
@@ -145,6 +147,21 @@ void TOldMainTool::HandleMessage(TZarnoMessage& message, bool& handled)
         LaunchVersionPanel(true);
 }
 
+namespace {
+
+/// At the right edge of the main window and below its menus and tool bars: the protocol stays on top, and
+/// must hide none of the commands.
+void PlaceBelowMenus(QWidget& protocol, const QMenuBar& menus)
+{
+    const auto* window = qobject_cast<const QMainWindow*>(menus.window());
+    const QWidget* work = window && window->centralWidget() ? window->centralWidget() : nullptr;
+    const int top = work ? work->mapToGlobal(QPoint()).y() : menus.mapToGlobal(QPoint(0, menus.height())).y();
+    const QRect frame = menus.window()->frameGeometry();
+    protocol.move(std::max(frame.left(), frame.right() - protocol.frameGeometry().width()), top);
+}
+
+} // namespace
+
 TMemoFormDevice* TOldMainTool::GetProtocol() const
 {
     return FProtocol;
@@ -157,6 +174,8 @@ void TOldMainTool::AddToProtocol(const QString& line)
     if (!FProtocol) {
         FProtocol = AddNamed<TMemoFormDevice>("Protokol");
         FProtocol->SetCaption("Protokol");
+        if (mainForm_ && FProtocol->Form())
+            PlaceBelowMenus(*FProtocol->Form(), mainForm_->MenuBar());
     }
     FProtocol->WriteLnText(line);
 }

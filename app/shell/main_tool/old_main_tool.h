@@ -25,6 +25,9 @@ struct ProgressEvent {
     int position = 0;
 };
 
+/// Delivers the content of an address into the device; false, with the status text, when it cannot.
+using TOnDownloadURLEvent = std::function<bool(const QString& url, QIODevice& content, QString& statusText)>;
+
 /// What a host or plug-in may do in the program's stead.
 struct HostCallbacks {
     /// Replaces the progress monitor.
@@ -34,7 +37,7 @@ struct HostCallbacks {
     std::function<bool(const QString& caption, const QString& directory, const QString& filter,
                        QString& fileName)>
         On_SelectFile_Event;
-    std::function<bool(const QString& url, QIODevice& content, QString& statusText)> On_DownloadURL_Event;
+    TOnDownloadURLEvent On_DownloadURL_Event;
 };
 
 /// The first half of the main tool: it holds the running world and the main window, keeps the options in

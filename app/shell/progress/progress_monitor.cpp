@@ -7,15 +7,29 @@
 
 #include "script/command_line.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace kib {
 
 namespace {
 
 constexpr QSize kPanelSize(460, 105);
+
+/// Long work lets only repaints run, and a window that the window system has not yet shown would stay an
+/// empty frame for all of it. So the window waits for that, briefly and taking no input.
+void WaitUntilShown(QWidget& form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (form.windowHandle() && !form.windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers,
+                                        20);
+}
 
 template <class V, class Control>
 void PublishControlValue(Publisher<TProcessMonitor>& p, const char* name, Control* TProcessMonitor::*control,
@@ -48,10 +62,9 @@ void TProcessMonitor::Create()
     l_ProcessName->setStyleSheet("font-weight: bold");
     l_Text = PlainLabel("...");
     Gauge = new QProgressBar;
-
-    auto* abort = new QPushButton("Přerušit");
-    abort->setObjectName("b_Abort");
-    QObject::connect(abort, &QPushButton::clicked, [self = Ref<TProcessMonitor>(this)] {
+    b_Break = new QPushButton("Přerušit");
+    b_Break->setObjectName("b_Break");
+    QObject::connect(b_Break, &QPushButton::clicked, [self = Ref<TProcessMonitor>(this)] {
         if (self)
             self->Abort();
     });
@@ -61,8 +74,8 @@ void TProcessMonitor::Create()
     grid->addWidget(picture, 0, 0, 2, 1);
     grid->addWidget(l_ProcessName, 0, 1);
     grid->addWidget(l_Text, 1, 1);
-    grid->addWidget(abort, 0, 2, 2, 1, Qt::AlignVCenter);
-    grid->addWidget(Gauge, 2, 0, 1, 3);
+    grid->addWidget(Gauge, 2, 0, 1, 2);
+    grid->addWidget(b_Break, 0, 2, 2, 1);
     grid->setColumnStretch(1, 1);
 }
 
@@ -75,8 +88,10 @@ void TProcessMonitor::Destroy()
 /// The reporting tool stops where it next asks, and so does every script that runs.
 void TProcessMonitor::Abort()
 {
-    if (auto* tool = As<TTool>(FProcess.Get()))
+    if (auto* tool = As<TTool>(FProcess.Get())) {
         tool->SetBreak(true);
+        l_Text->setText("Přerušuji ...");
+    }
     TCommandLine::BreakAll();
 }
 
@@ -87,6 +102,7 @@ void TProcessMonitor::Start(const TProgressMessage& start)
     Gauge->setRange(start.FMinProgress, start.FMaxProgress);
     Gauge->setValue(start.FMinProgress);
     Gauge->setHidden(start.FMinProgress == 0 && start.FMaxProgress == 0);
+    b_Break->setVisible(Is<TTool>(start.FSender.Get()));
 }
 
 void TProcessMonitor::SetText(const QString& text)
@@ -164,6 +180,7 @@ void TProgressMonitor::StartProcess(const TProgressMessage& start)
     panel->Start(start);
     UpdateSize();
     form_->show();
+    WaitUntilShown(*form_);
 }
 
 void TProgressMonitor::EndProcess(TProcessMonitor& panel)

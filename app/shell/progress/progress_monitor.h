@@ -9,10 +9,11 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace kib {
 
-/// The panel of one running process: its name, its latest text and a gauge.
+/// The panel of one running process: its name, its latest text, a gauge and a button that breaks the run off.
 class TProcessMonitor : public TTool {
     KIB_CLASS(TProcessMonitor, TTool)
 
@@ -39,6 +40,7 @@ private:
     QLabel* l_ProcessName = nullptr;
     QLabel* l_Text = nullptr;
     QProgressBar* Gauge = nullptr;
+    QPushButton* b_Break = nullptr;
 };
 
 /// The window "Progress", with one TProcessMonitor for each process that reports. When the last one ends

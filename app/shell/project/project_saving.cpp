@@ -152,8 +152,10 @@ void ProjectSession::Save()
 {
     if (!FinishMapEdit(tool_))
         return;
-    if (project_ && MayWriteOwnProject())
-        SaveWithHook();
+    if (!project_ || !MayWriteOwnProject())
+        return;
+    SaveWithHook();
+    tool_.SetText("Projekt " + project_->GetName() + " byl uložen.");
 }
 
 std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName) const

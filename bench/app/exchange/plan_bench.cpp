@@ -1,4 +1,5 @@
 #include "app/exchange/plan/plan_writer.h"
+#include "tests/support/peak_memory.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "tests/support/made_up_plan.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace kib::test {
@@ -98,6 +100,33 @@ void OpenProject(benchmark::State& state)
         opened = LoadModel(work.folder.Path("project"));
 }
 
+/// The statistics of an imported SQLite plan with every set switched on: the run and the tables; or the bare
+/// walk of the run, with none. With KIB_STATISTICS_PLAN set the plan's file is copied there first, for the
+/// peer.
+void Statistics(benchmark::State& state, bool everySet)
+{
+    Workload work(state);
+    work.Import(true);
+    // Only the plan's tables matter here.
+    work.data->FreeAll();
+    malloc_trim(0);
+    const QFileInfoList files = QDir(work.plan.Folder()).entryInfoList({"*.s3db"}, QDir::Files);
+    if (const QString copy = qEnvironmentVariable("KIB_STATISTICS_PLAN"); !copy.isEmpty() && !files.isEmpty())
+        QFile::copy(files.front().filePath(), copy);
+    ForgetPeakMemory();
+    for (auto _ : state) {
+        const Owned<TLesniCelek> unit = UnitOn(work.plan.Folder());
+        if (everySet)
+            unit->CallMethodByName("ZapniVybraneVypocty");
+        unit->CallMethodByName("ProvedVypocty");
+        if (everySet)
+            unit->CallMethodByName("UlozVypocty");
+    }
+    if (!work.prompt.Texts().isEmpty())
+        throw Error(work.prompt.Texts().join('\n'));
+    work.Report(state);
+}
+
 void WholePlans(benchmark::internal::Benchmark* run)
 {
     run->Arg(125)->Arg(500)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -108,6 +137,8 @@ BENCHMARK_CAPTURE(ImportPlan, mapAndTables, true)->Apply(WholePlans);
 BENCHMARK(ExportPlan)->Apply(WholePlans);
 BENCHMARK(SaveProject)->Apply(WholePlans);
 BENCHMARK(OpenProject)->Apply(WholePlans);
+BENCHMARK_CAPTURE(Statistics, everySet, true)->Apply(WholePlans);
+BENCHMARK_CAPTURE(Statistics, walk, false)->Apply(WholePlans);
 
 } // namespace
 } // namespace kib::test

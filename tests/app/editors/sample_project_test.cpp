@@ -2,11 +2,14 @@
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/stands/stand_dialog.h"
+#include "app/mapview/elements/annotations.h"
 #include "geo/space/area_element.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text_file.h"
 #include "sample_project.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <iomanip>
 
 namespace kib::test {
@@ -273,6 +276,73 @@ TEST_F(SampleEditing, AGroupIsDividedFiledMergedByRenamingAndSavedWithTheSameTot
     EXPECT_EQ(std::ranges::count_if(Groups(), [](auto* each) { return !each->GetNoGeometry(); }), groups);
 }
 
+TEST_F(SampleEditing, ADividedGroupIsExportedWithItsNewPartAndTheProtocolSaysWhatThePlanLacks)
+{
+    // Group 7 of stand 1Aa, which lies on the outer edge of its compartment.
+    Tgis_PorostniSkupina& group = Group("1", "7");
+    const TDoubleCoord middle = group.GetDoubleRect().Center();
+    // The length of each kind of division border, and the part of it that runs on the new border.
+    const double cut = middle.X + 20;
+    const auto borders = [&](const QString& layer) {
+        double total = 0, onCut = 0;
+        for (const auto* line : Layer(layer).ElementsOf<TKavonLineElement>()) {
+            const Path course = CourseOf(line);
+            total += PathLength(course);
+            for (size_t i = 1; i < course.size(); ++i) {
+                if (std::abs(course[i - 1].X - cut) < 1 && std::abs(course[i].X - cut) < 1)
+                    onCut += Distance(course[i - 1], course[i]);
+            }
+        }
+        return std::pair(total, onCut);
+    };
+    Choose("AREAS");
+    Choose("RELABEL");
+    const auto compartments = borders("LIN_ODD");
+    const auto stands = borders("LIN_POR");
+    // The new border ends on the group's outline, as a planner draws it.
+    std::vector<double> crossings;
+    for (const Path& ring : As<TAreaElement>(group.GetGeometry())->Rings()) {
+        for (size_t i = 1; i < ring.size(); ++i) {
+            const TDoubleCoord a = ring[i - 1], b = ring[i];
+            if ((a.X - cut) * (b.X - cut) < 0)
+                crossings.push_back(a.Y + (b.Y - a.Y) * (cut - a.X) / (b.X - a.X));
+        }
+    }
+    ASSERT_GE(crossings.size(), 2u);
+    Use("LINES", "DRAWBORDER", middle);
+    Click({cut, std::ranges::min(crossings)});
+    Click({cut, std::ranges::max(crossings)});
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    Use("AREAS", "GROUPS", middle);
+    Choose("REBUILD");
+    Choose("GROUPS");
+    Describe(middle + TDoubleCoord{35, 0}, group.Get_Porost(), "20");
+    ASSERT_TRUE(group.Get_Porost()->GetItemName("20"));
+    Choose("RELABEL");
+    for (const int pass : {1, 2}) {
+        SCOPED_TRACE(pass);
+        // A border between two groups of one stand is no border of the stand, nor of the compartment.
+        EXPECT_NEAR(borders("LIN_ODD").first, compartments.first, 0.01);
+        EXPECT_NEAR(borders("LIN_ODD").second, 0, 0.01);
+        EXPECT_NEAR(borders("LIN_POR").first, stands.first, 0.01);
+        Choose("REBUILD");
+        Choose("RELABEL");
+    }
+    Command(tm_Save);
+
+    const QString file = folder.Path("Projekty/export.xml");
+    prompt.QueueText(file);
+    tool->ExecuteScript("KIB\\Export\\10_Plan.ryn");
+    Settle();
+    const QStringList lines = ReadLines(file);
+    EXPECT_EQ(lines.filter(R"(PSK="20")").size(), 1);
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", file}), 0);
+    const QStringList protocol = prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu, zapsána jen z mapy: 1Aa 20").size(), 1);
+    EXPECT_EQ(protocol.filter("Plocha skupiny 1Aa 7 je v plánu 1,73 ha").size(), 1)
+        << protocol.join(u'\n').toStdString();
+}
+
 TEST_F(SampleEditing, SelectorsTakeClicksAndFramesAndMeasuringShowsLengthAndArea)
 {
     Use("SELECTION", "SELECTGROUPS", middle);
@@ -506,6 +576,49 @@ TEST_F(SampleEditing, AJunctionPickedOffItsPointAfterAWheelZoomTakesEveryGroupAl
     EXPECT_EQ(EndsAt(moved), ends);
     EXPECT_EQ(GroupsThrough(moved), neighbours);
     EXPECT_TRUE(GroupsThrough(kFourGroupJunction).empty());
+}
+
+TEST_F(SampleEditing, TheLabelsAreWrittenAsTextsAtTheirPlaces)
+{
+    Use("TEXTS", "EDITTEXT", middle);
+    Choose("LABELSTOTEXTS");
+    Choose("LABELSTOTEXTS");
+    const auto& labels = Layer("TXT_PSK");
+    const auto visible = std::ranges::count_if(labels.ElementsOf<TGeometryTextAnnotation>(),
+                                               [](auto* label) { return label->FVisible; });
+    ASSERT_GT(visible, 0);
+    const auto written = Layer("TXT_POPISY").ElementsOf<TKavonTextElement>();
+    const auto others = Layer("TXT_POR").Count() + Layer("TXT_DIL").Count() + Layer("TXT_ODD").Count();
+    // A second run replaces the first.
+    EXPECT_GE(int(written.size()), int(visible));
+    EXPECT_LE(int(written.size()), int(visible + others));
+    auto* first = As<TGeometryTextAnnotation>(labels.Get(0));
+    const auto same = std::ranges::find_if(written, [&](auto* text) {
+        return text->GetStartPoint()->GetCoord() == first->GetRefPoint() && text->GetText() == first->GetText();
+    });
+    EXPECT_NE(same, written.end());
+
+    // And back: the same texts in the same places.
+    const int labelled = Layer("TXT_PSK").Count();
+    QStringList before;
+    for (auto* label : Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>()) {
+        if (label->FVisible)
+            before << label->GetText() + QString::number(label->GetRefX()) + QString::number(label->GetRefY());
+    }
+    Choose("TEXTSTOLABELS");
+    QStringList after;
+    for (auto* label : Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>()) {
+        if (label->FVisible)
+            after << label->GetText() + QString::number(label->GetRefX()) + QString::number(label->GetRefY());
+    }
+    before.sort();
+    after.sort();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Layer("TXT_PSK").Count(), labelled);
+
+    // The command that tidies the stand labels runs through.
+    Choose("ONESTANDLABEL");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITTEXT");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include "app/editors/base/graphic_editor.h"
+#include "app/editors/register.h"
 #include "app/geomtools/search/spatial_relations.h"
 #include "app/shell/interaction/frame_tool.h"
 #include "editing_window.h"
+#include "kernel/class_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,22 @@ TEST_F(Selectors, FiltersKeepWhatMeetsAnAreaOrARectangle)
     const auto byRect = New<TSelectGeometryElementsByRect>();
     byRect->FRectElement = Layer("ARE_PAR").Get(0);
     EXPECT_EQ(resultOf(*byRect), (TSuperList{crossing, inside}));
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+TEST(SelectElementKiller, CanBeLeftWhileItPrepares)
+{
+    RegisterEditors();
+    const Owned<TElement> editor = CreateElementByName("TSelectElementKiller");
+    auto* killer = As<TGraphicEditor>(editor.Get());
+    ASSERT_NE(killer, nullptr);
+    EXPECT_EQ(killer->FEditorStatus, gesPrepare);
+    EXPECT_TRUE(killer->IsPossibleToDeactivate());
 }
 
 } // namespace

@@ -60,4 +60,69 @@ private:
     GEOSGeometry* faces_ = nullptr;
 };
 
+/// Single questions about shapes, answered by GEOS.
+class Geos {
+public:
+    Geos() = default;
+    Geos(const Geos&) = delete;
+    ~Geos()
+    {
+        for (GEOSGeometry* geometry : made_)
+            GEOSGeom_destroy_r(context_, geometry);
+        GEOS_finish_r(context_);
+    }
+
+    GEOSGeometry* Line(const Path& points)
+    {
+        return Keep(GEOSGeom_createLineString_r(context_, Sequence(points)));
+    }
+    /// The ring closes by itself.
+    GEOSGeometry* Polygon(Path ring)
+    {
+        if (ring.front() != ring.back())
+            ring.push_back(ring.front());
+        return Keep(GEOSGeom_createPolygon_r(context_, GEOSGeom_createLinearRing_r(context_, Sequence(ring)),
+                                             nullptr, 0));
+    }
+    GEOSGeometry* Point(TDoubleCoord at) { return Keep(GEOSGeom_createPointFromXY_r(context_, at.X, at.Y)); }
+
+    bool Contains(GEOSGeometry* a, GEOSGeometry* b) { return GEOSContains_r(context_, a, b) == 1; }
+    /// The area that two polygons share.
+    double SharedArea(GEOSGeometry* a, GEOSGeometry* b)
+    {
+        double area = 0;
+        GEOSArea_r(context_, Keep(GEOSIntersection_r(context_, a, b)), &area);
+        return area;
+    }
+    /// The points where two lines cross.
+    std::vector<TDoubleCoord> Crossings(GEOSGeometry* a, GEOSGeometry* b)
+    {
+        GEOSGeometry* points = Keep(GEOSIntersection_r(context_, a, b));
+        std::vector<TDoubleCoord> found;
+        for (int i = 0; i < GEOSGetNumGeometries_r(context_, points); ++i) {
+            const GEOSGeometry* point = GEOSGetGeometryN_r(context_, points, i);
+            if (GEOSGeomTypeId_r(context_, point) != GEOS_POINT || GEOSisEmpty_r(context_, point))
+                continue;
+            TDoubleCoord& at = found.emplace_back();
+            GEOSGeomGetX_r(context_, point, &at.X);
+            GEOSGeomGetY_r(context_, point, &at.Y);
+        }
+        return found;
+    }
+
+private:
+    GEOSCoordSequence* Sequence(const Path& points)
+    {
+        return GEOSCoordSeq_copyFromBuffer_r(context_, &points.front().X, unsigned(points.size()), 0, 0);
+    }
+    GEOSGeometry* Keep(GEOSGeometry* geometry)
+    {
+        made_.push_back(geometry);
+        return geometry;
+    }
+
+    GEOSContextHandle_t context_ = GEOS_init_r();
+    std::vector<GEOSGeometry*> made_;
+};
+
 } // namespace kib::test

@@ -1,4 +1,5 @@
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/annotation_texts.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/register.h"
@@ -81,6 +82,145 @@ TEST_F(LabelsTest, EveryPartGetsOneCentredLabelThatFollowsItsGroup)
     group->SetSkupina("5a");
     EXPECT_EQ(Label(1).GetText(), "5a");
     EXPECT_EQ(Label(2).GetText(), "12");
+}
+
+TEST_F(LabelsTest, VisibleLabelsBecomeTextsInTheirPlacesAndLeadersBecomeLines)
+{
+    Group("5", 0);
+    Group("12", 200);
+    Group("7", 400);
+    Creator(labels)->DoIt();
+    Label(0).SetRefX(150);
+    Creator(labels)->DoIt();
+    Label(1).FUnderline = true;
+    Label(1).FAngle = 0.5;
+    Label(2).FVisible = false;
+
+    const auto converter = New<TCreateTextsAndLinesFromTextAnnotation>();
+    converter->SetDevice(device);
+    converter->SetInput(labels);
+    converter->FLineGroup = 3;
+    converter->FLineColor = 13;
+    converter->FLineSymbol = 11000;
+    converter->DoIt();
+
+    TGeometryElementCollection& written = *converter->GetTexts();
+    EXPECT_EQ(converter->GetOutput(), &written);
+    ASSERT_EQ(written.Count(), 2);
+    auto* moved = As<TKavonTextElement>(written.Get(0));
+    const auto* turned = As<TKavonTextElement>(written.Get(1));
+    EXPECT_EQ(moved->GetText(), "5");
+    EXPECT_EQ(moved->GetStartPoint()->GetCoord(), Label(0).GetRefPoint());
+    EXPECT_EQ(moved->FDruh, 4);
+    EXPECT_EQ(moved->FAtributy, 10);
+    EXPECT_EQ(moved->GetCodePage(), 1);
+    EXPECT_GT(moved->FVyska, 0);
+    EXPECT_EQ(turned->GetText(), "12");
+    EXPECT_EQ(turned->FAtributy, 26);
+    EXPECT_DOUBLE_EQ(turned->FSmer, 0.5);
+
+    const auto leaders = converter->GetLines()->ElementsOf<TKavonLineElement>();
+    ASSERT_EQ(leaders.size(), 1u);
+    const auto* leader = As<TAnnotationAbscissa>(Label(0).Get(0));
+    EXPECT_EQ(GeometryOf<TPolyElement>(leaders[0])->Coords(), (Path{leader->Start(), leader->End()}));
+    EXPECT_EQ(leaders[0]->FDruh, 3);
+    EXPECT_EQ(leaders[0]->FBarva, 13);
+    EXPECT_EQ(leaders[0]->FZnacka, 11000);
+
+    // Whole units have no leader lines to write.
+    labels->FNoGeometry = true;
+    const auto whole = New<TCreateTextsAndLinesFromTextAnnotation>();
+    whole->SetDevice(device);
+    whole->SetInput(labels);
+    whole->DoIt();
+    EXPECT_EQ(whole->GetTexts()->Count(), 2);
+    EXPECT_EQ(whole->GetLines()->Count(), 0);
+}
+
+TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLeaders)
+{
+    Group("5", 0);
+    Group("12", 200);
+    Group("7", 400);
+    Creator(labels)->DoIt();
+    Label(0).SetRefX(130);
+    Label(0).SetRefY(40);
+    Creator(labels)->DoIt();
+    ASSERT_TRUE(Label(0).LeaderLineOf(Label(0).FindElementClass<TGeometry>()));
+
+    const auto writer = New<TCreateTextsAndLinesFromTextAnnotation>();
+    writer->SetDevice(device);
+    writer->SetInput(labels);
+    writer->DoIt();
+    auto* drawing = data->Add<TOwnerEntity>();
+    drawing->AddAllFrom(writer->GetTexts());
+    drawing->AddAllFrom(writer->GetLines());
+    // A stray line near a text leads nowhere.
+    auto* stray = drawing->Add<TKavonLineElement>();
+    const auto strayShape = NewPolyLine(Path{{430, 60}, {431, 61}});
+    stray->SetGeometry(strayShape);
+
+    auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
+    const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
+    reader->SetDevice(device);
+    reader->SetInput(groups);
+    reader->SetOutput(back);
+    reader->FTexts = drawing;
+    reader->FElementClassName = "Tgis_PorostniSkupina";
+    reader->FPropertyName = "Skupina";
+    reader->FStyle = 4;
+    reader->DoIt();
+
+    EXPECT_EQ(reader->FTXT->Count(), 0);
+    ASSERT_EQ(back->Count(), 3);
+    const auto returned = back->ElementsOf<TGeometryTextAnnotation>();
+    for (int index = 0; index < 3; ++index) {
+        auto& before = Label(index);
+        const auto found = std::ranges::find_if(returned, [&](auto* label) { return label->GetText() == before.GetText(); });
+        ASSERT_NE(found, returned.end());
+        TGeometryTextAnnotation& label = **found;
+        EXPECT_EQ(label.GetRefPoint(), before.GetRefPoint()) << before.GetText().toStdString();
+        EXPECT_TRUE(label.FVisible);
+        const bool hasLeader = label.LeaderLineOf(label.FindElementClass<TGeometry>()) != nullptr;
+        EXPECT_EQ(hasLeader, index == 0);
+    }
+    ASSERT_EQ(reader->FNSL->Count(), 1);
+    EXPECT_EQ(reader->FNSL->Get(0), stray);
+}
+
+TEST_F(LabelsTest, AStandOfSeveralLinkedPartsKeepsOneVisibleLabel)
+{
+    Group("9", 0);
+    Group("10", 100);
+    Group("11", 300, 2);
+    Creator(labels)->DoIt();
+    auto* stands = data->AddNamed<TGeometryAnnotationCollection>("POR");
+    const Owned<TCreateTextAnnotation> linker = Creator(stands);
+    linker->FPropertyName = "Porost";
+    linker->FLinkToCollection = labels;
+    linker->DoIt();
+    const auto visibleStandLabels = [&] {
+        int count = 0;
+        for (auto* label : labels->ElementsOf<TGeometryTextAnnotation>()) {
+            auto* linked = label->FindElementClass<TGeometryTextAnnotation>();
+            count += linked && linked->FVisible;
+        }
+        return count;
+    };
+    ASSERT_EQ(visibleStandLabels(), 3);
+
+    const auto tidier = New<TSetPorostTextVisibility>();
+    tidier->SetInput(stands);
+    tidier->DoIt();
+    EXPECT_EQ(visibleStandLabels(), 2);
+    EXPECT_EQ(tidier->FSolved->Count(), 1);
+    EXPECT_EQ(tidier->FTouched->Count(), 0);
+    EXPECT_EQ(tidier->GetOutput()->GetName(), "Set porost text visibility");
+
+    const auto empty = New<TSetPorostTextVisibility>();
+    empty->SetInput(data->AddNamed<TGeometryAnnotationCollection>("EMPTY"));
+    empty->DoIt();
+    EXPECT_EQ(empty->GetOutput()->GetName(), "Vrstva autotextů je prázdná");
 }
 
 TEST_F(LabelsTest, AMovedLabelKeepsItsPlaceAndLeaderThroughAFileAndARebuiltArea)

@@ -161,6 +161,15 @@ TEST_F(Inventory, TreesAndPointsArePlacedAroundTheirPlot)
     point->RecalculateXY();
     EXPECT_EQ(Read(point, "AZIMUT_PNO VZD_PNO RelX"), "323,13|5|-3");
 
+    // Only measured: it keeps its measurements and is placed from them.
+    point->FGEOM_PNO.clear();
+    point->FAZIMUT_PNO = 90;
+    point->FVZD_PNO = 8;
+    point->RecalculateXY();
+    EXPECT_EQ(Read(point, "AZIMUT_PNO VZD_PNO"), "90|8");
+    EXPECT_NEAR(point->FX - plot->FX, 7.935, 0.001);
+    EXPECT_NEAR(point->FY - plot->FY, -1.015, 0.001);
+
     model->GetActualIK()->Free();
     EXPECT_EQ(Read(model, "IK_Name IP_Cislo VZ_Cislo"), "|-1|-1");
 }

@@ -1,5 +1,7 @@
 #include "app/gis/rasters/doodle_map.h"
 #include "app/gis/rasters/gdal_geo_raster.h"
+#include "app/gis/rasters/gdal_raster_interpret.h"
+#include "app/gis/rasters/register.h"
 #include "app/gis/rasters/ini_file_tool.h"
 #include "app/gis/rasters/load_rasters.h"
 
@@ -11,6 +13,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/paths.h"
+#include "tests/support/test_devices.h"
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -70,7 +73,7 @@ TEST_F(GisRasters, TheLoaderCollectsTheGeoreferencedFilesOfAFolder)
     EXPECT_EQ(loader->GetOutput(), nullptr);
 }
 
-TEST_F(GisRasters, AGdalRasterLiesHalfAPixelOffAndForgetsAnOldError)
+TEST_F(GisRasters, AGdalRasterLiesWhereGdalSaysAndForgetsAnOldError)
 {
     const auto raster = New<TGDAL_GeoRaster>();
     raster->SetFileName(folder.Path("a.tif"));
@@ -80,7 +83,9 @@ TEST_F(GisRasters, AGdalRasterLiesHalfAPixelOffAndForgetsAnOldError)
     test::WriteGeoTiff(folder.Path("a.tif"), picture, {1000, 2000, 1100, 1950});
     raster->SetActive(true);
     EXPECT_EQ(raster->FError, 0);
-    EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25}));
+    EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{1000, 1950, 1100, 2000}));
+    EXPECT_EQ(raster->FUpperLeftX, 1000.25);
+    EXPECT_EQ(raster->FUpperLeftY, 1999.75);
     EXPECT_EQ(raster->GetPropertyStringByName("BandDataType"), "GDT_Byte");
 
     QFile::remove(folder.Path("a.tif"));
@@ -124,6 +129,58 @@ TEST_F(GisRasters, ASketchIsReadyOnceBothLayersAre)
     EXPECT_EQ(errorAfterReading(), 2);
     folder.Write("sketch/p/tiles", "");
     EXPECT_EQ(errorAfterReading(), 0);
+}
+
+TEST_F(GisRasters, AOneBitGdalRasterIsInkOverTheMap)
+{
+    RegisterGisRasters();
+    QImage scan(4, 2, QImage::Format_Mono);
+    scan.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    scan.fill(0);
+    scan.setPixel(1, 0, 1);
+    const auto raster = New<TGDAL_GeoRaster>();
+    raster->SetFileName(test::WriteGeoTiff(folder.Path("ink.tif"), scan, {80, 60, 120, 40})); // half in view
+    const auto device = New<test::TestDevice>();
+    const auto interpret = New<TGDAL_GeoRasterInterpret>();
+    for (const bool useColor : {false, true}) {
+        device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+        interpret->FUseColor = useColor;
+        interpret->FColor = clRed;
+        interpret->Reset(device);
+        interpret->Process(raster);
+        EXPECT_EQ(device->At(95, 45), useColor ? clRed : clBlack);
+        EXPECT_EQ(device->At(85, 45), clBlue); // pixel 0 is 0
+        EXPECT_EQ(device->At(95, 55), clBlue);
+        EXPECT_EQ(device->At(79, 45), clBlue);
+    }
+}
+
+TEST_F(GisRasters, ASketchWithItsBrushHiddenDrawsOnlyItsPen)
+{
+    RegisterGisRasters();
+    for (const char* layer : {"b", "p"}) {
+        folder.Write(QString("sketch/%1/tiles.txt").arg(layer), "Matrix=z;0;0;100;100;0;0;1;1\n");
+        QImage picture(10, 10, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int i = 0; i < 10; ++i)
+            picture.setPixelColor(layer == QString("b") ? i : 5, layer == QString("b") ? 5 : i, Qt::black);
+        picture.save(folder.Path(QString("sketch/%1/z_0-0.png").arg(layer)));
+    }
+    const auto sketch = New<TDoodleMap>();
+    sketch->SetMapDirectory(folder.Path("sketch"));
+    sketch->FVisible = true;
+    const auto device = New<test::TestDevice>();
+    const auto interpret = New<TDoodleMapInterpret>();
+    for (const bool brush : {true, false}) {
+        sketch->FVisible_Brush = brush;
+        device->GetHandle()->Fill({0, 0, 100, 100}, clWhite);
+        interpret->Reset(device);
+        interpret->Process(sketch);
+        EXPECT_TRUE(sketch->FIsReady);
+        EXPECT_EQ(device->At(55, 5), clBlack); // the pen's upright stroke
+        // The brush's level stroke, at half strength.
+        EXPECT_NEAR(RedOf(device->At(5, 55)), brush ? 127 : 255, 1) << brush;
+    }
 }
 
 } // namespace

@@ -135,11 +135,15 @@ TEST_F(StandMapTest, TheLayerListSwitchesAndMovesLayersAtOnce)
     Choose("LAYERLIST");
     LayerListView& list =
         *As<TThematicMaps_Editor>(world->GetWorkPlace()->FindElementName("LayerList"))->Form()->ListLayers;
-    const TThematicLayer* groups = &LayerAt(0);
-    list.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    // The stand groups, over the rasters and web maps.
+    int row = 0;
+    while (LayerAt(row).DataLayer() != &Layer("ARE_DET"))
+        ++row;
+    const TThematicLayer* groups = &LayerAt(row);
+    list.topLevelItem(row)->setCheckState(0, Qt::Unchecked);
     Settle();
     EXPECT_EQ(ColorAt(kInYoung), QColor(Qt::white));
-    list.MoveRow(0, -1);
+    list.MoveRow(row, -1);
     EXPECT_EQ(Maps().GetActualMap()->GetLastLayer(), groups);
 }
 

@@ -1,6 +1,7 @@
 #include "app/scripttools/windows/test_form.h"
 #include "app/shell/forms/control_tool.h"
 #include "app/shell/forms/form_tool.h"
+#include "kernel/message.h"
 #include "kernel/reflection/properties.h"
 #include "platform/widgets/modal.h"
 #include "scripteditor/browser/element_list.h"
@@ -171,6 +172,16 @@ TEST_F(FormTools, ThePropertyEditorChangesAValue)
     ASSERT_EQ(grid->rowCount(), 1);
     grid->item(0, 1)->setText("120");
     Expect({{"Trees.Oak.Value", "120"}});
+
+    // Enter or a double click comes back to the editor as message 76, which takes the text of the cell.
+    {
+        const QSignalBlocker quiet(grid);
+        grid->item(0, 1)->setText("77");
+    }
+    grid->setCurrentCell(0, 1);
+    Q_EMIT grid->cellActivated(0, 1);
+    DispatchMessages();
+    Expect({{"Trees.Oak.Value", "77"}});
 
     trees->FreeAll();
     grid->item(0, 1)->setText("gone");

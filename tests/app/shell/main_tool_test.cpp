@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -204,10 +205,13 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
     const auto gauges = monitor->Form().findChildren<QProgressBar*>();
     EXPECT_EQ(gauges[0]->value(), 4);
     EXPECT_TRUE(gauges[1]->isHidden());
+    EXPECT_FALSE(first->BreakWork());
+    monitor->Form().findChildren<QPushButton*>("b_Break")[0]->click();
+    EXPECT_TRUE(first->BreakWork());
 
     second = nullptr;
     Settle();
-    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "..."}));
+    EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "Přerušuji ..."}));
     first->EndProgress();
     Settle();
     EXPECT_FALSE(monitor);
@@ -228,6 +232,8 @@ TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
     Settle();
     TStdtxtForm* form = tool->GetProtocol()->Form();
     EXPECT_EQ(form->Text(), "jedna\ndvě\n");
+    const QMenuBar& menus = tool->MainForm()->MenuBar();
+    EXPECT_GE(form->frameGeometry().top(), menus.mapToGlobal(QPoint(0, menus.height())).y());
     tool->GetProtocol()->Reset();
     EXPECT_FALSE(form->close());
     tool->GetProtocol()->Close();
@@ -255,7 +261,7 @@ TEST_F(MainToolTest, OneBreakStopsEveryRunningScript)
          }},
         {"progress window",
          [](MainToolTest& test) {
-             test.tool->GetProgressMonitor()->Form().findChild<QPushButton*>("b_Abort")->click();
+             test.tool->GetProgressMonitor()->Form().findChild<QPushButton*>("b_Break")->click();
          }},
     };
     Start();

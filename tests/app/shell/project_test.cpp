@@ -125,6 +125,7 @@ TEST_F(Projects, SavesRotateTheBackups)
     EXPECT_EQ(StoredLayers("Les.ZR"), "first");
     EXPECT_FALSE(FileExists(In("Les.ZRW")));
     EXPECT_FALSE(tool->Projects().Changed());
+    EXPECT_EQ(tool->GetText(), "Projekt Les byl uložen.");
 }
 
 TEST_F(Projects, FailedSaveIsReportedAndStopsTheQuit)

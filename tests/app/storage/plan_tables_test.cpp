@@ -2,7 +2,7 @@
 
 #include "app/forest/base/bark_switch.h"
 #include "platform/dataset/dataset.h"
-#include "tests/support/test_plan.h"
+#include "tests/support/plan_description.h"
 #include "tests/support/test_world.h"
 
 namespace kib::test {
@@ -13,36 +13,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr auto kColors = TVcetneBarev::VcetneBarvy1;
-
-/// A line for each value and colour of the fixture's, in the whole tree.
-void Describe(TObecnyLesniPrvek& element, QString path, QStringList& lines)
-{
-    if (IsDeletedSet(&element))
-        return;
-    const QStringList items = FilledValues(element.Class());
-    if (!items.isEmpty())
-        path += '/' + element.GetName().simplified();
-    for (const QString& item : items) {
-        const QString name = item.section(u'=', 0, 0).section(u'#', 0, 0);
-        EXPECT_TRUE(item.contains(u'#') || element.HasPropertyByName(name)) << item.toStdString();
-        lines += path + ' ' + name + '=' +
-                 (item.contains(u'#') ? QString::number(BarvaNaCislo(element.GetBarva(name)))
-                                      : element.GetPropertyStringByName(name));
-    }
-    for (auto* child : element.ElementsOf<TObecnyLesniPrvek>())
-        Describe(*child, path, lines);
-}
-
-QStringList Differences(TOddeleni& a, TOddeleni& b)
-{
-    QStringList first, second;
-    Describe(a, {}, first);
-    Describe(b, {}, second);
-    const QSet<QString> inFirst(first.begin(), first.end()), inSecond(second.begin(), second.end());
-    QStringList differences = ((inFirst - inSecond) + (inSecond - inFirst)).values();
-    differences.sort();
-    return differences;
-}
 
 class StoredPlan : public testing::TestWithParam<PlanForm> {
 protected:

@@ -18,34 +18,6 @@
 namespace kib::test {
 namespace {
 
-/// A record as pxlib decodes it, with its values joined by "|".
-QString PxlibRow(pxdoc_t* file, int number)
-{
-    QStringList texts;
-    pxval_t** values = PX_retrieve_record(file, number);
-    QByteArray record(PX_get_recordsize(file), 0);
-    PX_get_record(file, number, record.data());
-    for (int i = 0; i < PX_get_num_fields(file); ++i) {
-        const pxval_t& value = *values[i];
-        // pxlib misses most null numbers, so those are told by their bytes.
-        const int width = PX_get_field(file, i)->px_flen;
-        const bool null = record.left(width).count('\0') == width;
-        record.remove(0, width);
-        if (null) {
-            texts.emplace_back();
-        } else if (value.type == pxfAlpha) {
-            texts.append(FromWindows1250(value.value.str.val));
-            free(value.value.str.val);
-        } else {
-            texts.append(value.type == pxfNumber ? QString::number(value.value.dval)
-                                                 : QString::number(value.value.lval));
-        }
-        free(values[i]);
-    }
-    free(values);
-    return texts.join(u'|');
-}
-
 /// Runs the action in another process, and answers how that ended.
 int InChildProcess(const std::function<int()>& action)
 {

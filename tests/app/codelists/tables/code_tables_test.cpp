@@ -5,6 +5,7 @@
 #include "app/codelists/mensuration/species.h"
 #include "app/codelists/tables/lookups.h"
 #include "app/forest/base/plan_data_kind.h"
+#include "kernel/reflection/class_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/scripted_prompt.h"
@@ -122,6 +123,41 @@ TEST_F(CodeTablesTest, LookUpsAgreeInBothStores)
     }
     EXPECT_EQ(KategorieNaCislo("21b"), 212);
     EXPECT_EQ(KategorieNaCislo("10"), 100);
+}
+
+TEST_F(CodeTablesTest, ScriptsReachTheTableOperationsByName)
+{
+    for (const DatabasePtr& database : {paradox_, sqlite_}) {
+        WriteTable(database, CodeList("keys"), {{"2b", "bohatá"}, {"3č", "*zz"}, {"1A", "javorová"}});
+        TMujTFDQueryTTable table(database, "keys");
+        const auto call = [&](const char* name, std::initializer_list<Value> arguments = {}) {
+            const std::vector<Value> values(arguments);
+            return table.Class().FindMethod(QString(name))->Invoke(table, values).ToText();
+        };
+        const auto read = [&](const char* name) { return table.Class().FindProperty(QString(name))->Get(table).ToText(); };
+        call("Open");
+        call("setkey");
+        call("SetFieldByName", {"Kod", "3č"});
+        EXPECT_EQ(call("gotokey"), "True");
+        EXPECT_EQ(call("FieldByName", {"POPIS"}), "*zz");
+        call("FindNearest", {"2"});
+        EXPECT_EQ(call("FieldByName", {"Kod"}), "2b");
+
+        call("SetRangeStart");
+        call("SetFieldByName", {"Kod", "1A"});
+        call("SetRangeEnd");
+        call("SetFieldByName", {"Kod", "2b"});
+        call("ApplyRange");
+        EXPECT_EQ(read("RecordCount"), "2");
+        call("CancelRange");
+        EXPECT_EQ(read("RecordCount"), "3");
+        EXPECT_EQ(read("State"), "1");
+        if (database == sqlite_) {
+            EXPECT_NO_THROW(call("post"));
+        }
+        call("emptytable");
+        EXPECT_EQ(read("RecordCount"), "0");
+    }
 }
 
 TEST_F(CodeTablesTest, OrpOfAnUnknownTerritoryIsZero)

@@ -1,3 +1,4 @@
+#include "app/exchange/plan/kzl_dialog.h"
 #include "app/exchange/plan/symbol_codes.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/mapview/register.h"
@@ -5,7 +6,13 @@
 #include "app/storage/sources/new_plans.h"
 #include "plan_fixture.h"
 #include "tests/support/running_shell.h"
+#include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QSpinBox>
 
 namespace kib::test {
 namespace {
@@ -232,24 +239,40 @@ TEST_F(PlanMenu, AgeingThePlanGivesTheMapTheColoursOfTheNewAgeClasses)
             storeys.push_back({storey->GetName().toInt() + 10, storey->FValue.toInt()});
         return LookOfStoreys(storeys);
     };
-    QHash<const Tgis_PorostniSkupina*, int> colours;
+    // The same group after a reopening is another element.
+    const auto key = [](const Tgis_PorostniSkupina* group) {
+        QStringList path{group->GetName()};
+        for (const Tgis_ForestUnit* unit = group->GetParentUnit(); unit; unit = unit->GetParentUnit())
+            path.prepend(unit->GetName());
+        return path.join(u'/');
+    };
+    QHash<QString, int> colours;
     for (const Tgis_PorostniSkupina* group : groups())
-        colours[group] = group->FBarva;
+        colours[key(group)] = group->FBarva;
 
     shell.tool->ExecuteScript("Skripty\\Postarseni.ryn");
     shell.Settle();
-    int recoloured = 0;
-    for (Tgis_PorostniSkupina* group : groups()) {
-        const auto look = agedLook(*group);
-        EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(group));
-        if (look) {
-            EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
-            EXPECT_EQ(group->FVEK_ST, look->ageClass);
+    const auto expectAged = [&] {
+        int recoloured = 0;
+        for (Tgis_PorostniSkupina* group : groups()) {
+            const auto look = agedLook(*group);
+            EXPECT_EQ(group->FBarva, look ? look->colour : colours.value(key(group)));
+            if (look) {
+                EXPECT_EQ(group->FZnacka, look->symbol.value_or(-1));
+                EXPECT_EQ(group->FVEK_ST, look->ageClass);
+            }
+            recoloured += group->FBarva != colours.value(key(group));
         }
-        recoloured += group->FBarva != colours.value(group);
-    }
-    EXPECT_GT(recoloured, 10);
-    EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
+        EXPECT_GT(recoloured, 10);
+        EXPECT_TRUE(shell.tool->Projects().Changed()) << "the map is to be saved with the aged tables";
+    };
+    expectAged();
+
+    // The map is not saved, however the program ends: the next opening takes the colours from the tables.
+    shell.Start({project});
+    SCOPED_TRACE("reopened");
+    expectAged();
+    EXPECT_EQ(shell.prompt.ProtocolLines().filter("Plán je novější než mapa").size(), 1);
 }
 
 TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
@@ -289,6 +312,48 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
         ASSERT_EQ(second[i], first[i]);
 }
 
+TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatItsOutlineDenies)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+    auto* layers = As<TEntity>(data->FindElementName("Layers"));
+    const auto groups = As<TEntity>(layers->FindElementName("ARE_DET"))->ElementsOf<Tgis_PorostniSkupina>();
+    auto forest = std::ranges::find_if(groups, [](auto* group) { return group->GetName().toInt() < 100; });
+    ASSERT_NE(forest, groups.end());
+    // The map has a group that the plan lacks, as after a division.
+    Tgis_PorostniSkupina& renamed = **forest;
+    const QString former = renamed.GetName();
+    renamed.SetSkupina("20");
+    // And the plan an area that the outline of another group does not have.
+    auto other = std::ranges::find_if(groups, [&](auto* group) {
+        return group != &renamed && group->GetName().toInt() < 100 && group->Get_Porost() == renamed.Get_Porost();
+    });
+    ASSERT_NE(other, groups.end());
+    {
+        const Owned<TLesniCelek> unit = UnitOn(planFolder);
+        unit->nactiPrvniOddeleni();
+        for (TPorostniSkupina* group : unit->LHC()->Oddeleni()->Groups()) {
+            const bool same = QString(group->FPSK).remove(u' ') == (*other)->GetName() &&
+                              std::abs(group->GetPropertyFloatByName("PSK_P") - (*other)->GetPlocha()) < 0.005;
+            if (same) {
+                group->SetPropertyFloatByName("PSK_P", (*other)->GetPlocha() + 0.5);
+                ASSERT_TRUE(group->BylEditovan());
+            }
+        }
+        ASSERT_TRUE(unit->UlozZnovuOddeleni(unit->LHC()->Oddeleni()));
+    }
+
+    Choose("Export", planFile);
+    const QStringList lines = ReadLines(planFile);
+    EXPECT_FALSE(lines.filter(R"(PSK="20")").isEmpty());
+    const QStringList protocol = shell.prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu").size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_EQ(protocol.filter("G PSK Error").filter(former).size(), 1);
+    EXPECT_EQ(protocol.filter(QString("Plocha skupiny")).filter((*other)->GetName()).size(), 1)
+        << protocol.join(u'\n').toStdString();
+}
+
 TEST_F(PlanMenu, FileDialogsStartInTheProjectsDataFolders)
 {
     WriteMadeUpPlan(planFile, 1);
@@ -320,6 +385,130 @@ TEST_F(PlanMenu, BreachOfAFacetReachesTheProtocol)
     Choose("Export", planFile);
     EXPECT_THAT(shell.prompt.ProtocolLines(),
                 testing::Contains(R"( ! Atrib Err  element LHC LHC_KOD="123456"  maxLength=3 !)"));
+}
+
+TEST_F(PlanMenu, ThePlanForTheEnterpriseTakesTheProjectsLayersThroughTheBlockScripts)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    auto& data = *As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"));
+    auto& layers = *As<TEntity>(data.FindElementName("Layers"));
+    auto* parcels = layers.Add<TAreaCollection>();
+    parcels->SetName("ARE_PAR");
+    AddShape(*parcels, *RingArea(Square(1, 1, 5)).Release());
+    auto* further = layers.Add<TPolyLineCollection>();
+    further->SetName("LIN_ZRO");
+    AddShape(*further, *NewPolyLine(Path{{1, 1}, {2, 3}}));
+    auto& forest = *data.FindElementClass<Tgis_ForestModel>();
+    Tgis_LHC* unit = forest.FindElementClass<Tgis_LHC>();
+    forest.SetActualLHC(unit);
+    Tgis_LS* district = forest.CreateLSCislo(3);
+    district->SetGeometry(RingArea(Square(0, 0, 30)).Release());
+    district->CreateLUName("1")->SetGeometry(RingArea(Square(0, 0, 10)).Release());
+    district->CreateLUName("2")->SetGeometry(RingArea(Square(10, 0, 10)).Release());
+
+    const QString kzlFile = shell.folder.Path("kzl.xml");
+    const auto blocks = [&](const QString& stage) {
+        shell.prompt.QueueText(stage);
+        shell.prompt.QueueText(kzlFile);
+        shell.tool->ExecuteScript("KIB\\Export\\40_KZL.ryn");
+        shell.Settle();
+        EXPECT_EQ(shell.prompt.Texts().last(), "Plán byl zapsán do souboru " + kzlFile);
+        EXPECT_EQ(
+            QProcess::execute("xmllint", {"--noout", "--dtdvalid", shell.folder.Path("kzl.dtd"), kzlFile}),
+            0);
+        QStringList found;
+        for (const QString& line : ReadLines(kzlFile)) {
+            const QString tag = line.trimmed().section(u' ', 0, 0).remove(u'>').mid(1);
+            if (QStringList{"LHC_OBRAZ", "KZL", "REV", "LU", "P_PAR", "ZRO"}.contains(tag))
+                found << tag;
+        }
+        found.removeDuplicates();
+        return found.join(' ');
+    };
+    EXPECT_EQ(blocks("0"), "KZL P_PAR");
+    EXPECT_EQ(blocks("5"), "KZL REV LU P_PAR ZRO");
+}
+
+TEST_F(PlanMenu, TheEnterprisesBlockGoesIntoAFileOfItsOwnAndARepairNeedsItsLayers)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto& layers = *As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    auto* parcels = layers.Add<TAreaCollection>();
+    parcels->SetName("ARE_PAR");
+    AddShape(*parcels, *RingArea(Square(1, 1, 5)).Release())->SetGroup(8210);
+    const QString kzlFile = shell.folder.Path("kzl.xml");
+    const auto complete = [&](const QStringList& replies) {
+        for (const QString& reply : replies)
+            shell.prompt.QueueText(reply);
+        shell.tool->ExecuteScript("KIB\\Export\\50_KZL_File.ryn");
+        shell.Settle();
+        return shell.prompt.Texts().last();
+    };
+    EXPECT_EQ(complete({"3", kzlFile}), "KŽL byl zapsán do souboru " + kzlFile);
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid", shell.folder.Path("kzl.dtd"), kzlFile}),
+              0);
+    const QString text = ReadLines(kzlFile).join(' ');
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(<LHC LHC_KOD="123456".*<KZL> *<P_PAR .*</KZL>)")))
+        << text.toStdString();
+
+    Choose("Export", planFile);
+    EXPECT_EQ(complete({"2", planFile, kzlFile}),
+              "Nebyly nalezeny vrstvy VOD KOM nebo VRS - Tohle asi nebude XML pro KŽL, že?!");
+    EXPECT_EQ(ReadLines(kzlFile).join(' '), text);
+}
+
+TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictIntoTheirBlocks)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    shell.tool->ExecuteScript("KIB\\Export\\60_KZL_Districts.ryn");
+    shell.Settle();
+    TExportKZLDialog* panel = nullptr;
+    for (TElement* element : shell.world->GetWorkPlace()->ElementsView())
+        panel = panel ? panel : As<TExportKZLDialog>(element);
+    ASSERT_TRUE(panel);
+    panel->Form()->ed_KZL->setText(shell.folder.Path("GIS"));
+    panel->Form()->cb_AllInOne->setChecked(true);
+    panel->ExportLevel("PSK");
+    shell.Settle();
+    QStringList written;
+    for (QDirIterator it(shell.folder.Path("GIS"), {"PLOCHY.shp"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        written << QDir(shell.folder.Path("GIS")).relativeFilePath(it.next());
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"01/01PSK.BLK/PLOCHY.shp", "PSK.BLK/PLOCHY.shp"}));
+    EXPECT_EQ(panel->GetPropertyByName("Text").ToText(),
+              "Zapsáno " + shell.folder.Path("GIS") + "\\01\\01PSK.BLK");
+}
+
+TEST_F(PlanMenu, ThePlanTakesTheInventoryBlocksOfAnInventoryFileAndLinesGoIntoAFinishedFile)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    const QString spiFile = shell.folder.Write("spi.xml", QByteArray(R"(<SPI><X/>
+<HOS HOS="1" NAZEV="Žďár">
+</HOS>
+</SPI>)"));
+    shell.prompt.QueueText(spiFile);
+    shell.prompt.QueueText(planFile);
+    shell.tool->ExecuteScript("KIB\\Export\\15_PlanSPI.ryn");
+    shell.Settle();
+    const QStringList lines = ReadLines(planFile);
+    const qsizetype complex = lines.indexOf(R"(<HOS HOS="1" NAZEV="Žďár">)");
+    ASSERT_GT(complex, 0);
+    EXPECT_EQ(lines[complex + 2].trimmed(), "</LHC>");
+
+    const QString completed = shell.folder.Path("klo.xml");
+    shell.prompt.QueueText(planFile);
+    shell.prompt.QueueText(completed);
+    shell.tool->ExecuteScript("KIB\\Export\\55_KLO_File.ryn");
+    shell.Settle();
+    EXPECT_EQ(shell.prompt.Texts().last(), "Plán byl zapsán do souboru " + completed);
+    // The plan has no line objects, so there is no place to insert them: the copy is the source.
+    EXPECT_EQ(ReadLines(completed), lines);
 }
 
 } // namespace

@@ -115,6 +115,16 @@ TEST_F(PlanWriter, IncompleteExportSetsError)
     EXPECT_EQ(writer->FError, 1);
 }
 
+TEST_F(PlanWriter, ABreakEndsTheFileBeforeTheNextCompartmentAndSaysSo)
+{
+    ReadTables(OneStand("<PSK PSK='1'/>"));
+    ReadMap(OneStand("<PSK PSK='1'/>"));
+    writer->SetBreak(true);
+    EXPECT_THAT(Export("<ODD"), testing::IsEmpty());
+    EXPECT_EQ(std::pair(writer->FError, writer->FErrorText),
+              std::pair(1, QString(" ! Export přerušen uživatelem před oddělením 12 !")));
+}
+
 TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
 {
     ReadTables(OneStand(

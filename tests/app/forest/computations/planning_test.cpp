@@ -239,6 +239,8 @@ TEST_F(Planning, CancellingTouchesOnlyWhatWasPlanned)
     storey.FPuvodni_oznaceni = "5";
     storey.Rows()[0]->FDR_TO2 = 50;
     AddPlanting(storey, "ZAL_DR=BK ZAL_DR_P=100 ZAL_P=1");
+    // As if it had been loaded so.
+    storey.NastavNebylEditovanVytvorRekurz();
     ZrusTezbu(storey);
     ZrusZalesneni(storey);
 

@@ -93,6 +93,7 @@ TEST_F(Stock, ARowOutsideAStoreyCanBeRead)
 TEST_F(Stock, EditingTwinsMarkOnlyAChange)
 {
     TDrevina& row = AddRow(AddStorey(""), kSpruce + "DR_ZAS_HA=500");
+    row.SetBylEditovan(false);
     const ScopedValue underBark(ZasobyBezKury, true);
     EXPECT_FALSE(Set(row, "DR_ZAS_HAed=455").BylEditovan());
     EXPECT_TRUE(Set(row, "DR_ZAS_HAed=100").BylEditovan());

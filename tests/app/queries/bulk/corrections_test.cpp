@@ -1,6 +1,7 @@
 #include "../../forest/computations/stand_fixture.h"
 #include "app/codelists/books/code_books.h"
 #include "app/codelists/books/local_codes.h"
+#include "app/forest/base/text_helpers.h"
 #include "app/queries/register.h"
 #include "kernel/reflection/value_traits.h"
 
@@ -95,6 +96,30 @@ TEST_F(BulkCorrections, RepairsDeleteFromThePlanAndFiltersDoNot)
     Run("smazJinePSK_TEXTy", {QString("ZAL")});
     Run("smazPrazdnePorostyaDilce");
     EXPECT_TRUE(unit->Oddeleni()->SubCompartments().empty());
+}
+
+TEST_F(BulkCorrections, FilterGroupsByTheSecondCharacterOfTheirDesignation)
+{
+    const struct {
+        const char* wanted;
+        const char* kept;
+    } cases[] = {
+        {"1", "8 11 2"}, {"a", "8 2 1a"}, {" 0 ", "8 10 2"}, {"*", "8 10 11 2 1a"}, {"", "8 10 11 2 1a"}, {"10", "8 2"},
+    };
+    group->FPSK = "8";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        for (const char* designation : {"10", "11", " 2", "1 a"})
+            stand->PorostniSkupinaMN()->AddNew(designation)->FPSK = designation;
+        Run("SmazPodleDruhehoZnakuVPsk", {QString(c.wanted)});
+        QStringList kept;
+        for (TPorostniSkupina* each : stand->Groups())
+            kept << BezMezer(each->FPSK);
+        EXPECT_EQ(kept.join(' ').toStdString(), c.kept);
+        for (TPorostniSkupina* each : stand->Groups())
+            if (each != group)
+                each->Free();
+    }
 }
 
 TEST_F(BulkCorrections, FilterStandsByCategoryAndByTheAreaOfTheirOwner)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/editors/base/graphic_editor.h"
+#include "geo/kavon/elements.h"
+
+namespace kib {
+
+/// Places, moves, turns and deletes the points of one point layer. A click on empty map places a point, a
+/// click on a point takes it; the point follows a drag, and the release files it after the point dialog,
+/// at once when Shift is held. The dialog can ask for the point to be turned: its symbol then faces the
+/// pointer until the next click.
+class TPointEditor : public TGraphicEditor {
+    KIB_CLASS(TPointEditor, TGraphicEditor)
+public:
+    void RegisterCursors() override;
+    void On_Activate() override;
+    void On_DeActivate() override;
+    bool IsPossibleToDeactivate() override { return true; }
+    void On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled) override;
+    void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
+    void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;
+    void On_tm_StartDrag(TZarnoMouseEvent& event, bool& handled) override;
+    void On_tm_DragOver(TZarnoMouseEvent& event, bool& handled) override;
+    void On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled) override;
+    void On_tm_Resize(TZarnoMessage& message, bool& handled) override;
+    void On_tm_Review(TZarnoMessage& message, bool& handled) override;
+    void XORDraw() override;
+
+    /// Turns the point towards the pointer.
+    void ChangeAngle();
+    void CHangeSelectCursor();
+    void PrepareQTree();
+    /// Files, deletes or puts back the point, as the dialog answers.
+    void StorePoint(bool silent);
+
+    void SetLevelName(const QString& name);
+    TKavoNElement* GetPoint() const { return FPoint; }
+    bool GetIsDraged() const { return FIsDraged; }
+
+    QString FLevelName;
+    Ref<TEntity> FLevel;
+    Owned<TRectEntityQTree> FLevelQT;
+    int FPixelTolerance = 0;
+    double FX = 0, FY = 0;
+    double FOldX = 0, FOldY = 0, FOldAngle = 0;
+    double FActX = 0, FActY = 0;
+
+private:
+    enum Cursor { kNew, kOld, kNewMove, kOldMove };
+
+    void MovePointTo(TDoubleCoord at);
+    void FilePoint();
+    /// Runs the dialog on the point; answers its result, or mrOk without a dialog.
+    int RunDialog(const QString& caption, bool silent);
+
+    Owned<TKavoNElement> FPoint;
+    bool FIsDraged = false;
+    bool busy_ = false;
+    bool newPoint_ = false;
+    bool drawn_ = false;
+};
+
+} // namespace kib

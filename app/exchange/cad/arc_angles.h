@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+/// The angle rules that the drawing readers share when they cut arcs into chords.
+namespace kib::arc_angles {
+
+inline constexpr double kTurn = 2 * std::numbers::pi;
+
+/// A negative angle gets one turn added, one above a turn loses its whole turns; 0 is left to the caller.
+inline double IntoTurn(double radians)
+{
+    if (radians < 0)
+        radians += kTurn;
+    if (radians > kTurn)
+        radians -= std::floor(radians / kTurn) * kTurn;
+    return radians;
+}
+
+/// 0 from 1 up, π from -1 down.
+inline double ArcCos(double value)
+{
+    return value >= 1 ? 0 : value <= -1 ? std::numbers::pi : std::acos(value);
+}
+
+/// The step along an arc of that radius whose chords leave it by at most the tolerance.
+inline double ChordStep(double radius, double tolerance)
+{
+    return 2 * ArcCos((radius - tolerance) / radius);
+}
+
+} // namespace kib::arc_angles

@@ -1,0 +1,576 @@
+#include "app/exchange/cad/block_export.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/network/connections.h"
+#include "app/geomtools/search/line_extractor.h"
+#include "draw/symbol/settings.h"
+#include "geo/kavon/blocks.h"
+#include "geo/kavon/elements.h"
+#include "geo/network/node.h"
+#include "geo/network/node_tree.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "geo/space/quad_tree_tools.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/text/path_utils.h"
+#include "kernel/world.h"
+#include "platform/core/code_page.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
+
+#include <unordered_map>
+
+namespace kib {
+
+KIB_PUBLISH(TExportLHCBasic, "t_ExportLHC")
+{
+    p.Field("BlockName", &Self::FBlockName);
+    p.Property("ControlDIR", &Self::FControlDIR, &Self::SetControlDIR);
+    p.Field("Comment", &Self::FComment);
+    p.Field("DBFromSource", &Self::FDBFromSource);
+    p.Field("AllInOriginal", &Self::FAllInOriginal);
+    p.Field("FreeRegisterIfPossible", &Self::FFreeRegisterIfPossible);
+    p.Computed("Errors", &Self::GetErrors);
+}
+
+KIB_PUBLISH(TExportLHCLines, "t_ExportLHC")
+{
+    p.Field("LinesEntity", &Self::FLinesEntity);
+    p.Field("CreateTopology", &Self::FCreateTopology);
+    p.Field("CreateLinesCopy", &Self::FCreateLinesCopy);
+    p.Field("ChangeLinesCopy", &Self::FChangeLinesCopy);
+    p.Field("LineCopyGroup", &Self::FLineCopyGroup);
+    p.Field("LineCopyColor", &Self::FLineCopyColor);
+    p.Field("LineCopySymbol", &Self::FLineCopySymbol);
+    p.Field("JoinLines", &Self::FJoinLines);
+    p.Field("Join_IgnorePresnost", &Self::FJoin_IgnorePresnost);
+    p.Field("Join_SameDirection", &Self::FJoin_SameDirection);
+    p.Field("GeneralizeLines", &Self::FGeneralizeLines);
+    p.Field("GenerTolerance", &Self::FGenerTolerance);
+}
+
+KIB_PUBLISH(TExportLHCLinesAndAreas, "t_ExportLHC")
+{
+    p.Field("AreasEntity", &Self::FAreasEntity);
+    p.Field("FindLinesInAreas", &Self::FFindLinesInAreas);
+    p.Field("MaxLineLevel", &Self::FMaxLineLevel);
+    p.Field("LineGroup", &Self::FLineGroup);
+    p.Field("LineColor", &Self::FLineColor);
+    p.Field("LineSymbol", &Self::FLineSymbol);
+    p.Field("AreaGroup", &Self::FAreaGroup);
+    p.Field("ChangeAreaColorAndSymbol", &Self::FChangeAreaColorAndSymbol);
+    p.Field("AreaColor", &Self::FAreaColor);
+    p.Field("AreaSymbol", &Self::FAreaSymbol);
+    p.Field("AreaColorPropertyName", &Self::FAreaColorPropertyName);
+    p.Field("AreaSymbolPropertyName", &Self::FAreaSymbolPropertyName);
+    p.Field("HolesGroup", &Self::FHolesGroup);
+    p.Field("HolesColor", &Self::FHolesColor);
+    p.Field("HolesSymbol", &Self::FHolesSymbol);
+    p.Field("AreaInHa", &Self::FAreaInHa);
+    p.Field("RoundArea", &Self::FRoundArea);
+    p.Property("AreaElementClassName", &Self::GetAreaElementClassName, &Self::SetAreaElementClassName);
+    p.Property("ExportAreas", &Self::GetExportAreas, &Self::SetExportAreas).Public();
+    p.Property("ExportLines", &Self::GetExportLines, &Self::SetExportLines).Public();
+    p.Property("NewAreasString", &Self::GetNewAreasString, &Self::SetNewAreasString).Public();
+}
+
+KIB_PUBLISH(TExportLHCPoints, "t_ExportLHC")
+{
+    p.Field("PointsEntity", &Self::FPointsEntity);
+}
+
+KIB_PUBLISH(TExportLHCTexts, "t_ExportLHC")
+{
+    p.Field("CodePageStr", &Self::FCodePageStr);
+}
+
+// The shared base.
+
+TEntity* TExportLHCBasic::GetErrors()
+{
+    if (!FErrors)
+        FErrors = AddNamed<TOwnerEntity>("Errors");
+    return FErrors;
+}
+
+bool TExportLHCBasic::HasBlock() const
+{
+    if (FBlockName.isEmpty() || FBlockName == "0")
+        return false;
+    if (FileExists(FBlockName) && !DirectoryExists(FBlockName)) {
+        ShowMessage("Blok \"" + FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+        return false;
+    }
+    return true;
+}
+
+void TExportLHCBasic::SetControlDIR(const QString& folder)
+{
+    FControlDIR = folder.isEmpty() ? folder : GetAbsolutePath(folder);
+}
+
+void TExportLHCBasic::RunWriter(TExportKavonElements& writer, TElement* layer, const QString& name)
+{
+    writer.SetName(name);
+    writer.SetInput(layer);
+    writer.SetBlockName(FBlockName);
+    writer.FControlDir = FControlDIR;
+    writer.FDBFromSource = FDBFromSource;
+    writer.FReplaceTables = true;
+    writer.FNumberElements = true;
+    writer.DoIt();
+}
+
+void TExportLHCBasic::FreeRegister()
+{
+    if (!FFreeRegisterIfPossible)
+        return;
+    if (TWorld* world = WorldOf(this); world && world->GetObjectModel()) {
+        if (TElement* reg = world->GetObjectModel()->FindElementName("TRegister"))
+            world->GetObjectModel()->FreeElement(reg);
+    }
+}
+
+// Lines.
+
+void TExportLHCLines::DoIt()
+{
+    Inherited::DoIt();
+    if (!HasBlock() || !FLinesEntity || FLinesEntity->NoElements())
+        return;
+    const ProgressScope progress(*this, FComment, 4);
+    WorkOnLines();
+    SetProgressText("Tvorba Topologie");
+    PrepareLines();
+    ExportLines();
+    FreeRegister();
+}
+
+void TExportLHCLines::WorkOnLines()
+{
+    if (FAllInOriginal)
+        return;
+    if (FCreateLinesCopy)
+        CopyLines();
+    if (FJoinLines)
+        Join();
+    if (FGeneralizeLines)
+        Generalize();
+}
+
+void TExportLHCLines::ExportLines()
+{
+    SetProgressText("... a vlastní export");
+    const Owned<TExportLinesToKavon> writer = New<TExportLinesToKavon>();
+    writer->SetNoTopology(!FCreateTopology);
+    RunWriter(*writer, FLinesEntity, "Export linií do bloku " + FBlockName);
+}
+
+void TExportLHCLines::PrepareLines()
+{
+    if (!FCreateTopology || !FLinesEntity)
+        return;
+    Owned<TQTreeTopLin> tree = BuildNodeTree(*this, FLinesEntity);
+    RunStep(*this, *New<TDeleteDirectRelationsToLinesInQTree>(), tree, "Rušení QTree vazeb na linie", 4);
+    if (FLineTree)
+        FreeElement(FLineTree);
+    FLineTree = tree.Get();
+    Adopt(std::move(tree));
+}
+
+void TExportLHCLines::CopyLines()
+{
+    SetProgressText("Kopírování linií");
+    if (FCopy)
+        FreeElement(FCopy);
+    FCopy = AddNamed<TPolyLineCollection>("Lines copy");
+    for (TKavonLineElement* source : FLinesEntity->ElementsOf<TKavonLineElement>()) {
+        if (source->GetNoGeometry())
+            continue;
+        Owned<TElement> made = CreateElementCopy(source);
+        auto* copy = As<TKavonLineElement>(made.Get());
+        if (!copy)
+            continue;
+        source->AfterCopy(copy);
+        if (const auto* line = As<TPolyLineElement>(source->GetGeometry())) {
+            Owned<TElement> shape = line->Class().New();
+            if (auto* copied = As<TPolyLineElement>(shape.Get())) {
+                copied->SetCoords(line->Coords());
+                copied->RecalculateRect();
+                copy->SetGeometry(As<TGeometry>(shape.Release()));
+            }
+        }
+        if (FChangeLinesCopy) {
+            copy->FDruh = quint16(FLineCopyGroup);
+            copy->FBarva = quint16(FLineCopyColor);
+            copy->FZnacka = quint16(FLineCopySymbol);
+        }
+        FCopy->UpdateRect(FCopy->Adopt(std::move(made)));
+    }
+    FLinesEntity = FCopy.Get();
+}
+
+namespace {
+
+/// The vertices of a line, starting from the end that is not at the node.
+Path AwayFrom(const TPolyLineElement& line, bool startsAtNode)
+{
+    Path points = line.Coords();
+    if (!startsAtNode)
+        std::reverse(points.begin(), points.end());
+    return points;
+}
+
+} // namespace
+
+void TExportLHCLines::Join()
+{
+    SetProgressText("Spojení linií...");
+    const Ref<TEntity> layer = FLinesEntity;
+    const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
+    finder->FConnectionsNumber = 2;
+    finder->SetInput(layer);
+    finder->DoIt();
+    const Owned<TElement> found = finder->TakeOutput();
+    auto* nodes = As<TEntity>(found.Get());
+    if (!nodes || nodes->NoElements()) {
+        ShowMessage("Spojení linií se z nějakého důvodu nepodařilo, asi bude pršet");
+        return;
+    }
+    std::unordered_map<const TPolyLineElement*, TKavonLineElement*> owners;
+    for (TKavonLineElement* element : layer->ElementsOf<TKavonLineElement>()) {
+        if (auto* line = As<TPolyLineElement>(element->GetGeometry()))
+            owners[line] = element;
+    }
+    const auto ownerOf = [&](const TPolyLineElement* line) -> TKavonLineElement* {
+        const auto found = owners.find(line);
+        return found != owners.end() ? found->second : nullptr;
+    };
+
+    for (TNode* node : nodes->ElementsOf<TNode>()) {
+        const Ref<TNode> alive = node;
+        std::vector<TNodeBranch*> branches = node->Branches();
+        if (!alive || branches.size() < 2)
+            continue;
+        TNodeBranch* kept = branches[0];
+        TNodeBranch* other = branches[1];
+        TPolyLineElement* keptLine = kept->FLine;
+        TPolyLineElement* otherLine = other->FLine;
+        TKavonLineElement* keptElement = ownerOf(keptLine);
+        TKavonLineElement* otherElement = ownerOf(otherLine);
+        if (!keptElement || !otherElement || keptLine == otherLine)
+            continue;
+        if (keptElement->FDruh != otherElement->FDruh)
+            continue;
+        if (keptElement->FPresnost != otherElement->FPresnost && !FJoin_IgnorePresnost)
+            continue;
+        if (kept->FOrigin == other->FOrigin && FJoin_SameDirection)
+            continue;
+        if (keptElement->FExtraZnacka > 0 && otherElement->FExtraZnacka > 0)
+            continue;
+        if (keptElement->FExtraZnacka <= 0 && otherElement->FExtraZnacka > 0) {
+            std::swap(kept, other);
+            std::swap(keptLine, otherLine);
+            std::swap(keptElement, otherElement);
+        }
+        const bool keptStarts = kept->FOrigin;
+        const bool otherStarts = other->FOrigin;
+        const TDoubleCoord reference = keptElement->GetRefPoint();
+        const Path added = AwayFrom(*otherLine, otherStarts);
+        for (size_t i = 1; i < added.size(); ++i) {
+            if (keptStarts)
+                keptLine->InsertXY(0, added[i].X, added[i].Y);
+            else
+                keptLine->AddXY(added[i].X, added[i].Y);
+        }
+        keptLine->RecalculateRect();
+        keptElement->SetAbsRefX(reference.X);
+        keptElement->SetAbsRefY(reference.Y);
+
+        node->Disconnect(*other);
+        node->Disconnect(*kept);
+        const LineEnd far = GiveNodeBranchForLine(otherLine, !otherStarts);
+        if (far.node && far.branch) {
+            TNode* farNode = far.node;
+            farNode->Disconnect(*far.branch);
+            farNode->Connect(*keptLine, keptStarts);
+        }
+        owners.erase(otherLine);
+        layer->FreeElement(otherElement);
+    }
+    if (auto* lines = As<TRectEntity>(layer.Get()))
+        lines->ResetAndUpdate();
+}
+
+namespace {
+
+double DistanceToLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return std::hypot(point.X - a.X, point.Y - a.Y);
+    return std::abs(dx * (point.Y - a.Y) - dy * (point.X - a.X)) / length;
+}
+
+/// Walks from the last vertex to the first, dropping those that lie within the tolerance of a straight run.
+Path Thinned(Path points, double tolerance)
+{
+    int anchor = int(points.size()) - 1;
+    int fits = anchor - 1;
+    const auto dropBetween = [&](int from, int to) {
+        if (to - from > 1)
+            points.erase(points.begin() + from + 1, points.begin() + to);
+    };
+    while (fits > 0) {
+        const int candidate = fits - 1;
+        bool within = true;
+        for (int i = candidate + 1; i < anchor && within; ++i)
+            within = DistanceToLine(points[size_t(i)], points[size_t(anchor)], points[size_t(candidate)]) <=
+                     tolerance;
+        if (within) {
+            fits = candidate;
+            continue;
+        }
+        dropBetween(fits, anchor);
+        anchor = fits;
+        fits = anchor - 1;
+    }
+    if (fits == 0)
+        dropBetween(0, anchor);
+    return points;
+}
+
+} // namespace
+
+void TExportLHCLines::Generalize()
+{
+    SetProgressText("Generalizace...");
+    const double tolerance = FGenerTolerance > 0 ? FGenerTolerance : 0.001;
+    for (TGeometryElement* element : FLinesEntity->ElementsOf<TGeometryElement>()) {
+        auto* line = As<TPolyLineElement>(element->GetGeometry());
+        if (!line || line->Count() <= 2)
+            continue;
+        const Path thinned = Thinned(line->Coords(), tolerance);
+        if (int(thinned.size()) != line->Count()) {
+            line->SetCoords(thinned);
+            line->RecalculateRect();
+        }
+    }
+}
+
+// Lines and areas.
+
+void TExportLHCLinesAndAreas::SetExportAreas(TAreaCollection* areas)
+{
+    ExchangeFieldElement(FExportAreas, areas);
+}
+
+void TExportLHCLinesAndAreas::SetExportLines(TEntity* lines)
+{
+    ExchangeFieldElement(FExportLines, lines);
+}
+
+void TExportLHCLinesAndAreas::SetNewAreasString(TEntity* areas)
+{
+    ExchangeFieldElement(FNewAreasString, areas);
+}
+
+void TExportLHCLinesAndAreas::SetAreaElementClassName(const QString& name)
+{
+    FAreaElementClass = name.isEmpty() ? nullptr : GetZarnoClass(name);
+}
+
+QString TExportLHCLinesAndAreas::GetAreaElementClassName() const
+{
+    return FAreaElementClass ? FAreaElementClass->Name() : QString();
+}
+
+void TExportLHCLinesAndAreas::DoIt()
+{
+    TExportLHCBasic::DoIt();
+    FError = 0;
+    if (!HasBlock() || !FAreasEntity || FAreasEntity->NoElements() || (!FLinesEntity && !FFindLinesInAreas))
+        return;
+    const ProgressScope progress(*this, "Export do bloku: " + FBlockName, 6);
+    if (FFindLinesInAreas)
+        ExtractLines();
+    if (!FLinesEntity)
+        return;
+    if (FAllInOriginal) {
+        FCreateTopology = true;
+        PrepareLines();
+    } else {
+        WorkOnLines();
+        RebuildAreas();
+        PrepareExportAreas();
+    }
+    SetProgressText("Vlastní export...");
+    const Owned<TExportAreasToKavon> writer = New<TExportAreasToKavon>();
+    writer->SetLines(FLinesEntity);
+    writer->FAreaInHa = FAreaInHa;
+    writer->SetRoundArea(FRoundArea);
+    writer->FWithHoles = true;
+    TElement* areas = FAllInOriginal ? FAreasEntity.Get() : static_cast<TElement*>(FExportAreas.Get());
+    RunWriter(*writer, areas, "Export ploch a tak do bloku " + FBlockName);
+    SetProgressText("Hotovo!");
+    FreeRegister();
+}
+
+void TExportLHCLinesAndAreas::ExtractLines()
+{
+    SetProgressText("Extrakce linií");
+    const Owned<TLineExtractor> extractor = New<TLineExtractor>();
+    extractor->FNoDuplicates = true;
+    extractor->FCopyLines = true;
+    extractor->FMaxLevel = FMaxLineLevel;
+    extractor->SetInput(FAreasEntity);
+    extractor->DoIt();
+    const Owned<TEntity> lines = extractor->TakeLines();
+    Owned<TPolyLineCollection> made = New<TPolyLineCollection>();
+    made->SetName("ExportLines");
+    if (lines) {
+        for (TPolyLineElement* line : lines->ElementsOf<TPolyLineElement>()) {
+            TKavonLineElement* element = made->Add<TKavonLineElement>();
+            element->FDruh = quint16(FLineGroup);
+            element->FBarva = quint16(FLineColor);
+            element->FZnacka = quint16(FLineSymbol);
+            element->SetGeometry(line);
+            made->UpdateRect(element);
+        }
+    }
+    SetExportLines(made.Release());
+    FLinesEntity = FExportLines.Get();
+}
+
+void TExportLHCLinesAndAreas::RebuildAreas()
+{
+    SetProgressText("Tvorba neploch");
+    auto* lines = As<TRectEntity>(FLinesEntity.Get());
+    Owned<TRectEntity> gathered;
+    if (!lines) {
+        gathered = New<TRectEntity>();
+        for (TElement* line : FLinesEntity->Elements())
+            gathered->AddElement(line);
+        lines = gathered;
+    }
+    SetNewAreasString(BuildAreasOfLines(*lines).Release());
+}
+
+void TExportLHCLinesAndAreas::PrepareExportAreas()
+{
+    SetProgressText("Příprava ploch na export");
+    if (!FNewAreasString || FNewAreasString->NoElements())
+        return;
+    const Owned<TAddEntityToQTree> indexer = New<TAddEntityToQTree>();
+    indexer->SetInput(FAreasEntity);
+    indexer->DoIt();
+    if (FAreaTree)
+        FreeElement(FAreaTree);
+    FAreaTree = As<TQTree>(Adopt(indexer->TakeOutput()));
+    SetExportAreas(New<TAreaCollection>().Release());
+
+    const std::vector<TAreaElement*> rebuilt = FNewAreasString->ElementsOf<TAreaElement>();
+    const bool counted = rebuilt.size() > 50;
+    if (counted)
+        SetMaxProgress(int(rebuilt.size()));
+    int index = 0;
+    for (TAreaElement* area : rebuilt) {
+        if (counted && ++index % 50 == 0) {
+            SetProgress(index);
+            LetMessagesRun();
+        }
+        Owned<TKavonExportAreaElement> exported = New<TKavonExportAreaElement>();
+        const TDoubleCoord at = area->GetRefPoint();
+        auto* source = FAreaTree ? As<TGeometryElement>(FindEntryAt(*FAreaTree, at)) : nullptr;
+        auto* sourceArea = source ? As<TAreaElement>(source->GetSimpleGeometryByXY(at.X, at.Y)) : nullptr;
+        exported->SetGeometry(area);
+        if (!source || !sourceArea) {
+            exported->FDruh = quint16(FHolesGroup);
+            exported->FBarva = quint16(FHolesColor);
+            exported->FZnacka = quint16(FHolesSymbol);
+        } else {
+            if (std::abs(area->GetArea() - sourceArea->GetArea()) > 0.00001) {
+                auto* error = GetErrors()->AddNamed<TOwnerEntity>("Area");
+                error->AddElement(area);
+                error->AddElement(sourceArea);
+                FError = 1;
+                PostProtocolLine(QString("Plocha u %1, %2: nově %3 m², ve zdroji %4 m²")
+                                     .arg(FloatToStr(at.X), FloatToStr(at.Y), FloatToStr(area->GetArea()),
+                                          FloatToStr(sourceArea->GetArea())));
+            }
+            area->SetFixedArea(sourceArea->GetFixedArea());
+            area->SetFixedAreaIndex(sourceArea->GetFixedAreaIndex());
+            exported->SetExportProperties(source);
+            exported->FDruh = quint16(FAreaGroup != 0 ? FAreaGroup : source->GetGroup());
+            if (FChangeAreaColorAndSymbol) {
+                exported->FBarva = quint16(FAreaColor);
+                exported->FZnacka = quint16(FAreaSymbol);
+            } else {
+                exported->FBarva = quint16(source->GetPropertyStringByName(FAreaColorPropertyName).toInt());
+                exported->FZnacka = quint16(source->GetPropertyStringByName(FAreaSymbolPropertyName).toInt());
+            }
+        }
+        FExportAreas->UpdateRect(FExportAreas->Adopt(std::move(exported)));
+    }
+}
+
+// Points and texts.
+
+void TExportLHCPoints::DoIt()
+{
+    Inherited::DoIt();
+    if (!HasBlock() || !FPointsEntity || FPointsEntity->NoElements())
+        return;
+    const ProgressScope progress(*this, FComment, 1);
+    const Owned<TExportPointsToKavon> writer = New<TExportPointsToKavon>();
+    RunWriter(*writer, FPointsEntity, "Export bodů do bloku " + FBlockName);
+    FreeRegister();
+}
+
+QString BlockCodePage(const QString& given)
+{
+    if (!given.isEmpty())
+        return given;
+    switch (DefaultCodePage) {
+    case cpLatin2:
+        return "852";
+    case cpWindows:
+        return "1250";
+    default:
+        return "HOGOFOGO";
+    }
+}
+
+void TExportLHCTexts::DoIt()
+{
+    Inherited::DoIt();
+    auto* texts = As<TEntity>(GetInput());
+    if (!HasBlock() || !texts || texts->NoElements())
+        return;
+    TKavonTextWriter writer(FBlockName, nullptr);
+    writer.WriteText(nullptr);
+    const ProgressScope progress(*this, FComment, texts->GetLastIndex());
+    SetProgressText(FBlockName);
+    int position = 0;
+    for (TElement* element : texts->Elements()) {
+        ++position;
+        if (position % 50 == 0) {
+            SetProgress(position);
+            LetMessagesRun();
+        }
+        if (auto* text = As<TKavonTextElement>(element)) {
+            text->FIdentifier = position;
+            writer.WriteText(text);
+        }
+    }
+    writer.Close();
+    const QString info = "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=" + BlockCodePage(FCodePageStr) + "\r\n";
+    WriteFileSafely(WithTrailingSeparator(FBlockName) + "INFO.TXT", ToWindows1250(info));
+}
+
+} // namespace kib

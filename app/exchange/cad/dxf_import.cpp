@@ -1,0 +1,587 @@
+#include "app/exchange/cad/dxf_import.h"
+
+#include "app/exchange/cad/arc_angles.h"
+
+#include "geo/kavon/elements.h"
+#include "geo/space/poly_element.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/code_page.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
+
+#include <numbers>
+
+namespace kib {
+
+KIB_PUBLISH(TDxfImport, "t_DxfImp")
+{
+    p.Field("FileName", &Self::FFileName);
+    p.Field("Lines", &Self::FLines);
+    p.Field("ActualEntity", &Self::FActualEntity).Public();
+    p.Field("NextEntityReady", &Self::FNextEntityReady).Public();
+    p.Computed("Blocks", &Self::GetBlocks);
+    p.Computed("Entities", &Self::GetEntities);
+}
+
+using namespace arc_angles;
+
+namespace {
+
+constexpr double kTwoPi = kTurn;
+constexpr double kTolerance = 0.005;
+/// No arc is cut finer, however large its radius.
+constexpr int kMostArcVertices = 100'000;
+
+// What each kind of entity becomes: kind, colour.
+constexpr int kLine[] = {1, 13};
+constexpr int kPolyline[] = {1, 11};
+constexpr int kArc[] = {2, 9};
+constexpr int kCircle[] = {3, 8};
+constexpr int kInserted[] = {5, 11};
+
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
+
+} // namespace
+
+TEntity* TDxfImport::GetBlocks()
+{
+    if (!FBlocks)
+        FBlocks = AddNamed<TOwnerEntity>("BLOCKS");
+    return FBlocks;
+}
+
+TEntity* TDxfImport::GetEntities()
+{
+    if (!FEntities)
+        FEntities = AddNamed<TOwnerEntity>("ENTITIES");
+    return FEntities;
+}
+
+void TDxfImport::DoIt()
+{
+    Inherited::DoIt();
+    FError = 0;
+    if (!FileExists(FFileName))
+        return ShowMessage("Soubor \"" + FFileName + "\" neexistuje");
+    if (!FLines)
+        return ShowMessage("LINES není definováno!");
+
+    const QByteArray bytes = ReadFile(FFileName);
+    text_ = FromWindows1250(bytes);
+    next_ = 0;
+    read_ = reported_ = 0;
+    step_ = std::max<qint64>(1, bytes.size() / 50);
+    endOfFile_ = sawEnd_ = false;
+    FNextEntityReady = false;
+
+    const ProgressScope progress(*this, "DXF Import: " + FFileName, int(bytes.size()));
+    bool sections = false;
+    while (ReadGroupValue()) {
+        if (code_ == 0 && value_ == "SECTION") {
+            sections = true;
+            ReadSection();
+        } else if (code_ == 0 && value_ == "EOF") {
+            sawEnd_ = true;
+            break;
+        }
+    }
+    text_.clear();
+    if (!sections) {
+        FError = 1;
+        return ShowError("Soubor \"" + FFileName + "\" není výkres DXF.");
+    }
+    if (!sawEnd_) {
+        FError = 1;
+        ShowError("Soubor \"" + FFileName + "\" končí předčasně; načteno je, co bylo před koncem.");
+    }
+}
+
+std::optional<QStringView> TDxfImport::NextLine()
+{
+    if (next_ >= text_.size())
+        return std::nullopt;
+    qsizetype end = text_.indexOf('\n', next_);
+    if (end < 0)
+        end = text_.size();
+    const QStringView line = QStringView(text_).mid(next_, end - next_).trimmed();
+    next_ = end + 1;
+    read_ += line.size() + 2;
+    return line;
+}
+
+bool TDxfImport::ReadGroupValue()
+{
+    const std::optional<QStringView> codeLine = NextLine();
+    if (!codeLine) {
+        endOfFile_ = true;
+        return false;
+    }
+    code_ = TryStrToInt(*codeLine).value_or(-1);
+    const std::optional<QStringView> valueLine = NextLine();
+    if (!valueLine) {
+        endOfFile_ = true;
+        return false;
+    }
+    value_ = code_ == 0 ? valueLine->toString().toUpper() : valueLine->toString();
+    if (read_ - reported_ >= step_) {
+        reported_ = read_;
+        SetProgress(int(read_));
+        LetMessagesRun();
+    }
+    return true;
+}
+
+bool TDxfImport::EndOfSection() const
+{
+    return endOfFile_ || (code_ == 0 && value_ == "ENDSEC");
+}
+
+bool TDxfImport::EndOfTable() const
+{
+    return endOfFile_ || (code_ == 0 && value_ == "ENDTAB");
+}
+
+double TDxfImport::Number() const
+{
+    if (!value_.contains(','))
+        return TryStrToFloat(value_, u'.').value_or(0);
+    QString text = value_;
+    text.replace(',', '.');
+    return TryStrToFloat(text, u'.').value_or(0);
+}
+
+void TDxfImport::ReadSection()
+{
+    while (ReadGroupValue() && !EndOfSection()) {
+        if (code_ != 2)
+            continue;
+        const QString name = value_.toUpper();
+        PostProtocolLine("SECTION: " + name);
+        if (name == "TABLES")
+            ReadTABLES();
+        else if (name == "ENTITIES")
+            ReadENTITIES();
+        else if (name == "BLOCKS")
+            ReadBlocks();
+        else
+            while (ReadGroupValue() && !EndOfSection()) {
+            }
+        return;
+    }
+}
+
+void TDxfImport::ReadTABLES()
+{
+    while (ReadGroupValue() && !EndOfSection()) {
+        if (code_ == 0 && value_ == "TABLE")
+            ReadTable();
+    }
+}
+
+void TDxfImport::ReadTable()
+{
+    while (ReadGroupValue() && !EndOfTable()) {
+        if (code_ != 2)
+            continue;
+        const QString name = value_.toUpper();
+        PostProtocolLine("   Table: " + name);
+        if (name == "LTYPE")
+            ReadLTYPE();
+        else if (name == "LAYER")
+            ReadLAYER();
+        else
+            while (ReadGroupValue() && !EndOfTable()) {
+            }
+        return;
+    }
+}
+
+void TDxfImport::ReadLTYPE()
+{
+    QString name;
+    QString description;
+    while (ReadGroupValue() && !EndOfTable()) {
+        if (code_ == 0 && value_ == "LTYPE") {
+            name.clear();
+            description.clear();
+        } else if (code_ == 2) {
+            name = value_;
+        } else if (code_ == 3) {
+            description = value_;
+            PostProtocolLine("      LTYPE: " + name + " [" + description + "]");
+        }
+    }
+}
+
+void TDxfImport::ReadLAYER()
+{
+    QString name;
+    QString lineType;
+    QString colour;
+    while (ReadGroupValue() && !EndOfTable()) {
+        if (code_ == 0 && value_ == "LAYER") {
+            name.clear();
+            lineType.clear();
+        } else if (code_ == 2) {
+            name = value_;
+        } else if (code_ == 62) {
+            colour = value_;
+        } else if (code_ == 6) {
+            lineType = value_;
+            PostProtocolLine("      LAYER: " + name + " [" + lineType + "]" + colour);
+        }
+    }
+}
+
+void TDxfImport::ReadBlocks()
+{
+    while (!EndOfSection()) {
+        if (!FNextEntityReady && !ReadGroupValue())
+            break;
+        FNextEntityReady = false;
+        if (EndOfSection())
+            break;
+        if (code_ == 0 && value_ == "BLOCK")
+            ReadBlock();
+    }
+}
+
+void TDxfImport::ReadBlock()
+{
+    TRectEntity* block = GetBlocks()->Add<TRectEntity>();
+    FActualEntity = block;
+    TDoubleCoord base{0, 0};
+    bool inEntities = false;
+    while (!endOfFile_) {
+        if (!FNextEntityReady && !ReadGroupValue())
+            break;
+        FNextEntityReady = false;
+        if (code_ == 0 && value_ == "ENDBLK") {
+            GetEntities()->FindOrCreateElementName(TOwnerEntity::StaticClass(), value_);
+            break;
+        }
+        if (code_ == 0) {
+            inEntities = true;
+            ReadEntity();
+        } else if (!inEntities && code_ == 2) {
+            block->SetName(value_);
+        } else if (!inEntities && code_ == 10) {
+            base.X = Number();
+        } else if (!inEntities && code_ == 20) {
+            base.Y = Number();
+        }
+    }
+    block->Update();
+    bases_[block] = base;
+    if (block->GetIsValid()) {
+        block->SetAbsRefX(base.X);
+        block->SetAbsRefY(base.Y);
+    }
+    FActualEntity = FLines;
+}
+
+void TDxfImport::ReadENTITIES()
+{
+    FActualEntity = FLines;
+    while (!EndOfSection()) {
+        if (!FNextEntityReady && !ReadGroupValue())
+            break;
+        FNextEntityReady = false;
+        if (EndOfSection())
+            break;
+        ReadEntity();
+    }
+}
+
+void TDxfImport::ReadEntity()
+{
+    if (code_ != 0)
+        return;
+    GetEntities()->FindOrCreateElementName(TOwnerEntity::StaticClass(), value_);
+    if (value_.size() < 3)
+        return;
+    if (value_ == "ARC")
+        ReadArc();
+    else if (value_ == "CIRCLE")
+        ReadCircle();
+    else if (value_ == "INSERT")
+        ReadInsert();
+    else if (value_ == "LINE")
+        ReadLine();
+    else if (value_ == "LWPOLYLINE")
+        ReadLWPolyLine();
+    else if (value_ == "POLYLINE")
+        ReadPolyLine();
+}
+
+template <class Take>
+void TDxfImport::ReadEntityPairs(Take take)
+{
+    while (ReadGroupValue()) {
+        if (code_ == 0) {
+            FNextEntityReady = true;
+            return;
+        }
+        take();
+    }
+}
+
+TKavonLineElement& TDxfImport::NewLine(int kind, int colour, const QString& name)
+{
+    Owned<TKavonLineElement> element = New<TKavonLineElement>();
+    element->FDruh = quint16(kind);
+    element->FBarva = quint16(colour);
+    element->FZnacka = 0;
+    if (!name.isEmpty())
+        element->SetName(name);
+    element->SetGeometry(New<TPolyLineElement>().Release());
+    return *static_cast<TKavonLineElement*>(FActualEntity->Adopt(std::move(element)));
+}
+
+void TDxfImport::Finish(TKavonLineElement& element)
+{
+    auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    line->Update();
+    line->CalculateLabelProps();
+    if (auto* target = As<TRectEntity>(FActualEntity.Get()))
+        target->UpdateRect(&element);
+}
+
+void TDxfImport::ReadLine()
+{
+    TKavonLineElement& element = NewLine(kLine[0], kLine[1]);
+    auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    line->AddXY(0, 0);
+    line->AddXY(0, 0);
+    ReadEntityPairs([&] {
+        switch (code_) {
+        case 10:
+            line->SetX(0, Number());
+            break;
+        case 20:
+            line->SetY(0, Number());
+            break;
+        case 11:
+            line->SetX(1, Number());
+            break;
+        case 21:
+            line->SetY(1, Number());
+            break;
+        default:
+            break;
+        }
+    });
+    Finish(element);
+}
+
+namespace {
+
+void CloseIfFlagged(TPolyLineElement& line, int flags)
+{
+    if ((flags & 1) && line.Count() > 1)
+        line.AddXY(line.GetX(0), line.GetY(0));
+}
+
+} // namespace
+
+void TDxfImport::ReadLWPolyLine()
+{
+    TKavonLineElement& element = NewLine(kPolyline[0], kPolyline[1]);
+    auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    double x = 0;
+    int flags = 0;
+    ReadEntityPairs([&] {
+        switch (code_) {
+        case 8:
+            element.SetName(value_);
+            break;
+        case 10:
+            x = Number();
+            break;
+        case 20:
+            line->AddXY(x, Number());
+            x = 0;
+            break;
+        case 70:
+            flags = int(Number());
+            break;
+        default:
+            break;
+        }
+    });
+    CloseIfFlagged(*line, flags);
+    Finish(element);
+}
+
+void TDxfImport::ReadPolyLine()
+{
+    TKavonLineElement& element = NewLine(kPolyline[0], kPolyline[1]);
+    auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    int flags = 0;
+    ReadEntityPairs([&] {
+        if (code_ == 8)
+            element.SetName(value_);
+        else if (code_ == 70)
+            flags = int(Number());
+    });
+    while (FNextEntityReady && code_ == 0 && value_ == "VERTEX") {
+        FNextEntityReady = false;
+        if (const std::optional<TDoubleCoord> point = ReadVertex())
+            line->AddXY(point->X, point->Y);
+    }
+    if (FNextEntityReady && code_ == 0 && value_ == "SEQEND")
+        FNextEntityReady = false;
+    CloseIfFlagged(*line, flags);
+    Finish(element);
+}
+
+std::optional<TDoubleCoord> TDxfImport::ReadVertex()
+{
+    TDoubleCoord point{0, 0};
+    ReadEntityPairs([&] {
+        if (code_ == 10)
+            point.X = Number();
+        else if (code_ == 20)
+            point.Y = Number();
+    });
+    return point;
+}
+
+bool TDxfImport::ReadCurve(Curve& curve, const char* label, const std::function<void()>& other)
+{
+    ReadEntityPairs([&] {
+        switch (code_) {
+        case 5:
+            curve.handle = value_;
+            break;
+        case 10:
+            curve.centre.X = Number();
+            break;
+        case 20:
+            curve.centre.Y = Number();
+            break;
+        case 40:
+            curve.radius = Number();
+            break;
+        default:
+            if (other)
+                other();
+            break;
+        }
+    });
+    // A negative radius draws nothing sensible, and a zero one nothing at all.
+    if (curve.radius > 0 && std::isfinite(curve.radius))
+        return true;
+    PostProtocolLine(QString("     %1 R=%2 H:%3").arg(label, FloatToStr(curve.radius), curve.handle));
+    return false;
+}
+
+void TDxfImport::AddArc(TKavonLineElement& element, const Curve& curve, double start, double end)
+{
+    auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    const double radius = curve.radius;
+    const auto pointAt = [&](double angle) {
+        line->AddXY(curve.centre.X + radius * std::cos(angle), curve.centre.Y + radius * std::sin(angle));
+    };
+    double step = std::min(ChordStep(radius, kTolerance), std::numbers::pi / 20);
+    pointAt(start);
+    if (start > end)
+        end += kTwoPi;
+    // Past a certain radius the chord rule asks for no step at all.
+    if (step <= 0 || (end - start) / step > kMostArcVertices)
+        step = (end - start) / kMostArcVertices;
+    if (step > 0) {
+        for (double angle = start + step; angle < end; angle += step)
+            pointAt(angle);
+    }
+    pointAt(end);
+    Finish(element);
+}
+
+void TDxfImport::ReadArc()
+{
+    Curve curve;
+    double start = 0;
+    double end = 0;
+    if (!ReadCurve(curve, "ARC", [&] {
+            if (code_ == 50)
+                start = Radians(Number());
+            else if (code_ == 51)
+                end = Radians(Number());
+        }))
+        return;
+    start = IntoTurn(start);
+    end = IntoTurn(end);
+    if (end == 0)
+        end = kTwoPi;
+    AddArc(NewLine(kArc[0], kArc[1]), curve, start, end);
+}
+
+void TDxfImport::ReadCircle()
+{
+    Curve curve;
+    if (ReadCurve(curve, "CIR"))
+        AddArc(NewLine(kCircle[0], kCircle[1]), curve, 0, kTwoPi);
+}
+
+void TDxfImport::ReadInsert()
+{
+    QString name;
+    TDoubleCoord at{0, 0};
+    double scaleX = 1;
+    double scaleY = 1;
+    double rotation = 0;
+    ReadEntityPairs([&] {
+        switch (code_) {
+        case 2:
+            name = value_;
+            break;
+        case 10:
+            at.X = Number();
+            break;
+        case 20:
+            at.Y = Number();
+            break;
+        case 41:
+            scaleX = Number();
+            break;
+        case 42:
+            scaleY = Number();
+            break;
+        case 50:
+            rotation = Radians(Number());
+            break;
+        default:
+            break;
+        }
+    });
+    auto* block = As<TEntity>(GetBlocks()->FindElementName(name));
+    // A block that inserts itself would copy what it is copying.
+    if (!block || block->NoElements() || block == FActualEntity.Get())
+        return;
+    const auto base = bases_.find(block);
+    const TDoubleCoord origin = base != bases_.end() ? base->second : TDoubleCoord{0, 0};
+    for (TKavonLineElement* source : block->ElementsOf<TKavonLineElement>()) {
+        const auto* from = As<TPolyLineElement>(source->GetGeometry());
+        if (!from)
+            continue;
+        TKavonLineElement& element = NewLine(kInserted[0], kInserted[1]);
+        auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+        for (int i = 0; i < from->Count(); ++i) {
+            double x = (from->GetX(i) - origin.X) * scaleX;
+            double y = (from->GetY(i) - origin.Y) * scaleY;
+            if (rotation != 0)
+                std::tie(x, y) = std::pair{x * std::cos(rotation) - y * std::sin(rotation),
+                                           x * std::sin(rotation) + y * std::cos(rotation)};
+            line->AddXY(x + at.X, y + at.Y);
+        }
+        Finish(element);
+    }
+}
+
+} // namespace kib

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "draw/geometry/rect_entity.h"
+#include "kernel/tool.h"
+
+#include <unordered_map>
+
+namespace kib {
+
+class TKavonLineElement;
+
+/// Reads the lines, polylines, arcs, circles and block insertions of a drawing in the text form of DXF into
+/// plain lines of Lines. Arcs and circles become polylines whose chords stay within 0.005 drawing units of
+/// the curve. The kind and colour of a line tell what it was drawn as (see the table in the source). The
+/// tables are only listed in the protocol; blocks are read so that insertions can copy their lines.
+///
+/// A missing file or target is shown and nothing is read. A file that ends inside the drawing keeps what
+/// was read, is reported, and sets Error to 1.
+class TDxfImport : public TTool {
+    KIB_CLASS(TDxfImport, TTool)
+public:
+    void DoIt() override;
+    QString NumberToPropertyName(int number) override { return number == 0 ? "FileName" : "Lines"; }
+
+    TEntity* GetBlocks();
+    TEntity* GetEntities();
+
+    QString FFileName;
+    Ref<TEntity> FLines;
+    Ref<TEntity> FActualEntity;
+    bool FNextEntityReady = false;
+
+    // The reading steps, one per part of the file.
+
+    bool ReadGroupValue();
+    void ReadSection();
+    void ReadTABLES();
+    void ReadTable();
+    void ReadLTYPE();
+    void ReadLAYER();
+    void ReadBlocks();
+    void ReadBlock();
+    void ReadENTITIES();
+    void ReadEntity();
+    void ReadLine();
+    void ReadLWPolyLine();
+    void ReadPolyLine();
+    std::optional<TDoubleCoord> ReadVertex();
+    void ReadArc();
+    void ReadCircle();
+    void ReadInsert();
+    bool EndOfSection() const;
+    bool EndOfTable() const;
+
+    int Code() const { return code_; }
+    const QString& GroupValue() const { return value_; }
+
+private:
+    struct Curve {
+        QString handle = "nil";
+        TDoubleCoord centre;
+        double radius = 0;
+    };
+
+    TKavonLineElement& NewLine(int kind, int colour, const QString& name = {});
+    void Finish(TKavonLineElement& element);
+    /// Reads the pairs of an entity up to the next that starts one, and hands each to `take`.
+    template <class Take>
+    void ReadEntityPairs(Take take);
+    double Number() const;
+    bool ReadCurve(Curve& curve, const char* label, const std::function<void()>& other = {});
+    void AddArc(TKavonLineElement& element, const Curve& curve, double start, double end);
+
+    Ref<TEntity> FBlocks;
+    Ref<TEntity> FEntities;
+    /// The base point of each block.
+    std::unordered_map<const TElement*, TDoubleCoord> bases_;
+
+    /// The drawing's text, read line by line from `next_`.
+    QString text_;
+    qsizetype next_ = 0;
+    std::optional<QStringView> NextLine();
+    int code_ = -1;
+    QString value_;
+    bool endOfFile_ = false;
+    bool sawEnd_ = false;
+    qint64 read_ = 0;
+    qint64 reported_ = 0;
+    qint64 step_ = 1;
+};
+
+} // namespace kib

@@ -1,0 +1,579 @@
+#include "app/exchange/cadastre/vfk_import.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/gis/cadastre/owners.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/register_records.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "geo/space/poly_element.h"
+#include "geo/space/quad_tree.h"
+#include "geo/space/quad_tree_tools.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/code_page.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+namespace kib {
+
+namespace {
+
+const QString kStops = QStringLiteral(", operace končí");
+
+QString Unquoted(QString value)
+{
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.mid(1, value.size() - 2);
+    return value.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+double Number(const QString& value)
+{
+    QString text = Unquoted(value).trimmed();
+    text.replace(u',', u'.');
+    return text.toDouble();
+}
+
+int Integer(const QString& value)
+{
+    return int(std::llround(Number(value)));
+}
+
+struct LinePoint {
+    int order = 0;
+    TDoubleCoord at;
+    int quality = 0;
+};
+
+/// One boundary line of the file: its points in the order of their numbers, and how they are joined.
+struct VfkLine {
+    std::vector<LinePoint> points;
+    int connection = 0;
+};
+
+struct Point {
+    TDoubleCoord at;
+    int quality = 0;
+};
+
+struct NumberText {
+    TDoubleCoord at;
+    QString text;
+    QString partId;
+};
+
+} // namespace
+
+/// What one reading collects before the model is built. Identifiers are looked up through hashes, and the
+/// lines are kept in the order of their identifiers.
+struct TCreateParcelModelFromISKN::Reading {
+    std::unordered_map<QString, QStringList> declarations;
+    std::unordered_map<QString, Point> points;
+    std::map<QString, VfkLine> parcelLines, buildingLines, otherLines;
+    std::unordered_map<QString, Ref<Tgis_ParcelaCast>> parts;
+    std::vector<QString> partOrder;
+    std::unordered_map<QString, Ref<tgis_Tel>> deeds;
+    std::unordered_map<QString, Ref<Tgis_Person>> persons;
+    std::vector<Ref<Tgis_Vlastnictvi>> relations;
+    std::vector<QString> forestLand;
+    std::vector<NumberText> texts;
+    Owned<TEntity> records = New<TOwnerEntity>();
+};
+
+KIB_PUBLISH(TCreateParcelModelFromISKN, "T_CreateParcelModel_Other")
+{
+    p.Property("ParcelModel", &Self::GetParcelModel, &Self::SetParcelModel);
+    p.Field("ARE_PAR", &Self::FARE_PAR);
+    p.Field("LIN_PAR", &Self::FLIN_PAR);
+    p.Field("LIN_PARSLU", &Self::FLIN_PARSLU);
+    p.Field("FileName", &Self::FFileName);
+    p.Field("FileName1", &Self::FFileName1);
+    p.Field("Lin_ParcelaGroup", &Self::FLin_ParcelaGroup);
+    p.Field("Lin_ParcelaColor", &Self::FLin_ParcelaColor);
+    p.Field("Lin_ParcelaSymbol", &Self::FLin_ParcelaSymbol);
+    p.Field("Lin_BudovaGroup", &Self::FLin_BudovaGroup);
+    p.Field("Lin_BudovaColor", &Self::FLin_BudovaColor);
+    p.Field("Lin_BudovaSymbol", &Self::FLin_BudovaSymbol);
+    p.Field("Lin_DPMGroup", &Self::FLin_DPMGroup);
+    p.Field("Lin_DPMColor", &Self::FLin_DPMColor);
+    p.Field("Lin_DPMSymbol", &Self::FLin_DPMSymbol);
+    p.Field("Are_ParcelaColor", &Self::FAre_ParcelaColor);
+    p.Field("KU_KOD", &Self::FKU_KOD);
+    p.Field("Test", &Self::FTest);
+    p.Field("TXErr", &Self::FTXErr);
+    p.Field("Majitele", &Self::FMajitele);
+    p.Field("Lide", &Self::FLide);
+    p.Field("NoPar", &Self::FNoPar);
+    p.Field("TXNopar", &Self::FTXNopar);
+    p.Field("PNT", &Self::FPNT);
+    p.Field("UTF8", &Self::FUTF8);
+    p.Field("LostPoint", &Self::FLostPoint);
+    p.Field("UndeclaredRows", &Self::FUndeclaredRows).Public();
+}
+
+TCreateParcelModelFromISKN::TCreateParcelModelFromISKN() = default;
+TCreateParcelModelFromISKN::~TCreateParcelModelFromISKN() = default;
+
+QString TCreateParcelModelFromISKN::NumberToPropertyName(int number)
+{
+    static const QStringList names{"ParcelModel", "ARE_PAR", "LIN_PAR", "FileName"};
+    return number >= 0 && number < names.size() ? names[number] : QString();
+}
+
+Tgis_ParcelModel* TCreateParcelModelFromISKN::GetParcelModel() const
+{
+    return As<Tgis_ParcelModel>(GetOutput());
+}
+
+void TCreateParcelModelFromISKN::SetParcelModel(Tgis_ParcelModel* model)
+{
+    SetOutput(model);
+}
+
+void TCreateParcelModelFromISKN::Destroy()
+{
+    reading_.reset();
+    areas_ = nullptr;
+    Inherited::Destroy();
+}
+
+void TCreateParcelModelFromISKN::Stop(const QString& message)
+{
+    FError = 1;
+    ShowMessage(message);
+}
+
+bool TCreateParcelModelFromISKN::CHeckProperties()
+{
+    if (!GetParcelModel())
+        Stop(QString("Model parcel chybí nebo není modelem parcel") + kStops);
+    else if (!FARE_PAR || !FLIN_PAR)
+        Stop(QString("Povinný parametr ARE_PAR nebo LIN_PAR  chybí") + kStops);
+    return FError < 1;
+}
+
+QStringList SplitVfkRecord(QStringView record)
+{
+    QStringList values;
+    QString value;
+    bool quoted = false;
+    for (const QChar c : record) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u';' && !quoted) {
+            values << value;
+            value.clear();
+        } else {
+            value += c;
+        }
+    }
+    values << value;
+    return values;
+}
+
+std::vector<TDoubleCoord> ArcThroughPoints(TDoubleCoord p1, TDoubleCoord p2, TDoubleCoord p3)
+{
+    // The centre is where the perpendicular bisectors of the chords p1p2 and p2p3 meet.
+    const double ax = p2.X - p1.X, ay = p2.Y - p1.Y, bx = p3.X - p2.X, by = p3.Y - p2.Y;
+    const double cross = ax * by - ay * bx;
+    const double scale = std::max({std::hypot(ax, ay), std::hypot(bx, by), 1e-12});
+    if (std::abs(cross) < 1e-9 * scale * scale)
+        return {p1, p3};
+    const double m1 = (ax * (p1.X + p2.X) + ay * (p1.Y + p2.Y)) / 2;
+    const double m2 = (bx * (p2.X + p3.X) + by * (p2.Y + p3.Y)) / 2;
+    const TDoubleCoord c{(m1 * by - m2 * ay) / cross, (ax * m2 - bx * m1) / cross};
+    auto angle = [&](TDoubleCoord p) { return std::atan2(p.Y - c.Y, p.X - c.X); };
+    double a1 = angle(p1), a2 = angle(p2), a3 = angle(p3);
+    const double r = std::hypot(p3.X - c.X, p3.Y - c.Y);
+    double start = a1, end = a3;
+    if ((a2 >= a1 && a1 < a3 && a3 < a2) || (a2 < a1 && (a3 < a2 || a3 > a1)))
+        std::swap(start, end);
+    const double step = r > 0.01 ? 2 * std::acos((r - 0.01) / r) : std::numbers::pi / 2;
+    if (start > end)
+        end += 2 * std::numbers::pi;
+    std::vector<TDoubleCoord> vertices;
+    for (double theta = start; theta < end; theta += step)
+        vertices.push_back({c.X + r * std::cos(theta), c.Y + r * std::sin(theta)});
+    vertices.push_back({c.X + r * std::cos(end), c.Y + r * std::sin(end)});
+    // The arc runs as the points do.
+    if (std::hypot(vertices.front().X - p1.X, vertices.front().Y - p1.Y) >
+        std::hypot(vertices.back().X - p1.X, vertices.back().Y - p1.Y))
+        std::reverse(vertices.begin(), vertices.end());
+    return vertices;
+}
+
+void TCreateParcelModelFromISKN::DoIt()
+{
+    FError = 0;
+    FTXErr = FTXNopar = FUndeclaredRows = 0;
+    FLostPoint = FNoPar = false;
+    if (!CHeckProperties())
+        return;
+    QStringList files{FFileName};
+    if (!FFileName1.isEmpty())
+        files << FFileName1;
+    for (const QString& file : files) {
+        if (file.isEmpty() || !FileExists(file))
+            return Stop("Soubor " + file + " neexistuje" + kStops);
+    }
+    reading_ = std::make_unique<Reading>();
+    areas_ = nullptr;
+    SetProgressText("Načítání souboru...");
+    for (const QString& file : files) {
+        if (!ReadFile(file))
+            return;
+    }
+    SetProgressText("Tvorba modelu ...");
+    ProcessAfterRead();
+    if (FTest)
+        return;
+    CreateAreas();
+    if (FError >= 1)
+        return;
+    CreateParcels();
+    FinishData();
+    PostProtocolLine(QString("Katastr %1: %2 parcel, %3 čísel parcel mimo plochy, %4 čísel bez parcely")
+                         .arg(FFileName)
+                         .arg(reading_->parts.size())
+                         .arg(FTXErr)
+                         .arg(FTXNopar));
+    if (FLostPoint)
+        PostProtocolLine("Některé body linií v souboru chybí");
+    if (FUndeclaredRows > 0)
+        PostProtocolLine(QString("Řádků před popisem svého bloku: %1").arg(FUndeclaredRows));
+}
+
+bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
+{
+    QByteArray bytes;
+    try {
+        bytes = kib::ReadFile(fileName);
+    } catch (...) {
+        Stop(QString("při načítání souboru nastala neznámá katastrofa") + kStops + "!");
+        return false;
+    }
+    QList<QByteArray> records = bytes.split('\n');
+    for (QByteArray& record : records) {
+        if (record.endsWith('\r'))
+            record.chop(1);
+    }
+    // A file cut short is refused before anything is read.
+    const bool complete = std::any_of(records.rbegin(), records.rend(), [](const QByteArray& record) {
+        return record.startsWith("&K");
+    });
+    if (!complete) {
+        Stop("Soubor " + fileName + " není úplný, chybí jeho konec &K" + kStops);
+        return false;
+    }
+
+    Reading& r = *reading_;
+    Tgis_ParcelModel& model = *GetParcelModel();
+    for (const QByteArray& bytesOfRecord : records) {
+        if (bytesOfRecord.startsWith("&HCODEPAGE")) {
+            FUTF8 = bytesOfRecord.contains("UTF-8");
+            continue;
+        }
+        if (bytesOfRecord.startsWith("&K"))
+            break;
+        if (bytesOfRecord.size() < 2 || bytesOfRecord[0] != '&')
+            continue;
+        const char kind = bytesOfRecord[1];
+        if (kind != 'B' && kind != 'D')
+            continue;
+        const QString record = FUTF8 ? QString::fromUtf8(bytesOfRecord) : Decode(bytesOfRecord, CodePage::Iso8859_2);
+        QStringList values = SplitVfkRecord(QStringView(record).mid(2));
+        const QString block = values.takeFirst();
+        if (kind == 'B') {
+            QStringList& fields = r.declarations[block];
+            fields.clear();
+            for (const QString& field : values)
+                fields << field.section(u' ', 0, 0);
+            continue;
+        }
+        const auto declaration = r.declarations.find(block);
+        if (declaration == r.declarations.end()) {
+            ++FUndeclaredRows;
+            continue;
+        }
+        const QStringList& fields = declaration->second;
+        // A short row leaves its last fields empty.
+        auto field = [&](QStringView name) {
+            const qsizetype i = fields.indexOf(name);
+            return i >= 0 && i < values.size() ? values[i] : QString();
+        };
+        auto text = [&](QStringView name) { return Unquoted(field(name)); };
+        auto position = [&] { return TDoubleCoord{-Number(field(u"SOURADNICE_Y")), -Number(field(u"SOURADNICE_X"))}; };
+
+        if (block == u"KATUZE") {
+            Tgis_Katastr* unit = model.CreateKatastrCislo(Integer(field(u"KOD")));
+            unit->FNazev = text(u"NAZEV");
+            FKU_KOD = Integer(field(u"KOD"));
+        } else if (block == u"SOBR") {
+            r.points[text(u"ID")] = {position(), Integer(field(u"KODCHB_KOD"))};
+        } else if (block == u"SBP") {
+            bool ok = false;
+            int connection = Unquoted(field(u"PARAMETRY_SPOJENI")).toInt(&ok);
+            if (!ok)
+                connection = 5;
+            VfkLine* line = nullptr;
+            if (const QString hp = text(u"HP_ID"); !hp.isEmpty())
+                line = &r.parcelLines[hp];
+            else if (FLIN_PARSLU) {
+                if (const QString ob = text(u"OB_ID"); !ob.isEmpty())
+                    line = &r.buildingLines[ob];
+                else if (const QString dpm = text(u"DPM_ID"); !dpm.isEmpty())
+                    line = &r.otherLines[dpm];
+            }
+            if (!line)
+                continue;
+            const auto point = r.points.find(text(u"BP_ID"));
+            if ((connection > 4 && connection != 16) || point == r.points.end()) {
+                FLostPoint = true;
+                continue;
+            }
+            line->points.push_back({Integer(field(u"PORADOVE_CISLO_BODU")), point->second.at, point->second.quality});
+            line->connection = connection;
+        } else if (block == u"PAR") {
+            const int kindOfNumbering = Integer(field(u"DRUH_CISLOVANI_PAR"));
+            const int stem = Integer(field(u"KMENOVE_CISLO_PAR"));
+            const int number = kindOfNumbering == 1 ? -stem : stem;
+            const int subNumber = Integer(field(u"PODDELENI_CISLA_PAR"));
+            model.CreateKatastrCislo(Integer(field(u"KATUZE_KOD")));
+            model.CreateSkupinaParcelCislo(1);
+            const int former = std::max(0, Integer(field(u"KATUZE_KOD_PUV")));
+            Tgis_Parcela& parcel = *model.CreateParcelaCislo(number, subNumber, former);
+            if (const int landType = Integer(field(u"DRUPOZ_KOD")); landType > 0)
+                parcel.FKultura = landType;
+            parcel.FZpusob_Vyuziti = Integer(field(u"ZPVYPA_KOD"));
+            const QString id = text(u"ID");
+            Tgis_ParcelaCast& part = *parcel.CreateParcastID(id);
+            part.FaID = id;
+            part.FDRUH_CISLOVANI_PAR = kindOfNumbering;
+            parcel.FDRUH_CISLOVANI_PAR = kindOfNumbering;
+            switch (Integer(field(u"ZDPAZE_KOD"))) {
+            case 4:
+                parcel.FPK = true;
+                part.FPKCIS = std::abs(number);
+                part.FPKPOD = subNumber;
+                break;
+            case 6:
+                part.FGP = true;
+                break;
+            default:
+                break;
+            }
+            parcel.FVymera = part.FVymera = Number(field(u"VYMERA_PARCELY")) / 10000;
+            part.FPK_Dil = Integer(field(u"DIL_PARCELY"));
+            part.FTEL_ID = text(u"TEL_ID");
+            if (!r.parts.contains(id))
+                r.partOrder.push_back(id);
+            r.parts[id] = &part;
+        } else if (block == u"OP") {
+            if (field(u"OPAR_TYPE") == u"\"PC\"")
+                r.texts.push_back({position(), text(u"TEXT"), text(u"PAR_ID")});
+        } else if (block == u"TEL") {
+            auto* deed = r.records->Add<tgis_Tel>();
+            deed->FKATUZE_KOD = Integer(field(u"KATUZE_KOD"));
+            deed->FCISLO_TEL = Integer(field(u"CISLO_TEL"));
+            r.deeds[text(u"ID")] = deed;
+        } else if (block == u"VLA") {
+            auto* relation = r.records->Add<Tgis_Vlastnictvi>();
+            relation->FOPSUB_ID = text(u"OPSUB_ID");
+            relation->FTEL_ID = text(u"TEL_ID");
+            relation->FPODIL_CITATEL = Integer(field(u"PODIL_CITATEL"));
+            relation->FPODIL_JMENOVATEL = Integer(field(u"PODIL_JMENOVATEL"));
+            relation->FTYPRAV_KOD = Unquoted(field(u"TYPRAV_KOD")).toInt();
+            r.relations.push_back(relation);
+        } else if (block == u"OPSUB") {
+            if (!FMajitele || !FLide)
+                continue;
+            auto* person = FLide->Add<Tgis_Person>();
+            person->FaID = text(u"ID");
+            r.persons[person->FaID] = person;
+            for (const QString& name : fields) {
+                if (name != u"ID" && !text(name).isEmpty())
+                    person->SetPropertyByName(name, Value(text(name)));
+            }
+        } else if (block == u"RZO") {
+            if (Integer(field(u"ZPOCHR_KOD")) == 26)
+                r.forestLand.push_back(text(u"PAR_ID"));
+        }
+    }
+    return true;
+}
+
+void TCreateParcelModelFromISKN::ProcessAfterRead()
+{
+    Reading& r = *reading_;
+    auto build = [&](std::map<QString, VfkLine>& lines, TEntity* layer, int kind, int colour, int symbol) {
+        if (!layer)
+            return;
+        int done = 0;
+        for (auto& [id, source] : lines) {
+            if (++done % 100 == 0)
+                LetMessagesRun();
+            if (source.points.size() < 2)
+                continue;
+            std::stable_sort(source.points.begin(), source.points.end(),
+                             [](const LinePoint& a, const LinePoint& b) { return a.order < b.order; });
+            std::vector<TDoubleCoord> vertices;
+            int accuracy = 0;
+            if (source.connection == 16) {
+                if (source.points.size() < 3)
+                    continue;
+                vertices = ArcThroughPoints(source.points[0].at, source.points[1].at, source.points[2].at);
+            } else {
+                for (const LinePoint& point : source.points) {
+                    vertices.push_back(point.at);
+                    accuracy = point.quality;
+                }
+            }
+            Owned<TKavonLineElement> element = New<TKavonLineElement>();
+            element->FDruh = quint16(kind);
+            element->FBarva = quint16(colour);
+            element->FZnacka = quint16(symbol);
+            element->FPresnost = quint8(accuracy);
+            Owned<TPolyLineElement> line = New<TPolyLineElement>();
+            for (const TDoubleCoord& vertex : vertices)
+                line->AddXY(vertex.X, vertex.Y);
+            line->Update();
+            line->CalculateLabelProps();
+            element->SetGeometry(line.Release());
+            TElement* added = layer->Adopt(std::move(element));
+            if (auto* target = As<TRectEntity>(layer))
+                target->UpdateRect(As<TRectEntity>(added));
+        }
+    };
+    build(r.parcelLines, FLIN_PAR, FLin_ParcelaGroup, FLostPoint ? 11 : FLin_ParcelaColor, FLin_ParcelaSymbol);
+    build(r.otherLines, FLIN_PARSLU, FLin_DPMGroup, FLin_DPMColor, FLin_DPMSymbol);
+    build(r.buildingLines, FLIN_PARSLU, FLin_BudovaGroup, FLin_BudovaColor, FLin_BudovaSymbol);
+}
+
+void TCreateParcelModelFromISKN::CreateAreas()
+{
+    SetProgressText("Tvorba ploch z liniové kresby ... ");
+    LetMessagesRun();
+    auto* lines = As<TRectEntity>(FLIN_PAR.Get());
+    if (!lines)
+        return Stop(QString("Vrstva LIN_PAR není vrstvou linií") + kStops);
+    areas_ = BuildAreasOfLines(*lines);
+    if (!areas_)
+        Stop(QString("Z linií parcel nelze vytvořit plochy") + kStops);
+}
+
+void TCreateParcelModelFromISKN::CreateParcels()
+{
+    SetProgressText("Tvorba parcel z ploch a textů ");
+    const Owned<TRectEntityQTree> tree = QTreeOf(*areas_, "Areas QT");
+    int done = 0;
+    for (const NumberText& text : reading_->texts) {
+        if (++done % 50 == 0)
+            LetMessagesRun();
+        TRectEntity* found = FindEntryAt(*tree, text.at);
+        if (!found) {
+            ++FTXErr;
+            continue;
+        }
+        if (auto* area = As<TAreaElement>(found))
+            AddParcel(text.text, text.partId, area);
+    }
+    if (auto* layer = As<TRectEntity>(FARE_PAR.Get()))
+        layer->Update();
+    GetParcelModel()->UpdateAll();
+}
+
+void TCreateParcelModelFromISKN::AddParcel(const QString& text, const QString& partId, TAreaElement* area)
+{
+    Tgis_ParcelaCast* part = nullptr;
+    if (const auto found = reading_->parts.find(partId); found != reading_->parts.end())
+        part = found->second;
+    if (!part) {
+        ++FTXNopar;
+        Tgis_ParcelModel& model = *GetParcelModel();
+        model.CreateKatastrCislo(FKU_KOD == 0 ? 1 : FKU_KOD);
+        model.CreateSkupinaParcelCislo(1);
+        const int number = text.section(u'/', 0, 0).trimmed().toInt();
+        const int subNumber = text.contains(u'/') ? text.section(u'/', 1).trimmed().toInt() : 0;
+        Tgis_Parcela& parcel = *model.CreateParcelaCislo(number, subNumber, 0);
+        parcel.FBarva = FAre_ParcelaColor;
+        parcel.FZnacka = 1;
+        part = parcel.CreateParCast();
+    }
+    part->SetGeometry(area);
+    part->FBarva = FAre_ParcelaColor;
+    part->FZnacka = 1;
+    part->FParZar = true;
+    if (!FARE_PAR->Contains(part))
+        FARE_PAR->AddElement(part);
+}
+
+void TCreateParcelModelFromISKN::FinishData()
+{
+    Reading& r = *reading_;
+    FNoPar = r.parts.empty();
+    if (FNoPar)
+        return;
+    for (const QString& id : r.forestLand) {
+        const auto found = r.parts.find(id);
+        if (found == r.parts.end() || !found->second)
+            continue;
+        found->second->FPUPFLc = true;
+        if (Tgis_Parcela* parcel = found->second->GetParcela())
+            parcel->FPUPFL = true;
+    }
+    // The relations of each deed, in the order of the file.
+    std::unordered_map<QString, std::vector<Tgis_Vlastnictvi*>> relationsOfDeed;
+    for (Tgis_Vlastnictvi* relation : r.relations) {
+        if (relation)
+            relationsOfDeed[relation->FTEL_ID].push_back(relation);
+    }
+    std::unordered_map<QString, Ref<Tgis_Majitel>> ownerOfDeed;
+    for (const QString& id : r.partOrder) {
+        Tgis_ParcelaCast* part = r.parts[id];
+        if (!part)
+            continue;
+        const auto deed = r.deeds.find(part->FTEL_ID);
+        if (deed == r.deeds.end() || !deed->second)
+            continue;
+        part->FLVC = deed->second->FCISLO_TEL;
+        if (Tgis_Parcela* parcel = part->GetParcela())
+            parcel->FLV = deed->second->FCISLO_TEL;
+        const auto& relations = relationsOfDeed[part->FTEL_ID];
+        if (relations.empty())
+            continue;
+        // A right of type 30 gives way to a later one of type 92.
+        Tgis_Vlastnictvi* chosen = relations.front();
+        if (chosen->FTYPRAV_KOD == 30) {
+            const auto later = std::find_if(relations.begin() + 1, relations.end(),
+                                            [](Tgis_Vlastnictvi* v) { return v->FTYPRAV_KOD == 92; });
+            if (later != relations.end())
+                chosen = *later;
+        }
+        part->FSuperID = chosen->FPODIL_JMENOVATEL;
+        if (!FMajitele)
+            continue;
+        Ref<Tgis_Majitel>& owner = ownerOfDeed[part->FTEL_ID];
+        if (!owner) {
+            const auto person = r.persons.find(chosen->FOPSUB_ID);
+            if (person == r.persons.end() || !person->second)
+                continue;
+            owner = FMajitele->Add<Tgis_Majitel>();
+            owner->SetBy(person->second.Get());
+        }
+        part->SetMajitel(owner);
+    }
+    for (auto& [id, person] : r.persons) {
+        if (person)
+            person->FAutoName = true;
+    }
+    if (auto* layer = As<TRectEntity>(FLIN_PARSLU.Get()))
+        layer->Update();
+}
+
+} // namespace kib

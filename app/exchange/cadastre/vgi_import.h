@@ -1,0 +1,81 @@
+#pragma once
+
+#include "draw/geometry/rect_entity.h"
+#include "kernel/tool.h"
+
+namespace kib {
+
+class Tgis_ParcelModel;
+class TPolyLineElement;
+class TPolyLineAreaElement;
+
+/// Fills a parcel model from a text file of the digital cadastral map (VGI), or from a file of the same
+/// records that orders the drawing in numbered levels. In a VGI file every parcel is an object (KLADPAR)
+/// whose rings become the area of a new parcel part at once; a ring opened by "NL" is a hole, as a
+/// building parcel lying inside. In the level format level 1 holds the boundary lines and level 2 the
+/// number texts, and each text gives the area it lies in to a new parcel. A second file may follow.
+///
+/// File coordinates (a, b) are the model position (-a, -b). Texts of kind 28 are building parcels, with
+/// negative numbers. A step that fails shows its message and sets Error to 1.
+class TCreateParcelModelFromDKM : public TTool {
+    KIB_CLASS(TCreateParcelModelFromDKM, TTool)
+public:
+    void DoIt() override;
+    QString NumberToPropertyName(int number) override;
+
+    Tgis_ParcelModel* GetParcelModel() const;
+    void SetParcelModel(Tgis_ParcelModel* model);
+
+    Ref<TEntity> FARE_PAR;
+    Ref<TEntity> FLIN_PAR;
+    QString FFileName;
+    QString FFileName1;
+    int FLin_ParcelaGroup = 219;
+    int FLin_ParcelaColor = 11;
+    int FLin_ParcelaSymbol = 15640;
+    int FLin_KatastrGroup = 36;
+    int FLin_KatastrColor = 11;
+    int FLin_KatastrSymbol = 15640;
+    int FAre_ParcelaColor = 9;
+    int FKU_KOD = 0;
+    int FCoordinateSystem = 0;
+    bool FTrafoRequired = false;
+    bool FRCoord = false;
+    bool FVGI = false;
+    int FTXErr = 0;
+    double FX0 = 0;
+    double FY0 = 0;
+    int FKVAL_B = 3;
+
+    void ProcessLine(const QByteArray& line);
+
+private:
+    struct Text {
+        TDoubleCoord at;
+        QString text;
+    };
+
+    bool ReadFile(const QString& fileName);
+    void StartLineElement();
+    void FinishLineElement();
+    void ReadPoint(const QList<QByteArray>& tokens, qsizetype from);
+    void SetHoleReading(bool on);
+    void StartParcel(const QString& number);
+    void CreateParcelsOfTexts();
+    void Stop(const QString& message);
+    bool TakesBody() const;
+
+    int lastLevel_ = 0;
+    QString lastObject_;
+    Owned<TPolyLineElement> line_;
+    Ref<TPolyLineAreaElement> lastArea_;
+    Ref<TPolyLineAreaElement> lastHole_;
+    bool lineReading_ = false;
+    bool parcelReading_ = false;
+    bool holeReading_ = false;
+    int lineKind_ = 219;
+    int lineAccuracy_ = 0;
+    std::vector<Text> texts_;
+};
+
+} // namespace kib

@@ -1,0 +1,259 @@
+#include "app/geomtools/areas/overlay.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/cleaning/duplicates.h"
+#include "app/geomtools/search/line_extractor.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "geo/space/quad_tree.h"
+#include "geo/space/quad_tree_tools.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+/// Copies of the lines below the source, in a new polyline string of that name within the holder.
+void AddCopiedLines(TElement* source, const QString& name, TEntity& holder)
+{
+    auto* lines = holder.AddNamed<TPolyLineString>(name);
+    ExtractLines(source, *lines, true);
+    lines->Update();
+}
+
+bool IsMissing(const TEntity* layer)
+{
+    return !layer || layer->NoElements();
+}
+
+} // namespace
+
+KIB_PUBLISH(TOverlayGeometryElement, "t_Overlay")
+{
+    p.Property("A1", &Self::GetA1, &Self::SetA1);
+    p.Property("A2", &Self::GetA2, &Self::SetA2);
+    p.Computed("IsA1", [](Self& piece) { return piece.FA1 ? 1 : 0; });
+    p.Computed("IsA2", [](Self& piece) { return piece.FA2 ? 1 : 0; });
+    p.Computed("IsEmpty", &Self::GetIsEmpty);
+    p.Computed("IsFull", &Self::GetIsFull);
+    p.Computed("Area", &Self::GetArea);
+    p.Computed("FixedArea", &Self::GetFixedArea);
+    p.Computed("FixedAreaIndex", &Self::GetFixedAreaIndex);
+}
+
+double TOverlayGeometryElement::GetArea() const
+{
+    const auto* area = As<TAreaElement>(GetGeometry());
+    return area ? area->GetArea() : 0;
+}
+
+double TOverlayGeometryElement::GetFixedArea() const
+{
+    const auto* area = As<TAreaElement>(GetGeometry());
+    return area ? area->GetFixedArea() : 0;
+}
+
+int TOverlayGeometryElement::GetFixedAreaIndex() const
+{
+    const auto* area = As<TAreaElement>(GetGeometry());
+    return area ? area->GetFixedAreaIndex() : 0;
+}
+
+QString TOverlayGeometryElement::GetClearPropertyName(const QString& aName, QString& preName)
+{
+    preName.clear();
+    const bool prefixed = aName.size() > 2 && (aName[0] == u'A' || aName[0] == u'G') &&
+                          (aName[1] == u'1' || aName[1] == u'2') && aName[2] == u'_';
+    if (!prefixed)
+        return aName;
+    preName = aName.left(3);
+    return aName.mid(3);
+}
+
+TElement* TOverlayGeometryElement::Source(const QString& preName) const
+{
+    TElement* element = preName[1] == u'1' ? FA1.Get() : FA2.Get();
+    if (!element || preName[0] == u'A')
+        return element;
+    // The part of the source's shape that lies under the piece.
+    auto* source = As<TGeometryElement>(element);
+    if (!source)
+        return nullptr;
+    const TDoubleCoord point = GetRefPoint();
+    return source->GetSimpleGeometryByXY(point.X, point.Y);
+}
+
+bool TOverlayGeometryElement::HasPropertyByName(const QString& name)
+{
+    QString preName;
+    const QString clear = GetClearPropertyName(name, preName);
+    if (preName.isEmpty())
+        return Inherited::HasPropertyByName(name);
+    TElement* source = Source(preName);
+    return source && source->HasPropertyByName(clear);
+}
+
+Value TOverlayGeometryElement::GetPropertyByName(const QString& name)
+{
+    QString preName;
+    const QString clear = GetClearPropertyName(name, preName);
+    if (preName.isEmpty())
+        return Inherited::GetPropertyByName(name);
+    TElement* source = Source(preName);
+    return source ? source->GetPropertyByName(clear) : Value(QString());
+}
+
+KIB_PUBLISH(TCreateOverlayAreas, "t_Overlay")
+{
+    p.Field("A1_Areas", &Self::FA1_Areas);
+    p.Field("A1_Lines", &Self::FA1_Lines);
+    p.Field("A2_Areas", &Self::FA2_Areas);
+    p.Field("A2_Lines", &Self::FA2_Lines);
+    p.Field("OneLayer", &Self::FOneLayer);
+    p.Field("CreateEmpty", &Self::FCreateEmpty);
+    p.Field("Comment", &Self::FComment);
+    p.Computed("Lines", [](Self& tool) -> TEntity* { return tool.FLines; }).Public();
+    p.Computed("Areas", [](Self& tool) -> TEntity* { return tool.FAreas; }).Public();
+}
+
+template <class T>
+T* TCreateOverlayAreas::Replace(Ref<T>& field, Owned<T> made)
+{
+    kib::Free(field.Get());
+    field = static_cast<T*>(Adopt(std::move(made)));
+    return field;
+}
+
+void TCreateOverlayAreas::DoIt()
+{
+    if (FComment.isEmpty())
+        FComment = GetName().isEmpty() ? ClassName() : GetName();
+    const auto complain = [&](const char* what) { ShowMessage(FComment + what); };
+    if (IsMissing(FA1_Areas))
+        return complain(": A1_Areas chybí nebo je prázdná!");
+    if (IsMissing(FA1_Lines))
+        return complain(": A1_Lines chybí nebo je prázdná!");
+    if (!FOneLayer && IsMissing(FA2_Areas))
+        return complain(":A2_Areas chybí nebo je prázdná!");
+    if (!FOneLayer && IsMissing(FA2_Lines))
+        return complain(":A2_Lines chybí nebo je prázdná!");
+
+    const ProgressScope progress(*this, FComment, 0);
+    LetMessagesRun();
+    PrepareQTree();
+    MakeNewAreas();
+    MakeFinalAreas();
+}
+
+void TCreateOverlayAreas::PrepareQTree()
+{
+    SetProgressText("Kopírování linií");
+    const Owned<TRectEntity> joined = New<TRectEntity>();
+    AddCopiedLines(FA1_Lines, "A1L", *joined);
+    if (!FOneLayer)
+        AddCopiedLines(FA2_Lines, "A2L", *joined);
+    joined->Update();
+
+    SetProgressText("... a spojení linií");
+    const Owned<TClearLines> cleaner = New<TClearLines>();
+    cleaner->FSelfTest = true;
+    cleaner->SetInput(joined);
+    cleaner->DoIt();
+    kib::Free(FLines.Get());
+    FLines = AddNamed<TPolyLineString>("Lines");
+    ExtractLines(joined, *FLines, false);
+
+    SetProgressText("... příprava pracovních QTree ploch A1");
+    Replace(FA1QT, Owned<TQTree>(QTreeOf(*FA1_Areas, "A1 QT")));
+    if (!FOneLayer) {
+        SetProgressText("... příprava pracovních QTree ploch A2");
+        Replace(FA2QT, Owned<TQTree>(QTreeOf(*FA2_Areas, "A2 QT")));
+    }
+}
+
+void TCreateOverlayAreas::MakeNewAreas()
+{
+    if (auto* lines = As<TRectEntity>(FLines.Get()))
+        lines->Update();
+    SetProgressText("... Čištění linií");
+    const Owned<TClearNoValidLines> cleaner = New<TClearNoValidLines>();
+    cleaner->FWithoutPrompt = true;
+    cleaner->SetInput(FLines);
+    cleaner->DoIt();
+
+    SetProgressText("... Tvorba překryvných ploch");
+    const Owned<TAreasFromClearLines> builder = New<TAreasFromClearLines>();
+    builder->SetInput(FLines);
+    builder->DoIt();
+    Owned<TElement> built = builder->TakeOutput();
+    kib::Free(FAreas.Get());
+    FAreas = As<TEntity>(built.Get()) ? As<TEntity>(Adopt(std::move(built))) : nullptr;
+}
+
+void TCreateOverlayAreas::MakeFinalAreas()
+{
+    SetProgressText(FOneLayer ? "Finalizace - hledání v překryvů ve vrstvě..."
+                              : "Finalizace - hledání v překrývajících se vrstvách...");
+    kib::Free(GetOutput());
+    auto* output = AddNamed<TGeometryElementCollection>("OVERLAY");
+    SetOutput(output);
+    if (!FAreas)
+        return;
+    SetMaxProgress(FAreas->GetLastIndex());
+    if (FOneLayer)
+        MakePiecesOfOneLayer(*output);
+    else
+        MakePiecesOfTwoLayers(*output);
+    output->Update();
+}
+
+void TCreateOverlayAreas::MakePiecesOfTwoLayers(TEntity& output)
+{
+    int index = 0;
+    for (TAreaElement* area : FAreas->ElementsOf<TAreaElement>()) {
+        if (index++ % 50 == 0) {
+            SetProgress(index - 1);
+            LetMessagesRun();
+        }
+        TRectEntity* first = FindEntryAt(*FA1QT, area->GetRefPoint());
+        TRectEntity* second = FindEntryAt(*FA2QT, area->GetRefPoint());
+        if (!first && !second && !FCreateEmpty)
+            continue;
+        auto* piece = output.Add<TOverlayGeometryElement>();
+        piece->SetGeometry(area);
+        piece->SetA1(first);
+        piece->SetA2(second);
+    }
+}
+
+void TCreateOverlayAreas::MakePiecesOfOneLayer(TEntity& output)
+{
+    int index = 0;
+    for (TAreaElement* area : FAreas->ElementsOf<TAreaElement>()) {
+        if (index++ % 50 == 0) {
+            SetProgress(index - 1);
+            LetMessagesRun();
+        }
+        const TDoubleCoord point = area->GetRefPoint();
+        const TDoubleRect window = area->GetDoubleRect().Grown(1);
+        TRectEntity* first = nullptr;
+        TOverlayGeometryElement* piece = nullptr;
+        for (TRectEntity* candidate : FA1QT->Find(window)) {
+            if (candidate == first || !candidate->IsHitByXY(point.X, point.Y, 0))
+                continue;
+            if (!first) {
+                first = candidate;
+            } else if (!piece) {
+                piece = output.Add<TOverlayGeometryElement>();
+                piece->SetGeometry(area);
+                piece->SetA1(first);
+                piece->SetA2(candidate);
+            } else if (candidate != piece->GetA2() && !piece->Contains(candidate)) {
+                piece->AddElement(candidate);
+            }
+        }
+    }
+}
+
+} // namespace kib

@@ -1,0 +1,310 @@
+#include "app/geomtools/checks/approach_checks.h"
+
+#include "app/geomtools/network/connections.h"
+#include "app/geomtools/search/snapping.h"
+#include "draw/geometry/angles.h"
+#include "draw/geometry/segments.h"
+#include "geo/network/node.h"
+#include "geo/space/quad_tree.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace kib {
+
+KIB_PUBLISH(TCheck_LIN_Approaching, "T_Chk")
+{
+    p.Field("Lines", &Self::FLines).NotStored();
+    p.Field("RefLines", &Self::FRefLines).NotStored();
+    p.Field("TwoLayers", &Self::FTwoLayers);
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Field("Comment", &Self::FComment);
+    p.Field("ErrLines", &Self::FErrLines).NotStored();
+    p.Field("SilentMode", &Self::FSilentMode);
+    p.Field("Old", &Self::FOld);
+    p.Field("Ends", &Self::FEnds);
+    p.Field("SkipSamePoints", &Self::FSkipSamePoints);
+    p.Field("ENdsNeighborhood", &Self::FENdsNeighborhood);
+}
+
+namespace {
+
+bool IsEmptyLayer(const TEntity* layer)
+{
+    return !layer || layer->NoElements();
+}
+
+Owned<TRectEntityQTree> TreeOf(const TEntity& layer)
+{
+    Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->SetName("QT");
+    tree->AddEntriesOf(layer);
+    return tree;
+}
+
+/// The vertices of a line that take part in the vertex test: near an end that the other line shares,
+/// those within the tolerance of it are left out.
+struct Range {
+    int first;
+    int last;
+};
+
+Range ComparedRange(const Path& line, const Path& other, double tolerance, bool neighbourhood)
+{
+    Range range{0, int(line.size()) - 1};
+    if (neighbourhood)
+        return range;
+    const auto shared = [&](TDoubleCoord end) { return end == other.front() || end == other.back(); };
+    if (shared(line.front())) {
+        int i = 1;
+        while (i < int(line.size()) && Distance(line[i], line.front()) <= tolerance)
+            ++i;
+        range.first = i;
+    }
+    if (shared(line.back())) {
+        int i = int(line.size()) - 2;
+        while (i >= 0 && Distance(line[i], line.back()) <= tolerance)
+            --i;
+        range.last = i;
+    }
+    return range;
+}
+
+bool BoxesMeet(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b, double tolerance)
+{
+    return RectanglesOverlay(point, point, a, b, tolerance);
+}
+
+} // namespace
+
+bool TCheck_LIN_Approaching::Report(TDoubleCoord at, const QString& text)
+{
+    FX = at.X;
+    FY = at.Y;
+    FError = GetCheckErrorCode();
+    FErrorText = text;
+    AddErrorElement();
+    return !FFullCheck;
+}
+
+void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, const TPolyLineElement& second)
+{
+    const Path p = first.Coords();
+    const Path q = second.Coords();
+    if (p.empty() || q.empty())
+        return;
+    const int lastP = int(p.size()) - 1;
+    const int lastQ = int(q.size()) - 1;
+    const double tolerance = FTolerance;
+
+    const Range rangeP = ComparedRange(p, q, tolerance, FENdsNeighborhood);
+    const Range rangeQ = ComparedRange(q, p, tolerance, FENdsNeighborhood);
+    for (int i = rangeP.first; i <= rangeP.last; ++i) {
+        for (int j = rangeQ.first; j <= rangeQ.last; ++j) {
+            if (FSkipSamePoints && p[i] == q[j])
+                continue;
+            if (!InTolerance(p[i], q[j], tolerance))
+                continue;
+            const double distance = Distance(p[i], q[j]);
+            const bool bothEnds = (i == 0 || i == lastP) && (j == 0 || j == lastQ);
+            if (bothEnds && distance == 0 && !FEnds)
+                continue;
+            if (Report(p[i], "BB " + FloatToStr(distance)))
+                return;
+        }
+    }
+
+    for (int i = 0; i <= lastP; ++i) {
+        const TDoubleCoord a = p[i];
+        const bool hasNextP = i < lastP;
+        const TDoubleCoord a2 = hasNextP ? p[i + 1] : a;
+        const TDoubleRect boxP = TDoubleRect::Spanning(a, a2).Grown(tolerance);
+        for (int j = 0; j <= lastQ; ++j) {
+            const TDoubleCoord b = q[j];
+            const bool hasNextQ = j < lastQ;
+            const TDoubleCoord b2 = hasNextQ ? q[j + 1] : b;
+            // Both segments, as boxes, must come within the tolerance for any test to hold.
+            if (!boxP.Overlaps(TDoubleRect::Spanning(b, b2)))
+                continue;
+            if (hasNextQ && b != a && b2 != a && BoxesMeet(a, b, b2, tolerance)) {
+                const PointToSegment foot = DejVztahyBod_Usecka(a, b, b2);
+                if (foot.OnSegment && foot.Dist <= tolerance && Report(a, "BL " + FloatToStr(foot.Dist)))
+                    return;
+            }
+            if (hasNextP && a2 != b && a != b && BoxesMeet(b, a, a2, tolerance)) {
+                const PointToSegment foot = DejVztahyBod_Usecka(b, a, a2);
+                if (foot.OnSegment && foot.Dist <= tolerance &&
+                    Report(foot.Foot, "LB " + FloatToStr(foot.Dist)))
+                    return;
+            }
+            if (hasNextP && hasNextQ && a != b && a != b2 && b != a2 && a2 != b2 &&
+                RectanglesOverlay(a, a2, b, b2, 0)) {
+                const SegmentCrossing crossing = PrusecikUsecek(a, a2, b, b2);
+                if (crossing.Parallel)
+                    continue;
+                if (!std::isfinite(crossing.Point.X) || !std::isfinite(crossing.Point.Y)) {
+                    if (FErrLines) {
+                        FErrLines->AddElement(const_cast<TPolyLineElement*>(&first));
+                        FErrLines->AddElement(const_cast<TPolyLineElement*>(&second));
+                    }
+                    if (Report(a, "ERR"))
+                        return;
+                } else if (crossing.OnFirst && crossing.OnSecond && Report(crossing.Point, "LL")) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void TCheck_LIN_Approaching::DoIt()
+{
+    if (FOld)
+        return DoIt_();
+    if (IsEmptyLayer(FLines)) {
+        if (!FSilentMode)
+            ShowMessage("CheckLinApproaching - Lines !!!!");
+        return;
+    }
+    if (FTwoLayers && IsEmptyLayer(FRefLines)) {
+        if (!FSilentMode)
+            ShowMessage("CheckLinApproaching - RefLines !!!!");
+        return;
+    }
+    ProgressScope progress(*this, FComment, FLines->GetLastIndex());
+    SetProgressText("Příprava vrstev...");
+    LetMessagesRun();
+    const Owned<TRectEntityQTree> tree = TreeOf(FTwoLayers ? *FRefLines : *FLines);
+    SetProgressText("hop šup...");
+    SetProgress(0);
+    std::unordered_set<const TElement*> handled;
+    FLines->ForEach([&](TElement& element) {
+        progress.Step();
+        auto* carrier = As<TGeometryElement>(&element);
+        auto* first = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
+        if (!first)
+            return;
+        SetInput(carrier);
+        handled.clear();
+        for (TRectEntity* entry : tree->Find(first->GetDoubleRect().Grown(FTolerance))) {
+            auto* other = As<TGeometryElement>(entry);
+            auto* second = other ? As<TPolyLineElement>(other->GetGeometry()) : nullptr;
+            // Two elements may carry one line, such as a border that two layers share; it meets itself
+            // everywhere.
+            if (other == carrier || !second || second == first || !handled.insert(second).second)
+                continue;
+            Process(*first, *second);
+        }
+    });
+}
+
+void TCheck_LIN_Approaching::DoIt_()
+{
+    if (IsEmptyLayer(FLines))
+        return ShowMessage("CheckLinApproaching - Input si žádá linie a ty nejsou !!!!");
+    ProgressScope progress(*this, FComment, FLines->GetLastIndex());
+    SetProgressText("Příprava vrstev...");
+    const Owned<TRectEntityQTree> tree = TreeOf(*FLines);
+    SetProgressText("hop šup...");
+    const Owned<TPointLineSnapTool> snap = New<TPointLineSnapTool>();
+    snap->FFrameQT = tree.Get();
+    snap->FSnapToLine = snap->FSnapToLinePoint = snap->FSnapToLineBody = true;
+    snap->FSnapDistance = FTolerance;
+    FLines->ForEach<TGeometryElement>([&](TGeometryElement& element) {
+        progress.Step();
+        auto* line = As<TPolyLineElement>(element.GetGeometry());
+        if (!line)
+            return;
+        SetInput(&element);
+        const Path vertices = line->Coords();
+        for (int j = 0; j < int(vertices.size()); ++j) {
+            const bool end = j == 0 || j == int(vertices.size()) - 1;
+            snap->FX = vertices[j].X;
+            snap->FY = vertices[j].Y;
+            snap->FTabuElement = line;
+            snap->DoIt();
+            if (!snap->FSnapped)
+                continue;
+            bool error = false;
+            const TDoubleCoord snapped{snap->FSnapX, snap->FSnapY};
+            if (snapped != vertices[j]) {
+                error = snapped != vertices.front() && snapped != vertices.back();
+                if (!error) {
+                    snap->FSnapToLinePoint = false;
+                    snap->DoIt();
+                    error = snap->FSnapped && snap->FSnapStatus == 2;
+                    snap->FSnapToLinePoint = true;
+                }
+            } else {
+                error = snap->FSnapStatus == 2 || (snap->FSnapStatus == 1 && !end);
+            }
+            if (!error)
+                continue;
+            FX = vertices[j].X;
+            FY = vertices[j].Y;
+            FError = GetCheckErrorCode();
+            AddErrorElement();
+            if (!FFullCheck)
+                break;
+        }
+    });
+}
+
+KIB_PUBLISH(TCheck_LIN_NodeAngles, "T_Chk")
+{
+    p.Field("Lines", &Self::FLines).NotStored();
+    p.Field("Comment", &Self::FComment);
+}
+
+void TCheck_LIN_NodeAngles::DoIt()
+{
+    if (IsEmptyLayer(FLines))
+        return ShowMessage(GetName() + "- Input si žádá linie a ty nejsou !!!!");
+    if (FMinValue == 0)
+        FMinValue = 0.1;
+    ProgressScope progress(*this, FComment, 0);
+    SetProgressText("Hledání uzlů ...");
+    FreeElement(std::exchange(FNodes, nullptr));
+    {
+        const Owned<TFindBreakLineConnections> finder = New<TFindBreakLineConnections>();
+        finder->FAllNodes = true;
+        finder->SetInput(FLines);
+        finder->DoIt();
+        FNodes = As<TEntity>(Adopt(finder->TakeOutput()));
+    }
+    if (!FNodes)
+        return;
+    FNodes->SetName("Nodes");
+    TGeometryElement* working = WorkingElement();
+    SetProgressText("kontrola úhlů ...");
+    ProgressScope nodes(*this, FComment, FNodes->GetLastIndex());
+    for (TElement* element : FNodes->Elements()) {
+        nodes.Step();
+        auto* node = As<TNode>(element);
+        if (!node)
+            break;
+        const std::vector<TNodeBranch*> branches = node->Branches();
+        if (branches.size() < 2)
+            continue;
+        for (size_t i = 0; i < branches.size(); ++i) {
+            TNodeBranch* a = branches[i];
+            TNodeBranch* b = branches[(i + 1) % branches.size()];
+            if (!a->FLine || !b->FLine || a->FLine->VertexCount() < 2 || b->FLine->VertexCount() < 2)
+                continue;
+            FValue = Uhel2Usecek(a->FLine->GetOrientedCoord(1, a->FOrigin), node->GetPosition(),
+                                 b->FLine->GetOrientedCoord(1, b->FOrigin));
+            if (FValue >= FMinValue)
+                continue;
+            FX = node->GetX();
+            FY = node->GetY();
+            working->SetGeometry(a->FLine);
+            SetInput(working);
+            AddErrorElement();
+        }
+    }
+}
+
+} // namespace kib

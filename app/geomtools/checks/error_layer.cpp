@@ -1,0 +1,236 @@
+#include "app/geomtools/checks/error_layer.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/network/kavon_joining.h"
+#include "app/geomtools/repairs/short_line.h"
+#include "app/geomtools/repairs/simple_repairs.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/numbers.h"
+
+namespace kib {
+
+KIB_PUBLISH(TErrorLayerTool, "T_Chk")
+{
+    p.Field("Layer", &Self::FLayer).NotStored();
+    p.Field("KnownErrors", &Self::FKnownErrors).NotStored();
+    p.Field("Found", &Self::FFound).NotStored();
+    p.Field("Skipped", &Self::FSkipped).NotStored();
+    p.Method("Publish", &Self::PublishErrors, {"Check"});
+    p.Method("Clear", &Self::Clear);
+    p.Method("Accept", &Self::Accept);
+    p.Field("Lines", &Self::FLines).NotStored();
+    p.Field("Kinds", &Self::FKinds).NotStored();
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Field("ShortCode", &Self::FShortCode);
+    p.Field("ApproachCode", &Self::FApproachCode);
+    p.Field("KindCode", &Self::FKindCode);
+    p.Method("RepairError", &Self::RepairError, {"Error"});
+    p.Method("RepairAll", &Self::RepairAll);
+}
+
+namespace {
+
+std::vector<TCheckTool*> ChecksOf(TTool* tool)
+{
+    if (auto* check = As<TCheckTool>(tool))
+        return {check};
+    std::vector<TCheckTool*> checks;
+    if (auto* run = As<TCheckAndCreateErrorElements>(tool)) {
+        for (const Ref<TTool>& member : run->ToolList()) {
+            if (auto* check = As<TCheckTool>(member.Get()))
+                checks.push_back(check);
+        }
+    }
+    return checks;
+}
+
+QString PlaceOf(TErrorGeometryElement& error)
+{
+    TDoubleCoord at{error.FErrX, error.FErrY};
+    if ((at.X == 0 || at.Y == 0) && error.GetGeometry())
+        at = error.GetGeometry()->GetRefPoint();
+    return "[" + FloatToStr(at.X) + "," + FloatToStr(at.Y) + "]";
+}
+
+} // namespace
+
+void TErrorLayerTool::DoIt()
+{
+    PublishErrors(As<TTool>(GetInput()));
+}
+
+int TErrorLayerTool::PublishErrors(TTool* tool)
+{
+    FFound = FSkipped = 0;
+    if (!FLayer)
+        return 0;
+    auto* layer = As<TRectEntity>(FLayer.Get());
+    for (TCheckTool* check : ChecksOf(tool)) {
+        const int code = check->FErrorCode;
+        FLayer->FreeElementsIf([&](TElement* element) {
+            auto* error = As<TErrorGeometryElement>(element);
+            return error && error->FErrorCode == code;
+        });
+        int found = 0;
+        if (check->GetHasErrors()) {
+            for (TElement* element : check->GetErrors()->Elements()) {
+                auto* error = As<TErrorGeometryElement>(element);
+                if (!error)
+                    continue;
+                if (layer)
+                    layer->AddAndUpdateRect(error);
+                else
+                    FLayer->AddElement(error);
+                PostProtocolLine(check->GetName() + ": " + error->GetName() + " " + PlaceOf(*error));
+                ++found;
+            }
+        }
+        const int skipped = check->GetHasSkippedErrors() ? check->GetSkippedErrors()->Count() : 0;
+        QString summary = check->GetName() + ": chyb " + QString::number(found);
+        if (skipped > 0)
+            summary += ", přijatých " + QString::number(skipped);
+        PostProtocolLine(summary);
+        FFound += found;
+        FSkipped += skipped;
+    }
+    if (layer)
+        layer->ResetAndUpdate();
+    return FFound;
+}
+
+void TErrorLayerTool::Clear()
+{
+    if (FLayer)
+        FLayer->FreeAll();
+}
+
+int TErrorLayerTool::Accept()
+{
+    if (!FLayer || !FKnownErrors)
+        return 0;
+    int accepted = 0;
+    auto* known = As<TRectEntity>(FKnownErrors.Get());
+    for (TElement* element : FLayer->Elements()) {
+        if (!Is<TErrorGeometryElement>(element) || FKnownErrors->Contains(element))
+            continue;
+        if (known)
+            known->AddAndUpdateRect(element);
+        else
+            FKnownErrors->AddElement(element);
+        ++accepted;
+    }
+    FLayer->RemoveElementsIf([](TElement* element) { return Is<TErrorGeometryElement>(element); });
+    return accepted;
+}
+
+std::vector<Ref<TErrorGeometryElement>> TErrorLayerTool::ErrorsWithCode(int code) const
+{
+    std::vector<Ref<TErrorGeometryElement>> found;
+    if (!FLayer || code == 0)
+        return found;
+    for (TErrorGeometryElement* error : FLayer->ElementsOf<TErrorGeometryElement>()) {
+        if (error->FErrorCode == code)
+            found.emplace_back(error);
+    }
+    return found;
+}
+
+void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error)
+{
+    auto* line = As<TPolyLineElement>(error.GetGeometry());
+    if (!line)
+        return;
+    if (line->VertexCount() < 2 || line->GetLength() == 0) {
+        const Owned<TSolveZeroLine> repair = New<TSolveZeroLine>();
+        repair->FKillErrorElements = true;
+        repair->SetInput(&error);
+        repair->DoIt();
+    } else if (line->VertexCount() == 2) {
+        const Owned<TSolveShortLine> repair = New<TSolveShortLine>();
+        repair->FLines = FLines.Get();
+        repair->SetInput(line);
+        repair->DoIt();
+    } else {
+        const Owned<TSolveCriticalLinePointDistances> repair = New<TSolveCriticalLinePointDistances>();
+        repair->FTolerance = FTolerance;
+        repair->FKillErrorElements = true;
+        repair->FShowMessages = true;
+        repair->SetInput(line);
+        repair->DoIt();
+    }
+}
+
+void TErrorLayerTool::SnapApproaches()
+{
+    auto* lines = As<TRectEntity>(FLines.Get());
+    if (!lines)
+        return;
+    const Owned<TClearLines> snap = New<TClearLines>();
+    snap->SetSnapDistance(FTolerance);
+    snap->SetInput(lines);
+    snap->DoIt();
+    // The lines that came too close now meet, so none of these errors stands.
+    for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FApproachCode)) {
+        if (error)
+            error->Free();
+    }
+}
+
+void TErrorLayerTool::RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors)
+{
+    Owned<TOwnerEntity> batch = New<TOwnerEntity>();
+    for (const Ref<TErrorGeometryElement>& error : errors) {
+        if (error)
+            batch->AddElement(error.Get());
+    }
+    const Owned<TSolveDruhBarvaZnacka> repair = New<TSolveDruhBarvaZnacka>();
+    repair->FLayer = FLines.Get();
+    repair->FDruhy = FKinds.Get();
+    repair->SetInput(batch);
+    repair->DoIt();
+    // The errors belong to the layer; the batch only borrowed them.
+    batch->RemoveElementsIf([](TElement*) { return true; });
+}
+
+void TErrorLayerTool::JoinPieces()
+{
+    if (!FLines)
+        return;
+    const Owned<TJoinKavonLines> joiner = New<TJoinKavonLines>();
+    joiner->SetInput(FLines);
+    joiner->DoIt();
+}
+
+bool TErrorLayerTool::RepairError(TElement* element)
+{
+    const Ref<TErrorGeometryElement> error = As<TErrorGeometryElement>(element);
+    if (!error)
+        return false;
+    const int code = error->FErrorCode;
+    if (code == FShortCode) {
+        RepairShortSegment(*error);
+        JoinPieces();
+    } else if (code == FApproachCode) {
+        SnapApproaches();
+    } else if (code == FKindCode) {
+        RepairKinds({error});
+    }
+    return !error;
+}
+
+int TErrorLayerTool::RepairAll()
+{
+    const int before = FLayer ? FLayer->Count() : 0;
+    for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FShortCode)) {
+        if (error)
+            RepairShortSegment(*error);
+    }
+    JoinPieces();
+    if (!ErrorsWithCode(FApproachCode).empty())
+        SnapApproaches();
+    if (const auto kinds = ErrorsWithCode(FKindCode); !kinds.empty())
+        RepairKinds(kinds);
+    return before - (FLayer ? FLayer->Count() : 0);
+}
+
+} // namespace kib

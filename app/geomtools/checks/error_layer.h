@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/geomtools/checks/check_tool.h"
+
+namespace kib {
+
+/// The map's layer of errors and the project's list of errors that the user has accepted. A check's run
+/// replaces that check's earlier errors in the layer, and each error goes to the protocol with its place.
+class TErrorLayerTool : public TTool {
+    KIB_CLASS(TErrorLayerTool, TTool)
+public:
+    /// Publish, for the check that is the input.
+    void DoIt() override;
+    /// Takes the errors of the check, or of each check of a TCheckAndCreateErrorElements, into the layer and
+    /// answers how many there are.
+    int PublishErrors(TTool* check);
+    /// Empties the layer. Accepted errors stay accepted.
+    void Clear();
+    /// Moves the errors of the layer into KnownErrors; a check given them skips them from then on.
+    int Accept();
+
+    /// Repairs what the error shows, if its code is one of those below, and answers whether it is gone.
+    /// Short segments are lines without length (freed), short lines (pulled into a node) or vertices too
+    /// close together (removed); approaches are snapped together; kinds are taken from colour and symbol.
+    bool RepairError(TElement* error);
+    /// The same for every error of the layer; answers how many are gone.
+    int RepairAll();
+
+    Ref<TEntity> FLayer;
+    Ref<TEntity> FKnownErrors;
+    /// Of the last Publish.
+    int FFound = 0;
+    int FSkipped = 0;
+
+    // What the repairs work on.
+    Ref<TEntity> FLines;
+    /// A TKavonDruhCollection.
+    Ref<TElement> FKinds;
+    double FTolerance = 0;
+    int FShortCode = 0;
+    int FApproachCode = 0;
+    int FKindCode = 0;
+
+private:
+    void RepairShortSegment(TErrorGeometryElement& error);
+    void SnapApproaches();
+    void RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors);
+    std::vector<Ref<TErrorGeometryElement>> ErrorsWithCode(int code) const;
+    /// Pieces of borders that now meet where nothing else does become one line again.
+    void JoinPieces();
+};
+
+} // namespace kib

@@ -1,0 +1,321 @@
+#include "app/geomtools/checks/geometry_checks.h"
+
+#include "app/geomtools/checks/property_checks.h"
+#include "draw/geometry/angles.h"
+#include "draw/geometry/segments.h"
+#include "draw/interpret/interpret_layer.h"
+#include "geo/kavon/elements.h"
+#include "geo/network/join_lines.h"
+#include "geo/network/node_tree.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/numbers.h"
+
+namespace kib {
+
+namespace {
+
+template <class Shape>
+Shape* CheckedShape(TElement* input)
+{
+    auto* carrier = As<TGeometryElement>(input);
+    return carrier ? As<Shape>(carrier->GetGeometry()) : nullptr;
+}
+
+QString ValueText(int error, const QString& text)
+{
+    return error > 0 ? text : QString();
+}
+
+} // namespace
+
+KIB_PUBLISH(TCheckPolyAngle, "T_Chk") {}
+
+QString TCheckPolyAngle::GetErrorMsg()
+{
+    return ValueText(FError, "Hodnota:" + FloatToStr(FValue) + " sour:" + PositionText());
+}
+
+bool TCheckPolyAngle::CheckRing(const Path& vertices, bool closed)
+{
+    const int count = int(vertices.size());
+    if (count < 3)
+        return true;
+    bool passes = true;
+    const int first = 1;
+    const int last = closed ? count : count - 1;
+    for (int step = first; step < last; ++step) {
+        const int at = step % count;
+        const TDoubleCoord before = vertices[(at + count - 1) % count];
+        const TDoubleCoord after = vertices[(at + 1) % count];
+        FValue = Uhel2Usecek(before, vertices[at], after);
+        FState = ValueState();
+        if (FState <= 0)
+            continue;
+        FX = vertices[at].X;
+        FY = vertices[at].Y;
+        passes = false;
+        FError = 5000 + FState;
+        AddErrorElement();
+        if (!FFullCheck)
+            break;
+    }
+    return passes;
+}
+
+bool TCheckPolyAngle::CheckInput()
+{
+    auto* shape = CheckedShape<TPolyElement>(GetInput());
+    if (!shape)
+        return true;
+    bool passes = true;
+    auto* area = As<TAreaElement>(shape);
+    if (!area)
+        return CheckRing(shape->Coords(), false);
+    for (TAreaElement* part : area->Parts()) {
+        passes = CheckRing(part->Coords(), true) && passes;
+        for (TAreaElement* hole : part->Holes())
+            passes = CheckRing(hole->Coords(), true) && passes;
+    }
+    return passes;
+}
+
+KIB_PUBLISH(TCheckPolyDistance, "T_Chk") {}
+
+QString TCheckPolyDistance::GetErrorMsg()
+{
+    return ValueText(FError, "Hodnota: " + FloatToStr(FValue) + " sour:" + PositionText());
+}
+
+bool TCheckPolyDistance::CheckInput()
+{
+    auto* shape = CheckedShape<TPolyElement>(GetInput());
+    if (!shape)
+        return true;
+    const Path vertices = shape->Coords();
+    bool passes = true;
+    for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+        FValue = Distance(vertices[i], vertices[i + 1]);
+        FState = ValueState();
+        if (FState <= 0)
+            continue;
+        FX = vertices[i].X;
+        FY = vertices[i].Y;
+        FError = 5010 + FState;
+        AddErrorElement();
+        passes = false;
+        if (!FFullCheck)
+            return false;
+    }
+    return passes;
+}
+
+KIB_PUBLISH(TCheckPolyLineOverlay, "T_Chk")
+{
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Computed("QTree", &Self::GetQTree);
+}
+
+QString TCheckPolyLineOverlay::GetErrorMsg()
+{
+    return ValueText(FError, " sour:" + PositionText());
+}
+
+bool TCheckPolyLineOverlay::CheckInput()
+{
+    FError = 0;
+    auto* line = CheckedShape<TPolyLineElement>(GetInput());
+    if (!line)
+        return true;
+    bool passes = true;
+    if (FQTree) {
+        const Owned<TLinComparator> comparator = New<TLinComparator>();
+        comparator->SetInput(line);
+        comparator->FCrossings = true;
+        comparator->FQTree = FQTree.Get();
+        comparator->FTolerance = FTolerance;
+        comparator->DoIt();
+        const Owned<TLinesAbscEntity> result = OwnedAs<TLinesAbscEntity>(comparator->TakeOutput());
+        if (!result || result->NoElements())
+            FState = 3;
+        else if (result->GetLine(0) != line)
+            FState = 2;
+        else
+            FState = result->IsChanged() ? 1 : 0;
+        if (FState >= 1) {
+            FX = line->GetRefX();
+            FY = line->GetRefY();
+            FError = 5020 + FState;
+            passes = false;
+        }
+    }
+    if (!FQTree)
+        FQTree = Add<TQTreeTopLin>();
+    FQTree->Add(line);
+    return passes;
+}
+
+KIB_PUBLISH(TCheckAreaPointInside, "T_Chk") {}
+
+QString TCheckAreaPointInside::GetErrorMsg()
+{
+    return ValueText(FError, " X: " + FloatToStr(FX) + " Y: " + FloatToStr(FY));
+}
+
+bool TCheckAreaPointInside::CheckInput()
+{
+    FState = 0;
+    auto* area = CheckedShape<TAreaElement>(GetInput());
+    if (!area)
+        return true;
+    FX = area->GetRefX();
+    FY = area->GetRefY();
+    if (area->XYIsInside(FX, FY))
+        return true;
+    FState = 1;
+    FError = 6001;
+    AddErrorElement();
+    return false;
+}
+
+KIB_PUBLISH(TCheckPointPointDistance, "T_Chk")
+{
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Computed("QTree", &Self::GetQTree);
+}
+
+QString TCheckPointPointDistance::GetErrorMsg()
+{
+    return ValueText(FError, " sour:" + PositionText());
+}
+
+bool TCheckPointPointDistance::CheckInput()
+{
+    FError = 0;
+    TGeometry* shape = CheckedShape<TGeometry>(GetInput());
+    if (!Is<TPointElement>(shape) && !Is<TTextElement>(shape))
+        return true;
+    bool passes = true;
+    const TDoubleCoord at = shape->GetRefPoint();
+    if (FQTree) {
+        FState = 0;
+        for (TRectEntity* other : FQTree->Find(shape->GetDoubleRect().Grown(FTolerance))) {
+            FValue = Distance(at, other->GetRefPoint());
+            if (FValue < FTolerance) {
+                FState = 1;
+                break;
+            }
+        }
+        if (FState >= 1) {
+            FX = at.X;
+            FY = at.Y;
+            FError = 6021;
+            AddErrorElement();
+            passes = false;
+        }
+    }
+    if (!FQTree)
+        FQTree = Add<TRectEntityQTree>();
+    FQTree->Add(shape);
+    return passes;
+}
+
+KIB_PUBLISH(TCheckPointLineDistance, "T_Chk")
+{
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Field("InTolerance", &Self::FInTolerance);
+    p.Field("Lines", &Self::FLines).NotStored();
+    PublishFilterProperties(p);
+    p.Computed("QTree", &Self::GetQTree);
+}
+
+TIntegerPropertyFilter* TCheckPointLineDistance::GetFilter()
+{
+    if (!FFilter)
+        FFilter = Add<TIntegerPropertyFilter>();
+    return FFilter;
+}
+
+QString TCheckPointLineDistance::GetErrorMsg()
+{
+    return ValueText(FError, " sour:" + PositionText());
+}
+
+namespace {
+
+void AddKavonLines(TQTree& tree, const TEntity& lines)
+{
+    lines.ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+        if (TGeometry* line = element.GetGeometry())
+            tree.Add(line);
+    });
+}
+
+/// The line layer of the map that shows the point: the first of type LIN, or else the last layer.
+TInterpretLayer* LineLayerOfMap(TElement& point)
+{
+    auto* points = point.FindOwnerClass<TPointCollection>();
+    auto* layer = points ? points->FindOwnerClass<TInterpretLayer>() : nullptr;
+    auto* map = layer ? layer->FindOwnerClass<TRectEntity>() : nullptr;
+    if (!map)
+        return nullptr;
+    const std::vector<TInterpretLayer*> layers = map->ElementsOf<TInterpretLayer>();
+    for (TInterpretLayer* candidate : layers) {
+        if (candidate->FLayerType == "LIN")
+            return candidate;
+    }
+    return layers.empty() ? nullptr : layers.back();
+}
+
+} // namespace
+
+void TCheckPointLineDistance::BuildQTree()
+{
+    if (FLines) {
+        FQTree = Add<TQTreeTopLin>();
+        AddKavonLines(*FQTree, *FLines);
+        return;
+    }
+    TInterpretLayer* layer = LineLayerOfMap(*GetInput());
+    if (!layer)
+        return;
+    FQTree = Add<TQTreeTopLin>();
+    layer->ForEach<TPolyLineCollection>([&](TPolyLineCollection& lines) { AddKavonLines(*FQTree, lines); });
+}
+
+bool TCheckPointLineDistance::CheckInput()
+{
+    FError = 0;
+    auto* point = As<TKavonPointElement>(GetInput());
+    if (!point || point->GetNoGeometry())
+        return true;
+    if (FFilter && FFilter->HasValues()) {
+        FFilter->SetInput(point);
+        FFilter->DoIt();
+        if (!FFilter->FResult)
+            return true;
+    }
+    if (!FQTree)
+        BuildQTree();
+    if (!FQTree)
+        return true;
+    const TDoubleCoord at = point->GetGeometry()->GetRefPoint();
+    bool hit = false;
+    for (TRectEntity* line : FQTree->Find(TDoubleRect::Spanning(at, at).Grown(FTolerance))) {
+        if (line->IsHitByXY(at.X, at.Y, FTolerance)) {
+            hit = true;
+            break;
+        }
+    }
+    FState = hit != FInTolerance ? 1 : 0;
+    if (FState <= 0)
+        return true;
+    FX = at.X;
+    FY = at.Y;
+    FError = 6021;
+    AddErrorElement();
+    return false;
+}
+
+} // namespace kib

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/geomtools/checks/check_tool.h"
+#include "geo/space/plane/shapes.h"
+#include "geo/space/quad_tree.h"
+
+namespace kib {
+
+class TIntegerPropertyFilter;
+class TQTree;
+
+/// Angles at the vertices of lines and area rings, in radians from 0 to π, held against the range. A
+/// hairpin turn is a small angle.
+class TCheckPolyAngle : public TCheckSpaceEntitySingleValue {
+    KIB_CLASS(TCheckPolyAngle, TCheckSpaceEntitySingleValue)
+public:
+    int GetCheckErrorCode() override { return 5000 + FState; }
+    QString GetErrorMsg() override;
+    bool CheckInput() override;
+
+private:
+    /// Without FullCheck, stops at the first failure of the ring.
+    bool CheckRing(const Path& vertices, bool closed);
+};
+
+/// Lengths of the segments of a line or area ring, the closing segment of a ring aside.
+class TCheckPolyDistance : public TCheckSpaceEntitySingleValue {
+    KIB_CLASS(TCheckPolyDistance, TCheckSpaceEntitySingleValue)
+public:
+    int GetCheckErrorCode() override { return 5010 + FState; }
+    QString GetErrorMsg() override;
+    bool CheckInput() override;
+};
+
+/// Whether a line runs along lines that the same check was given before it. It records no error element:
+/// a failure shows in the answer, State and the position only.
+class TCheckPolyLineOverlay : public TCheckSpaceEntitySingleValue {
+    KIB_CLASS(TCheckPolyLineOverlay, TCheckSpaceEntitySingleValue)
+public:
+    int GetCheckErrorCode() override { return 5020 + FState; }
+    QString GetErrorMsg() override;
+    bool CheckInput() override;
+    TQTree* GetQTree() const { return FQTree; }
+
+    double FTolerance = 0;
+
+private:
+    Ref<TQTree> FQTree;
+};
+
+/// Whether an area's reference point, where its label goes, lies inside it.
+class TCheckAreaPointInside : public TCheckSpaceEntity {
+    KIB_CLASS(TCheckAreaPointInside, TCheckSpaceEntity)
+public:
+    int GetCheckErrorCode() override { return 6000 + FState; }
+    QString GetErrorMsg() override;
+    bool CheckInput() override;
+};
+
+/// Whether a point or text lies closer than Tolerance to one checked before it by the same check.
+class TCheckPointPointDistance : public TCheckSpaceEntitySingleValue {
+    KIB_CLASS(TCheckPointPointDistance, TCheckSpaceEntitySingleValue)
+public:
+    int GetCheckErrorCode() override { return 6020 + FState; }
+    QString GetErrorMsg() override;
+    bool CheckInput() override;
+    TQTree* GetQTree() const { return FQTree; }
+
+    double FTolerance = 0;
+
+private:
+    Ref<TQTree> FQTree;
+};
+
+/// Whether a drawing point keeps off the lines of its map (or, with InTolerance, lies on one). The lines
+/// are those of Lines, or else those of the map's first line layer.
+class TCheckPointLineDistance : public TCheckSpaceEntitySingleValue {
+    KIB_CLASS(TCheckPointLineDistance, TCheckSpaceEntitySingleValue)
+public:
+    int GetCheckErrorCode() override { return 6020 + FState; }
+    QString GetErrorMsg() override;
+    bool CheckInput() override;
+    TQTree* GetQTree() const { return FQTree; }
+    /// Which points are checked. Made on first use, and owned.
+    TIntegerPropertyFilter* GetFilter();
+
+    double FTolerance = 0;
+    bool FInTolerance = false;
+    Ref<TEntity> FLines;
+
+private:
+    void BuildQTree();
+
+    Ref<TQTree> FQTree;
+    Ref<TIntegerPropertyFilter> FFilter;
+};
+
+} // namespace kib

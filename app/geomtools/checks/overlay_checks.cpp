@@ -1,0 +1,299 @@
+#include "app/geomtools/checks/overlay_checks.h"
+
+#include "app/geomtools/search/spatial_relations.h"
+#include "app/gis/forest/stands.h"
+#include "app/shell/interaction/forest_model_selector.h"
+#include "draw/geometry/angles.h"
+#include "geo/network/plane/box_index.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "geo/space/quad_tree_tools.h"
+#include "kernel/reflection/publisher.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace kib {
+
+KIB_PUBLISH(TCheck_ARE_Overlay, "T_Chk")
+{
+    p.Field("Areas", &Self::FAreas).NotStored();
+    p.Field("Down", &Self::FDown);
+    p.Field("Relations", &Self::FRelations);
+    p.Command("NextErrText", [](Self& check, const QString& text) { check.FNextErrText = text; });
+}
+
+QString TCheck_ARE_Overlay::GetErrorMsg()
+{
+    TElement* input = GetInput();
+    return (input ? input->GetName() : QString()) + " " + FNextErrText;
+}
+
+void TCheck_ARE_Overlay::DoIt()
+{
+    if (!FAreas)
+        return PostProtocolLine(GetName() + "Input není nastaven nebo není entitou");
+    if (FAreas->NoElements())
+        return;
+    if (!Is<TGeometryElement>(FAreas->Get(0)) || !GeometryOf<TAreaElement>(FAreas->Get(0)))
+        return PostProtocolLine(GetName() + "Vrstva neobsahuje plochy");
+
+    const int last = FAreas->GetLastIndex();
+    ProgressScope progress(*this, "Kontrola duplicitních ploch", last);
+    SetProgressText("příprava ...");
+    // The layer does not change during the run, so a packed index serves: a quad tree keeps the areas that
+    // straddle its cells high up, where every search has to look at them.
+    const TSuperList elements = FAreas->Elements();
+    std::vector<TDoubleRect> boxes;
+    boxes.reserve(size_t(elements.size()));
+    for (TElement* element : elements) {
+        auto* bounded = As<TRectEntity>(element);
+        boxes.push_back(bounded && bounded->GetIsValid() ? bounded->GetDoubleRect() : TDoubleRect::Empty());
+    }
+    const BoxIndex areasIndex(boxes);
+    // Elements already reported as partners.
+    std::unordered_set<const TElement*> reported;
+    std::vector<TAreaElement*> internal;
+    TGeometryElement* working = WorkingElement();
+    Owned<TSpatialAnalysisTool> relation;
+    if (FRelations)
+        relation = New<TSpatialAnalysisTool>();
+    int errors = 0;
+    const auto record = [&](TGeometry* shape, const QString& name, const QString& kind) {
+        working->SetName(name);
+        FNextErrText = kind;
+        ReportShape(shape);
+        ++errors;
+    };
+    const auto relates = [&](TAreaElement& area, TAreaElement& other) {
+        if (relation)
+            return relation->Relate(&area, &other);
+        return area.IsHitByXY(other.GetRefX(), other.GetRefY(), 0);
+    };
+
+    std::vector<int> near;
+    for (int step = 0; step <= last; ++step) {
+        const int index = FDown ? last - step : step;
+        progress.MoveTo(step);
+        // With the bar's steps, not for each area.
+        if (step % 50 == 0)
+            SetProgressText("Duplicity: " + QString::number(errors));
+        auto* element = As<TGeometryElement>(elements[index]);
+        auto* area = element ? As<TAreaElement>(element->GetGeometry()) : nullptr;
+        if (!area || reported.contains(element) || !FAreas->Contains(element))
+            continue;
+
+        const std::vector<TAreaElement*> parts = area->Parts();
+        if (Is<TMultiAreaElement>(area) && parts.size() > 1) {
+            internal.clear();
+            for (size_t j = 0; j + 1 < parts.size(); ++j) {
+                if (std::ranges::find(internal, parts[j]) != internal.end())
+                    continue;
+                bool found = false;
+                for (size_t k = j + 1; k < parts.size(); ++k) {
+                    if (parts[j]->IsHitByXY(parts[k]->GetRefX(), parts[k]->GetRefY(), 0)) {
+                        internal.push_back(parts[k]);
+                        found = true;
+                    }
+                }
+                if (found)
+                    record(parts[j], element->GetName(), "interní překryv!");
+            }
+        }
+
+        const QString overlap = "externí překryv!";
+        near.clear();
+        areasIndex.Query(area->GetDoubleRect().Grown(1), [&](int position) { near.push_back(position); });
+        std::ranges::sort(near);
+        for (const int position : near) {
+            auto* partner = As<TGeometryElement>(elements[position]);
+            auto* other = partner ? As<TAreaElement>(partner->GetGeometry()) : nullptr;
+            if (partner == element || !other || reported.contains(partner))
+                continue;
+            if (auto* multi = As<TMultiAreaElement>(other)) {
+                std::vector<TAreaElement*> hit;
+                const std::vector<TAreaElement*> otherParts = multi->Parts();
+                for (TAreaElement* part : otherParts) {
+                    if (relates(*area, *part))
+                        hit.push_back(part);
+                }
+                if (hit.empty())
+                    continue;
+                const QString kind = hit.size() == otherParts.size() ? " úplný " : " částečný ";
+                for (TAreaElement* part : hit)
+                    record(part, partner->GetName(), kind + overlap);
+                reported.insert(partner);
+            } else if (relates(*area, *other)) {
+                reported.insert(partner);
+                record(other, partner->GetName(), (FRelations ? " rel " : " úplný ") + overlap);
+            }
+        }
+    }
+    SetProgressText("Hledání duplicit: " + QString::number(errors));
+}
+
+KIB_PUBLISH(TCheck_PULSLU_Pairs, "T_Chk")
+{
+    p.Field("Points", &Self::FPoints).NotStored();
+    p.Field("PulsluGroup", &Self::FPulsluGroup);
+    p.Field("Comment", &Self::FComment);
+    p.Field("CheckForest", &Self::FCheckForest);
+    p.Field("ByProperties", &Self::FByProperties);
+    p.Field("ByPropertiesLevel", &Self::FByPropertiesLevel).NotStored();
+    p.Field("ByPropertiesList", &Self::FByPropertiesList);
+    p.Field("ByPropertiesComment", &Self::FByPropertiesComment);
+    p.Field("ByPropertiesMissingComment", &Self::FByPropertiesMissingComment);
+}
+
+QString TCheck_PULSLU_Pairs::GetErrorMsg()
+{
+    TElement* input = GetInput();
+    const QString code = input ? input->GetPropertyStringByName("Presnost") : QString();
+    switch (FError) {
+    case 1: return "Presnost: " + code;
+    case 2: return "Lichá: " + code;
+    case 3: return "Uhel: " + code;
+    case 4:
+        if (FCheckForest)
+            return "Různá PSK: " + code;
+        return FByPropertiesComment + " " + code + ":" + FS1 + ":" + FS2;
+    default: return "?";
+    }
+}
+
+bool TCheck_PULSLU_Pairs::FaceEachOther(double firstAngle, double secondAngle, TDoubleCoord first,
+                                        TDoubleCoord second)
+{
+    const auto opposite = [](double difference) {
+        return std::abs(difference) > 3 * kPi / 4 && std::abs(difference) < 5 * kPi / 4;
+    };
+    const double alpha = Angle22PI(firstAngle);
+    const double beta = Angle22PI(secondAngle);
+    if (!opposite(beta - alpha))
+        return false;
+    const double normal = Angle22PI(alpha + kPi / 2);
+    return opposite(normal - XYToPolar(first, second).Angle);
+}
+
+void TCheck_PULSLU_Pairs::Record(TKavonPointElement& point, int error)
+{
+    SetInput(&point);
+    FError = error;
+    AddErrorElement();
+}
+
+std::optional<QString> TCheck_PULSLU_Pairs::PropertiesAt(TDoubleCoord place)
+{
+    TElement* found = FPropertyQT ? FindEntryAt(*FPropertyQT, place) : nullptr;
+    if (!found)
+        return std::nullopt;
+    QString texts;
+    for (const QString& name : FPropertyNames)
+        texts += found->GetPropertyStringByName(name) + " ";
+    return texts;
+}
+
+void TCheck_PULSLU_Pairs::JudgePair(TKavonPointElement& first, TKavonPointElement& second)
+{
+    TGeometry* a = first.GetGeometry();
+    TGeometry* b = second.GetGeometry();
+    if (!a || !b || !FaceEachOther(a->GetAngle(), b->GetAngle(), a->GetRefPoint(), b->GetRefPoint())) {
+        Record(first, 3);
+        Record(second, 3);
+        ++FErrorsFound;
+        if (!a || !b)
+            return;
+    }
+    const TDoubleCoord probeA = VratPosunutyBod(a->GetRefPoint(), a->GetAngle() + kPi / 2, 2);
+    const TDoubleCoord probeB = VratPosunutyBod(b->GetRefPoint(), b->GetAngle() + kPi / 2, 2);
+    if (FCheckForest && FSelector) {
+        const auto frameAt = [&](TDoubleCoord probe) -> TElement* {
+            FSelector->FX = probe.X;
+            FSelector->FY = probe.Y;
+            FSelector->DoIt();
+            return FSelector->GetActualFrame();
+        };
+        TElement* sideA = frameAt(probeA);
+        TElement* sideB = frameAt(probeB);
+        if (!sideA || !sideB || sideA != sideB) {
+            Record(first, 4);
+            Record(second, 4);
+        }
+    } else if (FByProperties) {
+        const std::optional<QString> sideA = PropertiesAt(probeA);
+        const std::optional<QString> sideB = PropertiesAt(probeB);
+        FS1 = sideA.value_or(FByPropertiesMissingComment);
+        FS2 = sideB.value_or(FByPropertiesMissingComment);
+        if (!sideA || !sideB || FS1.compare(FS2, Qt::CaseInsensitive) != 0) {
+            Record(first, 4);
+            std::swap(FS1, FS2);
+            Record(second, 4);
+            ++FErrorsFound;
+        }
+    }
+}
+
+void TCheck_PULSLU_Pairs::DoIt()
+{
+    if (!FPoints || FPoints->NoElements())
+        return;
+    FErrorsFound = 0;
+    ProgressScope progress(*this, FComment, FPoints->GetLastIndex());
+    if (FCheckForest) {
+        if (!FSelector)
+            FSelector = Add<TForestModelSelector>();
+        FSelector->FindInput(this);
+        FSelector->FFrameClass = &Tgis_PorostniSkupina::StaticClass();
+        FSelector->FReferenceFrameClass = &Tgis_PorostniSkupina::StaticClass();
+    } else if (FByProperties) {
+        if (!FByPropertiesLevel || FByPropertiesLevel->NoElements() || FByPropertiesList.isEmpty()) {
+            FByProperties = false;
+        } else {
+            FPropertyNames.clear();
+            for (const QString& name : FByPropertiesList.split(','))
+                FPropertyNames << name.trimmed();
+            Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+            tree->SetName("BPQT");
+            tree->AddEntriesOf(*FByPropertiesLevel);
+            FPropertyQT = As<TQTree>(Adopt(std::move(tree)));
+        }
+    }
+
+    Ref<TKavonPointElement> pending;
+    int index = 0;
+    FPoints->ForEach([&](TElement& element) {
+        if (++index % 50 == 0)
+            SetProgressText("Chyb: " + QString::number(FErrorsFound));
+        progress.Step();
+        auto* point = As<TKavonPointElement>(&element);
+        if (!point || point->GetGroup() != FPulsluGroup)
+            return;
+        const int code = point->FPresnost;
+        if (!pending) {
+            if (code == 10) {
+                pending = point;
+            } else {
+                Record(*point, code == 11 ? 2 : 1);
+                ++FErrorsFound;
+            }
+        } else if (code == 10) {
+            Record(*pending, 2);
+            ++FErrorsFound;
+            pending = point;
+        } else if (code == 11) {
+            JudgePair(*pending, *point);
+            pending = nullptr;
+        } else {
+            Record(*point, 1);
+            ++FErrorsFound;
+        }
+    });
+    if (pending)
+        Record(*pending, 2);
+    if (FPropertyQT) {
+        FreeElement(std::exchange(FPropertyQT, nullptr));
+        FPropertyNames.clear();
+    }
+}
+
+} // namespace kib

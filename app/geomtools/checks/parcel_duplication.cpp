@@ -1,0 +1,75 @@
+#include "app/geomtools/checks/parcel_duplication.h"
+
+#include "app/gis/cadastre/parcel.h"
+#include "app/gis/cadastre/parcel_part.h"
+#include "kernel/reflection/publisher.h"
+
+namespace kib {
+
+KIB_PUBLISH(TCHeckPARDuplication, "T_Chk")
+{
+    p.Field("ARE_PAR", &Self::FARE_PAR).NotStored();
+}
+
+Tgis_ParcelaCast* TCHeckPARDuplication::GetParC() const
+{
+    return As<Tgis_ParcelaCast>(GetInput());
+}
+
+TEntity* TCHeckPARDuplication::GetSolvedParc()
+{
+    if (!FSolvedParc) {
+        FSolvedParc = Add<TQuickEntity>();
+        FSolvedParc->SetName("SolvedParc");
+    }
+    return FSolvedParc;
+}
+
+QString TCHeckPARDuplication::GetErrorMsg()
+{
+    Tgis_ParcelaCast* part = GetParC();
+    if (!part)
+        return "?";
+    return part->GetName() + " (" + part->GetPropertyStringByName("SKUPAR_CIS") + "," +
+           part->GetPropertyStringByName("KU_KOD") + ")";
+}
+
+void TCHeckPARDuplication::DoIt()
+{
+    if (!FARE_PAR)
+        return;
+    ProgressScope progress(*this, GetName(), FARE_PAR->GetLastIndex());
+    FARE_PAR->ForEach([&](TElement& element) {
+        progress.Step();
+        SetInput(&element);
+        ProcessPar();
+    });
+}
+
+void TCHeckPARDuplication::ProcessPar()
+{
+    Tgis_ParcelaCast* part = GetParC();
+    TGeometry* shape = part ? part->GetGeometry() : nullptr;
+    if (!shape)
+        return;
+    for (TEntity* owner : shape->Owners()) {
+        if (Is<TErrorGeometryElement>(owner))
+            return;
+    }
+    Tgis_Parcela* parcel = part->GetParcela();
+    if (!parcel || GetSolvedParc()->Contains(parcel))
+        return;
+    GetSolvedParc()->AddElement(parcel);
+    const Tgis_SkupinaParcel* group = part->GetSkupinaParcel();
+    const std::vector<Tgis_ParcelaCast*> parts = parcel->Parts();
+    const bool duplicated =
+        std::ranges::any_of(parts, [&](const Tgis_ParcelaCast* other) { return other->GetSkupinaParcel() != group; });
+    if (!duplicated)
+        return;
+    for (Tgis_ParcelaCast* other : parts) {
+        SetInput(other);
+        AddErrorElement();
+    }
+}
+
+} // namespace kib

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/geomtools/checks/check_tool.h"
+
+namespace kib {
+
+class Tgis_ParcelaCast;
+
+/// Parcels whose parts have been put into different parcel groups: every part of such a parcel gets an
+/// error. Parts that show an error of any check already are passed over.
+class TCHeckPARDuplication : public TCheckTool {
+    KIB_CLASS(TCHeckPARDuplication, TCheckTool)
+public:
+    void DoIt() override;
+    /// Of the input.
+    void ProcessPar();
+    /// The part's name, its group number and its cadastral unit.
+    QString GetErrorMsg() override;
+
+    Tgis_ParcelaCast* GetParC() const;
+    /// The parcels examined so far. Made on first use, and owned.
+    TEntity* GetSolvedParc();
+
+    Ref<TEntity> FARE_PAR;
+
+private:
+    Ref<TEntity> FSolvedParc;
+};
+
+} // namespace kib

@@ -1,0 +1,543 @@
+#include "app/geomtools/labels/annotation_texts.h"
+
+#include "app/gis/forest/stands.h"
+#include "app/mapview/elements/annotations.h"
+#include "geo/space/area_element.h"
+#include "draw/geometry/segments.h"
+#include "geo/space/quad_tree_tools.h"
+#include "platform/core/collation.h"
+#include "geo/kavon/interprets.h"
+#include "geo/space/poly_element.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+#include "platform/core/prompt.h"
+
+#include <QApplication>
+
+namespace kib {
+
+KIB_PUBLISH(TCreateTextsAndLinesFromTextAnnotation, "t_Annotation")
+{
+    p.Computed("Texts", [](Self& tool) { return static_cast<TElement*>(tool.GetTexts()); });
+    p.Computed("Lines", [](Self& tool) { return static_cast<TElement*>(tool.GetLines()); });
+    p.Field("LineGroup", &Self::FLineGroup);
+    p.Field("LineColor", &Self::FLineColor);
+    p.Field("LineSymbol", &Self::FLineSymbol);
+}
+
+TGeometryElementCollection* TCreateTextsAndLinesFromTextAnnotation::GetTexts()
+{
+    if (!FTexts) {
+        FTexts = Add<TTextCollection>();
+        FTexts->SetName("T");
+        SetOutput(FTexts);
+    }
+    return FTexts;
+}
+
+TGeometryElementCollection* TCreateTextsAndLinesFromTextAnnotation::GetLines()
+{
+    if (!FLines) {
+        FLines = Add<TPolyLineCollection>();
+        FLines->SetName("L");
+    }
+    return FLines;
+}
+
+void TCreateTextsAndLinesFromTextAnnotation::DoIt()
+{
+    const Ref<TEntity> labels = As<TEntity>(GetInput());
+    if (!labels)
+        return;
+    if (!GetDevice())
+        return ShowMessage("Create Annotation: No Device!");
+    if (labels->NoElements())
+        return;
+    GetTexts();
+    GetLines();
+    ProgressScope progress(*this, FComment, labels->GetLastIndex());
+    for (int index = 0; index < labels->Count(); ++index) {
+        progress.MoveTo(index);
+        QApplication::processEvents();
+        if (!labels)
+            return;
+        Process(labels->Get(index));
+    }
+}
+
+void TCreateTextsAndLinesFromTextAnnotation::Process(TElement* element)
+{
+    auto* annotation = As<TGeometryTextAnnotation>(element);
+    if (!annotation)
+        return;
+    TBGIFont& font = *GetBGIF();
+    if (font.FChybaFontu && !font.OuKej())
+        return PostTextMsg(tm_AddToProtocol, "Create Annotation Text - FontError !");
+    if (!annotation->FVisible)
+        return;
+    const TGeometryAnnotationCollection* collection = annotation->GetGACollection();
+    if (!collection)
+        return PostTextMsg(tm_AddToProtocol, "Create Annotation Text - Lost collection !");
+    WriteText(*annotation);
+    if (collection->FNoGeometry)
+        return;
+    annotation->ForEach<TAnnotationAbscissa>([&](const TAnnotationAbscissa& leader) {
+        if (&leader.Class() != &TAnnotationAbscissa::StaticClass())
+            return;
+        auto* line = GetLines()->Add<TKavonLineElement>();
+        const auto shape = NewPolyLine(Path{leader.Start(), leader.End()});
+        line->SetGeometry(shape);
+        line->FDruh = quint16(FLineGroup);
+        line->FBarva = quint16(FLineColor);
+        line->FZnacka = quint16(FLineSymbol);
+        GetLines()->Update();
+    });
+}
+
+void TCreateTextsAndLinesFromTextAnnotation::WriteText(TGeometryTextAnnotation& annotation)
+{
+    TBGIText& info = *GetTextInfo();
+    TBGIFont& font = *GetBGIF();
+    annotation.CopyLayout(info);
+    // A style that does not fit leaves the layout as far as it got.
+    try {
+        font.NastavInfoPodleDruhu(info.FDruh);
+        font.CalculateOpsanyObdelnik();
+    } catch (const Error&) {
+    }
+    auto text = New<TKavonTextElement>();
+    auto shape = New<TTextElement>();
+    shape->SetText(info.FVeta);
+    shape->SetByDoubleRect(font.OpsanyKosodelnik().Bounds());
+    text->SetGeometry(shape);
+    TakeLayout(info, *text);
+    text->SetStartPoint(info.StartPoint());
+    text->SetCodePage(cpLatin2);
+    shape->PlaceRefPoint(info.StartPoint());
+    text->Update();
+    GetTexts()->AddAndUpdateRect(text);
+}
+
+// Labels from a drawing of texts and lines.
+
+namespace {
+
+Owned<TRectEntityQTree> NamedQTree(const QString& name)
+{
+    Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->SetName(name);
+    return tree;
+}
+
+} // namespace
+
+KIB_PUBLISH(TCreateTextAnnotationFromTextsAndLines, "t_Annotation")
+{
+    p.Field("Texts", &Self::FTexts);
+    p.Field("LinSnapDistance", &Self::FLinSnapDistance);
+    p.Field("LinkTolerance", &Self::FLinkTolerance);
+    p.Field("NoFous", &Self::FNoFous);
+    p.Field("FreeFous", &Self::FFreeFous);
+    p.Field("TXT", &Self::FTXT).Public();
+    p.Field("LIN", &Self::FLIN).Public();
+    p.Field("NSL", &Self::FNSL).Public();
+}
+
+void TCreateTextAnnotationFromTextsAndLines::DoIt()
+{
+    const Ref<TEntity> layer = As<TEntity>(GetInput());
+    if (!layer)
+        return;
+    if (!FTexts || FTexts->NoElements())
+        return ShowMessage("Create Annotation: No Texts!");
+    if (!GetDevice())
+        return ShowMessage("Create Annotation: No Device!");
+    if (!GetOutput())
+        SetOutput(Add<TGeometryAnnotationCollection>());
+    labels_ = As<TGeometryAnnotationCollection>(GetOutput());
+    if (!labels_)
+        return;
+    if (FLinSnapDistance < 1)
+        FLinSnapDistance = 30;
+    if (FLinkTolerance < 1)
+        FLinkTolerance = 2;
+    labels_->SetElementClassName(FElementClassName);
+    labels_->FPropertyName = FPropertyName;
+    labels_->FAltPropertyName = FAltPropertyName;
+    labels_->FStyle = FStyle;
+    labels_->FNoGeometry = FNoGeometry;
+    labels_->FByText = FByText;
+    {
+        ProgressScope progress(*this, FComment, 0);
+        for (auto* list : {FTXT.Get(), FLIN.Get()}) {
+            if (list)
+                FreeElement(list);
+        }
+        FTXT = AddNamed<TGeometryElementCollection>("TXT");
+        FLIN = AddNamed<TGeometryElementCollection>("LIN");
+        SetProgressText("Selekce a kontrola textů...");
+        FindTextAndLines();
+        SetProgressText("Příprava hyperprostoru...");
+        PrepareQTree();
+        SetProgressText("Anna a Lýza textů ...");
+        ProcessTexts();
+    }
+    FreeElement(FLIN);
+    FLevelQT = {};
+    FLinQT = {};
+    FLinkQT = {};
+    FNewIsInvisible = true;
+    Inherited::DoIt();
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::CHeckTextRectangle(TKavonTextElement* text)
+{
+    const auto measure = New<TCheckKavonTextRectangle>();
+    measure->SetDevice(GetDevice());
+    return measure->CHeckRectangle(text);
+}
+
+void TCreateTextAnnotationFromTextsAndLines::FindTextAndLines()
+{
+    const std::array kinds = {FStyle, FAltStyle, FStyle1, FAltStyle1};
+    for (int index = 0; index < FTexts->Count(); ++index) {
+        TElement* element = FTexts->Get(index);
+        if (auto* text = As<TKavonTextElement>(element)) {
+            if (std::ranges::find(kinds, int(text->FDruh)) != kinds.end() && CHeckTextRectangle(text))
+                FTXT->AddElement(text);
+        } else if (As<TKavonLineElement>(element)) {
+            FLIN->AddElement(element);
+        }
+    }
+}
+
+void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
+{
+    FLevelQT = NamedQTree("LEVEL QT");
+    FLevelQT->AddEntriesOf(*As<TEntity>(GetInput()));
+    if (auto* linked = As<TGeometryAnnotationCollection>(FLinkToCollection.Get()); linked && !linked->NoElements()) {
+        FLinkQT = NamedQTree("LINK QT");
+        FLinkQT->AddEntriesOf(*linked);
+    }
+    if (!FNoFous) {
+        FLinQT = NamedQTree("Lin QT");
+        FLIN->ForEach<TKavonLineElement>([&](TKavonLineElement& line) {
+            if (auto* shape = As<TPolyLineElement>(line.GetGeometry()))
+                FLinQT->Add(shape);
+        });
+    }
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text) const
+{
+    return element && SameText(element->GetPropertyStringByName(FPropertyName), text);
+}
+
+TGeometryTextAnnotation& TCreateTextAnnotationFromTextsAndLines::NewAnnotation(TKavonTextElement& text)
+{
+    auto* label = labels_->Add<TGeometryTextAnnotation>();
+    const TDoubleCoord start = text.GetStartPoint()->GetCoord();
+    label->SetRefX(start.X);
+    label->SetRefY(start.Y);
+    label->FStyle = text.FDruh;
+    label->FVisible = true;
+    label->FAngle = text.FSmer;
+    FTXT->RemoveElement(&text);
+    return *label;
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::PlaceLinked(TKavonTextElement& text)
+{
+    if (!FLinkQT)
+        return false;
+    const TDoubleRect box = text.GetDoubleRect();
+    auto* partner = As<TGeometryTextAnnotation>(
+        FindEntryAt(*FLinkQT, {box.MaxX + 2 * FLinkTolerance, box.Center().Y}));
+    if (!partner)
+        return false;
+    const TDoubleRect there = partner->GetDoubleRect();
+    const TDoubleCoord gap = there.Min() - TDoubleCoord{box.MaxX, box.MinY};
+    if (std::abs(gap.X) > FLinkTolerance || std::abs(gap.Y) > FLinkTolerance ||
+        Distance(there.Min(), {box.MaxX, box.MinY}) > FLinkTolerance)
+        return false;
+    auto* part = partner->FindElementClass<TGeometry>();
+    auto* owner = part ? part->FindOwnerClass<TGeometryElement>() : nullptr;
+    if (!owner || !As<TEntity>(GetInput())->Contains(owner) || !Shows(owner, text.GetText()))
+        return false;
+    TGeometryTextAnnotation& label = NewAnnotation(text);
+    label.FNoFous = true;
+    const Ref<TGeometryTextAnnotation> keep = &label;
+    labels_->RemoveElement(&label);
+    partner->AddElement(&label);
+    partner->ForEach<TGeometry>([&](TGeometry& each) { label.AddElement(&each); });
+    return true;
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::PlaceByPosition(TKavonTextElement& text)
+{
+    const TDoubleCoord centre = text.GetDoubleRect().Center();
+    auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, centre));
+    TGeometry* part = element && Shows(element, text.GetText()) && element->GetGeometry()
+                          ? element->GetGeometry()->GetSimpleGeometryByXY(centre.X, centre.Y)
+                          : nullptr;
+    if (!part)
+        return false;
+    NewAnnotation(text).AddElement(part);
+    return true;
+}
+
+std::vector<TPolyLineElement*> TCreateTextAnnotationFromTextsAndLines::LinesNear(TDoubleCoord point) const
+{
+    std::vector<TPolyLineElement*> near;
+    if (!FLinQT)
+        return near;
+    const TDoubleRect reach = TDoubleRect::Spanning(point, point).Grown(FLinSnapDistance);
+    for (TRectEntity* entry : FLinQT->Find(reach)) {
+        auto* line = As<TPolyLineElement>(entry);
+        const Path course = line ? line->Coords() : Path{};
+        for (std::size_t index = 1; index < course.size(); ++index) {
+            const PointToSegment relation = DejVztahyBod_Usecka(point, course[index - 1], course[index]);
+            const double distance = relation.OnSegment ? relation.Dist
+                                                       : std::min(Distance(point, course[index - 1]),
+                                                                  Distance(point, course[index]));
+            if (distance <= FLinSnapDistance) {
+                near.push_back(line);
+                break;
+            }
+        }
+    }
+    return near;
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::PlaceByLeader(TKavonTextElement& text)
+{
+    if (FNoFous)
+        return false;
+    const TDoubleCoord centre = text.GetDoubleRect().Center();
+    const QString wording = text.GetText();
+    double best = 10 * FLinSnapDistance;
+    TPolyLineElement* bestLine = nullptr;
+    TGeometryElement* bestElement = nullptr;
+    TDoubleCoord bestFar, bestNear;
+    for (TPolyLineElement* line : LinesNear(centre)) {
+        if (usedLines_->Contains(line))
+            continue;
+        const Path course = line->Coords();
+        if (course.size() < 2)
+            continue;
+        TDoubleCoord far = course.front(), near = course.back();
+        if (Distance(centre, near) > Distance(centre, far))
+            std::swap(far, near);
+        auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, far));
+        for (const double reach : {0.25, 0.5}) {
+            if (element)
+                break;
+            const TDoubleCoord further = far + (far - near) * reach;
+            if ((element = As<TGeometryElement>(FindEntryAt(*FLevelQT, further))))
+                far = further;
+        }
+        if (!element && (element = As<TGeometryElement>(FindEntryAt(*FLevelQT, near))))
+            std::swap(far, near);
+        if (!element || !Shows(element, wording))
+            continue;
+        const double score = DejVztahyBod_Usecka(centre, far, near).Dist + Distance(centre, near);
+        if (score < best) {
+            best = score;
+            bestLine = line;
+            bestElement = element;
+            bestFar = far;
+            bestNear = near;
+        }
+    }
+    TGeometry* part = bestElement && bestElement->GetGeometry()
+                          ? bestElement->GetGeometry()->GetSimpleGeometryByXY(bestFar.X, bestFar.Y)
+                          : nullptr;
+    if (!part)
+        return false;
+    TGeometryTextAnnotation& label = NewAnnotation(text);
+    label.Add<TAnnotationAbscissa>()->SetEnds(bestFar, bestNear);
+    label.AddElement(part);
+    usedLines_->AddElement(bestLine);
+    return true;
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::PlaceNearby(TKavonTextElement& text)
+{
+    const TDoubleRect box = text.GetDoubleRect();
+    const TDoubleCoord centre = box.Center();
+    const QString wording = text.GetText();
+    double nearest = 1000;
+    TGeometry* free = nullptr;
+    TGeometry* labelled = nullptr;
+    for (TRectEntity* entry : FLevelQT->Find(box.Grown(2 * FLinSnapDistance))) {
+        auto* element = As<TGeometryElement>(entry);
+        if (!element || !element->GetGeometry() || !Shows(element, wording))
+            continue;
+        std::vector<TGeometry*> parts;
+        if (auto* areas = As<TMultiAreaElement>(element->GetGeometry()))
+            areas->ForEach<TGeometry>([&](TGeometry& area) { parts.push_back(&area); });
+        else
+            parts.push_back(element->GetGeometry());
+        for (TGeometry* part : parts) {
+            const auto* shape = As<TPolyElement>(part);
+            const bool hasLabel = std::ranges::any_of(part->Owners(), [&](TEntity* owner) {
+                auto* label = As<TGeometryTextAnnotation>(owner);
+                return label && label->FindOwnerClass<TGeometryAnnotationCollection>() == labels_.Get();
+            });
+            for (const TDoubleCoord vertex : shape ? shape->Coords() : Path{}) {
+                if (const double distance = Distance(vertex, centre); distance < nearest) {
+                    nearest = distance;
+                    (hasLabel ? labelled : free) = part;
+                }
+            }
+        }
+    }
+    TGeometry* winner = free ? free : labelled;
+    if (!winner)
+        return false;
+    TGeometryTextAnnotation& label = NewAnnotation(text);
+    label.FNoFous = true;
+    label.AddElement(winner);
+    return true;
+}
+
+void TCreateTextAnnotationFromTextsAndLines::ProcessTexts()
+{
+    usedLines_ = New<TOwnerEntity>();
+    const auto pending = [&] {
+        std::vector<TKavonTextElement*> texts = FTXT->ElementsOf<TKavonTextElement>();
+        std::ranges::reverse(texts);
+        return texts;
+    };
+    for (TKavonTextElement* text : pending()) {
+        if (!PlaceLinked(*text) && !PlaceByPosition(*text))
+            PlaceByLeader(*text);
+    }
+    for (TKavonTextElement* text : pending())
+        PlaceNearby(*text);
+    if (FNSL)
+        FreeElement(FNSL);
+    FNSL = AddNamed<TOwnerEntity>("NSL");
+    FLIN->ForEach<TKavonLineElement>([&](TKavonLineElement& line) {
+        if (!usedLines_->Contains(line.GetGeometry()))
+            FNSL->AddElement(&line);
+    });
+    usedLines_ = {};
+}
+
+// One visible label for each stand.
+
+KIB_PUBLISH(TSetPorostTextVisibility, "t_Annotation")
+{
+    p.Property(
+        "GACollection", [](Self& tool) { return static_cast<TElement*>(tool.GetGACollection()); },
+        [](Self& tool, TElement* labels) { tool.SetInput(labels); });
+    p.Field("OutputText", &Self::FOutputText);
+    p.Field("SolvedText", &Self::FSolvedText);
+    p.Field("TouchedText", &Self::FTouchedText);
+    p.Field("Comment", &Self::FComment);
+    p.Field("Solved", &Self::FSolved).Public();
+    p.Field("Touched", &Self::FTouched).Public();
+    p.Field("EDone", &Self::FEDone).Public();
+}
+
+TGeometryAnnotationCollection* TSetPorostTextVisibility::GetGACollection() const
+{
+    return As<TGeometryAnnotationCollection>(GetInput());
+}
+
+bool TSetPorostTextVisibility::Prepare()
+{
+    if (TElement* former = GetOutput(); former && Contains(former))
+        FreeElement(former);
+    auto* result = Add<TOwnerEntity>();
+    result->SetName(FOutputText.isEmpty() ? QString("Set porost text visibility") : FOutputText);
+    SetOutput(result);
+    TGeometryAnnotationCollection* labels = GetGACollection();
+    if (!labels) {
+        result->SetName("Chybí vrstva autotextů");
+        return false;
+    }
+    if (labels->NoElements()) {
+        result->SetName("Vrstva autotextů je prázdná");
+        return false;
+    }
+    FSolved = result->Add<TGeometryElementCollection>();
+    FSolved->SetName(FSolvedText.isEmpty() ? QString("Solved") : FSolvedText);
+    FTouched = result->Add<TGeometryElementCollection>();
+    FTouched->SetName(FTouchedText.isEmpty() ? QString("Touched") : FTouchedText);
+    if (FEDone)
+        FreeElement(FEDone);
+    FEDone = Add<TOwnerEntity>();
+    FEDone->SetName("Done");
+    return true;
+}
+
+void TSetPorostTextVisibility::DoIt()
+{
+    if (!Prepare())
+        return;
+    const Ref<TGeometryAnnotationCollection> labels = GetGACollection();
+    ProgressScope progress(*this, FComment, labels->GetLastIndex());
+    for (int index = 0; labels && index < labels->Count(); ++index) {
+        progress.MoveTo(index);
+        QApplication::processEvents();
+        if (auto* annotation = labels ? As<TGeometryTextAnnotation>(labels->Get(index)) : nullptr)
+            Tidy(*annotation, *labels);
+    }
+}
+
+namespace {
+
+/// The areas of a multi-area, else the shape itself.
+void AddParts(TGeometry* shape, std::vector<TGeometry*>& parts)
+{
+    if (!shape)
+        return;
+    if (auto* areas = As<TMultiAreaElement>(shape))
+        areas->ForEach<TGeometry>([&](TGeometry& area) { parts.push_back(&area); });
+    else
+        parts.push_back(shape);
+}
+
+} // namespace
+
+void TSetPorostTextVisibility::Tidy(TGeometryTextAnnotation& annotation, TGeometryAnnotationCollection& labels)
+{
+    auto* part = annotation.FindElementClass<TGeometry>();
+    auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
+    Tgis_Porost* stand = group ? group->Get_Porost() : nullptr;
+    if (!stand || FEDone->Contains(stand))
+        return;
+    FEDone->AddElement(stand);
+
+    std::vector<TGeometry*> parts;
+    for (auto* item : stand->ItemsOf<TGeometryElement>())
+        AddParts(item->GetGeometry(), parts);
+    if (parts.size() < 2)
+        return;
+    std::vector<TGeometryTextAnnotation*> gathered;
+    for (TGeometry* each : parts) {
+        TGeometryTextAnnotation* label = nullptr;
+        for (TEntity* owner : each->Owners()) {
+            auto* candidate = As<TGeometryTextAnnotation>(owner);
+            if (candidate && candidate->FindOwnerClass<TGeometryAnnotationCollection>() == &labels) {
+                label = candidate;
+                break;
+            }
+        }
+        if (!label)
+            continue;
+        if (!label->FVisible || !label->GetLinked()) {
+            FTouched->AddElement(stand);
+            return;
+        }
+        if (std::ranges::find(gathered, label) == gathered.end())
+            gathered.push_back(label);
+    }
+    FSolved->AddElement(stand);
+    for (std::size_t index = 1; index < gathered.size(); ++index)
+        gathered[index]->FVisible = false;
+}
+
+} // namespace kib

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/text_measuring.h"
+#include "geo/space/quad_tree.h"
+#include "geo/space/collections.h"
+
+namespace kib {
+
+class TPolyLineElement;
+
+/// Writes each visible label of the input as a free text, laid out in its stroked font, and each of its
+/// leader lines as a line, so that the labels can go out in the older format. The texts are the output.
+class TCreateTextsAndLinesFromTextAnnotation : public TBGIFTool {
+    KIB_CLASS(TCreateTextsAndLinesFromTextAnnotation, TBGIFTool)
+public:
+    void DoIt() override;
+    void Process(TElement* element);
+
+    /// Made on first use.
+    TGeometryElementCollection* GetTexts();
+    TGeometryElementCollection* GetLines();
+
+    int FLineGroup = 0;
+    int FLineColor = 0;
+    int FLineSymbol = 0;
+
+private:
+    void WriteText(TGeometryTextAnnotation& annotation);
+
+    Ref<TGeometryElementCollection> FTexts;
+    Ref<TGeometryElementCollection> FLines;
+};
+
+/// Turns a drawing of free texts and lines into labels of the input's elements: a text becomes the label of
+/// the element whose property it shows, where it stands, and a line that leads from it to that element
+/// becomes its leader line. The elements that got no text then get hidden labels, as the base tool gives.
+class TCreateTextAnnotationFromTextsAndLines : public TCreateTextAnnotation {
+    KIB_CLASS(TCreateTextAnnotationFromTextsAndLines, TCreateTextAnnotation)
+public:
+    void DoIt() override;
+
+    void FindTextAndLines();
+    void PrepareQTree();
+    void ProcessTexts();
+    bool CHeckTextRectangle(TKavonTextElement* text);
+
+    Ref<TEntity> FTexts;
+    double FLinSnapDistance = 0;
+    double FLinkTolerance = 0;
+    bool FNoFous = false;
+    bool FFreeFous = false;
+    /// The texts still to place; after the run those that found no place.
+    Ref<TGeometryElementCollection> FTXT;
+    Ref<TGeometryElementCollection> FLIN;
+    /// The lines that were used for nothing.
+    Ref<TOwnerEntity> FNSL;
+
+private:
+    bool Shows(TElement* element, const QString& text) const;
+    TGeometryTextAnnotation& NewAnnotation(TKavonTextElement& text);
+    bool PlaceLinked(TKavonTextElement& text);
+    bool PlaceByPosition(TKavonTextElement& text);
+    bool PlaceByLeader(TKavonTextElement& text);
+    bool PlaceNearby(TKavonTextElement& text);
+    std::vector<TPolyLineElement*> LinesNear(TDoubleCoord point) const;
+
+    Ref<TGeometryAnnotationCollection> labels_;
+    Owned<TRectEntityQTree> FLevelQT;
+    Owned<TRectEntityQTree> FLinkQT;
+    Owned<TRectEntityQTree> FLinQT;
+    Owned<TOwnerEntity> usedLines_;
+};
+
+/// Where every part of a stand of several parts carries a visible linked label, leaves only the first of
+/// them visible. The stands so tidied are listed in Solved, those left alone for a part without such a label
+/// in Touched. The input is the label layer; the output an entity that holds the two lists.
+class TSetPorostTextVisibility : public TTool {
+    KIB_CLASS(TSetPorostTextVisibility, TTool)
+public:
+    void DoIt() override;
+    /// False, with the reason as the output's name, without labels.
+    bool Prepare();
+
+    TGeometryAnnotationCollection* GetGACollection() const;
+
+    QString FOutputText;
+    QString FSolvedText;
+    QString FTouchedText;
+    QString FComment;
+    Ref<TGeometryElementCollection> FSolved;
+    Ref<TGeometryElementCollection> FTouched;
+    Ref<TOwnerEntity> FEDone;
+
+private:
+    void Tidy(TGeometryTextAnnotation& annotation, TGeometryAnnotationCollection& labels);
+};
+
+} // namespace kib

@@ -1,0 +1,261 @@
+#include "app/geomtools/lines/line_selection.h"
+
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace kib {
+
+namespace {
+
+/// The area that a border line belongs to through this owner: a hole stands for the area it is in.
+TAreaElement* AreaOfOwner(TEntity* owner)
+{
+    auto* area = As<TAreaElement>(owner);
+    if (area && area->GetHoleOwnerArea())
+        return area->GetHoleOwnerArea();
+    return area;
+}
+
+bool IsEmptyLayer(const TEntity* layer)
+{
+    return !layer || layer->NoElements();
+}
+
+/// Distance of the point from the straight line through a and b, not from the segment.
+double DistanceFromLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return std::hypot(point.X - a.X, point.Y - a.Y);
+    return std::abs(dx * (point.Y - a.Y) - dy * (point.X - a.X)) / length;
+}
+
+/// Whether the vertices between b and a may go: both exist, and none strays farther than the tolerance.
+bool ChordFits(const Path& points, int b, int a, double tolerance)
+{
+    if (b < 0 || a - b < 2)
+        return false;
+    for (int i = b + 1; i < a; ++i) {
+        if (DistanceFromLine(points[i], points[b], points[a]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+/// From the end towards the start, as far back as every vertex skipped stays within the tolerance.
+Path Thinned(Path points, double tolerance)
+{
+    int anchor = int(points.size()) - 1;
+    for (int k = anchor - 1; k >= 0; --k) {
+        if (ChordFits(points, k - 1, anchor, tolerance))
+            continue;
+        if (anchor - k > 1)
+            points.erase(points.begin() + k + 1, points.begin() + anchor);
+        anchor = k;
+    }
+    return points;
+}
+
+} // namespace
+
+KIB_PUBLISH(TSelectAreasBorders, "T_LineTools")
+{
+    p.Field("Lines", &Self::FLines);
+    p.Field("Areas", &Self::FAreas);
+    p.Field("Outer", &Self::FOuter);
+    p.Field("Comment", &Self::FComment);
+    p.Computed("ResultLines", &Self::GetResultLines).Public();
+}
+
+TEntity* TSelectAreasBorders::GetResultLines()
+{
+    if (!As<TEntity>(GetOutput()))
+        SetOutput(Add<TOwnerEntity>());
+    return As<TEntity>(GetOutput());
+}
+
+void TSelectAreasBorders::DoIt()
+{
+    if (IsEmptyLayer(FLines))
+        return ShowMessage(FComment + ": Vrstva linií není nastavena nebo je prázdná!");
+    if (IsEmptyLayer(FAreas))
+        return ShowMessage(FComment + ": Vrstva ploch není nastavena nebo je prázdná!");
+    TEntity* result = GetResultLines();
+    ProgressScope progress(*this, FComment, FLines->GetLastIndex());
+    const TSuperList lines = FLines->Elements();
+    int selected = 0;
+    for (int index = 0; index < lines.size(); ++index) {
+        if (index % 50 == 0)
+            progress.MoveTo(index);
+        auto* element = As<TKavonLineElement>(lines[index]);
+        TGeometry* line = element ? element->GetGeometry() : nullptr;
+        if (!line)
+            continue;
+        const TAreaElement* found = nullptr;
+        bool select = false;
+        for (TEntity* owner : line->Owners()) {
+            TAreaElement* area = AreaOfOwner(owner);
+            if (!area || !area->FindFirstClassWithOwnerInOwners(TGeometryElement::StaticClass(), FAreas))
+                continue;
+            if (!FOuter) {
+                select = true;
+                break;
+            }
+            if (found && found != area) {
+                select = false;
+                break;
+            }
+            found = area;
+            select = true;
+        }
+        if (!select)
+            continue;
+        result->AddElement(element);
+        SetProgressText(QString::number(selected++) + "/" + QString::number(lines.size()));
+    }
+}
+
+KIB_PUBLISH(TLineFindAreaForLayer, "T_LineTools")
+{
+    p.Field("Layer", &Self::FLayer);
+}
+
+void TLineFindAreaForLayer::DoIt()
+{
+    SetOutput(nullptr);
+    auto* line = As<TPolyLineElement>(GetInput());
+    if (!line || !FLayer)
+        return;
+    for (TEntity* owner : line->Owners()) {
+        auto* area = As<TAreaElement>(owner);
+        if (area && area->GetHoleOwnerArea())
+            area = area->GetHoleOwnerArea();
+        else if (area && Is<THoleList>(area->GetOwnerEntity(0)))
+            continue;
+        if (area && area->FindClassWithOwnerInOwners(TGeometryElement::StaticClass(), FLayer)) {
+            SetOutput(area);
+            return;
+        }
+    }
+}
+
+KIB_PUBLISH(TFindLinesForLayerName, "T_LineTools")
+{
+    p.Field("LayerName", &Self::FLayerName);
+    p.Field("NotLayerName", &Self::FNotLayerName);
+}
+
+void TFindLinesForLayerName::DoIt()
+{
+    auto* input = As<TEntity>(GetInput());
+    if (!input || input->NoElements())
+        return;
+    if (!GetOutput())
+        SetOutput(Add<TPolyLineCollection>());
+    auto* output = As<TEntity>(GetOutput());
+    if (!output)
+        return;
+    const auto names = [](const QString& text) {
+        QSet<QString> set;
+        for (const QString& name : text.split(u',', Qt::SkipEmptyParts))
+            set.insert(name.trimmed().toUpper());
+        return set;
+    };
+    const QSet<QString> wanted = names(FLayerName);
+    const QSet<QString> unwanted = names(FNotLayerName);
+    if (wanted.isEmpty())
+        return;
+    for (TGeometryElement* element : input->ElementsOf<TGeometryElement>()) {
+        auto* line = As<TPolyLineElement>(element->GetGeometry());
+        if (!line)
+            continue;
+        bool qualifies = false;
+        bool excluded = false;
+        for (TEntity* owner : line->Owners()) {
+            if (!Is<TGeometryElement>(owner))
+                continue;
+            for (TEntity* layer : owner->Owners()) {
+                const QString name = layer->GetName().toUpper();
+                excluded = excluded || unwanted.contains(name);
+                qualifies = qualifies || wanted.contains(name);
+            }
+            if (excluded)
+                break;
+        }
+        if (qualifies && !excluded)
+            output->AddElement(element);
+    }
+}
+
+KIB_PUBLISH(TGeneralizeLines, "T_LineTools")
+{
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Field("Comment", &Self::FComment);
+}
+
+void TGeneralizeLines::DoIt()
+{
+    auto* input = As<TEntity>(GetInput());
+    if (!input)
+        return;
+    if (FTolerance <= 0)
+        FTolerance = 0.001;
+    if (FComment.isEmpty())
+        FComment = GetName().isEmpty() ? ClassName() : GetName();
+    ProgressScope progress(*this, FComment, input->GetLastIndex());
+    for (TElement* element : input->Elements()) {
+        progress.Step();
+        auto* line = As<TPolyLineElement>(element);
+        if (auto* owner = As<TGeometryElement>(element))
+            line = As<TPolyLineElement>(owner->GetGeometry());
+        if (!line || line->VertexCount() < 3)
+            continue;
+        const Path thinned = Thinned(line->Coords(), FTolerance);
+        if (int(thinned.size()) == line->VertexCount())
+            continue;
+        line->SetCoords(thinned);
+        line->RecalculateRect();
+    }
+}
+
+KIB_PUBLISH(TExtractSymbolsFromLines, "T_LineTools")
+{
+    p.Field("Group", &Self::FGroup);
+}
+
+void TExtractSymbolsFromLines::DoIt()
+{
+    auto* input = As<TEntity>(GetInput());
+    if (!input)
+        return;
+    if (!GetOutput())
+        SetOutput(Add<TPointCollection>());
+    auto* output = As<TRectEntity>(GetOutput());
+    if (!output)
+        return;
+    for (TKavonLineElement* line : input->ElementsOf<TKavonLineElement>()) {
+        if (line->FExtraZnacka <= 0 || line->GetNoGeometry())
+            continue;
+        const Owned<TPointElement> point = New<TPointElement>();
+        point->SetXY(line->GetRefX(), line->GetRefY());
+        point->SetAngle(line->GetGeometry()->GetAngle() + 1.5707963267948966);
+        auto* symbol = output->Add<TKavonPointElement>();
+        symbol->SetGeometry(point);
+        symbol->FBarva = line->FBarva;
+        symbol->FZnacka = line->FExtraZnacka;
+        symbol->FDruh = quint16(FGroup);
+        output->UpdateRect(symbol);
+    }
+    output->Update();
+}
+
+} // namespace kib

@@ -1,0 +1,161 @@
+#include "app/geomtools/parcels/group_geometry.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/cleaning/border_tests.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/support/publishing.h"
+#include "app/shell/interaction/parcel_model_selector.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "geo/space/poly_element.h"
+#include "kernel/message.h"
+#include "kernel/message_codes.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+KIB_PUBLISH(TCreateSKPGeometry, "t_CreateSKPGeometry")
+{
+    p.Field("LIN_PAR", &Self::FLIN_PAR).NotStored();
+    p.Field("ARE_SKP", &Self::FARE_SKP).NotStored();
+    p.Field("LIN_SKP", &Self::FLIN_SKP).NotStored();
+    p.Field("ParcelModel", &Self::FParcelModel).NotStored();
+    p.Field("Comment", &Self::FComment);
+    p.Field("SKPColor", &Self::FSKPColor);
+    p.Field("FreeEmptySKP", &Self::FFreeEmptySKP);
+    p.Field("UseParZar", &Self::FUseParZar);
+    PublishTrigger(p, "ResetAll", &Self::ResetAll);
+}
+
+void TCreateSKPGeometry::DoIt()
+{
+    FError = 0;
+    if (!FLIN_PAR)
+        FError = 1;
+    if (!FARE_SKP)
+        FError = 2;
+    if (!FLIN_SKP)
+        FError = 3;
+    if (!FParcelModel)
+        FError = 4;
+    if (FError >= 1) {
+        static const char* const names[] = {"LIN_PAR", "ARE_SKP", "LIN_SKP", "Model parcel"};
+        return ShowMessage(FComment + "\r\nPovinný parametr " + names[FError - 1] + " chybí");
+    }
+    if (FParcelModel->Count() == 0)
+        return ShowMessage(FComment + "\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!");
+    if (FLIN_SKP->Count() > 0 &&
+        Ask("Skupiny parcel už jakousi geometrii mají, ta bude zrušena a nahrazena novou. Pokračovat?",
+            {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes)
+        return;
+
+    SetProgressText(FComment);
+    ResetAll();
+
+    SetProgressText("Přenos linií z parcel...");
+    const Owned<THraniceSKPTestTool> border = New<THraniceSKPTestTool>();
+    border->FUseParZar = FUseParZar;
+    int done = 0;
+    for (auto* element : FLIN_PAR->ElementsOf<TKavonLineElement>()) {
+        if (++done % 50 == 0)
+            LetMessagesRun();
+        TGeometry* line = element->GetGeometry();
+        border->SetInput(line);
+        border->DoIt();
+        if (border->FResult)
+            continue;
+        // A line whose geometry the group layer draws already is not copied again.
+        const bool drawn = std::ranges::any_of(line->Owners(), [&](TEntity* owner) {
+            return Is<TKavonLineElement>(owner) && FLIN_SKP->Contains(owner);
+        });
+        if (drawn)
+            continue;
+        Owned<TKavonLineElement> copy = New<TKavonLineElement>();
+        copy->FDruh = element->FDruh;
+        copy->FBarva = element->FBarva;
+        copy->FZnacka = element->FZnacka;
+        copy->FPresnost = element->FPresnost;
+        copy->SetGeometry(line);
+        FLIN_SKP->Adopt(std::move(copy));
+    }
+    if (auto* groupLines = As<TRectEntity>(FLIN_SKP.Get()))
+        groupLines->Update();
+
+    SetProgressText("Tvorba ploch skupin ...");
+    auto* groupLines = As<TRectEntity>(FLIN_SKP.Get());
+    Owned<TEntity> areas = groupLines ? BuildAreasOfLines(*groupLines) : Owned<TEntity>();
+    FParcelModel->UpdateAll();
+    if (areas) {
+        // The model given, not the one of the project.
+        const Owned<TParcelModelSelector> selector = New<TParcelModelSelector>();
+        selector->FSelectByParcely = true;
+        selector->FParcelModel = FParcelModel.Get();
+        for (auto* area : areas->ElementsOf<TPolyLineAreaElement>()) {
+            const TDoubleCoord at = area->GetRefPoint();
+            selector->FX = at.X;
+            selector->FY = at.Y;
+            selector->DoIt();
+            Tgis_SkupinaParcel* group = selector->GetActualSkupinaParcel();
+            Tgis_ParcelaCast* part = selector->FActualParCast;
+            if (FUseParZar && part && !part->FParZar)
+                group = nullptr;
+            if (!group)
+                continue;
+            group->AddGeometry(area);
+            if (part)
+                group->FKATPAR_KOD = part->FKATPAR_KOD;
+        }
+    }
+    FParcelModel->UpdateAll();
+    ShowMessage("Operace se podařila (patrně)...");
+    PostMsg(tm_ModelChanged);
+}
+
+void TCreateSKPGeometry::ResetAll()
+{
+    SetProgressText("Rušení stávajících skupin Plochy ...");
+    FARE_SKP->FreeAll();
+    SetProgressText("Rušení stávajících skupin Linie ...");
+    FLIN_SKP->FreeAll();
+    SetProgressText("Inicializace skupin: ");
+    const int last = FParcelModel->GetLastIndex();
+    int index = 0;
+    for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
+        FParcelModel->SetActualKatastr(unit);
+        SetProgressText(QString("Inicializace skupin: katastr %1/%2 č.%3").arg(index++).arg(last).arg(unit->GetName()));
+        if (FUseParZar) {
+            std::vector<Tgis_ParcelaCast*> outside;
+            for (Tgis_Parcela* parcel : unit->GetParcely() ? unit->GetParcely()->ElementsOf<Tgis_Parcela>()
+                                                           : std::vector<Tgis_Parcela*>{}) {
+                for (Tgis_ParcelaCast* part : parcel->Parts()) {
+                    if (!part->FParZar)
+                        outside.push_back(part);
+                }
+            }
+            if (!outside.empty()) {
+                Tgis_SkupinaParcel* zero = FParcelModel->CreateSkupinaParcelCislo(0);
+                for (Tgis_ParcelaCast* part : outside)
+                    part->SetSkupinaParcel(zero);
+            }
+        }
+        Tgis_SkupinyParcel* groups = unit->GetSkupinyParcel();
+        if (!groups)
+            continue;
+        const auto all = groups->ElementsOf<Tgis_SkupinaParcel>();
+        for (auto group = all.rbegin(); group != all.rend(); ++group) {
+            (*group)->SetGeometry(nullptr);
+            if (FFreeEmptySKP && (*group)->GetNoParcela() && (*group)->GetNoParcast()) {
+                kib::Free(*group);
+                continue;
+            }
+            (*group)->FBarva = FSKPColor;
+            (*group)->FZnacka = 1;
+            FARE_SKP->AddElement(*group);
+        }
+    }
+    if (auto* layer = As<TRectEntity>(FARE_SKP.Get()))
+        layer->Update();
+}
+
+} // namespace kib

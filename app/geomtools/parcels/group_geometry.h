@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kernel/tool.h"
+
+namespace kib {
+
+class Tgis_ParcelModel;
+
+/// Draws the parcel groups: the parcel lines that part two groups, or lie on the edge of the parcel map,
+/// are copied into LIN_SKP (sharing their geometry), areas are built from them, and each area goes to the
+/// group whose parcels lie under its label point. A group in two pieces so gets both. The groups themselves
+/// are collected in ARE_SKP.
+///
+/// Error is 1 to 4 for a missing LIN_PAR, ARE_SKP, LIN_SKP or parcel model (the highest wins), shown with
+/// Comment. An empty model and a "no" to replacing drawn groups end the run without change.
+class TCreateSKPGeometry : public TTool {
+    KIB_CLASS(TCreateSKPGeometry, TTool)
+public:
+    void DoIt() override;
+    /// Empties both group layers and prepares the groups: with UseParZar, parts outside the plan go to group
+    /// 0 of their unit; each group loses its shape and, unless it is empty and FreeEmptySKP is set, joins
+    /// ARE_SKP with colour SKPColor.
+    void ResetAll();
+
+    Ref<TEntity> FLIN_PAR;
+    Ref<TEntity> FARE_SKP;
+    Ref<TEntity> FLIN_SKP;
+    Ref<Tgis_ParcelModel> FParcelModel;
+    QString FComment;
+    int FSKPColor = 0;
+    bool FFreeEmptySKP = false;
+    bool FUseParZar = false;
+};
+
+} // namespace kib

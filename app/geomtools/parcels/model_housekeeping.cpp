@@ -1,0 +1,154 @@
+#include "app/geomtools/parcels/model_housekeeping.h"
+
+#include "app/gis/cadastre/owners.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+std::vector<Tgis_SkupinaParcel*> GroupsOf(const Tgis_Katastr& unit)
+{
+    Tgis_SkupinyParcel* groups = unit.GetSkupinyParcel();
+    return groups ? groups->ElementsOf<Tgis_SkupinaParcel>() : std::vector<Tgis_SkupinaParcel*>{};
+}
+
+std::vector<Tgis_Parcela*> ParcelsOf(const Tgis_Katastr& unit)
+{
+    Tgis_KParcely* parcels = unit.GetParcely();
+    return parcels ? parcels->ElementsOf<Tgis_Parcela>() : std::vector<Tgis_Parcela*>{};
+}
+
+bool IsEmpty(const Tgis_SkupinaParcel& group)
+{
+    return group.GetNoParcela() && group.GetNoParcast();
+}
+
+} // namespace
+
+KIB_PUBLISH(TSolveParcelModelMishMash, "t_ParcelyUtils")
+{
+    p.Property("ParcelModel", &Self::GetParcelModel, &Self::SetParcelModel);
+    p.Field("PARAreas", &Self::FPARAreas);
+    p.Field("SilentMode", &Self::FSilentMode);
+    p.Property("FreeEmptyItems", [](const Self& s) { return s.FFreeEmptyItems; }, &Self::SetFreeEmptyItems);
+    p.Field("FreeEmptyMajitel", &Self::FFreeEmptyMajitel);
+    p.Field("EmptyUnits", &Self::FEmptyUnits).Public();
+}
+
+void TSolveParcelModelMishMash::SetParcelModel(Tgis_ParcelModel* model)
+{
+    SetInput(model);
+}
+
+Tgis_ParcelModel* TSolveParcelModelMishMash::GetParcelModel() const
+{
+    return As<Tgis_ParcelModel>(GetInput());
+}
+
+void TSolveParcelModelMishMash::DoIt()
+{
+    FError = 0;
+    FEmptyUnits = 0;
+    Tgis_ParcelModel* model = GetParcelModel();
+    if (!model)
+        return ShowMessage("Model Parcel chybí nebo není modelem Parcel!");
+    const auto units = model->ElementsOf<Tgis_Katastr>();
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+        const auto parcels = ParcelsOf(**unit);
+        for (auto parcel = parcels.rbegin(); parcel != parcels.rend(); ++parcel) {
+            int kept = 0;
+            const auto parts = (*parcel)->Parts();
+            for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+                if (!(*part)->GetNoGeometry()) {
+                    ++kept;
+                    if (FPARAreas && !FPARAreas->Contains(*part))
+                        FPARAreas->AddElement(*part);
+                    continue;
+                }
+                Tgis_Majitel* owner = (*part)->GetMajitel();
+                if (owner == (*part)->GetKUMajitel())
+                    owner = nullptr;
+                const Ref<Tgis_Majitel> noted = owner;
+                kib::Free(*part);
+                ++FEmptyUnits;
+                if (noted && noted->Count() == 0) {
+                    kib::Free(noted.Get());
+                    ++FEmptyUnits;
+                }
+            }
+            if (kept == 0) {
+                kib::Free(*parcel);
+                ++FEmptyUnits;
+            }
+        }
+        const auto groups = GroupsOf(**unit);
+        for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+            if (IsEmpty(**group)) {
+                kib::Free(*group);
+                ++FEmptyUnits;
+            }
+        }
+        if (ParcelsOf(**unit).empty() && GroupsOf(**unit).empty() && (*unit)->GetNoGeometry()) {
+            kib::Free(*unit);
+            ++FEmptyUnits;
+        }
+    }
+    if (!FSilentMode)
+        ShowMessage(QString("V modelu Parcel bylo odstraněno %1 prázdných jednotek").arg(FEmptyUnits));
+}
+
+KIB_PUBLISH(TRenumberSkupinyParcel, "t_ParcelyUtils")
+{
+    p.Field("ParcelModel", &Self::FParcelModel);
+}
+
+void TRenumberSkupinyParcel::DoIt()
+{
+    if (!FParcelModel)
+        return;
+    for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
+        Tgis_SkupinyParcel* list = unit->GetSkupinyParcel();
+        if (!list)
+            continue;
+        const auto groups = GroupsOf(*unit);
+        for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+            if (IsEmpty(**group) && (*group)->GetNoGeometry())
+                kib::Free(*group);
+        }
+        int next = 1;
+        Tgis_SkupinaParcel* zero = nullptr;
+        for (Tgis_SkupinaParcel* group : GroupsOf(*unit)) {
+            if (group->GetCislo() == 0)
+                zero = group;
+            else
+                group->SetCislo(next++);
+        }
+        // Group 0 goes first; the others keep their order behind it.
+        if (zero) {
+            for (int i = list->IndexOf(zero); i > 0; --i)
+                list->ExchangeElementsIndex(i, i - 1);
+        }
+    }
+}
+
+KIB_PUBLISH(TSetPSKColorByKatastr, "t_ParcelyUtils")
+{
+    p.Field("ParcelModel", &Self::FParcelModel);
+}
+
+void TSetPSKColorByKatastr::DoIt()
+{
+    if (!FParcelModel)
+        return;
+    int colour = 1;
+    for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
+        for (Tgis_SkupinaParcel* group : GroupsOf(*unit))
+            group->FBarva = colour;
+        colour = colour == 12 ? 14 : colour == 14 ? 1 : colour + 1;
+    }
+}
+
+} // namespace kib

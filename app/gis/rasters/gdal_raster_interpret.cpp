@@ -1,0 +1,111 @@
+#include "app/gis/rasters/gdal_raster_interpret.h"
+
+#include "app/gis/rasters/doodle_map.h"
+#include "app/gis/rasters/gdal_geo_raster.h"
+#include "draw/raster/picture_cut.h"
+#include "geo/layers/tile_interprets.h"
+#include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+
+namespace kib {
+namespace {
+
+/// Set pixels in the ink, the others transparent.
+QImage AsInk(const QImage& band, QRgb ink)
+{
+    QImage picture(band.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < band.height(); ++y) {
+        const uchar* values = band.constScanLine(y);
+        auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < band.width(); ++x)
+            pixels[x] = values[x] ? ink : 0;
+    }
+    return picture;
+}
+
+QImage ReadPicture(const TGDAL_GeoRaster& raster, const QRectF& window, QSize size, QRgb ink)
+{
+    const RasterFile& file = *raster.GetGDS();
+    if (raster.FBandCount >= 4) {
+        const QImage rgba = file.ReadRGBAByDataset(window, size);
+        return rgba.isNull() ? rgba : rgba.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (raster.FBandCount >= 2)
+        return file.ReadRGBByDataset(window, size);
+    const QImage band = file.ReadBand1ByDataset(window, size);
+    return band.isNull() || raster.FBandBits != 1 ? band : AsInk(band, ink);
+}
+
+} // namespace
+
+KIB_PUBLISH(TGDAL_GeoRasterInterpret, "i_GDAL_Georaster")
+{
+    p.Field("Color", &Self::FColor);
+    p.Field("UseColor", &Self::FUseColor);
+}
+
+bool TGDAL_GeoRasterInterpret::IsItsClass(TElement* element)
+{
+    return Is<TGDAL_GeoRaster>(element);
+}
+
+void TGDAL_GeoRasterInterpret::Process(TElement* element)
+{
+    auto* raster = As<TGDAL_GeoRaster>(element);
+    TDevice* device = GetDevice();
+    if (!raster || !device)
+        return;
+    try {
+        raster->SetActive(true);
+    } catch (const FileError& error) {
+        return PostProtocolLine(error.Text());
+    }
+    if (raster->FError > 0 || !raster->GetGDS())
+        return;
+    const auto cut = CutToView(raster->GetDoubleRect(), {double(raster->FPixelWidth), double(raster->FPixelHeight)},
+                               FRect, *device->GetProjection());
+    if (!cut)
+        return;
+    const QRgb ink = ColorToArgb(FUseColor ? FColor : clBlack);
+    const QImage picture = ReadPicture(*raster, cut->source, {cut->target.Width(), cut->target.Height()}, ink);
+    if (picture.isNull())
+        return PostProtocolLine("Rastr " + raster->GetFileName() + " nelze číst");
+    device->StretchDrawDevice(cut->target.Left, cut->target.Top, cut->target.Width(), cut->target.Height(), {},
+                              picture);
+    LetMessagesRun();
+}
+
+} // namespace kib
+
+namespace kib {
+
+KIB_PUBLISH(TDoodleMapInterpret, "i_Doodle") {}
+
+bool TDoodleMapInterpret::IsItsClass(TElement* element)
+{
+    return Is<TDoodleMap>(element);
+}
+
+void TDoodleMapInterpret::Process(TElement* element)
+{
+    auto* sketch = As<TDoodleMap>(element);
+    TDevice* device = GetDevice();
+    if (!sketch || !device || !sketch->FExists || sketch->FError > 0 || !sketch->FVisible)
+        return;
+    if (!sketch->FIsReady)
+        sketch->SetReadDefinition(true);
+    if (sketch->FError > 0)
+        return;
+    const Owned<TGis_ZarnoTilesLayerInterpretEx> tiles = New<TGis_ZarnoTilesLayerInterpretEx>();
+    tiles->Reset(device);
+    if (sketch->FVisible_Brush) {
+        tiles->FBlended = true;
+        tiles->FAlpha = 128;
+        tiles->Process(sketch->GetBrush_Layer());
+    }
+    tiles->FBlended = false;
+    tiles->Process(sketch->GetPen_Layer());
+}
+
+} // namespace kib

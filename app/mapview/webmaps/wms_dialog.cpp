@@ -1,0 +1,161 @@
+#include "app/mapview/webmaps/wms_dialog.h"
+
+#include "app/mapview/webmaps/web_fetch.h"
+#include "app/mapview/webmaps/wms_layer.h"
+#include "kernel/message.h"
+#include "kernel/message_codes.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/prompt.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QXmlStreamReader>
+
+namespace kib {
+namespace {
+
+/// The names of the layers of a WMS's capabilities.
+QStringList WmsLayerNames(const QByteArray& capabilities)
+{
+    QStringList names;
+    QXmlStreamReader reader(capabilities);
+    int depthInLayer = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"Layer")
+            ++depthInLayer;
+        else if (reader.isEndElement() && reader.name() == u"Layer")
+            --depthInLayer;
+        else if (reader.isStartElement() && reader.name() == u"Name" && depthInLayer > 0)
+            names << reader.readElementText().trimmed();
+    }
+    names.removeAll(QString());
+    return names;
+}
+
+} // namespace
+
+KIB_PUBLISH(TWMSLayerDialog, "t_WMSDialog")
+{
+    p.Field("URL", &Self::FURL);
+    p.Field("Version", &Self::FVersion);
+    p.Field("Layer", &Self::FLayer);
+    p.Field("PNG", &Self::FPNG);
+    p.Field("EPSG", &Self::FEPSG);
+    p.Field("LayerName", &Self::FLayerName);
+    p.Field("Added", &Self::FAdded).NotStored();
+}
+
+void TWMSLayerDialog::CreateForm()
+{
+    auto* form = new TZarnoDialog_Form;
+    form->AddButton("&Načíst vrstvy", kLoadLayers);
+    auto* fields = new QFormLayout(form->Client);
+    e_URL = new QLineEdit;
+    e_URL->setMinimumWidth(420);
+    cb_Version = new QComboBox;
+    cb_Version->addItems({"1.1.1", "1.3.0", "WMTS"});
+    cb_Layer = new QComboBox;
+    cb_Layer->setEditable(true);
+    cb_Format = new QComboBox;
+    cb_Format->addItems({"PNG", "JPEG"});
+    e_EPSG = new QSpinBox;
+    e_EPSG->setRange(0, 999999);
+    e_Name = new QLineEdit;
+    fields->addRow("&Adresa služby:", e_URL);
+    fields->addRow("&Verze:", cb_Version);
+    fields->addRow("Vrs&tva:", cb_Layer);
+    fields->addRow("&Formát:", cb_Format);
+    fields->addRow("&EPSG:", e_EPSG);
+    fields->addRow("Ná&zev v projektu:", e_Name);
+    SetForm(form);
+    SetCaption("Webová mapa");
+}
+
+void TWMSLayerDialog::ToFields()
+{
+    e_URL->setText(FURL);
+    cb_Version->setCurrentText(FVersion);
+    cb_Layer->setCurrentText(FLayer);
+    cb_Format->setCurrentIndex(FPNG ? 0 : 1);
+    e_EPSG->setValue(FEPSG);
+    e_Name->setText(FLayerName);
+}
+
+void TWMSLayerDialog::FromFields()
+{
+    FURL = e_URL->text().trimmed();
+    FVersion = cb_Version->currentText();
+    FLayer = cb_Layer->currentText().trimmed();
+    FPNG = cb_Format->currentIndex() == 0;
+    FEPSG = e_EPSG->value();
+    FLayerName = e_Name->text().trimmed();
+}
+
+QStringList TWMSLayerDialog::ServiceLayers() const
+{
+    if (FVersion == "WMTS") {
+        const auto probe = New<Tgis_WMSLayer>();
+        probe->FURL = FURL;
+        probe->FWMTS = true;
+        probe->SetLoadInfo(true);
+        QStringList names;
+        if (auto* lines = As<TStringListElement>(probe->FindElementName("_Layers"))) {
+            for (const QString& line : lines->GetValuesString().split(','))
+                names << line.section("~~", 0, 0);
+        }
+        names.removeAll(QString());
+        return names;
+    }
+    const WebAnswer answer = FetchOverHttp(FURL + "?service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion));
+    return answer.delivered ? WmsLayerNames(answer.body) : QStringList();
+}
+
+void TWMSLayerDialog::DoIt()
+{
+    FAdded = nullptr;
+    CreateDynamicPart();
+    if (!aForm())
+        CreateForm();
+    ToFields();
+    for (;;) {
+        Inherited::DoIt();
+        if (FResult != kLoadLayers)
+            break;
+        FromFields();
+        const QStringList names = ServiceLayers();
+        if (names.isEmpty())
+            ShowWarning("Služba " + FURL + " nenabízí žádné vrstvy, nebo neodpovídá.");
+        cb_Layer->clear();
+        cb_Layer->addItems(names);
+    }
+    if (FResult != mrOk)
+        return;
+    FromFields();
+    auto* target = As<TEntity>(GetOutput());
+    if (!target || FURL.isEmpty() || FLayer.isEmpty())
+        return;
+    const bool wmts = FVersion == "WMTS";
+    auto* layer = target->AddNamed<Tgis_WMSLayer>(FLayerName.isEmpty() ? FLayer : FLayerName);
+    layer->FURL = FURL;
+    layer->FWMTS = wmts;
+    layer->FVersion = wmts ? "1.0.0" : FVersion;
+    layer->FLayers = FLayer;
+    layer->FLayer = FLayer;
+    layer->FPNG = FPNG;
+    layer->FEPSG = FEPSG;
+    if (wmts) {
+        layer->FLoadTileMatrixOnly = true;
+        layer->SetLoadInfo(true);
+        if (layer->FError != 0)
+            PostProtocolLine(QString("WMTS %1: chyba %2 při čtení služby").arg(layer->GetName()).arg(layer->FError));
+    }
+    FAdded = layer;
+    PostMsgToOwners(tm_ModelChanged);
+}
+
+} // namespace kib

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kernel/entity.h"
+
+namespace kib {
+
+class TGis_ZarnoTilesMatrixSetLink;
+
+/// A base map from a web map service, drawn under the project's layers: a WMS, asked for one picture per
+/// piece of the window, or a WMTS, whose tiles are kept in a cache on disk and drawn from there next time.
+///
+/// LoadInfo reads a WMTS's capabilities into the children "_LayersList" (its layers with their links to
+/// tile matrix sets), "_TileMatrixSetList" (only the sets in S-JTSK, EPSG:5514), "_Layers" (one line per
+/// layer for the dialogs) and "_CheckedLayers" (which the dialogs fill).
+///
+/// Error: 0 none; 1 the capabilities could not be fetched, or a WMS answer was no picture; 2 they are no
+/// XML; 3 they are no capabilities; 11 a WMTS tile answer was no picture; 15 the service has no S-JTSK tile
+/// matrix set for Layer.
+class Tgis_WMSLayer : public TOwnerEntity {
+    KIB_CLASS(Tgis_WMSLayer, TOwnerEntity)
+public:
+    enum WmsError { kNoError = 0, kFetchFailed = 1, kNoXml = 2, kNoCapabilities = 3, kBadTile = 11, kNoLink = 15 };
+
+    /// Reads the capabilities of a WMTS; nothing for a WMS.
+    void SetLoadInfo(bool load);
+    double GetMinOfflinePix();
+
+    TGis_ZarnoTilesMatrixSetLink* GetTileMatrixSetLink();
+    void SetTileMatrixSetLink(TGis_ZarnoTilesMatrixSetLink* link);
+
+    /// The query that every request starts with: the access key, if any.
+    QString KeyPart() const;
+    /// The coordinate system as requests name it: "EPSG:102067" unless EPSG is above 0.
+    QString CoordinateSystem() const;
+    /// "crs" for WMS 1.3 and later, else "srs".
+    QString AxisKey() const;
+
+    QString FURL;
+    QString FVersion;
+    QString FLayers;
+    QString FComment;
+    QString FLibraryName;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+    double FMinScale = 0;
+    double FMaxScale = 0;
+    bool FPNG = false;
+    bool FTransparent = false;
+    QString FPNGFormat;
+    int FEPSG = 0;
+    bool FWMTS = false;
+    QString FLayer;
+    QString FTileMatrixSetName;
+    bool FLoadTileMatrixOnly = false;
+    double FMinOfflinePix = 1;
+    QString FAuthKey;
+    int FError = kNoError;
+
+private:
+    Ref<TGis_ZarnoTilesMatrixSetLink> FTileMatrixSetLink;
+};
+
+} // namespace kib

@@ -1,0 +1,674 @@
+#include "app/reports/statistics/statistics.h"
+
+#include "app/forest/tree/all.h"
+#include "app/reports/excel/report_frame.h"
+#include "app/reports/statistics/statistics_set.h"
+#include "app/storage/unit/forest_unit.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/world.h"
+#include "platform/core/error.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/widgets/modal.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace kib {
+namespace {
+
+/// A set of the unit: its property, its class and, for the six thinning lists, their kind.
+struct Accessor {
+    const char* property;
+    const char* className;
+    int kind = -1;
+};
+
+constexpr Accessor kAccessors[] = {
+    {"LPlanovaneProrezavky", "TProbirkyVEtazichMN", 0},
+    {"LPlanovaneProrezavkyNal1", "TProbirkyVEtazichMN", 1},
+    {"LProbirkaDo40", "TProbirkyVEtazichMN", 2},
+    {"LProbirkaDo40Nal1", "TProbirkyVEtazichMN", 3},
+    {"LProbirkaNad40", "TProbirkyVEtazichMN", 4},
+    {"LProbirkaNad40Nal1", "TProbirkyVEtazichMN", 5},
+    {"LUkolyTezby", "TUkolyTezbyMN"},
+    {"LUkolyTV", "TUkolyTVMN"},
+    {"LUkolyTVDo40", "TUkolyTVDo40MN"},
+    {"LUkolyTVNad40", "TUkolyTVNad40MN"},
+    {"LUkolyProrez", "TUkolyProrezMN"},
+    {"LUkolyZalesneni", "TUkolyZalesneniMN"},
+    {"LKubikyTezbyDleDrevin", "TKubikyTezbyDleDrevinMN"},
+    {"OddeleniPoOrgUrovnichMN", "TOddeleniPoOrgUrovnichMN"},
+    {"PlochyLesnichTypu1MN", "TPlochyLesnichTypuMN"},
+    {"PlochyLesnichTypuCil_HSMN", "TPlochyLesnichTypuMN"},
+    {"VybLHPPlesikMN", "TVybLHPPlesikMN"},
+    {"VybLHPPlesikDrevinyMN", "TVybLHPPlesikDrevinyMN"},
+    {"PlochyDR_LoupaniMN", "TPlochyDR_LoupaniMN"},
+    {"PlochyOLHMN", "TPlochyOLHMN"},
+    {"PlochyDR_ImiseMN", "TPlochyDR_ImiseMN"},
+    {"PlochyORP_FenKlasMN", "TPlochyORP_FenKlasMN"},
+    {"PlochyORP_KatParKodMN", "TPlochyORP_KatParKodMN"},
+    {"PlochyORP_SK_BzlJpOstMN", "TPlochyORP_SK_BzlJpOstMN"},
+    {"PlochyVychZasahMN", "TPlochyVychZasahMN"},
+    {"PlochyAPocetJPRLMN", "TPlochyAPocetJPRLMN"},
+    {"PlochyVEK_STMN", "TPlochyVEK_STMN"},
+    {"PlochyVEK_VyskaMN", "TPlochyVEK_VyskaMN"},
+    {"KubikyVEK_STdrevMN", "TKubikyVEK_STdrevMN"},
+    {"PlochyObmytObnDobaMN", "TPlochyObmytObnDobaMN"},
+    {"PlochyZAl_DRUHMN", "TPlochyZAl_DRUHMN"},
+    {"PlochyTrofickychRadMN", "TPlochyTrofickychRadMN"},
+    {"PlochyLesnichTypuBelvakMN", "TPlochyLesnichTypuBelvakMN"},
+    {"KubikySousiMN", "TKubikySousiMN"},
+    {"PlochyCilHSzLTMN", "TPlochyCilHSzLTMN"},
+    {"PlochyCilHSDrevMN", "TPlochyCilHSDrevMN"},
+    {"PlochyCilHSzHSMN", "TPlochyCilHSzHSMN"},
+    {"PlochyLvsMN", "TPlochyLvsMN"},
+    {"PlochyPloMN", "TPlochyPLOMN"},
+    {"UznanePorostyMN", "TUznanePorostyMN"},
+    {"LEtazStup1MN", "TEtazStup1MN"},
+    {"LEtazStup1DrevMN", "TEtazStup1DrevMN"},
+    {"LViceEtazStup1aMN", "TViceEtazStup1aMN"},
+    {"LViceEtazStup2aMN", "TViceEtazStup2aMN"},
+    {"LViceEtazStup3aMN", "TViceEtazStup3aMN"},
+    {"LViceEtazStup4aMN", "TViceEtazStup4aMN"},
+    {"LViceEtazStupVseMN", "TViceEtazStupVseMN"},
+    {"LSeznPSKsChybnymLTMN", "TSeznPSKsChybnymLTMN"},
+    {"LJPRLMajitMN", "TJPRLMajitMN"},
+    {"LSeznDrevinHmotnMN", "TSeznDrevinHmotnMN"},
+    {"LZpusobZjZasobMN", "TZpusobZjZasobMN"},
+    {"LHoliny_vxyzMN", "THoliny_vxyzMN"},
+    {"LMytEtZakm6MN", "TMytEtZakm6MN"},
+    {"LVelkeTezbyMN", "TVelkeTezbyMN"},
+    {"LDuvodyTezbyVsechnyMN", "TDuvodyTezbyVsechnyMN"},
+    {"LDuvodyTezbypod60letMN", "TDuvodyTezbypod60letMN"},
+    {"LDuvodyTezbyVetsi1HaMN", "TDuvodyTezbyVetsi1HaMN"},
+    {"LEtazeDleKtgHSMN", "TEtazeDleKtgHSMN"},
+    {"LEtazeDleReviruHSMN", "TEtazeDleReviruHSMN"},
+    {"PorostyPoKategoriichMN", "TPorostyPoKategoriichMN"},
+    {"PorostyPoKategoriichBzlJpMN", "TPorostyPoKategoriichBzlJpMN"},
+    {"KategPorMN", "TKategPorMN"},
+    {"PrirustyPoHS_ZvlSt_KtgMN", "TPrirustyPoHS_ZvlSt_KtgMN"},
+    {"PlochyOchrPrirMN", "TPlochyOchrPrirMN"},
+    {"SkupinyOchrPrirMN", "TSkupinyOchrPrirMN"},
+};
+
+/// The per-compartment step: each set in turn, with the suffix of its progress text (none where null) and
+/// its accumulation method.
+struct Feed {
+    const char* property;
+    const char* suffix;
+    const char* method = "PripoctiOddeleni";
+};
+
+constexpr Feed kFeeds[] = {
+    {"OddeleniPoOrgUrovnichMN", " do tabulky OddOrgUr.db"},
+    {"PlochyLesnichTypu1MN", " do tabulky CHS_LT.db"},
+    {"PlochyLesnichTypuCil_HSMN", " do tabulky CHS_LT.db", "PripoctiOddeleniCIL_HS"},
+    {"VybLHPPlesikMN", " do tabulky VybLHPPle.db"},
+    {"VybLHPPlesikDrevinyMN", " do tabulky VybLHPPleDr.db"},
+    {"PlochyDR_LoupaniMN", " do tabulky ttt1.db"},
+    {"PlochyOLHMN", " do tabulky PlochyOLH.db"},
+    {"PlochyDR_ImiseMN", " do tabulky ttt2.db"},
+    {"PlochyORP_FenKlasMN", " do tabulky ttt3.db"},
+    {"PlochyORP_KatParKodMN", " do tabulky ttt4.db"},
+    {"PlochyORP_SK_BzlJpOstMN", " do tabulky ttt5.db"},
+    {"PlochyVychZasahMN", " do tabulky ttt6.db"},
+    {"PlochyAPocetJPRLMN", " do tabulky ttt7.db"},
+    {"PlochyVEK_STMN", " do tabulky ttt8.db"},
+    {"PlochyVEK_VyskaMN", " do  PlochyVEK_Vyska "},
+    {"KubikyVEK_STdrevMN", " do tabulky ttt8a.db"},
+    {"PlochyObmytObnDobaMN", " do tabulky ttt8.db"},
+    {"PlochyZAl_DRUHMN", " do tabulky ttt9.db"},
+    {"PlochyTrofickychRadMN", " do tabulky TROF.db"},
+    {"PlochyLesnichTypuBelvakMN", " do tabulky LT.db"},
+    {"KubikySousiMN", " do tabulky LT.db"},
+    {"PlochyCilHSzLTMN", " do tabulky CilHS.db"},
+    {"PlochyCilHSzHSMN", nullptr},
+    {"PlochyCilHSDrevMN", " do tabulky CilHSDr.db"},
+    {"PlochyLvsMN", " do tabulky LVS.db"},
+    {"PlochyPloMN", " do tabulky PLO.db"},
+    {"LEtazStup1MN", " do tabulky LEtazStup1.db"},
+    {"LEtazStup1DrevMN", " do tabulky EtSt1Dr.db"},
+    {"LViceEtazStup1aMN", " do tabulky LViceEtazStup1.db"},
+    {"LViceEtazStup2aMN", nullptr},
+    {"LViceEtazStup3aMN", nullptr},
+    {"LViceEtazStup4aMN", nullptr},
+    {"LViceEtazStupVseMN", nullptr},
+    {"LSeznDrevinHmotnMN", " do tabulky LSeznDrevinHmotn.db"},
+    {"LJPRLMajitMN", " do tabulky JPRLMajit.db"},
+    // Its list was never filled; the report set reads it.
+    {"LSeznPSKsChybnymLTMN", " do tabulky ChybneLT.db"},
+    {"LZpusobZjZasobMN", " do tabulky LZpusobZjZasob.db"},
+    {"LHoliny_vxyzMN", " do tabulky LHoliny_vxyz.db"},
+    {"LMytEtZakm6MN", " do tabulky LMytEtZakm6.db"},
+    {"LVelkeTezbyMN", " do tabulky LVelkeTezby.db"},
+    {"LDuvodyTezbyVsechnyMN", " do tabulky LDuvTezVse.db"},
+    {"LDuvodyTezbypod60letMN", " do tabulky LDuvTezpod60.db"},
+    {"LDuvodyTezbyVetsi1HaMN", " do tabulky LDuvTez1Ha.db"},
+    {"LEtazeDleKtgHSMN", " do tabulky LEtazeDleKtgHS.db"},
+    {"LEtazeDleReviruHSMN", " do tabulky LEtazeDleReviruHS.db"},
+    {"LPlanovaneProrezavky", " do tabulky PlanovaneProrezavky"},
+    {"LPlanovaneProrezavkyNal1", " do tabulky PlanovaneProrezavkyNal1 "},
+    {"LProbirkaDo40", " do tabulky ProbirkaDo40"},
+    {"LProbirkaDo40Nal1", " do tabulky ProbirkaDo40Nal1"},
+    {"LProbirkaNad40", " do tabulky ProbirkaNad40"},
+    {"LProbirkaNad40Nal1", " do tabulky ProbirkaNad40Nal1"},
+    {"LUkolyTezby", " do tabulky UkolyTezby"},
+    {"LUkolyTV", " do tabulky UkolyTV "},
+    {"LUkolyTVDo40", " do tabulky UkolyTVDo40"},
+    {"LUkolyTVNad40", " do tabulky UkolyTVNad40"},
+    {"LUkolyProrez", " do tabulky UkolyProrez"},
+    {"LUkolyZalesneni", " do tabulky UkolyZalesneni"},
+    {"LKubikyTezbyDleDrevin", " do tabulky KubTezDr"},
+    {"PorostyPoKategoriichMN", " do tabulky PorPoKtg.db"},
+    {"PorostyPoKategoriichBzlJpMN", " do tabulky PorPoKtgBzlJp.db"},
+    {"KategPorMN", " do tabulky KategPor.db"},
+    {"PrirustyPoHS_ZvlSt_KtgMN", " do tabulky Prirusty.db"},
+    {"PlochyOchrPrirMN", " do tabulky PlOchrPrir.db"},
+    {"SkupinyOchrPrirMN", " do tabulky SkOchrPrir.db"},
+};
+
+/// A result table, in the order of writing: its set, its name, whether the VOQ97 form has it, the texts
+/// around it, the set's method that writes it, the switch that governs it, and the group of the dialog.
+struct Step {
+    const char* property;
+    const char* table;
+    bool voq97;
+    const char* before;
+    const char* after;
+    const char* group;
+    const char* method = "DoTabulky";
+    const char* switchName = "ProvadetVypocet";
+};
+
+constexpr const char* kStoreys = "Etáže a dřeviny";
+constexpr const char* kFellings = "Těžby a důvody těžeb";
+constexpr const char* kTending = "Výchova a úkoly";
+constexpr const char* kAreas = "Plochy a zásoby";
+constexpr const char* kCategories = "Kategorie, organizace a ochrana přírody";
+
+constexpr Step kSteps[] = {
+    {"LEtazStup1MN", "EtSt1", true, "Ukládám TbEtazStup1 ", "Ruším TbEtazStup1 ", kStoreys},
+    {"LEtazStup1DrevMN", "EtSt1Dr", true, "Ukládám TbEtazStup1drev ", "Ruším TbEtazStup1drev ", kStoreys},
+    {"LViceEtazStup1aMN", "VicEtSt1a", true, "Ukládám TbViceEtazStup1a ", "Ruším TbViceEtazStup1a ",
+     kStoreys},
+    {"LViceEtazStup2aMN", "VicEtSt2a", true, "Ukládám TbViceEtazStup2a ", "Ruším TbViceEtazStup2a ",
+     kStoreys},
+    {"LViceEtazStup3aMN", "VicEtSt3a", true, "Ukládám TbViceEtazStup3a ", "Ruším TbViceEtazStup3a ",
+     kStoreys},
+    {"LViceEtazStup4aMN", "VicEtSt4a", true, "Ukládám TbViceEtazStup4a ", "Ruším TbViceEtazStup4a ",
+     kStoreys},
+    {"LViceEtazStupVseMN", "VicEtStVse", true, "Ukládám TbViceEtazStupVse ", "Ruším TbViceEtazStupVse ",
+     kStoreys},
+    {"LSeznDrevinHmotnMN", "DrevHmot", true, "Ukládám TbSeznDrevinHmotn ", "Ruším TbSeznDrevinHmotn ",
+     kStoreys},
+    {"LZpusobZjZasobMN", "ZpZZasob", true, "Ukládám TbZpusobZjZasob ", "Ruším TbZpusobZjZasob ", kStoreys},
+    {"LHoliny_vxyzMN", "Hol_vxyz", true, "Ukládám TbHoliny_vxyz ", "Ruším TbHoliny_vxyz ", kFellings},
+    {"LMytEtZakm6MN", "MytZakm6", true, "Ukládám TbMytEtZakm6 ", "Ruším TbMytEtZakm6 ", kFellings},
+    {"LVelkeTezbyMN", "VEL_TEZB", true, "Ukládám TbVelkeTezby ", "Ruším TbVelkeTezby ", kFellings},
+    {"LDuvodyTezbyVsechnyMN", "DUV_TEZBVse", true, "Ukládám TbDuvodyTezbyVse ", "Ruším TbDuvodyTezbyVse ",
+     kFellings},
+    {"LDuvodyTezbypod60letMN", "DUV_TEZBpod60", true, "Ukládám TbDuvodyTezbypod60 ",
+     "Ruším TbDuvodyTezbypod60 ", kFellings},
+    {"LDuvodyTezbyVetsi1HaMN", "DUV_TEZB1ha", true, "Ukládám TbDuvodyTezby1ha ", "Ruším TbDuvodyTezby1ha ",
+     kFellings},
+    {"LEtazeDleKtgHSMN", "EtKtgHS", true, "Ukládám TbEtazeDleKtgHS ", "Ruším TbEtazeDleKtgHS ", kCategories,
+     "DoTabulky", "ProvadetVypocetEt"},
+    {"LEtazeDleKtgHSMN", "KtgHS", true, "Ukládám TbDleKtgHS ", "Ruším TbDleKtgHS ", kCategories,
+     "DoTabulkyJenHS", "ProvadetVypocetSum"},
+    {"LEtazeDleReviruHSMN", "EtRevirHS", true, "Ukládám TbEtazeDleReviruHS ", "Ruším TbEtazeDleReviruHS ",
+     kCategories},
+    {"LPlanovaneProrezavky", "Pror", true, "Ukládám TbPlanovaneProrezavky ", "Ruším TbPlanovaneProrezavky ",
+     kTending},
+    {"LPlanovaneProrezavkyNal1", "ProrNal", true, "Ukládám TbPlanovaneProrezavkyNal1 ",
+     "Ruším TbPlanovaneProrezavkyNal1 ", kTending},
+    {"LProbirkaDo40", "Do40", true, "Ukládám TbProbirkaDo40 ", "Ruším TbProbirkaDo40 ", kTending},
+    {"LProbirkaDo40Nal1", "Do40Nal", true, "Ukládám TbProbirkaDo40Nal1 ", "Ruším TbProbirkaDo40Nal1 ",
+     kTending},
+    {"LProbirkaNad40", "Nad40", true, "Ukládám TbProbirkaNad40 ", "Ruším TbProbirkaNad40 ", kTending},
+    {"LProbirkaNad40Nal1", "Nad40Nal", true, "Ukládám TbProbirkaNad40Nal1 ", "Ruším TbProbirkaNad40Nal1 ",
+     kTending},
+    {"LUkolyTezby", "UkolyTez", true, "Ukládám TbUkolyTezby ", "Ruším TbUkolyTezby ", kTending},
+    {"LUkolyTV", "UkTV", true, "Ukládám TbUkolyTV ", "Ruším TbUkolyTV ", kTending},
+    {"LUkolyTVDo40", "UkDo40", true, "Ukládám TbUkolyTVDo40 ", "Ruším TbUkolyTVDo40 ", kTending},
+    {"LUkolyTVNad40", "UkNad40", true, "Ukládám TbUkolyTVNad40 ", "Ruším TbUkolyTVNad40 ", kTending},
+    {"LUkolyProrez", "UkPror", true, "Ukládám TbUkolyProrez ", "Ruším TbUkolyProrez ", kTending},
+    {"LKubikyTezbyDleDrevin", "KubTezDr", true, "Ukládám TBKubikyTezbyDleDrevin ",
+     "Ruším TBKubikyTezbyDleDrevin ", kFellings},
+    {"PlochyLesnichTypu1MN", "CHS_LT", false, "Ukládám CHS_LT ", "Ruším TbPlochyLesnichTypu1 ", kAreas},
+    {"PlochyLesnichTypuCil_HSMN", "Cil_HS_LT", false, "Ukládám CilHS_LT ", "Ruším TbPlochyLesnichTypuCIL_HS ",
+     kAreas},
+    {"PlochyDR_LoupaniMN", "Loupani", false, "Ukládám 101010.db ", "Ruším TbPlochyDR_Loupani ", kAreas},
+    {"PlochyOLHMN", "PlochyOLH", false, "Ukládám PlochOLH.db ", "Ruším TbPlochyOLH ", kAreas},
+    {"VybLHPPlesikMN", "VybLHPPle", false, "Ukládám VybLHPPle.db ", "Ruším TbVybLHPPlesik ", kStoreys},
+    {"PlochyDR_ImiseMN", "PlDrImise", false, "Ukládám 9999.db ", "Ruším TbPlochyDR_Imise ", kAreas},
+    {"PlochyORP_FenKlasMN", "ORPFenKl", false, "Ukládám 8888.db ", "Ruším TbPlochyORP_FenKlas ", kAreas},
+    {"PlochyORP_KatParKodMN", "KatParKod", false, "Ukládám 7777.db ", "Ruším TbPlochyORP_KatParKod ", kAreas},
+    {"PlochyORP_SK_BzlJpOstMN", "SkBzlJpOst", false, "Ukládám 6666.db ", "Ruším TbPlochyORP_SK_BzlJpOst ",
+     kAreas},
+    {"PlochyVychZasahMN", "PlVychZas", false, "Ukládám 5555.db ", "Ruším TbPlochyVychZasah ", kTending},
+    {"PlochyAPocetJPRLMN", "PocJPRL", false, "Ukládám 4444.db ", "Ruším TbPlochyAPocetJPRL ", kAreas},
+    {"PlochyVEK_STMN", "plVek", false, "Ukládám 3333.db ", "Ruším TbPlochyVEK_ST ", kAreas},
+    {"KubikyVEK_STdrevMN", "KubVekDr", false, "Ukládám  KubikyVEK_STdrev.db ", "Ruším TbKubikyVEK_STdrev ",
+     kAreas},
+    {"KubikySousiMN", "KubSOUSI", false, "Ukládám  KubikySousi.db ", "Ruším TbKubikySousi ", kAreas},
+    {"PlochyObmytObnDobaMN", "ObmObnD", false, "Ukládám 3333.db ", "Ruším TbPlochyObmObnD ", kAreas},
+    {"PlochyZAl_DRUHMN", "plZAl_DR", false, "Ukládám 2222.db ", "Ruším TbPlochyZAl_DRUH ", kTending},
+    {"PlochyLesnichTypuBelvakMN", "LT_LT", false, "Ukládám LT_LT.db ", "Ruším TbPlochyLesnichTypuBelvak ",
+     kAreas},
+    {"PlochyTrofickychRadMN", "TROF", false, "Ukládám TROF.db ", "Ruším TbPlochyTrofickychRad ", kAreas},
+    {"PlochyCilHSzLTMN", "CilHSzLT", false, "Ukládám CilHSzLT.db ", "Ruším TbPlochyCilHSzLT ", kAreas},
+    {"PlochyCilHSzHSMN", "CilHSzHS", false, "Ukládám CilHSzHS.db ", "Ruším TbPlochyCilHSzHS ", kAreas},
+    {"PlochyCilHSDrevMN", "CilHSDr", false, "Ukládám CilHSDrev.db ", "Ruším TbPlochyCilHSDrev ", kAreas},
+    {"PlochyLvsMN", "Lvs", false, "Ukládám Lvs.db ", "Ruším TbPlochyLVS ", kAreas},
+    {"PlochyPloMN", "PLO", false, "Ukládám PLO.db ", "Ruším TbPlochyPLO ", kAreas},
+    {"OddeleniPoOrgUrovnichMN", "OddOrgUr", true, "Ukládám OddOrgUr.db ", "Ruším TbOddeleniPoOrgUrovnich ",
+     kCategories},
+    {"PorostyPoKategoriichBzlJpMN", "PorKtgBzJ", true, "Ukládám PorKtgBzJ.db ",
+     "Ruším TbPorostyPoKategoriichBzlJp ", kCategories},
+    {"PorostyPoKategoriichMN", "PorPoKtg", true, "Ukládám PorPoKtg.db ", "Ruším TbPorostyPoKategoriichBzlJp ",
+     kCategories},
+    {"KategPorMN", "KategPor", true, "Ukládám KategPor.db ", "Ruším TbKategPor ", kCategories},
+    {"PrirustyPoHS_ZvlSt_KtgMN", "Prirusty", true, "Ukládám prirPoHs.db ", "Ruším TbPrirustyPoHS_ZvlSt_Ktg ",
+     kCategories},
+    {"PlochyOchrPrirMN", "PlOchrPrir", true, "Ukládám PlOchrPrir.db ", "Ruším TbPlOchrPrir ", kCategories},
+    {"SkupinyOchrPrirMN", "SkOchrPrir", true, "Ukládám SkOchrPrir.db ", "Ruším TbSkOchrPrir ", kCategories},
+};
+
+const Accessor* FindAccessor(const QString& property)
+{
+    for (const Accessor& accessor : kAccessors)
+        if (property == QLatin1String(accessor.property))
+            return &accessor;
+    return nullptr;
+}
+
+/// The set behind the property, made empty and switched off on first use; null while its class is not
+/// there.
+TStatistickaMnozina* SetOf(TLesniCelek& unit, const QString& property)
+{
+    if (auto* found = As<TStatistickaMnozina>(unit.FindElementName(property)))
+        return found;
+    const Accessor* accessor = FindAccessor(property);
+    const ClassInfo* setClass = accessor ? GetZarnoClass(accessor->className) : nullptr;
+    if (!setClass || !setClass->CanCreate())
+        return nullptr;
+    Owned<TElement> made = setClass->New();
+    made->SetName(property);
+    auto* set = As<TStatistickaMnozina>(unit.Adopt(std::move(made)));
+    if (set && accessor->kind >= 0)
+        set->SetPropertyIntByName("TypProbirkyVEtazich", accessor->kind);
+    return set;
+}
+
+TStatistickaMnozina* ExistingSet(TLesniCelek& unit, const QString& property)
+{
+    return As<TStatistickaMnozina>(unit.FindElementName(property));
+}
+
+/// Where the progress texts go: the unit's control, else the main window's status line.
+StatusLine Status(TLesniCelek& unit)
+{
+    if (unit.infoEdit)
+        return unit.infoEdit;
+    return [](const QString& text) {
+        if (TTechnology* tool = MainTool())
+            tool->SetPropertyStringByName("Text", text);
+    };
+}
+
+bool running = false;
+
+/// One run at a time: the progress texts let the user start another, or close the project.
+class [[nodiscard]] RunGuard {
+public:
+    RunGuard()
+    {
+        if (running)
+            throw Error("Výpočet statistik už běží; počkejte, až skončí.");
+        running = true;
+    }
+    ~RunGuard() { running = false; }
+    RunGuard(const RunGuard&) = delete;
+
+private:
+    LongJob job_;
+};
+
+QString Number(TOddeleni* compartment)
+{
+    return QString::number(compartment->GetPropertyIntByName("ODD"));
+}
+
+void CallIfThere(TElement* set, const char* method, std::initializer_list<Value> arguments)
+{
+    if (set && set->Class().FindMethod(QString::fromLatin1(method)))
+        set->CallMethodByName(method, arguments);
+}
+
+void PripoctiOddeleniDoVypoctu(TLesniCelek& unit)
+{
+    TOddeleni* compartment = unit.LHC()->Oddeleni();
+    if (!compartment)
+        return;
+    const StatusLine status = Status(unit);
+    const QString number = Number(compartment);
+    for (const Feed& feed : kFeeds) {
+        if (feed.suffix)
+            ZobrazStav("Zpracovávám oddělení " + number + feed.suffix, status);
+        TStatistickaMnozina* set = SetOf(unit, feed.property);
+        if (!set)
+            continue;
+        set->inputOddeleni = compartment;
+        if (QLatin1String(feed.method) == QLatin1String("PripoctiOddeleni"))
+            set->PripoctiOddeleni();
+        else
+            CallIfThere(set, feed.method, {});
+    }
+}
+
+void PripoctiOddeleniDoUznanychPorostu(TLesniCelek& unit, bool tiskAB)
+{
+    TOddeleni* compartment = unit.LHC()->Oddeleni();
+    if (!compartment)
+        return;
+    ZobrazStav("Zpracovávám oddělení " + Number(compartment) + " do uznanych porostu ", Status(unit));
+    TStatistickaMnozina* set = SetOf(unit, "UznanePorostyMN");
+    set->SetPropertyBooleanByName("TiskAB", tiskAB);
+    set->inputOddeleni = compartment;
+    set->PripoctiOddeleni();
+}
+
+/// Opens the plan's tables, when nothing has yet, so that the unit knows how it was loaded.
+void OpenSource(TLesniCelek& unit)
+{
+    if (!unit.FJakBylNacten.isEmpty())
+        return;
+    switch (unit.GetTypDatLHP()) {
+    case TTypDatLHP::voq97:
+        unit.LOvr();
+        break;
+    case TTypDatLHP::voq98:
+        unit.LOvr98();
+        break;
+    case TTypDatLHP::DBlite:
+        unit.LOvr98VCL();
+        break;
+    default:
+        break;
+    }
+}
+
+bool LoadedFromPlan(TLesniCelek& unit)
+{
+    OpenSource(unit);
+    return unit.FJakBylNacten == kLoadedAsVoq97 || unit.FJakBylNacten == kLoadedAsVoq98 ||
+           unit.GetTypDatLHP() == TTypDatLHP::DBlite;
+}
+
+/// The number of the plan's first compartment after `after`, or 0.
+int NextCompartment(TLesniCelek& unit, int after)
+{
+    try {
+        if (TStringListElement* list = unit.SeznamOddeleni())
+            for (int i = 0; i < list->Count(); ++i)
+                if (const int number = list->GetString(i).trimmed().toInt(); number > after)
+                    return number;
+    } catch (const Error&) {
+    }
+    return 0;
+}
+
+/// Feeds every compartment; a compartment that cannot be read stops the walk with a message that names it.
+void Walk(TLesniCelek& unit, const std::function<void()>& feed)
+{
+    int last = 0;
+    try {
+        WalkCompartments(unit, [&](TOddeleni& compartment) {
+            last = compartment.GetPropertyIntByName("ODD");
+            feed();
+        });
+    } catch (const Error& error) {
+        const int failed = NextCompartment(unit, last);
+        const QString which = failed ? "Oddělení " + QString::number(failed)
+                              : last ? "Oddělení za oddělením " + QString::number(last)
+                                     : QString("První oddělení");
+        throw Error(which + " nelze načíst: " + error.Text());
+    }
+}
+
+void ProvedVypocty(TLesniCelek& unit)
+{
+    RunGuard guard;
+    if (LoadedFromPlan(unit))
+        Walk(unit, [&] { PripoctiOddeleniDoVypoctu(unit); });
+    CallIfThere(SetOf(unit, "PlochyCilHSDrevMN"), "dopocitejDreviny", {unit.PHSNazev()});
+}
+
+void smazVypocty(TLesniCelek& unit)
+{
+    RunGuard guard;
+    // The recognised stands stay: their reports filter them in place.
+    for (const Accessor& accessor : kAccessors)
+        if (QLatin1String(accessor.property) != QLatin1String("UznanePorostyMN"))
+            if (TStatistickaMnozina* set = ExistingSet(unit, accessor.property))
+                set->Free();
+}
+
+void provedVypoctyProUznanePorosty(TLesniCelek& unit, bool tiskAB)
+{
+    RunGuard guard;
+    Walk(unit, [&] { PripoctiOddeleniDoUznanychPorostu(unit, tiskAB); });
+}
+
+QString ResultFolder(TLesniCelek& unit)
+{
+    return JoinPath(unit.ZdrojNazev(), "vypocty");
+}
+
+/// The files of a table in a folder, whatever their case.
+QFileInfoList TableFiles(const QString& folder, const QString& table)
+{
+    QFileInfoList files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (file.completeBaseName().compare(table, Qt::CaseInsensitive) == 0)
+            files.append(file);
+    return files;
+}
+
+/// Moves the tables written aside into the folder. Every table is checked before any is replaced, so
+/// that one that cannot be replaced leaves all as they were.
+void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
+{
+    for (const QString& table : tables)
+        for (const QFileInfo& old : TableFiles(folder, table))
+            if (old.isDir() || !QFileInfo(old.absolutePath()).isWritable())
+                throw Error("Tabulku " + table + " nelze nahradit: " + old.filePath());
+    for (const QString& table : tables) {
+        for (const QFileInfo& old : TableFiles(folder, table))
+            if (!QFile::remove(old.filePath()))
+                throw Error("Tabulku " + table + " nelze nahradit: " + old.filePath());
+        for (const QFileInfo& made : TableFiles(aside, table))
+            if (!QFile::rename(made.filePath(), JoinPath(folder, made.fileName())))
+                throw Error("Tabulku " + table + " nelze uložit do " + folder);
+    }
+}
+
+void UlozVypocty(TLesniCelek& unit)
+{
+    RunGuard guard;
+    const StatusLine status = Status(unit);
+    ZobrazStav("Vytvářím TbOddeleniPoOrgUrovnich ", status);
+    OpenSource(unit);
+    const bool voq97 = unit.FJakBylNacten == kLoadedAsVoq97;
+    const bool paradox = voq97 || unit.FJakBylNacten == kLoadedAsVoq98;
+    const bool dbase = unit.GetTypDatLHP() == TTypDatLHP::DBlite;
+    const QString folder = ResultFolder(unit);
+    const QString aside = JoinPath(folder, ".zapisovane");
+    if ((paradox || dbase) && !QDir().mkpath(folder))
+        throw Error("Složku " + folder + " nelze vytvořit.");
+    QDir(aside).removeRecursively();
+    if ((paradox || dbase) && !QDir().mkpath(aside))
+        throw Error("Složku " + aside + " nelze vytvořit.");
+    QStringList written;
+    QStringList lacking;
+    try {
+        for (const Step& step : kSteps) {
+            if (QLatin1String(step.property) == QLatin1String("PlochyVEK_STMN"))
+                CallIfThere(SetOf(unit, "PlochyObmytObnDobaMN"), "DoplnNormalituDoPlochyVEK_ST",
+                            {SetOf(unit, "PlochyVEK_STMN")});
+            ZobrazStav(step.before, status);
+            TStatistickaMnozina* set = SetOf(unit, step.property);
+            if (set && set->Zapnuto(step.method) && set->MaTabulku(step.method)) {
+                if (!(dbase || (paradox && (step.voq97 || !voq97))))
+                    lacking.append(step.table);
+                else {
+                    try {
+                        set->ZapisTabulku(step.method, {aside, step.table, !dbase}, status);
+                    } catch (const Error& error) {
+                        throw Error("Tabulku " + QString(step.table) + " nelze zapsat: " + error.Text());
+                    }
+                    written.append(step.table);
+                }
+            }
+            ZobrazStav(step.after, status);
+        }
+        PutInPlace(aside, folder, written);
+    } catch (...) {
+        QDir(aside).removeRecursively();
+        throw;
+    }
+    QDir(aside).removeRecursively();
+    if (!lacking.isEmpty())
+        ShowMessage("Tato podoba plánu nemá tabulky " + lacking.join(", ") + "; nebyly uloženy.");
+    ZobrazStav("Výsledky uloženy ", status);
+}
+
+// The choice of tables, kept in KIB.INI.
+
+QString IniPath()
+{
+    return JoinPath(ProgramFolder(), "KIB.INI");
+}
+const QString kIniSection = QStringLiteral("Vypocty");
+
+/// The tables whose sets are there, in the order of writing.
+std::vector<const Step*> OfferedSteps()
+{
+    std::vector<const Step*> offered;
+    for (const Step& step : kSteps) {
+        const Accessor* accessor = FindAccessor(step.property);
+        const ClassInfo* setClass = accessor ? GetZarnoClass(accessor->className) : nullptr;
+        if (setClass && FindSetKind(accessor->className))
+            offered.push_back(&step);
+    }
+    return offered;
+}
+
+bool Chosen(const IniFile& ini, const Step& step)
+{
+    return ini.ReadBool(kIniSection, step.table, true);
+}
+
+/// Asks which tables to make, and keeps the choice. False when the user cancels.
+bool VyberVypocty(TLesniCelek&)
+{
+    QDialog dialog;
+    dialog.setWindowTitle("Výpočet statistik");
+    auto* layout = new QVBoxLayout(&dialog);
+    std::vector<std::pair<const char*, QGridLayout*>> groups;
+    std::vector<std::pair<const Step*, QCheckBox*>> boxes;
+    const IniFile ini(IniPath());
+    for (const char* group : {kStoreys, kTending, kFellings, kCategories, kAreas}) {
+        QGridLayout* grid = nullptr;
+        for (const Step* step : OfferedSteps()) {
+            if (step->group != group)
+                continue;
+            if (!grid) {
+                auto* box = new QGroupBox(group, &dialog);
+                grid = new QGridLayout(box);
+                layout->addWidget(box);
+            }
+            auto* check = new QCheckBox(step->table);
+            check->setObjectName(step->table);
+            check->setChecked(Chosen(ini, *step));
+            grid->addWidget(check, grid->count() / 4, grid->count() % 4);
+            boxes.emplace_back(step, check);
+        }
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return false;
+    IniFile out(IniPath());
+    for (const auto& [step, check] : boxes)
+        out.WriteString(kIniSection, step->table, check->isChecked() ? "1" : "0");
+    return true;
+}
+
+/// Switches on the sets of the tables chosen last in the dialog.
+void ZapniVybraneVypocty(TLesniCelek& unit)
+{
+    const IniFile ini(IniPath());
+    for (const Step* step : OfferedSteps())
+        if (Chosen(ini, *step))
+            if (TStatistickaMnozina* set = SetOf(unit, step->property))
+                set->SetPropertyBooleanByName(step->switchName, true);
+}
+
+/// Switches on the sets of the tables named, joined by ",".
+void ZapniVypocty(TLesniCelek& unit, const QString& tables)
+{
+    const QStringList names = tables.split(',', Qt::SkipEmptyParts);
+    for (const Step& step : kSteps)
+        if (names.contains(QLatin1String(step.table), Qt::CaseInsensitive))
+            if (TStatistickaMnozina* set = SetOf(unit, step.property))
+                set->SetPropertyBooleanByName(step.switchName, true);
+}
+
+} // namespace
+
+bool StatisticsRunning()
+{
+    return running;
+}
+
+void RegisterStatistics()
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+    RegisterStatisticsSets();
+    Publisher<TLesniCelek>::Extend([](Publisher<TLesniCelek>& p) {
+        for (const Accessor& accessor : kAccessors) {
+            const QString property = accessor.property;
+            p.Computed(accessor.property,
+                       [property](TLesniCelek& unit) -> TElement* { return SetOf(unit, property); });
+        }
+        p.Method("ProvedVypocty", ProvedVypocty);
+        p.Method("UlozVypocty", UlozVypocty);
+        p.Method("smazVypocty", smazVypocty);
+        p.Method("provedVypoctyProUznanePorosty", provedVypoctyProUznanePorosty, {"TiskAB"});
+        p.Method("PripoctiOddeleniDoVypoctu", PripoctiOddeleniDoVypoctu);
+        p.Method("PripoctiOddeleniDoUznanychPorostu", PripoctiOddeleniDoUznanychPorostu, {"TiskAB"});
+        p.Method("VyberVypocty", VyberVypocty);
+        p.Method("ZapniVypocty", ZapniVypocty, {"Tabulky"});
+        p.Method("ZapniVybraneVypocty", ZapniVybraneVypocty);
+        p.Computed("SlozkaVypoctu", ResultFolder);
+    });
+}
+
+} // namespace kib

@@ -1,0 +1,1321 @@
+#include "app/reports/statistics/statistics_set.h"
+
+#include "app/forest/base/text_helpers.h"
+#include "app/forest/tree/all.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+#include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
+#include "platform/dataset/database.h"
+#include "platform/dataset/dataset.h"
+
+#include <algorithm>
+#include <map>
+
+namespace kib {
+
+namespace {
+
+enum class F { Int, Real, Text, Bool };
+
+struct RowField {
+    const char* name;
+    F kind;
+};
+
+template <class Row>
+void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
+{
+    for (const RowField& field : fields) {
+        const QString name = QString::fromLatin1(field.name);
+        switch (field.kind) {
+        case F::Int:
+            p.Property(
+                field.name, [name](Row& row) { return row.Int(name); },
+                [name](Row& row, int value) { row.Set(name, value); });
+            break;
+        case F::Real:
+            p.Property(
+                field.name, [name](Row& row) { return row.Real(name); },
+                [name](Row& row, double value) { row.Set(name, value); });
+            break;
+        case F::Text:
+            p.Property(
+                field.name, [name](Row& row) { return row.Text(name); },
+                [name](Row& row, const QString& value) { row.Set(name, value); });
+            break;
+        case F::Bool:
+            p.Property(
+                field.name, [name](Row& row) { return row.Get(name).toBool(); },
+                [name](Row& row, bool value) { row.Set(name, value); });
+            break;
+        }
+    }
+}
+
+QString Zero(int value, int width)
+{
+    return DoplnZleva(QString::number(value), width, u'0');
+}
+
+} // namespace
+
+// The rows. A class is its list of fields; a subclass adds to its parent's.
+
+#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
+    };
+
+KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
+
+int TStatistickyRadek::Slot(const QString& field) const
+{
+    static std::map<const ClassInfo*, QHash<QString, int>> slots;
+    QHash<QString, int>& ofClass = slots[&Class()];
+    if (const auto found = ofClass.constFind(field); found != ofClass.cend())
+        return *found;
+    const int slot = int(ofClass.size());
+    ofClass.insert(field, slot);
+    return slot;
+}
+
+QVariant TStatistickyRadek::Get(const QString& field) const
+{
+    const std::size_t slot = Slot(field);
+    return slot < values_.size() ? values_[slot] : QVariant();
+}
+
+void TStatistickyRadek::Set(const QString& field, const QVariant& value)
+{
+    const std::size_t slot = Slot(field);
+    if (slot >= values_.size())
+        values_.resize(slot + 1);
+    values_[slot] = value;
+}
+
+KIB_STATISTICS_ROW(TSeznEtazi, TStatistickyRadek)
+KIB_PUBLISH(TSeznEtazi, "Statistiky")
+{
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPSK", F::Text},
+                      {"NEtaz", F::Text},
+                      {"NPSK_P", F::Real},
+                      {"NEtaz_PS1", F::Real},
+                      {"NEtaz_PP1", F::Real},
+                      {"NStareOzn", F::Text},
+                      {"NVek", F::Int}});
+}
+
+KIB_STATISTICS_ROW(TViceEtazStup1, TSeznEtazi)
+KIB_PUBLISH(TViceEtazStup1, "Statistiky") {}
+KIB_STATISTICS_ROW(THoliny_vxyz, TSeznEtazi)
+KIB_PUBLISH(THoliny_vxyz, "Statistiky") {}
+
+KIB_STATISTICS_ROW(TEtazStup1Drev, TSeznEtazi)
+KIB_PUBLISH(TEtazStup1Drev, "Statistiky")
+{
+    PublishFields(p, {{"tisknoutVse", F::Bool},
+                      {"StZakm", F::Int},
+                      {"StDrev", F::Text},
+                      {"StZast", F::Int},
+                      {"StVyska", F::Int}});
+}
+
+KIB_STATISTICS_ROW(TProbirkyVEtazich, TSeznEtazi)
+KIB_PUBLISH(TProbirkyVEtazich, "Statistiky")
+{
+    PublishFields(p, {{"NPlochaProb", F::Real}});
+}
+
+KIB_STATISTICS_ROW(TSeznDrevinHmotn, TStatistickyRadek)
+KIB_PUBLISH(TSeznDrevinHmotn, "Statistiky")
+{
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPSK", F::Text},
+                      {"NEtaz", F::Text},
+                      {"NDR_ZKR", F::Text},
+                      {"NZAST", F::Int},
+                      {"NHmotnatost", F::Real}});
+}
+
+KIB_STATISTICS_ROW(TSeznPSKsChybnymLT, TStatistickyRadek)
+KIB_PUBLISH(TSeznPSKsChybnymLT, "Statistiky")
+{
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPSK", F::Text},
+                      {"NChybnyLT", F::Text},
+                      {"NNovyLT", F::Text}});
+}
+
+KIB_STATISTICS_ROW(TJPRLMajit, TStatistickyRadek)
+KIB_PUBLISH(TJPRLMajit, "Statistiky")
+{
+    PublishFields(p, {{"NOdd", F::Int},
+                      {"NDil", F::Text},
+                      {"NPor", F::Text},
+                      {"NPlocha", F::Real},
+                      {"NMAJ_KOD", F::Text},
+                      {"NMAJ_DRUH", F::Text},
+                      {"NMAJ_NAZ", F::Text},
+                      {"NOLH", F::Text}});
+}
+
+KIB_STATISTICS_ROW(TZpusobZjZasob, TSeznEtazi)
+KIB_PUBLISH(TZpusobZjZasob, "Statistiky")
+{
+    PublishFields(p, {{"NM_Z_ZASOBY", F::Int}, {"NM_VYCETNI_ZAKLADNA", F::Real}});
+    p.Computed("M_Z_ZASOBYOddDilPorPSK", [](Self& row) {
+        return Zero(row.Int("NM_Z_ZASOBY"), 2) + Zero(row.Int("NOdd"), 4) + row.Text("NDil") +
+               row.Text("NPor") + row.Text("NPSK") + row.Text("NEtaz");
+    });
+}
+
+KIB_STATISTICS_ROW(TMytEtZakm6, TSeznEtazi)
+KIB_PUBLISH(TMytEtZakm6, "Statistiky")
+{
+    PublishFields(p, {{"NHS", F::Text},
+                      {"NZAKM", F::Int},
+                      {"NZas_Celk", F::Int},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int}});
+    p.Computed("HSODDDILPOR", [](Self& row) {
+        return DoplnZleva(row.Text("NHS"), 4, u'0') + Zero(row.Int("NOdd"), 4) + row.Text("NDil") +
+               row.Text("NPor") + row.Text("NPSK") + row.Text("NEtaz");
+    });
+}
+
+KIB_STATISTICS_ROW(TVelkeTezby, TSeznEtazi)
+KIB_PUBLISH(TVelkeTezby, "Statistiky")
+{
+    PublishFields(p, {{"NVEK", F::Int},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int},
+                      {"NProcentoTezby", F::Int},
+                      {"NPlochaDleProcenta", F::Real}});
+}
+
+KIB_STATISTICS_ROW(TDuvodyTezbyVsechny, TSeznEtazi)
+KIB_PUBLISH(TDuvodyTezbyVsechny, "Statistiky")
+{
+    PublishFields(p, {{"NVEK", F::Int},
+                      {"NHS", F::Text},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int},
+                      {"NDUVOD", F::Text},
+                      {"NDuvTxt", F::Text},
+                      {"NKraj", F::Text}});
+}
+KIB_STATISTICS_ROW(TDuvodyTezbypod60let, TDuvodyTezbyVsechny)
+KIB_PUBLISH(TDuvodyTezbypod60let, "Statistiky") {}
+KIB_STATISTICS_ROW(TDuvodyTezbyVetsi1Ha, TDuvodyTezbyVsechny)
+KIB_PUBLISH(TDuvodyTezbyVetsi1Ha, "Statistiky") {}
+
+KIB_STATISTICS_ROW(TEtazeDleKtgHS, TSeznEtazi)
+KIB_PUBLISH(TEtazeDleKtgHS, "Statistiky")
+{
+    PublishFields(p, {{"NHS", F::Text}, {"NKtg", F::Text}});
+    p.Computed("NhsNktg", [](Self& row) {
+        return DoplnZprava(row.Text("NKtg"), 3, u' ') + DoplnZleva(row.Text("NHS"), 8, u' ') +
+               Zero(row.Int("NOdd"), 4) + row.Text("NDil") + row.Text("NPor") + row.Text("NPSK") +
+               row.Text("NEtaz");
+    });
+}
+
+KIB_STATISTICS_ROW(TEtazeDleReviruHS, TSeznEtazi)
+KIB_PUBLISH(TEtazeDleReviruHS, "Statistiky")
+{
+    PublishFields(p, {{"NHS", F::Text}, {"NRevir", F::Text}, {"NSprava", F::Text}});
+    p.Computed("NhsNRevir", [](Self& row) {
+        return DoplnZleva(row.Text("NSprava"), 3, u' ') + DoplnZleva(row.Text("NRevir"), 3, u' ') +
+               DoplnZleva(row.Text("NHS"), 8, u' ') + Zero(row.Int("NOdd"), 4) + row.Text("NDil") +
+               row.Text("NPor") + row.Text("NPSK") + row.Text("NEtaz");
+    });
+}
+
+KIB_STATISTICS_ROW(TUkoly, TSeznEtazi)
+KIB_PUBLISH(TUkoly, "Statistiky")
+{
+    PublishFields(p, {{"NSprava", F::Int},
+                      {"NRevir", F::Int},
+                      {"NVEK", F::Int},
+                      {"NPROC_HS", F::Int},
+                      {"NZAS_CEL", F::Int},
+                      {"NPlochaTezby", F::Real},
+                      {"NObjemTezby", F::Int},
+                      {"NNalehavost", F::Int},
+                      {"NNasobnost", F::Int},
+                      {"NTypZasahu", F::Text},
+                      {"NText", F::Text}});
+    // The stand group is not part of it.
+    p.Computed("NSpravaRevir", [](Self& row) {
+        return Zero(row.Int("NSprava"), 5) + Zero(row.Int("NRevir"), 4) + Zero(row.Int("NOdd"), 4) +
+               row.Text("NDil") + row.Text("NPor") + row.Text("NEtaz");
+    });
+}
+
+KIB_STATISTICS_ROW(TUkolyZalesneni, TStatistickyRadek)
+KIB_PUBLISH(TUkolyZalesneni, "Statistiky")
+{
+    PublishFields(
+        p, {{"NOrg_Ur1", F::Int},   {"NOrg_Ur2", F::Int},   {"NOdd", F::Int},      {"NDil", F::Text},
+            {"NPor", F::Text},      {"NPSK", F::Text},      {"NEtaz", F::Text},    {"NPSK_P", F::Real},
+            {"NStareOzn", F::Text}, {"NZAL_DRUH", F::Text}, {"NZAL_DR", F::Text},  {"NZAL_P", F::Real},
+            {"NZAL_DR_P", F::Int},  {"NHS", F::Text},       {"NLES_OBL", F::Text}, {"NLES_PODOBL", F::Text},
+            {"NLT", F::Text},       {"NCIL_HS", F::Text},   {"NLVS", F::Int},      {"NMZD", F::Int}});
+}
+
+KIB_STATISTICS_ROW(TUznanePorosty, TStatistickyRadek)
+KIB_PUBLISH(TUznanePorosty, "Statistiky")
+{
+    PublishFields(p, {{"Drevina", F::Text},
+                      {"oblastProvenience", F::Text},
+                      {"vyskovePasmo", F::Text},
+                      {"vek", F::Int},
+                      {"bonita", F::Int},
+                      {"Zakm", F::Int},
+                      {"Zast", F::Int},
+                      {"poradoveCisloPorostu", F::Int},
+                      {"NoveOznaceniPorSkupiny", F::Text},
+                      {"Oddeleni", F::Int},
+                      {"Dilec", F::Text},
+                      {"Porost", F::Text},
+                      {"PorostniSkupina", F::Text},
+                      {"StareOznaceniPorSkupiny", F::Text},
+                      {"PlochaSkupiny", F::Real},
+                      {"PlochaDreviny", F::Real},
+                      {"FenotypTrida", F::Text},
+                      {"EvidCisloUznaneJednotky", F::Text},
+                      {"PopisBonVekZakmZast", F::Text},
+                      {"PopisZast", F::Text},
+                      {"PuvodPorostu", F::Int},
+                      {"OchranLhuta", F::Text},
+                      {"NavrhOmezMytTez", F::Int},
+                      {"Poznamka", F::Text},
+                      {"Kraj", F::Int}});
+}
+
+// The set classes: names for their kinds.
+
+KIB_PUBLISH(TStatistickaMnozina, "Statistiky")
+{
+    p.Field("ProvadetVypocet", &Self::FProvadetVypocet).NotStored();
+}
+
+#define KIB_STATISTICS_SET_OF(Name, Parent)                                                                  \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
+    };                                                                                                       \
+    KIB_PUBLISH(Name, "Statistiky") {}
+#define KIB_STATISTICS_SET(Name) KIB_STATISTICS_SET_OF(Name, TStatistickaMnozina)
+
+/// The storey lists by age class, which share one table layout.
+KIB_STATISTICS_SET(TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TEtazStup1MN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup1aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup2aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup3aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStup4aMN, TViceEtazStupMN)
+KIB_STATISTICS_SET_OF(TViceEtazStupVseMN, TViceEtazStupMN)
+KIB_STATISTICS_SET(TEtazStup1DrevMN)
+KIB_STATISTICS_SET(TSeznDrevinHmotnMN)
+KIB_STATISTICS_SET(TSeznPSKsChybnymLTMN)
+KIB_STATISTICS_SET(TJPRLMajitMN)
+KIB_STATISTICS_SET(TZpusobZjZasobMN)
+KIB_STATISTICS_SET(THoliny_vxyzMN)
+KIB_STATISTICS_SET(TMytEtZakm6MN)
+KIB_STATISTICS_SET(TVelkeTezbyMN)
+KIB_STATISTICS_SET(TDuvodyTezbyVsechnyMN)
+KIB_STATISTICS_SET(TDuvodyTezbypod60letMN)
+KIB_STATISTICS_SET(TDuvodyTezbyVetsi1HaMN)
+KIB_STATISTICS_SET(TEtazeDleReviruHSMN)
+KIB_STATISTICS_SET(TUkolyTezbyMN)
+KIB_STATISTICS_SET(TUkolyTVMN)
+KIB_STATISTICS_SET(TUkolyTVDo40MN)
+KIB_STATISTICS_SET(TUkolyTVNad40MN)
+KIB_STATISTICS_SET(TUkolyProrezMN)
+KIB_STATISTICS_SET(TUkolyZalesneniMN)
+
+class TEtazeDleKtgHSMN : public TStatistickaMnozina {
+    KIB_CLASS(TEtazeDleKtgHSMN, TStatistickaMnozina)
+};
+KIB_PUBLISH(TEtazeDleKtgHSMN, "Statistiky")
+{
+    p.Field("ProvadetVypocetEt", &Self::FProvadetVypocetEt).NotStored();
+    p.Field("ProvadetVypocetSum", &Self::FProvadetVypocetSum).NotStored();
+}
+
+enum class TTypProbirkyVEtazich {
+    PlanovaneProrezavky,
+    PlanovaneProrezavkyNal1,
+    ProbirkaDo40,
+    ProbirkaDo40Nal1,
+    ProbirkaNad40,
+    ProbirkaNad40Nal1
+};
+
+/// The six lists of cleanings and thinnings, told apart by their kind.
+class TProbirkyVEtazichMN : public TStatistickaMnozina {
+    KIB_CLASS(TProbirkyVEtazichMN, TStatistickaMnozina)
+
+public:
+    /// A TTypProbirkyVEtazich; scripts give its number.
+    int FTypProbirkyVEtazich = 0;
+};
+KIB_PUBLISH(TProbirkyVEtazichMN, "Statistiky")
+{
+    p.Field("TypProbirkyVEtazich", &Self::FTypProbirkyVEtazich).NotStored();
+}
+
+class TUznanePorostyMN : public TStatistickaMnozina {
+    KIB_CLASS(TUznanePorostyMN, TStatistickaMnozina)
+
+public:
+    bool FTiskAB = false;
+    int FKraj = 0;
+
+    QString ZkrUznanychDrevin() const
+    {
+        QString text = ",";
+        for (TStatistickyRadek* row : Radky()) {
+            const QString code = row->Text("Drevina");
+            if (!text.contains(u',' + code + u','))
+                text += code + u',';
+        }
+        text.remove(0, 1);
+        if (!text.isEmpty())
+            text.chop(1);
+        return text;
+    }
+};
+KIB_PUBLISH(TUznanePorostyMN, "Statistiky")
+{
+    p.Field("TiskAB", &Self::FTiskAB).NotStored();
+    p.Field("Kraj", &Self::FKraj).NotStored();
+    p.Computed("ZkrUznanychDrevin", &Self::ZkrUznanychDrevin);
+}
+
+namespace {
+
+// Walking a compartment.
+
+/// A storey with those above it.
+struct At {
+    TOddeleni& compartment;
+    TDilec& sub;
+    TPorost& stand;
+    TPorostniSkupina& group;
+    TEtaz* storey = nullptr;
+
+    int Int(const char* property) const { return storey->GetPropertyIntByName(property); }
+    double Real(const char* property) const { return storey->GetPropertyFloatByName(property); }
+    QString Text(const char* property) const { return storey->GetPropertyStringByName(property); }
+    double GroupArea() const { return group.GetPropertyFloatByName("Plocha"); }
+    QString Stand(const char* property) const { return stand.GetPropertyStringByName(property); }
+};
+
+template <class Visit>
+void ForEachGroup(TOddeleni& compartment, Visit visit)
+{
+    for (TDilec* sub : compartment.SubCompartments())
+        for (TPorost* stand : sub->Stands())
+            for (TPorostniSkupina* group : stand->Groups())
+                visit(At{compartment, *sub, *stand, *group});
+}
+
+template <class Visit>
+void ForEachStorey(TOddeleni& compartment, Visit visit)
+{
+    ForEachGroup(compartment, [&](At at) {
+        for (TEtaz* storey : at.group.Storeys()) {
+            at.storey = storey;
+            visit(at);
+        }
+    });
+}
+
+void Identify(TStatistickyRadek& row, const At& at, bool withStorey = true)
+{
+    row.Set("NOdd", at.compartment.GetPropertyIntByName("ODD"));
+    row.Set("NDil", at.sub.GetPropertyStringByName("DIL"));
+    row.Set("NPor", at.stand.GetPropertyStringByName("POR"));
+    row.Set("NPSK", at.group.GetPropertyStringByName("PSK"));
+    if (withStorey)
+        row.Set("NEtaz", at.storey->GetPropertyStringByName("ETAZ"));
+}
+
+TStatistickyRadek& StoreyRow(TStatistickaMnozina& set, const At& at)
+{
+    TStatistickyRadek& row = *set.NovyRadek();
+    Identify(row, at);
+    return row;
+}
+
+bool Urgent(const QString& urgency)
+{
+    return BezMezer(urgency) == "1";
+}
+
+int AgeClass(const At& at)
+{
+    return at.Int("VEK") > 0 ? (at.Int("VEK") + 9) / 10 : 0;
+}
+
+// What each set takes from a compartment.
+
+void CollectThinnings(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    using enum TTypProbirkyVEtazich;
+    const auto kind = TTypProbirkyVEtazich(static_cast<TProbirkyVEtazichMN&>(set).FTypProbirkyVEtazich);
+    ForEachStorey(compartment, [&](const At& at) {
+        const bool cleaning = at.Real("PRO_P") > 0.005 || at.Int("PRO_POC") > 0;
+        const bool tending = at.Real("TV_P") > 0.005 || at.Int("TV_POC") > 0;
+        const int age = at.Int("VEK");
+        bool listed = false;
+        switch (kind) {
+        case PlanovaneProrezavky:
+            listed = cleaning;
+            break;
+        case PlanovaneProrezavkyNal1:
+            listed = cleaning && Urgent(at.Text("PRO_NAL"));
+            break;
+        case ProbirkaDo40:
+            listed = tending && age <= 40;
+            break;
+        case ProbirkaDo40Nal1:
+            listed = tending && age <= 40 && Urgent(at.Text("TV_NAL"));
+            break;
+        case ProbirkaNad40:
+            listed = tending && age > 40;
+            break;
+        case ProbirkaNad40Nal1:
+            listed = tending && age > 40 && Urgent(at.Text("TV_NAL"));
+            break;
+        default:
+            break;
+        }
+        if (!listed)
+            return;
+        TStatistickyRadek& row = StoreyRow(set, at);
+        row.Set("NPSK_P", at.GroupArea());
+        const bool cleaningList = kind == PlanovaneProrezavky || kind == PlanovaneProrezavkyNal1;
+        row.Set("NPlochaProb", cleaningList ? at.Real("PRO_P") : at.Real("TV_P"));
+    });
+}
+
+/// The age-class lists; `ageClass` 0 takes every age, `multiStorey` only groups of several storeys.
+auto AgeClassList(int ageClass, bool multiStorey)
+{
+    return [ageClass, multiStorey](TStatistickaMnozina& set, TOddeleni& compartment) {
+        ForEachStorey(compartment, [&](const At& at) {
+            if (multiStorey && at.group.Storeys().size() < 2)
+                return;
+            if (ageClass && AgeClass(at) != ageClass)
+                return;
+            TStatistickyRadek& row = StoreyRow(set, at);
+            row.Set("NPSK_P", at.GroupArea());
+            row.Set("NEtaz_PS1", at.Real("ETAZ_PS"));
+            if (multiStorey)
+                row.Set("NStareOzn", at.group.GetPropertyStringByName("StareOzn"));
+            else
+                row.Set("NVek", at.Int("VEK"));
+        });
+    };
+}
+
+void CollectYoungSpecies(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        if (AgeClass(at) != 1)
+            return;
+        bool first = true;
+        for (TDrevina* species : at.storey->Rows()) {
+            TStatistickyRadek& row = StoreyRow(set, at);
+            row.Set("tisknoutVse", std::exchange(first, false));
+            row.Set("NPSK_P", at.GroupArea());
+            row.Set("NEtaz_PS1", at.Real("ETAZ_PS"));
+            row.Set("NVek", at.Int("VEK"));
+            row.Set("StZakm", at.Int("ZAKM"));
+            row.Set("StDrev", species->GetPropertyStringByName("DR_ZKR"));
+            row.Set("StZast", species->GetPropertyIntByName("ZAST"));
+            row.Set("StVyska", species->GetPropertyIntByName("VYSKA"));
+        }
+    });
+}
+
+void CollectSpeciesVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        for (TDrevina* species : at.storey->Rows()) {
+            const double volume = species->GetPropertyFloatByName("HMOT");
+            if (volume <= 0.05)
+                continue;
+            TStatistickyRadek& row = StoreyRow(set, at);
+            row.Set("NDR_ZKR", species->GetPropertyStringByName("DR_ZKR"));
+            row.Set("NZAST", species->GetPropertyIntByName("ZAST"));
+            row.Set("NHmotnatost", volume);
+        }
+    });
+}
+
+void CollectWrongTypes(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachGroup(compartment, [&](const At& at) {
+        const QString wrong = at.group.GetPropertyStringByName("ChybnyLT_Text");
+        if (wrong.isEmpty())
+            return;
+        TStatistickyRadek& row = *set.NovyRadek();
+        Identify(row, at, false);
+        row.Set("NChybnyLT", wrong);
+        row.Set("NNovyLT", at.group.GetPropertyStringByName("LT"));
+    });
+}
+
+void CollectOwners(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    for (TDilec* sub : compartment.SubCompartments())
+        for (TPorost* stand : sub->Stands()) {
+            TStatistickyRadek& row = *set.NovyRadek();
+            row.Set("NOdd", compartment.GetPropertyIntByName("ODD"));
+            row.Set("NDil", sub->GetPropertyStringByName("DIL"));
+            row.Set("NPor", stand->GetPropertyStringByName("POR"));
+            row.Set("NPlocha", stand->GetPropertyFloatByName("PlochaPUPFL"));
+            row.Set("NMAJ_KOD", stand->GetPropertyStringByName("MAJ_KOD"));
+            row.Set("NMAJ_DRUH", QString::number(stand->GetPropertyIntByName("MAJ_DRUH")));
+            row.Set("NMAJ_NAZ", stand->GetPropertyStringByName("MAJ_NAZ"));
+            row.Set("NOLH", stand->GetPropertyStringByName("OLH_98"));
+        }
+}
+
+void CollectStockMethods(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        const int method = at.Int("M_Z_ZASOBY");
+        if (method == 0 || method == 4)
+            return;
+        TStatistickyRadek& row = StoreyRow(set, at);
+        row.Set("NM_Z_ZASOBY", method);
+        row.Set("NPSK_P", at.GroupArea());
+        row.Set("NM_VYCETNI_ZAKLADNA", at.Real("Etaz_VYCETNI_ZAKLADNA"));
+    });
+}
+
+void CollectClearings(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        if (!at.storey->Rows().empty() || !at.storey->GetPropertyBooleanByName("JeIndex_vxyz") ||
+            at.Int("VEK") != 0)
+            return;
+        StoreyRow(set, at).Set("NEtaz_PP1", at.Real("ETAZ_PP"));
+    });
+}
+
+void CollectUnderstocked(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        if (at.Int("ZAKM") > 6 || !at.storey->GetPropertyBooleanByName("MusiBytMZD") || at.Int("VEK") <= 20)
+            return;
+        TStatistickyRadek& row = StoreyRow(set, at);
+        row.Set("NHS", at.Text("HS"));
+        row.Set("NZAKM", at.Int("ZAKM"));
+        row.Set("NPSK_P", at.GroupArea());
+        row.Set("NPlochaTezby", at.Real("TO_P"));
+        row.Set("NZas_Celk", at.Int("Etaz_ZAS_CELK"));
+        row.Set("NObjemTezby", at.Int("Etaz_TO"));
+    });
+}
+
+void CollectLargeFellings(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        const double area = at.GroupArea();
+        if (area < 0.004) {
+            ShowMessage("Pozor plocha PSK rovna nule.   " + at.Text("CeleOznaceni"));
+            return;
+        }
+        const int percent = at.Int("PROC_HS");
+        if (percent < 50 && at.Real("TO_P") / area * 100 < 50)
+            return;
+        if (area <= 3.999)
+            return;
+        TStatistickyRadek& row = StoreyRow(set, at);
+        row.Set("NVEK", at.Int("VEK"));
+        row.Set("NPSK_P", area);
+        row.Set("NPlochaTezby", at.Real("TO_P"));
+        row.Set("NObjemTezby", at.Int("Etaz_TO"));
+        row.Set("NProcentoTezby", percent);
+        row.Set("NPlochaDleProcenta", percent / 100.0 * area);
+    });
+}
+
+auto FellingReasons(std::function<bool(const At&)> qualifies)
+{
+    return [qualifies](TStatistickaMnozina& set, TOddeleni& compartment) {
+        ForEachStorey(compartment, [&](const At& at) {
+            if (!at.storey->GetPropertyBooleanByName("HS_JdeDoSestavDTO") || !qualifies(at))
+                return;
+            TStatistickyRadek& row = StoreyRow(set, at);
+            row.Set("NKraj", at.group.GetPropertyStringByName("KRAJ"));
+            row.Set("NVEK", at.Int("VEK"));
+            row.Set("NHS", at.Text("HS"));
+            row.Set("NPlochaTezby", at.Real("TO_P"));
+            row.Set("NObjemTezby", at.Int("Etaz_TO"));
+            row.Set("NDUVOD", at.Text("TO_DUVOD"));
+            row.Set("NDuvTxt", at.group.GetPropertyStringByName("DTO_Text"));
+        });
+    };
+}
+
+void CollectByCategory(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        TStatistickyRadek& row = StoreyRow(set, at);
+        row.Set("NKtg", at.stand.Kategorie1MN()->KategorieVcetnePrekryvu());
+        row.Set("NHS", at.Text("HS"));
+        row.Set("NEtaz_PP1", at.Real("ETAZ_PP"));
+        row.Set("NPSK_P", at.GroupArea());
+    });
+}
+
+void CollectByDistrict(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        TStatistickyRadek& row = StoreyRow(set, at);
+        row.Set("NSprava", at.Stand("ORG_UROVEN1"));
+        row.Set("NRevir", at.Stand("ORG_UROVEN2"));
+        row.Set("NHS", at.Text("HS"));
+        row.Set("NEtaz_PP1", at.Real("ETAZ_PP"));
+        row.Set("NPSK_P", at.GroupArea());
+    });
+}
+
+enum class Task { Felling, Tending, Cleaning };
+
+/// A row of the task lists.
+void TaskRow(TStatistickaMnozina& set, const At& at, Task task, const QString& kind = {})
+{
+    TStatistickyRadek& row = StoreyRow(set, at);
+    row.Set("NSprava", TextNaInt(at.Stand("ORG_UROVEN1")));
+    row.Set("NRevir", TextNaInt(at.Stand("ORG_UROVEN2")));
+    row.Set("NPSK_P", at.GroupArea());
+    row.Set("NVEK", at.Int("VEK"));
+    row.Set("NPROC_HS", at.Int("PROC_HS"));
+    row.Set("NZAS_CEL", at.Int("Etaz_ZAS_CELK"));
+    row.Set("NTypZasahu", kind);
+    switch (task) {
+    case Task::Felling:
+        row.Set("NPlochaTezby", at.Real("TO_P"));
+        row.Set("NObjemTezby", at.Int("Etaz_TO"));
+        row.Set("NNalehavost", TextNaInt(at.Text("TO_NAL")));
+        row.Set("NNasobnost", 1);
+        row.Set("NText", at.group.GetPropertyStringByName("PSK_TEXT"));
+        break;
+    case Task::Tending:
+        row.Set("NPlochaTezby", at.Int("TV_POC") * at.Real("TV_P"));
+        row.Set("NObjemTezby", at.Int("Etaz_TV"));
+        row.Set("NNalehavost", TextNaInt(at.Text("TV_NAL")));
+        row.Set("NNasobnost", at.Int("TV_POC"));
+        break;
+    case Task::Cleaning:
+        row.Set("NPlochaTezby", at.Int("PRO_POC") * at.Real("PRO_P"));
+        row.Set("NObjemTezby", 0);
+        row.Set("NNalehavost", TextNaInt(at.Text("PRO_NAL")));
+        row.Set("NNasobnost", at.Int("PRO_POC"));
+        break;
+    }
+}
+
+bool Tended(const At& at)
+{
+    return at.Real("TV_P") > 0.001 || at.Int("Etaz_TV") > 0;
+}
+bool Cleaned(const At& at)
+{
+    return at.Real("PRO_P") > 0.001;
+}
+
+auto Tasks(std::function<void(TStatistickaMnozina&, const At&)> add)
+{
+    return [add](TStatistickaMnozina& set, TOddeleni& compartment) {
+        ForEachStorey(compartment, [&](const At& at) { add(set, at); });
+    };
+}
+
+void CollectAfforestation(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    ForEachStorey(compartment, [&](const At& at) {
+        for (TZalesneni* record : at.storey->Afforestations()) {
+            TStatistickyRadek& row = StoreyRow(set, at);
+            row.Set("NOrg_Ur1", TextNaInt(at.Stand("ORG_UROVEN1")));
+            row.Set("NOrg_Ur2", TextNaInt(at.Stand("ORG_UROVEN2")));
+            row.Set("NPSK_P", at.GroupArea());
+            row.Set("NStareOzn", at.group.GetPropertyStringByName("StareOzn"));
+            row.Set("NZAL_DRUH", at.Text("ZAL_DRUH"));
+            row.Set("NZAL_DR", record->GetPropertyStringByName("ZAL_DR"));
+            row.Set("NZAL_P", record->GetPropertyFloatByName("ZAL_P"));
+            row.Set("NZAL_DR_P", record->GetPropertyIntByName("ZAL_DR_P"));
+            row.Set("NHS", at.Text("HS"));
+            row.Set("NLES_OBL", at.Stand("LES_OBL"));
+            row.Set("NLES_PODOBL", at.Stand("LES_PODOBL"));
+            row.Set("NLT", at.group.GetPropertyStringByName("LT"));
+            row.Set("NCIL_HS", QString::number(at.group.GetPropertyIntByName("CIL_HS")));
+            row.Set("NLVS", at.group.GetPropertyIntByName("LVS"));
+            row.Set("NMZD", at.Int("MZDi"));
+        }
+    });
+}
+
+void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
+{
+    const bool classAB = static_cast<TUznanePorostyMN&>(set).FTiskAB;
+    ForEachStorey(compartment, [&](const At& at) {
+        at.storey->DrevinaMN()->VypocitejPlochyDrevin();
+        for (TDrevina* species : at.storey->Rows()) {
+            const QString geneticClass = species->GetPropertyStringByName("GEN_KLAS");
+            const int selection = species->GetPropertyIntByName("VYB_STRInt");
+            if (classAB ? !(geneticClass == "A" || geneticClass == "B" || selection > 0)
+                        : geneticClass != "C")
+                continue;
+            TStatistickyRadek& row = *set.NovyRadek();
+            const QString code = species->GetPropertyStringByName("DR_ZKR");
+            const int zone = at.group.GetPropertyIntByName("LVS");
+            const QString type = at.group.GetPropertyStringByName("LT");
+            const QString zoneText = zone != 0 ? QString::number(zone) : type.left(1);
+            const QString region = at.group.GetPropertyStringByName("KRAJ");
+            row.Set("Drevina", code);
+            row.Set("FenotypTrida", geneticClass);
+            row.Set("bonita", species->GetPropertyIntByName("BON_A"));
+            row.Set("Zast", species->GetPropertyIntByName("ZAST"));
+            row.Set("PlochaDreviny", species->GetPropertyFloatByName("PLOCHA_DREVINY"));
+            row.Set("oblastProvenience", at.Stand("LES_OBL"));
+            row.Set("vyskovePasmo", zoneText);
+            row.Set("vek", at.Int("VEK"));
+            row.Set("Zakm", at.Int("ZAKM"));
+            row.Set("PuvodPorostu", 0);
+            row.Set("OchranLhuta", QString());
+            row.Set("poradoveCisloPorostu", set.Count());
+            row.Set("NoveOznaceniPorSkupiny", at.group.GetPropertyStringByName("CeleOznaceniKratce"));
+            row.Set("StareOznaceniPorSkupiny", at.group.GetPropertyStringByName("StareOzn"));
+            row.Set("PorostniSkupina", at.group.GetPropertyStringByName("PSK"));
+            row.Set("PlochaSkupiny", at.GroupArea());
+            row.Set("Oddeleni", at.compartment.GetPropertyIntByName("ODD"));
+            row.Set("Dilec", at.sub.GetPropertyStringByName("DIL"));
+            row.Set("Porost", at.stand.GetPropertyStringByName("POR"));
+            row.Set("Kraj", TextNaInt(region));
+            row.Set("EvidCisloUznaneJednotky", QString(selection > 0 ? "CZ-2-1" : "CZ-2-2") + geneticClass +
+                                                   "-" + DoplnZleva(code, 3, u' ') + "....-..-" + zoneText +
+                                                   region);
+            at.storey->DrevinaMN()->SetAktualniPrvek(species);
+            row.Set("PopisBonVekZakmZast", at.Text("PopisBonVekZakmZast"));
+            row.Set("PopisZast", at.Text("PopisZast"));
+            const double cut = double(at.Int("PROC_HS") * species->GetPropertyIntByName("DR_ZAS_CEL")) / 100;
+            row.Set("NavrhOmezMytTez",
+                    std::max(species->GetPropertyIntByName("DR_TO"), int(RoundToEven(cut))));
+        }
+    });
+}
+
+// The tables.
+
+std::vector<TableField> Storey(std::initializer_list<TableField> more = {}, bool withStorey = true)
+{
+    std::vector<TableField> fields = {
+        {"ODD", 'I', 0, "NOdd"}, {"DIL", 'S', 1, "NDil"}, {"POR", 'S', 1, "NPor"}, {"PSK", 'S', 15, "NPSK"}};
+    if (withStorey)
+        fields.push_back({"ETAZ", 'S', 4, "NEtaz"});
+    fields.insert(fields.end(), more);
+    return fields;
+}
+
+const char* const kStoreyKey = "ODD;DIL;POR;PSK;ETAZ";
+
+TableLayout AgeClassTable()
+{
+    return {"VicEtSt1.db",
+            Storey({{"ID", 'I', 0, "#pos"},
+                    {"PSK_P", 'F', 0, "NPSK_P"},
+                    {"ETAZ_PS", 'F', 0, "NEtaz_PS1"},
+                    {"STARE_OZN", 'S', 12, "NStareOzn"}}),
+            "ODD;DIL;POR;PSK;ETAZ;ID"};
+}
+
+TableLayout ReasonTable(const char* shown, const char* id, const char* key)
+{
+    std::vector<TableField> fields = {{"KRAJ", 'S', 15, "NKraj"}};
+    for (TableField& field : Storey())
+        fields.push_back(field);
+    if (id)
+        fields.push_back({"ID", 'F', 0, id});
+    for (TableField field : std::initializer_list<TableField>{{"VEK", 'I', 0, "NVEK"},
+                                                              {"HS", 'S', 6, "NHS"},
+                                                              {"PL_TEZBY", 'F', 0, "NPlochaTezby"},
+                                                              {"OBJ_TEZBY", 'I', 0, "NObjemTezby"},
+                                                              {"DUVOD", 'S', 2, "NDUVOD"},
+                                                              {"DUVTXT", 'S', 255, "NDuvTxt"}})
+        fields.push_back(field);
+    return {shown, fields, key};
+}
+
+TableLayout TaskTable(std::initializer_list<TableField> more)
+{
+    std::vector<TableField> fields = {{"SPRAVA", 'I', 0, "NSprava"}, {"REVIR", 'I', 0, "NRevir"}};
+    for (TableField field : Storey({{"ID", 'I', 0, "#pos"},
+                                    {"VEK", 'I', 0, "NVEK"},
+                                    {"PSK_P", 'F', 0, "NPSK_P"},
+                                    {"ZAS_CEL", 'I', 0, "NZAS_CEL"},
+                                    {"PROC_HS", 'I', 0, "NPROC_HS"},
+                                    {"PLOCHA_TEZ", 'F', 0, "NPlochaTezby"},
+                                    {"OBJEM_TEZ", 'I', 0, "NObjemTezby"},
+                                    {"NALEHAVOST", 'I', 0, "NNalehavost"},
+                                    {"NASOBNOST", 'I', 0, "NNasobnost"}}))
+        fields.push_back(field);
+    fields.insert(fields.end(), more);
+    return {"", fields, "SPRAVA;REVIR;ODD;DIL;POR;PSK;ETAZ;ID"};
+}
+
+TableLayout ThinningTable()
+{
+    return {"", Storey({{"PLOPROB", 'F', 0, "NPlochaProb"}, {"PLOPSK", 'F', 0, "NPSK_P"}}), kStoreyKey};
+}
+
+std::vector<TableField> Prefixed(std::initializer_list<TableField> first, std::vector<TableField> rest)
+{
+    std::vector<TableField> fields(first);
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
+}
+
+const std::vector<SetKind>& Kinds()
+{
+    static const std::vector<SetKind> kinds = [] {
+        const auto age = [](int ageClass, bool multi) { return AgeClassList(ageClass, multi); };
+        std::vector<SetKind> list = {
+            {"TEtazStup1MN", "TViceEtazStup1", "VicEtSt1", age(1, false), {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup1aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(1, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup2aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(2, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup3aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(3, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStup4aMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(4, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TViceEtazStupVseMN",
+             "TViceEtazStup1",
+             "VicEtSt1",
+             age(0, true),
+             {{"DoTabulky", AgeClassTable()}}},
+            {"TEtazStup1DrevMN",
+             "TEtazStup1Drev",
+             "EtSt1Dr",
+             CollectYoungSpecies,
+             {{"DoTabulky",
+               {"EtSt1Dr.db",
+                Storey({{"ID", 'I', 0, "#pos"},
+                        {"VEK", 'I', 0, "NVek"},
+                        {"ZAKM", 'I', 0, "StZakm"},
+                        {"PSK_P", 'F', 0, "NPSK_P"},
+                        {"ETAZ_PS", 'F', 0, "NEtaz_PS1"},
+                        {"STARE_OZN", 'S', 12, "NStareOzn"},
+                        {"DREV", 'S', 4, "StDrev"},
+                        {"ZAST", 'I', 0, "StZast"},
+                        {"VYSKA", 'I', 0, "StVyska"}}),
+                "ODD;DIL;POR;PSK;ETAZ;ID"}}}},
+            {"TProbirkyVEtazichMN",
+             "TProbirkyVEtazich",
+             "ProbVEt",
+             CollectThinnings,
+             {{"DoTabulky", ThinningTable()}}},
+            {"TSeznDrevinHmotnMN",
+             "TSeznDrevinHmotn",
+             "DrevHmotn",
+             CollectSpeciesVolumes,
+             {{"DoTabulky",
+               {"DrevHmot.db",
+                Storey({{"ID", 'I', 0, "#pos"},
+                        {"DR_ZKR", 'S', 4, "NDR_ZKR"},
+                        {"ZAST", 'I', 0, "NZAST"},
+                        {"Hmotnat", 'F', 0, "NHmotnatost"}}),
+                "ODD;DIL;POR;PSK;ETAZ;ID;DR_ZKR"}}}},
+            {"TSeznPSKsChybnymLTMN",
+             "TSeznPSKsChybnymLT",
+             "ChybneLT",
+             CollectWrongTypes,
+             {{"DoTabulky",
+               {"ChybneLT.db",
+                Storey({{"ID", 'I', 0, "#pos"},
+                        {"ChybnyLT", 'S', 4, "NChybnyLT"},
+                        {"NovyLT", 'S', 4, "NNovyLT"}},
+                       false),
+                "ODD;DIL;POR;PSK;ID"}}}},
+            {"TJPRLMajitMN",
+             "TJPRLMajit",
+             "JPRLMajit",
+             CollectOwners,
+             {{"DoTabulky",
+               {"PRLMajit.db",
+                {{"ODD", 'I', 0, "NOdd"},
+                 {"DIL", 'S', 1, "NDil"},
+                 {"POR", 'S', 1, "NPor"},
+                 {"ID", 'I', 0, "#pos"},
+                 {"PLOCHA", 'F', 0, "NPlocha"},
+                 {"MAJ_KOD", 'S', 100, "NMAJ_KOD"},
+                 {"MAJ_DRUH", 'S', 1, "NMAJ_DRUH"},
+                 {"MAJ_NAZ", 'S', 255, "NMAJ_NAZ"},
+                 {"OLH", 'S', 100, "NOLH"}},
+                "ODD;DIL;POR;ID"}}}},
+            {"TZpusobZjZasobMN",
+             "TZpusobZjZasob",
+             "ZpZZasob",
+             CollectStockMethods,
+             {{"DoTabulky",
+               {"ZpZZasob.db",
+                Prefixed({{"M_Z_ZASOBY", 'I', 0, "NM_Z_ZASOBY"}},
+                         Storey({{"PSK_P", 'F', 0, "NPSK_P"}, {"KRUH_ZAK", 'F', 0, "NM_VYCETNI_ZAKLADNA"}})),
+                "M_Z_ZASOBY;ODD;DIL;POR;PSK;ETAZ", "M_Z_ZASOBYOddDilPorPSK"}}}},
+            {"THoliny_vxyzMN",
+             "THoliny_vxyz",
+             "Hol_vxyz",
+             CollectClearings,
+             {{"DoTabulky", {"Hol_vxyz.db", Storey({{"ETAZ_PP", 'F', 0, "NEtaz_PP1"}}), kStoreyKey}}}},
+            {"TMytEtZakm6MN",
+             "TMytEtZakm6",
+             "MytZakm6",
+             CollectUnderstocked,
+             {{"DoTabulky",
+               {"MytZakm6.db",
+                Prefixed({{"HS", 'S', 6, "NHS"}}, Storey({{"ZAKM", 'I', 0, "NZAKM"},
+                                                          {"PSK_P", 'F', 0, "NPSK_P"},
+                                                          {"PL_TEZBY", 'F', 0, "NPlochaTezby"},
+                                                          {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}})),
+                "HS;ODD;DIL;POR;PSK;ETAZ"}}}},
+            {"TVelkeTezbyMN",
+             "TVelkeTezby",
+             "VEL_TEZB",
+             CollectLargeFellings,
+             {{"DoTabulky",
+               {"VEL_TEZB.db",
+                Storey({{"ID", 'F', 0, "#0"},
+                        {"VEK", 'I', 0, "NVEK"},
+                        {"PROC_TEZ", 'I', 0, "NProcentoTezby"},
+                        {"PL_PROC", 'F', 0, "NPlochaDleProcenta"},
+                        {"PL_TEZBY", 'F', 0, "NPlochaTezby"},
+                        {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}}),
+                "ODD;DIL;POR;PSK;ETAZ;ID"}}}},
+            {"TDuvodyTezbyVsechnyMN",
+             "TDuvodyTezbyVsechny",
+             "DUV_TEZBvse",
+             FellingReasons([](const At& at) { return at.storey->GetPropertyBooleanByName("MusiBytDTO"); }),
+             {{"DoTabulky", ReasonTable("DUV_TEZBVse.db", "#pos", "KRAJ;ODD;DIL;POR;PSK;ETAZ;id")}}},
+            {"TDuvodyTezbypod60letMN",
+             "TDuvodyTezbypod60let",
+             "DUV_TEZBpod60",
+             FellingReasons([](const At& at) {
+                 return at.Int("VEK") < 60 && (at.Int("Etaz_TO") > 0 || at.Real("TO_P") > 0.001);
+             }),
+             {{"DoTabulky", ReasonTable("DUV_TEZBpod60.db", nullptr, "KRAJ;ODD;DIL;POR;PSK;ETAZ")}}},
+            {"TDuvodyTezbyVetsi1HaMN",
+             "TDuvodyTezbyVetsi1Ha",
+             "DUV_TEZB1ha",
+             FellingReasons([](const At& at) { return at.Real("TO_P") > 1.001; }),
+             {{"DoTabulky", ReasonTable("DUV_TEZB1ha.db", "#0", "KRAJ;ODD;DIL;POR;PSK;ETAZ;ID")}}},
+            {"TEtazeDleKtgHSMN",
+             "TEtazeDleKtgHS",
+             "EtKtgHS",
+             CollectByCategory,
+             {{"DoTabulky",
+               {"EtKtgHS.db",
+                Prefixed({{"KTG", 'S', 16, "NKtg"}, {"HS", 'S', 6, "NHS"}},
+                         Storey({{"ETAZ_PP", 'F', 0, "NEtaz_PP1"}})),
+                "KTG;HS;ODD;DIL;POR;PSK;ETAZ"}},
+              {"DoTabulkyJenHS",
+               {"KtgHS.db",
+                {{"KTG", 'S', 16, "NKtg"}, {"HS", 'S', 6, "NHS"}, {"PLOCHA", 'F', 0, "#sum"}},
+                "KTG;HS",
+                "NhsNktg",
+                {"NHS", "NKtg"},
+                "NEtaz_PP1",
+                "PLOCHA"}}}},
+            {"TEtazeDleReviruHSMN",
+             "TEtazeDleReviruHS",
+             "EtRevirHS",
+             CollectByDistrict,
+             {{"DoTabulky",
+               {"EtRevirHS.db",
+                Prefixed({{"REVIR", 'S', 16, nullptr,
+                           [](TStatistickyRadek& row) -> QVariant {
+                               return row.Text("NSprava") + u' ' + row.Text("NRevir");
+                           }},
+                          {"HS", 'S', 6, "NHS"}},
+                         Storey({{"ETAZ_PP", 'F', 0, "NEtaz_PP1"}})),
+                "REVIR;HS;ODD;DIL;POR;PSK;ETAZ"}}}},
+            {"TUkolyTezbyMN",
+             "TUkoly",
+             "UkolyTez",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
+                 if ((at.Int("VEK") >= 1 && at.storey->GetPropertyBooleanByName("MusiBytMZD")) ||
+                     at.Int("Etaz_TO") >= 1)
+                     TaskRow(set, at, Task::Felling);
+             }),
+             {{"DoTabulky", TaskTable({{"TEXT", 'S', 255, "NText"}})}}},
+            {"TUkolyTVMN",
+             "TUkoly",
+             "UkolyTV",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
+                 if (Cleaned(at))
+                     TaskRow(set, at, Task::Cleaning, QStringLiteral("Prořezavka"));
+                 if (Tended(at))
+                     TaskRow(set, at, Task::Tending, QStringLiteral("Těž.vych."));
+             }),
+             {{"DoTabulky", TaskTable({{"ZASAH", 'S', 12, "NTypZasahu"}})}}},
+            {"TUkolyTVDo40MN",
+             "TUkoly",
+             "UkolyTVDo40",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
+                 if (Tended(at) && at.Int("VEK") <= 40)
+                     TaskRow(set, at, Task::Tending);
+             }),
+             {{"DoTabulky", TaskTable({})}}},
+            {"TUkolyTVNad40MN",
+             "TUkoly",
+             "UkolyTVNad40",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
+                 if (Tended(at) && at.Int("VEK") > 40)
+                     TaskRow(set, at, Task::Tending);
+             }),
+             {{"DoTabulky", TaskTable({})}}},
+            {"TUkolyProrezMN",
+             "TUkoly",
+             "UkolyPror",
+             Tasks([](TStatistickaMnozina& set, const At& at) {
+                 if (Cleaned(at))
+                     TaskRow(set, at, Task::Cleaning);
+             }),
+             {{"DoTabulky", TaskTable({})}}},
+            {"TUkolyZalesneniMN",
+             "TUkolyZalesneni",
+             "UkolyZales",
+             CollectAfforestation,
+             {{"DoTabulky",
+               {"ukolyZalesneni.db",
+                {{"Org_Ur1", 'I', 0, "NOrg_Ur1"},
+                 {"Org_Ur2", 'I', 0, "NOrg_Ur2"},
+                 {"ODD", 'I', 0, "NOdd"},
+                 {"DIL", 'S', 1, "NDil"},
+                 {"POR", 'S', 1, "NPor"},
+                 {"PSK", 'S', 15, "NPSK"},
+                 {"ETAZ", 'S', 4, "NEtaz"},
+                 {"PSK_P", 'F', 0, "NPSK_P"},
+                 {"StareOzn", 'S', 20, "NStareOzn"},
+                 {"ZAL_DRUH", 'S', 2, "NZAL_DRUH"},
+                 {"ZAL_DR", 'S', 4, "NZAL_DR"},
+                 {"ZAL_P", 'F', 0, "NZAL_P"},
+                 {"ZAL_DR_P", 'I', 0, "NZAL_DR_P"},
+                 {"HS", 'S', 5, "NHS"},
+                 {"NLES_OBL", 'S', 5, "NLES_OBL"},
+                 {"LES_PODOBL", 'S', 6, "NLES_PODOBL"},
+                 {"LT", 'S', 5, "NLT"},
+                 {"CIL_HS", 'S', 5, "NCIL_HS"},
+                 {"LVS", 'I', 0, "NLVS"},
+                 {"MZD", 'I', 0, "NMZD"}},
+                ""}}}},
+            {"TUznanePorostyMN", "TUznanePorosty", "UznPor", CollectRecognised},
+        };
+        return list;
+    }();
+    return kinds;
+}
+
+// Writing.
+
+QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position)
+{
+    if (field.value)
+        return field.value(row);
+    const QString source = QString::fromLatin1(field.source);
+    if (source == "#pos")
+        return position;
+    if (source == "#0")
+        return 0;
+    switch (field.type) {
+    case 'I':
+        return row.GetPropertyIntByName(source);
+    case 'F':
+        return row.GetPropertyFloatByName(source);
+    default:
+        return row.GetPropertyStringByName(source);
+    }
+}
+
+void Assign(Dataset& table, const TableField& field, const QVariant& value)
+{
+    Field column = table.FieldByName(field.name);
+    switch (field.type) {
+    case 'I':
+        column.SetInteger(value.toInt());
+        break;
+    case 'F':
+        column.SetFloat(value.toDouble());
+        break;
+    default:
+        column.SetString(value.toString().left(column.Size()));
+        break;
+    }
+}
+
+} // namespace
+
+void TStatistickaMnozina::Create()
+{
+    Inherited::Create();
+    kind_ = FindSetKind(ClassName());
+    if (!kind_)
+        throw Error("Statistická sada " + ClassName() + " nemá popis.");
+    FClass = GetZarnoClass(kind_->rowClass);
+    FPredponaName = kind_->prefix;
+}
+
+void TStatistickaMnozina::PripoctiOddeleni()
+{
+    if (!Zapnuto() || !inputOddeleni || !kind_->collect)
+        return;
+    kind_->collect(*this, *inputOddeleni);
+}
+
+TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
+{
+    Owned<TElement> row = FClass->NewBlank();
+    row->SetName(FPredponaName + u' ' + key);
+    auto* added = static_cast<TStatistickyRadek*>(Adopt(std::move(row)));
+    SetAktualniPrvek(added);
+    return added;
+}
+
+bool TStatistickaMnozina::MaTabulku(const QString& method) const
+{
+    return std::ranges::any_of(kind_->tables, [&](const auto& table) { return method == table.first; });
+}
+
+bool TStatistickaMnozina::Zapnuto(const QString& method) const
+{
+    if (&Class() == &TEtazeDleKtgHSMN::StaticClass())
+        return method == "DoTabulkyJenHS" ? FProvadetVypocetSum : FProvadetVypocetEt;
+    return FProvadetVypocet;
+}
+
+void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget& target,
+                                       const StatusLine& info)
+{
+    if (!Zapnuto(method))
+        return;
+    const auto found =
+        std::ranges::find_if(kind_->tables, [&](const auto& table) { return method == table.first; });
+    if (found == kind_->tables.end())
+        throw Error(ClassName() + " nemá " + method);
+    const TableLayout& layout = found->second;
+    const QString shown = *layout.shownName ? QString(layout.shownName) : target.name + ".db";
+    ZobrazStav("Tvořím " + shown + " ", info);
+    TableSchema schema{.name = target.name};
+    for (const TableField& field : layout.fields) {
+        switch (field.type) {
+        case 'I':
+            schema.columns.push_back(IntegerColumn(field.name));
+            break;
+        case 'F':
+            schema.columns.push_back(FloatColumn(field.name));
+            break;
+        // A dBase text holds at most 254 characters.
+        default:
+            schema.columns.push_back(
+                TextColumn(field.name, target.paradox ? field.size : std::min(field.size, 254)));
+        }
+    }
+    const bool indexed = *layout.key;
+    if (target.paradox && indexed)
+        schema.key = layout.key;
+    const DatabasePtr database =
+        target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
+    database->CreateTable(schema);
+    if (indexed)
+        ZobrazStav("Indexuju " + shown + " ", info);
+    ZobrazStav("Otvírám " + shown + " ", info);
+    Dataset table(database, target.name);
+    table.Open();
+    if (layout.sortBy)
+        setridPodlePropertyString(layout.sortBy, true);
+    const std::vector<TStatistickyRadek*> rows = Radky();
+    if (!layout.groupBy.empty()) {
+        double sum = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            sum += rows[i]->GetPropertyFloatByName(layout.sumField);
+            const bool last =
+                i + 1 == rows.size() || std::ranges::any_of(layout.groupBy, [&](const char* key) {
+                    return rows[i]->GetPropertyStringByName(key) != rows[i + 1]->GetPropertyStringByName(key);
+                });
+            if (!last)
+                continue;
+            table.Insert();
+            for (const TableField& field : layout.fields)
+                Assign(table, field,
+                       QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0))
+                                                       : ValueFor(field, *rows[i], int(i)));
+            table.Post();
+        }
+    } else {
+        int position = 0;
+        for (TStatistickyRadek* row : rows) {
+            table.Insert();
+            for (const TableField& field : layout.fields)
+                Assign(table, field, ValueFor(field, *row, position));
+            table.Post();
+            ++position;
+        }
+    }
+    ZobrazStav("Pred close " + shown + " ", info);
+    table.Close();
+    ZobrazStav("Za close " + shown + " ", info);
+}
+
+const SetKind* FindSetKind(const QString& className)
+{
+    for (const SetKind& kind : Kinds())
+        if (className.compare(QLatin1String(kind.className), Qt::CaseInsensitive) == 0)
+            return &kind;
+    return nullptr;
+}
+
+void RegisterStatisticsSets()
+{
+    RegisterZarnoClasses<TStatistickyRadek, TSeznEtazi, TViceEtazStup1, THoliny_vxyz, TEtazStup1Drev,
+                         TProbirkyVEtazich, TSeznDrevinHmotn, TSeznPSKsChybnymLT, TJPRLMajit, TZpusobZjZasob,
+                         TMytEtZakm6, TVelkeTezby, TDuvodyTezbyVsechny, TDuvodyTezbypod60let,
+                         TDuvodyTezbyVetsi1Ha, TEtazeDleKtgHS, TEtazeDleReviruHS, TUkoly, TUkolyZalesneni,
+                         TUznanePorosty>();
+    RegisterZarnoClasses<TEtazStup1MN, TEtazStup1DrevMN, TViceEtazStup1aMN, TViceEtazStup2aMN,
+                         TViceEtazStup3aMN, TViceEtazStup4aMN, TViceEtazStupVseMN, TSeznDrevinHmotnMN,
+                         TSeznPSKsChybnymLTMN, TJPRLMajitMN, TZpusobZjZasobMN, THoliny_vxyzMN, TMytEtZakm6MN,
+                         TVelkeTezbyMN, TDuvodyTezbyVsechnyMN, TDuvodyTezbypod60letMN, TDuvodyTezbyVetsi1HaMN,
+                         TEtazeDleKtgHSMN, TEtazeDleReviruHSMN, TProbirkyVEtazichMN, TUkolyTezbyMN,
+                         TUkolyTVMN, TUkolyTVDo40MN, TUkolyTVNad40MN, TUkolyProrezMN, TUkolyZalesneniMN,
+                         TUznanePorostyMN>();
+}
+
+} // namespace kib

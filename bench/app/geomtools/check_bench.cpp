@@ -1,0 +1,234 @@
+// The layer checks on made-up plans after their borders are joined, against the same questions put to GEOS
+// with an STRtree. The argument is the number of compartments.
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/checks/approach_checks.h"
+#include "app/geomtools/checks/overlay_checks.h"
+#include "tests/support/peak_memory.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "platform/core/safe_file.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+#include <malloc.h>
+
+namespace kib {
+namespace {
+
+/// The borders of a plan, joined into one network, and the stand groups that they enclose.
+struct JoinedPlan {
+    explicit JoinedPlan(int compartments)
+    {
+        const QJsonDocument plan =
+            QJsonDocument::fromJson(ReadFile(QString(KIB_PLAN_DIR "/plan%1.json").arg(compartments)));
+        for (const QJsonValue feature : plan["features"].toArray()) {
+            for (const QJsonValue part : feature["geometry"]["coordinates"].toArray()) {
+                for (const QJsonValue ring : part.toArray()) {
+                    Path points;
+                    for (const QJsonValue point : ring.toArray())
+                        points.push_back({point[0].toDouble(), point[1].toDouble()});
+                    lines->Add<TGeometryElement>()->SetGeometry(NewPolyLine(points).Get());
+                }
+            }
+        }
+        const Owned<TCreateAreasFromLinesTool> builder = New<TCreateAreasFromLinesTool>();
+        builder->SetInput(lines);
+        builder->DoIt();
+        built = OwnedAs<TEntity>(builder->TakeOutput());
+        for (TAreaElement* area : built->ElementsOf<TAreaElement>()) {
+            if (!area->FIsHole)
+                areas->Add<TGeometryElement>()->SetGeometry(area);
+        }
+        // Each border came twice, once in each ring; what the joining freed is given back, so that the
+        // memory is that of a plan as a project holds it.
+        malloc_trim(0);
+    }
+
+    const Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<TEntity> built;
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+};
+
+/// With the memory that the plan itself took before the work began.
+void Report(benchmark::State& state, double found, double dataMB)
+{
+    state.counters["found"] = found;
+    state.counters["peakMB"] = test::PeakMemoryMegabytes();
+    state.counters["dataMB"] = dataMB;
+}
+
+void ApproachCheck(benchmark::State& state)
+{
+    const JoinedPlan plan(int(state.range()));
+    test::ForgetPeakMemory();
+    const double dataMB = test::ResidentMegabytes();
+    double found = 0;
+    for (auto _ : state) {
+        const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+        check->FLines = plan.lines.Get();
+        check->FTolerance = 0.5;
+        check->FCreateErrorElements = true;
+        check->DoIt();
+        found = check->GetHasErrors() ? check->GetErrors()->Count() : 0;
+    }
+    Report(state, found, dataMB);
+    state.counters["lines"] = plan.lines->Count();
+}
+BENCHMARK(ApproachCheck)->Arg(125)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void OverlayCheck(benchmark::State& state)
+{
+    const JoinedPlan plan(int(state.range()));
+    test::ForgetPeakMemory();
+    const double dataMB = test::ResidentMegabytes();
+    double found = 0;
+    for (auto _ : state) {
+        const Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
+        check->FAreas = plan.areas.Get();
+        check->FCreateErrorElements = true;
+        check->DoIt();
+        found = check->GetHasErrors() ? check->GetErrors()->Count() : 0;
+    }
+    Report(state, found, dataMB);
+    state.counters["areas"] = plan.areas->Count();
+}
+BENCHMARK(OverlayCheck)->Arg(125)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The same shapes in GEOS, in an STRtree.
+class GeosShapes {
+public:
+    ~GeosShapes()
+    {
+        if (tree_)
+            GEOSSTRtree_destroy_r(context_, tree_);
+        for (GEOSGeometry* shape : shapes_)
+            GEOSGeom_destroy_r(context_, shape);
+        GEOS_finish_r(context_);
+    }
+
+    void AddLine(const Path& points) { shapes_.push_back(GEOSGeom_createLineString_r(context_, Sequence(points))); }
+    void AddArea(const std::vector<Path>& rings)
+    {
+        GEOSGeometry* shell = GEOSGeom_createLinearRing_r(context_, Sequence(rings.front()));
+        std::vector<GEOSGeometry*> holes;
+        for (size_t i = 1; i < rings.size(); ++i)
+            holes.push_back(GEOSGeom_createLinearRing_r(context_, Sequence(rings[i])));
+        shapes_.push_back(GEOSGeom_createPolygon_r(context_, shell, holes.data(), unsigned(holes.size())));
+    }
+
+    void BuildTree()
+    {
+        tree_ = GEOSSTRtree_create_r(context_, 10);
+        for (GEOSGeometry* shape : shapes_)
+            GEOSSTRtree_insert_r(context_, tree_, shape, shape);
+    }
+
+    /// Pairs of lines closer than the tolerance.
+    int Approaches(double tolerance)
+    {
+        int found = 0;
+        for (GEOSGeometry* line : shapes_) {
+            GEOSGeometry* window = Envelope(line, tolerance);
+            Query query{this, line, [&](GEOSGeometry* other) {
+                            double distance = 0;
+                            if (GEOSDistance_r(context_, line, other, &distance) && distance < tolerance)
+                                ++found;
+                        }};
+            GEOSSTRtree_query_r(context_, tree_, window, &Query::Visit, &query);
+            GEOSGeom_destroy_r(context_, window);
+        }
+        return found;
+    }
+
+    /// Pairs of areas that meet, by prepared geometries.
+    int Overlays()
+    {
+        int found = 0;
+        for (GEOSGeometry* area : shapes_) {
+            const GEOSPreparedGeometry* prepared = GEOSPrepare_r(context_, area);
+            Query query{this, area, [&](GEOSGeometry* other) {
+                            if (GEOSPreparedIntersects_r(context_, prepared, other) == 1)
+                                ++found;
+                        }};
+            GEOSSTRtree_query_r(context_, tree_, area, &Query::Visit, &query);
+            GEOSPreparedGeom_destroy_r(context_, prepared);
+        }
+        return found;
+    }
+
+private:
+    struct Query {
+        GeosShapes* shapes;
+        GEOSGeometry* self;
+        std::function<void(GEOSGeometry*)> visit;
+        static void Visit(void* item, void* data)
+        {
+            auto* query = static_cast<Query*>(data);
+            if (item != query->self)
+                query->visit(static_cast<GEOSGeometry*>(item));
+        }
+    };
+
+    GEOSCoordSequence* Sequence(const Path& points)
+    {
+        return GEOSCoordSeq_copyFromBuffer_r(context_, &points.front().X, unsigned(points.size()), 0, 0);
+    }
+    GEOSGeometry* Envelope(GEOSGeometry* shape, double margin)
+    {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        GEOSGeom_getXMin_r(context_, shape, &minX);
+        GEOSGeom_getYMin_r(context_, shape, &minY);
+        GEOSGeom_getXMax_r(context_, shape, &maxX);
+        GEOSGeom_getYMax_r(context_, shape, &maxY);
+        return GEOSGeom_createRectangle_r(context_, minX - margin, minY - margin, maxX + margin, maxY + margin);
+    }
+
+    GEOSContextHandle_t context_ = GEOS_init_r();
+    std::vector<GEOSGeometry*> shapes_;
+    GEOSSTRtree* tree_ = nullptr;
+};
+
+void ApproachWithGeos(benchmark::State& state)
+{
+    const JoinedPlan plan(int(state.range()));
+    GeosShapes geos;
+    for (TElement* element : plan.lines->Elements()) {
+        if (auto* line = GeometryOf<TPolyLineElement>(element))
+            geos.AddLine(line->Coords());
+    }
+    test::ForgetPeakMemory();
+    const double dataMB = test::ResidentMegabytes();
+    double found = 0;
+    for (auto _ : state) {
+        geos.BuildTree();
+        found = geos.Approaches(0.5);
+    }
+    Report(state, found, dataMB);
+}
+BENCHMARK(ApproachWithGeos)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void OverlayWithGeos(benchmark::State& state)
+{
+    const JoinedPlan plan(int(state.range()));
+    GeosShapes geos;
+    for (TElement* element : plan.areas->Elements()) {
+        if (auto* area = GeometryOf<TAreaElement>(element))
+            geos.AddArea(area->Rings());
+    }
+    test::ForgetPeakMemory();
+    const double dataMB = test::ResidentMegabytes();
+    double found = 0;
+    for (auto _ : state) {
+        geos.BuildTree();
+        found = geos.Overlays();
+    }
+    Report(state, found, dataMB);
+}
+BENCHMARK(OverlayWithGeos)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,160 @@
+// The overlay of the stand groups of a made-up plan with a grid of 500 m squares, beside GEOS doing the same
+// with an STRtree and an intersection for each pair. The argument is the number of compartments.
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/areas/overlay.h"
+#include "app/geomtools/register.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "platform/core/safe_file.h"
+#include "tests/support/peak_memory.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+namespace kib {
+namespace {
+
+constexpr double kCell = 500;
+
+/// The rings of each area of the plan, the outer one first.
+std::vector<std::vector<Path>> ReadPolygons(int compartments)
+{
+    const QJsonDocument plan =
+        QJsonDocument::fromJson(ReadFile(QString(KIB_PLAN_DIR "/plan%1.json").arg(compartments)));
+    std::vector<std::vector<Path>> polygons;
+    for (const QJsonValue feature : plan["features"].toArray()) {
+        for (const QJsonValue part : feature["geometry"]["coordinates"].toArray()) {
+            std::vector<Path>& rings = polygons.emplace_back();
+            for (const QJsonValue ring : part.toArray()) {
+                Path& points = rings.emplace_back();
+                for (const QJsonValue point : ring.toArray())
+                    points.push_back({point[0].toDouble(), point[1].toDouble()});
+            }
+        }
+    }
+    return polygons;
+}
+
+TDoubleRect Extent(const std::vector<std::vector<Path>>& polygons)
+{
+    TDoubleRect extent = TDoubleRect::Empty();
+    for (const std::vector<Path>& rings : polygons) {
+        for (const TDoubleCoord& point : rings.front())
+            extent.Include(point);
+    }
+    return extent;
+}
+
+/// A layer of areas built from the lines, one element for each, with the lines kept beside it.
+struct AreaLayer {
+    explicit AreaLayer(const std::vector<Path>& borders)
+    {
+        for (const Path& border : borders)
+            lines->Add<TGeometryElement>()->SetGeometry(NewPolyLine(border).Get());
+        built = BuildAreasOfLines(*lines, true);
+        for (TAreaElement* area : built->ElementsOf<TAreaElement>())
+            areas->Add<TGeometryElement>()->SetGeometry(area);
+        areas->Update();
+    }
+    const Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<TEntity> built;
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+};
+
+std::vector<Path> GridLines(const TDoubleRect& extent)
+{
+    std::vector<Path> lines;
+    const TDoubleRect grid = extent.Grown(1);
+    for (double x = grid.MinX; x <= grid.MaxX + kCell; x += kCell)
+        lines.push_back({{x, grid.MinY}, {x, grid.MinY + std::ceil(grid.Height() / kCell) * kCell}});
+    for (double y = grid.MinY; y <= grid.MaxY + kCell; y += kCell)
+        lines.push_back({{grid.MinX, y}, {grid.MinX + std::ceil(grid.Width() / kCell) * kCell, y}});
+    return lines;
+}
+
+void OverlayGrid(benchmark::State& state)
+{
+    RegisterGeomTools();
+    const std::vector<std::vector<Path>> polygons = ReadPolygons(int(state.range()));
+    std::vector<Path> rings;
+    for (const std::vector<Path>& polygon : polygons)
+        rings.insert(rings.end(), polygon.begin(), polygon.end());
+    const AreaLayer stands(rings);
+    const AreaLayer grid(GridLines(Extent(polygons)));
+    const Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
+    tool->FA1_Areas = stands.areas.Get();
+    tool->FA1_Lines = stands.lines.Get();
+    tool->FA2_Areas = grid.areas.Get();
+    tool->FA2_Lines = grid.lines.Get();
+    test::ForgetPeakMemory();
+    for (auto _ : state)
+        tool->DoIt();
+    state.counters["peakMB"] = test::PeakMemoryMegabytes();
+    state.counters["pieces"] = As<TEntity>(tool->GetOutput())->Count();
+}
+BENCHMARK(OverlayGrid)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void OverlayGridWithGeos(benchmark::State& state)
+{
+    const std::vector<std::vector<Path>> polygons = ReadPolygons(int(state.range()));
+    const TDoubleRect extent = Extent(polygons).Grown(1);
+    const GEOSContextHandle_t context = GEOS_init_r();
+    const auto ring = [&](const Path& points) {
+        return GEOSGeom_createLinearRing_r(
+            context,
+            GEOSCoordSeq_copyFromBuffer_r(context, &points.front().X, unsigned(points.size()), 0, 0));
+    };
+    const auto polygon = [&](const std::vector<Path>& rings) {
+        std::vector<GEOSGeometry*> holes;
+        for (size_t i = 1; i < rings.size(); ++i)
+            holes.push_back(ring(rings[i]));
+        return GEOSGeom_createPolygon_r(context, ring(rings.front()), holes.data(), unsigned(holes.size()));
+    };
+    std::vector<GEOSGeometry*> stands;
+    for (const std::vector<Path>& rings : polygons)
+        stands.push_back(polygon(rings));
+    std::vector<GEOSGeometry*> cells;
+    for (double x = extent.MinX; x < extent.MaxX; x += kCell) {
+        for (double y = extent.MinY; y < extent.MaxY; y += kCell)
+            cells.push_back(
+                polygon({{{x, y}, {x + kCell, y}, {x + kCell, y + kCell}, {x, y + kCell}, {x, y}}}));
+    }
+    int pieces = 0;
+    for (auto _ : state) {
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(context, 10);
+        for (GEOSGeometry* cell : cells)
+            GEOSSTRtree_insert_r(context, tree, cell, cell);
+        for (GEOSGeometry* stand : stands) {
+            struct Query {
+                GEOSContextHandle_t context;
+                GEOSGeometry* stand;
+                int* pieces;
+            } query{context, stand, &pieces};
+            GEOSSTRtree_query_r(
+                context, tree, stand,
+                [](void* item, void* data) {
+                    auto& [context, stand, pieces] = *static_cast<Query*>(data);
+                    GEOSGeometry* piece =
+                        GEOSIntersection_r(context, stand, static_cast<GEOSGeometry*>(item));
+                    *pieces += piece && !GEOSisEmpty_r(context, piece);
+                    GEOSGeom_destroy_r(context, piece);
+                },
+                &query);
+        }
+        GEOSSTRtree_destroy_r(context, tree);
+    }
+    state.counters["pieces"] = pieces;
+    for (GEOSGeometry* geometry : stands)
+        GEOSGeom_destroy_r(context, geometry);
+    for (GEOSGeometry* geometry : cells)
+        GEOSGeom_destroy_r(context, geometry);
+    GEOS_finish_r(context);
+}
+BENCHMARK(OverlayGridWithGeos)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kib

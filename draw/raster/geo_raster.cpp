@@ -1,0 +1,174 @@
+#include "draw/raster/geo_raster.h"
+
+#include "draw/raster/picture_cut.h"
+#include "kernel/class_registry.h"
+#include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/text/string_utils.h"
+#include "platform/core/paths.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace kib {
+namespace {
+
+constexpr uchar kPngSignature[] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+QSize PngSize(const QByteArray& head)
+{
+    if (head.size() < 24 || !head.startsWith(QByteArrayView(kPngSignature, 8)))
+        return {};
+    // The header chunk's width and height, whole: a cut to 16 bits would misplace large scans.
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    return QSize(static_cast<int>(qFromBigEndian<quint32>(bytes + 16)),
+                 static_cast<int>(qFromBigEndian<quint32>(bytes + 20)));
+}
+
+QSize TiffSize(QFile& file)
+{
+    const QByteArray head = file.read(8);
+    if (head.size() < 8)
+        return {};
+    const bool little = head.startsWith("II");
+    if (!little && !head.startsWith("MM"))
+        return {};
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    const auto number16 = [little](const uchar* p) {
+        return little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
+    };
+    const auto number32 = [little](const uchar* p) {
+        return little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
+    };
+    if (number16(bytes + 2) != 42)
+        return {};
+    const quint32 directory = number32(bytes + 4);
+    if (directory >= quint64(file.size()) || !file.seek(directory))
+        return {};
+    const QByteArray countBytes = file.read(2);
+    if (countBytes.size() < 2)
+        return {};
+    const int count = number16(reinterpret_cast<const uchar*>(countBytes.constData()));
+    const QByteArray entries = file.read(qint64(count) * 12);
+    int width = -1, height = -1;
+    for (int i = 0; i + 1 <= count && (i + 1) * 12 <= entries.size() && (width < 0 || height < 0); ++i) {
+        const auto* entry = reinterpret_cast<const uchar*>(entries.constData()) + i * 12;
+        const quint16 tag = number16(entry);
+        if (tag != 256 && tag != 257)
+            continue;
+        const quint16 type = number16(entry + 2);
+        int value = 0;
+        if (number32(entry + 4) == 1) {
+            // A SHORT lies in the first two bytes of the value field, whatever the byte order.
+            if (type == 3)
+                value = number16(entry + 8);
+            else if (type == 4)
+                value = static_cast<int>(std::min<quint32>(number32(entry + 8), INT_MAX));
+        }
+        (tag == 256 ? width : height) = value;
+    }
+    return QSize(std::max(width, 0), std::max(height, 0));
+}
+
+} // namespace
+
+QSize PictureHeaderSize(const QString& path, Tgr_Type type)
+{
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (type == grPng)
+        return PngSize(file.read(24));
+    if (type == grTiff)
+        return TiffSize(file);
+    return {};
+}
+
+KIB_PUBLISH(TGis_GeoRaster, "e_Gis_Georaster")
+{
+    p.Field("PixelWidth", &Self::FPixelWidth);
+    p.Field("PixelHeight", &Self::FPixelHeight);
+    p.Field("HorizRes", &Self::FHorizRes);
+    p.Field("VertRes", &Self::FVertRes);
+    p.Field("UpperLeftX", &Self::FUpperLeftX);
+    p.Field("UpperLeftY", &Self::FUpperLeftY);
+    p.Field("GeoRaster", &Self::FGeoRaster);
+    p.Field("Error", &Self::FError).NotStored();
+    p.Field("grType", &Self::FgrType);
+}
+
+void TGis_GeoRaster::SetFileName(const QString& name)
+{
+    Inherited::SetFileName(name);
+    // A model file brings the placement with it.
+    if (IsRestoringProperties())
+        return;
+    FgrType = grNone;
+    FError = kNoError;
+    if (!FileExists(name)) {
+        FError = kFileMissing;
+        return;
+    }
+    const QString extension = ExtractFileExt(name).toUpper();
+    if (extension == ".PNG")
+        FgrType = grPng;
+    else if (extension == ".TIF")
+        FgrType = grTiff;
+    else {
+        FError = kBadExtension;
+        return;
+    }
+    FGeoRaster = false;
+
+    const QSize size = PictureHeaderSize(name, FgrType);
+    FPixelWidth = size.width();
+    FPixelHeight = size.height();
+
+    const QString world = ChangeFileExt(name, FgrType == grPng ? ".pgw" : ".tfw");
+    if (!FileExists(world)) {
+        FError = kNoWorldFile;
+        return;
+    }
+    QFile file(ResolvePath(world));
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    if (lines.size() < 6) {
+        FError = kShortWorldFile;
+        return;
+    }
+    FHorizRes = StrToExtended(lines[0].trimmed());
+    FVertRes = -StrToExtended(lines[3].trimmed());
+    FUpperLeftX = StrToExtended(lines[4].trimmed());
+    FUpperLeftY = StrToExtended(lines[5].trimmed());
+
+    const double minX = FUpperLeftX - FHorizRes / 2;
+    const double minY = FUpperLeftY + FVertRes / 2 - FPixelHeight * FVertRes;
+    SetByDoubleRect({minX, minY, minX + FHorizRes * FPixelWidth, minY + FPixelHeight * FVertRes});
+    FGeoRaster = true;
+}
+
+KIB_PUBLISH(TGis_GeoRasterInterpret, "i_Gis_Georaster")
+{
+    p.Field("Color", &Self::FColor);
+    p.Field("UseColor", &Self::FUseColor);
+}
+
+void TGis_GeoRasterInterpret::Process(TElement* element)
+{
+    auto* raster = As<TGis_GeoRaster>(element);
+    TDevice* device = GetDevice();
+    if (!raster || !device || raster->FError > 0 || !FileExists(raster->GetFileName()))
+        return;
+    const TDoubleRect box = raster->GetDoubleRect();
+    if (!box.Overlaps(FRect))
+        return;
+    const QImage picture(ResolvePath(raster->GetFileName()));
+    if (picture.isNull())
+        return PostProtocolLine("Rastr " + raster->GetFileName() + " nelze načíst");
+    if (const auto cut = CutToView(box, picture.size(), FRect, *device->GetProjection()))
+        DrawCut(*device, picture, *cut);
+    LetMessagesRun();
+}
+
+} // namespace kib

@@ -1,0 +1,213 @@
+#include "draw/raster/raster_device.h"
+
+#include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+#include "platform/raster/raster_writer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace kib {
+namespace {
+
+/// Of a world file, for the extensions that have one.
+QString WorldFileName(const QString& raster)
+{
+    const QString extension = ExtractFileExt(raster).toUpper();
+    return extension == ".TIF" || extension == ".TIFF" ? ChangeFileExt(raster, ".tfw") : QString();
+}
+
+double Quotient(double dividend, double divisor)
+{
+    return divisor == 0 ? 0 : dividend / divisor;
+}
+
+} // namespace
+
+QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension)
+{
+    static int counter = 0;
+    const QString stem = prefix + QString::number(QCoreApplication::applicationPid()) + "_";
+    for (;;) {
+        const QString path = JoinPath(folder, stem + QString::number(++counter) + extension);
+        if (!QFile::exists(ResolvePath(path)))
+            return path;
+    }
+}
+
+KIB_PUBLISH(TKavRaster_Device, "d_Raster")
+{
+    p.Field("RAS_FileName", &Self::FRAS_FileName);
+    p.Field("Work_FileName", &Self::FWork_FileName);
+    p.Field("RAS_Width", &Self::FRAS_Width);
+    p.Field("RAS_Height", &Self::FRAS_Height);
+    p.Field("RAS_X1", &Self::FRAS_X1);
+    p.Field("RAS_Y1", &Self::FRAS_Y1);
+    p.Field("RAS_dX", &Self::FRAS_dX);
+    p.Field("RAS_dY", &Self::FRAS_dY);
+    p.Property("RAS_PixelSizeX", &Self::FRAS_PixelSizeX, &Self::SetRAS_PixelSizeX);
+    p.Property("RAS_PixelSizeY", &Self::FRAS_PixelSizeY, &Self::SetRAS_PixelSizeY);
+    p.Field("RAS_TYP", &Self::FRAS_TYP);
+    p.Field("MaxBlack", &Self::FMaxBlack);
+    p.Field("MaxBlackForAll", &Self::FMaxBlackForAll);
+    p.Field("RAS_Compress", &Self::FRAS_Compress);
+    p.Field("EPSG", &Self::FEPSG);
+    p.Field("OldProjection", &Self::FOldProjection).Public();
+}
+
+TKavRaster_Device::~TKavRaster_Device()
+{
+    work_.reset();
+    RemoveWorkFile();
+}
+
+void TKavRaster_Device::SetRAS_PixelSizeX(double size)
+{
+    FRAS_PixelSizeX = size;
+    FRAS_Height = size == 0 ? 0 : static_cast<int>(RoundToEven(FRAS_dX / size));
+}
+
+void TKavRaster_Device::SetRAS_PixelSizeY(double size)
+{
+    FRAS_PixelSizeY = size;
+    FRAS_Width = size == 0 ? 0 : static_cast<int>(RoundToEven(FRAS_dY / size));
+}
+
+void TKavRaster_Device::CoverModelRect(const TDoubleRect& area, double pixelWidth, double pixelHeight)
+{
+    // The raster's X is the map's -Y, and its Y the map's -X.
+    FRAS_X1 = -area.MaxY;
+    FRAS_Y1 = -area.MaxX;
+    FRAS_dX = area.MaxY - area.MinY;
+    FRAS_dY = area.MaxX - area.MinX;
+    SetRAS_PixelSizeX(pixelHeight);
+    SetRAS_PixelSizeY(pixelWidth);
+    FModelView = area;
+}
+
+TKavRaster_Device::Place TKavRaster_Device::GetPlace() const
+{
+    return {-(FRAS_Y1 + FRAS_dY), -FRAS_X1, FRAS_Width == 0 ? 0 : FRAS_dY / FRAS_Width,
+            FRAS_Height == 0 ? 0 : FRAS_dX / FRAS_Height};
+}
+
+void TKavRaster_Device::Reset()
+{
+    work_.reset();
+    RemoveWorkFile();
+    failed_ = false;
+    FWork_FileName = UnusedFileName(ExtractFilePath(ExpandFileName(FRAS_FileName)), "WORK_TIF_", ".TIF");
+    const Place place = GetPlace();
+    work_ = std::make_unique<RasterWriter>(
+        FWork_FileName, QSize(FRAS_Width, FRAS_Height), FRAS_TYP == 0 ? RasterPixels::OneBit : RasterPixels::Rgb,
+        RasterCompression::None, Georeference{place.left, place.top, place.pixelWidth, -place.pixelHeight});
+
+    // White, as the raster starts.
+    std::vector<uchar> white(RasterLineBytes(FRAS_Width, work_->Pixels()), 0xFF);
+    for (int row = 0; row < FRAS_Height; ++row)
+        failed_ |= !work_->WriteLine(row, white);
+    SetupPage();
+}
+
+void TKavRaster_Device::SetupPage()
+{
+    const TRect whole{0, 0, FRAS_Width, FRAS_Height};
+    FPage->SetRect(0, 0, FRAS_Width, FRAS_Height);
+    FPage->SetClipRegion(whole);
+    if (FOldProjection && FOldProjection->GetPage())
+        FPage->SetColor(FOldProjection->GetPage()->GetColor());
+    FPage->SetResolution(Quotient(FRAS_Width, FRAS_dY), Quotient(FRAS_Height, FRAS_dX));
+    FProjection->ChangeProjectionByRect(FModelView, FPage);
+}
+
+bool TKavRaster_Device::IsBlack(QRgb pixel) const
+{
+    const int limit = FMaxBlack;
+    const bool red = qRed(pixel) < limit, green = qGreen(pixel) < limit, blue = qBlue(pixel) < limit;
+    return FMaxBlackForAll ? red && green && blue : red || green || blue;
+}
+
+void TKavRaster_Device::DrawDevice(int x, int y, const QImage& image)
+{
+    if (!work_ || image.isNull())
+        return;
+    const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+    const bool oneBit = work_->Pixels() == RasterPixels::OneBit;
+    std::vector<uchar> line(RasterLineBytes(FRAS_Width, work_->Pixels()), 0xFF);
+    for (int r = 0; r < picture.height(); ++r) {
+        const int row = y + r;
+        if (row < 0 || row >= FRAS_Height)
+            continue;
+        if (x > 0 && !work_->ReadLine(row, line)) {
+            failed_ = true;
+            continue;
+        }
+        const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(r));
+        for (int c = 0; c < picture.width(); ++c) {
+            const int column = x + c;
+            if (column < 0 || column >= FRAS_Width)
+                continue;
+            if (!oneBit) {
+                uchar* target = &line[column * 3];
+                target[0] = qRed(pixels[c]), target[1] = qGreen(pixels[c]), target[2] = qBlue(pixels[c]);
+                continue;
+            }
+            uchar& byte = line[column / 8];
+            if (column % 8 == 0)
+                byte = 0xFF;
+            if (IsBlack(pixels[c]))
+                byte &= ~(0x80 >> (column % 8));
+        }
+        failed_ |= !work_->WriteLine(row, line);
+    }
+}
+
+void TKavRaster_Device::Close()
+{
+    if (!work_)
+        return;
+    const auto cleanUp = qScopeGuard([this] {
+        work_.reset();
+        RemoveWorkFile();
+    });
+    if (failed_)
+        throw FileError("Rastr " + FRAS_FileName + " nelze zapsat: chyba při zápisu pracovního rastru");
+
+    const QString target = ExpandFileName(FRAS_FileName);
+    const QString part = UnusedFileName(ExtractFilePath(target), "WORK_TIF_", ".part");
+    const auto removePart = qScopeGuard([&] { QFile::remove(ResolvePath(part)); });
+    const Place place = GetPlace();
+    const Georeference georeference{place.left, place.top, place.pixelWidth, -place.pixelHeight};
+    {
+        RasterWriter result(part, work_->Size(), work_->Pixels(), RasterCompressionOfCode(FRAS_Compress),
+                            georeference, FEPSG);
+        std::vector<uchar> line(RasterLineBytes(FRAS_Width, work_->Pixels()));
+        for (int row = 0; row < FRAS_Height; ++row) {
+            if (!work_->ReadLine(row, line) || !result.WriteLine(row, line))
+                throw FileError(QString("Rastr %1 nelze zapsat: řádek %2").arg(FRAS_FileName).arg(row));
+            if (row % 64 == 0)
+                LetMessagesRun();
+        }
+        result.Close();
+    }
+    RenameFileChecked(part, target);
+    if (const QString world = WorldFileName(target); !world.isEmpty())
+        WriteFileSafely(world, WorldFileText(georeference));
+}
+
+void TKavRaster_Device::RemoveWorkFile()
+{
+    if (FWork_FileName.isEmpty())
+        return;
+    for (const char* extension : {"", ".TFW", ".TFE"}) {
+        const QString path = *extension ? ChangeFileExt(FWork_FileName, extension) : FWork_FileName;
+        QFile::remove(ResolvePath(path));
+    }
+    FWork_FileName.clear();
+}
+
+} // namespace kib

@@ -1,0 +1,272 @@
+#include "geo/kavon/shape_files.h"
+
+#include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/code_page.h"
+#include "platform/core/error.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
+#include "platform/dataset/files/dbase_format.h"
+#include "platform/dataset/store/conversion.h"
+#include "tables/table_definition.h"
+
+#include <shapefil.h>
+
+namespace kib {
+
+namespace {
+
+char LetterOf(const FieldDef& field)
+{
+    if (field.nativeType > ' ')
+        return field.nativeType;
+    switch (field.type) {
+    case FieldType::Boolean:
+        return 'L';
+    case FieldType::Date:
+        return 'D';
+    case FieldType::Text:
+        return 'C';
+    default:
+        return 'N';
+    }
+}
+
+DbfField FromFieldDef(const FieldDef& field)
+{
+    return {field.name, LetterOf(field), field.size, field.precision};
+}
+
+} // namespace
+
+std::optional<DbfField> DbfFieldOf(const QString& text)
+{
+    const std::optional<FieldDef> field = ParseFieldDefinition(text);
+    return field ? std::optional(FromFieldDef(*field)) : std::nullopt;
+}
+
+std::vector<DbfField> ReadFieldDefinitions(const QString& path)
+{
+    std::vector<DbfField> fields;
+    for (const FieldDef& field : NactiDefiniciZeSouboru(path))
+        fields.push_back(FromFieldDef(field));
+    return fields;
+}
+
+namespace {
+
+FieldValue ValueFor(const FieldDef& column, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    switch (column.type) {
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        if (const auto whole = TryStrToInt64(trimmed))
+            return *whole;
+        [[fallthrough]];
+    case FieldType::Float: {
+        QString number = trimmed;
+        number.replace(',', '.');
+        if (const auto real = TryStrToFloat(number, u'.'))
+            return column.type == FieldType::Float ? FieldValue(*real)
+                                                   : FieldValue(qint64(std::llround(*real)));
+        return {};
+    }
+    case FieldType::Boolean: {
+        const QChar first = trimmed.at(0).toUpper();
+        return qint64(first == 'T' || first == 'Y' || first == 'A' || first == '1');
+    }
+    default:
+        return trimmed;
+    }
+}
+
+} // namespace
+
+void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
+                   const std::vector<QStringList>& rows)
+{
+    TableSchema schema{.name = ExtractFileName(path)};
+    QStringList names;
+    for (DbfField field : fields) {
+        // A dBase name has at most ten characters, and each must differ from the others.
+        QString name = field.name.left(10);
+        for (int n = 1; names.contains(name, Qt::CaseInsensitive); ++n)
+            name = field.name.left(10 - int(QString::number(n).size()) - 1) + "_" + QString::number(n);
+        names << name;
+        field.name = name;
+        field.size = std::clamp(field.size, 1, field.type == 'C' ? 254 : 20);
+        FieldDef column{
+            .name = field.name, .size = field.size, .precision = field.decimals, .nativeType = field.type};
+        column.type = field.type == 'C'                           ? FieldType::Text
+                      : field.type == 'L'                         ? FieldType::Boolean
+                      : field.type == 'D'                         ? FieldType::Date
+                      : (field.decimals == 0 && field.size <= 11) ? FieldType::Integer
+                                                                  : FieldType::Float;
+        if (field.type == 'D') // Dates come as text; they are kept as the eight digits.
+            column = FieldDef{.name = field.name, .type = FieldType::Text, .size = 8, .nativeType = 'C'};
+        schema.columns.push_back(column);
+    }
+    if (schema.columns.empty())
+        schema.columns.push_back({.name = "ID", .type = FieldType::Integer, .size = 10, .nativeType = 'N'});
+    const DBaseFormat format(schema, {});
+    Records records;
+    records.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        QByteArray record = format.BlankRecord();
+        for (int i = 0; i < int(format.Schema().columns.size()) && i < row.size(); ++i) {
+            const FieldValue value = ValueFor(format.Schema().columns[size_t(i)], row[i]);
+            if (!value.IsNull()) {
+                try {
+                    if (!format.Write(record, i, value))
+                        ReportCutText(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
+                                      int(records.size()) + 1, *format.Read(record, i).Text());
+                } catch (const Error&) {
+                    // A number too wide for its column stays empty, as dBase leaves it.
+                }
+            }
+        }
+        records.push_back(record);
+    }
+    WriteFileSafely(path, format.Serialize(path, records, 0).table);
+    WriteFileSafely(ChangeFileExt(path, ".cpg"), "1250");
+}
+
+struct ShapeFileWriter::Handle {
+    SHPHandle shp = nullptr;
+};
+
+ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
+    : handle_(std::make_unique<Handle>()), path_(ResolvePath(path)), type_(type)
+{
+    ForceDirectories(ExtractFileDir(path_));
+    // Without a dot, which shapelib would take for an extension.
+    aside_ = ChangeFileExt(path_, "") + "~kib";
+    const int shapeType = type == Point ? SHPT_POINT : type == Arc ? SHPT_ARC : SHPT_POLYGON;
+    handle_->shp = SHPCreate(QFile::encodeName(aside_).constData(), shapeType);
+    if (!handle_->shp)
+        throw FileError("Soubor " + path_ + " nelze vytvořit.");
+}
+
+ShapeFileWriter::~ShapeFileWriter()
+{
+    if (handle_->shp) {
+        SHPClose(handle_->shp);
+        for (const char* extension : {".shp", ".shx"})
+            QFile::remove(aside_ + extension);
+    }
+}
+
+void ShapeFileWriter::Write(int parts, const std::vector<int>& starts, const Path& points)
+{
+    std::vector<double> xs;
+    std::vector<double> ys;
+    xs.reserve(points.size());
+    ys.reserve(points.size());
+    for (const TDoubleCoord& point : points) {
+        xs.push_back(point.X);
+        ys.push_back(point.Y);
+    }
+    const int shapeType = type_ == Point ? SHPT_POINT : type_ == Arc ? SHPT_ARC : SHPT_POLYGON;
+    SHPObject* object = SHPCreateObject(shapeType, -1, parts, parts > 0 ? starts.data() : nullptr, nullptr,
+                                        int(points.size()), xs.data(), ys.data(), nullptr, nullptr);
+    const int written = SHPWriteObject(handle_->shp, -1, object);
+    SHPDestroyObject(object);
+    if (written < 0)
+        throw FileError("Do souboru " + path_ + " nelze zapsat.");
+    ++count_;
+}
+
+void ShapeFileWriter::WritePoint(TDoubleCoord point)
+{
+    Write(0, {}, {point});
+}
+
+void ShapeFileWriter::WriteLine(PathView points)
+{
+    Write(1, {0}, Path(points.begin(), points.end()));
+}
+
+void ShapeFileWriter::WritePolygon(const std::vector<std::vector<Path>>& areas)
+{
+    std::vector<int> starts;
+    Path points;
+    for (const std::vector<Path>& rings : areas) {
+        for (size_t i = 0; i < rings.size(); ++i) {
+            Path ring = ClosedRing(rings[i]);
+            // The format wants outer rings clockwise and holes anticlockwise. These are copies.
+            const bool clockwise = SignedRingArea(ring) < 0;
+            if (clockwise != (i == 0))
+                std::reverse(ring.begin(), ring.end());
+            starts.push_back(int(points.size()));
+            points.insert(points.end(), ring.begin(), ring.end());
+        }
+    }
+    Write(int(starts.size()), starts, points);
+}
+
+void ShapeFileWriter::Commit()
+{
+    SHPClose(std::exchange(handle_->shp, nullptr));
+    for (const char* extension : {".shp", ".shx"})
+        RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
+}
+
+} // namespace kib
+
+namespace kib {
+
+KIB_PUBLISH(TFieldDefElement, "U_DBF")
+{
+    p.Field("FieldType", &Self::FFieldType);
+    p.Field("Length", &Self::FLength);
+    p.Field("Decimals", &Self::FDecimals);
+}
+
+void TFieldDefElement::SetField(const QString& name, QChar type, int size, int decimals)
+{
+    SetName(name);
+    FFieldType = type.toUpper();
+    FLength = size;
+    FDecimals = decimals;
+}
+
+DbfField TFieldDefElement::Field() const
+{
+    return {GetName(), char(FFieldType.toLatin1()), FLength, FDecimals};
+}
+
+std::vector<DbfField> FieldsOf(const TEntity& definitions)
+{
+    std::vector<DbfField> fields;
+    for (const TFieldDefElement* definition : definitions.ElementsOf<TFieldDefElement>())
+        fields.push_back(definition->Field());
+    return fields;
+}
+
+void CreateTable(const QString& fileName, const TEntity& definitions)
+{
+    WriteDbfTable(fileName, FieldsOf(definitions), {});
+}
+
+void VytvorDBFDle(const QString& definitionFile, const QString& fileName, bool& ok)
+{
+    ok = false;
+    try {
+        if (!FileExists(definitionFile))
+            return;
+        const std::vector<DbfField> fields = ReadFieldDefinitions(definitionFile);
+        if (fields.empty())
+            return;
+        WriteDbfTable(fileName, fields, {});
+        ok = true;
+    } catch (const Error& error) {
+        PostProtocolLine(error.Text());
+    }
+}
+
+} // namespace kib

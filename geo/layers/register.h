@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kib {
+
+void RegisterDruvel();
+
+} // namespace kib

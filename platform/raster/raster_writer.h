@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/raster/raster_file.h"
+
+#include <span>
+
+namespace kib {
+
+/// How the lines of a written raster hold their pixels.
+enum class RasterPixels {
+    /// Eight pixels to a byte, the first in the highest bit; a set bit is white.
+    OneBit,
+    /// Red, green and blue bytes.
+    Rgb,
+};
+
+/// Compression of a written GeoTIFF, numbered as the raster dialog shows them.
+enum class RasterCompression { None = 0, PackBits = 1, CcittFax3 = 2, CcittFax4 = 3, Lzw = 4, CcittRle = 5 };
+
+/// The compression of a code; an unknown code writes none.
+RasterCompression RasterCompressionOfCode(int code);
+
+/// Bytes in one line of a raster of that width.
+qsizetype RasterLineBytes(int width, RasterPixels pixels);
+
+/// A GeoTIFF being written line by line, whatever the extension of its name. It may be read back before it
+/// is closed. Without a georeference the file has none. EPSG codes above 0 are written as its coordinate
+/// system.
+class RasterWriter {
+public:
+    /// Creates the file. Throws FileError.
+    RasterWriter(const QString& path, QSize size, RasterPixels pixels, RasterCompression compression,
+                 std::optional<Georeference> place, int epsg = 0);
+    ~RasterWriter();
+    RasterWriter(const RasterWriter&) = delete;
+
+    QSize Size() const { return size_; }
+    RasterPixels Pixels() const { return pixels_; }
+
+    /// Each answers false when GDAL fails, or for a row outside the raster or a line of the wrong length.
+    bool WriteLine(int row, std::span<const uchar> line);
+    bool ReadLine(int row, std::span<uchar> line) const;
+
+    /// Finishes the file. Throws FileError; a failed writer leaves the file unfinished for the caller to
+    /// remove.
+    void Close();
+
+private:
+    bool Transfer(bool write, int row, uchar* line) const;
+
+    QString path_;
+    QSize size_;
+    RasterPixels pixels_;
+    void* dataset_ = nullptr;
+    /// Of one line, unpacked to a byte a pixel.
+    mutable std::vector<uchar> buffer_;
+};
+
+/// The six lines of a world file for the raster: pixel sizes and the centre of the upper left pixel.
+QByteArray WorldFileText(const Georeference& place);
+
+} // namespace kib

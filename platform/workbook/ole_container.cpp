@@ -1,0 +1,93 @@
+// The compound file around the workbook stream is libgsf's work.
+#undef signals
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include "platform/workbook/workbook_files.h"
+
+#include <memory>
+
+namespace kib {
+namespace {
+
+struct Unref {
+    void operator()(void* object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+
+template <typename T>
+using GPtr = std::unique_ptr<T, Unref>;
+
+void InitialiseOnce()
+{
+    static const bool done = [] {
+        gsf_init();
+        // A damaged file is reported by the reader's own message; the library's warnings would only repeat it
+        // on standard error.
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(
+                domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
+                [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
+QString Describe(GError* error)
+{
+    QString text = error ? QString::fromUtf8(error->message) : QString();
+    if (error)
+        g_error_free(error);
+    return text;
+}
+
+} // namespace
+
+QByteArray ReadBiffStream(const QByteArray& file, const QString& name)
+{
+    InitialiseOnce();
+    GPtr<GsfInput> input(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE));
+    GError* error = nullptr;
+    GPtr<GsfInfile> container(gsf_infile_msole_new(input.get(), &error));
+    if (!container)
+        throw WorkbookError("Soubor " + name + " není sešit aplikace Excel (" + Describe(error) + ").");
+    GPtr<GsfInput> stream(gsf_infile_child_by_name(container.get(), "Workbook"));
+    if (!stream)
+        stream.reset(gsf_infile_child_by_name(container.get(), "Book"));
+    if (!stream)
+        throw WorkbookError("Soubor " + name + " neobsahuje žádný sešit.");
+    const gsf_off_t size = gsf_input_size(stream.get());
+    if (size < 0 || size > file.size())
+        throw WorkbookError("Sešit " + name + " je poškozen: jeho data jsou delší než soubor.");
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (size > 0 && !gsf_input_read(stream.get(), size, reinterpret_cast<guint8*>(bytes.data())))
+        throw WorkbookError("Sešit " + name + " je poškozen: jeho data nelze přečíst.");
+    return bytes;
+}
+
+QByteArray WrapBiffStream(const QByteArray& stream)
+{
+    InitialiseOnce();
+    GPtr<GsfOutput> memory(gsf_output_memory_new());
+    GPtr<GsfOutfile> container(gsf_outfile_msole_new(memory.get()));
+    GPtr<GsfOutput> child(gsf_outfile_new_child(container.get(), "Workbook", FALSE));
+    bool written =
+        gsf_output_write(child.get(), stream.size(), reinterpret_cast<const guint8*>(stream.constData()));
+    written = gsf_output_close(child.get()) && written;
+    written = gsf_output_close(GSF_OUTPUT(container.get())) && written;
+    if (!written)
+        throw WorkbookError("Sešit nelze sestavit.");
+    const auto* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(gsf_output_size(memory.get())));
+}
+
+} // namespace kib

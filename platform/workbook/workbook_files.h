@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/workbook/workbook.h"
+
+#include <memory>
+
+/// Reading and writing workbooks. `.xls` and `.xlt` are the binary workbook of the spreadsheet program
+/// (records of its eighth edition in an OLE2 compound file); `.xlsx` and `.xltx` are its zipped XML, read
+/// only. A file that is damaged, truncated or too large for its format raises a WorkbookError that names it.
+namespace kib {
+
+std::unique_ptr<Workbook> ReadWorkbook(const QString& path);
+/// Always as `.xls`, whatever the extension. Written aside and renamed: after a failure the file is as it
+/// was.
+void WriteWorkbook(const Workbook& workbook, const QString& path);
+
+/// The same on bytes. `name` goes into messages.
+std::unique_ptr<Workbook> ReadXls(const QByteArray& file, const QString& name);
+std::unique_ptr<Workbook> ReadXlsx(const QByteArray& file, const QString& name);
+QByteArray WriteXls(const Workbook& workbook);
+
+/// The workbook stream inside the compound file, and back.
+QByteArray ReadBiffStream(const QByteArray& file, const QString& name);
+QByteArray WrapBiffStream(const QByteArray& stream);
+std::unique_ptr<Workbook> ParseBiff8(const QByteArray& stream, const QString& name);
+QByteArray BuildBiff8(const Workbook& workbook);
+
+/// Built-in number formats of the file, by their index; empty for an index that has none.
+QString BuiltInNumberFormat(int index);
+
+} // namespace kib

@@ -1,0 +1,50 @@
+#include "symboleditor/host/window_host.h"
+#include "symboleditor/windows/program.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace kib::zvonkar;
+
+namespace {
+
+void GraphicsFailed()
+{
+    std::fputs("Chyba inicializace Grafiky\n", stdout);
+    std::fflush(stdout);
+}
+
+// A display that is named but cannot be reached stops Qt while it starts; the program says so as it does
+// for no display at all.
+void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    GraphicsFailed();
+    std::_Exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!WindowHost::DisplayAvailable()) {
+        GraphicsFailed();
+        return 1;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
+    const QGuiApplication application(argc, argv);
+    qInstallMessageHandler(previous);
+    WindowHost host(QStringLiteral("Zvonkar"));
+    SetMachine(&host);
+    TAplikace program;
+    program.Init();
+    program.Run();
+    program.Done();
+    SetMachine(nullptr);
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The task Kontroly in the map window of the sample project.
+
+#include "app/geomtools/checks/check_tool.h"
+#include "sample_project.h"
+
+namespace kib::test {
+namespace {
+
+struct ChecksTask : SampleProject {
+    /// The errors on the map with that code.
+    std::vector<TErrorGeometryElement*> Errors(int code) const
+    {
+        std::vector<TErrorGeometryElement*> found;
+        for (TErrorGeometryElement* error : Layer("ERR").ElementsOf<TErrorGeometryElement>()) {
+            if (error->FErrorCode == code)
+                found.push_back(error);
+        }
+        return found;
+    }
+};
+
+TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    auto* line = GeometryOf<TPolyLineElement>(Layer("LIN_DET").Get(39));
+    const TDoubleCoord pulled = line->GetCoord(0) + TDoubleCoord{0.2, 0};
+    line->SetX(0, pulled.X);
+    line->RecalculateRect();
+    Choose("CHECKS");
+    Choose("CHKNEAR");
+    const std::vector<TErrorGeometryElement*> found = Errors(7000);
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::ranges::any_of(found, [](const TErrorGeometryElement* error) {
+        return error->GetName().startsWith("BL ") || error->GetName().startsWith("LB ");
+    }));
+    EXPECT_EQ(prompt.Texts().last(), "Přiblížení hranic: chyb " + QString::number(found.size()) +
+                                               ", přijatých 0");
+
+    Use("CHECKS", "REPAIRPICKED", pulled);
+    LookAt(pulled, 0.05);
+    Click(pulled);
+    Settle();
+    EXPECT_TRUE(Errors(7000).empty());
+    Choose("CHKNEAR");
+    EXPECT_TRUE(Errors(7000).empty()) << "a rerun finds nothing";
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,193 @@
+// The commands of the task Linie that work on whole layers of the sample project.
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/areas/overlay.h"
+#include "geo/kavon/elements.h"
+#include "geo/space/area_element.h"
+#include "sample_project.h"
+
+namespace kib::test {
+namespace {
+
+using LineToolsTask = SampleProject;
+
+/// The area of each element of the layer, by the element.
+std::map<const TElement*, double> AreasOf(const TEntity& layer)
+{
+    std::map<const TElement*, double> areas;
+    for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
+        if (auto* area = GeometryOf<TAreaElement>(element))
+            areas[element] = area->GetArea();
+    }
+    return areas;
+}
+
+/// The sample has no cadastre: a grid of parcels of 300 m over the stand groups, a little beyond them.
+void AddParcelGrid(const EditingWindow& window)
+{
+    const TDoubleRect extent = window.Layer("ARE_DET").GetDoubleRect().Grown(50);
+    for (double x = extent.MinX; x < extent.MaxX + 300; x += 300)
+        window.AddLine("LIN_PAR", {{x, extent.MinY}, {x, extent.MaxY}});
+    for (double y = extent.MinY; y < extent.MaxY + 300; y += 300)
+        window.AddLine("LIN_PAR", {{extent.MinX, y}, {extent.MaxX, y}});
+    window.AddLine("LIN_PAR", {{extent.MaxX, extent.MinY}, {extent.MaxX, extent.MaxY}});
+    window.AddLine("LIN_PAR", {{extent.MinX, extent.MaxY}, {extent.MaxX, extent.MaxY}});
+    const Owned<TEntity> built = BuildAreasOfLines(window.Layer("LIN_PAR"), true);
+    ASSERT_NE(built, nullptr);
+    int number = 0;
+    for (TAreaElement* area : built->ElementsOf<TAreaElement>()) {
+        auto* parcel = window.Layer("ARE_PAR").Add<TKavonAreaElement>();
+        parcel->SetGeometry(area);
+        parcel->SetName(QString::number(++number));
+    }
+    window.Layer("ARE_PAR").Update();
+}
+
+TEST_F(LineToolsTask, OverlayWithParcelsCutsEachSourceIntoPiecesThatAddUp)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    AddParcelGrid(*this);
+    const std::map<const TElement*, double> groups = AreasOf(Layer("ARE_DET"));
+    const std::map<const TElement*, double> parcels = AreasOf(Layer("ARE_PAR"));
+    ASSERT_FALSE(groups.empty());
+    ASSERT_FALSE(parcels.empty());
+
+    Choose("LINES");
+    Choose("OVERLAYPARCELS");
+    std::map<const TElement*, double> fromGroups;
+    std::map<const TElement*, double> fromParcels;
+    int full = 0;
+    for (auto* piece : Layer("ARE_OVR").ElementsOf<TOverlayGeometryElement>()) {
+        fromGroups[piece->GetA1()] += piece->GetArea();
+        fromParcels[piece->GetA2()] += piece->GetArea();
+        full += piece->GetIsFull();
+    }
+    ASSERT_GT(full, 0);
+    for (const auto& [group, area] : groups)
+        EXPECT_NEAR(fromGroups[group], area, 1e-3 * area) << group->GetName().toStdString();
+    for (const auto& [parcel, area] : parcels)
+        EXPECT_NEAR(fromParcels[parcel], area, 1e-3 * area) << parcel->GetName().toStdString();
+    EXPECT_EQ(AreasOf(Layer("ARE_DET")), groups) << "the sources stay";
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::StartsWith("Překryv s parcelami: dílů "));
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+int VertexCount(const TEntity& layer)
+{
+    int count = 0;
+    for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
+        if (auto* line = As<TPolyLineElement>(element->GetGeometry()))
+            count += line->VertexCount();
+    }
+    return count;
+}
+
+TEST_F(LineToolsTask, SimplifyingBordersKeepsTheirEndsAndTheirAreas)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    const int before = VertexCount(Layer("LIN_DET"));
+    std::vector<std::pair<TDoubleCoord, TDoubleCoord>> ends;
+    for (TElement* element : Layer("LIN_DET").ElementsView()) {
+        auto* line = GeometryOf<TPolyLineElement>(element);
+        ends.emplace_back(line->GetCoord(0), line->GetCoord(line->VertexCount() - 1));
+    }
+    const double area = TotalArea();
+    Choose("LINES");
+    prompt.QueueText("");
+    Choose("SIMPLIFYLINES");
+    EXPECT_EQ(VertexCount(Layer("LIN_DET")), before) << "a cancelled question changes nothing";
+    prompt.QueueText("0,5");
+    Choose("SIMPLIFYLINES");
+    EXPECT_LT(VertexCount(Layer("LIN_DET")), before);
+    int index = 0;
+    for (TElement* element : Layer("LIN_DET").ElementsView()) {
+        auto* line = GeometryOf<TPolyLineElement>(element);
+        EXPECT_EQ(ends[index++], std::pair(line->GetCoord(0), line->GetCoord(line->VertexCount() - 1)));
+    }
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    EXPECT_NEAR(TotalArea(), area, 1e-3 * area) << "the areas still close";
+}
+
+TEST_F(LineToolsTask, BordersOfTheSelectedGroupsReplaceThemInTheSelection)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    Tgis_PorostniSkupina* group = Groups().front();
+    Selection().AddElement(group);
+    Choose("LINES");
+    Choose("SELECTEDBORDERS");
+    ASSERT_FALSE(Selection().NoElements());
+    for (TElement* line : Selection().ElementsView()) {
+        EXPECT_TRUE(Layer("LIN_DET").Contains(line));
+        EXPECT_TRUE(As<TGeometryElement>(line)->GetDoubleRect().Overlaps(group->GetDoubleRect()));
+    }
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::StartsWith("Hranice vybraných ploch: linií "));
+}
+
+TEST_F(LineToolsTask, LinesCarryingALoopGiveLoopPoints)
+{
+    TKavonLineElement& line = AddLine("LIN_SLU", {At(0, 0), At(10, 0)});
+    line.FExtraZnacka = 1001;
+    line.FBarva = 13;
+    const int before = Layer("PNT_SLU").Count();
+    Choose("LINES");
+    Choose("SYMBOLSFROMLINES");
+    ASSERT_EQ(Layer("PNT_SLU").Count(), before + 1);
+    auto* point = As<TKavonPointElement>(Layer("PNT_SLU").Get(before));
+    EXPECT_EQ(point->FDruh, 1001);
+    EXPECT_EQ(point->FZnacka, 1001);
+    EXPECT_EQ(prompt.Texts().last(), "Symboly z linií: bodů 1");
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+TEST_F(LineToolsTask, AttributesOfRoadsPassToTheOtherLinesOnTheirPlace)
+{
+    TKavonLineElement& road = AddLine("LIN_CELDS", {At(0, 0), At(20, 0)});
+    road.FDruh = 12010;
+    road.FBarva = 3;
+    TKavonLineElement& other = AddLine("LIN_SLU", {At(0, 0.2), At(20, 0.2)});
+    TKavonLineElement& away = AddLine("LIN_SLU", {At(0, 30), At(20, 30)});
+    Choose("LINES");
+    Choose("TRANSFERATTRIBUTES");
+    EXPECT_EQ(other.FDruh, 12010);
+    EXPECT_EQ(other.FBarva, 3);
+    EXPECT_EQ(away.FDruh, 1);
+    EXPECT_EQ(prompt.Texts(), QStringList{"Přenést atributy: linií 1"});
+}
+
+TEST_F(LineToolsTask, FreeingAClassAsksAndAnUnknownClassFreesNothing)
+{
+    AddLine("LIN_SLU", {At(0, 0), At(20, 0)});
+    AddLine("LIN_SLU", {At(0, 5), At(20, 5)});
+    const int before = Layer("LIN_SLU").Count();
+    Choose("LINES");
+    prompt.QueueText("TNoSuchClass");
+    prompt.QueueAnswer(Answer::Yes);
+    Choose("FREECLASS");
+    EXPECT_EQ(Layer("LIN_SLU").Count(), before);
+    DispatchMessages();
+    EXPECT_THAT(prompt.ProtocolLines(),
+                testing::Contains(QString("ElementKiller - unknown class: TNoSuchClass")));
+
+    prompt.QueueText("TKavonLineElement");
+    prompt.QueueAnswer(Answer::No);
+    Choose("FREECLASS");
+    EXPECT_EQ(Layer("LIN_SLU").Count(), before) << "a refusal frees nothing";
+    prompt.QueueText("TKavonLineElement");
+    prompt.QueueAnswer(Answer::Yes);
+    Choose("FREECLASS");
+    EXPECT_EQ(Layer("LIN_SLU").Count(), 0);
+    EXPECT_EQ(prompt.Texts().last(), "Bylo odstraněno celkem " + QString::number(before) + " elementů");
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,181 @@
+#include "app/editors/dialogs/point_dialog.h"
+#include "app/editors/points/point_editor.h"
+#include "editing_window.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace kib::test {
+namespace {
+
+struct PointEditor : testing::Test, EditingWindow {
+    PointEditor()
+    {
+        Open();
+        Work("POINTS", "EDITPOINT");
+    }
+
+    void TearDown() override { EXPECT_EQ(unresolvedNames, QStringList()); }
+
+    std::vector<TKavonPointElement*> Points() const { return Layer("PNT_SLU").ElementsOf<TKavonPointElement>(); }
+    static TDoubleCoord PlaceOf(const TKavonPointElement* point) { return point->GetGeometry()->GetRefPoint(); }
+
+    /// Places a point with the first kind on offer.
+    TKavonPointElement* Place(TDoubleCoord at)
+    {
+        Answering("OK", [&] { Click(at); });
+        return Points().empty() ? nullptr : Points().back();
+    }
+};
+
+TEST_F(PointEditor, APointIsPlacedDraggedAndFiledSilentlyWithShift)
+{
+    auto* point = Place(At(10, 10));
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_EQ(point->FDruh, 1003);
+    EXPECT_EQ(point->FZnacka, 1003);
+    EXPECT_EQ(point->FBarva, 13);
+    EXPECT_EQ(PlaceOf(point), At(10, 10));
+    EXPECT_FALSE(point->GetUUID().isEmpty());
+
+    // No dialog is shown: one would wait for an answer that no one gives.
+    Drag(At(10, 10), At(60, -20), Qt::ShiftModifier);
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_EQ(Points().front(), point);
+    EXPECT_EQ(PlaceOf(point), At(60, -20));
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(PointEditor, StornoAfterADragPutsThePointBackWithItsOldKind)
+{
+    auto* point = Place(At(0, 0));
+    const ModalOperator user([&](QDialog& dialog) {
+        // Another kind shows on the point at once, while the dialog is open.
+        auto* kinds = dialog.findChild<QComboBox*>();
+        QTest::keyClick(kinds, Qt::Key_Down);
+        EXPECT_EQ(point->FDruh, 1004);
+        Press(dialog, "Storno");
+    });
+    Drag(At(0, 0), At(40, 30));
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_EQ(PlaceOf(point), At(0, 0));
+    EXPECT_EQ(point->FDruh, 1003);
+    EXPECT_EQ(point->FZnacka, 1003);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(PointEditor, UhelTurnsThePointTowardsTheNextClick)
+{
+    auto* point = Place(At(0, 0));
+    Answering("Úhel", [&] { Click(At(0, 0)); });
+    MouseMove(At(50, 0));
+    Click(At(0, 50), Qt::RightButton);
+    EXPECT_EQ(point->GetGeometry()->GetAngle(), 0);
+    MouseMove(At(50, 0));
+    Answering("OK", [&] { Click(At(50, 0)); });
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_NEAR(point->GetGeometry()->GetAngle(), -std::numbers::pi / 2, 0.05);
+    EXPECT_EQ(PlaceOf(point), At(0, 0));
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(PointEditor, ZrusitBodDeletesAndAKindWithATurnAsksForIt)
+{
+    Place(At(0, 0));
+    Answering("Zrušit bod", [&] { Click(At(0, 0)); });
+    EXPECT_TRUE(Points().empty());
+
+    // A kind that may be turned goes into turning as soon as the button is released.
+    auto& dialog = *As<TKavonPointDialog>(Tool<TPointEditor>("EDITPOINT").GetDialog());
+    dialog.SetDruhyListAngle("1003");
+    Click(At(20, 20));
+    EXPECT_EQ(Tool<TPointEditor>("EDITPOINT").FEditorStatus, gesSetup);
+    MouseMove(At(20, 70));
+    Answering("OK", [&] { Click(At(20, 70)); });
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_NEAR(Points().front()->GetGeometry()->GetAngle(), 0, 0.05);
+}
+
+TEST_F(PointEditor, WithoutItsLayerTheEditorCanBeLeft)
+{
+    Choose("PAN");
+    Tool<TPointEditor>("EDITPOINT").FLevelName = "$L.NOT_THERE";
+    Choose("EDITPOINT");
+    Click(At(0, 0));
+    Choose("PAN");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "PAN");
+    EXPECT_TRUE(Points().empty());
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+struct HarvestPoints : PointEditor {
+    HarvestPoints() { Choose("HARVESTPOINT"); }
+
+    std::vector<TKavonPointElement*> HarvestPointsOf() const
+    {
+        return Layer("PNT_TEZ").ElementsOf<TKavonPointElement>();
+    }
+};
+
+TEST_F(HarvestPoints, TheUrgencyGivesThePointItsColour)
+{
+    const ModalOperator user([&](QDialog& dialog) {
+        auto* urgency = dialog.findChild<QSpinBox*>();
+        ASSERT_EQ(urgency->maximum(), 4);
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(urgency, Qt::Key_Up);
+        Press(dialog, "OK");
+    });
+    Click(At(30, 30));
+    ASSERT_EQ(HarvestPointsOf().size(), 1u);
+    TKavonPointElement* point = HarvestPointsOf().front();
+    EXPECT_EQ(point->GetPropertyIntByName("NALEHAVOST"), 3);
+    EXPECT_EQ(point->FBarva, 12);
+    EXPECT_EQ(point->FDruh, 1016);
+    EXPECT_EQ(point->FZnacka, 1016);
+    EXPECT_TRUE(Points().empty());
+}
+
+TEST_F(HarvestPoints, StornoWritesNothingAndUrgencyBeyondTheColoursIsColourZero)
+{
+    auto& dialog = *As<TSimplePointDialog>(Tool<TPointEditor>("HARVESTPOINT").GetDialog());
+    Answering("OK", [&] { Click(At(0, 0)); });
+    TKavonPointElement* point = HarvestPointsOf().front();
+    EXPECT_EQ(point->FBarva, 7);
+
+    const ModalOperator user([&](QDialog& form) {
+        QTest::keyClick(form.findChild<QSpinBox*>(), Qt::Key_Up);
+        Press(form, "Storno");
+    });
+    Drag(At(0, 0), At(20, 0));
+    EXPECT_EQ(point->GetPropertyIntByName("NALEHAVOST"), 0);
+    EXPECT_EQ(point->GetGeometry()->GetRefPoint(), At(0, 0));
+
+    dialog.FValue_ = 1;
+    dialog.SetPropertyStringByName("ColorList", "3, x, 5");
+    EXPECT_EQ(dialog.GetColor(), 5);
+    dialog.FValue_ = 2;
+    EXPECT_EQ(dialog.GetColor(), 0);
+}
+
+TEST_F(HarvestPoints, WithoutAnElementClassNoPointIsMade)
+{
+    auto& dialog = *As<TSimplePointDialog>(Tool<TPointEditor>("HARVESTPOINT").GetDialog());
+    dialog.SetElementClassName("TNoSuchPoint");
+    Click(At(0, 0));
+    EXPECT_TRUE(HarvestPointsOf().empty());
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+} // namespace
+} // namespace kib::test

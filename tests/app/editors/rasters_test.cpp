@@ -1,0 +1,225 @@
+#include "app/editors/rasters/raster_dialog.h"
+#include "app/editors/rasters/raster_manipulator.h"
+#include "app/editors/rasters/raster_transformer.h"
+#include "app/editors/register.h"
+#include "draw/geometry/transformation.h"
+#include "draw/device/bitmap_device.h"
+#include "draw/raster/raster.h"
+#include "platform/canvas/bitmap.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/widgets/modal.h"
+#include "platform/raster/raster_file.h"
+#include "tests/support/test_rasters.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+#include "tests/support/window_support.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+class ScanTools : public testing::Test {
+protected:
+    ScanTools() { RegisterEditors(); }
+
+    /// A scan of 400 × 300 pixels whose colour tells the pixel: red the column / 2, green the row.
+    QString Scan()
+    {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                picture.setPixel(x, y, qRgb(x / 2, y * 255 / 299, 77));
+        const QString path = folder.Path("scan.png");
+        picture.save(path);
+        return path;
+    }
+
+    test::TestWorld world;
+    const test::TempFolder folder;
+};
+
+TEST_F(ScanTools, TheRasterViewZoomsByThreeQuartersAndOneAndAHalf)
+{
+    RasterViewState view;
+    view.ShowAll({1000, 800}, {500, 400});
+    EXPECT_EQ(view.Scale, 2);
+    EXPECT_EQ(std::pair(view.CenterX, view.CenterY), std::pair(500, 400));
+    view.ChangeProjection(view.CenterX, view.CenterY, view.Scale * 0.75, {500, 400});
+    EXPECT_EQ(view.Scale, 1.5);
+    view.ChangeProjection(view.CenterX, view.CenterY, view.Scale * 1.5, {500, 400});
+    EXPECT_EQ(view.Scale, 2.25);
+    EXPECT_EQ(view.ToScreen(view.ToRaster({100, 60})), QPoint(100, 60));
+}
+
+TEST_F(ScanTools, FourPairsFitAndTheResultLiesWhereTheyPutIt)
+{
+    const auto tool = New<TRasterTransformer>();
+    ASSERT_TRUE(tool->OpenFile(Scan()));
+    tool->SetWaitForCoords(true);
+    EXPECT_EQ(tool->FTransformerStatus.Status, rtsIDPoint);
+
+    // The scan's pixel (x, y) is the map's (1000 + 2x, 5000 - 2y), but for the fourth pair, half a pixel off.
+    const std::pair<QPoint, TDoubleCoord> pairs[] = {{{0, 0}, {1000, 5000}},
+                                                     {{400, 0}, {1800, 5000}},
+                                                     {{0, 300}, {1000, 4400}},
+                                                     {{400, 300}, {1801, 4400}}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(tool->CanTransform()) << i;
+        tool->TakeRasterPoint(pairs[i].first);
+        tool->TakeRasterPoint({7, 7}); // refused: the map point is due
+        tool->TakeMapPoint(pairs[i].second);
+    }
+    EXPECT_TRUE(tool->CanTransform());
+    EXPECT_EQ(tool->PointLines(), QStringList({"        1.  dx:+0,250  dy:+0,000", "        2.  dx:-0,250  dy:+0,000",
+                                               "        3.  dx:-0,250  dy:+0,000", "        4.  dx:+0,250  dy:+0,000"}));
+
+    // Switching a point off leaves three, too few.
+    tool->GetTransformationTable()->GetIDBod(3)->FActive = false;
+    tool->GetTransformation()->Initialize();
+    EXPECT_FALSE(tool->CanTransform());
+    tool->GetTransformationTable()->GetIDBod(3)->FActive = true;
+    tool->GetTransformation()->Initialize();
+
+    TTransformation_Afinni2D& key = *tool->GetTransformation();
+    double expectedMinX = 1e18, expectedMaxX = -1e18, expectedMinY = 1e18, expectedMaxY = -1e18;
+    for (const auto& [x, y] : {std::pair(0.0, 300.0), {400.0, 300.0}, {400.0, 0.0}, {0.0, 0.0}}) {
+        double mx = 0, my = 0;
+        key.TransformXY(x, y, mx, my);
+        expectedMinX = std::min(expectedMinX, mx), expectedMaxX = std::max(expectedMaxX, mx);
+        expectedMinY = std::min(expectedMinY, my), expectedMaxY = std::max(expectedMaxY, my);
+    }
+    const QString result = folder.Path("georeferenced.tif");
+    tool->TransformTo(result);
+    EXPECT_EQ(tool->FTransformerStatus.Status, rtsWaitForFile);
+    EXPECT_TRUE(QDir(folder.Path()).entryList({"WORK_TIF_*"}).isEmpty());
+
+    const RasterFile file(result);
+    ASSERT_TRUE(file.Info().georeference);
+    const Georeference place = *file.Info().georeference;
+    EXPECT_EQ(file.Info().compression, "LZW");
+    EXPECT_EQ(file.Info().bandCount, 3);
+    EXPECT_NEAR(place.originX, expectedMinX, 1e-6);
+    EXPECT_NEAR(place.originY, expectedMaxY, 1e-6);
+    EXPECT_NEAR(place.originX + place.stepX * file.Info().size.width(), expectedMaxX, 1e-6);
+    EXPECT_NEAR(place.originY + place.stepY * file.Info().size.height(), expectedMinY, 1e-6);
+    // The scan's own pixels, nearly where they were.
+    const QImage picture = file.ReadImage(QRectF({}, file.Info().size), file.Info().size);
+    const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
+    EXPECT_NEAR(qRed(middle), 100, 2);
+    EXPECT_NEAR(qGreen(middle), 128, 3);
+}
+
+TEST_F(ScanTools, WithoutAFittedKeyNothingIsWritten)
+{
+    const auto tool = New<TRasterTransformer>();
+    ASSERT_TRUE(tool->OpenFile(Scan()));
+    tool->SetWaitForCoords(true);
+    // Four pairs on one line of the scan.
+    for (int i = 0; i < 4; ++i) {
+        tool->TakeRasterPoint({10 * i, 10 * i});
+        tool->TakeMapPoint({100.0 * i, 50.0 * i});
+    }
+    EXPECT_EQ(tool->GetTransformationTable()->GetActivePointsCount(), 4);
+    EXPECT_FALSE(tool->CanTransform());
+    tool->TransformTo(folder.Path("nothing.tif"));
+    EXPECT_FALSE(FileExists(folder.Path("nothing.tif")));
+}
+
+TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"/d/a.tif", "/d/shcit_a.cit"}, {"/d/shcit_a.cit", "/d/shcit1_a.cit"}, {"/d/shcit1_a.cit", "/d/shcit_a.cit"}};
+    for (const auto& [from, to] : names)
+        EXPECT_EQ(TRasterManipulator::ShiftedName(from), to);
+
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = test::WriteGeoTiff(folder.Path("a.tif"), picture, {100, 50, 108, 46});
+    auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
+    const auto tool = New<TRasterManipulator>();
+    tool->FRasterLayerName = "ObjectModel.RAS";
+    tool->AddRasterFile(path);
+    tool->AddRasterFile(path);
+    DispatchMessages();
+    ASSERT_EQ(layer->Count(), 1);
+    EXPECT_TRUE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.endsWith(" just exists in model!"); }));
+
+    auto* raster = As<TRaster>(layer->Get(0));
+    tool->SetInput(raster);
+    tool->FX1 = 0, tool->FY1 = 0, tool->FX2 = 30, tool->FY2 = -20; // a non-square move
+    tool->DoShift();
+    EXPECT_EQ(raster->GetFileName(), folder.Path("shcit_a.cit"));
+    EXPECT_TRUE(raster->GetActive());
+    EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{130, 26, 138, 30}));
+
+    // A scan that cannot be copied stays at its old file.
+    raster->SetFileName(folder.Path("gone.tif"));
+    tool->DoShift();
+    EXPECT_EQ(raster->GetFileName(), folder.Path("gone.tif"));
+}
+
+TEST_F(ScanTools, LoadingAFolderWithCropKeepsOnlyTheScansInView)
+{
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ForceDirectories(folder.Path("scans"));
+    test::WriteGeoTiff(folder.Path("scans/in.tif"), picture, {10, 60, 18, 56});
+    test::WriteGeoTiff(folder.Path("scans/out.tif"), picture, {5000, 60, 5008, 56});
+    folder.Write("scans/notes.txt", "no scan");
+    auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
+    const auto device = New<TBitmapDevice>();
+    device->OwnBitmap(std::make_unique<TBitmap>(100, 100));
+    device->GetProjection()->SetModelView({0, 0, 100, 100});
+    const auto tool = New<TRasterManipulator>();
+    tool->SetDevice(device);
+    tool->FRasterLayerName = "ObjectModel.RAS";
+    tool->FDirectory = folder.Path("scans");
+    for (const bool crop : {false, true}) {
+        tool->FCrop = crop;
+        tool->ReadRastersForDevice();
+        ASSERT_EQ(layer->Count(), crop ? 1 : 2) << crop;
+        EXPECT_TRUE(As<TRaster>(layer->Get(0))->GetActive());
+        if (!crop) {
+            EXPECT_FALSE(As<TRaster>(layer->Get(1))->GetActive());
+        }
+    }
+}
+
+TEST_F(ScanTools, AGammaThatIsNoPositiveNumberBecomesOne)
+{
+    test::StartOffscreenApplication();
+    auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
+    layer->Add<TRaster>()->FGamma = 2;
+    const auto dialog = New<TRasterDialog>();
+    dialog->SetOutput(layer);
+    for (const char* typed : {"0", "abc", "1,5"}) {
+        const ModalOperator user([&](QDialog& form) {
+            for (auto* field : form.findChildren<QLineEdit*>()) {
+                if (field->text() == FloatToStr(As<TRaster>(layer->Get(0))->FGamma))
+                    field->setText(typed);
+            }
+            test::Press(form, "OK");
+        });
+        dialog->DoIt();
+        EXPECT_EQ(As<TRaster>(layer->Get(0))->FGamma, QString(typed) == "1,5" ? 1.5 : 1) << typed;
+    }
+}
+
+TEST_F(ScanTools, TheDialogNamesKindsAndCompressions)
+{
+    EXPECT_EQ(TRasterDialog::TypeText(0), "Binární rastr");
+    EXPECT_EQ(TRasterDialog::TypeText(5), "24 bitový barevný rastr");
+    EXPECT_EQ(TRasterDialog::TypeText(9), "Neznámý");
+    EXPECT_EQ(TRasterDialog::CompressionText(4), "LZW");
+    EXPECT_EQ(TRasterDialog::CompressionText(-1), "Neznámá");
+}
+
+} // namespace
+} // namespace kib

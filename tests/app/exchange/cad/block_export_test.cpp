@@ -1,0 +1,188 @@
+#include "app/exchange/cad/block_export.h"
+#include "app/exchange/cad/block_export_dialog.h"
+#include "cad_fixture.h"
+#include "draw/symbol/settings.h"
+#include "geo/space/area_element.h"
+#include "platform/core/paths.h"
+#include "platform/core/scoped_value.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/test_shapes.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace kib::test {
+namespace {
+
+class BlockExport : public CadTest {
+protected:
+    /// A layer of drawing lines with these kinds, accuracies and line symbols.
+    Owned<TPolyLineCollection> Lines(const std::vector<Path>& paths,
+                                     std::vector<std::array<int, 3>> looks = {})
+    {
+        Owned<TPolyLineCollection> layer = New<TPolyLineCollection>();
+        for (size_t i = 0; i < paths.size(); ++i) {
+            auto* line = layer->Add<TKavonLineElement>();
+            line->SetGeometry(NewPolyLine(paths[i]).Release());
+            if (i < looks.size()) {
+                line->FDruh = quint16(looks[i][0]);
+                line->FPresnost = quint8(looks[i][1]);
+                line->FExtraZnacka = quint16(looks[i][2]);
+            }
+            layer->UpdateRect(line);
+        }
+        return layer;
+    }
+
+    QString block = folder.Path("BLOK");
+};
+
+TEST_F(BlockExport, JoinsLinesThatMayBecomeOne)
+{
+    struct Case {
+        std::vector<std::array<int, 3>> looks;
+        bool ignoreAccuracy;
+        size_t lines;
+    };
+    const std::vector<Path> paths = {{{0, 0}, {10, 0}}, {{10, 0}, {20, 5}}};
+    for (const Case& row : {Case{{{1, 2, 0}, {1, 2, 0}}, false, 1}, Case{{{1, 2, 0}, {1, 3, 0}}, false, 2},
+                            Case{{{1, 2, 0}, {1, 3, 0}}, true, 1}, Case{{{1, 2, 4}, {1, 2, 5}}, false, 2},
+                            Case{{{1, 2, 0}, {2, 2, 0}}, false, 2}}) {
+        const Owned<TPolyLineCollection> layer = Lines(paths, row.looks);
+        const Owned<TExportLHCLines> tool = New<TExportLHCLines>();
+        tool->FLinesEntity = layer.Get();
+        tool->FJoin_IgnorePresnost = row.ignoreAccuracy;
+        tool->Join();
+        ASSERT_EQ(size_t(layer->Count()), row.lines);
+        if (row.lines == 1) {
+            EXPECT_EQ(PathsOf(*layer)[0], (Path{{0, 0}, {10, 0}, {20, 5}}));
+        }
+    }
+    // Lines that meet nowhere leave nothing to join.
+    const Owned<TPolyLineCollection> apart = Lines({{{0, 0}, {1, 0}}, {{5, 5}, {6, 5}}});
+    const Owned<TExportLHCLines> tool = New<TExportLHCLines>();
+    tool->FLinesEntity = apart.Get();
+    tool->Join();
+    EXPECT_EQ(prompt.Texts().last(), "Spojení linií se z nějakého důvodu nepodařilo, asi bude pršet");
+}
+
+TEST_F(BlockExport, ThinsStraightRunsAndKeepsBends)
+{
+    Path straight;
+    for (int i = 0; i < 10; ++i)
+        straight.push_back({double(i), 0});
+    const Owned<TPolyLineCollection> layer = Lines({straight, {{0, 0}, {5, 0.002}, {10, 0}}});
+    const Owned<TExportLHCLines> tool = New<TExportLHCLines>();
+    tool->FLinesEntity = layer.Get();
+    tool->Generalize();
+    EXPECT_EQ(PathsOf(*layer)[0], (Path{{0, 0}, {9, 0}}));
+    EXPECT_EQ(PathsOf(*layer)[1].size(), 3u);
+}
+
+TEST_F(BlockExport, RebuildsTheAreasAndListsThoseThatDiffer)
+{
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+    auto* group = AddShape(*areas, *RingArea(Square(0, 0, 10)).Release());
+    group->SetGroup(7);
+    group->GetPropertiesAnyway()->SetPropertyStringByName("PSK", "1a1");
+    const Owned<TPolyLineCollection> lines =
+        Lines({{{0, 0}, {10, 0}, {10, 10.5}}, {{10, 10.5}, {0, 10.5}, {0, 0}}}, {{{1, 9, 0}, {1, 9, 0}}});
+    const Owned<TExportLHCLinesAndAreas> tool = New<TExportLHCLinesAndAreas>();
+    tool->FBlockName = block;
+    tool->FAreasEntity = areas.Get();
+    tool->FLinesEntity = lines.Get();
+    tool->FCreateLinesCopy = true;
+    tool->FJoinLines = true;
+    tool->FDBFromSource = true;
+    tool->FAreaInHa = true;
+    tool->FRoundArea = 4;
+    tool->DoIt();
+
+    EXPECT_EQ(tool->FError, 1);
+    ASSERT_EQ(tool->GetErrors()->Count(), 1);
+    EXPECT_EQ(tool->GetErrors()->Get(0)->GetName(), "Area");
+    // The copy was joined; the layer keeps both lines.
+    EXPECT_EQ(lines->Count(), 2);
+    const QString listing = RunGdal("ogrinfo", {"-al", JoinPath(block, "PLOCHY.shp")});
+    EXPECT_EQ(OgrField(listing, "Druh"), QStringList{"7"});
+    EXPECT_EQ(OgrField(listing, "PSK"), QStringList{"1a1"});
+    EXPECT_EQ(OgrField(listing, "Vymera"), QStringList{"0.0105"});
+    const QString lineListing = RunGdal("ogrinfo", {"-al", JoinPath(block, "LINIE.shp")});
+    EXPECT_EQ(OgrField(lineListing, "ID"), QStringList{"1"});
+    EXPECT_EQ(OgrField(lineListing, "OdUzlu"), OgrField(lineListing, "DoUzlu"));
+}
+
+TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
+{
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    ImportMadeUpPlan(*data, 1);
+    auto& layers = *As<TEntity>(data->FindElementName("Layers"));
+    const Owned<TExportLHCLinesAndAreas> tool = New<TExportLHCLinesAndAreas>();
+    tool->FBlockName = block;
+    tool->FAreasEntity = As<TEntity>(layers.FindElementName("ARE_DET"));
+    tool->FLinesEntity = As<TEntity>(layers.FindElementName("LIN_DET"));
+    tool->FCreateLinesCopy = tool->FJoinLines = tool->FGeneralizeLines = true;
+    tool->DoIt();
+    // Each area that the borders enclose, with a protocol line for each whose size its source does not have.
+    EXPECT_EQ(OgrField(RunGdal("ogrinfo", {"-al", JoinPath(block, "PLOCHY.shp")}), "ID").size(),
+              size_t(tool->GetNewAreasString()->Count()));
+    EXPECT_EQ(tool->FError, tool->GetErrors()->NoElements() ? 0 : 1);
+    EXPECT_EQ(prompt.ProtocolLines().filter("Plocha u ").size(), tool->GetErrors()->Count());
+
+    const Owned<TTextCollection> texts = New<TTextCollection>();
+    texts->Add<TKavonLineElement>();
+    auto* text = texts->Add<TKavonTextElement>();
+    auto* wording = New<TTextElement>().Release();
+    wording->SetText("Lesy");
+    text->SetGeometry(wording);
+    text->SetStartPoint(TDoubleCoord{5, 6});
+    const ScopedValue windows(DefaultCodePage, cpWindows);
+    const Owned<TExportLHCTexts> writer = New<TExportLHCTexts>();
+    writer->FBlockName = block;
+    writer->SetInput(texts.Get());
+    writer->DoIt();
+    EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=1250\r\n");
+    const QString listing = RunGdal("ogrinfo", {"-al", JoinPath(block, "TEXTY.shp")});
+    EXPECT_EQ(OgrField(listing, "ID"), QStringList{"2"});
+    EXPECT_EQ(OgrField(listing, "Text"), QStringList{"Lesy"});
+    EXPECT_EQ(BlockCodePage(""), "1250");
+    {
+        const ScopedValue kamenicky(DefaultCodePage, cpKamenickych);
+        EXPECT_EQ(BlockCodePage(""), "HOGOFOGO");
+    }
+
+    // A block that is a file is refused.
+    writer->FBlockName = folder.Write("soubor", "x");
+    writer->DoIt();
+    EXPECT_EQ(prompt.Texts().last(),
+              "Blok \"" + writer->FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+
+    // The block "0", as a cancelled dialog leaves it, writes nothing.
+    const QString none = folder.Path("0");
+    writer->FBlockName = "0";
+    writer->DoIt();
+    EXPECT_FALSE(QFile::exists(JoinPath(none, "INFO.TXT")));
+}
+
+TEST_F(BlockExport, DialogPlacesTheBlockInItsFolder)
+{
+    for (const QString& directory : {folder.Path("exporty"), folder.Path("exporty") + "\\"}) {
+        const Owned<TExportLHCDialog> dialog = New<TExportLHCDialog>();
+        dialog->FDirectory = directory;
+        dialog->FBlockName = "BLOK";
+        dialog->FDontShowForm = true;
+        dialog->DoIt();
+        EXPECT_EQ(dialog->FBlockName, folder.Path("exporty") + "\\BLOK");
+    }
+    const Owned<TExportLHCDialog> dialog = New<TExportLHCDialog>();
+    dialog->FBlockName = "BLOK";
+    dialog->DoIt();
+    EXPECT_EQ(dialog->FBlockName, "");
+    dialog->SetPropertyStringByName("Backup", "True");
+    dialog->SetPropertyStringByName("BackupName", "_old");
+    EXPECT_TRUE(dialog->Form()->c_Backup->isChecked());
+    EXPECT_EQ(dialog->GetPropertyStringByName("BackupName"), "_old");
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,231 @@
+#include "app/exchange/cad/dxf_import.h"
+#include "cad_fixture.h"
+
+#include <numbers>
+
+namespace kib::test {
+namespace {
+
+/// Group pairs, one to a line each, as a drawing has them.
+QByteArray Dxf(std::initializer_list<std::pair<int, const char*>> pairs)
+{
+    QByteArray text;
+    for (const auto& [code, value] : pairs)
+        text += QByteArray::number(code) + "\r\n" + value + "\r\n";
+    return text;
+}
+
+class DxfImport : public CadTest {
+protected:
+    /// Reads the drawing into a fresh layer, and answers its Error.
+    int Read(const QByteArray& drawing)
+    {
+        lines = New<TPolyLineCollection>();
+        tool = New<TDxfImport>();
+        tool->FFileName = folder.Write("drawing.dxf", drawing);
+        tool->FLines = lines.Get();
+        tool->DoIt();
+        return tool->FError;
+    }
+
+    TKavonLineElement& Line(int index) const { return *As<TKavonLineElement>(lines->Get(index)); }
+    Path Points(int index) const { return LineOf(lines->Get(index))->Coords(); }
+
+    Owned<TPolyLineCollection> lines;
+    Owned<TDxfImport> tool;
+};
+
+const QByteArray kDrawing = Dxf({{0, "SECTION"},
+                                 {2, "BLOCKS"},
+                                 {0, "BLOCK"},
+                                 {2, "Znak"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {0, "LINE"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {11, "1"},
+                                 {21, "0"},
+                                 // A block that inserts itself copies nothing.
+                                 {0, "INSERT"},
+                                 {2, "Znak"},
+                                 {10, "5"},
+                                 {20, "5"},
+                                 {0, "ENDBLK"},
+                                 {0, "BLOCK"},
+                                 {2, "Posunuty"},
+                                 {10, "10"},
+                                 {20, "0"},
+                                 {0, "LINE"},
+                                 {10, "11"},
+                                 {20, "0"},
+                                 {11, "12"},
+                                 {21, "0"},
+                                 {0, "ENDBLK"},
+                                 {0, "ENDSEC"},
+                                 {0, "SECTION"},
+                                 {2, "ENTITIES"},
+                                 {0, "CIRCLE"},
+                                 {5, "1A"},
+                                 {10, "100"},
+                                 {20, "200"},
+                                 {40, "10"},
+                                 {0, "lwpolyline"},
+                                 {8, "Cesty"},
+                                 {70, "1"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {10, "10"},
+                                 {20, "0"},
+                                 {10, "10"},
+                                 {20, "10"},
+                                 {0, "LWPOLYLINE"},
+                                 {8, "Cesty"},
+                                 {70, "0"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {10, "10"},
+                                 {20, "0"},
+                                 {10, "10"},
+                                 {20, "10"},
+                                 {0, "INSERT"},
+                                 {2, "ZNAK"},
+                                 {10, "50"},
+                                 {20, "60"},
+                                 {41, "2"},
+                                 {42, "2"},
+                                 {50, "90"},
+                                 {0, "INSERT"},
+                                 {2, "Posunuty"},
+                                 {0, "INSERT"},
+                                 {2, "Chybi"},
+                                 {10, "1"},
+                                 {20, "1"},
+                                 {0, "ARC"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {40, "1"},
+                                 {50, "350"},
+                                 {51, "10"},
+                                 // Neither a negative nor a huge radius may hang the reading.
+                                 {0, "CIRCLE"},
+                                 {5, "2B"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {40, "-5"},
+                                 {0, "CIRCLE"},
+                                 {5, "3C"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {40, "1e300"},
+                                 {0, "CIRCLE"},
+                                 {5, "4D"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {40, "0"},
+                                 {0, "TEXT"},
+                                 {1, "nic"},
+                                 {0, "ENDSEC"},
+                                 {0, "EOF"}});
+
+TEST_F(DxfImport, DrawsCurvesPolylinesAndInsertionsByTheirKinds)
+{
+    ASSERT_EQ(Read(kDrawing), 0);
+    ASSERT_EQ(lines->Count(), 7);
+
+    // A circle of radius 10: chords within 0.005, closed.
+    EXPECT_EQ(Points(0).size(), 101u);
+    EXPECT_EQ(Line(0).FDruh, 3);
+    EXPECT_EQ(Line(0).FBarva, 8);
+    EXPECT_NEAR(Points(0).front().X, Points(0).back().X, 1e-9);
+    EXPECT_NEAR(Points(0).front().Y, Points(0).back().Y, 1e-9);
+    for (const TDoubleCoord& point : Points(0))
+        EXPECT_NEAR(std::hypot(point.X - 100, point.Y - 200), 10, 1e-9);
+
+    // Polylines carry their layer's name; a closed one repeats its first vertex.
+    EXPECT_EQ(Points(1).size(), 4u);
+    EXPECT_EQ(Points(2).size(), 3u);
+    EXPECT_EQ(Line(1).GetName(), "Cesty");
+    EXPECT_EQ(std::pair(int(Line(1).FDruh), int(Line(1).FBarva)), std::pair(1, 11));
+
+    // Rotated by 90 degrees and doubled, the block's (1, 0) lands 2 above the insertion point.
+    ASSERT_EQ(Points(3).size(), 2u);
+    EXPECT_NEAR(Points(3)[0].X, 50, 1e-9);
+    EXPECT_NEAR(Points(3)[0].Y, 60, 1e-9);
+    EXPECT_NEAR(Points(3)[1].X, 50, 1e-9);
+    EXPECT_NEAR(Points(3)[1].Y, 62, 1e-9);
+    EXPECT_EQ(std::pair(int(Line(3).FDruh), int(Line(3).FBarva)), std::pair(5, 11));
+    // The base point is subtracted.
+    EXPECT_NEAR(Points(4)[0].X, 1, 1e-9);
+    EXPECT_NEAR(Points(4)[1].X, 2, 1e-9);
+
+    // An arc from 350 to 10 degrees runs through 0, in steps of at most 9 degrees.
+    const Path arc = Points(5);
+    EXPECT_EQ(std::pair(int(Line(5).FDruh), int(Line(5).FBarva)), std::pair(2, 9));
+    EXPECT_NEAR(std::atan2(arc.front().Y, arc.front().X), -10 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(std::atan2(arc.back().Y, arc.back().X), 10 * std::numbers::pi / 180, 1e-9);
+    EXPECT_EQ(arc.size(), 4u);
+
+    // The huge circle is cut into a bounded number of chords.
+    EXPECT_LE(Points(6).size(), 100'002u);
+    EXPECT_GT(Points(6).size(), 2u);
+
+    const QStringList kinds = [&] {
+        QStringList names;
+        for (TElement* kind : tool->GetEntities()->ElementsView())
+            names << kind->GetName();
+        return names;
+    }();
+    EXPECT_EQ(kinds, QStringList({"LINE", "INSERT", "ENDBLK", "CIRCLE", "LWPOLYLINE", "ARC", "TEXT"}));
+}
+
+TEST_F(DxfImport, ReportsMissingFilesAndKeepsWhatAShortFileHad)
+{
+    lines = New<TPolyLineCollection>();
+    tool = New<TDxfImport>();
+    tool->FFileName = folder.Path("none.dxf");
+    tool->FLines = lines.Get();
+    tool->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), "Soubor \"" + folder.Path("none.dxf") + "\" neexistuje");
+
+    tool->FFileName = folder.Write("x.dxf", "0\r\nSECTION\r\n");
+    tool->FLines = nullptr;
+    tool->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), "LINES není definováno!");
+
+    EXPECT_EQ(Read(kDrawing.left(kDrawing.indexOf("LWPOLYLINE"))), 1);
+    EXPECT_EQ(lines->Count(), 2);
+    EXPECT_TRUE(prompt.Texts().last().contains("končí předčasně"));
+
+    EXPECT_EQ(Read("<html>nothing to draw</html>\r\n"), 1);
+    EXPECT_EQ(lines->Count(), 0);
+    EXPECT_TRUE(prompt.Texts().last().contains("není výkres DXF"));
+}
+
+TEST_F(DxfImport, ReadsWhatAnotherProgramWrites)
+{
+    const QString source = folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {}, "geometry": {"type": "LineString",
+            "coordinates": [[-700000, -1100000], [-700010, -1100005], [-700020, -1100030]]}},
+        {"type": "Feature", "properties": {}, "geometry": {"type": "LineString",
+            "coordinates": [[0, 0], [40, 0], [40, 30], [0, 30], [0, 0]]}}]})");
+    const QString drawing = folder.Path("out.dxf");
+    RunGdal("ogr2ogr", {"-f", "DXF", drawing, source});
+    std::vector<int> expected = OgrVertexCounts(RunGdal("ogrinfo", {"-al", drawing}));
+
+    lines = New<TPolyLineCollection>();
+    tool = New<TDxfImport>();
+    tool->FFileName = drawing;
+    tool->FLines = lines.Get();
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 0);
+    std::vector<int> read;
+    for (int i = 0; i < lines->Count(); ++i)
+        read.push_back(int(Points(i).size()));
+    EXPECT_EQ(read, expected);
+    EXPECT_NEAR(Points(0)[2].X, -700020, 1e-6);
+    EXPECT_NEAR(Points(0)[2].Y, -1100030, 1e-6);
+}
+
+} // namespace
+} // namespace kib::test

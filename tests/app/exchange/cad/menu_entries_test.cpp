@@ -1,0 +1,182 @@
+#include "app/exchange/cad/block_export_dialog.h"
+#include "app/mapview/register.h"
+#include "app/scripttools/register.h"
+#include "cad_fixture.h"
+#include "platform/core/paths.h"
+#include "platform/widgets/modal.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/running_shell.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kib::test {
+namespace {
+
+/// The entries of "Import dat" and "Export dat" in the running program, with a plan in its project.
+class ExchangeMenus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        RegisterMapView();
+        RegisterScriptTools();
+        shell.Start({shell.WriteProject("Les")});
+        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
+        Choose("Import\\10_Plan.ryn", shell.folder.Path("plan.xml"));
+    }
+
+    void Choose(const QString& entry, const QString& file)
+    {
+        shell.prompt.QueueText(file);
+        shell.tool->ExecuteScript("KIB\\" + entry);
+        shell.Settle();
+    }
+
+    QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA.Layers." + path); }
+
+    RunningShell shell;
+};
+
+TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
+{
+    const QString dxf = shell.folder.Write(
+        "kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
+                      "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    Choose("Import\\20_Drawing_DXF.ryn", dxf);
+    EXPECT_EQ(
+        shell.Script(
+            "n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF kresba.dxf' THEN\n"
+            "    n = l.Count\n  END\nEND\nn"),
+        "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Name"), "Výkres kresba.dxf");
+
+    const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 200], [150, 210]]}}]})");
+    const QString dgn = shell.folder.Path("kresba.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+    Choose("Import\\21_Drawing_DGN.ryn", dgn);
+    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n"
+                           "  IF l.Name = 'DGN kresba.dgn Level 3' THEN\n    n = l.Count\n  END\nEND\nn"),
+              "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
+}
+
+TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
+{
+    const QString vfk = shell.folder.Path("katastr.vfk");
+    auto make = [&](const QStringList& arguments) {
+        QProcess maker;
+        maker.start(SourcePath("tools/make-cadastre"), QStringList{vfk} + arguments);
+        ASSERT_TRUE(maker.waitForFinished(60000));
+    };
+    make({});
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_NE(Data("LIN_PAR.Count"), "0");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+
+    // A file cut short leaves the parcels as they were, after the question.
+    make({"--cut", "--columns", "2"});
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_TRUE(shell.prompt.Texts().filter("Pokračovat?").size() == 1);
+
+    shell.tool->Projects().Save();
+    shell.Start({shell.folder.Path("Projekty/Les.ZPR")});
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+}
+
+TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
+{
+    const QString vfk = shell.folder.Path("katastr.vfk");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {vfk});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\GroupGeometry.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_SKP.Count"), "1");
+    EXPECT_EQ(Data("LIN_SKP.Count"), "14");
+    EXPECT_EQ(shell.prompt.Texts().last(), u"Operace se podařila (patrně)...");
+
+    // Every imported part has colour 9: removing that colour leaves no parcel.
+    shell.prompt.QueueText("9");
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\RemoveByColour.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_PAR.Count"), "0");
+
+    // The model is empty then: cleaning it up removes its parcels, groups and unit.
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\Renumber.ryn");
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\CleanUp.ryn");
+    shell.Settle();
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "0");
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith(u"V modelu Parcel bylo odstraněno "));
+}
+
+TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
+{
+    const QString source = shell.folder.Write("source.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 5}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 100], [100, 110], [110, 110], [110, 100], [100, 100]]}},
+        {"type": "Feature", "properties": {"Level": 7, "Text": "15"}, "geometry": {"type": "Point",
+            "coordinates": [105, 105]}}]})");
+    const QString drawing = shell.folder.Path("parcely.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
+    for (const QString& reply : {drawing, QString("5"), QString(), QString("7"), QString(), QString()})
+        shell.prompt.QueueText(reply);
+    shell.tool->ExecuteScript("KIB\\Import\\42_Cadastre_DGN.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_PAR.Count"), "1");
+    EXPECT_EQ(shell.Script("ini:TElement = Create(T_IniFile, Levels)\n"
+                           "ini.FileName = {MainTool.Options.ProjectDirectory + '\\KatastrDGN.ini'}\n"
+                           "ini.Section = \"Levels\"\nini.Ident = \"TextyParcel\"\nv:STRING = ini.Value\nini.Free()\nv"),
+              "7");
+}
+
+TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
+{
+    const QString vgi = shell.folder.Path("mapa.vgi");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {shell.folder.Path("katastr.vfk"), "--vgi", vgi});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    shell.prompt.QueueText(vgi);
+    Choose("Import\\41_Cadastre_VGI.ryn", "");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+}
+
+TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
+{
+    const QString shapeFile = shell.folder.Path("vystup/ARE_DET.shp");
+    ForceDirectories(shell.folder.Path("vystup"));
+    Choose("Export\\20_Shapefile.ryn", shapeFile);
+    const int groups = Data("ARE_DET.Count").toInt();
+    ASSERT_GT(groups, 0);
+    EXPECT_THAT(RunGdal("ogrinfo", {"-so", "-al", shapeFile}).toStdString(),
+                testing::HasSubstr("Feature Count: " + std::to_string(groups)));
+
+    const QString block = shell.folder.Path("vystup/BLOK");
+    const ModalOperator user([&](QDialog& window) {
+        auto& form = static_cast<TExportLHCDialog_Form&>(window);
+        form.ed_BlockName->setText(block);
+        form.b_OK->click();
+    });
+    shell.tool->ExecuteScript("KIB\\Export\\30_Blocks.ryn");
+    shell.Settle();
+    EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=1250\r\n");
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith("Blok " + block + " je zapsán"))
+        << shell.prompt.Texts().last().toStdString();
+    for (const char* table : {"PLOCHY", "LINIE", "UZLY"})
+        EXPECT_THAT(
+            RunGdal("ogrinfo", {"-so", "-al", JoinPath(block, QString(table) + ".shp")}).toStdString(),
+            testing::HasSubstr("Feature Count:"));
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,183 @@
+#include "app/exchange/cad/shp_export.h"
+#include "cad_fixture.h"
+#include "geo/space/area_element.h"
+#include "kernel/values/list_elements.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/test_shapes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+
+namespace kib::test {
+namespace {
+
+Owned<TAreaElement> PlainArea(const Path& ring)
+{
+    Owned<TAreaElement> area = New<TAreaElement>();
+    area->SetCoords(ring);
+    area->RecalculateRect();
+    return area;
+}
+
+double JsonRingArea(const QJsonArray& ring)
+{
+    double twice = 0;
+    for (qsizetype i = 0; i + 1 < ring.size(); ++i) {
+        const QJsonArray a = ring[i].toArray();
+        const QJsonArray b = ring[i + 1].toArray();
+        twice += a[0].toDouble() * b[1].toDouble() - b[0].toDouble() * a[1].toDouble();
+    }
+    return std::abs(twice) / 2;
+}
+
+/// The features of a shapefile as another program reads them.
+QJsonArray Features(const QString& shapeFile)
+{
+    return QJsonDocument::fromJson(RunGdal("ogr2ogr", {"-f", "GeoJSON", "/vsistdout/", shapeFile}).toUtf8())
+        .object()["features"]
+        .toArray();
+}
+
+class ShpExport : public CadTest {
+protected:
+    Owned<TExportSHPFile> Writer(TEntity& layer, const QString& name = "out.shp")
+    {
+        Owned<TExportSHPFile> writer = New<TExportSHPFile>();
+        writer->FFileName = folder.Path(name);
+        writer->FLayer = &layer;
+        return writer;
+    }
+};
+
+TEST_F(ShpExport, WritesTheStandGroupsWithAPolygonAndARowEach)
+{
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    const QJsonObject totals = ImportMadeUpPlan(*data, 1);
+    auto& groups = *As<TEntity>(As<TEntity>(data->FindElementName("Layers"))->FindElementName("ARE_DET"));
+    int multiAreas = 1;
+    for (TGeometryElement* group : groups.ElementsOf<TGeometryElement>()) {
+        if (auto* multi = As<TMultiAreaElement>(group->GetGeometry()); multi && multi->Count() > 1)
+            ++multiAreas;
+    }
+    // One group of two pieces.
+    Owned<TMultiAreaElement> pieces = New<TMultiAreaElement>();
+    pieces->AddElement(PlainArea(Square(-500000, -1000000, 100)).Release());
+    pieces->AddElement(PlainArea(Square(-500200, -1000000, 100)).Release());
+    pieces->RecalculateRect();
+    TPropertyGeometryElement* split = AddShape(*As<TRectEntity>(&groups), *pieces.Release());
+    split->GetPropertiesAnyway()->SetPropertyStringByName("Nazev", "dvojdílná");
+
+    const Owned<TExportSHPFile> writer = Writer(groups, "ARE_DET.shp");
+    writer->SetPropertiesAsFields(true);
+    writer->DoIt();
+    const QByteArray first = ReadBytes(folder.Path("ARE_DET.shp")) + ReadBytes(folder.Path("ARE_DET.dbf"));
+    writer->DoIt();
+    EXPECT_EQ(ReadBytes(folder.Path("ARE_DET.shp")) + ReadBytes(folder.Path("ARE_DET.dbf")), first);
+
+    const int count = totals["stand_groups"].toInt() + totals["glades"].toInt() + 1;
+    EXPECT_THAT(RunGdal("ogrinfo", {"-so", "-al", folder.Path("ARE_DET.shp")}).toStdString(),
+                testing::HasSubstr("Feature Count: " + std::to_string(count)));
+    const QJsonArray features = Features(folder.Path("ARE_DET.shp"));
+    ASSERT_EQ(features.size(), count);
+    double hectares = 0;
+    int multiParts = 0;
+    for (const QJsonValue& feature : features) {
+        const QJsonObject geometry = feature.toObject()["geometry"].toObject();
+        QJsonArray polygons = geometry["coordinates"].toArray();
+        if (geometry["type"].toString() == "MultiPolygon")
+            ++multiParts;
+        else
+            polygons = QJsonArray{polygons};
+        for (const QJsonValue& polygon : polygons) {
+            const QJsonArray rings = polygon.toArray();
+            hectares += JsonRingArea(rings[0].toArray()) / 10000;
+            for (qsizetype i = 1; i < rings.size(); ++i)
+                hectares -= JsonRingArea(rings[i].toArray()) / 10000;
+        }
+    }
+    EXPECT_EQ(multiParts, multiAreas);
+    EXPECT_NEAR(hectares, totals["hectares"].toDouble() + 2, 0.01);
+    EXPECT_EQ(features.last().toObject()["properties"].toObject()["Nazev"].toString(), "dvojdílná");
+}
+
+TEST_F(ShpExport, NumbersTheShapesOfTheFirstKindWithARowEach)
+{
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}, {10, 10}}});
+    AddShape(*layer, *RingArea(Square(0, 0, 5)).Release());
+    AddShape(*layer, *NewPolyLine(Path{{1, 1}, {2, 2}}).Release());
+    const Owned<TExportSHPFile> writer = Writer(*layer);
+    writer->FExportDBF = true;
+    writer->SetNextFieldDef("CISLO,N,6");
+    writer->SetNextFieldDef("DELKA,N,12,3");
+    writer->GetTransferModel()->AddNameString("RecNo", "CISLO");
+    writer->GetTransferModel()->AddNameString("G_Length", "DELKA");
+    writer->DoIt();
+
+    const QByteArray shp = ReadBytes(folder.Path("out.shp"));
+    EXPECT_EQ(shp.size(), 100 + 8 + 44 + 4 + 3 * 16 + 8 + 44 + 4 + 2 * 16);
+    EXPECT_EQ(qFromBigEndian<qint32>(shp.constData() + 24) * 2, shp.size());
+    EXPECT_EQ(qFromBigEndian<qint32>(shp.constData() + 100), 1);
+    EXPECT_EQ(qFromBigEndian<qint32>(shp.constData() + 100 + 8 + 44 + 4 + 48), 2);
+    const QString listing = RunGdal("ogrinfo", {"-al", folder.Path("out.shp")});
+    EXPECT_EQ(OgrField(listing, "CISLO"), QStringList({"1", "2"}));
+    EXPECT_EQ(OgrField(listing, "DELKA"), QStringList({"20.000", "1.414"}));
+
+    // One line of three vertices, without a table.
+    const Owned<TPolyLineCollection> single = LineLayer({{{0, 0}, {10, 0}, {10, 10}}});
+    Writer(*single, "one.shp")->DoIt();
+    EXPECT_EQ(ReadBytes(folder.Path("one.shp")).size(), 204);
+    EXPECT_EQ(ReadBytes(folder.Path("one.shx")).size(), 108);
+    EXPECT_FALSE(QFile::exists(folder.Path("one.dbf")));
+}
+
+TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
+{
+    Owned<TAreaElement> area = PlainArea(Square(0, 0, 10));
+    Owned<TAreaElement> hole = PlainArea({{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}});
+    hole->FIsHole = true;
+    area->AddHole(hole.Release());
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    TAreaElement* shape = area.Get();
+    AddShape(*layer, *area.Release());
+    const Path holeBefore = shape->Holes()[0]->Coords();
+    Writer(*layer)->DoIt();
+    EXPECT_EQ(shape->Holes()[0]->Coords(), holeBefore);
+
+    const QByteArray shp = ReadBytes(folder.Path("out.shp"));
+    const char* content = shp.constData() + 108;
+    ASSERT_EQ(qFromLittleEndian<qint32>(content + 36), 2);
+    const int points = qFromLittleEndian<qint32>(content + 40);
+    const int holeStart = qFromLittleEndian<qint32>(content + 48);
+    Path all;
+    for (int i = 0; i < points; ++i)
+        all.push_back({qFromLittleEndian<double>(content + 52 + 16 * i),
+                       qFromLittleEndian<double>(content + 60 + 16 * i)});
+    EXPECT_LT(SignedRingArea(Path(all.begin(), all.begin() + holeStart)), 0);
+    EXPECT_GT(SignedRingArea(Path(all.begin() + holeStart, all.end())), 0);
+}
+
+TEST_F(ShpExport, TellsWhatIsMissing)
+{
+    const Owned<TPolyLineCollection> empty = New<TPolyLineCollection>();
+    Writer(*empty)->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), " Vrstva pro export není definována nebo je prázdná!");
+
+    const Owned<TPolyLineCollection> strange = New<TPolyLineCollection>();
+    strange->Add<TPropertyGeometryElement>();
+    Writer(*strange)->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), "Export SHP Vrstva obsahuje elementy neznámého typu!");
+
+    const Owned<TPolyLineCollection> lines = LineLayer({{{0, 0}, {1, 1}}});
+    const Owned<TExportSHPFile> writer = Writer(*lines, "");
+    writer->FFileName.clear();
+    writer->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), "Export SHP Chybí jméno souboru pro export!");
+    writer->SetNextFieldDef("JEN,C");
+    EXPECT_EQ(prompt.Texts().last(), "Error field definition: JEN,C");
+    EXPECT_TRUE(writer->GetDBFDefinition()->NoElements());
+}
+
+} // namespace
+} // namespace kib::test

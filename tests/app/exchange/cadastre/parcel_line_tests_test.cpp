@@ -1,0 +1,171 @@
+#include "app/exchange/cadastre/vfk_import.h"
+#include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/colour_cleanup.h"
+#include "app/geomtools/parcels/group_geometry.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "geo/space/area_element.h"
+#include "cad/cad_fixture.h"
+
+namespace kib::test {
+namespace {
+
+/// The line tests over make-cadastre's parcels: a grid of 4 by 3, all in group 1, with a building inside 7.
+class ParcelLineTests : public CadTest {
+protected:
+    void SetUp() override
+    {
+        CadTest::SetUp();
+        const QString path = folder.Path("parcely.vfk");
+        QProcess maker;
+        maker.start(SourcePath("tools/make-cadastre"), {path});
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        lines->SetName("LIN_PAR");
+        reader->SetParcelModel(model.Get());
+        reader->FARE_PAR = areas.Get();
+        reader->FLIN_PAR = lines.Get();
+        reader->FFileName = path;
+        reader->DoIt();
+        ASSERT_EQ(reader->FError, 0);
+    }
+
+    /// How many lines of LIN_PAR the test answers false for.
+    int Borders(TBooleanTool& test) const
+    {
+        int borders = 0;
+        for (auto* line : lines->ElementsOf<TGeometryElement>()) {
+            test.SetInput(line->GetGeometry());
+            test.DoIt();
+            borders += test.FResult ? 0 : 1;
+        }
+        return borders;
+    }
+
+    Tgis_ParcelaCast& Part(const QString& id) const
+    {
+        for (auto* part : areas->ElementsOf<Tgis_ParcelaCast>()) {
+            if (part->FaID == id)
+                return *part;
+        }
+        throw std::runtime_error("no part");
+    }
+
+    Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
+    Owned<TGeometryElementCollection> areas = New<TGeometryElementCollection>();
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<TCreateParcelModelFromISKN> reader = New<TCreateParcelModelFromISKN>();
+};
+
+TEST_F(ParcelLineTests, GroupBordersAreTheEdgeAndTheLinesBetweenGroups)
+{
+    const Owned<THraniceSKPTestTool> test = New<THraniceSKPTestTool>();
+    // The edge of the map: 4 + 4 above and below, 3 + 3 at the sides.
+    EXPECT_EQ(Borders(*test), 14);
+
+    // Parcel 6 (the second of the middle row) goes to group 2: its four sides become borders.
+    Tgis_ParcelaCast& six = Part("1006");
+    model->SetActualKatastr(six.GetKatastr());
+    six.SetSkupinaParcel(model->CreateSkupinaParcelCislo(2));
+    EXPECT_EQ(Borders(*test), 18);
+
+    // Left out of the plan, the building inside 7 is absent: its ring borders 7 alone.
+    Part("1007").FParZar = false;
+    EXPECT_EQ(Borders(*test), 18);
+    test->FUseParZar = true;
+    EXPECT_EQ(Borders(*test), 19);
+
+    // A line that bounds nothing is no border.
+    const Owned<TPolyLineElement> loose = New<TPolyLineElement>();
+    loose->AddXY(0, 0);
+    loose->AddXY(1, 1);
+    test->SetInput(loose.Get());
+    test->DoIt();
+    EXPECT_TRUE(test->FResult);
+}
+
+TEST_F(ParcelLineTests, ParcelLinesAreThoseOfLinPar)
+{
+    const Owned<TPolyLineISFromPARTool> test = New<TPolyLineISFromPARTool>();
+    EXPECT_EQ(Borders(*test), lines->Count());
+    lines->SetName("LIN_ODD");
+    EXPECT_EQ(Borders(*test), 0);
+}
+
+/// The drawn area of a group, in m².
+double AreaOf(const Tgis_SkupinaParcel& group)
+{
+    const auto* shape = As<TAreaElement>(group.GetGeometry());
+    return shape ? shape->GetArea() : 0;
+}
+
+TEST_F(ParcelLineTests, GroupsAreDrawnFromTheirBorders)
+{
+    model->SetActualKatastr(Part("1001").GetKatastr());
+    // Parcels 1 and 12, two corners of the grid, make group 3 in two pieces; 6 is group 2.
+    Tgis_SkupinaParcel* three = model->CreateSkupinaParcelCislo(3);
+    Part("1001").SetSkupinaParcel(three);
+    Part("1013").SetSkupinaParcel(three);
+    Part("1006").SetSkupinaParcel(model->CreateSkupinaParcelCislo(2));
+    model->CreateSkupinaParcelCislo(9);  // empty
+
+    const Owned<TGeometryElementCollection> groupAreas = New<TGeometryElementCollection>();
+    const Owned<TPolyLineCollection> groupLines = New<TPolyLineCollection>();
+    const Owned<TCreateSKPGeometry> tool = New<TCreateSKPGeometry>();
+    tool->FLIN_PAR = lines.Get();
+    tool->FARE_SKP = groupAreas.Get();
+    tool->FLIN_SKP = groupLines.Get();
+    tool->FParcelModel = model.Get();
+    tool->FFreeEmptySKP = true;
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0);
+    EXPECT_EQ(prompt.Texts().last(), u"Operace se podařila (patrně)...");
+    // The edge (14), the four sides of 6 and of each corner's two inner sides.
+    EXPECT_EQ(groupLines->Count(), 22);
+    ASSERT_EQ(groupAreas->Count(), 3);  // group 9 is freed
+
+    const auto* one = model->GetSkupinaParcelCislo(1);
+    const auto* two = model->GetSkupinaParcelCislo(2);
+    ASSERT_TRUE(one && two && three);
+    ASSERT_TRUE(Is<TMultiAreaElement>(three->GetGeometry()));
+    EXPECT_EQ(As<TMultiAreaElement>(three->GetGeometry())->Count(), 2);
+    EXPECT_NEAR(AreaOf(*three), 10000 + Part("1013").GetPlocha(), 0.01);
+    EXPECT_NEAR(AreaOf(*two), 10000, 0.01);
+    double total = 0;
+    for (auto* part : areas->ElementsOf<Tgis_ParcelaCast>())
+        total += part->GetPlocha();
+    EXPECT_NEAR(AreaOf(*one) + AreaOf(*two) + AreaOf(*three), total, 0.01);
+
+    // A second run asks before it replaces the groups' shapes.
+    prompt.QueueAnswer(Answer::No);
+    tool->DoIt();
+    EXPECT_EQ(groupLines->Count(), 22);
+}
+
+TEST_F(ParcelLineTests, PartsOfAColourGoWithTheLinesThatBoundOnlyThem)
+{
+    reader = nullptr;  // the areas it built are the parts' alone now
+    const int lineCount = lines->Count();
+    Part("1001").FBarva = 4;  // a corner
+    Part("1007").FBarva = 4;  // the building inside 7: its ring still bounds the hole of 7
+    const Owned<TTestTool> tool = New<TTestTool>();
+    tool->FAreasEntity = areas.Get();
+    tool->FLinesEntity = lines.Get();
+    tool->FAreaColor = 4;
+    tool->DoIt();
+    EXPECT_EQ(areas->Count(), 11);
+    EXPECT_EQ(model->GetKatastrCislo(600001)->GetParcelaCislo(-7, 0, 0), nullptr);  // with its last part
+    EXPECT_NE(model->GetKatastrCislo(600001)->GetParcelaCislo(7, 0, 0), nullptr);
+    EXPECT_EQ(model->GetKatastrCislo(600001)->GetParcelaCislo(1, 0, 0), nullptr);
+    EXPECT_EQ(lines->Count(), lineCount - 2);  // the outer sides of the corner
+}
+
+TEST_F(ParcelLineTests, GroupDrawingNamesTheMissingInput)
+{
+    const Owned<TCreateSKPGeometry> tool = New<TCreateSKPGeometry>();
+    tool->FComment = "Skupiny";
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 4);
+    EXPECT_EQ(prompt.Texts().last(), u"Skupiny\r\nPovinný parametr Model parcel chybí");
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,196 @@
+#include "app/exchange/cadastre/vfk_import.h"
+#include "app/gis/cadastre/owners.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/register_records.h"
+#include "cad/cad_fixture.h"
+
+#include <map>
+
+namespace kib::test {
+namespace {
+
+class VfkImport : public CadTest {
+protected:
+    /// Writes make-cadastre's file with those arguments, and answers its path.
+    QString MadeUp(const QStringList& arguments = {})
+    {
+        const QString path = folder.Path("parcely.vfk");
+        QProcess maker;
+        maker.start(SourcePath("tools/make-cadastre"), QStringList{path} + arguments);
+        EXPECT_TRUE(maker.waitForFinished(60000));
+        EXPECT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        return path;
+    }
+
+    int Import(const QString& path)
+    {
+        tool = New<TCreateParcelModelFromISKN>();
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FMajitele = owners.Get();
+        tool->FLide = people.Get();
+        tool->FFileName = path;
+        tool->DoIt();
+        return tool->FError;
+    }
+
+    /// Each imported part by its register identifier.
+    std::map<QString, Tgis_ParcelaCast*> Parts() const
+    {
+        std::map<QString, Tgis_ParcelaCast*> parts;
+        for (auto* part : areas->ElementsOf<Tgis_ParcelaCast>())
+            parts[part->FaID] = part;
+        return parts;
+    }
+
+    Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
+    Owned<TGeometryElementCollection> areas = New<TGeometryElementCollection>();
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<Tgis_Majitele> owners = New<Tgis_Majitele>();
+    Owned<Tgis_People> people = New<Tgis_People>();
+    Owned<TCreateParcelModelFromISKN> tool;
+};
+
+TEST_F(VfkImport, GivesEachParcelGdalsAreaAndItsRegisterData)
+{
+    const QString path = MadeUp({"--columns", "4", "--rows", "3"});
+    ASSERT_EQ(Import(path), 0) << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(tool->FTXErr, 0);
+    EXPECT_EQ(tool->FTXNopar, 0);
+    EXPECT_FALSE(tool->FLostPoint);
+
+    const QString listing = RunGdal("ogrinfo", {"-ro", "-q", "-dialect", "SQLite", "-sql",
+                                                "SELECT ID, ST_Area(geometry) AS a FROM PAR", path});
+    const QStringList ids = OgrField(listing, "ID");
+    const QStringList gdalAreas = OgrField(listing, "a");
+    ASSERT_EQ(ids.size(), 13);
+    const auto parts = Parts();
+    ASSERT_EQ(parts.size(), size_t(ids.size()));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const auto found = parts.find(ids[i]);
+        ASSERT_NE(found, parts.end()) << ids[i].toStdString();
+        const double gdal = gdalAreas[i].toDouble();
+        if (gdal == 10000 || gdal == 9900 || gdal == 100) {
+            EXPECT_NEAR(found->second->GetPlocha(), gdal, 0.01) << ids[i].toStdString();
+            continue;
+        }
+        // GDAL strokes the arc more coarsely: ours must lie nearer the circle, within 0.01 m of it.
+        const double r = 72.5, angle = 2 * std::asin(50 / r);
+        const double exact = 10000 + r * r * (angle - std::sin(angle)) / 2;
+        EXPECT_GT(found->second->GetPlocha(), gdal) << ids[i].toStdString();
+        EXPECT_NEAR(found->second->GetPlocha(), exact, 1.0) << ids[i].toStdString();
+    }
+
+    // Parcel 7 is a building of 100 m² inside land parcel 7.
+    Tgis_ParcelaCast& building = *parts.at("1007");
+    EXPECT_EQ(building.GetParcela()->GetCislo(), -7);
+    EXPECT_DOUBLE_EQ(building.FVymera, 0.01);
+    EXPECT_EQ(building.GetParcela()->FKultura, 13);
+    Tgis_ParcelaCast& land = *parts.at("1008");
+    EXPECT_EQ(land.GetParcela()->GetCislo(), 7);
+    EXPECT_NEAR(land.GetPlocha(), 9900, 0.01);
+
+    // Deeds, owners and land for forest functions: every third parcel in the file has it.
+    Tgis_ParcelaCast& first = *parts.at("1001");
+    EXPECT_EQ(first.GetParcela()->FLV, 100);
+    EXPECT_EQ(first.FLVC, 100);
+    EXPECT_TRUE(first.GetParcela()->FPUPFL);
+    EXPECT_FALSE(parts.at("1002")->GetParcela()->FPUPFL);
+    ASSERT_NE(first.GetMajitel(), nullptr);
+    EXPECT_EQ(first.GetMajitel()->FPrijmeni, u"Dvořák 0");
+    EXPECT_EQ(people->Count(), 13);
+
+    // Unit names decode from ISO 8859-2.
+    ASSERT_NE(model->GetKatastrCislo(600001), nullptr);
+    EXPECT_EQ(model->GetKatastrCislo(600001)->FNazev, u"Horní Žďár");
+}
+
+TEST_F(VfkImport, ReadsUtf8FilesAndSubNumbers)
+{
+    ASSERT_EQ(Import(MadeUp({"--utf8"})), 0);
+    EXPECT_EQ(model->GetKatastrCislo(600001)->FNazev, u"Horní Žďár");
+    // Parcel 5 has sub-number 2.
+    const auto parts = Parts();
+    EXPECT_EQ(parts.at("1005")->GetParcela()->GetName(), u"5/2");
+}
+
+TEST_F(VfkImport, RowsTable)
+{
+    // The row of the register's own example, and rows that break the usual shape of a file.
+    const QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
+                            "&DPAR;1;600001;99;0;;2;;;;;100;\r\n"  // before its declaration
+                            "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
+                            "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;100.00;110.00;3\r\n"
+                            "&DSOBR;3;110.00;110.00;3\r\n&DSOBR;4;110.00;100.00;3\r\n"
+                            "&BSBP;BP_ID N30;PORADOVE_CISLO_BODU N38;HP_ID N30;PARAMETRY_SPOJENI T100\r\n"
+                            "&DSBP;1;1;1;\"1\"\r\n&DSBP;2;2;1;\"1\"\r\n&DSBP;3;3;1;\"1\"\r\n&DSBP;4;4;1;\"1\"\r\n"
+                            "&DSBP;1;5;1;\"1\"\r\n"
+                            // A point that is not there, and a connection that is not read.
+                            "&DSBP;77;6;2;\"1\"\r\n&DSBP;3;1;3;\"7\"\r\n"
+                            "&BOPSUB;ID N30;PRIJMENI T100;OBEC T48\r\n"
+                            "&DOPSUB;1;\"Novák; st.\";\"Brno\"\r\n&DOPSUB;2;\"Malý\"\r\n"
+                            "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;PODDELENI_CISLA_PAR N3;"
+                            "DRUH_CISLOVANI_PAR N1;VYMERA_PARCELY N9\r\n"
+                            "&DPAR;10;600001;15;2;1;1234\r\n"
+                            "&BOP;OPAR_TYPE T10;PAR_ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255\r\n"
+                            "&DOP;\"PC\";10;105.00;105.00;\"15/2\"\r\n"
+                            "&DOP;\"PC\";99;500.00;500.00;\"3\"\r\n"  // in no area
+                            "&K\r\n";
+    ASSERT_EQ(Import(folder.Write("rows.vfk", file)), 0);
+    EXPECT_EQ(tool->FUndeclaredRows, 1);
+    EXPECT_TRUE(tool->FLostPoint);
+    EXPECT_EQ(tool->FTXErr, 1);
+    const auto parts = Parts();
+    ASSERT_EQ(parts.size(), 1u);
+    Tgis_ParcelaCast& part = *parts.at("10");
+    EXPECT_EQ(part.GetParcela()->GetName(), u"-15/2");
+    EXPECT_DOUBLE_EQ(part.FVymera, 0.1234);
+    EXPECT_NEAR(part.GetPlocha(), 100, 1e-6);
+    // A ";" inside quotes stays in its value, and a short row leaves its last fields empty.
+    ASSERT_EQ(people->Count(), 2);
+    EXPECT_EQ(As<Tgis_Person>(people->Get(0))->FPRIJMENI, u"Novák; st.");
+    EXPECT_EQ(As<Tgis_Person>(people->Get(0))->FOBEC, u"Brno");
+    EXPECT_EQ(As<Tgis_Person>(people->Get(1))->FOBEC, u"");
+}
+
+TEST_F(VfkImport, RefusesAFileCutShortAndLeavesTheModel)
+{
+    ASSERT_EQ(Import(MadeUp()), 0);
+    const int parts = areas->Count();
+    EXPECT_EQ(Import(MadeUp({"--cut", "--columns", "2"})), 1);
+    EXPECT_EQ(areas->Count(), parts);
+    EXPECT_TRUE(prompt.Texts().last().endsWith(", operace končí")) << prompt.Texts().last().toStdString();
+}
+
+TEST_F(VfkImport, MissingTargetsOrFileStopTheRun)
+{
+    tool = New<TCreateParcelModelFromISKN>();
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 1);
+    EXPECT_EQ(prompt.Texts().last(), u"Model parcel chybí nebo není modelem parcel, operace končí");
+    EXPECT_EQ(Import(folder.Path("none.vfk")), 1);
+    EXPECT_TRUE(prompt.Texts().last().startsWith("Soubor "));
+}
+
+TEST(VfkArc, FollowsTheCircleAndTakesCollinearPointsAsALine)
+{
+    const auto arc = ArcThroughPoints({0, 0}, {10, 10}, {20, 0});
+    ASSERT_GT(arc.size(), 10u);
+    EXPECT_NEAR(arc.front().X, 0, 1e-9);
+    EXPECT_NEAR(arc.back().X, 20, 1e-9);
+    for (const TDoubleCoord& p : arc)
+        EXPECT_NEAR(std::hypot(p.X - 10, p.Y), 10, 1e-9);
+    for (size_t i = 1; i < arc.size(); ++i)
+        EXPECT_GT(arc[i - 1].Y + arc[i].Y, 0);  // through the upper side, where the middle point is
+    const auto straight = ArcThroughPoints({0, 0}, {5, 5}, {10, 10});
+    EXPECT_EQ(straight.size(), 2u);
+}
+
+TEST(VfkRecord, SplitsOutsideQuotes)
+{
+    EXPECT_EQ(SplitVfkRecord(u"1;\"a;b\";;2"), (QStringList{"1", "\"a;b\"", "", "2"}));
+}
+
+} // namespace
+} // namespace kib::test

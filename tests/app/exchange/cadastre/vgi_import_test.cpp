@@ -1,0 +1,116 @@
+#include "app/exchange/cadastre/vfk_import.h"
+#include "app/exchange/cadastre/vgi_import.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "cad/cad_fixture.h"
+
+#include <map>
+
+namespace kib::test {
+namespace {
+
+class VgiImport : public CadTest {
+protected:
+    int Import(const QString& path, const QString& second = {})
+    {
+        tool = New<TCreateParcelModelFromDKM>();
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FFileName = path;
+        tool->FFileName1 = second;
+        tool->DoIt();
+        return tool->FError;
+    }
+
+    /// Drawn areas by parcel name; parts of one parcel add up.
+    static std::map<QString, double> AreasByName(TEntity& layer)
+    {
+        std::map<QString, double> result;
+        for (auto* part : layer.ElementsOf<Tgis_ParcelaCast>())
+            result[part->GetParcela()->GetName()] += part->GetPlocha();
+        return result;
+    }
+
+    Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
+    Owned<TGeometryElementCollection> areas = New<TGeometryElementCollection>();
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<TCreateParcelModelFromDKM> tool;
+};
+
+TEST_F(VgiImport, GivesTheSameParcelsAndAreasAsTheExchangeFile)
+{
+    const QString vfk = folder.Path("parcely.vfk"), vgi = folder.Path("parcely.vgi");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {vfk, "--vgi", vgi});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(Import(vgi), 0);
+    const auto fromVgi = AreasByName(*areas);
+
+    Owned<Tgis_ParcelModel> otherModel = New<Tgis_ParcelModel>();
+    Owned<TGeometryElementCollection> otherAreas = New<TGeometryElementCollection>();
+    Owned<TPolyLineCollection> otherLines = New<TPolyLineCollection>();
+    Owned<TCreateParcelModelFromISKN> reader = New<TCreateParcelModelFromISKN>();
+    reader->SetParcelModel(otherModel.Get());
+    reader->FARE_PAR = otherAreas.Get();
+    reader->FLIN_PAR = otherLines.Get();
+    reader->FFileName = vfk;
+    reader->DoIt();
+    ASSERT_EQ(reader->FError, 0);
+    const auto fromVfk = AreasByName(*otherAreas);
+
+    ASSERT_EQ(fromVgi.size(), fromVfk.size());
+    EXPECT_EQ(fromVgi.size(), 13u);  // 12 land parcels and building -7
+    for (const auto& [name, area] : fromVfk) {
+        ASSERT_TRUE(fromVgi.contains(name)) << name.toStdString();
+        EXPECT_NEAR(fromVgi.at(name), area, 0.01) << name.toStdString();
+    }
+    EXPECT_NEAR(fromVgi.at("7"), 9900, 0.01);  // its building is a hole
+    EXPECT_EQ(model->GetKatastrCislo(600001) != nullptr, true);
+}
+
+TEST_F(VgiImport, LevelFilesMakeParcelsOfTextsAndKeepTheLastLine)
+{
+    // Level 1 holds the lines, level 2 the texts; the last line ends with the file.
+    const QByteArray file = "&V 600002 0 0\r\n&U 1\r\n"
+                            "&L P 0 0\r\nL 0 10\r\nL 10 10\r\n"
+                            "&L P 10 10 K=219\r\nL 10 0 T=4\r\nL 0 0\r\n"
+                            "&U 2\r\n&T 5 5 \"12/3\"\r\n&T 50 50 \"8\"\r\n&U 1\r\n"
+                            "&L P 100 100\r\nL 100 110\r\nL 110 110\r\nL 110 100\r\nL 100 100";
+    ASSERT_EQ(Import(folder.Write("kresba.txt", file)), 0);
+    EXPECT_FALSE(tool->FVGI);
+    EXPECT_EQ(lines->Count(), 3);
+    EXPECT_EQ(tool->FTXErr, 1);
+    const auto parcels = AreasByName(*areas);
+    ASSERT_EQ(parcels.size(), 1u);
+    EXPECT_NEAR(parcels.at("12/3"), 100, 1e-9);
+    EXPECT_NE(model->GetKatastrCislo(600002), nullptr);
+}
+
+TEST_F(VgiImport, RecordsTable)
+{
+    // A hole ends with its object: the next parcel's outer ring is no hole of the one before.
+    const QByteArray file = "&V 600003 0 0\r\n&D S=3\r\n"
+                            "&O KLADPAR 1\r\n&A PARCIS=57.2\r\nP 0 0\r\nL 0 10\r\nL 10 10\r\nL 10 0\r\nL 0 0\r\n"
+                            "NL 2 2\r\nL 2 4\r\nL 4 4\r\nL 4 2\r\nL 2 2\r\n&T 1 1 \"57\"\r\n"
+                            "&O KLADPAR 2\r\n&A PARCIS=56\r\nP 20 0\r\nL 20 10\r\nL 30 10\r\nL 30 0\r\nL 20 0\r\n"
+                            "&T 25 5 \"56\" K=28\r\n"
+                            "&O KLADPAR 3\r\n&A PARCIS=58\r\nP 40 0\r\n&T 45 5 \"58\"\r\n";
+    ASSERT_EQ(Import(folder.Write("mapa.vgi", file)), 0);
+    EXPECT_TRUE(tool->FVGI);
+    EXPECT_EQ(tool->FCoordinateSystem, 3);
+    EXPECT_TRUE(tool->FTrafoRequired);
+    const auto parcels = AreasByName(*areas);
+    EXPECT_NEAR(parcels.at("57/2"), 96, 1e-9);
+    EXPECT_NEAR(parcels.at("56"), 100, 1e-9);
+    EXPECT_NEAR(parcels.at("58"), 0, 1e-9);  // a ring of one point is no line
+}
+
+TEST_F(VgiImport, AMissingSecondFileStopsBeforeReading)
+{
+    EXPECT_EQ(Import(folder.Write("a.vgi", "&V 1 0 0\r\n"), folder.Path("b.vgi")), 1);
+    EXPECT_TRUE(prompt.Texts().last().endsWith(" neexistuje .. KONEC!"));
+    EXPECT_EQ(model->Count(), 0);
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,364 @@
+#include "app/exchange/plan/kzl_insert.h"
+#include "app/exchange/plan/plan_writer.h"
+#include "app/gis/forest/forest_model.h"
+#include "geo/space/collections.h"
+#include "kernel/message_codes.h"
+#include "plan_fixture.h"
+#include "platform/core/text_file.h"
+
+#include "tests/support/test_shapes.h"
+#include "tests/support/test_unit.h"
+#include <QProcess>
+
+namespace kib::test {
+namespace {
+
+/// Runs a script by handing the tool that asked the layer named after the script, as a block script does.
+class BlockScripts : public TTechnology {
+public:
+    void HandleMessage(TZarnoMessage& message, bool& handled) override
+    {
+        if (message.FMessage != tm_Run)
+            return TTechnology::HandleMessage(message, handled);
+        handled = true;
+        ran << message.GetText();
+        if (TElement* tool = message.FSender)
+            tool->SetPropertyByName("WorkEntity", Value(layers->FindElementName(message.GetText())));
+    }
+
+    QStringList ran;
+    Owned<TOwnerEntity> layers = New<TOwnerEntity>();
+};
+
+const QString kKBO = R"(<KBO BOD_DRUH="1"><BOD_OBRAZ><MB><B S="1$2"/></MB></BOD_OBRAZ></KBO>)";
+
+class InsertKZL : public PlanTest {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        world.world->SetMainTool(scripts);
+        const auto reader = Reader(OneStand("<PSK PSK='1'>" + Polygon(Ring(10, 20, 10)) + "</PSK>"));
+        reader->DoIt();
+        tool->FForestModel = reader->FLHCModel;
+        Tgis_ForestModel& forest = Forest();
+        forest.GetLHCCislo(7)->SetGeometry(RingArea(Square(0, 0, 100)).Release());
+        forest.GetOddeleniCislo(12)->SetGeometry(RingArea(Square(0, 0, 50)).Release());
+        forest.GetDilecName("A")->SetGeometry(RingArea(Square(0, 0, 20)).Release());
+        tool->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KZL.dtd"));
+        tool->FFileName = folder.Path("out.xml");
+        tool->FSourceFileName = folder.Path("source.xml");
+        for (const char* block : {"LHC", "KOM", "VOD", "VRS", "LS", "REV", "KAT", "PAR", "SKP", "ZRO", "HOP"})
+            tool->SetPropertyByName(QString("Import%1Script").arg(block), QString(block) + ".ryn");
+    }
+
+    /// A layer that the script of `block` hands back, with lines of these groups.
+    TEntity& Lines(const QString& script, const std::vector<int>& groups)
+    {
+        auto* layer = scripts->layers->Add<TPolyLineCollection>();
+        layer->SetName(script);
+        for (int index = 0; const int group : groups) {
+            const Path path = {{1.0 + index, 2}, {3.0 + index, 4}};
+            ++index;
+            auto* line = AddShape(*layer, *NewPolyLine(path));
+            line->SetGroup(group);
+        }
+        return *layer;
+    }
+
+    void Source(const QStringList& lines) const
+    {
+        folder.Write("source.xml", ToWindows1250(lines.join("\r\n") + "\r\n"));
+    }
+
+    QStringList Output(const QString& path = {}) const
+    {
+        QStringList lines;
+        for (const QString& line : ReadLines(path.isEmpty() ? tool->FFileName : path))
+            lines << line.trimmed();
+        return lines;
+    }
+
+    const Owned<BlockScripts> scripts = New<BlockScripts>();
+    const Owned<TInsertKZLToXML> tool = New<TInsertKZLToXML>();
+};
+
+TEST_F(InsertKZL, ClassifiesALineByItsFirstTag)
+{
+    struct Case {
+        QString line;
+        int kind;
+        QString ids;
+        int idi;
+    };
+    const Case cases[] = {
+        {R"(  <LHC LHC_KOD="1234" LHC_NAZ="x">)", 1, "1234", 1234},
+        {R"(<LHC LHC_NAZ="x" LHC_KOD="1234">)", 0, "x", 0},
+        {"<ODD\tODD=\"12\">", 2, "12", 12},
+        {R"(<DIL DIL="A">)", 3, "A", 0},
+        {R"(<KBO BOD_DRUH="1">)", 4, "", 0},
+        {"<CES_OBRAZ>", 5, "", 0},
+        {"<VRS>", 6, "", 0},
+        {"<POR POR=\"a\">", 0, "", 0},
+        {"no tag", 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        QString ids;
+        int idi = -1;
+        EXPECT_EQ(TInsertKZLToXML::GetElementAndID(c.line, ids, idi), c.kind) << c.line.toStdString();
+        EXPECT_EQ(ids, c.ids) << c.line.toStdString();
+        EXPECT_EQ(idi, c.idi) << c.line.toStdString();
+    }
+}
+
+TEST_F(InsertKZL, InsertsTheOutlinesBehindTheirTagsAndTheBlocksBeforeTheCartography)
+{
+    Lines("KOM.ryn", {2100, 2200, 7});
+    Lines("ZRO.ryn", {1, 2});
+    Source({R"(<?xml version="1.0" encoding="Windows-1250" ?>)", R"(<!DOCTYPE KZL SYSTEM "out.dtd">)",
+            "<DATAISLH>", R"(<LHC LHC_KOD="7" LHC_NAZ="Žďár &amp; okolí">)", R"(<ODD ODD="12">)",
+            R"(<DIL DIL="A">)", "</DIL>", "</ODD>", kKBO, kKBO, "</LHC>", "</DATAISLH>"});
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    const QStringList out = Output();
+    EXPECT_EQ(out[1], R"(<!DOCTYPE KZL SYSTEM "out.dtd">)");
+    EXPECT_EQ(out[3], R"(<LHC LHC_KOD="7" LHC_NAZ="Žďár &amp; okolí">)");
+    EXPECT_EQ(out[4], "<LHC_OBRAZ>");
+    const auto after = [&](const QString& line) { return out[out.indexOf(line) + 1]; };
+    EXPECT_EQ(after(R"(<ODD ODD="12">)"), "<ODD_OBRAZ>");
+    EXPECT_EQ(after(R"(<DIL DIL="A">)"), "<DIL_OBRAZ>");
+    const QString text = out.join(' ');
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(</DIL_OBRAZ> </DIL> </ODD> <CES CES_ZNACKA="[^"]*">.*)"
+                                                 R"(<PRU .*<KZL> <ZRO .*<ZRO .*</KZL> <KBO )")))
+        << text.toStdString();
+    EXPECT_EQ(out.count("<ML> <L>"), 4);
+    EXPECT_EQ(out.count(R"(<KBO BOD_DRUH="1"><BOD_OBRAZ><MB><B S="1$2"/></MB></BOD_OBRAZ></KBO>)"), 2);
+    EXPECT_EQ(scripts->ran.first(), "LHC.ryn");
+    EXPECT_TRUE(scripts->ran.contains("HOP.ryn"));
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid",
+                                            SourcePath("runtime/files/Schema/KZL.dtd"), tool->FFileName}),
+              0);
+}
+
+TEST_F(InsertKZL, AFatalStopKeepsTheOlderOutputEvenWhenItIsTheSource)
+{
+    const QStringList source = {
+        "<DATAISLH>", R"(<LHC LHC_KOD="7">)", R"(<ODD ODD="12">)", R"(<DIL DIL="B">)", "</DIL>", "</ODD>",
+        "</LHC>",     "</DATAISLH>"};
+    Source(source);
+    tool->FFileName = tool->FSourceFileName;
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 1);
+    EXPECT_EQ(world.prompt.Texts(), QStringList{"Osudná chyba! Dílec 12 B v modelu není!"});
+    EXPECT_EQ(Output(), source);
+
+    Source({"<DATAISLH>", R"(<LHC LHC_KOD="8">)", "</LHC>", "</DATAISLH>"});
+    tool->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "Osudná chyba! LHC 8 v modelu není!");
+    EXPECT_EQ(Output().size(), 4);
+}
+
+TEST_F(InsertKZL, ChecksItsSetUpBeforeWriting)
+{
+    folder.Write("out.xml", "old");
+    tool->SetPropertyByName("ImportVRSScript", QString());
+    tool->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "Source XML missing!");
+    Source({"<DATAISLH>", "</DATAISLH>"});
+    tool->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "ImportVRSScript není definován!");
+    const Owned<TDTDModel> empty = New<TDTDModel>();
+    tool->SetDTD(empty);
+    tool->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "DTD Error!");
+    tool->FForestModel = nullptr;
+    tool->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "ForestModel missing!");
+    EXPECT_EQ(tool->FError, 1);
+    EXPECT_EQ(Output(), QStringList{"old"});
+}
+
+TEST_F(InsertKZL, RepairReplacesTheObjectsFromTheFirstCESToTheFirstVRS)
+{
+    Lines("KOM.ryn", {2100});
+    const QString ces = R"(<CES CES_ZNACKA="old"><CES_OBRAZ><ML><L><B S="1$2"/></L></ML></CES_OBRAZ></CES>)";
+    Source({"<DATAISLH>", R"(<LHC LHC_KOD="7" LHC_NAZ="a &lt; b">)", ces, ces, "<PTK/>", "<VRS>", "</VRS>",
+            "<CES>", "</LHC>", "</DATAISLH>"});
+    tool->FRepairVODKOM = true;
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    const QStringList out = Output();
+    EXPECT_EQ(out.mid(0, 2), (QStringList{"<DATAISLH>", R"(<LHC LHC_KOD="7" LHC_NAZ="a &lt; b">)"}));
+    EXPECT_FALSE(out.contains(ces));
+    EXPECT_FALSE(out.contains("<PTK/>"));
+    EXPECT_EQ(out.count("<ML> <L>"), 1);
+    EXPECT_EQ(out.mid(out.indexOf("<VRS>")),
+              (QStringList{"<VRS>", "</VRS>", "<CES>", "</LHC>", "</DATAISLH>"}));
+
+    folder.Write("out.xml", "old");
+    Source({"<DATAISLH>", "<VRS>", "</VRS>", "</DATAISLH>"});
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 1);
+    EXPECT_EQ(world.prompt.Texts().last(),
+              "Nebyly nalezeny vrstvy VOD KOM nebo VRS - Tohle asi nebude XML pro KŽL, že?!");
+    EXPECT_EQ(Output(), QStringList{"old"});
+}
+
+TEST_F(InsertKZL, PreparationWritesTheEnterpriseBlockAlone)
+{
+    Lines("ZRO.ryn", {4, 5});
+    Lines("PAR.ryn", {8210});
+    tool->FPreparing = true;
+    tool->FPre_ZRO = true;
+    tool->FLHC_KOD = 123;
+    tool->FLHC_NAZ = "Les & pole";
+    tool->FISLH_version = "2.0";
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    QStringList tags;
+    for (const QString& line : Output())
+        tags << line.section(u' ', 0, 0);
+    tags.removeDuplicates();
+    EXPECT_EQ(tags, (QStringList{"<?xml", "<?ISLH", "<!DOCTYPE", "<DATAISLH>", "<LHC", "<KZL>", "<ZRO",
+                                 "<ZRO_OBRAZ>", "<ML>", "<B", "</L>", "</ZRO_OBRAZ>", "</ZRO>", "</KZL>",
+                                 "</LHC>", "</DATAISLH>"}));
+    EXPECT_TRUE(Output().join(' ').contains(R"(<LHC LHC_KOD="123" LHC_NAZ="Les &amp; pole" LHP_OD="")"))
+        << Output().join(' ').toStdString();
+    EXPECT_EQ(scripts->ran, QStringList{"ZRO.ryn"});
+    EXPECT_EQ(
+        QProcess::execute("xmllint", {"--noout", "--dtdvalid", folder.Path("out.dtd"), tool->FFileName}), 0);
+
+    tool->SetPropertyByName("ImportZROScript", QString());
+    tool->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "ImportZROScript není definován!");
+}
+
+TEST_F(InsertKZL, ThePlanWriterTakesTheEnterpriseBlocksStageByStage)
+{
+    Lines("KOM.ryn", {2100, 5});
+    Lines("PRU.ryn", {2200});
+    Lines("ZRO.ryn", {3});
+    auto& parcels = *scripts->layers->Add<TOwnerEntity>();
+    parcels.SetName("PAR.ryn");
+    parcels.Add<TPolyLineCollection>()->SetName("L_PAR");
+    auto* areas = parcels.Add<TAreaCollection>();
+    areas->SetName("P_PAR");
+    AddShape(*areas, *RingArea(Square(0, 0, 5)).Release());
+    auto& districts = *scripts->layers->Add<TOwnerEntity>();
+    districts.SetName("REV.ryn");
+    auto* district = districts.Add<Tgis_LS>();
+    district->SetGeometry(RingArea(Square(0, 0, 30)).Release());
+    district->CreateLUName("1")->SetGeometry(RingArea(Square(0, 0, 10)).Release());
+    district->CreateLUName("2")->SetGeometry(RingArea(Square(10, 0, 10)).Release());
+
+    const Owned<TExportLHCtoXML> writer = New<TExportLHCtoXML>();
+    writer->FFileName = folder.Path("plan.xml");
+    writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KZL.dtd"));
+    writer->FForestModel = tool->FForestModel;
+    writer->SetPropertyByName("KZL", true);
+    for (const char* block : {"LHC", "KOM", "PRU", "LS", "REV", "LU", "PAR", "SKP", "ZRO", "HOP"})
+        writer->SetPropertyByName(QString("Import%1Script").arg(block), QString(block) + ".ryn");
+    const auto tags = [&](int stage) {
+        writer->SetPropertyByName("KZL_ETAPA", stage);
+        scripts->ran.clear();
+        writer->DoIt();
+        EXPECT_EQ(writer->FError, 0) << stage;
+        EXPECT_EQ(QProcess::execute("xmllint",
+                                    {"--noout", "--dtdvalid", folder.Path("plan.dtd"), writer->FFileName}),
+                  0);
+        QStringList found;
+        for (const QString& line : ReadLines(writer->FFileName)) {
+            const QString tag = line.trimmed().section(u' ', 0, 0).remove(u'>');
+            if (QStringList{"<CES", "<PRU", "<KZL", "<REV", "<LU", "<P_PAR", "<L_PAR", "<ZRO", "</DIL"}
+                    .contains(tag))
+                found << tag.mid(1);
+        }
+        return found.join(' ');
+    };
+    EXPECT_EQ(tags(0), "/DIL KZL P_PAR");
+    EXPECT_FALSE(scripts->ran.contains("LHC.ryn"));
+    EXPECT_EQ(tags(2), "/DIL KZL P_PAR ZRO");
+    EXPECT_EQ(scripts->ran.count("LHC.ryn"), 1);
+    EXPECT_EQ(tags(5), "/DIL CES PRU KZL REV LU LU P_PAR ZRO");
+    EXPECT_FALSE(scripts->ran.contains("HOP.ryn"));
+}
+
+class CopyingWriter : public InsertKZL {
+protected:
+    void SetUp() override
+    {
+        InsertKZL::SetUp();
+        writer->FFileName = folder.Path("plan.xml");
+        writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+        writer->FForestModel = tool->FForestModel;
+    }
+
+    const Owned<TExportLHCtoXML> writer = New<TExportLHCtoXML>();
+};
+
+TEST_F(CopyingWriter, CopiesTheInventoryBlocksOfAnInventoryFile)
+{
+    QStringList inventory = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<SPI>", "<X a=\"1\"/>"};
+    QStringList blocks = {R"(<HOS HOS="1" NAZEV="Žďár">)"};
+    for (int i = 0; i < 3; ++i)
+        blocks << QString(R"(<TLT TLT="%1"/>)").arg(i);
+    blocks << "</HOS>"
+           << R"(<IK IK="2">)";
+    for (int i = 0; i < 18; ++i)
+        blocks << QString(R"(<VS VS="%1"/>)").arg(i);
+    blocks << "</IK>";
+    inventory << blocks.mid(0, 5) << "<Y/>" << blocks.mid(5) << "<Z/>"
+              << "</SPI>";
+    folder.Write("spi.xml", inventory.join("\n").toUtf8());
+    writer->SetPropertyByName("SPI", true);
+    writer->SetPropertyByName("SPIXML", folder.Path("spi.xml"));
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 0);
+    const QStringList out = Output(writer->FFileName);
+    const qsizetype first = out.indexOf(blocks.first());
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(out.mid(first, 25), blocks);
+    EXPECT_EQ(out[first + 25], "</LHC>");
+
+    // Letters of another encoding would be garbled: the older output stays.
+    const QStringList older = Output(writer->FFileName);
+    folder.Write("spi.xml", ToWindows1250(inventory.join("\n")));
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 1);
+    EXPECT_EQ(Output(writer->FFileName), older);
+}
+
+TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
+{
+    QStringList source;
+    for (int i = 1; i < 500; ++i)
+        source << QString("<!-- %1 -->").arg(i);
+    source << R"(<KLO LIN_DRUH="1">)"
+           << "</KLO>"
+           << R"(<KLO LIN_DRUH="2">)"
+           << "</KLO>";
+    Source(source);
+    folder.Write("source.dtd", ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")).join("\n").toUtf8());
+    auto* lines = scripts->layers->Add<TPolyLineCollection>();
+    lines->SetName("LIN_NEW");
+    AddShape(*lines, *NewPolyLine(Path{{1, 2}, {3, 4}}));
+    writer->FLayers = scripts->layers.Get();
+    writer->SetPropertyByName("KLONames", "LIN_NEW");
+    writer->SetPropertyByName("InsertKLO", true);
+    writer->SetPropertyByName("SourceFileName", tool->FSourceFileName);
+    writer->SetPropertyByName("LevelSpaceString", "**");
+    writer->DoIt();
+    ASSERT_EQ(writer->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    const QStringList out = ReadLines(writer->FFileName);
+    EXPECT_EQ(out.mid(0, 499), source.mid(0, 499));
+    EXPECT_TRUE(out[499].startsWith("    <KLO ")) << out[499].toStdString();
+    EXPECT_EQ(out.mid(out.size() - 4), source.mid(499));
+    EXPECT_TRUE(QFile::exists(folder.Path("plan.dtd")));
+
+    writer->SetPropertyByName("SourceFileName", folder.Path("none.xml"));
+    writer->DoIt();
+    EXPECT_EQ(world.prompt.Texts().last(), "Zdroj " + folder.Path("none.xml") + "neexistuje!");
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,664 @@
+// The checks of single elements and of layers, against hand-made cases and, where they answer a plain
+// geometric question, against GEOS.
+
+#include "app/geomtools/checks/approach_checks.h"
+#include "app/geomtools/checks/consistency_checks.h"
+#include "app/geomtools/checks/geometry_checks.h"
+#include "app/geomtools/checks/overlay_checks.h"
+#include "app/geomtools/checks/property_checks.h"
+#include "geo/kavon/elements.h"
+#include "geos_oracle.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/test_shapes.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+namespace kib::test {
+namespace {
+
+QStringList ErrorNames(TCheckTool& check)
+{
+    QStringList names;
+    if (check.GetHasErrors()) {
+        for (const TElement* error : check.GetErrors()->ElementsView())
+            names << error->GetName();
+    }
+    return names;
+}
+
+std::vector<TDoubleCoord> ErrorPlaces(TCheckTool& check)
+{
+    std::vector<TDoubleCoord> places;
+    if (check.GetHasErrors()) {
+        for (const TElement* error : check.GetErrors()->ElementsView())
+            places.push_back({As<TErrorGeometryElement>(error)->FErrX, As<TErrorGeometryElement>(error)->FErrY});
+    }
+    return places;
+}
+
+template <class Check>
+Owned<Check> Recording(const QString& name = "CHECK")
+{
+    Owned<Check> check = New<Check>();
+    check->SetName(name);
+    check->FErrorCode = 42;
+    check->FCreateErrorElements = true;
+    return check;
+}
+
+TEST(SingleValueCheck, HoldsTheValueAgainstTheRange)
+{
+    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
+    check->FMinValue = 1;
+    check->FMaxValue = 2;
+    const auto state = [&](double value, bool outside) {
+        check->FValue = value;
+        check->FOutSide = outside;
+        return check->ValueState();
+    };
+    EXPECT_EQ(state(1, false), 0);
+    EXPECT_EQ(state(2, false), 0);
+    EXPECT_EQ(state(0.5, false), 1);
+    EXPECT_EQ(state(3, false), 2);
+    EXPECT_EQ(state(1, true), 3);
+    EXPECT_EQ(state(1.5, true), 3);
+    EXPECT_EQ(state(2, true), 3);
+    EXPECT_EQ(state(0.5, true), 0);
+    EXPECT_EQ(state(3, true), 0);
+}
+
+TEST(CheckTechnology, RunsItsChecksOnEveryShapeOfTheLayer)
+{
+    const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+    run->FComment = "Krátké segmenty";
+    const Owned<TEntity> plain = New<TOwnerEntity>();
+    plain->Add<TOwnerEntity>();
+    auto* check = static_cast<TCheckPolyDistance*>(run->AddTool(New<TCheckPolyDistance>().Release()));
+    check->SetName("SHORT");
+    check->FMinValue = 0.5;
+    check->FMaxValue = 1000;
+    run->SetInput(plain);
+    run->DoIt();
+    auto* result = As<TEntity>(run->GetOutput());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->GetName(), "Krátké segmenty");
+    EXPECT_TRUE(result->NoElements()) << "no shape, no check";
+
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {0.2, 0}, {5, 0}, {5, 0.1}}, {{0, 9}, {9, 9}}});
+    run->SetInput(layer);
+    run->DoIt();
+    run->DoIt();
+    result = As<TEntity>(run->GetOutput());
+    ASSERT_EQ(result->Count(), 1);
+    EXPECT_EQ(result->Get(0), check->GetErrors());
+    EXPECT_TRUE(check->FFullCheck) << "every short segment is found";
+    EXPECT_EQ(ErrorNames(*check), (QStringList{"0,2", "0,1"})) << "a rerun adds nothing";
+    EXPECT_EQ(ErrorPlaces(*check), (std::vector<TDoubleCoord>{{0, 0}, {5, 0}}));
+}
+
+TEST(PropertyFilter, TellsListedValues)
+{
+    const Owned<TKavonLineElement> element = New<TKavonLineElement>();
+    const Owned<TIntegerPropertyFilter> filter = New<TIntegerPropertyFilter>();
+    const auto answer = [&](int kind) {
+        element->FDruh = quint16(kind);
+        filter->SetInput(element);
+        filter->DoIt();
+        return filter->FResult;
+    };
+    filter->FExclude = true;
+    EXPECT_TRUE(answer(3)) << "without a property name the answer is Exclude";
+    filter->FExclude = false;
+    filter->FPropertyName = "Druh";
+    filter->SetPropertyStringByName("ValuesString", "1, 2,x,3");
+    EXPECT_EQ(filter->GetValuesString(), "1,2,3");
+    filter->SetPropertyIntByName("NextValue", 4);
+    EXPECT_EQ(filter->GetPropertyStringByName("ValuesString"), "1,2,3,4");
+    EXPECT_TRUE(answer(3));
+    EXPECT_FALSE(answer(7));
+    filter->FExclude = true;
+    EXPECT_FALSE(answer(3));
+    EXPECT_TRUE(answer(7));
+}
+
+TEST(PropertyChecks, FailElementsByConditionAndByValue)
+{
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 2}, {1, 2}}});
+    auto* first = As<TPropertyGeometryElement>(layer->Get(0));
+    first->SetGroup(1);
+
+    const auto byCondition = Recording<TCheckPropsTool>();
+    byCondition->FTestCondition = "Group = 2";
+    byCondition->FMsgProp = "Group, B";
+    byCondition->SetInput(first);
+    byCondition->DoIt();
+    EXPECT_EQ(byCondition->FError, 1000);
+    EXPECT_EQ(ErrorNames(*byCondition), QStringList{": 1 * ?"});
+    first->SetGroup(2);
+    byCondition->DoIt();
+    EXPECT_EQ(byCondition->FError, 0);
+
+    const auto byValue = Recording<TCheckPropsByFilter>();
+    byValue->SetPropertyStringByName("PropertyName", "Group");
+    byValue->SetPropertyStringByName("ValuesString", "0");
+    const std::pair<int, int> groups[] = {{0, 5}, {1, 2}, {2, 5}, {0, 0}};
+    for (const auto& [index, group] : groups) {
+        As<TGeometryElement>(layer->Get(index))->SetGroup(group);
+        byValue->SetInput(layer->Get(index));
+        byValue->DoIt();
+    }
+    EXPECT_EQ(byValue->FError, 0);
+    EXPECT_EQ(byValue->GetResultMsg(), "2,5");
+    EXPECT_EQ(ErrorNames(*byValue), (QStringList{"5", "2", "5"}));
+}
+
+TEST(PropertyChecks, ABrokenConditionFailsAndIsReportedOnce)
+{
+    const ScriptedPrompt prompt;
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}});
+    for (const QString& condition : {QString("A = ("), QString("1 / 0 = 1")}) {
+        const auto check = Recording<TCheckPropsTool>();
+        check->FTestCondition = condition;
+        for (TElement* element : layer->Elements()) {
+            check->SetInput(element);
+            check->DoIt();
+            EXPECT_EQ(check->FError, 1000) << condition.toStdString();
+        }
+        EXPECT_FALSE(check->GetHasErrors()) << "the elements are not at fault";
+    }
+    EXPECT_EQ(prompt.Texts(), (QStringList{"Condition processing Error\r\nA = (",
+                                           "Condition processing Error\r\n1 / 0 = 1"}));
+}
+
+TEST(CodePageChecks, ReportTheCodePagesThatATextFits)
+{
+    const Owned<TTextCollection> layer = New<TTextCollection>();
+    const auto addText = [&](const QString& text, quint8 declared) {
+        auto* element = layer->Add<TKavonTextElement>();
+        auto* shape = New<TTextElement>().Release();
+        shape->SetText(text);
+        element->SetGeometry(shape);
+        element->SetCodePage(declared);
+        return element;
+    };
+    const auto check = Recording<TCheckTextCodePage>();
+    check->FCodePage = 852;
+    check->SetInput(addText("Žluťoučký kůň", 1));
+    check->DoIt();
+    EXPECT_EQ(check->FError, 42);
+    EXPECT_EQ(check->GetErrorMsg(), "Má být [852] je [1250]");
+    check->FRealCPOnly = true;
+    check->DoIt();
+    EXPECT_EQ(check->GetErrorMsg(), "cp [1250]");
+
+    const auto automatic = Recording<TCheckTextCodePage>();
+    automatic->SetPropertyBooleanByName("AutoCodePage", true);
+    automatic->SetInput(addText("plain", 2));
+    automatic->DoIt();
+    EXPECT_EQ(automatic->FCodePage, 1);
+    EXPECT_FALSE(automatic->FMultiCp);
+    automatic->SetInput(addText("plain", 3));
+    automatic->DoIt();
+    EXPECT_TRUE(automatic->FMultiCp);
+}
+
+TEST(GeometryChecks, FindSharpTurnsAndShortSegmentsAtTheirVertex)
+{
+    const Owned<TPolyLineCollection> layer =
+        LineLayer({{{0, 0}, {10, 0}, {0, 0.5}, {10, 1}, {0, 1.5}}, {{0, 0}, {1, 0}}});
+    const auto angles = Recording<TCheckPolyAngle>();
+    angles->FMinValue = 0.5;
+    angles->FMaxValue = 3.2;
+    angles->SetInput(layer->Get(0));
+    angles->DoIt();
+    EXPECT_EQ(angles->FError, 5001);
+    EXPECT_EQ(ErrorPlaces(*angles), (std::vector<TDoubleCoord>{{10, 0}}));
+    angles->FFullCheck = true;
+    angles->DoIt();
+    EXPECT_EQ(ErrorPlaces(*angles), (std::vector<TDoubleCoord>{{10, 0}, {0, 0.5}, {10, 1}}));
+    angles->SetInput(layer->Get(1));
+    angles->DoIt();
+    EXPECT_EQ(angles->FError, 0) << "a line of two vertices has no angle";
+
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+    Owned<TAreaElement> triangle = New<TAreaElement>();
+    triangle->SetCoords(Path{{0, 0}, {10, 0}, {0, 0.1}});
+    AddShape(*areas, *triangle.Release());
+    angles->FFullCheck = false;
+    angles->SetInput(areas->Get(0));
+    angles->DoIt();
+    EXPECT_EQ(angles->FError, 5001);
+    EXPECT_EQ(angles->FX, 10) << "the ring is tested from its second vertex";
+
+    const auto lengths = Recording<TCheckPolyDistance>();
+    lengths->FMinValue = 1;
+    lengths->FMaxValue = 100;
+    lengths->SetInput(layer->Get(1));
+    lengths->DoIt();
+    EXPECT_EQ(lengths->FError, 0) << "exactly MinValue passes";
+    const Owned<TPolyLineCollection> shortOne = LineLayer({{{0, 0}, {5, 0}, {5.5, 0}}});
+    lengths->SetInput(shortOne->Get(0));
+    lengths->DoIt();
+    EXPECT_EQ(lengths->FError, 5011);
+    EXPECT_EQ(ErrorPlaces(*lengths), (std::vector<TDoubleCoord>{{5, 0}}));
+    EXPECT_EQ(ErrorNames(*lengths), QStringList{"0,5"});
+    EXPECT_EQ(lengths->GetErrorMsg(), "Hodnota: 0,5 sour:[5,0]");
+}
+
+TEST(GeometryChecks, AReferencePointOutsideItsAreaFailsAsGeosSays)
+{
+    Geos geos;
+    const std::vector<Path> rings = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {9, 1}, {0, 1}},
+        {{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+    };
+    const std::vector<TDoubleCoord> references = {{5, 5}, {5, 5}, {0, 2}};
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    const auto check = Recording<TCheckAreaPointInside>();
+    for (size_t i = 0; i < rings.size(); ++i) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(rings[i]);
+        area->PlaceRefPoint(references[i]);
+        TPropertyGeometryElement* element = AddShape(*layer, *area.Release());
+        check->SetInput(element);
+        check->DoIt();
+        const bool inside = geos.Contains(geos.Polygon(rings[i]), geos.Point(references[i]));
+        EXPECT_EQ(check->FError == 0, inside) << i;
+        EXPECT_EQ(check->FState, inside ? 0 : 1);
+    }
+    EXPECT_EQ(check->FError, 6001);
+    EXPECT_EQ(ErrorNames(*check), (QStringList{" X: 5 Y: 5", " X: 0 Y: 2"}));
+}
+
+TEST(GeometryChecks, PointsTooCloseToPointsAndToLines)
+{
+    const Owned<TPointCollection> points = New<TPointCollection>();
+    const auto addPoint = [&](TDoubleCoord at) {
+        auto* element = points->Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(at.X, at.Y);
+        element->SetGeometry(shape.Release());
+        return element;
+    };
+    const auto near = Recording<TCheckPointPointDistance>();
+    near->FTolerance = 1;
+    std::vector<int> errors;
+    for (const TDoubleCoord at : {TDoubleCoord{0, 0}, {1, 0}, {1.5, 0}}) {
+        near->SetInput(addPoint(at));
+        near->DoIt();
+        errors.push_back(near->FError);
+    }
+    EXPECT_EQ(errors, (std::vector<int>{0, 0, 6021})) << "at exactly the tolerance they pass";
+    near->DoIt();
+    EXPECT_EQ(near->FError, 6021) << "a point checked again meets itself";
+
+    const Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    lines->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Path{{0, 0.5}, {10, 0.5}}).Release());
+    const auto onLines = Recording<TCheckPointLineDistance>();
+    onLines->FTolerance = 0.6;
+    onLines->FLines = lines.Get();
+    onLines->SetPropertyStringByName("PropertyName", "Druh");
+    onLines->SetPropertyStringByName("ValuesString", "7");
+    auto* far = addPoint({5, 5});
+    onLines->SetInput(points->Get(0));
+    onLines->DoIt();
+    EXPECT_EQ(onLines->FError, 0);
+    EXPECT_FALSE(onLines->GetQTree()) << "a point that the filter leaves out needs no lines";
+    for (TElement* element : points->Elements())
+        As<TKavonPointElement>(element)->FDruh = 7;
+    onLines->DoIt();
+    EXPECT_EQ(onLines->FError, 6021) << "too close to a line";
+    onLines->SetInput(far);
+    onLines->DoIt();
+    EXPECT_EQ(onLines->FError, 0);
+    onLines->FInTolerance = true;
+    onLines->DoIt();
+    EXPECT_EQ(onLines->FError, 6021) << "on no line";
+}
+
+TEST(GeometryChecks, ALineRunningAlongAnEarlierOneFails)
+{
+    const Owned<TPolyLineCollection> layer =
+        LineLayer({{{0, 0}, {10, 0}}, {{20, 0}, {30, 0}}, {{2, 0}, {8, 0}}});
+    const auto check = Recording<TCheckPolyLineOverlay>();
+    check->FTolerance = 0.1;
+    std::vector<int> errors;
+    for (TElement* element : layer->Elements()) {
+        check->SetInput(element);
+        check->DoIt();
+        errors.push_back(check->FError);
+    }
+    EXPECT_EQ(errors[0], 0) << "the first line has nothing to meet";
+    EXPECT_EQ(errors[1], 0);
+    EXPECT_GT(errors[2], 5020);
+    EXPECT_FALSE(check->GetHasErrors()) << "this check records no error elements";
+}
+
+struct Approaching : ::testing::Test {
+    Owned<TCheck_LIN_Approaching> Run(const std::vector<Path>& lines, double tolerance)
+    {
+        layer = LineLayer(lines);
+        Owned<TCheck_LIN_Approaching> check = Recording<TCheck_LIN_Approaching>();
+        check->FLines = layer.Get();
+        check->FTolerance = tolerance;
+        check->FFullCheck = full;
+        check->DoIt();
+        return check;
+    }
+
+    Owned<TPolyLineCollection> layer;
+    bool full = false;
+};
+
+TEST_F(Approaching, AnEndShortOfALineIsReportedWithItsDistance)
+{
+    const auto check = Run({{{0, 0}, {10, 0}}, {{5, 0.05}, {5, 8}}}, 0.1);
+    EXPECT_EQ(ErrorNames(*check), (QStringList{"LB 0,05", "BL 0,05"}));
+    EXPECT_EQ(ErrorPlaces(*check), (std::vector<TDoubleCoord>{{5, 0}, {5, 0.05}}));
+    EXPECT_EQ(check->FError, 42);
+    check->DoIt();
+    EXPECT_EQ(check->GetErrors()->Count(), 2) << "a rerun adds nothing";
+}
+
+TEST_F(Approaching, LinesJoinedAtANodeAreFine)
+{
+    EXPECT_FALSE(Run({{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}, 0.1)->GetHasErrors());
+    const auto strict = Recording<TCheck_LIN_Approaching>();
+    strict->FLines = layer.Get();
+    strict->FTolerance = 0.1;
+    strict->FEnds = strict->FENdsNeighborhood = true;
+    strict->DoIt();
+    EXPECT_EQ(ErrorNames(*strict), (QStringList{"BB 0", "BB 0"})) << "once on each line";
+
+    EXPECT_FALSE(Run({{{0, 0}, {10, 0}}, {{10, 0}, {10.05, 0.05}, {10, 10}}}, 0.1)->GetHasErrors())
+        << "a vertex near the node is its neighbourhood";
+
+    const Owned<TPolyLineCollection> shared = LineLayer({{{0, 0}, {5, 0}, {10, 0}}});
+    AddShape(*shared, *LineAt(*shared, 0));
+    const auto once = Recording<TCheck_LIN_Approaching>();
+    once->FLines = shared.Get();
+    once->FTolerance = 0.1;
+    once->DoIt();
+    EXPECT_FALSE(once->GetHasErrors()) << "a line that two elements carry does not meet itself";
+}
+
+TEST_F(Approaching, LinesOfOneVertexOrWithoutLengthAreNoApproach)
+{
+    const auto check = Run({{{5, 5}}, {{0, 0}, {0, 0}, {3, 0}}, {{1, 1}, {1, 1}}, {{100, 100}, {110, 100}}}, 0.1);
+    EXPECT_FALSE(check->GetHasErrors()) << ErrorNames(*check).join(" | ").toStdString();
+
+    const auto angles = Recording<TCheckPolyAngle>();
+    angles->FMinValue = 0.5;
+    angles->FMaxValue = 4;
+    angles->SetInput(layer->Get(1));
+    angles->DoIt();
+    EXPECT_EQ(angles->FError, 5001) << "a zero-length segment has no angle, which is below any range";
+}
+
+TEST_F(Approaching, CrossingsAreThoseOfGeos)
+{
+    Geos geos;
+    const std::vector<Path> lines = {{{0, 0}, {10, 10}, {20, 0}},
+                                     {{0, 5}, {20, 5}},
+                                     {{3, -5}, {3, 20}},
+                                     {{30, 30}, {40, 40}}};
+    full = true;
+    const auto check = Run(lines, 0.01);
+    std::vector<TDoubleCoord> crossings;
+    QStringList names = ErrorNames(*check);
+    const std::vector<TDoubleCoord> places = ErrorPlaces(*check);
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i], "LL");
+        crossings.push_back(places[size_t(i)]);
+    }
+    std::vector<TDoubleCoord> expected;
+    for (size_t a = 0; a < lines.size(); ++a) {
+        for (size_t b = 0; b < lines.size(); ++b) {
+            if (a != b) {
+                for (TDoubleCoord at : geos.Crossings(geos.Line(lines[a]), geos.Line(lines[b])))
+                    expected.push_back(at);
+            }
+        }
+    }
+    const auto sorted = [](std::vector<TDoubleCoord> places) {
+        std::ranges::sort(places, [](TDoubleCoord a, TDoubleCoord b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
+        return places;
+    };
+    ASSERT_EQ(crossings.size(), expected.size());
+    const std::vector<TDoubleCoord> ours = sorted(crossings);
+    const std::vector<TDoubleCoord> theirs = sorted(expected);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].X, theirs[i].X, 1e-9);
+        EXPECT_NEAR(ours[i].Y, theirs[i].Y, 1e-9);
+    }
+}
+
+TEST(NodeAngles, ASharpNodeGivesAnErrorOnEachLine)
+{
+    const double sharp = 3 * std::numbers::pi / 180;
+    const double wide = 10 * std::numbers::pi / 180;
+    const Owned<TPolyLineCollection> layer =
+        LineLayer({{{0, 0}, {10, 0}}, {{0, 0}, {10 * std::cos(sharp), 10 * std::sin(sharp)}},
+                   {{50, 0}, {60, 0}}, {{50, 0}, {50 + 10 * std::cos(wide), 10 * std::sin(wide)}}});
+    const auto check = Recording<TCheck_LIN_NodeAngles>();
+    check->FLines = layer.Get();
+    check->DoIt();
+    EXPECT_DOUBLE_EQ(check->FMinValue, 0.1);
+    ASSERT_EQ(check->GetErrors()->Count(), 2);
+    for (TElement* error : check->GetErrors()->Elements())
+        EXPECT_EQ(As<TErrorGeometryElement>(error)->FErrX, 0);
+    EXPECT_NE(As<TErrorGeometryElement>(check->GetErrors()->Get(0))->GetGeometry(),
+              As<TErrorGeometryElement>(check->GetErrors()->Get(1))->GetGeometry());
+}
+
+/// Two squares side by side, their borders four lines, and one line astray in the middle of the left one.
+struct Borders : ::testing::Test {
+    void SetUp() override
+    {
+        lines = LineLayer({{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+                           {{10, 0}, {20, 0}, {20, 10}, {10, 10}},
+                           {{10, 0}, {10, 10}},
+                           {{3, 3}, {6, 6}}});
+        areas = New<TAreaCollection>();
+        const auto ring = [&](std::vector<OrientedLine> borders) {
+            Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+            area->SetBorders(borders);
+            area->CalculateLabelProps();
+            AddShape(*areas, *area.Release());
+        };
+        TPolyLineElement* left = LineAt(*lines, 0);
+        TPolyLineElement* right = LineAt(*lines, 1);
+        TPolyLineElement* middle = LineAt(*lines, 2);
+        ring({{left, true}});
+        ring({{right, true}, {middle, false}});
+    }
+
+    Owned<TPolyLineCollection> lines;
+    Owned<TAreaCollection> areas;
+};
+
+TEST_F(Borders, ALineInsideAnAreaIsNoBorder)
+{
+    const auto outside = Recording<TCheck_LIN_ARE>();
+    outside->FLines = lines.Get();
+    outside->FAreas = areas.Get();
+    outside->DoIt();
+    EXPECT_FALSE(outside->GetHasErrors());
+
+    const auto inside = Recording<TCheck_LIN_ARE>();
+    inside->FLines = lines.Get();
+    inside->FAreas = areas.Get();
+    inside->FInside = true;
+    inside->DoIt();
+    ASSERT_EQ(inside->GetErrors()->Count(), 1);
+    EXPECT_EQ(As<TErrorGeometryElement>(inside->GetErrors()->Get(0))->GetGeometry(), LineAt(*lines, 3));
+}
+
+TEST_F(Borders, AnAreaMissingFromTheLayerIsReported)
+{
+    const ScriptedPrompt prompt;
+    const auto check = Recording<TCHeckAreaExists>();
+    check->DoIt();
+    EXPECT_EQ(prompt.Texts(), QStringList{"CHECK: vrstva Lines není definována nebo je prázdná!"});
+    EXPECT_FALSE(check->GetHasErrors());
+
+    lines->FreeElementIndex(3);
+    check->FLines = lines.Get();
+    const Owned<TAreaCollection> some = New<TAreaCollection>();
+    some->AddElement(areas->Get(0));
+    check->FAreas = some.Get();
+    check->DoIt();
+    ASSERT_EQ(check->GetErrors()->Count(), 1);
+    EXPECT_EQ(As<TErrorGeometryElement>(check->GetErrors()->Get(0))->GetGeometry()->GetRefPoint().X, 15);
+    EXPECT_THAT(ErrorNames(*check)[0].toStdString(), ::testing::StartsWith(" Are: 100"));
+}
+
+TEST_F(Borders, BordersOfTheAreasAgreeWithTheLines)
+{
+    const ScriptedPrompt prompt;
+    const Owned<TPolyLineCollection> fewer = New<TPolyLineCollection>();
+    fewer->AddElement(lines->Get(0));
+    fewer->AddElement(lines->Get(1));
+    const auto lost = Recording<TCheck_ARE_LIN_LostLines>();
+    lost->FLines = fewer.Get();
+    lost->FAreas = areas.Get();
+    lost->DoIt();
+    ASSERT_EQ(lost->GetErrors()->Count(), 1);
+    EXPECT_EQ(As<TErrorGeometryElement>(lost->GetErrors()->Get(0))->GetGeometry(), LineAt(*lines, 2));
+
+    const auto same = Recording<TCheck_ARE_LIN_SameAre>();
+    same->FLines = lines.Get();
+    same->FAreas = areas.Get();
+    same->DoIt();
+    EXPECT_FALSE(same->GetHasErrors());
+
+    const auto many = Recording<TCheck_ARE_LIN_TooManyAres>();
+    many->FLines = lines.Get();
+    many->FAreas = areas.Get();
+    many->DoIt();
+    EXPECT_FALSE(many->GetHasErrors()) << "two areas may share a border";
+    for (int more = 0; more < 2; ++more) {
+        Owned<TPolyLineAreaElement> another = New<TPolyLineAreaElement>();
+        another->SetBorders(std::vector<OrientedLine>{{LineAt(*lines, 2), true}});
+        AddShape(*areas, *another.Release());
+    }
+    many->DoIt();
+    ASSERT_EQ(many->GetErrors()->Count(), 1);
+    EXPECT_EQ(As<TErrorGeometryElement>(many->GetErrors()->Get(0))->GetGeometry(), LineAt(*lines, 2));
+}
+
+TEST_F(Borders, AGapInARingIsFoundAtItsEnd)
+{
+    LineAt(*lines, 1)->SetX(3, 10.001);
+    const auto check = Recording<TCheck_ARE_LIN_OpenShape>();
+    check->FAreas = areas.Get();
+    check->DoIt();
+    EXPECT_EQ(ErrorPlaces(*check), (std::vector<TDoubleCoord>{{10.001, 10}}));
+}
+
+TEST(AreaOverlay, OverlapsAreThoseThatGeosFinds)
+{
+    Geos geos;
+    const std::vector<Path> rings = {Square(0, 0, 10), Square(5, 5, 10), Square(20, 0, 10),
+                                     Square(30, 0, 10), Square(21, 1, 3)};
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    for (size_t i = 0; i < rings.size(); ++i) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(rings[i]);
+        area->CalculateLabelProps();
+        AddShape(*layer, *area.Release())->SetName(QString("A%1").arg(i));
+    }
+    const auto check = Recording<TCheck_ARE_Overlay>();
+    check->FAreas = layer.Get();
+    check->FRelations = true;
+    check->DoIt();
+    QStringList expected;
+    for (size_t a = 0; a < rings.size(); ++a) {
+        for (size_t b = a + 1; b < rings.size(); ++b) {
+            if (geos.SharedArea(geos.Polygon(rings[a]), geos.Polygon(rings[b])) > 0)
+                expected << QString("A%1  rel externí překryv!").arg(b);
+        }
+    }
+    EXPECT_EQ(ErrorNames(*check), expected);
+
+    const auto byPoints = Recording<TCheck_ARE_Overlay>();
+    byPoints->FAreas = layer.Get();
+    byPoints->DoIt();
+    EXPECT_EQ(ErrorNames(*byPoints), (QStringList{"A1  úplný externí překryv!", "A4  úplný externí překryv!"}))
+        << "an area whose reference point, on a corner here, is covered";
+    const auto down = Recording<TCheck_ARE_Overlay>();
+    down->FAreas = layer.Get();
+    down->FDown = true;
+    down->DoIt();
+    EXPECT_EQ(ErrorNames(*down), (QStringList{"A4  úplný externí překryv!", "A0  úplný externí překryv!"}))
+        << "the other area of a pair, unless one lies wholly in the other";
+}
+
+TEST(PointPairs, CodesOpenAndCloseThePairs)
+{
+    const Owned<TPointCollection> points = New<TPointCollection>();
+    const auto add = [&](int code, TDoubleCoord at, double angle) {
+        auto* element = points->Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(at.X, at.Y);
+        shape->SetAngle(angle);
+        element->SetGeometry(shape.Release());
+        element->SetGroup(3);
+        element->FPresnost = quint8(code);
+    };
+    const double up = std::numbers::pi / 2;
+    // A pair faces away from each other across the line between its points.
+    add(11, {0, 0}, 0);
+    add(10, {0, 0}, 0);
+    add(5, {0, 0}, 0);
+    add(11, {0, -5}, std::numbers::pi);
+    add(10, {10, 0}, 0);
+    add(10, {20, 0}, 0);
+    add(11, {20, 5}, up);
+    const auto check = Recording<TCheck_PULSLU_Pairs>();
+    check->FPoints = points.Get();
+    check->FPulsluGroup = 3;
+    check->DoIt();
+    EXPECT_EQ(ErrorNames(*check), (QStringList{"Lichá: 11", "Presnost: 5", "Lichá: 10", "Uhel: 10", "Uhel: 11"}));
+    EXPECT_TRUE(TCheck_PULSLU_Pairs::FaceEachOther(0, std::numbers::pi, {0, 0}, {0, -5}));
+    EXPECT_FALSE(TCheck_PULSLU_Pairs::FaceEachOther(0, 3 * std::numbers::pi / 4, {0, 0}, {0, -5}));
+}
+
+TEST(PointPairs, TheOuterSidesMustAgreeInTheListedProperties)
+{
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+    for (auto [name, bottom, top] : {std::tuple("N1", 4.5, 10.0), {"N2", -1.0, 4.5}}) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(Path{{-5, bottom}, {5, bottom}, {5, top}, {-5, top}});
+        AddShape(*areas, *area.Release())->SetName(name);
+    }
+    const Owned<TPointCollection> points = New<TPointCollection>();
+    const auto add = [&](int code, TDoubleCoord at, double angle) {
+        auto* element = points->Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(at.X, at.Y);
+        shape->SetAngle(angle);
+        element->SetGeometry(shape.Release());
+        element->SetGroup(1002);
+        element->FPresnost = quint8(code);
+    };
+    add(10, {0, 5}, 0);
+    add(11, {0, 4}, std::numbers::pi);
+    const auto check = Recording<TCheck_PULSLU_Pairs>();
+    check->FPoints = points.Get();
+    check->FPulsluGroup = 1002;
+    check->FByProperties = true;
+    check->FByPropertiesLevel = areas.Get();
+    check->FByPropertiesList = "Name";
+    check->FByPropertiesComment = "Jiné";
+    check->DoIt();
+    EXPECT_EQ(ErrorNames(*check), (QStringList{"Jiné 10:N1 :N2 ", "Jiné 11:N2 :N1 "}))
+        << "each point shows its own side first";
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,165 @@
+// The task Kontroly in the real program, on the sample project.
+
+#include "tests/support/program_copy.h"
+
+#include <QRegularExpression>
+
+namespace kib::test {
+namespace {
+
+/// After Přeplochovat, the end of the fortieth border is pulled 0.2 m off its junction.
+const char* const kPullAnEnd = R"ryn(
+CALL(KIB\Etc\Editor\RebuildAreas.ryn)
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+border:TElement
+n:INTEGER = "0"
+FOR element IN lines
+  n = {n + 1}
+  IF n = 40 THEN
+    border = element
+  END
+END
+shape:TElement = border.Geometry
+k:INTEGER = "0"
+FOR corner IN shape
+  IF k = 0 THEN
+    corner.X = {corner.X + 0.2}
+  END
+  k = {k + 1}
+END
+)ryn";
+
+struct Checks : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        made = new ProgramCopy;
+        QFile::copy(ProgramPath("KIB"), made->Path("KIB"));
+        QProcess maker;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_LIBRARY_PATH", ProgramPath());
+        maker.setProcessEnvironment(environment);
+        maker.setProcessChannelMode(QProcess::MergedChannels);
+        maker.start(SourcePath("tools/make-sample"), {made->Path()});
+        if (!maker.waitForFinished(120'000) || maker.exitCode() != 0)
+            throw Error("The sample was not made: " + QString::fromUtf8(maker.readAll()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete made;
+        made = nullptr;
+    }
+
+    Checks()
+    {
+        for (const QString& name : QDir(made->Path("Projekty")).entryList(QDir::Files))
+            folder.Write("Projekty/" + name, ReadBytes(made->Path("Projekty/" + name)));
+    }
+
+    ProgramCopy::Outcome Run(const QString& lines)
+    {
+        const auto outcome = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), lines);
+        EXPECT_EQ(outcome.status, 0) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Neznámé jméno")) << outcome.output.toStdString();
+        return outcome;
+    }
+
+    /// The counts of the summaries of one check, in order.
+    static QStringList Summaries(const QString& output, const QString& title)
+    {
+        const QRegularExpression summary(QRegularExpression::escape(title) + R"(: chyb (\d+), přijatých (\d+))");
+        QStringList found;
+        for (auto match = summary.globalMatch(output); match.hasNext();) {
+            const auto next = match.next();
+            found << next.captured(1) + "/" + next.captured(2);
+        }
+        return found;
+    }
+
+    static inline ProgramCopy* made = nullptr;
+    ProgramCopy folder;
+};
+
+TEST_F(Checks, AnEndOffItsJunctionIsFoundDrawnAndRepaired)
+{
+    const auto outcome = Run(QString(kPullAnEnd) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
+said:STRING = {'on the map ' + TOSTRING(errors.Count)}
+InformUser(said, "True")
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn");
+    const QString output = outcome.output;
+    EXPECT_TRUE(output.contains(QRegularExpression(R"(Přiblížení: (BL|LB) 0,\d+ \[-\d+,\d*,-\d+,\d*\])")))
+        << output.toStdString();
+    const QStringList summaries = Summaries(output, "Přiblížení hranic");
+    ASSERT_EQ(summaries.size(), 2) << output.toStdString();
+    EXPECT_NE(summaries[0], "0/0");
+    EXPECT_TRUE(output.contains("on the map " + summaries[0].section('/', 0, 0)));
+    EXPECT_EQ(summaries[1], "0/0") << "the repair leaves nothing for a rerun";
+}
+
+TEST_F(Checks, ARerunAddsNothingAndAcceptedErrorsAreSkippedAfterReopening)
+{
+    const auto first = Run(QString(kPullAnEnd) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
+said:STRING = {'on the map ' + TOSTRING(errors.Count)}
+InformUser(said, "True")
+CALL(KIB\Etc\Editor\Checks\Accept.ryn)
+World.MainTool.SaveProject = "True"
+)ryn");
+    const QStringList runs = Summaries(first.output, "Přiblížení hranic");
+    ASSERT_EQ(runs.size(), 2) << first.output.toStdString();
+    EXPECT_EQ(runs[0], runs[1]);
+    const QString found = runs[0].section('/', 0, 0);
+    EXPECT_NE(found, "0");
+    EXPECT_TRUE(first.output.contains("on the map " + found)) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains("Přijato chyb: " + found));
+
+    const auto reopened = Run(R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn");
+    EXPECT_EQ(Summaries(reopened.output, "Přiblížení hranic"), QStringList{"0/" + found})
+        << reopened.output.toStdString();
+}
+
+TEST_F(Checks, AProjectComparedWithARenamingCopyMarksThatGroupOnly)
+{
+    const auto outcome = Run(R"ryn(
+group:TElement
+FOR candidate IN World.ObjectModel.DATA.Layers.ARE_DET
+  IF group = NIL THEN
+    group = candidate
+  END
+END
+old:STRING = group.Name
+group.Name = "ZZ9"
+saver:TElement = Create(TSave, Saver)
+saver.Input = World.ObjectModel.DATA
+saver.FileName = GetAbsoluteFilePath("other.zrn")
+saver.DoIt()
+saver.Free()
+group.Name = old
+InformUser({'renamed ' + old}, "True")
+otherFile:STRING = GetAbsoluteFilePath("other.zrn")
+INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
+otherFile = GetAbsoluteFilePath("Projekty/Ukazka.zrn")
+INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
+)ryn");
+    const QString output = outcome.output;
+    static const QRegularExpression kRenamed(R"(renamed (\S+))");
+    const QString renamed = kRenamed.match(output).captured(1);
+    ASSERT_FALSE(renamed.isEmpty()) << output.toStdString();
+    const QStringList lines = output.split('\n').filter(QRegularExpression("^LHC / |^PARCELY / "));
+    ASSERT_EQ(lines.size(), 2) << output.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("Skupiny / " + renamed + ": chybí ve druhém")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("Skupiny / ZZ9: jen ve druhém")) << lines[1].toStdString();
+    EXPECT_EQ(lines[0].section(" / ", 0, -2), lines[1].section(" / ", 0, -2)) << "in the same stand";
+    EXPECT_EQ(output.count("Rozdílů celkem: 2"), 1);
+    EXPECT_EQ(output.count("Rozdílů celkem: 0"), 1) << "the project against its own saved data";
+}
+
+} // namespace
+} // namespace kib::test

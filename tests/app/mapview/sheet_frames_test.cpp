@@ -1,0 +1,191 @@
+#include "tests/support/map_window.h"
+
+#include "app/mapview/sheets/cadastral_sheets.h"
+#include "app/mapview/sheets/guide.h"
+#include "app/mapview/sheets/map_space.h"
+#include "app/mapview/sheets/sheet_frames.h"
+#include "draw/geometry/wcs_world.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/canvas/canvas.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+/// The editor with the sheet frames, on a sheet list of one SMO 50 sheet.
+struct SheetFrames : testing::Test, MapWindow {
+    SheetFrames()
+    {
+        folder.Write("MAPLSMO.TXT", "Nejsou to oficialni nazvy\r\n29 52 TEST Zkouska\r\n");
+        Open();
+        opening = prompt.Texts().size();
+    }
+
+    /// What the user has been told since the program came up.
+    QStringList Told() const { return prompt.Texts().mid(opening); }
+
+    TMapSpacesFrame& Frame() const { return Tool<TMapSpacesFrame>("MAPSPACES"); }
+    TMapSpaces_Form& Form() const { return *Frame().Form(); }
+    QStringList Labels() const
+    {
+        return {Form().l_50->text(), Form().l_25->text(), Form().l_10->text(), Form().l_5->text(),
+                Form().l_2->text()};
+    }
+
+    qsizetype opening = 0;
+};
+
+TEST_F(SheetFrames, NamesTheSheetsUnderTheMouseAndFindsOne)
+{
+    Choose("KLADY");
+    ASSERT_TRUE(Frame().IsActive());
+    EXPECT_FALSE(Frame().Has(st_BUSY));
+    EXPECT_EQ(Form().Combo_SMO_50->currentText(), "TEST");
+    LookAt({-743100, -1045800}, 20);
+    MouseMove({-743100, -1045800});
+    EXPECT_EQ(Labels(), QStringList({"Zkouska", "1", "TEST 6-2", "TEST 7-2", " / 4"}));
+    MouseMove({-750000, -1045000});
+    EXPECT_EQ(Labels(), QStringList({" ", "", " ", " ", " "})) << "on an edge";
+
+    Form().Combo_SMO_Col->setCurrentText("9");
+    Form().Combo_SMO_Row->setCurrentText("9");
+    Form().findChild<QPushButton*>("Button1")->click();
+    Settle();
+    const TDoubleRect view = Projection().GetModelView();
+    EXPECT_NEAR(view.Center().X, -750000 + 1250, 5);
+    EXPECT_NEAR(view.Center().Y, -1060000 + 1000, 5);
+
+    // Written while the window is closed, the search goes to the north-east SMO 5 sheet.
+    Form().close();
+    Settle();
+    EXPECT_FALSE(Frame().IsActive());
+    Script(R"(World.MainTool.Editor.Tools.GW.Tools.VIEW.Tools.MAPSPACES.FindSMOName = "TEST")");
+    EXPECT_NEAR(Projection().GetModelView().Center().X, -725000 - 1250, 5);
+    EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+TEST_F(SheetFrames, DrawsTheGridTheOverlapAndTheCrossesAfterTheMap)
+{
+    Script(R"(tools:TElement = World.MainTool.Editor.Tools.GW.Tools.VIEW.Tools
+tools.MAPSPACES.ShowSMO = "True"
+tools.MAPSPACES.ShowSMOScale = "5000"
+tools.MAPSPACES.ShowSMOOverlay = "True"
+tools.MAPSPACES.ShowSMOOverlayH = "100"
+tools.MAPSPACES.ShowSMOOverlayV = "100"
+tools.SPACEGRID.dX = "1000"
+tools.SPACEGRID.dY = "1000"
+tools.SPACEGRID.GridVisible = "True"
+tools.SPACEGRID.CrossVisible = "True")");
+    LookAt({-742250, -1043250}, 1);
+    const QColor grid = ToQColor(255), overlap = ToQColor(16711680), cross = ToQColor(8388736);
+    EXPECT_EQ(ColorAt({-742500, -1043500}), grid);
+    EXPECT_EQ(ColorAt({-742400, -1043500}), overlap);
+    EXPECT_EQ(ColorAt({-742200, -1043500}), QColor(Qt::white));
+    // At a metre a pixel the arm is 10 pixels.
+    EXPECT_EQ(ColorAt({-742000 + 6, -1043000}), cross);
+    EXPECT_EQ(ColorAt({-742000, -1043000 - 6}), cross);
+    EXPECT_EQ(ColorAt({-742000 + 15, -1043000}), QColor(Qt::white));
+}
+
+TEST_F(SheetFrames, ReportsAMissingListAndOpensWithWhatLoaded)
+{
+    QFile::remove(folder.Path("MAPLSMO.TXT"));
+    folder.Write("kib/Klady/Stepan.zrn", "not a model file");
+    Choose("KLADY");
+    ASSERT_TRUE(Frame().IsActive()) << Told().join('\n').toStdString();
+    EXPECT_FALSE(Frame().Has(st_BUSY));
+    EXPECT_EQ(Form().Combo_SMO_50->count(), 0);
+    ASSERT_EQ(Told().size(), 2);
+    EXPECT_TRUE(Told()[0].contains("MAPLSMO.TXT")) << Told()[0].toStdString();
+    EXPECT_TRUE(Told()[1].contains("Stepan.zrn")) << Told()[1].toStdString();
+    EXPECT_EQ(Form().Cadastral[0].quadrants->count(), 0) << "Gusterberg loaded, and is empty";
+    MouseMove({-743100, -1045800});
+    EXPECT_EQ(Labels(), QStringList({" ", "", " ", " ", " "}));
+    EXPECT_EQ(Told().size(), 2) << "reported once";
+    Form().PageControl->setCurrentIndex(1);
+    MouseMove({-743000, -1045000});
+    EXPECT_EQ(Form().Cadastral[0].label->text(), "Mimo klad") << "the shipped system is empty";
+}
+
+TEST_F(SheetFrames, SectionThatIsNoNumberZoomsNowhere)
+{
+    auto square = New<TMap_SK>();
+    square->SetName("VS-XII-5");
+    square->FX1 = -743000, square->FY1 = -1040000;
+    square->FX2 = -735000, square->FY2 = -1040000;
+    square->FX3 = -735000, square->FY3 = -1048000;
+    square->FX4 = -743000, square->FY4 = -1048000;
+    auto system = New<TMaps_SK>();
+    system->SetNextMap(square.Release());
+    system->SetSort(true);
+    system->SetUpdateAll(true);
+    SaveModel(*system, folder.Path("kib/Klady/Gusterberg.zrn"));
+
+    Choose("KLADY");
+    Frame().FShowGusterbergSections = true;
+    Form().Cadastral[0].section->setCurrentText("x");
+    LookAt({0, 0}, 1);
+    Frame().SetFindGusterbergName("VS-XII-5");
+    Settle();
+    EXPECT_NEAR(Projection().GetModelView().Center().X, 0, 1);
+    ASSERT_EQ(Told().size(), 1);
+    EXPECT_TRUE(Told()[0].contains("Sekce")) << Told()[0].toStdString();
+
+    Form().Cadastral[0].section->setCurrentText("1");
+    Frame().SetFindGusterbergName("VS-XII-5");
+    Settle();
+    EXPECT_NEAR(Projection().GetModelView().Center().X, -743000 + 1000, 5);
+    Form().PageControl->setCurrentIndex(1);
+    MouseMove({-742000, -1041000});
+    EXPECT_EQ(Form().Cadastral[0].label->text(), "VS-XII-5-1");
+}
+
+TEST_F(SheetFrames, ZMSheetByNameInAScript)
+{
+    Script(R"(World.ObjectModel.CREATEELEMENT(TMapsZM, ZMTest)
+World.ObjectModel.ZMTest.MapName = "12-24-22")");
+    QStringList answers;
+    for (const char* property : {"Scale", "ZMCenterX", "ZMCenterY", "MapName"})
+        answers << Script(QString("World.ObjectModel.ZMTest.") + property);
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_EQ(answers[0], "10000");
+    EXPECT_NEAR(answers[1].replace(',', '.').toDouble(), -743106.594, 5e-4);
+    EXPECT_NEAR(answers[2].replace(',', '.').toDouble(), -1045756.813, 5e-4);
+    EXPECT_EQ(answers[3], "12-24-22");
+    EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+TEST_F(SheetFrames, SavesAGuideOfTheSheetsOverAnArea)
+{
+    Script(R"(INCLUDE("KIB\Etc\Klady\Guide.ryn")
+ForceDirectories(World.MainTool.ProjectDataDirectoryEx)
+area:TElement = Create(TRectEntity, Plocha)
+area.MinX = "-743100"
+area.MinY = "-1045800"
+area.MaxX = "-742600"
+area.MaxY = "-1045000"
+SaveGuide(area, {World.MainTool.ProjectDataDirectoryEx + '/Pruvodce.zrn'})
+area.Free())");
+    EXPECT_EQ(unresolvedNames, QStringList());
+    EXPECT_EQ(Told(), QStringList()) << Told().join('\n').toStdString();
+    // Every part of the guide is written before the guide names it among its own.
+    for (const QString& line : prompt.ProtocolLines())
+        EXPECT_FALSE(line.startsWith("ZM:")) << line.toStdString();
+    const QString file = Script("World.MainTool.ProjectDataDirectoryEx") + "/Pruvodce.zrn";
+    const Owned<TGuide> guide = OwnedAs<TGuide>(LoadModel(file));
+    ASSERT_NE(guide, nullptr) << file.toStdString();
+    EXPECT_NE(guide->GetSMO_5(-743000, -1045500), nullptr);
+    EXPECT_EQ(guide->GetSMO_5(-741000, -1045500), nullptr);
+    EXPECT_NE(guide->FindElementClass<TVectors>(), nullptr);
+    EXPECT_EQ(Told(), QStringList());
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,339 @@
+#include "app/reports/excel/excel_service.h"
+#include "app/reports/government_order/government_order.h"
+#include "app/reports/register.h"
+#include "platform/core/paths.h"
+#include "platform/dataset/database.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/table_schema.h"
+#include "platform/workbook/workbook_files.h"
+#include "tests/support/freexl_reader.h"
+#include "tests/support/libreoffice.h"
+#include "tests/support/test_unit.h"
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using namespace test;
+
+/// A program folder with the real code tables, empty plans and templates; the templates are copies, so that
+/// a test may spoil them.
+class ReportProgramFolder {
+public:
+    ReportProgramFolder()
+    {
+        RegisterReports();
+        QDir().mkpath(JoinPath(ProgramFolder(), "sablony"));
+        for (const QFileInfo& file : QDir(built_).entryInfoList({"*.xlt"}))
+            QFile::copy(file.filePath(), Template(file.completeBaseName()));
+    }
+    ~ReportProgramFolder() { zavriVsechnySesity(); }
+    QString Template(const QString& name) const
+    {
+        return JoinPath(ProgramFolder(), "sablony/" + name + ".xlt");
+    }
+
+private:
+    const QString built_ = ProgramPath("sablony");
+    const PlanProgramFolder program_; // the program folder from here on
+};
+
+/// A storey with nothing planned: no cleaning, thinning, felling or afforestation.
+void PlanNothing(TEtaz& storey)
+{
+    for (const char* property : {"PRO_P", "TV_P", "TO_P"})
+        storey.SetPropertyStringByName(property, "0");
+    storey.SetPropertyStringByName("TO_ZPUSOB", "0");
+    storey.SetPropertyStringByName("ZAL_DRUH", "0");
+    storey.ZalesneniMN()->FreeAll();
+}
+
+/// Unit 417 "Březina" with compartments 1 to `count`; in compartment 1 the first group has a second storey,
+/// and in the last compartment nothing is planned.
+void FillReportPlan(const QString& folder, int count)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder);
+    unit->LHC()->FRId = 1;
+    unit->LHC()->FLHC_KOD = 417;
+    unit->LHC()->FLHC_NAZ = "Březina";
+    PlanTables& plan = unit->LOvr98vd()->WritablePlan();
+    Transaction transaction(*plan.GetDatabase());
+    unit->ulozSe();
+    for (int number = 1; number <= count; ++number) {
+        Owned<TOddeleni> compartment = FilledCompartment(number);
+        if (number == 1) {
+            // Of a broadleaved set, so that the conservation rule keeps it.
+            for (TEtaz* storey : compartment->Storeys())
+                storey->SetPropertyStringByName("HS", "455");
+            TPorostniSkupina* group = compartment->Groups().front();
+            TEtaz* second = AddFilled(group->EtazMN(), "ETAZ", "2");
+            AddFilled(second->DrevinaMN(), "DR_ZKR", "BO");
+        }
+        if (number == count)
+            for (TEtaz* storey : compartment->Storeys())
+                PlanNothing(*storey);
+        plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
+    }
+    transaction.Commit();
+}
+
+std::unique_ptr<Workbook> Output(const EmptyPlan& plan, const QString& name)
+{
+    return ReadWorkbook(plan.Folder() + "/vypocty/" + name + ".xls");
+}
+
+void RunReport(const QString& folder, const QString& method, std::initializer_list<Value> arguments = {})
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder);
+    unit->CallMethodByName(method, arguments);
+}
+
+/// The rows of column `column` (from 0) that hold the text.
+std::vector<int> RowsWith(const Worksheet& sheet, int column, const QString& text)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < sheet.RowCount(); ++row)
+        if (sheet.Text(row, column) == text)
+            rows.push_back(row);
+    return rows;
+}
+
+bool AnyCellEndsWith(const Worksheet& sheet, int column, const QString& end)
+{
+    for (int row = 0; row < sheet.RowCount(); ++row)
+        if (sheet.Text(row, column).endsWith(end) && sheet.Text(row, column).size() > end.size())
+            return true;
+    return false;
+}
+
+class CarePlan : public testing::Test {
+protected:
+    const ReportProgramFolder program;
+    const EmptyPlan plan{PlanForm::Paradox};
+    ScriptedPrompt prompt;
+};
+
+TEST_F(CarePlan, FourLayoutsWriteTheirWorkbooksBesideTheScratchCopy)
+{
+    FillReportPlan(plan.Folder(), 9);
+    for (const char* method : {"VystupDoExceluProPlanPeceProbirkyTezbyZalesneni",
+                               "VystupDoExceluProPlanPeceDleVyhl", "VystupDoExceluProPlanPeceDleVyhl11"})
+        RunReport(plan.Folder(), method);
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+    for (const char* name : {"zzz", "PlanPece", "PlanPeceVyhl", "PlanPeceVyh11"})
+        ASSERT_NO_THROW(ReadWithFreeXL(plan.Folder() + "/vypocty/" + name + ".xls")) << name;
+
+    // Thinnings, fellings and afforestation: a row for each storey and species, pages of 31 rows.
+    {
+        const auto book = Output(plan, "PlanPece");
+        const Worksheet& sheet = book->Sheet(0);
+        EXPECT_EQ(sheet.Name(), "List1");
+        EXPECT_EQ(sheet.Text(0, 1), "Porostní skupina") << "the page header is the first row";
+        ASSERT_FALSE(sheet.PageBreaks().empty());
+        int previous = 0;
+        for (const int pageBreak : sheet.PageBreaks()) {
+            EXPECT_EQ(sheet.Text(pageBreak, 1), "Porostní skupina")
+                << "a copy of the header begins each page";
+            EXPECT_LE(pageBreak - previous, 31 + (previous == 0 ? 1 : 0));
+            EXPECT_EQ(sheet.Owner().Formats()[sheet.FormatAt(pageBreak - 1, 1)].borders.bottom,
+                      BorderStyle::Medium)
+                << "the old page ends with a line";
+            previous = pageBreak;
+        }
+        EXPECT_TRUE(AnyCellEndsWith(sheet, 12, "m3"));
+        // The group with two storeys (the storage orders them 2, 10): the group row, the row of storey 2 with
+        // its one species, then storey 10 with a row for each of its two species.
+        const std::vector<int> groupRows = RowsWith(sheet, 1, "1Aa10");
+        ASSERT_EQ(groupRows.size(), 1u);
+        const int g = groupRows[0];
+        EXPECT_TRUE(sheet.Text(g + 1, 1).startsWith("Etáž "));
+        EXPECT_EQ(sheet.Text(g + 1, 7), "BO");
+        EXPECT_TRUE(sheet.Text(g + 2, 1).startsWith("Etáž "));
+        EXPECT_EQ(sheet.Text(g + 3, 7), "SM");
+        EXPECT_EQ(sheet.Number(g + 3, 8), 50) << "shares are numbers";
+        EXPECT_EQ(sheet.Text(g + 4, 7), "BK");
+        EXPECT_EQ(sheet.Text(g + 5, 1), "1Aa11");
+        EXPECT_EQ(sheet.Number(g + 1, 3), 2.5) << "areas are numbers";
+        EXPECT_EQ(sheet.Text(g + 1, 11), "2") << "the thinning's urgency comes first";
+    }
+    // The decree layouts: one block a storey, J and L merged over its species.
+    for (const char* name : {"PlanPeceVyhl", "PlanPeceVyh11"}) {
+        const auto book = Output(plan, name);
+        const Worksheet& sheet = book->Sheet(0);
+        const std::vector<int> groupRows = RowsWith(sheet, 1, "2Aa10");
+        ASSERT_EQ(groupRows.size(), 1u) << name;
+        const int g = groupRows[0];
+        EXPECT_EQ(sheet.Text(g, 5), "SM") << "the first species stays on the group's row";
+        EXPECT_EQ(sheet.Text(g + 1, 5), "BK");
+        for (const int column : {9, 11})
+            EXPECT_NE(std::ranges::find(sheet.Merges(), CellRange{g, column, g + 1, column}),
+                      sheet.Merges().end())
+                << name << " column " << column;
+        EXPECT_FALSE(RowsWith(sheet, 9, "Bez zásahu.").empty()) << name;
+        EXPECT_NE(sheet.Text(g, name == QString("PlanPeceVyhl") ? 10 : 11), "") << "the urgency column";
+    }
+    // Non-forest land, other land and other areas have rows of their own in the 2011 layout only.
+    EXPECT_FALSE(RowsWith(Output(plan, "PlanPeceVyh11")->Sheet(0), 12, "skládka").empty());
+    EXPECT_TRUE(RowsWith(Output(plan, "PlanPeceVyhl")->Sheet(0), 12, "skládka").empty());
+}
+
+TEST_F(CarePlan, TwoLayoutsShareTheirOutput)
+{
+    FillReportPlan(plan.Folder(), 2);
+    RunReport(plan.Folder(), "VystupDoExceluProPlanPeceProbirkyTezbyZalesneni");
+    EXPECT_TRUE(AnyCellEndsWith(Output(plan, "PlanPece")->Sheet(0), 12, "m3"));
+    RunReport(plan.Folder(), "VystupDoExceluProPlanPeceJenProbirky");
+    const auto thinnings = Output(plan, "PlanPece");
+    EXPECT_FALSE(AnyCellEndsWith(thinnings->Sheet(0), 12, "m3"));
+    EXPECT_TRUE(AnyCellEndsWith(thinnings->Sheet(0), 12, "8%"));
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+}
+
+TEST_F(CarePlan, ABadTemplateIsToldOnceAndTheLastOutputStays)
+{
+    FillReportPlan(plan.Folder(), 1);
+    RunReport(plan.Folder(), "VystupDoExceluProPlanPeceProbirkyTezbyZalesneni");
+    const QByteArray before = ReadBytes(plan.Folder() + "/vypocty/PlanPece.xls");
+    for (const QByteArray& content : {QByteArray(), QByteArray("no workbook")}) {
+        QFile::remove(program.Template("PlanPece2"));
+        if (!content.isEmpty()) {
+            QFile file(program.Template("PlanPece2"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const qsizetype told = prompt.Texts().size();
+        RunReport(plan.Folder(), "VystupDoExceluProPlanPeceProbirkyTezbyZalesneni");
+        ASSERT_EQ(prompt.Texts().size(), told + 1) << prompt.Texts().join('\n').toStdString();
+        EXPECT_TRUE(prompt.Texts().back().contains("PlanPece2.xlt")) << prompt.Texts().back().toStdString();
+        EXPECT_EQ(ReadBytes(plan.Folder() + "/vypocty/PlanPece.xls"), before);
+    }
+}
+
+TEST(CarePlanSources, ASqlitePlanGetsAMessageAndNoOutput)
+{
+    const ReportProgramFolder program;
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillPlan(plan.Folder(), {1});
+    ScriptedPrompt prompt;
+    RunReport(plan.Folder(), "VystupDoExceluProPlanPeceDleVyhl");
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_TRUE(prompt.Texts()[0].contains("SQLite"));
+    EXPECT_FALSE(QDir(plan.Folder() + "/vypocty").exists());
+}
+
+/// The parcel table P0333.dbf: compartment, sub-compartment, stand, group, parcel and subdivision.
+QString WriteParcels(const TempFolder& folder, std::initializer_list<std::array<const char*, 6>> rows)
+{
+    Database::DBase(folder.Path())
+        ->CreateTable(
+            {.name = "P0333.dbf",
+             .columns = {TextColumn("ODDELENI", 5), TextColumn("DILEC", 2), TextColumn("POROST", 2),
+                         TextColumn("SKUPINA", 4), TextColumn("PARCIS", 8), TextColumn("PARPOD", 4)}});
+    Dataset table(folder.Path("P0333.dbf"));
+    table.Open();
+    for (const auto& row : rows) {
+        table.Append();
+        int i = 0;
+        for (const char* column : {"ODDELENI", "DILEC", "POROST", "SKUPINA", "PARCIS", "PARPOD"})
+            table[column].SetString(row[i++]);
+        table.Post();
+    }
+    table.Close();
+    return folder.Path("P0333.dbf");
+}
+
+TEST_F(CarePlan, TheGovernmentOrderWritesSixWorkbooksWithParcels)
+{
+    FillReportPlan(plan.Folder(), 2);
+    const TempFolder tables;
+    const QString parcels = WriteParcels(tables, {{"1", "A", "a", "10", "200", "0"},
+                                                  {"1", "A", "a", "10", "100", "1"},
+                                                  {"1", "A", "a", "10", "100", "1"},
+                                                  {"1", "A", "a", "10", "100", "2"},
+                                                  {"2", "B", "a", "11", "7", "3"}});
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    WriteGovernmentOrder(*unit, 10, [&] { return parcels; });
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+    for (const char* name :
+         {"Zachov_HS", "MZD_Dubovit1", "MZD_Dubovit2", "MZD_Dubovit3", "MZD_Dubovit4", "MZD_DubovitVse"})
+        ASSERT_NO_THROW(ReadWithFreeXL(plan.Folder() + "/vypocty/" + QString(name) + ".xls")) << name;
+
+    const auto book = Output(plan, "Zachov_HS");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Text(1, 5), "Březina") << "the cell named LHC_NAZ__2";
+    // The first group of compartment 1: two storeys, three distinct parcels, four rows.
+    EXPECT_EQ(sheet.Number(4, 0), 1);
+    EXPECT_EQ(sheet.Text(4, 6), "100/1");
+    EXPECT_EQ(sheet.Text(5, 6), "100/2");
+    EXPECT_EQ(sheet.Text(6, 6), "200/0");
+    EXPECT_EQ(sheet.Text(5, 7), "") << "parcel rows hold only the parcel";
+    EXPECT_NE(sheet.Text(7, 7), "");
+    EXPECT_EQ(sheet.Text(7, 6), "") << "the second storey has no parcel";
+    EXPECT_EQ(sheet.Number(4, 10), 95 + 10) << "the plan's age is added";
+    EXPECT_EQ(sheet.Text(4, 5), "654321 - " + sheet.Text(4, 5).section(" - ", 1));
+}
+
+TEST_F(CarePlan, AFileThatIsNoParcelTableIsToldOnce)
+{
+    FillReportPlan(plan.Folder(), 1);
+    const TempFolder tables;
+    const QString wrong = tables.Write("P0333.dbf", "not a table");
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    WriteGovernmentOrder(*unit, 0, [&] { return wrong; });
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_TRUE(prompt.Texts()[0].contains("P0333.dbf"));
+    EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/MZD_DubovitVse.xls"));
+}
+
+/// What LibreOffice makes of a workbook keeps its cells, merges, page breaks and names.
+void ExpectSameInLibreOffice(const QString& file, const TempFolder& scratch)
+{
+    const auto ours = ReadWorkbook(file);
+    const auto theirs = ReadWorkbook(ConvertToXlsx(file, scratch));
+    const Worksheet& a = ours->Sheet(0);
+    const Worksheet& b = theirs->Sheet(0);
+    EXPECT_EQ(b.Name(), "List1");
+    for (int row = 0; row < a.RowCount(); ++row)
+        for (int column = 0; column < a.ColumnCount(); ++column) {
+            const Cell* cell = a.CellAt(row, column);
+            if (!cell || cell->kind == CellKind::Empty)
+                continue;
+            ASSERT_EQ(b.Text(row, column), a.Text(row, column))
+                << file.toStdString() << " " << row << ":" << column;
+        }
+    auto merges = a.Merges(), converted = b.Merges();
+    const auto order = [](const CellRange& x, const CellRange& y) {
+        return std::tie(x.firstRow, x.firstColumn) < std::tie(y.firstRow, y.firstColumn);
+    };
+    std::ranges::sort(merges, order);
+    std::ranges::sort(converted, order);
+    EXPECT_EQ(converted, merges);
+    EXPECT_EQ(b.PageBreaks(), a.PageBreaks());
+    EXPECT_EQ(b.Page(), a.Page());
+    EXPECT_TRUE(a.Page().landscape);
+    for (const DefinedName& name : ours->Names()) {
+        if (name.sheet < 0)
+            continue;
+        const DefinedName* found = theirs->FindName(name.name);
+        ASSERT_NE(found, nullptr) << name.name.toStdString();
+        EXPECT_EQ(found->range, name.range) << name.name.toStdString();
+    }
+}
+
+TEST_F(CarePlan, LibreOfficeReadsTheReportsAsWritten)
+{
+    if (LibreOffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    FillReportPlan(plan.Folder(), 9);
+    RunReport(plan.Folder(), "VystupDoExceluProPlanPeceDleVyhl");
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    WriteGovernmentOrder(*unit, 0, [] { return QString(); });
+    const TempFolder scratch;
+    ExpectSameInLibreOffice(plan.Folder() + "/vypocty/PlanPeceVyhl.xls", scratch);
+    ExpectSameInLibreOffice(plan.Folder() + "/vypocty/Zachov_HS.xls", scratch);
+    EXPECT_FALSE(ReadWorkbook(plan.Folder() + "/vypocty/PlanPeceVyhl.xls")->Sheet(0).PageBreaks().empty());
+}
+
+} // namespace
+} // namespace kib

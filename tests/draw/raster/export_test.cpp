@@ -1,0 +1,194 @@
+#include "draw/geometry/rect_elements.h"
+#include "draw/raster/raster_device.h"
+#include "draw/raster/register.h"
+#include "draw/raster/view_export.h"
+#include "kernel/message.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+#include "platform/raster/raster_file.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace kib {
+namespace {
+
+/// Fills the rectangle of each element in black.
+class Filler : public TInterpret {
+public:
+    bool QGoInside(TElement*) override { return false; }
+    void Process(TElement* element) override
+    {
+        GetDevice()->SetBrush({clBlack});
+        GetDevice()->FillRect(As<TRectEntity>(element)->GetDoubleRect());
+    }
+};
+
+class Exports : public testing::Test {
+protected:
+    Exports()
+    {
+        RegisterRaster();
+        auto script = New<TInterpretScript>();
+        const auto filler = New<Filler>();
+        script->SetNewClassAndInterpret(TText::StaticClass(), filler);
+        universal->SetScript(script.Release());
+        universal->SetDevice(window);
+        universal->SetInput(map);
+        map->AddNamed<TText>("block")->SetByDoubleRect({20, 30, 40, 50});
+    }
+
+    QStringList WorkFiles() const { return QDir(folder.Path("")).entryList({"WORK_TIF_*"}); }
+
+    test::TestWorld world;
+    const test::TempFolder folder;
+    const Owned<test::TestDevice> window = New<test::TestDevice>();
+    const Owned<TUniversalInterpret> universal = New<TUniversalInterpret>();
+    const Owned<TOwnerEntity> map = New<TOwnerEntity>();
+};
+
+TEST_F(Exports, ARasterOfARectangleCoversExactlyIt)
+{
+    // Someone's own file of the name that a work raster might once have had.
+    folder.Write("WORK_TIF_.TIF", "mine");
+    const auto frame = New<TText>();
+    frame->SetByDoubleRect({10, 20, 70, 60}); // wider than high
+    for (const int type : {0, 5}) {
+        const auto tool = New<TRasTest>();
+        tool->SetInterpret(universal);
+        tool->SetInput(frame);
+        tool->FByModel = true;
+        tool->FExactSize = true;
+        tool->FPixelSizeH = tool->FPixelSizeV = 0.5;
+        tool->FRastyp = type;
+        tool->FCompress = type == 0 ? 3 : 4;
+        tool->FFileName = folder.Path(type == 0 ? "bw.tif" : "colour.cit");
+        tool->DoIt();
+        ASSERT_EQ(tool->FError, 0) << type;
+        EXPECT_EQ(tool->FMaxBlack, 239);
+        EXPECT_EQ(universal->GetDevice(), window.Get());
+        EXPECT_FALSE(universal->FPrinting);
+
+        const RasterFile file(tool->FFileName);
+        const RasterInfo& info = file.Info();
+        EXPECT_EQ(info.size, QSize(120, 80));
+        ASSERT_TRUE(info.georeference);
+        EXPECT_DOUBLE_EQ(info.georeference->originX, 10);
+        EXPECT_DOUBLE_EQ(info.georeference->originY, 60);
+        EXPECT_DOUBLE_EQ(info.georeference->stepX, 0.5);
+        EXPECT_DOUBLE_EQ(info.georeference->stepY, -0.5);
+        EXPECT_EQ(info.bandBits, type == 0 ? 1 : 0);
+        EXPECT_EQ(info.compression, type == 0 ? "CCITTFAX4" : "LZW");
+
+        // The block (20..40, 30..50) is black, the rest white.
+        const QImage picture = file.ReadImage(QRectF(0, 0, 120, 80), {120, 80});
+        const auto at = [&](double x, double y) {
+            return qGray(picture.pixel(int((x - 10) * 2), int((60 - y) * 2)));
+        };
+        EXPECT_EQ(at(30, 40), 0) << type;
+        EXPECT_EQ(at(20.25, 49.75), 0) << type;
+        EXPECT_EQ(at(19.75, 40), 255) << type;
+        EXPECT_EQ(at(41, 40), 255) << type;
+        EXPECT_EQ(at(65, 25), 255) << type;
+    }
+    EXPECT_TRUE(FileExists(folder.Path("bw.tfw")));
+    EXPECT_FALSE(FileExists(folder.Path("colour.tfw")));
+    EXPECT_EQ(WorkFiles(), QStringList{"WORK_TIF_.TIF"});
+    EXPECT_EQ(ReadFile(folder.Path("WORK_TIF_.TIF")), "mine");
+}
+
+TEST_F(Exports, AFailedRasterExportSaysSoAndKeepsTheOldFile)
+{
+    folder.Write("old.tif", "old");
+    const auto tool = New<TRasTest>();
+    tool->SetInterpret(universal);
+    tool->FPixelSizeH = tool->FPixelSizeV = 1;
+    tool->FRastyp = 5;
+    tool->FCompress = 3; // CCITT cannot hold colour
+    tool->FFileName = folder.Path("old.tif");
+    tool->DoIt();
+    EXPECT_NE(tool->FError, 0);
+    EXPECT_EQ(ReadFile(folder.Path("old.tif")), "old");
+    EXPECT_TRUE(WorkFiles().isEmpty());
+    DispatchMessages();
+    EXPECT_TRUE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.startsWith("Err BMP: "); }));
+}
+
+TEST_F(Exports, OneBitLinesKeepWhatLiesLeftAndCountBlackByTheThreshold)
+{
+    const auto device = New<TKavRaster_Device>();
+    device->FRAS_FileName = folder.Path("lines.tif");
+    device->FRAS_dX = 2;
+    device->FRAS_dY = 10;
+    device->SetRAS_PixelSizeX(1);
+    device->SetRAS_PixelSizeY(1);
+    EXPECT_EQ(device->FRAS_Width, 10);
+    EXPECT_EQ(RasterLineBytes(10, RasterPixels::OneBit), 2);
+    device->FRAS_TYP = 0;
+    device->FModelView = {0, 0, 10, 2};
+    device->Reset();
+
+    QImage black(10, 2, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    device->DrawDevice(0, 0, black);
+    QImage pale(5, 2, QImage::Format_RGB32);
+    pale.fill(qRgb(240, 240, 200));
+    pale.setPixel(0, 1, qRgb(255, 255, 255));
+    device->FMaxBlackForAll = false;
+    device->DrawDevice(5, 0, pale);
+    device->FMaxBlackForAll = true;
+    device->DrawDevice(5, 1, pale.copy(0, 0, 5, 1));
+    device->Close();
+
+    const RasterFile file(folder.Path("lines.tif"));
+    const QImage picture = file.ReadImage(QRectF(0, 0, 10, 2), {10, 2});
+    QString rows[2];
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 10; ++x)
+            rows[y] += qGray(picture.pixel(x, y)) ? 'o' : '#';
+    EXPECT_EQ(rows[0], "##########");
+    // Pale pixels are black by one component, but not by all three. A pixel that is not black leaves its
+    // bit, except in a byte that it opens.
+    EXPECT_EQ(rows[1], "########oo");
+}
+
+TEST_F(Exports, APictureHasATransparentBackground)
+{
+    const auto tool = New<TExportToBitmap>();
+    tool->SetInterpret(universal);
+    tool->SetInput(New<TOwnerEntity>().Release()); // no rectangle: the window's view
+    tool->FByModel = true;
+    tool->FBMFormat = "PNG";
+    tool->FBMWidth = 200;
+    tool->FBMHeight = 200;
+    tool->FFileName = folder.Path("view.png");
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 0);
+    EXPECT_FALSE(tool->FByModel);
+    const QImage picture(folder.Path("view.png"));
+    ASSERT_EQ(picture.size(), QSize(200, 200));
+    EXPECT_EQ(qAlpha(picture.pixel(10, 10)), 0);
+    EXPECT_EQ(picture.pixel(60, 120), qRgb(0, 0, 0));
+
+    tool->FBMFormat = "jpg";
+    tool->FCompressionQuality = 150;
+    tool->FFileName = folder.Path("view.jpg");
+    tool->DoIt();
+    EXPECT_EQ(tool->FCompressionQuality, 100);
+    EXPECT_EQ(QImage(folder.Path("view.jpg")).size(), QSize(200, 200));
+
+    // A file that cannot be written leaves the old one.
+    ForceDirectories(folder.Path("taken.bmp"));
+    tool->FBMFormat = "bmp";
+    tool->FFileName = folder.Path("taken.bmp");
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, TViewExport::kFileFailed);
+    EXPECT_TRUE(DirectoryExists(folder.Path("taken.bmp")));
+}
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,114 @@
+#include "draw/raster/geo_raster.h"
+#include "draw/raster/register.h"
+#include "platform/raster/raster_file.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+class GeoRasters : public testing::Test {
+protected:
+    GeoRasters() { RegisterRaster(); }
+
+    Owned<TGis_GeoRaster> Opened(const QString& name)
+    {
+        Owned<TGis_GeoRaster> raster = New<TGis_GeoRaster>();
+        raster->SetFileName(folder.Path(name));
+        return raster;
+    }
+
+    test::TestWorld world;
+    const test::TempFolder folder;
+};
+
+TEST_F(GeoRasters, AWorldFilePlacesAPictureWhereGdalDoes)
+{
+    QImage picture(200, 100, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    picture.save(folder.Path("photo.png"));
+    folder.Write("photo.pgw", "0.5\n0\n0\n-0,5\n1000\n2000\n");
+    const auto raster = Opened("photo.png");
+    ASSERT_EQ(raster->FError, 0);
+    EXPECT_EQ(raster->FgrType, grPng);
+    EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25}));
+
+    const RasterFile gdal(folder.Path("photo.png"));
+    ASSERT_TRUE(gdal.Info().georeference);
+    EXPECT_EQ(gdal.Info().georeference->originX, raster->GetMinX());
+    EXPECT_EQ(gdal.Info().georeference->originY, raster->GetMaxY());
+}
+
+TEST_F(GeoRasters, BadFilesGiveTheirErrors)
+{
+    QImage(4, 4, QImage::Format_RGB32).save(folder.Path("a.png"));
+    folder.Write("b.tiff", "II");
+    folder.Write("c.tif", "II");
+    folder.Write("c.tfw", "1\n0\n0\n-1\n5\n");
+    const std::pair<const char*, int> cases[] = {
+        {"missing.png", 1}, {"b.tiff", 2}, {"a.png", 3}, {"c.tif", 4}};
+    for (const auto& [name, error] : cases)
+        EXPECT_EQ(Opened(name)->FError, error) << name;
+}
+
+TEST_F(GeoRasters, HeadersGiveFullSizesInEitherByteOrder)
+{
+    // A PNG header chunk with a width beyond 16 bits.
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    png += QByteArray(8, 0);
+    qToBigEndian<quint32>(70000, png.data() + 16);
+    qToBigEndian<quint32>(300, png.data() + 20);
+    EXPECT_EQ(PictureHeaderSize(folder.Write("wide.png", png), grPng), QSize(70000, 300));
+
+    const auto tiff = [](bool big, quint16 widthType, quint32 width) {
+        QByteArray bytes(8 + 2 + 2 * 12, 0);
+        auto* p = reinterpret_cast<uchar*>(bytes.data());
+        const auto put16 = [&](int at, quint16 v) { big ? qToBigEndian(v, p + at) : qToLittleEndian(v, p + at); };
+        const auto put32 = [&](int at, quint32 v) { big ? qToBigEndian(v, p + at) : qToLittleEndian(v, p + at); };
+        bytes[0] = bytes[1] = big ? 'M' : 'I';
+        put16(2, 42);
+        put32(4, 8);
+        put16(8, 2);
+        put16(10, 256), put16(12, widthType), put32(14, 1);
+        widthType == 3 ? put16(18, quint16(width)) : put32(18, width);
+        put16(22, 257), put16(24, 3), put32(26, 1), put16(30, 77);
+        return bytes;
+    };
+    EXPECT_EQ(PictureHeaderSize(folder.Write("big.tif", tiff(true, 3, 300)), grTiff), QSize(300, 77));
+    EXPECT_EQ(PictureHeaderSize(folder.Write("little.tif", tiff(false, 3, 300)), grTiff), QSize(300, 77));
+    EXPECT_EQ(PictureHeaderSize(folder.Write("long.tif", tiff(false, 4, 90000)), grTiff), QSize(90000, 77));
+    EXPECT_EQ(PictureHeaderSize(folder.Write("odd.tif", tiff(true, 5, 300)), grTiff), QSize(0, 77));
+}
+
+TEST_F(GeoRasters, AHalfVisibleRasterIsDrawnOnlyInViewAndKeepsItsTransparency)
+{
+    // 40 × 20 pixels of one model unit, red with a transparent left half, from x = 80 to 120.
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x)
+            picture.setPixel(x, y, 0);
+    picture.save(folder.Path("half.png"));
+    folder.Write("half.pgw", "1\n0\n0\n-1\n80.5\n59.5\n");
+    const auto raster = Opened("half.png");
+    ASSERT_EQ(raster->FError, 0);
+
+    const auto device = New<test::TestDevice>();
+    device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+    const auto interpret = New<TGis_GeoRasterInterpret>();
+    interpret->Reset(device);
+    interpret->Process(raster);
+    EXPECT_EQ(device->At(85, 50), clBlue); // transparent
+    EXPECT_EQ(device->At(95, 50), clRed);
+    EXPECT_EQ(device->At(99, 41), clRed);
+    EXPECT_EQ(device->At(95, 39), clBlue); // above it
+    EXPECT_EQ(device->At(79, 50), clBlue);
+}
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,233 @@
+#include "platform/workbook/formula_tokens.h"
+#include "platform/workbook/workbook_files.h"
+#include "tests/support/freexl_reader.h"
+#include "tests/support/test_support.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using test::ReadWithFreeXL;
+using test::TempFolder;
+
+/// =A1+B2 with A1 relative and B2 absolute, as the file's tokens.
+Formula SumOfTwo()
+{
+    // ptgRef A1 (relative row and column), ptgRef $B$2, ptgAdd
+    return {QByteArray::fromHex("24"
+                                "0000"
+                                "00c0"
+                                "24"
+                                "0100"
+                                "0100"
+                                "03")};
+}
+
+std::unique_ptr<Workbook> RoundTrip(const Workbook& workbook)
+{
+    return ReadXls(WriteXls(workbook), "test.xls");
+}
+
+TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    sheet.SetText(0, 0, "Plán péče – Žďár"); // Czech goes as UTF-16
+    sheet.SetText(1, 0, "12/3");             // texts stay texts
+    sheet.SetText(2, 0, "01");
+    sheet.SetText(3, 0, "=A1");
+    sheet.SetNumber(4, 0, 2.5);
+    sheet.SetNumber(5, 0, 123456789.125); // no compact form
+    sheet.SetNumber(6, 0, -7);
+    CellFormat bold;
+    bold.font.bold = true;
+    bold.numberFormat = "0.00";
+    bold.borders.bottom = BorderStyle::Medium;
+    bold.horizontal = HorizontalAlignment::Center;
+    sheet.SetFormat(4, 0, workbook.AddFormat(bold));
+    sheet.Merge({7, 1, 9, 1});
+    sheet.AddPageBreak(8);
+    sheet.SetRowHeight(2, 30);
+    sheet.SetColumnWidth(1, 20);
+    sheet.Page() = {.landscape = true, .fitToWidth = true};
+    workbook.Names().push_back({"LHC_NAZ__2", 0, {0, 3, 0, 3}});
+    workbook.Names().push_back({"Oblast", 0, {1, 1, 4, 2}});
+    workbook.AddSheet("Druhý");
+
+    const TempFolder folder;
+    WriteWorkbook(workbook, folder.Path("a.xls"));
+    const auto back = ReadWorkbook(folder.Path("a.xls"));
+    ASSERT_EQ(back->SheetCount(), 2);
+    const Worksheet& read = back->Sheet(0);
+    EXPECT_EQ(read.Text(0, 0), "Plán péče – Žďár");
+    EXPECT_EQ(read.CellAt(1, 0)->kind, CellKind::Text);
+    EXPECT_EQ(read.Text(2, 0), "01");
+    EXPECT_EQ(read.Text(3, 0), "=A1");
+    EXPECT_EQ(read.Number(4, 0), 2.5);
+    EXPECT_EQ(read.Number(5, 0), 123456789.125);
+    EXPECT_EQ(read.Number(6, 0), -7);
+    const CellFormat& format = back->Formats()[read.FormatAt(4, 0)];
+    EXPECT_TRUE(format.font.bold);
+    EXPECT_EQ(format.numberFormat, "0.00");
+    EXPECT_EQ(format.borders.bottom, BorderStyle::Medium);
+    EXPECT_EQ(format.horizontal, HorizontalAlignment::Center);
+    EXPECT_EQ(read.Merges(), (std::vector<CellRange>{{7, 1, 9, 1}}));
+    EXPECT_EQ(read.PageBreaks(), std::vector<int>{8});
+    EXPECT_EQ(read.RowHeight(2), 30);
+    EXPECT_EQ(read.ColumnWidth(1), 20);
+    EXPECT_EQ(read.Page(), (PageSetup{.landscape = true, .fitToWidth = true}));
+    EXPECT_EQ(back->Sheet(1).Page(), PageSetup{});
+    ASSERT_NE(back->FindName("lhc_naz__2"), nullptr);
+    EXPECT_EQ(back->FindName("LHC_NAZ__2")->range, (CellRange{0, 3, 0, 3}));
+    EXPECT_EQ(back->FindName("Oblast")->range, (CellRange{1, 1, 4, 2}));
+    EXPECT_EQ(back->Sheet(1).Name(), "Druhý");
+
+    const auto foreign = ReadWithFreeXL(folder.Path("a.xls"));
+    ASSERT_EQ(foreign.size(), 2u);
+    EXPECT_EQ(foreign[0].name, "List1");
+    EXPECT_EQ(foreign[0].cells.at({0, 0}), "Plán péče – Žďár");
+    EXPECT_EQ(foreign[0].cells.at({1, 0}), "12/3");
+    EXPECT_EQ(foreign[0].cells.at({2, 0}), "01");
+    EXPECT_EQ(foreign[0].cells.at({4, 0}), "2.5");
+    EXPECT_EQ(foreign[0].cells.at({5, 0}), "123456789.125");
+    EXPECT_EQ(foreign[0].cells.at({6, 0}), "-7");
+}
+
+TEST(Workbook, LongStringTablesSplitAcrossRecords)
+{
+    // Enough text to need several CONTINUE records, with strings split in both widths.
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    for (int i = 0; i < 3000; ++i)
+        sheet.SetText(i, 0, (i % 2 ? QString("řádek %1 ") : QString("line %1 ")).arg(i).repeated(1 + i % 7));
+    sheet.SetText(3000, 0, QString("Ž").repeated(4200));
+    const TempFolder folder;
+    WriteWorkbook(workbook, folder.Path("long.xls"));
+    const auto back = ReadWorkbook(folder.Path("long.xls"));
+    const auto foreign = ReadWithFreeXL(folder.Path("long.xls"));
+    ASSERT_EQ(foreign.size(), 1u);
+    for (int i = 0; i <= 3000; ++i) {
+        ASSERT_EQ(back->Sheet(0).Text(i, 0), sheet.Text(i, 0)) << i;
+        ASSERT_EQ(foreign[0].cells.at({unsigned(i), 0}), sheet.Text(i, 0)) << i;
+    }
+    // A text over three records; the foreign reader stops at two.
+    sheet.SetText(3001, 0, QString("Ž").repeated(12000) + "x");
+    EXPECT_EQ(RoundTrip(workbook)->Sheet(0).Text(3001, 0), sheet.Text(3001, 0));
+}
+
+TEST(Workbook, RowOperationsMoveNamesMergesBreaksAndReferences)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    sheet.SetText(4, 0, "vzor");
+    sheet.SetNumber(4, 1, 1);
+    sheet.SetFormula(4, 2, SumOfTwo());
+    sheet.Merge({4, 3, 4, 5});
+    sheet.SetRowHeight(4, 25);
+    sheet.AddPageBreak(6);
+    workbook.Names().push_back({"konec", 0, {6, 0, 6, 0}});
+    workbook.Names().push_back({"Zacatek", 0, {1, 0, 1, 0}});
+
+    sheet.InsertRows(5, 2);
+    EXPECT_EQ(workbook.FindName("konec")->range.firstRow, 8);
+    EXPECT_EQ(workbook.FindName("Zacatek")->range.firstRow, 1);
+    EXPECT_EQ(sheet.PageBreaks(), std::vector<int>{8});
+    sheet.InsertRows(0, 1);
+    EXPECT_EQ(sheet.Text(5, 0), "vzor");
+    EXPECT_EQ(sheet.Merges(), (std::vector<CellRange>{{5, 3, 5, 5}}));
+    // The formula followed: A1 -> A2, $B$2 -> $B$3.
+    formula::Reference first, second;
+    int seen = 0;
+    QByteArray tokens = sheet.FormulaOf(*sheet.CellAt(5, 2))->tokens;
+    formula::ChangeReferences(tokens, [&](formula::Reference& r) { (seen++ ? second : first) = r; });
+    EXPECT_EQ(first.firstRow, 1);
+    EXPECT_EQ(second.firstRow, 2);
+
+    // A copy three rows down moves the relative reference only.
+    sheet.CopyRange({5, 0, 5, 39}, 11, 0);
+    EXPECT_EQ(sheet.Text(11, 0), "vzor");
+    EXPECT_EQ(sheet.RowHeight(11), 25);
+    EXPECT_EQ(sheet.Merges().size(), 2u);
+    seen = 0;
+    tokens = sheet.FormulaOf(*sheet.CellAt(11, 2))->tokens;
+    formula::ChangeReferences(tokens, [&](formula::Reference& r) { (seen++ ? second : first) = r; });
+    EXPECT_EQ(first.firstRow, 7);
+    EXPECT_EQ(second.firstRow, 2);
+
+    // Deleting the pattern rows moves the copy up, and a reference into them becomes #REF!.
+    sheet.DeleteRows(1, 6);
+    EXPECT_EQ(sheet.Text(5, 0), "vzor");
+    EXPECT_EQ(workbook.FindName("Zacatek")->sheet, -1);
+    EXPECT_EQ(workbook.FindName("konec")->range.firstRow, 3);
+    EXPECT_EQ(sheet.PageBreaks(), std::vector<int>{3});
+    EXPECT_EQ(sheet.Merges(), (std::vector<CellRange>{{5, 3, 5, 5}}));
+    tokens = sheet.FormulaOf(*sheet.CellAt(5, 2))->tokens;
+    EXPECT_EQ(tokens[0] & 0x1F, 0x04) << "the reference below the deleted rows moved up";
+    EXPECT_EQ(tokens[5] & 0x1F, 0x0A) << "the deleted $B$3 is an error reference";
+
+    const auto back = RoundTrip(workbook);
+    EXPECT_EQ(back->Sheet(0).FormulaOf(*back->Sheet(0).CellAt(5, 2))->tokens, tokens);
+}
+
+TEST(Workbook, RefusesWhatTheFileCannotHold)
+{
+    Workbook workbook;
+    for (const QString& name :
+         {QString(32, 'a'), QString("a[b"), QString("a/b"), QString("a:b"), QString("")})
+        EXPECT_THROW(workbook.AddSheet(name), WorkbookError) << name.toStdString();
+    Worksheet& sheet = workbook.AddSheet(QString(31, 'a'));
+    EXPECT_THROW(sheet.SetText(kMaxRows, 0, "x"), WorkbookError);
+    EXPECT_THROW(sheet.SetText(0, kMaxColumns, "x"), WorkbookError);
+    EXPECT_THROW(workbook.AddSheet(QString(31, 'A')), WorkbookError) << "names are case-blind";
+    for (int i = 1; i <= kMaxPageBreaks; ++i)
+        sheet.AddPageBreak(i);
+    EXPECT_THROW(sheet.AddPageBreak(kMaxPageBreaks + 1), WorkbookError);
+    CellFormat format;
+    for (int i = 1; i < kMaxCellFormats; ++i) {
+        format.font.size = 100 + i / 10.0;
+        workbook.AddFormat(format);
+    }
+    ASSERT_EQ(workbook.Formats().size(), std::size_t(kMaxCellFormats));
+    format.font.size = 1;
+    EXPECT_THROW(workbook.AddFormat(format), WorkbookError);
+}
+
+TEST(Workbook, DamagedFilesGiveAMessage)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    for (int i = 0; i < 200; ++i)
+        sheet.SetText(i, i % 5, QString("text %1").arg(i));
+    const QByteArray stream = BuildBiff8(workbook);
+    const QByteArray file = WrapBiffStream(stream);
+    // Truncated streams, a record longer than its stream, and a wrong record length.
+    for (const qsizetype length : {qsizetype(3), qsizetype(20), stream.size() / 2, stream.size() - 2})
+        EXPECT_THROW(ParseBiff8(stream.left(length), "x.xls"), WorkbookError) << length;
+    QByteArray longRecord = stream;
+    longRecord[2] = char(0xFF), longRecord[3] = char(0x7F);
+    EXPECT_THROW(ParseBiff8(longRecord, "x.xls"), WorkbookError);
+    // Not a compound file, and one cut short.
+    EXPECT_THROW(ReadXls("not a workbook at all", "x.xls"), WorkbookError);
+    EXPECT_THROW(ReadXls(file.left(file.size() / 2), "x.xls"), WorkbookError);
+    // A sector chain that runs in a circle: the first sector of the allocation table points to itself.
+    QByteArray cyclic = file;
+    const auto sector = qFromLittleEndian<quint32>(cyclic.constData() + 0x4C);
+    const qsizetype fat = 512 + qsizetype(sector) * 512;
+    if (fat + 4 <= cyclic.size())
+        for (int i = 0; i < 128; ++i)
+            qToLittleEndian<quint32>(quint32(i), cyclic.data() + fat + 4 * i);
+    EXPECT_THROW(ReadXls(cyclic, "x.xls"), WorkbookError);
+    // Huge dimensions.
+    QByteArray huge = stream;
+    const qsizetype at = huge.indexOf(QByteArray::fromHex("0002"
+                                                          "0e00"));
+    ASSERT_GT(at, 0);
+    qToLittleEndian<quint32>(0x00FFFFFF, huge.data() + at + 8);
+    EXPECT_THROW(ParseBiff8(huge, "x.xls"), WorkbookError);
+}
+
+} // namespace
+} // namespace kib
