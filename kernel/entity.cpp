@@ -104,6 +104,30 @@ void TEntity::Expel(TElement& element)
         RemoveElement(&element);
     if (element.TimesListedIn(*this) == timesListed)
         Detach(PositionOf(&element));
+    // One place at a time, an element listed many times would take time with the square of the list.
+    if (timesListed > 2)
+        DetachEvery(element);
+}
+
+void TEntity::DetachEvery(TElement& element)
+{
+    std::vector<int> places;
+    TSuperList kept;
+    kept.reserve(elements_.size());
+    for (int index = 0; index < int(elements_.size()); ++index) {
+        if (elements_.at(index) == &element)
+            places.push_back(index);
+        else
+            kept.append(elements_.at(index));
+    }
+    if (places.empty())
+        return;
+    elements_ = std::move(kept);
+    // As if taken from the back, so that each index is where the element was when it went.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        element.Unlink(*this, OwnsElements());
+        ElementRemoved(*place, element);
+    }
 }
 
 void TEntity::ReleaseElements()

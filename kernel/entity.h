@@ -211,6 +211,8 @@ private:
     void DetachAndFree(int index);
     qsizetype MoveToEnd(const std::function<bool(TElement*)>& matches);
     void Expel(TElement& element);
+    /// Takes out every place of the element in one pass.
+    void DetachEvery(TElement& element);
     void ReleaseElements();
     int PositionOf(const TElement* element) const;
     void CheckIndex(int index, qsizetype limit) const;

@@ -6,6 +6,7 @@
 #include "kernel/files/ini_file_element.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "kernel/message.h"
 #include "kernel/models/element_model.h"
 #include "kernel/models/system_register.h"
 #include "kernel/recursor.h"
@@ -15,11 +16,13 @@
 #include "kernel/system/time_elements.h"
 #include "kernel/values/list_elements.h"
 #include "kernel/world.h"
+#include "platform/core/prompt.h"
 
 namespace kib {
 
 void RegisterKernel()
 {
+    SetProtocolWriter(PostProtocolLine);
     RegisterZarnoClasses<TZarnoClass, TZarnoClasses, TZarnoClassProperty>();
     RegisterZarnoClasses<TElement, TNameElement, TOwnerElement, TEntity, TNameEntity, TOwnerEntity,
                          TEnvelopeEntity, TQuickEntity, TZarnoMessage, TStringEntity, TYouShallNotPass>();

@@ -13,6 +13,8 @@
 #include "script/interpreter/flow_control.h"
 #include "script/interpreter/line_runner.h"
 
+#include <QScopeGuard>
+
 namespace kib {
 namespace {
 
@@ -20,6 +22,8 @@ constexpr int kMaxNesting = 1000;
 
 thread_local int nesting = 0;
 thread_local Ref<TCommandLine> running;
+/// All that run, the outermost first: scripts that menus or hooks start while another waits run on top.
+thread_local std::vector<Ref<TCommandLine>> allRunning;
 
 /// Passes through all the calls that led to it. If each went on after it, as after other errors, a function
 /// that calls itself twice would still never end.
@@ -80,6 +84,28 @@ TCommandLine* TCommandLine::Running()
     return running;
 }
 
+bool TCommandLine::BreakAll()
+{
+    bool any = false;
+    for (const Ref<TCommandLine>& interpreter : std::vector(allRunning)) {
+        if (!interpreter)
+            continue;
+        interpreter->userBreak_ = true;
+        interpreter->SetBreak(true);
+        any = true;
+    }
+    return any;
+}
+
+void TCommandLine::ReportUserBreak()
+{
+    if (!std::exchange(userBreak_, false))
+        return;
+    const QString script = FFileName.isEmpty() ? QString("Skript") : "Skript " + FActualDirectory + FFileName;
+    PostProtocolLine(script + " přerušen uživatelem na řádku č." + QString::number(FLineNumber + 1) + ": \"" +
+                     FLine.trimmed() + '"');
+}
+
 void TCommandLine::DoIt()
 {
     FLineNumber = 0;
@@ -122,6 +148,8 @@ bool TCommandLine::Guarded(const std::function<void(ryn::LineRunner&)>& work)
     });
     const ScopedValue current(running, self);
     const ScopedValue depth(nesting, nesting + 1);
+    allRunning.push_back(self);
+    const auto leave = qScopeGuard([] { allRunning.pop_back(); });
     try {
         if (nesting > kMaxNesting)
             throw NestingTooDeep();
@@ -156,6 +184,8 @@ void TCommandLine::on_tm_CMDLNextLine()
     while (FLineNumber < FLines.size() && FLines[FLineNumber].isEmpty())
         ++FLineNumber;
     if (FLineNumber >= FLines.size() || BreakWork()) {
+        if (BreakWork())
+            ReportUserBreak();
         FLineNumber = 0;
         FLine.clear();
         SetBreak(false);
@@ -256,8 +286,18 @@ TEntity* TCommandLine::GetFunctions()
 
 void TCommandLine::SetFunctions(TEntity* functions)
 {
-    if (functions != FFunctions)
-        ExchangeFieldElement(FFunctions, functions);
+    if (functions == FFunctions)
+        return;
+    // A function shares the list that holds it, so freeing the list may free this interpreter.
+    const Ref<TCommandLine> self = this;
+    const Ref<TEntity> replacement = functions;
+    const bool replaces = FFunctions != nullptr;
+    FreeElement(std::exchange(FFunctions, nullptr));
+    if (!self)
+        return;
+    FFunctions = replacement;
+    if (replaces || !Contains(FFunctions))
+        AddElement(FFunctions);
 }
 
 void TCommandLine::ShareScopeOf(TCommandLine& other)

@@ -54,6 +54,11 @@ public:
 
     /// The innermost interpreter that is running on this thread, if any.
     static TCommandLine* Running();
+    /// The user's break: every script that runs on this thread stops after its current line, and the
+    /// protocol says where. Answers whether any ran.
+    static bool BreakAll();
+    /// After a break of the user, tells the protocol where the run stopped.
+    void ReportUserBreak();
 
     // What to run.
 
@@ -163,6 +168,7 @@ private:
     std::shared_ptr<ryn::StatementCache> statements_;
     /// The function or script that the current line is waiting for.
     Ref<TCommandLine> callee_;
+    bool userBreak_ = false;
 };
 
 /// The element whose handle a line gives, run in the world of `element` with that world as the active

@@ -34,6 +34,21 @@ void FreeOneByOneFromTheFront(benchmark::State& state)
     }
 }
 
+/// As a damaged model file can list it: one child, again and again. Freeing is linear in the places.
+void FreeARepeatedChild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        RegisterKernel();
+        Owned<TOwnerEntity> root = New<TOwnerEntity>();
+        auto* child = root->Add<TIntegerElement>(1);
+        for (int64_t i = 1; i < state.range(0); ++i)
+            root->AddElement(child);
+        state.ResumeTiming();
+        root = nullptr;
+    }
+}
+
 void Save(benchmark::State& state)
 {
     const QTemporaryDir folder;
@@ -64,6 +79,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(CreateAndFree)->Apply(Sizes);
 BENCHMARK(FreeOneByOneFromTheFront)->Apply(Sizes);
+BENCHMARK(FreeARepeatedChild)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Apply(Sizes);
 BENCHMARK(LoadAndFree)->Apply(Sizes);
 BENCHMARK_CAPTURE(ReadByName, FirstProperty, "ID");

@@ -9,6 +9,7 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "platform/dataset/files/dbase_format.h"
+#include "platform/dataset/store/conversion.h"
 #include "tables/table_definition.h"
 
 #include <shapefil.h>
@@ -121,7 +122,9 @@ void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
             const FieldValue value = ValueFor(format.Schema().columns[size_t(i)], row[i]);
             if (!value.IsNull()) {
                 try {
-                    format.Write(record, i, value);
+                    if (!format.Write(record, i, value))
+                        ReportCutText(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
+                                      int(records.size()) + 1, *format.Read(record, i).Text());
                 } catch (const Error&) {
                     // A number too wide for its column stays empty, as dBase leaves it.
                 }

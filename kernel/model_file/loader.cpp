@@ -77,9 +77,22 @@ QString TZarnoLoader::NumberToPropertyName(int number)
     return number == 0 ? "FileName" : "ContainerEntity";
 }
 
+QString LoadLosses::Text() const
+{
+    QStringList parts;
+    if (unknownClasses > 0)
+        parts << QString("neznámé třídy: %1").arg(unknownClasses);
+    if (lostProperties > 0)
+        parts << QString("ztracené vlastnosti: %1").arg(lostProperties);
+    if (lostElements > 0)
+        parts << QString("ztracené prvky: %1").arg(lostElements);
+    return parts.join(", ");
+}
+
 void TZarnoLoader::DoIt()
 {
     SetOutput(nullptr);
+    FLosses = {};
     const BusyCursor busy;
     // Half a tree must not meet the user or another message.
     const ProgressOnlyScope progressOnly;
@@ -120,6 +133,7 @@ void TZarnoLoader::AddClass(const QString& name)
         return;
     }
     PostProtocolLine(name + " - Unknown class !");
+    ++FLosses.unknownClasses;
     record.SetElementClass(&TOwnerEntity::StaticClass());
     record.SetName(name + " ?");
 }
@@ -132,6 +146,7 @@ void TZarnoLoader::AddClassProperty(const QString& name, TTypeKind kind)
     const PropertyInfo* real = record.GetElementClass()->FindProperty(name);
     if (!real) {
         stored.FLostProperty = true;
+        ++FLosses.lostProperties;
         PostProtocolLine(record.GetName() + " lost property: " + name);
         return;
     }
@@ -258,6 +273,8 @@ void TZarnoLoader::Finish()
     for (LoadedElement& entry : loaded_) {
         if (entry.listed)
             entry.element.Release();
+        else if (entry.element && entry.element->Holders().empty())
+            ++FLosses.lostElements;
     }
 }
 

@@ -8,6 +8,21 @@ namespace kib {
 class TZarnoClass;
 class TZarnoClassProperty;
 
+/// What a source held that found no place in today's classes: a damaged file often still loads, without
+/// these.
+struct LoadLosses {
+    /// Classes that are not registered; their elements are read as plain entities.
+    int unknownClasses = 0;
+    /// Properties that the class no longer has.
+    int lostProperties = 0;
+    /// Elements that no element of the tree took as its child, and that were freed.
+    int lostElements = 0;
+
+    bool Any() const { return unknownClasses + lostProperties + lostElements > 0; }
+    /// In Czech, for the user.
+    QString Text() const;
+};
+
 /// Rebuilds a tree of elements from a source that lists classes, then elements with their property values
 /// and children. A descendant reads one format, and tells this class what it finds.
 ///
@@ -25,6 +40,8 @@ public:
     QString FFileName;
     /// If set, it is given every element that was read.
     Ref<TEntity> FContainerEntity;
+    /// Of the last run.
+    LoadLosses FLosses;
 
 protected:
     /// The size of the source, in the units of UpdateGauge.
@@ -122,7 +139,7 @@ public:
 };
 
 /// The root of the file's tree. Throws, naming the file, if it is missing or damaged.
-Owned<TElement> LoadModel(const QString& fileName);
+Owned<TElement> LoadModel(const QString& fileName, LoadLosses* losses = nullptr);
 /// The same, but any failure gives null.
 Owned<TElement> Load(const QString& fileName);
 

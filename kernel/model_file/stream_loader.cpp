@@ -189,13 +189,15 @@ void TStreamLoader::LoadElements(const Record& record)
     reader_->ReadListEnd();
 }
 
-Owned<TElement> LoadModel(const QString& fileName)
+Owned<TElement> LoadModel(const QString& fileName, LoadLosses* losses)
 {
     const Owned<TLoad> loader = New<TLoad>(fileName);
     loader->DoIt();
     Owned<TElement> root = loader->TakeOutput();
     if (!root)
         throw EBadStream("Soubor " + fileName + " nelze načíst");
+    if (losses)
+        *losses = loader->FLosses;
     return root;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/core/error.h"
 #include "platform/core/prompt.h"
 
+#include <QSet>
+
 namespace kib {
 namespace {
 
@@ -38,7 +40,16 @@ Value ReadPropertyValue(Object& object, const PropertyInfo& property)
 {
     try {
         return property.Get(object);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        // The value stays the kernel's mark; why it is so is told once for each property of a class.
+        static QSet<QString> told;
+        const QString name = object.Class().Name() + '.' + property.name;
+        if (!told.contains(name)) {
+            told.insert(name);
+            WriteProtocolLine("Vlastnost " + property.name + " třídy " + object.Class().Name() +
+                              " nelze přečíst, místo hodnoty je \"" + UnreadableValue(property.type.kind).ToText() +
+                              "\": " + ErrorText(failure));
+        }
         return UnreadableValue(property.type.kind);
     }
 }

@@ -199,4 +199,31 @@ QString RemoveDiacritics(QStringView text)
     return plain;
 }
 
+qsizetype FirstInvalidUtf8(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype at = 0; at < size;) {
+        const unsigned char lead = data[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || lead > 0xF4 || size - at < length)
+            return at;
+        char32_t value = lead & (0x7F >> length);
+        for (int next = 1; next < length; ++next) {
+            if ((data[at + next] & 0xC0) != 0x80)
+                return at;
+            value = value << 6 | (data[at + next] & 0x3F);
+        }
+        constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < kShortest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return at;
+        at += length;
+    }
+    return -1;
+}
+
 } // namespace kib

@@ -33,6 +33,8 @@ std::optional<CodePage> CodePageFromName(QStringView name);
 
 /// Every byte has a character, so decoding and encoding gives the same bytes back.
 QString Decode(QByteArrayView bytes, CodePage codePage);
+/// Where the first byte lies that does not begin a sound UTF-8 character; -1 if all are sound.
+qsizetype FirstInvalidUtf8(QByteArrayView bytes);
 char16_t DecodeChar(quint8 byte, CodePage codePage);
 
 /// One byte for each 16-bit character. One that the code page lacks becomes its unaccented letter or '?',

@@ -224,6 +224,33 @@ bool IsPlainFileName(QStringView name)
     return !name.isEmpty() && name != u"." && name != u".." && std::ranges::none_of(name, isForbidden);
 }
 
+namespace {
+
+/// The real place of a path: its nearest part that exists with links followed, and the rest as written.
+QString RealPath(const QString& path)
+{
+    QString existing = ExpandFileName(path);
+    QString rest;
+    while (!EntryExists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return ExpandFileName(path);
+        rest.prepend(existing.sliced(slash));
+        existing.truncate(slash);
+    }
+    return QFileInfo(existing).canonicalFilePath() + rest;
+}
+
+} // namespace
+
+bool IsBelow(const QString& path, const QString& folder)
+{
+    const QString inner = RealPath(path);
+    const QString outer = WithTrailingSeparator(RealPath(folder));
+    // Both are spelt as on disk as far as they exist, so letter case tells two folders apart.
+    return inner.size() > outer.size() && inner.startsWith(outer);
+}
+
 void ForceDirectories(const QString& folder)
 {
     if (folder.isEmpty())

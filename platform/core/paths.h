@@ -49,6 +49,9 @@ bool SamePath(const QString& a, const QString& b);
 /// Whether a name from outside can only mean an entry of the folder it is joined to: it is not empty, "."
 /// or "..", and has no separator, colon or control character.
 bool IsPlainFileName(QStringView name);
+/// Whether the path lies inside the folder, not being the folder itself, with links followed as far as
+/// they exist: a path that comes from a file's content may be written or deleted only where it is meant to.
+bool IsBelow(const QString& path, const QString& folder);
 
 // These throw FileError.
 

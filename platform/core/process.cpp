@@ -3,6 +3,7 @@
 #include "platform/core/collation.h"
 #include "platform/core/paths.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSysInfo>
 
@@ -37,6 +38,25 @@ QString ComputerName()
 {
     const QString name = QSysInfo::machineHostName();
     return name.isEmpty() ? "?" : name;
+}
+
+QString ProcessStart(qint64 processId)
+{
+    QFile stat(QString("/proc/%1/stat").arg(processId));
+    if (processId <= 0 || !stat.open(QIODevice::ReadOnly))
+        return {};
+    // The start time, in ticks since boot, is the 20th field after the program's name, which may hold blanks.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.sliced(line.lastIndexOf(')') + 1).simplified().split(' ');
+    QFile boot("/proc/sys/kernel/random/boot_id");
+    if (fields.size() < 20 || !boot.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(boot.readAll().trimmed() + ':' + fields[19]);
+}
+
+qint64 OwnProcessId()
+{
+    return getpid();
 }
 
 qint64 LaunchProgram(const QString& program, const QStringList& arguments)

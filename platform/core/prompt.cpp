@@ -108,6 +108,20 @@ void EchoProtocolLine(const QString& line)
     CurrentPrompt().Note(line);
 }
 
+namespace {
+void (*protocolWriter)(const QString&) = nullptr;
+}
+
+void SetProtocolWriter(void (*writer)(const QString& line))
+{
+    protocolWriter = writer;
+}
+
+void WriteProtocolLine(const QString& line)
+{
+    protocolWriter ? protocolWriter(line) : EchoProtocolLine(line);
+}
+
 void ReportFailure()
 {
     failureReported = true;

@@ -92,6 +92,11 @@ void Beep();
 /// Passes a protocol line on to standard error in an unattended run, and to the record in a test.
 void EchoProtocolLine(const QString& line);
 
+/// A line for the protocol window from the layers below the kernel, which fills in where it goes. Without
+/// that, it is only echoed.
+void WriteProtocolLine(const QString& line);
+void SetProtocolWriter(void (*writer)(const QString& line));
+
 /// Notes that a script error or an exception was reported: an unattended run then exits with status 1.
 void ReportFailure();
 bool FailureReported();

@@ -4,9 +4,13 @@
 #include "platform/core/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QUuid>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace kib {
 
@@ -45,6 +49,44 @@ void WriteFileSafely(const QString& path, QByteArrayView content)
     SafeFile file(path);
     file.Write(content);
     file.Commit();
+}
+
+bool CreateFileWhole(const QString& path, QByteArrayView content)
+{
+    const QString target = ResolvePath(path);
+    const QString aside = target + '.' + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QFile file(aside);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(content.data(), content.size()) != content.size() || !file.flush()) {
+            const auto removeAside = qScopeGuard([&] {
+                file.close();
+                QFile::remove(aside);
+            });
+            FailWriting(file);
+        }
+    }
+    // A second name is given only if the target does not exist, and only to a file that is whole.
+    std::error_code error;
+    std::filesystem::create_hard_link(QFileInfo(aside).filesystemFilePath(),
+                                      QFileInfo(target).filesystemFilePath(), error);
+    QFile::remove(aside);
+    if (!error)
+        return true;
+    if (error == std::errc::file_exists || QFileInfo(target).exists())
+        return false;
+    // A disk that has no second names.
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QFileInfo(target).exists() ? false : (FailWriting(file), false);
+    if (file.write(content.data(), content.size()) != content.size() || !file.flush()) {
+        const auto removeTarget = qScopeGuard([&] {
+            file.close();
+            QFile::remove(target);
+        });
+        FailWriting(file);
+    }
+    return true;
 }
 
 void AppendToFile(const QString& path, QByteArrayView content)

@@ -17,6 +17,10 @@ QByteArray ReadFile(const QString& path);
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);
 
+/// Creates the file, whole or not at all, unless it exists: then it answers false and leaves it alone. Of
+/// several programs that try at once, one succeeds.
+bool CreateFileWhole(const QString& path, QByteArrayView content);
+
 /// For logs: adds to the end of the file, which is created if need be.
 void AppendToFile(const QString& path, QByteArrayView content);
 

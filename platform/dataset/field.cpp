@@ -52,7 +52,10 @@ TDateTime Field::AsDateTime() const
 
 void Field::SetValue(const FieldValue& value) const
 {
-    Owner().SetValueAt(index_, ToColumnValue(Def(), value));
+    const FieldValue kept = ToColumnValue(Def(), value);
+    if (kept.Text() && value.Text() && kept.Text()->size() < value.Text()->size())
+        ReportCutText(Owner().TableName(), Def().name, Owner().RecNo(), *kept.Text());
+    Owner().SetValueAt(index_, kept);
 }
 
 void Field::SetBoolean(bool value) const

@@ -10,10 +10,40 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
 
+/// SQLite's own words stay, after the reason in Czech.
+QString CzechReason(int code)
+{
+    switch (code) {
+    case SQLITE_FULL:
+        return "Na disku není dost místa";
+    case SQLITE_READONLY:
+        return "Databázi nelze zapisovat";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "Přístup k databázi byl odepřen";
+    case SQLITE_CORRUPT:
+        return "Databáze je poškozená";
+    case SQLITE_NOTADB:
+        return "Soubor není databáze SQLite";
+    case SQLITE_CANTOPEN:
+        return "Databázi nelze otevřít";
+    case SQLITE_IOERR:
+        return "Chyba při čtení nebo zápisu databáze";
+    case SQLITE_NOMEM:
+        return "Nedostatek paměti";
+    case SQLITE_TOOBIG:
+        return "Hodnota je pro databázi příliš velká";
+    default:
+        return {};
+    }
+}
+
 [[noreturn]] void ThrowLastError(sqlite3* handle, const QString& path)
 {
     const QString reason = QString::fromUtf8(sqlite3_errmsg(handle));
-    const QString text = path.isEmpty() ? reason : reason + " (" + path + ")";
+    const QString czech = CzechReason(sqlite3_errcode(handle));
+    const QString told = czech.isEmpty() ? reason : czech + " (" + reason + ")";
+    const QString text = path.isEmpty() ? told : told + " (" + path + ")";
     const int code = sqlite3_extended_errcode(handle);
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
         throw KeyViolationError("Porušení klíče: " + text);

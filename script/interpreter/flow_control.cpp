@@ -78,6 +78,7 @@ void FlowControl::RunLines()
         if (!Self().BreakWork())
             LetMessagesRun();
         if (Self().BreakWork()) {
+            Self().ReportUserBreak();
             Self().SetBreak(false);
             break;
         }

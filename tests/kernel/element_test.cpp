@@ -6,6 +6,7 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/date_time.h"
 #include "platform/core/scoped_value.h"
+#include "platform/core/scripted_prompt.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
@@ -98,6 +99,36 @@ TEST(Ownership, FreedElementLeavesEveryListAndReference)
     EXPECT_TRUE(selection->NoElements());
     EXPECT_EQ(ElementOfHandle(handle), nullptr);
     EXPECT_NE(owner->Add<TElement>()->Handle(), handle);
+}
+
+/// A damaged model file may list one child very often; it leaves all its places at once.
+TEST(Ownership, AnElementListedManyTimesLeavesEveryPlace)
+{
+    const auto owner = New<TOwnerEntity>();
+    const auto selection = New<TQuickEntity>();
+    TElement* first = owner->AddNamed<TOwnerElement>("a");
+    TElement* repeated = owner->AddNamed<TOwnerElement>("x");
+    for (int i = 0; i < 5; ++i) {
+        owner->AddElement(repeated);
+        selection->AddElement(repeated);
+        selection->AddElement(first);
+    }
+    owner->AddNamed<TOwnerElement>("b");
+    owner->AddElement(repeated);
+    repeated->Free();
+    QStringList names;
+    for (const TElement* element : owner->Elements())
+        names << element->GetName();
+    EXPECT_EQ(names, QStringList({"a", "b"}));
+    EXPECT_EQ(selection->Count(), 5);
+
+    // And so does each of them when their owner is freed.
+    TElement* again = owner->AddNamed<TOwnerElement>("y");
+    for (int i = 0; i < 100; ++i)
+        owner->AddElement(again);
+    selection->AddElement(again);
+    owner->Free();
+    EXPECT_EQ(selection->Count(), 0);
 }
 
 TEST(Ownership, DyingSelectionFreesWhatHasOneOwnerUnlessCleared)
@@ -197,11 +228,14 @@ TEST(Properties, TextIsConvertedByKind)
         {"NextElement", "0", ""},         {"Hidden", "1", ""},     {"Nothing", "1", ""},
         {"Broken", "1", "Err Ord Value"},
     };
+    const ScriptedPrompt prompt;
     const auto sample = New<TSample>();
     for (const auto& [name, written, read] : cases) {
         sample->SetPropertyStringByName(name, written);
         EXPECT_EQ(sample->GetPropertyStringByName(name), read) << name << " := " << written;
     }
+    EXPECT_EQ(prompt.ProtocolLines(),
+              QStringList("Vlastnost Broken třídy TSample nelze přečíst, místo hodnoty je \"Err Ord Value\": no"));
     sample->SetName("-12 let");
     EXPECT_EQ(sample->GetPropertyLongIntByName("Name"), 12);
 }

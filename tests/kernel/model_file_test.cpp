@@ -136,9 +136,11 @@ TEST_F(ModelFile, ClassesThatHaveChangedLoadWithProtocolLines)
         Write(w, {0, 0, "[", 0, "x", 1, 2.5, 2, 7, 3, "1.25", 4, 9, "]", 0});
         Write(w, {-1, "TVanished", 1, "[", "Name", 10, "]", 1, 1, "[", 0, "kořen", "]", 1, "[", 0, "]"});
     });
-    const auto root = OwnedAs<TOwnerEntity>(LoadModel(file));
+    LoadLosses losses;
+    const auto root = OwnedAs<TOwnerEntity>(LoadModel(file, &losses));
     const auto* stored = As<TStored>(root->Get(0));
     EXPECT_EQ(root->GetName(), "kořen");
+    EXPECT_EQ(losses.Text(), "neznámé třídy: 1, ztracené vlastnosti: 1");
     EXPECT_EQ(std::tuple(stored->FAge, stored->FNote, stored->FArea), std::tuple(2, "7", 1.25));
     EXPECT_THAT(prompt.ProtocolLines(),
                 ElementsAre("TStored lost property: Gone",

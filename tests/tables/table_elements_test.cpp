@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kib::test {
 namespace {
 
@@ -33,6 +39,12 @@ protected:
         const auto world = New<TWorld>();
         const auto interpreter = New<TCommandLine>(world.Get());
         interpreter->SetLines(script.replace(u'%', folder_.Path()).split(u'\n'));
+#ifdef __SANITIZE_ADDRESS__
+        // A script that is to fail stops before it frees what it created: that leak is the script's own.
+        std::optional<__lsan::ScopedDisabler> scriptsOwnLeaks;
+        if (!quiet)
+            scriptsOwnLeaks.emplace();
+#endif
         interpreter->DoIt();
         if (quiet) {
             EXPECT_EQ(prompt_.Texts().join(u'\n'), "");

@@ -9,6 +9,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/sorting/sorted_entity.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/mapped_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
@@ -282,12 +283,16 @@ void TLHC_XMLLoader::DoIt()
         ShowError("Soubor " + FFileName + " je poškozen a nebyl načten.\r\n" + damage.Text());
     } catch (const Error& failure) {
         ShowError("Soubor " + FFileName + " nebyl načten.\r\n" + failure.Text());
+    } catch (const std::bad_alloc& shortage) {
+        ShowError("Soubor " + FFileName + " nebyl načten.\r\n" + ErrorText(shortage));
     }
 }
 
 void TLHC_XMLLoader::Read()
 {
-    const ScopedValue content(content_, ReadFile(FFileName));
+    // Read in place: an exchange file may be larger than the memory that is free.
+    const MappedFile file(FFileName);
+    const ScopedValue content(content_, file.Bytes());
     FXMLSize = int(std::min<qsizetype>(content_.size(), std::numeric_limits<int>::max()));
     FDilecBYPorost = false;
     FSkipElements = New<TSortedEntity>();

@@ -61,8 +61,10 @@ XmlScanner::XmlScanner(QByteArray content, Syntax syntax)
       end_(position_ + content_.size()), syntax_(syntax)
 {
     hasByteOrderMark_ = Accept(kUtf8Mark);
-    if (hasByteOrderMark_)
+    if (hasByteOrderMark_) {
         codePage_.reset();
+        CheckUtf8();
+    }
 }
 
 XmlScanner XmlScanner::FromText(QStringView text)
@@ -223,8 +225,10 @@ std::optional<XmlToken> XmlScanner::ReadInstruction()
 
     text_ = {start, position_};
     textIsLiteral_ = true;
-    if (!hasByteOrderMark_)
+    if (!hasByteOrderMark_) {
         codePage_ = DeclaredCodePage(Text());
+        CheckUtf8();
+    }
     return XmlToken::Declaration;
 }
 
@@ -276,6 +280,20 @@ std::string_view XmlScanner::ReadUpTo(std::string_view terminator)
     if (length == std::string_view::npos)
         FailAtEnd();
     return {std::exchange(position_, position_ + length + terminator.size()), length};
+}
+
+/// A file in another code page that says UTF-8 would lose every accented letter without a word.
+void XmlScanner::CheckUtf8() const
+{
+    if (syntax_ != Syntax::Strict || codePage_)
+        return;
+    const qsizetype invalid = FirstInvalidUtf8(QByteArrayView(position_, end_));
+    if (invalid < 0)
+        return;
+    XmlScanner at(*this);
+    at.position_ += invalid;
+    at.Fail("Soubor se hlásí ke kódování UTF-8, ale jeho text v něm zapsán není (bývá to Windows-1250). "
+            "Nic nebylo načteno");
 }
 
 void XmlScanner::Fail(const QString& problem) const

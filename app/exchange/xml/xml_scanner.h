@@ -97,6 +97,7 @@ private:
     void SkipWhile(quint8 classes);
     std::string_view ReadName();
     std::string_view ReadUpTo(std::string_view terminator);
+    void CheckUtf8() const;
     [[noreturn]] void Fail(const QString& problem) const;
     [[noreturn]] void FailAtEnd();
 

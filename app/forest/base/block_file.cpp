@@ -4,7 +4,9 @@
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "platform/core/error.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/process.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 
@@ -81,6 +83,8 @@ Owned<TOwnerEntity> Refuse(const QString& path, const char* reason)
 }
 
 /// The advisory lock beside a shared block. It names the computer that is writing, and outlives the program.
+/// Other programs read only the computer; the process tells a second window on this computer apart from a
+/// program that has ended without giving the lock up.
 class WriteLock {
 public:
     explicit WriteLock(const QString& blockPath)
@@ -88,10 +92,34 @@ public:
     {
     }
 
-    bool IsOurs() const { return Holder() == JmenoPocitace(); }
+    bool IsOurs() const
+    {
+        const IniFile lock(path_);
+        if (lock.ReadString(kSection, kKey, kNobody) != JmenoPocitace())
+            return false;
+        const QString process = lock.ReadString(kSection, "Process");
+        const QString start = lock.ReadString(kSection, "ProcessStart");
+        return process.isEmpty() || process == QString::number(OwnProcessId()) ||
+               ProcessStart(process.toLongLong()) != start || start.isEmpty();
+    }
     bool IsForeign() const { return Holder() != kNobody && !IsOurs(); }
-    void Take() const { ZapisDoIni(path_, kSection, kKey, JmenoPocitace()); }
-    void Release() const { ZapisDoIni(path_, kSection, kKey, kNobody); }
+    void Take() const
+    {
+        IniFile lock(path_, IniFile::Saving::OnRequest);
+        lock.WriteString(kSection, kKey, JmenoPocitace());
+        lock.WriteString(kSection, "Computer", JmenoPocitace());
+        lock.WriteString(kSection, "Process", QString::number(OwnProcessId()));
+        lock.WriteString(kSection, "ProcessStart", ProcessStart(OwnProcessId()));
+        lock.Save();
+    }
+    void Release() const
+    {
+        IniFile lock(path_, IniFile::Saving::OnRequest);
+        lock.WriteString(kSection, kKey, kNobody);
+        for (const char* key : {"Computer", "Process", "ProcessStart"})
+            lock.DeleteKey(kSection, key);
+        lock.Save();
+    }
 
     bool UserOverridesHolder() const
     {

@@ -21,14 +21,6 @@ TEntity* DataPart(const QString& name)
     return data ? As<TEntity>(data->FindElementName(name)) : nullptr;
 }
 
-/// With links followed. False for what does not exist.
-bool LiesWithin(const QString& path, const QString& folder)
-{
-    const QString realFolder = QFileInfo(ResolvePath(folder)).canonicalFilePath();
-    return !realFolder.isEmpty() &&
-           QFileInfo(ResolvePath(path)).canonicalFilePath().startsWith(WithTrailingSeparator(realFolder));
-}
-
 } // namespace
 
 KIB_PUBLISH(TZarno01Info, "e_Zarno01Projects")
@@ -179,7 +171,7 @@ void TZarno01Projects::DeleteIfUnlisted(const QString& folder, const QString& pr
     const auto namesIt = [&](const TZarno01Info& record) {
         return SamePath(JoinPath(folder, record.FProjectName), file);
     };
-    if (FileExists(file) && LiesWithin(file, folder) && !FirstChild<TZarno01Info>(GetKatastrs(), namesIt) &&
+    if (FileExists(file) && IsBelow(file, folder) && !FirstChild<TZarno01Info>(GetKatastrs(), namesIt) &&
         !FirstChild<TZarno01Info>(GetLHCs(), namesIt))
         DeleteFileChecked(file);
 }

@@ -4,6 +4,7 @@
 #include "draw/geometry/rect_entity.h"
 #include "draw/interpret/universal_interpret.h"
 #include "platform/core/collation.h"
+#include "script/command_line.h"
 
 namespace kib {
 
@@ -233,6 +234,8 @@ void TGraphicForm::On_tm_Keydown(TZarnoKeyEvent& event, bool&)
         return;
     switch (event.Key) {
     case vk::Escape:
+        // Esc stops the drawing, and any script that runs.
+        TCommandLine::BreakAll();
         return PostMsg(tm_BreakInterpret, this);
     case vk::F5:
         return event.Shift.testFlag(ssCtrl) ? SetViewAll(true) : ZoomBy(1 / kKeyZoomStep);

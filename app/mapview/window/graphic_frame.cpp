@@ -3,6 +3,7 @@
 #include "app/mapview/window/map_image.h"
 #include "draw/geometry/rect_entity.h"
 #include "draw/interpret/universal_interpret.h"
+#include "script/command_line.h"
 
 #include <QVBoxLayout>
 
@@ -166,6 +167,8 @@ void TZarnoGraphicFrame::On_tm_Keydown(TZarnoKeyEvent& event, bool&)
         return;
     switch (event.Key) {
     case vk::Escape:
+        // Esc stops the drawing, and any script that runs.
+        TCommandLine::BreakAll();
         return PostMsg(tm_BreakInterpret, this);
     case vk::F5:
         return ZoomBy(1 / kKeyZoomStep);

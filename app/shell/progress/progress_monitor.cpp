@@ -5,6 +5,8 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
 
+#include "script/command_line.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressBar>
@@ -62,11 +64,9 @@ void TProcessMonitor::Create()
     Gauge = new QProgressBar;
     b_Break = new QPushButton("Přerušit");
     b_Break->setObjectName("b_Break");
-    QObject::connect(b_Break, &QPushButton::clicked, [this] {
-        if (auto* tool = As<TTool>(FProcess.Get())) {
-            tool->SetBreak(true);
-            l_Text->setText("Přerušuji ...");
-        }
+    QObject::connect(b_Break, &QPushButton::clicked, [self = Ref<TProcessMonitor>(this)] {
+        if (self)
+            self->Abort();
     });
 
     form_ = new QWidget;
@@ -83,6 +83,16 @@ void TProcessMonitor::Destroy()
 {
     delete form_;
     Inherited::Destroy();
+}
+
+/// The reporting tool stops where it next asks, and so does every script that runs.
+void TProcessMonitor::Abort()
+{
+    if (auto* tool = As<TTool>(FProcess.Get())) {
+        tool->SetBreak(true);
+        l_Text->setText("Přerušuji ...");
+    }
+    TCommandLine::BreakAll();
 }
 
 void TProcessMonitor::Start(const TProgressMessage& start)

@@ -26,6 +26,8 @@ public:
     /// Only a maximum above 0 shows the gauge.
     void SetMaxProgress(int max);
     void SetProgress(int position);
+    /// "Přerušit": what reports, and every script that runs, stop.
+    void Abort();
 
     /// The element that reports.
     Ref<TElement> FProcess;

@@ -43,6 +43,36 @@ QString Absolute(const QString& dataFile, const QString& stored)
     return QDir::isAbsolutePath(stored) ? stored : JoinPath(ExtractFileDir(dataFile), stored);
 }
 
+/// A journal may keep only folders below the project's data folder, where the plan and its decrees lie, and
+/// its copies only inside the copies folder. One that came with a project from elsewhere could otherwise
+/// delete or replace any folder that the user may write.
+bool MayKeep(const QString& dataFile, const QString& folder)
+{
+    const QString copies = CopiesFolder(dataFile);
+    return IsBelow(folder, ExtractFileDir(dataFile)) && IsBelow(copies, ExtractFileDir(dataFile)) &&
+           !SamePath(folder, copies) && !IsBelow(folder, copies);
+}
+
+QString RefusedJournalFile(const QString& dataFile)
+{
+    return ImportJournalFile(dataFile) + ".odmitnuty";
+}
+
+/// The journal is moved aside, so that it does nothing more, but stays for the user to look at.
+[[noreturn]] void RefuseJournal(const QString& dataFile, const QString& folder)
+{
+    const QString journal = ImportJournalFile(dataFile);
+    QString kept = RefusedJournalFile(dataFile);
+    try {
+        RenameFileChecked(journal, kept);
+    } catch (const FileError&) {
+        kept = journal;
+    }
+    throw FileError(QString("Deník importu %1 jmenuje složku \"%2\", která neleží ve složce projektu %3. "
+                            "Nic nebylo smazáno ani přepsáno, deník je odložen jako %4.")
+                        .arg(journal, folder, ExtractFileDir(dataFile), kept));
+}
+
 std::vector<KeptFolder> ReadFolders(const QString& dataFile)
 {
     const IniFile journal(ImportJournalFile(dataFile));
@@ -51,6 +81,8 @@ std::vector<KeptFolder> ReadFolders(const QString& dataFile)
         const auto path = journal.Find(kSection, QString("Folder%1").arg(index));
         if (!path)
             return folders;
+        if (!MayKeep(dataFile, Absolute(dataFile, *path)))
+            RefuseJournal(dataFile, *path);
         folders.push_back(
             {Absolute(dataFile, *path), journal.ReadBool(kSection, QString("Existed%1").arg(index), false)});
     }
@@ -75,10 +107,24 @@ bool Contains(const QStringList& names, const QString& name)
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+/// A link is removed, not followed.
 void DeleteFolder(const QString& folder)
 {
+    if (QFileInfo(ResolvePath(folder)).isSymLink())
+        return DeleteFileChecked(folder);
     if (DirectoryExists(folder) && !QDir(ResolvePath(folder)).removeRecursively())
         throw FileError(QString("Nelze smazat složku \"%1\".").arg(folder));
+}
+
+/// Links to folders, which are neither followed nor kept.
+QStringList Links(const QString& folder)
+{
+    QStringList links;
+    for (const QString& name : ListFolders(folder)) {
+        if (QFileInfo(ResolvePath(JoinPath(folder, name))).isSymLink())
+            links.append(name);
+    }
+    return links;
 }
 
 /// Afterwards `target` holds what `source` holds, and nothing else. Files that are left over go first, so
@@ -87,7 +133,12 @@ void Mirror(const QString& source, const QString& target)
 {
     ForceDirectories(target);
     const QStringList files = ListFiles(source);
-    const QStringList folders = ListFolders(source);
+    QStringList folders = ListFolders(source);
+    for (const QString& link : Links(source))
+        folders.removeAll(link);
+    // A link in the target could lead the copy anywhere.
+    for (const QString& name : Links(target))
+        DeleteFileChecked(JoinPath(target, name));
     for (const QString& name : ListFiles(target)) {
         if (!Contains(files, name))
             DeleteFileChecked(JoinPath(target, name));
@@ -130,6 +181,10 @@ void BeginImport(const QString& dataFile, const QStringList& folders, const QStr
         };
         if (std::ranges::any_of(kept, same))
             continue;
+        if (!MayKeep(dataFile, folder))
+            throw FileError(QString("Složka \"%1\" neleží ve složce projektu %2, import do ní nelze zajistit "
+                                    "proti přerušení. Plán importujte do složky projektu.")
+                                .arg(folder, ExtractFileDir(dataFile)));
         const QString copy = CopyOf(dataFile, qsizetype(kept.size()));
         DeleteFolder(copy);
         kept.push_back({folder, DirectoryExists(folder)});

@@ -5,6 +5,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
+#include "platform/core/safe_file.h"
 
 #include <QFileInfo>
 
@@ -18,23 +19,53 @@ QString LockPath(const QString& projectFile)
 }
 
 /// As it reads back from a lock file, whose code page may lack some of its letters.
+QString AsStored(const QString& text)
+{
+    return DecodeText(EncodeText(text, TextEncoding::Windows1250));
+}
+
 QString OwnId()
 {
-    return DecodeText(EncodeText(UserName() + '@' + ComputerName(), TextEncoding::Windows1250));
+    return AsStored(UserName() + '@' + ComputerName());
 }
 
 LockHolder ReadHolder(const QString& lockPath)
 {
-    const IniFile lock(lockPath);
-    return {lock.ReadString("LOCK", "ID"), lock.ReadString("LOCK", "User", "?"),
-            lock.ReadString("LOCK", "Computer", "?")};
+    try {
+        const IniFile lock(lockPath);
+        return {lock.ReadString("LOCK", "ID"), lock.ReadString("LOCK", "User", "?"),
+                lock.ReadString("LOCK", "Computer", "?"), lock.ReadString("LOCK", "Process"),
+                lock.ReadString("LOCK", "ProcessStart")};
+    } catch (const Error&) {
+        return {};
+    }
 }
 
+/// Other programs read the first four keys; the process tells two windows on one computer apart.
 QByteArray OwnLockContent()
 {
-    return EncodeText(JoinLines({"[LOCK]", "ID=" + OwnId(), "User=" + UserName(),
-                                 "Computer=" + ComputerName(), "Time=" + DateTimeToStr(Now())}),
+    return EncodeText(JoinLines({"[LOCK]", "ID=" + OwnId(), "User=" + UserName(), "Computer=" + ComputerName(),
+                                 "Time=" + DateTimeToStr(Now()), "Process=" + QString::number(OwnProcessId()),
+                                 "ProcessStart=" + ProcessStart(OwnProcessId()), ""}),
                       TextEncoding::Windows1250);
+}
+
+[[noreturn]] void FailLocking(const QString& lockPath)
+{
+    throw FileError("Projekt nelze uzamknout, soubor " + lockPath + " nelze zapsat.");
+}
+
+/// Whether the lock may be taken over without asking anyone.
+bool IsStale(const LockHolder& holder)
+{
+    if (holder.id.isEmpty())
+        return true; // Empty or damaged: whoever wrote it did not get far.
+    if (holder.IsThisProcess())
+        return true;
+    if (holder.IsThisComputer() && !holder.process.isEmpty())
+        return !holder.IsRunningHere();
+    // Written by a program that does not name its process.
+    return holder.IsThisUser();
 }
 
 } // namespace
@@ -44,26 +75,58 @@ bool LockHolder::IsThisUser() const
     return id == OwnId();
 }
 
-LockAttempt LockProjectFile(const QString& projectFile)
+bool LockHolder::IsThisComputer() const
+{
+    return computer == AsStored(ComputerName());
+}
+
+bool LockHolder::IsThisProcess() const
+{
+    return IsThisComputer() && process == QString::number(OwnProcessId()) &&
+           processStart == ProcessStart(OwnProcessId());
+}
+
+bool LockHolder::IsRunningHere() const
+{
+    bool number = false;
+    const qint64 processId = process.toLongLong(&number);
+    return IsThisComputer() && number && !processStart.isEmpty() && ProcessStart(processId) == processStart;
+}
+
+LockAttempt LockProjectFile(const QString& projectFile, const std::function<bool(const LockHolder&)>& forgotten)
 {
     using enum LockAttempt::Outcome;
-    QFile file(LockPath(projectFile));
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (file.write(OwnLockContent()) > 0 && file.flush())
+    const QString path = LockPath(projectFile);
+    try {
+        if (CreateFileWhole(path, OwnLockContent()))
             return {Created};
-        file.remove();
-    } else if (QFileInfo(file).isFile()) {
-        // Anything else in its place is nobody's lock, and leaves no room for ours.
-        const LockHolder holder = ReadHolder(file.fileName());
-        return {holder.IsThisUser() ? Recovered : HeldByAnother, holder};
+    } catch (const FileError&) {
+        FailLocking(path);
     }
-    throw FileError("Projekt nelze uzamknout, soubor " + file.fileName() + " nelze zapsat.");
+    // Anything else in its place is nobody's lock, and leaves no room for ours.
+    if (!QFileInfo(path).isFile())
+        FailLocking(path);
+
+    const LockHolder holder = ReadHolder(path);
+    if (!IsStale(holder)) {
+        if (holder.IsRunningHere())
+            return {OpenHere, holder};
+        if (!forgotten || !forgotten(holder))
+            return {HeldByAnother, holder};
+    }
+    try {
+        WriteFileSafely(path, OwnLockContent());
+    } catch (const FileError&) {
+        FailLocking(path);
+    }
+    return {Recovered, holder};
 }
 
 void UnlockProjectFile(const QString& projectFile)
 {
     const QString path = LockPath(projectFile);
-    if (ReadHolder(path).IsThisUser())
+    if (const LockHolder holder = ReadHolder(path);
+        holder.IsThisUser() && (holder.process.isEmpty() || holder.IsThisProcess()))
         DeleteFileChecked(path);
 }
 

@@ -141,8 +141,8 @@ std::optional<LockAttempt> ProjectSession::ClaimForWriting(const QString& file)
             return std::nullopt;
         return LockAttempt{LockAttempt::Outcome::Created};
     }
-    const LockAttempt attempt = LockProjectFile(file);
-    if (attempt.outcome != LockAttempt::Outcome::HeldByAnother)
+    const LockAttempt attempt = LockProjectFile(file, AskWhetherLockIsForgotten);
+    if (!attempt.Respected())
         return attempt;
     ShowLockedBy(attempt.holder.id);
     return std::nullopt;

@@ -25,6 +25,10 @@ Owned<TZARNOLHCProject> ReadProjectFile(const QString& file)
     auto project = OwnedAs<TZARNOLHCProject>(LoadModel(file));
     if (!project)
         throw Error("Soubor " + file + " není projekt.");
+    // The name gives the data file beside the project file, which a save replaces.
+    if (const QString name = project->GetName(); !name.isEmpty() && !IsPlainFileName(name))
+        throw Error("Projekt v souboru " + file + " má jméno \"" + name +
+                    "\", které by jeho data uložilo mimo jeho složku.");
     return project;
 }
 
@@ -175,16 +179,32 @@ void ProjectSession::CreateNewModel()
 }
 
 /// Puts the file's root in the place of "DATA".
-bool ProjectSession::ReadData(const QString& file)
+bool ProjectSession::ReadData(const QString& file, LoadLosses* losses)
 {
     ProcessMessages();
     try {
-        model_.ReplaceData(*LoadModel(file));
+        model_.ReplaceData(*LoadModel(file, losses));
         return true;
     } catch (const std::exception& failure) {
         PostProtocolLine(ErrorText(failure));
         return false;
     }
+}
+
+/// A file with a few damaged bytes may still load, without what the damage hid. Saved, the loss would stay.
+/// False if the data are not to be written over until the user agrees.
+bool ProjectSession::AcceptLosses(const LoadLosses& losses)
+{
+    if (!losses.Any())
+        return true;
+    const QString question = "Datový soubor " + project_->GetDataFileName() +
+                             " se načetl jen zčásti, je asi poškozen (" + losses.Text() +
+                             "). Uložením projektu by se ztráta stala trvalou.\nPřejete si obnovu ze záložního "
+                             "souboru? (ANO: načte se záloha; NE: zůstanou data, jak se načetla, a před "
+                             "uložením se zeptám znovu)";
+    if (!AskYesNo(question))
+        return false;
+    return RecoverData();
 }
 
 void ProjectSession::LoadProjectData()
@@ -193,9 +213,12 @@ void ProjectSession::LoadProjectData()
         return;
     const ScopedValue busy(busy_, true);
     tool_.SetProgressText("Čtení datového souboru ...");
-    dataLoaded_ = ReadData(project_->GetDataFileName());
-    if (dataLoaded_)
+    LoadLosses losses;
+    dataLoaded_ = ReadData(project_->GetDataFileName(), &losses);
+    if (dataLoaded_) {
+        dataLoaded_ = AcceptLosses(losses);
         return;
+    }
 
     if (AskYesNo("Při načítání dat Projektu došlo k Chybě, přejete si obnovu ze záložní souboru?(ANO) Osobně "
                  "bych doporučoval ukončit aplikaci a zkusit načtení znovu (NE,STORNO)"))
@@ -215,12 +238,16 @@ bool ProjectSession::RecoverData()
         return false;
     }
     tool_.SetProgressText("Čtení záložního datového souboru ...");
-    if (!ReadData(FirstBackup(dataFile))) {
+    LoadLosses losses;
+    if (!ReadData(FirstBackup(dataFile), &losses)) {
         AskYesNo("I při načítání dat Projektu ze zálohy došlo k Chybě, soubory budou vráceny do původního "
                  "stavu bez ohledu na Vaši odpověď. Obraťte se s důvěrou na autory programu, naděje umírá "
                  "poslední.");
         return false;
     }
+    if (losses.Any())
+        PostProtocolLine("I záložní soubor " + FirstBackup(dataFile) + " se načetl jen zčásti (" + losses.Text() +
+                         ").");
     if (!locked_)
         SwapWithFirstBackup(dataFile);
     return true;
@@ -283,7 +310,7 @@ bool ProjectSession::MayCreate(const TZARNOLHCProject& project, const QString& f
 void ProjectSession::ProjectLock()
 {
     try {
-        NoteLock(LockProjectFile(ProjectFile()));
+        NoteLock(LockProjectFile(ProjectFile(), AskWhetherLockIsForgotten));
     } catch (const FileError& error) {
         // Without a lock of our own the project can still be read.
         locked_ = true;
@@ -296,16 +323,32 @@ void ProjectSession::ProjectLock()
 
 void ProjectSession::NoteLock(const LockAttempt& attempt)
 {
-    locked_ = attempt.outcome == LockAttempt::Outcome::HeldByAnother;
+    using enum LockAttempt::Outcome;
+    locked_ = attempt.Respected();
     lockId_ = attempt.holder.id;
     lockFailure_.clear();
     ShowCaption();
-    if (locked_)
+    if (attempt.outcome == OpenHere)
+        ShowMessage("Projekt " + ProjectFile() + " je již otevřen v jiném okně programu na tomto počítači (" +
+                    attempt.holder.computer + ", uživatel " + attempt.holder.user + ", proces " +
+                    attempt.holder.process +
+                    "). Zde ho lze jen prohlížet, případné změny lze uložit pouze do projektu s jiným názvem!");
+    else if (locked_)
         ShowMessage("Projekt je zamčen uživatelem " + attempt.holder.user + " z počítače " +
                     attempt.holder.computer +
                     " ... Případné změny lze uložit pouze do projektu s jiným názvem!");
     else if (attempt.outcome == LockAttempt::Outcome::Recovered)
         ShowMessage("Obnova zamčení zapomenutého projektu!");
+}
+
+/// A program on another computer cannot be seen from here: only the user knows whether it still runs.
+bool ProjectSession::AskWhetherLockIsForgotten(const LockHolder& holder)
+{
+    return Ask({.text = "Projekt je zamčen uživatelem " + holder.user + " na počítači " + holder.computer +
+                        ", odkud ho tento program nemůže ověřit.\nJe to zamčení zapomenuté, tedy projekt tam "
+                        "už otevřen není? (Ano: projekt převezmete; Ne: otevře se jen pro čtení)",
+                .safeAnswer = Answer::No,
+                .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
 void ProjectSession::ProjectUnlock()

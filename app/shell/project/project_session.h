@@ -10,6 +10,8 @@ namespace kib {
 
 class TMainTool;
 struct LockAttempt;
+struct LockHolder;
+struct LoadLosses;
 
 /// The project that the user works on, from opening to closing: its files, its lock and its hook scripts.
 /// Nothing is written to a project that another user holds, and nothing over data that could not be read
@@ -79,9 +81,11 @@ private:
     void ProjectLock();
     static void ReleaseLock(const QString& file);
     void NoteLock(const LockAttempt& attempt);
+    static bool AskWhetherLockIsForgotten(const LockHolder& holder);
     std::optional<LockAttempt> ClaimForWriting(const QString& file);
     bool MayCreate(const TZARNOLHCProject& project, const QString& file) const;
-    bool ReadData(const QString& file);
+    bool ReadData(const QString& file, LoadLosses* losses = nullptr);
+    bool AcceptLosses(const LoadLosses& losses);
     bool RecoverData();
 
     void SettlePlanImport();

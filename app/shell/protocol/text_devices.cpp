@@ -7,6 +7,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
+#include "script/command_line.h"
 
 namespace kib {
 
@@ -49,14 +50,19 @@ TStdtxtForm* TMemoFormDevice::Form() const
     return static_cast<TStdtxtForm*>(FForm.data());
 }
 
+/// What writes here stops, and so does every script that runs: the protocol window serves all of them.
 void TMemoFormDevice::BreakWriters()
 {
+    bool broken = TCommandLine::BreakAll();
     for (TEntity* owner : Owners()) {
         if (auto* interpret = As<TInterpret>(owner)) {
             interpret->SetBreak(true);
-            WriteLnText("***** Přerušeno uživatelem !!!!!! *****");
-            WriteLnText("  ");
+            broken = true;
         }
+    }
+    if (broken) {
+        WriteLnText("***** Přerušeno uživatelem !!!!!! *****");
+        WriteLnText("  ");
     }
 }
 

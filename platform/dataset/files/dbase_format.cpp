@@ -242,19 +242,20 @@ FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) con
     }
 }
 
-void DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
+bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
 {
     switch (column.type) {
     case FieldType::Text:
         return EncodeText(value, bytes);
     case FieldType::Boolean:
         bytes.front() = *value.Integer() != 0 ? 'T' : 'F';
-        return;
+        return true;
     case FieldType::Date:
         return EncodeText(FormatDateTime(u"yyyymmdd", *value.Real()), bytes);
     case FieldType::Integer:
     case FieldType::Float:
-        return EncodeNumber(column, value, bytes);
+        EncodeNumber(column, value, bytes);
+        return true;
     default:
         ThrowUnwritable(column);
     }

@@ -25,7 +25,7 @@ public:
 
 protected:
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
-    void Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
+    bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
 
 private:
     QByteArray Memo(qint64 block) const;

@@ -5,6 +5,7 @@
 #include "platform/dataset/files/folder_commit.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/table_folder.h"
+#include "platform/dataset/store/conversion.h"
 
 #include <QLockFile>
 
@@ -89,9 +90,9 @@ void FileTable::PrepareChange()
 
 RowId FileTable::Insert(const RowChanges& changes)
 {
-    QByteArray record = WithChanges(content_.format->BlankRecord(), changes);
-    NumberNewRecord(record);
     const RowId row = RowLimit();
+    QByteArray record = WithChanges(content_.format->BlankRecord(), changes, row);
+    NumberNewRecord(record);
     Store(row, std::move(record));
     return row;
 }
@@ -100,7 +101,7 @@ RowId FileTable::Update(RowId row, const RowChanges& changes)
 {
     if (row >= RowLimit() || !HasRow(row))
         throw TableError("Záznam tabulky " + schema_.name + " byl mezitím smazán.");
-    Store(row, WithChanges(content_.records[row], changes));
+    Store(row, WithChanges(content_.records[row], changes, row));
     return row;
 }
 
@@ -260,11 +261,14 @@ void FileTable::Store(RowId row, QByteArray record)
     }
 }
 
-QByteArray FileTable::WithChanges(QByteArray record, const RowChanges& changes) const
+/// A text longer than its column keeps its start, as in any program that writes the table; the protocol
+/// says where.
+QByteArray FileTable::WithChanges(QByteArray record, const RowChanges& changes, RowId row) const
 {
     for (int column = 0; column < int(changes.values.size()); ++column) {
-        if (changes.Has(column))
-            content_.format->Write(record, column, changes.values[column]);
+        if (changes.Has(column) && !content_.format->Write(record, column, changes.values[column]))
+            ReportCutText(schema_.name, schema_.columns[column].name, int(row + 1),
+                          *content_.format->Read(record, column).Text());
     }
     return record;
 }
@@ -287,7 +291,7 @@ void FileTable::NumberNewRecord(QByteArray& record)
         }
     }
     if (content_.format->Read(record, column).IsNull())
-        content_.format->Write(record, column, *lastAutoIncrement_ + 1);
+        (void)content_.format->Write(record, column, *lastAutoIncrement_ + 1);
     noteNumber(record);
 }
 

@@ -71,7 +71,7 @@ private:
     /// Of one row, or of the whole table.
     void BeginChange(std::optional<RowId> row = {});
     void Store(RowId row, QByteArray record);
-    QByteArray WithChanges(QByteArray record, const RowChanges& changes) const;
+    QByteArray WithChanges(QByteArray record, const RowChanges& changes, RowId row) const;
     void NumberNewRecord(QByteArray& record);
     void SetContent(TableContent content);
     void Restructure(std::vector<FieldDef> columns);

@@ -228,33 +228,39 @@ FieldValue ParadoxFormat::Decode(const FieldDef& column, QByteArrayView bytes) c
                                             : FieldValue(blob);
 }
 
-void ParadoxFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
+bool ParadoxFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
 {
     switch (column.nativeType) {
     case pxfAlpha:
         return EncodeText(value, bytes);
     case pxfShort:
-        return WriteInteger<qint16>(column, *value.Integer(), bytes);
+        WriteInteger<qint16>(column, *value.Integer(), bytes);
+        break;
     case pxfLong:
     case pxfAutoInc:
-        return WriteInteger<qint32>(column, *value.Integer(), bytes);
+        WriteInteger<qint32>(column, *value.Integer(), bytes);
+        break;
     case pxfLogical:
         bytes.front() = char(*value.Integer() != 0 ? 0x81 : 0x80);
-        return;
+        break;
     case pxfNumber:
     case pxfCurrency:
-        return WriteReal(*value.Real(), bytes);
+        WriteReal(*value.Real(), bytes);
+        break;
     case pxfDate:
-        return WriteInteger<qint32>(column, RoundToEven(*value.Real() + kDateOffset), bytes);
+        WriteInteger<qint32>(column, RoundToEven(*value.Real() + kDateOffset), bytes);
+        break;
     case pxfTime:
-        return WriteInteger<qint32>(
-            column, RoundToEven(std::abs(std::fmod(*value.Real(), 1)) * kMillisecondsPerDay), bytes);
+        WriteInteger<qint32>(column, RoundToEven(std::abs(std::fmod(*value.Real(), 1)) * kMillisecondsPerDay),
+                             bytes);
+        break;
     case pxfTimestamp:
-        return WriteReal(std::round(*value.Real() * kMillisecondsPerDay) + kDateOffset * kMillisecondsPerDay,
-                         bytes);
+        WriteReal(std::round(*value.Real() * kMillisecondsPerDay) + kDateOffset * kMillisecondsPerDay, bytes);
+        break;
     default:
         ThrowUnwritable(column);
     }
+    return true;
 }
 
 } // namespace kib

@@ -44,7 +44,7 @@ public:
 
 protected:
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
-    void Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
+    bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
 
 private:
     int keyColumns_ = 0;

@@ -6,7 +6,12 @@
 #include "platform/dataset/files/pxlib.h"
 #include "platform/dataset/table_error.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace kib {
 namespace {
@@ -113,6 +118,67 @@ private:
     qint64 fileSize_ = 0;
     qint64 blocksEnd_ = 0;
     std::vector<FieldDef> columns_;
+};
+
+/// pxlib writes some of its warnings straight to the error output, in English. While it reads, that output
+/// goes to a file, and what it said is told in Czech.
+class LibraryWarnings {
+public:
+    LibraryWarnings()
+    {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && dup2(fileno(file_), STDERR_FILENO) < 0)
+            Restore();
+    }
+    ~LibraryWarnings()
+    {
+        Restore();
+        if (file_)
+            std::fclose(file_);
+    }
+    LibraryWarnings(const LibraryWarnings&) = delete;
+    LibraryWarnings& operator=(const LibraryWarnings&) = delete;
+
+    void Tell(const QString& path)
+    {
+        Restore();
+        if (!file_)
+            return;
+        std::rewind(file_);
+        QByteArray said;
+        char buffer[4096];
+        for (size_t read; said.size() < (1 << 16) && (read = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            said.append(buffer, qsizetype(read));
+        static const QRegularExpression count(R"(counted in blocks does not match .* \((\d+) != (\d+)\))");
+        for (const QByteArray& line : said.split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QString text = QString::fromLocal8Bit(line.trimmed());
+            const auto match = count.match(text);
+            WriteProtocolLine(match.hasMatch()
+                                  ? QString("Tabulka %1 je asi poškozená: její bloky mají %2 záznamů, hlavička jich "
+                                            "uvádí %3.")
+                                        .arg(path, match.captured(1), match.captured(2))
+                                  : QString("Tabulka %1 je asi poškozená, knihovna pro Paradox hlásí: %2")
+                                        .arg(path, text));
+        }
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
 };
 
 using Document = std::unique_ptr<pxdoc_t, decltype(&PX_delete)>;
@@ -256,8 +322,10 @@ TableContent ReadParadoxTable(const QString& path)
 {
     const HeaderCheck check(path);
     const Stream table = OpenForReading(path, check);
+    LibraryWarnings warnings;
     const Document document = OpenDocument(table.get(), check);
     Records records = ReadRecords(*document, check);
+    warnings.Tell(path);
     const pxhead_t& head = *document->px_head;
     const auto encryption = quint32(head.px_encryption);
     ParadoxFormat::Heritage heritage{

@@ -23,12 +23,11 @@ FieldValue TableFormat::Read(const QByteArray& record, int column) const
     return Decode(schema_.columns[column], QByteArrayView(record).sliced(Offset(column), Width(column)));
 }
 
-void TableFormat::Write(QByteArray& record, int column, const FieldValue& value) const
+bool TableFormat::Write(QByteArray& record, int column, const FieldValue& value) const
 {
     const std::span<char> bytes(record.data() + Offset(column), Width(column));
     std::ranges::fill(bytes, blank_);
-    if (!value.IsBlank())
-        Encode(schema_.columns[column], value, bytes);
+    return value.IsBlank() || Encode(schema_.columns[column], value, bytes);
 }
 
 Records TableFormat::Adopt(const TableFormat& other, const Records& records) const
@@ -53,10 +52,11 @@ Records TableFormat::Adopt(const TableFormat& other, const Records& records) con
     return adopted;
 }
 
-void TableFormat::EncodeText(const FieldValue& value, std::span<char> bytes) const
+bool TableFormat::EncodeText(const FieldValue& value, std::span<char> bytes) const
 {
     const QByteArray text = kib::Encode(*value.Text(), schema_.codePage);
     std::memcpy(bytes.data(), text.constData(), std::min(bytes.size(), size_t(text.size())));
+    return size_t(text.size()) <= bytes.size();
 }
 
 void TableFormat::ThrowUnwritable(const FieldDef& column)

@@ -28,7 +28,8 @@ public:
     int RecordSize() const { return recordSize_; }
     QByteArray BlankRecord() const { return QByteArray(recordSize_, blank_); }
     FieldValue Read(const QByteArray& record, int column) const;
-    void Write(QByteArray& record, int column, const FieldValue& value) const;
+    /// False if a text was longer than the column, and only its start was written.
+    [[nodiscard]] bool Write(QByteArray& record, int column, const FieldValue& value) const;
     /// Records of another format of the same kind, with the columns matched by name.
     Records Adopt(const TableFormat& other, const Records& records) const;
 
@@ -54,9 +55,9 @@ protected:
     int Offset(int column) const { return slots_[column].offset; }
 
     virtual FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const = 0;
-    /// The bytes are blank at the call, and the value is not.
-    virtual void Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const = 0;
-    void EncodeText(const FieldValue& value, std::span<char> bytes) const;
+    /// The bytes are blank at the call, and the value is not. False if a text had to be cut.
+    virtual bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const = 0;
+    bool EncodeText(const FieldValue& value, std::span<char> bytes) const;
     [[noreturn]] static void ThrowUnwritable(const FieldDef& column);
 
     TableSchema schema_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/date_time.h"
 #include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
 #include "platform/dataset/table_error.h"
 
 #include <utility>
@@ -138,6 +139,13 @@ FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value)
         converted.Text()->size() > column.size)
         return converted.Text()->left(column.size);
     return converted;
+}
+
+void ReportCutText(const QString& table, const QString& column, int row, const QString& kept)
+{
+    const QString where = row > 0 ? QString("řádku %1").arg(row) : QString("nového řádku");
+    WriteProtocolLine(QString("Text v tabulce %1, poli %2, %3 je delší, než pole dovolí, a byl zkrácen na \"%4\".")
+                          .arg(table, column, where, kept));
 }
 
 } // namespace kib

@@ -10,6 +10,8 @@ namespace kib {
 FieldValue ToKeyValue(const FieldDef& column, const FieldValue& value);
 /// The value as the column will keep it: a text is cut, a whole number must fit.
 FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value);
+/// Tells the protocol that a text was cut to what the column holds. `row` counts from 1; 0 is a new row.
+void ReportCutText(const QString& table, const QString& column, int row, const QString& kept);
 
 QString ValueAsText(const FieldDef& column, const FieldValue& value);
 double ValueAsReal(const FieldDef& column, const FieldValue& value);

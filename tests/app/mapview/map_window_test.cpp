@@ -6,6 +6,7 @@
 #include "draw/interpret/interpret_script.h"
 #include "geo/kavon/elements.h"
 #include "kernel/class_registry.h"
+#include "script/command_line.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/window_support.h"
 
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -294,6 +296,19 @@ TEST_F(MapWindowTest, EscapeBreaksADrawing)
 {
     InterruptDrawing([this] { PostKey(vk::Escape); });
     EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(MapWindowTest, EscapeBreaksARunningScript)
+{
+    const auto script = New<TCommandLine>();
+    script->SetLines({"n: INTEGER", "WHILE TRUE", "  n = {n + 1}", "END"});
+    bool forced = false;
+    // The timers end with the test.
+    const QObject test;
+    QTimer::singleShot(300, &test, [this] { PostKey(vk::Escape); });
+    QTimer::singleShot(8000, &test, [&] { forced = TCommandLine::BreakAll(); });
+    script->DoIt();
+    EXPECT_FALSE(forced) << "Esc did not reach the script";
 }
 
 TEST_F(MapWindowTest, RequestsDuringADrawingMakeOneRedraw)

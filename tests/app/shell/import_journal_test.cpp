@@ -98,5 +98,44 @@ TEST_F(ImportJournal, ACopyThatCannotBeMadeLeavesNoJournal)
     EXPECT_EQ(Contents(), old);
 }
 
+/// A project copied from elsewhere may bring a journal that names any folder, and copies to put there.
+TEST_F(ImportJournal, AJournalThatNamesAFolderOutsideThePlanIsSetAside)
+{
+    const TempFolder outside;
+    outside.Write("work/plan.txt", "someone's work");
+    QFile::link(outside.Path("work"), folder.Path("Les_DATAEX/link"));
+    const QString journalFile = folder.Path("Les.ZRI");
+    const QString toOutside = QDir(folder.Path()).relativeFilePath(outside.Path("work"));
+    for (const QString& named : {toOutside, outside.Path("work"), QString("Les.ZRB"), QString("Les.ZRB/1"),
+                                 QString("."), QString("Les_DATAEX/link"), QString("Les_DATAEX/link/x")}) {
+        for (const bool existed : {false, true}) {
+            SCOPED_TRACE((named + (existed ? " existed" : "")).toStdString());
+            folder.Write("Les.ZRB/2/plan.txt", "replaced");
+            folder.Write("Les.ZRI", ("[Import]\nToken=t\nFolder1=Les_DATAEX/LHP\nExisted1=False\nFolder2=" +
+                                     named + "\nExisted2=" + (existed ? "True" : "False") + "\n")
+                                        .toUtf8());
+            try {
+                SettleImport(dataFile, "");
+                ADD_FAILURE() << "the journal was followed";
+            } catch (const FileError& error) {
+                EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr(journalFile.toStdString()));
+            }
+            EXPECT_EQ(ReadBytes(outside.Path("work/plan.txt")), "someone's work");
+            EXPECT_EQ(Contents(), old);
+            EXPECT_TRUE(FileExists(folder.Path("Les.ZRB/2/plan.txt")));
+            EXPECT_FALSE(FileExists(journalFile));
+            EXPECT_TRUE(FileExists(journalFile + ".odmitnuty"));
+        }
+    }
+}
+
+/// Nor does an import keep a folder outside the project, which a later journal could not name.
+TEST_F(ImportJournal, AnImportKeepsOnlyFoldersOfTheProject)
+{
+    const TempFolder outside;
+    EXPECT_THROW(BeginImport(dataFile, {planFolder, outside.Path("plan")}, "this"), FileError);
+    EXPECT_EQ(PendingImport(dataFile), std::nullopt);
+}
+
 } // namespace
 } // namespace kib::test

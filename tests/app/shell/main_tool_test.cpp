@@ -4,6 +4,7 @@
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/model_file/loader.h"
+#include "script/command_line.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -239,6 +241,57 @@ TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
     PostProtocolLine("tři");
     Settle();
     EXPECT_EQ(tool->GetProtocol()->Form()->Text(), "tři\n");
+}
+
+/// A script that never ends, started as a menu or hook script would be, and stopped by `press` from inside
+/// its run. A break that did not arrive is given after some seconds, so that the test ends.
+TEST_F(MainToolTest, OneBreakStopsEveryRunningScript)
+{
+    const struct {
+        const char* where;
+        std::function<void(MainToolTest&)> press;
+    } breaks[] = {
+        {"protocol window",
+         [](MainToolTest& test) {
+             const auto actions = test.tool->GetProtocol()->Form()->findChildren<QAction*>();
+             for (QAction* action : actions) {
+                 if (action->text() == "Přerušit")
+                     action->trigger();
+             }
+         }},
+        {"progress window",
+         [](MainToolTest& test) {
+             test.tool->GetProgressMonitor()->Form().findChild<QPushButton*>("b_Break")->click();
+         }},
+    };
+    Start();
+    folder.WriteScript("endless.ryn", "n: INTEGER\nWHILE TRUE\n  n = {n + 1}\nEND");
+    folder.WriteScript("outer.ryn", "CALL(endless.ryn)");
+    for (const auto& [where, press] : breaks) {
+        SCOPED_TRACE(where);
+        const auto reporter = New<TTool>();
+        reporter->StartProgress("Práce", 0, 0);
+        PostProtocolLine("začátek");
+        Settle();
+        bool pressed = false;
+        bool forced = false;
+        // The timers end with the pass.
+        const QObject pass;
+        QTimer::singleShot(300, &pass, [&] {
+            pressed = true;
+            press(*this);
+        });
+        QTimer::singleShot(8000, &pass, [&] { forced = TCommandLine::BreakAll(); });
+        tool->PostTextMsg(tm_Run, folder.Path("outer.ryn"), tool);
+        Settle();
+        EXPECT_TRUE(pressed) << prompt.Texts().join("\n").toStdString();
+        EXPECT_FALSE(forced) << "the break did not reach the script";
+        EXPECT_TRUE(reporter->BreakWork() || std::string(where) != "progress window");
+        EXPECT_THAT(tool->GetProtocol()->Form()->Text().toStdString(),
+                    testing::HasSubstr("endless.ryn přerušen uživatelem na řádku č."));
+        reporter->EndProgress();
+        Settle();
+    }
 }
 
 TEST(MinimizedWindows, FillRowsUpwardsUntilTheTop)

@@ -1,12 +1,16 @@
 #include "geo/space/area_element.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/process.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
 
 #include <gmock/gmock.h>
 
@@ -155,6 +159,18 @@ TEST_F(Projects, AFileThatIsNoProjectLeavesTheOpenOneAlone)
     EXPECT_EQ(OpenLayers(), "first");
 }
 
+/// The name in a project file gives its data file, which a save replaces.
+TEST_F(Projects, AProjectWhoseNameLeadsOutOfItsFolderIsNotOpened)
+{
+    const auto project = New<TZARNOLHCProject>();
+    project->SetName("../Les");
+    SaveModel(*project, In("Cizi.ZPR"));
+    prompt.QueueText(In("Cizi.ZPR"));
+    Command(tm_Open);
+    EXPECT_THAT(prompt, Said("by jeho data uložilo mimo jeho složku"));
+    EXPECT_EQ(tool->GetProject()->GetName(), "Les");
+}
+
 TEST_F(Projects, DamagedDataAreRecoveredFromTheBackup)
 {
     AddLayer("second");
@@ -166,6 +182,30 @@ TEST_F(Projects, DamagedDataAreRecoveredFromTheBackup)
     EXPECT_THAT(prompt, Said("Obnova zamčení zapomenutého projektu!"));
     EXPECT_EQ(OpenLayers(), "first");
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    EXPECT_EQ(ReadBytes(In("Les.ZR_")), damaged);
+}
+
+/// A few flipped bits in a class name: the file loads, but without what that class held.
+TEST_F(Projects, DataThatLoadOnlyInPartOfferTheBackupBeforeTheyAreSaved)
+{
+    AddLayer("second");
+    Command(tm_Save);
+    QByteArray whole = ReadBytes(In("Les.zrn"));
+    ASSERT_TRUE(whole.contains("TOwnerEntity"));
+    folder.Write("Projekty/Les.zrn", whole.replace("TOwnerEntity", "TOwnerEntitx"));
+    const QByteArray damaged = ReadBytes(In("Les.zrn"));
+
+    Answers({Answer::No});
+    Start({file});
+    EXPECT_THAT(prompt, Said("se načetl jen zčásti, je asi poškozen (neznámé třídy: 1"));
+    AddLayer("third");
+    Command(tm_AutoSaveTime);
+    Command(tm_Save);
+    EXPECT_EQ(ReadBytes(In("Les.zrn")), damaged) << "saved without being asked";
+
+    Answers({Answer::Yes});
+    Start({file});
+    EXPECT_EQ(OpenLayers(), "first");
     EXPECT_EQ(ReadBytes(In("Les.ZR_")), damaged);
 }
 
@@ -213,6 +253,63 @@ TEST_F(Projects, AnotherUsersProjectIsOnlySavedElsewhere)
     EXPECT_EQ(StoredLayers("Kopie.zrn"), "first mine");
     EXPECT_EQ(Files().filter("Les"), before);
     EXPECT_FALSE(FileExists(In("Kopie.lck")));
+}
+
+/// A second window of the same user on this computer: its program runs, so its lock is respected.
+TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
+{
+    QProcess window;
+    window.start("sleep", {"60"});
+    ASSERT_TRUE(window.waitForStarted());
+    const QString lock = "[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" + UserName() +
+                         "\r\nComputer=" + ComputerName() + "\r\nProcess=" + QString::number(window.processId()) +
+                         "\r\nProcessStart=" + ProcessStart(window.processId()) + "\r\n";
+    folder.Write("Projekty/Les.lck", lock.toUtf8());
+    Start({file});
+    EXPECT_THAT(prompt, Said("je již otevřen v jiném okně programu na tomto počítači"));
+    AddLayer("second");
+    Command(tm_Save);
+    Answers({Answer::No, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    EXPECT_EQ(ReadBytes(In("Les.lck")), lock.toUtf8()) << "the other window still holds it";
+
+    // Once that program has ended, its lock is forgotten.
+    window.kill();
+    window.waitForFinished();
+    Start({file});
+    EXPECT_THAT(prompt, Said("Obnova zamčení zapomenutého projektu!"));
+    AddLayer("second");
+    Command(tm_Save);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+}
+
+/// A full disk may have left a lock with nothing in it, or with only a part.
+TEST_F(Projects, AnEmptyOrDamagedLockIsRecovered)
+{
+    for (const QByteArray& lock : {QByteArray(), QByteArray("[LO"), QByteArray("\0\0\0\0")}) {
+        folder.Write("Projekty/Les.lck", lock);
+        Start({file});
+        EXPECT_THAT(prompt, testing::Not(Said("z počítače ?")));
+        AddLayer("more");
+        Command(tm_Save);
+        EXPECT_THAT(StoredLayers("Les.zrn").toStdString(), testing::EndsWith("more"));
+        EXPECT_EQ(IniFile(In("Les.lck")).ReadString("LOCK", "Process"), QString::number(OwnProcessId()));
+    }
+}
+
+/// Whether a program on another computer still runs, only its user can say.
+TEST_F(Projects, ALockFromAnotherComputerIsTakenOverOnlyIfTheUserSaysItIsForgotten)
+{
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        folder.Write("Projekty/Les.lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\n"
+                                         "Process=12\r\n");
+        Answers({answer});
+        Start({file});
+        EXPECT_THAT(prompt, Said("na počítači kancelar, odkud ho tento program nemůže ověřit"));
+        EXPECT_EQ(tool->Projects().Locked(), answer == Answer::No);
+        EXPECT_EQ(IniFile(In("Les.lck")).ReadString("LOCK", "User"), answer == Answer::No ? "eva" : UserName());
+    }
 }
 
 TEST_F(Projects, AProjectThatCannotBeLockedSaysThatItsFolderCannotBeWritten)

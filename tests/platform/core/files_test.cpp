@@ -4,6 +4,8 @@
 #include "platform/core/safe_file.h"
 #include "tests/support/test_support.h"
 
+#include <QFile>
+
 #include <gmock/gmock.h>
 
 #include <sys/resource.h>
@@ -86,6 +88,50 @@ TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
     EXPECT_THROW(WriteFileSafely(path, QByteArray(100, 'x')), FileError);
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(ReadBytes(path), "old");
+}
+
+/// A lock is made so: another program sees it whole or not at all, even when the disk is full.
+TEST(SafeFile, CreatesAFileWholeOrNotAtAll)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Path("Les.lck");
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tiny = {10, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    EXPECT_THROW(CreateFileWhole(path, QByteArray(100, 'x')), FileError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre());
+
+    EXPECT_TRUE(CreateFileWhole(path, "first"));
+    EXPECT_FALSE(CreateFileWhole(path, "second"));
+    EXPECT_EQ(ReadBytes(path), "first");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.lck"));
+}
+
+TEST(Paths, BelowAFolderIsJudgedWithLinksFollowed)
+{
+    const test::TempFolder folder;
+    const test::TempFolder outside;
+    folder.Write("Les_DATAEX/LHP/a.db", "");
+    QFile::link(outside.Path(), folder.Path("Les_DATAEX/link"));
+    folder.Write("projekt/Les.zrn", "");
+    folder.Write("PROJEKT/x/a.db", "");
+    const struct {
+        QString path;
+        bool below;
+    } cases[] = {
+        {folder.Path("Les_DATAEX/LHP"), true},         {folder.Path("Les_DATAEX/new/x"), true},
+        {folder.Path("les_dataex\\LHP"), true},         {folder.Path(), false},
+        {folder.Path("Les_DATAEX/../../x"), false},     {folder.Path("Les_DATAEX/link"), false},
+        {folder.Path("Les_DATAEX/link/y"), false},      {outside.Path("x"), false},
+    };
+    for (const auto& [path, below] : cases)
+        EXPECT_EQ(IsBelow(path, folder.Path()), below) << path.toStdString();
+    // Another folder whose name differs only in case.
+    EXPECT_FALSE(IsBelow(folder.Path("projekt/../PROJEKT/x"), folder.Path("projekt")));
+    EXPECT_TRUE(IsBelow(folder.Path("projekt/LES_dataex"), folder.Path("projekt")));
 }
 
 TEST(IniFile, ReadsAsWindowsDoes)

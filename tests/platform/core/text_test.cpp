@@ -1,5 +1,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/collation.h"
+#include "platform/core/error.h"
+#include "platform/core/mapped_file.h"
 #include "platform/core/text_file.h"
 #include "tests/support/test_support.h"
 
@@ -7,6 +9,8 @@
 
 namespace kib {
 namespace {
+
+using test::TempFolder;
 
 using testing::ElementsAre;
 
@@ -73,6 +77,45 @@ TEST(TextFile, KeepsLinesInEveryEncoding)
         EXPECT_EQ(found, encoding);
     }
     EXPECT_THAT(SplitLines(u"a\rb\n\r\nc"), ElementsAre("a", "b", "", "c"));
+}
+
+TEST(Utf8, FirstInvalidByteIsFound)
+{
+    const struct {
+        QByteArray bytes;
+        qsizetype invalid;
+    } cases[] = {
+        {"", -1},
+        {"plain", -1},
+        {"\xC5\xBD\xC4\x8F\xC3\xA1r \xF0\x9F\x8C\xB2", -1}, // Žďár and a tree
+        {"\x8E\xEF\xE1r", 0},                                // the same in Windows-1250
+        {"ab\xC5", 2},                                          // cut short
+        {"ab\xC5z", 2},
+        {"\xC0\x80", 0},                                       // overlong
+        {"\xED\xA0\x80", 0},                                  // a surrogate
+        {"\xF4\x90\x80\x80", 0},                              // beyond the last character
+        {"a\x80", 1},
+    };
+    for (const auto& [bytes, invalid] : cases)
+        EXPECT_EQ(FirstInvalidUtf8(bytes), invalid) << bytes.toHex().toStdString();
+}
+
+TEST(MappedFile, GivesTheBytesFollowedByAZero)
+{
+    const TempFolder folder;
+    for (const qsizetype size : {0, 1, 4095, 4096, 4097, 3 * 65536}) {
+        const QByteArray content(size, 'x');
+        const MappedFile file(folder.Write(QString("f%1").arg(size), content));
+        const QByteArray bytes = file.Bytes();
+        EXPECT_EQ(bytes, content);
+        EXPECT_EQ(bytes.constData()[size], '\0');
+    }
+    EXPECT_THROW(MappedFile(folder.Path("missing")), FileError);
+}
+
+TEST(ErrorText, ShortageOfMemoryIsToldInCzech)
+{
+    EXPECT_EQ(ErrorText(std::bad_alloc()), "Nedostatek paměti, práce byla ukončena (std::bad_alloc)");
 }
 
 } // namespace

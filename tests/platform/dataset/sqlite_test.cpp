@@ -40,6 +40,24 @@ TEST(SqliteTest, ErrorsNameTheFile)
         FAIL();
     } catch (const TableError& error) {
         EXPECT_TRUE(error.Text().contains(path)) << error.what();
+        EXPECT_TRUE(error.Text().startsWith("Soubor není databáze SQLite (")) << error.what();
+    }
+}
+
+/// SQLite's own words follow the reason in Czech.
+TEST(SqliteTest, AFullDiskIsToldInCzech)
+{
+    const TempFolder folder;
+    const DatabasePtr database = Database::Sqlite(folder.Path("a.s3db"), SqliteMode::Create);
+    SqliteConnection& connection = *database->Connection();
+    connection.ExecuteScript("CREATE TABLE t (x text); PRAGMA max_page_count = 3");
+    try {
+        for (int row = 0; row < 100; ++row)
+            connection.Execute("INSERT INTO t VALUES (?)", {QString(1000, 'x')});
+        FAIL();
+    } catch (const TableError& error) {
+        EXPECT_TRUE(error.Text().startsWith("Na disku není dost místa (database or disk is full)"))
+            << error.what();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/core/scripted_prompt.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "table_fixtures.h"
@@ -84,6 +85,46 @@ TEST_F(TableFilesTest, PxlibReadsWhatWeWrite)
     for (const pxpindex_t& entry : std::span(static_cast<pxpindex_t*>(index->px_data), index->px_datalen))
         indexedRows += entry.level == 1 ? entry.numrecords : 0;
     EXPECT_EQ(indexedRows, 400);
+}
+
+/// The formats hold only so much; what is cut is told, in both kinds of file.
+TEST_F(TableFilesTest, ATextCutToItsColumnIsToldInTheProtocol)
+{
+    const ScriptedPrompt prompt;
+    for (const char* file : {"t.db", "t.dbf"}) {
+        Database::Paradox(folder_.Path())->CreateTable({file, {TextColumn("NAZEV", 10), IntegerColumn("ID")}});
+        Dataset table(folder_.Path(file));
+        table.Open();
+        AppendRows(table, {{"krátký", 1}, {QString("dlouhý název").repeated(30), 2}});
+        table.First();
+        table.Edit();
+        table["NAZEV"].SetString("také příliš dlouhý");
+        table.Post();
+    }
+    const QString line = "Text v tabulce %1, poli NAZEV, %2 je delší, než pole dovolí, a byl zkrácen na \"%3\".";
+    EXPECT_EQ(prompt.ProtocolLines(), QStringList({line.arg("t.db", "nového řádku", "dlouhý náz"),
+                                                   line.arg("t.db", "řádku 1", "také příli"),
+                                                   line.arg("t.dbf", "nového řádku", "dlouhý náz"),
+                                                   line.arg("t.dbf", "řádku 1", "také příli")}));
+}
+
+/// pxlib writes some warnings straight to the error output, where no user reads them.
+TEST_F(TableFilesTest, WarningsOfTheParadoxLibraryAreToldInCzech)
+{
+    const QString path = MakeTable("t.db", 3);
+    QByteArray bytes = ReadBytes(path);
+    bytes[6] = 64; // the number of records in the header
+    folder_.Write("t.db", bytes);
+    std::fflush(stderr);
+    std::FILE* caught = std::tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(caught), STDERR_FILENO);
+    EXPECT_THROW(Dataset(path).Open(), TableError);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_EQ(std::ftell(caught), 0) << "something was written to the error output";
+    std::fclose(caught);
 }
 
 TEST_F(TableFilesTest, GdalReadsOurDBaseTable)

@@ -87,6 +87,20 @@ TEST_F(PlanReader, DamagedFileChangesNothing)
     EXPECT_THAT(world.prompt.Texts()[3].toStdString(), HasSubstr("Chybné souřadnice \"1x0$0\""));
 }
 
+/// Read as UTF-8, every accented letter of such a file would become a replacement character.
+TEST_F(PlanReader, AFileThatSaysUtf8ButIsNotIsRefused)
+{
+    const QString xml = OneStand("<PSK PSK='1'>" + Polygon(Ring(0, 0, 100)) + "</PSK>");
+    for (const QByteArray& start : {QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n"), QByteArray("\xEF\xBB\xBF\n")}) {
+        const auto reader = MapReader(*data, folder.Write("plan.xml", start + ToWindows1250(xml)));
+        reader->DoIt();
+        EXPECT_EQ(reader->FError, 1);
+        EXPECT_TRUE(Forest().NoElements());
+        EXPECT_THAT(world.prompt.Texts().last().toStdString(), HasSubstr("UTF-8"));
+        EXPECT_THAT(world.prompt.Texts().last().toStdString(), HasSubstr("řádek č.2"));
+    }
+}
+
 TEST_F(PlanReader, DrawingGoesToItsLayers)
 {
     const auto reader = Reader(OneStand({}, R"(

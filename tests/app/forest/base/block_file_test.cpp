@@ -3,7 +3,11 @@
 #include "app/forest/base/block_file.h"
 #include "app/forest/base/environment.h"
 #include "app/forest/base/string_lists.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/process.h"
 #include "tests/support/new_process.h"
+
+#include <QProcess>
 
 namespace kib::test {
 namespace {
@@ -137,6 +141,29 @@ TEST_F(BlockFile, AnotherUsersLockAsks)
     rows.SetPouzeCteni(false);
     EXPECT_TRUE(rows.GetPouzeCteni());
     EXPECT_EQ(Holder(), "HAJNY");
+}
+
+/// Two windows on one computer: the lock names the computer and also the process.
+TEST_F(BlockFile, AnotherWindowsLockIsRespectedUntilItsProgramEnds)
+{
+    rows.FKontrolovatSdileni = true;
+    UlozDoZrnu(rows, path, 0);
+    QProcess window;
+    window.start("sleep", {"60"});
+    ASSERT_TRUE(window.waitForStarted());
+    IniFile lock(folder.Path("a.UZI"));
+    lock.WriteString("Sdileni", "Prave_uziva", JmenoPocitace());
+    lock.WriteString("Sdileni", "Process", QString::number(window.processId()));
+    lock.WriteString("Sdileni", "ProcessStart", ProcessStart(window.processId()));
+    EXPECT_TRUE(NactiZeZrnuSdilene(path)->GetPouzeCteni());
+
+    window.kill();
+    window.waitForFinished();
+    const Owned<TLesniMnozina> shared = NactiZeZrnuSdilene(path);
+    EXPECT_FALSE(shared->GetPouzeCteni());
+    EXPECT_EQ(IniFile(folder.Path("a.UZI")).ReadString("Sdileni", "Process"), QString::number(OwnProcessId()));
+    shared->SetPouzeCteni(true);
+    EXPECT_EQ(Holder(), "nikdo");
 }
 
 } // namespace
