@@ -2,6 +2,7 @@
 
 #include "app/exchange/cad/dgn_import.h"
 #include "app/exchange/cad/temporary_text.h"
+#include "app/exchange/cadastre/parcel_parts.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/kavon/elements.h"
@@ -56,8 +57,7 @@ KIB_PUBLISH(TCreateParcelModelFromDGN, "T_CreateParcelModel_Other")
 
 QString TCreateParcelModelFromDGN::NumberToPropertyName(int number)
 {
-    static const QStringList names{"ParcelModel", "ARE_PAR", "LIN_PAR", "FileName"};
-    return number >= 0 && number < names.size() ? names[number] : QString();
+    return ParcelReaderPropertyName(number);
 }
 
 Tgis_ParcelModel* TCreateParcelModelFromDGN::GetParcelModel() const
@@ -198,19 +198,9 @@ void TCreateParcelModelFromDGN::DoIt()
         area->PlaceRefPoint(text.at);
         const int number = text.text.section(u'/', 0, 0).trimmed().toInt();
         const int subNumber = text.text.contains(u'/') ? text.text.section(u'/', 1).trimmed().toInt() : 0;
-        Tgis_Parcela& parcel = *model.CreateParcelaCislo(number, subNumber, 0);
-        parcel.FBarva = FAre_ParcelaColor;
-        parcel.FZnacka = 1;
-        Tgis_ParcelaCast& part = *parcel.CreateParCast();
-        part.FBarva = FAre_ParcelaColor;
-        part.FZnacka = 1;
-        part.SetGeometry(area);
-        if (!FARE_PAR->Contains(&part))
-            FARE_PAR->AddElement(&part);
+        AddParcelOfArea(model, *FARE_PAR, number, subNumber, FAre_ParcelaColor, area);
     }
-    if (auto* layer = As<TRectEntity>(FARE_PAR.Get()))
-        layer->Update();
-    model.UpdateAll();
+    FinishParcelAreas(FARE_PAR.Get(), model);
 }
 
 } // namespace kib

@@ -1,5 +1,6 @@
 #include "app/exchange/cadastre/vfk_import.h"
 
+#include "app/exchange/cadastre/parcel_parts.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
@@ -122,8 +123,7 @@ TCreateParcelModelFromISKN::~TCreateParcelModelFromISKN() = default;
 
 QString TCreateParcelModelFromISKN::NumberToPropertyName(int number)
 {
-    static const QStringList names{"ParcelModel", "ARE_PAR", "LIN_PAR", "FileName"};
-    return number >= 0 && number < names.size() ? names[number] : QString();
+    return ParcelReaderPropertyName(number);
 }
 
 Tgis_ParcelModel* TCreateParcelModelFromISKN::GetParcelModel() const

@@ -1,5 +1,6 @@
 #include "app/exchange/cadastre/vgi_import.h"
 
+#include "app/exchange/cadastre/parcel_parts.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/kavon/elements.h"
@@ -92,8 +93,7 @@ KIB_PUBLISH(TCreateParcelModelFromDKM, "T_CreateParcelModel_Other")
 
 QString TCreateParcelModelFromDKM::NumberToPropertyName(int number)
 {
-    static const QStringList names{"ParcelModel", "ARE_PAR", "LIN_PAR", "FileName"};
-    return number >= 0 && number < names.size() ? names[number] : QString();
+    return ParcelReaderPropertyName(number);
 }
 
 Tgis_ParcelModel* TCreateParcelModelFromDKM::GetParcelModel() const
@@ -413,20 +413,10 @@ void TCreateParcelModelFromDKM::CreateParcelsOfTexts()
         auto* area = As<TAreaElement>(found);
         if (!area)
             continue;
-        Tgis_Parcela& parcel = *model.CreateParcelaCislo(text.text.section(u'/', 0, 0).trimmed().toInt(),
-                                                         text.text.section(u'/', 1, 1).trimmed().toInt(), 0);
-        parcel.FBarva = FAre_ParcelaColor;
-        parcel.FZnacka = 1;
-        Tgis_ParcelaCast& part = *parcel.CreateParCast();
-        part.FBarva = FAre_ParcelaColor;
-        part.FZnacka = 1;
-        part.SetGeometry(area);
-        if (!FARE_PAR->Contains(&part))
-            FARE_PAR->AddElement(&part);
+        AddParcelOfArea(model, *FARE_PAR, text.text.section(u'/', 0, 0).trimmed().toInt(),
+                        text.text.section(u'/', 1, 1).trimmed().toInt(), FAre_ParcelaColor, area);
     }
-    if (auto* layer = As<TRectEntity>(FARE_PAR.Get()))
-        layer->Update();
-    model.UpdateAll();
+    FinishParcelAreas(FARE_PAR.Get(), model);
 }
 
 } // namespace kib
