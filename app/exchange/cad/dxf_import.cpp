@@ -155,13 +155,24 @@ double TDxfImport::Number() const
     return TryStrToFloat(text, u'.').value_or(0);
 }
 
-void TDxfImport::ReadSection()
+template <class Read>
+void TDxfImport::ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString& caption, Read read)
 {
-    while (ReadGroupValue() && !EndOfSection()) {
+    while (ReadGroupValue() && !(this->*atEnd)()) {
         if (code_ != 2)
             continue;
         const QString name = value_.toUpper();
-        PostProtocolLine("SECTION: " + name);
+        PostProtocolLine(caption + name);
+        if (!read(name))
+            while (ReadGroupValue() && !(this->*atEnd)()) {
+            }
+        return;
+    }
+}
+
+void TDxfImport::ReadSection()
+{
+    ReadNamedPart(&TDxfImport::EndOfSection, "SECTION: ", [this](const QString& name) {
         if (name == "TABLES")
             ReadTABLES();
         else if (name == "ENTITIES")
@@ -169,10 +180,9 @@ void TDxfImport::ReadSection()
         else if (name == "BLOCKS")
             ReadBlocks();
         else
-            while (ReadGroupValue() && !EndOfSection()) {
-            }
-        return;
-    }
+            return false;
+        return true;
+    });
 }
 
 void TDxfImport::ReadTABLES()
@@ -185,20 +195,15 @@ void TDxfImport::ReadTABLES()
 
 void TDxfImport::ReadTable()
 {
-    while (ReadGroupValue() && !EndOfTable()) {
-        if (code_ != 2)
-            continue;
-        const QString name = value_.toUpper();
-        PostProtocolLine("   Table: " + name);
+    ReadNamedPart(&TDxfImport::EndOfTable, "   Table: ", [this](const QString& name) {
         if (name == "LTYPE")
             ReadLTYPE();
         else if (name == "LAYER")
             ReadLAYER();
         else
-            while (ReadGroupValue() && !EndOfTable()) {
-            }
-        return;
-    }
+            return false;
+        return true;
+    });
 }
 
 void TDxfImport::ReadLTYPE()

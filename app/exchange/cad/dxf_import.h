@@ -67,6 +67,10 @@ private:
     /// Reads the pairs of an entity up to the next that starts one, and hands each to `take`.
     template <class Take>
     void ReadEntityPairs(Take take);
+    /// Reads up to the name of a section or table, logs it after `caption` and hands it to `read`, which
+    /// answers whether it knew the name; a part it does not know is read through to its end.
+    template <class Read>
+    void ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString& caption, Read read);
     double Number() const;
     bool ReadCurve(Curve& curve, const char* label, const std::function<void()>& other = {});
     void AddArc(TKavonLineElement& element, const Curve& curve, double start, double end);
