@@ -3,6 +3,8 @@
 #include "symboleditor/host/keys.h"
 #include "symboleditor/windows/menus.h"
 
+#include <vector>
+
 namespace kib::zvonkar {
 namespace {
 
@@ -23,9 +25,10 @@ protected:
         Start();
     }
 
-    void Keys(std::initializer_list<std::pair<int, quint8>> keys)
+    void Keys(std::initializer_list<std::pair<int, quint8>> list)
     {
-        program.Steps.push_back([this, keys] {
+        // The step runs later: it keeps its own copy of the keys, as the list's array ends with this call.
+        program.Steps.push_back([this, keys = std::vector(list)] {
             for (const auto& [scan, shift] : keys)
                 host.Key(scan, shift);
         });
