@@ -185,6 +185,7 @@ void TTool::StartProgress(const QString& processName, int min, int max)
         return;
     Owned<TProgressMessage> message = New<TProgressMessage>(tm_StartProgress, this);
     message->FProcessName = processName;
+    postedProgress_ = -1;
     message->FMinProgress = min;
     message->FMaxProgress = max;
     Post(std::move(message));
@@ -194,8 +195,9 @@ void TTool::StartProgress(const QString& processName, int min, int max)
 
 void TTool::SetProgress(int position)
 {
-    if (!InProgress())
+    if (!InProgress() || position == postedProgress_)
         return;
+    postedProgress_ = position;
     Owned<TProgressMessage> message = New<TProgressMessage>(tm_Progress, this);
     message->FProgress = position;
     Post(std::move(message));
@@ -205,6 +207,7 @@ void TTool::SetMaxProgress(int max)
 {
     if (!InProgress())
         return;
+    postedProgress_ = -1;
     Owned<TProgressMessage> message = New<TProgressMessage>(tm_MaxProgress, this);
     message->FMaxProgress = max;
     Post(std::move(message));

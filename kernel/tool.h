@@ -135,6 +135,8 @@ private:
     bool CloseProgress();
 
     Ref<TParameters> FParameters;
+    /// The bar's position that was posted last; a loop that reports every line posts only the changes.
+    int postedProgress_ = -1;
 };
 
 /// A tool's progress run, which ends with the scope however that ends. A scope opened while the tool's run

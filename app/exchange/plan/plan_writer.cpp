@@ -200,8 +200,6 @@ void TExportLHCtoXML::SaveRootElement()
         return ReportIncomplete("No DTD");
     if (root->GetName() != "DATAISLH")
         return ReportIncomplete(" X Root Element is not DATAISLH!");
-    if (FSPIKIB)
-        ReportIncomplete("Bloky SPI z modelu nejsou k dispozici");
 
     const ProgressScope progress(*this, FVOQ ? "Export LHC do XML" : "Export LHC do XML bez VOQu", 0);
     SaveElement(root, [this] { SaveLHC(); });

@@ -14,6 +14,7 @@ class Tgis_ForestModel;
 class Tgis_ForestUnit;
 class Tgis_Porost;
 class Tgis_PorostniSkupina;
+class Tgis_Stratum;
 class TLesniCelek;
 class TLesniMnozina;
 class TOddeleni;
@@ -56,6 +57,10 @@ public:
     int GetElementAndID(const QString& line, QString& IDS, int& IDI) const;
     /// The HOS and IK blocks of the inventory file SPIXML, copied whole.
     void InsertSPI();
+    /// The inventory blocks from SPIModel: its management complexes, then its campaigns.
+    void SaveSPI();
+    void SaveHOS();
+    void SaveIK();
     /// Copies SourceFileName with the line objects of KLONames inserted before its first KLO.
     void InsertKLO();
     void RunScript(const QString& file);
@@ -122,6 +127,14 @@ private:
     void SavePAR();
     void SaveSKP();
     void SaveZRO();
+
+    // The field inventory from the model. A record's values are its own; a missing list is a problem.
+    void SaveInventoryRecord(const QString& tag, TElement& record, const std::function<void()>& content = {});
+    void SaveInventoryArea(const QString& tag, const QString& what, Tgis_ForestUnit& area);
+    /// Each record of the owner's list `tag`, written as itself unless `content` says otherwise.
+    void SaveInventoryList(TElement& owner, const QString& tag, const QString& problem,
+                           const std::function<void(TElement&)>& content = {});
+    void SaveStratum(Tgis_Stratum& stratum);
 
     // The walk through the map alone.
     void SaveMapCompartments();

@@ -109,7 +109,9 @@ void TExportLHCtoXML::SaveLHC()
         SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
         if (Declares("LHC", "ODD"))
             FVOQ ? SaveODD() : SaveMapCompartments();
-        if (FSPI && !FSPIKIB)
+        if (FSPIKIB)
+            SaveSPI();
+        else if (FSPI)
             InsertSPI();
         FPRLString.clear();
         if (FKZL && FKZL_ETAPA >= 5)

@@ -1,8 +1,11 @@
+#include "app/exchange/plan/kzl_insert.h"
 #include "app/exchange/plan/plan_writer.h"
+#include "app/gis/forest/forest_model.h"
 #include "tests/support/peak_memory.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "tests/support/made_up_plan.h"
+#include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_unit.h"
 
@@ -127,6 +130,99 @@ void Statistics(benchmark::State& state, bool everySet)
     work.Report(state);
 }
 
+/// Writes the plan of the workload as an exchange file, as "Export dat" does.
+void WriteExport(Workload& work, const QString& file)
+{
+    const Owned<TLesniCelek> unit = UnitOn(work.plan.Folder(), true);
+    unit->nactiSE();
+    const auto writer = New<TExportLHCtoXML>();
+    writer->FFileName = file;
+    writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+    writer->FForestModel = work.data->FindElementClass<Tgis_ForestModel>();
+    writer->FLesniCelek = unit.Get();
+    writer->FVOQ = true;
+    writer->DoIt();
+}
+
+/// Outlines for the units above the stands, which an imported map lacks.
+void GiveOutlines(TEntity& node)
+{
+    for (TElement* element : node.Elements()) {
+        auto* unit = As<Tgis_ForestUnit>(element);
+        const bool aboveStands = As<Tgis_LHC>(element) || As<Tgis_Oddeleni>(element) || As<Tgis_Dilec>(element);
+        if (unit && aboveStands && unit->GetNoGeometry())
+            unit->SetGeometry(RingArea(Square(0, 0, 100)).Release());
+        if (auto* below = As<TEntity>(element); below && !As<Tgis_PorostniSkupina>(element))
+            GiveOutlines(*below);
+    }
+}
+
+/// The enterprise's outlines inserted into an exported plan. With KIB_KZL_SOURCE set, the exported file is
+/// copied there first, for the peer.
+void InsertKZL(benchmark::State& state)
+{
+    Workload work(state);
+    work.Import(true);
+    const QString source = work.folder.Path("export.xml");
+    WriteExport(work, source);
+    if (const QString copy = qEnvironmentVariable("KIB_KZL_SOURCE"); !copy.isEmpty())
+        QFile::copy(source, copy);
+    auto* forest = work.data->FindElementClass<Tgis_ForestModel>();
+    GiveOutlines(*forest);
+    const auto tool = New<TInsertKZLToXML>();
+    tool->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KZL.dtd"));
+    tool->FForestModel = forest;
+    tool->FSourceFileName = source;
+    tool->FFileName = work.folder.Path("kzl.xml");
+    // No block scripts run here: each block that a script would hand back is left out.
+    for (const char* block : {"LHC", "KOM", "VOD", "VRS", "LS", "REV", "KAT", "PAR", "SKP", "ZRO", "HOP"})
+        tool->SetPropertyByName(QString("Import%1Script").arg(block), QString(block) + ".ryn");
+    ForgetPeakMemory();
+    for (auto _ : state)
+        tool->DoIt();
+    if (tool->FError != 0)
+        throw Error("TInsertKZLToXML: " + work.prompt.Texts().join('\n'));
+    work.Report(state);
+}
+
+/// An inventory file of about this many megabytes: complexes and a campaign between other elements.
+void WriteInventoryFile(const QString& path, int megabytes)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SPI>\n<OST X=\"jiné\"/>\n";
+    const std::streamoff size = std::streamoff(megabytes) * 1024 * 1024;
+    for (int block = 0; out.tellp() < size; ++block) {
+        out << "<HOS HOS=\"" << block << "\" HOS_TEXT=\"Smrkový komplex\">\n";
+        for (int row = 0; row < 20; ++row)
+            out << "  <DRH DRH_ZKR=\"SM\" DRH_ZAS=\"" << row << "\"/>\n";
+        out << "</HOS>\n<IK KAMPAN=\"" << block << "\">\n";
+        for (int plot = 0; plot < 20; ++plot)
+            out << "  <IP LOKALITA=\"" << plot << "\"><VZ KMEN=\"1\" DR_ZKR=\"BK\" TLOUSTKA_KM=\"312\"/></IP>\n";
+        out << "</IK>\n<MEZI A=\"" << block << "\"/>\n";
+    }
+    out << "</SPI>\n";
+}
+
+/// A one-compartment plan with the blocks of an inventory file of that many megabytes. With KIB_SPI_FILE set,
+/// the inventory file is written there, for the peer.
+void InsertSPI(benchmark::State& state)
+{
+    Workload work(state);
+    work.Import(false);
+    const QString inventory = qEnvironmentVariable("KIB_SPI_FILE", work.folder.Path("spi.xml"));
+    WriteInventoryFile(inventory, int(state.range(0)));
+    const auto writer = New<TExportLHCtoXML>();
+    writer->FFileName = work.folder.Path("out.xml");
+    writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+    writer->FForestModel = work.data->FindElementClass<Tgis_ForestModel>();
+    writer->SetPropertyByName("SPI", true);
+    writer->SetPropertyByName("SPIXML", inventory);
+    ForgetPeakMemory();
+    for (auto _ : state)
+        writer->DoIt();
+    work.Report(state);
+}
+
 void WholePlans(benchmark::internal::Benchmark* run)
 {
     run->Arg(125)->Arg(500)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -135,6 +231,9 @@ void WholePlans(benchmark::internal::Benchmark* run)
 BENCHMARK_CAPTURE(ImportPlan, map, false)->Apply(WholePlans);
 BENCHMARK_CAPTURE(ImportPlan, mapAndTables, true)->Apply(WholePlans);
 BENCHMARK(ExportPlan)->Apply(WholePlans);
+BENCHMARK(InsertKZL)->Apply(WholePlans);
+// A one-compartment plan, and an inventory file of a quarter and of the whole size, in megabytes.
+BENCHMARK(InsertSPI)->Arg(3)->Arg(10)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Apply(WholePlans);
 BENCHMARK(OpenProject)->Apply(WholePlans);
 BENCHMARK_CAPTURE(Statistics, everySet, true)->Apply(WholePlans);

@@ -312,6 +312,36 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
         ASSERT_EQ(second[i], first[i]);
 }
 
+TEST_F(PlanMenu, TheFieldInventoryOfAnImportedPlanGoesBackOut)
+{
+    WriteMadeUpPlan(planFile, 1);
+    const QByteArray inventory = R"(<HOS HOS="1"><TLT TLT="5"/><DRH DRH_ZKR="SM"/></HOS><HOS HOS="2"><DRH DRH_ZKR="BK"/></HOS>
+        <IK KAMPAN="2024"><VS STRATUM="A"><KIL PLOCHA="3"><KIP PODPLOCHA="1"/></KIL>
+        <IP LOKALITA="7"><VZ KMEN="1"/><PNO POMNO="4"/></IP></VS></IK>)";
+    QByteArray plan = ReadBytes(planFile);
+    plan.insert(plan.lastIndexOf("</LHC>"), inventory);
+    shell.folder.Write("plan.xml", plan);
+    Choose("Import", planFile);
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PIL.HOS.Count").toInt(), 2);
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PIL.IK.Count").toInt(), 1);
+
+    const QString exported = shell.folder.Path("out.xml");
+    Choose("Export", exported);
+    const QString text = QStringList(ReadLines(exported)).join(' ');
+    for (const char* piece : {"<HOS HOS=\"1\"", "<TLT TLT=\"5\"", "<HOS HOS=\"2\"", "<IK KAMPAN=\"2024\"",
+                              "PODPLOCHA=\"1\"", "KMEN=\"1\"", "POMNO=\"4\""})
+        EXPECT_TRUE(text.contains(piece)) << piece;
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", exported}), 0);
+    EXPECT_TRUE(shell.prompt.ProtocolLines().join('\n').contains("SPI HOS 2 chybí TLT"))
+        << shell.prompt.ProtocolLines().join('\n').toStdString();
+
+    // The project keeps it.
+    shell.Command(tm_Save);
+    shell.Stop();
+    shell.Start({project});
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PIL.IK.Count").toInt(), 1);
+}
+
 TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatItsOutlineDenies)
 {
     WriteMadeUpPlan(planFile, 1);

@@ -2,6 +2,7 @@
 #include "app/exchange/plan/plan_writer.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/tree/all.h"
+#include "app/gis/inventory/inventory_model.h"
 #include "plan_fixture.h"
 #include "platform/core/text_file.h"
 #include "tests/support/test_unit.h"
@@ -147,6 +148,96 @@ TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
 
     EXPECT_EQ(ReadTables(OneStand({}).chopped(3)), 1);
     EXPECT_EQ(unit->LHC()->Oddeleni()->Storeys().size(), 1U);
+}
+
+// The field inventory read with a plan goes back out with it, every campaign with the values of its own records.
+TEST_F(PlanWriter, WritesTheInventoryOfTheModel)
+{
+    const QString square = "<HOS_OBRAZ><MP>" + Polygon(Ring(10, 20, 10)) + "</MP></HOS_OBRAZ>";
+    const QString inventory =
+        R"(<HOS HOS="1" HOS_V="12.5" HOS_TEXT="Smrk &amp; buk">)" + square +
+        R"(<TLT TLT="5" TLT_ZAS="300"/><DRH DRH_ZKR="SM" DRH_ZAS="250"/></HOS><HOS HOS="2"><DRH DRH_ZKR="BK"/></HOS>
+        <IK KAMPAN="2024" KAMPAN_OD="2024-05-01"><VS STRATUM="A" STRATUM_POPIS="Mladé">)" +
+        QString(square).replace("HOS_OBRAZ", "STRATUM_OBRAZ") +
+        R"(<KIL PLOCHA="3" RF="1.5"><KIP PODPLOCHA="1" SP_R="3"/></KIL>
+        <IP LOKALITA="7" ODD="12" DATUM_M="2024-06-02"><VZ KMEN="1" DR_ZKR="SM" TLOUSTKA_KM="312"/>
+        <PNO POMNO="1" POPIS="pařez"/></IP></VS></IK><IK KAMPAN="2034"><VS STRATUM="B"/></IK>)";
+    const Owned<TPil_Model> model = New<TPil_Model>();
+    const auto reader = Reader(OneStand({}, inventory));
+    reader->FPILModel = model.Get();
+    reader->DoIt();
+    ASSERT_EQ(model->GetIK()->Count(), 2);
+    writer->FForestModel = reader->FLHCModel;
+    writer->FLayers = reader->FLayers;
+    writer->SetPropertyByName("SPIKIB", true);
+    writer->SetPropertyByName("SPIModel", Value(model.Get()));
+
+    const QStringList records = Export("<");
+    const auto line = [&](const QString& start) {
+        const auto found = std::ranges::find_if(records, [&](const QString& text) { return text.startsWith(start); });
+        return found == records.end() ? QString() : *found;
+    };
+    for (const auto& [start, piece] : {std::pair("<HOS ", R"(HOS="1" HOS_V="12.5")"),
+                                       {"<HOS ", R"(HOS_TEXT="Smrk &amp; buk")"},
+                                       {"<TLT ", R"(TLT="5" TLT_SPOD_HRA="0" TLT_ZAS="300")"},
+                                       {"<IK ", R"(<IK KAMPAN="2024" KAMPAN_OD="2024-05-01" KAMPAN_DO="")"},
+                                       {"<VS ", R"(STRATUM="A" STRATUM_POPIS="Mladé")"},
+                                       {"<KIL ", R"(PLOCHA="3")"},
+                                       {"<KIP ", R"(PODPLOCHA="1" SP_R="3")"},
+                                       {"<IP ", R"(LOKALITA="7")"},
+                                       {"<IP ", R"(DATUM_M="2024-06-02")"},
+                                       {"<VZ ", R"(TLOUSTKA_KM="312")"},
+                                       {"<PNO ", R"(POPIS="pařez")"}})
+        EXPECT_TRUE(line(start).contains(piece)) << piece << " in " << line(start).toStdString();
+    EXPECT_EQ(records.filter(QRegularExpression("^<IK ")).size(), 2);
+    EXPECT_TRUE(line("<IK KAMPAN=\"2034\"").contains(R"(KAMPAN_OD="")")) << "each campaign its own values";
+    EXPECT_EQ(records.filter("<HOS_OBRAZ>").size(), 1);
+    EXPECT_EQ(records.filter("<STRATUM_OBRAZ>").size(), 1);
+    const auto at = [&](const QString& start) {
+        return std::ranges::find_if(records, [&](const QString& text) { return text.startsWith(start); });
+    };
+    EXPECT_LT(at("</ODD>"), at("<HOS "));
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", writer->FFileName}), 0);
+    // The last stratum has no geometry, localities or plots; the second complex has no forest types.
+    EXPECT_EQ(writer->FErrorText, " ! SPI VS B chybí IP !");
+    EXPECT_EQ(writer->FError, 0);
+    EXPECT_TRUE(writer->GetPropertyBooleanByName("SkipEmptyOptionalAttributes") == false);
+
+    // What was written reads back as the same inventory.
+    const Owned<TPil_Model> again = New<TPil_Model>();
+    const Owned<TOwnerEntity> otherData = New<TOwnerEntity>();
+    const auto second = MapReader(*otherData, writer->FFileName);
+    second->FPILModel = again.Get();
+    second->DoIt();
+    ASSERT_EQ(again->GetIK()->Count(), 2);
+    auto* complex = As<Tpil_HOS>(again->GetHOS()->FindElementName("1"));
+    ASSERT_TRUE(complex);
+    EXPECT_EQ(complex->FHOS_TEXT, "Smrk & buk");
+    EXPECT_FALSE(complex->GetNoGeometry());
+    EXPECT_EQ(As<Tpil_IK>(again->GetIK()->FindElementName("2024"))->GetIP()->Count(), 1);
+}
+
+TEST_F(PlanWriter, SaysWhatTheInventoryLacks)
+{
+    ReadMap(OneStand({}));
+    writer->SetPropertyByName("SPIKIB", true);
+    EXPECT_EQ(Export("<HOS").size(), 0);
+    EXPECT_EQ(writer->FErrorText, " ! SPI pro export chybí model SPI !");
+
+    const Owned<TPil_Model> model = New<TPil_Model>();
+    writer->SetPropertyByName("SPIModel", Value(model.Get()));
+    Export();
+    EXPECT_EQ(writer->FErrorText, " ! SPI IK chybí !");
+
+    auto* complex = New<Tpil_HOS>().Release();
+    complex->SetName("9");
+    model->GetHOS()->AddElement(complex);
+    auto* species = New<Tpil_DRH>().Release();
+    species->FDRH_ZKR = "DB";
+    complex->GetDRH()->AddElement(species);
+    const QStringList records = Export("<");
+    EXPECT_TRUE(!records.filter(R"(<DRH DRH_ZKR="DB")").isEmpty()) << records.join(' ').toStdString();
+    EXPECT_EQ(writer->FError, 0);
 }
 
 // Found by fuzzing: the regeneration felling of this storey overflowed.
