@@ -26,6 +26,10 @@ def main(hershey, program):
         (program / name).write_bytes(content)
     for source in SOURCES.glob("*.glyphs"):
         (library / f"{source.stem}.CHR").write_bytes(symbol_fonts.font_file(source))
+    # The point symbols are the map's font 1, and a set that the symbol editor opens and changes.
+    body, descriptions = symbol_fonts.symbol_set_files(SOURCES / "Body.glyphs", 3.0)
+    (library / "Body.ZVF").write_bytes(body)
+    (library / "Body.ZPS").write_bytes(descriptions)
 
     write_text(library / "Srafy.txt", hatches.hatch_file())
     for folder, names in ((library, ("Fonty.txt", "Linie.txt", "Styly.txt")), (program, ("Paleta.opl", "Hershey.txt"))):

@@ -33,8 +33,9 @@ CODE_PAGE_INFO = {"CHR": 0, "KVF": 1, "LVF": 2}
 CODE_PAGE_NAME = {"CHR": "437", "KVF": "895 (Kamenicky)", "LVF": "852"}
 
 
-def encode(name, height, glyphs, code_page="CHR"):
-    """The file of a font whose capitals are `height` high; `glyphs` maps character codes to glyphs."""
+def encode(name, height, glyphs, code_page="CHR", symbol_set=False):
+    """The file of a font whose capitals are `height` high; `glyphs` maps character codes to glyphs. A symbol
+    set has the set bit in its kind byte, and its descriptions in a file of its own."""
     first = min(glyphs)
     row = [glyphs.get(code, Glyph(0, [])) for code in range(first, max(glyphs) + 1)]
 
@@ -46,6 +47,8 @@ def encode(name, height, glyphs, code_page="CHR"):
     directory = offsets + bytes(glyph.width for glyph in row)
     head = struct.pack("<cHBBHBB7x", b"+", len(row), 0, first, 16 + len(directory), 0, height)
     # Two lines of text, which the symbol editor shows and edits, then the kind at offset 125.
-    text = f"KIB stroked font {name}\r\ncode page {CODE_PAGE_NAME[code_page]}\r\n".encode("ascii")
-    header = (SIGNATURE + text).ljust(HEADER_SIZE - 3, b"\0") + bytes((CODE_PAGE_INFO[code_page], 0, 0))
+    kind = "symbol set" if symbol_set else "stroked font"
+    text = f"KIB {kind} {name}\r\ncode page {CODE_PAGE_NAME[code_page]}\r\n".encode("ascii")
+    info = CODE_PAGE_INFO[code_page] | (0x80 if symbol_set else 0)
+    header = (SIGNATURE + text).ljust(HEADER_SIZE - 3, b"\0") + bytes((info, 0, 0))
     return header + head + directory + strokes

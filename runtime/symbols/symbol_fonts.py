@@ -9,8 +9,10 @@
 """
 
 import math
+import struct
 
 from stroke_font import Glyph, encode
+from text_fonts import CODE_PAGES
 
 
 def arc(x, y, radius, start, end):
@@ -27,8 +29,9 @@ SHAPES = {
 }
 
 
-def font_file(source):
-    height, glyphs = 0, {}
+def read_glyphs(source):
+    """The height and the glyphs by code, each with its name."""
+    height, glyphs, names = 0, {}, {}
     for line in source.read_text(encoding="utf-8").splitlines():
         if not line.strip() or line.startswith(";"):
             continue
@@ -37,6 +40,31 @@ def font_file(source):
             height = int(arguments[0])
         elif word == "glyph":
             glyph = glyphs[int(arguments[0])] = Glyph(int(arguments[1]), [])
+            names[int(arguments[0])] = " ".join(arguments[2:])
         else:
             glyph.strokes += SHAPES[word](*map(int, arguments))
+    return height, glyphs, names
+
+
+def font_file(source):
+    height, glyphs, _ = read_glyphs(source)
     return encode(source.stem, height, glyphs)
+
+
+def kamenicky(text):
+    upper = {character: 128 + index for index, character in enumerate(CODE_PAGES["KVF"])}
+    return bytes(ord(character) if ord(character) < 128 else upper[character] for character in text)
+
+
+def symbol_set_files(source, millimetres):
+    """The same symbols as a set of the symbol editor: the set in Kamenický, whose names need its letters, and
+    its descriptions, 28 bytes each, in the editor's order: by name, the empty ones last, then by code. Each
+    symbol is `millimetres` high, with its reference point at the origin."""
+    height, glyphs, names = read_glyphs(source)
+    body = encode(source.stem, height, glyphs, "KVF", symbol_set=True)
+    codes = range(min(glyphs), max(glyphs) + 1)
+    named = sorted((kamenicky(names.get(code, ""))[:20], code) for code in codes)
+    order = [entry for entry in named if entry[0]] + [entry for entry in named if not entry[0]]
+    records = b"".join(
+        struct.pack("<B21pfbb", code, name, millimetres, 0, 0) for name, code in order)
+    return body, records

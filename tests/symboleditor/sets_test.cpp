@@ -1,6 +1,10 @@
 #include "symboleditor/sets/font.h"
 
 #include "draw/symbol/font/stroke_font.h"
+#include "draw/symbol/point/point_symbols.h"
+#include "draw/symbol/settings.h"
+#include "platform/core/scoped_value.h"
+#include "tests/support/test_devices.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/windows/events.h"
 
@@ -65,6 +69,34 @@ TEST(Sets, ANewFontIsTheHeaderAndTheBodyOfItsParameters)
     ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 254)));
     EXPECT_EQ(font.Vektory(), 778);
     EXPECT_EQ(font.DelkaFontu(), 1794);
+}
+
+// A set that the editor wrote, named in the map's font list, gives the map its symbols: font 4, code 65 is
+// symbol 4065, drawn through the editor's points.
+TEST(Sets, TheMapDrawsTheSymbolsOfASetInItsFontList)
+{
+    TFont font;
+    TSadaR sada = Sada(65, 66, tsZnacky);
+    sada.Vyska = 40;
+    ASSERT_TRUE(font.VytvorNovouSadu(sada));
+    TZnak znak = Znak(20, {{false, -10, 0}, {true, 10, 0}, {true, 10, 20}, {false, 20, 0}});
+    ASSERT_TRUE(font.ZapisZnak(65, znak));
+    QTemporaryDir folder;
+    ASSERT_EQ(font.UlozSadu(ProgramPath(folder.filePath("NOVA.ZVF")), false), "");
+    Write(folder.filePath("Fonty.txt"), "4 NOVA.ZVF d 40 1\n");
+
+    const ScopedValue<QString> library(PathOfLibraries, folder.path());
+    const auto symbols = New<TKavoNSymbols>(folder.filePath("Fonty.txt"));
+    const auto device = New<test::TestDevice>();
+    symbols->SetDevice(device);
+    symbols->PaintSymbol(30, 40, 0, clRed, 4065);
+    ASSERT_EQ(device->segments.size(), 2u);
+    const auto near = [](TDoubleCoord a, TDoubleCoord b) { return std::hypot(a.X - b.X, a.Y - b.Y) < 1e-6; };
+    EXPECT_TRUE(near(device->segments[0].first, {20, 40}) && near(device->segments[0].second, {40, 40}));
+    EXPECT_TRUE(near(device->segments[1].second, {40, 60}));
+    device->segments.clear();
+    symbols->PaintSymbol(30, 40, 0, clRed, 4066);
+    EXPECT_TRUE(device->segments.empty()) << "a character that the editor left empty draws nothing";
 }
 
 TEST(Sets, WhatTheEditorWritesTheMapDrawsWithTheSameSteps)

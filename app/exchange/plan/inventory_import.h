@@ -3,6 +3,8 @@
 #include "app/exchange/plan/plan_tag.h"
 #include "kernel/entity.h"
 
+#include <map>
+
 namespace kib {
 
 /// Adds the records of a field inventory to its model, each under the last record of the level above.
