@@ -1,5 +1,6 @@
-#include "symboleditor/host/window_host.h"
+#include "platform/core/date_time.h"
 #include "symboleditor/editor/zvonkar_prog.h"
+#include "symboleditor/host/window_host.h"
 
 #include <QGuiApplication>
 
@@ -32,6 +33,7 @@ void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 
 int main(int argc, char** argv)
 {
+    kib::ReadTimeZoneOnce();
     if (!WindowHost::DisplayAvailable()) {
         GraphicsFailed();
         return 1;

@@ -8,10 +8,12 @@
 #include "app/shell/register.h"
 #include "app/storage/register.h"
 #include "geo/kavon/register.h"
+#include "platform/core/date_time.h"
 #include "tables/register.h"
 
 int main(int argc, char** argv)
 {
+    kib::ReadTimeZoneOnce();
     const QApplication application(argc, argv);
 
     // Every folder whose classes scripts and model files may name.

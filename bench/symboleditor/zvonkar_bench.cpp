@@ -1,3 +1,8 @@
+#include "draw/symbol/font/stroke_font.h"
+#include "platform/core/date_time.h"
+#include "symboleditor/editor/file_dialog.h"
+#include "symboleditor/editor/set_window.h"
+#include "symboleditor/editor/zvonkar_prog.h"
 #include "symboleditor/host/window_host.h"
 #include "symboleditor/windows/dialog.h"
 #include "symboleditor/windows/input_line.h"
@@ -5,6 +10,9 @@
 
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QRasterWindow>
@@ -15,6 +23,9 @@
 
 namespace kib::zvonkar {
 namespace {
+
+// As the program does first.
+const bool timeZoneRead = (ReadTimeZoneOnce(), true);
 
 void StartApplication()
 {
@@ -243,6 +254,159 @@ void BareWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A symbol set of 255 glyphs filling 64 KB, each a polyline of 123 points, in a folder of its own.
+struct FullSet {
+    FullSet()
+    {
+        TSadaR sada = NovaSadaR();
+        sada.PrvniZnak = 1;
+        sada.PosledniZnak = 255;
+        sada.TypSady = tsZnacky;
+        TFont font;
+        font.VytvorNovouSadu(sada);
+        for (int kod = 1; kod <= 255; ++kod) {
+            TZnak znak;
+            znak.Sirka = 40;
+            for (int i = 0; i < 123; ++i) {
+                const double angle = (i + kod) * 0.37;
+                znak.Body.push_back({i > 0, static_cast<qint8>(20 + 18 * std::cos(angle)),
+                                     static_cast<qint8>(20 + 18 * std::sin(angle * 1.3))});
+            }
+            znak.Body.push_back({false, 40, 0});
+            font.ZapisZnak(kod, znak);
+        }
+        name = folder.filePath("PLNA.ZVF").toStdString();
+        font.UlozSadu(name, false);
+        QFile file(QString::fromStdString(name));
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+    }
+    QTemporaryDir folder;
+    std::string name;
+    QByteArray bytes;
+};
+
+/// The set opened in its window, its grid of 255 cells drawn and shown.
+void OpenSet(benchmark::State& state)
+{
+    const FullSet set;
+    QImage target(2 * Screen::Width, 2 * Screen::Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        ResetLibraryState();
+        ScriptedHost host;
+        SetMachine(&host);
+        TZvonkarProg program;
+        program.Init();
+        program.Otevri(set.name);
+        Present(host.GetScreen(), target);
+        AktualniZnakovaSada->NovaSada = false;
+        program.Done();
+        SetMachine(nullptr);
+    }
+    state.counters["bytes"] = double(set.bytes.size());
+}
+BENCHMARK(OpenSet)->Unit(benchmark::kMillisecond);
+
+/// The same segments drawn by QPainter into cells of a 640 x 480 image, as the set window lays them out.
+void BareQPainterSetGrid(benchmark::State& state)
+{
+    StartApplication();
+    const FullSet set;
+    const StrokeFont font(set.bytes);
+    QImage image(640, 480, QImage::Format_RGB32);
+    QImage target(2 * 640, 2 * 480, QImage::Format_RGB32);
+    for (auto _ : state) {
+        {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), Qt::lightGray);
+            painter.setPen(Qt::black);
+            for (int kod = 1; kod <= 255; ++kod) {
+                const TRect cell = TProhlizecSady::VratZnakRect(kod);
+                const Glyph* glyph = font.Find(static_cast<quint8>(kod));
+                if (!glyph)
+                    continue;
+                painter.drawRect(cell.A.X, cell.A.Y, cell.B.X - cell.A.X, cell.B.Y - cell.A.Y);
+                const double scale = 10.0 / 50;
+                QPointF pen(cell.A.X, cell.B.Y);
+                for (const auto& step : glyph->steps) {
+                    const QPointF next(cell.A.X + step.x * scale, cell.B.Y - step.y * scale);
+                    if (step.draws)
+                        painter.drawLine(pen, next);
+                    pen = next;
+                }
+            }
+        }
+        QPainter painter(&target);
+        painter.drawImage(target.rect(), image);
+    }
+}
+BENCHMARK(BareQPainterSetGrid)->Unit(benchmark::kMillisecond);
+
+/// "Rekonstrukce": every character read into its points and written back, in the set loaded from its file.
+void Reconstruction(benchmark::State& state)
+{
+    const FullSet set;
+    for (auto _ : state) {
+        TFont font;
+        font.NovyFont(set.name);
+        for (int kod = font.PrvniZnak(); kod <= font.PosledniZnak(); ++kod) {
+            std::unique_ptr<TZnak> znak = font.VratKopiiZnaku(kod);
+            font.ZapisZnak(kod, *znak);
+        }
+    }
+    state.counters["peakMB"] = PeakMegabytes();
+}
+BENCHMARK(Reconstruction)->Unit(benchmark::kMillisecond);
+
+/// The map's reader parsing the same file.
+void ParseWithStrokeFont(benchmark::State& state)
+{
+    const FullSet set;
+    for (auto _ : state) {
+        QFile file(QString::fromStdString(set.name));
+        file.open(QIODevice::ReadOnly);
+        const StrokeFont font(file.readAll());
+        benchmark::DoNotOptimize(font.IsDamaged());
+    }
+}
+BENCHMARK(ParseWithStrokeFont)->Unit(benchmark::kMillisecond);
+
+/// A folder of 5,000 sets.
+struct BigFolder {
+    BigFolder()
+    {
+        for (int i = 0; i < 5000; ++i) {
+            QFile file(folder.filePath(QStringLiteral("S%1.ZVF").arg((i * 7919) % 5000, 4, 10, QChar(u'0'))));
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    QTemporaryDir folder;
+};
+
+/// The open dialog's list of the folder, read and sorted.
+void ReadFolder(benchmark::State& state)
+{
+    const BigFolder big;
+    ResetLibraryState();
+    ScriptedHost host;
+    SetMachine(&host);
+    TFileList list(MakeRect(10, 10, 200, 300), nullptr);
+    for (auto _ : state) {
+        list.ReadDirectory((big.folder.path() + "/*.*").toStdString());
+        benchmark::DoNotOptimize(list.Soubory()->Count());
+    }
+    SetMachine(nullptr);
+}
+BENCHMARK(ReadFolder)->Unit(benchmark::kMillisecond);
+
+void QDirEntryList(benchmark::State& state)
+{
+    const BigFolder big;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QDir(big.folder.path()).entryList(QDir::Files | QDir::AllDirs, QDir::Name).size());
+}
+BENCHMARK(QDirEntryList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kib::zvonkar

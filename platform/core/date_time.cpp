@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -85,6 +86,13 @@ QTime CapturedTime(const QRegularExpressionMatch& match, int first)
 }
 
 } // namespace
+
+void ReadTimeZoneOnce()
+{
+    // Without TZ every conversion looks at the zone file again; naming the same file lets it be read once.
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}
 
 TDateTime Now()
 {

@@ -14,6 +14,9 @@ using TDateTime = double;
 inline constexpr qint64 kMillisecondsPerDay = 86'400'000;
 
 TDateTime Now();
+/// Reads the computer's time zone once, instead of at every conversion to local time, unless TZ names a zone
+/// already. The local time stays the system's; a program calls this before anything else.
+void ReadTimeZoneOnce();
 TDateTime Today();
 
 /// These throw ConvertError for a date or time that does not exist.

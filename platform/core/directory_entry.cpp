@@ -40,13 +40,14 @@ std::optional<DirectoryEntry> FindDirectoryEntry(const QString& path)
     return info.exists() ? std::optional(Describe(info)) : std::nullopt;
 }
 
-std::vector<DirectoryEntry> ListDirectory(const QString& folder)
+std::vector<DirectoryEntry> ListDirectory(const QString& folder, bool sorted)
 {
     constexpr auto kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     std::vector<DirectoryEntry> entries;
     for (const QFileInfo& info : QDir(ResolvePath(folder)).entryInfoList(kEverything, QDir::Unsorted))
         entries.push_back(Describe(info));
-    std::ranges::sort(entries, [](const auto& a, const auto& b) { return CompareStr(a.name, b.name) < 0; });
+    if (sorted)
+        std::ranges::sort(entries, [](const auto& a, const auto& b) { return CompareStr(a.name, b.name) < 0; });
     return entries;
 }
 

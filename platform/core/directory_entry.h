@@ -33,8 +33,9 @@ struct DirectoryEntry {
 };
 
 std::optional<DirectoryEntry> FindDirectoryEntry(const QString& path);
-/// In Czech order, without "." and "..". A missing folder has none.
-std::vector<DirectoryEntry> ListDirectory(const QString& folder);
+/// In Czech order, or unsorted for a caller that sorts them itself; without "." and "..". A missing folder has
+/// none.
+std::vector<DirectoryEntry> ListDirectory(const QString& folder, bool sorted = true);
 
 /// These answer whether they succeeded.
 bool SetFileTime(const QString& path, TDateTime time);

@@ -1,12 +1,15 @@
 #include "symboleditor/editor/character_editor.h"
 
 #include "symboleditor/editor/editor_dialogs.h"
+#include "symboleditor/editor/pictures.h"
 #include "symboleditor/editor/set_window.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/host/screen.h"
 #include "symboleditor/windows/frames.h"
 #include "symboleditor/windows/message_box.h"
+#include "symboleditor/windows/mouse.h"
 #include "symboleditor/windows/program.h"
+#include "symboleditor/windows/scrolling.h"
 #include "symboleditor/windows/window.h"
 
 #include <algorithm>
@@ -56,6 +59,46 @@ TPoint TKresliciPlocha::NaFont(TPoint p) const
     return {p.X / Zvetseni + Pozice.X, -p.Y / Zvetseni + Pozice.Y};
 }
 
+TPoint TKresliciPlocha::NaPapir(TPoint local) const
+{
+    const TPoint f = NaFont(local);
+    return {Omez(f.X), Omez(f.Y)};
+}
+
+void TKresliciPlocha::Guma(TPoint od, TPoint kam, int barva)
+{
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    screen.SetViewPort(CeleOkno.A.X, CeleOkno.A.Y, CeleOkno.B.X, CeleOkno.B.Y, true);
+    screen.SetWriteMode(Screen::WriteMode::Xor);
+    const QPoint a = NaObrazovku(od.X, od.Y);
+    const QPoint c = NaObrazovku(kam.X, kam.Y);
+    screen.SetColor(barva);
+    screen.Line(a.x(), a.y(), c.x(), c.y());
+    // The cross reaches one font unit each way.
+    screen.SetColor(7);
+    screen.Line(c.x() - Zvetseni, c.y(), c.x() + Zvetseni, c.y());
+    screen.Line(c.x(), c.y() - Zvetseni, c.x(), c.y() + Zvetseni);
+    screen.SetWriteMode(Screen::WriteMode::Copy);
+    screen.ResetViewPort();
+}
+
+void TKresliciPlocha::UkazPolohu(TPoint local)
+{
+    const TPoint f = NaFont(local);
+    editor_.ZobrazSour(f.X, f.Y);
+    const QPoint sirka = NaObrazovku(Znak->Sirka, 0);
+    const QPoint ref = NaObrazovku(Znak->Popis.RefX, Znak->Popis.RefY);
+    if ((Zobrazeni & ezVyskaSirka) && f.X == Znak->Sirka && f.Y > 0 && f.Y <= editor_.Sada->Font->VyskaZnaku() &&
+        std::abs(local.X - sirka.x()) < 2)
+        KontrolujKursor(&HorizontalniSipky, 7, 7);
+    else if ((Zobrazeni & ezRefBod) && editor_.Sada->Font->JeSadaZnacek() && std::abs(local.X - ref.x()) < 2 &&
+             std::abs(local.Y - ref.y()) < 2)
+        KontrolujKursor(&Presun, 7, 7);
+    else
+        KontrolaGrafickehoKursoru();
+}
+
 void TKresliciPlocha::UpravStranku()
 {
     Stranka = {Size.X / Zvetseni, Size.Y / Zvetseni};
@@ -72,8 +115,10 @@ void TKresliciPlocha::Roluj(int dx, int dy)
     const TPoint stara = Pozice;
     Pozice.X = std::clamp(Pozice.X + dx, -kPapir, std::max(-kPapir, kPapir - Stranka.X));
     Pozice.Y = std::clamp(Pozice.Y + dy, std::min(kPapir, Stranka.Y - kPapir), kPapir);
-    if (Pozice.X != stara.X || Pozice.Y != stara.Y)
+    if (Pozice.X != stara.X || Pozice.Y != stara.Y) {
+        editor_.NastavRolovatka();
         Prekresli();
+    }
 }
 
 void TKresliciPlocha::Zvetsi(int krok)
@@ -85,6 +130,7 @@ void TKresliciPlocha::Zvetsi(int krok)
     Pozice.X = std::max(-kPapir, Pozice.X + krok);
     Pozice.Y = std::min(kPapir, Pozice.Y - krok);
     UpravStranku();
+    editor_.NastavRolovatka();
     Prekresli();
 }
 
@@ -215,16 +261,32 @@ int TKresliciPlocha::VratVybranyObjekt(TPoint t) const
 void TKresliciPlocha::KresliCaru(TPoint start)
 {
     const TPoint a = NaFont(start);
-    // The line ends at the next press.
+    // A rubber line follows the pointer; the line ends at the next press.
+    TPoint konec = NaPapir(start);
+    Guma(a, konec);
     UdalostVyrizena();
     for (;;) {
         CekejNaUdalost();
-        if (Udalost.What == evKeyDown && Udalost.KeyCode == kbEsc)
+        if (Udalost.What == evKeyDown && Udalost.KeyCode == kbEsc) {
+            Guma(a, konec);
             return UdalostVyrizena();
+        }
         if (Udalost.What == evMouseDown && (Udalost.Buttons & mbLeftButton))
             break;
+        if (Udalost.What == evMouseMove) {
+            TPoint p;
+            MakeLocal(Udalost.Where, p);
+            const TPoint kam = NaPapir(p);
+            if (kam.X != konec.X || kam.Y != konec.Y) {
+                Guma(a, konec);
+                konec = kam;
+                Guma(a, konec);
+            }
+            editor_.ZobrazSour(konec.X, konec.Y);
+        }
         UdalostVyrizena();
     }
+    Guma(a, konec);
     TPoint p;
     MakeLocal(Udalost.Where, p);
     const TPoint c = NaFont(p);
@@ -244,9 +306,32 @@ void TKresliciPlocha::KresliPolygon(TPoint start)
 {
     const TPoint a = NaFont(start);
     std::vector<TBod> body{{false, static_cast<qint8>(Omez(a.X)), static_cast<qint8>(Omez(a.Y))}};
+    const auto posledni = [&] { return TPoint{body.back().x, body.back().y}; };
+    // The rubber segment from the last point to the pointer; the vertices' segments stand in colour 13.
+    TPoint konec = NaPapir(start);
+    Guma(posledni(), konec);
+    const auto useky = [&] {
+        for (std::size_t i = 1; i < body.size(); ++i)
+            Guma({body[i - 1].x, body[i - 1].y}, {body[i].x, body[i].y}, 13);
+    };
     UdalostVyrizena();
     for (;;) {
         CekejNaUdalost();
+        if (Udalost.What == evMouseMove) {
+            TPoint p;
+            MakeLocal(Udalost.Where, p);
+            const TPoint kam = NaPapir(p);
+            if (kam.X != konec.X || kam.Y != konec.Y) {
+                Guma(posledni(), konec);
+                konec = kam;
+                Guma(posledni(), konec);
+            }
+            editor_.ZobrazSour(konec.X, konec.Y);
+            UdalostVyrizena();
+            continue;
+        }
+        Guma(posledni(), konec);
+        useky();
         if (Udalost.What == evMouseDown && (Udalost.Buttons & mbLeftButton)) {
             if (Udalost.Double)
                 break;
@@ -273,6 +358,8 @@ void TKresliciPlocha::KresliPolygon(TPoint start)
             body.clear();
             break;
         }
+        useky();
+        Guma(posledni(), konec);
         UdalostVyrizena();
     }
     UdalostVyrizena();
@@ -288,13 +375,28 @@ void TKresliciPlocha::KresliPolygon(TPoint start)
 void TKresliciPlocha::TahniBod(int index)
 {
     TBod& bod = Znak->Body[index];
+    // The segments to the neighbours follow in XOR.
+    const auto useky = [&] {
+        const TPoint tady{bod.x, bod.y};
+        if (bod.Spoj && index > 0)
+            Guma({Znak->Body[index - 1].x, Znak->Body[index - 1].y}, tady);
+        if (index + 1 < static_cast<int>(Znak->Body.size()) && Znak->Body[index + 1].Spoj)
+            Guma({Znak->Body[index + 1].x, Znak->Body[index + 1].y}, tady);
+    };
+    useky();
     do {
         TPoint p;
         MakeLocal(Udalost.Where, p);
-        const TPoint f = NaFont(p);
-        bod.x = static_cast<qint8>(Omez(f.X));
-        bod.y = static_cast<qint8>(Omez(f.Y));
+        const TPoint f = NaPapir(p);
+        if (f.X != bod.x || f.Y != bod.y) {
+            useky();
+            bod.x = static_cast<qint8>(f.X);
+            bod.y = static_cast<qint8>(f.Y);
+            useky();
+        }
+        editor_.ZobrazSour(f.X, f.Y);
     } while (MouseEvent(evMouseMove | evMouseAuto));
+    useky();
     editor_.BylaZmena();
     Prekresli();
 }
@@ -307,6 +409,7 @@ void TKresliciPlocha::TahniSirku()
         const int x = NaFont(p).X;
         if (x > 0 && x <= kPapir && x != Znak->Sirka)
             Znak->Sirka = static_cast<quint8>(x);
+        editor_.ZobrazSour(Znak->Sirka, 0);
     } while (MouseEvent(evMouseMove | evMouseAuto));
     // A dragged width is a change like any other.
     editor_.BylaZmena();
@@ -350,6 +453,7 @@ void TKresliciPlocha::TahniRefBod()
         const TPoint f = NaFont(p);
         Znak->Popis.RefX = static_cast<qint8>(Omez(f.X));
         Znak->Popis.RefY = static_cast<qint8>(Omez(f.Y));
+        editor_.ZobrazSour(Znak->Popis.RefX, Znak->Popis.RefY);
     } while (MouseEvent(evMouseMove | evMouseAuto));
     // A moved reference point is a change like any other.
     editor_.BylaZmena();
@@ -359,6 +463,12 @@ void TKresliciPlocha::TahniRefBod()
 void TKresliciPlocha::ObsluhaUdalosti()
 {
     TMalyVyrez::ObsluhaUdalosti();
+    if (Udalost.What == evMouseMove && MysVeVyrezu()) {
+        TPoint p;
+        MakeLocal(Udalost.Where, p);
+        UkazPolohu(p);
+        return;
+    }
     if (Udalost.What == evMouseDown && (Udalost.Buttons & mbLeftButton)) {
         TPoint p;
         MakeLocal(Udalost.Where, p);
@@ -452,6 +562,19 @@ void TKresliciPlocha::ObsluhaUdalosti()
     case cmVyber:
     case cmCara:
     case cmPolycara:
+        // From the menu or a key: the column shows the tool too.
+        for (TMalyVyrez* v = editor_.Tools.PrvniIkona; v; v = v->Dalsi) {
+            auto* ikona = dynamic_cast<TIkonaProTools*>(v);
+            if (ikona && ikona->Prikaz == Udalost.Command && ikona != editor_.Tools.Naradi) {
+                editor_.Tools.Naradi->Stisk = false;
+                editor_.Tools.Naradi->Prekresli();
+                ikona->Stisk = true;
+                ikona->Prekresli();
+                editor_.Tools.Naradi = ikona;
+            }
+            if (v == editor_.Tools.PosledniIkona)
+                break;
+        }
         Naradi = Udalost.Command;
         if (Naradi != cmVyber && Vybrano >= 0) {
             Vybrano = -1;
@@ -469,24 +592,94 @@ TEditorZnaku::TEditorZnaku(TZnakovaSada& sada, int kod)
 {
     Status |= sfShadow;
     const TRect& d = Desktop;
-    // The tool column: zoom, find and the three tools.
+    // The tool column: find, zoom and the three tools, of which select is on.
+    const TObrazky& obrazky = Obrazky();
     const int x = d.B.X - 66;
-    Insert(new TTlacitko(MakeRect(x, d.A.Y + 2, x + 31, d.A.Y + 33), "?", 0, cmNajdiZnak));
+    Insert(new TBitovaIkona(MakeRect(x, d.A.Y + 2, x + 31, d.A.Y + 33), cmNajdiZnak, &obrazky.bmLupa));
     Insert(new TTlacitko(MakeRect(x + 33, d.A.Y + 2, x + 64, d.A.Y + 17), "\x1E", 0, cmZvetsi));
     Insert(new TTlacitko(MakeRect(x + 33, d.A.Y + 18, x + 64, d.A.Y + 33), "\x1F", 0, cmZmensi));
-    Insert(new TTlacitko(MakeRect(x, d.A.Y + 51, x + 31, d.A.Y + 82), "V", 0, cmVyber));
-    Insert(new TTlacitko(MakeRect(x, d.A.Y + 84, x + 31, d.A.Y + 115), "/", 0, cmCara));
-    Insert(new TTlacitko(MakeRect(x, d.A.Y + 117, x + 31, d.A.Y + 148), "W", 0, cmPolycara));
-    Kreslic = new TKresliciPlocha(MakeRect(d.A.X + 2, d.A.Y + 2, d.B.X - 70, d.B.Y - 2), *this);
+    const std::pair<quint16, const Screen::Image*> nastroje[] = {
+        {cmVyber, &obrazky.bmVyber}, {cmCara, &obrazky.bmCara}, {cmPolycara, &obrazky.bmPolyCara}};
+    for (int i = 0; const auto& [prikaz, obrazek] : nastroje) {
+        const int y = d.A.Y + 51 + 33 * i++;
+        auto* ikona = new TIkonaProTools(MakeRect(x, y, x + 31, y + 31), prikaz, obrazek);
+        Insert(ikona);
+        if (!Tools.PrvniIkona)
+            Tools.PrvniIkona = ikona;
+        Tools.PosledniIkona = ikona;
+    }
+    Tools.Naradi = dynamic_cast<TIkonaProTools*>(Tools.PrvniIkona);
+    Tools.Naradi->Stisk = true;
+    // The scroll bars, with up positive, and the box of the pointer's coordinates in the corner beyond them.
+    VRol = new TRolovatkoNaruby(MakeRect(x - 16, d.A.Y + 2, x - 2, d.B.Y - 16), sbVertical);
+    // The box is wide enough for "x:-63 y:-63".
+    HRol = new TRolovatko(MakeRect(d.A.X + 2, d.B.Y - 16, x - 40, d.B.Y - 2), 0);
+    Insert(VRol);
+    Insert(HRol);
+    VystSour = MakeRect(x - 40, d.B.Y - 16, d.B.X - 2, d.B.Y - 2);
+    VystSour.Grow(-3, -3);
+    VystSour.Move(1, 1);
+    Kreslic = new TKresliciPlocha(MakeRect(d.A.X + 2, d.A.Y + 2, x - 18, d.B.Y - 18), *this);
     Kreslic->Znak = sada.Font->VratKopiiZnaku(kod);
     const TMez& mez = sada.Font->Mez;
     Kreslic->Pozice = {mez.Leva - 1, mez.Horni};
     Kreslic->Stranka.Y = std::max(1, mez.Horni - mez.Dolni);
     Kreslic->Zvetseni = std::clamp(Kreslic->Size.Y / Kreslic->Stranka.Y, 1, 30);
     Kreslic->UpravStranku();
+    NastavRolovatka();
     Insert(Kreslic);
     Kreslic->Focus();
     EnableCommands(PrikazyEditoru());
+    if (SpeedBar)
+        SpeedBar->Prekresli();
+}
+
+void TIkonaProTools::Stiskni()
+{
+    Stisk = true;
+    Prekresli();
+    Zprava(Vlastnik, evBroadcast, cmZmenaTools, this);
+}
+
+void TEditorZnaku::NastavRolovatka()
+{
+    VRol->NastavHodnoty(-kPapir, kPapir, Kreslic->Stranka.Y, Kreslic->Pozice.Y);
+    HRol->NastavHodnoty(-kPapir, kPapir, Kreslic->Stranka.X, Kreslic->Pozice.X);
+    if (Status & sfVisible) {
+        VRol->Prekresli();
+        HRol->Prekresli();
+    }
+}
+
+void TEditorZnaku::Prekresli()
+{
+    TvelkeOkno::Prekresli();
+    MouseHidden hidden;
+    PlastRam(VystSour, Barva->Stin, Barva->Svetlo, 1);
+    const TPoint sour = Sour;
+    Sour = {sour.X + 1, sour.Y};
+    ZobrazSour(sour.X, sour.Y);
+}
+
+void TEditorZnaku::ZobrazSour(int x, int y)
+{
+    if (!(Status & sfVisible) || (x == Sour.X && y == Sour.Y))
+        return;
+    Sour = {x, y};
+    const auto dva = [](int v) {
+        const std::string text = std::to_string(v);
+        return text.size() < 2 ? " " + text : text;
+    };
+    MouseHidden hidden;
+    Screen& screen = Graphics();
+    screen.ResetViewPort();
+    screen.SetFillColor(Barva->Zaklad);
+    screen.Bar(VystSour.A.X + 1, VystSour.A.Y + 1, VystSour.B.X - 1, VystSour.B.Y - 1);
+    screen.SetColor(Barva->Tma);
+    screen.SetTextJustify(Screen::HorizontalJustify::Center, Screen::VerticalJustify::Center);
+    screen.OutTextXY((VystSour.A.X + VystSour.B.X) / 2, (VystSour.A.Y + VystSour.B.Y) / 2,
+                     "x:" + dva(x) + " y:" + dva(y));
+    screen.SetTextJustify(Screen::HorizontalJustify::Left, Screen::VerticalJustify::Top);
 }
 
 void TEditorZnaku::ZapisZnakDoSady()
@@ -496,7 +689,7 @@ void TEditorZnaku::ZapisZnakDoSady()
         Aplikace->OutOfMemory();
         return;
     }
-    Sada->Prohlizec->PrekresliZnak(KodZnaku);
+    Sada->ObnovZnak(KodZnaku);
     if (Sada->Prohl)
         Sada->Prohl->Obnov();
     Sada->Zmena = true;
@@ -506,6 +699,28 @@ void TEditorZnaku::ZapisZnakDoSady()
 void TEditorZnaku::ObsluhaUdalosti()
 {
     TvelkeOkno::ObsluhaUdalosti();
+    if (Udalost.What == evBroadcast && Udalost.Command == cmZmenaTools) {
+        auto* ikona = static_cast<TIkonaProTools*>(Udalost.InfoPtr);
+        if (Tools.Naradi && Tools.Naradi != ikona) {
+            Tools.Naradi->Stisk = false;
+            Tools.Naradi->Prekresli();
+        }
+        Tools.Naradi = ikona;
+        Kreslic->Naradi = ikona->Prikaz;
+        if (Kreslic->Naradi != cmVyber && Kreslic->Vybrano >= 0) {
+            Kreslic->Vybrano = -1;
+            Kreslic->Prekresli();
+        }
+        UdalostVyrizena();
+        return;
+    }
+    if (Udalost.What == evBroadcast && Udalost.Command == cmScrollBarChanged &&
+        (Udalost.InfoPtr == VRol || Udalost.InfoPtr == HRol)) {
+        const TPoint nova{HRol->Hodnota, VRol->Hodnota};
+        Kreslic->Roluj(nova.X - Kreslic->Pozice.X, nova.Y - Kreslic->Pozice.Y);
+        UdalostVyrizena();
+        return;
+    }
     if (Udalost.What != evCommand)
         return;
     if (Udalost.Command == cmZapisZnaku) {
@@ -574,11 +789,17 @@ void TEditorZnaku::Done()
     if (Sada)
         Sada->EditovaneZnaky.reset(KodZnaku);
     TvelkeOkno::Done();
-    if (!(HorniOkno && dynamic_cast<TEditorZnaku*>(HorniOkno->Item)))
+    if (!(HorniOkno && dynamic_cast<TEditorZnaku*>(HorniOkno->Item))) {
         DisableCommands(Commands({cmCut, cmClear, cmZapisZnaku, cmvyberSadu, cmZvetsi, cmZmensi, cmNajdiZnak}));
+        if (SpeedBar)
+            SpeedBar->Prekresli();
+    }
+    // The cell of the code is no longer raised; the set on top redraws what was covered.
+    if (Sada)
+        Sada->ObnovZnak(KodZnaku);
     if (HorniOkno)
         if (auto* sada = dynamic_cast<TZnakovaSada*>(HorniOkno->Item))
-            sada->Prohlizec->Prekresli();
+            sada->Obnov();
 }
 
 } // namespace kib::zvonkar

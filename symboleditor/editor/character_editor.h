@@ -1,7 +1,9 @@
 #pragma once
 
 #include "symboleditor/sets/font.h"
+#include "symboleditor/windows/frames.h"
 #include "symboleditor/windows/framed_window.h"
+#include "symboleditor/windows/program.h"
 
 #include <memory>
 
@@ -16,6 +18,20 @@ enum : quint16 { ezOsy = 1, ezVyskaSirka = 2, ezDotaznice = 4, ezGrid = 8, ezRef
 extern quint16 Zobrazeni;
 
 class TEditorZnaku;
+class TRolovatko;
+
+/// A tool icon of the character editor: pressing it keeps it down and tells the editor window.
+class TIkonaProTools : public TBitovaIkona {
+public:
+    using TBitovaIkona::TBitovaIkona;
+    void Stiskni() override;
+};
+
+/// The tool column's row of tool icons, of which `Naradi` is pressed.
+class TTools : public TSpeedBar {
+public:
+    TIkonaProTools* Naradi = nullptr;
+};
 
 /// The paper on which one character is drawn, zoomed and scrolled, in font units.
 class TKresliciPlocha : public TMalyVyrez {
@@ -37,10 +53,17 @@ public:
 
     QPoint NaObrazovku(int x, int y) const;
     TPoint NaFont(TPoint local) const;
+    /// The point of the paper under the local point, kept within it.
+    TPoint NaPapir(TPoint local) const;
     /// The first point of the polyline under the local point, or -1.
     int VratVybranyObjekt(TPoint local) const;
 
 private:
+    /// A line from the font point `od` to the pointer, in XOR colour 5, with a small cross at the pointer:
+    /// drawn once it shows, drawn again it is gone.
+    void Guma(TPoint od, TPoint kam, int barva = 5);
+    /// Where the pointer is over the paper: its coordinates in the window, and the pointer's shape.
+    void UkazPolohu(TPoint local);
     void KresliCaru(TPoint start);
     void KresliPolygon(TPoint start);
     void TahniBod(int index);
@@ -60,10 +83,21 @@ public:
     TKresliciPlocha* Kreslic = nullptr;
     bool Zmena = false;
 
+    TTools Tools;
+    TRolovatko* VRol = nullptr;
+    TRolovatko* HRol = nullptr;
+    /// The box of the pointer's coordinates, and the coordinates that it shows.
+    TRect VystSour;
+    TPoint Sour;
+
     void ObsluhaUdalosti() override;
     bool Valid(quint16 command) override;
     void Done() override;
     void Vyber() override;
+    void Prekresli() override;
+    void ZobrazSour(int x, int y);
+    /// The scroll bars take the drawing area's page and position.
+    void NastavRolovatka();
     void BylaZmena() { Zmena = true; }
     void ZapisZnakDoSady();
 };

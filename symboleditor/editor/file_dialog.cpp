@@ -79,18 +79,27 @@ bool ValidFileName(const std::string& name)
     return (dir + base + ext).find_first_of(illegal) == std::string::npos && !(base + ext).empty();
 }
 
-bool TFileCollection::Compare(const FileEntry& a, const FileEntry& b)
+void TFileCollection::Sort(std::vector<FileEntry>& items)
 {
-    // DOS names were upper case: the order does not see the letter case.
-    if (a.Name == b.Name)
-        return false;
-    if (a.Name == "..")
-        return false;
-    if (b.Name == "..")
-        return true;
-    if (IsFolder(a) != IsFolder(b))
-        return !IsFolder(a);
-    return Upper(a.Name) < Upper(b.Name);
+    // Files first, then folders, ".." last, each by name. DOS names were upper case: the order does not see
+    // the letter case, and each name is upper-cased once, not at every comparison.
+    std::vector<std::pair<std::string, FileEntry>> keyed;
+    keyed.reserve(items.size());
+    for (FileEntry& item : items)
+        keyed.emplace_back(Upper(item.Name), std::move(item));
+    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+        if (a.second.Name == b.second.Name)
+            return false;
+        if (a.second.Name == "..")
+            return false;
+        if (b.second.Name == "..")
+            return true;
+        if (IsFolder(a.second) != IsFolder(b.second))
+            return !IsFolder(a.second);
+        return a.first < b.first;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = std::move(keyed[i].second);
 }
 
 TFileList::TFileList(const TRect& bounds, TRolovatko* scrollBar) : TListBox(bounds, scrollBar) {}
@@ -103,21 +112,16 @@ void TFileList::ReadDirectory(const std::string& path)
     std::string ext;
     FSplit(full, dir, name, ext);
     auto* list = new TFileCollection;
-    for (FileEntry& e : FindFiles(full, faReadOnly | faArchive)) {
-        if (!IsFolder(e))
-            list->Items.push_back(std::move(e));
-    }
-    for (FileEntry& e : FindFiles(dir + "*", faDirectory)) {
-        if (IsFolder(e) && !e.Name.starts_with("."))
-            list->Items.push_back(std::move(e));
-    }
+    std::vector<FileEntry> folders;
+    ListFilesAndFolders(full, list->Items, folders);
+    std::ranges::move(folders, std::back_inserter(list->Items));
     if (dir.size() > 1) {
         FileEntry up;
         up.Name = "..";
         up.Attr = faDirectory;
         list->Items.push_back(up);
     }
-    std::stable_sort(list->Items.begin(), list->Items.end(), TFileCollection::Compare);
+    TFileCollection::Sort(list->Items);
     NewList(list);
     Hledane.clear();
     if (!list->Items.empty() && (Status & sfVisible))

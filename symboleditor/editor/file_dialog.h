@@ -35,7 +35,7 @@ class TFileCollection : public TCollection {
 public:
     std::vector<FileEntry> Items;
     int Count() const override { return static_cast<int>(Items.size()); }
-    static bool Compare(const FileEntry& a, const FileEntry& b);
+    static void Sort(std::vector<FileEntry>& items);
 };
 
 class TFileList : public TListBox {

@@ -17,6 +17,7 @@
 namespace kib::zvonkar {
 
 TZnakovaSada* AktualniZnakovaSada = nullptr;
+std::vector<TZnakovaSada*> SadaKObnoveni;
 
 namespace {
 
@@ -488,6 +489,7 @@ void TZnakovaSada::Done()
     }
     if (AktualniZnakovaSada == this)
         AktualniZnakovaSada = DalsiZSada();
+    std::erase(SadaKObnoveni, this);
     if (!AktualniZnakovaSada) {
         DisableCommands(PrikazySady());
         if (SpeedBar)
@@ -556,7 +558,28 @@ void TZnakovaSada::EditujZnak(int kod)
     EditovaneZnaky.set(kod);
     if (Aplikace->InsertWindow(editor))
         editor->Show();
-    Prohlizec->PrekresliZnak(kod);
+    ObnovZnak(kod);
+}
+
+void TZnakovaSada::ObnovZnak(int kod)
+{
+    if (Prohlizec->PrekresliZnak(kod)) {
+        ZnakyKObnoveni.reset(static_cast<std::size_t>(kod));
+        return;
+    }
+    ZnakyKObnoveni.set(static_cast<std::size_t>(kod));
+    if (std::ranges::find(SadaKObnoveni, this) == SadaKObnoveni.end())
+        SadaKObnoveni.push_back(this);
+}
+
+void TZnakovaSada::Obnov()
+{
+    std::erase(SadaKObnoveni, this);
+    const std::bitset<256> cekajici = ZnakyKObnoveni;
+    for (int kod = 0; kod < 256; ++kod) {
+        if (cekajici.test(static_cast<std::size_t>(kod)))
+            ObnovZnak(kod);
+    }
 }
 
 bool TZnakovaSada::ZavriVsechnyEditory()
@@ -793,7 +816,7 @@ void TZnakovaSada::VymazZnak()
     std::unique_ptr<TZnak> znak = Font->VratKopiiZnaku(kod);
     znak->Body.erase(znak->Body.begin(), znak->Body.end() - 1);
     Font->ZapisZnak(kod, *znak);
-    Prohlizec->PrekresliZnak(kod);
+    ObnovZnak(kod);
     Zmena = true;
 }
 
@@ -820,7 +843,7 @@ void TZnakovaSada::VlozObjektZCB()
         Aplikace->OutOfMemory();
         return;
     }
-    Prohlizec->PrekresliZnak(kod);
+    ObnovZnak(kod);
     Zmena = true;
 }
 

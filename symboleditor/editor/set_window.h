@@ -6,6 +6,7 @@
 #include "symboleditor/windows/window.h"
 
 #include <bitset>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -117,13 +118,21 @@ public:
     bool OuKej = false;
     bool ZrusitZavirani = false;
     std::bitset<256> EditovaneZnaky;
+    /// Cells that a window above covered when they were to be redrawn.
+    std::bitset<256> ZnakyKObnoveni;
 
     void EditujZnak(int kod);
+    /// Redraws the code's cell, or keeps it for `Obnov` while a window above covers it.
+    void ObnovZnak(int kod);
+    /// Redraws the cells that were kept.
+    void Obnov();
     /// False when an editor refused to close.
     bool ZavriVsechnyEditory();
 };
 
 extern TZnakovaSada* AktualniZnakovaSada;
+/// The set windows that have cells waiting in ZnakyKObnoveni.
+extern std::vector<TZnakovaSada*> SadaKObnoveni;
 
 /// The commands that need a set window.
 TCommandSet PrikazySady();

@@ -3,6 +3,7 @@
 #include "symboleditor/editor/character_editor.h"
 #include "symboleditor/editor/editor_dialogs.h"
 #include "symboleditor/editor/file_dialog.h"
+#include "symboleditor/editor/pictures.h"
 #include "symboleditor/editor/set_window.h"
 #include "symboleditor/sets/font.h"
 #include "symboleditor/windows/menus.h"
@@ -59,6 +60,32 @@ void TZvonkarProg::InitMenuBar()
             nullptr))))));
 }
 
+void TZvonkarProg::InitSpeedBar()
+{
+    const TObrazky& obrazky = Obrazky();
+    const std::pair<const Screen::Image*, quint16> ikony[] = {
+        {&obrazky.bmDvere, cmKoncime}, {&obrazky.bmDiskOut, cmOpen},   {&obrazky.bmDiskIn, cmSave},
+        {&obrazky.bmPaste, cmPaste},   {&obrazky.bmCopy, cmCopy},      {&obrazky.bmCut, cmCut},
+        {&obrazky.bmZnakEdit, cmEditujZnak}, {&obrazky.bmSada, cmvyberSadu},
+    };
+    speedBar_ = {};
+    int x = VelkyDesktop.A.X + 1;
+    const int y = VelkyDesktop.A.Y + 1;
+    for (int i = 0; const auto& [obrazek, prikaz] : ikony) {
+        // The clipboard's icons and the editor's stand apart from the files'.
+        if (i == 3 || i == 6)
+            x += 40 - 33;
+        auto* ikona = new TBitovaIkona(MakeRect(x, y, x + 31, y + 31), prikaz, obrazek);
+        Insert(ikona);
+        if (i++ == 0)
+            speedBar_.PrvniIkona = ikona;
+        speedBar_.PosledniIkona = ikona;
+        x += 33;
+    }
+    SpeedBar = &speedBar_;
+    DisableCommands(Commands({cmSave, cmLupaDialog, cmEditujZnak}));
+}
+
 void TZvonkarProg::OutOfMemory()
 {
     SpravnaKrabice(Kam("Bohužel není dostatek paměti\rpro požadovanou operaci."), {}, mfChyba | mfOKButton);
@@ -68,8 +95,11 @@ void TZvonkarProg::Done()
 {
     Clipboard().ZnicData();
     TAplikace::Done();
+    if (SpeedBar == &speedBar_)
+        SpeedBar = nullptr;
     // No set window outlives the program.
     AktualniZnakovaSada = nullptr;
+    SadaKObnoveni.clear();
 }
 
 void TZvonkarProg::Otevri(const std::string& jmeno)

@@ -10,6 +10,8 @@ namespace kib::zvonkar {
 class TZvonkarProg : public TAplikace {
 public:
     void InitMenuBar() override;
+    /// Quitting, opening, saving, the clipboard, the character editor and the set of the top editor.
+    void InitSpeedBar() override;
     void OutOfMemory() override;
     void ObsluhaUdalosti() override;
     void Done() override;
@@ -20,6 +22,9 @@ public:
     void OtevriSadu();
     /// False when a set refused to close.
     bool ZavriVsechnySady();
+
+private:
+    TSpeedBar speedBar_;
 };
 
 } // namespace kib::zvonkar

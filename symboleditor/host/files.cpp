@@ -33,6 +33,26 @@ std::vector<FileEntry> FindFiles(const std::string& pathWithMask, int attributes
     return found;
 }
 
+void ListFilesAndFolders(const std::string& pathWithMask, std::vector<FileEntry>& files,
+                         std::vector<FileEntry>& folders)
+{
+    const QString path = DiskPath(pathWithMask);
+    const QString folder = ExtractFilePath(path);
+    QString mask = ExtractFileName(path);
+    if (mask.isEmpty())
+        mask = "*.*";
+    constexpr int kFile = faReadOnly | faArchive;
+    for (const DirectoryEntry& entry :
+         ListDirectory(folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder), false)) {
+        if (entry.IsDirectory()) {
+            if (!entry.name.startsWith(u'.') && (entry.attributes & ~(kFile | faDirectory)) == 0)
+                folders.push_back({ProgramPath(entry.name), entry.attributes, entry.size, entry.time});
+        } else if ((entry.attributes & ~kFile) == 0 && MatchesMask(entry.name, mask)) {
+            files.push_back({ProgramPath(entry.name), entry.attributes, entry.size, entry.time});
+        }
+    }
+}
+
 void FSplit(const std::string& path, std::string& dir, std::string& name, std::string& ext)
 {
     const std::size_t slash = path.find_last_of("\\/:");

@@ -21,6 +21,10 @@ struct FileEntry {
 /// have no attribute outside `attributes` beyond read-only and archive. Hidden names are listed only
 /// when `attributes` asks for faHidden. In Czech order.
 std::vector<FileEntry> FindFiles(const std::string& pathWithMask, int attributes);
+/// In one reading of the folder, for the open dialog, which sorts them itself: the files that match the
+/// mask, and the folders but hidden ones.
+void ListFilesAndFolders(const std::string& pathWithMask, std::vector<FileEntry>& files,
+                         std::vector<FileEntry>& folders);
 
 /// "C:\PISMA\ZNACKY.UVF" gives "C:\PISMA\", "ZNACKY" and ".UVF".
 void FSplit(const std::string& path, std::string& dir, std::string& name, std::string& ext);

@@ -8,7 +8,24 @@ namespace {
 
 constexpr quint16 DottedPattern = 0xCCCC;
 
+// The DAC's 6-bit values.
+constexpr std::array<std::array<int, 3>, 16> Palette{{
+    {0, 0, 0}, {0, 0, 40}, {0, 45, 0}, {0, 40, 40}, {40, 0, 0}, {40, 0, 50}, {40, 20, 0}, {47, 47, 48},
+    {30, 30, 30}, {0, 0, 63}, {0, 63, 0}, {0, 63, 63}, {63, 0, 0}, {63, 0, 63}, {63, 63, 0}, {63, 63, 63},
+}};
+
+int Widen(int six)
+{
+    return six << 2 | six >> 4;
+}
+
 } // namespace
+
+std::array<int, 3> ScreenColour(int index)
+{
+    const auto& entry = Palette[static_cast<std::size_t>(index & 15)];
+    return {Widen(entry[0]), Widen(entry[1]), Widen(entry[2])};
+}
 
 Screen::Screen()
     : pixels_(static_cast<std::size_t>(Width * Height), 0)

@@ -9,6 +9,10 @@
 
 namespace kib::zvonkar {
 
+/// The colour that the screen shows for an index, as red, green and blue of 0 to 255: the sixteen colours of
+/// the graphics card's palette, repeated.
+std::array<int, 3> ScreenColour(int index);
+
 /// The symbol editor's screen: 640 x 480 pixels of one colour index each, of which the window shows
 /// entry i & 15 of the colour table. Every drawing call works through a view port as a graphics card's
 /// library would: coordinates are relative to its corner, and with clipping on nothing is drawn outside it.

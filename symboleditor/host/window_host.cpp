@@ -17,23 +17,12 @@
 namespace kib::zvonkar {
 namespace {
 
-// The DAC's 6-bit values, widened to 8 bits.
-constexpr std::array<std::array<int, 3>, 16> Palette{{
-    {0, 0, 0}, {0, 0, 40}, {0, 45, 0}, {0, 40, 40}, {40, 0, 0}, {40, 0, 50}, {40, 20, 0}, {47, 47, 48},
-    {30, 30, 30}, {0, 0, 63}, {0, 63, 0}, {0, 63, 63}, {63, 0, 0}, {63, 0, 63}, {63, 63, 0}, {63, 63, 63},
-}};
-
-int Widen(int six)
-{
-    return six << 2 | six >> 4;
-}
-
 QList<QRgb> ColourTable()
 {
     QList<QRgb> table;
     for (int index = 0; index < 256; ++index) {
-        const auto& entry = Palette[static_cast<std::size_t>(index & 15)];
-        table.push_back(qRgb(Widen(entry[0]), Widen(entry[1]), Widen(entry[2])));
+        const auto [red, green, blue] = ScreenColour(index);
+        table.push_back(qRgb(red, green, blue));
     }
     return table;
 }

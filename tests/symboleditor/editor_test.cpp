@@ -578,6 +578,118 @@ TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
     EXPECT_TRUE(setOpen);
 }
 
+// The tool icons switch the tool and stay down; the pointer's coordinates stand in the corner box while it
+// moves, and the rubber line of a line tool leaves nothing behind when Esc ends it.
+TEST_F(Editor, TheToolIconsSwitchTheToolAndTheCornerShowsThePointer)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->EditujZnak(10); });
+    TEditorZnaku* editor = nullptr;
+    const auto at = [&](int x, int y) {
+        const TKresliciPlocha& plocha = *editor->Kreslic;
+        return QPoint(plocha.CeleOkno.A.X, plocha.CeleOkno.A.Y) + plocha.NaObrazovku(x, y);
+    };
+    const auto centre = [](const TMalyVyrez* v) {
+        return QPoint((v->CeleOkno.A.X + v->CeleOkno.B.X) / 2, (v->CeleOkno.A.Y + v->CeleOkno.B.Y) / 2);
+    };
+    std::vector<quint8> before;
+    quint16 tool = 0;
+    bool lineDown = false;
+    bool selectDown = true;
+    TPoint shown;
+    Step([&] {
+        editor = dynamic_cast<TEditorZnaku*>(HorniOkno->Item);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->Kreslic->Naradi, cmVyber);
+        // The line tool is the second icon of the column.
+        host.Click(centre(editor->Tools.PrvniIkona->Dalsi));
+    });
+    Step([&] {
+        tool = editor->Kreslic->Naradi;
+        lineDown = editor->Tools.Naradi == editor->Tools.PrvniIkona->Dalsi && editor->Tools.Naradi->Stisk;
+        selectDown = dynamic_cast<TIkona*>(editor->Tools.PrvniIkona)->Stisk;
+        host.MoveTo(at(7, -3));
+    });
+    Step([&] {
+        shown = editor->Sour;
+        editor->Kreslic->Prekresli();
+        before = ScreenBytes();
+        host.Click(at(2, 5));
+        host.MoveTo(at(20, 20));
+        host.MoveTo(at(-10, 30));
+        host.Key(ScanEscape);
+    });
+    std::vector<quint8> after;
+    Step([&] {
+        editor->Sour = shown; // the box is left as it was before the line
+        after = ScreenBytes();
+        editor->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_EQ(tool, cmCara);
+    EXPECT_TRUE(lineDown);
+    EXPECT_FALSE(selectDown);
+    EXPECT_EQ(shown.X, 7);
+    EXPECT_EQ(shown.Y, -3);
+    ASSERT_FALSE(before.empty());
+    std::size_t differing = 0;
+    const TRect box = editor ? editor->VystSour : TRect{};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const int x = int(i % Screen::Width);
+        const int y = int(i / Screen::Width);
+        const bool inBox = x >= box.A.X && x <= box.B.X && y >= box.A.Y && y <= box.B.Y;
+        if (!inBox && before[i] != after[i])
+            ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << "the rubber line left pixels behind";
+}
+
+// A cell that an editor covers when it changes waits, and is drawn when the editor above closes.
+TEST_F(Editor, ACoveredCellIsRedrawnWhenTheEditorAboveCloses)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    int covered = 0;
+    Step([&] {
+        // The first code whose cell lies under a window opened at the editor's place.
+        const TRect place = MakeRect(100, 100, 400, 350);
+        for (int kod = 1; kod < 100 && !covered; ++kod) {
+            TRect cell = TProhlizecSady::VratZnakRect(kod);
+            cell.Move(AktualniZnakovaSada->Prohlizec->CeleOkno.A.X, AktualniZnakovaSada->Prohlizec->CeleOkno.A.Y);
+            if (cell.Overlaps(place))
+                covered = kod;
+        }
+        ASSERT_GT(covered, 0);
+        AktualniZnakovaSada->EditujZnak(covered + 1);
+    });
+    bool waiting = false;
+    bool listed = false;
+    Step([&] {
+        // Another code than the editor's changes under it.
+        auto* editor = dynamic_cast<TEditorZnaku*>(HorniOkno->Item);
+        AktualniZnakovaSada->Prohlizec->AktualniZnak = static_cast<quint8>(covered);
+        AktualniZnakovaSada->VymazZnak();
+        waiting = AktualniZnakovaSada->ZnakyKObnoveni.test(std::size_t(covered));
+        listed = std::ranges::find(SadaKObnoveni, AktualniZnakovaSada) != SadaKObnoveni.end();
+        editor->Close();
+    });
+    bool stillWaiting = true;
+    bool stillListed = true;
+    Step([&] {
+        stillWaiting = AktualniZnakovaSada->ZnakyKObnoveni.any();
+        stillListed = !SadaKObnoveni.empty();
+        AktualniZnakovaSada->Zmena = false;
+        AktualniZnakovaSada->NovaSada = false;
+    });
+    Run();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(stillWaiting);
+    EXPECT_FALSE(stillListed);
+}
+
 TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
 {
     struct Case {
