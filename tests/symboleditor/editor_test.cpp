@@ -375,6 +375,58 @@ TEST_F(Editor, PastingPutsTheClipboardsStrokesFirstWithItsWidth)
     EXPECT_TRUE(changed);
 }
 
+// The shipped point symbols: code 1 pasted onto code 2 puts code 1's strokes before code 2's own, with code 1's
+// width; the later characters move by what code 2 grew, and nothing else of the body changes.
+TEST_F(Editor, PastingCodeOneOfTheShippedSymbolsOntoCodeTwo)
+{
+    const QString copy = folder.filePath("BODY.ZVF");
+    ASSERT_TRUE(QFile::copy(test::ProgramPath("Znacky/Body.ZVF"), copy));
+    ASSERT_TRUE(QFile::copy(test::ProgramPath("Znacky/Body.ZPS"), folder.filePath("BODY.ZPS")));
+    const std::string name = ProgramPath(copy);
+    TFont before;
+    ASSERT_TRUE(before.NovyFont(name));
+    const std::unique_ptr<TZnak> one = before.VratKopiiZnaku(1);
+    const std::unique_ptr<TZnak> two = before.VratKopiiZnaku(2);
+    Step([&] { program.Otevri(name); });
+    Step([&] {
+        TZnakovaSada& sada = *AktualniZnakovaSada;
+        sada.KopirujZnakDoCB(1);
+        sada.Prohlizec->SoupniZnak(2);
+        sada.VlozObjektZCB();
+    });
+    std::unique_ptr<TZnak> pasted;
+    std::vector<int> moved;
+    int growth = 0;
+    bool restSame = true;
+    Step([&] {
+        TZnakovaSada& sada = *AktualniZnakovaSada;
+        const TFont& after = *sada.Font;
+        pasted = after.VratKopiiZnaku(2);
+        growth = after.DelkaZnaku(2) - before.DelkaZnaku(2);
+        for (int i = 0; i < before.PocetZnaku(); ++i)
+            moved.push_back(after.Slovo(fiAdresy + 2 * i) - before.Slovo(fiAdresy + 2 * i));
+        for (int kod = 3; kod <= before.PosledniZnak(); ++kod)
+            restSame = restSame && after.VratKopiiZnaku(kod)->Body == before.VratKopiiZnaku(kod)->Body &&
+                       after.VratSirkuZnaku(kod) == before.VratSirkuZnaku(kod);
+        sada.Zmena = false;
+        sada.NovaSada = false;
+    });
+    Run();
+    ASSERT_TRUE(pasted);
+    std::vector<TBod> expected(one->Body.begin(), one->Body.end() - 1);
+    expected.insert(expected.end(), two->Body.begin(), two->Body.end() - 1);
+    expected.push_back({false, static_cast<qint8>(one->Sirka), 0});
+    EXPECT_EQ(pasted->Body, expected);
+    EXPECT_EQ(pasted->Sirka, one->Sirka);
+    EXPECT_EQ(growth, 2 * int(one->Body.size() - 1));
+    ASSERT_GE(moved.size(), 3u);
+    EXPECT_EQ(moved[0], 0);
+    EXPECT_EQ(moved[1], 0);
+    for (std::size_t i = 2; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i], growth) << i;
+    EXPECT_TRUE(restSame);
+}
+
 TEST_F(Editor, ReconstructionWritesCanonicalStrokes)
 {
     // A character of another tool: two moves in a row and a final move that differs from the width table.
