@@ -27,6 +27,7 @@
 #include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "app/geomtools/register.h"
+#include "app/import/register.h"
 #include "app/reports/register.h"
 #include "app/shell/register.h"
 #include "app/storage/register.h"
@@ -40,6 +41,7 @@ void RegisterExchange()
     RegisterKavon();
     RegisterStorage();
     RegisterReports();
+    RegisterImport();
     RegisterShell();
     RegisterGeomTools();
 
