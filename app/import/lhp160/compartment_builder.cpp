@@ -127,7 +127,8 @@ private:
             stand.FPOR_TEXT += LabelledDescription(cursor_.SPopis.lines);
     }
 
-    /// A second level equal to the first cannot be made; it is left out and the stand filled all the same.
+    /// A stand may have two levels of the same number, so an equal second level is kept, and the rest of
+    /// the stand filled behind it.
     void OrganisationalLevels()
     {
         TOrg_UrovenMN* levels = stand_->Org_UrovenMN();
@@ -136,12 +137,8 @@ private:
             if (levels->PocetPrvku() >= count)
                 continue;
             levels->SetNovyPrvek(name);
-            if (TElement* level = levels->GetAktualniPrvek()) {
+            if (TElement* level = levels->GetAktualniPrvek())
                 level->SetPropertyIntByName("ORG_UROVEN", TextNaInt(name));
-            } else {
-                ShowMessage(stand_->CeleOznaceni() + " vyskytuje se duplicitní organizační úroveň " + name +
-                            ", vynechána.");
-            }
         }
     }
 
