@@ -266,7 +266,13 @@ void TImportStandardPP_FST::Values(const QString& name, const QString& value)
         TZalesneniMN* rows = chain.Storey().ZalesneniMN();
         rows->SetStringNasobnychHodnot(name, shares, separator);
         rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
-    } else if (TDrevina* species = chain.Species()) {
+    } else if (IsOneOf(name, {"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE", "ZAST", "VYSKA", "TLOUSTKA",
+                              "PROC_SOUS", "DR_TV", "DR_TO", "BON_A", "BON_R", "DR_ZAS_TAB", "DR_ZAS_HA",
+                              "DR_ZAS_CEL", "DR_TVYB", "POSKOZ_D", "POSKOZ_R"})) {
+        // A record without species leaves its values out.
+        TDrevina* species = chain.Species();
+        if (!species)
+            return;
         if (IsOneOf(name, {"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE"})) {
             species->SetPropertyStringByName(name, value);
         } else if (IsOneOf(name, {"ZAST", "VYSKA", "TLOUSTKA", "PROC_SOUS", "DR_TV", "DR_TO"})) {

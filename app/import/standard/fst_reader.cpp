@@ -144,6 +144,7 @@ void TPrenasecZeStandarduData::ReadHeader()
         slots_[size_t(slot)] = int(names.indexOf(QString::fromLatin1(kSlotNames[slot])));
     oddField_ = slots_[SlotODD];
     nactiBuf();
+    SeekRadku = bufferOrigin_;
 }
 
 void TPrenasecZeStandarduData::nactiBuf()
@@ -330,16 +331,16 @@ int TPrenasecZeStandarduCiselnik::TakeByte()
 
 bool TPrenasecZeStandarduCiselnik::Konec() const
 {
-    return CisloNactenehoRadku > PocetDatovychRadku || next_ >= bytes_.size();
+    return CisloNactenehoRadku > PocetDatovychRadku || exhausted_;
 }
 
 void TPrenasecZeStandarduCiselnik::NactiRadek()
 {
-    if (Konec()) {
-        ++CisloNactenehoRadku;
-        return;
-    }
     ++CisloNactenehoRadku;
+    // A file that holds fewer records than it says ends with its last one.
+    exhausted_ = exhausted_ || next_ >= bytes_.size();
+    if (Konec())
+        return;
     const char separator = OddelovacPropert.isEmpty() ? ';' : char(OddelovacPropert.at(0).unicode());
     int last = kEnd;
     for (TStringElement* field : fields_) {

@@ -117,6 +117,7 @@ private:
 
     QByteArray bytes_;
     qsizetype next_ = 0;
+    bool exhausted_ = false;
     std::vector<TStringElement*> fields_;
     Ref<TStringListElement> FNosicHlavicka;
 };

@@ -114,10 +114,9 @@ public:
         if (!Prepare())
             return;
         BuildIndex();
-        if (Later()) {
-            lhc_.reader->NactiRadek();
+        Rewind();
+        if (Later())
             ApplyHeader();
-        }
     }
 
     void LoadCodeBooks(bool /*reportMissing*/) override
