@@ -1,6 +1,7 @@
 #include "app/import/register.h"
 
 #include "app/import/lhp160/lhp160_source.h"
+#include "app/import/plan_from_source.h"
 #include "app/import/standard/standard_source.h"
 #include "app/storage/register.h"
 
@@ -16,6 +17,7 @@ void RegisterImport()
     RegisterStorage();
     RegisterLhp160Source();
     RegisterStandardSource();
+    RegisterPlanFilling();
 }
 
 } // namespace kib

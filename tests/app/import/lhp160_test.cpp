@@ -4,7 +4,7 @@
 #include "app/import/lhp160/lhp160_source.h"
 #include "app/import/lhp160/record_reader.h"
 #include "app/import/register.h"
-#include "lhp160_fixtures.h"
+#include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
 
 namespace kib::test {

@@ -5,7 +5,7 @@
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/sources/catalogue_item.h"
-#include "fst_fixtures.h"
+#include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
 
 namespace kib::test {

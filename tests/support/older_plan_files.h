@@ -1,10 +1,14 @@
 #pragma once
 
+// Files of older plans, written byte by byte: records of the fixed-record form with their descriptions and
+// dBase twins, and files of the information standard.
+
 #include "app/import/lhp160/record_format.h"
 #include "platform/core/code_page.h"
 #include "tests/support/test_support.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <map>
 
@@ -128,6 +132,31 @@ inline QByteArray DbaseTable(const std::vector<DbaseColumn>& columns, const std:
         }
     }
     file += '\x1A';
+    return file;
+}
+
+/// A data file of the standard: separators, field count, names, record count, then the records, each
+/// ended by CR LF. `count` overrides the record count of the header.
+inline QByteArray FstData(const QStringList& fields, const std::vector<QStringList>& rows, int count = -1)
+{
+    QByteArray file = ";\r\n,\r\n" + QByteArray::number(fields.size()) + "\r\n";
+    for (const QString& field : fields)
+        file += ToWindows1250(field) + "\r\n";
+    file += QByteArray::number(count < 0 ? int(rows.size()) : count) + "\r\n";
+    for (const QStringList& row : rows)
+        file += ToWindows1250(row.join(u';')) + "\r\n";
+    return file;
+}
+
+/// A code-list file: name, field count, names, separator, record count, records.
+inline QByteArray FstCodeList(const QString& name, const QStringList& fields, const std::vector<QStringList>& rows)
+{
+    QByteArray file = ToWindows1250(name) + "\r\n" + QByteArray::number(fields.size()) + "\r\n";
+    for (const QString& field : fields)
+        file += ToWindows1250(field) + "\r\n";
+    file += ";\r\n" + QByteArray::number(rows.size()) + "\r\n";
+    for (const QStringList& row : rows)
+        file += ToWindows1250(row.join(u';')) + "\r\n";
     return file;
 }
 
