@@ -179,8 +179,10 @@ void TPrenasecZeStandarduData::NactiRadek()
     if (Konec())
         return;
     const int count = int(fields_.size());
+    // A record that begins behind the file's last byte is none; reading it runs past the end.
+    const bool inFile = SeekRadku < size_;
     for (int field = 0; field < count; ++field) {
-        ReadValue(field, field == count - 1);
+        ReadValue(field, inFile && field == count - 1);
         if (cistJenPoODD && field == oddField_) {
             readLnZChar();
             return;

@@ -95,6 +95,14 @@ TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
     reader->NactiRadek();
     reader->NactiRadek();
     EXPECT_TRUE(reader->Konec());
+    // So does a file whose last record has no line end.
+    QByteArray unended = FstData({"ODD"}, {{"1"}, {"2"}}, 1000);
+    unended.chop(2);
+    const auto last = Reader(unended);
+    int records = 0;
+    for (last->NactiRadek(); !last->Konec() && records < 10; last->NactiRadek())
+        ++records;
+    EXPECT_EQ(records, 2);
     // Reading only up to ODD leaves the later fields as they were.
     const auto quick = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}));
     quick->cistJenPoODD = true;
