@@ -7,6 +7,7 @@
 #include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
+#include "platform/dataset/transaction.h"
 
 namespace kib {
 
@@ -41,7 +42,11 @@ void PublishFilling(Publisher<TLesniCelek>& p)
         "ZacniPlnitPlan",
         [](TLesniCelek& plan, TLesniCelek* source) {
             return source && Change(plan, [&](PlanTables& tables) {
-                       return tables.SmazVse(false) && tables.UlozLHC(*source->LHC());
+                       Transaction transaction(*tables.GetDatabase());
+                       if (!tables.SmazVse(false) || !tables.UlozLHC(*source->LHC()))
+                           return false;
+                       transaction.Commit();
+                       return true;
                    });
         },
         {"Zdroj"});
@@ -51,7 +56,12 @@ void PublishFilling(Publisher<TLesniCelek>& p)
             if (!compartment)
                 return false;
             const bool saved = Change(plan, [&](PlanTables& tables) {
-                return tables.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
+                // A compartment goes in whole or not at all.
+                Transaction transaction(*tables.GetDatabase());
+                if (!tables.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1))
+                    return false;
+                transaction.Commit();
+                return true;
             });
             PostProtocolLine("Oddělení " + QString::number(compartment->FODD) +
                              (saved ? " uloženo: " : " neuloženo: ") + QString::number(compartment->Groups().size()) +

@@ -57,11 +57,27 @@ void TImportStandardPP_FST::Process(TElement* element)
     const auto* field = As<TStringElement>(element);
     if (!field || !LesniCelek)
         return;
-    const QString name = field->GetName().toUpper();
+    // The reader names its fields in upper case.
+    const QString& name = field->GetName();
     if (Nastavuj)
         Key(name, field->FValue);
     else
         Values(name, field->FValue);
+}
+
+void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
+{
+    if (!LesniCelek)
+        return;
+    SetInput(&reader);
+    TStringListElement& carrier = *reader.NosicHlavicka();
+    for (int field = 0; field < carrier.Count(); ++field) {
+        const TStringElement& value = carrier.GetSElems(field);
+        if (Nastavuj)
+            Key(value.GetName(), value.FValue);
+        else
+            Values(value.GetName(), value.FValue);
+    }
 }
 
 int TImportStandardPP_FST::Integer(const QString& name, const QString& value)
@@ -97,6 +113,13 @@ struct Chain {
 
 void TImportStandardPP_FST::Key(const QString& name, const QString& value)
 {
+    static const QSet<QString> keys = {"LHC_KOD", "LHC_NAZ",  "LHP_OD",    "LHP_DO",    "LHP_Z_OD",   "LHP_Z_DO",
+                                       "LHP_Z_VOQ", "LHP_VOQ", "LHP_LIC",   "LHP_Z_LIC", "ETAT_TV",    "ETAT_TO",
+                                       "ETAT_TVYB", "TEZ_PROC", "NOR_PAS",  "LHC_PN_PRO", "LHC_IND",   "LHC_MAX",
+                                       "MVYCH_DO40", "ODD",    "DIL",       "POR",       "PSK",        "ETAZ",
+                                       "DR_ZKR",    "BZL",      "JP"};
+    if (!keys.contains(name))
+        return;
     TLHC& unit = *LesniCelek->LHC();
     Chain chain{unit};
     if (name == "LHC_KOD") {
@@ -165,27 +188,98 @@ void TImportStandardPP_FST::Key(const QString& name, const QString& value)
     }
 }
 
+namespace {
+
+/// Where a field of the value pass goes, and how its text is read.
+enum class Level { Stand, Group, Storey, NonForest, OtherLand, Species };
+enum class Reading { Text, Repaired, Integer, DigitInteger, Decimal, Compact, WithoutSpaces };
+
+struct PlainField {
+    Level level;
+    Reading reading;
+    /// Where the property's name differs from the field's.
+    const char* property = nullptr;
+};
+
+/// The fields that go into one property of the current element of a level.
+const QHash<QString, PlainField>& PlainFields()
+{
+    using enum Level;
+    using enum Reading;
+    static const QHash<QString, PlainField> fields = [] {
+        QHash<QString, PlainField> table;
+        const auto add = [&](std::initializer_list<const char*> names, Level level, Reading reading,
+                             const char* property = nullptr) {
+            for (const char* name : names)
+                table.insert(QString::fromLatin1(name), {level, reading, property});
+        };
+        add({"JP_PUPFL"}, OtherLand, Text);
+        add({"JP_P0", "JP_P", "JP_V"}, OtherLand, Decimal);
+        add({"JP_VYUZ", "JP_DRUH"}, OtherLand, Repaired);
+        add({"SDR_POR", "PAS_OHR", "LES_OBL", "ZVL_STATUT"}, Stand, Text);
+        add({"OLH"}, Stand, Text, "OLH_98");
+        add({"KAT_SPEC"}, Stand, Integer);
+        add({"POR_TEXT"}, Stand, Repaired);
+        add({"PSK_P0", "PSK_P", "PSK_V"}, Group, Decimal);
+        add({"SLT", "LT", "TER_TYP", "DAN"}, Group, Text);
+        add({"PRIB_VZD", "HOSP_ZP"}, Group, Integer);
+        add({"PSK_TEXT"}, Group, Repaired);
+        add({"BZL_P0", "BZL_P", "BZL_V"}, NonForest, Decimal);
+        add({"BZL_VYUZ", "BZL_DRUH"}, NonForest, Repaired);
+        add({"ETAZ_PS", "ETAZ_PP", "PRO_P", "TV_P", "TO_P", "TVYB_P"}, Storey, Decimal);
+        add({"OBMYTI", "OBN_DOBA", "POC_OBNOVY", "VEK", "ZAKM", "M_Z_ZASOBY", "M_TEZ_PROC"}, Storey, Integer);
+        add({"PRO_POC", "TV_POC"}, Storey, DigitInteger);
+        add({"HS"}, Storey, Compact);
+        add({"MZD"}, Storey, WithoutSpaces, "MZDs");
+        add({"ODVOZ_TEZ", "HOSP_TV", "PRO_NAL", "TV_NAL", "TO_NAL", "TO_DUVOD", "TO_ZPUSOB", "TVYB_NAL"}, Storey,
+            Text);
+        add({"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE"}, Species, Text);
+        add({"ZAST", "VYSKA", "TLOUSTKA", "PROC_SOUS", "DR_TV", "DR_TO"}, Species, DigitInteger);
+        add({"BON_A", "BON_R", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TVYB"}, Species, Integer);
+        return table;
+    }();
+    return fields;
+}
+
+} // namespace
+
 void TImportStandardPP_FST::Values(const QString& name, const QString& value)
 {
     Chain chain{*LesniCelek->LHC()};
+    if (const auto plain = PlainFields().constFind(name); plain != PlainFields().cend()) {
+        TElement* target = nullptr;
+        switch (plain->level) {
+        case Level::Stand: target = &chain.Stand(); break;
+        case Level::Group: target = &chain.Group(); break;
+        case Level::Storey: target = &chain.Storey(); break;
+        case Level::NonForest: target = &chain.NonForest(); break;
+        case Level::OtherLand: target = &chain.OtherLand(); break;
+        // A record without species leaves its values out.
+        case Level::Species: target = chain.Species(); break;
+        }
+        if (!target)
+            return;
+        const QString property = plain->property ? QString::fromLatin1(plain->property) : name;
+        switch (plain->reading) {
+        case Reading::Text: target->SetPropertyStringByName(property, value); break;
+        case Reading::Repaired: target->SetPropertyStringByName(property, Cp852NaWindows(value)); break;
+        case Reading::Integer: target->SetPropertyIntByName(property, Integer(name, value)); break;
+        case Reading::DigitInteger: target->SetPropertyIntByName(property, DigitInteger(value)); break;
+        case Reading::Decimal: target->SetPropertyFloatByName(property, Decimal(value)); break;
+        case Reading::Compact: target->SetPropertyStringByName(property, Compact(value)); break;
+        case Reading::WithoutSpaces: target->SetPropertyStringByName(property, BezMezer(value)); break;
+        }
+        return;
+    }
+    static const QSet<QString> others = {"DRUH_POZ", "MAJ_KOD", "MAJ_DRUH", "KATEGORIE", "ORG_UROVEN", "ETAZ_TEXT",
+                                         "KVAL_P",   "KAT_PAR_KOD", "KU_KOD", "LES_URAD", "ZAL_DR", "ZAL_DRUH",
+                                         "ZAL_P",    "ZAL_DR_P", "POSKOZ_D", "POSKOZ_R"};
+    if (!others.contains(name))
+        return;
     const QChar separator = Oddelovac.isEmpty() ? QChar(u',') : Oddelovac.at(0);
-    if (name == "JP_PUPFL") {
-        chain.OtherLand().SetPropertyStringByName(name, value);
-    } else if (IsOneOf(name, {"JP_P0", "JP_P", "JP_V"})) {
-        chain.OtherLand().SetPropertyFloatByName(name, Decimal(value));
-    } else if (name == "DRUH_POZ") {
+    if (name == "DRUH_POZ") {
         if (JmenoTextFile == "JP.FST")
             chain.OtherLand().SetPropertyStringByName(name, value);
-    } else if (IsOneOf(name, {"JP_VYUZ", "JP_DRUH"})) {
-        chain.OtherLand().SetPropertyStringByName(name, Cp852NaWindows(value));
-    } else if (IsOneOf(name, {"SDR_POR", "PAS_OHR", "LES_OBL", "ZVL_STATUT"})) {
-        chain.Stand().SetPropertyStringByName(name, value);
-    } else if (name == "OLH") {
-        chain.Stand().FOLH_98 = value;
-    } else if (name == "KAT_SPEC") {
-        chain.Stand().FKAT_SPEC = Integer(name, value);
-    } else if (name == "POR_TEXT") {
-        chain.Stand().FPOR_TEXT = Cp852NaWindows(value);
     } else if (name == "MAJ_KOD" || name == "MAJ_DRUH") {
         const bool owned = IsOneOf(JmenoTextFile, {"PP.FST", "PSK.FST", "BZL.FST"}) ||
                            (JmenoTextFile == "JP.FST" && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
@@ -200,14 +294,6 @@ void TImportStandardPP_FST::Values(const QString& name, const QString& value)
                                                   : chain.Stand().Org_UrovenMN();
         rows->SetStringNasobnychPrvku(value, separator);
         rows->SetStringNasobnychHodnot(name, value, separator);
-    } else if (IsOneOf(name, {"PSK_P0", "PSK_P", "PSK_V"})) {
-        chain.Group().SetPropertyFloatByName(name, Decimal(value));
-    } else if (IsOneOf(name, {"SLT", "LT", "TER_TYP", "DAN"})) {
-        chain.Group().SetPropertyStringByName(name, value);
-    } else if (IsOneOf(name, {"PRIB_VZD", "HOSP_ZP"})) {
-        chain.Group().SetPropertyIntByName(name, Integer(name, value));
-    } else if (name == "PSK_TEXT") {
-        chain.Group().SetPropertyStringByName(name, Cp852NaWindows(value));
     } else if (name == "ETAZ_TEXT") {
         TPorostniSkupina& group = chain.Group();
         group.SetPropertyStringByName("PSK_TEXT", group.GetPropertyStringByName("PSK_TEXT") + " ETÁŽ: " +
@@ -222,23 +308,6 @@ void TImportStandardPP_FST::Values(const QString& name, const QString& value)
             area = &chain.NonForest();
         if (area)
             area->SetPropertyIntByName(name, name == "KVAL_P" ? DigitInteger(value) : Integer(name, value));
-    } else if (IsOneOf(name, {"BZL_P0", "BZL_P", "BZL_V"})) {
-        chain.NonForest().SetPropertyFloatByName(name, Decimal(value));
-    } else if (IsOneOf(name, {"BZL_VYUZ", "BZL_DRUH"})) {
-        chain.NonForest().SetPropertyStringByName(name, Cp852NaWindows(value));
-    } else if (IsOneOf(name, {"ETAZ_PS", "ETAZ_PP", "PRO_P", "TV_P", "TO_P", "TVYB_P"})) {
-        chain.Storey().SetPropertyFloatByName(name, Decimal(value));
-    } else if (IsOneOf(name, {"OBMYTI", "OBN_DOBA", "POC_OBNOVY", "VEK", "ZAKM", "M_Z_ZASOBY", "M_TEZ_PROC"})) {
-        chain.Storey().SetPropertyIntByName(name, Integer(name, value));
-    } else if (IsOneOf(name, {"PRO_POC", "TV_POC"})) {
-        chain.Storey().SetPropertyIntByName(name, DigitInteger(value));
-    } else if (name == "HS") {
-        chain.Storey().SetPropertyStringByName(name, Compact(value));
-    } else if (name == "MZD") {
-        chain.Storey().SetPropertyStringByName("MZDs", BezMezer(value));
-    } else if (IsOneOf(name, {"ODVOZ_TEZ", "HOSP_TV", "PRO_NAL", "TV_NAL", "TO_NAL", "TO_DUVOD", "TO_ZPUSOB",
-                              "TVYB_NAL"})) {
-        chain.Storey().SetPropertyStringByName(name, value);
     } else if (name == "ZAL_DR") {
         if (value.isEmpty())
             return;
@@ -266,28 +335,19 @@ void TImportStandardPP_FST::Values(const QString& name, const QString& value)
         TZalesneniMN* rows = chain.Storey().ZalesneniMN();
         rows->SetStringNasobnychHodnot(name, shares, separator);
         rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
-    } else if (IsOneOf(name, {"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE", "ZAST", "VYSKA", "TLOUSTKA",
-                              "PROC_SOUS", "DR_TV", "DR_TO", "BON_A", "BON_R", "DR_ZAS_TAB", "DR_ZAS_HA",
-                              "DR_ZAS_CEL", "DR_TVYB", "POSKOZ_D", "POSKOZ_R"})) {
-        // A record without species leaves its values out.
+    } else if ((name == "POSKOZ_D" || name == "POSKOZ_R") && !value.isEmpty()) {
         TDrevina* species = chain.Species();
         if (!species)
             return;
-        if (IsOneOf(name, {"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE"})) {
-            species->SetPropertyStringByName(name, value);
-        } else if (IsOneOf(name, {"ZAST", "VYSKA", "TLOUSTKA", "PROC_SOUS", "DR_TV", "DR_TO"})) {
-            species->SetPropertyIntByName(name, DigitInteger(value));
-        } else if (IsOneOf(name, {"BON_A", "BON_R", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TVYB"})) {
-            species->SetPropertyIntByName(name, Integer(name, value));
-        } else if (name == "POSKOZ_D" && !value.isEmpty()) {
+        if (name == "POSKOZ_D") {
             species->PoskozeniMN()->SetStringNasobnychPrvku(value, separator);
             species->PoskozeniMN()->SetStringNasobnychHodnot(name, value, separator);
-        } else if (name == "POSKOZ_R" && !value.isEmpty()) {
-            try {
-                species->PoskozeniMN()->SetStringNasobnychHodnot("POSKOZ_R10", value, separator);
-            } catch (const Error&) {
-                ShowMessage("Chyba při načítání POSKOZ_R10.=\"" + value + "\"");
-            }
+            return;
+        }
+        try {
+            species->PoskozeniMN()->SetStringNasobnychHodnot("POSKOZ_R10", value, separator);
+        } catch (const Error&) {
+            ShowMessage("Chyba při načítání POSKOZ_R10.=\"" + value + "\"");
         }
     }
 }

@@ -5,6 +5,7 @@
 namespace kib {
 
 class TLesniCelek;
+class TPrenasecZeStandarduData;
 
 /// Writes the current record of a reader of the standard's data files into the unit being loaded. Each record
 /// goes in two passes: the key pass (Nastavuj) takes the unit's own values and selects or makes the
@@ -21,6 +22,8 @@ public:
     bool QGoInside(TElement*) override { return true; }
     bool QProcessBefore(TElement*) override { return true; }
     void Process(TElement* element) override;
+    /// The same as a walk of the reader in this pass, without the walk.
+    void ApplyRecord(TPrenasecZeStandarduData& reader);
 
     Ref<TLesniCelek> LesniCelek;
     QString PUVOD_DAT_PP;

@@ -10,6 +10,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
+#include <cstring>
+
 namespace kib {
 
 namespace {
@@ -184,7 +186,7 @@ void TPrenasecZeStandarduData::NactiRadek()
     for (int field = 0; field < count; ++field) {
         ReadValue(field, inFile && field == count - 1);
         if (cistJenPoODD && field == oddField_) {
-            readLnZChar();
+            SkipLine();
             return;
         }
     }
@@ -253,6 +255,31 @@ QString TPrenasecZeStandarduData::readLnZChar()
         line.append(char(byte));
     }
     return FromWindows1250(line);
+}
+
+void TPrenasecZeStandarduData::SkipLine()
+{
+    // As readLnZChar, without making the text: the index reads every record so.
+    for (;;) {
+        if (next_ >= bufferFill_ && bufferFill_ == kBufferSize)
+            nactiBuf();
+        if (next_ >= bufferFill_)
+            return;
+        const char* start = buffer_.constData() + next_;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(bufferFill_ - next_)));
+        if (!cr) {
+            next_ = bufferFill_;
+            continue;
+        }
+        next_ = int(cr - buffer_.constData()) + 1;
+        const int after = TakeByte();
+        if (after == '\n')
+            return;
+        if (after == kEnd) {
+            --next_;
+            return;
+        }
+    }
 }
 
 int TPrenasecZeStandarduData::CisloOddeleni() const

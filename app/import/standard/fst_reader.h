@@ -74,6 +74,7 @@ private:
     /// The next byte, or -1 once the end of the file is passed.
     int TakeByte();
     void ReadValue(int field, bool last);
+    void SkipLine();
 
     QString path_;
     QFile file_;

@@ -73,8 +73,7 @@ struct DataFile {
     {
         for (const bool keys : {true, false}) {
             importer->Nastavuj = keys;
-            importer->SetInput(reader.Get());
-            importer->DoIt();
+            importer->ApplyRecord(*reader);
         }
     }
 
@@ -312,8 +311,7 @@ public:
     {
         if (!lhc_.reader->Konec()) {
             lhc_.importer->Nastavuj = true;
-            lhc_.importer->SetInput(lhc_.reader.Get());
-            lhc_.importer->DoIt();
+            lhc_.importer->ApplyRecord(*lhc_.reader);
         }
     }
 
@@ -326,7 +324,12 @@ private:
         return {{{&pp_, "PPFST.ZRN"}, {&bzl_, "BZLFST.ZRN"}, {&jp_, "JPFST.ZRN"}}};
     }
 
-    void Info(const QString& text) { ZobrazStav(text, unit_.infoEdit); }
+    /// The texts are made only where there is a place to show them.
+    void Info(const std::function<QString()>& text)
+    {
+        if (unit_.infoEdit)
+            ZobrazStav(text(), unit_.infoEdit);
+    }
 
     static QString Keys(TPrenasecZeStandarduData& reader, std::initializer_list<int> slots)
     {
@@ -358,11 +361,12 @@ private:
 
         if (!pp_.AtEnd() && (bzl_.AtEnd() || bzl_.Number() >= pp_.Number()) &&
             (jp_.AtEnd() || jp_.Number() >= pp_.Number())) {
-            Info("Z IS HÚL načítám oddělení " + QString::number(pp_.Number()));
+            Info([&] { return "Z IS HÚL načítám oddělení " + QString::number(pp_.Number()); });
             while (!pp_.AtEnd() && pp_.Number() == number) {
-                const QString keys = Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ,
-                                                               SlotDR_ZKR}));
-                Info("Z IS HÚL nastavuju PP " + keys);
+                Info([&] {
+                    return "Z IS HÚL nastavuju PP " +
+                           Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}));
+                });
                 pp_.Apply();
                 pp_.reader->NactiRadek();
                 if (gauge && pp_.reader->CisloNactenehoRadku % 10 == 0)
@@ -372,9 +376,10 @@ private:
         if (!bzl_.AtEnd() && bzl_.Number() == number && (pp_.AtEnd() || bzl_.Number() < pp_.Number()) &&
             (jp_.AtEnd() || jp_.Number() >= bzl_.Number())) {
             while (!bzl_.AtEnd() && bzl_.Number() == number) {
-                Info("Z IS HÚL nastavuju BZL" +
-                     Quoted(Keys(*bzl_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi " +
-                            bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL)));
+                Info([&] {
+                    return "Z IS HÚL nastavuju BZL" + Quoted(Keys(*bzl_.reader, {SlotODD, SlotDIL, SlotPOR}) +
+                                                            ",Bezlesi " + bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL));
+                });
                 bzl_.Apply();
                 bzl_.reader->NactiRadek();
             }
@@ -382,9 +387,10 @@ private:
         if (!jp_.AtEnd() && jp_.Number() == number && (pp_.AtEnd() || jp_.Number() < pp_.Number()) &&
             (bzl_.AtEnd() || jp_.Number() < bzl_.Number())) {
             while (!jp_.AtEnd() && jp_.Number() == number) {
-                Info("Z IS HÚL nastavuju JINY POZ " +
-                     Quoted(Keys(*jp_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",JINY " +
-                            jp_.reader->GetStringPodleHodnotyVListu(SlotJP)));
+                Info([&] {
+                    return "Z IS HÚL nastavuju JINY POZ " + Quoted(Keys(*jp_.reader, {SlotODD, SlotDIL, SlotPOR}) +
+                                                                  ",JINY " + jp_.reader->GetStringPodleHodnotyVListu(SlotJP));
+                });
                 jp_.Apply();
                 jp_.reader->NactiRadek();
             }
