@@ -364,7 +364,8 @@ void ReadLhp160(const QString& file)
 QByteArrayList DescriptionSeeds()
 {
     RegisterImport();
-    return {Description(7, 'a', {"Smrková tyčovina", "", "", "Zdravý"}) + Description(7, 'b', {"Druhý"})};
+    return {Description(7, 'a', {"Smrková tyčovina", "", "", "Zdravý"}) + Description(7, 'b', {"Druhý"}) +
+            Description(8, 'a', {"Třetí"})};
 }
 
 /// A description file beside records of two sub-compartments.

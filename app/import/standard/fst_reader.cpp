@@ -169,7 +169,8 @@ int TPrenasecZeStandarduData::TakeByte()
 
 bool TPrenasecZeStandarduData::Konec() const
 {
-    if (CisloNactenehoRadku > PocetDatovychRadku)
+    // A header without fields leaves nothing to read.
+    if (fields_.empty() || CisloNactenehoRadku > PocetDatovychRadku)
         return true;
     return !konecJenDleRadku && bufferOrigin_ + next_ > size_;
 }

@@ -103,6 +103,10 @@ TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
     for (last->NactiRadek(); !last->Konec() && records < 10; last->NactiRadek())
         ++records;
     EXPECT_EQ(records, 2);
+    // A header that names no field has no records, whatever its count.
+    const auto none = Reader(";\r\n,\r\nno count\r\n5\r\n1;2\r\n");
+    none->NactiRadek();
+    EXPECT_TRUE(none->Konec());
     // Reading only up to ODD leaves the later fields as they were.
     const auto quick = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}));
     quick->cistJenPoODD = true;
