@@ -60,6 +60,17 @@ std::vector<TStringElement*> Carry(TStringListElement& carrier, const QStringLis
     return fields;
 }
 
+/// The header carrier of a reader, made on first use and owned by it.
+TStringListElement* CarrierOf(TOwnerEntity& reader, Ref<TStringListElement>& carrier)
+{
+    if (!carrier) {
+        Owned<TStringListElement> made = New<TStringListElement>();
+        made->SetName("NosicHlavicka");
+        carrier = As<TStringListElement>(reader.Adopt(std::move(made)));
+    }
+    return carrier;
+}
+
 int IntegerLine(const QByteArray& line)
 {
     const QString text = QString::fromLatin1(WithoutLineEnd(line)).trimmed();
@@ -111,12 +122,7 @@ TPrenasecZeStandarduData::TPrenasecZeStandarduData(const QString& path) : TPrena
 
 TStringListElement* TPrenasecZeStandarduData::NosicHlavicka()
 {
-    if (!FNosicHlavicka) {
-        Owned<TStringListElement> carrier = New<TStringListElement>();
-        carrier->SetName("NosicHlavicka");
-        FNosicHlavicka = As<TStringListElement>(Adopt(std::move(carrier)));
-    }
-    return FNosicHlavicka;
+    return CarrierOf(*this, FNosicHlavicka);
 }
 
 void TPrenasecZeStandarduData::ReadHeader()
@@ -346,12 +352,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const QString& path)
 
 TStringListElement* TPrenasecZeStandarduCiselnik::NosicHlavicka()
 {
-    if (!FNosicHlavicka) {
-        Owned<TStringListElement> carrier = New<TStringListElement>();
-        carrier->SetName("NosicHlavicka");
-        FNosicHlavicka = As<TStringListElement>(Adopt(std::move(carrier)));
-    }
-    return FNosicHlavicka;
+    return CarrierOf(*this, FNosicHlavicka);
 }
 
 int TPrenasecZeStandarduCiselnik::TakeByte()

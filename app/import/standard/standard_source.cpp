@@ -69,12 +69,15 @@ struct DataFile {
     bool AtEnd() const { return reader->Konec(); }
     int Number() const { return AtEnd() ? kAtEnd : reader->CisloOddeleni(); }
 
-    void Apply()
+    /// The key pass, then `between`, then the value pass.
+    void Apply(const std::function<void()>& between = {})
     {
-        for (const bool keys : {true, false}) {
-            importer->Nastavuj = keys;
-            importer->ApplyRecord(*reader);
-        }
+        importer->Nastavuj = true;
+        importer->ApplyRecord(*reader);
+        if (between)
+            between();
+        importer->Nastavuj = false;
+        importer->ApplyRecord(*reader);
     }
 
     /// To the first record of the compartment, or, where the file lacks it, of the next higher one, so that
@@ -363,11 +366,11 @@ private:
             (jp_.AtEnd() || jp_.Number() >= pp_.Number())) {
             Info([&] { return "Z IS HÚL načítám oddělení " + QString::number(pp_.Number()); });
             while (!pp_.AtEnd() && pp_.Number() == number) {
-                Info([&] {
-                    return "Z IS HÚL nastavuju PP " +
-                           Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}));
-                });
-                pp_.Apply();
+                const auto keys = [&] {
+                    return Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}));
+                };
+                Info([&] { return "Z IS HÚL nastavuju PP " + keys(); });
+                pp_.Apply([&] { Info([&] { return "Z IS HÚL načítám PP " + keys(); }); });
                 pp_.reader->NactiRadek();
                 if (gauge && pp_.reader->CisloNactenehoRadku % 10 == 0)
                     gauge->Set(pp_.reader->CisloNactenehoRadku);
@@ -376,22 +379,24 @@ private:
         if (!bzl_.AtEnd() && bzl_.Number() == number && (pp_.AtEnd() || bzl_.Number() < pp_.Number()) &&
             (jp_.AtEnd() || jp_.Number() >= bzl_.Number())) {
             while (!bzl_.AtEnd() && bzl_.Number() == number) {
-                Info([&] {
-                    return "Z IS HÚL nastavuju BZL" + Quoted(Keys(*bzl_.reader, {SlotODD, SlotDIL, SlotPOR}) +
-                                                            ",Bezlesi " + bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL));
-                });
-                bzl_.Apply();
+                const auto keys = [&] {
+                    return Quoted(Keys(*bzl_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi " +
+                                  bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL));
+                };
+                Info([&] { return "Z IS HÚL nastavuju BZL" + keys(); });
+                bzl_.Apply([&] { Info([&] { return "Z IS HÚL načítám BZL" + keys(); }); });
                 bzl_.reader->NactiRadek();
             }
         }
         if (!jp_.AtEnd() && jp_.Number() == number && (pp_.AtEnd() || jp_.Number() < pp_.Number()) &&
             (bzl_.AtEnd() || jp_.Number() < bzl_.Number())) {
             while (!jp_.AtEnd() && jp_.Number() == number) {
-                Info([&] {
-                    return "Z IS HÚL nastavuju JINY POZ " + Quoted(Keys(*jp_.reader, {SlotODD, SlotDIL, SlotPOR}) +
-                                                                  ",JINY " + jp_.reader->GetStringPodleHodnotyVListu(SlotJP));
-                });
-                jp_.Apply();
+                const auto keys = [&] {
+                    return Quoted(Keys(*jp_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",JINY " +
+                                  jp_.reader->GetStringPodleHodnotyVListu(SlotJP));
+                };
+                Info([&] { return "Z IS HÚL nastavuju JINY POZ " + keys(); });
+                jp_.Apply([&] { Info([&] { return "Z IS HÚL načítám JINY POZ " + keys(); }); });
                 jp_.reader->NactiRadek();
             }
         }
@@ -504,34 +509,36 @@ void PublishStandard(Publisher<TLesniCelek>& p)
 
 } // namespace
 
-void NaplnMnozinuZCiselnikuFST(const QString& file, TLesniMnozina& collection)
+namespace {
+
+/// Each record of the file becomes an element of the collection, named by its number; a field goes into the
+/// property of its name with the suffix, where the element has one.
+template <class Reader>
+void FillFromFile(const QString& file, TLesniMnozina& collection, const QString& suffix)
 {
-    const Owned<TPrenasecZeStandarduCiselnik> reader = New<TPrenasecZeStandarduCiselnik>(file);
+    const Owned<Reader> reader = New<Reader>(file);
     for (reader->NactiRadek(); !reader->Konec(); reader->NactiRadek()) {
         collection.SetNovyPrvekVzdy(QString::number(reader->CisloNactenehoRadku));
         TElement* element = collection.GetAktualniPrvek();
         TStringListElement& carrier = *reader->NosicHlavicka();
         for (int field = 0; field < carrier.Count(); ++field) {
-            const QString name = carrier.GetNameAtIndex(field);
+            const QString name = carrier.GetNameAtIndex(field) + suffix;
             if (element->HasPropertyByName(name))
                 element->SetPropertyStringByName(name, Cp852NaWindows(carrier.GetString(field)));
         }
     }
 }
 
+} // namespace
+
+void NaplnMnozinuZCiselnikuFST(const QString& file, TLesniMnozina& collection)
+{
+    FillFromFile<TPrenasecZeStandarduCiselnik>(file, collection, {});
+}
+
 void NaplnMajetkyZDatFST(const QString& file, TmajetkyMN& owners)
 {
-    const Owned<TPrenasecZeStandarduData> reader = New<TPrenasecZeStandarduData>(file);
-    for (reader->NactiRadek(); !reader->Konec(); reader->NactiRadek()) {
-        owners.SetNovyPrvekVzdy(QString::number(reader->CisloNactenehoRadku));
-        TElement* owner = owners.GetAktualniPrvek();
-        TStringListElement& carrier = *reader->NosicHlavicka();
-        for (int field = 0; field < carrier.Count(); ++field) {
-            const QString name = carrier.GetNameAtIndex(field) + "_C";
-            if (owner->HasPropertyByName(name))
-                owner->SetPropertyStringByName(name, Cp852NaWindows(carrier.GetString(field)));
-        }
-    }
+    FillFromFile<TPrenasecZeStandarduData>(file, owners, "_C");
 }
 
 void RegisterStandardSource()

@@ -205,25 +205,13 @@ protected:
                                          Description(7, 'b', {"Druhý dílec"}));
     }
 
-    std::vector<int> Walk(TLesniCelek& unit)
-    {
-        std::vector<int> numbers;
-        unit.nactiPrvniOddeleni();
-        while (TOddeleni* compartment = unit.LHC()->Oddeleni()) {
-            numbers.push_back(compartment->FODD);
-            if (unit.KonecOddeleni())
-                break;
-            unit.nactiOddeleni(false);
-        }
-        return numbers;
-    }
 };
 
 TEST_F(Lhp160Folder, AWalkGoesThroughTheFilesOfTheSetAndEnds)
 {
     const Owned<TLesniCelek> unit = UnitOn(folder.Path());
     ASSERT_EQ(unit->GetTypDatLHP(), TTypDatLHP::LHP160);
-    EXPECT_THAT(Walk(*unit), ElementsAre(7, 9));
+    EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(7, 9));
     EXPECT_EQ(unit->LHC()->FLHC_KOD, 405162);
     EXPECT_EQ(unit->LHC()->FPUVOD_DAT, "LHP 160");
     EXPECT_TRUE(unit->LHC()->FLHC_NAZ.contains("Ze staré věty :405162  Lesy")) << (unit->LHC()->FLHC_NAZ).toStdString();

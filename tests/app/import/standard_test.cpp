@@ -162,18 +162,6 @@ protected:
         folder.Write("Maj.FST", FstData({"MAJ_KOD", "MAJ_NAZ"}, {{"12", "Obec"}, {"7", "Stát"}}));
     }
 
-    std::vector<int> Walk(TLesniCelek& unit)
-    {
-        std::vector<int> numbers;
-        unit.nactiPrvniOddeleni();
-        while (TOddeleni* compartment = unit.LHC()->Oddeleni()) {
-            numbers.push_back(compartment->FODD);
-            if (unit.KonecOddeleni())
-                break;
-            unit.nactiOddeleni(false);
-        }
-        return numbers;
-    }
 
     const PlanProgramFolder program;
 };
@@ -182,7 +170,7 @@ TEST_F(StandardFolder, AWalkReadsTheHeaderAndEachCompartmentOnce)
 {
     const Owned<TLesniCelek> unit = UnitOn(folder.Path());
     ASSERT_EQ(unit->GetTypDatLHP(), TTypDatLHP::IsHul99a);
-    EXPECT_THAT(Walk(*unit), ElementsAre(1, 3, 5, 6, 8));
+    EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 5, 6, 8));
     EXPECT_EQ(unit->LHC()->FLHC_KOD, 417);
     EXPECT_EQ(unit->LHC()->FLHC_NAZ, "Březina");
     EXPECT_EQ(unit->LHC()->FPUVOD_DAT, "IS 98");
@@ -236,7 +224,7 @@ TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
     {
         const Owned<TLesniCelek> unit = UnitOn(folder.Path());
         unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
-        EXPECT_THAT(Walk(*unit), ElementsAre(1, 3, 5, 6, 8));
+        EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 5, 6, 8));
     }
     for (const char* cache : {"OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN"})
         EXPECT_TRUE(QFile::exists(folder.Path(QString("417_1.pom/") + cache))) << cache;
