@@ -207,9 +207,12 @@ public:
         const QString origin = Later() ? "IS 98" : "IS 97";
         const std::pair<DataFile*, const char*> files[] = {
             {&pp_, "PP.FST"}, {&bzl_, "BZL.FST"}, {&jp_, "JP.FST"}, {&lhc_, "LHC.FST"}};
+        QStringList missing;
         for (const auto& [file, name] : files) {
             if (file == &lhc_ && !Later())
                 continue;
+            if (!FileExists(FileOf(name)))
+                missing.append(name);
             file->reader = New<TPrenasecZeStandarduData>(FileOf(name));
             file->firstRecord = file->reader->SeekRadku;
             file->importer = New<TImportStandardPP_FST>();
@@ -219,6 +222,10 @@ public:
             file->importer->Oddelovac = file->reader->OddelovacMeziNasobnymiHodnotami;
             file->index.clear();
         }
+        // The plan is read without them.
+        if (!missing.isEmpty())
+            ShowMessage("V adresáři ISHÚL " + Quoted(unit_.FAdresarStandardu) + " chybí " + missing.join(", ") +
+                        "; jejich data se nenačtou.");
         prepared_ = true;
         indexed_ = false;
         return true;

@@ -13,13 +13,14 @@ namespace {
 
 using namespace test;
 
-QString FilesFolder(const TempFolder& temporary)
+/// The FST files go straight into the kept folder, the record files into a folder of their own.
+QString FilesFolder(const TempFolder& temporary, const QString& kind)
 {
     const QString kept = qEnvironmentVariable("KIB_OLDER_PLANS");
-    if (kept.isEmpty())
-        return temporary.Path();
-    QDir().mkpath(kept);
-    return kept;
+    const QString folder = kept.isEmpty() ? temporary.Path(kind)
+                                          : kind == "fst" ? kept : JoinPath(kept, kind);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 /// Records of a compartment: four sub-compartments of five stand groups of `species` rows.
@@ -65,18 +66,18 @@ void WriteStandardFolder(const QString& folder)
     write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
 }
 
-struct StandardPlan {
-    StandardPlan() { RegisterImport(); }
+struct OlderPlan {
+    explicit OlderPlan(const QString& kind) : folder(FilesFolder(temporary, kind)) { RegisterImport(); }
 
     PlanProgramFolder program;
     ScriptedPrompt prompt;
     TempFolder temporary;
-    QString folder = FilesFolder(temporary);
+    QString folder;
 };
 
 void IndexStandard(benchmark::State& state)
 {
-    StandardPlan plan;
+    const OlderPlan plan("fst");
     WriteStandardFolder(plan.folder);
     for (auto _ : state) {
         const Owned<TLesniCelek> unit = UnitOn(plan.folder);
@@ -86,7 +87,7 @@ void IndexStandard(benchmark::State& state)
 
 void StandardCompartmentByNumber(benchmark::State& state)
 {
-    StandardPlan plan;
+    const OlderPlan plan("fst");
     WriteStandardFolder(plan.folder);
     const Owned<TLesniCelek> unit = UnitOn(plan.folder);
     unit->SeznamOddeleni();
@@ -130,7 +131,7 @@ int Walk(TLesniCelek& unit)
 
 void WalkRecordFiles(benchmark::State& state)
 {
-    StandardPlan plan;
+    const OlderPlan plan("lhp160");
     WriteRecordFiles(plan.folder);
     for (auto _ : state) {
         ForgetPeakMemory();
@@ -146,7 +147,7 @@ void WalkRecordFiles(benchmark::State& state)
 /// The same forest after the import into an SQLite plan.
 void WalkSqliteTwin(benchmark::State& state)
 {
-    StandardPlan plan;
+    const OlderPlan plan("lhp160");
     WriteRecordFiles(plan.folder);
     const EmptyPlan twin(PlanForm::Sqlite);
     {

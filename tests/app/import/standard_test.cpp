@@ -216,6 +216,17 @@ TEST_F(StandardFolder, ACompartmentByNumberHoldsWhatItsRecordsSay)
     EXPECT_FALSE(unit->OddeleniDleCislaBezTransformace(2).Get());
 }
 
+TEST_F(StandardFolder, AMissingFileIsToldAndTheRestRead)
+{
+    QFile::remove(folder.Path("BZL.FST"));
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 6, 8));
+    EXPECT_TRUE(Told(prompt, "chybí BZL.FST"));
+    // Nothing is written beside the files.
+    EXPECT_THAT(QDir(folder.Path()).entryList(QDir::Files), ElementsAre("Cis_051.FST", "JP.FST", "LHC.FST",
+                                                                         "Maj.FST", "PP.FST"));
+}
+
 TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
 {
     const auto item = New<TpolozkaSeznamuCelku>();
