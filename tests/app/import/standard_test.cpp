@@ -216,6 +216,21 @@ TEST_F(StandardFolder, ACompartmentByNumberHoldsWhatItsRecordsSay)
     EXPECT_FALSE(unit->OddeleniDleCislaBezTransformace(2).Get());
 }
 
+TEST_F(StandardFolder, TheQuickHeaderTakesTheFirstFileWithARecord)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    unit->CallMethodByName("NactiRychlePolozkyLHC");
+    EXPECT_EQ(unit->LHC()->FLHC_KOD, 417);
+    EXPECT_EQ(unit->LHC()->FLHP_DO, "31.12.2019");
+    // Without a header record the first stand record gives what it has.
+    folder.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {}));
+    folder.Write("PP.FST", FstData({"LHC_KOD", "LHC_NAZ", "ODD"}, {{"x418", "Doubrava", "1"}}));
+    const Owned<TLesniCelek> other = UnitOn(folder.Path());
+    other->CallMethodByName("NactiRychlePolozkyLHC");
+    EXPECT_EQ(other->LHC()->FLHC_KOD, 418);
+    EXPECT_EQ(other->LHC()->FLHC_NAZ, "Doubrava");
+}
+
 TEST_F(StandardFolder, AMissingFileIsToldAndTheRestRead)
 {
     QFile::remove(folder.Path("BZL.FST"));
@@ -245,6 +260,51 @@ TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
     unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
     unit->nactiPrvniOddeleni();
     EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+/// Sums of the forest as a unit reads it: area of the stand groups and stock of the species rows.
+std::pair<double, int> AreaAndStock(TLesniCelek& unit)
+{
+    double area = 0;
+    int stock = 0;
+    unit.CountInPlan([&](TOddeleni& compartment) {
+        for (TPorostniSkupina* group : compartment.Groups())
+            area += group->GetPropertyFloatByName("PSK_P");
+        for (TDrevina* row : compartment.Rows())
+            stock += row->GetPropertyIntByName("DR_ZAS_CEL");
+        return 0;
+    });
+    return {area, stock};
+}
+
+TEST(OlderForms, OneForestGivesEqualAreasAndStock)
+{
+    RegisterImport();
+    const PlanProgramFolder program;
+    ScriptedPrompt prompt;
+    const TempFolder records;
+    records.Write("405162.01V", Records({{7, "a", "1a", "SM", 250, 300},
+                                         {7, "a", "1a", "BK", 250, 200},
+                                         {7, "b", "2b", "DB", 150, 100},
+                                         {9, "a", "3a", "SM", 420, 1260}}));
+    const TempFolder standard;
+    standard.Write("PP.FST", FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "PSK_P", "VEK", "DR_ZAS_CEL"},
+                                     {{"7", "a", "a", "1a", "1a", "SM", "2.5", "45", "300"},
+                                      {"7", "a", "a", "1a", "1a", "BK", "2,5", "45", "200"},
+                                      {"7", "b", "a", "2b", "2b", "DB", "1.5", "45", "100"},
+                                      {"9", "a", "a", "3a", "3a", "SM", "4.2", "45", "1260"}}));
+    const Owned<TLesniCelek> fromRecords = UnitOn(records.Path());
+    const Owned<TLesniCelek> fromStandard = UnitOn(standard.Path());
+    const auto [area, stock] = AreaAndStock(*fromRecords);
+    EXPECT_DOUBLE_EQ(area, 8.2);
+    EXPECT_EQ(stock, 1860);
+    EXPECT_EQ(AreaAndStock(*fromStandard), std::make_pair(area, stock));
 }
 
 } // namespace
