@@ -1,6 +1,13 @@
 #include "targets.h"
 #include "app/capture/gps/nmea.h"
 #include "app/capture/tablet/tablet_format.h"
+#include "app/forest/tree/compartment.h"
+#include "app/import/lhp160/compartment_builder.h"
+#include "app/import/lhp160/record_reader.h"
+#include "app/import/register.h"
+#include "app/import/standard/fst_import.h"
+#include "app/import/standard/fst_reader.h"
+#include "app/storage/unit/forest_unit.h"
 
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/line/line_symbol_set.h"
@@ -15,6 +22,7 @@
 #include "script/command_line.h"
 #include "script/register.h"
 #include "tests/support/made_up_plan.h"
+#include "tests/support/older_plan_files.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
@@ -325,6 +333,77 @@ void ReadTabletFile(const QString& file)
     }
 }
 
+QByteArrayList Lhp160Seeds()
+{
+    RegisterImport();
+    return {Records({{7, "a", "1a", "SM"}, {7, "a", "1a", "BK"}, {7, "b", "2b"}, {9, "a", "0a", "SM", 100, 0, 0}}),
+            Lhp160Record(RowFields({3, "a", "1a"}), 40) + "\r\n"};
+}
+
+/// Reads every compartment of a record file; each must consume at least one record.
+void ReadRecords(const QString& recordFile)
+{
+    const auto reader = New<TUnivStareLHP>();
+    reader->Soubor_LHP = recordFile;
+    reader->Open();
+    while (!reader->Eof1()) {
+        const int before = reader->Position();
+        (void)NactiOddeleniZeStareVety(*reader, {});
+        if (reader->Position() == before && !reader->Eof1())
+            std::abort();
+    }
+}
+
+void ReadLhp160(const QString& file)
+{
+    const TempFolder folder;
+    CopyFileChecked(file, folder.Path("405162.01V"));
+    ReadRecords(folder.Path("405162.01V"));
+}
+
+QByteArrayList DescriptionSeeds()
+{
+    RegisterImport();
+    return {Description(7, 'a', {"Smrková tyčovina", "", "", "Zdravý"}) + Description(7, 'b', {"Druhý"}) +
+            Description(8, 'a', {"Třetí"})};
+}
+
+/// A description file beside records of two sub-compartments.
+void ReadDescriptions(const QString& file)
+{
+    const TempFolder folder;
+    folder.Write("405162.01V", Records({{7, "a", "1a"}, {7, "b", "1a"}, {8, "a", "2a"}}));
+    CopyFileChecked(file, folder.Path("40516201.tlh"));
+    ReadRecords(folder.Path("405162.01V"));
+}
+
+QByteArrayList StandardSeeds()
+{
+    RegisterImport();
+    return {FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "KATEGORIE", "ZAL_DR", "ZAL_P"},
+                    {{"1", "a", "1", "1a", "1a", "SM", "40", "10,32a", "SM,BK", "1.5"},
+                     {"1", "a", "1", "1a", "1a", "", "x", "", "", ""},
+                     {"2", "b", "", "1", "1", "DB", "30", "10", "", "0"}})};
+}
+
+/// A data file of the standard, every record of it into a unit.
+void ReadStandard(const QString& file)
+{
+    const auto unit = New<TLesniCelek>();
+    const auto reader = New<TPrenasecZeStandarduData>(file);
+    const auto importer = New<TImportStandardPP_FST>();
+    importer->LesniCelek = unit.Get();
+    importer->JmenoTextFile = "PP.FST";
+    importer->Oddelovac = reader->OddelovacMeziNasobnymiHodnotami;
+    for (reader->NactiRadek(); !reader->Konec(); reader->NactiRadek()) {
+        for (const bool keys : {true, false}) {
+            importer->Nastavuj = keys;
+            importer->SetInput(reader.Get());
+            importer->DoIt();
+        }
+    }
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -344,6 +423,9 @@ constexpr Target kTargets[] = {
     {"xlsx", "xlsx", XlsxSeeds, ReadWorkbookFile},
     {"nmea", "nmea", NmeaSeeds, DecodeNmea},
     {"tablet", "tot", TabletSeeds, ReadTabletFile},
+    {"lhp160", "01V", Lhp160Seeds, ReadLhp160},
+    {"tlh", "tlh", DescriptionSeeds, ReadDescriptions},
+    {"fst", "FST", StandardSeeds, ReadStandard},
 };
 
 } // namespace

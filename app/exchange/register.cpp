@@ -27,6 +27,7 @@
 #include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "app/geomtools/register.h"
+#include "app/import/register.h"
 #include "app/reports/register.h"
 #include "app/shell/register.h"
 #include "app/storage/register.h"
@@ -40,12 +41,13 @@ void RegisterExchange()
     RegisterKavon();
     RegisterStorage();
     RegisterReports();
+    RegisterImport();
     RegisterShell();
     RegisterGeomTools();
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
                          TCHeck_VOQ_KIB>();
     RegisterMapLooks();
     RegisterWorkbookTools();

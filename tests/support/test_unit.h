@@ -34,6 +34,20 @@ inline Owned<TLesniCelek> UnitOn(const QString& folder, bool readOnly = false)
     return unit;
 }
 
+/// The numbers of the compartments that a walk of the unit loads, from the first on.
+inline std::vector<int> WalkedNumbers(TLesniCelek& unit)
+{
+    std::vector<int> numbers;
+    unit.nactiPrvniOddeleni();
+    while (TOddeleni* compartment = unit.LHC()->Oddeleni()) {
+        numbers.push_back(compartment->FODD);
+        if (unit.KonecOddeleni())
+            break;
+        unit.nactiOddeleni(false);
+    }
+    return numbers;
+}
+
 /// Saves the header of unit 417 and a FilledCompartment for each number into an empty plan.
 inline void FillPlan(const QString& folder, std::initializer_list<int> numbers)
 {

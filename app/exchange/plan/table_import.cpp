@@ -250,4 +250,12 @@ void TEnsurePlan::DoIt()
     ZalozZdrojSQLite(FDirectory);
 }
 
+KIB_PUBLISH(TPlanImportDone, "t_LHC_XMLLoader") {}
+
+void TPlanImportDone::DoIt()
+{
+    if (ProjectSession* project = OpenProject())
+        project->PlanImportMapped();
+}
+
 } // namespace kib

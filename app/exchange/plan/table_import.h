@@ -65,4 +65,13 @@ private:
     bool FParadox = false;
 };
 
+/// `PlanImportDone()`: an import that changes only the tables has finished, so the next save of the project
+/// keeps them. Nothing without an import under way.
+class TPlanImportDone : public TTool {
+    KIB_CLASS(TPlanImportDone, TTool)
+
+public:
+    void DoIt() override;
+};
+
 } // namespace kib

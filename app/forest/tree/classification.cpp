@@ -302,7 +302,7 @@ int TOwPopisText::ODD() const
     return TextNaInt(SPopis[0].mid(8, 3));
 }
 
-QString TOwPopisText::LabelledText() const
+QString LabelledDescription(const std::array<QString, 9>& lines)
 {
     static const QString kContinued(22, u' ');
     static const QString kLabels[] = {"Popis porostu: ",
@@ -314,8 +314,8 @@ QString TOwPopisText::LabelledText() const
                                       "Perspektivní záměr: ",
                                       kContinued};
     QString text;
-    for (size_t line = 1; line < SPopis.size(); ++line)
-        text += kLabels[line - 1] + SPopis[line];
+    for (size_t line = 1; line < lines.size(); ++line)
+        text += kLabels[line - 1] + lines[line];
     return text;
 }
 

@@ -132,6 +132,10 @@ public:
     void PridejCislo_TEL(const QString& text);
 };
 
+/// The eight lines of a sub-compartment's description behind its heading, each after its label ("Popis
+/// porostu: ", "Zdravotní stav: ", ...), as one text.
+QString LabelledDescription(const std::array<QString, 9>& lines);
+
 /// The imported description of a sub-compartment's stands: a heading and eight lines.
 class TOwPopisText : public TOwnerEntity {
     KIB_CLASS(TOwPopisText, TOwnerEntity)
@@ -140,7 +144,7 @@ public:
     int ODD() const;
     QString PORDIL() const { return SPopis[0].mid(11, 1); }
     /// The eight lines with their labels, as one text.
-    QString LabelledText() const;
+    QString LabelledText() const { return LabelledDescription(SPopis); }
 
     std::array<QString, 9> SPopis;
 };

@@ -81,6 +81,8 @@ public:
     void NajdiTypDatLHP(bool offerNewPlan, const QString& folder, bool stopAskingForFolder, bool readOnly,
                         bool allowBefore2011, bool asSourceOfCopy);
     TTypDatLHP GetTypDatLHP() override { return FTypDatLHP; }
+    /// The reader of that kind of data, made on first use. Throws an Error for a kind without one.
+    PlanSource& SourceOf(TTypDatLHP kind);
 
     /// The data modules, each opened on first use; they throw an Error if that fails. Opening one makes its
     /// form the one whose code tables are used. A unit in the SQLite form answers null for LOvr98, and
@@ -101,6 +103,8 @@ public:
 
     /// The plan's folder, and the decree folder.
     QString ZdrojNazev() const;
+    /// The auxiliary folder of the unit's catalogue item, where caches are kept; empty without an item.
+    QString AuxiliaryFolder() const;
     QString PHSNazev() const;
     QString AdresarIshulu() const;
     QString GetAdresarMapy() const;
@@ -194,12 +198,10 @@ private:
 
     /// Null for a unit without plan data.
     PlanSource* Source();
-    PlanSource& SourceOf(TTypDatLHP kind);
     void CloseSource();
     bool IsWritable() const { return FTypDatLHP == TTypDatLHP::voq98 || FTypDatLHP == TTypDatLHP::DBlite; }
     TOvr98* OpenParadox(const QString& folder);
     QString ParadoxFolder() const;
-    QString AuxiliaryFolder() const;
     bool WasLoadedFromParadox() const;
     QString ExportSettingsFile();
     TLesniStringListElement* FindIniSection(const QString& name) const;

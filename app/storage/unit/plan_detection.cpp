@@ -41,7 +41,9 @@ TTypDatLHP EditionOfStandard(const QString& folder)
         throw Error("Data informačního standardu (soubory FST) program neumí načíst.");
     if (!standardFieldReader(JoinPath(folder, "JP.FST")).contains("POR", Qt::CaseInsensitive))
         return IsHul98;
-    return ReadLines(JoinPath(folder, "KATALOG.FST")).value(0).trimmed() == "2000" ? isHul2000 : IsHul99a;
+    // The catalogue file is only in some plans.
+    const QString catalogue = JoinPath(folder, "KATALOG.FST");
+    return FileExists(catalogue) && ReadLines(catalogue).value(0).trimmed() == "2000" ? isHul2000 : IsHul99a;
 }
 
 DetectedPlan ParadoxPlan(const QString& folder)

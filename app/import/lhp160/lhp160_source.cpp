@@ -1,0 +1,319 @@
+#include "app/import/lhp160/lhp160_source.h"
+
+#include "app/forest/base/text_helpers.h"
+#include "app/forest/tree/all.h"
+#include "app/import/lhp160/compartment_builder.h"
+#include "app/import/lhp160/record_reader.h"
+#include "app/storage/unit/forest_unit.h"
+#include "kernel/class_registry.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/dataset/dataset.h"
+
+#include <map>
+
+namespace kib {
+
+namespace {
+
+QString ListKey(int number)
+{
+    return DoplnZleva(QString::number(number), 3, u' ');
+}
+
+QString TwoDigits(int number)
+{
+    return DoplnZleva(QString::number(number), 2, u'0');
+}
+
+/// A unit's files of the fixed-record form, one for each forest district, read in the order of districts:
+/// compartments come a file at a time, and the index says which file holds a compartment.
+class Lhp160Source : public PlanSource {
+public:
+    explicit Lhp160Source(TLesniCelek& unit) : unit_(unit) {}
+
+    void LoadHeader() override
+    {
+        unit_.FJakBylNacten = "LHP160";
+        Reader().Soubor_LHP = PathOf(TwoDigits(MinDistrict()));
+        Reader().Open();
+        NactiHlavickuLHCzeStareVety(*unit_.LHC(), Reader());
+    }
+
+    std::vector<int> Numbers() override
+    {
+        BuildIndex();
+        std::vector<int> numbers;
+        for (const auto& [number, district] : index_)
+            numbers.push_back(number);
+        return numbers;
+    }
+
+    void Rewind() override
+    {
+        Reader().Soubor_LHP = PathOf(TwoDigits(MinDistrict()));
+        Reader().Open();
+    }
+
+    bool AtEnd() override { return Reader().Eof1() && NextFile().isEmpty(); }
+
+    Owned<TOddeleni> ReadNext(bool /*showProgress*/) override
+    {
+        while (Reader().Eof1()) {
+            const QString next = NextFile();
+            if (next.isEmpty())
+                return nullptr;
+            Reader().Soubor_LHP = JoinPath(unit_.FAdresarObecnychDatLHP, next);
+            Reader().Open();
+        }
+        return Completed(NactiOddeleniZeStareVety(Reader(), unit_.infoEdit));
+    }
+
+    Owned<TOddeleni> Read(int number) override
+    {
+        BuildIndex();
+        const auto district = index_.find(number);
+        if (district == index_.end())
+            return nullptr;
+        Reader().Soubor_LHP = PathOf(district->second);
+        Reader().Open();
+        while (!Reader().Eof1() && Reader().Number(7) != number)
+            Reader().Next();
+        // The file has changed since the index was made.
+        if (Reader().Eof1())
+            return nullptr;
+        return Completed(NactiOddeleniZeStareVety(Reader(), unit_.infoEdit));
+    }
+
+    QString Origin(bool /*firstCompartment*/) const override { return "Z lhp"; }
+
+    // The file set.
+
+    std::vector<RecordFileName> Files() const
+    {
+        std::vector<RecordFileName> files;
+        const QString code = QString::number(unit_.LHC()->FLHC_KOD);
+        for (const QString& name : ListFiles(unit_.FAdresarObecnychDatLHP, code + ".*V")) {
+            if (const std::optional<RecordFileName> file = SplitRecordFileName(name))
+                files.push_back(*file);
+        }
+        return files;
+    }
+
+    int MaxDistrict() const
+    {
+        int largest = -1;
+        for (const RecordFileName& file : Files())
+            largest = std::max(largest, file.district);
+        return largest;
+    }
+
+    int MinDistrict() const
+    {
+        int smallest = 1000;
+        for (const RecordFileName& file : Files())
+            smallest = std::min(smallest, file.district);
+        return smallest;
+    }
+
+    /// The name, without folder, of the file behind the reader's, or empty.
+    QString NextFile() const
+    {
+        const QString current = Reader().Soubor_LHP;
+        const std::optional<RecordFileName> split = SplitRecordFileName(ExtractFileName(current));
+        if (!split)
+            return {};
+        const QString candidate =
+            CastPredPoslednim(current, u'.') + "." + TwoDigits(split->district + 1) + "V";
+        if (FileExists(candidate))
+            return ExtractFileName(candidate);
+        if (split->district >= MaxDistrict())
+            return {};
+        std::optional<RecordFileName> nearest;
+        QString nearestName;
+        const QString code = QString::number(unit_.LHC()->FLHC_KOD);
+        for (const QString& name : ListFiles(unit_.FAdresarObecnychDatLHP, code + ".*V")) {
+            const std::optional<RecordFileName> file = SplitRecordFileName(name);
+            if (file && file->district > split->district && (!nearest || file->district < nearest->district)) {
+                nearest = file;
+                nearestName = name;
+            }
+        }
+        return nearestName;
+    }
+
+    bool IsLastFile() const
+    {
+        const std::optional<RecordFileName> split = SplitRecordFileName(ExtractFileName(Reader().Soubor_LHP));
+        return split && split->district == MaxDistrict();
+    }
+
+    /// Which file holds each compartment; the first file that the folder search finds wins.
+    void BuildIndex()
+    {
+        if (indexed_)
+            return;
+        index_.clear();
+        for (const RecordFileName& file : Files()) {
+            Reader().Soubor_LHP = PathOf(file.districtText);
+            Reader().Open();
+            int previous = -1;
+            for (; !Reader().Eof1(); Reader().Next()) {
+                const int number = Reader().Number(7);
+                if (number != previous)
+                    index_.try_emplace(number, file.districtText);
+                previous = number;
+            }
+        }
+        indexed_ = true;
+        AttachIndex();
+    }
+
+    QStringList IndexLines() const
+    {
+        QStringList lines;
+        for (const auto& [number, district] : index_)
+            lines.append(ListKey(number) + "=" + district);
+        return lines;
+    }
+
+    TUnivStareLHP& Reader() const
+    {
+        if (!reader_)
+            reader_ = New<TUnivStareLHP>();
+        return *reader_;
+    }
+
+private:
+    QString PathOf(const QString& district) const
+    {
+        return JoinPath(unit_.FAdresarObecnychDatLHP,
+                        QString::number(unit_.LHC()->FLHC_KOD) + "." + district + "V");
+    }
+
+    void AttachIndex()
+    {
+        if (TElement* old = unit_.FindElementName("SeznamLHP160_elem"))
+            old->Free();
+        Owned<TStringListElement> list = New<TStringListElement>();
+        list->SetName("SeznamLHP160_elem");
+        for (const QString& line : IndexLines())
+            list->AddNameString(line, line);
+        unit_.Adopt(std::move(list));
+    }
+
+    /// A compartment of a unit from the catalogue takes the joins of its map block.
+    Owned<TOddeleni> Completed(Owned<TOddeleni> compartment)
+    {
+        if (!compartment || !unit_.FPolozkaSeznamuCelkuOdkudPochazi ||
+            !unit_.Class().FindMethod(u"BlokMapyDleOddeleni"))
+            return compartment;
+        const QString block =
+            unit_.CallMethodByName("BlokMapyDleOddeleni", {Value(compartment->FODD)}).ToText();
+        if (block.isEmpty())
+            return compartment;
+        const QString table = JoinPath(JoinPath(block, "DET.BLK"), "P0110.DBF");
+        try {
+            SlucSkupinyDleP0110(table, *compartment);
+        } catch (const Error& error) {
+            ShowMessage("Skupiny oddělení " + QString::number(compartment->FODD) + " nelze sloučit podle " +
+                        table + ": " + error.Text());
+        }
+        return compartment;
+    }
+
+    TLesniCelek& unit_;
+    mutable Owned<TUnivStareLHP> reader_;
+    std::map<int, QString> index_;
+    bool indexed_ = false;
+};
+
+Lhp160Source* Lhp160Of(TLesniCelek& unit)
+{
+    if (unit.GetTypDatLHP() != TTypDatLHP::LHP160)
+        throw Error("Celek nemá data ve větách LHP 160.");
+    return static_cast<Lhp160Source*>(&unit.SourceOf(TTypDatLHP::LHP160));
+}
+
+void PublishLhp160(Publisher<TLesniCelek>& p)
+{
+    p.Method("maxCisloPolesi160", [](TLesniCelek& unit) { return Lhp160Of(unit)->MaxDistrict(); });
+    p.Method("MinCisloPolesi160", [](TLesniCelek& unit) { return Lhp160Of(unit)->MinDistrict(); });
+    p.Method("DalsiSouborLHP160", [](TLesniCelek& unit) { return Lhp160Of(unit)->NextFile(); });
+    p.Method("souborLHPJePosledni", [](TLesniCelek& unit) { return Lhp160Of(unit)->IsLastFile(); });
+    p.Method("NactiIndexyZVetyLHP", [](TLesniCelek& unit) {
+        Lhp160Of(unit)->Numbers();
+        unit.ObnovNeboVytvorSeznamOddeleni();
+    });
+    p.Method("NactiZVetyLHPJenJednoOddeleni", [](TLesniCelek& unit) {
+        Lhp160Source* source = Lhp160Of(unit);
+        source->LoadHeader();
+        const std::vector<int> numbers = source->Numbers();
+        if (numbers.empty())
+            return;
+        if (Owned<TOddeleni> first = source->Read(numbers.front()))
+            unit.LHC()->OddeleniMN()->Adopt(std::move(first));
+    });
+    p.Method(
+        "NactiOddeleniZVetyLHP_DleCisla",
+        [](TLesniCelek& unit, int number) { return Lhp160Of(unit)->Read(number).Release(); }, {"CisloOdd"});
+    p.Method(
+        "NactiOddeleniZVetyLHP", [](TLesniCelek& unit, bool) { return Lhp160Of(unit)->ReadNext(false).Release(); },
+        {"GaugeVisible"});
+}
+
+} // namespace
+
+std::optional<RecordFileName> SplitRecordFileName(const QString& name)
+{
+    const HeadAndTail parts = RozdelNaPrvnim(name, ".");
+    if (parts.tail.isEmpty())
+        return std::nullopt;
+    const QString district = parts.tail.chopped(1);
+    if (!JeCeleCislo(parts.head) || !JeCeleCislo(district))
+        return std::nullopt;
+    return RecordFileName{TextNaInt(parts.head), TextNaInt(district), district};
+}
+
+void SlucSkupinyDleP0110(const QString& tableFile, TOddeleni& compartment)
+{
+    Dataset table(ResolvePath(tableFile));
+    table.SetReadOnly(true);
+    table.Open();
+    const Field number = table.FindField("ODDELENI");
+    const Field joins = table.FindField("SKUPINA");
+    if (!number || !joins)
+        return;
+    for (TDilec* subCompartment : compartment.DilecMN()->Items()) {
+        const QString letter = subCompartment->FDIL.trimmed();
+        for (const char* column : {"POROST", "DILEC"}) {
+            const Field designation = table.FindField(column);
+            if (!designation)
+                continue;
+            QStringList found;
+            for (table.First(); !table.Eof(); table.Next()) {
+                if (TextNaInt(number.AsString()) == compartment.FODD && number.AsString().trimmed() != "" &&
+                    designation.AsString().trimmed() == letter)
+                    found.append(joins.AsString());
+            }
+            if (found.isEmpty())
+                continue;
+            found.sort();
+            for (const QString& join : found)
+                SlucSkupinyDilce(*subCompartment, join.trimmed());
+            break;
+        }
+    }
+}
+
+void RegisterLhp160Source()
+{
+    RegisterZarnoClasses<TUnivStareLHP>();
+    RegisterPlanSource(TTypDatLHP::LHP160,
+                       [](TLesniCelek& unit) { return std::make_unique<Lhp160Source>(unit); });
+    Publisher<TLesniCelek>::Extend(PublishLhp160);
+}
+
+} // namespace kib

@@ -1,0 +1,191 @@
+#include "app/import/lhp160/record_reader.h"
+
+#include "app/forest/base/text_helpers.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/code_page.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/dataset/dataset.h"
+
+namespace kib {
+
+namespace {
+
+const QString kQuote = QStringLiteral("\"");
+
+const std::array<QString, kLhp160FieldCount>& FieldNames()
+{
+    static const std::array<QString, kLhp160FieldCount> names = [] {
+        std::array<QString, kLhp160FieldCount> list;
+        for (int field = 1; field <= kLhp160FieldCount; ++field)
+            list[size_t(field - 1)] = "D" + QString::number(field);
+        return list;
+    }();
+    return names;
+}
+
+QString PadTo(const QString& text, int width)
+{
+    return DoplnZprava(text.left(width), width, u' ');
+}
+
+} // namespace
+
+KIB_PUBLISH(TUnivStareLHP, "Dtb_les")
+{
+    for (int field = 1; field <= kLhp160FieldCount; ++field)
+        p.Property(FieldNames()[size_t(field - 1)], [field](Self& reader) { return reader.D(field); },
+                   [](Self&, const QString&) {})
+            .NotStored();
+    p.Field("Soubor_LHP", &Self::Soubor_LHP).NotStored();
+    p.Computed("PopisFileExistuje", [](Self& reader) { return reader.PopisFileExistuje; });
+    p.Computed("Eof1", &Self::Eof1);
+    p.Method("Open", &Self::Open);
+    p.Method("First", &Self::First);
+    p.Method("Next", &Self::Next);
+}
+
+TUnivStareLHP::TUnivStareLHP() = default;
+TUnivStareLHP::~TUnivStareLHP() = default;
+
+int TUnivStareLHP::TextNaIntOf(const QString& text)
+{
+    return TextNaInt(text);
+}
+
+QString TUnivStareLHP::D(int field) const
+{
+    return PoleStareVety(record_, field);
+}
+
+bool TUnivStareLHP::Eof1() const
+{
+    return end_;
+}
+
+void TUnivStareLHP::Open()
+{
+    text_.close();
+    descriptions_.close();
+    table_.reset();
+    record_.clear();
+    end_ = false;
+    descriptionKey_ = -1;
+    PopisFileExistuje = false;
+    SPopis = {};
+    if (IsDbaseRecordFile(Soubor_LHP)) {
+        table_ = std::make_unique<Dataset>(ResolvePath(Soubor_LHP));
+        table_->SetReadOnly(true);
+        try {
+            table_->Open();
+            end_ = table_->Eof();
+            record_ = DbaseRecord();
+        } catch (const Error& error) {
+            ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote + ": " + error.Text());
+            table_.reset();
+            end_ = true;
+        }
+        return;
+    }
+    descriptionFile_ = DescriptionFileOf(Soubor_LHP);
+    PopisFileExistuje = FileExists(descriptionFile_);
+    if (PopisFileExistuje)
+        OpenDescriptions();
+    text_.setFileName(ResolvePath(Soubor_LHP));
+    if (!text_.open(QIODevice::ReadOnly))
+        ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
+    Next();
+}
+
+void TUnivStareLHP::OpenDescriptions()
+{
+    descriptions_.close();
+    descriptions_.setFileName(ResolvePath(descriptionFile_));
+    if (!descriptions_.open(QIODevice::ReadOnly))
+        ShowMessage("Nemohu otevřít textový soubor " + kQuote + descriptionFile_ + kQuote);
+}
+
+void TUnivStareLHP::First()
+{
+    if (table_) {
+        table_->First();
+        end_ = table_->Eof();
+        record_ = DbaseRecord();
+        return;
+    }
+    descriptionKey_ = -1;
+    text_.close();
+    text_.setFileName(ResolvePath(Soubor_LHP));
+    if (!text_.open(QIODevice::ReadOnly))
+        ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
+    if (PopisFileExistuje)
+        OpenDescriptions();
+    Next();
+}
+
+void TUnivStareLHP::Next()
+{
+    if (table_) {
+        try {
+            table_->Next();
+            end_ = table_->Eof();
+            if (!end_) {
+                record_ = DbaseRecord();
+                ++position_;
+            }
+        } catch (const Error&) {
+            ShowMessage("chyba TUnivStareLHP.Next 2");
+            end_ = true;
+        }
+        return;
+    }
+    if (!text_.isOpen() || text_.atEnd()) {
+        end_ = true;
+        return;
+    }
+    end_ = false;
+    ++position_;
+    QByteArray line = text_.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    record_ = FromWindows1250(line);
+    if (!PopisFileExistuje)
+        return;
+    const QString letter = D(8);
+    if (letter.isEmpty()) {
+        ShowMessage("chyba TUnivStareLHP.Next 10");
+        return;
+    }
+    const int key = Number(7) * 100 + letter.at(0).unicode();
+    if (key != descriptionKey_) {
+        ReadDescription();
+        descriptionKey_ = key;
+    }
+}
+
+void TUnivStareLHP::ReadDescription()
+{
+    const QByteArray bytes = descriptions_.isOpen() ? descriptions_.read(kPopisTextSize) : QByteArray();
+    if (bytes.size() < kPopisTextSize) {
+        // The stands keep the description before.
+        ShowMessage("Nešel načíst popis file");
+        return;
+    }
+    SPopis = PopisTextZBajtu(bytes);
+}
+
+QString TUnivStareLHP::DbaseRecord()
+{
+    if (!table_ || table_->IsEmpty())
+        return {};
+    QString record;
+    record.reserve(160);
+    for (int field = 1; field <= kLhp160FieldCount; ++field) {
+        const Field column = table_->FindField(FieldNames()[size_t(field - 1)]);
+        const int width = MistoPoleStareVety(field).width;
+        record += PadTo(column ? column.AsString() : QString(), width);
+    }
+    return record;
+}
+
+} // namespace kib

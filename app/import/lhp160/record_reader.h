@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/import/lhp160/record_format.h"
+#include "kernel/entity.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace kib {
+
+class Dataset;
+
+/// A forward-only cursor over the records of one file of the fixed-record form: a text file with its
+/// optional description file, or a dBase table with the columns D1 to D65. At the end the last record stays
+/// current. Point Soubor_LHP at a file, then Open; Open again for the next file of a set.
+///
+/// Failures are told to the user and reading goes on; nothing is ever written to the files.
+class TUnivStareLHP : public TOwnerEntity {
+    KIB_CLASS(TUnivStareLHP, TOwnerEntity)
+
+public:
+    TUnivStareLHP();
+    ~TUnivStareLHP() override;
+
+    /// Opens Soubor_LHP and reads its first record.
+    void Open();
+    /// Starts the file again at its first record.
+    void First();
+    void Next();
+    /// True once Next found no further record.
+    bool Eof1() const;
+    /// Counts the records read, so that a caller can tell whether a step consumed any.
+    int Position() const { return position_; }
+
+    /// The current record; for a dBase table its columns laid out as a text record.
+    const QString& Record() const { return record_; }
+    QString D(int field) const;
+    int Number(int field) const { return TextNaIntOf(D(field)); }
+
+    QString Soubor_LHP;
+    bool PopisFileExistuje = false;
+    TPopisText SPopis;
+    /// The table of the dBase form, null for text.
+    Dataset* Table() const { return table_.get(); }
+
+private:
+    static int TextNaIntOf(const QString& text);
+    void OpenDescriptions();
+    void ReadDescription();
+    QString DbaseRecord();
+
+    QFile text_;
+    QFile descriptions_;
+    std::unique_ptr<Dataset> table_;
+    QString record_;
+    bool end_ = false;
+    int position_ = 0;
+    int descriptionKey_ = -1;
+    QString descriptionFile_;
+};
+
+} // namespace kib

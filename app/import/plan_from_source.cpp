@@ -1,0 +1,81 @@
+#include "app/import/plan_from_source.h"
+
+#include "app/forest/tree/all.h"
+#include "app/storage/modules/data_module.h"
+#include "app/storage/rows/plan_tables.h"
+#include "app/storage/unit/forest_unit.h"
+#include "kernel/message.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+#include "platform/dataset/transaction.h"
+
+namespace kib {
+
+namespace {
+
+bool IsWritable(TLesniCelek& unit)
+{
+    const TTypDatLHP kind = unit.GetTypDatLHP();
+    return !unit.FPouzeCteni && (kind == TTypDatLHP::voq98 || kind == TTypDatLHP::DBlite);
+}
+
+/// The plan's tables report their own failures; this reports those of making them writable.
+bool Change(TLesniCelek& unit, const std::function<bool(PlanTables&)>& change)
+{
+    if (!IsWritable(unit)) {
+        ShowMessage("Do plánu ve složce " + unit.FAdresarObecnychDatLHP + " nelze zapisovat.");
+        return false;
+    }
+    try {
+        PlanTables& plan = unit.LOvr98vd()->WritablePlan();
+        plan.statusLine = unit.infoEdit;
+        return change(plan);
+    } catch (const Error& error) {
+        ShowError(error.Text());
+        return false;
+    }
+}
+
+void PublishFilling(Publisher<TLesniCelek>& p)
+{
+    p.Method(
+        "ZacniPlnitPlan",
+        [](TLesniCelek& plan, TLesniCelek* source) {
+            return source && Change(plan, [&](PlanTables& tables) {
+                       Transaction transaction(*tables.GetDatabase());
+                       if (!tables.SmazVse(false) || !tables.UlozLHC(*source->LHC()))
+                           return false;
+                       transaction.Commit();
+                       return true;
+                   });
+        },
+        {"Zdroj"});
+    p.Method(
+        "UlozOddeleniCele",
+        [](TLesniCelek& plan, TOddeleni* compartment) {
+            if (!compartment)
+                return false;
+            const bool saved = Change(plan, [&](PlanTables& tables) {
+                // A compartment goes in whole or not at all.
+                Transaction transaction(*tables.GetDatabase());
+                if (!tables.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1))
+                    return false;
+                transaction.Commit();
+                return true;
+            });
+            PostProtocolLine("Oddělení " + QString::number(compartment->FODD) +
+                             (saved ? " uloženo: " : " neuloženo: ") + QString::number(compartment->Groups().size()) +
+                             " skupin, " + QString::number(compartment->Storeys().size()) + " etáží.");
+            return saved;
+        },
+        {"VOdd"});
+}
+
+} // namespace
+
+void RegisterPlanFilling()
+{
+    Publisher<TLesniCelek>::Extend(PublishFilling);
+}
+
+} // namespace kib

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "kernel/recursor.h"
+
+namespace kib {
+
+class TLesniCelek;
+class TPrenasecZeStandarduData;
+
+/// Writes the current record of a reader of the standard's data files into the unit being loaded. Each record
+/// goes in two passes: the key pass (Nastavuj) takes the unit's own values and selects or makes the
+/// compartment, sub-compartment, stand, stand group, storey, species row, non-forest and other-land record
+/// that the record names; the value pass writes the other values onto them. The input is the reader; the
+/// walk meets its header carrier's fields in the order of the file's header.
+///
+/// A value of an integer field that is no integer is told to the user with file, record and field, and
+/// counts 0; the rest of the record goes in all the same.
+class TImportStandardPP_FST : public TRecursor {
+    KIB_CLASS(TImportStandardPP_FST, TRecursor)
+
+public:
+    bool QGoInside(TElement*) override { return true; }
+    bool QProcessBefore(TElement*) override { return true; }
+    void Process(TElement* element) override;
+    /// The same as a walk of the reader in this pass, without the walk.
+    void ApplyRecord(TPrenasecZeStandarduData& reader);
+
+    Ref<TLesniCelek> LesniCelek;
+    QString PUVOD_DAT_PP;
+    /// The separator of the values of a multi-valued field.
+    QString Oddelovac;
+    /// "PP.FST", "BZL.FST", "JP.FST", "LHC.FST" or "PSK.FST": some fields go elsewhere by it.
+    QString JmenoTextFile;
+    bool Nastavuj = false;
+    bool NevytvaretNoveOddeleni = false;
+
+private:
+    void Key(const QString& name, const QString& value);
+    void Values(const QString& name, const QString& value);
+    int Integer(const QString& name, const QString& value);
+};
+
+} // namespace kib

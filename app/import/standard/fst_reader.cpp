@@ -1,0 +1,413 @@
+#include "app/import/standard/fst_reader.h"
+
+#include "app/codelists/settings/data_settings.h"
+#include "app/forest/base/text_helpers.h"
+#include "app/storage/sources/source_dialog.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/values/type_elements.h"
+#include "platform/core/code_page.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+#include <cstring>
+
+namespace kib {
+
+namespace {
+
+constexpr int kBufferSize = 8000;
+constexpr int kLongestValue = 2000;
+constexpr int kEnd = -1;
+
+constexpr const char* kSlotNames[kStandardSlotCount] = {
+    "LHC_KOD",    "LHC_NAZ",    "LHP_OD",    "LHP_DO",    "ETAT_TV",    "ETAT_TO",    "ETAT",      "ODD",
+    "DIL",        "POR",        "SDR_POR",   "MAJ_KOD",   "MAJ_NAZ",    "MAJ_DRUH",   "ORG_UROVEN", "KATEGORIE",
+    "KAT_SPEC",   "PAS_OHR",    "LES_OBL",   "ZVL_STATUT", "OLH",       "POR_TEXT",   "PSK",       "PSK_P0",
+    "PSK_V",      "PSK_P",      "KVAL_P",    "KU_KOD",    "KU_NAZ",     "LES_URAD",   "SLT",       "LT",
+    "TER_TYP",    "PRIB_VZD",   "HOSP_ZP",   "DAN",       "PSK_TEXT",   "ETAZ",       "ETAZ_PS",   "ETAZ_PP",
+    "HS",         "OBMYTI",     "OBN_DOBA",  "POC_OBNOVY", "MZD",       "VEK",        "ZAKM",      "M_Z_ZASOBY",
+    "HOSP_TV",    "PRO_P",      "PRO_NAL",   "PRO_POC",   "TV_P",       "TV_NAL",     "TV_POC",    "TO_P",
+    "TO_NAL",     "TO_DUVOD",   "ZAL_DRUH",  "ZAL_P",     "ZAL_DR",     "ZAL_DR_P",   "DR_ZKR",    "DR_KOD",
+    "DR_PUVOD",   "ZAST",       "VYSKA",     "TLOUSTKA",  "BON_A",      "BON_R",      "GEN_KLAS",  "VYB_STR",
+    "DR_ZAS_HA",  "DR_ZAS_CEL", "DR_KVAL",   "IMISE",     "HMOT",       "DR_TV",      "DR_TO",     "POSKOZ_D",
+    "POSKOZ_R",   "PROC_SOUS",  "BZL",       "BZL_P0",    "BZL_V",      "BZL_P",      "BZL_VYUZ",  "JP",
+    "JP_PUPFL",   "JP_P0",      "JP_V",      "JP_P",      "DRUH_POZ",   "JP_VYUZ",    "JP_DRUH",   "BZL_DRUH",
+    "DR_TVYB",    "TO_ZPUSOB",  "TVYB_P",    "TVYB_NAL",  "ETAT_TVYB",  "LHP_Z_OD",   "LHP_Z_DO",  "LHP_Z_VOQ",
+    "LHP_VOQ",    "TEZ_PROC",   "NOR_PAS",   "LHC_PN_PRO", "LHC_IND",   "LHC_MAX",    "KAT_PAR_KOD", "PROC_HS",
+    "LHC_LIC",    "LHP_Z_LIC",  "M_TEZ_PROC", "ODVOZ_TEZ", "OLH_LIC",   "MVYCH_DO40", "DR_ZAS_TAB",
+};
+
+/// The digits of a count line; none gives 0.
+int CountOf(const QByteArray& line)
+{
+    return TextNaInt(QString::fromLatin1(line));
+}
+
+QByteArray WithoutLineEnd(QByteArray line)
+{
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+std::vector<TStringElement*> Carry(TStringListElement& carrier, const QStringList& names)
+{
+    std::vector<TStringElement*> fields;
+    fields.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        fields.push_back(carrier.AddNameString(name.toUpper(), {}));
+    return fields;
+}
+
+/// The header carrier of a reader, made on first use and owned by it.
+TStringListElement* CarrierOf(TOwnerEntity& reader, Ref<TStringListElement>& carrier)
+{
+    if (!carrier) {
+        Owned<TStringListElement> made = New<TStringListElement>();
+        made->SetName("NosicHlavicka");
+        carrier = As<TStringListElement>(reader.Adopt(std::move(made)));
+    }
+    return carrier;
+}
+
+int IntegerLine(const QByteArray& line)
+{
+    const QString text = QString::fromLatin1(WithoutLineEnd(line)).trimmed();
+    const std::optional<int> number = TryStrToInt(text);
+    if (!number)
+        throw ConvertError("'" + text + "' není platné celé číslo");
+    return *number;
+}
+
+} // namespace
+
+QString StandardSlotName(int slot)
+{
+    return slot >= 0 && slot < kStandardSlotCount ? QString::fromLatin1(kSlotNames[slot]) : QString();
+}
+
+KIB_PUBLISH(TPrenasecZeStandarduData, "UIsHul")
+{
+    p.Field("OddelovacPropert", &Self::OddelovacPropert).NotStored();
+    p.Field("OddelovacMeziNasobnymiHodnotami", &Self::OddelovacMeziNasobnymiHodnotami).NotStored();
+    p.Field("PocetHodnotHlavicky", &Self::PocetHodnotHlavicky).NotStored();
+    p.Field("PocetDatovychRadku", &Self::PocetDatovychRadku).NotStored();
+    p.Field("CisloNactenehoRadku", &Self::CisloNactenehoRadku).NotStored();
+    p.Computed("NosicHlavicka", &Self::NosicHlavicka);
+    p.Field("CtenyStr", &Self::CtenyStr).NotStored();
+    p.Property("SeekRadku", [](Self& reader) { return int(reader.SeekRadku); },
+               [](Self& reader, int offset) { reader.SeekRadku = offset; })
+        .NotStored();
+    p.Field("cistJenPoODD", &Self::cistJenPoODD).NotStored();
+    p.Field("konecJenDleRadku", &Self::konecJenDleRadku).NotStored();
+    p.Computed("Konec", &Self::Konec);
+    p.Computed("CisloOddeleni", &Self::CisloOddeleni);
+    p.Method("NactiRadek", &Self::NactiRadek);
+    p.Method("GetStringPodleHodnotyVListu", &Self::GetStringPodleHodnotyVListu, {"Index"});
+    p.Method("readLnZChar", &Self::readLnZChar);
+}
+
+TPrenasecZeStandarduData::TPrenasecZeStandarduData()
+{
+    slots_.fill(-1);
+}
+
+TPrenasecZeStandarduData::TPrenasecZeStandarduData(const QString& path) : TPrenasecZeStandarduData()
+{
+    path_ = path;
+    buffer_.resize(kBufferSize);
+    ReadHeader();
+}
+
+TStringListElement* TPrenasecZeStandarduData::NosicHlavicka()
+{
+    return CarrierOf(*this, FNosicHlavicka);
+}
+
+void TPrenasecZeStandarduData::ReadHeader()
+{
+    file_.setFileName(ResolvePath(path_));
+    if (!file_.open(QIODevice::ReadOnly))
+        return;
+    size_ = file_.size();
+    const QByteArray first = WithoutLineEnd(file_.readLine());
+    const QByteArray second = WithoutLineEnd(file_.readLine());
+    if (first.isEmpty()) {
+        // No separator: the file holds no data that could be read.
+        file_.close();
+        return;
+    }
+    OddelovacPropert = FromWindows1250(first.left(1));
+    separator_ = first.at(0);
+    OddelovacMeziNasobnymiHodnotami = FromWindows1250(second.left(1));
+    PocetHodnotHlavicky = CountOf(file_.readLine());
+    QStringList names;
+    for (int field = 0; field < PocetHodnotHlavicky && !file_.atEnd(); ++field)
+        names.append(FromWindows1250(WithoutLineEnd(file_.readLine())).toUpper());
+    PocetHodnotHlavicky = int(names.size());
+    PocetDatovychRadku = CountOf(file_.readLine());
+    fields_ = Carry(*NosicHlavicka(), names);
+    for (int slot = 0; slot < kStandardSlotCount; ++slot)
+        slots_[size_t(slot)] = int(names.indexOf(QString::fromLatin1(kSlotNames[slot])));
+    oddField_ = slots_[SlotODD];
+    nactiBuf();
+    SeekRadku = bufferOrigin_;
+}
+
+void TPrenasecZeStandarduData::nactiBuf()
+{
+    bufferOrigin_ = file_.pos();
+    next_ = 0;
+    bufferFill_ = file_.isOpen() ? int(std::max<qint64>(0, file_.read(buffer_.data(), kBufferSize))) : 0;
+}
+
+int TPrenasecZeStandarduData::TakeByte()
+{
+    if (next_ >= bufferFill_ && bufferFill_ == kBufferSize)
+        nactiBuf();
+    if (next_ >= bufferFill_) {
+        ++next_;
+        return kEnd;
+    }
+    return quint8(buffer_[next_++]);
+}
+
+bool TPrenasecZeStandarduData::Konec() const
+{
+    // A header without fields leaves nothing to read.
+    if (fields_.empty() || CisloNactenehoRadku > PocetDatovychRadku)
+        return true;
+    return !konecJenDleRadku && bufferOrigin_ + next_ > size_;
+}
+
+void TPrenasecZeStandarduData::NactiRadek()
+{
+    SeekRadku = bufferOrigin_ + next_;
+    ++CisloNactenehoRadku;
+    if (Konec())
+        return;
+    const int count = int(fields_.size());
+    // A record that begins behind the file's last byte is none; reading it runs past the end.
+    const bool inFile = SeekRadku < size_;
+    for (int field = 0; field < count; ++field) {
+        ReadValue(field, inFile && field == count - 1);
+        if (cistJenPoODD && field == oddField_) {
+            SkipLine();
+            return;
+        }
+    }
+}
+
+void TPrenasecZeStandarduData::ReadValue(int field, bool last)
+{
+    QByteArray value;
+    for (;;) {
+        if (value.size() >= kLongestValue) {
+            if (!std::exchange(toldOfLongValue_, true))
+                ShowMessage("Soubor " + path_ + ", záznam " + QString::number(CisloNactenehoRadku) + ", pole " +
+                            fields_[size_t(field)]->GetName() + ": hodnota je delší než 2000 znaků, zbytek se čte "
+                                                                "jako další hodnota.");
+            break;
+        }
+        const int byte = TakeByte();
+        if (byte == kEnd) {
+            // A last record without its line end is whole all the same.
+            if (last) {
+                --next_;
+                break;
+            }
+            value.append(' ');
+            continue;
+        }
+        if (byte == separator_)
+            break;
+        if (byte == '\r') {
+            if (last) {
+                if (TakeByte() == kEnd)
+                    --next_;
+                break;
+            }
+            continue;
+        }
+        if (byte == '\n')
+            continue;
+        value.append(char(byte));
+    }
+    CtenyStr = FromWindows1250(value);
+    fields_[size_t(field)]->FValue = CtenyStr;
+}
+
+QString TPrenasecZeStandarduData::readLnZChar()
+{
+    QByteArray line;
+    if (Konec())
+        return {};
+    for (;;) {
+        const int byte = TakeByte();
+        if (byte == kEnd) {
+            --next_;
+            break;
+        }
+        if (byte == '\r') {
+            const int after = TakeByte();
+            if (after == '\n')
+                break;
+            if (after == kEnd) {
+                --next_;
+                break;
+            }
+            continue;
+        }
+        line.append(char(byte));
+    }
+    return FromWindows1250(line);
+}
+
+void TPrenasecZeStandarduData::SkipLine()
+{
+    // As readLnZChar, without making the text: the index reads every record so.
+    for (;;) {
+        if (next_ >= bufferFill_ && bufferFill_ == kBufferSize)
+            nactiBuf();
+        if (next_ >= bufferFill_)
+            return;
+        const char* start = buffer_.constData() + next_;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(bufferFill_ - next_)));
+        if (!cr) {
+            next_ = bufferFill_;
+            continue;
+        }
+        next_ = int(cr - buffer_.constData()) + 1;
+        const int after = TakeByte();
+        if (after == '\n')
+            return;
+        if (after == kEnd) {
+            --next_;
+            return;
+        }
+    }
+}
+
+int TPrenasecZeStandarduData::CisloOddeleni() const
+{
+    if (Konec())
+        return 32000;
+    return TryStrToInt(GetStringPodleHodnotyVListu(SlotODD).trimmed()).value_or(0);
+}
+
+QString TPrenasecZeStandarduData::GetStringPodleHodnotyVListu(int slot) const
+{
+    if (slot < 0 || slot >= kStandardSlotCount)
+        return {};
+    const int field = slots_[size_t(slot)];
+    return field < 0 ? QString() : fields_[size_t(field)]->FValue;
+}
+
+void TPrenasecZeStandarduData::MoveTo(qint64 offset)
+{
+    if (file_.isOpen())
+        file_.seek(std::min(offset, size_));
+    CisloNactenehoRadku = 0;
+    nactiBuf();
+}
+
+void TPrenasecZeStandarduData::MoveToEnd()
+{
+    MoveTo(size_);
+    // Past the last byte, so that the reader reports its end at once.
+    next_ = 1;
+}
+
+KIB_PUBLISH(TPrenasecZeStandarduCiselnik, "UIsHul")
+{
+    p.Field("JmenoCiselniku", &Self::JmenoCiselniku).NotStored();
+    p.Field("OddelovacPropert", &Self::OddelovacPropert).NotStored();
+    p.Field("PocetHodnotHlavicky", &Self::PocetHodnotHlavicky).NotStored();
+    p.Field("PocetDatovychRadku", &Self::PocetDatovychRadku).NotStored();
+    p.Field("CisloNactenehoRadku", &Self::CisloNactenehoRadku).NotStored();
+    p.Computed("NosicHlavicka", &Self::NosicHlavicka);
+    p.Field("CtenyStr", &Self::CtenyStr).NotStored();
+    p.Computed("Konec", &Self::Konec);
+    p.Method("NactiRadek", &Self::NactiRadek);
+}
+
+TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik() = default;
+
+TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const QString& path)
+{
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly) || file.atEnd())
+        return;
+    JmenoCiselniku = FromWindows1250(WithoutLineEnd(file.readLine()));
+    PocetHodnotHlavicky = IntegerLine(file.readLine());
+    QStringList names;
+    for (int field = 0; field < PocetHodnotHlavicky && !file.atEnd(); ++field)
+        names.append(FromWindows1250(WithoutLineEnd(file.readLine())).toUpper());
+    fields_ = Carry(*NosicHlavicka(), names);
+    OddelovacPropert = FromWindows1250(WithoutLineEnd(file.readLine()).left(1));
+    PocetDatovychRadku = IntegerLine(file.readLine());
+    bytes_ = file.readAll();
+}
+
+TStringListElement* TPrenasecZeStandarduCiselnik::NosicHlavicka()
+{
+    return CarrierOf(*this, FNosicHlavicka);
+}
+
+int TPrenasecZeStandarduCiselnik::TakeByte()
+{
+    return next_ < bytes_.size() ? quint8(bytes_[next_++]) : kEnd;
+}
+
+bool TPrenasecZeStandarduCiselnik::Konec() const
+{
+    return CisloNactenehoRadku > PocetDatovychRadku || exhausted_;
+}
+
+void TPrenasecZeStandarduCiselnik::NactiRadek()
+{
+    ++CisloNactenehoRadku;
+    // A file that holds fewer records than it says ends with its last one.
+    exhausted_ = exhausted_ || next_ >= bytes_.size();
+    if (Konec())
+        return;
+    const char separator = OddelovacPropert.isEmpty() ? ';' : char(OddelovacPropert.at(0).unicode());
+    int last = kEnd;
+    for (TStringElement* field : fields_) {
+        QByteArray value;
+        for (last = TakeByte(); last != kEnd && last != separator && last != '\r'; last = TakeByte())
+            value.append(char(last));
+        if (last == '\r')
+            last = TakeByte();
+        CtenyStr = FromWindows1250(value);
+        field->FValue = CtenyStr;
+    }
+    CtenyChar = last == kEnd ? QChar() : QChar(last);
+    if (last != '\n' && last != kEnd)
+        ShowMessage("Chybná délka řádku \"" + CtenyStr + "\"");
+}
+
+QStringList PoleSouboruStandardu(const QString& path)
+{
+    const Owned<TPrenasecZeStandarduData> reader = New<TPrenasecZeStandarduData>(path);
+    QStringList names;
+    for (int field = 0; field < reader->NosicHlavicka()->Count(); ++field)
+        names.append(reader->NosicHlavicka()->GetNameAtIndex(field));
+    return names;
+}
+
+QString VyberAdresarISHUL()
+{
+    QString start = DataSettings::Read(DataSettings::Key::ExchangeFolder);
+    if (start.isEmpty() || !DirectoryExists(start))
+        start = "C:\\";
+    const QString chosen =
+        VyhledejAdresarSouboru(start, "Vyhledej adresář IS HÚL .", "*.FST", TUkazstGrmZdr::neukazZdroje);
+    if (chosen.isEmpty() || chosen == kNothingChosen)
+        return kNothingChosen;
+    DataSettings::Write(DataSettings::Key::ExchangeFolder, chosen);
+    return chosen;
+}
+
+} // namespace kib

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "kernel/entity.h"
+#include "kernel/values/list_elements.h"
+
+#include <QFile>
+
+#include <array>
+
+/// The files of the older national information standard (IS HÚL): a folder of delimited text files with the
+/// extension .FST. A data file has a header (value separator, multi-value separator, field count, field
+/// names, record count) and then records of that many values, with no quoting; a code-list file is laid out
+/// alike with the separator behind the names. The readers know nothing of forests: a record is a row of
+/// named texts, which the header carrier holds, one string element per field.
+namespace kib {
+
+/// The catalogue of known fields, by the slot numbers that callers use.
+constexpr int kStandardSlotCount = 119;
+enum StandardSlot : int {
+    SlotODD = 7,
+    SlotDIL = 8,
+    SlotPOR = 9,
+    SlotPSK = 22,
+    SlotETAZ = 37,
+    SlotDR_ZKR = 62,
+    SlotBZL = 82,
+    SlotJP = 87,
+};
+/// The name of a slot, 0 to 118.
+QString StandardSlotName(int slot);
+
+/// The reader of one data file. It reads the file a byte at a time through a buffer, so that it knows where
+/// each record begins (SeekRadku) and its owner can later come back to a record by MoveTo. A file that
+/// cannot be opened gives a reader that is at its end from the start.
+class TPrenasecZeStandarduData : public TOwnerEntity {
+    KIB_CLASS(TPrenasecZeStandarduData, TOwnerEntity)
+
+public:
+    TPrenasecZeStandarduData();
+    explicit TPrenasecZeStandarduData(const QString& path);
+
+    /// Reads the next record into the header carrier. Every call counts, also the one that finds the end.
+    void NactiRadek();
+    bool Konec() const;
+    /// 32000 at the end; 0 for a record whose ODD is no number.
+    int CisloOddeleni() const;
+    /// Empty when the file has no field of that slot.
+    QString GetStringPodleHodnotyVListu(int slot) const;
+    /// The rest of the current line.
+    QString readLnZChar();
+
+    /// The next NactiRadek reads the record that begins at the offset; the end of the file makes the reader
+    /// report its end.
+    void MoveTo(qint64 offset);
+    void MoveToEnd();
+    qint64 FileSize() const { return size_; }
+    const QString& FilePath() const { return path_; }
+
+    TStringListElement* NosicHlavicka();
+
+    QString OddelovacPropert;
+    QString OddelovacMeziNasobnymiHodnotami;
+    int PocetHodnotHlavicky = 0;
+    int PocetDatovychRadku = -1;
+    int CisloNactenehoRadku = 0;
+    QString CtenyStr;
+    qint64 SeekRadku = 0;
+    bool cistJenPoODD = false;
+    bool konecJenDleRadku = false;
+
+private:
+    void ReadHeader();
+    void nactiBuf();
+    /// The next byte, or -1 once the end of the file is passed.
+    int TakeByte();
+    void ReadValue(int field, bool last);
+    void SkipLine();
+
+    QString path_;
+    QFile file_;
+    qint64 size_ = 0;
+    QByteArray buffer_;
+    qint64 bufferOrigin_ = 0;
+    int bufferFill_ = 0;
+    int next_ = 0;
+    char separator_ = ';';
+    int oddField_ = -1;
+    bool toldOfLongValue_ = false;
+    std::vector<TStringElement*> fields_;
+    std::array<int, kStandardSlotCount> slots_;
+    Ref<TStringListElement> FNosicHlavicka;
+};
+
+/// The reader of one code-list file, read once from start to end.
+class TPrenasecZeStandarduCiselnik : public TOwnerEntity {
+    KIB_CLASS(TPrenasecZeStandarduCiselnik, TOwnerEntity)
+
+public:
+    TPrenasecZeStandarduCiselnik();
+    /// A count that is not a decimal integer throws ConvertError.
+    explicit TPrenasecZeStandarduCiselnik(const QString& path);
+
+    void NactiRadek();
+    /// Also at the end of the file, should it hold fewer records than it says.
+    bool Konec() const;
+    TStringListElement* NosicHlavicka();
+
+    QString JmenoCiselniku;
+    QString OddelovacPropert;
+    int PocetHodnotHlavicky = 0;
+    int PocetDatovychRadku = -1;
+    int CisloNactenehoRadku = 0;
+    QString CtenyStr;
+    QChar CtenyChar;
+
+private:
+    int TakeByte();
+
+    QByteArray bytes_;
+    qsizetype next_ = 0;
+    bool exhausted_ = false;
+    std::vector<TStringElement*> fields_;
+    Ref<TStringListElement> FNosicHlavicka;
+};
+
+/// The names of a data file's fields, upper-cased; none for a file that cannot be read.
+QStringList PoleSouboruStandardu(const QString& path);
+
+/// Asks the user for the folder of the standard's files, starting where qvk.ini remembers ([DATABASE]
+/// IS_HUL), and remembers a choice there. "NicSeNevybralo" when nothing was chosen.
+QString VyberAdresarISHUL();
+
+} // namespace kib

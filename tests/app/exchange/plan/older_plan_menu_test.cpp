@@ -1,0 +1,89 @@
+#include "app/exchange/register.h"
+#include "app/mapview/register.h"
+#include "app/scripttools/register.h"
+#include "tests/support/older_plan_files.h"
+#include "tests/support/running_shell.h"
+
+#include <QProcess>
+
+namespace kib::test {
+namespace {
+
+/// Import dat > Starší plán, with a folder of each kind of older plan.
+class OlderPlanMenu : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        RegisterMapView();
+        RegisterScriptTools();
+        project = shell.WriteProject("Les");
+        shell.Start({project});
+    }
+
+    void Import(const QString& anyFile)
+    {
+        shell.prompt.QueueText(anyFile);
+        shell.prompt.QueueAnswer(Answer::Yes);
+        shell.tool->ExecuteScript("KIB\\Import\\11_OlderPlan.ryn");
+        shell.Settle();
+    }
+
+    /// What the project's plan holds, as sqlite3 counts it.
+    QString Count(const QString& table) const
+    {
+        const QStringList plans = QDir(planFolder).entryList({"*.s3db"});
+        if (plans.isEmpty())
+            return "no plan";
+        QProcess sqlite;
+        sqlite.start("sqlite3", {QDir(planFolder).filePath(plans.first()), "select count(*) from " + table});
+        sqlite.waitForFinished();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+    RunningShell shell;
+    QString project;
+    const TempFolder source;
+    const QString planFolder = shell.folder.Path("Projekty/Les_DATAEX/LHP");
+};
+
+TEST_F(OlderPlanMenu, TheRecordsOfAFolderFillTheProjectsPlan)
+{
+    source.Write("405162.01V", Records({{7, "a", "1a", "SM"}, {7, "a", "1a", "BK"}, {7, "b", "2b"}}));
+    source.Write("405162.05V", Records({{9, "a", "1a"}, {9, "a", "2a", "DB"}, {9, "a", "3a"}}));
+    Import(source.Path("405162.01V"));
+    EXPECT_EQ(Count("oddeleni"), "2");
+    EXPECT_EQ(Count("ps"), "5");
+    EXPECT_EQ(Count("drevina"), "6");
+    EXPECT_TRUE(shell.prompt.Texts().contains("Počet oddělení načtených do plánu projektu: 2"))
+        << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(shell.prompt.ProtocolLines().filter("uloženo").size(), 2);
+}
+
+TEST_F(OlderPlanMenu, TheFilesOfTheStandardFillTheProjectsPlan)
+{
+    const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
+    source.Write("PP.FST", FstData(pp, {{"1", "a", "1", "1a", "1a", "SM", "40", "60"},
+                                        {"1", "a", "1", "1a", "1a", "BK", "40", "40"},
+                                        {"2", "a", "1", "3", "3", "DB", "30", "100"}}));
+    source.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL", "BZL_P"}, {{"4", "a", "1", "1", "0,5"}}));
+    source.Write("JP.FST", FstData({"ODD", "DIL", "POR", "JP", "JP_P"}, {{"2", "b", "1", "5", "1"}}));
+    source.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
+    Import(source.Path("PP.FST"));
+    EXPECT_EQ(Count("oddeleni"), "3");
+    EXPECT_EQ(Count("ps"), "2");
+    EXPECT_EQ(Count("drevina"), "3");
+    EXPECT_EQ(Count("lhc where LHC_KOD = 417"), "1");
+}
+
+TEST_F(OlderPlanMenu, AFolderWithoutAnOlderPlanIsTold)
+{
+    Import(source.Write("nothing.db", "x"));
+    EXPECT_TRUE(std::ranges::any_of(shell.prompt.Texts(),
+                                    [](const QString& text) { return text.contains("není starší plán"); }))
+        << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Count("oddeleni"), "no plan");
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,311 @@
+#include "app/codelists/books/code_books.h"
+#include "app/codelists/books/owners.h"
+#include "app/forest/tree/all.h"
+#include "app/import/register.h"
+#include "app/import/standard/fst_import.h"
+#include "app/import/standard/fst_reader.h"
+#include "app/storage/sources/catalogue_item.h"
+#include "tests/support/older_plan_files.h"
+#include "tests/support/test_unit.h"
+
+namespace kib::test {
+namespace {
+
+using testing::ElementsAre;
+
+bool Told(const ScriptedPrompt& prompt, const QString& text)
+{
+    return std::ranges::any_of(prompt.Texts(), [&](const QString& told) { return told.contains(text); });
+}
+
+class StandardFiles : public testing::Test {
+protected:
+    StandardFiles() { RegisterImport(); }
+
+    Owned<TPrenasecZeStandarduData> Reader(const QByteArray& content)
+    {
+        return New<TPrenasecZeStandarduData>(folder.Write("X.FST", content));
+    }
+
+    static QStringList Values(TPrenasecZeStandarduData& reader)
+    {
+        QStringList values;
+        for (int field = 0; field < reader.NosicHlavicka()->Count(); ++field)
+            values.append(reader.NosicHlavicka()->GetString(field));
+        return values;
+    }
+
+    ScriptedPrompt prompt;
+    const TempFolder folder;
+};
+
+TEST_F(StandardFiles, ARecordIsReadIntoItsNamedFields)
+{
+    const auto reader = Reader(FstData({"odd", "Dil", "ODD", "DR_ZKR"}, {{"7", "a", "8", "SM"}, {"12", "b", "", ""}}));
+    EXPECT_EQ(reader->PocetHodnotHlavicky, 4);
+    EXPECT_EQ(reader->PocetDatovychRadku, 2);
+    EXPECT_EQ(reader->NosicHlavicka()->GetNameAtIndex(1), "DIL");
+    reader->NactiRadek();
+    ASSERT_FALSE(reader->Konec());
+    EXPECT_THAT(Values(*reader), ElementsAre("7", "a", "8", "SM"));
+    // The slot points at the first field of its name; a field that the file lacks reads empty.
+    EXPECT_EQ(reader->CisloOddeleni(), 7);
+    EXPECT_EQ(reader->GetStringPodleHodnotyVListu(SlotPOR), "");
+    const qint64 first = reader->SeekRadku;
+    reader->NactiRadek();
+    const qint64 second = reader->SeekRadku;
+    EXPECT_GT(second, first);
+    EXPECT_THAT(Values(*reader), ElementsAre("12", "b", "", ""));
+    reader->NactiRadek();
+    EXPECT_TRUE(reader->Konec());
+    EXPECT_EQ(reader->CisloOddeleni(), 32000);
+    // Back to a record by its position.
+    reader->MoveTo(second);
+    reader->NactiRadek();
+    EXPECT_EQ(reader->CisloOddeleni(), 12);
+}
+
+TEST_F(StandardFiles, WrappedLongAndUnendedValuesAreRead)
+{
+    QByteArray file = FstData({"ODD", "POR_TEXT", "DIL"}, {}, 3);
+    file += "1;first\r\nline;a\r\n";
+    file += "2;" + QByteArray(2500, 'x') + ";b\r\n";
+    file += "3;last;c";
+    const auto reader = Reader(file);
+    reader->NactiRadek();
+    EXPECT_THAT(Values(*reader), ElementsAre("1", "firstline", "a"));
+    reader->NactiRadek();
+    // The value stops at 2000 characters, and the rest starts the next one.
+    EXPECT_EQ(Values(*reader).at(1).size(), 2000);
+    EXPECT_EQ(Values(*reader).at(2), QString(500, u'x'));
+    EXPECT_TRUE(Told(prompt, "delší než 2000 znaků"));
+    reader->NactiRadek();
+    reader->NactiRadek();
+    // The record without a line end after it is whole, and is not lost.
+    reader->MoveTo(file.indexOf("3;last"));
+    reader->NactiRadek();
+    EXPECT_FALSE(reader->Konec());
+    EXPECT_THAT(Values(*reader), ElementsAre("3", "last", "c"));
+}
+
+TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
+{
+    const auto reader = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}, 5));
+    reader->NactiRadek();
+    reader->NactiRadek();
+    reader->NactiRadek();
+    EXPECT_TRUE(reader->Konec());
+    // So does a file whose last record has no line end.
+    QByteArray unended = FstData({"ODD"}, {{"1"}, {"2"}}, 1000);
+    unended.chop(2);
+    const auto last = Reader(unended);
+    int records = 0;
+    for (last->NactiRadek(); !last->Konec() && records < 10; last->NactiRadek())
+        ++records;
+    EXPECT_EQ(records, 2);
+    // A header that names no field has no records, whatever its count.
+    const auto none = Reader(";\r\n,\r\nno count\r\n5\r\n1;2\r\n");
+    none->NactiRadek();
+    EXPECT_TRUE(none->Konec());
+    // Reading only up to ODD leaves the later fields as they were.
+    const auto quick = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}));
+    quick->cistJenPoODD = true;
+    quick->NactiRadek();
+    quick->NactiRadek();
+    EXPECT_THAT(Values(*quick), ElementsAre("2", ""));
+    EXPECT_FALSE(quick->Konec());
+    // A file that is missing is at its end from the start.
+    const auto missing = New<TPrenasecZeStandarduData>(folder.Path("none.FST"));
+    missing->NactiRadek();
+    EXPECT_TRUE(missing->Konec());
+    EXPECT_EQ(missing->PocetDatovychRadku, -1);
+}
+
+TEST_F(StandardFiles, ACodeListRecordWithAValueTooManyIsTold)
+{
+    QByteArray file = FstCodeList("Hospodářské soubory", {"CISLO_HS", "NAZEV_HS"}, {{"251", "první"}});
+    file += ToWindows1250(u"252;druhý;navíc\r\n");
+    file.replace("\r\n1\r\n251", "\r\n2\r\n251");
+    const auto list = New<TPrenasecZeStandarduCiselnik>(folder.Write("Cis_051.FST", file));
+    EXPECT_EQ(list->JmenoCiselniku, "Hospodářské soubory");
+    list->NactiRadek();
+    EXPECT_EQ(list->NosicHlavicka()->GetString(1), "první");
+    list->NactiRadek();
+    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"druhý\"")) << prompt.Texts().join('|').toStdString();
+    list->NactiRadek();
+    EXPECT_TRUE(list->Konec());
+}
+
+/// A plan of the later edition: compartment 1 and 3 with stands, 5 with non-forest land only, 6 with other
+/// land only, 8 with stands again.
+class StandardFolder : public StandardFiles {
+protected:
+    StandardFolder()
+    {
+        const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "MAJ_KOD", "KATEGORIE", "PSK_P",
+                                "VEK", "ZAST", "DR_ZAS_CEL", "POR_TEXT"};
+        folder.Write("PP.FST", FstData(pp, {{"1", "a", "1", "1a", "1a", "SM", "12 5", "10,32a", "2.5", "45", "60",
+                                             "300", "Smrkov\u00A0 ty\u017Aovina"},
+                                            {"1", "a", "1", "1a", "1a", "BK", "12 5", "10,32a", "2.5", "45", "40",
+                                             "200", "Smrkov\u00A0 ty\u017Aovina"},
+                                            {"1", "b", "1", "2b", "2b", "", "12 5", "10", "1,5", "0", "", "", ""},
+                                            {"3", "a", "1", "1", "1", "DB", "7", "10", "1", "x", "100", "50", ""},
+                                            {"8", "a", "1", "1a", "1a", "SM", "7", "10", "3", "80", "100", "900",
+                                             ""}}));
+        folder.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL", "BZL_P", "MAJ_KOD"},
+                                        {{"1", "a", "1", "1", "0,5", "125"}, {"5", "a", "1", "2", "0,3", "12"}}));
+        folder.Write("JP.FST", FstData({"ODD", "DIL", "POR", "JP", "JP_P"},
+                                       {{"3", "a", "", "1", "0,2"}, {"6", "a", "1", "5", "1,1"}}));
+        folder.Write("LHC.FST",
+                     FstData({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"}, {{"417", "B\u00FDezina", "1.1.2010", "31.12.2019"}}));
+        folder.Write("Cis_051.FST", FstCodeList("HS", {"CISLO_HS", "NAZEV_HS"}, {{"251", "smrkové"}, {"252", "jiné"}}));
+        folder.Write("Maj.FST", FstData({"MAJ_KOD", "MAJ_NAZ"}, {{"12", "Obec"}, {"7", "Stát"}}));
+    }
+
+
+    const PlanProgramFolder program;
+};
+
+TEST_F(StandardFolder, AWalkReadsTheHeaderAndEachCompartmentOnce)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    ASSERT_EQ(unit->GetTypDatLHP(), TTypDatLHP::IsHul99a);
+    EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 5, 6, 8));
+    EXPECT_EQ(unit->LHC()->FLHC_KOD, 417);
+    EXPECT_EQ(unit->LHC()->FLHC_NAZ, "Březina");
+    EXPECT_EQ(unit->LHC()->FPUVOD_DAT, "IS 98");
+    EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
+    // The value of VEK in compartment 3 is no integer: the user learns where, and the load goes on.
+    EXPECT_TRUE(Told(prompt, "PP.FST, záznam 4, pole VEK"));
+    unit->LoadCodeBooks(false);
+    EXPECT_EQ(unit->CiselZarno()->cisHsMN()->PocetPrvku(), 2);
+    EXPECT_EQ(unit->CiselZarno()->majetkyMN()->PocetPrvku(), 2);
+}
+
+TEST_F(StandardFolder, ACompartmentByNumberHoldsWhatItsRecordsSay)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    unit->nactiPrvniOddeleni();
+    const Owned<TOddeleni> first = unit->OddeleniDleCislaBezTransformace(1);
+    ASSERT_TRUE(first.Get());
+    TPorost* stand = first->Stands().at(0);
+    EXPECT_EQ(stand->FMAJ_KOD, "125");
+    EXPECT_EQ(stand->FPOR_TEXT, "Smrková tyčovina");
+    EXPECT_EQ(stand->Kategorie1MN()->PocetPrvku(), 2);
+    EXPECT_EQ(stand->Groups().at(0)->FPSK, " 1a");
+    EXPECT_EQ(stand->Storeys().at(0)->Rows().size(), 2u);
+    // A record without species makes its storey and no row.
+    EXPECT_TRUE(first->DilecMN()->At(1)->Stands().at(0)->Storeys().at(0)->Rows().empty());
+    EXPECT_EQ(stand->BezlesiMN()->PocetPrvku(), 1);
+
+    const Owned<TOddeleni> five = unit->OddeleniDleCisla1(5);
+    ASSERT_TRUE(five.Get());
+    EXPECT_TRUE(five->Groups().empty());
+    EXPECT_EQ(five->Stands().at(0)->BezlesiMN()->PocetPrvku(), 1);
+    // The files that lack compartment 5 wait at the next one, so a walk from here loses nothing.
+    std::vector<int> after;
+    while (!unit->KonecOddeleni()) {
+        unit->nactiOddeleni(false);
+        after.push_back(unit->LHC()->Oddeleni()->FODD);
+    }
+    EXPECT_THAT(after, ElementsAre(6, 8));
+    const Owned<TOddeleni> three = unit->OddeleniDleCislaBezTransformace(3);
+    ASSERT_TRUE(three.Get());
+    // Other land gives a stand without designation "-".
+    EXPECT_EQ(three->DilecMN()->At(0)->PorostMN()->Items().size(), 2u);
+    EXPECT_FALSE(unit->OddeleniDleCislaBezTransformace(2).Get());
+}
+
+TEST_F(StandardFolder, TheQuickHeaderTakesTheFirstFileWithARecord)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    unit->CallMethodByName("NactiRychlePolozkyLHC");
+    EXPECT_EQ(unit->LHC()->FLHC_KOD, 417);
+    EXPECT_EQ(unit->LHC()->FLHP_DO, "31.12.2019");
+    // Without a header record the first stand record gives what it has.
+    folder.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {}));
+    folder.Write("PP.FST", FstData({"LHC_KOD", "LHC_NAZ", "ODD"}, {{"x418", "Doubrava", "1"}}));
+    const Owned<TLesniCelek> other = UnitOn(folder.Path());
+    other->CallMethodByName("NactiRychlePolozkyLHC");
+    EXPECT_EQ(other->LHC()->FLHC_KOD, 418);
+    EXPECT_EQ(other->LHC()->FLHC_NAZ, "Doubrava");
+}
+
+TEST_F(StandardFolder, AMissingFileIsToldAndTheRestRead)
+{
+    QFile::remove(folder.Path("BZL.FST"));
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 6, 8));
+    EXPECT_TRUE(Told(prompt, "chybí BZL.FST"));
+    // Nothing is written beside the files.
+    EXPECT_THAT(QDir(folder.Path()).entryList(QDir::Files), ElementsAre("Cis_051.FST", "JP.FST", "LHC.FST",
+                                                                         "Maj.FST", "PP.FST"));
+}
+
+TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
+{
+    const auto item = New<TpolozkaSeznamuCelku>();
+    item->FAdresarPomDat_SC = folder.Path("417_1.pom");
+    QDir().mkpath(item->FAdresarPomDat_SC);
+    {
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+        unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+        EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 5, 6, 8));
+    }
+    for (const char* cache : {"OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN"})
+        EXPECT_TRUE(QFile::exists(folder.Path(QString("417_1.pom/") + cache))) << cache;
+    // The files change; the caches still say where the compartments began.
+    folder.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL"}, {{"1", "a", "1", "1"}}));
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+    unit->nactiPrvniOddeleni();
+    EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
+}
+
+} // namespace
+} // namespace kib::test
+
+namespace kib::test {
+namespace {
+
+/// Sums of the forest as a unit reads it: area of the stand groups and stock of the species rows.
+std::pair<double, int> AreaAndStock(TLesniCelek& unit)
+{
+    double area = 0;
+    int stock = 0;
+    unit.CountInPlan([&](TOddeleni& compartment) {
+        for (TPorostniSkupina* group : compartment.Groups())
+            area += group->GetPropertyFloatByName("PSK_P");
+        for (TDrevina* row : compartment.Rows())
+            stock += row->GetPropertyIntByName("DR_ZAS_CEL");
+        return 0;
+    });
+    return {area, stock};
+}
+
+TEST(OlderForms, OneForestGivesEqualAreasAndStock)
+{
+    RegisterImport();
+    const PlanProgramFolder program;
+    ScriptedPrompt prompt;
+    const TempFolder records;
+    records.Write("405162.01V", Records({{7, "a", "1a", "SM", 250, 300},
+                                         {7, "a", "1a", "BK", 250, 200},
+                                         {7, "b", "2b", "DB", 150, 100},
+                                         {9, "a", "3a", "SM", 420, 1260}}));
+    const TempFolder standard;
+    standard.Write("PP.FST", FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "PSK_P", "VEK", "DR_ZAS_CEL"},
+                                     {{"7", "a", "a", "1a", "1a", "SM", "2.5", "45", "300"},
+                                      {"7", "a", "a", "1a", "1a", "BK", "2,5", "45", "200"},
+                                      {"7", "b", "a", "2b", "2b", "DB", "1.5", "45", "100"},
+                                      {"9", "a", "a", "3a", "3a", "SM", "4.2", "45", "1260"}}));
+    const Owned<TLesniCelek> fromRecords = UnitOn(records.Path());
+    const Owned<TLesniCelek> fromStandard = UnitOn(standard.Path());
+    const auto [area, stock] = AreaAndStock(*fromRecords);
+    EXPECT_DOUBLE_EQ(area, 8.2);
+    EXPECT_EQ(stock, 1860);
+    EXPECT_EQ(AreaAndStock(*fromStandard), std::make_pair(area, stock));
+}
+
+} // namespace
+} // namespace kib::test
