@@ -1,4 +1,5 @@
 #include "app/reports/statistics/statistics_set.h"
+#include "app/reports/statistics/statistics_walk.h"
 
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
@@ -10,56 +11,14 @@
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <map>
 
 namespace kib {
 
-namespace {
-
-enum class F { Int, Real, Text, Bool };
-
-struct RowField {
-    const char* name;
-    F kind;
-};
-
-template <class Row>
-void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
-{
-    for (const RowField& field : fields) {
-        const QString name = QString::fromLatin1(field.name);
-        switch (field.kind) {
-        case F::Int:
-            p.Property(
-                field.name, [name](Row& row) { return row.Int(name); },
-                [name](Row& row, int value) { row.Set(name, value); });
-            break;
-        case F::Real:
-            p.Property(
-                field.name, [name](Row& row) { return row.Real(name); },
-                [name](Row& row, double value) { row.Set(name, value); });
-            break;
-        case F::Text:
-            p.Property(
-                field.name, [name](Row& row) { return row.Text(name); },
-                [name](Row& row, const QString& value) { row.Set(name, value); });
-            break;
-        case F::Bool:
-            p.Property(
-                field.name, [name](Row& row) { return row.Get(name).toBool(); },
-                [name](Row& row, bool value) { row.Set(name, value); });
-            break;
-        }
-    }
-}
-
-QString Zero(int value, int width)
-{
-    return DoplnZleva(QString::number(value), width, u'0');
-}
-
-} // namespace
+using namespace statistics;
 
 // The rows. A class is its list of fields; a subclass adds to its parent's.
 
@@ -403,43 +362,6 @@ KIB_PUBLISH(TUznanePorostyMN, "Statistiky")
 }
 
 namespace {
-
-// Walking a compartment.
-
-/// A storey with those above it.
-struct At {
-    TOddeleni& compartment;
-    TDilec& sub;
-    TPorost& stand;
-    TPorostniSkupina& group;
-    TEtaz* storey = nullptr;
-
-    int Int(const char* property) const { return storey->GetPropertyIntByName(property); }
-    double Real(const char* property) const { return storey->GetPropertyFloatByName(property); }
-    QString Text(const char* property) const { return storey->GetPropertyStringByName(property); }
-    double GroupArea() const { return group.GetPropertyFloatByName("Plocha"); }
-    QString Stand(const char* property) const { return stand.GetPropertyStringByName(property); }
-};
-
-template <class Visit>
-void ForEachGroup(TOddeleni& compartment, Visit visit)
-{
-    for (TDilec* sub : compartment.SubCompartments())
-        for (TPorost* stand : sub->Stands())
-            for (TPorostniSkupina* group : stand->Groups())
-                visit(At{compartment, *sub, *stand, *group});
-}
-
-template <class Visit>
-void ForEachStorey(TOddeleni& compartment, Visit visit)
-{
-    ForEachGroup(compartment, [&](At at) {
-        for (TEtaz* storey : at.group.Storeys()) {
-            at.storey = storey;
-            visit(at);
-        }
-    });
-}
 
 void Identify(TStatistickyRadek& row, const At& at, bool withStorey = true)
 {
@@ -1191,6 +1113,8 @@ void TStatistickaMnozina::Create()
         throw Error("Statistická sada " + ClassName() + " nemá popis.");
     FClass = GetZarnoClass(kind_->rowClass);
     FPredponaName = kind_->prefix;
+    if (kind_->preset)
+        kind_->preset(*this);
 }
 
 void TStatistickaMnozina::PripoctiOddeleni()
@@ -1206,7 +1130,42 @@ TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
     row->SetName(FPredponaName + u' ' + key);
     auto* added = static_cast<TStatistickyRadek*>(Adopt(std::move(row)));
     SetAktualniPrvek(added);
+    Ref<TStatistickyRadek>& first = byKey_[key.toLower()];
+    if (!first)
+        first = added;
     return added;
+}
+
+TStatistickyRadek* TStatistickaMnozina::NajdiRadek(const QString& key) const
+{
+    const auto found = byKey_.constFind(key.toLower());
+    if (found == byKey_.cend())
+        return nullptr;
+    TStatistickyRadek* row = found->Get();
+    return row;
+}
+
+TStatistickyRadek* TStatistickaMnozina::Radek(const QString& key)
+{
+    if (TStatistickyRadek* row = NajdiRadek(key)) {
+        SetAktualniPrvek(row);
+        return row;
+    }
+    byKey_.remove(key.toLower());
+    return NovyRadek(key);
+}
+
+void TStatistickaMnozina::Ukaz(TElement& element)
+{
+    if (!info)
+        return;
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    if (shownAt_ >= 0 && clock.elapsed() - shownAt_ < 200)
+        return;
+    shownAt_ = clock.elapsed();
+    ZobrazStav(element.GetPropertyStringByName("CeleOznaceni"), info);
 }
 
 bool TStatistickaMnozina::MaTabulku(const QString& method) const
@@ -1232,7 +1191,9 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         throw Error(ClassName() + " nemá " + method);
     const TableLayout& layout = found->second;
     const QString shown = *layout.shownName ? QString(layout.shownName) : target.name + ".db";
-    ZobrazStav("Tvořím " + shown + " ", info);
+    const auto text = [&](const char* own) { return own ? QString(own) : shown; };
+    const TableTexts& texts = layout.texts;
+    ZobrazStav("Tvořím " + text(texts.create) + " ", info);
     TableSchema schema{.name = target.name};
     for (const TableField& field : layout.fields) {
         switch (field.type) {
@@ -1254,14 +1215,31 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     const DatabasePtr database =
         target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
     database->CreateTable(schema);
-    if (indexed)
-        ZobrazStav("Indexuju " + shown + " ", info);
-    ZobrazStav("Otvírám " + shown + " ", info);
+    if (indexed && !texts.noIndexText)
+        ZobrazStav("Indexuju " + text(texts.index) + " ", info);
+    ZobrazStav("Otvírám " + text(texts.open) + " ", info);
     Dataset table(database, target.name);
     table.Open();
     if (layout.sortBy)
         setridPodlePropertyString(layout.sortBy, true);
+    if (layout.order)
+        layout.order(*this);
     const std::vector<TStatistickyRadek*> rows = Radky();
+    const auto write = [&](TStatistickyRadek& row, int position, int record,
+                           const std::function<QVariant(const TableField&)>& special) {
+        table.Insert();
+        for (const TableField& field : layout.fields) {
+            if (special)
+                if (QVariant value = special(field); value.isValid()) {
+                    Assign(table, field, value);
+                    continue;
+                }
+            const QVariant value = field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position);
+            if (value.isValid())
+                Assign(table, field, value);
+        }
+        table.Post();
+    };
     if (!layout.groupBy.empty()) {
         double sum = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -1272,31 +1250,36 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
                 });
             if (!last)
                 continue;
-            table.Insert();
-            for (const TableField& field : layout.fields)
-                Assign(table, field,
-                       QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0))
-                                                       : ValueFor(field, *rows[i], int(i)));
-            table.Post();
+            write(*rows[i], int(i), 0, [&](const TableField& field) {
+                return QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0)) : QVariant();
+            });
         }
     } else {
         int position = 0;
         for (TStatistickyRadek* row : rows) {
-            table.Insert();
-            for (const TableField& field : layout.fields)
-                Assign(table, field, ValueFor(field, *row, position));
-            table.Post();
+            const int count = layout.records ? layout.records(*row) : 1;
+            for (int record = 0; record < count; ++record) {
+                if (layout.perRecord)
+                    ZobrazStav(layout.perRecord + row->GetName(), info);
+                write(*row, position, record, {});
+            }
             ++position;
         }
     }
-    ZobrazStav("Pred close " + shown + " ", info);
+    ZobrazStav("Pred close " + text(texts.beforeClose) + " ", info);
     table.Close();
-    ZobrazStav("Za close " + shown + " ", info);
+    ZobrazStav("Za close " + text(texts.afterClose) + " ", info);
 }
 
 const SetKind* FindSetKind(const QString& className)
 {
-    for (const SetKind& kind : Kinds())
+    static const std::vector<SetKind> all = [] {
+        std::vector<SetKind> kinds = Kinds();
+        for (std::vector<SetKind> more : {AreaSetKinds(), SiteSetKinds(), CategorySetKinds(), ProtectionSetKinds()})
+            std::ranges::move(more, std::back_inserter(kinds));
+        return kinds;
+    }();
+    for (const SetKind& kind : all)
         if (className.compare(QLatin1String(kind.className), Qt::CaseInsensitive) == 0)
             return &kind;
     return nullptr;
@@ -1316,6 +1299,10 @@ void RegisterStatisticsSets()
                          TEtazeDleKtgHSMN, TEtazeDleReviruHSMN, TProbirkyVEtazichMN, TUkolyTezbyMN,
                          TUkolyTVMN, TUkolyTVDo40MN, TUkolyTVNad40MN, TUkolyProrezMN, TUkolyZalesneniMN,
                          TUznanePorostyMN>();
+    RegisterAreaSets();
+    RegisterSiteSets();
+    RegisterCategorySets();
+    RegisterProtectionSets();
 }
 
 } // namespace kib

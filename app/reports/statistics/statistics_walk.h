@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/forest/base/text_helpers.h"
+#include "app/forest/tree/all.h"
+#include "app/reports/statistics/statistics_set.h"
+#include "kernel/reflection/publisher.h"
+
+/// What the statistics sets share in their own files: publishing the values of a row class, and walking a
+/// compartment down to its storeys.
+namespace kib::statistics {
+
+enum class F { Int, Real, Text, Bool };
+
+struct RowField {
+    const char* name;
+    F kind;
+};
+
+template <class Row>
+void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
+{
+    for (const RowField& field : fields) {
+        const QString name = QString::fromLatin1(field.name);
+        switch (field.kind) {
+        case F::Int:
+            p.Property(
+                field.name, [name](Row& row) { return row.Int(name); },
+                [name](Row& row, int value) { row.Set(name, value); });
+            break;
+        case F::Real:
+            p.Property(
+                field.name, [name](Row& row) { return row.Real(name); },
+                [name](Row& row, double value) { row.Set(name, value); });
+            break;
+        case F::Text:
+            p.Property(
+                field.name, [name](Row& row) { return row.Text(name); },
+                [name](Row& row, const QString& value) { row.Set(name, value); });
+            break;
+        case F::Bool:
+            p.Property(
+                field.name, [name](Row& row) { return row.Get(name).toBool(); },
+                [name](Row& row, bool value) { row.Set(name, value); });
+            break;
+        }
+    }
+}
+
+inline QString Zero(int value, int width)
+{
+    return DoplnZleva(QString::number(value), width, u'0');
+}
+
+/// A storey with those above it.
+struct At {
+    TOddeleni& compartment;
+    TDilec& sub;
+    TPorost& stand;
+    TPorostniSkupina& group;
+    TEtaz* storey = nullptr;
+
+    int Int(const char* property) const { return storey->GetPropertyIntByName(property); }
+    double Real(const char* property) const { return storey->GetPropertyFloatByName(property); }
+    QString Text(const char* property) const { return storey->GetPropertyStringByName(property); }
+    double GroupArea() const { return group.GetPropertyFloatByName("Plocha"); }
+    QString Stand(const char* property) const { return stand.GetPropertyStringByName(property); }
+};
+
+template <class Visit>
+void ForEachGroup(TOddeleni& compartment, Visit visit)
+{
+    for (TDilec* sub : compartment.SubCompartments())
+        for (TPorost* stand : sub->Stands())
+            for (TPorostniSkupina* group : stand->Groups())
+                visit(At{compartment, *sub, *stand, *group});
+}
+
+template <class Visit>
+void ForEachStorey(TOddeleni& compartment, Visit visit)
+{
+    ForEachGroup(compartment, [&](At at) {
+        for (TEtaz* storey : at.group.Storeys()) {
+            at.storey = storey;
+            visit(at);
+        }
+    });
+}
+
+template <class Visit>
+void ForEachStand(TOddeleni& compartment, Visit visit)
+{
+    for (TDilec* sub : compartment.SubCompartments())
+        for (TPorost* stand : sub->Stands())
+            visit(*sub, *stand);
+}
+
+inline int IntOf(TElement& element, const char* property)
+{
+    return element.GetPropertyIntByName(property);
+}
+inline double RealOf(TElement& element, const char* property)
+{
+    return element.GetPropertyFloatByName(property);
+}
+inline QString TextOf(TElement& element, const char* property)
+{
+    return element.GetPropertyStringByName(property);
+}
+
+/// The age class of a storey, (VEK + 9) div 10, held within [low, high] where given.
+inline int AgeClassOf(const At& at)
+{
+    return at.storey->GetPropertyIntByName("VekovyStupen");
+}
+
+} // namespace kib::statistics
