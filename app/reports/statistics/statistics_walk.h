@@ -94,17 +94,27 @@ void ForEachStand(TOddeleni& compartment, Visit visit)
             visit(*sub, *stand);
 }
 
+/// A value by its name, also one that scripts find but the published list leaves out (the land areas of a
+/// stand, such as PorostniPuda).
+inline Value ValueOf(TElement& element, const char* property)
+{
+    const QString name = QString::fromLatin1(property);
+    if (element.Class().FindProperty(name))
+        return element.GetPropertyByName(name);
+    const PropertyInfo* found = element.Class().FindPublicProperty(name);
+    return found ? found->Get(element) : Value();
+}
 inline int IntOf(TElement& element, const char* property)
 {
-    return element.GetPropertyIntByName(property);
+    return int(ValueOf(element, property).ToInteger());
 }
 inline double RealOf(TElement& element, const char* property)
 {
-    return element.GetPropertyFloatByName(property);
+    return ValueOf(element, property).ToFloat();
 }
 inline QString TextOf(TElement& element, const char* property)
 {
-    return element.GetPropertyStringByName(property);
+    return ValueOf(element, property).ToText();
 }
 
 /// The age class of a storey, (VEK + 9) div 10, held within [low, high] where given.
