@@ -4,6 +4,7 @@
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
 #include "kernel/class_registry.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
@@ -31,8 +32,15 @@ KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
 
 int TStatistickyRadek::Slot(const QString& field) const
 {
+    // Rows of one class come in runs, so the last class's fields are kept at hand.
     static std::map<const ClassInfo*, QHash<QString, int>> slots;
-    QHash<QString, int>& ofClass = slots[&Class()];
+    static const ClassInfo* lastClass = nullptr;
+    static QHash<QString, int>* lastFields = nullptr;
+    if (&Class() != lastClass) {
+        lastClass = &Class();
+        lastFields = &slots[lastClass];
+    }
+    QHash<QString, int>& ofClass = *lastFields;
     if (const auto found = ofClass.constFind(field); found != ofClass.cend())
         return *found;
     const int slot = int(ofClass.size());
@@ -40,15 +48,26 @@ int TStatistickyRadek::Slot(const QString& field) const
     return slot;
 }
 
-QVariant TStatistickyRadek::Get(const QString& field) const
+int TStatistickyRadek::Slot(const char* field) const
 {
-    const std::size_t slot = Slot(field);
-    return slot < values_.size() ? values_[slot] : QVariant();
+    static std::map<const ClassInfo*, QHash<const char*, int>> slots;
+    static const ClassInfo* lastClass = nullptr;
+    static QHash<const char*, int>* lastFields = nullptr;
+    if (&Class() != lastClass) {
+        lastClass = &Class();
+        lastFields = &slots[lastClass];
+    }
+    if (const auto found = lastFields->constFind(field); found != lastFields->cend())
+        return *found;
+    const int slot = Slot(QString::fromLatin1(field));
+    // Slot(QString) may have moved to another class's table; this one's stays.
+    slots[&Class()].insert(field, slot);
+    lastClass = nullptr;
+    return slot;
 }
 
-void TStatistickyRadek::Set(const QString& field, const QVariant& value)
+void TStatistickyRadek::Put(std::size_t slot, const QVariant& value)
 {
-    const std::size_t slot = Slot(field);
     if (slot >= values_.size())
         values_.resize(slot + 1);
     values_[slot] = value;
@@ -1068,22 +1087,24 @@ const std::vector<SetKind>& Kinds()
 
 // Writing.
 
-QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position)
+/// `property` is the field's source as the row's class publishes it, or null.
+QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position, const PropertyInfo* property)
 {
     if (field.value)
         return field.value(row);
-    const QString source = QString::fromLatin1(field.source);
+    const QLatin1StringView source(field.source);
     if (source == "#pos")
         return position;
     if (source == "#0")
         return 0;
+    const Value value = property ? ReadPropertyValue(row, *property) : Value();
     switch (field.type) {
     case 'I':
-        return row.GetPropertyIntByName(source);
+        return int(value.ToInteger());
     case 'F':
-        return row.GetPropertyFloatByName(source);
+        return value.ToFloat();
     default:
-        return row.GetPropertyStringByName(source);
+        return value.ToText();
     }
 }
 
@@ -1225,16 +1246,27 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     if (layout.order)
         layout.order(*this);
     const std::vector<TStatistickyRadek*> rows = Radky();
+    // The sources as the rows' class publishes them, looked up once per class.
+    const ClassInfo* sourcesOf = nullptr;
+    std::vector<const PropertyInfo*> sources(layout.fields.size());
     const auto write = [&](TStatistickyRadek& row, int position, int record,
                            const std::function<QVariant(const TableField&)>& special) {
+        if (&row.Class() != sourcesOf) {
+            sourcesOf = &row.Class();
+            for (std::size_t i = 0; i < layout.fields.size(); ++i)
+                sources[i] = layout.fields[i].source ? sourcesOf->FindProperty(QString::fromLatin1(layout.fields[i].source))
+                                                     : nullptr;
+        }
         table.Insert();
-        for (const TableField& field : layout.fields) {
+        for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+            const TableField& field = layout.fields[i];
             if (special)
                 if (QVariant value = special(field); value.isValid()) {
                     Assign(table, field, value);
                     continue;
                 }
-            const QVariant value = field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position);
+            const QVariant value =
+                field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position, sources[i]);
             if (value.isValid())
                 Assign(table, field, value);
         }

@@ -23,15 +23,25 @@ class TStatistickyRadek : public TOwnerEntity {
     KIB_CLASS(TStatistickyRadek, TOwnerEntity)
 
 public:
-    QVariant Get(const QString& field) const;
-    void Set(const QString& field, const QVariant& value);
+    QVariant Get(const QString& field) const { return At(Slot(field)); }
+    void Set(const QString& field, const QVariant& value) { Put(Slot(field), value); }
     int Int(const QString& field) const { return Get(field).toInt(); }
     double Real(const QString& field) const { return Get(field).toDouble(); }
     QString Text(const QString& field) const { return Get(field).toString(); }
+    // The same for names written in the code, found by their address first: a set reads and writes some
+    // forty values for each of tens of thousands of rows.
+    QVariant Get(const char* field) const { return At(Slot(field)); }
+    void Set(const char* field, const QVariant& value) { Put(Slot(field), value); }
+    int Int(const char* field) const { return Get(field).toInt(); }
+    double Real(const char* field) const { return Get(field).toDouble(); }
+    QString Text(const char* field) const { return Get(field).toString(); }
 
 private:
     /// The position of the field in the rows of this class; a set may hold many thousands of rows.
     int Slot(const QString& field) const;
+    int Slot(const char* field) const;
+    QVariant At(std::size_t slot) const { return slot < values_.size() ? values_[slot] : QVariant(); }
+    void Put(std::size_t slot, const QVariant& value);
 
     std::vector<QVariant> values_;
 };

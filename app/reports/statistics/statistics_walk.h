@@ -3,6 +3,7 @@
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
 #include "app/reports/statistics/statistics_set.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 
 /// What the statistics sets share in their own files: publishing the values of a row class, and walking a
@@ -99,8 +100,8 @@ void ForEachStand(TOddeleni& compartment, Visit visit)
 inline Value ValueOf(TElement& element, const char* property)
 {
     const QString name = QString::fromLatin1(property);
-    if (element.Class().FindProperty(name))
-        return element.GetPropertyByName(name);
+    if (const PropertyInfo* found = element.Class().FindProperty(name))
+        return ReadPropertyValue(element, *found);
     const PropertyInfo* found = element.Class().FindPublicProperty(name);
     return found ? found->Get(element) : Value();
 }
