@@ -1108,9 +1108,8 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position,
     }
 }
 
-void Assign(Dataset& table, const TableField& field, const QVariant& value)
+void Assign(Field column, const TableField& field, const QVariant& value)
 {
-    Field column = table.FieldByName(field.name);
     switch (field.type) {
     case 'I':
         column.SetInteger(value.toInt());
@@ -1246,6 +1245,9 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     if (layout.order)
         layout.order(*this);
     const std::vector<TStatistickyRadek*> rows = Radky();
+    std::vector<Field> columns;
+    for (const TableField& field : layout.fields)
+        columns.push_back(table.FieldByName(field.name));
     // The sources as the rows' class publishes them, looked up once per class.
     const ClassInfo* sourcesOf = nullptr;
     std::vector<const PropertyInfo*> sources(layout.fields.size());
@@ -1262,13 +1264,13 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
             const TableField& field = layout.fields[i];
             if (special)
                 if (QVariant value = special(field); value.isValid()) {
-                    Assign(table, field, value);
+                    Assign(columns[i], field, value);
                     continue;
                 }
             const QVariant value =
                 field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position, sources[i]);
             if (value.isValid())
-                Assign(table, field, value);
+                Assign(columns[i], field, value);
         }
         table.Post();
     };
