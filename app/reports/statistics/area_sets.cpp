@@ -1,5 +1,5 @@
-// The sets that sum damage, managers, municipalities, tending, unit counts, age classes, spruce heights, volumes
-// and afforestation, and the two selection lists of storeys and species.
+// The sets that sum damage, managers, municipalities, tending, unit counts, age classes, spruce heights,
+// volumes and afforestation, and the two selection lists of storeys and species.
 
 #include "app/codelists/books/management_sets.h"
 #include "app/codelists/mensuration/site_index.h"
@@ -39,14 +39,18 @@ bool IsSpecies(TDrevina& species, const char* code)
     return BezMezer(TextOf(species, "DR_ZKR")) == QLatin1String(code);
 }
 
+/// The sum of the 17 classes of a volume row.
+int AllClasses(const TStatistickyRadek& row)
+{
+    int sum = 0;
+    for (int k = 1; k <= kClasses; ++k)
+        sum += row.Int(Numbered("Kub", k));
+    return sum;
+}
+
 } // namespace
 
 // Rows.
-
-#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };
 
 /// Per species: bark-peeled reduced area and stock by age class ("Plocha1" ... "Zasoba17").
 KIB_STATISTICS_ROW(TPlochyDR_Loupani, TStatistickyRadek)
@@ -58,12 +62,24 @@ KIB_PUBLISH(TPlochyDR_Loupani, "Statistiky")
 KIB_STATISTICS_ROW(TPlochyDR_IMISE, TStatistickyRadek)
 KIB_PUBLISH(TPlochyDR_IMISE, "Statistiky")
 {
-    PublishFields(p, {{"nDR_ZKR", F::Text},    {"nPAS_OHR", F::Text},   {"nPlocha0", F::Real},
-                      {"nZasoba0", F::Int},    {"nPlocha01", F::Real},  {"nZasoba01", F::Int},
-                      {"nPlocha1", F::Real},   {"nZasoba1", F::Int},    {"nPlocha2", F::Real},
-                      {"nZasoba2", F::Int},    {"nPlocha3a", F::Real},  {"nZasoba3a", F::Int},
-                      {"nPlocha3b", F::Real},  {"nZasoba3b", F::Int},   {"nPlocha4a", F::Real},
-                      {"nZasoba4a", F::Int},   {"nPlocha4b", F::Real},  {"nZasoba4b", F::Int},
+    PublishFields(p, {{"nDR_ZKR", F::Text},
+                      {"nPAS_OHR", F::Text},
+                      {"nPlocha0", F::Real},
+                      {"nZasoba0", F::Int},
+                      {"nPlocha01", F::Real},
+                      {"nZasoba01", F::Int},
+                      {"nPlocha1", F::Real},
+                      {"nZasoba1", F::Int},
+                      {"nPlocha2", F::Real},
+                      {"nZasoba2", F::Int},
+                      {"nPlocha3a", F::Real},
+                      {"nZasoba3a", F::Int},
+                      {"nPlocha3b", F::Real},
+                      {"nZasoba3b", F::Int},
+                      {"nPlocha4a", F::Real},
+                      {"nZasoba4a", F::Int},
+                      {"nPlocha4b", F::Real},
+                      {"nZasoba4b", F::Int},
                       {"PlochaZaPasmo", F::Real}});
 }
 
@@ -83,15 +99,16 @@ KIB_PUBLISH(TPlochyOLH, "Statistiky")
 KIB_STATISTICS_ROW(TVybLHPPlesik, TStatistickyRadek)
 KIB_PUBLISH(TVybLHPPlesik, "Statistiky")
 {
-    PublishFields(p, {{"nOddeleni", F::Int}, {"nDilec", F::Text},    {"nPorost", F::Text},  {"nPsk", F::Text},
-                      {"nEtaz", F::Text},    {"nPSK_P", F::Real},    {"nEtaz_PP", F::Real}, {"nEtaz_PS", F::Real},
-                      {"nKateg", F::Text},   {"nZvl_St", F::Text},   {"nLT", F::Text},      {"nKU_KOD", F::Int},
-                      {"nKU_NAZ", F::Text},  {"nHS", F::Text},       {"nVek", F::Int},      {"nZakm", F::Int},
-                      {"nZAS_HA", F::Int},   {"nZAS_CEL", F::Int},   {"nTV_NAL", F::Text},  {"nTV_POC", F::Int},
-                      {"nTV_ZAS", F::Int},   {"nTV_P", F::Real},     {"nTEZ_PROC", F::Int}, {"nOBMYTI", F::Int},
-                      {"nOBN_DOBA", F::Int}, {"nTO_ZAS", F::Int},    {"nTO_P", F::Real},    {"nMZD", F::Text},
-                      {"nPRO_NAL", F::Text}, {"nPRO_POC", F::Int},   {"nPRO_P", F::Real},   {"nZAL_DRUH", F::Text},
-                      {"nZAL_P", F::Real}});
+    PublishFields(p,
+                  {{"nOddeleni", F::Int}, {"nDilec", F::Text},  {"nPorost", F::Text},  {"nPsk", F::Text},
+                   {"nEtaz", F::Text},    {"nPSK_P", F::Real},  {"nEtaz_PP", F::Real}, {"nEtaz_PS", F::Real},
+                   {"nKateg", F::Text},   {"nZvl_St", F::Text}, {"nLT", F::Text},      {"nKU_KOD", F::Int},
+                   {"nKU_NAZ", F::Text},  {"nHS", F::Text},     {"nVek", F::Int},      {"nZakm", F::Int},
+                   {"nZAS_HA", F::Int},   {"nZAS_CEL", F::Int}, {"nTV_NAL", F::Text},  {"nTV_POC", F::Int},
+                   {"nTV_ZAS", F::Int},   {"nTV_P", F::Real},   {"nTEZ_PROC", F::Int}, {"nOBMYTI", F::Int},
+                   {"nOBN_DOBA", F::Int}, {"nTO_ZAS", F::Int},  {"nTO_P", F::Real},    {"nMZD", F::Text},
+                   {"nPRO_NAL", F::Text}, {"nPRO_POC", F::Int}, {"nPRO_P", F::Real},   {"nZAL_DRUH", F::Text},
+                   {"nZAL_P", F::Real}});
 }
 
 KIB_STATISTICS_ROW(TVybLHPPlesikDreviny, TVybLHPPlesik)
@@ -194,24 +211,14 @@ KIB_STATISTICS_ROW(TKubikyVEK_STdrev, TStatistickyRadek)
 KIB_PUBLISH(TKubikyVEK_STdrev, "Statistiky")
 {
     PublishFields(p, {{"nDrev", F::Text}});
-    p.Computed("celkem", [](Self& row) {
-        int sum = 0;
-        for (int k = 1; k <= kClasses; ++k)
-            sum += row.Int(Numbered("Kub", k));
-        return sum;
-    });
+    p.Computed("celkem", [](Self& row) { return AllClasses(row); });
 }
 
 KIB_STATISTICS_ROW(TKubikySousi, TStatistickyRadek)
 KIB_PUBLISH(TKubikySousi, "Statistiky")
 {
     PublishFields(p, {{"FdrevinaKub", F::Text}});
-    p.Computed("nCelkem", [](Self& row) {
-        int sum = 0;
-        for (int k = 1; k <= kClasses; ++k)
-            sum += row.Int(Numbered("Kub", k));
-        return sum;
-    });
+    p.Computed("nCelkem", [](Self& row) { return AllClasses(row); });
 }
 
 KIB_STATISTICS_ROW(TPlochyZAl_DRUH, TStatistickyRadek)
@@ -221,12 +228,6 @@ KIB_PUBLISH(TPlochyZAl_DRUH, "Statistiky")
 }
 
 // Sets.
-
-#define KIB_STATISTICS_SET(Name)                                                                             \
-    class Name : public TStatistickaMnozina {                                                                \
-        KIB_CLASS(Name, TStatistickaMnozina)                                                                 \
-    };                                                                                                       \
-    KIB_PUBLISH(Name, "Statistiky") {}
 
 KIB_STATISTICS_SET(TPlochyDR_LoupaniMN)
 KIB_STATISTICS_SET(TPlochyOLHMN)
@@ -254,8 +255,8 @@ KIB_PUBLISH(TPlochyDR_ImiseMN, "Statistiky")
     p.Method("SumPlochaZaPasmo", &Self::SumPlochaZaPasmo);
 }
 
-/// Finds or makes the fixed rows of a set in their order, each labelled with its key, and zeroes the amounts of
-/// every row: a run lays them out first, so that they stand in order with their labels.
+/// Finds or makes the fixed rows of a set in their order, each labelled with its key, and zeroes the amounts
+/// of every row: a run lays them out first, so that they stand in order with their labels.
 void LayOut(TStatistickaMnozina& set, std::span<const char* const> keys, const char* label,
             std::initializer_list<std::pair<const char*, QVariant>> amounts)
 {
@@ -273,7 +274,10 @@ class TPlochyVychZasahMN : public TStatistickaMnozina {
     KIB_CLASS(TPlochyVychZasahMN, TStatistickaMnozina)
 
 public:
-    void Inicializace() { LayOut(*this, kTendingKeys, "nVychZasah", {{"nPlocha", 0.0}, {"nPlochaNaleh", 0.0}}); }
+    void Inicializace()
+    {
+        LayOut(*this, kTendingKeys, "nVychZasah", {{"nPlocha", 0.0}, {"nPlochaNaleh", 0.0}});
+    }
 };
 KIB_PUBLISH(TPlochyVychZasahMN, "Statistiky")
 {
@@ -325,12 +329,14 @@ void TPlochyObmytObnDobaMN::DoplnNormalituDoPlochyVEK_ST(TElement* ageClasses)
         std::array<double, 30> share{};
         double sum = 0;
         for (int k = 1; k <= 30; ++k)
-            sum += share[k - 1] = NormalitaObnovy(10 * k - 5, rotation->Int("nObmyti"), rotation->Int("nObnDoba"));
+            sum += share[k - 1] =
+                NormalitaObnovy(10 * k - 5, rotation->Int("nObmyti"), rotation->Int("nObnDoba"));
         if (sum <= 0)
             continue;
         for (int k = 1; k <= 30; ++k)
-            rows[k - 1]->Set("NormalniPlocha", rows[k - 1]->Real("NormalniPlocha") +
-                                                   share[k - 1] / sum * 100 * rotation->Real("nPlocha") / 100);
+            rows[k - 1]->Set("NormalniPlocha",
+                             rows[k - 1]->Real("NormalniPlocha") +
+                                 share[k - 1] / sum * 100 * rotation->Real("nPlocha") / 100);
     }
     const auto ratio = [](TStatistickyRadek& row) {
         const double normal = row.Real("NormalniPlocha");
@@ -472,7 +478,8 @@ void TPlochyVEK_VyskaMN::PripoctiZXLXodZULMY()
         const QString area = sheet.Text(row - 1, 8);
         const QString fourth = sheet.Text(row - 1, 4);
         if (info)
-            ZobrazStav(QString::number(row + 1) + "  " + age + "  " + height + "  " + area + "  " + fourth, info);
+            ZobrazStav(QString::number(row + 1) + "  " + age + "  " + height + "  " + area + "  " + fourth,
+                       info);
         const int a = TextNaInt(age);
         const int h = TextNaInt(height);
         if (a >= 20 && h > 1)
@@ -498,8 +505,10 @@ void CollectBarkPeeling(TStatistickaMnozina& set, TOddeleni& compartment)
                 const int extent = IntOf(*damage, "POSKOZ_R");
                 const QString area = Numbered("Plocha", ageClass);
                 const QString stock = Numbered("Zasoba", ageClass);
-                row.Set(area, row.Real(area) + RealOf(*species, "RedukovanaPlochaDrDleZasoby") * extent / 100);
-                row.Set(stock, row.Int(stock) + int(RoundToEven(IntOf(*species, "DR_ZAS_CEL") * extent / 100.0)));
+                row.Set(area,
+                        row.Real(area) + RealOf(*species, "RedukovanaPlochaDrDleZasoby") * extent / 100);
+                row.Set(stock,
+                        row.Int(stock) + int(RoundToEven(IntOf(*species, "DR_ZAS_CEL") * extent / 100.0)));
             }
     });
 }
@@ -633,16 +642,24 @@ void CollectSpeciesList(TStatistickaMnozina& set, TOddeleni& compartment)
             SetStoreyValues(row, at, false);
             SetSiteValues(row, at);
             if (i == 0) {
-                for (const auto& [field, property] : {std::pair{"nEtaz_PP", "ETAZ_PP"}, {"nEtaz_PS", "ETAZ_PS"},
-                                                      {"nPRO_P", "PRO_P"}, {"nTV_P", "TV_P"}, {"nTO_P", "TO_P"},
+                for (const auto& [field, property] : {std::pair{"nEtaz_PP", "ETAZ_PP"},
+                                                      {"nEtaz_PS", "ETAZ_PS"},
+                                                      {"nPRO_P", "PRO_P"},
+                                                      {"nTV_P", "TV_P"},
+                                                      {"nTO_P", "TO_P"},
                                                       {"nZAL_P", "ZAL_P"}})
                     row.Set(field, at.Real(property));
                 if (firstStorey)
                     row.Set("nPSK_P", at.GroupArea());
             }
-            for (const auto& [field, property] :
-                 {std::pair{"nZAST", "ZAST"}, {"nTLOUSTKA", "TLOUSTKA"}, {"nVYSKA", "VYSKA"}, {"nBON_A", "BON_A"},
-                  {"nZAS_HA", "DR_ZAS_HA"}, {"nZAS_CEL", "DR_ZAS_CEL"}, {"nTV_ZAS", "DR_TV"}, {"nTO_ZAS", "DR_TO"}})
+            for (const auto& [field, property] : {std::pair{"nZAST", "ZAST"},
+                                                  {"nTLOUSTKA", "TLOUSTKA"},
+                                                  {"nVYSKA", "VYSKA"},
+                                                  {"nBON_A", "BON_A"},
+                                                  {"nZAS_HA", "DR_ZAS_HA"},
+                                                  {"nZAS_CEL", "DR_ZAS_CEL"},
+                                                  {"nTV_ZAS", "DR_TV"},
+                                                  {"nTO_ZAS", "DR_TO"}})
                 row.Set(field, IntOf(species, property));
             row.Set("nDR_ZKR", TextOf(species, "DR_ZKR"));
             row.Set("nGen_KLAS", TextOf(species, "GEN_KLAS"));
@@ -720,11 +737,6 @@ void CollectLandKinds(TStatistickaMnozina& set, TOddeleni& compartment)
         for (TLesniPlosnyPrvek* part : stand.OstatniMN()->ElementsOf<TLesniPlosnyPrvek>())
             add(*part, "nPlochaOst", false);
     });
-}
-
-void AddTo(TStatistickyRadek& row, const char* field, double amount)
-{
-    row.Set(field, row.Real(field) + amount);
 }
 
 void CollectTending(TStatistickaMnozina& set, TOddeleni& compartment)
@@ -857,7 +869,8 @@ void CollectDeadTrees(TStatistickaMnozina& set, TOddeleni& compartment)
     ForEachStorey(compartment, [&](const At& at) {
         for (TDrevina* species : at.storey->Rows()) {
             set.Ukaz(*species);
-            const int volume = IsSpecies(*species, "SOJ") ? IntOf(*species, "DR_ZAS_CEL") : IntOf(*species, "OBJ_SOUS");
+            const int volume =
+                IsSpecies(*species, "SOJ") ? IntOf(*species, "DR_ZAS_CEL") : IntOf(*species, "OBJ_SOUS");
             if (volume <= 0)
                 continue;
             const QString code = BezMezer(TextOf(*species, "DR_ZKR"));
@@ -932,13 +945,25 @@ TableLayout BarkPeelingTable()
 {
     TableLayout layout{"Loupani.db",
                        {{"DR_ZKR", 'S', 3, "nDR_ZKR"},
-                        {"VEK_ST", 'I', 0, nullptr, {},
+                        {"VEK_ST",
+                         'I',
+                         0,
+                         nullptr,
+                         {},
                          [](TStatistickyRadek& row, int i) -> QVariant { return PeeledClasses(row)[i]; }},
-                        {"ZASOBA", 'I', 0, nullptr, {},
+                        {"ZASOBA",
+                         'I',
+                         0,
+                         nullptr,
+                         {},
                          [](TStatistickyRadek& row, int i) -> QVariant {
                              return row.Int(Numbered("Zasoba", PeeledClasses(row)[i]));
                          }},
-                        {"PLOCHA", 'F', 0, nullptr, {},
+                        {"PLOCHA",
+                         'F',
+                         0,
+                         nullptr,
+                         {},
                          [](TStatistickyRadek& row, int i) -> QVariant {
                              return row.Real(Numbered("Plocha", PeeledClasses(row)[i]));
                          }}},
@@ -969,20 +994,22 @@ TableLayout StoreyListTable()
     std::vector<TableField> fields;
     static const std::vector<std::pair<QByteArray, QByteArray>> names = [] {
         std::vector<std::pair<QByteArray, QByteArray>> list;
-        for (const char* name : {"Oddeleni", "Dilec",   "Porost",  "Psk",      "Etaz",     "PSK_P",   "Etaz_PP",
-                                 "Etaz_PS",  "Kateg",   "Zvl_St",  "LT",       "KU_KOD",   "KU_NAZ",  "HS",
-                                 "Vek",      "Zakm",    "ZAS_HA",  "ZAS_CEL",  "PRO_NAL",  "PRO_POC", "PRO_P",
-                                 "TV_NAL",   "TV_POC",  "TV_ZAS",  "TV_P",     "TEZ_PROC", "OBMYTI",  "OBN_DOBA",
-                                 "TO_ZAS",   "TO_P",    "MZD",     "ZAL_DRUH", "ZAL_P"})
+        for (const char* name :
+             {"Oddeleni", "Dilec",  "Porost", "Psk",      "Etaz",     "PSK_P",   "Etaz_PP",
+              "Etaz_PS",  "Kateg",  "Zvl_St", "LT",       "KU_KOD",   "KU_NAZ",  "HS",
+              "Vek",      "Zakm",   "ZAS_HA", "ZAS_CEL",  "PRO_NAL",  "PRO_POC", "PRO_P",
+              "TV_NAL",   "TV_POC", "TV_ZAS", "TV_P",     "TEZ_PROC", "OBMYTI",  "OBN_DOBA",
+              "TO_ZAS",   "TO_P",   "MZD",    "ZAL_DRUH", "ZAL_P"})
             list.emplace_back(name, QByteArray("n") + name);
         return list;
     }();
     // Texts with their sizes, the rest by their kind.
-    const std::map<QByteArray, int> texts = {{"Dilec", 2},  {"Porost", 2},   {"Psk", 15},     {"Etaz", 4},
-                                             {"Kateg", 15}, {"Zvl_St", 15},  {"LT", 4},       {"KU_NAZ", 15},
-                                             {"HS", 6},     {"PRO_NAL", 2},  {"TV_NAL", 2},   {"MZD", 4},
+    const std::map<QByteArray, int> texts = {{"Dilec", 2},   {"Porost", 2},  {"Psk", 15},   {"Etaz", 4},
+                                             {"Kateg", 15},  {"Zvl_St", 15}, {"LT", 4},     {"KU_NAZ", 15},
+                                             {"HS", 6},      {"PRO_NAL", 2}, {"TV_NAL", 2}, {"MZD", 4},
                                              {"ZAL_DRUH", 2}};
-    const std::set<QByteArray> reals = {"PSK_P", "Etaz_PP", "Etaz_PS", "KU_KOD", "PRO_P", "TV_P", "TO_P", "ZAL_P"};
+    const std::set<QByteArray> reals = {"PSK_P", "Etaz_PP", "Etaz_PS", "KU_KOD",
+                                        "PRO_P", "TV_P",    "TO_P",    "ZAL_P"};
     for (const auto& [name, source] : names) {
         if (const auto text = texts.find(name); text != texts.end())
             fields.push_back({name.constData(), 'S', text->second, source.constData()});
@@ -1000,8 +1027,16 @@ TableLayout StoreyListTable()
 std::vector<SetKind> AreaSetKinds()
 {
     return {
-        {"TPlochyDR_LoupaniMN", "TPlochyDR_Loupani", "loup", CollectBarkPeeling, {{"DoTabulky", BarkPeelingTable()}}},
-        {"TPlochyDR_ImiseMN", "TPlochyDR_IMISE", "DR_Imise", CollectImmissions, {{"DoTabulky", ImmissionTable()}}},
+        {"TPlochyDR_LoupaniMN",
+         "TPlochyDR_Loupani",
+         "loup",
+         CollectBarkPeeling,
+         {{"DoTabulky", BarkPeelingTable()}}},
+        {"TPlochyDR_ImiseMN",
+         "TPlochyDR_IMISE",
+         "DR_Imise",
+         CollectImmissions,
+         {{"DoTabulky", ImmissionTable()}}},
         {"TPlochyOLHMN",
          "TPlochyOLH",
          "plOLH",
@@ -1018,7 +1053,11 @@ std::vector<SetKind> AreaSetKinds()
              {"PUPFL", 'F', 0, "PlochaPUPFL"},
              {"PorPuda", 'F', 0, "PorostniPuda"}},
             "Kod"}}}},
-        {"TVybLHPPlesikMN", "TVybLHPPlesik", "VybLHPPle", CollectStoreyList, {{"DoTabulky", StoreyListTable()}}},
+        {"TVybLHPPlesikMN",
+         "TVybLHPPlesik",
+         "VybLHPPle",
+         CollectStoreyList,
+         {{"DoTabulky", StoreyListTable()}}},
         {"TVybLHPPlesikDrevinyMN", "TVybLHPPlesikDreviny", "VybLHPPleDrev", CollectSpeciesList},
         {"TPlochyORP_FenKlasMN",
          "TPlochyORP_FenKlas",
@@ -1031,7 +1070,12 @@ std::vector<SetKind> AreaSetKinds()
              {"LES_OBL", 'S', 3, "nLES_OBL"},
              {"PLOCHAA", 'F', 0, "nPlochaA"},
              {"PLOCHAB", 'F', 0, "nPlochaB"}},
-            "ORP;DR_ZKR;LES_OBL", nullptr, {}, nullptr, nullptr, {.create = "OrpFenKl.db"}}}}},
+            "ORP;DR_ZKR;LES_OBL",
+            nullptr,
+            {},
+            nullptr,
+            nullptr,
+            {.create = "OrpFenKl.db"}}}}},
         {"TPlochyORP_KatParKodMN",
          "TPlochyORP_KatParKod",
          "ORP_KatParKod",
@@ -1063,8 +1107,15 @@ std::vector<SetKind> AreaSetKinds()
          CollectTending,
          {{"DoTabulky",
            {"VychZas.db",
-            {{"VZasah", 'S', 30, "nVychZasah"}, {"PLOCHA", 'F', 0, "nPlocha"}, {"PLOCHANal", 'F', 0, "nPlochaNaleh"}},
-            "", nullptr, {}, nullptr, nullptr, {}}}}},
+            {{"VZasah", 'S', 30, "nVychZasah"},
+             {"PLOCHA", 'F', 0, "nPlocha"},
+             {"PLOCHANal", 'F', 0, "nPlochaNaleh"}},
+            "",
+            nullptr,
+            {},
+            nullptr,
+            nullptr,
+            {}}}}},
         {"TPlochyAPocetJPRLMN",
          "TPlochyAPocetJPRL",
          "PocetJPRL",
@@ -1072,7 +1123,15 @@ std::vector<SetKind> AreaSetKinds()
          {{"DoTabulky",
            {"PocJPRL.db",
             {{"JPRL", 'S', 25, "nJPRL"}, {"POCET", 'I', 0, "nPocet"}, {"PLOCHA", 'F', 0, "nPlocha"}},
-            "", nullptr, {}, nullptr, nullptr, {}, {}, {}, "Vkládám "}}}},
+            "",
+            nullptr,
+            {},
+            nullptr,
+            nullptr,
+            {},
+            {},
+            {},
+            "Vkládám "}}}},
         {"TPlochyVEK_STMN",
          "TPlochyVEK_ST",
          "VEK_ST",
@@ -1092,27 +1151,32 @@ std::vector<SetKind> AreaSetKinds()
          {{"DoTabulky",
            {"ObmObnD.db",
             {{"OBMYTI", 'I', 0, "nObmyti"}, {"OBN_DOBA", 'I', 0, "nObnDoba"}, {"PLOCHA", 'F', 0, "nPlocha"}},
-            "", nullptr, {}, nullptr, nullptr, {}, [](TStatistickaMnozina& set) {
-                set.setridPodlePropertyLongInt("ObmytObnDoba", true);
-            }}}}},
+            "",
+            nullptr,
+            {},
+            nullptr,
+            nullptr,
+            {},
+            [](TStatistickaMnozina& set) { set.setridPodlePropertyLongInt("ObmytObnDoba", true); }}}}},
         {"TPlochyVEK_VyskaMN", "TPlochyVEK_Vyska", "PlochyVEK_Vyska", CollectSpruceHeights},
         {"TKubikyVEK_STdrevMN",
          "TKubikyVEK_STdrev",
          "VEK_ST_Dr",
          CollectStock,
-         {{"DoTabulky", VolumeTable("nDrev", "celkem", {"PlVekDr.db", nullptr, "PlVekDr.db", "PlVekDrev.db",
-                                                        "PlVekDrev.db"})}}},
+         {{"DoTabulky", VolumeTable("nDrev", "celkem",
+                                    {"PlVekDr.db", nullptr, "PlVekDr.db", "PlVekDrev.db", "PlVekDrev.db"})}}},
         {"TKubikySousiMN",
          "TKubikySousi",
          "kubSous",
          CollectDeadTrees,
-         {{"DoTabulky",
-           VolumeTable("FdrevinaKub", "nCelkem", {"KubSous.db", nullptr, "KubSOUS.db", "KubSous.db", "KubSous.db"})}}},
+         {{"DoTabulky", VolumeTable("FdrevinaKub", "nCelkem",
+                                    {"KubSous.db", nullptr, "KubSOUS.db", "KubSous.db", "KubSous.db"})}}},
         {"TPlochyZAl_DRUHMN",
          "TPlochyZAl_DRUH",
          "ZAl_DRUH",
          CollectAfforestationKinds,
-         {{"DoTabulky", {"Zal_DR.db", {{"ZAl_DRUH", 'S', 3, "nZAl_DRUH"}, {"PLOCHA", 'F', 0, "nPlocha"}}, "ZAl_DRUH"}}},
+         {{"DoTabulky",
+           {"Zal_DR.db", {{"ZAl_DRUH", 'S', 3, "nZAl_DRUH"}, {"PLOCHA", 'F', 0, "nPlocha"}}, "ZAl_DRUH"}}},
          PresetAfforestationKinds},
     };
 }
@@ -1121,13 +1185,13 @@ void RegisterAreaSets()
 {
     RegisterZarnoClasses<TPlochyDR_Loupani, TPlochyDR_IMISE, TPlochyOLH, TVybLHPPlesik, TVybLHPPlesikDreviny,
                          TPlochyORP_FenKlas, TPlochyORP_KatParKod, TPlochyORP_SK_BzlJpOst, TPlochyVychZasah,
-                         TPlochyAPocetJPRL, TPlochyVEK_ST, TPlochyObmytObnDoba, TPlochyVEK_Vyska, TKubikyVEK_STdrev,
-                         TKubikySousi, TPlochyZAl_DRUH>();
+                         TPlochyAPocetJPRL, TPlochyVEK_ST, TPlochyObmytObnDoba, TPlochyVEK_Vyska,
+                         TKubikyVEK_STdrev, TKubikySousi, TPlochyZAl_DRUH>();
     RegisterZarnoClasses<TPlochyDR_LoupaniMN, TPlochyDR_ImiseMN, TPlochyOLHMN, TVybLHPPlesikMN,
                          TVybLHPPlesikDrevinyMN, TPlochyORP_FenKlasMN, TPlochyORP_KatParKodMN,
-                         TPlochyORP_SK_BzlJpOstMN, TPlochyVychZasahMN, TPlochyAPocetJPRLMN,
-                         TPlochyVEK_STMN, TPlochyObmytObnDobaMN, TPlochyVEK_VyskaMN, TKubikyVEK_STdrevMN,
-                         TKubikySousiMN, TPlochyZAl_DRUHMN>();
+                         TPlochyORP_SK_BzlJpOstMN, TPlochyVychZasahMN, TPlochyAPocetJPRLMN, TPlochyVEK_STMN,
+                         TPlochyObmytObnDobaMN, TPlochyVEK_VyskaMN, TKubikyVEK_STdrevMN, TKubikySousiMN,
+                         TPlochyZAl_DRUHMN>();
 }
 
 } // namespace kib

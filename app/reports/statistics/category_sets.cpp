@@ -14,11 +14,6 @@ namespace kib {
 
 using namespace statistics;
 
-#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };
-
 KIB_STATISTICS_ROW(TOddeleniPoOrgUrovnich, TStatistickyRadek)
 KIB_PUBLISH(TOddeleniPoOrgUrovnich, "Statistiky")
 {
@@ -118,12 +113,6 @@ KIB_PUBLISH(TKubikyTezbyDleDrevin, "Statistiky")
                       {"PrumTloustkaSpoc", F::Real}});
 }
 
-#define KIB_STATISTICS_SET(Name)                                                                             \
-    class Name : public TStatistickaMnozina {                                                                \
-        KIB_CLASS(Name, TStatistickaMnozina)                                                                 \
-    };                                                                                                       \
-    KIB_PUBLISH(Name, "Statistiky") {}
-
 KIB_STATISTICS_SET(TOddeleniPoOrgUrovnichMN)
 KIB_STATISTICS_SET(TPrirustyPoHS_ZvlSt_KtgMN)
 KIB_STATISTICS_SET(TPorostyPoKategoriichMN)
@@ -140,13 +129,14 @@ public:
 KIB_PUBLISH(TPorostyPoKategoriichBzlJpMN, "Statistiky")
 {
     static constexpr const char* kNames[] = {
-        "katPlochaPorostni",  "katPlochaBZL",  "katPlochaJP",  "katPlochaPUPFL",  "katPrekryvPorostni",
-        "katPrekryvBZL",      "katPrekryvJP",  "katPrekryvPUPFL", "sumPlochaPorostni", "sumPlochaBZL",
-        "sumPlochaJP",        "sumPlochaPUPFL", "sumPrekryvPorostni", "sumPrekryvBZL", "sumPrekryvJP",
-        "sumPrekryvPUPFL"};
+        "katPlochaPorostni",  "katPlochaBZL",  "katPlochaJP",  "katPlochaPUPFL",
+        "katPrekryvPorostni", "katPrekryvBZL", "katPrekryvJP", "katPrekryvPUPFL",
+        "sumPlochaPorostni",  "sumPlochaBZL",  "sumPlochaJP",  "sumPlochaPUPFL",
+        "sumPrekryvPorostni", "sumPrekryvBZL", "sumPrekryvJP", "sumPrekryvPUPFL"};
     for (std::size_t i = 0; i < std::size(kNames); ++i)
         p.Property(
-            kNames[i], [i](Self& set) { return set.sums[i]; }, [i](Self& set, double value) { set.sums[i] = value; });
+            kNames[i], [i](Self& set) { return set.sums[i]; },
+            [i](Self& set, double value) { set.sums[i] = value; });
 }
 
 namespace {
@@ -171,17 +161,19 @@ void CollectOrganisationLevels(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     const int number = IntOf(compartment, "ODD");
     ForEachStand(compartment, [&](TDilec&, TPorost& stand) {
-        const int levels[] = {OrganisationLevel(stand, "ORG_UROVEN1"), OrganisationLevel(stand, "ORG_UROVEN2"),
+        const int levels[] = {OrganisationLevel(stand, "ORG_UROVEN1"),
+                              OrganisationLevel(stand, "ORG_UROVEN2"),
                               OrganisationLevel(stand, "ORG_UROVEN3")};
         // Keyed by the numbers, so that " 1" and "1" are one row, as the table's key wants.
-        TStatistickyRadek& row =
-            *set.Radek(DoplnZleva(QString::number(levels[0]), 3, u'-') + DoplnZleva(QString::number(levels[1]), 2, u'-') +
-                       DoplnZleva(QString::number(levels[2]), 3, u'-') + DoplnZleva(QString::number(number), 4, u'-'));
+        TStatistickyRadek& row = *set.Radek(DoplnZleva(QString::number(levels[0]), 3, u'-') +
+                                            DoplnZleva(QString::number(levels[1]), 2, u'-') +
+                                            DoplnZleva(QString::number(levels[2]), 3, u'-') +
+                                            DoplnZleva(QString::number(number), 4, u'-'));
         row.Set("NOdd", number);
         row.Set("NORG_UROVEN1", levels[0]);
         row.Set("NORG_UROVEN2A", levels[1]);
         row.Set("NORG_UROVEN3", levels[2]);
-        const auto add = [&](const char* field, double amount) { row.Set(field, row.Real(field) + amount); };
+        const auto add = [&](const char* field, double amount) { AddTo(row, field, amount); };
         add("NPorostniPuda", RealOf(stand, "PorostniPuda"));
         add("NPlBezlesi", RealOf(stand, "PlochaBEZLESI"));
         add("NLesniPuda", RealOf(stand, "PlochaLesnichPozemku"));
@@ -199,11 +191,12 @@ void CollectIncrements(TStatistickaMnozina& set, TOddeleni& compartment)
         const QString managementSet = at.Text("HS");
         const int age = at.Int("VEK");
         for (TDrevina* species : at.storey->Rows()) {
-            TStatistickyRadek& row = *set.Radek(DoplnZprava(category, 3, u'-') + DoplnZleva(managementSet, 8, u'-'));
+            TStatistickyRadek& row =
+                *set.Radek(DoplnZprava(category, 3, u'-') + DoplnZleva(managementSet, 8, u'-'));
             row.Set("NHS", managementSet);
             row.Set("NZvlSt", QString());
             row.Set("NKtg", category);
-            const auto add = [&](const char* field, double amount) { row.Set(field, row.Real(field) + amount); };
+            const auto add = [&](const char* field, double amount) { AddTo(row, field, amount); };
             add("NCBP", IntOf(*species, "BeznyPrirSkut"));
             add("NPMP", IntOf(*species, "PMPSkut"));
             add("NCPP", IntOf(*species, "CPPSkut"));
@@ -322,8 +315,8 @@ void CollectCategoryList(TStatistickaMnozina& set, TOddeleni& compartment)
 void ReportDiameter(TStatistickyRadek& row, double mean, int tending, int regeneration, int diameter)
 {
     if (!(mean >= -1 && mean <= 100))
-        ShowMessage(row.Text("Drev") + "   " + QString::number(row.Int("Vek_st")) + " DR_TV=" +
-                    QString::number(tending) + " DR_TO=" + QString::number(regeneration) +
+        ShowMessage(row.Text("Drev") + "   " + QString::number(row.Int("Vek_st")) +
+                    " DR_TV=" + QString::number(tending) + " DR_TO=" + QString::number(regeneration) +
                     " TLOUSTKA=" + QString::number(diameter));
 }
 
@@ -343,7 +336,8 @@ void CollectFellingVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
             const int computedDiameter = IntOf(*species, "PrumerTloustTVzeSpoctenehoProcentaTV");
             const QString code = TextOf(*species, "DR_ZKR");
             // Species and age class, compared exactly.
-            // Species codes that differ in case are different rows here; the hex of the code keeps them apart.
+            // Species codes that differ in case are different rows here; the hex of the code keeps them
+            // apart.
             const QString key = QString::fromLatin1(code.toUtf8().toHex()) + u'_' + QString::number(ageClass);
             TStatistickyRadek* row = set.NajdiRadek(key);
             const bool entered = tending > 0 || regeneration > 0;
@@ -353,22 +347,23 @@ void CollectFellingVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
                 row->Set("Drev", code);
                 row->Set("Vek_st", ageClass);
                 row->Set("Objem_TezSkut", tending + regeneration);
-                row->Set("PrumTloustka", entered ? double(tending * tendingDiameter + regeneration * diameter) /
-                                                       (tending + regeneration)
-                                                 : 0.0);
+                row->Set("PrumTloustka", entered
+                                             ? double(tending * tendingDiameter + regeneration * diameter) /
+                                                   (tending + regeneration)
+                                             : 0.0);
                 row->Set("ObjemTezDleProc", computedTending + computedRegeneration);
-                row->Set("PrumTloustkaSpoc",
-                         computed ? double(computedTending * computedDiameter + computedRegeneration * diameter) /
-                                        (computedTending + computedRegeneration)
-                                  : 0.0);
+                row->Set("PrumTloustkaSpoc", computed ? double(computedTending * computedDiameter +
+                                                               computedRegeneration * diameter) /
+                                                            (computedTending + computedRegeneration)
+                                                      : 0.0);
                 continue;
             }
             const int volume = row->Int("Objem_TezSkut");
             row->Set("Objem_TezSkut", volume + tending + regeneration);
             if (entered) {
-                const double mean =
-                    (volume * row->Real("PrumTloustka") + tending * tendingDiameter + regeneration * diameter) /
-                    (volume + tending + regeneration);
+                const double mean = (volume * row->Real("PrumTloustka") + tending * tendingDiameter +
+                                     regeneration * diameter) /
+                                    (volume + tending + regeneration);
                 ReportDiameter(*row, mean, tending, regeneration, diameter);
                 row->Set("PrumTloustka", mean);
             }
@@ -393,34 +388,36 @@ QVariant UnlessOverlap(TStatistickyRadek& row, const char* overlap, const char* 
 
 std::vector<SetKind> CategorySetKinds()
 {
-    TableLayout felling{"KubTezDr.db",
-                        {{"DREV", 'S', 4, "Drev"},
-                         {"VEK_ST", 'I', 0, "Vek_st"},
-                         {"TezSkut", 'F', 0, nullptr,
-                          [](TStatistickyRadek& row) -> QVariant { return double(row.Int("Objem_TezSkut")); }},
-                         {"TezProc", 'F', 0, nullptr,
-                          [](TStatistickyRadek& row) -> QVariant { return double(row.Int("ObjemTezDleProc")); }},
-                         {"PrumTlou", 'F', 0, nullptr,
-                          [](TStatistickyRadek& row) -> QVariant { return double(RoundToEven(row.Real("PrumTloustka"))); }},
-                         {"PrumTlVyp", 'F', 0, nullptr,
-                          [](TStatistickyRadek& row) -> QVariant {
-                              return double(RoundToEven(row.Real("PrumTloustkaSpoc")));
-                          }}},
-                        "DREV;VEK_ST"};
+    TableLayout felling{
+        "KubTezDr.db",
+        {{"DREV", 'S', 4, "Drev"},
+         {"VEK_ST", 'I', 0, "Vek_st"},
+         {"TezSkut", 'F', 0, nullptr,
+          [](TStatistickyRadek& row) -> QVariant { return double(row.Int("Objem_TezSkut")); }},
+         {"TezProc", 'F', 0, nullptr,
+          [](TStatistickyRadek& row) -> QVariant { return double(row.Int("ObjemTezDleProc")); }},
+         {"PrumTlou", 'F', 0, nullptr,
+          [](TStatistickyRadek& row) -> QVariant { return double(RoundToEven(row.Real("PrumTloustka"))); }},
+         {"PrumTlVyp", 'F', 0, nullptr,
+          [](TStatistickyRadek& row) -> QVariant {
+              return double(RoundToEven(row.Real("PrumTloustkaSpoc")));
+          }}},
+        "DREV;VEK_ST"};
     felling.texts.noIndexText = true;
-    TableLayout increments{"Prirust.db",
-                           {{"KATEGORIE", 'S', 4, "NKtg"},
-                            {"ZVL_STAT", 'S', 3, "NZvlSt"},
-                            {"HS", 'S', 6, "NHS"},
-                            {"CPP", 'F', 0, "NCPP"},
-                            {"PMP", 'F', 0, "NPMP"},
-                            {"CBP", 'F', 0, "NCBP"},
-                            {"PrPlo", 'F', 0, "NPrPlo"},
-                            {"SumVek", 'F', 0, "NSumVek"},
-                            {"PrumVek", 'F', 0, "NPrumVek"},
-                            {"Bez_Kury", 'S', 3, nullptr,
-                             [](TStatistickyRadek&) -> QVariant { return QString(ZasobyBezKury ? "ANO" : "NE"); }}},
-                           "KATEGORIE;ZVL_STAT;HS"};
+    TableLayout increments{
+        "Prirust.db",
+        {{"KATEGORIE", 'S', 4, "NKtg"},
+         {"ZVL_STAT", 'S', 3, "NZvlSt"},
+         {"HS", 'S', 6, "NHS"},
+         {"CPP", 'F', 0, "NCPP"},
+         {"PMP", 'F', 0, "NPMP"},
+         {"CBP", 'F', 0, "NCBP"},
+         {"PrPlo", 'F', 0, "NPrPlo"},
+         {"SumVek", 'F', 0, "NSumVek"},
+         {"PrumVek", 'F', 0, "NPrumVek"},
+         {"Bez_Kury", 'S', 3, nullptr,
+          [](TStatistickyRadek&) -> QVariant { return QString(ZasobyBezKury ? "ANO" : "NE"); }}},
+        "KATEGORIE;ZVL_STAT;HS"};
     return {
         {"TOddeleniPoOrgUrovnichMN",
          "TOddeleniPoOrgUrovnich",
@@ -503,7 +500,10 @@ std::vector<SetKind> CategorySetKinds()
              {"OchrPrir", 'S', 10, "NOchrPrir"},
              {"OchrJmeno", 'S', 250, "NOchrJmeno"}},
             "ODD;DIL;POR;ID"}}}},
-        {"TKubikyTezbyDleDrevinMN", "TKubikyTezbyDleDrevin", "KubTezDrev", CollectFellingVolumes,
+        {"TKubikyTezbyDleDrevinMN",
+         "TKubikyTezbyDleDrevin",
+         "KubTezDrev",
+         CollectFellingVolumes,
          {{"DoTabulky", felling}}},
     };
 }

@@ -26,8 +26,8 @@ namespace {
 
 QString ProtectionKey(const TStatistickyRadek& row)
 {
-    return DoplnZleva(row.Text("OchrPrir"), 5, u'-') + DoplnZleva(QString::number(row.Int("SpecOchr")), 10, u'-') +
-           row.Text("Zona");
+    return DoplnZleva(row.Text("OchrPrir"), 5, u'-') +
+           DoplnZleva(QString::number(row.Int("SpecOchr")), 10, u'-') + row.Text("Zona");
 }
 
 } // namespace
@@ -73,11 +73,21 @@ public:
 };
 KIB_PUBLISH(TSkupinyOchrPrir, "Statistiky")
 {
-    PublishFields(p, {{"OchrPrir", F::Text},       {"SpecOchr", F::Int},        {"OchrJmeno", F::Text},
-                      {"Zona", F::Text},           {"OrgUR1Och", F::Text},      {"OrgUR2Och", F::Text},
-                      {"OrgUR3Och", F::Text},      {"OrgUR1OchNazev", F::Text}, {"OrgUR2OchNazev", F::Text},
-                      {"OrgUR3OchNazev", F::Text}, {"OddOch", F::Int},          {"porPuda", F::Real},
-                      {"Bzl_Pl", F::Real},         {"Jine_Pl", F::Real},        {"Ost_PL", F::Real},
+    PublishFields(p, {{"OchrPrir", F::Text},
+                      {"SpecOchr", F::Int},
+                      {"OchrJmeno", F::Text},
+                      {"Zona", F::Text},
+                      {"OrgUR1Och", F::Text},
+                      {"OrgUR2Och", F::Text},
+                      {"OrgUR3Och", F::Text},
+                      {"OrgUR1OchNazev", F::Text},
+                      {"OrgUR2OchNazev", F::Text},
+                      {"OrgUR3OchNazev", F::Text},
+                      {"OddOch", F::Int},
+                      {"porPuda", F::Real},
+                      {"Bzl_Pl", F::Real},
+                      {"Jine_Pl", F::Real},
+                      {"Ost_PL", F::Real},
                       {"ZkrDilPorPSK", F::Text}});
     p.Computed("DilPorPskMN", [](Self& row) -> TElement* { return &row.Casti(); });
     p.Computed("OrgUROchNazvy", &Self::OrgUROchNazvy);
@@ -263,9 +273,10 @@ public:
         return Guarded([&](QString& step, TStatistickyRadek*& row) {
             step = "2";
             // Only the rows of this compartment are searched.
-            const QString key = QString::fromLatin1(occurrence.kind) + u'|' + QString::number(occurrence.code) +
-                                u'|' + occurrence.zone + u'|' + unit.levels[0] + u'|' + unit.levels[1] + u'|' +
-                                unit.levels[2] + u'|' + QString::number(unit.compartment);
+            const QString key = QString::fromLatin1(occurrence.kind) + u'|' +
+                                QString::number(occurrence.code) + u'|' + occurrence.zone + u'|' +
+                                unit.levels[0] + u'|' + unit.levels[1] + u'|' + unit.levels[2] + u'|' +
+                                QString::number(unit.compartment);
             row = ofCompartment_.value(key);
             step = "9";
             if (row)
@@ -297,8 +308,8 @@ public:
         unit.compartment = IntOf(*compartment, "ODD");
         auto* group = As<TPorostniSkupina>(area);
         const auto* other = As<TLesniPlosnyNeporostniPrvek>(area);
-        const QString part = group ? group->GetPropertyStringByName("PSK")
-                                   : QString::number(other ? other->GetNumber() : 0);
+        const QString part =
+            group ? group->GetPropertyStringByName("PSK") : QString::number(other ? other->GetNumber() : 0);
         const QString sub = stand->OwnerDilec() ? TextOf(*stand->OwnerDilec(), "DIL") : QString();
         for (const Occurrence& occurrence : OccurrencesOf(*area)) {
             auto* row = static_cast<TSkupinyOchrPrir*>(najdiNeboVytvorPrvekOchr(occurrence, unit));
@@ -334,13 +345,15 @@ public:
         const std::vector<TStatistickyRadek*> rows = Radky();
         if (iv <= 0 || iv >= int(rows.size()))
             return true;
-        return std::ranges::any_of(fields, [&](const char* field) {
-            return rows[iv]->Get(field) != rows[iv - 1]->Get(field);
-        });
+        return std::ranges::any_of(
+            fields, [&](const char* field) { return rows[iv]->Get(field) != rows[iv - 1]->Get(field); });
     }
     bool ZmenaOchrLokality(int iv) { return Differs(iv, {"SpecOchr"}); }
     bool ZmenaOchrLokalityCiZony(int iv) { return Differs(iv, {"SpecOchr", "Zona"}); }
-    bool ZmenaOrgUr(int iv) { return Differs(iv, {"SpecOchr", "Zona", "OrgUR1Och", "OrgUR2Och", "OrgUR3Och"}); }
+    bool ZmenaOrgUr(int iv)
+    {
+        return Differs(iv, {"SpecOchr", "Zona", "OrgUR1Och", "OrgUR2Och", "OrgUR3Och"});
+    }
 
 private:
     QHash<QString, TStatistickyRadek*> ofCompartment_;

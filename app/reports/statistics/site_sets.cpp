@@ -19,20 +19,6 @@ namespace kib {
 
 using namespace statistics;
 
-namespace {
-
-void AddTo(TStatistickyRadek& row, const char* field, double amount)
-{
-    row.Set(field, row.Real(field) + amount);
-}
-
-} // namespace
-
-#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };
-
 KIB_STATISTICS_ROW(TPlochyLesnichTypu, TStatistickyRadek)
 KIB_PUBLISH(TPlochyLesnichTypu, "Statistiky")
 {
@@ -44,7 +30,8 @@ KIB_PUBLISH(TPlochyLesnichTypu, "Statistiky")
 KIB_STATISTICS_ROW(TPlochyLesnichTypuBelvak, TStatistickyRadek)
 KIB_PUBLISH(TPlochyLesnichTypuBelvak, "Statistiky")
 {
-    PublishFields(p, {{"nLT", F::Text}, {"nNazevLT", F::Text}, {"nEkologickaRada", F::Text}, {"nPlocha", F::Real}});
+    PublishFields(
+        p, {{"nLT", F::Text}, {"nNazevLT", F::Text}, {"nEkologickaRada", F::Text}, {"nPlocha", F::Real}});
 }
 
 KIB_STATISTICS_ROW(TPlochyTrofickychRad, TStatistickyRadek)
@@ -90,21 +77,21 @@ public:
 KIB_PUBLISH(TPlochyCilHSDrev, "Statistiky")
 {
     p.Computed("MaxDrev", &Self::GetMaxDrev);
-    p.Method("Drevina", [](Self& row, int i) { return i >= 1 && i <= row.GetMaxDrev() ? row.FPdrev[i - 1].drevina : QString(); },
+    p.Method("Drevina",
+             [](Self& row, int i) {
+                 return i >= 1 && i <= row.GetMaxDrev() ? row.FPdrev[i - 1].drevina : QString();
+             },
              {"Index"});
-    p.Method("PodilDreviny", [](Self& row, int i) { return i >= 1 && i <= row.GetMaxDrev() ? row.FPdrev[i - 1].podil : 0.0; },
+    p.Method("PodilDreviny",
+             [](Self& row, int i) { return i >= 1 && i <= row.GetMaxDrev() ? row.FPdrev[i - 1].podil : 0.0; },
              {"Index"});
-    p.Method("PlochaDreviny", [](Self& row, int i) { return i >= 1 && i <= row.GetMaxDrev() ? row.FPdrev[i - 1].plocha : 0.0; },
-             {"Index"});
+    p.Method(
+        "PlochaDreviny",
+        [](Self& row, int i) { return i >= 1 && i <= row.GetMaxDrev() ? row.FPdrev[i - 1].plocha : 0.0; },
+        {"Index"});
 }
 
 // Sets.
-
-#define KIB_STATISTICS_SET(Name, Parent)                                                                     \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };                                                                                                       \
-    KIB_PUBLISH(Name, "Statistiky") {}
 
 namespace {
 
@@ -209,12 +196,12 @@ KIB_PUBLISH(TPlochyTrofickychRadMN, "Statistiky")
     p.Method("inicializace", &Self::inicializace);
 }
 
-KIB_STATISTICS_SET(TPlochyLvsMN, TStatistickaMnozina)
-KIB_STATISTICS_SET(TPlochyPLOMN, TStatistickaMnozina)
+KIB_STATISTICS_SET(TPlochyLvsMN)
+KIB_STATISTICS_SET(TPlochyPLOMN)
 /// The target management sets, each preset in the order of the national table.
-KIB_STATISTICS_SET(TPlochyCilHSpMN, TStatistickaMnozina)
-KIB_STATISTICS_SET(TPlochyCilHSzLTMN, TPlochyCilHSpMN)
-KIB_STATISTICS_SET(TPlochyCilHSzHSMN, TPlochyCilHSpMN)
+KIB_STATISTICS_SET(TPlochyCilHSpMN)
+KIB_STATISTICS_SET_OF(TPlochyCilHSzLTMN, TPlochyCilHSpMN)
+KIB_STATISTICS_SET_OF(TPlochyCilHSzHSMN, TPlochyCilHSpMN)
 
 /// The target management sets of the groups, split after the run into areas of their target species.
 class TPlochyCilHSDrevMN : public TStatistickaMnozina {
@@ -252,8 +239,9 @@ DatabasePtr TargetSpeciesTable(const QString& folder)
     DatabasePtr database = Database::Paradox(folder);
     if (database->HasTable(kTargetSpeciesTable))
         return database;
-    database->CreateTable({.name = kTargetSpeciesTable,
-                           .columns = {TextColumn("CilHS", 3), TextColumn("DREV", 3), FloatColumn("Procento")}});
+    database->CreateTable(
+        {.name = kTargetSpeciesTable,
+         .columns = {TextColumn("CilHS", 3), TextColumn("DREV", 3), FloatColumn("Procento")}});
     Dataset table(database, kTargetSpeciesTable);
     table.Open();
     for (const auto& [target, species] : kDefaultTargetSpecies)
@@ -285,7 +273,8 @@ void TPlochyCilHSDrevMN::dopocitejDreviny(const QString& VPhsZdroj)
         Dataset table(TargetSpeciesTable(VPhsZdroj), kTargetSpeciesTable);
         table.Open();
         for (table.First(); !table.Eof(); table.Next())
-            records.push_back({TextNaInt(table.FieldByName("CilHS").AsString()), table.FieldByName("DREV").AsString(),
+            records.push_back({TextNaInt(table.FieldByName("CilHS").AsString()),
+                               table.FieldByName("DREV").AsString(),
                                table.FieldByName("Procento").AsFloat()});
         table.Close();
     }
@@ -331,7 +320,8 @@ void CollectForestTypeSets(TStatistickaMnozina& set, TOddeleni& compartment)
         if (!row) {
             row = set.Radek(typeSet);
             row->Set("nLT", typeSet);
-            row->Set("nNazevLT", HodnotaZCiselniku(CodeTableOf(at.group, CodeTable::TB_SLT), "Kod", typeSet, "POPIS"));
+            row->Set("nNazevLT",
+                     HodnotaZCiselniku(CodeTableOf(at.group, CodeTable::TB_SLT), "Kod", typeSet, "POPIS"));
             row->Set("nEkologickaRada", RadaDleSLT(typeSet));
         }
         set.SetAktualniPrvek(row);
@@ -364,7 +354,8 @@ void CollectTrophicSeries(TStatistickaMnozina& set, TOddeleni& compartment)
             return QString::fromLatin1(entry.letters).contains(type[1]);
         });
         if (series == std::end(kTrophicSeries)) {
-            set.Protokol(TextOf(at.group, "CeleOznaceni") + ": lesní typ " + type + " nepatří do žádné trofické řady");
+            set.Protokol(TextOf(at.group, "CeleOznaceni") + ": lesní typ " + type +
+                         " nepatří do žádné trofické řady");
             return;
         }
         TStatistickyRadek& row = *set.Radek(series->key);
@@ -453,12 +444,24 @@ TableLayout TargetSpeciesTable()
 {
     TableLayout layout{"CilHSDr.db",
                        {{"CilHS", 'S', 3, "nCilHS"},
-                        {"DREV", 'S', 3, nullptr, {},
+                        {"DREV",
+                         'S',
+                         3,
+                         nullptr,
+                         {},
                          [](TStatistickyRadek& row, int i) -> QVariant { return SpeciesOf(row, i).drevina; }},
                         {"PlochaCHS", 'F', 0, "nPlocha"},
-                        {"ProcDr", 'F', 0, nullptr, {},
+                        {"ProcDr",
+                         'F',
+                         0,
+                         nullptr,
+                         {},
                          [](TStatistickyRadek& row, int i) -> QVariant { return SpeciesOf(row, i).podil; }},
-                        {"PlochaDr", 'F', 0, nullptr, {},
+                        {"PlochaDr",
+                         'F',
+                         0,
+                         nullptr,
+                         {},
                          [](TStatistickyRadek& row, int i) -> QVariant { return SpeciesOf(row, i).plocha; }}},
                        "CilHS;DREV"};
     layout.texts = {"CilHSdr.db", "CilHSDr.db", "CilHSDr.db", "CilHSdr.db", "CilHSdr.db"};
@@ -485,7 +488,8 @@ std::vector<SetKind> SiteSetKinds()
                                ""};
     forestTypeSets.texts = {nullptr, nullptr, nullptr, "LT.db", "LT.db"};
     forestTypeSets.records = [](TStatistickyRadek& row) { return row.Real("nPlocha") > 0.0001 ? 1 : 0; };
-    TableLayout trophic{"TROF.db", {{"TROF_RAD", 'S', 45, "nTrofickaRada"}, {"PLOCHA", 'F', 0, "nPlocha"}}, ""};
+    TableLayout trophic{
+        "TROF.db", {{"TROF_RAD", 'S', 45, "nTrofickaRada"}, {"PLOCHA", 'F', 0, "nPlocha"}}, ""};
     trophic.texts.create = "Trof.db";
     return {
         {"TPlochyLesnichTypuMN",
@@ -501,7 +505,11 @@ std::vector<SetKind> SiteSetKinds()
          CollectForestTypeSets,
          {{"DoTabulky", forestTypeSets}},
          PresetForestTypeSets},
-        {"TPlochyTrofickychRadMN", "TPlochyTrofickychRad", "Trof", CollectTrophicSeries, {{"DoTabulky", trophic}}},
+        {"TPlochyTrofickychRadMN",
+         "TPlochyTrofickychRad",
+         "Trof",
+         CollectTrophicSeries,
+         {{"DoTabulky", trophic}}},
         {"TPlochyLvsMN",
          "TPlochyLvs",
          "LVS",
@@ -527,16 +535,21 @@ std::vector<SetKind> SiteSetKinds()
          CollectTargetSetsOfStoreys,
          {{"DoTabulky", TargetSetTable()}},
          PresetTargetSets},
-        {"TPlochyCilHSDrevMN", "TPlochyCilHSDrev", "cHSDr", CollectTargetSpecies, {{"DoTabulky", TargetSpeciesTable()}}},
+        {"TPlochyCilHSDrevMN",
+         "TPlochyCilHSDrev",
+         "cHSDr",
+         CollectTargetSpecies,
+         {{"DoTabulky", TargetSpeciesTable()}}},
     };
 }
 
 void RegisterSiteSets()
 {
-    RegisterZarnoClasses<TPlochyLesnichTypu, TPlochyLesnichTypuBelvak, TPlochyTrofickychRad, TPlochyLvs, TPlochyPLO,
-                         TPlochyCilHS, TPlochyCilHSDrev>();
-    RegisterZarnoClasses<TPlochyLesnichTypuMN, TPlochyLesnichTypuBelvakMN, TPlochyTrofickychRadMN, TPlochyLvsMN,
-                         TPlochyPLOMN, TPlochyCilHSzLTMN, TPlochyCilHSzHSMN, TPlochyCilHSDrevMN>();
+    RegisterZarnoClasses<TPlochyLesnichTypu, TPlochyLesnichTypuBelvak, TPlochyTrofickychRad, TPlochyLvs,
+                         TPlochyPLO, TPlochyCilHS, TPlochyCilHSDrev>();
+    RegisterZarnoClasses<TPlochyLesnichTypuMN, TPlochyLesnichTypuBelvakMN, TPlochyTrofickychRadMN,
+                         TPlochyLvsMN, TPlochyPLOMN, TPlochyCilHSzLTMN, TPlochyCilHSzHSMN,
+                         TPlochyCilHSDrevMN>();
 }
 
 } // namespace kib

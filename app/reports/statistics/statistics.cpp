@@ -611,7 +611,8 @@ const QString kGrowthTableChoice = QStringLiteral("VekVyskaZRustoveTabulky");
 /// which needs the setting.
 bool VekVyskaZRustoveTabulky(TLesniCelek&)
 {
-    return !GrowthTableWorkbook().isEmpty() && IniFile(IniPath()).ReadBool(kIniSection, kGrowthTableChoice, false);
+    return !GrowthTableWorkbook().isEmpty() &&
+           IniFile(IniPath()).ReadBool(kIniSection, kGrowthTableChoice, false);
 }
 
 /// Asks which tables to make, and keeps the choice. False when the user cancels.

@@ -23,11 +23,6 @@ using namespace statistics;
 
 // The rows. A class is its list of fields; a subclass adds to its parent's.
 
-#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };
-
 KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
 
 int TStatistickyRadek::Slot(const QString& field) const
@@ -286,13 +281,6 @@ KIB_PUBLISH(TStatistickaMnozina, "Statistiky")
 {
     p.Field("ProvadetVypocet", &Self::FProvadetVypocet).NotStored();
 }
-
-#define KIB_STATISTICS_SET_OF(Name, Parent)                                                                  \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };                                                                                                       \
-    KIB_PUBLISH(Name, "Statistiky") {}
-#define KIB_STATISTICS_SET(Name) KIB_STATISTICS_SET_OF(Name, TStatistickaMnozina)
 
 /// The storey lists by age class, which share one table layout.
 KIB_STATISTICS_SET(TViceEtazStupMN)
@@ -1256,8 +1244,9 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         if (&row.Class() != sourcesOf) {
             sourcesOf = &row.Class();
             for (std::size_t i = 0; i < layout.fields.size(); ++i)
-                sources[i] = layout.fields[i].source ? sourcesOf->FindProperty(QString::fromLatin1(layout.fields[i].source))
-                                                     : nullptr;
+                sources[i] = layout.fields[i].source
+                                 ? sourcesOf->FindProperty(QString::fromLatin1(layout.fields[i].source))
+                                 : nullptr;
         }
         table.Insert();
         for (std::size_t i = 0; i < layout.fields.size(); ++i) {
@@ -1309,7 +1298,8 @@ const SetKind* FindSetKind(const QString& className)
 {
     static const std::vector<SetKind> all = [] {
         std::vector<SetKind> kinds = Kinds();
-        for (std::vector<SetKind> more : {AreaSetKinds(), SiteSetKinds(), CategorySetKinds(), ProtectionSetKinds()})
+        for (std::vector<SetKind> more :
+             {AreaSetKinds(), SiteSetKinds(), CategorySetKinds(), ProtectionSetKinds()})
             std::ranges::move(more, std::back_inserter(kinds));
         return kinds;
     }();

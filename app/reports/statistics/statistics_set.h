@@ -49,8 +49,8 @@ private:
 /// One field of a result table: `type` 'S' (text of `size` characters), 'I' (32-bit) or 'F' (double). Its
 /// value is the row's property `source`, or by `value` when given; "#pos" is the row's position from 0 and
 /// "#0" a zero.
-/// An invalid value leaves the field empty. `valueAt` takes the record's number within its row, for a set that
-/// writes several records per row.
+/// An invalid value leaves the field empty. `valueAt` takes the record's number within its row, for a set
+/// that writes several records per row.
 struct TableField {
     const char* name;
     char type;

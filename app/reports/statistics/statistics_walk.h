@@ -6,8 +6,23 @@
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 
-/// What the statistics sets share in their own files: publishing the values of a row class, and walking a
-/// compartment down to its storeys.
+/// What the statistics sets share in their own files: declaring and publishing their row and set classes,
+/// and walking a compartment down to its storeys.
+
+/// A row class whose values its KIB_PUBLISH lists.
+#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
+    };
+
+/// A set class that is only a name for its kind.
+#define KIB_STATISTICS_SET_OF(Name, Parent)                                                                  \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
+    };                                                                                                       \
+    KIB_PUBLISH(Name, "Statistiky") {}
+#define KIB_STATISTICS_SET(Name) KIB_STATISTICS_SET_OF(Name, TStatistickaMnozina)
+
 namespace kib::statistics {
 
 enum class F { Int, Real, Text, Bool };
@@ -45,6 +60,11 @@ void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
             break;
         }
     }
+}
+
+inline void AddTo(TStatistickyRadek& row, const char* field, double amount)
+{
+    row.Set(field, row.Real(field) + amount);
 }
 
 inline QString Zero(int value, int width)

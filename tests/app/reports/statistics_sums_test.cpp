@@ -237,7 +237,8 @@ TEST_F(StatisticsSums, ProtectedAreasAddAGroupToEachOfItsAreasAndNameTheCoveredP
     for (TStatistickaMnozina* set : {&whole, &sums}) {
         std::map<QString, double> byArea;
         for (TStatistickyRadek* row : set->Radky())
-            byArea[row->Text("OchrPrir") + row->Text("SpecOchr") + "/" + row->Text("Zona")] = row->Real("porPuda");
+            byArea[row->Text("OchrPrir") + row->Text("SpecOchr") + "/" + row->Text("Zona")] =
+                row->Real("porPuda");
         EXPECT_EQ(byArea, (std::map<QString, double>{{"EVL12/0", 4}, {"EVL13/0", 4}, {"CHKO5/2", 4}}));
     }
     EXPECT_EQ(sums.Radky().back()->Text("OchrJmeno"), "Křivoklátsko - CHKO");
@@ -270,8 +271,8 @@ TEST_F(StatisticsSums, StandsOfOneOrganisationalUnitShareARowPerCompartment)
 void AddHeights(TStatistickaMnozina& set, std::initializer_list<std::tuple<int, int, double>> rows)
 {
     for (const auto& [age, height, area] : rows) {
-        TStatistickyRadek& row =
-            *set.Radek(QString::number(age).rightJustified(3, '0') + "_" + QString::number(height).rightJustified(3, '0'));
+        TStatistickyRadek& row = *set.Radek(QString::number(age).rightJustified(3, '0') + "_" +
+                                            QString::number(height).rightJustified(3, '0'));
         row.Set("nVEK", age);
         row.Set("nVyska", height);
         row.Set("nRedPlocha", area);
@@ -316,9 +317,9 @@ TEST_F(StatisticsSums, GrowthTableWorkbookReplacesTheAgeHeightRows)
 {
     Workbook book;
     Worksheet& sheet = book.AddSheet("TABULKA0");
-    const std::vector<QStringList> rows = {{"vek", "vyska", "plocha"}, {"100", "24", "1,5"}, {"100", "24", "0.5"},
-                                           {"19", "24", "9"},          {"60", "1", "9"},      {"", "30", "9"},
-                                           {"70", "30", "9"}};
+    const std::vector<QStringList> rows = {
+        {"vek", "vyska", "plocha"}, {"100", "24", "1,5"}, {"100", "24", "0.5"}, {"19", "24", "9"},
+        {"60", "1", "9"},           {"", "30", "9"},      {"70", "30", "9"}};
     for (int r = 0; r < int(rows.size()); ++r)
         for (const auto& [column, value] : {std::pair{2, rows[r][0]}, {7, rows[r][1]}, {8, rows[r][2]}})
             if (!value.isEmpty())
