@@ -1223,7 +1223,7 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     const DatabasePtr database =
         target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
     database->CreateTable(schema);
-    if (indexed && !texts.noIndexText)
+    if ((indexed && !texts.noIndexText) || texts.indexTextAlone)
         ZobrazStav("Indexuju " + text(texts.index) + " ", info);
     ZobrazStav("Otvírám " + text(texts.open) + " ", info);
     Dataset table(database, target.name);

@@ -62,7 +62,7 @@ struct TableField {
 
 /// The texts that writing a table shows in place of the shown name: "Tvořím ", "Indexuju ", "Otvírám ",
 /// "Pred close " and "Za close " each followed by its own name; null takes the shown name. `index` is shown
-/// only for an indexed table, unless `noIndexText`.
+/// for an indexed table unless `noIndexText`, and for one without an index when `indexTextAlone`.
 struct TableTexts {
     const char* create = nullptr;
     const char* index = nullptr;
@@ -70,6 +70,7 @@ struct TableTexts {
     const char* beforeClose = nullptr;
     const char* afterClose = nullptr;
     bool noIndexText = false;
+    bool indexTextAlone = false;
 };
 
 /// How a set writes one result table.

@@ -267,6 +267,23 @@ TEST_F(StatisticsSums, StandsOfOneOrganisationalUnitShareARowPerCompartment)
     EXPECT_EQ(set.Radky().back()->GetPropertyStringByName("ORG1ORG2ODD"), "0002000000000012");
 }
 
+TEST_F(StatisticsSums, ForestTypesCountByTrophicSeriesAndOthersAreLeftOutWithALine)
+{
+    TPorost* stand = Stand("A", "a");
+    for (const auto& [designation, type] : {std::pair{"1", "3K1"}, {"2", "3N2"}, {"3", "3E1"}, {"4", "3"}}) {
+        TPorostniSkupina* group = Group(stand, designation, 1.5);
+        group->SetPropertyStringByName("LT", type);
+    }
+    TStatistickaMnozina& set = Set("PlochyTrofickychRadMN");
+    set.CallMethodByName("inicializace");
+    set.PripoctiOddeleni();
+    ASSERT_EQ(set.Count(), 8);
+    EXPECT_DOUBLE_EQ(set.NajdiRadek("Kysela")->Real("nPlocha"), 3);
+    EXPECT_EQ(set.Radky().front()->Text("nTrofickaRada"), "Extrémní řada  (X,Z,Y)");
+    ASSERT_EQ(set.protokol.size(), 1);
+    EXPECT_TRUE(set.protokol.front().contains("3E1")) << qPrintable(set.protokol.front());
+}
+
 /// Spruce rows of the age-height set: age, height and reduced area.
 void AddHeights(TStatistickaMnozina& set, std::initializer_list<std::tuple<int, int, double>> rows)
 {
