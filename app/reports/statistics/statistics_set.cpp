@@ -372,12 +372,12 @@ namespace {
 
 void Identify(TStatistickyRadek& row, const At& at, bool withStorey = true)
 {
-    row.Set("NOdd", at.compartment.GetPropertyIntByName("ODD"));
-    row.Set("NDil", at.sub.GetPropertyStringByName("DIL"));
-    row.Set("NPor", at.stand.GetPropertyStringByName("POR"));
-    row.Set("NPSK", at.group.GetPropertyStringByName("PSK"));
+    row.Set("NOdd", IntOf(at.compartment, "ODD"));
+    row.Set("NDil", TextOf(at.sub, "DIL"));
+    row.Set("NPor", TextOf(at.stand, "POR"));
+    row.Set("NPSK", TextOf(at.group, "PSK"));
     if (withStorey)
-        row.Set("NEtaz", at.storey->GetPropertyStringByName("ETAZ"));
+        row.Set("NEtaz", TextOf(*at.storey, "ETAZ"));
 }
 
 TStatistickyRadek& StoreyRow(TStatistickaMnozina& set, const At& at)
@@ -452,7 +452,7 @@ auto AgeClassList(int ageClass, bool multiStorey)
             row.Set("NPSK_P", at.GroupArea());
             row.Set("NEtaz_PS1", at.Real("ETAZ_PS"));
             if (multiStorey)
-                row.Set("NStareOzn", at.group.GetPropertyStringByName("StareOzn"));
+                row.Set("NStareOzn", TextOf(at.group, "StareOzn"));
             else
                 row.Set("NVek", at.Int("VEK"));
         });
@@ -472,9 +472,9 @@ void CollectYoungSpecies(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("NEtaz_PS1", at.Real("ETAZ_PS"));
             row.Set("NVek", at.Int("VEK"));
             row.Set("StZakm", at.Int("ZAKM"));
-            row.Set("StDrev", species->GetPropertyStringByName("DR_ZKR"));
-            row.Set("StZast", species->GetPropertyIntByName("ZAST"));
-            row.Set("StVyska", species->GetPropertyIntByName("VYSKA"));
+            row.Set("StDrev", TextOf(*species, "DR_ZKR"));
+            row.Set("StZast", IntOf(*species, "ZAST"));
+            row.Set("StVyska", IntOf(*species, "VYSKA"));
         }
     });
 }
@@ -483,12 +483,12 @@ void CollectSpeciesVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
         for (TDrevina* species : at.storey->Rows()) {
-            const double volume = species->GetPropertyFloatByName("HMOT");
+            const double volume = RealOf(*species, "HMOT");
             if (volume <= 0.05)
                 continue;
             TStatistickyRadek& row = StoreyRow(set, at);
-            row.Set("NDR_ZKR", species->GetPropertyStringByName("DR_ZKR"));
-            row.Set("NZAST", species->GetPropertyIntByName("ZAST"));
+            row.Set("NDR_ZKR", TextOf(*species, "DR_ZKR"));
+            row.Set("NZAST", IntOf(*species, "ZAST"));
             row.Set("NHmotnatost", volume);
         }
     });
@@ -497,13 +497,13 @@ void CollectSpeciesVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
 void CollectWrongTypes(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachGroup(compartment, [&](const At& at) {
-        const QString wrong = at.group.GetPropertyStringByName("ChybnyLT_Text");
+        const QString wrong = TextOf(at.group, "ChybnyLT_Text");
         if (wrong.isEmpty())
             return;
         TStatistickyRadek& row = *set.NovyRadek();
         Identify(row, at, false);
         row.Set("NChybnyLT", wrong);
-        row.Set("NNovyLT", at.group.GetPropertyStringByName("LT"));
+        row.Set("NNovyLT", TextOf(at.group, "LT"));
     });
 }
 
@@ -512,14 +512,14 @@ void CollectOwners(TStatistickaMnozina& set, TOddeleni& compartment)
     for (TDilec* sub : compartment.SubCompartments())
         for (TPorost* stand : sub->Stands()) {
             TStatistickyRadek& row = *set.NovyRadek();
-            row.Set("NOdd", compartment.GetPropertyIntByName("ODD"));
-            row.Set("NDil", sub->GetPropertyStringByName("DIL"));
-            row.Set("NPor", stand->GetPropertyStringByName("POR"));
-            row.Set("NPlocha", stand->GetPropertyFloatByName("PlochaPUPFL"));
-            row.Set("NMAJ_KOD", stand->GetPropertyStringByName("MAJ_KOD"));
-            row.Set("NMAJ_DRUH", QString::number(stand->GetPropertyIntByName("MAJ_DRUH")));
-            row.Set("NMAJ_NAZ", stand->GetPropertyStringByName("MAJ_NAZ"));
-            row.Set("NOLH", stand->GetPropertyStringByName("OLH_98"));
+            row.Set("NOdd", IntOf(compartment, "ODD"));
+            row.Set("NDil", TextOf(*sub, "DIL"));
+            row.Set("NPor", TextOf(*stand, "POR"));
+            row.Set("NPlocha", RealOf(*stand, "PlochaPUPFL"));
+            row.Set("NMAJ_KOD", TextOf(*stand, "MAJ_KOD"));
+            row.Set("NMAJ_DRUH", QString::number(IntOf(*stand, "MAJ_DRUH")));
+            row.Set("NMAJ_NAZ", TextOf(*stand, "MAJ_NAZ"));
+            row.Set("NOLH", TextOf(*stand, "OLH_98"));
         }
 }
 
@@ -591,13 +591,13 @@ auto FellingReasons(std::function<bool(const At&)> qualifies)
             if (!at.storey->GetPropertyBooleanByName("HS_JdeDoSestavDTO") || !qualifies(at))
                 return;
             TStatistickyRadek& row = StoreyRow(set, at);
-            row.Set("NKraj", at.group.GetPropertyStringByName("KRAJ"));
+            row.Set("NKraj", TextOf(at.group, "KRAJ"));
             row.Set("NVEK", at.Int("VEK"));
             row.Set("NHS", at.Text("HS"));
             row.Set("NPlochaTezby", at.Real("TO_P"));
             row.Set("NObjemTezby", at.Int("Etaz_TO"));
             row.Set("NDUVOD", at.Text("TO_DUVOD"));
-            row.Set("NDuvTxt", at.group.GetPropertyStringByName("DTO_Text"));
+            row.Set("NDuvTxt", TextOf(at.group, "DTO_Text"));
         });
     };
 }
@@ -644,7 +644,7 @@ void TaskRow(TStatistickaMnozina& set, const At& at, Task task, const QString& k
         row.Set("NObjemTezby", at.Int("Etaz_TO"));
         row.Set("NNalehavost", TextNaInt(at.Text("TO_NAL")));
         row.Set("NNasobnost", 1);
-        row.Set("NText", at.group.GetPropertyStringByName("PSK_TEXT"));
+        row.Set("NText", TextOf(at.group, "PSK_TEXT"));
         break;
     case Task::Tending:
         row.Set("NPlochaTezby", at.Int("TV_POC") * at.Real("TV_P"));
@@ -685,17 +685,17 @@ void CollectAfforestation(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("NOrg_Ur1", TextNaInt(at.Stand("ORG_UROVEN1")));
             row.Set("NOrg_Ur2", TextNaInt(at.Stand("ORG_UROVEN2")));
             row.Set("NPSK_P", at.GroupArea());
-            row.Set("NStareOzn", at.group.GetPropertyStringByName("StareOzn"));
+            row.Set("NStareOzn", TextOf(at.group, "StareOzn"));
             row.Set("NZAL_DRUH", at.Text("ZAL_DRUH"));
-            row.Set("NZAL_DR", record->GetPropertyStringByName("ZAL_DR"));
-            row.Set("NZAL_P", record->GetPropertyFloatByName("ZAL_P"));
-            row.Set("NZAL_DR_P", record->GetPropertyIntByName("ZAL_DR_P"));
+            row.Set("NZAL_DR", TextOf(*record, "ZAL_DR"));
+            row.Set("NZAL_P", RealOf(*record, "ZAL_P"));
+            row.Set("NZAL_DR_P", IntOf(*record, "ZAL_DR_P"));
             row.Set("NHS", at.Text("HS"));
             row.Set("NLES_OBL", at.Stand("LES_OBL"));
             row.Set("NLES_PODOBL", at.Stand("LES_PODOBL"));
-            row.Set("NLT", at.group.GetPropertyStringByName("LT"));
-            row.Set("NCIL_HS", QString::number(at.group.GetPropertyIntByName("CIL_HS")));
-            row.Set("NLVS", at.group.GetPropertyIntByName("LVS"));
+            row.Set("NLT", TextOf(at.group, "LT"));
+            row.Set("NCIL_HS", QString::number(IntOf(at.group, "CIL_HS")));
+            row.Set("NLVS", IntOf(at.group, "LVS"));
             row.Set("NMZD", at.Int("MZDi"));
         }
     });
@@ -707,22 +707,22 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
     ForEachStorey(compartment, [&](const At& at) {
         at.storey->DrevinaMN()->VypocitejPlochyDrevin();
         for (TDrevina* species : at.storey->Rows()) {
-            const QString geneticClass = species->GetPropertyStringByName("GEN_KLAS");
-            const int selection = species->GetPropertyIntByName("VYB_STRInt");
+            const QString geneticClass = TextOf(*species, "GEN_KLAS");
+            const int selection = IntOf(*species, "VYB_STRInt");
             if (classAB ? !(geneticClass == "A" || geneticClass == "B" || selection > 0)
                         : geneticClass != "C")
                 continue;
             TStatistickyRadek& row = *set.NovyRadek();
-            const QString code = species->GetPropertyStringByName("DR_ZKR");
-            const int zone = at.group.GetPropertyIntByName("LVS");
-            const QString type = at.group.GetPropertyStringByName("LT");
+            const QString code = TextOf(*species, "DR_ZKR");
+            const int zone = IntOf(at.group, "LVS");
+            const QString type = TextOf(at.group, "LT");
             const QString zoneText = zone != 0 ? QString::number(zone) : type.left(1);
-            const QString region = at.group.GetPropertyStringByName("KRAJ");
+            const QString region = TextOf(at.group, "KRAJ");
             row.Set("Drevina", code);
             row.Set("FenotypTrida", geneticClass);
-            row.Set("bonita", species->GetPropertyIntByName("BON_A"));
-            row.Set("Zast", species->GetPropertyIntByName("ZAST"));
-            row.Set("PlochaDreviny", species->GetPropertyFloatByName("PLOCHA_DREVINY"));
+            row.Set("bonita", IntOf(*species, "BON_A"));
+            row.Set("Zast", IntOf(*species, "ZAST"));
+            row.Set("PlochaDreviny", RealOf(*species, "PLOCHA_DREVINY"));
             row.Set("oblastProvenience", at.Stand("LES_OBL"));
             row.Set("vyskovePasmo", zoneText);
             row.Set("vek", at.Int("VEK"));
@@ -730,13 +730,13 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("PuvodPorostu", 0);
             row.Set("OchranLhuta", QString());
             row.Set("poradoveCisloPorostu", set.Count());
-            row.Set("NoveOznaceniPorSkupiny", at.group.GetPropertyStringByName("CeleOznaceniKratce"));
-            row.Set("StareOznaceniPorSkupiny", at.group.GetPropertyStringByName("StareOzn"));
-            row.Set("PorostniSkupina", at.group.GetPropertyStringByName("PSK"));
+            row.Set("NoveOznaceniPorSkupiny", TextOf(at.group, "CeleOznaceniKratce"));
+            row.Set("StareOznaceniPorSkupiny", TextOf(at.group, "StareOzn"));
+            row.Set("PorostniSkupina", TextOf(at.group, "PSK"));
             row.Set("PlochaSkupiny", at.GroupArea());
-            row.Set("Oddeleni", at.compartment.GetPropertyIntByName("ODD"));
-            row.Set("Dilec", at.sub.GetPropertyStringByName("DIL"));
-            row.Set("Porost", at.stand.GetPropertyStringByName("POR"));
+            row.Set("Oddeleni", IntOf(at.compartment, "ODD"));
+            row.Set("Dilec", TextOf(at.sub, "DIL"));
+            row.Set("Porost", TextOf(at.stand, "POR"));
             row.Set("Kraj", TextNaInt(region));
             row.Set("EvidCisloUznaneJednotky", QString(selection > 0 ? "CZ-2-1" : "CZ-2-2") + geneticClass +
                                                    "-" + DoplnZleva(code, 3, u' ') + "....-..-" + zoneText +
@@ -744,9 +744,8 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
             at.storey->DrevinaMN()->SetAktualniPrvek(species);
             row.Set("PopisBonVekZakmZast", at.Text("PopisBonVekZakmZast"));
             row.Set("PopisZast", at.Text("PopisZast"));
-            const double cut = double(at.Int("PROC_HS") * species->GetPropertyIntByName("DR_ZAS_CEL")) / 100;
-            row.Set("NavrhOmezMytTez",
-                    std::max(species->GetPropertyIntByName("DR_TO"), int(RoundToEven(cut))));
+            const double cut = double(at.Int("PROC_HS") * IntOf(*species, "DR_ZAS_CEL")) / 100;
+            row.Set("NavrhOmezMytTez", std::max(IntOf(*species, "DR_TO"), int(RoundToEven(cut))));
         }
     });
 }
@@ -1173,7 +1172,7 @@ void TStatistickaMnozina::Ukaz(TElement& element)
     if (shownAt_ >= 0 && clock.elapsed() - shownAt_ < 200)
         return;
     shownAt_ = clock.elapsed();
-    ZobrazStav(element.GetPropertyStringByName("CeleOznaceni"), info);
+    ZobrazStav(TextOf(element, "CeleOznaceni"), info);
 }
 
 bool TStatistickaMnozina::MaTabulku(const QString& method) const

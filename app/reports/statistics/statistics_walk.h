@@ -72,6 +72,35 @@ inline QString Zero(int value, int width)
     return DoplnZleva(QString::number(value), width, u'0');
 }
 
+/// A value by its name, also one that scripts find but the published list leaves out (the land areas of a
+/// stand, such as PorostniPuda). The sets read some thirty values of each storey, so each name is looked up
+/// once per class, by the address of its text.
+inline Value ValueOf(TElement& element, const char* property)
+{
+    struct Found {
+        const PropertyInfo* info = nullptr;
+        bool published = false;
+    };
+    static QHash<QPair<const ClassInfo*, const char*>, Found> cache;
+    const ClassInfo& of = element.Class();
+    auto found = cache.constFind({&of, property});
+    if (found == cache.cend()) {
+        const QString name = QString::fromLatin1(property);
+        Found made;
+        if ((made.info = of.FindProperty(name)))
+            made.published = true;
+        else
+            made.info = of.FindPublicProperty(name);
+        found = cache.insert({&of, property}, made);
+    }
+    if (!found->info)
+        return Value();
+    return found->published ? ReadPropertyValue(element, *found->info) : found->info->Get(element);
+}
+inline int IntOf(TElement& element, const char* property);
+inline double RealOf(TElement& element, const char* property);
+inline QString TextOf(TElement& element, const char* property);
+
 /// A storey with those above it.
 struct At {
     TOddeleni& compartment;
@@ -80,11 +109,11 @@ struct At {
     TPorostniSkupina& group;
     TEtaz* storey = nullptr;
 
-    int Int(const char* property) const { return storey->GetPropertyIntByName(property); }
-    double Real(const char* property) const { return storey->GetPropertyFloatByName(property); }
-    QString Text(const char* property) const { return storey->GetPropertyStringByName(property); }
-    double GroupArea() const { return group.GetPropertyFloatByName("Plocha"); }
-    QString Stand(const char* property) const { return stand.GetPropertyStringByName(property); }
+    int Int(const char* property) const { return IntOf(*storey, property); }
+    double Real(const char* property) const { return RealOf(*storey, property); }
+    QString Text(const char* property) const { return TextOf(*storey, property); }
+    double GroupArea() const { return RealOf(group, "Plocha"); }
+    QString Stand(const char* property) const { return TextOf(stand, property); }
 };
 
 template <class Visit>
@@ -115,16 +144,6 @@ void ForEachStand(TOddeleni& compartment, Visit visit)
             visit(*sub, *stand);
 }
 
-/// A value by its name, also one that scripts find but the published list leaves out (the land areas of a
-/// stand, such as PorostniPuda).
-inline Value ValueOf(TElement& element, const char* property)
-{
-    const QString name = QString::fromLatin1(property);
-    if (const PropertyInfo* found = element.Class().FindProperty(name))
-        return ReadPropertyValue(element, *found);
-    const PropertyInfo* found = element.Class().FindPublicProperty(name);
-    return found ? found->Get(element) : Value();
-}
 inline int IntOf(TElement& element, const char* property)
 {
     return int(ValueOf(element, property).ToInteger());
