@@ -245,6 +245,14 @@ TEST_F(StatisticsSums, ProtectedAreasAddAGroupToEachOfItsAreasAndNameTheCoveredP
     for (TStatistickyRadek* row : whole.Radky())
         EXPECT_EQ(row->Text("ZkrDilPorPSK"), "Celé odd.12");
     EXPECT_EQ(whole.Radky().front()->Text("OrgUR1Och"), "3");
+    {
+        // A selection by kind, written any way, shares the rows and leaves them when it goes.
+        Owned<TElement> selection(
+            As<TElement>(sums.CallMethodByName("vyberPodleOchrPrir", {" chko"}).ToObject()));
+        ASSERT_EQ(static_cast<TEntity&>(*selection).Count(), 1);
+        EXPECT_EQ(static_cast<TEntity&>(*selection).Get(0), sums.NajdiRadek("CHKO|5|2"));
+    }
+    EXPECT_EQ(sums.Count(), 3);
 
     // Part of a stand, and a sub-compartment without parts, which covers nothing.
     unit->CallMethodByName("smazVypocty");
