@@ -568,59 +568,71 @@ void CollectManagers(TStatistickaMnozina& set, TOddeleni& compartment)
     });
 }
 
-/// The values of the storey list, from the storey.
-void SetStoreyValues(TStatistickyRadek& row, const At& at, bool areasAndVolumes)
+/// Values of a row by their names.
+using Values = std::vector<std::pair<const char*, QVariant>>;
+
+void Put(TStatistickyRadek& row, const Values& values)
 {
-    row.Set("nOddeleni", IntOf(at.compartment, "ODD"));
-    row.Set("nDilec", TextOf(at.sub, "DIL"));
-    row.Set("nPorost", TextOf(at.stand, "POR"));
-    row.Set("nPsk", TextOf(at.group, "PSK"));
-    row.Set("nEtaz", at.Text("ETAZ"));
-    row.Set("nKateg", at.stand.Kategorie1MN()->KategorieVcetnePrekryvu());
-    row.Set("nZvl_St", at.stand.ZvlStMN()->ZvlStVcetnePrekryvu());
-    row.Set("nLT", TextOf(at.group, "LT"));
-    row.Set("nKU_KOD", IntOf(at.group, "KU_KOD"));
-    row.Set("nKU_NAZ", TextOf(at.group, "NazevKatastru"));
-    row.Set("nHS", at.Text("HS"));
-    row.Set("nVek", at.Int("VEK"));
-    row.Set("nZakm", at.Int("ZAKM"));
-    row.Set("nTV_NAL", at.Text("TV_NAL"));
-    row.Set("nTV_POC", at.Int("TV_POC"));
-    row.Set("nTEZ_PROC", at.Int("M_TEZ_PROC"));
-    row.Set("nOBMYTI", at.Int("OBMYTI"));
-    row.Set("nOBN_DOBA", at.Int("OBN_DOBA"));
-    row.Set("nMZD", at.Text("MZD_xml"));
-    row.Set("nPRO_NAL", at.Text("PRO_NAL"));
-    row.Set("nPRO_POC", at.Int("PRO_POC"));
-    row.Set("nZAL_DRUH", at.Text("ZAL_DRUH"));
-    if (!areasAndVolumes)
-        return;
-    row.Set("nPSK_P", at.GroupArea());
-    row.Set("nEtaz_PP", at.Real("ETAZ_PP"));
-    row.Set("nEtaz_PS", at.Real("ETAZ_PS"));
-    row.Set("nZAS_HA", at.Int("Etaz_ZAS_HA"));
-    row.Set("nZAS_CEL", at.Int("Etaz_ZAS_CELK"));
-    row.Set("nTV_ZAS", at.Int("Etaz_TV"));
-    row.Set("nTV_P", at.Real("TV_P"));
-    row.Set("nTO_ZAS", at.Int("Etaz_TO"));
-    row.Set("nTO_P", at.Real("TO_P"));
-    row.Set("nPRO_P", at.Real("PRO_P"));
-    row.Set("nZAL_P", at.Real("ZAL_P"));
+    for (const auto& [field, value] : values)
+        row.Set(field, value);
 }
 
-void SetSiteValues(TStatistickyRadek& row, const At& at)
+/// The values of the storey list, from the storey; read once for all the species rows of a storey.
+Values StoreyValues(const At& at, bool areasAndVolumes)
 {
-    row.Set("nCIL_HS", IntOf(at.group, "CIL_HS"));
-    row.Set("nLES_OBL", at.Stand("LES_OBL"));
-    row.Set("nORG_UROVEN",
-            at.Stand("ORG_UROVEN1") + u'-' + at.Stand("ORG_UROVEN2") + u'-' + at.Stand("ORG_UROVEN3"));
-    row.Set("nORP", IntOf(at.group, "LES_URAD"));
+    Values values = {
+        {"nOddeleni", IntOf(at.compartment, "ODD")},
+        {"nDilec", TextOf(at.sub, "DIL")},
+        {"nPorost", TextOf(at.stand, "POR")},
+        {"nPsk", TextOf(at.group, "PSK")},
+        {"nEtaz", at.Text("ETAZ")},
+        {"nKateg", at.stand.Kategorie1MN()->KategorieVcetnePrekryvu()},
+        {"nZvl_St", at.stand.ZvlStMN()->ZvlStVcetnePrekryvu()},
+        {"nLT", TextOf(at.group, "LT")},
+        {"nKU_KOD", IntOf(at.group, "KU_KOD")},
+        {"nKU_NAZ", TextOf(at.group, "NazevKatastru")},
+        {"nHS", at.Text("HS")},
+        {"nVek", at.Int("VEK")},
+        {"nZakm", at.Int("ZAKM")},
+        {"nTV_NAL", at.Text("TV_NAL")},
+        {"nTV_POC", at.Int("TV_POC")},
+        {"nTEZ_PROC", at.Int("M_TEZ_PROC")},
+        {"nOBMYTI", at.Int("OBMYTI")},
+        {"nOBN_DOBA", at.Int("OBN_DOBA")},
+        {"nMZD", at.Text("MZD_xml")},
+        {"nPRO_NAL", at.Text("PRO_NAL")},
+        {"nPRO_POC", at.Int("PRO_POC")},
+        {"nZAL_DRUH", at.Text("ZAL_DRUH")},
+    };
+    if (!areasAndVolumes)
+        return values;
+    values.insert(values.end(), {{"nPSK_P", at.GroupArea()},
+                                 {"nEtaz_PP", at.Real("ETAZ_PP")},
+                                 {"nEtaz_PS", at.Real("ETAZ_PS")},
+                                 {"nZAS_HA", at.Int("Etaz_ZAS_HA")},
+                                 {"nZAS_CEL", at.Int("Etaz_ZAS_CELK")},
+                                 {"nTV_ZAS", at.Int("Etaz_TV")},
+                                 {"nTV_P", at.Real("TV_P")},
+                                 {"nTO_ZAS", at.Int("Etaz_TO")},
+                                 {"nTO_P", at.Real("TO_P")},
+                                 {"nPRO_P", at.Real("PRO_P")},
+                                 {"nZAL_P", at.Real("ZAL_P")}});
+    return values;
+}
+
+Values SiteValues(const At& at)
+{
+    return {{"nCIL_HS", IntOf(at.group, "CIL_HS")},
+            {"nLES_OBL", at.Stand("LES_OBL")},
+            {"nORG_UROVEN",
+             at.Stand("ORG_UROVEN1") + u'-' + at.Stand("ORG_UROVEN2") + u'-' + at.Stand("ORG_UROVEN3")},
+            {"nORP", IntOf(at.group, "LES_URAD")}};
 }
 
 void CollectStoreyList(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
-        SetStoreyValues(*set.Radek(TextOf(at.group, "CeleOznaceniKratce") + at.Text("ETAZ")), at, true);
+        Put(*set.Radek(TextOf(at.group, "CeleOznaceniKratce") + at.Text("ETAZ")), StoreyValues(at, true));
     });
 }
 
@@ -629,18 +641,20 @@ void CollectSpeciesList(TStatistickaMnozina& set, TOddeleni& compartment)
     ForEachStorey(compartment, [&](const At& at) {
         const QString storeyKey = TextOf(at.group, "CeleOznaceniKratce") + at.Text("ETAZ");
         const std::vector<TDrevina*> rows = at.storey->Rows();
+        const Values site = SiteValues(at);
         if (rows.empty()) {
             TStatistickyRadek& row = *set.Radek(storeyKey);
-            SetStoreyValues(row, at, true);
-            SetSiteValues(row, at);
+            Put(row, StoreyValues(at, true));
+            Put(row, site);
             return;
         }
+        const Values storey = StoreyValues(at, false);
         const bool firstStorey = at.group.Storeys().front() == at.storey;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             TDrevina& species = *rows[i];
             TStatistickyRadek& row = *set.Radek(storeyKey + u'-' + TextOf(species, "DR_ZKR"));
-            SetStoreyValues(row, at, false);
-            SetSiteValues(row, at);
+            Put(row, storey);
+            Put(row, site);
             if (i == 0) {
                 for (const auto& [field, property] : {std::pair{"nEtaz_PP", "ETAZ_PP"},
                                                       {"nEtaz_PS", "ETAZ_PS"},

@@ -300,6 +300,9 @@ public:
         TOddeleni* compartment = area ? area->OwnerOddeleni() : nullptr;
         if (!stand || !compartment)
             return;
+        const std::vector<Occurrence> occurrences = OccurrencesOf(*area);
+        if (occurrences.empty())
+            return;
         OrganisationalUnit unit;
         for (int level = 0; level < 3; ++level) {
             unit.levels[level] = stand->GetPropertyStringByName(QString("ORG_UROVEN%1").arg(level + 1));
@@ -311,7 +314,7 @@ public:
         const QString part =
             group ? group->GetPropertyStringByName("PSK") : QString::number(other ? other->GetNumber() : 0);
         const QString sub = stand->OwnerDilec() ? TextOf(*stand->OwnerDilec(), "DIL") : QString();
-        for (const Occurrence& occurrence : OccurrencesOf(*area)) {
+        for (const Occurrence& occurrence : occurrences) {
             auto* row = static_cast<TSkupinyOchrPrir*>(najdiNeboVytvorPrvekOchr(occurrence, unit));
             if (!row)
                 continue;

@@ -377,12 +377,17 @@ void CollectZones(TStatistickaMnozina& set, TOddeleni& compartment)
 
 void CollectRegions(TStatistickaMnozina& set, TOddeleni& compartment)
 {
+    // The name is the code list's for the stand's region: read once a stand.
+    TPorost* named = nullptr;
+    QString name;
     ForEachGroup(compartment, [&](const At& at) {
         set.Ukaz(at.group);
         const QString region = at.Stand("LES_OBL");
         TStatistickyRadek& row = *set.Radek(region);
         row.Set("nPLO", region);
-        row.Set("nPLO_nazev", at.Stand("LES_OBL_nazev"));
+        if (std::exchange(named, &at.stand) != &at.stand)
+            name = at.Stand("LES_OBL_nazev");
+        row.Set("nPLO_nazev", name);
         AddTo(row, "nPlocha", at.GroupArea());
     });
 }
