@@ -102,7 +102,7 @@ namespace {
 
 /// One protected area (and zone) in which an element lies.
 struct Occurrence {
-    const char* kind;
+    QString kind;
     int code;
     QString zone;
     QString name;
@@ -157,7 +157,7 @@ const char* AreaFieldOf(const TLesniPlosnyPrvek& element)
 
 void Fill(TStatistickyRadek& row, const Occurrence& occurrence)
 {
-    row.Set("OchrPrir", QString::fromLatin1(occurrence.kind));
+    row.Set("OchrPrir", occurrence.kind);
     row.Set("SpecOchr", occurrence.code);
     row.Set("OchrJmeno", occurrence.name);
     row.Set("Zona", occurrence.zone);
@@ -216,8 +216,7 @@ public:
                 return;
             step = "10";
             row = NovyRadek(key);
-            Fill(*row, {nullptr, code, zone, name});
-            row->Set("OchrPrir", kind);
+            Fill(*row, {kind, code, zone, name});
         });
     }
 
@@ -273,10 +272,9 @@ public:
         return Guarded([&](QString& step, TStatistickyRadek*& row) {
             step = "2";
             // Only the rows of this compartment are searched.
-            const QString key = QString::fromLatin1(occurrence.kind) + u'|' +
-                                QString::number(occurrence.code) + u'|' + occurrence.zone + u'|' +
-                                unit.levels[0] + u'|' + unit.levels[1] + u'|' + unit.levels[2] + u'|' +
-                                QString::number(unit.compartment);
+            const QString key = occurrence.kind + u'|' + QString::number(occurrence.code) + u'|' +
+                                occurrence.zone + u'|' + unit.levels[0] + u'|' + unit.levels[1] + u'|' +
+                                unit.levels[2] + u'|' + QString::number(unit.compartment);
             row = ofCompartment_.value(key);
             step = "9";
             if (row)
@@ -364,6 +362,16 @@ private:
 KIB_PUBLISH(TSkupinyOchrPrirMN, "Statistiky")
 {
     p.Field("IPrvnihoRadkuODD", &Self::IPrvnihoRadkuODD).NotStored();
+    p.Method("najdiNeboVytvorPrvekOchr",
+             [](Self& set, const QString& kind, int code, const QString& name, const QString& zone,
+                const QString& level1, const QString& level2, const QString& level3, int compartment,
+                const QString& name1, const QString& name2, const QString& name3) -> TElement* {
+                 return set.najdiNeboVytvorPrvekOchr(
+                     {kind, code, zone, name},
+                     {{level1, level2, level3}, compartment, {name1, name2, name3}});
+             },
+             {"VOchrPrir", "VSpecOchr", "VOchrJmeno", "VZona", "VOrgUR1Och", "VOrgUR2Och", "VOrgUR3Och",
+              "VOddOch", "VOrgUR1OchNazev", "VOrgUR2OchNazev", "VOrgUR3OchNazev"});
     p.Method("PripoctiLesniPlosnyPrvek", &Self::PripoctiLesniPlosnyPrvek, {"VPrv"});
     p.Method("vyberPodleOchrPrir", &Self::vyberPodleOchrPrir, {"VOchrPrir"});
     p.Method("ZmenaOchrLokality", &Self::ZmenaOchrLokality, {"iv"});

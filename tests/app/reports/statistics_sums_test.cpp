@@ -253,6 +253,21 @@ TEST_F(StatisticsSums, ProtectedAreasAddAGroupToEachOfItsAreasAndNameTheCoveredP
         EXPECT_EQ(static_cast<TEntity&>(*selection).Get(0), sums.NajdiRadek("CHKO|5|2"));
     }
     EXPECT_EQ(sums.Count(), 3);
+    // Scripts find the rows of the compartment just added, and make new ones.
+    TElement* chko = nullptr;
+    for (TStatistickyRadek* row : whole.Radky())
+        if (row->Text("OchrPrir") == "CHKO")
+            chko = row;
+    const auto find = [&](const char* kind) {
+        return As<TElement>(whole
+                                .CallMethodByName("najdiNeboVytvorPrvekOchr",
+                                                  {QString(kind), 5, QString("x"), QString("2"), QString("3"),
+                                                   QString(), QString(), 12, QString(), QString(), QString()})
+                                .ToObject());
+    };
+    EXPECT_EQ(find("CHKO"), chko);
+    EXPECT_NE(find("PR"), nullptr);
+    EXPECT_EQ(whole.Count(), 4);
 
     // Part of a stand, and a sub-compartment without parts, which covers nothing.
     unit->CallMethodByName("smazVypocty");
