@@ -371,6 +371,7 @@ void PripoctiOddeleniDoVypoctu(TLesniCelek& unit)
         if (!set)
             continue;
         set->inputOddeleni = compartment;
+        set->info = status;
         if (QLatin1String(feed.method) == QLatin1String("PripoctiOddeleni"))
             set->PripoctiOddeleni();
         else
@@ -454,6 +455,12 @@ void ProvedVypocty(TLesniCelek& unit)
     if (LoadedFromPlan(unit))
         Walk(unit, [&] { PripoctiOddeleniDoVypoctu(unit); });
     CallIfThere(SetOf(unit, "PlochyCilHSDrevMN"), "dopocitejDreviny", {unit.PHSNazev()});
+    QStringList lines;
+    for (const Accessor& accessor : kAccessors)
+        if (TStatistickaMnozina* set = ExistingSet(unit, accessor.property))
+            lines += std::exchange(set->protokol, {});
+    if (!lines.isEmpty())
+        ShowMessage("Výpočet statistik vynechal:\n" + lines.join('\n'));
 }
 
 void smazVypocty(TLesniCelek& unit)
@@ -581,6 +588,33 @@ bool Chosen(const IniFile& ini, const Step& step)
     return ini.ReadBool(kIniSection, step.table, true);
 }
 
+/// The sets without a table of their own that the reports read beside a table's set: they are computed
+/// when that table is.
+constexpr std::pair<const char*, const char*> kCompanions[] = {
+    {"VybLHPPle", "VybLHPPlesikDrevinyMN"},
+    {"plVek", "PlochyVEK_VyskaMN"},
+};
+
+void SwitchOn(TLesniCelek& unit, const Step& step)
+{
+    if (TStatistickaMnozina* set = SetOf(unit, step.property))
+        set->SetPropertyBooleanByName(step.switchName, true);
+    for (const auto& [table, companion] : kCompanions)
+        if (QLatin1String(step.table) == QLatin1String(table))
+            if (TStatistickaMnozina* set = SetOf(unit, companion))
+                set->SetPropertyBooleanByName("ProvadetVypocet", true);
+}
+
+const QString kGrowthTableChoice = QStringLiteral("VekVyskaZRustoveTabulky");
+
+/// Whether the run takes the spruce ages and heights from the growth-table workbook: the dialog's box,
+/// which needs the setting.
+bool VekVyskaZRustoveTabulky(TLesniCelek&)
+{
+    return !GrowthTableWorkbook().isEmpty() &&
+           IniFile(IniPath()).ReadBool(kIniSection, kGrowthTableChoice, false);
+}
+
 /// Asks which tables to make, and keeps the choice. False when the user cancels.
 bool VyberVypocty(TLesniCelek&)
 {
@@ -607,6 +641,15 @@ bool VyberVypocty(TLesniCelek&)
             boxes.emplace_back(step, check);
         }
     }
+    auto* growthTable = new QCheckBox("Věk a výška z růstové tabulky", &dialog);
+    growthTable->setObjectName(kGrowthTableChoice);
+    const bool hasGrowthTable = !GrowthTableWorkbook().isEmpty();
+    growthTable->setEnabled(hasGrowthTable);
+    growthTable->setChecked(hasGrowthTable && ini.ReadBool(kIniSection, kGrowthTableChoice, false));
+    growthTable->setToolTip(hasGrowthTable ? GrowthTableWorkbook()
+                                           : QString("KIB.INI neudává sešit růstové tabulky (oddíl Vypocty, "
+                                                     "RustovaTabulka)."));
+    layout->addWidget(growthTable);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -616,6 +659,8 @@ bool VyberVypocty(TLesniCelek&)
     IniFile out(IniPath());
     for (const auto& [step, check] : boxes)
         out.WriteString(kIniSection, step->table, check->isChecked() ? "1" : "0");
+    if (hasGrowthTable)
+        out.WriteString(kIniSection, kGrowthTableChoice, growthTable->isChecked() ? "1" : "0");
     return true;
 }
 
@@ -625,8 +670,7 @@ void ZapniVybraneVypocty(TLesniCelek& unit)
     const IniFile ini(IniPath());
     for (const Step* step : OfferedSteps())
         if (Chosen(ini, *step))
-            if (TStatistickaMnozina* set = SetOf(unit, step->property))
-                set->SetPropertyBooleanByName(step->switchName, true);
+            SwitchOn(unit, *step);
 }
 
 /// Switches on the sets of the tables named, joined by ",".
@@ -635,8 +679,7 @@ void ZapniVypocty(TLesniCelek& unit, const QString& tables)
     const QStringList names = tables.split(',', Qt::SkipEmptyParts);
     for (const Step& step : kSteps)
         if (names.contains(QLatin1String(step.table), Qt::CaseInsensitive))
-            if (TStatistickaMnozina* set = SetOf(unit, step.property))
-                set->SetPropertyBooleanByName(step.switchName, true);
+            SwitchOn(unit, step);
 }
 
 } // namespace
@@ -668,6 +711,7 @@ void RegisterStatistics()
         p.Method("ZapniVypocty", ZapniVypocty, {"Tabulky"});
         p.Method("ZapniVybraneVypocty", ZapniVybraneVypocty);
         p.Computed("SlozkaVypoctu", ResultFolder);
+        p.Computed("VekVyskaZRustoveTabulky", VekVyskaZRustoveTabulky);
     });
 }
 

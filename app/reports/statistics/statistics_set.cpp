@@ -1,8 +1,10 @@
 #include "app/reports/statistics/statistics_set.h"
+#include "app/reports/statistics/statistics_walk.h"
 
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
 #include "kernel/class_registry.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
@@ -10,70 +12,30 @@
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <map>
 
 namespace kib {
 
-namespace {
-
-enum class F { Int, Real, Text, Bool };
-
-struct RowField {
-    const char* name;
-    F kind;
-};
-
-template <class Row>
-void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
-{
-    for (const RowField& field : fields) {
-        const QString name = QString::fromLatin1(field.name);
-        switch (field.kind) {
-        case F::Int:
-            p.Property(
-                field.name, [name](Row& row) { return row.Int(name); },
-                [name](Row& row, int value) { row.Set(name, value); });
-            break;
-        case F::Real:
-            p.Property(
-                field.name, [name](Row& row) { return row.Real(name); },
-                [name](Row& row, double value) { row.Set(name, value); });
-            break;
-        case F::Text:
-            p.Property(
-                field.name, [name](Row& row) { return row.Text(name); },
-                [name](Row& row, const QString& value) { row.Set(name, value); });
-            break;
-        case F::Bool:
-            p.Property(
-                field.name, [name](Row& row) { return row.Get(name).toBool(); },
-                [name](Row& row, bool value) { row.Set(name, value); });
-            break;
-        }
-    }
-}
-
-QString Zero(int value, int width)
-{
-    return DoplnZleva(QString::number(value), width, u'0');
-}
-
-} // namespace
+using namespace statistics;
 
 // The rows. A class is its list of fields; a subclass adds to its parent's.
-
-#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };
 
 KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
 
 int TStatistickyRadek::Slot(const QString& field) const
 {
+    // Rows of one class come in runs, so the last class's fields are kept at hand.
     static std::map<const ClassInfo*, QHash<QString, int>> slots;
-    QHash<QString, int>& ofClass = slots[&Class()];
+    static const ClassInfo* lastClass = nullptr;
+    static QHash<QString, int>* lastFields = nullptr;
+    if (&Class() != lastClass) {
+        lastClass = &Class();
+        lastFields = &slots[lastClass];
+    }
+    QHash<QString, int>& ofClass = *lastFields;
     if (const auto found = ofClass.constFind(field); found != ofClass.cend())
         return *found;
     const int slot = int(ofClass.size());
@@ -81,15 +43,26 @@ int TStatistickyRadek::Slot(const QString& field) const
     return slot;
 }
 
-QVariant TStatistickyRadek::Get(const QString& field) const
+int TStatistickyRadek::Slot(const char* field) const
 {
-    const std::size_t slot = Slot(field);
-    return slot < values_.size() ? values_[slot] : QVariant();
+    static std::map<const ClassInfo*, QHash<const char*, int>> slots;
+    static const ClassInfo* lastClass = nullptr;
+    static QHash<const char*, int>* lastFields = nullptr;
+    if (&Class() != lastClass) {
+        lastClass = &Class();
+        lastFields = &slots[lastClass];
+    }
+    if (const auto found = lastFields->constFind(field); found != lastFields->cend())
+        return *found;
+    const int slot = Slot(QString::fromLatin1(field));
+    // Slot(QString) may have moved to another class's table; this one's stays.
+    slots[&Class()].insert(field, slot);
+    lastClass = nullptr;
+    return slot;
 }
 
-void TStatistickyRadek::Set(const QString& field, const QVariant& value)
+void TStatistickyRadek::Put(std::size_t slot, const QVariant& value)
 {
-    const std::size_t slot = Slot(field);
     if (slot >= values_.size())
         values_.resize(slot + 1);
     values_[slot] = value;
@@ -309,13 +282,6 @@ KIB_PUBLISH(TStatistickaMnozina, "Statistiky")
     p.Field("ProvadetVypocet", &Self::FProvadetVypocet).NotStored();
 }
 
-#define KIB_STATISTICS_SET_OF(Name, Parent)                                                                  \
-    class Name : public Parent {                                                                             \
-        KIB_CLASS(Name, Parent)                                                                              \
-    };                                                                                                       \
-    KIB_PUBLISH(Name, "Statistiky") {}
-#define KIB_STATISTICS_SET(Name) KIB_STATISTICS_SET_OF(Name, TStatistickaMnozina)
-
 /// The storey lists by age class, which share one table layout.
 KIB_STATISTICS_SET(TViceEtazStupMN)
 KIB_STATISTICS_SET_OF(TEtazStup1MN, TViceEtazStupMN)
@@ -404,51 +370,14 @@ KIB_PUBLISH(TUznanePorostyMN, "Statistiky")
 
 namespace {
 
-// Walking a compartment.
-
-/// A storey with those above it.
-struct At {
-    TOddeleni& compartment;
-    TDilec& sub;
-    TPorost& stand;
-    TPorostniSkupina& group;
-    TEtaz* storey = nullptr;
-
-    int Int(const char* property) const { return storey->GetPropertyIntByName(property); }
-    double Real(const char* property) const { return storey->GetPropertyFloatByName(property); }
-    QString Text(const char* property) const { return storey->GetPropertyStringByName(property); }
-    double GroupArea() const { return group.GetPropertyFloatByName("Plocha"); }
-    QString Stand(const char* property) const { return stand.GetPropertyStringByName(property); }
-};
-
-template <class Visit>
-void ForEachGroup(TOddeleni& compartment, Visit visit)
-{
-    for (TDilec* sub : compartment.SubCompartments())
-        for (TPorost* stand : sub->Stands())
-            for (TPorostniSkupina* group : stand->Groups())
-                visit(At{compartment, *sub, *stand, *group});
-}
-
-template <class Visit>
-void ForEachStorey(TOddeleni& compartment, Visit visit)
-{
-    ForEachGroup(compartment, [&](At at) {
-        for (TEtaz* storey : at.group.Storeys()) {
-            at.storey = storey;
-            visit(at);
-        }
-    });
-}
-
 void Identify(TStatistickyRadek& row, const At& at, bool withStorey = true)
 {
-    row.Set("NOdd", at.compartment.GetPropertyIntByName("ODD"));
-    row.Set("NDil", at.sub.GetPropertyStringByName("DIL"));
-    row.Set("NPor", at.stand.GetPropertyStringByName("POR"));
-    row.Set("NPSK", at.group.GetPropertyStringByName("PSK"));
+    row.Set("NOdd", IntOf(at.compartment, "ODD"));
+    row.Set("NDil", TextOf(at.sub, "DIL"));
+    row.Set("NPor", TextOf(at.stand, "POR"));
+    row.Set("NPSK", TextOf(at.group, "PSK"));
     if (withStorey)
-        row.Set("NEtaz", at.storey->GetPropertyStringByName("ETAZ"));
+        row.Set("NEtaz", TextOf(*at.storey, "ETAZ"));
 }
 
 TStatistickyRadek& StoreyRow(TStatistickaMnozina& set, const At& at)
@@ -523,7 +452,7 @@ auto AgeClassList(int ageClass, bool multiStorey)
             row.Set("NPSK_P", at.GroupArea());
             row.Set("NEtaz_PS1", at.Real("ETAZ_PS"));
             if (multiStorey)
-                row.Set("NStareOzn", at.group.GetPropertyStringByName("StareOzn"));
+                row.Set("NStareOzn", TextOf(at.group, "StareOzn"));
             else
                 row.Set("NVek", at.Int("VEK"));
         });
@@ -543,9 +472,9 @@ void CollectYoungSpecies(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("NEtaz_PS1", at.Real("ETAZ_PS"));
             row.Set("NVek", at.Int("VEK"));
             row.Set("StZakm", at.Int("ZAKM"));
-            row.Set("StDrev", species->GetPropertyStringByName("DR_ZKR"));
-            row.Set("StZast", species->GetPropertyIntByName("ZAST"));
-            row.Set("StVyska", species->GetPropertyIntByName("VYSKA"));
+            row.Set("StDrev", TextOf(*species, "DR_ZKR"));
+            row.Set("StZast", IntOf(*species, "ZAST"));
+            row.Set("StVyska", IntOf(*species, "VYSKA"));
         }
     });
 }
@@ -554,12 +483,12 @@ void CollectSpeciesVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
         for (TDrevina* species : at.storey->Rows()) {
-            const double volume = species->GetPropertyFloatByName("HMOT");
+            const double volume = RealOf(*species, "HMOT");
             if (volume <= 0.05)
                 continue;
             TStatistickyRadek& row = StoreyRow(set, at);
-            row.Set("NDR_ZKR", species->GetPropertyStringByName("DR_ZKR"));
-            row.Set("NZAST", species->GetPropertyIntByName("ZAST"));
+            row.Set("NDR_ZKR", TextOf(*species, "DR_ZKR"));
+            row.Set("NZAST", IntOf(*species, "ZAST"));
             row.Set("NHmotnatost", volume);
         }
     });
@@ -568,13 +497,13 @@ void CollectSpeciesVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
 void CollectWrongTypes(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachGroup(compartment, [&](const At& at) {
-        const QString wrong = at.group.GetPropertyStringByName("ChybnyLT_Text");
+        const QString wrong = TextOf(at.group, "ChybnyLT_Text");
         if (wrong.isEmpty())
             return;
         TStatistickyRadek& row = *set.NovyRadek();
         Identify(row, at, false);
         row.Set("NChybnyLT", wrong);
-        row.Set("NNovyLT", at.group.GetPropertyStringByName("LT"));
+        row.Set("NNovyLT", TextOf(at.group, "LT"));
     });
 }
 
@@ -583,14 +512,14 @@ void CollectOwners(TStatistickaMnozina& set, TOddeleni& compartment)
     for (TDilec* sub : compartment.SubCompartments())
         for (TPorost* stand : sub->Stands()) {
             TStatistickyRadek& row = *set.NovyRadek();
-            row.Set("NOdd", compartment.GetPropertyIntByName("ODD"));
-            row.Set("NDil", sub->GetPropertyStringByName("DIL"));
-            row.Set("NPor", stand->GetPropertyStringByName("POR"));
-            row.Set("NPlocha", stand->GetPropertyFloatByName("PlochaPUPFL"));
-            row.Set("NMAJ_KOD", stand->GetPropertyStringByName("MAJ_KOD"));
-            row.Set("NMAJ_DRUH", QString::number(stand->GetPropertyIntByName("MAJ_DRUH")));
-            row.Set("NMAJ_NAZ", stand->GetPropertyStringByName("MAJ_NAZ"));
-            row.Set("NOLH", stand->GetPropertyStringByName("OLH_98"));
+            row.Set("NOdd", IntOf(compartment, "ODD"));
+            row.Set("NDil", TextOf(*sub, "DIL"));
+            row.Set("NPor", TextOf(*stand, "POR"));
+            row.Set("NPlocha", RealOf(*stand, "PlochaPUPFL"));
+            row.Set("NMAJ_KOD", TextOf(*stand, "MAJ_KOD"));
+            row.Set("NMAJ_DRUH", QString::number(IntOf(*stand, "MAJ_DRUH")));
+            row.Set("NMAJ_NAZ", TextOf(*stand, "MAJ_NAZ"));
+            row.Set("NOLH", TextOf(*stand, "OLH_98"));
         }
 }
 
@@ -662,13 +591,13 @@ auto FellingReasons(std::function<bool(const At&)> qualifies)
             if (!at.storey->GetPropertyBooleanByName("HS_JdeDoSestavDTO") || !qualifies(at))
                 return;
             TStatistickyRadek& row = StoreyRow(set, at);
-            row.Set("NKraj", at.group.GetPropertyStringByName("KRAJ"));
+            row.Set("NKraj", TextOf(at.group, "KRAJ"));
             row.Set("NVEK", at.Int("VEK"));
             row.Set("NHS", at.Text("HS"));
             row.Set("NPlochaTezby", at.Real("TO_P"));
             row.Set("NObjemTezby", at.Int("Etaz_TO"));
             row.Set("NDUVOD", at.Text("TO_DUVOD"));
-            row.Set("NDuvTxt", at.group.GetPropertyStringByName("DTO_Text"));
+            row.Set("NDuvTxt", TextOf(at.group, "DTO_Text"));
         });
     };
 }
@@ -715,7 +644,7 @@ void TaskRow(TStatistickaMnozina& set, const At& at, Task task, const QString& k
         row.Set("NObjemTezby", at.Int("Etaz_TO"));
         row.Set("NNalehavost", TextNaInt(at.Text("TO_NAL")));
         row.Set("NNasobnost", 1);
-        row.Set("NText", at.group.GetPropertyStringByName("PSK_TEXT"));
+        row.Set("NText", TextOf(at.group, "PSK_TEXT"));
         break;
     case Task::Tending:
         row.Set("NPlochaTezby", at.Int("TV_POC") * at.Real("TV_P"));
@@ -756,17 +685,17 @@ void CollectAfforestation(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("NOrg_Ur1", TextNaInt(at.Stand("ORG_UROVEN1")));
             row.Set("NOrg_Ur2", TextNaInt(at.Stand("ORG_UROVEN2")));
             row.Set("NPSK_P", at.GroupArea());
-            row.Set("NStareOzn", at.group.GetPropertyStringByName("StareOzn"));
+            row.Set("NStareOzn", TextOf(at.group, "StareOzn"));
             row.Set("NZAL_DRUH", at.Text("ZAL_DRUH"));
-            row.Set("NZAL_DR", record->GetPropertyStringByName("ZAL_DR"));
-            row.Set("NZAL_P", record->GetPropertyFloatByName("ZAL_P"));
-            row.Set("NZAL_DR_P", record->GetPropertyIntByName("ZAL_DR_P"));
+            row.Set("NZAL_DR", TextOf(*record, "ZAL_DR"));
+            row.Set("NZAL_P", RealOf(*record, "ZAL_P"));
+            row.Set("NZAL_DR_P", IntOf(*record, "ZAL_DR_P"));
             row.Set("NHS", at.Text("HS"));
             row.Set("NLES_OBL", at.Stand("LES_OBL"));
             row.Set("NLES_PODOBL", at.Stand("LES_PODOBL"));
-            row.Set("NLT", at.group.GetPropertyStringByName("LT"));
-            row.Set("NCIL_HS", QString::number(at.group.GetPropertyIntByName("CIL_HS")));
-            row.Set("NLVS", at.group.GetPropertyIntByName("LVS"));
+            row.Set("NLT", TextOf(at.group, "LT"));
+            row.Set("NCIL_HS", QString::number(IntOf(at.group, "CIL_HS")));
+            row.Set("NLVS", IntOf(at.group, "LVS"));
             row.Set("NMZD", at.Int("MZDi"));
         }
     });
@@ -778,22 +707,22 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
     ForEachStorey(compartment, [&](const At& at) {
         at.storey->DrevinaMN()->VypocitejPlochyDrevin();
         for (TDrevina* species : at.storey->Rows()) {
-            const QString geneticClass = species->GetPropertyStringByName("GEN_KLAS");
-            const int selection = species->GetPropertyIntByName("VYB_STRInt");
+            const QString geneticClass = TextOf(*species, "GEN_KLAS");
+            const int selection = IntOf(*species, "VYB_STRInt");
             if (classAB ? !(geneticClass == "A" || geneticClass == "B" || selection > 0)
                         : geneticClass != "C")
                 continue;
             TStatistickyRadek& row = *set.NovyRadek();
-            const QString code = species->GetPropertyStringByName("DR_ZKR");
-            const int zone = at.group.GetPropertyIntByName("LVS");
-            const QString type = at.group.GetPropertyStringByName("LT");
+            const QString code = TextOf(*species, "DR_ZKR");
+            const int zone = IntOf(at.group, "LVS");
+            const QString type = TextOf(at.group, "LT");
             const QString zoneText = zone != 0 ? QString::number(zone) : type.left(1);
-            const QString region = at.group.GetPropertyStringByName("KRAJ");
+            const QString region = TextOf(at.group, "KRAJ");
             row.Set("Drevina", code);
             row.Set("FenotypTrida", geneticClass);
-            row.Set("bonita", species->GetPropertyIntByName("BON_A"));
-            row.Set("Zast", species->GetPropertyIntByName("ZAST"));
-            row.Set("PlochaDreviny", species->GetPropertyFloatByName("PLOCHA_DREVINY"));
+            row.Set("bonita", IntOf(*species, "BON_A"));
+            row.Set("Zast", IntOf(*species, "ZAST"));
+            row.Set("PlochaDreviny", RealOf(*species, "PLOCHA_DREVINY"));
             row.Set("oblastProvenience", at.Stand("LES_OBL"));
             row.Set("vyskovePasmo", zoneText);
             row.Set("vek", at.Int("VEK"));
@@ -801,13 +730,13 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("PuvodPorostu", 0);
             row.Set("OchranLhuta", QString());
             row.Set("poradoveCisloPorostu", set.Count());
-            row.Set("NoveOznaceniPorSkupiny", at.group.GetPropertyStringByName("CeleOznaceniKratce"));
-            row.Set("StareOznaceniPorSkupiny", at.group.GetPropertyStringByName("StareOzn"));
-            row.Set("PorostniSkupina", at.group.GetPropertyStringByName("PSK"));
+            row.Set("NoveOznaceniPorSkupiny", TextOf(at.group, "CeleOznaceniKratce"));
+            row.Set("StareOznaceniPorSkupiny", TextOf(at.group, "StareOzn"));
+            row.Set("PorostniSkupina", TextOf(at.group, "PSK"));
             row.Set("PlochaSkupiny", at.GroupArea());
-            row.Set("Oddeleni", at.compartment.GetPropertyIntByName("ODD"));
-            row.Set("Dilec", at.sub.GetPropertyStringByName("DIL"));
-            row.Set("Porost", at.stand.GetPropertyStringByName("POR"));
+            row.Set("Oddeleni", IntOf(at.compartment, "ODD"));
+            row.Set("Dilec", TextOf(at.sub, "DIL"));
+            row.Set("Porost", TextOf(at.stand, "POR"));
             row.Set("Kraj", TextNaInt(region));
             row.Set("EvidCisloUznaneJednotky", QString(selection > 0 ? "CZ-2-1" : "CZ-2-2") + geneticClass +
                                                    "-" + DoplnZleva(code, 3, u' ') + "....-..-" + zoneText +
@@ -815,9 +744,8 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
             at.storey->DrevinaMN()->SetAktualniPrvek(species);
             row.Set("PopisBonVekZakmZast", at.Text("PopisBonVekZakmZast"));
             row.Set("PopisZast", at.Text("PopisZast"));
-            const double cut = double(at.Int("PROC_HS") * species->GetPropertyIntByName("DR_ZAS_CEL")) / 100;
-            row.Set("NavrhOmezMytTez",
-                    std::max(species->GetPropertyIntByName("DR_TO"), int(RoundToEven(cut))));
+            const double cut = double(at.Int("PROC_HS") * IntOf(*species, "DR_ZAS_CEL")) / 100;
+            row.Set("NavrhOmezMytTez", std::max(IntOf(*species, "DR_TO"), int(RoundToEven(cut))));
         }
     });
 }
@@ -1146,28 +1074,29 @@ const std::vector<SetKind>& Kinds()
 
 // Writing.
 
-QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position)
+/// `property` is the field's source as the row's class publishes it, or null.
+QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position, const PropertyInfo* property)
 {
     if (field.value)
         return field.value(row);
-    const QString source = QString::fromLatin1(field.source);
+    const QLatin1StringView source(field.source);
     if (source == "#pos")
         return position;
     if (source == "#0")
         return 0;
+    const Value value = property ? ReadPropertyValue(row, *property) : Value();
     switch (field.type) {
     case 'I':
-        return row.GetPropertyIntByName(source);
+        return int(value.ToInteger());
     case 'F':
-        return row.GetPropertyFloatByName(source);
+        return value.ToFloat();
     default:
-        return row.GetPropertyStringByName(source);
+        return value.ToText();
     }
 }
 
-void Assign(Dataset& table, const TableField& field, const QVariant& value)
+void Assign(Field column, const TableField& field, const QVariant& value)
 {
-    Field column = table.FieldByName(field.name);
     switch (field.type) {
     case 'I':
         column.SetInteger(value.toInt());
@@ -1191,6 +1120,8 @@ void TStatistickaMnozina::Create()
         throw Error("Statistická sada " + ClassName() + " nemá popis.");
     FClass = GetZarnoClass(kind_->rowClass);
     FPredponaName = kind_->prefix;
+    if (kind_->preset)
+        kind_->preset(*this);
 }
 
 void TStatistickaMnozina::PripoctiOddeleni()
@@ -1206,7 +1137,42 @@ TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
     row->SetName(FPredponaName + u' ' + key);
     auto* added = static_cast<TStatistickyRadek*>(Adopt(std::move(row)));
     SetAktualniPrvek(added);
+    Ref<TStatistickyRadek>& first = byKey_[key.toLower()];
+    if (!first)
+        first = added;
     return added;
+}
+
+TStatistickyRadek* TStatistickaMnozina::NajdiRadek(const QString& key) const
+{
+    const auto found = byKey_.constFind(key.toLower());
+    if (found == byKey_.cend())
+        return nullptr;
+    TStatistickyRadek* row = found->Get();
+    return row;
+}
+
+TStatistickyRadek* TStatistickaMnozina::Radek(const QString& key)
+{
+    if (TStatistickyRadek* row = NajdiRadek(key)) {
+        SetAktualniPrvek(row);
+        return row;
+    }
+    byKey_.remove(key.toLower());
+    return NovyRadek(key);
+}
+
+void TStatistickaMnozina::Ukaz(TElement& element)
+{
+    if (!info)
+        return;
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    if (shownAt_ >= 0 && clock.elapsed() - shownAt_ < 200)
+        return;
+    shownAt_ = clock.elapsed();
+    ZobrazStav(TextOf(element, "CeleOznaceni"), info);
 }
 
 bool TStatistickaMnozina::MaTabulku(const QString& method) const
@@ -1232,7 +1198,9 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         throw Error(ClassName() + " nemá " + method);
     const TableLayout& layout = found->second;
     const QString shown = *layout.shownName ? QString(layout.shownName) : target.name + ".db";
-    ZobrazStav("Tvořím " + shown + " ", info);
+    const auto text = [&](const char* own) { return own ? QString(own) : shown; };
+    const TableTexts& texts = layout.texts;
+    ZobrazStav("Tvořím " + text(texts.create) + " ", info);
     TableSchema schema{.name = target.name};
     for (const TableField& field : layout.fields) {
         switch (field.type) {
@@ -1254,14 +1222,46 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     const DatabasePtr database =
         target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
     database->CreateTable(schema);
-    if (indexed)
-        ZobrazStav("Indexuju " + shown + " ", info);
-    ZobrazStav("Otvírám " + shown + " ", info);
+    if ((indexed && !texts.noIndexText) || texts.indexTextAlone)
+        ZobrazStav("Indexuju " + text(texts.index) + " ", info);
+    ZobrazStav("Otvírám " + text(texts.open) + " ", info);
     Dataset table(database, target.name);
     table.Open();
     if (layout.sortBy)
         setridPodlePropertyString(layout.sortBy, true);
+    if (layout.order)
+        layout.order(*this);
     const std::vector<TStatistickyRadek*> rows = Radky();
+    std::vector<Field> columns;
+    for (const TableField& field : layout.fields)
+        columns.push_back(table.FieldByName(field.name));
+    // The sources as the rows' class publishes them, looked up once per class.
+    const ClassInfo* sourcesOf = nullptr;
+    std::vector<const PropertyInfo*> sources(layout.fields.size());
+    const auto write = [&](TStatistickyRadek& row, int position, int record,
+                           const std::function<QVariant(const TableField&)>& special) {
+        if (&row.Class() != sourcesOf) {
+            sourcesOf = &row.Class();
+            for (std::size_t i = 0; i < layout.fields.size(); ++i)
+                sources[i] = layout.fields[i].source
+                                 ? sourcesOf->FindProperty(QString::fromLatin1(layout.fields[i].source))
+                                 : nullptr;
+        }
+        table.Insert();
+        for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+            const TableField& field = layout.fields[i];
+            if (special)
+                if (QVariant value = special(field); value.isValid()) {
+                    Assign(columns[i], field, value);
+                    continue;
+                }
+            const QVariant value =
+                field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position, sources[i]);
+            if (value.isValid())
+                Assign(columns[i], field, value);
+        }
+        table.Post();
+    };
     if (!layout.groupBy.empty()) {
         double sum = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -1272,31 +1272,37 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
                 });
             if (!last)
                 continue;
-            table.Insert();
-            for (const TableField& field : layout.fields)
-                Assign(table, field,
-                       QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0))
-                                                       : ValueFor(field, *rows[i], int(i)));
-            table.Post();
+            write(*rows[i], int(i), 0, [&](const TableField& field) {
+                return QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0)) : QVariant();
+            });
         }
     } else {
         int position = 0;
         for (TStatistickyRadek* row : rows) {
-            table.Insert();
-            for (const TableField& field : layout.fields)
-                Assign(table, field, ValueFor(field, *row, position));
-            table.Post();
+            const int count = layout.records ? layout.records(*row) : 1;
+            for (int record = 0; record < count; ++record) {
+                if (layout.perRecord)
+                    ZobrazStav(layout.perRecord + row->GetName(), info);
+                write(*row, position, record, {});
+            }
             ++position;
         }
     }
-    ZobrazStav("Pred close " + shown + " ", info);
+    ZobrazStav("Pred close " + text(texts.beforeClose) + " ", info);
     table.Close();
-    ZobrazStav("Za close " + shown + " ", info);
+    ZobrazStav("Za close " + text(texts.afterClose) + " ", info);
 }
 
 const SetKind* FindSetKind(const QString& className)
 {
-    for (const SetKind& kind : Kinds())
+    static const std::vector<SetKind> all = [] {
+        std::vector<SetKind> kinds = Kinds();
+        for (std::vector<SetKind> more :
+             {AreaSetKinds(), SiteSetKinds(), CategorySetKinds(), ProtectionSetKinds()})
+            std::ranges::move(more, std::back_inserter(kinds));
+        return kinds;
+    }();
+    for (const SetKind& kind : all)
         if (className.compare(QLatin1String(kind.className), Qt::CaseInsensitive) == 0)
             return &kind;
     return nullptr;
@@ -1316,6 +1322,10 @@ void RegisterStatisticsSets()
                          TEtazeDleKtgHSMN, TEtazeDleReviruHSMN, TProbirkyVEtazichMN, TUkolyTezbyMN,
                          TUkolyTVMN, TUkolyTVDo40MN, TUkolyTVNad40MN, TUkolyProrezMN, TUkolyZalesneniMN,
                          TUznanePorostyMN>();
+    RegisterAreaSets();
+    RegisterSiteSets();
+    RegisterCategorySets();
+    RegisterProtectionSets();
 }
 
 } // namespace kib

@@ -3,6 +3,7 @@
 #include "app/forest/base/environment.h"
 #include "app/forest/base/forest_set.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <functional>
@@ -22,15 +23,25 @@ class TStatistickyRadek : public TOwnerEntity {
     KIB_CLASS(TStatistickyRadek, TOwnerEntity)
 
 public:
-    QVariant Get(const QString& field) const;
-    void Set(const QString& field, const QVariant& value);
+    QVariant Get(const QString& field) const { return At(Slot(field)); }
+    void Set(const QString& field, const QVariant& value) { Put(Slot(field), value); }
     int Int(const QString& field) const { return Get(field).toInt(); }
     double Real(const QString& field) const { return Get(field).toDouble(); }
     QString Text(const QString& field) const { return Get(field).toString(); }
+    // The same for names written in the code, found by their address first: a set reads and writes some
+    // forty values for each of tens of thousands of rows.
+    QVariant Get(const char* field) const { return At(Slot(field)); }
+    void Set(const char* field, const QVariant& value) { Put(Slot(field), value); }
+    int Int(const char* field) const { return Get(field).toInt(); }
+    double Real(const char* field) const { return Get(field).toDouble(); }
+    QString Text(const char* field) const { return Get(field).toString(); }
 
 private:
     /// The position of the field in the rows of this class; a set may hold many thousands of rows.
     int Slot(const QString& field) const;
+    int Slot(const char* field) const;
+    QVariant At(std::size_t slot) const { return slot < values_.size() ? values_[slot] : QVariant(); }
+    void Put(std::size_t slot, const QVariant& value);
 
     std::vector<QVariant> values_;
 };
@@ -38,12 +49,28 @@ private:
 /// One field of a result table: `type` 'S' (text of `size` characters), 'I' (32-bit) or 'F' (double). Its
 /// value is the row's property `source`, or by `value` when given; "#pos" is the row's position from 0 and
 /// "#0" a zero.
+/// An invalid value leaves the field empty. `valueAt` takes the record's number within its row, for a set
+/// that writes several records per row.
 struct TableField {
     const char* name;
     char type;
     int size = 0;
     const char* source = nullptr;
     std::function<QVariant(TStatistickyRadek&)> value = {};
+    std::function<QVariant(TStatistickyRadek&, int)> valueAt = {};
+};
+
+/// The texts that writing a table shows in place of the shown name: "Tvořím ", "Indexuju ", "Otvírám ",
+/// "Pred close " and "Za close " each followed by its own name; null takes the shown name. `index` is shown
+/// for an indexed table unless `noIndexText`, and for one without an index when `indexTextAlone`.
+struct TableTexts {
+    const char* create = nullptr;
+    const char* index = nullptr;
+    const char* open = nullptr;
+    const char* beforeClose = nullptr;
+    const char* afterClose = nullptr;
+    bool noIndexText = false;
+    bool indexTextAlone = false;
 };
 
 /// How a set writes one result table.
@@ -59,6 +86,13 @@ struct TableLayout {
     std::vector<const char*> groupBy = {};
     const char* sumField = nullptr;
     const char* sumInto = nullptr;
+    TableTexts texts = {};
+    /// Runs on the set after the table is opened, before the rows are read: a set that orders itself.
+    std::function<void(TStatistickaMnozina&)> order = {};
+    /// How many records a row gives (none to skip it); one when not given.
+    std::function<int(TStatistickyRadek&)> records = {};
+    /// Shown before each record with the row's element name.
+    const char* perRecord = nullptr;
 };
 
 /// Where a table goes. The writer makes it, fills it and closes it; the run moves it into place.
@@ -76,6 +110,8 @@ struct SetKind {
     const char* prefix;
     std::function<void(TStatistickaMnozina&, TOddeleni&)> collect;
     std::vector<std::pair<const char*, TableLayout>> tables = {};
+    /// The rows that a new set starts with.
+    std::function<void(TStatistickaMnozina&)> preset = {};
 };
 
 /// The base of every statistics set.
@@ -104,14 +140,45 @@ public:
 
     /// A new row of the set's class, at the end, current.
     TStatistickyRadek* NovyRadek(const QString& key = {});
+    /// The row of that key, made at the end when there is none; current. Keys are compared case-blind and
+    /// found by a hash, so that a set of many thousand rows stays quick.
+    TStatistickyRadek* Radek(const QString& key);
+    /// The row of that key, or null.
+    TStatistickyRadek* NajdiRadek(const QString& key) const;
     std::vector<TStatistickyRadek*> Radky() const { return ElementsOf<TStatistickyRadek>(); }
+    /// Shows the element's CeleOznaceni in `info`, as the sets that show what they visit do. At most a few
+    /// times a second: a plan has tens of thousands of storeys, and nobody reads faster.
+    void Ukaz(TElement& element);
+
+    /// Where the set shows what it visits; the run sets it with inputOddeleni.
+    StatusLine info;
+    /// What the set left out and why, one line each; the run shows them when it ends.
+    void Protokol(const QString& line) { protokol.append(line); }
+    QStringList protokol;
 
 private:
     const SetKind* kind_ = nullptr;
+    /// The first row of each key, by the key folded to lower case.
+    QHash<QString, Ref<TStatistickyRadek>> byKey_;
+    qint64 shownAt_ = -1;
 };
+
+/// The growth-table workbook (.xls or .xlsx) that KIB.INI names in section Vypocty as RustovaTabulka, a
+/// relative path from the program's folder; empty when it names none.
+QString GrowthTableWorkbook();
 
 /// The kind of a set class, or null.
 const SetKind* FindSetKind(const QString& className);
 void RegisterStatisticsSets();
+
+// The kinds and classes of the set families, each in its own file.
+std::vector<SetKind> AreaSetKinds();
+void RegisterAreaSets();
+std::vector<SetKind> SiteSetKinds();
+void RegisterSiteSets();
+std::vector<SetKind> CategorySetKinds();
+void RegisterCategorySets();
+std::vector<SetKind> ProtectionSetKinds();
+void RegisterProtectionSets();
 
 } // namespace kib

@@ -272,3 +272,52 @@ TEST_F(Statistics, CompartmentThatCannotBeReadStopsTheRunWithoutTouchingTheTable
 
 } // namespace
 } // namespace kib
+
+namespace kib {
+namespace {
+
+/// The sum of a numeric column of a Paradox table, by the column's position.
+double ColumnSum(const QString& path, int column)
+{
+    double sum = 0;
+    for (const QString& row : ParadoxRows(path))
+        sum += row.split('|')[column].toDouble();
+    return sum;
+}
+
+TEST_F(Statistics, EverySetOnGivesSixtyTablesAndTheAreaSumsAgree)
+{
+    for (const PlanForm form : {PlanForm::Paradox, PlanForm::Sqlite}) {
+        const EmptyPlan plan{form};
+        FillStatisticsPlan(plan.Folder(), kPlan);
+        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        unit->CallMethodByName("smazVypocty");
+        for (const char* fixed : {"PlochyVychZasahMN", "PlochyAPocetJPRLMN"})
+            static_cast<TElement*>(SetOf(*unit, QString(fixed)))->CallMethodByName("Inicializace");
+        static_cast<TElement*>(SetOf(*unit, u"PlochyTrofickychRadMN"))->CallMethodByName("inicializace");
+        unit->CallMethodByName("ZapniVybraneVypocty");
+        unit->CallMethodByName("ProvedVypocty");
+        unit->CallMethodByName("UlozVypocty");
+        const QString folder = plan.Folder() + "/vypocty/";
+        const bool paradox = form == PlanForm::Paradox;
+        const QStringList tables = QDir(folder).entryList({paradox ? "*.DB" : "*.dbf"}, QDir::Files);
+        EXPECT_EQ(tables.size(), 60) << qPrintable(tables.join(' '));
+        EXPECT_TRUE(prompt.Texts().isEmpty()) << qPrintable(prompt.Texts().join('\n'));
+        if (!paradox)
+            continue;
+        // Every stand group is counted once by region, by vegetation zone and by forest-type set.
+        const double groups = 2 + 2 + 4 + 4 + 3.99 + 1;
+        EXPECT_NEAR(ColumnSum(folder + "PLO.DB", 2), groups, 1e-9);
+        EXPECT_NEAR(ColumnSum(folder + "Lvs.DB", 1), groups, 1e-9);
+        EXPECT_NEAR(ColumnSum(folder + "LT_LT.DB", 3), groups, 1e-9);
+        // The fixed rows in their order, with their labels; five kinds of afforestation without any.
+        EXPECT_EQ(ParadoxRows(folder + "PlVychZas.DB").front().section('|', 0, 0), "PROREZAVKA");
+        EXPECT_EQ(ParadoxRows(folder + "TROF.DB").size(), 8);
+        EXPECT_EQ(ParadoxRows(folder + "plZAl_DR.DB").size(), 5);
+        EXPECT_EQ(ParadoxRows(folder + "plVek.DB").size(), 17);
+        EXPECT_EQ(ParadoxRows(folder + "PocJPRL.DB").front(), "ODDELENI|2|16.99");
+    }
+}
+
+} // namespace
+} // namespace kib

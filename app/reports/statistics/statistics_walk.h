@@ -1,0 +1,166 @@
+#pragma once
+
+#include "app/forest/base/text_helpers.h"
+#include "app/forest/tree/all.h"
+#include "app/reports/statistics/statistics_set.h"
+#include "kernel/reflection/properties.h"
+#include "kernel/reflection/publisher.h"
+
+/// What the statistics sets share in their own files: declaring and publishing their row and set classes,
+/// and walking a compartment down to its storeys.
+
+/// A row class whose values its KIB_PUBLISH lists.
+#define KIB_STATISTICS_ROW(Name, Parent)                                                                     \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
+    };
+
+/// A set class that is only a name for its kind.
+#define KIB_STATISTICS_SET_OF(Name, Parent)                                                                  \
+    class Name : public Parent {                                                                             \
+        KIB_CLASS(Name, Parent)                                                                              \
+    };                                                                                                       \
+    KIB_PUBLISH(Name, "Statistiky") {}
+#define KIB_STATISTICS_SET(Name) KIB_STATISTICS_SET_OF(Name, TStatistickaMnozina)
+
+namespace kib::statistics {
+
+enum class F { Int, Real, Text, Bool };
+
+struct RowField {
+    const char* name;
+    F kind;
+};
+
+template <class Row>
+void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
+{
+    for (const RowField& field : fields) {
+        const QString name = QString::fromLatin1(field.name);
+        switch (field.kind) {
+        case F::Int:
+            p.Property(
+                field.name, [name](Row& row) { return row.Int(name); },
+                [name](Row& row, int value) { row.Set(name, value); });
+            break;
+        case F::Real:
+            p.Property(
+                field.name, [name](Row& row) { return row.Real(name); },
+                [name](Row& row, double value) { row.Set(name, value); });
+            break;
+        case F::Text:
+            p.Property(
+                field.name, [name](Row& row) { return row.Text(name); },
+                [name](Row& row, const QString& value) { row.Set(name, value); });
+            break;
+        case F::Bool:
+            p.Property(
+                field.name, [name](Row& row) { return row.Get(name).toBool(); },
+                [name](Row& row, bool value) { row.Set(name, value); });
+            break;
+        }
+    }
+}
+
+inline void AddTo(TStatistickyRadek& row, const char* field, double amount)
+{
+    row.Set(field, row.Real(field) + amount);
+}
+
+inline QString Zero(int value, int width)
+{
+    return DoplnZleva(QString::number(value), width, u'0');
+}
+
+/// A value by its name, also one that scripts find but the published list leaves out (the land areas of a
+/// stand, such as PorostniPuda). The sets read some thirty values of each storey, so each name is looked up
+/// once per class, by the address of its text.
+inline Value ValueOf(TElement& element, const char* property)
+{
+    struct Found {
+        const PropertyInfo* info = nullptr;
+        bool published = false;
+    };
+    static QHash<QPair<const ClassInfo*, const char*>, Found> cache;
+    const ClassInfo& of = element.Class();
+    auto found = cache.constFind({&of, property});
+    if (found == cache.cend()) {
+        const QString name = QString::fromLatin1(property);
+        Found made;
+        if ((made.info = of.FindProperty(name)))
+            made.published = true;
+        else
+            made.info = of.FindPublicProperty(name);
+        found = cache.insert({&of, property}, made);
+    }
+    if (!found->info)
+        return Value();
+    return found->published ? ReadPropertyValue(element, *found->info) : found->info->Get(element);
+}
+inline int IntOf(TElement& element, const char* property);
+inline double RealOf(TElement& element, const char* property);
+inline QString TextOf(TElement& element, const char* property);
+
+/// A storey with those above it.
+struct At {
+    TOddeleni& compartment;
+    TDilec& sub;
+    TPorost& stand;
+    TPorostniSkupina& group;
+    TEtaz* storey = nullptr;
+
+    int Int(const char* property) const { return IntOf(*storey, property); }
+    double Real(const char* property) const { return RealOf(*storey, property); }
+    QString Text(const char* property) const { return TextOf(*storey, property); }
+    double GroupArea() const { return RealOf(group, "Plocha"); }
+    QString Stand(const char* property) const { return TextOf(stand, property); }
+};
+
+template <class Visit>
+void ForEachGroup(TOddeleni& compartment, Visit visit)
+{
+    for (TDilec* sub : compartment.SubCompartments())
+        for (TPorost* stand : sub->Stands())
+            for (TPorostniSkupina* group : stand->Groups())
+                visit(At{compartment, *sub, *stand, *group});
+}
+
+template <class Visit>
+void ForEachStorey(TOddeleni& compartment, Visit visit)
+{
+    ForEachGroup(compartment, [&](At at) {
+        for (TEtaz* storey : at.group.Storeys()) {
+            at.storey = storey;
+            visit(at);
+        }
+    });
+}
+
+template <class Visit>
+void ForEachStand(TOddeleni& compartment, Visit visit)
+{
+    for (TDilec* sub : compartment.SubCompartments())
+        for (TPorost* stand : sub->Stands())
+            visit(*sub, *stand);
+}
+
+inline int IntOf(TElement& element, const char* property)
+{
+    return int(ValueOf(element, property).ToInteger());
+}
+inline double RealOf(TElement& element, const char* property)
+{
+    return ValueOf(element, property).ToFloat();
+}
+inline QString TextOf(TElement& element, const char* property)
+{
+    return ValueOf(element, property).ToText();
+}
+
+/// The age class of a storey, (VEK + 9) div 10, held within [low, high] where given.
+inline int AgeClassOf(const At& at)
+{
+    return at.storey->GetPropertyIntByName("VekovyStupen");
+}
+
+} // namespace kib::statistics
