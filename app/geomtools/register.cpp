@@ -27,6 +27,9 @@
 #include "app/geomtools/lines/line_transfer.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
+#include "app/geomtools/models/forest_builder.h"
+#include "app/geomtools/models/model_from_layer.h"
+#include "app/geomtools/models/parcel_builder.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
@@ -62,6 +65,12 @@ void RegisterChecks()
                          TSolveCriticalLinePointDistances, TSolveZeroLine, TSolveDruhBarvaZnacka, TSolveShortLine>();
     RegisterZarnoClasses<TCompareNodes, TCompareNode, TCompareClassModel, TCompareClassModels, TCompareStops,
                          TCompareModel>();
+}
+
+void RegisterModelBuilders()
+{
+    RegisterZarnoClasses<TCreateModelFromLayer, TCreateForestModel, TCreateSimpleHighLevelForestModel,
+                         TCreateParcelModel>();
 }
 
 } // namespace
@@ -103,6 +112,7 @@ void RegisterGeomTools()
                          TPolyLineISFromPARTool, TCreateSKPGeometry, TTestTool,
                          TSolveParcelModelMishMash, TRenumberSkupinyParcel, TSetPSKColorByKatastr,
                          TGeometryCheckTool>();
+    RegisterModelBuilders();
 }
 
 } // namespace kib
