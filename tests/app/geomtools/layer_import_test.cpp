@@ -1,0 +1,115 @@
+#include "app/exchange/register.h"
+#include "app/geomtools/register.h"
+#include "app/mapview/register.h"
+#include "app/scripttools/register.h"
+#include "tests/support/gdal_programs.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/running_shell.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+/// The entries of "Import vrstev" in the running program.
+class LayerImport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        RegisterMapView();
+        RegisterScriptTools();
+        RegisterGeomTools();
+        shell.Start({shell.WriteProject("Les")});
+    }
+
+    /// Runs the entry with the file and the answers that it asks for.
+    void Choose(const QString& entry, const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            shell.prompt.QueueText(text);
+        shell.tool->ExecuteScript("KIB\\ImportLayers\\" + entry);
+        shell.Settle();
+    }
+
+    QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA." + path); }
+
+    /// The stand groups of the project and their hectares, as the model counts them.
+    std::pair<int, double> Groups()
+    {
+        const QString count = Data("Layers.ARE_DET.Count");
+        const QString hectares = shell.Script("World.ObjectModel.DATA.Layers.ARE_DET.SumProperty(\"Plocha\", \"-4\")");
+        return {count.toInt(), QString(hectares).replace(',', '.').toDouble()};
+    }
+
+    RunningShell shell;
+    const QString presets = "LHC=LHC,ODD=ODD,DIL=DIL,POR=POR,PSK=PSK";
+};
+
+TEST_F(LayerImport, AShapefileOfStandGroupsGivesWhatTheirPlanGives)
+{
+    const QJsonObject totals = WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2, 2, shell.folder.Path("plan.geojson"));
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("psk.shp"), shell.folder.Path("plan.geojson")});
+
+    // The plan through "Import dat" first, for comparison.
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    const auto [planGroups, planHectares] = Groups();
+    const QString planLabels = Data("Layers.TXT_PSK.Count");
+    ASSERT_EQ(planGroups, totals["stand_groups"].toInt() + totals["glades"].toInt());
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    // The groups are read anew: the plan's own know nothing of the layer's attributes.
+    shell.Script("World.ObjectModel.DATA.Layers.ARE_DET.FreeAll()");
+    Choose("10_Forest.ryn", {shell.folder.Path("psk.shp"), presets});
+    EXPECT_TRUE(shell.prompt.Texts().filter("nelze").isEmpty()) << shell.prompt.Texts().join('|').toStdString();
+    const auto [groups, hectares] = Groups();
+    EXPECT_EQ(groups, planGroups);
+    EXPECT_NEAR(hectares, planHectares, 0.001);
+    EXPECT_EQ(Data("LHC.Count"), "1");
+    EXPECT_EQ(Data("Layers.TXT_PSK.Count"), planLabels);
+
+    shell.tool->Projects().Save();
+    shell.Start({shell.folder.Path("Projekty/Les.ZPR")});
+    const auto [reopened, reopenedHectares] = Groups();
+    EXPECT_EQ(reopened, planGroups);
+    EXPECT_NEAR(reopenedHectares, planHectares, 0.001);
+}
+
+TEST_F(LayerImport, ALayerWithoutTheNamedAttributesLeavesTheProjectAlone)
+{
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1, 2, shell.folder.Path("plan.geojson"));
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("psk.shp"), shell.folder.Path("plan.geojson")});
+    Choose("10_Forest.ryn", {shell.folder.Path("psk.shp"), presets});
+    const auto before = Groups();
+    ASSERT_GT(before.first, 0) << shell.prompt.Texts().join("|").toStdString();
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("10_Forest.ryn", {shell.folder.Path("psk.shp"), "LHC=LHC,ODD=ODDELENI,DIL=DIL,POR=POR,PSK=PSK"});
+    EXPECT_TRUE(shell.prompt.Texts().last().contains("ODDELENI")) << shell.prompt.Texts().last().toStdString();
+    EXPECT_EQ(Groups(), before);
+}
+
+TEST_F(LayerImport, AParcelLayerGivesParcelsPartsAndSums)
+{
+    const QString source = shell.folder.Write("par.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "SKUPINA": 1, "PARCELA": "57/4", "DRUH": 3, "VYMERA": 100},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}},
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "SKUPINA": 1, "PARCELA": "57/4", "DRUH": 3, "VYMERA": 50},
+  "geometry": {"type": "Polygon", "coordinates": [[[200,0],[300,0],[300,100],[200,100],[200,0]]]}},
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "SKUPINA": 2, "PARCELA": "S12/5b", "DRUH": 6, "VYMERA": 10},
+  "geometry": {"type": "Polygon", "coordinates": [[[400,0],[500,0],[500,100],[400,100],[400,0]]]}}]})");
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("par.shp"), source});
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("20_Parcels.ryn", {shell.folder.Path("par.shp"),
+                              "KATUZE=KATUZE_KOD,SKUPINA=SKUPINA,PARCELA=PARCELA,DRUH=DRUH,VYMERA=VYMERA"});
+    EXPECT_EQ(Data("Layers.ARE_PAR.Count"), "3");
+    EXPECT_EQ(Data("PARCELY.Count"), "1");
+    // The parts keep their own areas; the unit tests show how the parcels sum them.
+    EXPECT_EQ(Data("Layers.ARE_PAR.SumProperty(\"Vymera\", \"0\")"), "160");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+}
+
+} // namespace
+} // namespace kib::test
