@@ -27,9 +27,12 @@
 #include "app/geomtools/lines/line_transfer.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
+#include "app/geomtools/models/area_balancing.h"
 #include "app/geomtools/models/forest_builder.h"
 #include "app/geomtools/models/model_from_layer.h"
+#include "app/geomtools/models/model_repair.h"
 #include "app/geomtools/models/parcel_builder.h"
+#include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
@@ -71,6 +74,10 @@ void RegisterModelBuilders()
 {
     RegisterZarnoClasses<TCreateModelFromLayer, TCreateForestModel, TCreateSimpleHighLevelForestModel,
                          TCreateParcelModel>();
+    RegisterZarnoClasses<TCreateLHCGeometry, TSelectForestBorderLines, TSelectPorostniSkupinaNumber,
+                         TVyrovnani_ZAK_DET>();
+    RegisterZarnoClasses<TCheckForestConnection, TJoinForestModel, TDuplicateForestModelForSelect,
+                         TSolveForestModelMishMash, TExchangeElementClass>();
 }
 
 } // namespace

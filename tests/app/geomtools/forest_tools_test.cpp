@@ -1,0 +1,209 @@
+#include "app/geomtools/models/area_balancing.h"
+#include "app/geomtools/models/model_repair.h"
+#include "app/geomtools/models/unit_geometry.h"
+#include "app/geomtools/register.h"
+#include "app/gis/forest/forest_model.h"
+#include "geo/kavon/elements.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/script_fixture.h"
+#include "tests/support/test_forest.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+class ForestTools : public testing::Test {
+protected:
+    ForestTools() { RegisterGeomTools(); }
+
+    /// A stand group of stand "a" of compartment 1 from the rectangle.
+    Tgis_PorostniSkupina* Group(const QString& name, double x, double width, double height = 100)
+    {
+        Tgis_PorostniSkupina* group = forest->CreateSkupina(1, 1, 1, "A", "a", name);
+        Owned<TPolyLineAreaElement> area = RingArea({{x, 0}, {x + width, 0}, {x + width, height}, {x, height}, {x, 0}});
+        area->CalculateLabelProps();
+        group->AddGeometry(area);
+        return group;
+    }
+
+    /// Gives the stand "a" a shape over all its groups, with the recorded area in hectares.
+    Tgis_Porost* Stand(double hectares, double width, double height = 100)
+    {
+        Tgis_Porost* stand = forest->CreatePorost(1, 1, 1, "A", "a");
+        Owned<TPolyLineAreaElement> area = RingArea({{0, 0}, {width, 0}, {width, height}, {0, height}, {0, 0}});
+        area->CalculateLabelProps();
+        area->SetFixedArea(hectares);
+        area->SetFixedAreaIndex(3);
+        stand->SetGeometry(area);
+        return stand;
+    }
+
+    static std::vector<double> Shares(Tgis_Porost& stand)
+    {
+        std::vector<double> shares;
+        for (Tgis_PorostniSkupina* group : stand.ItemsOf<Tgis_PorostniSkupina>())
+            shares.push_back(ShapeFixedArea(*group));
+        return shares;
+    }
+
+    const ScriptedPrompt prompt;
+    Owned<Tgis_ForestModel> forest = New<Tgis_ForestModel>();
+};
+
+TEST_F(ForestTools, BalancingSharesTheStandsAreaExactlyAndListsWhatIsOff)
+{
+    for (int i = 0; i < 3; ++i)
+        Group(QString::number(i + 1), i * 100, 100);
+    Tgis_Porost* stand = Stand(1.0, 300);
+    Owned<TVyrovnani_ZAK_DET> balance = New<TVyrovnani_ZAK_DET>();
+    balance->SetInput(forest);
+    balance->DoIt();
+    EXPECT_EQ(Shares(*stand), (std::vector<double>{0.34, 0.33, 0.33}));
+    // The drawn 3 ha are far from the recorded 1 ha.
+    EXPECT_EQ(balance->GetOE()->Count(), 1);
+    EXPECT_EQ(GeometryOf<TAreaElement>(stand->ItemsOf<Tgis_PorostniSkupina>()[0])->GetFixedAreaIndex(), 3);
+
+    // Ten parts of growing size: the remainder goes to the six largest only, and the sum is exact.
+    forest->FreeAll();
+    for (int i = 0; i < 10; ++i)
+        Group(QString::number(i + 1), i * 100, 100, 100 + i);
+    stand = Stand(10.43, 1000, 104.5);
+    balance = New<TVyrovnani_ZAK_DET>();
+    balance->SetInput(forest);
+    balance->DoIt();
+    double sum = 0;
+    for (double share : Shares(*stand))
+        sum += share;
+    EXPECT_NEAR(sum, 10.43, 1e-9);
+    EXPECT_TRUE(balance->GetOE()->NoElements());
+}
+
+TEST_F(ForestTools, BalancingListsStandsWithoutShapesOrGroups)
+{
+    Group("1", 0, 100);
+    forest->CreateSkupina(1, 1, 1, "A", "a", "2");
+    Tgis_Porost* stand = Stand(1.0, 100);
+    forest->CreatePorost(1, 1, 1, "A", "b");
+    Owned<TVyrovnani_ZAK_DET> balance = New<TVyrovnani_ZAK_DET>();
+    balance->SetInput(forest);
+    balance->DoIt();
+    EXPECT_EQ(balance->GetOE()->Count(), 2);
+    EXPECT_DOUBLE_EQ(Shares(*stand)[0], 1.0);
+}
+
+TEST_F(ForestTools, MishMashNormalisesNamesAndMergesDuplicates)
+{
+    forest->CreatePorost(1, 1, 1, "B", "12");
+    forest->CreatePorost(1, 1, 1, "b ", "a");
+    Owned<TSolveForestModelMishMash> solve = New<TSolveForestModelMishMash>();
+    solve->SetForestModel(forest);
+    solve->FSilentMode = true;
+    solve->DoIt();
+    EXPECT_EQ(solve->FError, 1);
+    Tgis_Oddeleni* compartment = forest->CreateOddeleniCislo(1);
+    ASSERT_EQ(compartment->ItemsOf().size(), 1u);
+    EXPECT_EQ(compartment->ItemsOf()[0]->GetName(), "B");
+    // Stand 12 became a; it comes first, so in this pass the stand a moved in after it stays beside it.
+    const auto stands = static_cast<Tgis_Dilec*>(compartment->ItemsOf()[0])->ItemsOf();
+    ASSERT_EQ(stands.size(), 2u);
+    EXPECT_EQ(stands[0]->GetName(), "a");
+    EXPECT_EQ(stands[1]->GetName(), "a");
+}
+
+TEST_F(ForestTools, ExchangingAClassReplacesTheElementInEveryLayer)
+{
+    Tgis_PorostniSkupina* group = Group("1", 0, 100);
+    Owned<TAreaCollection> one = New<TAreaCollection>();
+    Owned<TAreaCollection> two = New<TAreaCollection>();
+    one->AddElement(New<TPropertyGeometryElement>().Release());
+    one->AddElement(group);
+    two->AddElement(group);
+    Owned<TExchangeElementClass> exchange = New<TExchangeElementClass>();
+    exchange->SetSrcClassName("TAreaCollection");
+    exchange->SetDstClassName("TPolyLineCollection");
+    exchange->SetInput(group);
+    exchange->DoIt();
+    EXPECT_EQ(exchange->FResult, "S");
+    exchange->SetSrcClassName("TPropertyGeometryElement");
+    exchange->SetDstClassName("TGeometryElement");
+    exchange->DoIt();
+    EXPECT_EQ(exchange->FResult, "D");
+    ASSERT_EQ(one->Count(), 2);
+    EXPECT_EQ(one->Get(1), two->Get(0));
+    EXPECT_EQ(one->Get(1)->ClassName(), "TGeometryElement");
+}
+
+TEST_F(ForestTools, StandGroupsByTheirLeadingNumber)
+{
+    const std::pair<const char*, int> cases[] = {{"  12a", 12}, {"a12", 0}, {"7/2", 7}, {"", 0}};
+    for (const auto& [designation, number] : cases)
+        EXPECT_EQ(TSelectPorostniSkupinaNumber::LeadingNumber(designation), number) << designation;
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    for (const char* name : {"1", "9", "10", " 5b", "a1"})
+        layer->AddElement(Group(name, 0, 10));
+    Owned<TSelectPorostniSkupinaNumber> select = New<TSelectPorostniSkupinaNumber>();
+    select->SetInput(layer);
+    select->SetPropertyNumber(0, 1);
+    select->SetPropertyNumber(1, 9);
+    select->DoIt();
+    const Owned<TElement> chosen = select->TakeOutput();
+    EXPECT_EQ(As<TEntity>(chosen.Get())->Count(), 3);
+}
+
+/// A plan of one compartment as Import dat makes it.
+struct PlanStands : ::testing::Test, ScriptFixture {
+    PlanStands()
+    {
+        RegisterGeomTools();
+        ImportMadeUpPlan(*data, 1);
+    }
+    TEntity& Layer(const QString& name) const
+    {
+        return *As<TEntity>(As<TEntity>(data->FindElementName("Layers"))->FindElementName(name));
+    }
+    void RunFile(const QString& path)
+    {
+        QFile script(SourcePath("runtime/files/kib/" + path));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << path.toStdString();
+        ScriptFixture::Run(QString::fromUtf8(script.readAll()));
+    }
+    TEntity* data = world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA");
+};
+
+TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
+{
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    auto* forest = As<Tgis_ForestModel>(data->FindElementName("LHC"));
+    Owned<TAreaCollection> stands = New<TAreaCollection>();
+    Owned<TPolyLineCollection> borders = New<TPolyLineCollection>();
+    Owned<TCreateLHCGeometry> tool = New<TCreateLHCGeometry>();
+    tool->FLIN_DET = &Layer("LIN_DET");
+    tool->FARE_Unit = stands.Get();
+    tool->FLIN_Unit = borders.Get();
+    tool->FForestModel = forest;
+    tool->FUnitClassName = "Tgis_Porost";
+    tool->FWithoutFinishPrompt = true;
+
+    // An unknown detail class stops before anything is taken away.
+    tool->FFrameClassName = "Tgis_Nic";
+    tool->DoIt();
+    EXPECT_TRUE(prompt.Texts().last().contains("Tgis_Nic"));
+    EXPECT_TRUE(stands->NoElements());
+
+    tool->FFrameClassName.clear();
+    tool->DoIt();
+    ASSERT_EQ(stands->Count(), 4);
+    for (TElement* element : stands->ElementsView()) {
+        auto* stand = As<Tgis_Porost>(element);
+        double groups = 0;
+        for (Tgis_PorostniSkupina* group : stand->ItemsOf<Tgis_PorostniSkupina>())
+            groups += ShapeArea(*group);
+        EXPECT_NEAR(ShapeArea(*stand), groups, 1e-3) << stand->GetName().toStdString();
+    }
+    EXPECT_FALSE(borders->NoElements());
+}
+
+} // namespace
+} // namespace kib::test
