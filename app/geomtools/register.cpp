@@ -32,6 +32,7 @@
 #include "app/geomtools/models/model_from_layer.h"
 #include "app/geomtools/models/model_repair.h"
 #include "app/geomtools/models/parcel_builder.h"
+#include "app/geomtools/models/thematic_builders.h"
 #include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
@@ -78,6 +79,8 @@ void RegisterModelBuilders()
                          TVyrovnani_ZAK_DET>();
     RegisterZarnoClasses<TCheckForestConnection, TJoinForestModel, TDuplicateForestModelForSelect,
                          TSolveForestModelMishMash, TExchangeElementClass>();
+    RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
+                         TFindDETforTEZ>();
 }
 
 } // namespace

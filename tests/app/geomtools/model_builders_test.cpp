@@ -1,5 +1,7 @@
 #include "app/geomtools/models/forest_builder.h"
 #include "app/geomtools/models/parcel_builder.h"
+#include "app/geomtools/models/thematic_builders.h"
+#include "app/mapview/elements/forest_areas.h"
 #include "app/geomtools/register.h"
 #include "app/gis/cadastre/cadastral_unit.h"
 #include "app/gis/cadastre/owners.h"
@@ -255,6 +257,35 @@ TEST_F(ModelBuilders, ParcelsTheirPartsAndSums)
     EXPECT_FALSE(plain->FPK);
     EXPECT_EQ(layer->Count(), 5);
     EXPECT_EQ(parcels->GetSkupinaParcelCislo(2)->GetNoParcast(), false);
+}
+
+TEST_F(ModelBuilders, HarvestAreasLinkToTheGroupsUnderThemOrNamedByThem)
+{
+    ForestBuilder({SquaresFile(folder, "psk", {"LHC", "ODD", "DIL", "POR", "PSK"}, {{"1", "1", "A", "a", "1"}})})->DoIt();
+    const QString harvest = SquaresFile(folder, "tez", {"LHC", "ODD", "DIL", "POR", "PSK"},
+                                        {{"9", "9", "B", "b", "9"}, {"1", "1", "A", "a", "7"}, {"1", "0", "A", "a", "8"}});
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Owned<TCreateTEZModel> builder = New<TCreateTEZModel>();
+    builder->FDataModel = builder->Add<TStringListElement>();
+    builder->FDataModel->AddString(harvest);
+    builder->SetForestModel(forest);
+    builder->FAreasLayer = layer.Get();
+    builder->FLHCPropertyName = "LHC";
+    builder->FOddeleniPropertyName = "ODD";
+    builder->FDilecPropertyName = "DIL";
+    builder->FPorostPropertyName = "POR";
+    builder->FSkupinaPropertyName = "PSK";
+    builder->DoIt();
+    ASSERT_EQ(builder->FError, 0);
+    // Without a transfer list too, every harvest area is in the layer.
+    ASSERT_EQ(layer->Count(), 3);
+    const auto linked = [&](int i) {
+        Tgis_PorostniSkupina* group = As<TTEZPlocha>(layer->Get(i))->Get_Skupina();
+        return group ? group->GetName() : QString();
+    };
+    EXPECT_EQ(linked(0), "1");
+    EXPECT_EQ(linked(1), "7");
+    EXPECT_EQ(linked(2), "");
 }
 
 TEST_F(ModelBuilders, SplitParcelNumbers)
