@@ -28,6 +28,7 @@
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/models/area_balancing.h"
+#include "app/geomtools/models/division_borders.h"
 #include "app/geomtools/models/forest_builder.h"
 #include "app/geomtools/models/model_from_layer.h"
 #include "app/geomtools/models/model_repair.h"
@@ -80,7 +81,7 @@ void RegisterModelBuilders()
     RegisterZarnoClasses<TCheckForestConnection, TJoinForestModel, TDuplicateForestModelForSelect,
                          TSolveForestModelMishMash, TExchangeElementClass>();
     RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
-                         TFindDETforTEZ>();
+                         TFindDETforTEZ, TCreateHRK>();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/geomtools/models/area_balancing.h"
+#include "app/geomtools/models/division_borders.h"
 #include "app/geomtools/models/model_repair.h"
 #include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/register.h"
@@ -157,7 +158,7 @@ struct PlanStands : ::testing::Test, ScriptFixture {
     PlanStands()
     {
         RegisterGeomTools();
-        ImportMadeUpPlan(*data, 1);
+        ImportMadeUpPlan(*data, 2);
     }
     TEntity& Layer(const QString& name) const
     {
@@ -194,7 +195,7 @@ TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
 
     tool->FFrameClassName.clear();
     tool->DoIt();
-    ASSERT_EQ(stands->Count(), 4);
+    ASSERT_EQ(stands->Count(), 8);
     for (TElement* element : stands->ElementsView()) {
         auto* stand = As<Tgis_Porost>(element);
         double groups = 0;
@@ -203,6 +204,27 @@ TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
         EXPECT_NEAR(ShapeArea(*stand), groups, 1e-3) << stand->GetName().toStdString();
     }
     EXPECT_FALSE(borders->NoElements());
+
+    // The division's borders from the stands' lines, once.
+    Owned<TPolyLineCollection> division = New<TPolyLineCollection>();
+    Owned<TCreateHRK> hrk = New<TCreateHRK>();
+    hrk->FLines_Source = borders.Get();
+    hrk->FLines_HRK = division.Get();
+    hrk->SetReferenceClassName("Tgis_Porost");
+    hrk->FTolerance = 0.5;
+    hrk->DoIt();
+    QMap<int, int> kinds;
+    for (TKavonLineElement* line : division->ElementsOf<TKavonLineElement>())
+        ++kinds[line->FDruh];
+    EXPECT_EQ(kinds.keys(), (QList<int>{0, 10592, 10602}));
+    const int count = division->Count();
+    Owned<TCreateHRK> again = New<TCreateHRK>();
+    again->FLines_Source = borders.Get();
+    again->FLines_HRK = division.Get();
+    again->SetReferenceClassName("Tgis_Porost");
+    again->FTolerance = 0.5;
+    again->DoIt();
+    EXPECT_EQ(division->Count(), count);
 }
 
 } // namespace
