@@ -5,6 +5,7 @@
 #include "app/geomtools/register.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/kavon/elements.h"
+#include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/script_fixture.h"
@@ -159,7 +160,10 @@ struct PlanStands : ::testing::Test, ScriptFixture {
     {
         RegisterGeomTools();
         ImportMadeUpPlan(*data, 2);
+        // The task's scripts include others from the program folder.
+        SetProgramFolder(ProgramPath());
     }
+    ~PlanStands() { SetProgramFolder({}); }
     TEntity& Layer(const QString& name) const
     {
         return *As<TEntity>(As<TEntity>(data->FindElementName("Layers"))->FindElementName(name));
@@ -225,6 +229,27 @@ TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
     again->FTolerance = 0.5;
     again->DoIt();
     EXPECT_EQ(division->Count(), count);
+}
+
+TEST_F(PlanStands, TheTaskDrawsStandsAndTheirDivisionAndBalancesTheGroups)
+{
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"Operace se podařila (patrně)...") << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Layer("ARE_ZAK").Count(), 8);
+    RunFile("Etc/Editor/Models/DivisionBorders.ryn");
+    QMap<int, int> kinds;
+    for (TKavonLineElement* line : Layer("LIN_HRK").ElementsOf<TKavonLineElement>())
+        ++kinds[line->FDruh];
+    EXPECT_EQ(kinds.keys(), (QList<int>{0, 10592, 10602}));
+    const int borders = Layer("LIN_HRK").Count();
+    RunFile("Etc/Editor/Models/DivisionBorders.ryn");
+    EXPECT_EQ(Layer("LIN_HRK").Count(), borders);
+
+    // The stands have no recorded areas of their own yet: each is listed, and the groups keep theirs.
+    RunFile("Etc/Editor/Models/Balance.ryn");
+    EXPECT_EQ(prompt.Texts().filter(u"Porostů mimo toleranci nebo bez skupin: 8").size(), 1)
+        << prompt.Texts().join('|').toStdString();
 }
 
 } // namespace
