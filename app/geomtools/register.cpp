@@ -33,6 +33,7 @@
 #include "app/geomtools/models/model_from_layer.h"
 #include "app/geomtools/models/model_repair.h"
 #include "app/geomtools/models/parcel_builder.h"
+#include "app/geomtools/models/terrain.h"
 #include "app/geomtools/models/thematic_builders.h"
 #include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/network/connections.h"
@@ -82,6 +83,7 @@ void RegisterModelBuilders()
                          TSolveForestModelMishMash, TExchangeElementClass>();
     RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
                          TFindDETforTEZ, TCreateHRK>();
+    RegisterZarnoClasses<TPoint3DElement, TEdge3DElement, TSortEdges3D, TCreate_TIN, TTerrainGeometryElement>();
 }
 
 } // namespace
