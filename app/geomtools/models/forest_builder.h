@@ -2,6 +2,8 @@
 
 #include "app/geomtools/models/model_from_layer.h"
 
+#include <QHash>
+
 namespace kib {
 
 class TForestModelSelector;

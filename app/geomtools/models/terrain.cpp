@@ -200,12 +200,41 @@ void TCreate_TIN::CreateVertexes()
     FNVertexes = FVertexes->Count();
 }
 
+namespace {
+
+qint64 CellKey(qint64 column, qint64 row)
+{
+    return (column << 32) ^ (row & 0xffffffff);
+}
+
+} // namespace
+
+void TCreate_TIN::IndexEdge(TEdge3DElement* edge)
+{
+    const int index = int(segments_.size());
+    segments_.push_back({edge, edge->End(0), edge->End(1), At(edge->End(0)), At(edge->End(1))});
+    const TDoubleRect box = TDoubleRect::Spanning(segments_.back().from, segments_.back().to);
+    for (qint64 column = qint64(std::floor(box.MinX / cell_)); column <= qint64(std::floor(box.MaxX / cell_)); ++column) {
+        for (qint64 row = qint64(std::floor(box.MinY / cell_)); row <= qint64(std::floor(box.MaxY / cell_)); ++row)
+            cells_[CellKey(column, row)].push_back(index);
+    }
+    seen_.push_back(0);
+}
+
 void TCreate_TIN::CreateQTree()
 {
     SetProgressText("* Vertexes QTree");
     ExchangeFieldElement(FVertexesQTree, QTreeOf(*FVertexes, "VertexesQTree").Release());
     SetProgressText("* Edges QTree");
     ExchangeFieldElement(FRealEdgesQTree, QTreeOf(*FRealEdges, "RealEdgesQTree").Release());
+    if (FEdgeTolerance < 1)
+        FEdgeTolerance = 100;
+    cell_ = FEdgeTolerance;
+    segments_.clear();
+    cells_.clear();
+    seen_.clear();
+    for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
+        IndexEdge(edge);
 }
 
 void TCreate_TIN::ProcessVertexes()
@@ -268,6 +297,7 @@ void TCreate_TIN::Greedy(TRectEntity& candidates, const QString& name)
         if (TestEdges(nullptr, nullptr, edge)) {
             FRealEdges->AddElement(edge);
             FRealEdgesQTree->Add(edge);
+            IndexEdge(edge);
         } else {
             kib::Free(edge);
         }
@@ -289,22 +319,31 @@ bool TCreate_TIN::TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DEle
         p1 = edge->End(0);
         p2 = edge->End(1);
     }
+    // The probes of EdgeTolerance along the segment, each with a window a step wide, together cover the
+    // segment's rectangle: every edge that crosses the segment meets it. One search of that rectangle finds
+    // the same crossings with far fewer searches.
     const TDoubleCoord a = At(p1);
     const TDoubleCoord b = At(p2);
-    const double dx = b.X - a.X;
-    const double dy = b.Y - a.Y;
-    const double length = std::max(std::abs(dx), std::abs(dy));
-    const int n = int(length / FEdgeTolerance) + 1;
-    const double stepX = dx / n;
-    const double stepY = dy / n;
-    const double half = length / n + 1;
-    for (int k = 0; k < n; ++k) {
-        const double x = a.X + stepX * (k + 0.5);
-        const double y = a.Y + stepY * (k + 0.5);
-        for (TRectEntity* found : FRealEdgesQTree->Find({x - half, y - half, x + half, y + half})) {
-            auto* other = As<TEdge3DElement>(found);
-            if (other && other != edge && !TestEdge(p1, p2, other))
-                return false;
+    const TDoubleRect box = TDoubleRect::Spanning(a, b);
+    ++stamp_;
+    for (qint64 column = qint64(std::floor(box.MinX / cell_)); column <= qint64(std::floor(box.MaxX / cell_)); ++column) {
+        for (qint64 row = qint64(std::floor(box.MinY / cell_)); row <= qint64(std::floor(box.MaxY / cell_)); ++row) {
+            const auto cell = cells_.constFind(CellKey(column, row));
+            if (cell == cells_.constEnd())
+                continue;
+            for (const int index : *cell) {
+                if (seen_[index] == stamp_)
+                    continue;
+                seen_[index] = stamp_;
+                const Segment& other = segments_[index];
+                if (other.edge == edge || other.a == p1 || other.a == p2 || other.b == p1 || other.b == p2)
+                    continue;
+                if (std::max(other.from.X, other.to.X) < box.MinX || std::min(other.from.X, other.to.X) > box.MaxX ||
+                    std::max(other.from.Y, other.to.Y) < box.MinY || std::min(other.from.Y, other.to.Y) > box.MaxY)
+                    continue;
+                if (ProtnutyUsecky(a, b, other.from, other.to))
+                    return false;
+            }
         }
     }
     return true;

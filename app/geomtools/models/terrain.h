@@ -5,6 +5,8 @@
 #include "kernel/sorting/sort_tools.h"
 #include "kernel/tool.h"
 
+#include <QSet>
+
 namespace kib {
 
 class TAreaElement;
@@ -91,8 +93,24 @@ private:
     bool Inside(double x, double y) const;
     TEdge3DElement* NewEdge(TPoint3DElement* a, TPoint3DElement* b, TRectEntity& into);
     void Greedy(TRectEntity& candidates, const QString& name);
+    void IndexEdge(TEdge3DElement* edge);
+
     /// Which vertex pairs an edge joins already.
     QSet<QPair<const void*, const void*>> joined_;
+    /// The network's edges by square cells of EdgeTolerance, beside RealEdgesQTree: the crossing test asks
+    /// millions of small windows, which plain cells answer fastest.
+    struct Segment {
+        TEdge3DElement* edge;
+        TPoint3DElement* a;
+        TPoint3DElement* b;
+        TDoubleCoord from;
+        TDoubleCoord to;
+    };
+    std::vector<Segment> segments_;
+    QHash<qint64, std::vector<int>> cells_;
+    std::vector<int> seen_;
+    int stamp_ = 0;
+    double cell_ = 100;
 };
 
 /// A triangle of the terrain surface, whose area's first three vertices carry heights. Writing Calculate
