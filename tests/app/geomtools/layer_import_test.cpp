@@ -4,7 +4,10 @@
 #include "app/scripttools/register.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
+
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,21 @@ TEST_F(LayerImport, AParcelLayerGivesParcelsPartsAndSums)
     // The parts keep their own areas; the unit tests show how the parcels sum them.
     EXPECT_EQ(Data("Layers.ARE_PAR.SumProperty(\"Vymera\", \"0\")"), "160");
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+}
+
+TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
+{
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1, 2, shell.folder.Path("plan.geojson"));
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("psk.shp"), shell.folder.Path("plan.geojson")});
+    const ModalOperator user([](QDialog& dialog) {
+        auto* grid = dialog.findChild<QTableWidget*>("SG");
+        grid->setItem(1, 0, new QTableWidgetItem("A"));
+        grid->setItem(1, 1, new QTableWidgetItem("a"));
+        dialog.accept();
+    });
+    Choose("30_Filter.ryn", {shell.folder.Path("psk.shp"), "DIL,POR"});
+    // Sub-compartment A, stand a: one row of the compartment's groups.
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TRectEntity\", \"Filtr psk.shp\").Count"), "1");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/geomtools/models/condition_filter.h"
 #include "app/geomtools/models/forest_builder.h"
 #include "app/geomtools/models/parcel_builder.h"
 #include "app/geomtools/models/thematic_builders.h"
@@ -11,13 +12,16 @@
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/space/collections.h"
+#include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +290,61 @@ TEST_F(ModelBuilders, HarvestAreasLinkToTheGroupsUnderThemOrNamedByThem)
     EXPECT_EQ(linked(0), "1");
     EXPECT_EQ(linked(1), "7");
     EXPECT_EQ(linked(2), "");
+}
+
+TEST_F(ModelBuilders, TheFilterGridReadsTheRowsItNamesAndKeepsThem)
+{
+    SetProgramFolder(folder.Path());
+    const QString file = SquaresFile(folder, "psk", {"KOD", "NAZ"}, {{"1", "x"}, {"2", "y"}, {"12", "z"}, {"2", "w"}});
+    const auto fill = [](const std::vector<QStringList>& rows) {
+        return [rows](QDialog& dialog) {
+            auto* grid = dialog.findChild<QTableWidget*>("SG");
+            grid->setRowCount(int(rows.size()) + 1);
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size(); ++c)
+                    grid->setItem(int(r) + 1, c, new QTableWidgetItem(rows[r][c]));
+            dialog.accept();
+        };
+    };
+    const auto run = [&](TEntity& output) {
+        Owned<TConditionFilterDialog> filter = New<TConditionFilterDialog>();
+        filter->FFilterProperties = "KOD, NAZ";
+        filter->FLayerDescription = "psk.shp";
+        filter->FDataDirectory = folder.Path();
+        filter->SetOutput(&output);
+        filter->DoIt();
+        return filter->FCondition;
+    };
+    Owned<TOwnerEntity> output = New<TOwnerEntity>();
+    {
+        // The row with an empty cell takes no part; 012 is an integer and goes bare.
+        const ModalOperator user(fill({{"1", "x"}, {"012", "z"}, {"2", ""}}));
+        EXPECT_EQ(run(*output), "@CONDITION=((KOD=1)AND(NAZ='x'))OR((KOD=012)AND(NAZ='z'))");
+    }
+    ASSERT_EQ(output->Count(), 1);
+    // The data hold a part for the layer, whose collection holds the areas read.
+    auto* part = As<TEntity>(As<TEntity>(output->Get(0))->Get(0));
+    auto* areas = As<TEntity>(part->Get(0));
+    EXPECT_EQ(areas->Count(), 2);
+    {
+        // The grid comes back as it was left; accepting it again reads the same.
+        const ModalOperator user([](QDialog& dialog) {
+            auto* grid = dialog.findChild<QTableWidget*>("SG");
+            EXPECT_EQ(grid->rowCount(), 3);
+            EXPECT_EQ(grid->item(2, 0)->text(), "012");
+            dialog.accept();
+        });
+        EXPECT_EQ(run(*output), "@CONDITION=((KOD=1)AND(NAZ='x'))OR((KOD=012)AND(NAZ='z'))");
+    }
+    EXPECT_EQ(output->Count(), 2);
+    {
+        // A quote would change the condition: the grid is refused, and nothing is read.
+        const ModalOperator user(fill({{"2", "y') OR (KOD=2"}}));
+        run(*output);
+    }
+    EXPECT_TRUE(prompt.Texts().last().contains("apostrof"));
+    EXPECT_EQ(output->Count(), 2);
+    SetProgramFolder({});
 }
 
 TEST_F(ModelBuilders, SplitParcelNumbers)
