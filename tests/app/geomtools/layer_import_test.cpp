@@ -7,6 +7,9 @@
 #include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,32 @@ TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
     Choose("30_Filter.ryn", {shell.folder.Path("psk.shp"), "DIL,POR"});
     // Sub-compartment A, stand a: one row of the compartment's groups.
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TRectEntity\", \"Filtr psk.shp\").Count"), "1");
+}
+
+TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
+{
+    QJsonArray features;
+    for (int ring = 1; ring <= 3; ++ring) {
+        const double r = 50.0 * ring;
+        const QJsonArray square{QJsonArray{-r, -r}, QJsonArray{r, -r}, QJsonArray{r, r}, QJsonArray{-r, r}, QJsonArray{-r, -r}};
+        features.append(QJsonObject{{"type", "Feature"},
+                                    {"properties", QJsonObject{{"VYSKA", 500 - 10 * ring}, {"JINA", "x"}}},
+                                    {"geometry", QJsonObject{{"type", "LineString"}, {"coordinates", square}}}});
+    }
+    const QString source = shell.folder.Write(
+        "vrs.geojson", QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("vrs.shp"), source});
+
+    // Without heights in the attribute named, nothing changes.
+    Choose("40_Contours.ryn", {shell.folder.Path("vrs.shp"), "JINA"});
+    EXPECT_TRUE(shell.prompt.Texts().last().contains("JINA")) << shell.prompt.Texts().last().toStdString();
+    EXPECT_EQ(Data("Layers.LIN_VRS.Count"), "0");
+
+    Choose("40_Contours.ryn", {shell.folder.Path("vrs.shp"), "VYSKA"});
+    EXPECT_EQ(Data("Layers.LIN_VRS.Count"), "3");
+    EXPECT_NE(Data("Layers.ARE_TERRAIN.Count"), "0");
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith(u"Model terénu: trojúhelníků ")) << shell.prompt.Texts().last().toStdString();
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Terén");
 }
 
 } // namespace
