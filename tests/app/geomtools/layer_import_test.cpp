@@ -2,6 +2,8 @@
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
 #include "platform/widgets/modal.h"
@@ -156,6 +158,54 @@ TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
     EXPECT_NE(Data("Layers.ARE_TERRAIN.Count"), "0");
     EXPECT_TRUE(shell.prompt.Texts().last().startsWith(u"Model terénu: trojúhelníků ")) << shell.prompt.Texts().last().toStdString();
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Terén");
+}
+
+TEST_F(LayerImport, DividingByDistrictsWritesAProjectForEachThatOpens)
+{
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    const int groups = Data("Layers.ARE_DET.Count").toInt();
+    ASSERT_GT(groups, 0);
+
+    // Two districts, west and east of the middle of the groups, and one whose name would leave the folder.
+    auto* data = As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"));
+    auto* layers = As<TEntity>(data->FindElementName("Layers"));
+    auto* det = As<TRectEntity>(layers->FindElementName("ARE_DET"));
+    auto* districts = As<TEntity>(layers->FindElementName("ARE_REV"));
+    const TDoubleRect all = det->GetDoubleRect();
+    const double middle = (all.MinX + all.MaxX) / 2;
+    const auto district = [&](const QString& name, double from, double to) {
+        auto* area = districts->Add<TPropertyGeometryElement>();
+        area->SetName(name);
+        Owned<TAreaElement> shape = New<TAreaElement>();
+        const Path ring{{from, all.MinY - 1}, {to, all.MinY - 1}, {to, all.MaxY + 1}, {from, all.MaxY + 1}};
+        shape->SetCoords(ring);
+        area->SetGeometry(shape);
+    };
+    district("1", all.MinX - 1, middle);
+    district("2", middle, all.MaxX + 1);
+    district("..", all.MinX - 1, all.MaxX + 1);
+
+    const QString target = shell.folder.Path("Revíry");
+    QDir().mkpath(target);
+    shell.prompt.QueueText(target);
+    shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
+    shell.Settle();
+    EXPECT_TRUE(shell.prompt.Texts().filter("..").size() >= 1) << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(shell.folder.Path("Revir.ZPR")));
+
+    int together = 0;
+    for (const char* name : {"1", "2"}) {
+        const QString project = target + "/" + QString(name) + "/Revir.ZPR";
+        ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
+        shell.Start({project});
+        const int part = Data("Layers.ARE_DET.Count").toInt();
+        EXPECT_GT(part, 0);
+        together += part;
+    }
+    EXPECT_EQ(together, groups);
 }
 
 } // namespace
