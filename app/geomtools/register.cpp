@@ -38,6 +38,7 @@
 #include "app/geomtools/models/thematic_builders.h"
 #include "app/geomtools/models/unit_division.h"
 #include "app/geomtools/models/unit_geometry.h"
+#include "app/geomtools/models/vegetation_zone.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
@@ -85,7 +86,7 @@ void RegisterModelBuilders()
                          TSolveForestModelMishMash, TExchangeElementClass>();
     RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
                          TFindDETforTEZ, TCreateHRK>();
-    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider>();
+    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider, TCreate1VSLayer>();
     RegisterZarnoClasses<TPoint3DElement, TEdge3DElement, TSortEdges3D, TCreate_TIN, TTerrainGeometryElement>();
 }
 

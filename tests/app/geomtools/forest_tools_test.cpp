@@ -250,6 +250,68 @@ TEST_F(PlanStands, TheTaskDrawsStandsAndTheirDivisionAndBalancesTheGroups)
     RunFile("Etc/Editor/Models/Balance.ryn");
     EXPECT_EQ(prompt.Texts().filter(u"Porostů mimo toleranci nebo bez skupin: 8").size(), 1)
         << prompt.Texts().join('|').toStdString();
+
+    // The made-up plan's group names are age classes, such as 3 or 12/2: groups of class 1 are zone 1.
+    RunFile("Etc/Editor/Models/VegetationZone.ryn");
+    EXPECT_TRUE(prompt.Texts().last().startsWith(u"Plochy 1. vegetačního stupně: ")) << prompt.Texts().last().toStdString();
+    EXPECT_NE(prompt.Texts().last(), u"Plochy 1. vegetačního stupně: 0");
+}
+
+} // namespace
+} // namespace kib::test
+
+#include "app/geomtools/models/vegetation_zone.h"
+#include "app/mapview/elements/forest_areas.h"
+#include "draw/interpret/interpret_tables.h"
+
+namespace kib::test {
+namespace {
+
+TEST_F(ForestTools, VegetationZonesByTheNamesOfTheGroups)
+{
+    Owned<TCreate1VSLayer> zone = New<TCreate1VSLayer>();
+    const std::tuple<const char*, bool, bool, int> cases[] = {
+        {"1a/2b", true, true, 0}, {"12a", false, false, 0}, {"1C", true, false, 0},
+        {"a1", false, false, 0}, {"11b", true, false, 10}, {"5/1/3/4/2", true, true, 0}};
+    for (const auto& [name, first, second, base] : cases) {
+        zone->FBaseValue = base;
+        bool secondFound = false;
+        EXPECT_EQ(zone->VS1(name, secondFound), first) << name;
+        EXPECT_EQ(secondFound, second) << name;
+    }
+    zone->FBaseValue = 0;
+
+    Owned<TAreaCollection> det = New<TAreaCollection>();
+    det->AddElement(Group("1a/2b", 0, 100));
+    det->AddElement(Group("1c", 100, 100));
+    det->AddElement(Group("7", 200, 100));
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    zone->FDETLayer = det.Get();
+    zone->FLayer = layer.Get();
+    zone->DoIt();
+    EXPECT_EQ(zone->FError, 1);
+    EXPECT_TRUE(prompt.Texts().last().contains("Tab1"));
+
+    auto* tab1 = New<TInterpretTable>().Release();
+    tab1->NewItem("Barva >= 0", "5");
+    zone->SetTab1(tab1);
+    zone->DoIt();
+    // The second zone needs Tab2: nothing is built without it.
+    EXPECT_EQ(zone->FError, 1);
+    EXPECT_TRUE(prompt.Texts().last().contains("Tab2"));
+    EXPECT_TRUE(layer->NoElements());
+
+    auto* tab2 = New<TInterpretTable>().Release();
+    tab2->NewItem("Barva >= 0", "9");
+    zone->SetTab2(tab2);
+    zone->DoIt();
+    EXPECT_EQ(zone->FError, 0);
+    ASSERT_EQ(layer->Count(), 2);
+    QList<int> signs;
+    for (TSRFPlocha* area : layer->ElementsOf<TSRFPlocha>())
+        signs << area->FZnacka;
+    std::ranges::sort(signs);
+    EXPECT_EQ(signs, (QList<int>{5, 9}));
 }
 
 } // namespace
