@@ -36,6 +36,7 @@
 #include "app/geomtools/models/parcel_builder.h"
 #include "app/geomtools/models/terrain.h"
 #include "app/geomtools/models/thematic_builders.h"
+#include "app/geomtools/models/thematic_repair.h"
 #include "app/geomtools/models/unit_division.h"
 #include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/models/vegetation_zone.h"
@@ -86,7 +87,7 @@ void RegisterModelBuilders()
                          TSolveForestModelMishMash, TExchangeElementClass>();
     RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
                          TFindDETforTEZ, TCreateHRK>();
-    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider, TCreate1VSLayer>();
+    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider, TCreate1VSLayer, TRepairSRF>();
     RegisterZarnoClasses<TPoint3DElement, TEdge3DElement, TSortEdges3D, TCreate_TIN, TTerrainGeometryElement>();
 }
 

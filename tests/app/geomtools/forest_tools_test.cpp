@@ -316,3 +316,62 @@ TEST_F(ForestTools, VegetationZonesByTheNamesOfTheGroups)
 
 } // namespace
 } // namespace kib::test
+
+#include "app/geomtools/models/thematic_repair.h"
+
+namespace kib::test {
+namespace {
+
+/// A hatched area of a square with its own border line, as an import leaves it.
+TSRFPlocha* Hatched(TEntity& layer, double x, int sign)
+{
+    auto* area = layer.Add<TSRFPlocha>();
+    Owned<TPolyLineAreaElement> shape = RingArea(Square(x, 0, 100));
+    shape->CalculateLabelProps();
+    area->SetGeometry(shape);
+    area->FZnacka = sign;
+    return area;
+}
+
+TEST_F(ForestTools, RepairingAHatchedLayerMergesEqualNeighbours)
+{
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Hatched(*layer, 0, 3);
+    Hatched(*layer, 100, 3);
+    Hatched(*layer, 200, 4);
+    Owned<TRepairSRF> repair = New<TRepairSRF>();
+    repair->SetInput(layer);
+    repair->FTolerance = 0.01;
+    repair->DoIt();
+    ASSERT_EQ(layer->Count(), 2);
+    QList<int> signs;
+    double area = 0;
+    for (TSRFPlocha* hatched : layer->ElementsOf<TSRFPlocha>()) {
+        signs << hatched->FZnacka;
+        area += ShapeArea(*hatched);
+    }
+    std::ranges::sort(signs);
+    EXPECT_EQ(signs, (QList<int>{3, 4}));
+    EXPECT_NEAR(area, 30000, 1e-6);
+    EXPECT_TRUE(repair->FErr2->NoElements());
+}
+
+TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
+{
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Hatched(*layer, 0, 3);
+    // An open outline: no area can be built from it.
+    auto* open = layer->Add<TSRFPlocha>();
+    const Path hook{{500, 0}, {600, 0}, {600, 100}};
+    const Path stroke{{0, 0}, {100, 0}};
+    open->SetGeometry(NewPolyLine(hook).Get());
+    As<TGeometryElement>(layer->Get(0))->SetGeometry(NewPolyLine(stroke).Get());
+    Owned<TRepairSRF> repair = New<TRepairSRF>();
+    repair->SetInput(layer);
+    repair->DoIt();
+    EXPECT_EQ(layer->Count(), 2);
+    EXPECT_TRUE(prompt.Texts().last().contains("beze změny")) << prompt.Texts().join('|').toStdString();
+}
+
+} // namespace
+} // namespace kib::test
