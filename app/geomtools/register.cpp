@@ -28,6 +28,7 @@
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
 #include "app/geomtools/models/area_balancing.h"
+#include "app/geomtools/models/boundary_joining.h"
 #include "app/geomtools/models/condition_filter.h"
 #include "app/geomtools/models/division_borders.h"
 #include "app/geomtools/models/forest_builder.h"
@@ -87,7 +88,8 @@ void RegisterModelBuilders()
                          TSolveForestModelMishMash, TExchangeElementClass>();
     RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
                          TFindDETforTEZ, TCreateHRK>();
-    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider, TCreate1VSLayer, TRepairSRF>();
+    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider, TCreate1VSLayer, TRepairSRF,
+                         TJoinLHCLines>();
     RegisterZarnoClasses<TPoint3DElement, TEdge3DElement, TSortEdges3D, TCreate_TIN, TTerrainGeometryElement>();
 }
 

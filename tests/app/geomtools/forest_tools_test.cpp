@@ -375,3 +375,34 @@ TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
 
 } // namespace
 } // namespace kib::test
+
+#include "app/geomtools/models/boundary_joining.h"
+
+namespace kib::test {
+namespace {
+
+TEST_F(ForestTools, BoundaryEndsMeetTheMasterLines)
+{
+    Owned<TPolyLineCollection> masters = LineLayer({{{0, 0}, {100, 0}}, {{100.5, 1}, {100.5, 100}}});
+    Owned<TPolyLineCollection> slaves = LineLayer({{{50, 10}, {50, 0.8}}, {{0, 50}, {0, 0}}});
+    Owned<TJoinLHCLines> join = New<TJoinLHCLines>();
+    join->FMasterLines = masters.Get();
+    join->FSlaveLines = slaves.Get();
+    join->FMasterSnapDistance = 2;
+    join->FSlaveSnapDistance = 2;
+    join->DoIt();
+    // The first master's end goes onto the second's start; that start then lies on it already.
+    EXPECT_EQ(PathsOf(*masters)[0].back(), (TDoubleCoord{100.5, 1}));
+    EXPECT_EQ(PathsOf(*masters)[1].front(), (TDoubleCoord{100.5, 1}));
+    EXPECT_EQ(join->FLResult->VertexCount(), 1);
+    // The slave's end goes onto the master's body, which now rises towards its end.
+    const TDoubleCoord end = PathsOf(*slaves)[0].back();
+    EXPECT_NEAR(end.Y, end.X / 100.5, 1e-6);
+    EXPECT_NEAR(end.X, 50, 0.01);
+    // The end that lies on the master line already is neither moved nor recorded.
+    EXPECT_EQ(join->FLSlave->VertexCount(), 1);
+    EXPECT_EQ(join->FLSlave->GetCoord(0), (TDoubleCoord{50, 0.8}));
+}
+
+} // namespace
+} // namespace kib::test
