@@ -40,7 +40,7 @@ TransferResult ApplyForestTransfer(const TStringListElement& list, TElement& are
     TransferResult result;
     for (int i = 0; i < list.Count(); ++i) {
         const TStringElement& item = list.GetSElems(i);
-        const QString name = item.GetName() == item.ClassName() ? QString() : item.GetName();
+        const QString name = TransferItemName(item);
         const QString& value = item.FValue;
         if (name.compare("DYNAMIC", Qt::CaseInsensitive) == 0) {
             unit.GetPropertiesAnyway()->SetPropertyByName(value, AttributeText(area, value));
@@ -61,15 +61,6 @@ TransferResult ApplyForestTransfer(const TStringListElement& list, TElement& are
     return result;
 }
 
-void AddOnce(TEntity* layer, TElement* element)
-{
-    if (!layer || layer->Contains(element))
-        return;
-    if (auto* rect = As<TRectEntity>(layer))
-        rect->AddAndUpdateRect(element);
-    else
-        layer->AddElement(element);
-}
 
 } // namespace
 
@@ -199,17 +190,12 @@ bool TCreateForestModel::CheckAttributes(const TEntity& elements, const QStringL
             }
             if (numberNames.contains(name) && !(FLHCTranslate && name == FLHCPropertyName) &&
                 !IntegerOfText(AttributeText(*element, name)))
-                problems << "záznam " + QString::number(record) + ": atribut " + name + " není celé číslo (" +
-                                AttributeText(*element, name) + ")";
+                problems << NotAnIntegerProblem(record, name, AttributeText(*element, name));
         }
         if (problems.size() >= 10)
             break;
     }
-    if (problems.isEmpty())
-        return true;
-    problems.removeDuplicates();
-    ShowMessage(Prefixed(": Data nelze převzít, model zůstal beze změny:\n" + problems.join('\n')));
-    return false;
+    return RefuseRecords(problems);
 }
 
 void TCreateForestModel::TransferLines()
@@ -297,7 +283,7 @@ void TCreateForestModel::CreateModel()
         if (!transfer)
             continue;
         const TransferResult result = ApplyForestTransfer(*transfer, *area, *unit, shape);
-        AddOnce(FAreasLayer, unit);
+        AddToLayerOnce(FAreasLayer, unit);
         LinkToParcelGroup(*area, *unit, newParcelModel, true, result.fixedArea, result.quality,
                           result.parcelCode);
     }
@@ -374,7 +360,7 @@ void TCreateForestModel::CreateModelFromLinesAndPoints()
             const TransferResult result = ApplyForestTransfer(*transfer, *point, *unit, area);
             Q_UNUSED(result);
         }
-        AddOnce(FAreasLayer, unit);
+        AddToLayerOnce(FAreasLayer, unit);
         LinkToParcelGroup(*point, *unit, newParcelModel, false, {}, {}, {});
     }
     model->UpdateAll();

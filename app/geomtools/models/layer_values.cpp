@@ -1,6 +1,7 @@
 #include "app/geomtools/models/layer_values.h"
 
-#include "kernel/element.h"
+#include "draw/geometry/rect_entity.h"
+#include "kernel/values/type_elements.h"
 
 #include <cmath>
 
@@ -32,6 +33,26 @@ QString AttributeText(TElement& element, const QString& name)
 int AttributeInteger(TElement& element, const QString& name)
 {
     return IntegerOfText(AttributeText(element, name)).value_or(0);
+}
+
+QString TransferItemName(const TStringElement& item)
+{
+    return item.GetName() == item.ClassName() ? QString() : item.GetName();
+}
+
+void AddToLayerOnce(TEntity* layer, TElement* element)
+{
+    if (!layer || layer->Contains(element))
+        return;
+    if (auto* rect = As<TRectEntity>(layer))
+        rect->AddAndUpdateRect(element);
+    else
+        layer->AddElement(element);
+}
+
+QString NotAnIntegerProblem(int record, const QString& attribute, const QString& text)
+{
+    return "záznam " + QString::number(record) + ": atribut " + attribute + " není celé číslo (" + text + ")";
 }
 
 } // namespace kib

@@ -7,6 +7,8 @@
 namespace kib {
 
 class TElement;
+class TEntity;
+class TStringElement;
 
 /// Layer files keep numbers as the file's driver writes them: "12", "12.0" or "12,0".
 
@@ -18,5 +20,13 @@ std::optional<double> NumberOfText(const QString& text);
 QString AttributeText(TElement& element, const QString& name);
 /// The attribute as an integer, 0 where it is empty or no integer.
 int AttributeInteger(TElement& element, const QString& name);
+
+/// The name of an item of a transfer list; empty for an item that has none.
+QString TransferItemName(const TStringElement& item);
+/// Adds the element unless the layer holds it, widening a rectangle entity's rectangle. A null layer takes
+/// nothing.
+void AddToLayerOnce(TEntity* layer, TElement* element);
+/// What a builder says of a record whose attribute should be an integer and is not.
+QString NotAnIntegerProblem(int record, const QString& attribute, const QString& text);
 
 } // namespace kib

@@ -1,5 +1,7 @@
 #include "app/geomtools/models/model_from_layer.h"
 
+#include "app/geomtools/models/layer_values.h"
+
 #include "geo/layers/model_script.h"
 #include "geo/space/collections.h"
 #include "geo/space/geometry_element.h"
@@ -288,6 +290,15 @@ void TCreateModelFromLayer::CreateModel()
     FError = 0;
 }
 
+bool TCreateModelFromLayer::RefuseRecords(QStringList problems)
+{
+    if (problems.isEmpty())
+        return true;
+    problems.removeDuplicates();
+    ShowMessage(Prefixed(": Data nelze převzít, model zůstal beze změny:\n" + problems.join('\n')));
+    return false;
+}
+
 void TCreateModelFromLayer::StepProgress(int index, int count)
 {
     if (index == 0 && count > 50) {
@@ -346,8 +357,7 @@ void TCreateModelFromLayer::ApplyTransferList(TElement& element, const TStringLi
         return;
     for (int i = 0; i < list->Count(); ++i) {
         const TStringElement& item = list->GetSElems(i);
-        const QString name = item.GetName() == item.ClassName() ? QString() : item.GetName();
-        ApplyTransferItem(element, name, item.FValue);
+        ApplyTransferItem(element, TransferItemName(item), item.FValue);
     }
 }
 

@@ -84,6 +84,8 @@ public:
 
 protected:
     static bool IsEmpty(const TEntity* list) { return !list || list->NoElements(); }
+    /// True when there are no problems; otherwise tells them, the first few, and answers false.
+    bool RefuseRecords(QStringList problems);
     /// Every part of the read data: the progress of a long loop.
     void StepProgress(int index, int count);
 

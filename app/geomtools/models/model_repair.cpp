@@ -1,5 +1,6 @@
 #include "app/geomtools/models/model_repair.h"
 
+#include "app/geomtools/models/layer_values.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/shell/interaction/forest_model_selector.h"
 #include "geo/space/area_element.h"
@@ -11,15 +12,6 @@ namespace kib {
 
 namespace {
 
-void AddOnce(TEntity* layer, TElement* element)
-{
-    if (!layer || layer->Contains(element))
-        return;
-    if (auto* rect = As<TRectEntity>(layer))
-        rect->AddAndUpdateRect(element);
-    else
-        layer->AddElement(element);
-}
 
 void ResetRect(TEntity* layer)
 {
@@ -203,7 +195,7 @@ void TDuplicateForestModelForSelect::DoIt()
         if (TGeometry* shape = source.GetGeometry())
             group->AddGeometry(shape);
         group->SetProperties(source.GetProperties());
-        AddOnce(FDETAreas, group);
+        AddToLayerOnce(FDETAreas, group);
     };
     for (TElement* selected : FSelect->Elements()) {
         auto* unit = As<Tgis_ForestUnit>(selected);
@@ -253,7 +245,7 @@ void TDuplicateForestModelForSelect::DoIt()
             stand->SetProperties(source->GetProperties());
             if (TGeometry* shape = source->GetGeometry()) {
                 stand->SetGeometry(shape);
-                AddOnce(FZAKAreas, stand);
+                AddToLayerOnce(FZAKAreas, stand);
             }
         }
         if (FSelectIsZAK) {
@@ -332,9 +324,9 @@ void TSolveForestModelMishMash::SolveForestUnit(Tgis_ForestUnit& unit)
                 continue;
             }
             if (item->GetGeometry() && Is<Tgis_Porost>(item.Get()))
-                AddOnce(FZAKAreas, item.Get());
+                AddToLayerOnce(FZAKAreas, item.Get());
             if (item->GetGeometry() && Is<Tgis_PorostniSkupina>(item.Get()))
-                AddOnce(FDETAreas, item.Get());
+                AddToLayerOnce(FDETAreas, item.Get());
             continue;
         }
         if (auto* from = As<Tgis_ItemsForestUnit>(item.Get()); from && !from->GetNoItems()) {

@@ -18,15 +18,6 @@ namespace kib {
 
 namespace {
 
-void AddOnce(TEntity* layer, TElement* element)
-{
-    if (!layer || layer->Contains(element))
-        return;
-    if (auto* rect = As<TRectEntity>(layer))
-        rect->AddAndUpdateRect(element);
-    else
-        layer->AddElement(element);
-}
 
 bool Given(const QString& text)
 {
@@ -127,7 +118,7 @@ void TCreateParcelModel::TransferLines(TEntity& lines)
             const TStringListElement* list = GetLineTransferModel();
             for (int j = 0; j < list->Count(); ++j) {
                 const TStringElement& item = list->GetSElems(j);
-                const QString name = item.GetName() == item.ClassName() ? QString() : item.GetName();
+                const QString name = TransferItemName(item);
                 // The rules read the line as read and write the element that goes into the layer.
                 if (name.compare("DYNAMIC", Qt::CaseInsensitive) == 0 || name.startsWith('@')) {
                     auto* carrier = As<TPropertyGeometryElement>(target);
@@ -139,7 +130,7 @@ void TCreateParcelModel::TransferLines(TEntity& lines)
                 }
             }
         }
-        AddOnce(FLinesLayer, kavon ? static_cast<TElement*>(kavon.Release()) : target);
+        AddToLayerOnce(FLinesLayer, kavon ? static_cast<TElement*>(kavon.Release()) : target);
     }
 }
 
@@ -183,17 +174,12 @@ bool TCreateParcelModel::CheckAreas(const TEntity& areas)
                 problems << "vrstva nemá atribut " + name;
             else if (numbers.contains(name) && element->HasPropertyByName(name) &&
                      !IntegerOfText(AttributeText(*element, name)))
-                problems << "záznam " + QString::number(record) + ": atribut " + name + " není celé číslo (" +
-                                AttributeText(*element, name) + ")";
+                problems << NotAnIntegerProblem(record, name, AttributeText(*element, name));
         }
         if (problems.size() >= 10)
             break;
     }
-    if (problems.isEmpty())
-        return true;
-    problems.removeDuplicates();
-    ShowMessage(Prefixed(": Data nelze převzít, model zůstal beze změny:\n" + problems.join('\n')));
-    return false;
+    return RefuseRecords(problems);
 }
 
 void TCreateParcelModel::CreateModel()
@@ -304,7 +290,7 @@ void TCreateParcelModel::CreateModel()
             continue;
         for (int j = 0; j < transfer->Count(); ++j) {
             const TStringElement& item = transfer->GetSElems(j);
-            const QString name = item.GetName() == item.ClassName() ? QString() : item.GetName();
+            const QString name = TransferItemName(item);
             if (name.compare("DYNAMIC", Qt::CaseInsensitive) == 0)
                 target->GetPropertiesAnyway()->SetPropertyByName(item.FValue, AttributeText(*area, item.FValue));
             else
@@ -315,7 +301,7 @@ void TCreateParcelModel::CreateModel()
             if (parcel && part->FVymera != parcel->FVymera)
                 parcel->FVymera += part->FVymera;
         }
-        AddOnce(FAreasLayer, target);
+        AddToLayerOnce(FAreasLayer, target);
     }
     model->UpdateAll();
     FError = 0;

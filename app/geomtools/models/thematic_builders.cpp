@@ -15,15 +15,6 @@ namespace kib {
 
 namespace {
 
-void AddToLayer(TEntity& layer, TElement* element)
-{
-    if (layer.Contains(element))
-        return;
-    if (auto* rect = As<TRectEntity>(&layer))
-        rect->AddAndUpdateRect(element);
-    else
-        layer.AddElement(element);
-}
 
 /// Plain copies: the target's property named by each item's value takes the source's named by the item.
 void CopyItems(const TStringListElement* list, TElement& from, TElement& to)
@@ -32,8 +23,25 @@ void CopyItems(const TStringListElement* list, TElement& from, TElement& to)
         return;
     for (int i = 0; i < list->Count(); ++i) {
         const TStringElement& item = list->GetSElems(i);
-        const QString name = item.GetName() == item.ClassName() ? QString() : item.GetName();
+        const QString name = TransferItemName(item);
         to.SetPropertyByName(item.FValue, AttributeText(from, name));
+    }
+}
+
+/// Every read point becomes a point of the class in the layer, with the transfer list's copies.
+template <class Point>
+void MakePoints(TCreateModelFromLayer& builder, TEntity* layer, const TStringListElement* transfer)
+{
+    TEntity* points = builder.DataPart("PNT", TPointCollection::StaticClass());
+    if (!points)
+        return;
+    if (!layer)
+        return ShowMessage(builder.Prefixed(": Není nastavena entita pro body"));
+    for (TGeometryElement* point : points->ElementsOf<TGeometryElement>()) {
+        auto* made = New<Point>().Release();
+        made->SetGeometry(point->GetGeometry());
+        AddToLayerOnce(layer, made);
+        CopyItems(transfer, *point, *made);
     }
 }
 
@@ -66,23 +74,12 @@ void TCreateSRFModel::CreateModel()
                     continue;
                 auto* made = New<TSRFPlocha>().Release();
                 made->SetGeometry(area->GetGeometry());
-                AddToLayer(*FAreasLayer, made);
+                AddToLayerOnce(FAreasLayer, made);
                 CopyItems(transfer, *area, *made);
             }
         }
     }
-    if (TEntity* points = DataPart("PNT", TPointCollection::StaticClass())) {
-        if (!FPointsLayer) {
-            ShowMessage(Prefixed(": Není nastavena entita pro body"));
-        } else {
-            for (TGeometryElement* point : points->ElementsOf<TGeometryElement>()) {
-                auto* made = New<TSRFBod>().Release();
-                made->SetGeometry(point->GetGeometry());
-                AddToLayer(*FPointsLayer, made);
-                CopyItems(transfer, *point, *made);
-            }
-        }
-    }
+    MakePoints<TSRFBod>(*this, FPointsLayer, transfer);
     FError = 0;
 }
 
@@ -97,18 +94,7 @@ void TCreateTEZModel::CreateModel()
     if (!GetData() || GetData()->NoElements())
         return;
     const TStringListElement* transfer = GetNoTransferModel() ? nullptr : GetTransferModel();
-    if (TEntity* points = DataPart("PNT", TPointCollection::StaticClass())) {
-        if (!FPointsLayer) {
-            ShowMessage(Prefixed(": Není nastavena entita pro body"));
-        } else {
-            for (TGeometryElement* point : points->ElementsOf<TGeometryElement>()) {
-                auto* made = New<TTEZBod>().Release();
-                made->SetGeometry(point->GetGeometry());
-                AddToLayer(*FPointsLayer, made);
-                CopyItems(transfer, *point, *made);
-            }
-        }
-    }
+    MakePoints<TTEZBod>(*this, FPointsLayer, transfer);
     TEntity* areas = DataPart("ARE", TAreaCollection::StaticClass());
     if (!areas)
         return;
@@ -150,7 +136,7 @@ void TCreateTEZModel::CreateModel()
         }
         CopyItems(transfer, *area, *harvest);
         if (FAreasLayer)
-            AddToLayer(*FAreasLayer, harvest);
+            AddToLayerOnce(FAreasLayer, harvest);
         // A harvest area linked to no group and put into no layer would be lost.
         if (harvest->NoOwners())
             GetErrs()->NamedPart<TOwnerEntity>("Nezařazené")->AddElement(harvest);
@@ -194,7 +180,7 @@ void TCreateTYPModel::CreateModel()
         if (transfer) {
             for (int j = 0; j < transfer->Count(); ++j) {
                 const TStringElement& item = transfer->GetSElems(j);
-                const QString name = item.GetName() == item.ClassName() ? QString() : item.GetName();
+                const QString name = TransferItemName(item);
                 if (name.compare("DYNAMIC", Qt::CaseInsensitive) == 0)
                     type->GetPropertiesAnyway()->SetPropertyByName(item.FValue, AttributeText(*area, item.FValue));
                 else
@@ -202,7 +188,7 @@ void TCreateTYPModel::CreateModel()
             }
         }
         if (FAreasLayer)
-            AddToLayer(*FAreasLayer, type);
+            AddToLayerOnce(FAreasLayer, type);
         else
             GetErrs()->NamedPart<TOwnerEntity>("Nezařazené")->AddElement(type);
     }
