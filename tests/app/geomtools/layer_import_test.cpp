@@ -77,6 +77,7 @@ TEST_F(LayerImport, AShapefileOfStandGroupsGivesWhatTheirPlanGives)
     EXPECT_NEAR(hectares, planHectares, 0.001);
     EXPECT_EQ(Data("LHC.Count"), "1");
     EXPECT_EQ(Data("Layers.TXT_PSK.Count"), planLabels);
+    EXPECT_NE(Data("Layers.LIN_DET.Count"), "0");
 
     shell.tool->Projects().Save();
     shell.Start({shell.folder.Path("Projekty/Les.ZPR")});
