@@ -156,14 +156,14 @@ void TCreateTYPModel::CreateModel()
     FError = 1;
     if (!GetData() || GetData()->NoElements())
         return;
-    TEntity* lines = DataPart("LIN", TPolyLineCollection::StaticClass());
-    if (!lines)
-        return;
-    if (!FLinesLayer)
-        ShowMessage(Prefixed(": Není nastavena entita pro linie"));
-    else
-        CreateSimpleModel(*lines, *FLinesLayer, nullptr, true,
-                          GetNoLineTransferModel() ? nullptr : GetLineTransferModel(), GetNoLineTransferModel());
+    // A layer of areas alone is built as well: the lines, when there are any, only go into their layer.
+    if (TEntity* lines = DataPart("LIN", TPolyLineCollection::StaticClass())) {
+        if (!FLinesLayer)
+            ShowMessage(Prefixed(": Není nastavena entita pro linie"));
+        else
+            CreateSimpleModel(*lines, *FLinesLayer, nullptr, true,
+                              GetNoLineTransferModel() ? nullptr : GetLineTransferModel(), GetNoLineTransferModel());
+    }
     TEntity* areas = DataPart("ARE", TAreaCollection::StaticClass());
     if (!areas)
         return;
@@ -220,9 +220,7 @@ void TCreateREV::CreateModel()
 {
     if (!GetData() || GetData()->NoElements())
         return;
-    TEntity* lines = DataPart("LIN", TPolyLineCollection::StaticClass());
-    if (!lines)
-        return;
+    // As for forest types, areas alone make districts.
     TransferLines();
     TEntity* areas = DataPart("ARE", TAreaCollection::StaticClass());
     if (!areas)

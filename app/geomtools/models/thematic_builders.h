@@ -24,7 +24,8 @@ public:
     int FAreasGroup = 0;
 };
 
-/// Forest-type areas (Tgis_LT); they too go into AreasLayer in every case.
+/// Forest-type areas (Tgis_LT); they too go into AreasLayer in every case. The lines of the read data, when
+/// there are any, go into LinesLayer.
 class TCreateTYPModel : public TCreateModelFromLayer {
     KIB_CLASS(TCreateTYPModel, TCreateModelFromLayer)
 public:

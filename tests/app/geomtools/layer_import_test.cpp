@@ -135,6 +135,20 @@ TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TRectEntity\", \"Filtr psk.shp\").Count"), "1");
 }
 
+TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
+{
+    const QString source = shell.folder.Write("lt.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"LT": "3K", "REVIR": "Horní"},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}},
+ {"type": "Feature", "properties": {"LT": "4B", "REVIR": "Horní"},
+  "geometry": {"type": "Polygon", "coordinates": [[[100,0],[200,0],[200,100],[100,100],[100,0]]]}}]})");
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", shell.folder.Path("lt.shp"), source});
+    Choose("16_Thematic.ryn", {shell.folder.Path("lt.shp"), "LT", "LT=PLT"});
+    EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 2");
+    Choose("16_Thematic.ryn", {shell.folder.Path("lt.shp"), "REV", "REV=REVIR"});
+    EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 1");
+}
+
 TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
 {
     QJsonArray features;

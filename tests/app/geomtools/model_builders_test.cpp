@@ -10,6 +10,7 @@
 #include "app/gis/cadastre/parcel_group.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/cadastre/parcel_part.h"
+#include "app/gis/forest/divisions.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/space/collections.h"
 #include "platform/core/paths.h"
@@ -345,6 +346,27 @@ TEST_F(ModelBuilders, TheFilterGridReadsTheRowsItNamesAndKeepsThem)
     EXPECT_TRUE(prompt.Texts().last().contains("apostrof"));
     EXPECT_EQ(output->Count(), 2);
     SetProgramFolder({});
+}
+
+TEST_F(ModelBuilders, DistrictsAndTheirUnitsByName)
+{
+    const QString file = SquaresFile(folder, "rev", {"REV", "LU"}, {{"12", "1"}, {"12", "2"}, {"14", "1"}});
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Owned<TCreateLU> builder = New<TCreateLU>();
+    builder->FDataModel = builder->Add<TStringListElement>();
+    builder->FDataModel->AddString(file);
+    builder->FAreasLayer = layer.Get();
+    builder->FRevPropertyName = "REV";
+    builder->FLUPropertyName = "LU";
+    builder->DoIt();
+    // Two areas of district 12 make one district of both; unit 1 of 12 and unit 1 of 14 are two units.
+    ASSERT_EQ(layer->Count(), 2);
+    auto* twelve = As<Tgis_LS>(layer->Get(0));
+    EXPECT_EQ(twelve->GetName(), "12");
+    EXPECT_EQ(twelve->GetLUs()->Count(), 2);
+    EXPECT_EQ(As<Tgis_LS>(layer->Get(1))->GetLUs()->Count(), 1);
+    // The units take the areas; their district only names them.
+    EXPECT_DOUBLE_EQ(ShapeArea(*twelve->GetLUs()->GetLu(0)), 10000);
 }
 
 TEST_F(ModelBuilders, SplitParcelNumbers)
