@@ -27,6 +27,20 @@
 #include "app/geomtools/lines/line_transfer.h"
 #include "app/geomtools/labels/division_lines.h"
 #include "app/geomtools/labels/symbol_conversion.h"
+#include "app/geomtools/models/area_balancing.h"
+#include "app/geomtools/models/boundary_joining.h"
+#include "app/geomtools/models/condition_filter.h"
+#include "app/geomtools/models/division_borders.h"
+#include "app/geomtools/models/forest_builder.h"
+#include "app/geomtools/models/model_from_layer.h"
+#include "app/geomtools/models/model_repair.h"
+#include "app/geomtools/models/parcel_builder.h"
+#include "app/geomtools/models/terrain.h"
+#include "app/geomtools/models/thematic_builders.h"
+#include "app/geomtools/models/thematic_repair.h"
+#include "app/geomtools/models/unit_division.h"
+#include "app/geomtools/models/unit_geometry.h"
+#include "app/geomtools/models/vegetation_zone.h"
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
@@ -62,6 +76,21 @@ void RegisterChecks()
                          TSolveCriticalLinePointDistances, TSolveZeroLine, TSolveDruhBarvaZnacka, TSolveShortLine>();
     RegisterZarnoClasses<TCompareNodes, TCompareNode, TCompareClassModel, TCompareClassModels, TCompareStops,
                          TCompareModel>();
+}
+
+void RegisterModelBuilders()
+{
+    RegisterZarnoClasses<TCreateModelFromLayer, TCreateForestModel, TCreateSimpleHighLevelForestModel,
+                         TCreateParcelModel>();
+    RegisterZarnoClasses<TCreateLHCGeometry, TSelectForestBorderLines, TSelectPorostniSkupinaNumber,
+                         TVyrovnani_ZAK_DET>();
+    RegisterZarnoClasses<TCheckForestConnection, TJoinForestModel, TDuplicateForestModelForSelect,
+                         TSolveForestModelMishMash, TExchangeElementClass>();
+    RegisterZarnoClasses<TCreateSRFModel, TCreateTEZModel, TCreateTYPModel, TCreateREV, TCreateLU,
+                         TFindDETforTEZ, TCreateHRK>();
+    RegisterZarnoClasses<TConditionFilterDialog, TLHCDivider, TCreate1VSLayer, TRepairSRF,
+                         TJoinLHCLines>();
+    RegisterZarnoClasses<TPoint3DElement, TEdge3DElement, TSortEdges3D, TCreate_TIN, TTerrainGeometryElement>();
 }
 
 } // namespace
@@ -103,6 +132,7 @@ void RegisterGeomTools()
                          TPolyLineISFromPARTool, TCreateSKPGeometry, TTestTool,
                          TSolveParcelModelMishMash, TRenumberSkupinyParcel, TSetPSKColorByKatastr,
                          TGeometryCheckTool>();
+    RegisterModelBuilders();
 }
 
 } // namespace kib

@@ -15,12 +15,16 @@ namespace kib::test {
 
 /// Writes a plan with tools/make-plan, and answers its totals. Each compartment has sub-compartments A and B
 /// with stands a and b, and 39 stand groups of about 130 m by 130 m; the first lies north-east of
-/// (-640000, -1130000).
-inline QJsonObject WriteMadeUpPlan(const QString& file, int compartments, int bends = 2)
+/// (-640000, -1130000). With `geojson` the same areas go there too, each with its designation (LHC, ODD,
+/// DIL, POR, PSK).
+inline QJsonObject WriteMadeUpPlan(const QString& file, int compartments, int bends = 2,
+                                   const QString& geojson = {})
 {
     QProcess maker;
-    maker.start(SourcePath("tools/make-plan"),
-                {file, "--compartments", QString::number(compartments), "--bends", QString::number(bends)});
+    QStringList arguments{file, "--compartments", QString::number(compartments), "--bends", QString::number(bends)};
+    if (!geojson.isEmpty())
+        arguments << "--geojson" << geojson;
+    maker.start(SourcePath("tools/make-plan"), arguments);
     if (!maker.waitForFinished(-1) || maker.exitCode() != 0)
         throw Error("make-plan: " + QString::fromUtf8(maker.readAllStandardError()));
     return QJsonDocument::fromJson(maker.readAllStandardOutput()).object();

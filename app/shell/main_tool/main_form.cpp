@@ -197,6 +197,7 @@ void TMainForm::AddOtherMenus()
     AddMenu("&Projekt",
             {{"a_DataImport", "Import dat", Posts(tm_Import), "import"},
              {"a_DataExport", "Export dat", Posts(tm_Export), "export"},
+             {"a_LayerImport", "Import vrstev", RunsScript(R"(KIB\ImportLayers.ryn)"), "import"},
              {"a_DivideProject", "Dělení projektu", RunsScript(R"(KIB\Etc\Div\Deleni_Projektu.ryn)")},
              {"a_Reports", "Výpočty a sestavy", RunsScript(R"(KIB\Sestavy.ryn)")},
              {},

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "draw/geometry/rect_entity.h"
+#include "kernel/tool.h"
+
+namespace kib {
+
+class TAreaElement;
+class Tgis_Porost;
+
+/// Shares each stand's recorded (fixed) area out over the area parts of its stand groups in proportion to
+/// their drawn areas, rounded, with the rounding remainder on the largest parts, so that the groups add up
+/// exactly to the stand. Each part also takes the quality index of the stand part that it lies in. The input
+/// is the forest model.
+///
+/// OE lists what the planner must look at: stands whose drawn area is off their recorded area by more than
+/// 2.5 √A + 0.005 A square metres (they are balanced all the same), stands without groups, groups without a
+/// shape, and units that are no stands where stands belong.
+class TVyrovnani_ZAK_DET : public TTool {
+    KIB_CLASS(TVyrovnani_ZAK_DET, TTool)
+public:
+    void DoIt() override;
+    void ProcessPorost(Tgis_Porost& stand);
+    void ProcessPorostByGeometry(Tgis_Porost& stand);
+    TRectEntity* GetOE();
+
+    QString FComment;
+    int FaDigit = 0;
+    bool FFillVymeraByPlocha = false;
+    bool FByGeometry = false;
+
+private:
+    /// Steps shared by both ways: shares V over the parts, then the remainder over the six largest.
+    void Balance(double fixedArea, const std::vector<TAreaElement*>& parts);
+    double Rounded(double value) const;
+    static bool IsOff(double drawnSquareMetres, double fixedHectares);
+
+    Ref<TRectEntity> FOE;
+};
+
+} // namespace kib

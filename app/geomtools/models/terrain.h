@@ -1,0 +1,134 @@
+#pragma once
+
+#include "geo/space/geometry.h"
+#include "geo/space/geometry_element.h"
+#include "kernel/sorting/sort_tools.h"
+#include "kernel/tool.h"
+
+#include <QSet>
+
+namespace kib {
+
+class TAreaElement;
+class TRectEntityQTree;
+
+/// A vertex of the terrain network: a place with its height, and the layer element that it came from.
+class TPoint3DElement : public TPointElement {
+    KIB_CLASS(TPoint3DElement, TPointElement)
+public:
+    double FZ = 0;
+    Ref<TElement> FSource;
+    /// The first or the last vertex of a contour line.
+    bool FIsEnd = false;
+};
+
+/// An edge of the network between two vertices, its two elements.
+class TEdge3DElement : public TRectEntity {
+    KIB_CLASS(TEdge3DElement, TRectEntity)
+public:
+    void SetEnds(TPoint3DElement* a, TPoint3DElement* b);
+    TPoint3DElement* End(int index) const;
+    bool HasVertex(const TElement* vertex) const { return End(0) == vertex || End(1) == vertex; }
+
+    /// Horizontal.
+    double FLength = 0;
+    /// Both ends at one height.
+    bool FSO = false;
+};
+
+/// Orders edges by length, shortest first.
+class TSortEdges3D : public TSortElements {
+    KIB_CLASS(TSortEdges3D, TSortElements)
+public:
+    int CompareElements(TElement* a, TElement* b) override;
+};
+
+/// The edges of a triangulated terrain network from contour lines (their height in the property Z_LIN) and
+/// height points (Z_PNT). The contour segments are fixed edges; further edges between vertices within
+/// Tolerance are taken greedily, shortest first, while they cross no edge taken; edges between vertices of
+/// one height come last. The result is RealEdges.
+class TCreate_TIN : public TTool {
+    KIB_CLASS(TCreate_TIN, TTool)
+public:
+    void DoIt() override;
+    void CreateEntities();
+    void CreateVertexes();
+    void CreateQTree();
+    void ProcessVertexes();
+    void FreeVertexes();
+    void ProcessEdges();
+    /// Whether the segment P1–P2 (or the edge's, without points) crosses no edge of the network.
+    bool TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DElement* edge = nullptr);
+    /// A TTerrainGeometryElement for each triangle of RealEdges, calculated, into the layer. Gives their number.
+    int CreateFacets(TEntity* layer);
+    /// Whether the segment and the edge do not cross; edges that share a vertex never do.
+    static bool TestEdge(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DElement* edge);
+
+    Ref<TEntity> FLines;
+    Ref<TEntity> FPoints;
+    QString FZ_LIN;
+    QString FZ_PNT;
+    double FTolerance = 0;
+    double FEdgeTolerance = 0;
+    double FMinZ = 0;
+    bool FUseRectFilter = false;
+    double FFilterMinX = 0;
+    double FFilterMinY = 0;
+    double FFilterMaxX = 0;
+    double FFilterMaxY = 0;
+    QString FComment;
+    int FNVertexes = 0;
+    int FNEdges = 0;
+    int FNSOEdges = 0;
+    int FNRealEdges = 0;
+    uint FVertexesTime = 0;
+    Ref<TRectEntity> FVertexes;
+    Ref<TRectEntity> FEdges;
+    Ref<TRectEntity> FSameOriginEdges;
+    Ref<TRectEntity> FRealEdges;
+    Ref<TRectEntityQTree> FVertexesQTree;
+    Ref<TRectEntityQTree> FRealEdgesQTree;
+
+private:
+    bool Inside(double x, double y) const;
+    TEdge3DElement* NewEdge(TPoint3DElement* a, TPoint3DElement* b, TRectEntity& into);
+    void Greedy(TRectEntity& candidates, const QString& name);
+    void IndexEdge(TEdge3DElement* edge);
+
+    /// Which vertex pairs an edge joins already.
+    QSet<QPair<const void*, const void*>> joined_;
+    /// The network's edges by square cells of EdgeTolerance, beside RealEdgesQTree: the crossing test asks
+    /// millions of small windows, which plain cells answer fastest.
+    struct Segment {
+        TEdge3DElement* edge;
+        TPoint3DElement* a;
+        TPoint3DElement* b;
+        TDoubleCoord from;
+        TDoubleCoord to;
+    };
+    std::vector<Segment> segments_;
+    QHash<qint64, std::vector<int>> cells_;
+    std::vector<int> seen_;
+    int stamp_ = 0;
+    double cell_ = 100;
+};
+
+/// A triangle of the terrain surface, whose area's first three vertices carry heights. Writing Calculate
+/// works out its lowest and highest height, its slope and the direction in which it falls.
+class TTerrainGeometryElement : public TPropertyGeometryElement {
+    KIB_CLASS(TTerrainGeometryElement, TPropertyGeometryElement)
+public:
+    void Calculate();
+    double GetZ() const { return (FMinZ + FMaxZ) / 2; }
+
+    int FColor = 0;
+    double FSlope = 0;
+    double FOrientation = 0;
+    double FMinZ = 0;
+    double FMaxZ = 0;
+};
+
+/// A triangle with heights at its corners, for a TTerrainGeometryElement.
+Owned<TAreaElement> NewTerrainTriangle(const std::array<std::array<double, 3>, 3>& corners);
+
+} // namespace kib

@@ -1,0 +1,408 @@
+#include "app/geomtools/models/area_balancing.h"
+#include "app/geomtools/models/division_borders.h"
+#include "app/geomtools/models/model_repair.h"
+#include "app/geomtools/models/unit_geometry.h"
+#include "app/geomtools/register.h"
+#include "app/gis/forest/forest_model.h"
+#include "geo/kavon/elements.h"
+#include "platform/core/paths.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/script_fixture.h"
+#include "tests/support/test_forest.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+class ForestTools : public testing::Test {
+protected:
+    ForestTools() { RegisterGeomTools(); }
+
+    /// A stand group of stand "a" of compartment 1 from the rectangle.
+    Tgis_PorostniSkupina* Group(const QString& name, double x, double width, double height = 100)
+    {
+        Tgis_PorostniSkupina* group = forest->CreateSkupina(1, 1, 1, "A", "a", name);
+        Owned<TPolyLineAreaElement> area = RingArea({{x, 0}, {x + width, 0}, {x + width, height}, {x, height}, {x, 0}});
+        area->CalculateLabelProps();
+        group->AddGeometry(area);
+        return group;
+    }
+
+    /// Gives the stand "a" a shape over all its groups, with the recorded area in hectares.
+    Tgis_Porost* Stand(double hectares, double width, double height = 100)
+    {
+        Tgis_Porost* stand = forest->CreatePorost(1, 1, 1, "A", "a");
+        Owned<TPolyLineAreaElement> area = RingArea({{0, 0}, {width, 0}, {width, height}, {0, height}, {0, 0}});
+        area->CalculateLabelProps();
+        area->SetFixedArea(hectares);
+        area->SetFixedAreaIndex(3);
+        stand->SetGeometry(area);
+        return stand;
+    }
+
+    static std::vector<double> Shares(Tgis_Porost& stand)
+    {
+        std::vector<double> shares;
+        for (Tgis_PorostniSkupina* group : stand.ItemsOf<Tgis_PorostniSkupina>())
+            shares.push_back(ShapeFixedArea(*group));
+        return shares;
+    }
+
+    const ScriptedPrompt prompt;
+    Owned<Tgis_ForestModel> forest = New<Tgis_ForestModel>();
+};
+
+TEST_F(ForestTools, BalancingSharesTheStandsAreaExactlyAndListsWhatIsOff)
+{
+    for (int i = 0; i < 3; ++i)
+        Group(QString::number(i + 1), i * 100, 100);
+    Tgis_Porost* stand = Stand(1.0, 300);
+    Owned<TVyrovnani_ZAK_DET> balance = New<TVyrovnani_ZAK_DET>();
+    balance->SetInput(forest);
+    balance->DoIt();
+    EXPECT_EQ(Shares(*stand), (std::vector<double>{0.34, 0.33, 0.33}));
+    // The drawn 3 ha are far from the recorded 1 ha.
+    EXPECT_EQ(balance->GetOE()->Count(), 1);
+    EXPECT_EQ(GeometryOf<TAreaElement>(stand->ItemsOf<Tgis_PorostniSkupina>()[0])->GetFixedAreaIndex(), 3);
+
+    // Ten parts of growing size: the remainder goes to the six largest only, and the sum is exact.
+    forest->FreeAll();
+    for (int i = 0; i < 10; ++i)
+        Group(QString::number(i + 1), i * 100, 100, 100 + i);
+    stand = Stand(10.43, 1000, 104.5);
+    balance = New<TVyrovnani_ZAK_DET>();
+    balance->SetInput(forest);
+    balance->DoIt();
+    double sum = 0;
+    for (double share : Shares(*stand))
+        sum += share;
+    EXPECT_NEAR(sum, 10.43, 1e-9);
+    EXPECT_TRUE(balance->GetOE()->NoElements());
+}
+
+TEST_F(ForestTools, BalancingListsStandsWithoutShapesOrGroups)
+{
+    Group("1", 0, 100);
+    forest->CreateSkupina(1, 1, 1, "A", "a", "2");
+    Tgis_Porost* stand = Stand(1.0, 100);
+    forest->CreatePorost(1, 1, 1, "A", "b");
+    Owned<TVyrovnani_ZAK_DET> balance = New<TVyrovnani_ZAK_DET>();
+    balance->SetInput(forest);
+    balance->DoIt();
+    EXPECT_EQ(balance->GetOE()->Count(), 2);
+    EXPECT_DOUBLE_EQ(Shares(*stand)[0], 1.0);
+}
+
+TEST_F(ForestTools, MishMashNormalisesNamesAndMergesDuplicates)
+{
+    forest->CreatePorost(1, 1, 1, "B", "12");
+    forest->CreatePorost(1, 1, 1, "b ", "a");
+    Owned<TSolveForestModelMishMash> solve = New<TSolveForestModelMishMash>();
+    solve->SetForestModel(forest);
+    solve->FSilentMode = true;
+    solve->DoIt();
+    EXPECT_EQ(solve->FError, 1);
+    Tgis_Oddeleni* compartment = forest->CreateOddeleniCislo(1);
+    ASSERT_EQ(compartment->ItemsOf().size(), 1u);
+    EXPECT_EQ(compartment->ItemsOf()[0]->GetName(), "B");
+    // Stand 12 became a; it comes first, so in this pass the stand a moved in after it stays beside it.
+    const auto stands = static_cast<Tgis_Dilec*>(compartment->ItemsOf()[0])->ItemsOf();
+    ASSERT_EQ(stands.size(), 2u);
+    EXPECT_EQ(stands[0]->GetName(), "a");
+    EXPECT_EQ(stands[1]->GetName(), "a");
+}
+
+TEST_F(ForestTools, ExchangingAClassReplacesTheElementInEveryLayer)
+{
+    Tgis_PorostniSkupina* group = Group("1", 0, 100);
+    Owned<TAreaCollection> one = New<TAreaCollection>();
+    Owned<TAreaCollection> two = New<TAreaCollection>();
+    one->AddElement(New<TPropertyGeometryElement>().Release());
+    one->AddElement(group);
+    two->AddElement(group);
+    Owned<TExchangeElementClass> exchange = New<TExchangeElementClass>();
+    exchange->SetSrcClassName("TAreaCollection");
+    exchange->SetDstClassName("TPolyLineCollection");
+    exchange->SetInput(group);
+    exchange->DoIt();
+    EXPECT_EQ(exchange->FResult, "S");
+    exchange->SetSrcClassName("TPropertyGeometryElement");
+    exchange->SetDstClassName("TGeometryElement");
+    exchange->DoIt();
+    EXPECT_EQ(exchange->FResult, "D");
+    ASSERT_EQ(one->Count(), 2);
+    EXPECT_EQ(one->Get(1), two->Get(0));
+    EXPECT_EQ(one->Get(1)->ClassName(), "TGeometryElement");
+}
+
+TEST_F(ForestTools, StandGroupsByTheirLeadingNumber)
+{
+    const std::pair<const char*, int> cases[] = {{"  12a", 12}, {"a12", 0}, {"7/2", 7}, {"", 0}};
+    for (const auto& [designation, number] : cases)
+        EXPECT_EQ(TSelectPorostniSkupinaNumber::LeadingNumber(designation), number) << designation;
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    for (const char* name : {"1", "9", "10", " 5b", "a1"})
+        layer->AddElement(Group(name, 0, 10));
+    Owned<TSelectPorostniSkupinaNumber> select = New<TSelectPorostniSkupinaNumber>();
+    select->SetInput(layer);
+    select->SetPropertyNumber(0, 1);
+    select->SetPropertyNumber(1, 9);
+    select->DoIt();
+    const Owned<TElement> chosen = select->TakeOutput();
+    EXPECT_EQ(As<TEntity>(chosen.Get())->Count(), 3);
+}
+
+/// A plan of one compartment as Import dat makes it.
+struct PlanStands : ::testing::Test, ScriptFixture {
+    PlanStands()
+    {
+        RegisterGeomTools();
+        ImportMadeUpPlan(*data, 2);
+        // The task's scripts include others from the program folder.
+        SetProgramFolder(ProgramPath());
+    }
+    ~PlanStands() { SetProgramFolder({}); }
+    TEntity& Layer(const QString& name) const
+    {
+        return *As<TEntity>(As<TEntity>(data->FindElementName("Layers"))->FindElementName(name));
+    }
+    void RunFile(const QString& path)
+    {
+        QFile script(SourcePath("runtime/files/kib/" + path));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << path.toStdString();
+        ScriptFixture::Run(QString::fromUtf8(script.readAll()));
+    }
+    TEntity* data = world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA");
+};
+
+TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
+{
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    auto* forest = As<Tgis_ForestModel>(data->FindElementName("LHC"));
+    Owned<TAreaCollection> stands = New<TAreaCollection>();
+    Owned<TPolyLineCollection> borders = New<TPolyLineCollection>();
+    Owned<TCreateLHCGeometry> tool = New<TCreateLHCGeometry>();
+    tool->FLIN_DET = &Layer("LIN_DET");
+    tool->FARE_Unit = stands.Get();
+    tool->FLIN_Unit = borders.Get();
+    tool->FForestModel = forest;
+    tool->FUnitClassName = "Tgis_Porost";
+    tool->FWithoutFinishPrompt = true;
+
+    // An unknown detail class stops before anything is taken away.
+    tool->FFrameClassName = "Tgis_Nic";
+    tool->DoIt();
+    EXPECT_TRUE(prompt.Texts().last().contains("Tgis_Nic"));
+    EXPECT_TRUE(stands->NoElements());
+
+    tool->FFrameClassName.clear();
+    tool->DoIt();
+    ASSERT_EQ(stands->Count(), 8);
+    for (TElement* element : stands->ElementsView()) {
+        auto* stand = As<Tgis_Porost>(element);
+        double groups = 0;
+        for (Tgis_PorostniSkupina* group : stand->ItemsOf<Tgis_PorostniSkupina>())
+            groups += ShapeArea(*group);
+        EXPECT_NEAR(ShapeArea(*stand), groups, 1e-3) << stand->GetName().toStdString();
+    }
+    EXPECT_FALSE(borders->NoElements());
+
+    // The division's borders from the stands' lines, once.
+    Owned<TPolyLineCollection> division = New<TPolyLineCollection>();
+    Owned<TCreateHRK> hrk = New<TCreateHRK>();
+    hrk->FLines_Source = borders.Get();
+    hrk->FLines_HRK = division.Get();
+    hrk->SetReferenceClassName("Tgis_Porost");
+    hrk->FTolerance = 0.5;
+    hrk->DoIt();
+    QMap<int, int> kinds;
+    for (TKavonLineElement* line : division->ElementsOf<TKavonLineElement>())
+        ++kinds[line->FDruh];
+    EXPECT_EQ(kinds.keys(), (QList<int>{0, 10592, 10602}));
+    const int count = division->Count();
+    Owned<TCreateHRK> again = New<TCreateHRK>();
+    again->FLines_Source = borders.Get();
+    again->FLines_HRK = division.Get();
+    again->SetReferenceClassName("Tgis_Porost");
+    again->FTolerance = 0.5;
+    again->DoIt();
+    EXPECT_EQ(division->Count(), count);
+}
+
+TEST_F(PlanStands, TheTaskDrawsStandsAndTheirDivisionAndBalancesTheGroups)
+{
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"Operace se podařila (patrně)...") << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Layer("ARE_ZAK").Count(), 8);
+    RunFile("Etc/Editor/Models/DivisionBorders.ryn");
+    QMap<int, int> kinds;
+    for (TKavonLineElement* line : Layer("LIN_HRK").ElementsOf<TKavonLineElement>())
+        ++kinds[line->FDruh];
+    EXPECT_EQ(kinds.keys(), (QList<int>{0, 10592, 10602}));
+    const int borders = Layer("LIN_HRK").Count();
+    RunFile("Etc/Editor/Models/DivisionBorders.ryn");
+    EXPECT_EQ(Layer("LIN_HRK").Count(), borders);
+
+    // The stands have no recorded areas of their own yet: each is listed, and the groups keep theirs.
+    RunFile("Etc/Editor/Models/Balance.ryn");
+    EXPECT_EQ(prompt.Texts().filter(u"Porostů mimo toleranci nebo bez skupin: 8").size(), 1)
+        << prompt.Texts().join('|').toStdString();
+
+    // The made-up plan's group names are age classes, such as 3 or 12/2: groups of class 1 are zone 1.
+    RunFile("Etc/Editor/Models/VegetationZone.ryn");
+    EXPECT_TRUE(prompt.Texts().last().startsWith(u"Plochy 1. vegetačního stupně: ")) << prompt.Texts().last().toStdString();
+    EXPECT_NE(prompt.Texts().last(), u"Plochy 1. vegetačního stupně: 0");
+}
+
+} // namespace
+} // namespace kib::test
+
+#include "app/geomtools/models/vegetation_zone.h"
+#include "app/mapview/elements/forest_areas.h"
+#include "draw/interpret/interpret_tables.h"
+
+namespace kib::test {
+namespace {
+
+TEST_F(ForestTools, VegetationZonesByTheNamesOfTheGroups)
+{
+    Owned<TCreate1VSLayer> zone = New<TCreate1VSLayer>();
+    const std::tuple<const char*, bool, bool, int> cases[] = {
+        {"1a/2b", true, true, 0}, {"12a", false, false, 0}, {"1C", true, false, 0},
+        {"a1", false, false, 0}, {"11b", true, false, 10}, {"5/1/3/4/2", true, true, 0}};
+    for (const auto& [name, first, second, base] : cases) {
+        zone->FBaseValue = base;
+        bool secondFound = false;
+        EXPECT_EQ(zone->VS1(name, secondFound), first) << name;
+        EXPECT_EQ(secondFound, second) << name;
+    }
+    zone->FBaseValue = 0;
+
+    Owned<TAreaCollection> det = New<TAreaCollection>();
+    det->AddElement(Group("1a/2b", 0, 100));
+    det->AddElement(Group("1c", 100, 100));
+    det->AddElement(Group("7", 200, 100));
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    zone->FDETLayer = det.Get();
+    zone->FLayer = layer.Get();
+    zone->DoIt();
+    EXPECT_EQ(zone->FError, 1);
+    EXPECT_TRUE(prompt.Texts().last().contains("Tab1"));
+
+    auto* tab1 = New<TInterpretTable>().Release();
+    tab1->NewItem("Barva >= 0", "5");
+    zone->SetTab1(tab1);
+    zone->DoIt();
+    // The second zone needs Tab2: nothing is built without it.
+    EXPECT_EQ(zone->FError, 1);
+    EXPECT_TRUE(prompt.Texts().last().contains("Tab2"));
+    EXPECT_TRUE(layer->NoElements());
+
+    auto* tab2 = New<TInterpretTable>().Release();
+    tab2->NewItem("Barva >= 0", "9");
+    zone->SetTab2(tab2);
+    zone->DoIt();
+    EXPECT_EQ(zone->FError, 0);
+    ASSERT_EQ(layer->Count(), 2);
+    QList<int> signs;
+    for (TSRFPlocha* area : layer->ElementsOf<TSRFPlocha>())
+        signs << area->FZnacka;
+    std::ranges::sort(signs);
+    EXPECT_EQ(signs, (QList<int>{5, 9}));
+}
+
+} // namespace
+} // namespace kib::test
+
+#include "app/geomtools/models/thematic_repair.h"
+
+namespace kib::test {
+namespace {
+
+/// A hatched area of a square with its own border line, as an import leaves it.
+TSRFPlocha* Hatched(TEntity& layer, double x, int sign)
+{
+    auto* area = layer.Add<TSRFPlocha>();
+    Owned<TPolyLineAreaElement> shape = RingArea(Square(x, 0, 100));
+    shape->CalculateLabelProps();
+    area->SetGeometry(shape);
+    area->FZnacka = sign;
+    return area;
+}
+
+TEST_F(ForestTools, RepairingAHatchedLayerMergesEqualNeighbours)
+{
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Hatched(*layer, 0, 3);
+    Hatched(*layer, 100, 3);
+    Hatched(*layer, 200, 4);
+    Owned<TRepairSRF> repair = New<TRepairSRF>();
+    repair->SetInput(layer);
+    repair->FTolerance = 0.01;
+    repair->DoIt();
+    ASSERT_EQ(layer->Count(), 2);
+    QList<int> signs;
+    double area = 0;
+    for (TSRFPlocha* hatched : layer->ElementsOf<TSRFPlocha>()) {
+        signs << hatched->FZnacka;
+        area += ShapeArea(*hatched);
+    }
+    std::ranges::sort(signs);
+    EXPECT_EQ(signs, (QList<int>{3, 4}));
+    EXPECT_NEAR(area, 30000, 1e-6);
+    EXPECT_TRUE(repair->FErr2->NoElements());
+}
+
+TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
+{
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Hatched(*layer, 0, 3);
+    // An open outline: no area can be built from it.
+    auto* open = layer->Add<TSRFPlocha>();
+    const Path hook{{500, 0}, {600, 0}, {600, 100}};
+    const Path stroke{{0, 0}, {100, 0}};
+    open->SetGeometry(NewPolyLine(hook).Get());
+    As<TGeometryElement>(layer->Get(0))->SetGeometry(NewPolyLine(stroke).Get());
+    Owned<TRepairSRF> repair = New<TRepairSRF>();
+    repair->SetInput(layer);
+    repair->DoIt();
+    EXPECT_EQ(layer->Count(), 2);
+    EXPECT_TRUE(prompt.Texts().last().contains("beze změny")) << prompt.Texts().join('|').toStdString();
+}
+
+} // namespace
+} // namespace kib::test
+
+#include "app/geomtools/models/boundary_joining.h"
+
+namespace kib::test {
+namespace {
+
+TEST_F(ForestTools, BoundaryEndsMeetTheMasterLines)
+{
+    Owned<TPolyLineCollection> masters = LineLayer({{{0, 0}, {100, 0}}, {{100.5, 1}, {100.5, 100}}});
+    Owned<TPolyLineCollection> slaves = LineLayer({{{50, 10}, {50, 0.8}}, {{0, 50}, {0, 0}}});
+    Owned<TJoinLHCLines> join = New<TJoinLHCLines>();
+    join->FMasterLines = masters.Get();
+    join->FSlaveLines = slaves.Get();
+    join->FMasterSnapDistance = 2;
+    join->FSlaveSnapDistance = 2;
+    join->DoIt();
+    // The first master's end goes onto the second's start; that start then lies on it already.
+    EXPECT_EQ(PathsOf(*masters)[0].back(), (TDoubleCoord{100.5, 1}));
+    EXPECT_EQ(PathsOf(*masters)[1].front(), (TDoubleCoord{100.5, 1}));
+    EXPECT_EQ(join->FLResult->VertexCount(), 1);
+    // The slave's end goes onto the master's body, which now rises towards its end.
+    const TDoubleCoord end = PathsOf(*slaves)[0].back();
+    EXPECT_NEAR(end.Y, end.X / 100.5, 1e-6);
+    EXPECT_NEAR(end.X, 50, 0.01);
+    // The end that lies on the master line already is neither moved nor recorded.
+    EXPECT_EQ(join->FLSlave->VertexCount(), 1);
+    EXPECT_EQ(join->FLSlave->GetCoord(0), (TDoubleCoord{50, 0.8}));
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,381 @@
+#include "app/geomtools/models/condition_filter.h"
+#include "app/geomtools/models/forest_builder.h"
+#include "app/geomtools/models/parcel_builder.h"
+#include "app/geomtools/models/thematic_builders.h"
+#include "app/mapview/elements/forest_areas.h"
+#include "app/geomtools/register.h"
+#include "app/gis/cadastre/cadastral_unit.h"
+#include "app/gis/cadastre/owners.h"
+#include "app/gis/cadastre/parcel.h"
+#include "app/gis/cadastre/parcel_group.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/parcel_part.h"
+#include "app/gis/forest/divisions.h"
+#include "app/gis/forest/forest_model.h"
+#include "geo/space/collections.h"
+#include "platform/core/paths.h"
+#include "platform/core/scripted_prompt.h"
+#include "platform/widgets/modal.h"
+#include "tests/support/gdal_programs.h"
+#include "tests/support/made_up_plan.h"
+#include "tests/support/test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using test::RunGdal;
+using test::TempFolder;
+
+/// The units of the class anywhere under the element.
+template <class T>
+std::vector<T*> UnitsOf(TEntity& root)
+{
+    std::vector<T*> found;
+    const std::function<void(TElement*)> walk = [&](TElement* element) {
+        if (T* unit = As<T>(element))
+            found.push_back(unit);
+        if (auto* items = As<Tgis_ItemsForestUnit>(element)) {
+            for (Tgis_ForestUnit* child : items->ItemsOf())
+                walk(child);
+        }
+    };
+    for (TElement* element : root.ElementsView())
+        walk(element);
+    return found;
+}
+
+/// A layer file of squares of 100 m, one a row, each with the attributes of its row.
+QString SquaresFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                    const std::vector<QStringList>& rows)
+{
+    QJsonArray features;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QJsonObject properties;
+        for (int f = 0; f < fields.size(); ++f)
+            properties[fields[f]] = rows[i].value(f);
+        const double x = double(i) * 200;
+        const QJsonArray ring{QJsonArray{x, 0}, QJsonArray{x + 100, 0}, QJsonArray{x + 100, 100},
+                              QJsonArray{x, 100}, QJsonArray{x, 0}};
+        features.append(QJsonObject{{"type", "Feature"},
+                                    {"properties", properties},
+                                    {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}});
+    }
+    const QString source = folder.Write(name + ".geojson",
+                                        QJsonDocument(QJsonObject{{"type", "FeatureCollection"},
+                                                                  {"features", features}})
+                                            .toJson());
+    // As Czech data come: in Windows-1250, which the .cpg file names.
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", folder.Path(name + ".shp"), source});
+    return folder.Path(name + ".shp");
+}
+
+class ModelBuilders : public testing::Test {
+protected:
+    ModelBuilders() { RegisterGeomTools(); }
+
+    /// A builder reading the layer items, with the designation attributes of make-plan's areas.
+    Owned<TCreateForestModel> ForestBuilder(const QStringList& items)
+    {
+        Owned<TCreateForestModel> builder = New<TCreateForestModel>();
+        builder->FComment = "Import vrstev";
+        builder->FDataModel = builder->Add<TStringListElement>();
+        for (const QString& item : items)
+            builder->FDataModel->AddString(item);
+        builder->SetForestModel(forest);
+        builder->FAreasLayer = areas.Get();
+        builder->FLHCPropertyName = "LHC";
+        builder->FOddeleniPropertyName = "ODD";
+        builder->FDilecPropertyName = "DIL";
+        builder->FPorostPropertyName = "POR";
+        builder->FSkupinaPropertyName = "PSK";
+        builder->GetTransferModel()->AddNameString("colour", "Barva");
+        return builder;
+    }
+
+    const TempFolder folder;
+    ScriptedPrompt prompt;
+    Owned<Tgis_ForestModel> forest = New<Tgis_ForestModel>();
+    Owned<TAreaCollection> areas = New<TAreaCollection>();
+};
+
+TEST_F(ModelBuilders, StandGroupsOfAPlanGiveItsCountsAndHectares)
+{
+    const QJsonObject totals = test::WriteMadeUpPlan(folder.Path("plan.xml"), 3, 2, folder.Path("plan.geojson"));
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("psk.shp"), folder.Path("plan.geojson")});
+
+    Owned<TCreateForestModel> builder = ForestBuilder({folder.Path("psk.shp")});
+    builder->DoIt();
+    ASSERT_EQ(builder->FError, 0) << prompt.Texts().join('\n').toStdString();
+
+    const auto groups = UnitsOf<Tgis_PorostniSkupina>(*forest);
+    EXPECT_EQ(int(groups.size()), totals["stand_groups"].toInt() + totals["glades"].toInt());
+    EXPECT_EQ(UnitsOf<Tgis_Porost>(*forest).size(), 3u * 4);
+    EXPECT_EQ(UnitsOf<Tgis_Oddeleni>(*forest).size(), 3u);
+    double hectares = 0;
+    for (Tgis_PorostniSkupina* group : groups)
+        hectares += group->GetPlocha();
+    EXPECT_NEAR(hectares, totals["hectares"].toDouble(), 0.001);
+    EXPECT_EQ(areas->Count(), int(groups.size()));
+    EXPECT_GT(groups.front()->FBarva, 0);
+    EXPECT_EQ(groups.front()->Get_LHC()->GetCislo(), 123456);
+}
+
+TEST_F(ModelBuilders, DesignationsFollowTheirRules)
+{
+    const QString file = SquaresFile(folder, "psk", {"LHC", "ODD", "DIL", "POR", "PSK"},
+                                     {{"1", "5", "A", "", "1"},     // no stand: a
+                                      {"1", "5", "12", "b", "2"},   // no letter: the stand's
+                                      {"A1", "5", "_", "c", ""},    // translated
+                                      {"205", "6", "C", "a", "3"},
+                                      {"X", "7", "C", "a", "4"}});
+    Owned<TCreateForestModel> builder = ForestBuilder({file});
+    builder->FLHCTranslate = true;
+    builder->FLHCTranslateString = "A1=101";
+    builder->DoIt();
+    ASSERT_EQ(builder->FError, 0);
+    QStringList designations;
+    for (Tgis_PorostniSkupina* group : UnitsOf<Tgis_PorostniSkupina>(*forest))
+        designations << QString("%1 %2%3%4 %5")
+                            .arg(group->Get_LHC()->GetCislo())
+                            .arg(group->Get_Oddeleni()->GetCislo())
+                            .arg(group->Get_Dilec()->GetName(), group->Get_Porost()->GetName(),
+                                 group->GetName() == group->ClassName() ? QString() : group->GetName());
+    designations.sort();
+    EXPECT_EQ(designations, (QStringList{"0 7Ca 4", "1 5Aa 1", "1 5Bb 2", "101 5Cc ", "205 6Ca 3"}));
+
+    // The sub-compartment and the stand group in the other spelling.
+    forest->FreeAll();
+    Owned<TCreateForestModel> again = ForestBuilder({file});
+    again->FJPRL_Translate_SK = true;
+    again->FLHCTranslate = true;
+    again->FLHCTranslateString = "A1=101";
+    again->DoIt();
+    Tgis_PorostniSkupina* translated = nullptr;
+    for (Tgis_PorostniSkupina* group : UnitsOf<Tgis_PorostniSkupina>(*forest))
+        if (group->Get_LHC()->GetCislo() == 101)
+            translated = group;
+    ASSERT_TRUE(translated);
+    EXPECT_EQ(translated->Get_Dilec()->GetName(), "-");
+    EXPECT_EQ(translated->GetName(), "0");
+}
+
+TEST_F(ModelBuilders, WithoutATransferListTheLayerStaysEmpty)
+{
+    const QString file = SquaresFile(folder, "psk", {"LHC", "ODD", "DIL", "POR", "PSK"}, {{"1", "1", "A", "a", "1"}});
+    Owned<TCreateForestModel> builder = ForestBuilder({file});
+    builder->GetTransferModel()->FreeAll();
+    builder->DoIt();
+    EXPECT_EQ(UnitsOf<Tgis_PorostniSkupina>(*forest).size(), 1u);
+    EXPECT_TRUE(areas->NoElements());
+}
+
+TEST_F(ModelBuilders, BadLayersChangeNothing)
+{
+    const QString good = SquaresFile(folder, "psk", {"LHC", "ODD", "DIL", "POR", "PSK"}, {{"1", "1", "A", "a", "1"}});
+    ForestBuilder({good})->DoIt();
+    const QString noCompartment =
+        SquaresFile(folder, "bez", {"LHC", "DIL", "POR", "PSK"}, {{"1", "A", "a", "2"}});
+    const QString textCompartment =
+        SquaresFile(folder, "text", {"LHC", "ODD", "DIL", "POR", "PSK"}, {{"1", "dvě", "A", "a", "2"}});
+    folder.Write("damaged.shp", "not a shapefile at all");
+    const struct {
+        QString file;
+        QString named;
+    } cases[] = {
+        {noCompartment, "ODD"},
+        {textCompartment, "dvě"},
+        {folder.Path("damaged.shp"), "damaged.shp"},
+        {folder.Path("missing.shp"), "missing.shp"},
+    };
+    for (const auto& [file, named] : cases) {
+        const qsizetype shown = prompt.Texts().size();
+        Owned<TCreateForestModel> builder = ForestBuilder({file});
+        builder->DoIt();
+        EXPECT_EQ(builder->FError, 1) << file.toStdString();
+        ASSERT_EQ(prompt.Texts().size(), shown + 1) << file.toStdString();
+        EXPECT_TRUE(prompt.Texts().back().contains(named)) << prompt.Texts().back().toStdString();
+        EXPECT_EQ(UnitsOf<Tgis_PorostniSkupina>(*forest).size(), 1u);
+        EXPECT_EQ(areas->Count(), 1);
+    }
+}
+
+TEST_F(ModelBuilders, ParcelsTheirPartsAndSums)
+{
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("lines.shp"),
+                        folder.Write("lines.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"A": 1}, "geometry": {"type": "LineString", "coordinates": [[0,0],[1,1]]}}]})")});
+    const QString file = SquaresFile(folder, "par", {"KU", "SKP", "PAR", "DRUH", "VYM", "VLA"},
+                                     {{"600001", "1", "57/4", "pk", "100", "12"},
+                                      {"600001", "1", "S12/5b", "GP", "40", "0"},
+                                      {"600001", "2", "57/4", "pk", "30", ""},
+                                      {"600001", "2", "57", "jiné", "30", ""},
+                                      {"600001", "2", "57", "jiné", "30", ""}});
+    Owned<Tgis_ParcelModel> parcels = New<Tgis_ParcelModel>();
+    Owned<Tgis_Majitele> owners = New<Tgis_Majitele>();
+    Owned<TGeometryElementCollection> layer = New<TGeometryElementCollection>();
+    Owned<TCreateParcelModel> builder = New<TCreateParcelModel>();
+    builder->FDataModel = builder->Add<TStringListElement>();
+    builder->FDataModel->AddString(file);
+    builder->FDataModel->AddString(folder.Path("lines.shp"));
+    builder->SetParcelModel(parcels);
+    builder->FMajitele = owners.Get();
+    builder->FAreasLayer = layer.Get();
+    builder->FKatastrGroup = -1;
+    builder->FSkupinaParcelGroup = -1;
+    builder->FKatastrPropertyName = "KU";
+    builder->FSkupinaParcelPropertyName = "SKP";
+    builder->FParcisPropertyName = "PAR";
+    builder->FParcisPodInOne = true;
+    builder->FPARSKUKNPropertyName = "DRUH";
+    builder->SetPARSKUKNasText(true);
+    builder->FVlastnikPropertyName = "VLA";
+    builder->GetTransferModel()->AddNameString("VYM", "Vymera");
+    builder->DoIt();
+    ASSERT_EQ(builder->FError, 0) << prompt.Texts().join('\n').toStdString();
+
+    Tgis_Katastr* unit = parcels->GetKatastrCislo(600001);
+    ASSERT_TRUE(unit);
+    Tgis_Parcela* fiftySeven = parcels->GetParcelaCislo(57, 4, -1);
+    ASSERT_TRUE(fiftySeven);
+    ASSERT_EQ(fiftySeven->Parts().size(), 2u);
+    EXPECT_TRUE(fiftySeven->FPK);
+    EXPECT_EQ(fiftySeven->Parts()[0]->FPKCIS, 57);
+    EXPECT_EQ(fiftySeven->Parts()[0]->GetMajitel()->GetName(), "12");
+    EXPECT_FALSE(fiftySeven->Parts()[1]->GetMajitel());
+    // 100 and then 30: the sum of the parts.
+    EXPECT_DOUBLE_EQ(fiftySeven->FVymera, 130);
+    Tgis_Parcela* marked = parcels->GetParcelaCislo(-12, 5, -1);
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->Parts()[0]->FGP);
+    EXPECT_TRUE(marked->FPK);
+    // The second part of 57 equals the parcel's area after the first, so it is not summed.
+    Tgis_Parcela* plain = parcels->GetParcelaCislo(57, 0, -1);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Parts().size(), 2u);
+    EXPECT_DOUBLE_EQ(plain->FVymera, 30);
+    EXPECT_FALSE(plain->FPK);
+    EXPECT_EQ(layer->Count(), 5);
+    EXPECT_EQ(parcels->GetSkupinaParcelCislo(2)->GetNoParcast(), false);
+}
+
+TEST_F(ModelBuilders, HarvestAreasLinkToTheGroupsUnderThemOrNamedByThem)
+{
+    ForestBuilder({SquaresFile(folder, "psk", {"LHC", "ODD", "DIL", "POR", "PSK"}, {{"1", "1", "A", "a", "1"}})})->DoIt();
+    const QString harvest = SquaresFile(folder, "tez", {"LHC", "ODD", "DIL", "POR", "PSK"},
+                                        {{"9", "9", "B", "b", "9"}, {"1", "1", "A", "a", "7"}, {"1", "0", "A", "a", "8"}});
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Owned<TCreateTEZModel> builder = New<TCreateTEZModel>();
+    builder->FDataModel = builder->Add<TStringListElement>();
+    builder->FDataModel->AddString(harvest);
+    builder->SetForestModel(forest);
+    builder->FAreasLayer = layer.Get();
+    builder->FLHCPropertyName = "LHC";
+    builder->FOddeleniPropertyName = "ODD";
+    builder->FDilecPropertyName = "DIL";
+    builder->FPorostPropertyName = "POR";
+    builder->FSkupinaPropertyName = "PSK";
+    builder->DoIt();
+    ASSERT_EQ(builder->FError, 0);
+    // Without a transfer list too, every harvest area is in the layer.
+    ASSERT_EQ(layer->Count(), 3);
+    const auto linked = [&](int i) {
+        Tgis_PorostniSkupina* group = As<TTEZPlocha>(layer->Get(i))->Get_Skupina();
+        return group ? group->GetName() : QString();
+    };
+    EXPECT_EQ(linked(0), "1");
+    EXPECT_EQ(linked(1), "7");
+    EXPECT_EQ(linked(2), "");
+}
+
+TEST_F(ModelBuilders, TheFilterGridReadsTheRowsItNamesAndKeepsThem)
+{
+    SetProgramFolder(folder.Path());
+    const QString file = SquaresFile(folder, "psk", {"KOD", "NAZ"}, {{"1", "x"}, {"2", "y"}, {"12", "z"}, {"2", "w"}});
+    const auto fill = [](const std::vector<QStringList>& rows) {
+        return [rows](QDialog& dialog) {
+            auto* grid = dialog.findChild<QTableWidget*>("SG");
+            grid->setRowCount(int(rows.size()) + 1);
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size(); ++c)
+                    grid->setItem(int(r) + 1, c, new QTableWidgetItem(rows[r][c]));
+            dialog.accept();
+        };
+    };
+    const auto run = [&](TEntity& output) {
+        Owned<TConditionFilterDialog> filter = New<TConditionFilterDialog>();
+        filter->FFilterProperties = "KOD, NAZ";
+        filter->FLayerDescription = "psk.shp";
+        filter->FDataDirectory = folder.Path();
+        filter->SetOutput(&output);
+        filter->DoIt();
+        return filter->FCondition;
+    };
+    Owned<TOwnerEntity> output = New<TOwnerEntity>();
+    {
+        // The row with an empty cell takes no part; 012 is an integer and goes bare.
+        const ModalOperator user(fill({{"1", "x"}, {"012", "z"}, {"2", ""}}));
+        EXPECT_EQ(run(*output), "@CONDITION=((KOD=1)AND(NAZ='x'))OR((KOD=012)AND(NAZ='z'))");
+    }
+    ASSERT_EQ(output->Count(), 1);
+    // The data hold a part for the layer, whose collection holds the areas read.
+    auto* part = As<TEntity>(As<TEntity>(output->Get(0))->Get(0));
+    auto* areas = As<TEntity>(part->Get(0));
+    EXPECT_EQ(areas->Count(), 2);
+    {
+        // The grid comes back as it was left; accepting it again reads the same.
+        const ModalOperator user([](QDialog& dialog) {
+            auto* grid = dialog.findChild<QTableWidget*>("SG");
+            EXPECT_EQ(grid->rowCount(), 3);
+            EXPECT_EQ(grid->item(2, 0)->text(), "012");
+            dialog.accept();
+        });
+        EXPECT_EQ(run(*output), "@CONDITION=((KOD=1)AND(NAZ='x'))OR((KOD=012)AND(NAZ='z'))");
+    }
+    EXPECT_EQ(output->Count(), 2);
+    {
+        // A quote would change the condition: the grid is refused, and nothing is read.
+        const ModalOperator user(fill({{"2", "y') OR (KOD=2"}}));
+        run(*output);
+    }
+    EXPECT_TRUE(prompt.Texts().last().contains("apostrof"));
+    EXPECT_EQ(output->Count(), 2);
+    SetProgramFolder({});
+}
+
+TEST_F(ModelBuilders, DistrictsAndTheirUnitsByName)
+{
+    const QString file = SquaresFile(folder, "rev", {"REV", "LU"}, {{"12", "1"}, {"12", "2"}, {"14", "1"}});
+    Owned<TAreaCollection> layer = New<TAreaCollection>();
+    Owned<TCreateLU> builder = New<TCreateLU>();
+    builder->FDataModel = builder->Add<TStringListElement>();
+    builder->FDataModel->AddString(file);
+    builder->FAreasLayer = layer.Get();
+    builder->FRevPropertyName = "REV";
+    builder->FLUPropertyName = "LU";
+    builder->DoIt();
+    // Two areas of district 12 make one district of both; unit 1 of 12 and unit 1 of 14 are two units.
+    ASSERT_EQ(layer->Count(), 2);
+    auto* twelve = As<Tgis_LS>(layer->Get(0));
+    EXPECT_EQ(twelve->GetName(), "12");
+    EXPECT_EQ(twelve->GetLUs()->Count(), 2);
+    EXPECT_EQ(As<Tgis_LS>(layer->Get(1))->GetLUs()->Count(), 1);
+    // The units take the areas; their district only names them.
+    EXPECT_DOUBLE_EQ(ShapeArea(*twelve->GetLUs()->GetLu(0)), 10000);
+}
+
+TEST_F(ModelBuilders, SplitParcelNumbers)
+{
+    const std::pair<const char*, std::pair<int, int>> cases[] = {
+        {"57/4", {57, 4}}, {"57", {57, 0}}, {"S12/5b", {-12, 5}}, {"12/b", {12, 0}}, {" 7 / 3 ", {7, 3}}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TCreateParcelModel::SplitParcelNumber(text), expected) << text;
+}
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,140 @@
+#include "app/geomtools/models/terrain.h"
+#include "app/geomtools/register.h"
+#include "draw/geometry/angles.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "geo/space/properties.h"
+#include "tests/support/test_shapes.h"
+
+#include <geos_c.h>
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+/// Closed square contours round a hill at (0, 0), 10 m apart in height and 50 m apart on the ground, each
+/// with a vertex every 25 m, and the summit as a height point.
+struct Hill {
+    Hill()
+    {
+        RegisterGeomTools();
+        for (int ring = 1; ring <= 3; ++ring) {
+            const double half = 50.0 * (4 - ring);
+            Path square;
+            for (const auto& [fromX, fromY, dx, dy] : std::vector<std::array<double, 4>>{
+                     {-half, -half, 1, 0}, {half, -half, 0, 1}, {half, half, -1, 0}, {-half, half, 0, -1}}) {
+                for (double s = 0; s < 2 * half; s += 25)
+                    square.push_back({fromX + dx * s, fromY + dy * s});
+            }
+            square.push_back(square.front());
+            TPropertyGeometryElement* line = AddShape(*lines, *NewPolyLine(square));
+            line->GetPropertiesAnyway()->SetPropertyByName("VYSKA", QString::number(ring * 10));
+        }
+        TPropertyGeometryElement* summit = points->Add<TPropertyGeometryElement>();
+        auto* top = New<TPointElement>().Release();
+        top->SetXY(0, 0);
+        summit->SetGeometry(top);
+        summit->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "40");
+        tin->FLines = lines.Get();
+        tin->FPoints = points.Get();
+        tin->FZ_LIN = "VYSKA";
+        tin->FZ_PNT = "VYSKA";
+        tin->FTolerance = 100;
+        tin->FEdgeTolerance = 10;
+    }
+
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<TPointCollection> points = New<TPointCollection>();
+    Owned<TCreate_TIN> tin = New<TCreate_TIN>();
+};
+
+TEST(Terrain, MissingInputsBuildNothing)
+{
+    Hill hill;
+    hill.tin->FZ_PNT.clear();
+    hill.tin->DoIt();
+    EXPECT_EQ(hill.tin->FError, 3);
+    EXPECT_FALSE(hill.tin->FRealEdges);
+    hill.tin->FZ_LIN.clear();
+    hill.tin->DoIt();
+    EXPECT_EQ(hill.tin->FError, 2);
+    hill.tin->FLines = nullptr;
+    hill.tin->DoIt();
+    EXPECT_EQ(hill.tin->FError, 1);
+}
+
+TEST(Terrain, TheNetworkHasNoCrossingEdgesAndItsFacetsCoverTheHill)
+{
+    Hill hill;
+    hill.tin->DoIt();
+    ASSERT_EQ(hill.tin->FError, 0);
+    // Closed contours reuse their first vertex: 48 + 32 + 16 vertices, and the summit.
+    EXPECT_EQ(hill.tin->FNVertexes, 48 + 32 + 16 + 1);
+    const auto edges = hill.tin->FRealEdges->ElementsOf<TEdge3DElement>();
+
+    // GEOS nodes the edges: had two of them crossed, there would be more pieces than edges.
+    GEOSContextHandle_t geos = GEOS_init_r();
+    std::vector<GEOSGeometry*> segments;
+    for (TEdge3DElement* edge : edges) {
+        const TDoubleCoord a = edge->End(0)->GetRefPoint();
+        const TDoubleCoord b = edge->End(1)->GetRefPoint();
+        const double xy[] = {a.X, a.Y, b.X, b.Y};
+        segments.push_back(GEOSGeom_createLineString_r(geos, GEOSCoordSeq_copyFromBuffer_r(geos, xy, 2, 0, 0)));
+    }
+    GEOSGeometry* all = GEOSGeom_createCollection_r(geos, GEOS_MULTILINESTRING, segments.data(), unsigned(segments.size()));
+    GEOSGeometry* noded = GEOSUnaryUnion_r(geos, all);
+    EXPECT_EQ(GEOSGetNumGeometries_r(geos, noded), int(edges.size()));
+    const GEOSGeometry* pieces[] = {noded};
+    GEOSGeometry* faces = GEOSPolygonize_r(geos, pieces, 1);
+    double geosArea = 0;
+    GEOSArea_r(geos, faces, &geosArea);
+
+    Owned<TAreaCollection> facets = New<TAreaCollection>();
+    const int made = hill.tin->CreateFacets(facets);
+    EXPECT_EQ(made, GEOSGetNumGeometries_r(geos, faces));
+    double area = 0;
+    for (TTerrainGeometryElement* facet : facets->ElementsOf<TTerrainGeometryElement>())
+        area += ShapeArea(*facet);
+    EXPECT_NEAR(area, geosArea, 1e-6);
+    EXPECT_NEAR(area, 300.0 * 300.0, 1e-6);
+    for (GEOSGeometry* geometry : {all, noded, faces})
+        GEOSGeom_destroy_r(geos, geometry);
+    GEOS_finish_r(geos);
+}
+
+TEST(Terrain, FacetsFallDownhillAtTheirSlope)
+{
+    RegisterGeomTools();
+    const struct {
+        std::array<std::array<double, 3>, 3> corners;
+        double slope;
+        double orientation;
+        double minZ, maxZ;
+    } cases[] = {
+        // The two lower corners on the edge y = 0: the face falls to -Y at 45°.
+        {{{{0, 0, 0}, {10, 0, 0}, {0, 10, 10}}}, kPi / 4, 3 * kPi / 2, 0, 10},
+        // The two upper corners on the edge x = 0: it falls to +X, 10 m over 20 m.
+        {{{{0, 0, 10}, {0, 10, 10}, {20, 5, 0}}}, std::atan(0.5), 0, 0, 10},
+        {{{{0, 0, 5}, {10, 0, 5}, {0, 10, 5}}}, 0, 0, 5, 5},
+    };
+    for (const auto& [corners, slope, orientation, minZ, maxZ] : cases) {
+        Owned<TTerrainGeometryElement> facet = New<TTerrainGeometryElement>();
+        facet->SetGeometry(NewTerrainTriangle(corners).Get());
+        facet->SetPropertyByName("Calculate", true);
+        EXPECT_NEAR(facet->FSlope, slope, 1e-9);
+        EXPECT_NEAR(std::fmod(facet->FOrientation, kTwoPi), orientation, 1e-9);
+        EXPECT_DOUBLE_EQ(facet->FMinZ, minZ);
+        EXPECT_DOUBLE_EQ(facet->FMaxZ, maxZ);
+    }
+    Owned<TTerrainGeometryElement> facet = New<TTerrainGeometryElement>();
+    facet->SetPropertyByName("Slope_DEG", 45.0);
+    EXPECT_NEAR(facet->FSlope, kPi / 4, 1e-12);
+    // Without heights nothing is computed.
+    facet->SetGeometry(RingArea(Square(0, 0, 10)).Get());
+    facet->Calculate();
+    EXPECT_EQ(facet->FSlope, 0);
+}
+
+} // namespace
+} // namespace kib::test
