@@ -2,6 +2,7 @@
 
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/lines/line_transfer.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/support/publishing.h"
 #include "app/shell/interaction/parcel_model_selector.h"
@@ -14,6 +15,35 @@
 #include "platform/core/prompt.h"
 
 namespace kib {
+
+Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, bool useParZar)
+{
+    const Owned<THraniceSKPTestTool> border = New<THraniceSKPTestTool>();
+    border->FUseParZar = useParZar;
+    const Owned<TQuickEntity> borders = New<TQuickEntity>();
+    int done = 0;
+    for (auto* element : linPar.ElementsOf<TKavonLineElement>()) {
+        if (++done % 50 == 0)
+            LetMessagesRun();
+        border->SetInput(element->GetGeometry());
+        border->DoIt();
+        if (!border->FResult)
+            borders->AddElement(element);
+    }
+    tool.SetProgressText("kopie linií...");
+    const Owned<TCopyLinesFromTo> copy = New<TCopyLinesFromTo>();
+    copy->SetInput(borders.Get());
+    copy->SetOutput(&linSkp);
+    copy->FDontSaveNewLines = true;
+    copy->DoIt();
+    borders->Clear();
+    auto* groupLines = As<TRectEntity>(&linSkp);
+    if (!groupLines)
+        return {};
+    groupLines->Update();
+    tool.SetProgressText("Tvorba ploch skupin ...");
+    return BuildAreasOfLines(*groupLines);
+}
 
 KIB_PUBLISH(TCreateSKPGeometry, "t_CreateSKPGeometry")
 {
@@ -54,37 +84,7 @@ void TCreateSKPGeometry::DoIt()
     ResetAll();
 
     SetProgressText("Přenos linií z parcel...");
-    const Owned<THraniceSKPTestTool> border = New<THraniceSKPTestTool>();
-    border->FUseParZar = FUseParZar;
-    int done = 0;
-    for (auto* element : FLIN_PAR->ElementsOf<TKavonLineElement>()) {
-        if (++done % 50 == 0)
-            LetMessagesRun();
-        TGeometry* line = element->GetGeometry();
-        border->SetInput(line);
-        border->DoIt();
-        if (border->FResult)
-            continue;
-        // A line whose geometry the group layer draws already is not copied again.
-        const bool drawn = std::ranges::any_of(line->Owners(), [&](TEntity* owner) {
-            return Is<TKavonLineElement>(owner) && FLIN_SKP->Contains(owner);
-        });
-        if (drawn)
-            continue;
-        Owned<TKavonLineElement> copy = New<TKavonLineElement>();
-        copy->FDruh = element->FDruh;
-        copy->FBarva = element->FBarva;
-        copy->FZnacka = element->FZnacka;
-        copy->FPresnost = element->FPresnost;
-        copy->SetGeometry(line);
-        FLIN_SKP->Adopt(std::move(copy));
-    }
-    if (auto* groupLines = As<TRectEntity>(FLIN_SKP.Get()))
-        groupLines->Update();
-
-    SetProgressText("Tvorba ploch skupin ...");
-    auto* groupLines = As<TRectEntity>(FLIN_SKP.Get());
-    Owned<TEntity> areas = groupLines ? BuildAreasOfLines(*groupLines) : Owned<TEntity>();
+    Owned<TEntity> areas = DrawGroupBorders(*this, *FLIN_PAR, *FLIN_SKP, FUseParZar);
     FParcelModel->UpdateAll();
     if (areas) {
         // The model given, not the one of the project.

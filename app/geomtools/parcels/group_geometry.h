@@ -4,6 +4,7 @@
 
 namespace kib {
 
+class TPolyLineAreaElement;
 class Tgis_ParcelModel;
 
 /// Draws the parcel groups: the parcel lines that part two groups, or lie on the edge of the parcel map,
@@ -31,5 +32,10 @@ public:
     bool FFreeEmptySKP = false;
     bool FUseParZar = false;
 };
+
+/// Copies the lines of LIN_PAR that border a parcel group (with useParZar, counting only parts of the plan)
+/// into LIN_SKP, sharing their geometry, and answers the areas that the lines of LIN_SKP enclose, a new
+/// entity; null when LIN_SKP is no rectangle entity or its lines could not be joined.
+Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, bool useParZar);
 
 } // namespace kib
