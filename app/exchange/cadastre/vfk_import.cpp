@@ -317,8 +317,11 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         } else if (block == u"SOBR") {
             r.points[text(u"ID")] = {position(), Integer(field(u"KODCHB_KOD"))};
         } else if (block == u"SBP") {
-            bool ok = false;
-            int connection = Unquoted(field(u"PARAMETRY_SPOJENI")).toInt(&ok);
+            // An empty parameter is an ordinary point of a straight line, as register files mostly leave it;
+            // only a value that is no number marks a connection that is not read.
+            const QString parameter = Unquoted(field(u"PARAMETRY_SPOJENI")).trimmed();
+            bool ok = parameter.isEmpty();
+            int connection = ok ? 1 : parameter.toInt(&ok);
             if (!ok)
                 connection = 5;
             VfkLine* line = nullptr;

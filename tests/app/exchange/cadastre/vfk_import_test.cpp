@@ -115,6 +115,25 @@ TEST_F(VfkImport, ReadsUtf8FilesAndSubNumbers)
     EXPECT_EQ(parts.at("1005")->GetParcela()->GetName(), u"5/2");
 }
 
+TEST_F(VfkImport, AnEmptyConnectionParameterIsAnOrdinaryPoint)
+{
+    ASSERT_EQ(Import(MadeUp()), 0);
+    std::map<QString, double> areasByPart;
+    for (const auto& [id, part] : Parts())
+        areasByPart[id] = part->GetPlocha();
+    const int lineCount = lines->Count();
+
+    model->FreeAll();
+    areas->FreeAll();
+    lines->FreeAll();
+    ASSERT_EQ(Import(MadeUp({"--empty-connection"})), 0);
+    EXPECT_FALSE(tool->FLostPoint);
+    EXPECT_EQ(lines->Count(), lineCount);
+    ASSERT_EQ(Parts().size(), areasByPart.size());
+    for (const auto& [id, part] : Parts())
+        EXPECT_NEAR(part->GetPlocha(), areasByPart.at(id), 0.01) << id.toStdString();
+}
+
 TEST_F(VfkImport, RowsTable)
 {
     // The row of the register's own example, and rows that break the usual shape of a file.
