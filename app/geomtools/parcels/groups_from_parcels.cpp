@@ -269,6 +269,7 @@ void TCreateSKPfromPAR::CreateSKPGeometry()
     const Owned<TParcelModelSelector> selector = New<TParcelModelSelector>();
     selector->FSelectByParcely = true;
     selector->FParcelModel = FParcelModel.Get();
+    selector->IndexParts(*FARE_PAR);
     for (auto* area : areas->ElementsOf<TPolyLineAreaElement>()) {
         const TDoubleCoord at = area->GetRefPoint();
         selector->FX = at.X;
