@@ -331,7 +331,8 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
     }
 
     Reading& r = *reading_;
-    Tgis_ParcelModel& model = *GetParcelModel();
+    // Only the map texts are read without a parcel model, and they need none.
+    Tgis_ParcelModel* const parcelModel = GetParcelModel();
     for (const QByteArray& bytesOfRecord : records) {
         if (bytesOfRecord.startsWith("&HCODEPAGE")) {
             FUTF8 = bytesOfRecord.contains("UTF-8");
@@ -372,7 +373,7 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         auto position = [&] { return TDoubleCoord{-Number(field(u"SOURADNICE_Y")), -Number(field(u"SOURADNICE_X"))}; };
 
         if (block == u"KATUZE") {
-            Tgis_Katastr* unit = model.CreateKatastrCislo(Integer(field(u"KOD")));
+            Tgis_Katastr* unit = parcelModel->CreateKatastrCislo(Integer(field(u"KOD")));
             unit->FNazev = text(u"NAZEV");
             FKU_KOD = Integer(field(u"KOD"));
         } else if (block == u"SOBR") {
@@ -408,6 +409,7 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             const int stem = Integer(field(u"KMENOVE_CISLO_PAR"));
             const int number = kindOfNumbering == 1 ? -stem : stem;
             const int subNumber = Integer(field(u"PODDELENI_CISLA_PAR"));
+            Tgis_ParcelModel& model = *parcelModel;
             model.CreateKatastrCislo(Integer(field(u"KATUZE_KOD")));
             model.CreateSkupinaParcelCislo(1);
             const int former = std::max(0, Integer(field(u"KATUZE_KOD_PUV")));

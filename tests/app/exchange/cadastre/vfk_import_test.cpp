@@ -264,8 +264,7 @@ TEST_F(VfkImport, MapTextsOfTheFilteredKindsOnly)
     filter->Add<TStringElement>("7", "6");  // a local name, drawn as one
     tool->SetDPMTextFilter(filter.Get());
     tool->FDevice = device.Get();
-    tool->SetParcelModel(model.Get());
-    tool->FParcelyFromModel = true;
+    tool->FParcelyFromModel = true;  // without a model: nothing to take
     tool->DoIt();
     ASSERT_EQ(tool->FError, 0);
     EXPECT_EQ(areas->Count(), 0);  // no parcels in this mode
