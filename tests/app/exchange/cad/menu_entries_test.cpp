@@ -173,6 +173,20 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
 }
 
+TEST_F(ExchangeMenus, TheCadastresMapTextsComeAloneIntoTheirLayer)
+{
+    const QString vfk = shell.folder.Write(
+        "texty.vfk", "&HCODEPAGE;\"UTF-8\"\r\n"
+                     "&BDPM;DPM_TYPE T10;TYPPPD_KOD N10;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255;"
+                     "VZTAZNY_BOD N1;UHEL N10\r\n"
+                     "&DDPM;\"TPP\";1;640050.00;1130050.00;\"Na Vršku\";1;0\r\n"
+                     "&DDPM;\"TPP\";5;640060.00;1130050.00;\"jiný\";1;0\r\n&K\r\n");
+    Choose("Import\\43_Cadastre_Texts.ryn", vfk);
+    EXPECT_EQ(Data("TXT_KAT.Count"), "1");
+    EXPECT_EQ(shell.prompt.ProtocolLines().filter("Druhy textů mimo filtr: 5").size(), 1);
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+}
+
 TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
 {
     const QString source = shell.folder.Write("source.geojson", R"({"type": "FeatureCollection", "features": [
@@ -182,7 +196,7 @@ TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
             "coordinates": [105, 105]}}]})");
     const QString drawing = shell.folder.Path("parcely.dgn");
     RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
-    for (const QString& reply : {drawing, QString("5"), QString(), QString("7"), QString(), QString()})
+    for (const QString& reply : {drawing, QString("5"), QString(), QString("7"), QString(), QString(), QString()})
         shell.prompt.QueueText(reply);
     shell.tool->ExecuteScript("KIB\\Import\\42_Cadastre_DGN.ryn");
     shell.Settle();
