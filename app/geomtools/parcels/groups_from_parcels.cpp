@@ -4,7 +4,6 @@
 #include "app/geomtools/parcels/model_walk.h"
 #include "app/geomtools/parcels/parcel_search.h"
 #include "app/gis/support/publishing.h"
-#include "app/shell/interaction/parcel_model_selector.h"
 #include "geo/space/quad_tree.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/message_codes.h"
@@ -59,19 +58,10 @@ void TCreateSKPfromPAR::SetQT(TRectEntityQTree* tree)
 
 void TCreateSKPfromPAR::DoIt()
 {
-    FError = 0;
-    if (!FARE_PAR)
-        FError = 1;
-    if (!FARE_SKP)
-        FError = 2;
-    if (!FLIN_SKP)
-        FError = 3;
-    if (!FParcelModel)
-        FError = 4;
-    if (FError > 0) {
-        static const char* const names[] = {"ARE_PAR", "ARE_SKP", "LIN_SKP", "Model parcel"};
-        return Tell(QString("Povinný parametr ") + names[FError - 1] + " chybí");
-    }
+    if (!HasRequiredInputs(*this, FComment,
+                           {{{bool(FARE_PAR), "ARE_PAR"}, {bool(FARE_SKP), "ARE_SKP"}, {bool(FLIN_SKP), "LIN_SKP"},
+                             {bool(FParcelModel), "Model parcel"}}}))
+        return;
     StartProgress(FComment, 0, 0);
     const auto end = qScopeGuard([this] { EndProgress(); });
     PrepareQTree();
@@ -265,34 +255,20 @@ void TCreateSKPfromPAR::CreateSKPGeometry()
     FParcelModel->UpdateAll();
     if (!areas)
         return;
-    // The model given, not the one of the project.
-    const Owned<TParcelModelSelector> selector = New<TParcelModelSelector>();
-    selector->FSelectByParcely = true;
-    selector->FParcelModel = FParcelModel.Get();
-    selector->IndexParts(*FARE_PAR);
-    for (auto* area : areas->ElementsOf<TPolyLineAreaElement>()) {
-        const TDoubleCoord at = area->GetRefPoint();
-        selector->FX = at.X;
-        selector->FY = at.Y;
-        selector->DoIt();
-        Tgis_SkupinaParcel* group = selector->GetActualSkupinaParcel();
-        Tgis_ParcelaCast* part = selector->FActualParCast;
-        if (FSolveParZar && part && !part->FParZar)
-            group = nullptr;
-        if (!group)
-            continue;
+    const auto give = [&](TPolyLineAreaElement& area, Tgis_SkupinaParcel& found, Tgis_ParcelaCast* part) {
+        Tgis_SkupinaParcel* group = &found;
         if (FSimpleKatparMode || group->GetNoGeometry()) {
-            group->AddGeometry(area);
+            group->AddGeometry(&area);
             if (part)
                 group->FKATPAR_KOD = part->FKATPAR_KOD;
-            continue;
+            return;
         }
         // A piece apart from what the group has already: a group of its own.
         Tgis_Katastr* unit = group->GetKatastr();
         const Owned<Tgis_SkupinaParcel> made = New<Tgis_SkupinaParcel>();
         Tgis_SkupinaParcel* piece = made.Get();
         unit->AddSkupinaParcel(piece);
-        piece->AddGeometry(area);
+        piece->AddGeometry(&area);
         piece->SetCislo(static_cast<int>(GroupsOf(*unit).size()));
         piece->FKATPAR_KOD = group->FKATPAR_KOD;
         piece->FBarva = group->FBarva;
@@ -310,10 +286,11 @@ void TCreateSKPfromPAR::CreateSKPGeometry()
             members.push_back(member);
         for (auto member = members.rbegin(); member != members.rend(); ++member) {
             const TDoubleCoord point = (*member)->GetRefPoint();
-            if (area->XYIsInside(point.X, point.Y))
+            if (area.XYIsInside(point.X, point.Y))
                 (*member)->SetSkupinaParcel(piece);
         }
-    }
+    };
+    ForEachAreaOnGroup(*FParcelModel, *areas, FARE_PAR, FSolveParZar, give);
     FParcelModel->UpdateAll();
 }
 

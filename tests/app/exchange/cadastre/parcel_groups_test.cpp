@@ -47,6 +47,17 @@ protected:
         Part("1007").SetMajitel(owners->CreateMajitelCislo("31"));
     }
 
+    /// The groups as they are, drawn from the parcel lines.
+    void DrawGroups()
+    {
+        const Owned<TCreateSKPGeometry> drawing = New<TCreateSKPGeometry>();
+        drawing->FLIN_PAR = lines.Get();
+        drawing->FARE_SKP = groupAreas.Get();
+        drawing->FLIN_SKP = groupLines.Get();
+        drawing->FParcelModel = model.Get();
+        drawing->DoIt();
+    }
+
     Owned<TCreateSKPfromPAR> Builder()
     {
         Owned<TCreateSKPfromPAR> tool = New<TCreateSKPfromPAR>();
@@ -254,12 +265,7 @@ TEST_F(ParcelGroups, NumberingCheckAndSurvey)
 
     // The survey's tolerance for 1 ha is 300 m², for the whole grid of 12 ha over 1 200 m².
     Tgis_SkupinaParcel& group = *Unit().GetSkupinaParcelCislo(1);
-    const Owned<TCreateSKPGeometry> drawing = New<TCreateSKPGeometry>();
-    drawing->FLIN_PAR = lines.Get();
-    drawing->FARE_SKP = groupAreas.Get();
-    drawing->FLIN_SKP = groupLines.Get();
-    drawing->FParcelModel = model.Get();
-    drawing->DoIt();
+    DrawGroups();
     const double tolerance = [&] {
         const double v = Simple_RoundTo(group.GetPlocha_ha(), -4) * 10000;
         return (2.5 * std::sqrt(v) + 0.005 * v) / 10000;
@@ -321,16 +327,6 @@ protected:
         group->FKVAL_P = 1;
     }
 
-    void Draw()
-    {
-        const Owned<TCreateSKPGeometry> drawing = New<TCreateSKPGeometry>();
-        drawing->FLIN_PAR = lines.Get();
-        drawing->FARE_SKP = groupAreas.Get();
-        drawing->FLIN_SKP = groupLines.Get();
-        drawing->FParcelModel = model.Get();
-        drawing->DoIt();
-    }
-
     double Fixed(const Tgis_PorostniSkupina& standGroup) const
     {
         return As<TAreaElement>(standGroup.GetGeometry())->GetFixedArea();
@@ -346,7 +342,7 @@ TEST_F(Balancing, FixedAreasAddUpToEachGroupsRecord)
     Group(10, {"1002", "1003", "1006"}, 1.00);
     Group(11, {"1010", "1011"}, 1.99);
     Group(12, {"1012", "1013"}, 2.00);  // covered in part
-    Draw();
+    DrawGroups();
     // Collected in the stand's order: the middle one first, so it takes the residue.
     Tgis_PorostniSkupina* second = StandGroupOver("1003", *stand);
     Tgis_PorostniSkupina* first = StandGroupOver("1002", *stand);
@@ -393,7 +389,7 @@ TEST_F(Balancing, FixedAreasAddUpToEachGroupsRecord)
 TEST_F(Balancing, NoDrawnAreaIsPlochaZeroNotADivisionByZero)
 {
     Group(10, {"1002"}, 1.00);
-    Draw();
+    DrawGroups();
     Tgis_PorostniSkupina* flat = det->Add<Tgis_PorostniSkupina>();
     Owned<TAreaElement> line = New<TAreaElement>();
     const TDoubleCoord at = Part("1002").GetRefPoint();
@@ -553,12 +549,7 @@ TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)
     Tgis_SkupinaParcel* corners = Unit().CreateSkupinaParcelCislo(3);
     Part("1001").SetSkupinaParcel(corners);
     Part("1013").SetSkupinaParcel(corners);
-    const Owned<TCreateSKPGeometry> drawing = New<TCreateSKPGeometry>();
-    drawing->FLIN_PAR = lines.Get();
-    drawing->FARE_SKP = groupAreas.Get();
-    drawing->FLIN_SKP = groupLines.Get();
-    drawing->FParcelModel = model.Get();
-    drawing->DoIt();
+    DrawGroups();
     const Owned<TFindMultiAreas> multi = New<TFindMultiAreas>();
     multi->SetInput(groupAreas.Get());
     multi->DoIt();
