@@ -133,6 +133,18 @@ TEST_F(ParcelGroups, BuilderKeysNumbersAndRefusals)
 {
     PlantOwners();
     const Owned<TCreateSKPfromPAR> tool = Builder();
+    // With districts, the key begins with the district under the part, or "l-1" outside them all.
+    const Owned<TGeometryElementCollection> districts = New<TGeometryElementCollection>();
+    auto* district = districts->Add<TGeometryElement>();
+    district->SetGeometry(As<TPolyLineAreaElement>(Part("1002").GetGeometry())->CreateAreaElement().Release());
+    district->SetName("R7");
+    tool->FFrameAreas = districts.Get();
+    tool->FSimpleKatparMode = false;
+    tool->PrepareQTree();
+    EXPECT_EQ(tool->KeyOf(Part("1002")), "lR7v0");
+    EXPECT_EQ(tool->KeyOf(Part("1001")), "l-1v21");
+    tool->FSimpleKatparMode = true;
+    tool->PrepareQTree();
     tool->FUseKATPAR_KOD = true;
     tool->FUsePUPFL = true;
     tool->FUsePUPFLc = true;  // wins over PUPFL
@@ -386,6 +398,44 @@ TEST_F(Balancing, FixedAreasAddUpToEachGroupsRecord)
     EXPECT_EQ(As<TAreaElement>(first->GetGeometry())->GetFixedAreaIndex(), 1);
 }
 
+TEST_F(Balancing, AnAreaLayerAndTheStandsAreBalancedAndLinkedToo)
+{
+    Group(10, {"1002", "1003"}, 2.00);
+    DrawGroups();
+    StandGroupOver("1002", *stand);
+    StandGroupOver("1003", *stand);
+    auto* outside = det->Add<Tgis_PorostniSkupina>();
+    Owned<TAreaElement> far = New<TAreaElement>();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}})
+        far->AddXY(x, y);
+    outside->SetGeometry(far.Release());
+
+    const Owned<TVyrovnani_SKP_ARES> balance = New<TVyrovnani_SKP_ARES>();
+    balance->SetInput(model.Get());
+    balance->FAres = det.Get();
+    balance->DoIt();
+    double fixed = 0;
+    for (int i = 0; i < 2; ++i)
+        fixed += As<TAreaElement>(As<TGeometryElement>(det->Get(i))->GetGeometry())->GetFixedArea();
+    EXPECT_NEAR(fixed, 2.00, 1e-12);
+    EXPECT_EQ(balance->GetSKPNotSolvedAres()->Count(), 1);  // the one on no group
+    EXPECT_EQ(balance->GetSKPPostError()->Count(), 0);
+    EXPECT_EQ(balance->GetSKPNoARES()->Count(), 1);  // the reader's group 1 lies under no area of the layer
+
+    // Stands are linked as their groups are; the count is told always.
+    const Owned<TGeometryElementCollection> stands = New<TGeometryElementCollection>();
+    stand->SetGeometry(As<TPolyLineAreaElement>(Part("1006").GetGeometry())->CreateAreaElement().Release());
+    stands->AddElement(stand.Get());
+    const Owned<TCHeckForestParcelZAKConnection> connect = New<TCHeckForestParcelZAKConnection>();
+    connect->FZAKLayer = stands.Get();
+    connect->FParcelModel = model.Get();
+    connect->FSilentMode = true;
+    connect->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), u"Hotovo, 1 ploch aktualizováno, 0 skupin parcel nenalezeno, 0por. ve více SKP");
+    EXPECT_EQ(stand->GetSkupinaParcel(), Unit().GetSkupinaParcelCislo(1));
+    stands->Clear();
+}
+
 TEST_F(Balancing, NoDrawnAreaIsPlochaZeroNotADivisionByZero)
 {
     Group(10, {"1002"}, 1.00);
@@ -428,6 +478,19 @@ TEST_F(ParcelGroups, JoiningTwiceAddsNoParts)
     EXPECT_EQ(unit->FNazev, Unit().FNazev);
     ASSERT_NE(unit->GetSkupinaParcelCislo(-3), nullptr);
     EXPECT_EQ(unit->GetParcelaCislo(2, 0, 0)->Parts().front()->GetGeometry(), Part("1002").GetGeometry());
+
+    // Only the parts of groups tied to the forest: the parcels come, without parts; group 0 stays 0.
+    Part("1005").SetSkupinaParcel(Unit().CreateSkupinaParcelCislo(0));
+    const Owned<Tgis_PorostniSkupina> standGroup = New<Tgis_PorostniSkupina>();
+    Unit().GetSkupinaParcelCislo(0)->AddSkupina(standGroup.Get());
+    const Owned<Tgis_ParcelModel> forest = New<Tgis_ParcelModel>();
+    join->SetParcelModel(forest.Get());
+    join->FForestOnly = true;
+    join->DoIt();
+    EXPECT_EQ(partCount(*forest), 1);
+    EXPECT_NE(forest->GetKatastrCislo(600001)->GetParcelaCislo(2, 0, 0), nullptr);
+    EXPECT_NE(forest->GetKatastrCislo(600001)->GetSkupinaParcelCislo(0), nullptr);
+    Unit().GetSkupinaParcelCislo(0)->Disconnect();
 
     // A selection copied into the model it comes from is refused.
     const Owned<TDuplicateParcelModelForSelect> copy = New<TDuplicateParcelModelForSelect>();
