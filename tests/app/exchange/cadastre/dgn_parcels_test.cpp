@@ -1,7 +1,7 @@
 #include "app/exchange/cadastre/dgn_parcels.h"
 #include "app/gis/cadastre/parcel_model.h"
-#include "app/mapview/sheets/cadastral_sheets.h"
 #include "cad/cad_fixture.h"
+#include "cadastre/one_square.h"
 
 namespace kib::test {
 namespace {
@@ -49,27 +49,6 @@ TEST_F(DgnParcels, ParcelsComeFromLinesOfOneLevelAndTextsOfAnother)
     EXPECT_EQ(part->GetParcela()->GetName(), u"15/2");
     EXPECT_NEAR(part->GetPlocha(), 100, 1e-6);
     EXPECT_EQ(part->GetKU_KOD(), 600001);
-}
-
-/// A Gusterberg system of the one square VS-I-33, whose local coordinates lie in the model shifted by
-/// (-600000, -1100000) and slightly turned, as the squares are against the national axes.
-Owned<TMaps_SK> OneSquare()
-{
-    Owned<TMaps_SK> system = New<TMaps_SK>();
-    system->FKlad_Code = 1;
-    Owned<TMap_SK> square = New<TMap_SK>();
-    square->FKlad_Code = 1;
-    square->FQuadrant = 1;
-    square->FColumn = 1;
-    square->FRow = 33;
-    const double minX = square->GetMinX_SK() - 600000, maxX = square->GetMaxX_SK() - 600000;
-    const double minY = square->GetMinY_SK() - 1100000, maxY = square->GetMaxY_SK() - 1100000;
-    const double t = 3;
-    std::tie(square->FX1, square->FY1, square->FX2, square->FY2) = std::tuple{minX + t, maxY, maxX, maxY - t};
-    std::tie(square->FX3, square->FY3, square->FX4, square->FY4) = std::tuple{maxX - t, minY, minX, minY + t};
-    square->Update();
-    system->SetNextMap(square.Get());
-    return system;
 }
 
 TEST_F(DgnParcels, ASheetDrawingIsMovedIntoTheModelOrRefusedWhole)
