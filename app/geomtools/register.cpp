@@ -16,9 +16,16 @@
 #include "app/geomtools/checks/parcel_duplication.h"
 #include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/parcels/area_balancing.h"
 #include "app/geomtools/parcels/colour_cleanup.h"
+#include "app/geomtools/parcels/connection_checks.h"
 #include "app/geomtools/parcels/group_geometry.h"
+#include "app/geomtools/parcels/groups_from_parcels.h"
 #include "app/geomtools/parcels/model_housekeeping.h"
+#include "app/geomtools/parcels/model_join.h"
+#include "app/geomtools/parcels/model_upgrade.h"
+#include "app/geomtools/parcels/parcel_search.h"
+#include "app/geomtools/parcels/result_lists.h"
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/cleaning/duplicates.h"
 #include "app/geomtools/labels/annotation_creator.h"
@@ -133,6 +140,11 @@ void RegisterGeomTools()
                          TSolveParcelModelMishMash, TRenumberSkupinyParcel, TSetPSKColorByKatastr,
                          TGeometryCheckTool>();
     RegisterModelBuilders();
+    RegisterZarnoClasses<TCheckForestParcelDetailConnection, TCHeckForestParcelZAKConnection,
+                         TFindSKPInParcelModel, TKontrola_SKP, TVyrovnaniSKPBase, TVyrovnani_SKP_DET,
+                         TVyrovnani_SKP_ARES, TCreateSKPfromPAR, TUpgradeParcelModel, TJoinParcelModel,
+                         TDuplicateParcelModelForSelect, TFindParcelyNoParZar, TFindAreasWithLinePresnost,
+                         TFindMultiAreas, TShowResultLists>();
 }
 
 } // namespace kib

@@ -3,13 +3,17 @@
 #include "app/exchange/cad/dgn_import.h"
 #include "app/exchange/cad/temporary_text.h"
 #include "app/exchange/cadastre/parcel_parts.h"
+#include "app/exchange/cadastre/sheet_transform.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "app/mapview/sheets/cadastral_sheets.h"
+#include "draw/geometry/transformation.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/quad_tree.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/message.h"
+#include "kernel/message_codes.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -51,6 +55,13 @@ KIB_PUBLISH(TCreateParcelModelFromDGN, "T_CreateParcelModel_Other")
     p.Field("Are_ParcelaColor", &Self::FAre_ParcelaColor);
     p.Field("KU_KOD", &Self::FKU_KOD);
     p.Field("TrafoRequired", &Self::FTrafoRequired);
+    p.Field("TrafoFinished", &Self::FTrafoFinished);
+    p.Field("CoordinateSystem", &Self::FCoordinateSystem);
+    p.Field("Gusterberg", &Self::FGusterberg).NotStored();
+    p.Field("Stepan", &Self::FStepan).NotStored();
+    p.Field("UserDialog", &Self::FUserDialog);
+    p.Computed("Trafo", &Self::GetTrafo).Public();
+    p.Computed("TrafoTable", &Self::GetTrafoTable).Public();
     p.Field("Test", &Self::FTest);
     p.Field("TXErr", &Self::FTXErr);
 }
@@ -91,6 +102,26 @@ TEntity* TCreateParcelModelFromDGN::GetLevel(const QString& level) const
             return entity;
     }
     return nullptr;
+}
+
+TTransformation_Kolinearni2D* TCreateParcelModelFromDGN::GetTrafo()
+{
+    return &ReaderTrafo(*this, trafo_);
+}
+
+TTransformationTable* TCreateParcelModelFromDGN::GetTrafoTable()
+{
+    return GetTrafo()->GetTransformationTable();
+}
+
+bool TCreateParcelModelFromDGN::Transform(std::span<TDoubleCoord* const> points)
+{
+    FTrafoFinished = false;
+    TMaps_SK* sheets = SheetsOfSystem(FCoordinateSystem, FGusterberg, FStepan);
+    if (!FTrafoRequired || !sheets)
+        return true;
+    FTrafoFinished = SheetTransformation(*sheets, *GetTrafo()).MoveAll(*FLIN_PAR, points);
+    return FTrafoFinished;
 }
 
 void TCreateParcelModelFromDGN::DoIt()
@@ -165,6 +196,16 @@ void TCreateParcelModelFromDGN::DoIt()
         }
     }
     FTrafoRequired = top > 0;
+    if (!FUserDialog.isEmpty()) {
+        PostTextMsg(tm_Run, FUserDialog);
+        LetMessagesRun(true);
+        LetMessagesRun(true);
+    }
+    std::vector<TDoubleCoord*> textPoints;
+    for (Text& text : texts)
+        textPoints.push_back(&text.at);
+    if (!Transform(textPoints))
+        return Stop("Kresba leží mimo listy zvolené soustavy, transformaci nelze dokončit" + kStops);
     if (auto* lines = As<TRectEntity>(FLIN_PAR.Get()))
         lines->Update();
     if (FTest)

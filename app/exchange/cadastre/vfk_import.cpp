@@ -2,6 +2,8 @@
 
 #include "app/exchange/cadastre/parcel_parts.h"
 #include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/labels/text_measuring.h"
+#include "app/gis/cadastre/parcel_part_record.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/cadastre/register_records.h"
@@ -10,7 +12,10 @@
 #include "geo/space/poly_element.h"
 #include "geo/space/quad_tree.h"
 #include "geo/space/quad_tree_tools.h"
+#include "draw/device/device.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/sorting/sorted_entity.h"
+#include "kernel/values/type_elements.h"
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -85,6 +90,8 @@ struct TCreateParcelModelFromISKN::Reading {
     std::vector<QString> forestLand;
     std::vector<NumberText> texts;
     Owned<TEntity> records = New<TOwnerEntity>();
+    /// Measures the map texts; made with the first.
+    Owned<TCheckKavonTextRectangle> measuring;
 };
 
 KIB_PUBLISH(TCreateParcelModelFromISKN, "T_CreateParcelModel_Other")
@@ -116,6 +123,26 @@ KIB_PUBLISH(TCreateParcelModelFromISKN, "T_CreateParcelModel_Other")
     p.Field("UTF8", &Self::FUTF8);
     p.Field("LostPoint", &Self::FLostPoint);
     p.Field("UndeclaredRows", &Self::FUndeclaredRows).Public();
+    p.Field("ParcelyFromModel", &Self::FParcelyFromModel);
+    p.Field("DPMOnly", &Self::FDPMOnly);
+    p.Field("DPMTextLayer", &Self::FDPMTextLayer);
+    p.Property("DPMTextFilter", &Self::GetDPMTextFilter, &Self::SetDPMTextFilter);
+    p.Property("DPMTextErr", &Self::GetDPMTextErr, &Self::SetDPMTextErr);
+    p.Field("Device", &Self::FDevice).NotStored();
+}
+
+void TCreateParcelModelFromISKN::SetDPMTextFilter(TEntity* filter)
+{
+    FDPMTextFilter = filter;
+    if (filter && !Contains(filter))
+        AddElement(filter);
+}
+
+void TCreateParcelModelFromISKN::SetDPMTextErr(TEntity* missing)
+{
+    FDPMTextErr = missing;
+    if (missing && !Contains(missing))
+        AddElement(missing);
 }
 
 TCreateParcelModelFromISKN::TCreateParcelModelFromISKN() = default;
@@ -151,6 +178,13 @@ void TCreateParcelModelFromISKN::Stop(const QString& message)
 
 bool TCreateParcelModelFromISKN::CHeckProperties()
 {
+    if (FDPMOnly) {
+        if (!FDPMTextLayer)
+            Stop("Chybí vrstva pro DPM texty!");
+        else if (!FDPMTextFilter || FDPMTextFilter->NoElements())
+            Stop("Chybí filtr pro DPM texty!");
+        return FError < 1;
+    }
     if (!GetParcelModel())
         Stop(QString("Model parcel chybí nebo není modelem parcel") + kStops);
     else if (!FARE_PAR || !FLIN_PAR)
@@ -224,10 +258,34 @@ void TCreateParcelModelFromISKN::DoIt()
     }
     reading_ = std::make_unique<Reading>();
     areas_ = nullptr;
+    if (FParcelyFromModel && GetParcelModel()) {
+        // The parts that the model holds already, so that the file's rows and texts can refer to them.
+        for (auto* unit : GetParcelModel()->ElementsOf<Tgis_Katastr>()) {
+            for (auto* parcel : unit->GetParcely() ? unit->GetParcely()->ElementsOf<Tgis_Parcela>()
+                                                   : std::vector<Tgis_Parcela*>{}) {
+                for (Tgis_ParcelaCast* part : parcel->Parts()) {
+                    if (!reading_->parts.contains(part->FaID))
+                        reading_->partOrder.push_back(part->FaID);
+                    reading_->parts[part->FaID] = part;
+                }
+            }
+        }
+    }
     SetProgressText("Načítání souboru...");
     for (const QString& file : files) {
         if (!ReadFile(file))
             return;
+    }
+    if (FDPMOnly) {
+        FinishData();
+        PostProtocolLine(QString("Texty mapy %1: %2").arg(FFileName).arg(FDPMTextLayer->Count()));
+        if (FDPMTextErr && !FDPMTextErr->NoElements()) {
+            QStringList kinds;
+            for (TElement* kind : FDPMTextErr->Elements())
+                kinds << kind->GetName();
+            PostProtocolLine("Druhy textů mimo filtr: " + kinds.join(", "));
+        }
+        return;
     }
     SetProgressText("Tvorba modelu ...");
     ProcessAfterRead();
@@ -273,7 +331,8 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
     }
 
     Reading& r = *reading_;
-    Tgis_ParcelModel& model = *GetParcelModel();
+    // Only the map texts are read without a parcel model, and they need none.
+    Tgis_ParcelModel* const parcelModel = GetParcelModel();
     for (const QByteArray& bytesOfRecord : records) {
         if (bytesOfRecord.startsWith("&HCODEPAGE")) {
             FUTF8 = bytesOfRecord.contains("UTF-8");
@@ -296,6 +355,9 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
                 fields << field.section(u' ', 0, 0);
             continue;
         }
+        // The map texts are read alone, and only in their own mode.
+        if (FDPMOnly != (block == u"DPM"))
+            continue;
         const auto declaration = r.declarations.find(block);
         if (declaration == r.declarations.end()) {
             ++FUndeclaredRows;
@@ -311,14 +373,17 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         auto position = [&] { return TDoubleCoord{-Number(field(u"SOURADNICE_Y")), -Number(field(u"SOURADNICE_X"))}; };
 
         if (block == u"KATUZE") {
-            Tgis_Katastr* unit = model.CreateKatastrCislo(Integer(field(u"KOD")));
+            Tgis_Katastr* unit = parcelModel->CreateKatastrCislo(Integer(field(u"KOD")));
             unit->FNazev = text(u"NAZEV");
             FKU_KOD = Integer(field(u"KOD"));
         } else if (block == u"SOBR") {
             r.points[text(u"ID")] = {position(), Integer(field(u"KODCHB_KOD"))};
         } else if (block == u"SBP") {
-            bool ok = false;
-            int connection = Unquoted(field(u"PARAMETRY_SPOJENI")).toInt(&ok);
+            // An empty parameter is an ordinary point of a straight line, as register files mostly leave it;
+            // only a value that is no number marks a connection that is not read.
+            const QString parameter = Unquoted(field(u"PARAMETRY_SPOJENI")).trimmed();
+            bool ok = parameter.isEmpty();
+            int connection = ok ? 1 : parameter.toInt(&ok);
             if (!ok)
                 connection = 5;
             VfkLine* line = nullptr;
@@ -344,6 +409,7 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             const int stem = Integer(field(u"KMENOVE_CISLO_PAR"));
             const int number = kindOfNumbering == 1 ? -stem : stem;
             const int subNumber = Integer(field(u"PODDELENI_CISLA_PAR"));
+            Tgis_ParcelModel& model = *parcelModel;
             model.CreateKatastrCislo(Integer(field(u"KATUZE_KOD")));
             model.CreateSkupinaParcelCislo(1);
             const int former = std::max(0, Integer(field(u"KATUZE_KOD_PUV")));
@@ -400,12 +466,80 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
                 if (name != u"ID" && !text(name).isEmpty())
                     person->SetPropertyByName(name, Value(text(name)));
             }
+        } else if (block == u"DPM") {
+            if (text(u"DPM_TYPE") == u"TPP") {
+                AddMapText(position(), Number(field(u"UHEL")), text(u"TEXT"), field(u"TYPPPD_KOD"),
+                           Integer(field(u"VZTAZNY_BOD")));
+            }
+        } else if (block == u"OBDEBO") {
+            if (const QString partId = text(u"PAR_ID"); FPNT && !partId.isEmpty()) {
+                // The definition point of a parcel, whose record the finished part fills.
+                Owned<TKavonPointElement> point = New<TKavonPointElement>();
+                point->FDruh = 8210;
+                point->FBarva = 13;
+                point->FZnacka = 1;
+                auto* at = New<TPointElement>().Release();
+                at->SetXY(position().X, position().Y);
+                point->SetGeometry(at);
+                auto* record = New<Tgis_ParcelaCast_Props>().Release();
+                record->FaID = partId;
+                point->SetProperties(record);
+                FPNT->Adopt(std::move(point));
+            }
         } else if (block == u"RZO") {
             if (Integer(field(u"ZPOCHR_KOD")) == 26)
                 r.forestLand.push_back(text(u"PAR_ID"));
         }
     }
     return true;
+}
+
+void TCreateParcelModelFromISKN::AddMapText(TDoubleCoord at, double grads, const QString& text,
+                                            const QString& kind, int reference)
+{
+    TElement* wanted = FDPMTextFilter ? FDPMTextFilter->FindElementName(kind) : nullptr;
+    if (!wanted) {
+        if (!FDPMTextErr)
+            SetDPMTextErr(New<TSortedEntity>().Get());
+        if (!FDPMTextErr->FindElementName(kind))
+            FDPMTextErr->Add<TStringElement>(kind, kind);
+        return;
+    }
+    const auto* mapKind = As<TStringElement>(wanted);
+    if (!mapKind)
+        return;
+    Owned<TKavonTextElement> element = New<TKavonTextElement>();
+    element->SetGeometry(New<TTextElement>().Get());
+    element->SetGroup(mapKind->GetAsInteger());
+    element->FAtributy = 10;
+    element->SetCodePage(3);
+    element->SetText(text);
+    element->SetStartPoint(at);
+    element->FSmer = grads * std::numbers::pi / 200;
+    element->FBarva = 13;
+    Measure(*element);
+    // The register's point of reference: 1 to 9 as on a keypad read from the bottom left, along the axes.
+    const double width = element->GetWidth();
+    const double height = element->GetHeight();
+    const double across[] = {0, 0, 0.5, 1, 0, 0.5, 1, 0, 0.5, 1};
+    const double down[] = {0, 0, 0, 0, 1, 1, 1, 0.5, 0.5, 0.5};
+    if (reference >= 2 && reference <= 9) {
+        element->SetStartPoint(TDoubleCoord{at.X - across[reference] * width, at.Y - down[reference] * height});
+        Measure(*element);
+    }
+    FDPMTextLayer->Adopt(std::move(element));
+}
+
+void TCreateParcelModelFromISKN::Measure(TKavonTextElement& text)
+{
+    Reading& r = *reading_;
+    if (!r.measuring) {
+        r.measuring = New<TCheckKavonTextRectangle>();
+        r.measuring->SetDevice(FDevice);
+        r.measuring->FComment = "RRR";
+        r.measuring->FInfoByDruh = true;
+    }
+    r.measuring->CHeckRectangle(&text);
 }
 
 void TCreateParcelModelFromISKN::ProcessAfterRead()
@@ -527,13 +661,30 @@ void TCreateParcelModelFromISKN::FinishData()
         if (Tgis_Parcela* parcel = found->second->GetParcela())
             parcel->FPUPFL = true;
     }
-    // The relations of each deed, in the order of the file.
+    // Each relation holds its deed and belongs to its person; spouses in joint ownership both hold their
+    // joint person. The relations of each deed are kept in the order of the file.
     std::unordered_map<QString, std::vector<Tgis_Vlastnictvi*>> relationsOfDeed;
+    const auto personNamed = [&](const QString& id) -> Tgis_Person* {
+        const auto found = r.persons.find(id);
+        return found == r.persons.end() ? nullptr : found->second.Get();
+    };
     for (Tgis_Vlastnictvi* relation : r.relations) {
-        if (relation)
-            relationsOfDeed[relation->FTEL_ID].push_back(relation);
+        if (!relation)
+            continue;
+        relationsOfDeed[relation->FTEL_ID].push_back(relation);
+        if (const auto deed = r.deeds.find(relation->FTEL_ID); deed != r.deeds.end() && deed->second)
+            relation->AddElement(deed->second.Get());
+        Tgis_Person* person = personNamed(relation->FOPSUB_ID);
+        if (!person)
+            continue;
+        person->AddElement(relation);
+        if (person->FOPSUB_TYPE != u"BSM")
+            continue;
+        for (const QString& partner : {person->FID_JE_1_PARTNER_BSM, person->FID_JE_2_PARTNER_BSM}) {
+            if (Tgis_Person* spouse = personNamed(partner); spouse && !spouse->Contains(person))
+                spouse->AddElement(person);
+        }
     }
-    std::unordered_map<QString, Ref<Tgis_Majitel>> ownerOfDeed;
     for (const QString& id : r.partOrder) {
         Tgis_ParcelaCast* part = r.parts[id];
         if (!part)
@@ -556,21 +707,39 @@ void TCreateParcelModelFromISKN::FinishData()
                 chosen = *later;
         }
         part->FSuperID = chosen->FPODIL_JMENOVATEL;
-        if (!FMajitele)
+        if (!FMajitele || !personNamed(chosen->FOPSUB_ID))
             continue;
-        Ref<Tgis_Majitel>& owner = ownerOfDeed[part->FTEL_ID];
+        // The deed keeps its owner record, which the owner list holds too.
+        tgis_Tel& title = *deed->second;
+        auto* owner = title.FindElementClass<Tgis_Majitel>();
         if (!owner) {
-            const auto person = r.persons.find(chosen->FOPSUB_ID);
-            if (person == r.persons.end() || !person->second)
-                continue;
             owner = FMajitele->Add<Tgis_Majitel>();
-            owner->SetBy(person->second.Get());
+            title.AddElement(owner);
         }
+        owner->SetBy(chosen);
         part->SetMajitel(owner);
     }
     for (auto& [id, person] : r.persons) {
         if (person)
             person->FAutoName = true;
+    }
+    for (Tgis_Vlastnictvi* relation : r.relations) {
+        if (relation)
+            relation->FAutoName = true;
+    }
+    for (auto& [id, deed] : r.deeds) {
+        if (deed)
+            deed->FAutoName = true;
+    }
+    if (FPNT) {
+        for (TElement* element : FPNT->Elements()) {
+            auto* point = As<TPropertyGeometryElement>(element);
+            auto* record = point ? As<Tgis_ParcelaCast_Props>(point->GetProperties()) : nullptr;
+            if (!record)
+                break;
+            if (const auto part = r.parts.find(record->FaID); part != r.parts.end() && part->second)
+                record->Assign(part->second.Get());
+        }
     }
     if (auto* layer = As<TRectEntity>(FLIN_PARSLU.Get()))
         layer->Update();

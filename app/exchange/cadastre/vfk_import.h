@@ -13,6 +13,8 @@ class Tgis_ParcelaCast;
 class Tgis_Majitele;
 class Tgis_People;
 class TAreaElement;
+class TDevice;
+class TKavonTextElement;
 
 /// Fills a parcel model from an exchange file of the cadastral register (VFK): cadastral units with their
 /// names, parcels and their parts with land type, deed number, land for forest functions and owner, the
@@ -26,6 +28,10 @@ class TAreaElement;
 /// A file without its closing "&K" record is cut short and refused before anything is read. A step that
 /// fails shows its message ending ", operace končí" and sets Error to 1. Connection rows naming no known
 /// point set LostPoint; number texts in no area are counted in TXErr, those naming no part in TXNopar.
+///
+/// With DPMOnly it reads only the map texts (DPM rows of type TPP) into DPMTextLayer: DPMTextFilter names
+/// the text kinds of the register to take, each by a string element whose value is the map's kind of text;
+/// the kinds that it lacks are collected in DPMTextErr. The texts are measured on Device.
 class TCreateParcelModelFromISKN : public TTool {
     KIB_CLASS(TCreateParcelModelFromISKN, TTool)
 public:
@@ -41,6 +47,15 @@ public:
     Ref<TEntity> FLIN_PAR;
     Ref<TEntity> FLIN_PARSLU;
     Ref<TEntity> FPNT;
+    bool FParcelyFromModel = false;
+    bool FDPMOnly = false;
+    Ref<TEntity> FDPMTextLayer;
+    Ref<TDevice> FDevice;
+    TEntity* GetDPMTextFilter() const { return FDPMTextFilter; }
+    TEntity* GetDPMTextErr() const { return FDPMTextErr; }
+    /// Both make the reader one of the entity's owners.
+    void SetDPMTextFilter(TEntity* filter);
+    void SetDPMTextErr(TEntity* missing);
     Ref<Tgis_Majitele> FMajitele;
     Ref<Tgis_People> FLide;
     QString FFileName;
@@ -79,7 +94,13 @@ private:
     void AddParcel(const QString& text, const QString& partId, TAreaElement* area);
     void FinishData();
     void Stop(const QString& message);
+    /// A map text of a DPM row: the position, angle (grads), text, register kind and reference-point code.
+    void AddMapText(TDoubleCoord at, double grads, const QString& text, const QString& kind, int reference);
+    /// The element's text rectangle and style, from its kind, on Device.
+    void Measure(TKavonTextElement& text);
 
+    Ref<TEntity> FDPMTextFilter;
+    Ref<TEntity> FDPMTextErr;
     std::unique_ptr<Reading> reading_;
     Owned<TEntity> areas_;
 };

@@ -1,8 +1,11 @@
 #include "app/exchange/cadastre/vgi_import.h"
 
 #include "app/exchange/cadastre/parcel_parts.h"
+#include "app/exchange/cadastre/sheet_transform.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "app/mapview/sheets/cadastral_sheets.h"
+#include "draw/geometry/transformation.h"
 #include "geo/kavon/elements.h"
 #include "geo/network/finders.h"
 #include "geo/space/area_element.h"
@@ -10,6 +13,7 @@
 #include "geo/space/quad_tree.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/message.h"
+#include "kernel/message_codes.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
@@ -83,6 +87,15 @@ KIB_PUBLISH(TCreateParcelModelFromDKM, "T_CreateParcelModel_Other")
     p.Field("KU_KOD", &Self::FKU_KOD);
     p.Field("CoordinateSystem", &Self::FCoordinateSystem);
     p.Field("TrafoRequired", &Self::FTrafoRequired);
+    p.Field("TrafoFinished", &Self::FTrafoFinished);
+    p.Field("Gusterberg", &Self::FGusterberg).NotStored();
+    p.Field("Stepan", &Self::FStepan).NotStored();
+    p.Field("UserDialog", &Self::FUserDialog);
+    p.Computed("Trafo", &Self::GetTrafo).Public();
+    p.Computed("TrafoTable", &Self::GetTrafoTable).Public();
+    p.Computed("HID", &Self::GetHID).Public();
+    p.Method("AddIDBod", &Self::AddIDBod, {"aX", "aY", "aB", "aCislo"});
+    p.Method("AddIDBodFinal", &Self::AddIDBodFinal, {"aX", "aY", "aB", "aCislo"});
     p.Field("RCoord", &Self::FRCoord);
     p.Field("VGI", &Self::FVGI);
     p.Field("TXErr", &Self::FTXErr);
@@ -112,6 +125,48 @@ void TCreateParcelModelFromDKM::Stop(const QString& message)
     ShowMessage(message);
 }
 
+TTransformation_Kolinearni2D* TCreateParcelModelFromDKM::GetTrafo()
+{
+    return &ReaderTrafo(*this, trafo_);
+}
+
+TTransformationTable* TCreateParcelModelFromDKM::GetTrafoTable()
+{
+    return GetTrafo()->GetTransformationTable();
+}
+
+TEntity* TCreateParcelModelFromDKM::GetHID()
+{
+    if (!hid_) {
+        hid_ = Add<TOwnerEntity>();
+        hid_->SetName("HID");
+    }
+    return hid_;
+}
+
+void TCreateParcelModelFromDKM::AddIDBod(double x, double y, const QString& group, const QString& number)
+{
+    auto* points = As<TEntity>(GetHID()->FindOrCreateElementName(TOwnerEntity::StaticClass(), group));
+    if (!points || points->FindElementName(number))
+        return;
+    auto* point = points->Add<TIDBod>();
+    point->SetName(number);
+    point->FzX = x;
+    point->FzY = y;
+}
+
+void TCreateParcelModelFromDKM::AddIDBodFinal(double x, double y, const QString& group, const QString& number)
+{
+    auto* points = As<TEntity>(GetHID()->FindElementName(group));
+    auto* point = points ? As<TIDBod>(points->FindElementName(number)) : nullptr;
+    if (!point)
+        return;
+    point->FcX = x;
+    point->FcY = y;
+    if (!GetTrafoTable()->Contains(point))
+        GetTrafoTable()->AddElement(point);
+}
+
 void TCreateParcelModelFromDKM::DoIt()
 {
     FError = 0;
@@ -135,6 +190,30 @@ void TCreateParcelModelFromDKM::DoIt()
         SetProgressText("Soubor č.2...");
         if (!ReadFile(FFileName1))
             return;
+    }
+    if (!FUserDialog.isEmpty()) {
+        PostTextMsg(tm_Run, FUserDialog);
+        LetMessagesRun(true);
+        LetMessagesRun(true);
+    }
+    FTrafoFinished = false;
+    if (TMaps_SK* sheets = SheetsOfSystem(FCoordinateSystem, FGusterberg, FStepan); FTrafoRequired && sheets) {
+        std::vector<TDoubleCoord*> points;
+        for (Text& text : texts_)
+            points.push_back(&text.at);
+        if (!SheetTransformation(*sheets, *GetTrafo()).MoveAll(*FLIN_PAR, points))
+            return Stop("Mapa leží mimo listy zvolené soustavy, transformaci nelze dokončit" + kStops);
+        FTrafoFinished = true;
+        // The parcels' areas follow their lines.
+        for (auto* part : FARE_PAR->ElementsOf<TGeometryElement>()) {
+            for (TAreaElement* area : part->GetGeometry() ? As<TAreaElement>(part->GetGeometry())->Parts()
+                                                          : std::vector<TAreaElement*>{}) {
+                area->ResetAndUpdate();
+                for (TAreaElement* hole : area->Holes())
+                    hole->ResetAndUpdate();
+            }
+            part->ResetAndUpdate();
+        }
     }
     if (auto* lines = As<TRectEntity>(FLIN_PAR.Get()))
         lines->Update();

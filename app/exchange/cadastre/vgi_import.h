@@ -6,6 +6,9 @@
 namespace kib {
 
 class Tgis_ParcelModel;
+class TMaps_SK;
+class TTransformationTable;
+class TTransformation_Kolinearni2D;
 class TPolyLineElement;
 class TPolyLineAreaElement;
 
@@ -17,6 +20,10 @@ class TPolyLineAreaElement;
 ///
 /// File coordinates (a, b) are the model position (-a, -b). Texts of kind 28 are building parcels, with
 /// negative numbers. A step that fails shows its message and sets Error to 1.
+///
+/// A description record S=2 or S=3 puts the map in a sheet system; its lines and texts are then moved into
+/// the model square by square, as the design-file import does, after the script UserDialog has run. A point
+/// on no sheet stops the import with a message and Error 1. HID gathers identical points for scripts.
 class TCreateParcelModelFromDKM : public TTool {
     KIB_CLASS(TCreateParcelModelFromDKM, TTool)
 public:
@@ -40,6 +47,10 @@ public:
     int FKU_KOD = 0;
     int FCoordinateSystem = 0;
     bool FTrafoRequired = false;
+    bool FTrafoFinished = false;
+    Ref<TMaps_SK> FGusterberg;
+    Ref<TMaps_SK> FStepan;
+    QString FUserDialog;
     bool FRCoord = false;
     bool FVGI = false;
     int FTXErr = 0;
@@ -48,6 +59,15 @@ public:
     int FKVAL_B = 3;
 
     void ProcessLine(const QByteArray& line);
+    TTransformation_Kolinearni2D* GetTrafo();
+    TTransformationTable* GetTrafoTable();
+    /// Identical points by their group name B and number, made on first use.
+    TEntity* GetHID();
+    /// A new identical point numbered `number` in the group `group`, at its source position, unless it is
+    /// there already.
+    void AddIDBod(double x, double y, const QString& group, const QString& number);
+    /// The target position of that point, which then joins TrafoTable.
+    void AddIDBodFinal(double x, double y, const QString& group, const QString& number);
 
 private:
     struct Text {
@@ -65,6 +85,8 @@ private:
     void Stop(const QString& message);
     bool TakesBody() const;
 
+    Ref<TTransformation_Kolinearni2D> trafo_;
+    Ref<TEntity> hid_;
     int lastLevel_ = 0;
     QString lastObject_;
     Owned<TPolyLineElement> line_;

@@ -2,6 +2,7 @@
 
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/lines/line_transfer.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/support/publishing.h"
 #include "app/shell/interaction/parcel_model_selector.h"
@@ -14,6 +15,71 @@
 #include "platform/core/prompt.h"
 
 namespace kib {
+
+bool HasRequiredInputs(TTool& tool, const QString& comment, const std::array<std::pair<bool, const char*>, 4>& inputs)
+{
+    tool.FError = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (!inputs[i].first)
+            tool.FError = int(i) + 1;
+    }
+    if (tool.FError == 0)
+        return true;
+    ShowMessage(comment + "\r\nPovinný parametr " + inputs[tool.FError - 1].second + " chybí");
+    return false;
+}
+
+void ForEachAreaOnGroup(Tgis_ParcelModel& model, const TEntity& areas, const TEntity* parts, bool useParZar,
+                        const std::function<void(TPolyLineAreaElement&, Tgis_SkupinaParcel&, Tgis_ParcelaCast*)>& visit)
+{
+    // The model given, not the one of the project.
+    const Owned<TParcelModelSelector> selector = New<TParcelModelSelector>();
+    selector->FSelectByParcely = true;
+    selector->FParcelModel = &model;
+    if (parts)
+        selector->IndexParts(*parts);
+    for (auto* area : areas.ElementsOf<TPolyLineAreaElement>()) {
+        const TDoubleCoord at = area->GetRefPoint();
+        selector->FX = at.X;
+        selector->FY = at.Y;
+        selector->DoIt();
+        Tgis_SkupinaParcel* group = selector->GetActualSkupinaParcel();
+        Tgis_ParcelaCast* part = selector->FActualParCast;
+        if (useParZar && part && !part->FParZar)
+            group = nullptr;
+        if (group)
+            visit(*area, *group, part);
+    }
+}
+
+Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, bool useParZar)
+{
+    const Owned<THraniceSKPTestTool> border = New<THraniceSKPTestTool>();
+    border->FUseParZar = useParZar;
+    const Owned<TQuickEntity> borders = New<TQuickEntity>();
+    int done = 0;
+    for (auto* element : linPar.ElementsOf<TKavonLineElement>()) {
+        if (++done % 50 == 0)
+            LetMessagesRun();
+        border->SetInput(element->GetGeometry());
+        border->DoIt();
+        if (!border->FResult)
+            borders->AddElement(element);
+    }
+    tool.SetProgressText("kopie linií...");
+    const Owned<TCopyLinesFromTo> copy = New<TCopyLinesFromTo>();
+    copy->SetInput(borders.Get());
+    copy->SetOutput(&linSkp);
+    copy->FDontSaveNewLines = true;
+    copy->DoIt();
+    borders->Clear();
+    auto* groupLines = As<TRectEntity>(&linSkp);
+    if (!groupLines)
+        return {};
+    groupLines->Update();
+    tool.SetProgressText("Tvorba ploch skupin ...");
+    return BuildAreasOfLines(*groupLines);
+}
 
 KIB_PUBLISH(TCreateSKPGeometry, "t_CreateSKPGeometry")
 {
@@ -30,19 +96,10 @@ KIB_PUBLISH(TCreateSKPGeometry, "t_CreateSKPGeometry")
 
 void TCreateSKPGeometry::DoIt()
 {
-    FError = 0;
-    if (!FLIN_PAR)
-        FError = 1;
-    if (!FARE_SKP)
-        FError = 2;
-    if (!FLIN_SKP)
-        FError = 3;
-    if (!FParcelModel)
-        FError = 4;
-    if (FError >= 1) {
-        static const char* const names[] = {"LIN_PAR", "ARE_SKP", "LIN_SKP", "Model parcel"};
-        return ShowMessage(FComment + "\r\nPovinný parametr " + names[FError - 1] + " chybí");
-    }
+    if (!HasRequiredInputs(*this, FComment,
+                           {{{bool(FLIN_PAR), "LIN_PAR"}, {bool(FARE_SKP), "ARE_SKP"}, {bool(FLIN_SKP), "LIN_SKP"},
+                             {bool(FParcelModel), "Model parcel"}}}))
+        return;
     if (FParcelModel->Count() == 0)
         return ShowMessage(FComment + "\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!");
     if (FLIN_SKP->Count() > 0 &&
@@ -54,58 +111,15 @@ void TCreateSKPGeometry::DoIt()
     ResetAll();
 
     SetProgressText("Přenos linií z parcel...");
-    const Owned<THraniceSKPTestTool> border = New<THraniceSKPTestTool>();
-    border->FUseParZar = FUseParZar;
-    int done = 0;
-    for (auto* element : FLIN_PAR->ElementsOf<TKavonLineElement>()) {
-        if (++done % 50 == 0)
-            LetMessagesRun();
-        TGeometry* line = element->GetGeometry();
-        border->SetInput(line);
-        border->DoIt();
-        if (border->FResult)
-            continue;
-        // A line whose geometry the group layer draws already is not copied again.
-        const bool drawn = std::ranges::any_of(line->Owners(), [&](TEntity* owner) {
-            return Is<TKavonLineElement>(owner) && FLIN_SKP->Contains(owner);
-        });
-        if (drawn)
-            continue;
-        Owned<TKavonLineElement> copy = New<TKavonLineElement>();
-        copy->FDruh = element->FDruh;
-        copy->FBarva = element->FBarva;
-        copy->FZnacka = element->FZnacka;
-        copy->FPresnost = element->FPresnost;
-        copy->SetGeometry(line);
-        FLIN_SKP->Adopt(std::move(copy));
-    }
-    if (auto* groupLines = As<TRectEntity>(FLIN_SKP.Get()))
-        groupLines->Update();
-
-    SetProgressText("Tvorba ploch skupin ...");
-    auto* groupLines = As<TRectEntity>(FLIN_SKP.Get());
-    Owned<TEntity> areas = groupLines ? BuildAreasOfLines(*groupLines) : Owned<TEntity>();
+    Owned<TEntity> areas = DrawGroupBorders(*this, *FLIN_PAR, *FLIN_SKP, FUseParZar);
     FParcelModel->UpdateAll();
     if (areas) {
-        // The model given, not the one of the project.
-        const Owned<TParcelModelSelector> selector = New<TParcelModelSelector>();
-        selector->FSelectByParcely = true;
-        selector->FParcelModel = FParcelModel.Get();
-        for (auto* area : areas->ElementsOf<TPolyLineAreaElement>()) {
-            const TDoubleCoord at = area->GetRefPoint();
-            selector->FX = at.X;
-            selector->FY = at.Y;
-            selector->DoIt();
-            Tgis_SkupinaParcel* group = selector->GetActualSkupinaParcel();
-            Tgis_ParcelaCast* part = selector->FActualParCast;
-            if (FUseParZar && part && !part->FParZar)
-                group = nullptr;
-            if (!group)
-                continue;
-            group->AddGeometry(area);
-            if (part)
-                group->FKATPAR_KOD = part->FKATPAR_KOD;
-        }
+        ForEachAreaOnGroup(*FParcelModel, *areas, nullptr, FUseParZar,
+                           [](TPolyLineAreaElement& area, Tgis_SkupinaParcel& group, Tgis_ParcelaCast* part) {
+                               group.AddGeometry(&area);
+                               if (part)
+                                   group.FKATPAR_KOD = part->FKATPAR_KOD;
+                           });
     }
     FParcelModel->UpdateAll();
     ShowMessage("Operace se podařila (patrně)...");

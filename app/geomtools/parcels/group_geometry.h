@@ -2,9 +2,15 @@
 
 #include "kernel/tool.h"
 
+#include <array>
+#include <functional>
+
 namespace kib {
 
+class TPolyLineAreaElement;
+class Tgis_ParcelaCast;
 class Tgis_ParcelModel;
+class Tgis_SkupinaParcel;
 
 /// Draws the parcel groups: the parcel lines that part two groups, or lie on the edge of the parcel map,
 /// are copied into LIN_SKP (sharing their geometry), areas are built from them, and each area goes to the
@@ -31,5 +37,20 @@ public:
     bool FFreeEmptySKP = false;
     bool FUseParZar = false;
 };
+
+/// Sets the tool's Error to 1 to 4 for a missing first, second, third or fourth input (the last one missing
+/// wins) and tells which with the comment: "Povinný parametr <name> chybí". False then.
+bool HasRequiredInputs(TTool& tool, const QString& comment, const std::array<std::pair<bool, const char*>, 4>& inputs);
+
+/// Each area of the entity with the group and part that the model has at its label point (by the parts'
+/// shapes, through the index of `parts` when given); with useParZar, a part outside the plan gives no group.
+/// Areas on no group are passed over.
+void ForEachAreaOnGroup(Tgis_ParcelModel& model, const TEntity& areas, const TEntity* parts, bool useParZar,
+                        const std::function<void(TPolyLineAreaElement&, Tgis_SkupinaParcel&, Tgis_ParcelaCast*)>& visit);
+
+/// Copies the lines of LIN_PAR that border a parcel group (with useParZar, counting only parts of the plan)
+/// into LIN_SKP, sharing their geometry, and answers the areas that the lines of LIN_SKP enclose, a new
+/// entity; null when LIN_SKP is no rectangle entity or its lines could not be joined.
+Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, bool useParZar);
 
 } // namespace kib

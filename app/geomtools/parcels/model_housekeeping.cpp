@@ -1,5 +1,6 @@
 #include "app/geomtools/parcels/model_housekeeping.h"
 
+#include "app/geomtools/parcels/model_walk.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "kernel/reflection/publisher.h"
@@ -8,18 +9,6 @@
 namespace kib {
 
 namespace {
-
-std::vector<Tgis_SkupinaParcel*> GroupsOf(const Tgis_Katastr& unit)
-{
-    Tgis_SkupinyParcel* groups = unit.GetSkupinyParcel();
-    return groups ? groups->ElementsOf<Tgis_SkupinaParcel>() : std::vector<Tgis_SkupinaParcel*>{};
-}
-
-std::vector<Tgis_Parcela*> ParcelsOf(const Tgis_Katastr& unit)
-{
-    Tgis_KParcely* parcels = unit.GetParcely();
-    return parcels ? parcels->ElementsOf<Tgis_Parcela>() : std::vector<Tgis_Parcela*>{};
-}
 
 bool IsEmpty(const Tgis_SkupinaParcel& group)
 {

@@ -1,5 +1,6 @@
 #include "app/shell/interaction/parcel_model_selector.h"
 
+#include "geo/space/quad_tree.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
 
@@ -40,6 +41,8 @@ void TParcelModelSelector::DoIt()
     const auto done = qScopeGuard([this] { Set(st_BUSY, false); });
     if (Tgis_SkupinaParcel* last = GetActualSkupinaParcel(); last && TestForXY(*last))
         return;
+    if (FindIndexed())
+        return;
 
     FActualKatastr = nullptr;
     SetActualSkupinaParcel(nullptr);
@@ -52,6 +55,36 @@ void TParcelModelSelector::DoIt()
         if (found)
             return;
     }
+}
+
+void TParcelModelSelector::IndexParts(const TEntity& parts)
+{
+    partIndex_ = QTreeOf(parts, "Parts");
+}
+
+bool TParcelModelSelector::FindIndexed()
+{
+    if (!partIndex_ || !FSelectByParcely)
+        return false;
+    Tgis_ParcelaCast* hit = nullptr;
+    for (TRectEntity* entry : partIndex_->Find(TDoubleRect{FX, FY, FX, FY})) {
+        auto* part = As<Tgis_ParcelaCast>(entry);
+        if (!part || !part->IsHitByXY(FX, FY, 0))
+            continue;
+        if (hit)
+            return false;  // parts that overlap: the walk through the groups decides which comes first
+        hit = part;
+    }
+    Tgis_SkupinaParcel* group = hit ? hit->GetSkupinaParcel() : nullptr;
+    Tgis_Katastr* unit = group ? group->GetKatastr() : nullptr;
+    // The walk takes a unit only where its rectangle covers the point, and a group only of a unit's list.
+    if (!unit || !Covers(unit) || !unit->GetSkupinyParcel() || !unit->GetSkupinyParcel()->Contains(group))
+        return false;
+    FActualKatastr = unit;
+    SetActualSkupinaParcel(group);
+    FActualParCast = hit;
+    FActualParcela = hit->GetParcela();
+    return true;
 }
 
 /// Parcels are searched by themselves only in a unit that has no groups.

@@ -5,6 +5,8 @@
 
 namespace kib {
 
+class TRectEntityQTree;
+
 /// Finds the cadastral unit, parcel group, parcel and parcel part that lie under a point. The group found
 /// last is tried first.
 class TParcelModelSelector : public TFrameSelector {
@@ -15,6 +17,11 @@ public:
     void FindInput() override { FindInput(this); }
     /// Takes the parcel model from the data of that element's world.
     void FindInput(TElement* context);
+
+    /// Looks the parts of the layer up by place from now on, where a search by parcels would walk every group:
+    /// a point on one part only gives that part's group at once. The parts may change groups meanwhile, not
+    /// places.
+    void IndexParts(const TEntity& parts);
 
     /// Whether the group lies at the point. If one of its parts says so, that part and its parcel are noted.
     bool TestForXY(Tgis_SkupinaParcel& group);
@@ -30,10 +37,14 @@ public:
     Ref<Tgis_ParcelaCast> FActualParCast;
 
 private:
+    /// The one indexed part at the point, with its group made current; false where the index has no say.
+    bool FindIndexed();
     bool SearchIn(Tgis_Katastr& unit);
     bool Covers(const TRectEntity* list) const { return list && list->PointIsInside(FX, FY); }
     Tgis_ParcelaCast* HitPart(const TEntity* parts) const;
     Tgis_ParcelaCast* HitPartOfParcels(const TEntity* parcels) const;
+
+    Owned<TRectEntityQTree> partIndex_;
 };
 
 } // namespace kib

@@ -118,6 +118,75 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
     EXPECT_TRUE(shell.prompt.Texts().last().startsWith(u"V modelu Parcel bylo odstraněno "));
 }
 
+TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
+{
+    const QString vfk = shell.folder.Path("katastr.vfk");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {vfk});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    const auto run = [&](const char* script) {
+        shell.tool->ExecuteScript(QString("KIB\\Etc\\Editor\\Parcels\\") + script);
+        shell.Settle();
+    };
+    const auto protocol = [&](const QString& start) {
+        return shell.prompt.ProtocolLines().filter(QRegularExpression("^" + QRegularExpression::escape(start)));
+    };
+    // Every parcel has its own owner: a group each, and group 0 for none.
+    run("FromParcels.ryn");
+    EXPECT_EQ(Data("ARE_SKP.Count"), "13");
+    EXPECT_EQ(shell.Script("World.WorkPlace.Selection.Count"), "13");
+    EXPECT_EQ(protocol("Skupiny parcel z parcel: ARE_SKP: 13").size(), 1);
+
+    run("Check.ryn");
+    // No stand lies on a group yet, and no group has its record.
+    EXPECT_EQ(protocol("Kontrola skupin parcel: SKP nemá DET!: 13").size(), 1);
+    EXPECT_EQ(protocol("Kontrola skupin parcel: SKP Chybná KVAL_P!: 13").size(), 1);
+    EXPECT_EQ(shell.prompt.Texts().last(), u"Kontrola skupin parcel: nalezeno 26, viz protokol");
+    run("Survey.ryn");
+    EXPECT_EQ(protocol("Průzkum skupin parcel: SKP: 0").size(), 1);
+    // The made-up plan reaches beyond the made-up cadastre.
+    run("Connect.ryn");
+    EXPECT_EQ(shell.prompt.Texts().last(), u"Propojení skupin na parcely: nalezeno 37, viz protokol");
+    run("Balance.ryn");
+    EXPECT_EQ(protocol("Vyrovnání výměr podle porostních skupin: SKP: 0").size(), 1);
+    run("BalanceLayer.ryn");
+    EXPECT_EQ(protocol("Vyrovnání výměr podle ploch: CHybí AREs: 7").size(), 1);
+    run("Islands.ryn");
+    EXPECT_EQ(protocol("Ostrůvky parcel mimo plán: PARZAR-: 0").size(), 1);
+    shell.prompt.QueueText("3");
+    run("Accuracy.ryn");
+    run("MultiAreas.ryn");
+    EXPECT_EQ(protocol("Skupiny parcel ve více kusech: Multi-Areas : 0").size(), 1);
+    run("Upgrade.ryn");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Version"), "3");
+
+    // The selected parts saved to a file of their own, and joined back: nothing is added.
+    shell.Script("World.WorkPlace.Selection.RemoveAllFrom = World.WorkPlace.Selection\nWorld.WorkPlace.Selection.AddAllFrom = World.ObjectModel.DATA.Layers.ARE_PAR");
+    const QString copy = shell.folder.Path("vybrane.zrn");
+    shell.prompt.QueueText(copy);
+    run("CopySelection.ryn");
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(protocol(QString("Kopie parcel do %1: ARE_PAR: 13").arg(copy)).size(), 1);
+    shell.prompt.QueueText(copy);
+    run("Join.ryn");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+}
+
+TEST_F(ExchangeMenus, TheCadastresMapTextsComeAloneIntoTheirLayer)
+{
+    const QString vfk = shell.folder.Write(
+        "texty.vfk", "&HCODEPAGE;\"UTF-8\"\r\n"
+                     "&BDPM;DPM_TYPE T10;TYPPPD_KOD N10;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255;"
+                     "VZTAZNY_BOD N1;UHEL N10\r\n"
+                     "&DDPM;\"TPP\";1;640050.00;1130050.00;\"Na Vršku\";1;0\r\n"
+                     "&DDPM;\"TPP\";5;640060.00;1130050.00;\"jiný\";1;0\r\n&K\r\n");
+    Choose("Import\\43_Cadastre_Texts.ryn", vfk);
+    EXPECT_EQ(Data("TXT_KAT.Count"), "1");
+    EXPECT_EQ(shell.prompt.ProtocolLines().filter("Druhy textů mimo filtr: 5").size(), 1);
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+}
+
 TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
 {
     const QString source = shell.folder.Write("source.geojson", R"({"type": "FeatureCollection", "features": [
@@ -127,7 +196,7 @@ TEST_F(ExchangeMenus, ACadastralDrawingAsksForItsLevelsAndKeepsThem)
             "coordinates": [105, 105]}}]})");
     const QString drawing = shell.folder.Path("parcely.dgn");
     RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
-    for (const QString& reply : {drawing, QString("5"), QString(), QString("7"), QString(), QString()})
+    for (const QString& reply : {drawing, QString("5"), QString(), QString("7"), QString(), QString(), QString()})
         shell.prompt.QueueText(reply);
     shell.tool->ExecuteScript("KIB\\Import\\42_Cadastre_DGN.ryn");
     shell.Settle();

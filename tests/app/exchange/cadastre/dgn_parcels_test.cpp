@@ -1,6 +1,7 @@
 #include "app/exchange/cadastre/dgn_parcels.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "cad/cad_fixture.h"
+#include "cadastre/one_square.h"
 
 namespace kib::test {
 namespace {
@@ -48,6 +49,56 @@ TEST_F(DgnParcels, ParcelsComeFromLinesOfOneLevelAndTextsOfAnother)
     EXPECT_EQ(part->GetParcela()->GetName(), u"15/2");
     EXPECT_NEAR(part->GetPlocha(), 100, 1e-6);
     EXPECT_EQ(part->GetKU_KOD(), 600001);
+}
+
+TEST_F(DgnParcels, ASheetDrawingIsMovedIntoTheModelOrRefusedWhole)
+{
+    const auto drawingOf = [&](const QString& name, const QString& extra) {
+        const QString source = folder.Write(name + ".geojson", QString(R"({"type": "FeatureCollection", "features": [
+            {"type": "Feature", "properties": {"Level": 5}, "geometry": {"type": "LineString",
+                "coordinates": [[100, 100], [100, 110], [110, 110], [110, 100], [100, 100]]}},%1
+            {"type": "Feature", "properties": {"Level": 7, "Text": "15"}, "geometry": {"type": "Point",
+                "coordinates": [105, 105]}}]})").arg(extra).toUtf8());
+        const QString drawing = folder.Path(name + ".dgn");
+        RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
+        return drawing;
+    };
+    const Owned<TMaps_SK> sheets = OneSquare();
+    const auto import = [&](const QString& drawing) {
+        const Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FFileName = drawing;
+        tool->FParcelyLevels = "5";
+        tool->FTextParcelyLevel = "7";
+        tool->FCoordinateSystem = 2;
+        tool->FGusterberg = sheets.Get();
+        tool->DoIt();
+        return std::pair{tool->FError, tool->FTrafoFinished};
+    };
+
+    ASSERT_NE(sheets->GetMapByXY_SK(105, 105), nullptr);
+    EXPECT_EQ(import(drawingOf("inside", "")), std::pair(0, true)) << prompt.Texts().join('\n').toStdString();
+    ASSERT_EQ(areas->Count(), 1);
+    const TDoubleRect moved = As<TRectEntity>(areas->Get(0))->GetDoubleRect();
+    // Near the south-west corner, which moves by its 3 m; the square keeps its size.
+    EXPECT_NEAR(moved.MinX, 100 - 600000, 3.5);
+    EXPECT_NEAR(moved.MaxY, 110 - 1100000, 3.5);
+    EXPECT_NEAR(As<Tgis_ParcelaCast>(areas->Get(0))->GetPlocha(), 100, 0.5);
+
+    // A line that leaves the square, west into another quadrant: nothing is built from the half-moved drawing.
+    model->FreeAll();
+    areas->FreeAll();
+    lines->FreeAll();
+    const QString beyond = drawingOf("beyond", R"(
+            {"type": "Feature", "properties": {"Level": 5}, "geometry": {"type": "LineString",
+                "coordinates": [[110, 110], [-50, 110]]}},)");
+    EXPECT_EQ(import(beyond), std::pair(1, false));
+
+    EXPECT_EQ(prompt.Texts().last(), u"Kresba leží mimo listy zvolené soustavy, transformaci nelze dokončit, operace končí");
+    EXPECT_EQ(areas->Count(), 0);
+    EXPECT_EQ(model->Count(), 0);
 }
 
 TEST_F(DgnParcels, AMissingFileStops)

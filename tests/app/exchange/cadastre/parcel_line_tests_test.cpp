@@ -1,33 +1,16 @@
-#include "app/exchange/cadastre/vfk_import.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/parcels/colour_cleanup.h"
 #include "app/geomtools/parcels/group_geometry.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/space/area_element.h"
-#include "cad/cad_fixture.h"
+#include "cadastre/parcel_grid.h"
 
 namespace kib::test {
 namespace {
 
-/// The line tests over make-cadastre's parcels: a grid of 4 by 3, all in group 1, with a building inside 7.
-class ParcelLineTests : public CadTest {
+/// The line tests over make-cadastre's parcels, all in group 1.
+class ParcelLineTests : public ParcelGridTest {
 protected:
-    void SetUp() override
-    {
-        CadTest::SetUp();
-        const QString path = folder.Path("parcely.vfk");
-        QProcess maker;
-        maker.start(SourcePath("tools/make-cadastre"), {path});
-        ASSERT_TRUE(maker.waitForFinished(60000));
-        lines->SetName("LIN_PAR");
-        reader->SetParcelModel(model.Get());
-        reader->FARE_PAR = areas.Get();
-        reader->FLIN_PAR = lines.Get();
-        reader->FFileName = path;
-        reader->DoIt();
-        ASSERT_EQ(reader->FError, 0);
-    }
-
     /// How many lines of LIN_PAR the test answers false for.
     int Borders(TBooleanTool& test) const
     {
@@ -39,20 +22,6 @@ protected:
         }
         return borders;
     }
-
-    Tgis_ParcelaCast& Part(const QString& id) const
-    {
-        for (auto* part : areas->ElementsOf<Tgis_ParcelaCast>()) {
-            if (part->FaID == id)
-                return *part;
-        }
-        throw std::runtime_error("no part");
-    }
-
-    Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
-    Owned<TGeometryElementCollection> areas = New<TGeometryElementCollection>();
-    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
-    Owned<TCreateParcelModelFromISKN> reader = New<TCreateParcelModelFromISKN>();
 };
 
 TEST_F(ParcelLineTests, GroupBordersAreTheEdgeAndTheLinesBetweenGroups)

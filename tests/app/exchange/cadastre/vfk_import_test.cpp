@@ -1,7 +1,11 @@
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/parcel_part_record.h"
 #include "app/gis/cadastre/register_records.h"
+#include "draw/device/bitmap_device.h"
+#include "kernel/sorting/sorted_entity.h"
+#include "kernel/values/type_elements.h"
 #include "cad/cad_fixture.h"
 
 #include <map>
@@ -115,6 +119,25 @@ TEST_F(VfkImport, ReadsUtf8FilesAndSubNumbers)
     EXPECT_EQ(parts.at("1005")->GetParcela()->GetName(), u"5/2");
 }
 
+TEST_F(VfkImport, AnEmptyConnectionParameterIsAnOrdinaryPoint)
+{
+    ASSERT_EQ(Import(MadeUp()), 0);
+    std::map<QString, double> areasByPart;
+    for (const auto& [id, part] : Parts())
+        areasByPart[id] = part->GetPlocha();
+    const int lineCount = lines->Count();
+
+    model->FreeAll();
+    areas->FreeAll();
+    lines->FreeAll();
+    ASSERT_EQ(Import(MadeUp({"--empty-connection"})), 0);
+    EXPECT_FALSE(tool->FLostPoint);
+    EXPECT_EQ(lines->Count(), lineCount);
+    ASSERT_EQ(Parts().size(), areasByPart.size());
+    for (const auto& [id, part] : Parts())
+        EXPECT_NEAR(part->GetPlocha(), areasByPart.at(id), 0.01) << id.toStdString();
+}
+
 TEST_F(VfkImport, RowsTable)
 {
     // The row of the register's own example, and rows that break the usual shape of a file.
@@ -152,6 +175,109 @@ TEST_F(VfkImport, RowsTable)
     EXPECT_EQ(As<Tgis_Person>(people->Get(0))->FPRIJMENI, u"Novák; st.");
     EXPECT_EQ(As<Tgis_Person>(people->Get(0))->FOBEC, u"Brno");
     EXPECT_EQ(As<Tgis_Person>(people->Get(1))->FOBEC, u"");
+}
+
+/// One square parcel with a deed held by a married couple in joint ownership and, before them, by a right
+/// of type 30; its definition point; and two map texts, one of a kind outside the filter.
+const QByteArray kOwnedParcel =
+    "&HCODEPAGE;\"UTF-8\"\r\n"
+    "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
+    "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;100.00;110.00;3\r\n&DSOBR;3;110.00;110.00;3\r\n"
+    "&DSOBR;4;110.00;100.00;3\r\n"
+    "&BSBP;BP_ID N30;PORADOVE_CISLO_BODU N38;HP_ID N30;PARAMETRY_SPOJENI T100\r\n"
+    "&DSBP;1;1;1;\r\n&DSBP;2;2;1;\r\n&DSBP;3;3;1;\r\n&DSBP;4;4;1;\r\n&DSBP;1;5;1;\r\n"
+    "&BOPSUB;ID N30;OPSUB_TYPE T10;JMENO T100;PRIJMENI T100;ID_JE_1_PARTNER_BSM N30;ID_JE_2_PARTNER_BSM N30\r\n"
+    "&DOPSUB;1;\"OFO\";\"Jan\";\"Dvořák\";;\r\n&DOPSUB;2;\"OFO\";\"Eva\";\"Dvořáková\";;\r\n"
+    "&DOPSUB;3;\"BSM\";;\"Dvořákovi\";1;2\r\n&DOPSUB;4;\"OFO\";\"Petr\";\"Starý\";;\r\n"
+    "&BTEL;ID N30;KATUZE_KOD N6;CISLO_TEL N4\r\n&DTEL;50;600001;321\r\n"
+    "&BVLA;ID N30;OPSUB_ID N30;TEL_ID N30;TYPRAV_KOD T4;PODIL_CITATEL N10;PODIL_JMENOVATEL N10\r\n"
+    "&DVLA;60;4;50;\"30\";1;1\r\n&DVLA;61;3;50;\"92\";1;2\r\n"
+    "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;VYMERA_PARCELY N9;TEL_ID N30\r\n"
+    "&DPAR;10;600001;15;100;50\r\n"
+    "&BOBDEBO;PAR_ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2\r\n&DOBDEBO;10;105.00;105.00\r\n"
+    "&BOP;OPAR_TYPE T10;PAR_ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255\r\n"
+    "&DOP;\"PC\";10;105.00;105.00;\"15\"\r\n"
+    "&BDPM;DPM_TYPE T10;TYPPPD_KOD N10;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255;VZTAZNY_BOD N1;UHEL N10\r\n"
+    "&DDPM;\"TPP\";7;105.00;105.00;\"Za Humny\";5;0\r\n&DDPM;\"TPP\";9;105.00;105.00;\"Potok\";1;0\r\n"
+    "&DDPM;\"XYZ\";7;105.00;105.00;\"jiný\";1;0\r\n"
+    "&K\r\n";
+
+TEST_F(VfkImport, DeedsRelationsSpousesAndDefinitionPointsAreLinked)
+{
+    const Owned<TGeometryElementCollection> points = New<TGeometryElementCollection>();
+    tool = New<TCreateParcelModelFromISKN>();
+    const QString path = folder.Write("owned.vfk", kOwnedParcel);
+    ASSERT_EQ([&] {
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FMajitele = owners.Get();
+        tool->FLide = people.Get();
+        tool->FPNT = points.Get();
+        tool->FFileName = path;
+        tool->DoIt();
+        return tool->FError;
+    }(), 0);
+    Tgis_ParcelaCast& part = *Parts().at("10");
+    EXPECT_EQ(part.FLVC, 321);
+    // The right of type 30 gives way to the later one of type 92: the couple's.
+    EXPECT_EQ(part.FSuperID, 2);
+    ASSERT_NE(part.GetMajitel(), nullptr);
+    EXPECT_EQ(part.GetMajitel()->FPrijmeni, u"Dvořákovi");
+    std::map<QString, Tgis_Person*> byName;
+    for (auto* person : people->ElementsOf<Tgis_Person>())
+        byName[person->FPRIJMENI] = person;
+    Tgis_Person& couple = *byName.at("Dvořákovi");
+    EXPECT_EQ(couple.GetPartner1(), byName.at("Dvořák"));
+    EXPECT_EQ(couple.GetPartner2(), byName.at("Dvořáková"));
+    // The couple's relation holds the deed, and the deed its owner record.
+    auto* relation = couple.FindElementClass<Tgis_Vlastnictvi>();
+    ASSERT_NE(relation, nullptr);
+    auto* deed = relation->FindElementClass<tgis_Tel>();
+    ASSERT_NE(deed, nullptr);
+    EXPECT_EQ(deed->FindElementClass<Tgis_Majitel>(), part.GetMajitel());
+    EXPECT_TRUE(deed->FAutoName);
+    // The definition point carries the finished part's values.
+    ASSERT_EQ(points->Count(), 1);
+    auto* record = As<Tgis_ParcelaCast_Props>(As<TPropertyGeometryElement>(points->Get(0))->GetProperties());
+    ASSERT_NE(record, nullptr);
+    EXPECT_DOUBLE_EQ(record->FVymera, 0.01);
+    EXPECT_EQ(As<TKavonPointElement>(points->Get(0))->FDruh, 8210);
+}
+
+TEST_F(VfkImport, MapTextsOfTheFilteredKindsOnly)
+{
+    const QString path = folder.Write("owned.vfk", kOwnedParcel);
+    const Owned<TTextCollection> texts = New<TTextCollection>();
+    const Owned<TTileDisplayDevice> device = New<TTileDisplayDevice>();
+    tool = New<TCreateParcelModelFromISKN>();
+    tool->FDPMOnly = true;
+    tool->FFileName = path;
+    tool->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), u"Chybí vrstva pro DPM texty!");
+    tool->FDPMTextLayer = texts.Get();
+    tool->DoIt();
+    EXPECT_EQ(prompt.Texts().last(), u"Chybí filtr pro DPM texty!");
+    EXPECT_EQ(tool->FError, 1);
+
+    Owned<TSortedEntity> filter = New<TSortedEntity>();
+    filter->Add<TStringElement>("7", "6");  // a local name, drawn as one
+    tool->SetDPMTextFilter(filter.Get());
+    tool->FDevice = device.Get();
+    tool->FParcelyFromModel = true;  // without a model: nothing to take
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0);
+    EXPECT_EQ(areas->Count(), 0);  // no parcels in this mode
+    ASSERT_EQ(texts->Count(), 1);
+    auto& text = *As<TKavonTextElement>(texts->Get(0));
+    EXPECT_EQ(text.GetText(), u"Za Humny");
+    EXPECT_EQ(text.GetGroup(), 6);
+    // Point of reference 5: the middle of the bottom, so the text starts half its width to the left.
+    EXPECT_NEAR(text.GetStartPoint()->GetX(), -105 - text.GetWidth() / 2, 1e-6);
+    EXPECT_GT(text.GetWidth(), 0);
+    ASSERT_NE(tool->GetDPMTextErr(), nullptr);
+    ASSERT_EQ(tool->GetDPMTextErr()->Count(), 1);
+    EXPECT_EQ(tool->GetDPMTextErr()->Get(0)->GetName(), u"9");
 }
 
 TEST_F(VfkImport, RefusesAFileCutShortAndLeavesTheModel)

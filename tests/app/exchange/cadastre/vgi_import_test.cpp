@@ -2,6 +2,7 @@
 #include "app/exchange/cadastre/vgi_import.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "cad/cad_fixture.h"
+#include "cadastre/one_square.h"
 
 #include <map>
 
@@ -103,6 +104,40 @@ TEST_F(VgiImport, RecordsTable)
     EXPECT_NEAR(parcels.at("57/2"), 96, 1e-9);
     EXPECT_NEAR(parcels.at("56"), 100, 1e-9);
     EXPECT_NEAR(parcels.at("58"), 0, 1e-9);  // a ring of one point is no line
+}
+
+TEST_F(VgiImport, AMapOfTheSheetSystemIsMovedOrRefusedWhole)
+{
+    // File coordinates are the model's negated: the parcel lies at 100 to 110 of the square's own measure.
+    const auto file = [&](const QByteArray& extra) {
+        return folder.Write("klad.vgi", "&V 600001 0 0\r\n&D S=2\r\n&O KLADPAR 1\r\n&A PARCIS=15\r\n"
+                                        "P -100 -100 T=3 K=219\r\nL -100 -110 T=3 K=219\r\n"
+                                        "L -110 -110 T=3 K=219\r\nL -110 -100 T=3 K=219\r\n"
+                                        "L -100 -100 T=3 K=219\r\n" + extra + "&T -105 -105 \"15\" K=1\r\n");
+    };
+    const Owned<TMaps_SK> sheets = OneSquare();
+    const auto import = [&](const QString& path) {
+        tool = New<TCreateParcelModelFromDKM>();
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FGusterberg = sheets.Get();
+        tool->FFileName = path;
+        tool->DoIt();
+        return std::pair{tool->FError, tool->FTrafoFinished};
+    };
+    EXPECT_EQ(import(file({})), std::pair(0, true)) << prompt.Texts().join('\n').toStdString();
+    ASSERT_EQ(areas->Count(), 1);
+    EXPECT_NEAR(As<Tgis_ParcelaCast>(areas->Get(0))->GetPlocha(), 100, 0.5);
+    EXPECT_NEAR(As<TRectEntity>(areas->Get(0))->GetDoubleRect().MinX, 100 - 600000, 3.5);
+
+    model->FreeAll();
+    areas->FreeAll();
+    lines->FreeAll();
+    EXPECT_EQ(import(file("&O KLADPAR 2\r\n&A PARCIS=16\r\nP 50 -100 T=3 K=219\r\nL 50 -110 T=3 K=219\r\n"
+                          "L 40 -110 T=3 K=219\r\n")),
+              std::pair(1, false));
+    EXPECT_EQ(prompt.Texts().last(), u"Mapa leží mimo listy zvolené soustavy, transformaci nelze dokončit, operace končí");
 }
 
 TEST_F(VgiImport, AMissingSecondFileStopsBeforeReading)

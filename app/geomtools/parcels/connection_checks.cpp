@@ -1,0 +1,137 @@
+#include "app/geomtools/parcels/connection_checks.h"
+
+#include "app/geomtools/parcels/model_walk.h"
+#include "app/gis/forest/stands.h"
+#include "app/shell/interaction/parcel_model_selector.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
+
+namespace kib {
+
+namespace {
+
+constexpr TCheckForestParcelDetailConnection::Wording kStandGroups{
+    "Není nastavena vrstva ploch DETailu", "Chyby propojení DETailu na parcely", "Pod částí skupiny chybí parcela",
+    "Skupina ve více SKP", " Skupin ve více SKP", "por.sk ve více SKP"};
+constexpr TCheckForestParcelDetailConnection::Wording kStands{
+    "Není nastavena vrstva ploch ZAKu", "Chyby propojení ZAKu na parcely", "Pod částí porostu chybí parcela",
+    "Porost ve více SKP", " Porostů ve více SKP", "por. ve více SKP"};
+
+} // namespace
+
+KIB_PUBLISH(TCheckForestParcelDetailConnection, "t_CheckForestParcelConnection")
+{
+    p.Field("DetLayer", &Self::FDetLayer);
+    p.Field("ParcelModel", &Self::FParcelModel);
+    p.Field("SilentMode", &Self::FSilentMode);
+}
+
+template <class T>
+bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& wording)
+{
+    if (!layer) {
+        ShowMessage(wording.missingLayer);
+        return false;
+    }
+    const Owned<TParcelModelSelector> selector = New<TParcelModelSelector>();
+    if (FParcelModel) {
+        selector->FParcelModel = FParcelModel.Get();
+    } else {
+        selector->FindInput(this);
+        FParcelModel = selector->FParcelModel.Get();
+    }
+    if (!FParcelModel) {
+        ShowMessage("Nelze najít Model parcel");
+        return false;
+    }
+    FParcelModel->UpdateAll();
+    StartProgress("Kontrola propojení Lesa a parcel", 0, layer->GetLastIndex());
+
+    kib::Free(GetOutput());
+    auto* result = Add<TOwnerEntity>();
+    result->SetName(wording.result);
+    SetOutput(result);
+    auto* missing = result->Add<TRectEntity>();
+    missing->SetName(wording.missingList);
+    auto* multiple = result->Add<TRectEntity>();
+    multiple->SetName(wording.multipleList);
+    FMissing = 0;
+    FMultiple = 0;
+
+    const auto groupAt = [&](TAreaElement& area) {
+        const TDoubleCoord at = area.GetRefPoint();
+        selector->FX = at.X;
+        selector->FY = at.Y;
+        selector->DoIt();
+        return selector->GetActualSkupinaParcel();
+    };
+    const auto tell = [&] {
+        SetProgressText(QString("%1 SKP chybí a %2%3").arg(FMissing).arg(FMultiple).arg(wording.multipleProgress));
+    };
+    int index = 0;
+    for (TElement* element : layer->Elements()) {
+        SetProgress(index++);
+        LetMessagesRun();
+        auto* unit = As<T>(element);
+        if (!unit || unit->GetNoGeometry())
+            continue;
+        auto* pieces = As<TMultiAreaElement>(unit->GetGeometry());
+        if (!pieces) {
+            auto* area = As<TAreaElement>(unit->GetGeometry());
+            Tgis_SkupinaParcel* group = area ? groupAt(*area) : nullptr;
+            unit->SetSkupinaParcel(group);
+            if (!group) {
+                missing->AddAndUpdateRect(unit);
+                ++FMissing;
+                tell();
+            }
+            continue;
+        }
+        Tgis_SkupinaParcel* first = nullptr;
+        for (TAreaElement* piece : pieces->Parts()) {
+            Tgis_SkupinaParcel* group = groupAt(*piece);
+            if (!group) {
+                missing->AddAndUpdateRect(unit);
+                ++FMissing;
+                tell();
+            } else if (!first) {
+                first = group;
+                unit->SetSkupinaParcel(group);
+            } else if (group != first) {
+                multiple->AddAndUpdateRect(unit);
+                ++FMultiple;
+                tell();
+                break;
+            }
+        }
+    }
+    EndProgress();
+    return true;
+}
+
+void TCheckForestParcelDetailConnection::DoIt()
+{
+    FError = 0;
+    if (!Connect<Tgis_PorostniSkupina>(FDetLayer, kStandGroups))
+        return;
+    FError = FMissing + FMultiple;
+    if (!FSilentMode) {
+        ShowMessage(QString("Hotovo, %1 ploch aktualizováno, %2 skupin parcel nenalezeno, %3%4")
+                        .arg(FDetLayer->Count()).arg(FMissing).arg(FMultiple).arg(kStandGroups.closing));
+    }
+}
+
+KIB_PUBLISH(TCHeckForestParcelZAKConnection, "t_CheckForestParcelConnection")
+{
+    p.Field("ZAKLayer", &Self::FZAKLayer);
+}
+
+void TCHeckForestParcelZAKConnection::DoIt()
+{
+    if (!Connect<Tgis_Porost>(FZAKLayer, kStands))
+        return;
+    ShowMessage(QString("Hotovo, %1 ploch aktualizováno, %2 skupin parcel nenalezeno, %3%4")
+                    .arg(FZAKLayer->Count()).arg(FMissing).arg(FMultiple).arg(kStands.closing));
+}
+
+} // namespace kib

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kernel/tool.h"
+
+namespace kib {
+
+class Tgis_ParcelaCast;
+class Tgis_ParcelModel;
+class TRectEntityQTree;
+
+/// Builds the parcel groups of a parcel model anew from its parts. Every former group goes; each part of
+/// the plan joins the group of its unit whose key it shares: the forest district it lies in (FrameAreas,
+/// unless SimpleKatparMode), the attributes that the switches and ByPropertyList name, and its owner. Parts
+/// outside the plan go to group 0 ("NPZ"). The groups are numbered 1, 2, 3 ... in each unit, or by the part
+/// property NumberByProperty.
+///
+/// With SolveParZar, islands of less than 50 m² of a group, and with ParzarByKATPAR_KOD13 the parts of land
+/// kind 13, leave the plan for group 0. With LIN_PAR the groups are drawn from the parcel lines that part
+/// them; a group that lies in pieces apart becomes one group per piece, the later ones with a "+" after the
+/// comment. Each failure is a message that begins with Comment.
+class TCreateSKPfromPAR : public TTool {
+    KIB_CLASS(TCreateSKPfromPAR, TTool)
+public:
+    void DoIt() override;
+
+    bool CheckParcelyHierarchy();
+    bool ResetSkupinyParcel();
+    void FindParcelyNoParZar();
+    void CreateSKPGeometry();
+    void PrepareQTree();
+    void DoResetParZar();
+    /// The group key of the part: place, attributes and owner.
+    QString KeyOf(Tgis_ParcelaCast& part);
+    void SetQT(TRectEntityQTree* tree);
+
+    Ref<Tgis_ParcelModel> FParcelModel;
+    Ref<TEntity> FARE_PAR;
+    Ref<TEntity> FLIN_PAR;
+    Ref<TEntity> FARE_SKP;
+    Ref<TEntity> FLIN_SKP;
+    Ref<TEntity> FFrameAreas;
+    QString FComment;
+    int FSKPColor = 0;
+    bool FSimpleKatparMode = false;
+    bool FResetParZar = false;
+    bool FSolveParZar = false;
+    bool FParzarByKATPAR_KOD13 = false;
+    bool FUseKATPAR_KOD = false;
+    bool FUseSuperID = false;
+    bool FUsePUPFL = false;
+    bool FUsePUPFLc = false;
+    QString FByPropertyList;
+    QString FNumberByProperty;
+
+private:
+    /// Shows Comment, a line break and the text.
+    void Tell(const QString& text) const;
+
+    Ref<TRectEntityQTree> FQT;
+    QStringList properties_;
+};
+
+} // namespace kib
