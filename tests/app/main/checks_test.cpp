@@ -125,6 +125,19 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
         << reopened.output.toStdString();
 }
 
+TEST_F(Checks, BordersAndAreasTellOfAllTheirChecksInOneMessage)
+{
+    const QString output = Run(R"ryn(
+CALL(KIB\Etc\Editor\Checks\BordersAndAreas.ryn)
+)ryn").output;
+    const QStringList told = output.split(QChar(u'\n')).filter(", přijatých ");
+    ASSERT_EQ(told.size(), 1) << output.toStdString();
+    EXPECT_TRUE(told[0].startsWith("Hranice a plochy - ")) << told[0].toStdString();
+    for (const char* check : {"Hranice mimo plochy", "Chybějící plochy", "Hranice bez linie", "Hranice uvnitř plochy",
+                              "Hranice více než dvou ploch", "Neuzavřené plochy"})
+        EXPECT_EQ(Summaries(told[0], check).size(), 1) << check << ": " << told[0].toStdString();
+}
+
 TEST_F(Checks, AProjectComparedWithARenamingCopyMarksThatGroupOnly)
 {
     const auto outcome = Run(R"ryn(
