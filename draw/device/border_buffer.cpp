@@ -7,13 +7,7 @@
 namespace kib {
 namespace {
 
-constexpr double kReach = 1 << 30;
-
-/// Rounds to even like RoundToEven, inline: a redraw rounds every vertex of the map.
-int NearestWithinReach(double position)
-{
-    return std::isnan(position) ? 0 : static_cast<int>(std::lrint(std::clamp(position, -kReach, kReach)));
-}
+constexpr double kReach = kPixelReach;
 
 /// How far along the segment it passes the limits of reach, in order.
 std::vector<double> PassesOfReach(TDoubleCoord from, TDoubleCoord to)
@@ -31,16 +25,6 @@ std::vector<double> PassesOfReach(TDoubleCoord from, TDoubleCoord to)
 }
 
 } // namespace
-
-TPoint NearestPixel(TDoubleCoord exact)
-{
-    return {NearestWithinReach(exact.X), NearestWithinReach(exact.Y)};
-}
-
-bool IsFarOffPage(TDoubleCoord exact)
-{
-    return std::abs(exact.X) > kReach || std::abs(exact.Y) > kReach;
-}
 
 std::vector<TPoint> ToPixels(std::span<const TDoubleCoord> exact)
 {
@@ -71,6 +55,11 @@ TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape
     const TPageProjection& projection = *device.GetProjection();
     const bool turned = projection.GetAngle() != 0;
     const auto* figure = As<TRectEntity>(&entity);
+    if (!turned && figure && TakeKept(projection, figure->KeptCoords())) {
+        if (points_.size() < (shape == Shape::Ring ? 3u : 2u))
+            points_.clear();
+        return;
+    }
     std::vector<TDoubleCoord> exact = figure ? figure->Coords() : CoordinatesOf(entity);
     for (TDoubleCoord& point : exact)
         point = projection.GetExactPagePoint(turned ? device.TransformIn(point) : point);
@@ -81,6 +70,23 @@ TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape
     points_ = ToPixels(exact);
     if (points_.size() < (shape == Shape::Ring ? 3u : 2u))
         points_.clear();
+}
+
+bool TBorderBuffer::TakeKept(const TPageProjection& projection, std::span<const TDoubleCoord> kept)
+{
+    if (kept.empty())
+        return false;
+    points_.reserve(kept.size());
+    for (const TDoubleCoord vertex : kept) {
+        const TDoubleCoord exact = projection.GetExactPagePoint(vertex);
+        if (IsFarOffPage(exact)) {
+            points_.clear();
+            return false;
+        }
+        if (const TPoint pixel = NearestPixel(exact); points_.empty() || points_.back() != pixel)
+            points_.push_back(pixel);
+    }
+    return true;
 }
 
 void TBorderBuffer::ClipIt(const TRect& window)

@@ -2,13 +2,40 @@
 
 #include "draw/device/device.h"
 
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kib {
 
+/// How far from the page's origin a pixel may lie, in pixels, for the clippers.
+inline constexpr double kPixelReach = 1 << 30;
+
+/// Rounds to even, as RoundToEven does; NaN gives 0. A redraw rounds every vertex of the map.
+inline int NearestWithinReach(double position)
+{
+    if (std::isnan(position))
+        return 0;
+    const double within = std::clamp(position, -kPixelReach, kPixelReach);
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(within));
+#else
+    return static_cast<int>(std::lrint(within));
+#endif
+}
+
 /// The pixel of an exact page point. One too far for the clippers is drawn in, axis by axis.
-TPoint NearestPixel(TDoubleCoord exact);
+inline TPoint NearestPixel(TDoubleCoord exact)
+{
+    return {NearestWithinReach(exact.X), NearestWithinReach(exact.Y)};
+}
 
 /// Whether NearestPixel would have to draw the point in.
-bool IsFarOffPage(TDoubleCoord exact);
+inline bool IsFarOffPage(TDoubleCoord exact)
+{
+    return std::abs(exact.X) > kPixelReach || std::abs(exact.Y) > kPixelReach;
+}
 
 /// The pixels of a line through exact page points, none repeated in a row. It gets further vertices on its
 /// way to points that are far off the page, so that it keeps its course on the page.
@@ -26,8 +53,12 @@ public:
 
     /// Empty when too few different pixels remain: a line needs two and a ring three.
     const std::vector<TPoint>& Buffer() const { return points_; }
+    std::vector<TPoint> TakeBuffer() { return std::move(points_); }
 
 private:
+    /// From vertices that the figure keeps ready, when none of them is far off the page.
+    bool TakeKept(const TPageProjection& projection, std::span<const TDoubleCoord> kept);
+
     std::vector<TPoint> points_;
 };
 

@@ -281,7 +281,12 @@ PageRings TCanvasDevice::CutRings(TEntity& outer, const TEntity* holes, const TR
     const auto add = [&](const TEntity& ring) {
         TBorderBuffer border(*this, ring, TBorderBuffer::Shape::Ring);
         border.ClipIt(window);
-        if (const std::vector<TPoint>& points = border.Buffer(); !points.empty()) {
+        if (const std::vector<TPoint>& points = border.Buffer(); points.empty()) {
+            return;
+        } else if (rings.points.empty()) {
+            rings.lengths.push_back(static_cast<int>(points.size()));
+            rings.points = border.TakeBuffer();
+        } else {
             rings.points.insert(rings.points.end(), points.begin(), points.end());
             rings.lengths.push_back(static_cast<int>(points.size()));
         }

@@ -4,6 +4,21 @@
 #include "kernel/reflection/publisher.h"
 
 namespace kib {
+namespace {
+
+quint64 vertexMoves = 0;
+
+} // namespace
+
+quint64 VertexMoves()
+{
+    return vertexMoves;
+}
+
+void NoteVertexMove()
+{
+    ++vertexMoves;
+}
 
 KIB_PUBLISH(TCoordinate, "G_elems")
 {
@@ -52,6 +67,7 @@ void T2DCoordinate::Load(ValueReader& reader, const ElementIndex& index)
 {
     Inherited::Load(reader, index);
     ReadRawBlock(reader, FX, FY);
+    NoteMove();
 }
 
 void T2DCoordinate::Save(ValueWriter& writer)

@@ -3,7 +3,14 @@
 #include "draw/geometry/plane.h"
 #include "kernel/entity.h"
 
+#include <cmath>
+
 namespace kib {
+
+/// Counts the moves of every shape's vertices. What is worked out from vertices may be kept while the count
+/// stays the same, and while the shape gains, loses and reorders none.
+quint64 VertexMoves();
+void NoteVertexMove();
 
 /// A point as an element: a vertex of a line, say. This base stores no position and reads -1 throughout.
 class TCoordinate : public TElement {
@@ -34,8 +41,20 @@ public:
     /// A tag of the coordinate system, only carried along.
     quint8 FCS = 0;
 
+    /// Once a shape has taken it as a vertex, its moves are counted (VertexMoves).
+    void MarkAsVertex() { vertex_ = true; }
+
+protected:
+    void NoteMove()
+    {
+        if (vertex_)
+            NoteVertexMove();
+    }
+
 private:
     void CopyPositionTo(TCoordinate& other) const;
+
+    bool vertex_ = false;
 };
 
 /// A plan has a million of these, so it adds nothing to an element but its two numbers.
@@ -49,8 +68,18 @@ public:
 
     double GetX() const final { return FX; }
     double GetY() const final { return FY; }
-    void SetX(double x) override { FX = x; }
-    void SetY(double y) override { FY = y; }
+    void SetX(double x) override
+    {
+        if (x != FX || std::isnan(x))
+            NoteMove();
+        FX = x;
+    }
+    void SetY(double y) override
+    {
+        if (y != FY || std::isnan(y))
+            NoteMove();
+        FY = y;
+    }
     /// Without virtual calls.
     TDoubleCoord GetCoord() const { return {FX, FY}; }
 

@@ -94,6 +94,9 @@ public:
 
     /// The vertices of the line or ring that a device draws for it.
     virtual std::vector<TDoubleCoord> Coords() const { return CoordinatesOf(*this); }
+    /// The same vertices where the figure keeps them ready, valid until the next change of any figure; empty
+    /// where it would have to gather them.
+    virtual std::span<const TDoubleCoord> KeptCoords() const { return {}; }
 
     /// Widens the rectangle by a coordinate or a rectangle entity; ignores anything else.
     void UpdateRect(const TElement* element);

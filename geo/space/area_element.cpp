@@ -159,8 +159,9 @@ KIB_PUBLISH(TMultiAreaElement, "E_AreaElement")
     p.Redeclare("FixedAreaIndex").NotStored();
 }
 
-void TMultiAreaElement::ElementInserted(int /*index*/, TElement& element)
+void TMultiAreaElement::ElementInserted(int index, TElement& element)
 {
+    Inherited::ElementInserted(index, element);
     UpdateRect(&element);
 }
 

@@ -101,14 +101,18 @@ public:
 
     int VertexCount() const override;
     TCoordinate* GetVertex(int index) const override;
-    Path Coords() const override;
+    Path Coords() const override { return Ring(); }
+    PathView KeptCoords() const override { return Ring(); }
     void Reverse() override;
+    /// Told by a border whose vertices changed.
+    void BorderChanged() { ringStale_ = true; }
 
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void Loaded() override;
 
 protected:
     bool HasOwnVertices() const override { return false; }
+    TDoubleRect MeasureBounds() override;
     void ElementInserted(int index, TElement& element) override;
     void ElementRemoved(int index, TElement& element) override;
     void ElementsReordered() override;
@@ -120,6 +124,7 @@ private:
     };
 
     void CheckBorderIndex(int index) const;
+    const Path& Ring() const;
     /// Calls `visit(border, count)` with the number of vertices that each border adds to the ring, while it
     /// answers true.
     template <class Visit>
@@ -130,6 +135,11 @@ private:
     std::vector<Side> sides_;
     /// From a file, which brings the lines only afterwards.
     QByteArray loadedOrigins_;
+    /// The ring as the lines gave it, while none of them gained, lost or reordered vertices and no vertex
+    /// moved: a redraw asks for every ring of the map, whose vertices lie scattered over the lines' elements.
+    mutable Path ring_;
+    mutable bool ringStale_ = true;
+    mutable quint64 ringMoves_ = 0;
 };
 
 /// Separate pieces of ground that count as one, such as a stand group on both sides of a road. Its children

@@ -50,6 +50,35 @@ void TPolyElement::RequireOwnVertices() const
         throw Error(ClassName() + " nemá vlastní lomové body");
 }
 
+/// The areas that a line bounds keep their rings, which must then be read again.
+void TPolyElement::VerticesChanged()
+{
+    for (TEntity* holder : Holders()) {
+        if (auto* area = As<TPolyLineAreaElement>(holder))
+            area->BorderChanged();
+    }
+}
+
+void TPolyElement::ElementInserted(int index, TElement& element)
+{
+    VerticesChanged();
+    if (auto* vertex = As<TCoordinate>(&element))
+        vertex->MarkAsVertex();
+    Inherited::ElementInserted(index, element);
+}
+
+void TPolyElement::ElementRemoved(int index, TElement& element)
+{
+    VerticesChanged();
+    Inherited::ElementRemoved(index, element);
+}
+
+void TPolyElement::ElementsReordered()
+{
+    VerticesChanged();
+    Inherited::ElementsReordered();
+}
+
 void TPolyElement::InsertXY(int index, double x, double y)
 {
     RequireOwnVertices();
@@ -66,8 +95,10 @@ void TPolyElement::SetCoords(PathView points)
         FreeElementIndex(GetLastIndex());
     Reserve(count);
     for (int i = 0; i < count; ++i) {
-        TCoordinate* vertex = i < Count() ? GetVertex(i) : Add<T2DCoordinate>();
-        vertex->SetCoord(points[i]);
+        if (i < Count())
+            GetVertex(i)->SetCoord(points[i]);
+        else
+            Add<T2DCoordinate>(points[i]);
     }
     RecalculateRect();
 }

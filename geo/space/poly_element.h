@@ -47,6 +47,10 @@ public:
 protected:
     virtual bool HasOwnVertices() const { return true; }
     TDoubleRect MeasureBounds() override;
+    void ElementInserted(int index, TElement& element) override;
+    void ElementRemoved(int index, TElement& element) override;
+    void ElementsReordered() override;
+    void VerticesChanged();
     [[noreturn]] void ThrowNoSuchVertex(int index) const;
 
 private:

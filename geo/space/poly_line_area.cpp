@@ -36,17 +36,20 @@ KIB_PUBLISH(TPolyLineAreaElement, "E_AreaElement")
 
 void TPolyLineAreaElement::ElementInserted(int index, TElement& element)
 {
+    ringStale_ = true;
     sides_.insert(sides_.begin() + index, {&element, true});
     UpdateRect(&element);
 }
 
 void TPolyLineAreaElement::ElementRemoved(int index, TElement& /*element*/)
 {
+    ringStale_ = true;
     sides_.erase(sides_.begin() + index);
 }
 
 void TPolyLineAreaElement::ElementsReordered()
 {
+    ringStale_ = true;
     auto side = sides_.begin();
     for (const TElement* line : ElementsView()) {
         std::iter_swap(side, std::ranges::find(side, sides_.end(), line, &Side::line));
@@ -69,6 +72,8 @@ bool TPolyLineAreaElement::GetOrigin(int index) const
 void TPolyLineAreaElement::SetOrigin(int index, bool forward)
 {
     CheckBorderIndex(index);
+    if (sides_[index].forward != forward)
+        ringStale_ = true;
     sides_[index].forward = forward;
 }
 
@@ -77,7 +82,8 @@ void TPolyLineAreaElement::AddBorder(TPolyLineElement* line, bool forward)
     if (!line)
         return;
     AddElement(line);
-    sides_.back().forward = forward;
+    if (!forward)
+        SetOrigin(Count() - 1, false);
 }
 
 std::vector<OrientedLine> TPolyLineAreaElement::Borders() const
@@ -150,8 +156,10 @@ TCoordinate* TPolyLineAreaElement::GetVertex(int index) const
 }
 
 // The runs of VisitRuns, from each border's coordinates read once: every redraw asks for them.
-Path TPolyLineAreaElement::Coords() const
+const Path& TPolyLineAreaElement::Ring() const
 {
+    if (!ringStale_ && ringMoves_ == VertexMoves())
+        return ring_;
     std::vector<Path> runs;
     for (const OrientedLine& border : Borders()) {
         Path points = border.line->Coords();
@@ -161,13 +169,22 @@ Path TPolyLineAreaElement::Coords() const
             std::ranges::reverse(points);
         runs.push_back(std::move(points));
     }
-    Path ring;
+    ring_.clear();
     for (size_t i = 0; i < runs.size(); ++i) {
         const Path& run = runs[i];
         const bool joined = run.back() == runs[(i + 1) % runs.size()].front();
-        ring.insert(ring.end(), run.begin(), run.end() - (joined ? 1 : 0));
+        ring_.insert(ring_.end(), run.begin(), run.end() - (joined ? 1 : 0));
     }
-    return ring;
+    ringStale_ = false;
+    ringMoves_ = VertexMoves();
+    return ring_;
+}
+
+/// The ring is read while the lines are at hand: the map asks for it next.
+TDoubleRect TPolyLineAreaElement::MeasureBounds()
+{
+    Ring();
+    return Inherited::MeasureBounds();
 }
 
 Owned<TAreaElement> TPolyLineAreaElement::CreateAreaElement() const

@@ -1,9 +1,12 @@
 #include "platform/core/pump.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+#include <QVariant>
 
 #include <ctime>
+#include <vector>
 
 namespace kib {
 
@@ -31,6 +34,79 @@ void Repaint()
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+std::vector<QPointer<QObject>>& WindowsTakingInput()
+{
+    static std::vector<QPointer<QObject>> windows;
+    return windows;
+}
+
+bool IsShown(const QObject* window)
+{
+    return window && window->property("visible").toBool();
+}
+
+/// The window and its children, and the window system's window under it.
+bool BelongsTo(const QObject* receiver, const QObject* window)
+{
+    for (const QObject* object = receiver; object; object = object->parent()) {
+        if (object == window)
+            return true;
+    }
+    return receiver && receiver->isWindowType() && receiver->property("kibWindowOf").value<QObject*>() == window;
+}
+
+bool TakesInput(const QObject* receiver)
+{
+    return std::ranges::any_of(WindowsTakingInput(), [&](const QPointer<QObject>& window) {
+        return IsShown(window) && BelongsTo(receiver, window);
+    });
+}
+
+/// What a user does, or what a timer starts, could change the model: only the windows that take input
+/// during work get it. A swallowed timer event comes again after its interval.
+bool MayChangeTheModel(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::Timer:
+    case QEvent::Close:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::FileOpen:
+    case QEvent::Quit:
+        return true;
+    default:
+        return event.isInputEvent();
+    }
+}
+
+class InputGate : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        return MayChangeTheModel(*event) && !TakesInput(receiver);
+    }
+};
+
+void RunWhatIsSafe()
+{
+    if (!OnMainThread())
+        return;
+    InputGate gate;
+    QCoreApplication::instance()->installEventFilter(&gate);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::instance()->removeEventFilter(&gate);
+}
+
+bool AWindowTakesInput()
+{
+    std::erase_if(WindowsTakingInput(), [](const QPointer<QObject>& window) { return window.isNull(); });
+    return std::ranges::any_of(WindowsTakingInput(), [](const QPointer<QObject>& window) { return IsShown(window); });
 }
 
 /// The interval starts again after the work, so that slow painting cannot starve the caller.
@@ -61,7 +137,12 @@ void Pump()
 void PumpWithoutInput()
 {
     thread_local qint64 due = 0;
-    RunIfDue(due, Repaint);
+    RunIfDue(due, [] { AWindowTakesInput() ? RunWhatIsSafe() : Repaint(); });
+}
+
+void TakeInputDuringWork(QObject& window)
+{
+    WindowsTakingInput().emplace_back(&window);
 }
 
 } // namespace kib

@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 /// Lets pending events run in the middle of a long operation. Kernel messages are among them: their queue
 /// is served by a posted event. Off the main thread, and without an application object, these do nothing.
 namespace kib {
@@ -11,6 +13,13 @@ void ProcessMessages();
 void Pump();
 
 /// Like Pump, but only repaints: user input, timers and posted events wait, so the model cannot change.
+/// While a window that takes input during work is shown, its own events run too, and so does what is
+/// posted: other windows' input is dropped and their timers wait.
 void PumpWithoutInput();
+
+/// Lets user input reach the window and its children while PumpWithoutInput runs, as long as the window
+/// is shown: the progress window, whose button breaks the work off. A window whose events cannot
+/// change the model.
+void TakeInputDuringWork(QObject& window);
 
 } // namespace kib

@@ -64,9 +64,11 @@ TExportLHCDialog_Form* TExportLHCDialog::Form()
 
 void TExportLHCDialog::DoIt()
 {
+    // The block is joined with the separator that the folder itself uses, so that the field shows one kind.
     if (!FDirectory.isEmpty()) {
         const bool separated = FDirectory.endsWith('\\') || FDirectory.endsWith('/');
-        FBlockName = FDirectory + (separated ? "" : "\\") + FBlockName;
+        const QChar separator = FDirectory.contains('/') && !FDirectory.contains('\\') ? '/' : '\\';
+        FBlockName = FDirectory + (separated ? QString() : QString(separator)) + FBlockName;
     }
     Form()->ed_BlockName->setText(FBlockName);
     Inherited::DoIt();

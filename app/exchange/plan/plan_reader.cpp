@@ -24,6 +24,9 @@ KIB_ENUM(TAreaStatus, "asNil", "asMain", "asHole")
 
 namespace {
 
+/// The user broke the reading off.
+struct ReadBroken {};
+
 constexpr qsizetype kProgressStep = 1 << 18;
 
 QLatin1StringView Latin1(std::string_view text)
@@ -279,6 +282,8 @@ void TLHC_XMLLoader::DoIt()
         Read();
         FError = 0;
         NoteMapOfImport(FLHCModel ? static_cast<TElement*>(FLHCModel) : FLayers);
+    } catch (const ReadBroken&) {
+        PostProtocolLine("Načítání souboru " + FFileName + " bylo přerušeno, plán zůstal, jak byl.");
     } catch (const XmlError& damage) {
         ShowError("Soubor " + FFileName + " je poškozen a nebyl načten.\r\n" + damage.Text());
     } catch (const Error& failure) {
@@ -302,6 +307,11 @@ void TLHC_XMLLoader::Read()
     const BusyCursor busy;
     // Half a plan must not be drawn, edited or saved.
     const ProgressOnlyScope progressOnly;
+    // The map is read into layers that have been emptied for it, so it cannot be broken off; the checks and
+    // the tables, which are written only at the end, can.
+    const bool wasHigh = Has(st_HighActivity);
+    SetHighActivity(wasHigh || FLayers);
+    const QScopeGuard restoreActivity([this, wasHigh] { SetHighActivity(wasHigh); });
     const ProgressScope progress(*this, "Načítání modelu ze souboru " + FFileName, GetGaugeMax());
     const QScopeGuard rollBack([this] { tables_.reset(); });
     LoadInfo();
@@ -335,6 +345,8 @@ void TLHC_XMLLoader::LoadAll()
             SetProgress(int(reported));
             SetProgressText(QString("%1 bytů z celkových %2").arg(reported).arg(FXMLSize));
             LetMessagesRun();
+            if (BreakWork() && !Has(st_HighActivity))
+                throw ReadBroken{};
         }
     }
 }

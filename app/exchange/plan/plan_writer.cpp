@@ -145,6 +145,15 @@ void TExportLHCtoXML::DoIt()
     }
 }
 
+void TExportLHCtoXML::Finish()
+{
+    if (BreakWork()) {
+        Abandon();
+        PostProtocolLine("Export do souboru " + FFileName + " byl přerušen, soubor zůstal, jak byl.");
+    }
+    Inherited::Finish();
+}
+
 void TExportLHCtoXML::SaveHeader()
 {
     Inherited::SaveHeader();

@@ -35,6 +35,8 @@ class TExportLHCtoXML : public TXMLSaver {
 public:
     void DoIt() override;
     void SaveHeader() override;
+    /// A run that the user broke off leaves the file as it was.
+    void Finish() override;
     void SaveRootElement() override;
     /// Checks the values against the schema first.
     void SaveDTDElementSTART(TDTDModelElement* definition) override;

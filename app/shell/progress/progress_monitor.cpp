@@ -2,6 +2,7 @@
 
 #include "app/shell/forms/widget_properties.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/pump.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
 
@@ -102,7 +103,9 @@ void TProcessMonitor::Start(const TProgressMessage& start)
     Gauge->setRange(start.FMinProgress, start.FMaxProgress);
     Gauge->setValue(start.FMinProgress);
     Gauge->setHidden(start.FMinProgress == 0 && start.FMaxProgress == 0);
-    b_Break->setVisible(Is<TTool>(start.FSender.Get()));
+    // A tool that must not be interrupted offers no break.
+    const auto* tool = As<TTool>(start.FSender.Get());
+    b_Break->setVisible(tool && !tool->Has(st_HighActivity));
 }
 
 void TProcessMonitor::SetText(const QString& text)
@@ -134,6 +137,8 @@ void TProgressMonitor::Create()
     auto* column = new QVBoxLayout(form_.get());
     column->setContentsMargins({});
     column->setSpacing(0);
+    // Its "Přerušit" must be reachable while the work lets nothing else in.
+    TakeInputDuringWork(*form_);
 }
 
 /// A process that was freed before its messages came is null in them and in its panel alike.
@@ -180,6 +185,8 @@ void TProgressMonitor::StartProcess(const TProgressMessage& start)
     panel->Start(start);
     UpdateSize();
     form_->show();
+    if (QWindow* window = form_->windowHandle())
+        window->setProperty("kibWindowOf", QVariant::fromValue<QObject*>(form_.get()));
     WaitUntilShown(*form_);
 }
 

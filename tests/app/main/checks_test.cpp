@@ -90,7 +90,7 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
 CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
 )ryn");
     const QString output = outcome.output;
-    EXPECT_TRUE(output.contains(QRegularExpression(R"(Přiblížení: (BL|LB) 0,\d+ \[-\d+,\d*,-\d+,\d*\])")))
+    EXPECT_TRUE(output.contains(QRegularExpression(R"(Přiblížení hranic: (BL|LB) 0,\d+ \[-\d+,\d*,-\d+,\d*\])")))
         << output.toStdString();
     const QStringList summaries = Summaries(output, "Přiblížení hranic");
     ASSERT_EQ(summaries.size(), 2) << output.toStdString();
@@ -121,8 +121,26 @@ World.MainTool.SaveProject = "True"
     const auto reopened = Run(R"ryn(
 CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
 )ryn");
-    EXPECT_EQ(Summaries(reopened.output, "Přiblížení hranic"), QStringList{"0/" + found})
-        << reopened.output.toStdString();
+    // The protocol's summary, which tells of accepted errors, and the message say the same.
+    QStringList summaries = Summaries(reopened.output, "Přiblížení hranic");
+    summaries.removeDuplicates();
+    EXPECT_EQ(summaries, QStringList{"0/" + found}) << reopened.output.toStdString();
+}
+
+TEST_F(Checks, BordersAndAreasTellOfAllTheirChecksInOneMessage)
+{
+    const QString output = Run(R"ryn(
+CALL(KIB\Etc\Editor\Checks\BordersAndAreas.ryn)
+)ryn").output;
+    const QStringList told = output.split(QChar(u'\n')).filter(", přijatých ");
+    ASSERT_EQ(told.size(), 1) << output.toStdString();
+    EXPECT_TRUE(told[0].startsWith("Hranice a plochy - ")) << told[0].toStdString();
+    // The protocol names each check as the message does.
+    for (const char* check : {"Hranice mimo plochy", "Chybějící plochy", "Hranice bez linie", "Hranice uvnitř plochy",
+                              "Hranice více než dvou ploch", "Neuzavřené plochy"}) {
+        EXPECT_EQ(Summaries(told[0], check).size(), 1) << check << ": " << told[0].toStdString();
+        EXPECT_TRUE(output.contains(QString(check) + ": chyb 0\n")) << check;
+    }
 }
 
 TEST_F(Checks, AProjectComparedWithARenamingCopyMarksThatGroupOnly)

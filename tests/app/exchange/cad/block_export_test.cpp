@@ -164,15 +164,24 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     EXPECT_FALSE(QFile::exists(JoinPath(none, "INFO.TXT")));
 }
 
-TEST_F(BlockExport, DialogPlacesTheBlockInItsFolder)
+TEST_F(BlockExport, DialogPlacesTheBlockInItsFolderWithTheFoldersSeparator)
 {
-    for (const QString& directory : {folder.Path("exporty"), folder.Path("exporty") + "\\"}) {
+    const struct {
+        QString directory;
+        QString block;
+    } cases[] = {
+        {folder.Path("exporty"), folder.Path("exporty") + "/BLOK"},
+        {folder.Path("exporty") + "/", folder.Path("exporty") + "/BLOK"},
+        {folder.Path("exporty") + "\\", folder.Path("exporty") + "\\BLOK"},
+        {R"(C:\Data\exporty)", R"(C:\Data\exporty\BLOK)"},
+    };
+    for (const auto& [directory, block] : cases) {
         const Owned<TExportLHCDialog> dialog = New<TExportLHCDialog>();
         dialog->FDirectory = directory;
         dialog->FBlockName = "BLOK";
         dialog->FDontShowForm = true;
         dialog->DoIt();
-        EXPECT_EQ(dialog->FBlockName, folder.Path("exporty") + "\\BLOK");
+        EXPECT_EQ(dialog->FBlockName, block);
     }
     const Owned<TExportLHCDialog> dialog = New<TExportLHCDialog>();
     dialog->FBlockName = "BLOK";

@@ -116,14 +116,52 @@ TEST_F(PlanWriter, IncompleteExportSetsError)
     EXPECT_EQ(writer->FError, 1);
 }
 
-TEST_F(PlanWriter, ABreakEndsTheFileBeforeTheNextCompartmentAndSaysSo)
+TEST_F(PlanWriter, ABreakLeavesTheFileAsItWasAndSaysSo)
 {
     ReadTables(OneStand("<PSK PSK='1'/>"));
     ReadMap(OneStand("<PSK PSK='1'/>"));
+    folder.Write("out.xml", "previous export");
     writer->SetBreak(true);
-    EXPECT_THAT(Export("<ODD"), testing::IsEmpty());
+    writer->DoIt();
     EXPECT_EQ(std::pair(writer->FError, writer->FErrorText),
               std::pair(1, QString(" ! Export přerušen uživatelem před oddělením 12 !")));
+    EXPECT_EQ(ReadBytes(writer->FFileName), "previous export");
+}
+
+/// Through the event pump of the running work, as a user's click on "Přerušit" comes.
+TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheExportOffWhileOtherInputWaits)
+{
+    ReadTables(OneStand("<PSK PSK='1'/>"));
+    ReadMap(OneStand("<PSK PSK='1'/>"));
+    folder.Write("out.xml", "previous export");
+    const BreakByClick click(*writer);
+    writer->DoIt();
+    EXPECT_TRUE(writer->BreakWork());
+    EXPECT_TRUE(click.OnlyTheButtonWasServed());
+    EXPECT_EQ(writer->FError, 1);
+    EXPECT_EQ(ReadBytes(writer->FFileName), "previous export");
+}
+
+TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeavesThemAsTheyWere)
+{
+    WriteMadeUpPlan(folder.Path("big.xml"), 10);
+    const auto reader = New<TLHC_XMLLoader>(folder.Path("big.xml"));
+    reader->PripravLesniCelekZAdresare(plan.Folder());
+    const BreakByClick click(*reader);
+    reader->DoIt();
+    // The timer may run once the reading is over, as it ends with a line in the protocol.
+    EXPECT_EQ(click.other.text(), "");
+    reader->UkonciLesniCelek();
+    EXPECT_TRUE(reader->BreakWork());
+    EXPECT_EQ(reader->FError, 1);
+    EXPECT_EQ(UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList(), QStringList());
+
+    // The map is read into emptied layers: there the same click cannot break it off.
+    const auto mapReader = MapReader(*data, folder.Path("big.xml"));
+    const BreakByClick late(*mapReader);
+    mapReader->DoIt();
+    EXPECT_EQ(mapReader->FError, 0);
+    EXPECT_EQ(Forest().Compartments().size(), 10u);
 }
 
 TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
