@@ -4,6 +4,10 @@
 #include "app/mapview/elements/forest_areas.h"
 #include "app/mapview/elements/polyline_device.h"
 #include "app/mapview/interprets/default_script.h"
+#include "app/mapview/layout/desktop.h"
+#include "app/mapview/layout/layout_interprets.h"
+#include "app/mapview/layout/text_block.h"
+#include "app/mapview/layout/tile_template.h"
 #include "app/mapview/interprets/label_interprets.h"
 #include "app/mapview/interprets/note_interprets.h"
 #include "app/mapview/interprets/shape_interprets.h"
@@ -58,6 +62,15 @@ void RegisterSheetSystems()
     RegisterZarnoClasses<TMapSpacesFrame, TSpaceGridFrame>();
 }
 
+void RegisterLayout()
+{
+    RegisterZarnoClasses<TDesktop, TMapSheetTemplate, TmapSheet, TMapSheets, TDeskTopFile, TMultiPageDesktop,
+                         TViewProjection, TView, TKavonView, TCross, TLines, TTextBlock, TGeometryElementTable>();
+    RegisterZarnoClasses<TDesktopInterpret, TViewInterpret, TTextInterpret, TTextBlockInterpret,
+                         TDrawRectInterpret, TFileInterpret, TBMPFileInterpret, TSelectedElementInterpret,
+                         TSMO_Interpret, TInterpretKrizku, TLinesInterpret, TTileTemplate>();
+}
+
 } // namespace
 
 void RegisterMapContent()
@@ -70,6 +83,7 @@ void RegisterMapContent()
                          TMapProfile>();
     RegisterZarnoClasses<TMapManagerFrame, TThematicMapsEditor, TThematicMaps_Editor>();
     RegisterSheetSystems();
+    RegisterLayout();
 }
 
 } // namespace kib
