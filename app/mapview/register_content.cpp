@@ -8,6 +8,7 @@
 #include "app/mapview/layout/layout_interprets.h"
 #include "app/mapview/layout/text_block.h"
 #include "app/mapview/layout/tile_template.h"
+#include "app/mapview/printing/printing.h"
 #include "app/mapview/interprets/label_interprets.h"
 #include "app/mapview/interprets/note_interprets.h"
 #include "app/mapview/interprets/shape_interprets.h"
@@ -68,7 +69,7 @@ void RegisterLayout()
                          TViewProjection, TView, TKavonView, TCross, TLines, TTextBlock, TGeometryElementTable>();
     RegisterZarnoClasses<TDesktopInterpret, TViewInterpret, TTextInterpret, TTextBlockInterpret,
                          TDrawRectInterpret, TFileInterpret, TBMPFileInterpret, TSelectedElementInterpret,
-                         TSMO_Interpret, TInterpretKrizku, TLinesInterpret, TTileTemplate>();
+                         TSMO_Interpret, TInterpretKrizku, TLinesInterpret, TTileTemplate, TDynamicPrint>();
 }
 
 } // namespace
