@@ -9,6 +9,7 @@
 #include "app/mapview/layout/text_block.h"
 #include "app/mapview/layout/tile_template.h"
 #include "app/mapview/printing/printing.h"
+#include "app/mapview/viewer/form_tool_manager.h"
 #include "app/mapview/interprets/label_interprets.h"
 #include "app/mapview/interprets/note_interprets.h"
 #include "app/mapview/interprets/shape_interprets.h"
@@ -70,6 +71,8 @@ void RegisterLayout()
     RegisterZarnoClasses<TDesktopInterpret, TViewInterpret, TTextInterpret, TTextBlockInterpret,
                          TDrawRectInterpret, TFileInterpret, TBMPFileInterpret, TSelectedElementInterpret,
                          TSMO_Interpret, TInterpretKrizku, TLinesInterpret, TTileTemplate, TDynamicPrint>();
+    RegisterZarnoClasses<TInteractiveTool, TFormToolManager, TViewer>();
+    RegisterViewerCommand();
 }
 
 } // namespace

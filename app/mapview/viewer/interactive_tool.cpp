@@ -1,5 +1,6 @@
 #include "app/mapview/viewer/interactive_tool.h"
 
+#include "app/mapview/viewer/form_tool_manager.h"
 #include "kernel/reflection/publisher.h"
 
 namespace kib {
@@ -11,12 +12,12 @@ KIB_PUBLISH(TInteractiveTool, "T_Viewer")
 
 TFormToolManager* TInteractiveTool::GetManager() const
 {
-    return reinterpret_cast<TFormToolManager*>(FManager.Get());
+    return As<TFormToolManager>(FManager.Get());
 }
 
 void TInteractiveTool::SetManager(TFormToolManager* manager)
 {
-    FManager = reinterpret_cast<TInterfaceTool*>(manager);
+    FManager = manager;
 }
 
 } // namespace kib
