@@ -2,6 +2,7 @@
 
 #include <cpl_conv.h>
 #include <gdal.h>
+#include <ogr_api.h>
 #include <ogr_srs_api.h>
 
 /// Private to this folder.
@@ -40,7 +41,29 @@ namespace kib {
     FUNCTION(GDALGetRasterDataType)                                                                          \
     FUNCTION(GDALGetRasterXSize)                                                                             \
     FUNCTION(GDALGetRasterYSize)                                                                             \
-    FUNCTION(GDALOpen)
+    FUNCTION(GDALOpen)                                                                                       \
+    FUNCTION(GDALOpenEx)                                                                                     \
+    FUNCTION(GDALDatasetGetLayerCount)                                                                       \
+    FUNCTION(GDALDatasetGetLayer)                                                                            \
+    FUNCTION(GDALDatasetGetLayerByName)                                                                      \
+    FUNCTION(OGR_L_GetName)                                                                                  \
+    FUNCTION(OGR_L_ResetReading)                                                                             \
+    FUNCTION(OGR_L_GetNextFeature)                                                                           \
+    FUNCTION(OGR_L_GetLayerDefn)                                                                             \
+    FUNCTION(OGR_L_SetSpatialFilterRect)                                                                     \
+    FUNCTION(OGR_FD_GetFieldCount)                                                                           \
+    FUNCTION(OGR_FD_GetFieldDefn)                                                                            \
+    FUNCTION(OGR_Fld_GetNameRef)                                                                             \
+    FUNCTION(OGR_F_IsFieldSetAndNotNull)                                                                     \
+    FUNCTION(OGR_F_GetFieldAsString)                                                                         \
+    FUNCTION(OGR_F_GetGeometryRef)                                                                           \
+    FUNCTION(OGR_F_Destroy)                                                                                  \
+    FUNCTION(OGR_G_GetGeometryType)                                                                          \
+    FUNCTION(OGR_G_GetGeometryCount)                                                                         \
+    FUNCTION(OGR_G_GetGeometryRef)                                                                           \
+    FUNCTION(OGR_G_GetPointCount)                                                                            \
+    FUNCTION(OGR_G_GetPoint)                                                                                 \
+    FUNCTION(OGR_GT_Flatten)
 
 /// The functions of GDAL that we call.
 struct GdalLibrary {

@@ -5,6 +5,7 @@
 #include "geo/space/collections.h"
 #include "geo/space/poly_element.h"
 #include "platform/core/scripted_prompt.h"
+#include "tests/support/gdal_programs.h"
 #include "tests/support/test_support.h"
 
 #include <QProcess>
@@ -13,16 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace kib::test {
-
-/// Runs a program of gdal-bin and answers what it wrote; a failure fails the test.
-inline QString RunGdal(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 /// The number of coordinate pairs in each geometry that `ogrinfo -al` lists, in order.
 inline std::vector<int> OgrVertexCounts(const QString& listing)

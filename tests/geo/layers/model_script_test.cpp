@@ -1,0 +1,192 @@
+#include "geo/layers/layer_condition.h"
+#include "geo/layers/model_script.h"
+#include "geo/layers/register.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "geo/space/geometry_element.h"
+#include "kernel/values/list_elements.h"
+#include "platform/core/error.h"
+#include "tests/support/gdal_programs.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using test::RunGdal;
+using test::TempFolder;
+
+/// Three areas, one with a hole and one in two pieces, and two lines.
+const char* kAreas = R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KOD": 1, "NAZ": "smrk", "TYP": 5},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]],
+                                                  [[40,40],[60,40],[60,60],[40,60],[40,40]]]}},
+ {"type": "Feature", "properties": {"KOD": 2, "NAZ": "buk", "TYP": 6},
+  "geometry": {"type": "MultiPolygon", "coordinates": [[[[200,0],[300,0],[300,100],[200,0]]],
+                                                       [[[400,0],[500,0],[500,100],[400,0]]]]}},
+ {"type": "Feature", "properties": {"KOD": 12, "NAZ": "dub'", "TYP": 5},
+  "geometry": {"type": "Polygon", "coordinates": [[[1000,1000],[1100,1000],[1100,1100],[1000,1000]]]}}]})";
+
+const char* kLines = R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"DRUH": "10592"},
+  "geometry": {"type": "LineString", "coordinates": [[0,0],[10,10],[20,0]]}},
+ {"type": "Feature", "properties": {"DRUH": "x"},
+  "geometry": {"type": "LineString", "coordinates": [[0,5],[10,5]]}}]})";
+
+class ModelScripts : public testing::Test {
+protected:
+    ModelScripts()
+    {
+        RegisterDruvel();
+        RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("plochy.shp"), folder.Write("a.geojson", kAreas)});
+        RunGdal("ogr2ogr", {"-f", "GPKG", "-nln", "plochy", folder.Path("data.gpkg"), folder.Path("a.geojson")});
+        RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("linie.shp"), folder.Write("l.geojson", kLines)});
+    }
+
+    Owned<TModelScript> Script(const QStringList& items)
+    {
+        Owned<TStringListElement> model = New<TStringListElement>();
+        for (const QString& item : items)
+            model->AddString(item);
+        Owned<TModelScriptCreator> creator = New<TModelScriptCreator>();
+        creator->SetInput(model);
+        creator->FDirectory = folder.Path();
+        creator->DoIt();
+        return OwnedAs<TModelScript>(creator->TakeOutput());
+    }
+
+    Owned<TRectEntity> Read(TModelScript& script, bool filter = false)
+    {
+        Owned<TModelByScriptCreator> reader = New<TModelByScriptCreator>();
+        reader->SetInput(&script);
+        reader->SetCompatibility30(true);
+        if (filter) {
+            reader->SetRect(-10, -10, 150, 150);
+            reader->FUseRectFilter = true;
+        }
+        reader->DoIt();
+        return OwnedAs<TRectEntity>(reader->TakeOutput());
+    }
+
+    static std::vector<TPropertyGeometryElement*> Elements(const TEntity& data, int part)
+    {
+        return static_cast<TEntity*>(static_cast<TEntity*>(data.Get(part))->Get(0))
+            ->ElementsOf<TPropertyGeometryElement>();
+    }
+
+    const TempFolder folder;
+};
+
+TEST_F(ModelScripts, ReadShapefilesAndGeoPackagesWithEveryAttribute)
+{
+    for (const char* item : {"plochy.shp;GROUP=TYP", "data.gpkg;LAYER=plochy;GROUP=TYP"}) {
+        Owned<TModelScript> script = Script({item, "linie.shp"});
+        const Owned<TRectEntity> data = Read(*script);
+        ASSERT_EQ(data->Count(), 2) << item;
+        EXPECT_TRUE(Is<TAreaCollection>(static_cast<TEntity*>(data->Get(0))->Get(0)));
+        EXPECT_TRUE(Is<TPolyLineCollection>(static_cast<TEntity*>(data->Get(1))->Get(0)));
+
+        const auto areas = Elements(*data, 0);
+        ASSERT_EQ(areas.size(), 3u);
+        EXPECT_EQ(areas[0]->GetGroup(), 5);
+        EXPECT_EQ(areas[1]->GetGroup(), 6);
+        EXPECT_EQ(areas[0]->GetPropertyByName("NAZ").ToText(), "smrk");
+        EXPECT_EQ(areas[2]->GetPropertyByName("KOD").ToText(), "12");
+        // The hole is left out, and the two pieces add up.
+        EXPECT_DOUBLE_EQ(ShapeArea(*areas[0]), 10000 - 400);
+        EXPECT_DOUBLE_EQ(ShapeArea(*areas[1]), 2 * 5000);
+        EXPECT_EQ(Elements(*data, 1).size(), 2u);
+        EXPECT_EQ(Elements(*data, 1)[1]->GetPropertyByName("DRUH").ToText(), "x");
+    }
+}
+
+TEST_F(ModelScripts, ConditionsAndTheRectangleChooseRecords)
+{
+    const struct {
+        QString condition;
+        QStringList kody;
+    } cases[] = {
+        {"@CONDITION=((KOD=1)AND(NAZ='smrk'))OR((KOD=2)AND(NAZ='buk'))", {"1", "2"}},
+        {"@CONDITION=(KOD=012)", {"12"}},
+        {"@CONDITION=(NAZ='buk') or (TYP=5)", {"1", "2", "12"}},
+        {"@CONDITION=(NAZ='jedle')", {}},
+    };
+    for (const auto& [condition, kody] : cases) {
+        Owned<TModelScript> script = Script({"plochy.shp", condition});
+        const Owned<TRectEntity> data = Read(*script);
+        QStringList read;
+        if (data->Count() > 0) {
+            for (TPropertyGeometryElement* area : Elements(*data, 0))
+                read << area->GetPropertyByName("KOD").ToText();
+        }
+        EXPECT_EQ(read, kody) << condition.toStdString();
+    }
+    Owned<TModelScript> script = Script({"plochy.shp"});
+    EXPECT_EQ(Elements(*Read(*script, true), 0).size(), 1u);
+}
+
+TEST_F(ModelScripts, WildcardsAndSheetParametersMakeLayers)
+{
+    Owned<TModelScript> script = New<TModelScript>();
+    script->AddLayerOrParameter("ARE_DET", "*.SHP");
+    script->AddLayerOrParameter("@CONDITION", "(KOD=1)");
+    script->AddLayerOrParameter("Barva", "12");
+    script->FillWildNames(folder.Path());
+    const auto layers = script->Layers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0]->FFileName, "linie.shp");
+    EXPECT_EQ(layers[1]->FFileName, "plochy.shp");
+    EXPECT_EQ(layers[1]->FKind, "ARE");
+    EXPECT_EQ(layers[1]->FCondition, "(KOD=1)");
+    EXPECT_EQ(As<TStringElement>(script->FindElementName("Barva"))->FValue, "12");
+
+    // An index names the files in place of the folder.
+    Owned<TModelScript> indexed = New<TModelScript>();
+    indexed->AddLayerItem("p*.shp;KIND=ARE");
+    Owned<TStringListElement> index = New<TStringListElement>();
+    index->AddString("plochy.shp");
+    index->AddString("jine.dbf");
+    indexed->FillWildNames(folder.Path(), index);
+    ASSERT_EQ(indexed->Layers().size(), 1u);
+    EXPECT_EQ(indexed->Layers()[0]->GetLayerText(), "plochy.shp;KIND=ARE");
+}
+
+TEST_F(ModelScripts, BadInputIsNamedAndAddsNothing)
+{
+    folder.Write("poskozene.shp", QByteArray("\x00\x00\x27\x0a garbage", 14));
+    QFile::copy(folder.Path("plochy.dbf"), folder.Path("poskozene.dbf"));
+    const struct {
+        QStringList items;
+        QString named;
+    } cases[] = {
+        {{"chybi.shp"}, "chybi.shp"},
+        {{"poskozene.shp"}, "poskozene.shp"},
+        {{"a.geojson;LAYER=jina"}, "jina"},
+        {{"plochy.shp;GROUP=VEK"}, "VEK"},
+        {{"linie.shp;GROUP=DRUH"}, "DRUH"},
+        {{"plochy.shp", "@CONDITION=(ZKR=1)"}, "ZKR"},
+        {{"plochy.shp", "linie.shp;GROUP=DRUH"}, "DRUH"},
+    };
+    for (const auto& [items, named] : cases) {
+        Owned<TModelScript> script = Script(items);
+        Owned<TRectEntity> data = New<TRectEntity>();
+        Owned<TModelByScriptCreator> reader = New<TModelByScriptCreator>();
+        reader->SetInput(script);
+        reader->SetOutput(data);
+        try {
+            reader->DoIt();
+            ADD_FAILURE() << items.join(' ').toStdString();
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.Text().contains(named)) << error.Text().toStdString();
+        }
+        EXPECT_TRUE(data->NoElements()) << items.join(' ').toStdString();
+    }
+    for (const char* wrong : {"plochy.shp;BARVA=1", "plochy.shp;KIND=XYZ", ";GROUP=TYP"})
+        EXPECT_THROW(Script({wrong}), Error) << wrong;
+    for (const char* wrong : {"@CONDITION=(NAZ='a)", "@CONDITION=(KOD=1", "@CONDITION=KOD"})
+        EXPECT_THROW(Script({"plochy.shp", wrong}), Error) << wrong;
+}
+
+} // namespace
+} // namespace kib
