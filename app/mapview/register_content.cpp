@@ -7,6 +7,8 @@
 #include "app/mapview/layout/desktop.h"
 #include "app/mapview/layout/layout_interprets.h"
 #include "app/mapview/layout/text_block.h"
+#include "app/mapview/layout/sheet_commands.h"
+#include "app/mapview/layout/sheet_generation.h"
 #include "app/mapview/layout/tile_template.h"
 #include "app/mapview/printing/printing.h"
 #include "app/mapview/viewer/form_tool_manager.h"
@@ -72,6 +74,8 @@ void RegisterLayout()
                          TDrawRectInterpret, TFileInterpret, TBMPFileInterpret, TSelectedElementInterpret,
                          TSMO_Interpret, TInterpretKrizku, TLinesInterpret, TTileTemplate, TDynamicPrint>();
     RegisterZarnoClasses<TInteractiveTool, TFormToolManager, TViewer>();
+    RegisterZarnoClasses<TMSTemplateGenerator, TMapSheetFiller, TMapCreator, TMSCInterpret, TVarTextDialog,
+                         TD_TxtBlkTool>();
     RegisterViewerCommand();
 }
 

@@ -1,6 +1,7 @@
 #include "app/mapview/layout/desktop.h"
 
 #include "kernel/tool.h"
+#include "geo/layers/model_script.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
@@ -304,24 +305,16 @@ TElement* TView::CreateDefaultModel()
     return model.Release();
 }
 
-TEntity* TView::FindModelScript() const
+TModelScript* TView::FindModelScript() const
 {
-    const ClassInfo* scriptClass = GetZarnoClass("TModelScript");
-    if (!scriptClass)
-        return nullptr;
-    for (TElement* element : ElementsView()) {
-        if (element->InheritsFrom(*scriptClass))
-            return As<TEntity>(element);
-    }
-    return nullptr;
+    return const_cast<Self*>(this)->FindElementClass<TModelScript>();
 }
 
-TEntity* TView::GetModelScript()
+TModelScript* TView::GetModelScript()
 {
-    if (TEntity* script = FindModelScript())
+    if (TModelScript* script = FindModelScript())
         return script;
-    auto* script = As<TEntity>(CreateElement("TModelScript", "Model Script"));
-    return script;
+    return AddNamed<TModelScript>("Model Script");
 }
 
 void TView::AddToModel(TElement* element)
@@ -398,31 +391,26 @@ TDoubleRect TView::GetModelRectBoundary()
 void TView::ReadGraphics()
 {
     ResetBoundary();
-    TEntity* script = FindModelScript();
+    TModelScript* script = FindModelScript();
     if (!script)
         return;
-    const Owned<TElement> creator = CreateElementByName("TModelByScriptCreator");
-    auto* tool = As<TTool>(creator.Get());
-    if (!tool)
-        return;
-    tool->SetInput(script);
+    const auto creator = New<TModelByScriptCreator>();
+    creator->SetInput(script);
     const bool valid = GetProjection()->GetIsOK();
     if (valid) {
         const TDoubleRect boundary = GetModelRectBoundary();
-        tool->SetPropertyFloatByName("MinX", boundary.MinX);
-        tool->SetPropertyFloatByName("MinY", boundary.MinY);
-        tool->SetPropertyFloatByName("MaxX", boundary.MaxX);
-        tool->SetPropertyFloatByName("MaxY", boundary.MaxY);
-        tool->SetPropertyBooleanByName("UseRect", true);
+        creator->SetRect(boundary.MinX, boundary.MinY, boundary.MaxX, boundary.MaxY);
     }
-    tool->SetPropertyBooleanByName("Compatibility30", true);
-    tool->DoIt();
-    TElement* model = tool->TakeOutput().Release();
+    creator->FUseRectFilter = valid;
+    creator->SetCompatibility30(true);
+    creator->DoIt();
+    Owned<TElement> model = creator->TakeOutput();
     if (!model)
         return;
-    SetModel(model);
     model->SetName("VIEWMODEL");
-    if (auto* rect = As<TRectEntity>(model); !valid && rect) {
+    TElement* read = model.Release();
+    SetModel(read);
+    if (auto* rect = As<TRectEntity>(read); !valid && rect) {
         GetProjection()->SetCenterX(rect->GetCenterX());
         GetProjection()->SetCenterY(rect->GetCenterY());
     }

@@ -9,6 +9,7 @@
 /// 0.210 by 0.297); on it lie views onto maps, texts and frames.
 namespace kib {
 
+class TModelScript;
 class TView;
 
 /// One sheet of paper. Its rectangle is the sheet.
@@ -156,9 +157,9 @@ public:
     void SetModel(TElement* model);
     virtual TElement* CreateDefaultModel();
     /// The first script of layers among the elements; null when there is none.
-    TEntity* FindModelScript() const;
+    TModelScript* FindModelScript() const;
     /// Makes one named "Model Script" if there is none.
-    TEntity* GetModelScript();
+    TModelScript* GetModelScript();
     void AddToModel(TElement* element);
     void AddToModelScript(TElement* element);
 

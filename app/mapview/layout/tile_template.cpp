@@ -1,6 +1,7 @@
 #include "app/mapview/layout/tile_template.h"
 
 #include "app/mapview/layout/desktop.h"
+#include "geo/layers/model_script.h"
 #include "kernel/reflection/publisher.h"
 
 namespace kib {
@@ -50,7 +51,7 @@ void TTileTemplate::DoIt()
     view->GetProjection()->SetView(view);
 
     if (FReferSpace) {
-        if (TEntity* script = view->FindModelScript())
+        if (TModelScript* script = view->FindModelScript())
             view->FreeElement(script);
         view->SetReadModel(true);
         FReferSpace->SetByDoubleRect(view->GetProjection()->GetModelView());
