@@ -851,18 +851,36 @@ void TViewer::On_tm_Keydown(TZarnoKeyEvent& event, bool& handled)
 
 // The main tool's command.
 
+namespace {
+
+/// What the command to show an element opens: a viewer with the default look, silver behind an element.
+TFormToolManager* OpenViewer(TMainTool& tool, TElement* element)
+{
+    auto* viewer = As<TFormToolManager>(tool.CreateTool("TFormToolManager", "Zobrazovač"));
+    if (!viewer)
+        return nullptr;
+    const auto creator = New<TUniversalKavonScriptCreator>();
+    creator->DoIt();
+    viewer->SetInterpretScript(As<TInterpretScript>(creator->TakeOutput().Release()));
+    viewer->GetDevice()->GetPage()->SetColor(element ? clSilver : clWhite);
+    viewer->SetInput(element);
+    viewer->DoIt();
+    return viewer;
+}
+
+} // namespace
+
 void RegisterViewerCommand()
 {
-    RegisterMainCommand(tm_AddView, [](TMainTool& tool, TZarnoMessage& message) {
-        auto* viewer = As<TFormToolManager>(tool.CreateTool("TFormToolManager", "Zobrazovač"));
-        if (!viewer)
-            return;
-        const auto creator = New<TUniversalKavonScriptCreator>();
-        creator->DoIt();
-        viewer->SetInterpretScript(As<TInterpretScript>(creator->TakeOutput().Release()));
-        viewer->GetDevice()->GetPage()->SetColor(message.FData ? clSilver : clWhite);
-        viewer->SetInput(message.FData);
-        viewer->DoIt();
+    RegisterMainCommand(tm_AddView, [](TMainTool& tool, TZarnoMessage& message) { OpenViewer(tool, message.FData); });
+    // The commands by which scripts reach the viewer and the list of sheets.
+    Publisher<TMainTool>::Extend([](Publisher<TMainTool>& p) {
+        p.Command("AddView", [](TMainTool& tool, TElement* element) { tool.PostMsg(tm_AddView, &tool, element); });
+        p.Command("PrintElement", [](TMainTool& tool, TElement* element) {
+            if (TFormToolManager* viewer = OpenViewer(tool, element))
+                viewer->PostMsg(tm_PrintView, viewer);
+        });
+        p.Command("MapSheets", [](TMainTool& tool, bool) { tool.PostMsg(tm_MapSheets, &tool); });
     });
 }
 

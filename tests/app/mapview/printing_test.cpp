@@ -14,7 +14,10 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QThread>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +169,42 @@ TEST_F(PrintingTest, ADesktopPrintsSilentlyOnAsManySheetsAsItNeeds)
     EXPECT_TRUE(Poppler("pdftotext", {folder.Path("desktop.pdf"), "-"}).contains("Porostni mapa"));
     EXPECT_EQ(interpret->GetDevice(), screen.Get());
     EXPECT_FALSE(interpret->FPrinting);
+}
+
+/// Runs where .ci/run has started its print server: the queue KIB_PDF writes into KIB_TEST_CUPS_OUT.
+TEST_F(PrintingTest, ThePrinterQueueGetsAsManySheets)
+{
+    const QString out = qEnvironmentVariable("KIB_TEST_CUPS_OUT");
+    if (out.isEmpty() || !Printer().Printers().contains("KIB_PDF"))
+        GTEST_SKIP() << "no test print server";
+    const QStringList before = QDir(out).entryList({"*.pdf"}, QDir::Files);
+    PrinterSelection queue = GetPrintersPrinter();
+    queue.name = "KIB_PDF";
+    queue.outputFile.clear();
+    Printer().SetPrinter(queue);
+    LayDesktop(0.5, 0.4);
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FSilentMode = true;
+    print->FTitle = "KIB queue";
+    print->DoIt();
+    Printer().SetPrinter(GetPrintersPrinter());
+
+    QPrinter measure(QPrinter::HighResolution);
+    measure.setPrinterName("KIB_PDF");
+    const QRectF sheet = measure.pageLayout().paintRect(QPageLayout::Millimeter);
+    const int expected = SheetsFor(0.5, sheet.width() / 1000) * SheetsFor(0.4, sheet.height() / 1000);
+    QString arrived;
+    for (int wait = 0; wait < 300 && arrived.isEmpty(); ++wait) {
+        QThread::msleep(100);
+        for (const QString& file : QDir(out).entryList({"*.pdf"}, QDir::Files)) {
+            if (!before.contains(file) && PdfPages(QDir(out).filePath(file)) > 0)
+                arrived = QDir(out).filePath(file);
+        }
+    }
+    ASSERT_FALSE(arrived.isEmpty()) << "nothing arrived in " << out.toStdString();
+    // The queue passes the job through PostScript, whose fonts pdftotext cannot read back.
+    EXPECT_EQ(PdfPages(arrived), expected);
 }
 
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
