@@ -12,7 +12,7 @@ namespace kib {
 
 KIB_PUBLISH(TDesktop, "E_desktp")
 {
-    p.Property("MapSpace", &Self::GetMapSpace, &Self::SetMapSpace).NotStored().Public();
+    p.Property("MapSpace", &Self::GetMapSpace, &Self::SetMapSpace).NotStored();
 }
 
 TDesktop::TDesktop()

@@ -165,7 +165,8 @@ TEST_F(SheetGenerationTest, TheTargetViewFollowsTheSheetSystem)
     folder.Write("s.mst", "[TMAPA]\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=SMO5\r\nWIDTH=0.3\r\n"
                           "HEIGHT=0.2\r\nEND\r\n[TView]\r\nNAME=SMO10\r\nWIDTH=0.3\r\nHEIGHT=0.2\r\nEND\r\n"
                           "[TView]\r\nNAME=MAIN\r\nWIDTH=0.3\r\nHEIGHT=0.2\r\nEND\r\n");
-    const auto place = [&](Owned<TMapSpace> space) {
+    const auto place = [&](Owned<TMapSpace> owned) {
+        TMapSpace* space = owned.Get();
         space->SetByDoubleRect({-700000, -1100000, -697500, -1098000});
         const auto creator = New<TMapCreator>();
         creator->SetInput(space);
@@ -173,6 +174,8 @@ TEST_F(SheetGenerationTest, TheTargetViewFollowsTheSheetSystem)
         creator->FDataDirectory = folder.Path();
         creator->DoIt();
         auto sheet = OwnedAs<TDesktop>(creator->TakeOutput());
+        EXPECT_EQ(sheet->ExecuteCommandLine("MapSpace.Scale"), QString::number(space->GetScale()))
+            << "command files reach the sheet's map space";
         QStringList centred;
         for (TView* view : sheet->ElementsOf<TView>()) {
             if (view->GetModelCenterX() == -698750)
