@@ -23,6 +23,10 @@ public:
     /// The previous map space was the desktop's own, and is freed.
     void SetMapSpace(TMapSpace* space);
 
+    /// The sheet is the sheet: what lies on it, and its map space in model units, never resize it.
+    void Update() override {}
+    void ResetAndUpdate() override {}
+
 private:
     Ref<TMapSpace> FMapSpace;
 };
@@ -147,6 +151,10 @@ class TView : public TDrawRectangle {
 public:
     TView();
     void Create() override;
+
+    /// A view keeps its place on the desktop, whatever its model covers.
+    void Update() override {}
+    void ResetAndUpdate() override {}
 
     TViewProjection* GetProjection();
     /// The previous projection is let go, not freed.

@@ -288,6 +288,12 @@ TEST_F(LayoutTest, ADesktopDrawsItsTextsAndCutsAViewAtItsFrame)
     model->ResetAndUpdate();
     view.SetModel(model);
 
+    // Nothing on the sheet, its map space in model units least of all, changes the sheet.
+    desktop->ResetAndUpdate();
+    view.Update();
+    EXPECT_EQ(desktop->GetDoubleRect(), (TDoubleRect{0, 0, 0.2, 0.2}));
+    EXPECT_EQ(view.GetDoubleRect(), (TDoubleRect{0.15, 0.05, 0.25, 0.15}));
+
     const Owned<TDesktopInterpret> interpret = New<TDesktopInterpret>();
     Draw(*interpret, desktop);
     EXPECT_TRUE(device->texts.contains("Titul@0.01,0.19"));
