@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/text_file.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/modal.h"
 
 #include <QFontDialog>
@@ -173,20 +174,9 @@ Tf_AskForText::Tf_AskForText() : Grid(new QTableWidget(kFewTexts, 2))
         });
         menu.exec(Grid->viewport()->mapToGlobal(at));
     });
-    auto* ok = new QPushButton("Potvrzení");
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Storno");
-    cancel->setObjectName("CancelBtn");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid);
-    layout->addLayout(buttons);
+    layout->addLayout(AcceptRejectRow(*this, "Potvrzení", "OKBtn", "CancelBtn"));
     resize(500, 320);
 }
 
@@ -255,19 +245,9 @@ void TVarTextDialog::DoIt()
 TD_txtblkForm::TD_txtblkForm() : ListBox(new QPlainTextEdit)
 {
     ListBox->setObjectName("ListBox");
-    auto* ok = new QPushButton("OK");
-    ok->setObjectName("OKBtn");
-    auto* cancel = new QPushButton("Storno");
-    cancel->setObjectName("CancelBtn");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox);
-    layout->addLayout(buttons);
+    layout->addLayout(AcceptRejectRow(*this, "OK", "OKBtn", "CancelBtn"));
 }
 
 KIB_PUBLISH(TD_TxtBlkTool, "D_txtblk") {}

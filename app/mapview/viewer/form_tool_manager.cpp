@@ -20,6 +20,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/modal.h"
 
 #include <QComboBox>
@@ -185,10 +186,7 @@ void TStandardImageForm::SendKey(int key) const
 
 bool TStandardImageForm::FormKeyDown(int key, TShiftState shift)
 {
-    auto* tool = As<TInterfaceTool>(GetTool());
-    if (tool)
-        tool->PostKeyEvent(tm_Keydown, tool, key, shift);
-    return tool != nullptr;
+    return PostKeyDown(GetTool(), key, shift);
 }
 
 void TStandardImageForm::EndSizeMove()
@@ -253,20 +251,9 @@ Tf_SetScale::Tf_SetScale() : Combo(new QComboBox)
     Combo->setObjectName("Combo");
     Combo->setEditable(true);
     Combo->addItems({"100", "1000", "2500", "5000", "10000", "100000", "1000000", "Zobraz vše"});
-    auto* ok = new QPushButton("OK");
-    ok->setObjectName("b_OK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Storno");
-    cancel->setObjectName("b_Cancel");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Combo);
-    layout->addLayout(buttons);
+    layout->addLayout(AcceptRejectRow(*this, "OK", "b_OK", "b_Cancel"));
 }
 
 void Tf_SetScale::keyPressEvent(QKeyEvent* event)
