@@ -7,6 +7,7 @@
 #include "app/mapview/interprets/default_script.h"
 #include "draw/interpret/interpret_script.h"
 #include "draw/interpret/universal_interpret.h"
+#include "kernel/message.h"
 #include "platform/canvas/printer.h"
 #include "platform/widgets/modal.h"
 #include "script/register.h"
@@ -237,6 +238,24 @@ TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
     EXPECT_TRUE(text.contains("2")) << text.toStdString();
 }
 
+TEST_F(PrintingTest, APrintThatFailsMidwayIsGivenUpAndSaid)
+{
+    auto* desktop = envelope->Add<TMultiPageDesktop>();
+    for (int i = 0; i < 2; ++i)
+        desktop->Add<TDesktop>()->SetByDoubleRect({i * 0.2, 0, i * 0.2 + 0.2, 0.28});
+    interpret->SetInput(envelope);
+    const ModalOperator user([](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    // A folder that does not exist: the job cannot start, and the second sheet cannot either.
+    print->FFileName = folder.Path("missing/pages.pdf");
+    print->DoIt();
+    ASSERT_FALSE(prompt.Texts().isEmpty());
+    EXPECT_TRUE(prompt.Texts().last().startsWith("Problémy s tiskem: ")) << prompt.Texts().last().toStdString();
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(interpret->GetDevice(), screen.Get());
+}
+
 TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)
 {
     TDesktop& desktop = LayDesktop(0.36, 0.54);
@@ -258,6 +277,15 @@ TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)
     dialog->on_tm_PrintScaleChanged(message, handled);
     EXPECT_DOUBLE_EQ(dialog->GetScale(), 1.5);
     EXPECT_FALSE(form.b_FitToPage->isChecked());
+
+    // Leaving an edit with what is no number changes nothing.
+    form.ed_Scale->setText("abc");
+    Q_EMIT form.ed_Scale->editingFinished();
+    form.ed_Overlap->setText("2.5");
+    Q_EMIT form.ed_Overlap->editingFinished();
+    DispatchMessages();
+    EXPECT_DOUBLE_EQ(dialog->GetScale(), 1.5);
+    EXPECT_EQ(dialog->GetPrintPages()->GetOverlap(), 0.005);
 }
 
 } // namespace
