@@ -161,6 +161,10 @@ TPrnDlg::TPrnDlg()
             tool->PostTextMsg(tm_Help, "ctx_PrintDialog");
     });
     connect(Timer, &QTimer::timeout, this, [this] { Tick(); });
+    Image->OnResize = [this] {
+        Image->FitBitmap();
+        Post(tm_ReView);
+    };
 }
 
 TPrintDialogTool* TPrnDlg::Tool() const

@@ -89,6 +89,8 @@ public:
     TStandardImageForm* Form() const { return FForm; }
     void SetNextTool(TInteractiveTool* tool);
     void SelectFirstTool(const std::function<bool(TTool&)>& matches) override;
+    /// The viewer's tools have no icons.
+    TTool* FindToolByIcon(int /*icon*/) const { return nullptr; }
     void RemoveTool(TTool* tool) override;
     void FreeTool(TTool* tool) override;
 

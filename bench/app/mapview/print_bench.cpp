@@ -11,6 +11,7 @@
 #include "draw/interpret/interpret_script.h"
 #include "draw/interpret/universal_interpret.h"
 #include "platform/canvas/printer.h"
+#include "tests/support/peak_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,7 @@ void PrintAreas(benchmark::State& state)
     selection.layout.setOrientation(QPageLayout::Landscape);
     Printer().SetPrinter(selection);
     const QString out = qEnvironmentVariable("KIB_PRINT_OUT", "/tmp/kib-print-bench.pdf");
+    test::ForgetPeakMemory();
     for (auto _ : state) {
         Printer().FileName = out;
         const auto print = New<TDynamicPrint>();
@@ -68,6 +70,7 @@ void PrintAreas(benchmark::State& state)
         }
         print->SetPropertyBooleanByName("EndDoc", true);
     }
+    state.counters["peakMB"] = test::PeakMemoryMegabytes();
     Printer().FileName.clear();
 }
 
