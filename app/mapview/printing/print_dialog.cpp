@@ -103,7 +103,6 @@ TPrnDlg::TPrnDlg()
       Timer(new QTimer(this))
 {
     setWindowTitle("Tiskový dialog");
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
 
     auto* settings = new QGridLayout;
@@ -256,8 +255,9 @@ void TPrnDlg::closeEvent(QCloseEvent* event)
         if (!FSilentMode)
             ShowMessage(DateTimeToStr(Now()) + "\r\r" + "Ukončen tisk na \"" + Printer().GetPrinter().name +
                         "\"\r\rTrvání: " + TimeToStr(Now() - Start));
-        if (TTool* tool = tool_)
-            tool->Free();
+        // The window ends after this event, and the tool with it.
+        if (TPrintDialogTool* tool = Tool())
+            tool->FormClosed();
     }
     event->accept();
 }
@@ -340,11 +340,20 @@ void TPrintDialogTool::Destroy()
 
 void TPrintDialogTool::FreeForm()
 {
-    if (form_) {
-        form_->Timer->stop();
-        form_->SetTool(nullptr);
-        delete form_.data();
+    // Later, for the form may be in one of its own handlers.
+    if (TPrnDlg* form = form_.data()) {
+        form_ = nullptr;
+        form->Timer->stop();
+        form->SetTool(nullptr);
+        form->hide();
+        form->deleteLater();
     }
+}
+
+void TPrintDialogTool::FormClosed()
+{
+    FreeForm();
+    Free();
 }
 
 void TPrintDialogTool::ClearPreview()

@@ -106,6 +106,8 @@ public:
     double GetScale();
     void SetScale(double scale);
     TDesktop* GetDesktop() const;
+    /// The window of the print's progress has closed: the tool ends.
+    void FormClosed();
     void PutStartTime(double time);
     void PutPageNo(const QString& text);
 
