@@ -4,6 +4,14 @@
 #include "app/mapview/elements/forest_areas.h"
 #include "app/mapview/elements/polyline_device.h"
 #include "app/mapview/interprets/default_script.h"
+#include "app/mapview/layout/desktop.h"
+#include "app/mapview/layout/layout_interprets.h"
+#include "app/mapview/layout/text_block.h"
+#include "app/mapview/layout/sheet_commands.h"
+#include "app/mapview/layout/sheet_generation.h"
+#include "app/mapview/layout/tile_template.h"
+#include "app/mapview/printing/printing.h"
+#include "app/mapview/viewer/form_tool_manager.h"
 #include "app/mapview/interprets/label_interprets.h"
 #include "app/mapview/interprets/note_interprets.h"
 #include "app/mapview/interprets/shape_interprets.h"
@@ -58,6 +66,19 @@ void RegisterSheetSystems()
     RegisterZarnoClasses<TMapSpacesFrame, TSpaceGridFrame>();
 }
 
+void RegisterLayout()
+{
+    RegisterZarnoClasses<TDesktop, TMapSheetTemplate, TmapSheet, TMapSheets, TDeskTopFile, TMultiPageDesktop,
+                         TViewProjection, TView, TKavonView, TCross, TLines, TTextBlock, TGeometryElementTable>();
+    RegisterZarnoClasses<TDesktopInterpret, TViewInterpret, TTextInterpret, TTextBlockInterpret,
+                         TDrawRectInterpret, TFileInterpret, TBMPFileInterpret, TSelectedElementInterpret,
+                         TSMO_Interpret, TInterpretKrizku, TLinesInterpret, TTileTemplate, TDynamicPrint>();
+    RegisterZarnoClasses<TInteractiveTool, TFormToolManager, TViewer>();
+    RegisterZarnoClasses<TMSTemplateGenerator, TMapSheetFiller, TMapCreator, TMSCInterpret, TVarTextDialog,
+                         TD_TxtBlkTool>();
+    RegisterViewerCommand();
+}
+
 } // namespace
 
 void RegisterMapContent()
@@ -70,6 +91,7 @@ void RegisterMapContent()
                          TMapProfile>();
     RegisterZarnoClasses<TMapManagerFrame, TThematicMapsEditor, TThematicMaps_Editor>();
     RegisterSheetSystems();
+    RegisterLayout();
 }
 
 } // namespace kib

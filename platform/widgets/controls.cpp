@@ -3,7 +3,10 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMimeData>
 #include <QToolButton>
 #include <QUrl>
@@ -16,6 +19,23 @@ QLabel* PlainLabel(const QString& text)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
+}
+
+QHBoxLayout* AcceptRejectRow(QDialog& dialog, const QString& acceptText, const char* acceptName,
+                             const char* rejectName)
+{
+    auto* accept = new QPushButton(acceptText);
+    accept->setObjectName(acceptName);
+    accept->setDefault(true);
+    auto* reject = new QPushButton("Storno");
+    reject->setObjectName(rejectName);
+    QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(reject, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(accept);
+    row->addWidget(reject);
+    return row;
 }
 
 QWidget* FolderRow(QLineEdit* field)

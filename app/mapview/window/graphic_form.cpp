@@ -35,10 +35,7 @@ void TGraphic_Form::SetTool(TTool* tool)
 
 bool TGraphic_Form::FormKeyDown(int key, TShiftState shift)
 {
-    auto* tool = As<TInterfaceTool>(GetTool());
-    if (tool)
-        tool->PostKeyEvent(tm_Keydown, tool, key, shift);
-    return tool != nullptr;
+    return PostKeyDown(GetTool(), key, shift);
 }
 
 void TGraphic_Form::EndSizeMove()

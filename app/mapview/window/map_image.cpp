@@ -12,6 +12,14 @@ MapImage::MapImage()
     setFocusPolicy(Qt::StrongFocus);
 }
 
+bool PostKeyDown(TTool* tool, int key, TShiftState shift)
+{
+    auto* interactive = As<TInterfaceTool>(tool);
+    if (interactive)
+        interactive->PostKeyEvent(tm_Keydown, interactive, key, shift);
+    return interactive != nullptr;
+}
+
 void MapImage::Attach(TBitmapDevice& device)
 {
     device_ = &device;

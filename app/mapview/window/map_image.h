@@ -7,6 +7,9 @@
 
 namespace kib {
 
+/// Posts a key that no control wanted to the window's tool, when that is an interactive one.
+bool PostKeyDown(TTool* tool, int key, TShiftState shift);
+
 /// Shows the bitmap of a device, and posts what the mouse does over it to a tool.
 ///
 /// A click is mouse down and mouse up. A move with the left button held is mouse move and start drag; then

@@ -1,0 +1,281 @@
+#include "app/mapview/printing/printing.h"
+
+#include "app/mapview/layout/desktop.h"
+#include "app/mapview/printing/print_dialog.h"
+#include "app/mapview/printing/print_pages.h"
+#include "draw/device/print_device.h"
+#include "draw/interpret/universal_interpret.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/canvas/printer.h"
+#include "platform/core/date_time.h"
+#include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
+
+#include <QScopeGuard>
+
+namespace kib {
+namespace {
+
+constexpr int tm_EndOfPrint = 18;
+
+/// The print device takes over the view of the device that the interpret draws on otherwise.
+void TakeOverView(TDevice& print, const TDevice& backup)
+{
+    const TPageProjection& from = *backup.GetProjection();
+    TPageProjection& to = *print.GetProjection();
+    to.SetVirtualScale(from.GetVirtualScale());
+    to.ChangeProjection(from.GetCenterPoint(), from.GetScale(), print.GetPage());
+}
+
+void CenterOn(TDevice& device, TDoubleCoord center, double scale)
+{
+    device.GetProjection()->ChangeProjection(center, scale, device.GetPage());
+}
+
+/// The first element of that class in the interpret's input, when that is an entity.
+template <class T>
+T* HeldByInput(const TInterpret& interpret)
+{
+    auto* input = As<TEntity>(interpret.GetInput());
+    if (!input)
+        return nullptr;
+    if (auto* itself = As<T>(input))
+        return itself;
+    return input->FindElementClass<T>();
+}
+
+void RunOn(TInterpret& interpret, TDevice& device)
+{
+    interpret.Reset(&device);
+    interpret.DoIt();
+}
+
+} // namespace
+
+KIB_PUBLISH(TPrint, "t_Print")
+{
+    p.Computed("BackupDevice", &Self::GetBackupDevice).Public();
+    p.Computed("Interpret", &Self::GetInterpret).Public();
+    p.Field("FileName", &Self::FFileName).NotStored().Public();
+    p.Field("SilentMode", &Self::FSilentMode).NotStored().Public();
+    p.Field("Title", &Self::FTitle).NotStored().Public();
+}
+
+TInterpret* TPrint::GetInterpret() const
+{
+    return As<TInterpret>(GetInput());
+}
+
+void TPrint::DoIt()
+{
+    TInterpret* interpret = GetInterpret();
+    if (!interpret)
+        return;
+    if (!interpret->GetDevice())
+        return ShowMessage("Není nastaveno zařízení interpretru");
+    if (Printer().Printing())
+        return ShowMessage("Dosud se tiskne");
+
+    const Ref<TInterpret> kept = interpret;
+    Owned<TPrintDevice> device;
+    try {
+        Printer().FileName = FFileName;
+        FBackupDevice = interpret->GetDevice();
+        device = TPrintDevice::CreateTitle(FTitle);
+        interpret->FPrinting = true;
+        TakeOverView(*device, *FBackupDevice);
+        interpret->SetDevice(device);
+    } catch (const std::exception& error) {
+        ShowMessage(QString("Problémy s přípravou tisku: ") + error.what());
+        Printer().Abort();
+        Printer().FileName.clear();
+        return;
+    }
+    try {
+        DrawOn(*device);
+    } catch (const std::exception& error) {
+        Printer().Abort();
+        ShowMessage(QString("Problémy s tiskem: ") + error.what());
+    }
+    if (kept) {
+        kept->SetDevice(FBackupDevice);
+        kept->FPrinting = false;
+    }
+    device = Owned<TPrintDevice>();
+    Printer().FileName.clear();
+    if (kept)
+        kept->PostMsgToOwners(tm_EndOfPrint);
+}
+
+void TPrint::DrawOn(TDevice& device)
+{
+    TInterpret& interpret = *GetInterpret();
+    if (HeldByInput<TDesktop>(interpret))
+        PrintDesktop();
+    else if (HeldByInput<TMultiPageDesktop>(interpret))
+        PrintMultiPageDesktop();
+    else
+        RunOn(interpret, device);
+}
+
+void TPrint::PrintDesktop()
+{
+    TInterpret& interpret = *GetInterpret();
+    TDevice& device = *interpret.GetDevice();
+    auto dialog = New<TPrintDialogTool>();
+    dialog->SetPrintDevice(&device);
+    dialog->FSilentMode = FSilentMode;
+    dialog->FFileName = FFileName;
+    dialog->SetInput(HeldByInput<TDesktop>(interpret));
+    dialog->DoIt();
+    auto* pages = As<TPrintPages>(dialog->GetOutput());
+    if (!pages) {
+        Printer().Abort();
+        return;
+    }
+    // The dialog stays as the window of the print's progress, and ends with it.
+    TPrintDialogTool* progress = dialog.Release();
+    progress->PutStartTime(Now());
+    const int count = pages->PagesCount();
+    for (int i = 0; i < count; ++i) {
+        if (count >= 2)
+            progress->PutPageNo("Tisk strany č. " + QString::number(Printer().PageNumber()) + " (" +
+                                QString::number(count) + ")");
+        const TDrawRectangle* page = pages->GetPrintPage(i);
+        CenterOn(device, {page->GetCenterX(), page->GetCenterY()}, pages->GetScale());
+        RunOn(interpret, device);
+        if (i + 1 < count)
+            Printer().NewPage();
+    }
+    pages->FreePages();
+}
+
+void TPrint::PrintMultiPageDesktop()
+{
+    TInterpret& interpret = *GetInterpret();
+    TDevice& device = *interpret.GetDevice();
+    TMultiPageDesktop& desktop = *HeldByInput<TMultiPageDesktop>(interpret);
+    TDesktop* first = desktop.GetDesktopPage(0);
+    if (!first)
+        return;
+    auto dialog = New<TPrintDialogTool>();
+    dialog->FMultiPage = true;
+    dialog->SetPrintDevice(&device);
+    dialog->SetInput(first);
+    dialog->DoIt();
+    auto* pages = As<TPrintPages>(dialog->GetOutput());
+    if (!pages || pages->PagesCount() == 0) {
+        Printer().Abort();
+        return;
+    }
+    const std::optional<std::vector<int>> selection = dialog->Form()->SelectedPages();
+    TPrintDialogTool* progress = dialog.Release();
+    const TDrawRectangle& sheet = *pages->GetPrintPage(0);
+    const TDoubleCoord offset{sheet.GetCenterX() - first->GetCenterX(), sheet.GetCenterY() - first->GetCenterY()};
+    const double scale = pages->GetScale();
+    progress->PutStartTime(Now());
+
+    const Ref<TElement> input = interpret.GetInput();
+    const auto restoreInput = qScopeGuard([&] { interpret.SetInput(input); });
+    bool printed = false;
+    for (TDesktop* page : desktop.ElementsOf<TDesktop>()) {
+        desktop.SetActualPage(page);
+        const int number = desktop.GetActualNumber();
+        if (selection && std::ranges::find(*selection, number) == selection->end())
+            continue;
+        // An error ends the print here, and the job is given up rather than ended as if printed.
+        if (std::exchange(printed, true))
+            Printer().NewPage();
+        progress->PutPageNo("Tisk strany č. " + QString::number(number) + " (" +
+                            QString::number(desktop.PagesCount()) + ")");
+        CenterOn(device, {page->GetCenterX() + offset.X, page->GetCenterY() + offset.Y}, scale);
+        interpret.SetInput(page);
+        RunOn(interpret, device);
+    }
+}
+
+// Printing into a script's own job.
+
+KIB_PUBLISH(TDynamicPrint, "t_DynamicPrint")
+{
+    p.Property("Interpret", &Self::GetInterpret, &Self::SetInterpret).NotStored();
+    p.Field("Tiled", &Self::FTiled).NotStored();
+    p.Field("FitToPage", &Self::FFitToPage).NotStored();
+    p.Command("BeginDoc", [](Self&, bool) { Printer().BeginDoc(); });
+    p.Command("EndDoc", [](Self&, bool) { Printer().EndDoc(); });
+    p.Command("NewPage", [](Self&, bool) { Printer().NewPage(); });
+}
+
+TInterpret* TDynamicPrint::GetInterpret() const
+{
+    return As<TInterpret>(GetInput());
+}
+
+void TDynamicPrint::SetInterpret(TInterpret* interpret)
+{
+    if (interpret)
+        SetInput(interpret);
+}
+
+void TDynamicPrint::DoIt()
+{
+    FError = 0;
+    TInterpret* interpret = GetInterpret();
+    if (!interpret) {
+        FError = 1;
+        return;
+    }
+    auto* universal = As<TUniversalInterpret>(interpret);
+    const Ref<TUniversalInterpret> tiled = universal;
+    if (universal)
+        universal->FTile = FTiled;
+    const auto untile = qScopeGuard([&] {
+        if (tiled)
+            tiled->FTile = false;
+    });
+    if (!interpret->GetDevice()) {
+        FError = 2;
+        return;
+    }
+    if (!Printer().Printing()) {
+        FError = 3;
+        return;
+    }
+    const Ref<TInterpret> kept = interpret;
+    const Ref<TDevice> backup = interpret->GetDevice();
+    try {
+        Owned<TPrintDevice> device = TPrintDevice::CreateExternalPrint();
+        interpret->FPrinting = true;
+        TakeOverView(*device, *backup);
+        interpret->SetDevice(device);
+        try {
+            if (HeldByInput<TDesktop>(*interpret))
+                PrintDesktop(*interpret, *device);
+            else
+                RunOn(*interpret, *device);
+        } catch (const std::exception&) {
+            FError = 4;
+        }
+        if (kept) {
+            kept->SetDevice(backup);
+            kept->FPrinting = false;
+        }
+        device = Owned<TPrintDevice>();
+        if (kept)
+            kept->PostMsgToOwners(tm_EndOfPrint);
+    } catch (const std::exception&) {
+        FError = 5;
+    }
+}
+
+void TDynamicPrint::PrintDesktop(TInterpret& interpret, TDevice& device)
+{
+    const TDesktop& desktop = *HeldByInput<TDesktop>(interpret);
+    const double scale = FFitToPage ? std::max(desktop.GetWidth() / device.GetRealWidth(),
+                                               desktop.GetHeight() / device.GetRealHeight())
+                                    : 1;
+    CenterOn(device, {desktop.GetCenterX(), desktop.GetCenterY()}, scale);
+    RunOn(interpret, device);
+}
+
+} // namespace kib

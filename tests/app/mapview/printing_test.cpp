@@ -1,0 +1,292 @@
+#include "app/gis/register.h"
+#include "app/mapview/layout/desktop.h"
+#include "app/mapview/printing/print_dialog.h"
+#include "app/mapview/printing/print_pages.h"
+#include "app/mapview/printing/printing.h"
+#include "app/mapview/register_content.h"
+#include "app/mapview/interprets/default_script.h"
+#include "draw/interpret/interpret_script.h"
+#include "draw/interpret/universal_interpret.h"
+#include "kernel/message.h"
+#include "platform/canvas/printer.h"
+#include "platform/widgets/modal.h"
+#include "script/register.h"
+#include "tests/support/test_devices.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QThread>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using namespace test;
+
+/// What a poppler tool says of a PDF file.
+QString Poppler(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file)
+{
+    const QString info = Poppler("pdfinfo", {file});
+    for (const QString& line : info.split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+class PrintingTest : public testing::Test, public TestWorld {
+protected:
+    PrintingTest()
+    {
+        RegisterScript();
+        RegisterGis();
+        RegisterMapContent();
+        const auto creator = New<TUniversalKavonScriptCreator>();
+        creator->DoIt();
+        interpret->SetScript(As<TInterpretScript>(creator->TakeOutput().Release()));
+        interpret->SetDevice(screen);
+        envelope->SetName("Obálka");
+    }
+    ~PrintingTest() override { Printer().Abort(); }
+
+    /// A desktop with a title and a view, in the envelope that the interpret draws.
+    TDesktop& LayDesktop(double width, double height)
+    {
+        auto* desktop = envelope->Add<TDesktop>();
+        desktop->SetByDoubleRect({0, 0, width, height});
+        auto* title = desktop->Add<TText>();
+        title->SetText("Porostni mapa");
+        title->SetByDoubleRect({0.02, height - 0.03, 0.02, height - 0.02});
+        envelope->ResetAndUpdate();
+        interpret->SetInput(envelope);
+        return *desktop;
+    }
+
+    TempFolder folder;
+    Owned<TestDevice> screen = New<TestDevice>(200, 200);
+    Owned<TUniversalInterpret> interpret = New<TUniversalInterpret>();
+    Owned<TRectEntity> envelope = New<TRectEntity>();
+};
+
+TEST_F(PrintingTest, PagesCoverTheDesktopBottomLeftFirst)
+{
+    struct Case {
+        double width, height, scale, overlap;
+        bool multiPage;
+        int columns, rows;
+    };
+    // The sheet is 0.21 by 0.297.
+    const Case cases[] = {
+        {0.210, 0.297, 1, 0, false, 1, 1},      {0.210, 0.297, 0.5, 0, false, 2, 2},
+        {0.21 * 2.0005, 0.2, 1, 0, false, 2, 1}, {0.21 * 2.002, 0.2, 1, 0, false, 3, 1},
+        {1, 1, 1, 0, true, 1, 1},               {0.5, 0.4, 1, 0.01, false, 3, 2},
+    };
+    const Owned<TestDevice> sheet = New<TestDevice>(210, 297);
+    for (const Case& c : cases) {
+        const Owned<TDesktop> desktop = New<TDesktop>();
+        desktop->SetByDoubleRect({0, 0, c.width, c.height});
+        const Owned<TPrintPages> pages = New<TPrintPages>();
+        pages->SetPrintDevice(sheet);
+        pages->FMultiPage = c.multiPage;
+        pages->SetOverlap(c.overlap);
+        pages->SetScale(c.scale);
+        pages->SetDesktop(desktop);
+        EXPECT_EQ(pages->FColNo, c.columns) << c.width;
+        EXPECT_EQ(pages->FRowNo, c.rows) << c.width;
+        ASSERT_EQ(pages->PagesCount(), c.columns * c.rows);
+        const TDrawRectangle& first = *pages->GetPrintPage(0);
+        EXPECT_NEAR(first.GetMinX(), -c.overlap, 1e-12);
+        EXPECT_NEAR(first.GetMinY(), -c.overlap, 1e-12);
+        if (c.columns > 1) {
+            EXPECT_GT(pages->GetPrintPage(1)->GetMinX(), first.GetMinX()) << "left to right within a row";
+        }
+    }
+
+    const Owned<TPrintPages> pages = New<TPrintPages>();
+    pages->SetPrintDevice(sheet);
+    pages->SetScale(-2);
+    EXPECT_EQ(pages->GetScale(), 1);
+    pages->SetOverlap(0.01);
+    pages->SetOverlap(0.21);
+    EXPECT_EQ(pages->GetOverlap(), 0.01) << "an overlap of a whole sheet would leave no step";
+}
+
+TEST_F(PrintingTest, DynamicPrintAnswersWhatKeptItFromPrinting)
+{
+    const Owned<TDynamicPrint> print = New<TDynamicPrint>();
+    print->SetInput(envelope);
+    print->DoIt();
+    EXPECT_EQ(print->FError, 1);
+    const Owned<TUniversalInterpret> deviceless = New<TUniversalInterpret>();
+    print->SetInterpret(deviceless);
+    print->DoIt();
+    EXPECT_EQ(print->FError, 2);
+    print->SetInterpret(interpret);
+    print->DoIt();
+    EXPECT_EQ(print->FError, 3);
+    EXPECT_FALSE(interpret->FTile);
+
+    LayDesktop(0.2, 0.28);
+    Printer().FileName = folder.Path("dynamic.pdf");
+    print->SetPropertyBooleanByName("BeginDoc", true);
+    print->FFitToPage = true;
+    print->DoIt();
+    EXPECT_EQ(print->FError, 0);
+    print->SetPropertyBooleanByName("NewPage", true);
+    print->DoIt();
+    print->SetPropertyBooleanByName("EndDoc", true);
+    Printer().FileName.clear();
+    EXPECT_EQ(PdfPages(folder.Path("dynamic.pdf")), 2);
+    EXPECT_TRUE(Poppler("pdftotext", {folder.Path("dynamic.pdf"), "-"}).contains("Porostni mapa"));
+}
+
+TEST_F(PrintingTest, ADesktopPrintsSilentlyOnAsManySheetsAsItNeeds)
+{
+    LayDesktop(0.5, 0.4);
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FFileName = folder.Path("desktop.pdf");
+    print->FSilentMode = true;
+    print->FTitle = "KIB desktop";
+    print->DoIt();
+    EXPECT_FALSE(Printer().Printing());
+    // Qt's A4 sheet for PDF is its printable part, 0.2029 by 0.29: 3 columns of 0.2029 and 2 rows.
+    EXPECT_EQ(PdfPages(folder.Path("desktop.pdf")), 6);
+    EXPECT_TRUE(Poppler("pdftotext", {folder.Path("desktop.pdf"), "-"}).contains("Porostni mapa"));
+    EXPECT_EQ(interpret->GetDevice(), screen.Get());
+    EXPECT_FALSE(interpret->FPrinting);
+}
+
+/// Runs where .ci/run has started its print server: the queue KIB_PDF writes into KIB_TEST_CUPS_OUT.
+TEST_F(PrintingTest, ThePrinterQueueGetsAsManySheets)
+{
+    const QString out = qEnvironmentVariable("KIB_TEST_CUPS_OUT");
+    if (out.isEmpty() || !Printer().Printers().contains("KIB_PDF"))
+        GTEST_SKIP() << "no test print server";
+    const QStringList before = QDir(out).entryList({"*.pdf"}, QDir::Files);
+    PrinterSelection queue = GetPrintersPrinter();
+    queue.name = "KIB_PDF";
+    queue.outputFile.clear();
+    Printer().SetPrinter(queue);
+    LayDesktop(0.5, 0.4);
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FSilentMode = true;
+    print->FTitle = "KIB queue";
+    print->DoIt();
+    Printer().SetPrinter(GetPrintersPrinter());
+
+    QPrinter measure(QPrinter::HighResolution);
+    measure.setPrinterName("KIB_PDF");
+    const QRectF sheet = measure.pageLayout().paintRect(QPageLayout::Millimeter);
+    const int expected = SheetsFor(0.5, sheet.width() / 1000) * SheetsFor(0.4, sheet.height() / 1000);
+    QString arrived;
+    for (int wait = 0; wait < 300 && arrived.isEmpty(); ++wait) {
+        QThread::msleep(100);
+        for (const QString& file : QDir(out).entryList({"*.pdf"}, QDir::Files)) {
+            if (!before.contains(file) && PdfPages(QDir(out).filePath(file)) > 0)
+                arrived = QDir(out).filePath(file);
+        }
+    }
+    ASSERT_FALSE(arrived.isEmpty()) << "nothing arrived in " << out.toStdString();
+    // The queue passes the job through PostScript, whose fonts pdftotext cannot read back.
+    EXPECT_EQ(PdfPages(arrived), expected);
+}
+
+TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
+{
+    auto* desktop = envelope->Add<TMultiPageDesktop>();
+    for (int i = 0; i < 3; ++i) {
+        auto* page = desktop->Add<TDesktop>();
+        page->SetByDoubleRect({i * 0.2, 0, i * 0.2 + 0.2, 0.28});
+        auto* number = page->Add<TText>();
+        number->SetName("N");
+        number->SetByDoubleRect({i * 0.2 + 0.05, 0.1, i * 0.2 + 0.05, 0.11});
+    }
+    desktop->FNumberTextName = "N";
+    desktop->FillNumbers();
+    interpret->SetInput(envelope);
+
+    for (const auto& [selection, sheets] : {std::pair{"1,3", 2}, {"1", 1}, {"x,2", 1}}) {
+        const ModalOperator user([&](QDialog& dialog) {
+            dialog.findChild<QRadioButton*>("r_Pages")->setChecked(true);
+            dialog.findChild<QLineEdit*>("ed_Pages")->setText(selection);
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+        });
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = folder.Path("pages.pdf");
+        print->DoIt();
+        EXPECT_EQ(PdfPages(folder.Path("pages.pdf")), sheets) << selection;
+    }
+    const QString text = Poppler("pdftotext", {folder.Path("pages.pdf"), "-"});
+    EXPECT_TRUE(text.contains("2")) << text.toStdString();
+}
+
+TEST_F(PrintingTest, APrintThatFailsMidwayIsGivenUpAndSaid)
+{
+    auto* desktop = envelope->Add<TMultiPageDesktop>();
+    for (int i = 0; i < 2; ++i)
+        desktop->Add<TDesktop>()->SetByDoubleRect({i * 0.2, 0, i * 0.2 + 0.2, 0.28});
+    interpret->SetInput(envelope);
+    const ModalOperator user([](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    // A folder that does not exist: the job cannot start, and the second sheet cannot either.
+    print->FFileName = folder.Path("missing/pages.pdf");
+    print->DoIt();
+    ASSERT_FALSE(prompt.Texts().isEmpty());
+    EXPECT_TRUE(prompt.Texts().last().startsWith("Problémy s tiskem: ")) << prompt.Texts().last().toStdString();
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(interpret->GetDevice(), screen.Get());
+}
+
+TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)
+{
+    TDesktop& desktop = LayDesktop(0.36, 0.54);
+    const Owned<TestDevice> sheet = New<TestDevice>(200, 280);
+    const auto dialog = New<TPrintDialogTool>();
+    dialog->SetPrintDevice(sheet);
+    dialog->SetInput(&desktop);
+    TPrnDlg& form = *dialog->Form();
+    form.ed_Overlap->setText("5");
+    TZarnoMessage message;
+    bool handled = false;
+    dialog->on_tm_PrintOverlapChanged(message, handled);
+    EXPECT_EQ(dialog->GetPrintPages()->GetOverlap(), 0.005);
+    form.b_FitToPage->setChecked(true);
+    dialog->on_tm_FitToPage(message, handled);
+    EXPECT_DOUBLE_EQ(dialog->GetScale(), 2);
+    EXPECT_EQ(form.ed_Scale->text(), "2.00");
+    form.ed_Scale->setText("1,5");
+    dialog->on_tm_PrintScaleChanged(message, handled);
+    EXPECT_DOUBLE_EQ(dialog->GetScale(), 1.5);
+    EXPECT_FALSE(form.b_FitToPage->isChecked());
+
+    // Leaving an edit with what is no number changes nothing.
+    form.ed_Scale->setText("abc");
+    Q_EMIT form.ed_Scale->editingFinished();
+    form.ed_Overlap->setText("2.5");
+    Q_EMIT form.ed_Overlap->editingFinished();
+    DispatchMessages();
+    EXPECT_DOUBLE_EQ(dialog->GetScale(), 1.5);
+    EXPECT_EQ(dialog->GetPrintPages()->GetOverlap(), 0.005);
+}
+
+} // namespace
+} // namespace kib

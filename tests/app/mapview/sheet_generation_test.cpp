@@ -1,0 +1,247 @@
+#include "app/gis/register.h"
+#include "app/mapview/layout/desktop.h"
+#include "app/mapview/layout/sheet_commands.h"
+#include "app/mapview/layout/sheet_generation.h"
+#include "app/mapview/register_content.h"
+#include "app/mapview/sheets/map_space.h"
+#include "geo/layers/model_script.h"
+#include "geo/layers/register.h"
+#include "kernel/files/file_elements.h"
+#include "kernel/message.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/paths.h"
+#include "platform/widgets/modal.h"
+#include "script/register.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using namespace test;
+
+class SheetGenerationTest : public testing::Test, public TestWorld {
+protected:
+    SheetGenerationTest()
+    {
+        RegisterScript();
+        RegisterGis();
+        RegisterDruvel();
+        RegisterMapContent();
+    }
+
+    Owned<TDesktop> Generate(const QString& name, double dx = 0, double dy = 0)
+    {
+        const auto generator = New<TMSTemplateGenerator>();
+        generator->FTemplateName = folder.Path(name);
+        generator->FDeltaX = dx;
+        generator->FDeltaY = dy;
+        generator->DoIt();
+        return OwnedAs<TDesktop>(generator->TakeOutput());
+    }
+
+    qsizetype Told() { return prompt.Texts().size(); }
+
+    TempFolder folder;
+};
+
+TEST_F(SheetGenerationTest, TemplatesBecomeSheets)
+{
+    folder.Write("a.mst", "; a comment\r\n[TText]\r\nTEXT=before\r\nEND\r\n[TMAPA]\r\nMINX=0\r\nMINY=0\r\n"
+                          "WIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\nMINX=0.05\r\nMINY=0.05\r\n"
+                          "WIDTH=0.2\r\nHEIGHT=0.2\r\nARE=por*.shp\r\nEND\r\n[TText]\r\nNAME=T\r\nTEXT=Titul\r\n"
+                          "COLOUR=3\r\nEND\r\n[TNoSuchThing]\r\nX=1\r\nEND\r\n[TDeskTopFile]\r\nFILENAME=" +
+                              folder.Path("b.mst").toUtf8() + "\r\nDELTAX=0.1\r\nEND\r\n");
+    folder.Write("b.mst", "[TMAPA]\r\nNAME=INNER\r\nMINX=0\r\nMINY=0\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n");
+    const Owned<TDesktop> sheet = Generate("a.mst", 0.01, 0.02);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->ElementsOf<TText>().size(), 1u) << "the text before the sheet is dropped";
+    auto* view = As<TView>(sheet->FindElementName("MAIN"));
+    ASSERT_TRUE(view);
+    EXPECT_NEAR(view->GetMinX(), 0.06, 1e-12);
+    EXPECT_NEAR(view->GetMinY(), 0.07, 1e-12);
+    ASSERT_TRUE(view->FindModelScript());
+    ASSERT_EQ(view->FindModelScript()->Layers().size(), 1u);
+    auto* inner = As<TDesktop>(sheet->FindElementName("INNER"));
+    ASSERT_TRUE(inner);
+    EXPECT_NEAR(inner->GetMinX(), 0.1, 1e-12) << "the nested offset, not the outer one";
+    const QStringList told = prompt.Texts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].startsWith("TText: Neregistrovaná vlastnost COLOUR")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("řádek 22")) << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith("Neregistrovaný element: TNOSUCHTHING")) << told[1].toStdString();
+}
+
+TEST_F(SheetGenerationTest, ATemplateThatIncludesItselfIsSkipped)
+{
+    const QByteArray self = "[TMAPA]\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n[TDeskTopFile]\r\nFILENAME=";
+    folder.Write("c.mst", self + folder.Path("d.mst").toUtf8() + "\r\nEND\r\n");
+    folder.Write("d.mst", self + folder.Path("c.mst").toUtf8() + "\r\nEND\r\n");
+    const Owned<TDesktop> sheet = Generate("c.mst");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->ElementsOf<TDesktop>().size(), 1u);
+    ASSERT_EQ(Told(), 1);
+    EXPECT_TRUE(prompt.Texts()[0].contains("vkládá sama sebe"));
+}
+
+TEST_F(SheetGenerationTest, TheCompanionAddsAnInformationViewAndRemovesElements)
+{
+    folder.Write("e.mst", "[TMAPA]\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n[TText]\r\nNAME=A\r\nEND\r\n"
+                          "[TText]\r\nNAME=B\r\nEND\r\n[TText]\r\nNAME=C\r\nEND\r\n");
+    folder.Write("e.MSI", "[INFOVIEW]\r\nARE1=a*.shp\r\nARE2=b*.shp\r\nScale=1000\r\n"
+                          "[REMOVE]\r\nELEMENT0=A\r\nELEMENT2=C\r\n");
+    const Owned<TDesktop> sheet = Generate("e.mst");
+    ASSERT_TRUE(sheet);
+    auto* info = As<TView>(sheet->FindElementName("INFOVIEW"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetScale(), 1000);
+    EXPECT_EQ(info->FindModelScript()->Layers().size(), 2u);
+    EXPECT_EQ(sheet->FindElementName("A"), nullptr);
+    EXPECT_NE(sheet->FindElementName("B"), nullptr);
+    EXPECT_NE(sheet->FindElementName("C"), nullptr) << "the keys end where one is missing";
+}
+
+TEST_F(SheetGenerationTest, CommandFilesSetPropertiesAndAskForVariableTexts)
+{
+    const Owned<TmapSheet> sheet = New<TmapSheet>();
+    for (const char* name : {"TITLE", "PLACE", "PATH"})
+        sheet->AddNamed<TText>(name);
+    // With a byte-order mark, for the test to write UTF-8.
+    folder.Write("f.m3c", "\xEF\xBB\xBFTITLE.Text='Lesní mapa'\r\nNOBODY.Text=x\r\nPLACE.Text=?:Horní Les\r\n"
+                          "PATH.Text=C:\\data\\mapa\r\nQUERYTEXTDLG\r\n");
+    const ModalOperator user([](QDialog& dialog) {
+        auto* grid = dialog.findChild<QTableWidget*>("Grid");
+        ASSERT_EQ(grid->item(0, 0)->text(), "PLACE");
+        EXPECT_EQ(grid->item(0, 1)->text(), "Horní Les");
+        grid->item(0, 1)->setText("Dolní Les");
+        dialog.accept();
+    });
+    const auto commands = New<TMSCInterpret>();
+    commands->SetName(folder.Path("f.m3c"));
+    commands->SetInput(sheet);
+    commands->DoIt();
+    EXPECT_EQ(sheet->GetTextByName("TITLE")->GetText(), "Lesní mapa");
+    EXPECT_EQ(sheet->GetTextByName("PLACE")->GetText(), "Dolní Les");
+    EXPECT_EQ(sheet->GetTextByName("PATH")->GetText(), "\\data\\mapa") << "a drive letter is a token too";
+    ASSERT_EQ(Told(), 1);
+    EXPECT_TRUE(prompt.Texts()[0].contains("Chyba na řádku 2: neznámý objekt (NOBODY)"));
+
+    struct Case {
+        const char* value;
+        bool variable, command, list;
+        const char* rest;
+    };
+    for (const Case& c : {Case{"?:!:Name", true, true, false, "Name"}, Case{"LIST:!:Elements", false, true, true,
+                                                                            "Elements"},
+                          Case{"'a'", false, false, false, "'a'"}, Case{"x(y):z", false, false, false, "x(y):z"}}) {
+        QString value = c.value;
+        const ValueModifiers found = TakeModifiers(value);
+        EXPECT_EQ(found.variable, c.variable) << c.value;
+        EXPECT_EQ(found.command, c.command) << c.value;
+        EXPECT_EQ(found.list, c.list) << c.value;
+        EXPECT_EQ(value, c.rest);
+    }
+}
+
+TEST_F(SheetGenerationTest, TwelveVariableTextsGetTwelveRows)
+{
+    const Owned<TOwnerEntity> texts = New<TOwnerEntity>();
+    for (int i = 0; i < 12; ++i)
+        texts->AddNamed<TText>("T" + QString::number(i));
+    int rows = 0;
+    const ModalOperator user([&](QDialog& dialog) { rows = dialog.findChild<QTableWidget*>("Grid")->rowCount(); });
+    const auto dialog = New<TVarTextDialog>();
+    dialog->SetInput(texts);
+    dialog->DoIt();
+    EXPECT_EQ(rows, 12);
+}
+
+TEST_F(SheetGenerationTest, TheTargetViewFollowsTheSheetSystem)
+{
+    folder.Write("s.mst", "[TMAPA]\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=SMO5\r\nWIDTH=0.3\r\n"
+                          "HEIGHT=0.2\r\nEND\r\n[TView]\r\nNAME=SMO10\r\nWIDTH=0.3\r\nHEIGHT=0.2\r\nEND\r\n"
+                          "[TView]\r\nNAME=MAIN\r\nWIDTH=0.3\r\nHEIGHT=0.2\r\nEND\r\n");
+    const auto place = [&](Owned<TMapSpace> owned) {
+        TMapSpace* space = owned.Get();
+        space->SetByDoubleRect({-700000, -1100000, -697500, -1098000});
+        const auto creator = New<TMapCreator>();
+        creator->SetInput(space);
+        creator->FTemplateName = folder.Path("s.mst");
+        creator->FDataDirectory = folder.Path();
+        creator->DoIt();
+        auto sheet = OwnedAs<TDesktop>(creator->TakeOutput());
+        EXPECT_EQ(sheet->ExecuteCommandLine("MapSpace.Scale"), QString::number(space->GetScale()))
+            << "command files reach the sheet's map space";
+        QStringList centred;
+        for (TView* view : sheet->ElementsOf<TView>()) {
+            if (view->GetModelCenterX() == -698750)
+                centred << view->GetName() + "@" + QString::number(view->GetScale());
+        }
+        return centred.join(' ');
+    };
+    EXPECT_EQ(place(New<TSMO_25>()), "SMO5@25000");
+    EXPECT_EQ(place(New<TSMO_50>()), "SMO10@50000");
+    EXPECT_EQ(place(New<TSMO_5>()), "SMO5@5000");
+    EXPECT_EQ(place(New<TMapSpace>()), "MAIN@0");
+}
+
+TEST_F(SheetGenerationTest, AFolderIndexIsCheckedBeforeUse)
+{
+    const QString data = folder.Path("data");
+    folder.Write("data/porosty.shp", "x");
+    const auto writeIndex = [&](const QString& path, double checkSum) {
+        const auto mind = New<TOwnerEntity>();
+        mind->SetName("MIND");
+        auto* info = mind->AddNamed<TPathRectInfoElement>("PROP");
+        info->FPath = path;
+        info->FCheckSum = checkSum;
+        mind->AddNamed<TOwnerEntity>("Seznam");
+        SaveModel(*mind, JoinPath(data, "MIND.mix"));
+    };
+    const auto filler = New<TMapSheetFiller>();
+    const auto ran = [&] {
+        DispatchMessages();
+        QStringList scripts;
+        for (const Received& message : received) {
+            if (message.code == tm_Run)
+                scripts << message.text;
+        }
+        received.clear();
+        return scripts.join(' ');
+    };
+
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_EQ(filler->FolderIndex(data), nullptr);
+    EXPECT_TRUE(prompt.Texts().last().endsWith("nemá ještě úžasný super index - vytvořit?"));
+    EXPECT_EQ(ran(), "");
+
+    folder.Write("data/MIND.mix", "damaged");
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_EQ(filler->FolderIndex(data), nullptr);
+    EXPECT_TRUE(prompt.Texts().last().contains("Chybný index - vytvořit nový?"));
+
+    writeIndex(data.toUpper(), 0);
+    const double sum = GetDirectoryCheckSum(data);
+    writeIndex(data.toUpper(), sum);
+    const qsizetype asked = Told();
+    // Equal to the sum, not the sum plus 1: stale, and refreshed without a question.
+    EXPECT_NE(filler->FolderIndex(data), nullptr);
+    EXPECT_EQ(Told(), asked);
+    EXPECT_EQ(ran(), "Mapper\\Mapper_Create_MIND_Reindex.ryn");
+    EXPECT_EQ(filler->FActualDataDir, data);
+    EXPECT_NE(filler->FolderIndex(data), nullptr) << "now from the cache";
+    EXPECT_EQ(ran(), "");
+
+    const auto other = New<TMapSheetFiller>();
+    writeIndex("C:\\ELSEWHERE", 0);
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_EQ(other->FolderIndex(data), nullptr);
+    EXPECT_TRUE(prompt.Texts().last().contains("Nesouhlasí cesta"));
+}
+
+} // namespace
+} // namespace kib

@@ -1,0 +1,132 @@
+#include "app/gis/register.h"
+#include "app/mapview/interprets/default_script.h"
+#include "app/mapview/layout/desktop.h"
+#include "app/mapview/register_content.h"
+#include "app/mapview/viewer/form_tool_manager.h"
+#include "app/mapview/window/map_image.h"
+#include "draw/interpret/interpret_script.h"
+#include "kernel/message.h"
+#include "platform/widgets/modal.h"
+#include "script/register.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using namespace test;
+
+class ViewerTest : public testing::Test, public TestWorld {
+protected:
+    ViewerTest()
+    {
+        RegisterScript();
+        RegisterGis();
+        RegisterMapContent();
+        const auto creator = New<TUniversalKavonScriptCreator>();
+        creator->DoIt();
+        viewer->SetInterpretScript(As<TInterpretScript>(creator->TakeOutput().Release()));
+        viewer->Form()->resize(400, 300);
+        area->SetByDoubleRect({1000, 1000, 2000, 1500});
+        viewer->SetInput(area);
+        viewer->DoIt();
+        DispatchMessages();
+    }
+
+    void Key(int key)
+    {
+        viewer->PostKeyEvent(tm_Keydown, viewer, key, {});
+        DispatchMessages();
+    }
+
+    double Scale() const { return viewer->GetProjection()->GetScale(); }
+
+    TempFolder folder;
+    Owned<TRectEntity> area = New<TRectEntity>();
+    Owned<TFormToolManager> viewer = New<TFormToolManager>();
+};
+
+TEST_F(ViewerTest, KeysAndTheScaleDialogChangeTheScaleOnce)
+{
+    ASSERT_EQ(viewer->GetActiveTool()->GetName(), "Prohlížeč");
+    viewer->PostMsg(tm_ShowAll, viewer);
+    DispatchMessages();
+    const double fitted = Scale();
+    ASSERT_GT(fitted, 0);
+    Key(vk::F5);
+    EXPECT_DOUBLE_EQ(Scale(), fitted / 2) << "the viewer tool and the window must not both halve it";
+    Key(vk::F6);
+    EXPECT_DOUBLE_EQ(Scale(), fitted);
+    EXPECT_EQ(viewer->Form()->l_M->text(), TFormToolManager::ScaleText(fitted));
+    EXPECT_EQ(TFormToolManager::ScaleText(2.5), "2.5");
+    EXPECT_EQ(TFormToolManager::ScaleText(1234.6), "1235");
+
+    for (const auto& [text, expected] : {std::pair{"2500", 2500.0}, {"Zobraz vše", fitted}, {"x", fitted}}) {
+        const ModalOperator user([&](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("Combo")->setCurrentText(text);
+            dialog.accept();
+        });
+        viewer->PostMsg(tm_NewScale, viewer);
+        DispatchMessages();
+        EXPECT_DOUBLE_EQ(Scale(), expected) << text;
+    }
+}
+
+TEST_F(ViewerTest, AClickCentresAndABandZooms)
+{
+    const auto click = [&](QPoint from, QPoint to) {
+        // One at a time, as the mouse gives them: pressing lets waiting messages run.
+        viewer->PostMouseEvent(tm_MouseDown, viewer, TMouseButton::mbLeft, {}, from.x(), from.y(), true);
+        DispatchMessages();
+        viewer->PostMouseEvent(tm_MouseMove, viewer, TMouseButton::mbLeft, {}, to.x(), to.y(), true);
+        DispatchMessages();
+        viewer->PostMouseEvent(tm_MouseUp, viewer, TMouseButton::mbLeft, {}, to.x(), to.y(), true);
+        DispatchMessages();
+    };
+    const double fitted = Scale();
+    const TDoubleCoord target = viewer->GetProjection()->GetModelPoint(10, 10);
+    click({10, 10}, {11, 11});
+    EXPECT_DOUBLE_EQ(Scale(), fitted) << "a band of 2 by 2 pixels only centres";
+    EXPECT_NEAR(viewer->GetProjection()->GetCenterX(), target.X, fitted / 1000);
+    click({10, 10}, {60, 60});
+    EXPECT_LT(Scale(), fitted / 2);
+}
+
+TEST_F(ViewerTest, MenusFollowTheirSettings)
+{
+    viewer->SetPropertyBooleanByName("SimpleMenu", true);
+    EXPECT_FALSE(viewer->Form()->Action("Soubor1")->isVisible());
+    EXPECT_TRUE(viewer->Form()->Action("Tiskni")->isVisible());
+    viewer->SetPropertyBooleanByName("Tile", true);
+    EXPECT_TRUE(viewer->Form()->Action("Tile")->isChecked());
+    viewer->SetPropertyStringByName("SaveToFile", folder.Path("no/such/folder/x.bmp"));
+    ASSERT_FALSE(prompt.Texts().isEmpty());
+    EXPECT_TRUE(prompt.Texts().last().endsWith("nejde uložit bitmapa"));
+}
+
+TEST_F(ViewerTest, ADesktopPrintsSilentlyToAFileAndTheViewerCloses)
+{
+    const Owned<TDesktop> desktop = New<TDesktop>();
+    desktop->SetByDoubleRect({0, 0, 0.5, 0.4});
+    auto* text = desktop->Add<TText>();
+    text->SetText("Lesni hospodarsky plan");
+    text->SetByDoubleRect({0.05, 0.3, 0.05, 0.31});
+    viewer->SetInput(desktop);
+    viewer->SetPropertyStringByName("PrintToFileName", folder.Path("view.pdf"));
+    viewer->SetPropertyBooleanByName("SilentMode", true);
+    viewer->SetPropertyBooleanByName("PrintIt", true);
+    QProcess info;
+    info.start("pdfinfo", {folder.Path("view.pdf")});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+6")));
+}
+
+} // namespace
+} // namespace kib
