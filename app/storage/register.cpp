@@ -1,6 +1,7 @@
 #include "app/storage/register.h"
 
 #include "app/queries/register.h"
+#include "app/storage/sources/catalogue_item.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/class_registry.h"
@@ -11,6 +12,7 @@ void RegisterStorage()
 {
     RegisterQueries();
     RegisterZarnoClasses<TLesniCelek, TZdroje, TZdrojeMN>();
+    RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelku, TAdresarRastru, TAdresarRastruMN>();
 }
 
 } // namespace kib
