@@ -4,6 +4,7 @@
 #include "app/storage/sources/catalogue_item.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
+#include "app/storage/unit/unit_owners.h"
 #include "app/storage/unit/voq97_source.h"
 #include "kernel/class_registry.h"
 
@@ -14,6 +15,7 @@ void RegisterStorage()
     RegisterQueries();
     RegisterZarnoClasses<TLesniCelek, TZdroje, TZdrojeMN>();
     RegisterPlanSource(TTypDatLHP::voq97, CreateVoq97Source);
+    RegisterUnitOwners();
     RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelku, TAdresarRastru, TAdresarRastruMN>();
 }
 

@@ -188,10 +188,15 @@ void ReadLinks(Dataset& row, TLesniPrvek& element)
         element.FVazba = parent.AsInteger();
 }
 
+/// An area starts with its own owner as the transformed one; a transformation may change that later.
 void ReadRow(Dataset& row, TLesniPrvek& element, std::span<const Column> columns)
 {
     ReadLinks(row, element);
     ReadColumns(row, element, columns);
+    if (auto* area = As<TLesniPlosnyPrvek>(&element)) {
+        area->FMAJ_KODtransf = area->MAJ_KOD();
+        area->FMAJ_DRUHtransf = area->MAJ_DRUH();
+    }
 }
 
 QString Designation(TElement& element)

@@ -58,6 +58,15 @@ public:
         return NactiOddeleniDleCisla_db(QString::number(number), *unit_.LOvr());
     }
 
+    /// Leaves a walk where it was.
+    void ReadAll(const std::function<void(TOddeleni&)>& visit) override
+    {
+        for (const int number : Numbers()) {
+            if (const Owned<TOddeleni> compartment = Read(number))
+                visit(*compartment);
+        }
+    }
+
     QString Origin(bool /*firstCompartment*/) const override { return "Z voqu 97"; }
 
 private:
