@@ -5,6 +5,7 @@
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/unit_owners.h"
+#include "app/storage/unit/unit_records.h"
 #include "app/storage/unit/voq97_source.h"
 #include "kernel/class_registry.h"
 
@@ -16,6 +17,7 @@ void RegisterStorage()
     RegisterZarnoClasses<TLesniCelek, TZdroje, TZdrojeMN>();
     RegisterPlanSource(TTypDatLHP::voq97, CreateVoq97Source);
     RegisterUnitOwners();
+    RegisterUnitRecords();
     RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelku, TAdresarRastru, TAdresarRastruMN>();
 }
 
