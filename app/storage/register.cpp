@@ -4,6 +4,7 @@
 #include "app/storage/sources/catalogue_item.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
+#include "app/storage/unit/map_blocks.h"
 #include "app/storage/unit/unit_owners.h"
 #include "app/storage/unit/unit_records.h"
 #include "app/storage/unit/voq97_source.h"
@@ -18,6 +19,7 @@ void RegisterStorage()
     RegisterPlanSource(TTypDatLHP::voq97, CreateVoq97Source);
     RegisterUnitOwners();
     RegisterUnitRecords();
+    RegisterMapBlocks();
     RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelku, TAdresarRastru, TAdresarRastruMN>();
 }
 
