@@ -1,7 +1,7 @@
 #include "app/storage/register.h"
 
 #include "app/queries/register.h"
-#include "app/storage/sources/catalogue_item.h"
+#include "app/storage/sources/catalogue.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/map_blocks.h"
@@ -20,7 +20,8 @@ void RegisterStorage()
     RegisterUnitOwners();
     RegisterUnitRecords();
     RegisterMapBlocks();
-    RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelku, TAdresarRastru, TAdresarRastruMN>();
+    RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelkuMN, TpolozkaSeznamuCelku, TAdresarRastru,
+                         TAdresarRastruMN>();
 }
 
 } // namespace kib

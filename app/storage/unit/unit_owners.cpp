@@ -15,12 +15,12 @@
 #include "app/storage/sources/source_dialog.h"
 #include "app/storage/unit/catalogue_folders.h"
 #include "app/storage/unit/forest_unit.h"
+#include "app/storage/unit/progress_window.h"
 #include "draw/geometry/groupper.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/dataset/dataset.h"
-#include "platform/widgets/gauge_form.h"
 
 namespace kib {
 
@@ -104,29 +104,6 @@ void Note(TStringListElement* memo, const QString& line)
         memo->AddString(line);
 }
 
-/// A progress window, shown only to a user.
-class Progress {
-public:
-    Progress(const QString& caption, int maximum)
-    {
-        if (IsUnattended())
-            return;
-        form_ = std::make_unique<TF_gaugeForm>();
-        form_->setWindowTitle(caption);
-        form_->SetMaxValue(maximum);
-        form_->show();
-    }
-
-    void Set(int position)
-    {
-        if (form_)
-            form_->SetProgress(position);
-    }
-
-private:
-    std::unique_ptr<TF_gaugeForm> form_;
-};
-
 /// Each compartment of the unit in turn, as a walk loads it.
 void EachCompartment(TLesniCelek& unit, const std::function<void(TOddeleni&, int)>& visit)
 {
@@ -194,7 +171,7 @@ void NactiSeznamMajitelu(TLesniCelek& unit)
     TmajetkyMN& owners = *books.majetkyMN();
 
     const TStringListElement* list = unit.SeznamOddeleni();
-    Progress progress("Vytvářím seznam majitelů a jejich porostů", list ? list->Count() : 0);
+    ProgressWindow progress("Vytvářím seznam majitelů a jejich porostů", list ? list->Count() : 0);
     const Owned<TVyberMajiteleOr> collect = New<TVyberMajiteleOr>();
     collect->SetMajetkyMN(&owners);
     EachCompartment(unit, [&](TOddeleni& compartment, int index) {
