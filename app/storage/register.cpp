@@ -2,9 +2,11 @@
 
 #include "app/queries/register.h"
 #include "app/storage/sources/catalogue.h"
+#include "app/storage/sources/catalogue_dialog.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/map_blocks.h"
+#include "app/storage/unit/owners_dialog.h"
 #include "app/storage/unit/unit_owners.h"
 #include "app/storage/unit/unit_records.h"
 #include "app/storage/unit/voq97_source.h"
@@ -20,8 +22,10 @@ void RegisterStorage()
     RegisterUnitOwners();
     RegisterUnitRecords();
     RegisterMapBlocks();
-    RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelkuMN, TpolozkaSeznamuCelku, TAdresarRastru,
-                         TAdresarRastruMN>();
+    RegisterCatalogueDialog();
+    RegisterOwnersDialog();
+    RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelkuMN, TpolozkaSeznamuCelku,
+                         TAdresarRastru, TAdresarRastruMN>();
 }
 
 } // namespace kib
