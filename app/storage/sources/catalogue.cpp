@@ -10,7 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
-#include <QDirIterator>
+#include <QDir>
 
 namespace kib {
 
@@ -30,6 +30,34 @@ bool ListsBlind(const QStringList& values, const QString& value)
     return std::ranges::any_of(values, [&](const QString& listed) {
         return listed.trimmed().compare(value, Qt::CaseInsensitive) == 0;
     });
+}
+
+/// The plan files below the drive's root. Other drives mounted within it are theirs to search, and folders
+/// reached through links are passed over, so that no folder is walked twice.
+QStringList PlanFilesOn(const Drive& drive, const std::vector<Drive>& drives)
+{
+    QSet<QString> otherRoots;
+    for (const Drive& other : drives) {
+        if (other.root != drive.root)
+            otherRoots.insert(WithoutTrailingSeparator(other.root));
+    }
+    QStringList found;
+    QStringList folders = {drive.root};
+    while (!folders.isEmpty()) {
+        const QDir folder(folders.takeLast());
+        const auto entries =
+            folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir()) {
+                if (!entry.isSymLink() && !otherRoots.contains(entry.absoluteFilePath()))
+                    folders << entry.absoluteFilePath();
+            } else if (IsPlanFile(entry.fileName())) {
+                found << entry.absoluteFilePath();
+            }
+        }
+    }
+    found.sort();
+    return found;
 }
 
 QStringList Values(const TStringListElement* list)
@@ -111,14 +139,7 @@ void TpolozkaSeznamuCelkuMN::nactiZPocitace(const std::vector<Drive>& drives)
         if (!ListsBlind(searched, drive.letter))
             continue;
         ProgressWindow progress("Načítám LHP z disku " + QString(drive.letter) + ":", 1000);
-        QStringList found;
-        // Links are not followed, so a folder that contains itself ends the walk all the same.
-        for (QDirIterator files(drive.root, QDir::Files | QDir::System, QDirIterator::Subdirectories);
-             files.hasNext();) {
-            const QString file = files.next();
-            if (IsPlanFile(files.fileName()))
-                found << file;
-        }
+        const QStringList found = PlanFilesOn(drive, drives);
         progress.SetMaximum(int(found.size()));
         for (int index = 0; index < found.size(); ++index) {
             progress.Set(index);

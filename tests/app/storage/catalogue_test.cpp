@@ -28,14 +28,16 @@ protected:
 
 TEST_F(Catalogue, TheSearchTakesOverThePlansOfTheListedKindsOnTheListedDrivesOnly)
 {
-    // Drive C holds a VOQ97 plan and a DB98 one, drive E another VOQ97 plan that is not searched.
+    // Drive C holds a VOQ97 plan and a DB98 one; drive E, mounted within C, another VOQ97 plan and is not
+    // searched.
     const EmptyPlan older{PlanForm::Paradox}, newer{PlanForm::Paradox}, elsewhere{PlanForm::Paradox};
     for (const EmptyPlan* plan : {&older, &newer, &elsewhere})
         FillPlan(plan->Folder(), {7});
     older.Open()->DropColumn("LHC", "LHC_PN_PRO");
     elsewhere.Open()->DropColumn("LHC", "LHC_PN_PRO");
     const TempFolder c;
-    for (const auto& [name, plan] : {std::pair{"older", &older}, std::pair{"newer", &newer}})
+    for (const auto& [name, plan] :
+         {std::pair{"older", &older}, std::pair{"newer", &newer}, std::pair{"mounted", &elsewhere}})
         ASSERT_TRUE(QDir().rename(plan->root.Path(), c.Path(name)));
     QFile settings(ProgramFolder() + "qvk.ini");
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
@@ -45,7 +47,7 @@ TEST_F(Catalogue, TheSearchTakesOverThePlansOfTheListedKindsOnTheListedDrivesOnl
 
     const Owned<TpolozkaSeznamuCelkuMN> catalogue = New<TpolozkaSeznamuCelkuMN>();
     catalogue->nactiZPocitace(
-        {{u'C', TDriveType::HardDisk, c.Path()}, {u'E', TDriveType::HardDisk, elsewhere.root.Path()}});
+        {{u'C', TDriveType::HardDisk, c.Path()}, {u'E', TDriveType::HardDisk, c.Path("mounted")}});
     EXPECT_THAT(Entries(*catalogue), ElementsAre("417 Březina Voq97 older"));
     EXPECT_TRUE(catalogue->At(0)->FViditelny);
     EXPECT_THAT(prompt.Texts(), IsEmpty());
