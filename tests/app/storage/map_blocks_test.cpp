@@ -123,9 +123,10 @@ TEST_F(MapBlocks, ATableWithoutTheColumnsGivesNoRowsAndAnEmptyMapFolderNothing)
     const QString bad = root.Path("mapa/B4/DET.BLK");
     ForceDirectories(bad);
     Database::DBase(bad)->CreateTable({"P0110", {IntegerColumn("ODDELENI")}});
+    root.Write("mapa/B5/DET.BLK/P0110.DBF", QByteArray(300, '\x03'));
     const Owned<TLesniCelek> unit = Unit();
     EXPECT_EQ(OddDilPorSkABlokMapy(*unit)->Count(), 1);
-    EXPECT_THAT(prompt.Texts(), ElementsAre("Nelze otevrit P0110."));
+    EXPECT_THAT(prompt.Texts(), ElementsAre("Nelze otevrit P0110.", "Nelze otevrit P0110."));
 
     entry->FAdresarMapy_SC.clear();
     const Owned<TLesniCelek> withoutMap = Unit();

@@ -1,9 +1,11 @@
 #include "app/forest/tree/all.h"
 #include "app/storage/modules/voq97_module.h"
 #include "app/storage/unit/voq97_reader.h"
+#include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace kib::test {
@@ -201,6 +203,35 @@ TEST_F(Voq97Reader, TellsOfRepeatedLevelsAndReadsTheRest)
             .size(),
         1)
         << texts.join('|').toStdString();
+}
+
+TEST_F(Voq97Reader, EachCompartmentSavedWholeIntoASqlitePlanCountsAsTheSource)
+{
+    MakeOlderSet({7, 12, 30});
+    const EmptyPlan target{PlanForm::Sqlite};
+    {
+        const Owned<TLesniCelek> source = OpenOlderSet();
+        const Owned<TLesniCelek> project = UnitOn(target.Folder());
+        PlanTables& plan = project->LOvr98vd()->WritablePlan();
+        Transaction transaction(*plan.GetDatabase());
+        source->CountInPlan([&](TOddeleni& compartment) {
+            plan.UlozOddeleni(compartment, TVcetneBarev::BezBarvy1);
+            return 1;
+        });
+        transaction.Commit();
+    }
+    const auto count = [&](const char* table) {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {target.Folder() + "/LHP.s3db", QString("select count(*) from ") + table});
+        EXPECT_TRUE(sqlite.waitForFinished());
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed().toInt();
+    };
+    for (const char* table : {"ODDELENI", "PS", "ETAZ", "DREVINA"}) {
+        const PxFile source = OpenWithPxlib(voq97.Folder() + "/" + table + ".DB");
+        EXPECT_EQ(count(table), PX_get_num_records(source.get())) << table;
+    }
+    EXPECT_EQ(count("ODDELENI"), 3);
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 } // namespace
