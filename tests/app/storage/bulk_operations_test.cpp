@@ -113,10 +113,10 @@ D: TElement = "%3"
 E.VEK = "77"
 D.DR_ZAS = "%4"
 U.UlozZnovuOddeleni(U.LHC.Oddeleni.VAR, "0"))")
-                                                     .arg(HandleOf(unit.Get()))
-                                                     .arg(HandleOf(storey))
-                                                     .arg(HandleOf(row))
-                                                     .arg(same));
+                                      .arg(HandleOf(unit.Get()))
+                                      .arg(HandleOf(storey))
+                                      .arg(HandleOf(row))
+                                      .arg(same));
         EXPECT_EQ(saved, "True");
         EXPECT_TRUE(storey->BylEditovan());
         // The same value again is no change.
@@ -152,20 +152,16 @@ TEST_P(BulkOperations, ScriptsLearnWhetherASearchFoundTheOnlyOneAndWhetherANoteW
     const auto run = [&](const QString& lines) { return ScriptFixture::Run(lines, stands); };
     EXPECT_EQ(run(R"(only:BOOLEAN = "False"
 found:TElement = HledanaPSK(" 1 0", only.VAR)
-only)"),
-              "true");
+only)"), "true");
     EXPECT_EQ(run(R"(found = HledanaEtaz("10", only.VAR)
-only)"),
-              "true");
+only)"), "true");
     EXPECT_EQ(run(R"(wrong:BOOLEAN = "False"
 found = VzorovaPSK("10", only.VAR, wrong.VAR)
-wrong)"),
-              "true");
+wrong)"), "true");
     EXPECT_EQ(prompt.Texts().size(), 1);
     stands->Items()[0]->Groups()[1]->FPSK = "10";
     EXPECT_EQ(run(R"(found = HledanaPSK("10", only.VAR)
-only)"),
-              "false");
+only)"), "false");
 }
 
 /// One operation of each family on compartment 7, saved and read again: the values that then differ, by name
@@ -191,9 +187,8 @@ TEST_P(BulkOperations, EachFamilyChangesOnDiskWhatItShouldAndNothingElse)
         {"opravLesniOblastDleOddeleni()", "LES_OBL=10"},
         {"UpravORG_UROVEN3NaJednoMisto()", "ORG_UROVEN3=3"},
         {"DoplnPLTzLT()", "PLT=4S-"},
-        {"VynulujOchrprir()",
-         "EVL_KOD= NPP_KOD= NPR_KOD= PO_KOD=0 CHKO_KOD=0 CHKO_Z_KOD=0 NP_KOD=0 NP_Z_KOD=0 "
-         "NP_Z_KOD_2020=0 PP_KOD=0 PR_KOD=0 SCHU_KOD=0"},
+        {"VynulujOchrprir()", "EVL_KOD= NPP_KOD= NPR_KOD= PO_KOD=0 CHKO_KOD=0 CHKO_Z_KOD=0 NP_KOD=0 NP_Z_KOD=0 "
+                              "NP_Z_KOD_2020=0 PP_KOD=0 PR_KOD=0 SCHU_KOD=0"},
         {R"(NahrazeniTextu("Poznámka", "Text"))", "PSK_TEXT=Text"},
         {"smazCisloTel()", "CISLO_TEL_Lom="},
         {R"(SmazPodleDruhehoZnakuVPsk("0"))", ""},
