@@ -71,16 +71,6 @@ QHash<QString, Tmajetky*> IndexOf(const TmajetkyMN& owners)
     return index;
 }
 
-/// Where the kept one has no manager it takes the duplicate's; two different ones make "Více OLH".
-void MergeManagers(Tmajetky& kept, const Tmajetky& duplicate)
-{
-    const QString keptManager = BezMezer(kept.FODB_SPR);
-    const QString otherManager = BezMezer(duplicate.FODB_SPR);
-    if (otherManager.isEmpty() || otherManager == keptManager)
-        return;
-    kept.FODB_SPR = keptManager.isEmpty() ? duplicate.FODB_SPR : "Více OLH";
-}
-
 /// The old list's records go into a new one in order, each kind and code once.
 void RenewOwnerList(TCiselZarno& books)
 {
