@@ -4,6 +4,8 @@
 #include "app/codelists/books/holdings.h"
 #include "app/codelists/books/owners.h"
 #include "app/codelists/central/central_lookups.h"
+#include "app/codelists/settings/decree_settings.h"
+#include "app/codelists/support/table_index.h"
 #include "app/codelists/tables/table_adaptor.h"
 #include "app/forest/base/block_file.h"
 #include "app/forest/base/recursors.h"
@@ -12,12 +14,15 @@
 #include "app/forest/stands/owner_transformation.h"
 #include "app/forest/stands/owner_walkers.h"
 #include "app/forest/tree/all.h"
+#include "app/storage/modules/decree_lists.h"
 #include "app/storage/sources/source_dialog.h"
 #include "app/storage/unit/catalogue_folders.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/progress_window.h"
 #include "draw/geometry/groupper.h"
+#include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/values/type_elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/dataset/dataset.h"
@@ -47,6 +52,7 @@ using enum TTypZmeny;
 
 const QString kTransformationFile = "TransMaj.ZRN";
 const QString kGroupingName = "KatDleMaj";
+const QString kConnectionName = "PripojeniMajitele";
 
 /// The columns of the owners' data table that complete an owner record, each into the property of its name
 /// followed by "_C".
@@ -241,8 +247,8 @@ void NactiZTabulky_Navrat(TLesniCelek& unit)
         std::vector<std::pair<QString, QString>> entries;
         const Owned<TLesniStringListElement> list = VytvorSeznamZeSekceIni(iniPath, section);
         if (TStringListElement* items = list->GetStringListElement()) {
-            for (const QString& line : items->CreateStringList())
-                entries.emplace_back(line.section(u'=', 0, 0).trimmed(), line.section(u'=', 1).trimmed());
+            for (const TStringElement* item : items->ElementsOf<TStringElement>())
+                entries.emplace_back(item->GetName().trimmed(), item->FValue.trimmed());
         }
         return entries;
     };
@@ -470,6 +476,60 @@ bool opravPorMajitelePodlePorTransformace(TLesniCelek& unit, Owned<TmajetkyMN>& 
     return succeeded;
 }
 
+TPripojeniMajitele::TPripojeniMajitele() = default;
+TPripojeniMajitele::~TPripojeniMajitele() = default;
+
+KIB_PUBLISH(TPripojeniMajitele, "E_lesCel")
+{
+    p.Computed("Navraty", [](Self& self) { return self.Navraty.get(); }).Public();
+    p.Computed("PredpisPripojeniKolonekNavratu", [](Self& self) -> TElement* {
+         return self.PredpisPripojeniKolonekNavratu;
+     }).Public();
+    p.Computed("PredpisPripojeniKolonekCiselnikuMajitele", [](Self& self) -> TElement* {
+         return self.PredpisPripojeniKolonekCiselnikuMajitele;
+     }).Public();
+}
+
+TPripojeniMajitele* PripojeniMajitele(TLesniCelek& unit)
+{
+    return As<TPripojeniMajitele>(unit.FindPart(TPripojeniMajitele::StaticClass(), kConnectionName));
+}
+
+void VytvorPristupKMajiteli(TLesniCelek& unit)
+{
+    if (TPripojeniMajitele* previous = PripojeniMajitele(unit))
+        previous->Free();
+    TPripojeniMajitele* connection = unit.AddNamed<TPripojeniMajitele>(kConnectionName);
+    connection->Navraty = std::make_unique<TMujTFDQueryTTable>();
+    TMujTFDQueryTTable& returns = *connection->Navraty;
+    for (;;) {
+        const QString path = NajdiTabulkuNavrat();
+        if (path.isEmpty()) {
+            connection->Free();
+            return;
+        }
+        try {
+            returns.SetFile(path);
+            returns.Open();
+            returns.Close();
+            break;
+        } catch (const std::exception&) {
+            ShowMessage("Nelze otevřít tabulku " + path);
+        }
+    }
+    const QString settings = PhsIniPath(unit.PHSNazev());
+    const auto section = [&](const QString& name) {
+        return As<TLesniStringListElement>(connection->Adopt(VytvorSeznamZeSekceIni(settings, name)));
+    };
+    connection->PredpisPripojeniKolonekNavratu = section("Pripojeni_Navratu");
+    const TStringListElement* columns = connection->PredpisPripojeniKolonekNavratu->GetStringListElement();
+    if (!columns || !VytvorIndexTabulky(returns, *columns, "NavVlast")) {
+        connection->Free();
+        return;
+    }
+    connection->PredpisPripojeniKolonekCiselnikuMajitele = section("Pripojeni_CiselnikuMajitele");
+}
+
 void NactiCiselZarnoZOraclu(TLesniCelek& unit)
 {
     TFOraKZL* enterprise = unit.LOraKZL();
@@ -482,6 +542,7 @@ void RegisterUnitOwners()
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
+    RegisterZarnoClasses<TPripojeniMajitele>();
     Publisher<TLesniCelek>::Extend([](Publisher<TLesniCelek>& p) {
         p.Method("NactiSeznamMajitelu", NactiSeznamMajitelu);
         p.Computed("AdresarTabulky_TBSepMaj", AdresarTabulky_TBSepMaj);
@@ -516,6 +577,12 @@ void RegisterUnitOwners()
                      {"Memo"});
         }
         p.Method("NactiCiselZarnoZOraclu", NactiCiselZarnoZOraclu);
+        p.Computed("PripojeniMajitele", [](TLesniCelek& unit) -> TElement* {
+             return PripojeniMajitele(unit);
+         }).Public();
+        p.Method("VytvorPristupKMajiteli",
+                 [](TLesniCelek& unit, const QString&, const QString&) { VytvorPristupKMajiteli(unit); },
+                 {"jmenoACestaTBNavrat", "VJmenoKolonkyCislaMajitele"});
     });
 }
 

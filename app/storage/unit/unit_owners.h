@@ -1,6 +1,9 @@
 #pragma once
 
-#include "kernel/element.h"
+#include "app/forest/base/forest_element.h"
+#include "app/forest/base/string_lists.h"
+
+#include <memory>
 
 /// A forest unit seen owner by owner: the list of its owners with their stands and totals, one owner with
 /// exactly its parts of the plan, the grouping by owner and cadastral territory, and the list of stands that
@@ -10,9 +13,31 @@ namespace kib {
 class Dataset;
 class TEntity;
 class TLesniCelek;
+class TLesniStringListElement;
+class TMujTFDQueryTTable;
 class TStringListElement;
 class Tmajetky;
 class TmajetkyMN;
+
+/// The unit's link to the table of returns, through which owners are joined to the code list of owners:
+/// the table, opened by the owner column, and how the columns of both map (phs.ini).
+class TPripojeniMajitele : public TObecnyLesniPrvek {
+    KIB_CLASS(TPripojeniMajitele, TObecnyLesniPrvek)
+
+public:
+    TPripojeniMajitele();
+    ~TPripojeniMajitele() override;
+
+    std::unique_ptr<TMujTFDQueryTTable> Navraty;
+    Ref<TLesniStringListElement> PredpisPripojeniKolonekNavratu;
+    Ref<TLesniStringListElement> PredpisPripojeniKolonekCiselnikuMajitele;
+};
+
+/// Null until VytvorPristupKMajiteli has succeeded.
+TPripojeniMajitele* PripojeniMajitele(TLesniCelek& unit);
+/// Lets the user choose the table of returns until it opens or the user gives up, and indexes it by the owner
+/// columns that phs.ini names. A failure leaves the unit without a link.
+void VytvorPristupKMajiteli(TLesniCelek& unit);
 
 /// Walks every compartment, and rebuilds the unit's owner list from the stands: one record for each owner,
 /// with a record of each of its stands and its summed areas, fellings and stock. Duplicates of the list

@@ -4,9 +4,15 @@
 #include "app/forest/stands/owner_walkers.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/sources/catalogue_item.h"
+#include "app/storage/sources/source_dialog.h"
 #include "app/storage/unit/unit_owners.h"
+#include "platform/dataset/database.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
+#include "tests/support/window_support.h"
+
+#include <QDialog>
 
 namespace kib::test {
 namespace {
@@ -226,6 +232,36 @@ TEST_F(UnitOwners, TheUnitIsGroupedByOwnerKindAndTerritory)
     kinds.sort();
     EXPECT_THAT(kinds, ElementsAre("1", "3"));
     EXPECT_EQ(KatastryPodleMajitelu(*unit), grouping);
+}
+
+TEST_F(UnitOwners, TheTableOfReturnsIsAttachedByItsOwnerColumnOrNotAtAll)
+{
+    FillPlan(plan.Folder(), {1});
+    const Owned<TLesniCelek> unit = Opened();
+    // Nobody picks a table: no link.
+    VytvorPristupKMajiteli(*unit);
+    EXPECT_EQ(PripojeniMajitele(*unit), nullptr);
+
+    const TempFolder returns;
+    Database::DBase(returns.Path())
+        ->CreateTable({"navrat", {TextColumn("VLAST", 10), TextColumn("VSECI", 40)}});
+    QFile settings(plan.root.Path("PHS/phs.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write(
+        "\r\n[Pripojeni_Navratu]\r\nindex:1=VLAST\r\n[Pripojeni_CiselnikuMajitele]\r\nVLAST=MAJ_KOD\r\n");
+    settings.close();
+    const ModalOperator user([&](QDialog& dialog) {
+        static_cast<TS_VyhlSoub1&>(dialog).SetFolder(returns.Path());
+        Press(dialog, "Vybrat");
+    });
+    VytvorPristupKMajiteli(*unit);
+    TPripojeniMajitele* connection = PripojeniMajitele(*unit);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_TRUE(connection->Navraty->Active());
+    ASSERT_NE(connection->PredpisPripojeniKolonekCiselnikuMajitele, nullptr);
+    EXPECT_THAT(
+        connection->PredpisPripojeniKolonekCiselnikuMajitele->GetStringListElement()->CreateStringList(),
+        ElementsAre("MAJ_KOD"));
 }
 
 } // namespace
