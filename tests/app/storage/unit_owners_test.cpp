@@ -145,6 +145,35 @@ TEST_F(UnitOwners, OneOwnerBringsExactlyItsPartsOfEachCompartmentOnce)
     EXPECT_THAT(prompt.Texts(), ElementsAre("Pozor nulové majetky"));
 }
 
+TEST_F(UnitOwners, RowsOfAnOwnerBringItsCompartmentsAndTellOfOnesThePlanLacks)
+{
+    Fill(owners_);
+    const Owned<TLesniCelek> unit = Opened();
+    const TempFolder folder;
+    Database::DBase(folder.Path())
+        ->CreateTable(
+            {"sepmaj", {IntegerColumn("MAJ_DRUH"), TextColumn("MAJ_KOD", 10), IntegerColumn("ODD")}});
+    Dataset rows(folder.Path("sepmaj.dbf"));
+    rows.Open();
+    for (const int compartment : {1, 9, 2}) {
+        rows.Insert();
+        rows["MAJ_DRUH"].SetInteger(3);
+        rows["MAJ_KOD"].SetString("12");
+        rows["ODD"].SetInteger(compartment);
+        rows.Post();
+    }
+    NactiMajitele(*unit, rows);
+    TMajitel* owner = unit->LHC()->Majitel();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetName(), "MAJ 300012");
+    ASSERT_EQ(owner->OddeleniMN()->Count(), 2);
+    for (TOddeleni* compartment : owner->OddeleniMN()->Items())
+        EXPECT_EQ(compartment->Stands().size(), 1u) << compartment->FODD;
+    EXPECT_THAT(prompt.Texts(),
+                ElementsAre("Nemohu načíst oddělení \"9\". Po dokončení výpočtu stiskni tlačítko "
+                            "\"Obnov seznam majitelů\" a zopakuj výpočet."));
+}
+
 TEST_F(UnitOwners, KeepingOneOwnerComparesCodesWithoutSpaces)
 {
     Owned<TOddeleni> compartment = FilledCompartment(5);
