@@ -13,6 +13,7 @@
 #include "tests/support/window_support.h"
 
 #include <QDialog>
+#include <QListWidget>
 
 namespace kib::test {
 namespace {
@@ -291,6 +292,47 @@ TEST_F(UnitOwners, TheTableOfReturnsIsAttachedByItsOwnerColumnOrNotAtAll)
     EXPECT_THAT(
         connection->PredpisPripojeniKolonekCiselnikuMajitele->GetStringListElement()->CreateStringList(),
         ElementsAre("MAJ_KOD"));
+}
+
+TEST_F(UnitOwners, AChosenTableCompletesTheOwnersAsItsIniFileMapsTheColumns)
+{
+    Fill(owners_);
+    const Owned<TLesniCelek> unit = Opened();
+    NactiSeznamMajitelu(*unit);
+    const TempFolder folder;
+    Database::DBase(folder.Path())
+        ->CreateTable({"vlastnici",
+                       {IntegerColumn("CISLO"), TextColumn("LIST", 10), TextColumn("VLAST", 10),
+                        TextColumn("VSECI", 30)}});
+    Dataset table(folder.Path("vlastnici.dbf"));
+    table.Open();
+    for (const auto& [number, sheet, name] :
+         {std::tuple{7, "LV 5", "Novák"}, std::tuple{8, "LV 9", "Nikdo"}}) {
+        table.Insert();
+        table["CISLO"].SetInteger(number);
+        table["LIST"].SetString(sheet);
+        table["VLAST"].SetString(QString::number(number));
+        table["VSECI"].SetString(name);
+        table.Post();
+    }
+    table.Close();
+    folder.Write("mapa.ini", "[Z_tabulky_do_Majetku_indexy]\r\nCISLO=MAJ_KOD_C\r\n"
+                             "[Z_tabulky_do_Majetku_Hodnoty]\r\nLIST=LV_C\r\n");
+    QStringList files = {"vlastnici.dbf", "mapa.ini"};
+    const ModalOperator user([&](QDialog& dialog) {
+        auto& chooser = static_cast<TS_VyhlSoub1&>(dialog);
+        chooser.SetFolder(folder.Path());
+        const auto items = chooser.FileListBox1->findItems(files.takeFirst(), Qt::MatchFixedString);
+        ASSERT_EQ(items.size(), 1);
+        items.front()->setSelected(true);
+        Press(dialog, "Vybrat");
+    });
+    NactiZTabulky_Navrat(*unit);
+    const Tmajetky* seven = unit->CiselZarno()->majetkyMN()->NajdiMAJ_DRUH_MAJ_KOD("3", "7");
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->FLV, "LV 5");
+    EXPECT_EQ(seven->FMAJ_NAZ, "Novák");
+    EXPECT_THAT(prompt.Texts(), ElementsAre("Načtení do majetků provedeno."));
 }
 
 } // namespace
