@@ -3,6 +3,7 @@
 #include "app/codelists/register.h"
 #include "app/forest/computations.h"
 #include "app/forest/links/link_methods.h"
+#include "app/forest/stands/owner_walkers.h"
 #include "app/forest/stands/stand_methods.h"
 #include "app/forest/tree/all.h"
 #include "kernel/class_registry.h"
@@ -23,6 +24,7 @@ void RegisterForest()
     RegisterZarnoClasses<TKategorie1, TKategorie1MN, TZvlSt, TZvlStMN, TOrg_Uroven, TOrg_UrovenMN,
                          TNasobny_LongInt, TNasobny_LongIntMN, TNasobny_Vlastnik, TNasobny_VlastnikMN>();
     RegisterZarnoClasses<TRadekLHEvidence, TRadekLHEvidenceMN>();
+    RegisterZarnoClasses<TVyberMajiteleOr, TPresunMajiteleZBezlesiDoPorostu>();
     RegisterComputations();
 
     static bool extended = false;

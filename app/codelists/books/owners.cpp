@@ -242,10 +242,15 @@ void TmajetkyMN::kdyzNeniMAJ_DRUH_MAJ_KODTakPridej(Tmajetky* owner)
         AddElement(owner);
         return;
     }
-    const QString listedManager = BezMezer(listed->FODB_SPR);
-    const QString newManager = BezMezer(owner->FODB_SPR);
-    if (!newManager.isEmpty() && newManager != listedManager)
-        listed->FODB_SPR = listedManager.isEmpty() ? owner->FODB_SPR : "Více OLH";
+    MergeManagers(*listed, *owner);
+}
+
+void MergeManagers(Tmajetky& kept, const Tmajetky& duplicate)
+{
+    const QString keptManager = BezMezer(kept.FODB_SPR);
+    const QString otherManager = BezMezer(duplicate.FODB_SPR);
+    if (!otherManager.isEmpty() && otherManager != keptManager)
+        kept.FODB_SPR = keptManager.isEmpty() ? duplicate.FODB_SPR : "Více OLH";
 }
 
 TmajetkyMN::Holding TmajetkyMN::NajdiMajPoPorostech(int compartment, const QString& subCompartment,

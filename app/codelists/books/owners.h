@@ -96,4 +96,8 @@ public:
     QString FTridenoPodle;
 };
 
+/// Of two records of one owner: where the kept one has no forest manager it takes the other's; two different
+/// ones make "Více OLH".
+void MergeManagers(Tmajetky& kept, const Tmajetky& duplicate);
+
 } // namespace kib

@@ -200,6 +200,8 @@ void TMainForm::AddOtherMenus()
              {"a_LayerImport", "Import vrstev", RunsScript(R"(KIB\ImportLayers.ryn)"), "import"},
              {"a_DivideProject", "Dělení projektu", RunsScript(R"(KIB\Etc\Div\Deleni_Projektu.ryn)")},
              {"a_Reports", "Výpočty a sestavy", RunsScript(R"(KIB\Sestavy.ryn)")},
+             {"a_PlansOnComputer", "Plány na počítači", RunsScript(R"(KIB\Plan\Catalogue.ryn)")},
+             {"a_Owners", "Majitelé", RunsScript(R"(KIB\Plan\Owners.ryn)")},
              {},
              {"a_ProjectOptions", "Vlastnosti Projektu", Posts(tm_SetUpProject), "properties"},
              {"a_ProjectManager", "Další...", Posts(tm_ProjectManager)}});

@@ -97,6 +97,7 @@ KIB_PUBLISH(TOvr, "Sp_ovr")
     p.Method("OtevriSoubory1", &Self::OtevriSoubory1);
     p.Method("zavriCiselniky", &Self::zavriCiselniky);
     p.Method("PredelejReadOnlyTabulek", &Self::PredelejReadOnlyTabulek);
+    p.Method("nastavSetrange1", &Self::nastavSetrange1);
     p.Method("NastavPorost", &Self::NastavPorost, {"IOdd", "IDil", "IPor"});
     p.Method("SmazVse", &Self::SmazVse);
     p.Method("SmazOddeleni", &Self::SmazOddeleni);
@@ -126,6 +127,11 @@ void TOvr::Create()
         dataset.SetOrder(table.order);
         if (table.master)
             dataset.SetMaster(&(this->*table.master), "ID");
+    }
+    for (auto [finder, view] : {std::pair{&HL_NAVRH, &TB_NAVRH}, std::pair{&HL_TezOB, &TB_TEZOB}}) {
+        finder->DataSource = view;
+        finder->DataField = "N_Zkratka_dreviny";
+        finder->FindStyle = TFindStyle::FromTop;
     }
     if (access_ == PlanAccess::Write)
         UpgradeLandTables();
@@ -207,6 +213,11 @@ void TOvr::PredelejReadOnlyTabulek()
         (this->*table.dataset).SetReadOnly(true);
     for (auto& [purpose, table] : lookUps_)
         table.SetReadOnly(true);
+}
+
+void TOvr::nastavSetrange1()
+{
+    NastavRozsahyNavrhu(Linked());
 }
 
 void TOvr::NastavPorost(int compartment, const QString& subCompartment, const QString& stand)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/storage/modules/data_module.h"
+#include "platform/dataset/sequential_find.h"
 
 namespace kib {
 
@@ -22,6 +23,9 @@ public:
     void OtevriSoubory1();
     void zavriCiselniky();
     void PredelejReadOnlyTabulek();
+
+    /// Restricts the four proposal views to the current storey.
+    void nastavSetrange1();
 
     /// Each level goes to the nearest row.
     void NastavPorost(int compartment, const QString& subCompartment, const QString& stand);
@@ -45,6 +49,8 @@ public:
     /// All proposals of the storey; then its thinning, regeneration felling, cleaning and afforestation.
     TMujTFDQueryTTable Tb_navrh1, TB_NAVRH, TB_TEZOB, TB_Pror, TB_ZAL;
     TMujTFDQueryTTable Tb_jine, Tb_ost, Tb_BZL, TB_POR_POZN, TB_PS_POZN, TB_PREKRYV, TB_ID;
+    /// Find a species in the thinning and in the regeneration felling of the storey.
+    TKSekvenFind HL_NAVRH, HL_TezOB;
 
 protected:
     void Create() override;

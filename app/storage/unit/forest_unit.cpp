@@ -7,6 +7,7 @@
 #include "app/storage/modules/sqlite_module.h"
 #include "app/storage/modules/voq97_module.h"
 #include "app/storage/unit/plan_detection.h"
+#include "app/storage/unit/unit_owners.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/paths.h"
@@ -101,6 +102,8 @@ TPoznNmdDto* TLesniCelek::PoznNmdDto()
 
 TTransforDleMajiteleMN* TLesniCelek::TransforDleMajiteleMN()
 {
+    if (!FindPart(TTransforDleMajiteleMN::StaticClass(), "TransforDleMajiteleMN"))
+        NactiTransforDleMajitele(*this);
     return NamedPart<TTransforDleMajiteleMN>("TransforDleMajiteleMN");
 }
 

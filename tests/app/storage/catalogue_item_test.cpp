@@ -121,6 +121,17 @@ TEST_F(CatalogueItem, WritesWhatItReadsBackAndEndsAShorterRasterList)
     EXPECT_FALSE(read->ObdelnikyMN()->AdresarJeVObdelnikach("N:\\mapa"));
 }
 
+TEST_F(CatalogueItem, BrokenRectanglesAreToldAndTheRestReads)
+{
+    root.Write("417_1.pom/identifi.ini", "[LHC_pomocnych_Souboru]\r\nLHC_KOD=417\r\n");
+    root.Write("417_1.pom/Obdelni.Zrn", "ZRN0 not a model at all");
+    const Owned<TpolozkaSeznamuCelku> item = ItemIn(root.Path("417_1.pom"));
+    EXPECT_EQ(item->FLHC_KOD_Sc, 417);
+    EXPECT_EQ(item->ObdelnikyMN(), nullptr);
+    ASSERT_FALSE(prompt.Texts().isEmpty());
+    EXPECT_TRUE(prompt.Texts().back().contains("Obdelni.Zrn")) << prompt.Texts().join('|').toStdString();
+}
+
 TEST_F(CatalogueItem, NewAuxiliaryFoldersTakeTheFirstFreeCounter)
 {
     QStringList made;
