@@ -3,6 +3,8 @@
 #include "app/scripttools/register.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/running_shell.h"
+#include "tests/support/test_plan.h"
+#include "tests/support/test_unit.h"
 
 #include <QProcess>
 
@@ -74,6 +76,20 @@ TEST_F(OlderPlanMenu, TheFilesOfTheStandardFillTheProjectsPlan)
     EXPECT_EQ(Count("ps"), "2");
     EXPECT_EQ(Count("drevina"), "3");
     EXPECT_EQ(Count("lhc where LHC_KOD = 417"), "1");
+}
+
+TEST_F(OlderPlanMenu, ATableSetOfVoq97FillsTheProjectsPlan)
+{
+    // A plan of the older table set: the management unit's table lacks a column of the later ones.
+    const EmptyPlan voq97{PlanForm::Paradox};
+    FillPlan(voq97.Folder(), {3, 5});
+    voq97.Open()->DropColumn("LHC", "LHC_PN_PRO");
+    const QStringList files = QDir(voq97.Folder()).entryList({"*.DB", "*.db"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    Import(QDir(voq97.Folder()).filePath(files.first()));
+    EXPECT_EQ(Count("oddeleni"), "2") << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(shell.prompt.Texts().contains("Počet oddělení načtených do plánu projektu: 2"))
+        << shell.prompt.Texts().join('|').toStdString();
 }
 
 TEST_F(OlderPlanMenu, AFolderWithoutAnOlderPlanIsTold)
