@@ -285,6 +285,22 @@ double ColumnSum(const QString& path, int column)
     return sum;
 }
 
+// A plan of the older table set gets the tables that its kind of plan has.
+TEST_F(Statistics, EverySetOnGivesThirtySevenTablesForAVoq97Plan)
+{
+    const EmptyPlan plan{PlanForm::Paradox};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    plan.Open()->DropColumn("LHC", "LHC_PN_PRO");
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    ASSERT_EQ(unit->GetTypDatLHP(), TTypDatLHP::voq97);
+    unit->CallMethodByName("smazVypocty");
+    unit->CallMethodByName("ZapniVybraneVypocty");
+    unit->CallMethodByName("ProvedVypocty");
+    unit->CallMethodByName("UlozVypocty");
+    const QStringList tables = QDir(plan.Folder() + "/vypocty/").entryList({"*.DB"}, QDir::Files);
+    EXPECT_EQ(tables.size(), 37) << qPrintable(tables.join(' '));
+}
+
 TEST_F(Statistics, EverySetOnGivesSixtyTablesAndTheAreaSumsAgree)
 {
     for (const PlanForm form : {PlanForm::Paradox, PlanForm::Sqlite}) {
