@@ -237,8 +237,10 @@ TGeometryTextAnnotation& TCreateTextAnnotationFromTextsAndLines::NewAnnotation(T
 {
     auto* label = labels_->Add<TGeometryTextAnnotation>();
     const TDoubleCoord start = text.GetStartPoint()->GetCoord();
-    label->SetRefX(start.X);
-    label->SetRefY(start.Y);
+    // The text's rectangle, so that the label has its width, height and centre from the start.
+    label->SetByDoubleRect(text.GetDoubleRect());
+    label->SetAbsRefX(start.X);
+    label->SetAbsRefY(start.Y);
     label->FStyle = text.FDruh;
     label->FVisible = true;
     label->FAngle = text.FSmer;
@@ -401,6 +403,63 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceNearby(TKavonTextElement& text
     return true;
 }
 
+void TCreateTextAnnotationFromTextsAndLines::ProposeLeaders()
+{
+    struct Proposal {
+        TDoubleCoord far, near;
+        TPolyLineElement* line;
+        TGeometryTextAnnotation* label;
+        TGeometryElement* element;
+    };
+    // The proposals of "PSL", in the order they were made; one a line.
+    std::vector<Proposal> proposals;
+    for (auto* label : labels_->ElementsOf<TGeometryTextAnnotation>()) {
+        const TDoubleCoord centre = label->GetDoubleRect().Center();
+        auto* labelledPart = label->FindElementClass<TGeometry>();
+        TGeometryElement* labelled = labelledPart ? labelledPart->FindOwnerClass<TGeometryElement>() : nullptr;
+        const QString wording = label->GetText();
+        for (TPolyLineElement* line : LinesNear(centre)) {
+            if (usedLines_->Contains(line))
+                continue;
+            const Path course = line->Coords();
+            if (course.size() < 2)
+                continue;
+            TDoubleCoord far = course.front(), near = course.back();
+            if (Distance(centre, near) > Distance(centre, far))
+                std::swap(far, near);
+            auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, far));
+            if (!element || (!FFreeFous && element != labelled) || !Shows(element, wording))
+                continue;
+            const double reach = Distance(centre, near);
+            const auto taken = std::ranges::find(proposals, line, &Proposal::line);
+            if (taken != proposals.end()) {
+                // A nearer label keeps the line; equal distances go to the later one.
+                if (Distance(taken->label->GetDoubleRect().Center(), taken->near) < reach)
+                    continue;
+                proposals.erase(taken);
+            }
+            proposals.push_back({far, near, line, label, element});
+        }
+    }
+    for (const Proposal& proposal : proposals) {
+        TGeometry* part = proposal.element->GetGeometry()
+                              ? proposal.element->GetGeometry()->GetSimpleGeometryByXY(proposal.far.X, proposal.far.Y)
+                              : nullptr;
+        if (!part)
+            continue;
+        TGeometryTextAnnotation& label = *proposal.label;
+        if (label.Contains(part)) {
+            if (label.LeaderLineOf(part))
+                continue;
+            const Ref<TGeometry> keep = part;
+            label.RemoveElement(part);
+        }
+        label.Add<TAnnotationAbscissa>()->SetEnds(proposal.far, proposal.near);
+        label.AddElement(part);
+        usedLines_->AddElement(proposal.line);
+    }
+}
+
 void TCreateTextAnnotationFromTextsAndLines::ProcessTexts()
 {
     usedLines_ = New<TOwnerEntity>();
@@ -413,6 +472,8 @@ void TCreateTextAnnotationFromTextsAndLines::ProcessTexts()
         if (!PlaceLinked(*text) && !PlaceByPosition(*text))
             PlaceByLeader(*text);
     }
+    if (!FNoFous && usedLines_->Count() < FLIN->Count())
+        ProposeLeaders();
     for (TKavonTextElement* text : pending())
         PlaceNearby(*text);
     if (FNSL)

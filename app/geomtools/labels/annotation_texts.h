@@ -63,6 +63,9 @@ private:
     bool PlaceByPosition(TKavonTextElement& text);
     bool PlaceByLeader(TKavonTextElement& text);
     bool PlaceNearby(TKavonTextElement& text);
+    /// Lines still unused lead labels placed already to their areas: each line goes to the label whose
+    /// centre is nearest its near end.
+    void ProposeLeaders();
     std::vector<TPolyLineElement*> LinesNear(TDoubleCoord point) const;
 
     Ref<TGeometryAnnotationCollection> labels_;

@@ -155,9 +155,9 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     auto* drawing = data->Add<TOwnerEntity>();
     drawing->AddAllFrom(writer->GetTexts());
     drawing->AddAllFrom(writer->GetLines());
-    // A stray line near a text leads nowhere.
+    // A stray line beside the last area leads nowhere.
     auto* stray = drawing->Add<TKavonLineElement>();
-    const auto strayShape = NewPolyLine(Path{{430, 60}, {431, 61}});
+    const auto strayShape = NewPolyLine(Path{{505, 60}, {506, 61}});
     stray->SetGeometry(strayShape);
 
     auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
@@ -186,6 +186,60 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     }
     ASSERT_EQ(reader->FNSL->Count(), 1);
     EXPECT_EQ(reader->FNSL->Get(0), stray);
+}
+
+// A line that no text took in the first pass leads a label already placed to a further area of its text, when
+// any area of that text may be led to; otherwise the line is used for nothing.
+TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
+{
+    Group("12", 200);
+    Group("12", 0, 2);
+    Creator(labels)->DoIt();
+    // The label of the right area stands between the two, with its leader line.
+    TGeometryTextAnnotation* right = nullptr;
+    for (auto* label : labels->ElementsOf<TGeometryTextAnnotation>())
+        if (label->GetDoubleRect().Center().X > 150)
+            right = label;
+    ASSERT_TRUE(right);
+    right->SetRefX(140);
+    right->SetRefY(50);
+    Creator(labels)->DoIt();
+    ASSERT_TRUE(right->LeaderLineOf(right->FindElementClass<TGeometry>()));
+    const auto writer = New<TCreateTextsAndLinesFromTextAnnotation>();
+    writer->SetDevice(device);
+    writer->SetInput(labels);
+    writer->DoIt();
+    const TDoubleCoord centre = right->GetDoubleRect().Center();
+    const auto read = [&](bool freeFous) {
+        auto* drawing = data->Add<TOwnerEntity>();
+        drawing->AddAllFrom(writer->GetTexts());
+        drawing->AddAllFrom(writer->GetLines());
+        // A second line from the same text into the left area.
+        auto* line = drawing->Add<TKavonLineElement>();
+        const auto shape = NewPolyLine(Path{centre + TDoubleCoord{-4, 0}, {60, 50}});
+        line->SetGeometry(shape);
+        auto* back = data->Add<TGeometryAnnotationCollection>();
+        const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
+        reader->SetDevice(device);
+        reader->SetInput(groups);
+        reader->SetOutput(back);
+        reader->FTexts = drawing;
+        reader->FElementClassName = "Tgis_PorostniSkupina";
+        reader->FPropertyName = "Skupina";
+        reader->FStyle = 4;
+        reader->FFreeFous = freeFous;
+        reader->DoIt();
+        TGeometryTextAnnotation* between = nullptr;
+        for (auto* label : back->ElementsOf<TGeometryTextAnnotation>())
+            if (label->FVisible && std::abs(label->GetDoubleRect().Center().X - centre.X) < 1)
+                between = label;
+        int leaders = 0;
+        if (between)
+            between->ForEach<TGeometry>([&](TGeometry& part) { leaders += between->LeaderLineOf(&part) ? 1 : 0; });
+        return std::pair(leaders, reader->FNSL->Count());
+    };
+    EXPECT_EQ(read(true), std::pair(2, 0));
+    EXPECT_EQ(read(false), std::pair(1, 1));
 }
 
 TEST_F(LabelsTest, AStandOfSeveralLinkedPartsKeepsOneVisibleLabel)
