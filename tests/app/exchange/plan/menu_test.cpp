@@ -9,9 +9,11 @@
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace kib::test {
@@ -340,6 +342,33 @@ TEST_F(PlanMenu, TheFieldInventoryOfAnImportedPlanGoesBackOut)
     shell.Stop();
     shell.Start({project});
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PIL.IK.Count").toInt(), 1);
+}
+
+// The property editor's "Zobraz" shows the element in the viewer, on silver.
+TEST_F(PlanMenu, ZobrazOfThePropertyEditorOpensTheViewer)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+    TElement* groups = As<TEntity>(data->FindElementName("Layers"))->FindElementName("ARE_DET");
+    ASSERT_TRUE(groups);
+    shell.tool->PostMsg(tm_EditElement, shell.tool, groups);
+    shell.Settle();
+    QPushButton* zobraz = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (auto* button : window->findChildren<QPushButton*>())
+            if (window->isVisible() && button->text() == "Zobraz")
+                zobraz = button;
+    ASSERT_TRUE(zobraz) << "no property editor";
+    zobraz->click();
+    shell.Settle();
+    QWidget* viewer = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Zobrazovač")
+            viewer = window;
+    ASSERT_TRUE(viewer);
+    viewer->close();
+    shell.Settle();
 }
 
 TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatItsOutlineDenies)
