@@ -489,6 +489,65 @@ TEST_F(PlanMenu, ThePlanForTheEnterpriseTakesTheProjectsLayersThroughTheBlockScr
     EXPECT_EQ(blocks("5"), "KZL REV LU P_PAR ZRO");
 }
 
+// The sample's plan of twelve compartments, with the layers a planner draws for the enterprise: roads and other
+// roads in LIN_SLU, the enterprise's units, parcels and parcel groups, further lines and a district of two.
+TEST_F(PlanMenu, TheSamplesPlanForTheEnterpriseHoldsEveryBlockAtStageFiveAndTheUnitsAndParcelsAtStageZero)
+{
+    WriteMadeUpPlan(planFile, 12);
+    Choose("Import", planFile);
+    auto& data = *As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"));
+    auto& layers = *As<TEntity>(data.FindElementName("Layers"));
+    const auto areas = [&](const char* name) {
+        auto* layer = As<TEntity>(layers.FindElementName(name));
+        if (!layer) {
+            layer = layers.Add<TAreaCollection>();
+            layer->SetName(name);
+        }
+        AddShape(*As<TRectEntity>(layer), *RingArea(Square(1, 1, 5)).Release());
+    };
+    const auto lines = [&](const char* name, int group) {
+        auto* layer = As<TEntity>(layers.FindElementName(name));
+        if (!layer) {
+            layer = layers.Add<TPolyLineCollection>();
+            layer->SetName(name);
+        }
+        AddShape(*As<TRectEntity>(layer), *NewPolyLine(Path{{1, 1}, {2, 3}}))->SetGroup(group);
+    };
+    lines("LIN_SLU", 2100);
+    lines("LIN_SLU", 2200);
+    areas("ARE_LS");
+    areas("ARE_PAR");
+    areas("ARE_SKP");
+    lines("LIN_ZRO", 0);
+    auto& forest = *data.FindElementClass<Tgis_ForestModel>();
+    forest.SetActualLHC(forest.FindElementClass<Tgis_LHC>());
+    Tgis_LS* district = forest.CreateLSCislo(3);
+    district->SetGeometry(RingArea(Square(0, 0, 30)).Release());
+    district->CreateLUName("1")->SetGeometry(RingArea(Square(0, 0, 10)).Release());
+    district->CreateLUName("2")->SetGeometry(RingArea(Square(10, 0, 10)).Release());
+
+    const QString kzlFile = shell.folder.Path("kzl.xml");
+    const auto blocks = [&](const QString& stage) {
+        shell.prompt.QueueText(stage);
+        shell.prompt.QueueText(kzlFile);
+        shell.tool->ExecuteScript("KIB\\Export\\40_KZL.ryn");
+        shell.Settle();
+        EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid", shell.folder.Path("kzl.dtd"), kzlFile}), 0);
+        QStringList found;
+        int lus = 0;
+        for (const QString& line : ReadLines(kzlFile)) {
+            const QString tag = line.trimmed().section(u' ', 0, 0).remove(u'>').mid(1);
+            lus += tag == "LU" ? 1 : 0;
+            if (QStringList{"ODD", "CES", "PRU", "KZL", "P_LS", "REV", "LU", "P_PAR", "P_SKP", "ZRO"}.contains(tag))
+                found << tag;
+        }
+        found.removeDuplicates();
+        return found.join(' ') + " LU " + QString::number(lus);
+    };
+    EXPECT_EQ(blocks("5"), "ODD CES PRU KZL P_LS REV LU P_PAR P_SKP ZRO LU 2");
+    EXPECT_EQ(blocks("0"), "ODD KZL P_LS P_PAR LU 0");
+}
+
 TEST_F(PlanMenu, TheEnterprisesBlockGoesIntoAFileOfItsOwnAndARepairNeedsItsLayers)
 {
     WriteMadeUpPlan(planFile, 1);
