@@ -3,8 +3,11 @@
 #include "symboleditor/windows/program.h"
 
 #include <string>
+#include <vector>
 
 namespace kib::zvonkar {
+
+class TZnakovaSada;
 
 /// The editor: its menus, and the commands that open, create, save and close sets.
 class TZvonkarProg : public TAplikace {
@@ -20,6 +23,9 @@ public:
     void OtevriSadu();
     /// False when a set refused to close.
     bool ZavriVsechnySady();
+
+private:
+    std::vector<TZnakovaSada*> OtevreneSady();
 };
 
 } // namespace kib::zvonkar
