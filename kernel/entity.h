@@ -162,12 +162,17 @@ public:
     void ReorderElements(TSuperList order);
 
     /// Frees the element that the field held (even if it is the new one), and holds the new one as a child.
+    /// Where the old element owned this entity, as a function owns the list it is in, this entity goes with it
+    /// and the new one is left to the caller.
     template <class T>
     void ExchangeFieldElement(Ref<T>& field, std::type_identity_t<T>* element)
     {
+        const Ref<TEntity> self = this;
         const Ref<T> replacement = element;
         const bool replaces = field != nullptr;
         FreeElement(std::exchange(field, nullptr));
+        if (!self)
+            return;
         field = replacement;
         if (replaces || !Contains(field))
             AddElement(field);

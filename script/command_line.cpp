@@ -286,18 +286,9 @@ TEntity* TCommandLine::GetFunctions()
 
 void TCommandLine::SetFunctions(TEntity* functions)
 {
-    if (functions == FFunctions)
-        return;
     // A function shares the list that holds it, so freeing the list may free this interpreter.
-    const Ref<TCommandLine> self = this;
-    const Ref<TEntity> replacement = functions;
-    const bool replaces = FFunctions != nullptr;
-    FreeElement(std::exchange(FFunctions, nullptr));
-    if (!self)
-        return;
-    FFunctions = replacement;
-    if (replaces || !Contains(FFunctions))
-        AddElement(FFunctions);
+    if (functions != FFunctions)
+        ExchangeFieldElement(FFunctions, functions);
 }
 
 void TCommandLine::ShareScopeOf(TCommandLine& other)

@@ -1,8 +1,11 @@
 #include "platform/core/file_version.h"
 
-#include "platform/core/paths.h"
+#include "platform/core/error.h"
+#include "platform/core/mapped_file.h"
 
 #include <QLocale>
+
+#include <optional>
 
 namespace kib {
 
@@ -20,12 +23,14 @@ void TFileVersion::SetFileName(const QString& fileName)
 {
     *this = {};
     FError = "InfoSize=0";
-    QFile file(ResolvePath(fileName));
-    const uchar* bytes = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
-    if (!bytes)
+    std::optional<MappedFile> file;
+    try {
+        file.emplace(fileName);
+    } catch (const FileError&) {
         return;
-
-    const QByteArrayView content(bytes, file.size());
+    }
+    const QByteArray bytes = file->Bytes();
+    const QByteArrayView content(bytes);
     const QByteArray mark = BlockMark();
     const qsizetype markAt = content.indexOf(mark);
     if (markAt < 0)

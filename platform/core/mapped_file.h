@@ -19,10 +19,15 @@ public:
     /// to be read.
     QByteArray Bytes() const;
 
+    /// Whether another program has shortened the file while it was being read. What it cut off reads as
+    /// zero bytes, where the system would otherwise end the program.
+    bool Truncated() const;
+
 private:
     void* address_ = nullptr;
     qsizetype size_ = 0;
     qsizetype mappedSize_ = 0;
+    int guard_ = -1;
 };
 
 } // namespace kib

@@ -394,14 +394,15 @@ TZnakovaSada::TZnakovaSada(const std::string& jmeno)
 {
     Cislo = static_cast<quint8>(PocetOken++);
     Status |= sfShadow;
-    const TRect& d = Desktop;
-    Prohlizec = new TProhlizecSady(MakeRect(d.A.X, d.A.Y, d.A.X + 322, d.B.Y), *this);
-    Panel = new TPanelSady(MakeRect(d.A.X + 323, d.A.Y, d.B.X, d.B.Y), *this);
     Lupa = std::make_unique<TLupaProSadu>(*this);
     std::unique_ptr<TFont> font = NactiSadu(jmeno, NovaSada);
     if (!font)
         return;
     Font = std::move(font);
+    // Made only for a set that opens: the window frees what it holds, and a window that fails holds nothing.
+    const TRect& d = Desktop;
+    Prohlizec = new TProhlizecSady(MakeRect(d.A.X, d.A.Y, d.A.X + 322, d.B.Y), *this);
+    Panel = new TPanelSady(MakeRect(d.A.X + 323, d.A.Y, d.B.X, d.B.Y), *this);
     if (!NovaSada)
         Prohlizec->AktualniZnak = static_cast<quint8>(Font->PrvniZnak());
     Titul->ZmenTitul(Font->AktualniFont);

@@ -93,6 +93,17 @@ void TZvonkarProg::OutOfMemory()
 
 void TZvonkarProg::Done()
 {
+    // What is still open was offered for saving by "Konec", or the program's window was closed. The editors go
+    // before the sets that they name.
+    std::vector<TEditorZnaku*> editory;
+    SKazdym([&](TMalyVyrez* p) {
+        if (auto* editor = dynamic_cast<TEditorZnaku*>(p))
+            editory.push_back(editor);
+    });
+    for (TEditorZnaku* editor : editory)
+        Dispose(editor);
+    for (TZnakovaSada* sada : OtevreneSady())
+        Dispose(sada);
     Clipboard().ZnicData();
     TAplikace::Done();
     if (SpeedBar == &speedBar_)
@@ -132,7 +143,7 @@ void TZvonkarProg::NovaSada()
     Otevri(Kam("Nepojmenovaná sada"));
 }
 
-bool TZvonkarProg::ZavriVsechnySady()
+std::vector<TZnakovaSada*> TZvonkarProg::OtevreneSady()
 {
     // From the top window down; a closing set frees only itself and its editors, never another set.
     std::vector<TZnakovaSada*> sady;
@@ -140,7 +151,12 @@ bool TZvonkarProg::ZavriVsechnySady()
         if (auto* sada = dynamic_cast<TZnakovaSada*>(p))
             sady.push_back(sada);
     });
-    for (TZnakovaSada* sada : sady) {
+    return sady;
+}
+
+bool TZvonkarProg::ZavriVsechnySady()
+{
+    for (TZnakovaSada* sada : OtevreneSady()) {
         if (!sada->Valid(cmClose))
             return false;
         Dispose(sada);

@@ -3,8 +3,11 @@
 #include "symboleditor/windows/program.h"
 
 #include <string>
+#include <vector>
 
 namespace kib::zvonkar {
+
+class TZnakovaSada;
 
 /// The editor: its menus, and the commands that open, create, save and close sets.
 class TZvonkarProg : public TAplikace {
@@ -24,6 +27,7 @@ public:
     bool ZavriVsechnySady();
 
 private:
+    std::vector<TZnakovaSada*> OtevreneSady();
     TSpeedBar speedBar_;
 };
 

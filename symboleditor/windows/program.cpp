@@ -8,6 +8,7 @@
 #include "symboleditor/windows/mouse.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace kib::zvonkar {
 
@@ -38,6 +39,14 @@ void TProgram::Init()
 
 void TProgram::Done()
 {
+    // The program owns every window, and what is still open ends with it.
+    std::vector<TMalyVyrez*> okna;
+    SKazdym([&](TMalyVyrez* p) {
+        if (p != MenuBar)
+            okna.push_back(p);
+    });
+    for (TMalyVyrez* okno : okna)
+        Dispose(okno);
     Dispose(MenuBar);
     MenuBar = nullptr;
     ForgetSavedScreens();

@@ -156,6 +156,19 @@ TEST(Ownership, RingOfOwnersAndFreeingFromItselfEnd)
     EXPECT_TRUE(entity->NoElements());
 }
 
+/// As a script's function that replaces the list of functions that holds it.
+TEST(Ownership, ReplacingAFieldsElementThatOwnsTheHolderEndsThere)
+{
+    const Ref<TOwnerEntity> list = New<TOwnerEntity>().Release();
+    const Ref<TSample> holder = list->Add<TSample>();
+    holder->ExchangeFieldElement(holder->FOther, list);
+    const auto replacement = New<TOwnerEntity>();
+    holder->ExchangeFieldElement(holder->FOther, replacement);
+    EXPECT_TRUE(list.Expired() && holder.Expired());
+    ASSERT_TRUE(replacement);
+    EXPECT_TRUE(replacement->NoOwners());
+}
+
 TEST(Entity, RearrangingKeepsOwnersRight)
 {
     const auto entity = EntityOf("d a c b");

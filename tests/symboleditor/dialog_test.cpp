@@ -35,8 +35,19 @@ protected:
     /// Runs the dialog in the first step; the steps after it act inside.
     void RunDialog()
     {
-        program.Steps.push_front([this] { result = program.ProvedDialog(dialog, &value); });
+        program.Steps.push_front([this] {
+            ran = true;
+            result = program.ProvedDialog(dialog, &value);
+        });
         Run();
+    }
+
+    /// A dialog that has not run is freed here; ProvedDialog frees the one that has.
+    void TearDown() override
+    {
+        if (!ran)
+            Dispose(dialog);
+        Session::TearDown();
     }
 
     void Key(int scan, quint8 shift = 0)
@@ -56,6 +67,7 @@ protected:
     TDialogTlacitko* cancel = nullptr;
     qint32 value = 5;
     quint16 result = 0;
+    bool ran = false;
 };
 
 TEST_F(Dialogs, TabSkipsLabelsAndStaticTexts)

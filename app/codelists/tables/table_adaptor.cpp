@@ -32,27 +32,29 @@ KIB_PUBLISH(TMujTFDQueryTTable, "MujTFDQueryTTable")
     p.Computed("Eof", [](Self& table) { return table.Eof(); });
     p.Computed("RecordCount", [](Self& table) { return table.RecordCount(); });
     p.Computed("State", [](Self& table) { return static_cast<int>(table.State()); });
-    for (const auto& [name, operation] : std::initializer_list<std::pair<const char*, void (Self::*)()>>{
-             {"Open", &Self::Open},
-             {"Close", &Self::Close},
-             {"First", &Self::First},
-             {"Next", &Self::Next},
-             {"Edit", &Self::Edit},
-             {"Append", &Self::Insert},
-             {"Cancel", &Self::Cancel},
-             {"post", &Self::post},
-             {"delete", &Self::Delete},
-             {"SetRangeStart", &Self::SetRangeStart},
-             {"SetRangeEnd", &Self::SetRangeEnd},
-             {"ApplyRange", &Self::ApplyRange},
-             {"CancelRange", &Self::CancelRange},
-             {"setkey", &Self::SetKey},
-             {"editkey", &Self::EditKey},
-             {"GotoNearest", &Self::GotoNearest},
-             {"emptytable", &Self::emptytable},
-             {"deletetable", &Self::deletetable},
+    // Each is called on the table: a pointer to a member of Dataset, taken as one of this class, would be
+    // called on the Dataset part, which does not begin where the table does.
+    for (const auto& [name, operation] : std::initializer_list<std::pair<const char*, void (*)(Self&)>>{
+             {"Open", [](Self& table) { table.Open(); }},
+             {"Close", [](Self& table) { table.Close(); }},
+             {"First", [](Self& table) { table.First(); }},
+             {"Next", [](Self& table) { table.Next(); }},
+             {"Edit", [](Self& table) { table.Edit(); }},
+             {"Append", [](Self& table) { table.Insert(); }},
+             {"Cancel", [](Self& table) { table.Cancel(); }},
+             {"post", [](Self& table) { table.post(); }},
+             {"delete", [](Self& table) { table.Delete(); }},
+             {"SetRangeStart", [](Self& table) { table.SetRangeStart(); }},
+             {"SetRangeEnd", [](Self& table) { table.SetRangeEnd(); }},
+             {"ApplyRange", [](Self& table) { table.ApplyRange(); }},
+             {"CancelRange", [](Self& table) { table.CancelRange(); }},
+             {"setkey", [](Self& table) { table.SetKey(); }},
+             {"editkey", [](Self& table) { table.EditKey(); }},
+             {"GotoNearest", [](Self& table) { table.GotoNearest(); }},
+             {"emptytable", [](Self& table) { table.emptytable(); }},
+             {"deletetable", [](Self& table) { table.deletetable(); }},
          })
-        p.Method(name, [operation](Self& table) { (table.*operation)(); });
+        p.Method(name, [operation](Self& table) { operation(table); });
     p.Method("gotokey", [](Self& table) { return table.GotoKey(); });
     p.Method("FindNearest", [](Self& table, const QString& key) { table.FindNearest(KeyOfText(key)); },
              {"KeyValues"});

@@ -314,8 +314,19 @@ void TLHC_XMLLoader::Read()
     const QScopeGuard restoreActivity([this, wasHigh] { SetHighActivity(wasHigh); });
     const ProgressScope progress(*this, "Načítání modelu ze souboru " + FFileName, GetGaugeMax());
     const QScopeGuard rollBack([this] { tables_.reset(); });
-    LoadInfo();
-    LoadAll();
+    // What another program cuts off while the file is read reads as zeros, which the plan must not take.
+    const auto whole = [&file] {
+        if (file.Truncated())
+            throw FileError("Jiný program soubor během čtení zkrátil.");
+    };
+    try {
+        LoadInfo();
+        LoadAll();
+    } catch (const XmlError&) {
+        whole();
+        throw;
+    }
+    whole();
     CommitTables();
     UpdateLayers();
 }

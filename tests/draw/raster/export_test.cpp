@@ -160,7 +160,8 @@ TEST_F(Exports, APictureHasATransparentBackground)
 {
     const auto tool = New<TExportToBitmap>();
     tool->SetInterpret(universal);
-    tool->SetInput(New<TOwnerEntity>().Release()); // no rectangle: the window's view
+    const auto input = New<TOwnerEntity>(); // no rectangle: the window's view
+    tool->SetInput(input);
     tool->FByModel = true;
     tool->FBMFormat = "PNG";
     tool->FBMWidth = 200;

@@ -113,6 +113,22 @@ TEST(MappedFile, GivesTheBytesFollowedByAZero)
     EXPECT_THROW(MappedFile(folder.Path("missing")), FileError);
 }
 
+TEST(MappedFile, WhatAnotherProgramCutsOffReadsAsZeros)
+{
+    const TempFolder folder;
+    const QString path = folder.Write("f", QByteArray(3 * 65536, 'x'));
+    const MappedFile file(path);
+    const MappedFile whole(folder.Write("g", "abc"));
+    EXPECT_FALSE(file.Truncated());
+    ASSERT_TRUE(QFile::resize(path, 10000));
+    const QByteArray bytes = file.Bytes();
+    ASSERT_EQ(bytes.size(), 3 * 65536);
+    EXPECT_EQ(bytes.first(10000), QByteArray(10000, 'x'));
+    EXPECT_EQ(bytes.sliced(65536), QByteArray(2 * 65536, '\0'));
+    EXPECT_TRUE(file.Truncated());
+    EXPECT_FALSE(whole.Truncated());
+}
+
 TEST(ErrorText, ShortageOfMemoryIsToldInCzech)
 {
     EXPECT_EQ(ErrorText(std::bad_alloc()), "Nedostatek paměti, práce byla ukončena (std::bad_alloc)");

@@ -63,7 +63,9 @@ TEST_F(ScriptFiles, IniFilesAreWrittenAndReadByScripts)
                            Quoted(file) +
                            "\n"
                            "ini.T_IniWrite(\"S\", \"K\", \"7\")\n"
-                           "ini.T_IniRead(\"S\", \"K\", \"0\")"),
+                           "value:STRING = ini.T_IniRead(\"S\", \"K\", \"0\")\n"
+                           "ini.Free()\n"
+                           "value"),
               "7");
     EXPECT_EQ(ReadBytes(file), "[S]\r\nK=7\r\n");
 
@@ -123,6 +125,7 @@ TEST_F(ScriptFiles, TablesAreWalkedRecordByRecordDeletedOnesIncluded)
                            "  names.Cat(t.Fields.Nazev.Value, \";\")\n"
                            "  t.Next = \"True\"\n"
                            "END\n"
+                           "t.Free()\n"
                            "names"),
               "Bor;Smrčina;Olše;");
 
@@ -180,6 +183,7 @@ TEST_F(ScriptFiles, OlderModelFilesGiveTheirLinesTheirAttributes)
                            "FOR e IN loader.Output\n"
                            "  names.Cat(e.Name, \";\")\n"
                            "END\n"
+                           "loader.Free()\n"
                            "names"),
               "TKavonLineElement;2,4,0,3;");
 
