@@ -742,6 +742,27 @@ TEST_F(Editor, ACoveredCellIsRedrawnWhenTheEditorAboveCloses)
     EXPECT_FALSE(stillListed);
 }
 
+// Closing the program's window asks about a changed set, as "Konec" does; "Zrušit" keeps it open.
+TEST_F(Editor, ClosingTheWindowAsksAboutAChangedSet)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] {
+        AktualniZnakovaSada->Zmena = true;
+        AktualniZnakovaSada->NovaSada = false;
+        host.Quit();
+    });
+    Key(ScanEscape); // "Zrušit" at the question
+    bool open = false;
+    Step([&] {
+        open = AktualniZnakovaSada != nullptr;
+        if (open)
+            AktualniZnakovaSada->Zmena = false;
+    });
+    Run();
+    EXPECT_TRUE(open);
+}
+
 TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)
 {
     struct Case {
