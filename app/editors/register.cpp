@@ -13,6 +13,9 @@
 #include "app/editors/lines/line_divider.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/nodes/node_editor.h"
+#include "app/editors/notes/note_dialog.h"
+#include "app/editors/notes/note_editor.h"
+#include "app/editors/notes/note_files.h"
 #include "app/editors/points/point_editor.h"
 #include "app/editors/rasters/raster_dialog.h"
 #include "app/editors/rasters/raster_manipulator.h"
@@ -43,6 +46,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols, TTypPDialog, TRevPDialog, TVodPDialog>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
+    RegisterZarnoClasses<TGis_Note_Editor, TGis_NoteDialog, Tgis_NoteTransfer, Tgis_NoteKillData>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();
