@@ -23,6 +23,7 @@
 #include "app/editors/rectangles/rect_editor.h"
 #include "app/editors/selectors/selectors.h"
 #include "app/editors/stands/stand_dialog.h"
+#include "app/editors/texts/annotation_editor.h"
 #include "app/editors/texts/simple_text_editor.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
@@ -46,6 +47,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols, TTypPDialog, TRevPDialog, TVodPDialog>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
+    RegisterZarnoClasses<TGeometryTextAnnotationEditor, TTextAnnotationDialog>();
     RegisterZarnoClasses<TGis_Note_Editor, TGis_NoteDialog, Tgis_NoteTransfer, Tgis_NoteKillData>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
