@@ -324,6 +324,9 @@ void TGeometryTextAnnotationEditor::RedrawR()
 void TGeometryTextAnnotationEditor::CHangeSelectCursor()
 {
     auto* found = As<TGeometryTextAnnotation>(FindAt(FLevelQT.Get(), {FX, FY}, ModelLength(FPixelTolerance)));
+    // The pointer mostly stays over the same label.
+    if (found == GetInput())
+        return;
     SetInput(found);
     FLinkGTA = found ? found->FindElementClass<TGeometryTextAnnotation>() : nullptr;
     SetCursorIndex(found ? kEditText : kNoSelect);
