@@ -121,6 +121,19 @@ KIB_PUBLISH(TGeometryTextAnnotationEditor, "t_GeometryTextAnnotationEditor")
     p.Field("Link", &Self::FLink);
     p.Property("LinkLevelName", [](Self& editor) { return editor.FLinkLevelName; }, &Self::SetLinkLevelName);
     p.Field("LinkDistance", &Self::FLinkDistance);
+    p.Field("ByText", &Self::FByText);
+    p.Property(
+        "ByTextLevelName", [](Self& editor) { return editor.FByTextLevelName; },
+        [](Self& editor, const QString& name) {
+            editor.FByTextLevelName = name;
+            editor.FByTextLevel = editor.FindLevel(name);
+        });
+    p.Field("AuxProjectsName", &Self::FAuxProjectsName);
+    p.Field("AuxLevelName", &Self::FAuxLevelName);
+    p.Field("AuxLinkLevelName", &Self::FAuxLinkLevelName);
+    p.Field("AuxByTextLevelName", &Self::FAuxByTextLevelName);
+    p.Field("ByTextLevel", &Self::FByTextLevel).Public();
+    p.Field("AuxProjects", &Self::FAuxProjects).Public();
     p.Field("Level", &Self::FLevel).Public();
     p.Field("LinkToLevel", &Self::FLinkToLevel).Public();
     p.Field("X", &Self::FX).Public();
@@ -206,13 +219,56 @@ void TGeometryTextAnnotationEditor::On_DeActivate()
     Inherited::On_DeActivate();
 }
 
+Owned<TRectEntityQTree> TGeometryTextAnnotationEditor::TreeOf(TEntity& level, const QString& auxLevelName,
+                                                               const QString& name, const QString& work)
+{
+    const auto entries = New<TRectEntity>();
+    entries->AddAllFrom(&level);
+    if (FAuxProjects) {
+        for (TEntity* project : FAuxProjects->ElementsOf<TEntity>())
+            if (TEntity* aux = FindLevelInEntity(project, auxLevelName))
+                entries->AddAllFrom(aux);
+    }
+    const ProgressScope progress(*this, work, 0);
+    Owned<TRectEntityQTree> tree = NewQTree(name);
+    tree->AddEntriesOf(*entries);
+    return tree;
+}
+
 void TGeometryTextAnnotationEditor::PrepareQTree()
 {
     if (!FLevel)
         return;
-    const ProgressScope progress(*this, "Příprava vrstev...", 0);
-    FLevelQT = NewQTree("LEVEL QT");
-    FLevelQT->AddEntriesOf(*FLevel);
+    FAuxProjects = FAuxProjectsName.isEmpty() ? nullptr : FindLevel(FAuxProjectsName);
+    FLevelQT = TreeOf(*FLevel, FAuxLevelName, "LEVEL QT", "Příprava vrstev...");
+    if (!FByText)
+        return;
+    if (!FByTextLevel && !FByTextLevelName.isEmpty())
+        FByTextLevel = FindLevel(FByTextLevelName);
+    if (!FByTextLevel) {
+        FByText = false;
+        return;
+    }
+    FByTextLevelQT = TreeOf(*FByTextLevel, FAuxByTextLevelName, "ByTextLEVEL QT", "Příprava ByText...");
+}
+
+TEntity* TGeometryTextAnnotationEditor::FindProjectEntity(TElement* element)
+{
+    if (!element || !FLevel || FLevel->Contains(element) || !FAuxProjects)
+        return nullptr;
+    for (TEntity* owner : element->Owners()) {
+        if (owner->GetName().compare(FLevel->GetName(), Qt::CaseInsensitive) != 0)
+            continue;
+        for (TEntity* up = owner; up && !up->NoOwners(); up = up->GetOwnerEntity(0))
+            if (up->GetOwnerEntity(0) == FAuxProjects.Get())
+                return up;
+    }
+    return nullptr;
+}
+
+void TGeometryTextAnnotationEditor::ModelChanged(TElement* element)
+{
+    PostMsg(tm_ModelChanged, nullptr, FindProjectEntity(element));
 }
 
 void TGeometryTextAnnotationEditor::CHeckRectangle(TGeometryTextAnnotation& annotation)
@@ -350,6 +406,18 @@ void TGeometryTextAnnotationEditor::ChangeAddCursor()
         return;
     }
     FAddingElement = nullptr;
+    if (FByText && !FDisconect) {
+        auto* element = As<TGeometryElement>(FindAt(FByTextLevelQT.Get(), {FX, FY}, 0));
+        TGeometry* part = element && element->GetGeometry() ? element->GetGeometry()->GetSimpleGeometryByXY(FX, FY) : nullptr;
+        TGeometryTextAnnotation* text = GetText();
+        if (part && text && !text->Contains(part) &&
+            element->GetPropertyStringByName(FByTextPropertyName) == text->GetText()) {
+            FAddingElement = part;
+            cursor = kSelectArea;
+        }
+        SetCursorIndex(cursor);
+        return;
+    }
     for (const Ref<TElement>& candidate : QAdd) {
         if (auto* geometry = As<TGeometry>(candidate.Get()); geometry && geometry->IsHitByXY(FX, FY, 0)) {
             FAddingElement = geometry;
@@ -441,7 +509,7 @@ void TGeometryTextAnnotationEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool&
             QAdd.clear();
         } else {
             FinishAdding();
-            PostMsg(tm_ModelChanged);
+            ModelChanged(GetText());
         }
         UpdateR(GetText());
         RedrawR();
@@ -455,7 +523,7 @@ void TGeometryTextAnnotationEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool&
             CHeckRectangle(*text);
             CheckFousy(*text);
             Reinsert(*text);
-            PostMsg(tm_ModelChanged);
+            ModelChanged(GetText());
         }
         FEditorStatus = gesSelect;
         UpdateR(text);
@@ -491,12 +559,12 @@ void TGeometryTextAnnotationEditor::ModifierClick(const TZarnoMouseEvent& event)
         CHeckRectangle(*text);
         CheckFousy(*text);
         UpdateR(text);
-        PostMsg(tm_ModelChanged);
+        ModelChanged(GetText());
         RedrawR();
     } else if (ctrl) {
         XORDraw();
         text->FVisible = !text->FVisible;
-        PostMsg(tm_ModelChanged);
+        ModelChanged(GetText());
         RedrawR();
     } else if (shift) {
         XORDraw();
@@ -505,7 +573,7 @@ void TGeometryTextAnnotationEditor::ModifierClick(const TZarnoMouseEvent& event)
     } else if (alt) {
         XORDraw();
         SetAlternateStyle();
-        PostMsg(tm_ModelChanged);
+        ModelChanged(GetText());
     } else {
         XORDraw();
         RedrawR();
@@ -547,7 +615,7 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
             UpdateR(text);
             Reinsert(*text);
         }
-        PostMsg(tm_ModelChanged);
+        ModelChanged(GetText());
         RedrawR();
         ended = false;
         XORDraw();
@@ -562,7 +630,8 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
     case tarRemove:
         FDisconect = dialog.FResult == tarRemove;
         PrepareAdding();
-        if (QAdd.empty()) {
+        // Joining by text looks for its candidates under the pointer.
+        if (QAdd.empty() && (FDisconect || !FByText)) {
             ShowMessage(FDisconect ? "Není co odpojit, zbyla jen jedna plocha!!!" : "Není co přidávat!!!");
             ended = false;
             return;
@@ -572,11 +641,12 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
     case tarCopy:
         XORDraw();
         CreateCopy();
-        PostMsg(tm_ModelChanged);
+        ModelChanged(GetText());
         RedrawR();
         return;
-    case tarDelete:
+    case tarDelete: {
         XORDraw();
+        TEntity* project = FindProjectEntity(text);
         UpdateR(text);
         if (FLevelQT)
             FLevelQT->Remove(text);
@@ -584,8 +654,9 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
         FLinkGTA = nullptr;
         kib::Free(text);
         RedrawR();
-        PostMsg(tm_ModelChanged);
+        PostMsg(tm_ModelChanged, nullptr, project);
         return;
+    }
     case tarLink:
         XORDraw();
         LinkTo();
@@ -655,7 +726,7 @@ void TGeometryTextAnnotationEditor::On_tm_DragEnd(TZarnoMouseEvent&, bool& handl
         Reinsert(*text);
         UpdateR(text);
     }
-    PostMsg(tm_ModelChanged);
+    ModelChanged(GetText());
     RedrawR();
     FDragBusy = false;
     SetInput(nullptr);
@@ -690,6 +761,10 @@ void TGeometryTextAnnotationEditor::PrepareAdding()
         return;
     }
     TGeometryAnnotationCollection* collection = text->GetGACollection();
+    if (FByText) {
+        FByTextPropertyName = collection ? collection->FPropertyName : QString();
+        return;
+    }
     auto* first = text->FindElementClass<TGeometry>();
     if (!collection || !first || !collection->GetElementClass())
         return;
@@ -822,10 +897,12 @@ void TGeometryTextAnnotationEditor::LinkTo()
     auto* geometry = text ? text->FindElementClass<TGeometry>() : nullptr;
     if (!geometry)
         return;
+    TEntity* project = FindProjectEntity(text);
+    TEntity* partners = project ? FindLevelInEntity(project, FAuxLinkLevelName) : FLinkToLevel.Get();
     TGeometryTextAnnotation* partner = nullptr;
     for (TEntity* owner : geometry->Owners()) {
         auto* other = As<TGeometryTextAnnotation>(owner);
-        if (other && other != text && FLinkToLevel && FLinkToLevel->Contains(other)) {
+        if (other && other != text && partners && partners->Contains(other)) {
             partner = other;
             break;
         }

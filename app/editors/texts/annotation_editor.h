@@ -85,6 +85,8 @@ public:
     void ChangeAddCursor();
     void CHangeSetupCursor();
 
+    /// The auxiliary project that holds the element, or null for one of the editor's own layer.
+    TEntity* FindProjectEntity(TElement* element);
     void SetLevelName(const QString& name);
     void SetLinkLevelName(const QString& name);
     void SetStyles(const QString& codes);
@@ -96,6 +98,17 @@ public:
 
     QString FLevelName;
     QString FLinkLevelName;
+    bool FByText = false;
+    QString FByTextLevelName;
+    QString FAuxProjectsName;
+    QString FAuxLevelName;
+    QString FAuxLinkLevelName;
+    QString FAuxByTextLevelName;
+    Ref<TEntity> FByTextLevel;
+    Ref<TEntity> FAuxProjects;
+    Owned<TRectEntityQTree> FByTextLevelQT;
+    /// The property of the labelled elements that joining by text compares.
+    QString FByTextPropertyName;
     QString FStyles;
     QString FAltStyles;
     int FPixelTolerance = 0;
@@ -122,6 +135,10 @@ private:
     /// Takes the label out of every owner and files it in its layer and tree again.
     void Reinsert(TGeometryTextAnnotation& annotation);
     void RedrawR();
+    /// The elements of the layer and of the layer of that name in each auxiliary project, in a new tree.
+    Owned<TRectEntityQTree> TreeOf(TEntity& level, const QString& auxLevelName, const QString& name,
+                                   const QString& work);
+    void ModelChanged(TElement* element);
     TGeometryTextAnnotation* CopyOf(TGeometryTextAnnotation& annotation, TEntity* collection);
 
     Ref<TIntegerListElement> styles_;

@@ -97,6 +97,31 @@ TEST_F(LabelEditing, DetachingOneOfTwoGeometriesMakesASecondLabel)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+TEST_F(LabelEditing, JoiningByTextTakesTheAreaOfAnotherGroupOfTheSameText)
+{
+    Choose("TEXTS");
+    auto& editor = Tool<TGeometryTextAnnotationEditor>("EDITLABEL");
+    editor.FByText = true;
+    editor.FByTextLevelName = "$L.ARE_DET";
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    Tgis_PorostniSkupina& namesake = Group("6", "14");
+    Tgis_PorostniSkupina& other = Group("5", "13");
+
+    Answering("Připojit (geom)", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+    // A group of another text is not taken.
+    Click(Exact(other.GetDoubleRect().Center()));
+    EXPECT_EQ(label.GetClassCount(TGeometry::StaticClass()), 1);
+
+    Answering("Připojit (geom)", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+    LookAt(namesake.GetDoubleRect().Center());
+    const TDoubleCoord inside = Exact(namesake.GetDoubleRect().Center());
+    MouseMove(inside);
+    Click(inside);
+    EXPECT_EQ(label.GetClassCount(TGeometry::StaticClass()), 2);
+    EXPECT_TRUE(label.Contains(namesake.GetGeometry()));
+}
+
 TEST_F(LabelEditing, TheDialogRefusesToDetachTheLastGeometryAndDeletesOnlyCopies)
 {
     Use("TEXTS", "EDITLABEL", middle);
