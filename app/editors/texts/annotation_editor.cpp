@@ -446,6 +446,10 @@ void TGeometryTextAnnotationEditor::CHangeSetupCursor()
 
 void TGeometryTextAnnotationEditor::On_tm_MouseMove(TZarnoMouseEvent& event, bool&)
 {
+    // The first move with the button held comes before the drag starts: the picked label stays, and the drag
+    // steps count from where the button went down.
+    if (event.Shift.testFlag(ssLeft) && FEditorStatus == gesSelect)
+        return;
     const TDoubleCoord at = ModelPoint(event);
     FX = at.X;
     FY = at.Y;
@@ -711,7 +715,7 @@ void TGeometryTextAnnotationEditor::On_tm_DragEnd(TZarnoMouseEvent&, bool& handl
     handled = true;
     TGeometryTextAnnotation* text = GetText();
     if (!text)
-        return;
+        return RedrawR();
     SetCursorIndex(kNoSelect);
     XORDraw();
     if (FEditorStatus == gesSetup) {

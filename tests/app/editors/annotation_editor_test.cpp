@@ -39,7 +39,11 @@ TEST_F(LabelEditing, ALabelDraggedOutOfItsAreaGrowsALeaderToItsBoxAndLosesItWhen
     const TDoubleCoord out{at.X, at.Y + 3 * group.GetDoubleRect().Height()};
     const TDoubleCoord start = label.GetRefPoint();
 
-    Drag(at, out);
+    // A quick hand: the first move with the button down is already far from the label.
+    MouseMove(at);
+    MouseDown(at);
+    MouseMove(out);
+    MouseUp(out);
     EXPECT_TRUE(IsFreeOfLitter());
     TAnnotationAbscissa* leader = LeaderOf(label);
     ASSERT_NE(leader, nullptr);
