@@ -25,20 +25,10 @@ constexpr TColor kNewColor = 0xAA00FF;
 constexpr double kCopyOffset = 10;
 constexpr int kHandlePixels = 5;
 
-QList<int> Codes(const QString& text)
-{
-    QList<int> codes;
-    for (const QString& part : text.split(',', Qt::SkipEmptyParts))
-        if (const auto code = TryStrToInt(part.trimmed()))
-            codes << *code;
-    return codes;
-}
-
 void FillList(TIntegerListElement& list, const QString& codes)
 {
     list.FreeAll();
-    for (const int code : Codes(codes))
-        list.AddInteger(code);
+    list.SetValuesString(codes);
 }
 
 int IndexIn(const TIntegerListElement& list, int code)
