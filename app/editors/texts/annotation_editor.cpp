@@ -116,7 +116,7 @@ KIB_PUBLISH(TGeometryTextAnnotationEditor, "t_GeometryTextAnnotationEditor")
         "ByTextLevelName", [](Self& editor) { return editor.FByTextLevelName; },
         [](Self& editor, const QString& name) {
             editor.FByTextLevelName = name;
-            editor.FByTextLevel = editor.FindLevel(name);
+            editor.FByTextLevel = nullptr;
         });
     p.Field("AuxProjectsName", &Self::FAuxProjectsName);
     p.Field("AuxLevelName", &Self::FAuxLevelName);
@@ -140,16 +140,17 @@ void TGeometryTextAnnotationEditor::RegisterCursors()
         NewCursorname(name);
 }
 
+// The label layers are made with the labels, after the tools: the layers are looked for at activation.
 void TGeometryTextAnnotationEditor::SetLevelName(const QString& name)
 {
     FLevelName = name;
-    FLevel = FindLevel(name);
+    FLevel = nullptr;
 }
 
 void TGeometryTextAnnotationEditor::SetLinkLevelName(const QString& name)
 {
     FLinkLevelName = name;
-    FLinkToLevel = FindLevel(name);
+    FLinkToLevel = nullptr;
 }
 
 void TGeometryTextAnnotationEditor::SetStyles(const QString& codes)
