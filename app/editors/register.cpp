@@ -13,6 +13,9 @@
 #include "app/editors/lines/line_divider.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/nodes/node_editor.h"
+#include "app/editors/notes/note_dialog.h"
+#include "app/editors/notes/note_editor.h"
+#include "app/editors/notes/note_files.h"
 #include "app/editors/points/point_editor.h"
 #include "app/editors/rasters/raster_dialog.h"
 #include "app/editors/rasters/raster_manipulator.h"
@@ -20,6 +23,7 @@
 #include "app/editors/rectangles/rect_editor.h"
 #include "app/editors/selectors/selectors.h"
 #include "app/editors/stands/stand_dialog.h"
+#include "app/editors/texts/annotation_editor.h"
 #include "app/editors/texts/simple_text_editor.h"
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
@@ -43,6 +47,8 @@ void RegisterEditors()
     RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols, TTypPDialog, TRevPDialog, TVodPDialog>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
+    RegisterZarnoClasses<TGeometryTextAnnotationEditor, TTextAnnotationDialog>();
+    RegisterZarnoClasses<TGis_Note_Editor, TGis_NoteDialog, Tgis_NoteTransfer, Tgis_NoteKillData>();
     RegisterZarnoClasses<TSimpleLineDialog, TLineDialog, TKavonLineDialog, TElementMultiMediaManager>();
     RegisterZarnoClasses<TSimpleGraphicEditor, TSimpleRectEditor, TGeneralRectEditor>();
     RegisterZarnoClasses<TMeasureLengthTool, TMeasureAreaTool, TMeasureMonitorFrame, TZarno_ColorDialog>();

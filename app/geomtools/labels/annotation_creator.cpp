@@ -274,6 +274,11 @@ void TCreateTextAnnotation::CHeckRectANdStyle(TGeometryTextAnnotation& annotatio
 
 void TCreateTextAnnotation::CheckFousy(TGeometryTextAnnotation& annotation)
 {
+    CheckLeaderLines(annotation);
+}
+
+void CheckLeaderLines(TGeometryTextAnnotation& annotation)
+{
     constexpr double kTolerance = 2;
     TDoubleRect text = annotation.GetDoubleRect();
     TDoubleCoord center = text.Center();

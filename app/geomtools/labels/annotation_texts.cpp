@@ -192,9 +192,12 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
 
 bool TCreateTextAnnotationFromTextsAndLines::CHeckTextRectangle(TKavonTextElement* text)
 {
-    const auto measure = New<TCheckKavonTextRectangle>();
-    measure->SetDevice(GetDevice());
-    return measure->CHeckRectangle(text);
+    // One measurer for the run, so that its font is read once.
+    if (!measure_)
+        measure_ = New<TCheckKavonTextRectangle>();
+    if (measure_->GetDevice() != GetDevice())
+        measure_->SetDevice(GetDevice());
+    return measure_->CHeckRectangle(text);
 }
 
 void TCreateTextAnnotationFromTextsAndLines::FindTextAndLines()

@@ -69,6 +69,7 @@ private:
     std::vector<TPolyLineElement*> LinesNear(TDoubleCoord point) const;
 
     Ref<TGeometryAnnotationCollection> labels_;
+    Owned<TCheckKavonTextRectangle> measure_;
     Owned<TRectEntityQTree> FLevelQT;
     Owned<TRectEntityQTree> FLinkQT;
     Owned<TRectEntityQTree> FLinQT;

@@ -3,6 +3,7 @@
 // dialog by a click into a stand group.
 
 #include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/texts/annotation_editor.h"
 #include "app/geomtools/search/snapping.h"
 #include "editing_window.h"
 #include "tests/support/made_up_plan.h"
@@ -61,6 +62,26 @@ void MoveWithSnapping(benchmark::State& state)
     plan.prompt.QueueAnswer(Answer::No);
 }
 
+/// The pointer goes back and forth over the label of the group with the editor of stand labels, which picks
+/// the label under it at every move.
+void MoveOverLabels(benchmark::State& state)
+{
+    Plan& plan = ThePlan();
+    // The labels, as the import makes them.
+    plan.Script("CALL(KIB\\Labels.RYN)");
+    plan.Use("TEXTS", "EDITLABEL", plan.middle);
+    auto& editor = plan.Tool<TGeometryTextAnnotationEditor>("EDITLABEL");
+    const TDoubleCoord at = plan.middle;
+    int moves = 0;
+    int picked = 0;
+    for (auto _ : state) {
+        plan.MouseMove(at + (moves++ % 2 ? TDoubleCoord{2, 1} : TDoubleCoord{-1, -2}));
+        picked += int(editor.GetText() != nullptr);
+    }
+    state.counters["picked"] = benchmark::Counter(picked, benchmark::Counter::kAvgIterations);
+    state.counters["labels"] = plan.Layer("TXT_PSK").Count();
+}
+
 /// From the click to the dialog on the screen; the dialog is then cancelled, untimed. The first opening,
 /// which makes the form, is also counted alone, in seconds.
 void OpenStandDialog(benchmark::State& state)
@@ -85,6 +106,7 @@ void OpenStandDialog(benchmark::State& state)
 }
 
 BENCHMARK(MoveWithSnapping)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveOverLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenStandDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

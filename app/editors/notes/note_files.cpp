@@ -1,0 +1,120 @@
+#include "app/editors/notes/note_files.h"
+
+#include "app/mapview/elements/notes.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/world.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+
+namespace kib {
+
+namespace {
+
+enum NoteToolError { kDone = 0, kNoInput = 1, kNoNote = 2, kBothAutomatic = 3 };
+
+constexpr const char* kPhotoFolder = "img";
+constexpr const char* kRecordingFolder = "audio";
+
+bool IsAutomatic(const QString& folder)
+{
+    return folder.trimmed().isEmpty() || folder.trimmed().compare("AUTO", Qt::CaseInsensitive) == 0;
+}
+
+/// The note of the tool's input, or the error that there is none.
+Tgis_Note* InputNote(TTool& tool)
+{
+    if (!tool.GetInput()) {
+        tool.FError = kNoInput;
+        return nullptr;
+    }
+    auto* note = As<Tgis_Note>(tool.GetInput());
+    if (!note)
+        tool.FError = kNoNote;
+    return note;
+}
+
+/// The file names of the list that can only mean a file of the folder they are joined to.
+QStringList PlainNames(const TStringListElement* list)
+{
+    QStringList names;
+    for (int index = 0; list && index < list->Count(); ++index)
+        if (const QString name = list->GetNameAtIndex(index); IsPlainFileName(name))
+            names << name;
+    return names;
+}
+
+void CopyFiles(const QStringList& names, const QString& from, const QString& to)
+{
+    if (names.isEmpty())
+        return;
+    try {
+        ForceDirectories(to);
+    } catch (const FileError&) {
+        return;
+    }
+    for (const QString& name : names) {
+        try {
+            if (FileExists(JoinPath(from, name)))
+                CopyFileChecked(JoinPath(from, name), JoinPath(to, name));
+        } catch (const FileError&) {
+        }
+    }
+}
+
+void DeleteFiles(const QStringList& names, const QString& folder)
+{
+    for (const QString& name : names) {
+        try {
+            if (FileExists(JoinPath(folder, name)))
+                DeleteFileChecked(JoinPath(folder, name));
+        } catch (const FileError&) {
+        }
+    }
+}
+
+} // namespace
+
+KIB_PUBLISH(Tgis_NoteTransfer, "t_GeometryEx")
+{
+    p.Field("FromDirectory", &Self::FFromDirectory);
+    p.Field("ToDirectory", &Self::FToDirectory);
+}
+
+void Tgis_NoteTransfer::DoIt()
+{
+    Tgis_Note* note = InputNote(*this);
+    if (!note)
+        return;
+    const bool fromAuto = IsAutomatic(FFromDirectory);
+    const bool toAuto = IsAutomatic(FToDirectory);
+    if (fromAuto && toAuto) {
+        FError = kBothAutomatic;
+        return;
+    }
+    const QString project = MainToolPropString("ProjectDataDirectoryEx");
+    const QString from = fromAuto ? project : FFromDirectory;
+    const QString to = toAuto ? project : FToDirectory;
+    if (!note->NoImages())
+        CopyFiles(PlainNames(note->GetImages()), JoinPath(from, kPhotoFolder), JoinPath(to, kPhotoFolder));
+    if (!note->NoAudios())
+        CopyFiles(PlainNames(note->GetAudios()), JoinPath(from, kRecordingFolder),
+                  JoinPath(to, kRecordingFolder));
+    FError = kDone;
+}
+
+KIB_PUBLISH(Tgis_NoteKillData, "t_GeometryEx") {}
+
+void Tgis_NoteKillData::DoIt()
+{
+    Tgis_Note* note = InputNote(*this);
+    if (!note)
+        return;
+    const QString project = MainToolPropString("ProjectDataDirectoryEx");
+    if (!project.isEmpty()) {
+        DeleteFiles(PlainNames(note->GetImages()), JoinPath(project, kPhotoFolder));
+        DeleteFiles(PlainNames(note->GetAudios()), JoinPath(project, kRecordingFolder));
+    }
+    FError = kDone;
+}
+
+} // namespace kib

@@ -1,0 +1,162 @@
+#include "app/editors/texts/annotation_editor.h"
+#include "sample_project.h"
+
+#include <gtest/gtest.h>
+
+namespace kib::test {
+namespace {
+
+struct LabelEditing : SampleProject {
+    std::vector<TGeometryTextAnnotation*> Labels() const
+    {
+        return Layer("TXT_PSK").ElementsOf<TGeometryTextAnnotation>();
+    }
+    /// The label of the group's area.
+    TGeometryTextAnnotation& LabelOf(Tgis_PorostniSkupina& of) const
+    {
+        for (TGeometryTextAnnotation* label : Labels()) {
+            for (TGeometry* part : label->ElementsOf<TGeometry>())
+                if (part == of.GetGeometry())
+                    return *label;
+        }
+        throw Error("No label of " + of.GetName());
+    }
+    TAnnotationAbscissa* LeaderOf(TGeometryTextAnnotation& label) const
+    {
+        return label.LeaderLineOf(label.FindElementClass<TGeometry>());
+    }
+
+    Tgis_PorostniSkupina& group = Group("5", "14");
+    const TDoubleCoord middle = group.GetDoubleRect().Center();
+};
+
+TEST_F(LabelEditing, ALabelDraggedOutOfItsAreaGrowsALeaderToItsBoxAndLosesItWhenMovedBack)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    ASSERT_EQ(LeaderOf(label), nullptr);
+    const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
+    const TDoubleCoord out{at.X, at.Y + 3 * group.GetDoubleRect().Height()};
+    const TDoubleCoord start = label.GetRefPoint();
+
+    // A quick hand: the first move with the button down is already far from the label.
+    MouseMove(at);
+    MouseDown(at);
+    MouseMove(out);
+    MouseUp(out);
+    EXPECT_TRUE(IsFreeOfLitter());
+    TAnnotationAbscissa* leader = LeaderOf(label);
+    ASSERT_NE(leader, nullptr);
+    const TDoubleRect box = label.GetDoubleRect();
+    const TDoubleCoord end = leader->End();
+    // It stops on the edge of the box round the text: 5 out to the left and below, 2 to the right and above.
+    const bool onEdge = std::abs(end.Y - (box.MinY - 5)) < 1e-6 || std::abs(end.Y - (box.MaxY + 2)) < 1e-6 ||
+                        std::abs(end.X - (box.MinX - 5)) < 1e-6 || std::abs(end.X - (box.MaxX + 2)) < 1e-6;
+    EXPECT_TRUE(onEdge) << end.X << " " << end.Y;
+    EXPECT_TRUE(group.GetGeometry()->IsHitByXY(leader->FX1, leader->FY1, 0));
+
+    Drag(Exact(label.GetDoubleRect().Center()), at);
+    EXPECT_EQ(LeaderOf(label), nullptr);
+    EXPECT_NEAR(label.GetRefPoint().X, start.X, 1);
+    EXPECT_NEAR(label.GetRefPoint().Y, start.Y, 1);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LabelEditing, CtrlAltShowsTheOtherTextAndCtrlHidesTheLabel)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
+    Click(at, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(label.FAltText);
+    Click(Exact(label.GetDoubleRect().Center()), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_FALSE(label.FVisible);
+    Click(Exact(label.GetDoubleRect().Center()), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(label.FStyle, 8);
+}
+
+TEST_F(LabelEditing, DetachingOneOfTwoGeometriesMakesASecondLabel)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    Tgis_PorostniSkupina& other = Group("5", "13");
+    TGeometryTextAnnotation& otherLabel = LabelOf(other);
+    label.AddElement(other.GetGeometry());
+    otherLabel.FNoAnchor = true;
+    otherLabel.RemoveElement(other.GetGeometry());
+    kib::Free(&otherLabel);
+    const size_t before = Labels().size();
+
+    const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
+    Answering("Odpojit (geom)", [&] { Click(at, Qt::RightButton); });
+    const TDoubleCoord inOther = Exact(other.GetDoubleRect().Center());
+    MouseMove(inOther);
+    Click(inOther);
+    ASSERT_EQ(Labels().size(), before + 1);
+    TGeometryTextAnnotation& second = LabelOf(other);
+    EXPECT_NE(&second, &label);
+    EXPECT_EQ(label.GetClassCount(TGeometry::StaticClass()), 1);
+    EXPECT_EQ(second.FStyle, label.FStyle);
+    EXPECT_NEAR(second.GetRefX(), other.GetGeometry()->GetRefPoint().X, 1e-6);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LabelEditing, JoiningByTextTakesTheAreaOfAnotherGroupOfTheSameText)
+{
+    Choose("TEXTS");
+    auto& editor = Tool<TGeometryTextAnnotationEditor>("EDITLABEL");
+    editor.FByText = true;
+    editor.FByTextLevelName = "$L.ARE_DET";
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    Tgis_PorostniSkupina& namesake = Group("6", "14");
+    Tgis_PorostniSkupina& other = Group("5", "13");
+
+    Answering("Připojit (geom)", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+    // A group of another text is not taken.
+    Click(Exact(other.GetDoubleRect().Center()));
+    EXPECT_EQ(label.GetClassCount(TGeometry::StaticClass()), 1);
+
+    Answering("Připojit (geom)", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+    LookAt(namesake.GetDoubleRect().Center());
+    const TDoubleCoord inside = Exact(namesake.GetDoubleRect().Center());
+    MouseMove(inside);
+    Click(inside);
+    EXPECT_EQ(label.GetClassCount(TGeometry::StaticClass()), 2);
+    EXPECT_TRUE(label.Contains(namesake.GetGeometry()));
+}
+
+TEST_F(LabelEditing, TheDialogRefusesToDetachTheLastGeometryAndDeletesOnlyCopies)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
+    Answering("Odpojit (geom)", [&] { Click(at, Qt::RightButton); });
+    EXPECT_TRUE(prompt.Texts().contains("Není co odpojit, zbyla jen jedna plocha!!!"));
+
+    const size_t before = Labels().size();
+    bool deletable = true;
+    const ModalOperator copying([&](QDialog& dialog) {
+        deletable = Button(dialog, "Zrušit text").isEnabled();
+        Press(dialog, "Vytvořit kopii");
+    });
+    Click(at, Qt::RightButton);
+    EXPECT_FALSE(deletable);
+    ASSERT_EQ(Labels().size(), before + 1);
+    TGeometryTextAnnotation* copy = Labels().back();
+    EXPECT_NEAR(copy->GetRefX(), label.GetRefX() + 10, 1e-6);
+    EXPECT_NEAR(copy->GetRefY(), label.GetRefY() + 10, 1e-6);
+
+    // The copy labels the same geometry, so it may go.
+    const ModalOperator deleting([&](QDialog& dialog) {
+        deletable = Button(dialog, "Zrušit text").isEnabled();
+        Press(dialog, "Zrušit text");
+    });
+    Click(Exact(copy->GetDoubleRect().Center()), Qt::RightButton);
+    EXPECT_TRUE(deletable);
+    EXPECT_EQ(Labels().size(), before);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+} // namespace
+} // namespace kib::test

@@ -1,0 +1,285 @@
+#include "app/editors/notes/note_dialog.h"
+#include "app/editors/notes/note_editor.h"
+#include "app/editors/notes/note_files.h"
+#include "kernel/message_codes.h"
+#include "platform/core/paths.h"
+#include "sample_project.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace kib::test {
+namespace {
+
+/// A mono recording of 16-bit samples at 8 kHz.
+QByteArray Wav(int seconds)
+{
+    const quint32 data = 8000 * 2 * seconds;
+    QByteArray bytes;
+    const auto put32 = [&](quint32 value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
+    const auto put16 = [&](quint16 value) { bytes.append(reinterpret_cast<const char*>(&value), 2); };
+    bytes.append("RIFF");
+    put32(36 + data);
+    bytes.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    bytes.append("data");
+    put32(data);
+    bytes.append(QByteArray(int(data), '\0'));
+    return bytes;
+}
+
+QByteArray Png()
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Notes : SampleProject {
+    Notes()
+    {
+        folder.Write("photo.png", Png());
+        folder.Write("voice.wav", Wav(2));
+    }
+
+    std::vector<Tgis_Note*> AllNotes() const { return Layer("NOT_POZNAMKY").ElementsOf<Tgis_Note>(); }
+    TGis_Note_Editor& Editor() const
+    {
+        return Tool<TGis_Note_Editor>("EDITNOTE");
+    }
+    QString Extra(const QString& name) const { return folder.Path("Projekty/Ukazka_DATAEX/" + name); }
+    QStringList Files(const QString& subfolder) const { return ListFiles(Extra(subfolder)); }
+
+    /// Clicks at the place and lets the user act in the note dialog.
+    void InDialog(TDoubleCoord at, const std::function<void(TGis_NoteDialog_Form&)>& user)
+    {
+        const ModalOperator op([&](QDialog& dialog) { user(static_cast<TGis_NoteDialog_Form&>(dialog)); });
+        Click(at);
+    }
+
+    void Attach(QPushButton* button, const QString& file)
+    {
+        prompt.QueueText(folder.Path(file));
+        button->click();
+    }
+
+    Tgis_PorostniSkupina& group = Group("5", "14");
+    const TDoubleCoord middle = group.GetDoubleRect().Center();
+};
+
+TEST_F(Notes, ANoteInAGroupIsNamedAfterItKeepsAPhotoAndARecordingAndSurvivesReopening)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    const QString name = group.GetPropertyStringByName("Oddeleni") + group.GetPropertyStringByName("Dilec") +
+                         group.GetPropertyStringByName("Porost") + " " + group.GetPropertyStringByName("Skupina");
+    ASSERT_TRUE(name.startsWith("5"));
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        EXPECT_EQ(form.windowTitle(), "Nová Poznámka: " + name);
+        EXPECT_FALSE(form.b_DeleteNote->isEnabled());
+        QTest::keyClicks(form.Memo1, "Vyvrat u cesty");
+        Attach(form.BitBtn3, "photo.png");
+        Attach(form.BitBtn2, "voice.wav");
+        EXPECT_FALSE(form.b_DeleteFoto->isHidden());
+        Press(form, "OK");
+    });
+    ASSERT_EQ(AllNotes().size(), 1u);
+    Tgis_Note* note = AllNotes().front();
+    EXPECT_EQ(note->GetName(), name);
+    EXPECT_EQ(note->FText, "Vyvrat u cesty");
+    EXPECT_EQ(Files("img").size(), 1);
+    EXPECT_EQ(Files("audio").size(), 1);
+    EXPECT_FALSE(Editor().Has(st_HighActivity));
+
+    Command(tm_Save);
+    Start({folder.Path("Projekty/Ukazka.ZPR")});
+    WaitForResize();
+    ASSERT_EQ(AllNotes().size(), 1u);
+    note = AllNotes().front();
+    EXPECT_EQ(note->FText, "Vyvrat u cesty");
+    ASSERT_FALSE(note->NoImages());
+    ASSERT_FALSE(note->NoAudios());
+    EXPECT_EQ(note->GetImages()->GetNameAtIndex(0), Files("img").front());
+    EXPECT_EQ(note->GetAudios()->GetNameAtIndex(0), Files("audio").front());
+}
+
+TEST_F(Notes, StornoRollsAnAddedPhotoBackAndDeletingTakesOnlyTheNotesOwnFiles)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        Attach(form.BitBtn3, "photo.png");
+        Press(form, "OK");
+    });
+    ASSERT_EQ(AllNotes().size(), 1u);
+    Tgis_Note* note = AllNotes().front();
+    const QStringList kept = Files("img");
+    ASSERT_EQ(kept.size(), 1);
+
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        EXPECT_TRUE(form.windowTitle().startsWith("Stará Poznámka: "));
+        Attach(form.BitBtn3, "photo.png");
+        EXPECT_EQ(form.GetNote()->GetImages()->Count(), 2);
+        Press(form, "Storno");
+    });
+    EXPECT_EQ(Files("img"), kept);
+    EXPECT_EQ(note->GetImages()->Count(), 1);
+
+    // A name from a foreign file that leads out of the folder is never deleted.
+    folder.Write("Projekty/Ukazka_DATAEX/outside.png", Png());
+    note->GetImages()->AddName("../outside.png");
+    note->CheckAudios();
+    note->GetAudios()->AddNameString("..\\..\\photo.png", "zvuk");
+    prompt.QueueAnswer(Answer::Yes);
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) { Press(form, "Smazat Poznámku"); });
+    EXPECT_TRUE(AllNotes().empty());
+    EXPECT_EQ(Files("img"), QStringList());
+    EXPECT_TRUE(QFile::exists(Extra("outside.png")));
+    EXPECT_TRUE(QFile::exists(folder.Path("photo.png")));
+    EXPECT_TRUE(prompt.Texts().contains("Opravdu chcete poznámku odstranit?"));
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(Notes, AnEmptyNoteIsRefusedARightClickLowersActivityAndADraggedNewNoteGetsItsDialog)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) { Press(form, "OK"); });
+    EXPECT_TRUE(AllNotes().empty());
+    EXPECT_TRUE(prompt.Texts().contains("Poznámka neobsahuje žádné relevantní údaje - takže nic!"));
+
+    Click(middle, Qt::RightButton);
+    EXPECT_FALSE(Editor().Has(st_HighActivity));
+
+    // A drag sends no mouse-up: the dialog comes with the drop.
+    const TDoubleCoord to{middle.X + 15, middle.Y + 10};
+    const ModalOperator op([&](QDialog& dialog) {
+        auto& form = static_cast<TGis_NoteDialog_Form&>(dialog);
+        QTest::keyClicks(form.Memo1, "Studanka");
+        Press(form, "OK");
+    });
+    Drag(middle, to);
+    ASSERT_EQ(AllNotes().size(), 1u);
+    EXPECT_EQ(AllNotes().front()->FText, "Studanka");
+    EXPECT_NEAR(AllNotes().front()->GetRefPoint().X, Exact(to).X, 1e-6);
+    EXPECT_FALSE(Editor().Has(st_HighActivity));
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    // An old note dragged is moved and filed without a dialog.
+    const TDoubleCoord further{to.X + 20, to.Y};
+    Drag(to, further);
+    EXPECT_NEAR(AllNotes().front()->GetRefPoint().X, Exact(further).X, 1e-6);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(Notes, TheEditorWithoutItsLayerCanBeLeft)
+{
+    Free(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers.NOT_POZNAMKY"));
+    Use("NOTES", "EDITNOTE", middle);
+    TGis_Note_Editor& editor = Editor();
+    Click(middle);
+    EXPECT_TRUE(editor.IsPossibleToDeactivate());
+    Choose("POINTS");
+    Choose("EDITPOINT");
+    EXPECT_FALSE(editor.GetActive());
+    // The layer was looked for, and is missing.
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_POZNAMKY"); });
+}
+
+TEST_F(Notes, TheDialogShowsMissingFilesEmptyWrapsTheRecordingsAndTellsTheirLength)
+{
+    folder.Write("Projekty/Ukazka_DATAEX/img/a.png", Png());
+    folder.Write("Projekty/Ukazka_DATAEX/img/c.png", Png());
+    folder.Write("Projekty/Ukazka_DATAEX/audio/one.wav", Wav(3));
+    folder.Write("Projekty/Ukazka_DATAEX/audio/three.wav", Wav(1));
+    const auto note = New<Tgis_Note>();
+    note->CheckImages();
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        note->GetImages()->AddName(name);
+    note->CheckAudios();
+    note->GetAudios()->AddNameString("one.wav", "první");
+    note->GetAudios()->AddNameString("two.wav", "druhý");
+    note->GetAudios()->AddNameString("three.wav", "třetí");
+
+    const auto dialog = New<TGis_NoteDialog>();
+    dialog->SetInput(note);
+    const ModalOperator op([&](QDialog& window) {
+        auto& form = static_cast<TGis_NoteDialog_Form&>(window);
+        const auto thumbnails = form.ScrollBox->widget()->findChildren<QLabel*>();
+        ASSERT_EQ(thumbnails.size(), 3);
+        EXPECT_FALSE(thumbnails[0]->pixmap().isNull());
+        EXPECT_TRUE(thumbnails[1]->pixmap().isNull());
+        EXPECT_FALSE(form.b_DeleteFoto->isHidden());
+        form.SelectPhoto(1);
+        EXPECT_TRUE(form.b_DeleteFoto->isHidden());
+        EXPECT_TRUE(form.Image->pixmap().isNull());
+
+        ASSERT_EQ(form.ListView->topLevelItemCount(), 3);
+        EXPECT_EQ(form.ListView->topLevelItem(1)->text(0), "druhý");
+        EXPECT_TRUE(form.panel_Media->isHidden());
+        form.ChooseRecording(0);
+        EXPECT_FALSE(form.panel_Media->isHidden());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.l_Media->text() == "první\n3 s"; }, 10000))
+            << form.l_Media->text().toStdString();
+        form.StepRecording(-1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.l_Media->text() == "třetí\n1 s"; }, 10000))
+            << form.l_Media->text().toStdString();
+        Press(form, "Storno");
+    });
+    dialog->DoIt();
+    EXPECT_EQ(dialog->FResult, mrCancel);
+}
+
+TEST_F(Notes, FilesAreCopiedAndDeletedInsideImgAndAudioOnly)
+{
+    folder.Write("Projekty/Ukazka_DATAEX/img/a.png", Png());
+    folder.Write("Projekty/Ukazka_DATAEX/secret.png", Png());
+    const auto note = New<Tgis_Note>();
+    note->CheckImages();
+    note->GetImages()->AddName("a.png");
+    note->GetImages()->AddName("../secret.png");
+    note->GetImages()->AddName("gone.png");
+
+    const auto transfer = New<Tgis_NoteTransfer>();
+    transfer->SetInput(note);
+    transfer->FFromDirectory = "auto";
+    transfer->FToDirectory = folder.Path("export");
+    transfer->DoIt();
+    EXPECT_EQ(transfer->FError, 0);
+    EXPECT_EQ(ListFiles(folder.Path("export/img")), QStringList("a.png"));
+    EXPECT_FALSE(QFile::exists(folder.Path("export/audio")));
+    EXPECT_FALSE(QFile::exists(folder.Path("export/secret.png")));
+
+    transfer->FToDirectory = "AUTO";
+    transfer->DoIt();
+    EXPECT_EQ(transfer->FError, 3);
+    const auto point = New<TPointElement>();
+    transfer->SetInput(point);
+    transfer->DoIt();
+    EXPECT_EQ(transfer->FError, 2);
+
+    const auto killer = New<Tgis_NoteKillData>();
+    killer->DoIt();
+    EXPECT_EQ(killer->FError, 1);
+    killer->SetInput(note);
+    killer->DoIt();
+    EXPECT_EQ(killer->FError, 0);
+    EXPECT_EQ(Files("img"), QStringList());
+    EXPECT_TRUE(QFile::exists(Extra("secret.png")));
+    EXPECT_EQ(note->GetImages()->Count(), 3);
+}
+
+} // namespace
+} // namespace kib::test
