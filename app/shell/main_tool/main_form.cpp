@@ -199,6 +199,7 @@ void TMainForm::AddOtherMenus()
              {"a_DataExport", "Export dat", Posts(tm_Export), "export"},
              {"a_DivideProject", "Dělení projektu", RunsScript(R"(KIB\Etc\Div\Deleni_Projektu.ryn)")},
              {"a_Reports", "Výpočty a sestavy", RunsScript(R"(KIB\Sestavy.ryn)")},
+             {"a_SolvikaTransfer", "Přenos dat do mobilu", WritesMainTool("SolvikaTransfer")},
              {},
              {"a_ProjectOptions", "Vlastnosti Projektu", Posts(tm_SetUpProject), "properties"},
              {"a_ProjectManager", "Další...", Posts(tm_ProjectManager)}});
@@ -226,6 +227,14 @@ std::function<void()> TMainForm::RunsScript(const QString& script) const
     return [this, script] {
         if (TTool* tool = GetTool())
             tool->PostTextMsg(tm_Run, script, tool);
+    };
+}
+
+std::function<void()> TMainForm::WritesMainTool(const QString& property) const
+{
+    return [this, property] {
+        if (TTool* tool = GetTool())
+            tool->SetPropertyByName(property, Value(true));
     };
 }
 
