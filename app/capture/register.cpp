@@ -3,6 +3,7 @@
 #include "app/capture/gps/gps_manager.h"
 #include "app/capture/serial/serial_port.h"
 #include "app/capture/tablet/tablet.h"
+#include "app/capture/tablet/tablet_manager.h"
 #include "app/capture/transfer/solvika_transfer_form.h"
 #include "app/capture/transfer/transfer_records.h"
 #include "app/editors/register.h"
@@ -14,7 +15,7 @@ void RegisterCapture()
 {
     RegisterEditors();
     RegisterZarnoClasses<TGPSManagerFrame, TGPSTool, TSerialPort, TTablet, TTransferChunkElement, TTransferElement,
-                         TSolvika_MapRegElement, TSolvikaTransfer>();
+                         TSolvika_MapRegElement, TSolvikaTransfer, TTabletManagerFrame>();
 }
 
 } // namespace kib
