@@ -294,6 +294,8 @@ void TTabletManagerFrame::ApplyDelays()
 void TTabletManagerFrame::SetTabletOn(bool on)
 {
     TTablet* tablet = Tablet();
+    // The delays set here hold; the baud rate of the configuration file does not replace them.
+    tablet->SetXTOAuto(false);
     tablet->FRTOCharDelayTime = FCharDelayTime;
     tablet->FRTOExtraDelayTime = FExtraDelayTime;
     tablet->FConfigFile = FConfigFile;

@@ -130,7 +130,10 @@ void TestRelay::Serve(QSslSocket* socket)
                 return;
             const QByteArray body = buffer->mid(headerEnd + 4, length);
             buffer->remove(0, headerEnd + 4 + length);
-            const RelayRequest request = ParseMultipart(contentType, body).value(0);
+            RelayRequest request = ParseMultipart(contentType, body).value(0);
+            fileBytes += request.file.size();
+            if (!keepFiles)
+                request.file.clear();
             requests.append(request);
             const RelayReply reply = handle ? handle(request) : Ok();
             if (reply.silent)

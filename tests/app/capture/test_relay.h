@@ -44,6 +44,9 @@ public:
 
     std::function<RelayReply(const RelayRequest&)> handle;
     QList<RelayRequest> requests;
+    /// False: uploaded files are counted, not kept.
+    bool keepFiles = true;
+    qint64 fileBytes = 0;
     QStringList Actions() const;
 
     static RelayReply Json(const QByteArray& json) { return {200, json}; }
