@@ -109,7 +109,9 @@ TTabletDialog_Form::TTabletDialog_Form(std::function<void(bool)> test)
     form->addRow("Tolerance pohybu", ed_MoveTolerance);
     for (int i = 0; i < 4; ++i) {
         ed_Actions[i] = new QLineEdit;
+        ed_Actions[i]->setObjectName(QString("ed_%1").arg(i + 1));
         l_Actions[i] = new QLabel("-");
+        l_Actions[i]->setObjectName(QString("l_%1").arg(i + 1));
         connect(ed_Actions[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             l_Actions[i]->setText(TTabletManagerFrame::ActionName(text.trimmed().toInt()));
         });

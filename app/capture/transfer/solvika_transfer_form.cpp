@@ -214,7 +214,7 @@ TSolvikaTransfer_Form::~TSolvikaTransfer_Form() = default;
 
 // --- relay actions ----------------------------------------------------------------------------------
 
-bool TSolvikaTransfer_Form::Request(const RelayFields& fields, RelayFields* reply, const QString& file)
+bool TSolvikaTransfer_Form::POST_BaseCommunication(const RelayFields& fields, RelayFields* reply, const QString& file)
 {
     try {
         return FRelay.Post(fields, reply, file);
@@ -228,7 +228,7 @@ bool TSolvikaTransfer_Form::GetCommunicationToken(const QString& pin, const QStr
                                                   QString& token)
 {
     RelayFields reply = Names({"token"});
-    const bool ok = Request({{"action", "handshake"}, {"pin", pin}, {"role", role}, {"name", name}}, &reply);
+    const bool ok = POST_BaseCommunication({{"action", "handshake"}, {"pin", pin}, {"role", role}, {"name", name}}, &reply);
     token = ReplyField(reply, "token");
     return ok;
 }
@@ -236,25 +236,25 @@ bool TSolvikaTransfer_Form::GetCommunicationToken(const QString& pin, const QStr
 bool TSolvikaTransfer_Form::TryToConnect(QString& name)
 {
     RelayFields reply = Names({"name"});
-    const bool ok = Request({{"action", "connect"}, {"token", Token}, {"role", kRole}}, &reply);
+    const bool ok = POST_BaseCommunication({{"action", "connect"}, {"token", Token}, {"role", kRole}}, &reply);
     name = ReplyField(reply, "name");
     return ok;
 }
 
 bool TSolvikaTransfer_Form::CloseConnection()
 {
-    return Request({{"action", "close"}, {"pin", SessionPIN}, {"role", kRole}});
+    return POST_BaseCommunication({{"action", "close"}, {"pin", SessionPIN}, {"role", kRole}});
 }
 
 bool TSolvikaTransfer_Form::Send_Text(const QString& topic, const QString& text)
 {
-    return Request({{"action", "sendtext"}, {"token", Token}, {"role", kRole}, {"topic", topic}, {"text", text}});
+    return POST_BaseCommunication({{"action", "sendtext"}, {"token", Token}, {"role", kRole}, {"topic", topic}, {"text", text}});
 }
 
 bool TSolvikaTransfer_Form::Get_Text(QString& topic, QString& text)
 {
     RelayFields reply = Names({"topic", "text"});
-    const bool ok = Request({{"action", "gettext"}, {"token", Token}, {"role", kRole}}, &reply);
+    const bool ok = POST_BaseCommunication({{"action", "gettext"}, {"token", Token}, {"role", kRole}}, &reply);
     topic = ReplyField(reply, "topic");
     text = ReplyField(reply, "text");
     return ok;
@@ -263,7 +263,7 @@ bool TSolvikaTransfer_Form::Get_Text(QString& topic, QString& text)
 bool TSolvikaTransfer_Form::Upload_Start(const QString& transferId, const QString& title, const QString& fileName,
                                          int chunkCount, qint64 totalSize)
 {
-    return Request({{"action", "upload_start"},
+    return POST_BaseCommunication({{"action", "upload_start"},
                     {"token", Token},
                     {"dir", "w2a"},
                     {"transferid", transferId},
@@ -275,7 +275,7 @@ bool TSolvikaTransfer_Form::Upload_Start(const QString& transferId, const QStrin
 
 bool TSolvikaTransfer_Form::Upload(const QString& transferId, const QString& chunkFile, int chunkIndex)
 {
-    return Request({{"action", "upload"},
+    return POST_BaseCommunication({{"action", "upload"},
                     {"token", Token},
                     {"dir", "w2a"},
                     {"transferid", transferId},
@@ -286,14 +286,14 @@ bool TSolvikaTransfer_Form::Upload(const QString& transferId, const QString& chu
 
 bool TSolvikaTransfer_Form::Upload_End(const QString& transferId)
 {
-    return Request({{"action", "upload_end"}, {"token", Token}, {"transferid", transferId}});
+    return POST_BaseCommunication({{"action", "upload_end"}, {"token", Token}, {"transferid", transferId}});
 }
 
 bool TSolvikaTransfer_Form::Download_Start(QString& transferId, QString& title, QString& fileName,
                                            int& chunkCount, qint64& totalSize)
 {
     RelayFields reply = Names({"transfer_id", "title", "file_name", "chunk_count", "total_size"});
-    const bool ok = Request({{"action", "download_start"}, {"token", Token}, {"dir", "a2w"}}, &reply);
+    const bool ok = POST_BaseCommunication({{"action", "download_start"}, {"token", Token}, {"dir", "a2w"}}, &reply);
     transferId = ReplyField(reply, "transfer_id");
     title = ReplyField(reply, "title");
     fileName = ReplyField(reply, "file_name");
@@ -306,7 +306,7 @@ bool TSolvikaTransfer_Form::Download_Query(const QString& transferId, int& chunk
                                            int& chunkSize)
 {
     RelayFields reply = Names({"chunk_index", "file_name", "chunk_size"});
-    const bool ok = Request({{"action", "download_query"}, {"token", Token}, {"transfer_id", transferId}}, &reply);
+    const bool ok = POST_BaseCommunication({{"action", "download_query"}, {"token", Token}, {"transfer_id", transferId}}, &reply);
     chunkIndex = ReplyInt(ReplyField(reply, "chunk_index"));
     fileName = ReplyField(reply, "file_name");
     chunkSize = ReplyInt(ReplyField(reply, "chunk_size"));
@@ -321,7 +321,7 @@ bool TSolvikaTransfer_Form::Download(const QString& chunkFileName, const QString
 
 bool TSolvikaTransfer_Form::Download_End(const QString& transferId)
 {
-    return Request({{"action", "download_end"}, {"token", Token}, {"transfer_id", transferId}});
+    return POST_BaseCommunication({{"action", "download_end"}, {"token", Token}, {"transfer_id", transferId}});
 }
 
 // --- text commands ----------------------------------------------------------------------------------

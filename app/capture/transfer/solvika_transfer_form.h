@@ -135,7 +135,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool Request(const RelayFields& fields, RelayFields* reply = nullptr, const QString& file = {});
+    bool POST_BaseCommunication(const RelayFields& fields, RelayFields* reply = nullptr, const QString& file = {});
     void AddMemo(const QString& line);
     void TellBoth(const QString& line);
     void ShowConnected(const QString& name);

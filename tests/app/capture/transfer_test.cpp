@@ -350,13 +350,15 @@ TEST_F(Relay, LayerInChunks)
     app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "cesty_1.zip"}, {"chunk_size", 3}},
                   QJsonObject{{"chunk_index", 2}, {"file_name", "cesty_2.zip"}, {"chunk_size", 3}}};
     app.chunkFiles = {{"cesty_1.zip", "one"}, {"cesty_2.zip", "two"}};
-    QStringList received;
-    form->OnMobilLayerReceived = [&](const QString& path) { received.append(QString::fromUtf8(ReadBytes(path))); };
+    // Without a receiver of layers each chunk is saved where the user says.
+    prompt.QueueText(folder.Path("saved1.zip"));
+    prompt.QueueText(folder.Path("saved2.zip"));
     form->TransferTimerTimer();
     EXPECT_EQ(form->GetTransfer()->Ftotal_size, 6'000'000'000);
     form->TransferTimerTimer();
     form->TransferTimerTimer();
-    EXPECT_EQ(received, (QStringList{"one", "two"}));
+    EXPECT_EQ(ReadBytes(folder.Path("saved1.zip")), "one");
+    EXPECT_EQ(ReadBytes(folder.Path("saved2.zip")), "two");
     EXPECT_EQ(app.sent.back(), std::pair(QString("@DONE"), QString("@DONE")));
     EXPECT_TRUE(relay.Actions().contains("download_end"));
     EXPECT_EQ(form->TransferStatus, 0);
