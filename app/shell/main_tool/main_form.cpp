@@ -202,6 +202,7 @@ void TMainForm::AddOtherMenus()
              {"a_Reports", "Výpočty a sestavy", RunsScript(R"(KIB\Sestavy.ryn)")},
              {"a_PlansOnComputer", "Plány na počítači", RunsScript(R"(KIB\Plan\Catalogue.ryn)")},
              {"a_Owners", "Majitelé", RunsScript(R"(KIB\Plan\Owners.ryn)")},
+             {"a_SolvikaTransfer", "Přenos dat do mobilu", WritesMainTool("SolvikaTransfer")},
              {},
              {"a_ProjectOptions", "Vlastnosti Projektu", Posts(tm_SetUpProject), "properties"},
              {"a_ProjectManager", "Další...", Posts(tm_ProjectManager)}});
@@ -229,6 +230,14 @@ std::function<void()> TMainForm::RunsScript(const QString& script) const
     return [this, script] {
         if (TTool* tool = GetTool())
             tool->PostTextMsg(tm_Run, script, tool);
+    };
+}
+
+std::function<void()> TMainForm::WritesMainTool(const QString& property) const
+{
+    return [this, property] {
+        if (TTool* tool = GetTool())
+            tool->SetPropertyByName(property, Value(true));
     };
 }
 

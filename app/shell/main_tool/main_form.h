@@ -52,6 +52,8 @@ private:
     void AddOtherMenus();
     std::function<void()> Posts(int code) const;
     std::function<void()> RunsScript(const QString& script) const;
+    /// Writes true to a command property of the main tool.
+    std::function<void()> WritesMainTool(const QString& property) const;
     void Explore(TElement* element) const;
     void ChooseAndRunScript() const;
     void FollowApplication();

@@ -1,0 +1,470 @@
+#include "app/capture/register.h"
+#include "app/capture/transfer/loopback_tethering.h"
+#include "app/capture/transfer/solvika_transfer_form.h"
+#include "app/capture/transfer/transfer_packages.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/scripted_prompt.h"
+#include "test_relay.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace kib::test {
+namespace {
+
+QStringList ZipEntries(const QString& archive)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", archive});
+    unzip.waitForFinished();
+    QStringList entries = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    entries.sort();
+    return entries;
+}
+
+QByteArray JsonOk(const QJsonObject& fields)
+{
+    QJsonObject reply = fields;
+    reply.insert("status", "ok");
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+TEST(TransferRecords, ChunksQueueAndModelFile)
+{
+    RegisterCapture();
+    TempFolder folder;
+    Owned<TTransferElement> transfer = New<TTransferElement>();
+    transfer->Fchunk_count = 2;
+    EXPECT_FALSE(transfer->GetLastCHunk());
+    EXPECT_EQ(transfer->GetinstallQ(), transfer->GetinstallQ());
+
+    for (int index : {1, 2}) {
+        auto chunk = New<TTransferChunkElement>();
+        chunk->FChunk_index = index;
+        chunk->FFile_Name = QString("part%1.zip").arg(index);
+        transfer->SetChunk_Download(chunk);
+        EXPECT_EQ(transfer->GetLastCHunk(), index == 2);
+        transfer->MoveDownloadToInstall();
+        EXPECT_EQ(transfer->GetChunk_Download(), nullptr);
+    }
+    EXPECT_EQ(transfer->GetChunk_install()->FChunk_index, 1);
+    EXPECT_FALSE(transfer->GetLastCHunk());
+
+    const QString file = folder.Path("transfer.zrn");
+    SaveModel(*transfer, file);
+    Owned<TTransferElement> loaded = OwnedAs<TTransferElement>(LoadModel(file));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetPropertyByName("installQ").ToObject(), static_cast<Object*>(loaded->GetinstallQ()));
+    EXPECT_EQ(loaded->GetinstallQ()->Count(), 2);
+    EXPECT_EQ(loaded->Count(), 1) << "one install queue";
+}
+
+TEST(TransferPackages, SplittingAndArchives)
+{
+    EXPECT_THROW(SplitFilesToChunks({"a"}, 0), Error);
+    for (const auto& [files, sizes] : std::vector<std::pair<int, std::vector<int>>>{
+             {0, {}}, {200, {200}}, {401, {200, 200, 1}}}) {
+        QStringList list;
+        for (int i = 0; i < files; ++i)
+            list.append(QString::number(i));
+        std::vector<int> got;
+        for (const QStringList& group : SplitFilesToChunks(list, 200))
+            got.push_back(static_cast<int>(group.size()));
+        EXPECT_EQ(got, sizes) << files;
+    }
+
+    TempFolder folder;
+    const QString target = folder.Path("out");
+    QDir().mkpath(target);
+    // A PIL project naming its files: one beside it, one outside it, one missing.
+    folder.Write("pil/outside.s3db", "x");
+    folder.Write("pil/proj/model.zrn", "m");
+    folder.Write("pil/proj/p.zrmt", "[pil]\nm_zrn=model.zrn\ng_zrn=../outside.s3db\ndb=missing.s3db\n");
+    QStringList memo;
+    const auto note = [&memo](const QString& line) { memo.append(line); };
+    EXPECT_EQ(ZipEntries(BuildPilPackage(folder.Path("pil/proj/p.zrmt"), target, note)),
+              (QStringList{"model.zrn", "pil.zrmt"}));
+    EXPECT_EQ(IniFile(target + "/_PIL/pil.zrmt").ReadString("info", "origfile"), "p.zrmt");
+    EXPECT_TRUE(memo.contains(" - p.zrmt -> pil.zrmt"));
+
+    folder.Write("voq/Body.S3DB", "db");
+    memo.clear();
+    EXPECT_EQ(ZipEntries(BuildVoqPackage(folder.Path("voq/Body.S3DB"), target, note)),
+              (QStringList{"Body.S3DB", "voq.zrmt"}));
+    EXPECT_EQ(IniFile(target + "/_VOQ/voq.zrmt").ReadString("voq", "db"), "Body.S3DB");
+    EXPECT_TRUE(memo.contains(" ! ciselniky nenalezeny !"));
+}
+
+TEST(Tethering, PairsByChallengeAndSends)
+{
+    LoopbackTethering deskLink("desk", TTetheringSpravce::kManagerText, "KIB");
+    LoopbackTethering fieldLink("field", TTetheringSpravce::kManagerText, "Solvika");
+    auto* desk = &deskLink;
+    LoopbackTethering::Link(deskLink, fieldLink);
+    // The channels own their transports; these two live on the stack of the test, so hand out wrappers.
+    struct Borrowed : TetheringTransport {
+        explicit Borrowed(LoopbackTethering& link) : link(link)
+        {
+            link.onManagersDiscovered = [this](const auto& m) { onManagersDiscovered(m); };
+            link.onProfilesDiscovered = [this] { onProfilesDiscovered(); };
+            link.onChallenge = [this](const QByteArray& c) { return onChallenge(c); };
+            link.onRemoteShutdown = [this](const QString& id) { onRemoteShutdown(id); };
+        }
+        void SetEnabled(bool on) override { link.SetEnabled(on); }
+        void SetAdapter(const QString& a) override { link.SetAdapter(a); }
+        void DiscoverManagers() override { link.DiscoverManagers(); }
+        QList<Manager> PairedManagers() const override { return link.PairedManagers(); }
+        void Unpair(const QString& id) override { link.Unpair(id); }
+        bool Pair(const QString& id) override { return link.Pair(id); }
+        QList<Profile> RemoteProfiles() const override { return link.RemoteProfiles(); }
+        bool Connect(const Profile& p) override { return link.Connect(p); }
+        bool SendString(const Profile& p, const QString& d, const QString& t) override { return link.SendString(p, d, t); }
+        bool SendStream(const Profile& p, const QString& d, QIODevice& s) override { return link.SendStream(p, d, s); }
+        LoopbackTethering& link;
+    };
+    for (const auto& [fieldPassword, pairs] : {std::pair{"heslo-123", true}, std::pair{"jine", false}}) {
+        deskLink.wire.clear();
+        TTetheringSpravce field("Solvika", fieldPassword, std::make_unique<Borrowed>(fieldLink));
+        TTetheringSpravce channel("KIB", "heslo-123", std::make_unique<Borrowed>(*desk));
+        int discovered = 0;
+        channel.OnDiscoveryEnd = [&] { ++discovered; };
+        channel.NajdiZarizeni();
+        EXPECT_EQ(discovered, pairs ? 1 : 0);
+        EXPECT_EQ(channel.GetVzdalenyProfil(), pairs ? "Solvika" : "");
+        for (const QByteArray& bytes : deskLink.wire)
+            EXPECT_FALSE(bytes.contains("heslo"));
+        EXPECT_EQ(channel.PosliText("msg", "ahoj", "Solvika"), pairs);
+        if (!pairs)
+            continue;
+        EXPECT_EQ(fieldLink.received.value(0).data, "ahoj");
+        ScriptedPrompt prompt;
+        const auto installed = InstallPrompt(&prompt);
+        EXPECT_FALSE(channel.PosliSoubor("f", "/nonexistent/x.zip", "Solvika"));
+        EXPECT_TRUE(prompt.Texts().value(0).startsWith("Chybí soubor k poslání: "));
+        InstallPrompt(installed);
+
+        // The partner goes away: no profile is left, and reading them does not fail.
+        QString gone;
+        channel.OnRemoteManagerShutdown = [&](TTetheringSpravce&, const QString& id) { gone = id; };
+        fieldLink.ShutDown();
+        EXPECT_EQ(gone, "field");
+        EXPECT_EQ(channel.GetVzdalenyProfil(), "");
+        EXPECT_FALSE(channel.PosliText("msg", "po", "Solvika"));
+        fieldLink.SetEnabled(true);
+    }
+}
+
+/// The field application's side of the relay, played by the test.
+struct FieldApp {
+    std::deque<std::pair<QString, QString>> texts;
+    QList<std::pair<QString, QString>> sent;
+    QJsonObject transfer;
+    std::deque<QJsonObject> chunks;
+    QHash<QString, QByteArray> chunkFiles;
+    QString failing;
+
+    RelayReply operator()(const RelayRequest& request)
+    {
+        const QString action = request.action();
+        if (action == failing)
+            return TestRelay::Json(R"({"status":"error","msg":"nelze"})");
+        if (action == "handshake")
+            return request.fields.value("pin") == "538" ? TestRelay::Json(JsonOk({{"token", "T-1"}}))
+                                                         : TestRelay::Json(R"({"status":"waiting"})");
+        if (action == "connect")
+            return TestRelay::Json(JsonOk({{"name", "Mobil A"}}));
+        if (action == "sendtext") {
+            sent.append({request.fields.value("topic"), request.fields.value("text")});
+            return TestRelay::Ok();
+        }
+        if (action == "gettext") {
+            if (texts.empty())
+                return TestRelay::Json(R"({"status":"waiting"})");
+            const auto [topic, text] = texts.front();
+            texts.pop_front();
+            return TestRelay::Json(JsonOk({{"topic", topic}, {"text", text}}));
+        }
+        if (action == "download_start")
+            return transfer.isEmpty() ? TestRelay::Json(R"({"status":"waiting"})")
+                                      : TestRelay::Json(JsonOk(std::exchange(transfer, {})));
+        if (action == "download_query") {
+            if (chunks.empty())
+                return TestRelay::Json(R"({"status":"waiting"})");
+            const QJsonObject chunk = chunks.front();
+            chunks.pop_front();
+            return TestRelay::Json(JsonOk(chunk));
+        }
+        if (action == "download") {
+            const QString name = request.fields.value("file_name");
+            return chunkFiles.contains(name) ? RelayReply{200, chunkFiles.value(name)} : RelayReply{404, "no"};
+        }
+        return TestRelay::Ok();
+    }
+};
+
+struct Relay : testing::Test {
+    Relay()
+    {
+        RegisterCapture();
+        qputenv("TMPDIR", QFile::encodeName(folder.Path("tmp")));
+        QDir().mkpath(folder.Path("tmp"));
+        relay.handle = [this](const RelayRequest& request) { return app(request); };
+        previous = InstallPrompt(&prompt);
+    }
+    ~Relay() override
+    {
+        InstallPrompt(previous);
+        qunsetenv("TMPDIR");
+    }
+
+    RelaySettings Settings() const { return {relay.Host(), 5, certificates.caFile, "538"}; }
+    QString MemoText() const { return form->Memo->toPlainText(); }
+    QString TransferFolderPath() const { return folder.Path("tmp") + QString("/kib-%1/_KIB").arg(getuid()); }
+
+    /// Handshake, join and the version.
+    void Connect()
+    {
+        form->b_ConnectClick();
+        ASSERT_EQ(form->Status, 2) << MemoText().toStdString();
+        form->TimerTimer();
+        ASSERT_TRUE(form->Connected);
+        app.texts.push_back({"@VERSION", "21"});
+        form->TimerTimer();
+    }
+
+    TempFolder folder;
+    TestCertificates certificates{folder.Path()};
+    TestRelay relay{certificates};
+    FieldApp app;
+    ScriptedPrompt prompt;
+    Prompt* previous = nullptr;
+    std::unique_ptr<TSolvikaTransfer_Form> form = std::make_unique<TSolvikaTransfer_Form>(Settings());
+};
+
+TEST_F(Relay, SessionAndProjectInstall)
+{
+    Connect();
+    EXPECT_TRUE(MemoText().contains("Mobil A ... připojen"));
+    EXPECT_EQ(app.sent.value(0), std::pair(QString("@GET"), QString("@VERSION")));
+    EXPECT_EQ(form->l_mversion->text(), "Verze mobilního protokolu: 21");
+    EXPECT_EQ(form->MVersion, 21);
+    EXPECT_EQ(relay.requests[0].order, (QStringList{"action", "pin", "role", "name"}));
+    EXPECT_EQ(relay.requests[0].fields.value("name"), "ZARNO KIB");
+    EXPECT_EQ(relay.requests[0].fields.value("role"), "windows");
+
+    // Unknown topics, project lists and an empty text.
+    app.texts.push_back({"", ""});
+    form->TimerTimer();
+    EXPECT_TRUE(MemoText().endsWith(" : "));
+    app.texts.push_back({"@LISTPROJECT", R"(Lesy,"Horní les",Dolni)"});
+    form->TimerTimer();
+    EXPECT_EQ(form->SubStatus, 1);
+    EXPECT_EQ(form->ListView->count(), 3);
+    EXPECT_EQ(form->ListView->item(1)->text(), "Horní les");
+
+    // 201 files: two archives, then upload_end.
+    for (int i = 0; i < 200; ++i)
+        folder.Write(QString("projekt/data/%1.txt").arg(i), "x");
+    const QString project = folder.Write("projekt/Revir.zpx", "p");
+    prompt.QueueText(project);
+    relay.requests.clear();
+    form->b_ProjectClick();
+    QStringList uploads;
+    for (const RelayRequest& request : relay.requests)
+        if (request.action().startsWith("upload"))
+            uploads.append(request.action() + ":" + request.fields.value("chunkindex") + request.fileName);
+    EXPECT_EQ(uploads, (QStringList{"upload_start:", "upload:1Revir_1.zip", "upload:2Revir_2.zip", "upload_end:"}));
+    const RelayRequest& start = *std::ranges::find(relay.requests, QString("upload_start"), &RelayRequest::action);
+    EXPECT_EQ(start.fields.value("chunkcount"), "2");
+    EXPECT_EQ(start.fields.value("filename"), "Revir");
+    EXPECT_TRUE(start.fields.value("transferid").startsWith("PROJECT_{"));
+    EXPECT_EQ(start.order, (QStringList{"action", "token", "dir", "transferid", "title", "filename", "chunkcount",
+                                        "totalsize"}));
+    EXPECT_EQ(ZipEntries(TransferFolderPath() + "/Revir_1.zip").size(), 200);
+    EXPECT_EQ(ZipEntries(TransferFolderPath() + "/Revir_2.zip").size(), 1);
+    EXPECT_TRUE(MemoText().endsWith(" - OK, počkejte na konec instalace v Solvice"));
+    EXPECT_EQ(QFileInfo(TransferFolderPath()).dir().path().section('/', -1), QString("kib-%1").arg(getuid()));
+    EXPECT_EQ(QFile::permissions(QFileInfo(TransferFolderPath()).path()) & 0x0077, 0);
+
+    app.texts.push_back({"@PROJECT", "@END"});
+    form->TimerTimer();
+    EXPECT_EQ(form->Status, 0);
+}
+
+TEST_F(Relay, NotebookUploads)
+{
+    Connect();
+    const QString database = folder.Write("voq/Body.s3db", "db");
+    const QString pil = folder.Write("pil/p.zrmt", "[pil]\nm_zrn=m.zrn\n");
+    folder.Write("pil/m.zrn", "m");
+    for (const auto& [start, file, expected] :
+         {std::tuple{&TSolvikaTransfer_Form::b_VOQ_uploadClick, database, QStringList{"Body.s3db", "voq.zrmt"}},
+          std::tuple{&TSolvikaTransfer_Form::b_PIL_UploadClick, pil, QStringList{"m.zrn", "pil.zrmt"}}}) {
+        relay.requests.clear();
+        (form.get()->*start)();
+        app.texts.push_back({"@LISTPROJECT", "Revir"});
+        form->TimerTimer();
+        prompt.QueueText(file);
+        form->ListViewSelectItem("Revir");
+        const QStringList actions = relay.Actions();
+        EXPECT_FALSE(actions.contains("upload_end"));
+        const RelayRequest& upload = *std::ranges::find(relay.requests, QString("upload"), &RelayRequest::action);
+        const QString archive = folder.Write("got/" + upload.fileName, upload.file);
+        EXPECT_EQ(ZipEntries(archive), expected);
+        const RelayRequest& begin = *std::ranges::find(relay.requests, QString("upload_start"), &RelayRequest::action);
+        EXPECT_EQ(begin.fields.value("filename"), "Revir");
+        EXPECT_EQ(begin.fields.value("chunkcount"), "1");
+        EXPECT_TRUE(MemoText().endsWith(" - OK, počkejte na konec instalace v Solvice"));
+        app.texts.push_back({"@DONE", "@DONE"});
+        form->TimerTimer();
+    }
+}
+
+TEST_F(Relay, LayerInChunks)
+{
+    Connect();
+    form->b_downloadClick();
+    app.texts.push_back({"@LISTPROJECT", "Revir"});
+    form->TimerTimer();
+    form->ListViewSelectItem("Revir");
+    app.texts.push_back({"@LISTLAYERS", "Porosty Cesty"});
+    form->TimerTimer();
+    form->ListViewSelectItem("Cesty");
+    EXPECT_EQ(app.sent.back(), std::pair(QString("@GETLAYER"), QString("Cesty")));
+
+    app.transfer = {{"transfer_id", "A2W_1"}, {"title", "vrstva"}, {"file_name", "cesty"}, {"chunk_count", 2},
+                    {"total_size", 6'000'000'000.0}};
+    app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "cesty_1.zip"}, {"chunk_size", 3}},
+                  QJsonObject{{"chunk_index", 2}, {"file_name", "cesty_2.zip"}, {"chunk_size", 3}}};
+    app.chunkFiles = {{"cesty_1.zip", "one"}, {"cesty_2.zip", "two"}};
+    // Without a receiver of layers each chunk is saved where the user says.
+    prompt.QueueText(folder.Path("saved1.zip"));
+    prompt.QueueText(folder.Path("saved2.zip"));
+    form->TransferTimerTimer();
+    EXPECT_EQ(form->GetTransfer()->Ftotal_size, 6'000'000'000);
+    form->TransferTimerTimer();
+    form->TransferTimerTimer();
+    EXPECT_EQ(ReadBytes(folder.Path("saved1.zip")), "one");
+    EXPECT_EQ(ReadBytes(folder.Path("saved2.zip")), "two");
+    EXPECT_EQ(app.sent.back(), std::pair(QString("@DONE"), QString("@DONE")));
+    EXPECT_TRUE(relay.Actions().contains("download_end"));
+    EXPECT_EQ(form->TransferStatus, 0);
+    EXPECT_EQ(form->GetTransfer(), nullptr);
+    EXPECT_TRUE(QDir(TransferFolderPath()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Relay, DownloadsThatMustStop)
+{
+    struct Case {
+        const char* what;
+        int chunkCount;
+        QString chunkName;
+        bool served;
+    };
+    for (const Case& c : {Case{"a name with a folder", 1, "../evil.zip", true},
+                          Case{"no chunks", 0, "a.zip", true},
+                          Case{"a failed download", 1, "a.zip", false}}) {
+        form = std::make_unique<TSolvikaTransfer_Form>(Settings());
+        const QString user = folder.Write("projekt/" + c.chunkName.section('/', -1), "user's own");
+        form->ProjectDirectory = folder.Path("projekt");
+        Connect();
+        form->b_WMS_downloadClick();
+        app.transfer = {{"transfer_id", "X"}, {"chunk_count", c.chunkCount}, {"total_size", 1}};
+        app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", c.chunkName}}};
+        app.chunkFiles.clear();
+        if (c.served)
+            app.chunkFiles.insert(c.chunkName, "from relay");
+        app.sent.clear();
+        prompt.QueueText(user);
+        form->TransferTimerTimer();
+        form->TransferTimerTimer();
+        EXPECT_EQ(ReadBytes(user), "user's own") << c.what;
+        EXPECT_FALSE(QFile::exists(folder.Path("tmp") + "/evil.zip")) << c.what;
+        EXPECT_FALSE(app.sent.contains(std::pair(QString("@DONE"), QString("@DONE")))) << c.what;
+        EXPECT_FALSE(form->Timer.isActive() || form->TransferTimer.isActive()) << c.what;
+        EXPECT_TRUE(form->p_Actions->isHidden() && !form->b_Connect->isHidden()) << c.what;
+        app.chunks.clear();
+    }
+}
+
+TEST_F(Relay, BadRelaysLeaveTheFormDisconnected)
+{
+    TempFolder other;
+    const TestCertificates foreign(other.Path(), "foreign");
+    struct Case {
+        const char* what;
+        RelaySettings settings;
+        std::function<RelayReply(const RelayRequest&)> handle;
+        QString message;
+    };
+    const RelaySettings good = Settings();
+    const std::vector<Case> cases = {
+        {"no host", {"", 5, good.caFile, "538"}, {}, "Adresa přenosového serveru není nastavena"},
+        {"http", {"http://" + relay.Host(), 5, good.caFile, "538"}, {}, "vždy šifrované"},
+        {"foreign certificate", {relay.Host(), 5, foreign.caFile, "538"}, {}, ""},
+        {"silent", {relay.Host(), 1, good.caFile, "538"}, [](const RelayRequest&) { return RelayReply{200, {}, true}; },
+         "neodpověděl včas"},
+        {"no JSON object", good, [](const RelayRequest&) { return TestRelay::Json("[1,2]"); }, ""},
+        {"HTTP error", good, [](const RelayRequest&) { return RelayReply{503, "x"}; }, "HTTP chyba: 503 Failed"},
+        {"relay error", good, [](const RelayRequest&) { return TestRelay::Json(R"({"status":"error","msg":"PIN?"})"); },
+         "Server vrátil chybu: PIN?"},
+    };
+    for (const Case& c : cases) {
+        relay.handle = c.handle ? c.handle : [this](const RelayRequest& request) { return app(request); };
+        form = std::make_unique<TSolvikaTransfer_Form>(c.settings);
+        form->b_ConnectClick();
+        EXPECT_FALSE(form->SessionUp) << c.what;
+        EXPECT_NE(form->Status, 2) << c.what;
+        EXPECT_FALSE(form->Timer.isActive()) << c.what;
+        EXPECT_TRUE(MemoText().contains(c.message)) << c.what << ": " << MemoText().toStdString();
+    }
+}
+
+TEST_F(Relay, FailedUploadsAreNotReportedAsDone)
+{
+    Connect();
+    const QString wms = folder.Write("wmslayers.xml", "<wms/>");
+    for (const char* failing : {"upload_start", "upload"}) {
+        app.failing = failing;
+        prompt.QueueText(wms);
+        form->b_WMS_uploadClick();
+        EXPECT_TRUE(MemoText().contains("Server vrátil chybu: nelze")) << failing;
+        EXPECT_FALSE(form->Timer.isActive()) << failing;
+        app.failing.clear();
+        Connect();
+    }
+    prompt.QueueText(wms);
+    relay.requests.clear();
+    form->b_WMS_uploadClick();
+    EXPECT_EQ(relay.Actions(), (QStringList{"sendtext", "upload_start", "upload"}));
+    EXPECT_EQ(relay.requests[2].fields.value("filename"), "wmslayers.xml");
+    EXPECT_EQ(relay.requests[2].file, "<wms/>");
+    EXPECT_TRUE(form->Timer.isActive());
+
+    // After a disconnect the poll does not come back.
+    form->Disconnect();
+    form->TimerTimer();
+    EXPECT_FALSE(form->Timer.isActive());
+}
+
+TEST(CommaText, QuotedItems)
+{
+    EXPECT_EQ(ReadCommaText(R"(a,b c,"d e",,"f,g")"), (QStringList{"a", "b", "c", "d e", "", "f,g"}));
+    EXPECT_EQ(ReadCommaText(""), QStringList{});
+}
+
+} // namespace
+} // namespace kib::test
