@@ -673,8 +673,10 @@ TEST_F(Editor, TheToolIconsSwitchTheToolAndTheCornerShowsThePointer)
         host.Key(ScanEscape);
     });
     std::vector<quint8> after;
+    TRect box;
     Step([&] {
         editor->Sour = shown; // the box is left as it was before the line
+        box = editor->VystSour;
         after = ScreenBytes();
         editor->Zmena = false;
         AktualniZnakovaSada->NovaSada = false;
@@ -687,7 +689,6 @@ TEST_F(Editor, TheToolIconsSwitchTheToolAndTheCornerShowsThePointer)
     EXPECT_EQ(shown.Y, -3);
     ASSERT_FALSE(before.empty());
     std::size_t differing = 0;
-    const TRect box = editor ? editor->VystSour : TRect{};
     for (std::size_t i = 0; i < before.size(); ++i) {
         const int x = int(i % Screen::Width);
         const int y = int(i / Screen::Width);
