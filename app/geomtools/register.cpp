@@ -123,7 +123,7 @@ void RegisterGeomTools()
     RegisterChecks();
     RegisterZarnoClasses<TOverlayGeometryElement, TCreateOverlayAreas>();
     RegisterZarnoClasses<TSelectAreasBorders, TLineFindAreaForLayer, TFindLinesForLayerName, TGeneralizeLines,
-                         TExtractSymbolsFromLines>();
+                         TExtractSymbolsFromLines, TCopyAsSimpleLines>();
     RegisterZarnoClasses<TSafeTransferLinesFromTo, TCopyLinesFromTo, THardCopyLinesFromTo, TTransferLineAttributes>();
     RegisterZarnoClasses<TAllElementKiller, TShowMessage, TFree_, TRYN_>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,
