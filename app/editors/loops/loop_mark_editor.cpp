@@ -28,6 +28,16 @@ constexpr TColor kLightGrey = 0xC0C0C0;
 
 } // namespace
 
+Owned<TKavoNSymbols> LoopSymbols(TDevice* device)
+{
+    const QString fonts = SymbolLibraryFile("Fonty.txt");
+    if (!QFile::exists(fonts))
+        return nullptr;
+    auto symbols = New<TKavoNSymbols>(fonts);
+    symbols->SetDevice(device);
+    return symbols;
+}
+
 TSluckovaniDialog_Form::TSluckovaniDialog_Form() : cb_Slucka(new QCheckBox("Zobrazit slučku"))
 {
     auto* rows = new QVBoxLayout(Client);
@@ -190,10 +200,7 @@ void TSluckovani::On_Activate()
     SetLine(nullptr);
     drawn_ = false;
     SetSluckovaniStatus(ssFind);
-    const QString fonts = SymbolLibraryFile("Fonty.txt");
-    FSymbols = QFile::exists(fonts) ? New<TKavoNSymbols>(fonts) : Owned<TKavoNSymbols>();
-    if (FSymbols)
-        FSymbols->SetDevice(GetDevice());
+    FSymbols = LoopSymbols(GetDevice());
     FEditorStatus = gesEdit;
 }
 

@@ -14,6 +14,9 @@ class TIntegerListElement;
 enum TSluckovaniStatus : quint8 { ssFind, ssAngle, ssPosition, ssFirst, ssSecond, ssOld };
 KIB_ENUM(TSluckovaniStatus, "ssFind", "ssAngle", "ssPosition", "ssFirst", "ssSecond", "ssOld")
 
+/// The symbols of Fonty.txt bound to the device; null without the file, and marks are then not drawn.
+Owned<TKavoNSymbols> LoopSymbols(TDevice* device);
+
 /// What the loop mark dialog answers beside OK and Storno.
 enum LoopDialogResult : int { lrAngle = 3, lrPosition = 4 };
 
