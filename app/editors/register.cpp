@@ -11,6 +11,8 @@
 #include "app/editors/finder/finder.h"
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/lines/line_divider.h"
+#include "app/editors/loops/half_loop_editor.h"
+#include "app/editors/loops/loop_mark_editor.h"
 #include "app/editors/measuring/measure_tools.h"
 #include "app/editors/nodes/node_editor.h"
 #include "app/editors/notes/note_dialog.h"
@@ -39,6 +41,7 @@ void RegisterEditors()
     RegisterGeomTools();
     RegisterZarnoClasses<TGraphicEditor, TSelectElementKiller>();
     RegisterZarnoClasses<TNodeEditor, TPolyLineDivider>();
+    RegisterZarnoClasses<TSluckovaniDialog, TSluckovani, TPulslucky>();
     RegisterZarnoClasses<TPolyLineSelector, TAreaSelector, TPointSelector, TGraphicSelectorNoFrame,
                          TPolyLineSelectorNoFrame, TQTreeSelector, TDoubleQTreeSelector>();
     RegisterZarnoClasses<TLHCFinderFrame>();

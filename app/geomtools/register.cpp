@@ -51,6 +51,7 @@
 #include "app/geomtools/network/connections.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/network/simple_joining.h"
+#include "app/geomtools/network/gravity_sync.h"
 #include "app/geomtools/network/singularities.h"
 #include "app/geomtools/repairs/error_display.h"
 #include "app/geomtools/repairs/short_line.h"
@@ -115,6 +116,7 @@ void RegisterGeomTools()
     RegisterZarnoClasses<TClearLines, TAreasFromClearLines, TCreateAreasFromLinesTool>();
     RegisterZarnoClasses<TFindBreakLineConnections, TFindSingleNodesInQTree, TFindLinesInNodesForEntity,
                          TFindSingularities>();
+    RegisterZarnoClasses<THBridge, TSynchronizeLinesByGravity>();
     RegisterZarnoClasses<TGeometryTool, TGeometryUnion, TGeometryDifference, TGeometryIntersection,
                          TAreaLayerReconstruction, TCreateIslandAreas, TIntegrateAreaLayers,
                          TCreateAreasFromLinesAndPoints, TJoinSimpleLines, TJoinKavonLines>();
@@ -123,7 +125,7 @@ void RegisterGeomTools()
     RegisterChecks();
     RegisterZarnoClasses<TOverlayGeometryElement, TCreateOverlayAreas>();
     RegisterZarnoClasses<TSelectAreasBorders, TLineFindAreaForLayer, TFindLinesForLayerName, TGeneralizeLines,
-                         TExtractSymbolsFromLines>();
+                         TExtractSymbolsFromLines, TCopyAsSimpleLines>();
     RegisterZarnoClasses<TSafeTransferLinesFromTo, TCopyLinesFromTo, THardCopyLinesFromTo, TTransferLineAttributes>();
     RegisterZarnoClasses<TAllElementKiller, TShowMessage, TFree_, TRYN_>();
     RegisterZarnoClasses<TBGIFTool, TCheckKavonTextRectangle, TSeparateNoNumberTexts, TKavonTextToLines,

@@ -1,6 +1,8 @@
 #include "app/geomtools/labels/symbol_conversion.h"
 
 #include "app/mapview/elements/polyline_device.h"
+#include "app/mapview/interprets/default_script.h"
+#include "draw/interpret/universal_interpret.h"
 #include "geo/kavon/interprets.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
@@ -108,6 +110,13 @@ KIB_PUBLISH(TKavonPointToLines, "t_Annotation")
     p.Field("Comment", &Self::FComment);
 }
 
+KIB_PUBLISH(TCopyAsSimpleLines, "T_LineTools")
+{
+    p.Field("Device", &Self::FDevice);
+    p.Field("Comment", &Self::FComment);
+    p.Field("InterpretName", &Self::FInterpretName);
+}
+
 KIB_PUBLISH(TKavonPointToShapes, "t_Annotation")
 {
     p.Field("CreateGeometryElements", &Self::FCreateGeometryElements);
@@ -159,6 +168,35 @@ void TKavonPointToLines::DoIt()
     Recorder recorder(FDevice);
     ForEachInput<TKavonPointElement>(
         *this, FComment, [&](TKavonPointElement& point) { DrawSymbol(point, recorder.Device()); });
+    AddLines(*this, recorder.Lines());
+}
+
+Owned<TInterpret> TCopyAsSimpleLines::MakeInterpret() const
+{
+    if (!FInterpretName.isEmpty())
+        return CreateInterpret(FInterpretName);
+    const auto creator = New<TUniversalKavonScriptCreator>();
+    creator->FNoRect = true;
+    creator->DoIt();
+    auto universal = New<TUniversalInterpret>();
+    universal->SetScript(As<TInterpretScript>(creator->TakeOutput().Release()));
+    return universal;
+}
+
+void TCopyAsSimpleLines::DoIt()
+{
+    if (!Prepare(*this, FDevice))
+        return;
+    Recorder recorder(FDevice);
+    FInterpret = MakeInterpret();
+    if (!FInterpret)
+        return;
+    FInterpret->FNoRect = true;
+    FInterpret->Reset(&recorder.Device());
+    const ProgressScope progress(*this, FComment, As<TEntity>(GetInput())->GetLastIndex());
+    FInterpret->SetInput(GetInput());
+    FInterpret->DoIt();
+    FInterpret->Close();
     AddLines(*this, recorder.Lines());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/geomtools/labels/text_measuring.h"
+#include "draw/interpret/interpret.h"
 #include "draw/symbol/point/point_symbols.h"
 
 /// Turn texts and point symbols into the lines that draw them, or into areas around them. Without an output
@@ -43,6 +44,25 @@ protected:
 
 private:
     Owned<TKavoNSymbols> symbols_ = New<TKavoNSymbols>(SymbolLibraryFile("Fonty.txt"));
+};
+
+/// Draws any symbolised elements of the input as an interpret shows them, and keeps each stroke as a plain
+/// black line element: what a map looks like becomes geometry. Without InterpretName the map's usual
+/// interpretation is used; a name that is no registered interpret draws nothing.
+class TCopyAsSimpleLines : public TTool {
+    KIB_CLASS(TCopyAsSimpleLines, TTool)
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Device", "Comment", "Output", "InterpretName"}; }
+    TInterpret* GetInterpret() const { return FInterpret; }
+
+    Ref<TDevice> FDevice;
+    QString FComment;
+    QString FInterpretName;
+
+private:
+    Owned<TInterpret> MakeInterpret() const;
+    Owned<TInterpret> FInterpret;
 };
 
 class TKavonPointToShapes : public TKavonPointToLines {

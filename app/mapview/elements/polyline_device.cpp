@@ -30,6 +30,19 @@ void TPolyLine_Device::LineTo(double x, double y)
         FActiveLine->AddXY(x, y);
 }
 
+void TPolyLine_Device::Record(TEntity* shape)
+{
+    const auto* line = As<TPolyElement>(shape);
+    if (!line || line->VertexCount() < 2)
+        return;
+    const Path points = line->Coords();
+    MoveTo(points.front().X, points.front().Y);
+    for (const TDoubleCoord& point : PathView(points).subspan(1))
+        LineTo(point.X, point.Y);
+    FinishLine();
+    FActiveLine = nullptr;
+}
+
 void TPolyLine_Device::Close()
 {
     FinishLine();

@@ -19,9 +19,13 @@ public:
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
     void Close() override;
+    /// A whole line, or the ring of a polygon, is one stroke.
+    void Polyline(TEntity* line) override { Record(line); }
+    void Polygon(TEntity* ring) override { Record(ring); }
 
 private:
     void FinishLine();
+    void Record(TEntity* shape);
 
     Ref<TEntity> FLines;
     Ref<TPolyLineElement> FActiveLine;

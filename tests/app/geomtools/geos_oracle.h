@@ -94,6 +94,12 @@ public:
         GEOSArea_r(context_, Keep(GEOSIntersection_r(context_, a, b)), &area);
         return area;
     }
+    double Hausdorff(GEOSGeometry* a, GEOSGeometry* b)
+    {
+        double distance = 0;
+        GEOSHausdorffDistance_r(context_, a, b, &distance);
+        return distance;
+    }
     /// The points where two lines cross.
     std::vector<TDoubleCoord> Crossings(GEOSGeometry* a, GEOSGeometry* b)
     {

@@ -422,5 +422,32 @@ TEST_F(LabelsTest, TextsAndSymbolsBecomeLinesAndShapesWithoutBeingDrawn)
     EXPECT_TRUE(device->segments.empty());
 }
 
+TEST_F(LabelsTest, SymbolisedLinesAreCopiedAsTheStrokesTheyAreDrawnWith)
+{
+    auto* line = texts->Add<TKavonLineElement>();
+    const auto shape = NewPolyLine(Path{{0, 0}, {100, 0}, {100, 50}});
+    line->SetGeometry(shape);
+    line->FDruh = 1;
+    line->FBarva = 5;
+    const auto copy = [&](const QString& interpretName) {
+        const Owned<TCopyAsSimpleLines> tool = New<TCopyAsSimpleLines>();
+        tool->FDevice = device.Get();
+        tool->FInterpretName = interpretName;
+        tool->SetInput(texts);
+        tool->SetOutput(data->Add<TGeometryElementCollection>());
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, 0);
+        return As<TRectEntity>(tool->GetOutput());
+    };
+
+    const TRectEntity* strokes = copy({});
+    ASSERT_GE(strokes->Count(), 1);
+    for (TKavonLineElement* stroke : strokes->ElementsOf<TKavonLineElement>())
+        EXPECT_EQ(std::tuple(stroke->FDruh, stroke->FBarva, stroke->FZnacka), std::tuple(1, 13, 0));
+    EXPECT_TRUE(strokes->GetDoubleRect().Grown(0.5).Contains(line->GetGeometry()->GetDoubleRect()));
+    EXPECT_EQ(copy("TNoSuchInterpret")->Count(), 0);
+    EXPECT_TRUE(device->segments.empty());
+}
+
 } // namespace
 } // namespace kib
