@@ -61,12 +61,23 @@ void TKavonInterpret::Reset(TDevice* device)
 
 bool TKavonInterpret::IsItsClass(TElement* element)
 {
-    return element && element->InheritsFrom(GetElementClass());
+    return element && (element->InheritsFrom(GetElementClass()) || IsPlainMember(element));
+}
+
+bool TKavonInterpret::IsPlainMember(TElement* element)
+{
+    return Is<TGeometryElement>(element) && !Is<TKavoNElement>(element) &&
+           element->FindOwnerClass(GetCollectionClass());
 }
 
 bool TKavonInterpret::QProcessBefore(TElement* element)
 {
-    return library_ && GetDevice() && IsItsClass(element);
+    if (!library_ || !GetDevice() || !element)
+        return false;
+    // The caller walks into the collection, but finds no interpret for its plain elements.
+    if (FCallerDescends && element->InheritsFrom(GetCollectionClass()))
+        return IsGroupInView(element);
+    return IsItsClass(element);
 }
 
 bool TKavonInterpret::IsGroupInView(TElement* element) const
@@ -90,17 +101,28 @@ bool TKavonInterpret::CanUniGoInside(TElement* element)
 
 void TKavonInterpret::Process(TElement* element)
 {
-    auto* drawn = As<TKavoNElement>(element);
-    if (!drawn || drawn->GetNoGeometry())
+    if (auto* drawn = As<TGeometryElement>(element))
+        return DrawElement(*drawn);
+    if (!Is<TEntity>(element) || !element->InheritsFrom(GetCollectionClass()))
         return;
+    for (TGeometryElement* member : static_cast<TEntity*>(element)->ElementsOf<TGeometryElement>()) {
+        if (!Is<TKavoNElement>(member))
+            DrawElement(*member);
+    }
+}
 
-    Look look{DejBarvicku(drawn->FBarva), drawn->FZnacka, FUseColor};
-    if (const auto* collection = drawn->FindOwnerClass<TGeometryElementCollection>()) {
+void TKavonInterpret::DrawElement(TGeometryElement& element)
+{
+    if (element.GetNoGeometry())
+        return;
+    const auto* own = As<TKavoNElement>(&element);
+    Look look{own ? DejBarvicku(own->FBarva) : clBlack, own ? int(own->FZnacka) : 0, FUseColor};
+    if (const auto* collection = element.FindOwnerClass<TGeometryElementCollection>()) {
         look.colorImposed |= collection->FUseColor;
         look.color = collection->FUseColor ? collection->FColor : look.color;
         look.symbol = collection->FUseSymbol ? collection->FSymbol : look.symbol;
     }
-    Draw(*drawn, {FUseColor ? FColor : look.color, FUseSymbol ? FSymbol : look.symbol, look.colorImposed});
+    Draw(element, {FUseColor ? FColor : look.color, FUseSymbol ? FSymbol : look.symbol, look.colorImposed});
 }
 
 void TKavonInterpret::DrawPointSymbol(TKavoNSymbols& symbols, const TGeometry& point, int symbol,
@@ -124,7 +146,12 @@ void TKavonLineInterpret::OpenLibrary()
     marks_ = New<TKavoNSymbols>(SymbolLibraryFile("Fonty.txt"));
 }
 
-void TKavonLineInterpret::Draw(TKavoNElement& element, const Look& look)
+const ClassInfo& TKavonLineInterpret::GetCollectionClass() const
+{
+    return TPolyLineCollection::StaticClass();
+}
+
+void TKavonLineInterpret::Draw(TGeometryElement& element, const Look& look)
 {
     auto* line = GeometryOf<TPolyElement>(&element);
     if (!line)
@@ -143,7 +170,8 @@ void TKavonLineInterpret::Draw(TKavoNElement& element, const Look& look)
         if (FLinePoints)
             MarkVertices(device, line->Coords(), FUseLinePointsColor ? FLinePointsColor : look.color);
     }
-    if (const int mark = static_cast<TKavonLineElement&>(element).FExtraZnacka; mark > 0)
+    const auto* own = As<TKavonLineElement>(&element);
+    if (const int mark = own ? own->FExtraZnacka : 0; mark > 0)
         DrawPointSymbol(*marks_, *line, mark, look.color);
 }
 
@@ -157,7 +185,12 @@ void TKavonPointInterpret::OpenLibrary()
     symbols_ = New<TKavoNSymbols>(SymbolLibraryFile("Fonty.txt"));
 }
 
-void TKavonPointInterpret::Draw(TKavoNElement& element, const Look& look)
+const ClassInfo& TKavonPointInterpret::GetCollectionClass() const
+{
+    return TPointCollection::StaticClass();
+}
+
+void TKavonPointInterpret::Draw(TGeometryElement& element, const Look& look)
 {
     if (const auto* points = GeometryOf<TMultiPointElement>(&element))
         points->ForEach<TGeometry>([&](const TGeometry& point) { DrawPoint(point, look); });
@@ -189,10 +222,28 @@ void TKavonAreaInterpret::OpenLibrary()
     symbols_ = New<TPlosneZnacky>(SymbolLibraryFile("Srafy.txt"));
 }
 
-void TKavonAreaInterpret::Draw(TKavoNElement& element, const Look& look)
+const ClassInfo& TKavonAreaInterpret::GetCollectionClass() const
+{
+    return TAreaCollection::StaticClass();
+}
+
+void TKavonAreaInterpret::Draw(TGeometryElement& element, const Look& look)
 {
     auto* area = GeometryOf<TAreaElement>(&element);
-    if (area && area->GetDoubleRect().Overlaps(FRect) && IsWorthDrawing(*area, *GetDevice())) {
+    if (!area || !area->GetDoubleRect().Overlaps(FRect) || !IsWorthDrawing(*area, *GetDevice()))
+        return;
+    if (look.symbol <= 0 && !Is<TKavoNElement>(&element)) {
+        // A plain area without a fill shows its outline.
+        TDevice& device = *GetDevice();
+        device.SetPen(FDrawBorder ? BorderPen(FBorderColor, FBorderSymbol) : TPen{.Color = look.color});
+        device.SetBrush({.Style = TBrushStyle::bsClear});
+        for (TAreaElement* part : area->Parts()) {
+            if (part->GetDoubleRect().Overlaps(FRect))
+                device.PolyPolygon(part);
+        }
+        return;
+    }
+    {
         AreaLook areaLook{look.color, look.symbol, look.colorImposed, std::nullopt, TDoubleCoord{0, 0}};
         areaLook.fillBackground = FFillBackGround;
         if (FDrawBorder)
@@ -218,9 +269,17 @@ void TKavonTextInterpret::Reset(TDevice* device)
     font_->SetDevice(device);
 }
 
-void TKavonTextInterpret::Draw(TKavoNElement& element, const Look& look)
+const ClassInfo& TKavonTextInterpret::GetCollectionClass() const
 {
-    CopyLayout(static_cast<TKavonTextElement&>(element), *text_);
+    return TTextCollection::StaticClass();
+}
+
+void TKavonTextInterpret::Draw(TGeometryElement& element, const Look& look)
+{
+    auto* own = As<TKavonTextElement>(&element);
+    if (!own)
+        return; // a wording without the layout values of a text of ours
+    CopyLayout(*own, *text_);
     if (text_->FAtributy.testFlag(T30) && !text_->FAtributy.testFlag(txtZmena))
         font_->NastavInfoPodleDruhu(text_->FDruh);
 

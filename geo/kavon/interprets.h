@@ -10,9 +10,12 @@ namespace kib {
 
 class TKavoNElement;
 class TKavonTextElement;
+class TGeometryElement;
 
 /// Draws an element by its colour and symbol codes, unless the interpret (which a layer sets) or else the
-/// element's collection has a colour or a symbol for all.
+/// element's collection has a colour or a symbol for all. A plain geometry element in a collection of the
+/// interpret's kind, as layers read from files come, has no codes of its own: it takes the collection's or
+/// the interpret's look, or else a black hairline (an area its outline, a point a small cross).
 class TKavonInterpret : public TRectInterpret {
     KIB_CLASS(TKavonInterpret, TRectInterpret)
 public:
@@ -38,8 +41,10 @@ protected:
     };
 
     virtual const ClassInfo& GetElementClass() const = 0;
+    /// The collection whose plain geometry elements it draws.
+    virtual const ClassInfo& GetCollectionClass() const = 0;
     /// Also decides whether the element is in view, since only it knows how far its symbol reaches.
-    virtual void Draw(TKavoNElement& element, const Look& look) = 0;
+    virtual void Draw(TGeometryElement& element, const Look& look) = 0;
     /// Called by the first Reset, and again when PathOfLibraries has changed.
     virtual void OpenLibrary() = 0;
 
@@ -48,6 +53,8 @@ protected:
 
 private:
     bool IsGroupInView(TElement* element) const;
+    bool IsPlainMember(TElement* element);
+    void DrawElement(TGeometryElement& element);
 
     std::optional<QString> library_;
 };
@@ -66,7 +73,8 @@ public:
 
 protected:
     const ClassInfo& GetElementClass() const override;
-    void Draw(TKavoNElement& element, const Look& look) override;
+    const ClassInfo& GetCollectionClass() const override;
+    void Draw(TGeometryElement& element, const Look& look) override;
     void OpenLibrary() override;
 
 private:
@@ -80,7 +88,8 @@ class TKavonPointInterpret : public TKavonInterpret {
 
 protected:
     const ClassInfo& GetElementClass() const override;
-    void Draw(TKavoNElement& element, const Look& look) override;
+    const ClassInfo& GetCollectionClass() const override;
+    void Draw(TGeometryElement& element, const Look& look) override;
     void OpenLibrary() override;
 
 private:
@@ -101,7 +110,8 @@ public:
 
 protected:
     const ClassInfo& GetElementClass() const override;
-    void Draw(TKavoNElement& element, const Look& look) override;
+    const ClassInfo& GetCollectionClass() const override;
+    void Draw(TGeometryElement& element, const Look& look) override;
     void OpenLibrary() override;
 
 private:
@@ -123,7 +133,8 @@ public:
 
 protected:
     const ClassInfo& GetElementClass() const override;
-    void Draw(TKavoNElement& element, const Look& look) override;
+    const ClassInfo& GetCollectionClass() const override;
+    void Draw(TGeometryElement& element, const Look& look) override;
     void OpenLibrary() override;
 
 private:

@@ -244,6 +244,8 @@ KIB_PUBLISH(TView, "E_view")
     p.Field("ModelDeltaX", &Self::FModelDeltaX);
     p.Field("ModelDeltaY", &Self::FModelDeltaY);
     p.Command("ReadModel", &Self::SetReadModel);
+    // For command files, which lay a sheet's grid into its view.
+    p.Command("AddToModel", &Self::AddToModel);
     p.Field("ReadAfter", &Self::FReadAfter);
     p.Field("DataDirectory", &Self::FDataDirectory);
     p.Field("NoMIND", &Self::FNoMIND);

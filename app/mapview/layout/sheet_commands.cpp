@@ -134,6 +134,15 @@ void TMSCInterpret::RunLine(TEntity& sheet, const QString& line, int number)
         // An object property that does not keep the list lets it go with this scope.
         return;
     }
+    // A reference takes the element that the command line reaches, such as the layer of a legend.
+    if (GetPropType(object, GetPropIndex(object, property)) == tkClass) {
+        TElement* reached = sheet.ExecuteCommandLineToElement(value);
+        if (!reached)
+            return Report(number, "neznámý objekt (" + value + ")");
+        if (!SetObjectPropByName(object, property, reached))
+            Report(number, "neznámá vlastnost (" + property + ")");
+        return;
+    }
     if (!object->SetPropertyByName(property, prefix + sheet.ExecuteCommandLine(value)))
         Report(number, "neznámá vlastnost (" + property + ")");
 }

@@ -6,11 +6,14 @@
 #include "app/geomtools/models/terrain.h"
 #include "app/geomtools/register.h"
 #include "app/gis/forest/forest_model.h"
+#include "geo/layers/model_script.h"
+#include "geo/layers/register.h"
 #include "geo/space/collections.h"
 #include "geo/space/poly_element.h"
 #include "geo/space/properties.h"
 #include "tests/support/peak_memory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
@@ -32,6 +35,43 @@ QString PlanPackage(int compartments)
     }
     return package;
 }
+
+/// The plan's areas as a shapefile, with the coordinate system beside it or without, made on first use.
+QString PlanShapefile(int compartments, bool withPrj)
+{
+    const QString folder = QString(KIB_PLAN_DIR "/shp%1%2").arg(compartments).arg(withPrj ? "" : "-noprj");
+    const QString file = folder + "/porosty.shp";
+    if (!QFile::exists(file)) {
+        QDir().mkpath(folder);
+        QProcess ogr;
+        ogr.start("ogr2ogr", {"-f", "ESRI Shapefile", file, PlanPackage(compartments), "-nlt", "MULTIPOLYGON"});
+        ogr.waitForFinished(-1);
+        if (!withPrj)
+            QFile::remove(folder + "/porosty.prj");
+    }
+    return file;
+}
+
+/// What a map view or a sheet does with a layer file: the model script reads it whole.
+void LayerFileRead(benchmark::State& state)
+{
+    RegisterDruvel();
+    const Owned<TModelScript> script = New<TModelScript>();
+    script->AddLayerItem(PlanShapefile(int(state.range(0)), state.range(1) != 0));
+    test::ForgetPeakMemory();
+    int areas = 0;
+    for (auto _ : state) {
+        const Owned<TModelByScriptCreator> reader = New<TModelByScriptCreator>();
+        reader->SetInput(script);
+        reader->DoIt();
+        const Owned<TElement> read = reader->TakeOutput();
+        const auto* layer = As<TEntity>(As<TEntity>(read.Get())->Get(0));
+        areas = As<TEntity>(layer->Get(0))->Count();
+    }
+    state.counters["peakMB"] = test::PeakMemoryMegabytes();
+    state.counters["areas"] = areas;
+}
+BENCHMARK(LayerFileRead)->Args({12, 1})->Args({12, 0})->Args({125, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LayerImport(benchmark::State& state)
 {

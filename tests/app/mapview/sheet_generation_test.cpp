@@ -6,6 +6,10 @@
 #include "app/mapview/sheets/map_space.h"
 #include "geo/layers/model_script.h"
 #include "geo/layers/register.h"
+#include "app/mapview/layout/text_block.h"
+#include "geo/space/collections.h"
+#include "geo/space/geometry_element.h"
+#include "kernel/values/list_elements.h"
 #include "kernel/files/file_elements.h"
 #include "kernel/message.h"
 #include "kernel/model_file/saver.h"
@@ -145,6 +149,37 @@ TEST_F(SheetGenerationTest, CommandFilesSetPropertiesAndAskForVariableTexts)
         EXPECT_EQ(found.list, c.list) << c.value;
         EXPECT_EQ(value, c.rest);
     }
+}
+
+TEST_F(SheetGenerationTest, CommandFilesGiveTheLegendItsLayerAndTheViewItsGrid)
+{
+    const Owned<TmapSheet> sheet = New<TmapSheet>();
+    auto* view = sheet->AddNamed<TView>("MAPA");
+    auto* part = New<TRectEntity>().Release();
+    part->SetName("porosty");
+    auto* areas = part->Add<TAreaCollection>();
+    for (const char* symbol : {"7", "3", "7"}) {
+        auto* area = areas->Add<TPropertyGeometryElement>();
+        static_cast<TEntity*>(area->GetPropertiesAnyway())->Add<TStringElement>("Znacka", symbol);
+    }
+    view->AddToModel(part);
+    auto* legend = sheet->AddNamed<TGeometryElementTable>("LEGENDA");
+    legend->SetPropertyByName("Property1", "Znacka");
+    legend->SetPropertyByName("SortBy1", "Znacka");
+    auto* grid = sheet->AddNamed<TCross>("KRIZE");
+    folder.Write("g.m3c", "MAPA.AddToModel=!:FINDELEMENTBYNAME(KRIZE)\r\n"
+                          "LEGENDA.Entity=!:FINDELEMENTBYNAME(MAPA).Model.FINDELEMENTBYNAME(porosty)."
+                          "FINDELEMENTBYCLASS(TAreaCollection)\r\n"
+                          "LEGENDA.Entity=!:FINDELEMENTBYNAME(MAPA).Model.FINDELEMENTBYNAME(lesy)\r\n");
+    const auto commands = New<TMSCInterpret>();
+    commands->SetName(folder.Path("g.m3c"));
+    commands->SetInput(sheet);
+    commands->DoIt();
+    EXPECT_TRUE(As<TEntity>(view->GetModel())->Contains(grid)) << "the view draws the grid in its model's units";
+    ASSERT_EQ(legend->GetGES()->Count(), 2) << "one row for each symbol";
+    EXPECT_EQ(legend->GetGES()->Get(0)->GetName(), "3");
+    ASSERT_EQ(Told(), 1);
+    EXPECT_TRUE(prompt.Texts()[0].contains("Chyba na řádku 3: neznámý objekt")) << prompt.Texts()[0].toStdString();
 }
 
 TEST_F(SheetGenerationTest, TwelveVariableTextsGetTwelveRows)
