@@ -146,6 +146,19 @@ void CentralConnection::Disconnect()
     session_.reset();
 }
 
+void CentralConnection::Commit()
+{
+    if (!session_)
+        throw CentralDatabaseError("Databáze není připojena.");
+    session_->connection.Check(SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_COMMIT));
+}
+
+void CentralConnection::Rollback()
+{
+    if (session_)
+        session_->connection.Check(SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK));
+}
+
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
 {
     if (!session_)

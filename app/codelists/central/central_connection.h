@@ -39,6 +39,9 @@ public:
 
     /// Each "?" of the statement takes one parameter.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
+    /// Makes what was changed since the last commit permanent.
+    void Commit();
+    void Rollback();
 
 private:
     struct Session;
