@@ -25,25 +25,29 @@ public:
         return {};
     }
 
-    /// The tables of the central plan database, new and empty, in the database of the test process, which the
-    /// data source CentralTest reaches. The driver manager keeps what it read of its ini file, so the process
-    /// has one database and one file, written once.
-    CentralDatabase()
+    /// The tables of the central plan database, new and empty, in one of the two databases of the test
+    /// process, which the data sources CentralTest and CentralSecond reach. The driver manager keeps what it
+    /// read of its ini file, so the process makes its databases and the file once.
+    explicit CentralDatabase(bool second = false) : source_(second ? "CentralSecond" : "CentralTest")
     {
-        static const QString name = [] {
-            const QString made = "kib_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            Psql("postgres", "CREATE DATABASE " + made);
+        static const QStringList names = [] {
+            static const TempFolder folder;
             // The driver manager never frees what its ini library has read; while that library stays loaded,
             // nothing is lost.
             dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
-            static const TempFolder folder;
-            const QString sources = "[CentralTest]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
-                                    qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made +
-                                    "\nUsername=kib\n";
+            QStringList made;
+            QString sources;
+            for (const char* source : {"CentralTest", "CentralSecond"}) {
+                made << "kib_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+                Psql("postgres", "CREATE DATABASE " + made.back());
+                sources += QString("[") + source + "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                           qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made.back() +
+                           "\nUsername=kib\n";
+            }
             qputenv("ODBCINI", folder.Write("odbc.ini", sources.toUtf8()).toUtf8());
             return made;
         }();
-        name_ = name;
+        name_ = names.at(second ? 1 : 0);
         Psql(name_, "DROP SCHEMA public CASCADE; CREATE SCHEMA public;\n" + CentralSchemaSql());
     }
 
@@ -62,7 +66,7 @@ public:
     }
 
     /// The login that the tests answer with: the data source and the server's trusted user.
-    static Login TestLogin() { return {.userName = "kib", .password = "", .alias = "CentralTest"}; }
+    Login TestLogin() const { return {.userName = "kib", .password = "", .alias = source_}; }
 
 private:
     static QString Psql(const QString& database, const QString& statements, bool check = true)
@@ -78,6 +82,7 @@ private:
         return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
     }
 
+    QString source_;
     QString name_;
 };
 

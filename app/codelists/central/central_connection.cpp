@@ -164,14 +164,15 @@ CentralRows CentralConnection::Query(const QString& sql, const QStringList& para
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
-    statement.Check(SQLPrepareW(statement, Wide(sql), SQLINTEGER(sql.size())));
     SQLLEN terminated = SQL_NTS;
     SQLUSMALLINT number = 0;
     for (const QString& text : parameters) {
         statement.Check(SQLBindParameter(statement, ++number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
                                          std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0, &terminated));
     }
-    statement.Check(SQLExecute(statement));
+    // Run directly: a driver may name a prepared statement after its handle, and a name that a rolled back
+    // savepoint kept on the server would clash with the next handle at that address.
+    statement.Check(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
 
     CentralRows result{ColumnNames(statement), {}};
     while (!result.columns.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "app/codelists/central/central_connection.h"
+#include "app/codelists/central/central_units.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/central_source.h"
 #include "tests/support/central_database.h"
@@ -161,6 +162,93 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
     InstallLoginPrompt([](const Login&) -> std::optional<Login> { return std::nullopt; });
     EXPECT_ANY_THROW(UnitOn("ALIAS", true)->nactiPrvniOddeleni());
     EXPECT_TRUE(prompt.Texts().contains("Databáze LHC nebude otevřena."));
+}
+
+/// The administration of whole units, with a second database to copy into.
+class CentralUnits : public CentralReader {
+protected:
+    void SetUp() override
+    {
+        CentralReader::SetUp();
+        if (IsSkipped())
+            return;
+        FillUnits();
+        central->Sql("INSERT INTO PARC_PL_JP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, JP, JP_ID, MAJ_KOD, "
+                     "PAR_SKU_KN, PAR_CIS, PAR_POD, PAR_DIL) VALUES (417, 0, 7, 1, 'a', '1', 5, 1, '12', 1, 2, 0, 0);"
+                     "INSERT INTO MAJETEK VALUES (417, 0, '12', 'Obec')");
+        plan.Connect(central->TestLogin());
+    }
+
+    /// The rows of the unit in each table, as psql counts them.
+    QString Counts(const CentralDatabase& database, const QString& code, const QString& variant) const
+    {
+        QStringList counts;
+        for (const CentralTable& table : CentralTables())
+            counts << database.Sql("SELECT COUNT(*) FROM " + table.name + " WHERE LHC_KOD = " + code +
+                                   " AND LHC_KOD_ID = " + variant);
+        return counts.join(' ');
+    }
+
+    CentralConnection plan;
+    QStringList log, status;
+    CentralProgress progress{[this](const QString& line) { status << line; },
+                             [this](const QString& line) { log << line; }};
+};
+
+TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
+{
+    const CentralDatabase second(true);
+    CentralConnection target;
+    target.Connect(second.TestLogin());
+    const QString before = Counts(*central, "417", "0");
+    const CopyCount count = CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress);
+    EXPECT_EQ(count.skipped, 0);
+    // Every table but the parcels of other land, row for row; psql sees them committed.
+    QStringList expected = before.split(' ');
+    expected.last() = "0";
+    EXPECT_EQ(Counts(second, "500", "3"), expected.join(' '));
+    EXPECT_EQ(second.Sql("SELECT LHC_NAZ, LHP_DO, ETAT_TC FROM LHC"), "Březina|2019-12-31 00:00:00|500");
+    EXPECT_EQ(second.Sql("SELECT PSK_P, PSK_TEXT FROM POROST_SKUP WHERE ODD = 9"), "2.5|břeh");
+    EXPECT_TRUE(log.contains("V tabulce DREVINA jsem všechno zkopíroval.")) << log.join('|').toStdString();
+    EXPECT_EQ(status.last(), "Hotovo - zkopírováno LHC");
+    EXPECT_THAT([&] { CopyUnit(plan, "417", "1", target, {"500", "3", ""}, progress); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr(
+                    "Nelze zkopírovat. LHC_KOD \"500\", LHC_KOD_ID \"3\" již existuje. Zadej znovu.")));
+    // A row that the second database refuses is told and left out; the copy is not called whole.
+    second.Sql("DELETE FROM LHC; DELETE FROM POROST; DELETE FROM MAJETEK; DELETE FROM BEZLESI; DELETE FROM JINE_POZ;"
+               "DELETE FROM PREKRYV; DELETE FROM POROST_SKUP; DELETE FROM ETAZ; DELETE FROM DREV_ZALES;"
+               "DELETE FROM SKODY;"
+               "DELETE FROM DREVINA; ALTER TABLE DREVINA ADD CHECK (DR_ZAS_CEL < 250)");
+    log.clear();
+    EXPECT_EQ(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress).skipped, 1);
+    EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA"), "3");
+    EXPECT_FALSE(log.contains("V tabulce DREVINA jsem všechno zkopíroval."));
+    EXPECT_EQ(log.filter("Nelze provést 'INSERT INTO DREVINA VALUES (").size(), 1);
+    EXPECT_NE(status.last(), "Hotovo - zkopírováno LHC");
+}
+
+TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing)
+{
+    const QString sibling = Counts(*central, "417", "1");
+    const QString unit = Counts(*central, "417", "0");
+    EXPECT_THAT([&] { RenumberUnit(plan, "417", "0", "417", "1", progress); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("Nelze přejmenovat. LHC_KOD \"417\"")));
+    RenumberUnit(plan, "417", "0", "600", "0", progress);
+    EXPECT_EQ(Counts(*central, "600", "0"), unit);
+    EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(Counts(*central, "417", "1"), sibling);
+
+    // A table that fails half way leaves the unit whole.
+    central->Sql("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                 "LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE DELETE ON POROST FOR EACH ROW EXECUTE "
+                 "FUNCTION refuse()");
+    EXPECT_ANY_THROW(DeleteUnit(plan, "600", "0", "Březina", progress));
+    EXPECT_EQ(Counts(*central, "600", "0"), unit);
+    central->Sql("DROP TRIGGER refuse ON POROST");
+    DeleteUnit(plan, "600", "0", "Březina", progress);
+    EXPECT_EQ(Counts(*central, "600", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(Counts(*central, "417", "1"), sibling);
+    EXPECT_EQ(status.last(), "LHC smazáno");
 }
 
 TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)

@@ -30,7 +30,7 @@ TEST(CentralDatabaseMenu, AUnitOfTheDatabaseFillsTheProjectsPlan)
                 "(417, 0, 7, 1, 'a', '1', '1', '1');"
                 "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR, DR_ZAS_CEL) "
                 "VALUES (417, 0, 7, 1, 'a', '1', '1', '1', 'SM', 300), (417, 0, 7, 1, 'a', '1', '1', '1', 'BK', 9)");
-    const LoginPrompt former = InstallLoginPrompt([](const Login&) { return std::optional(CentralDatabase::TestLogin()); });
+    const LoginPrompt former = InstallLoginPrompt([&](const Login&) { return std::optional(central.TestLogin()); });
     shell.prompt.QueueAnswer(Answer::Yes);
     shell.tool->ExecuteScript("KIB\\Import\\12_CentralDatabase.ryn");
     shell.Settle();
