@@ -6,6 +6,7 @@
 #include "app/storage/sources/catalogue_item.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/central_source.h"
+#include "app/storage/unit/central_window.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/map_blocks.h"
 #include "app/storage/unit/owners_dialog.h"
@@ -27,6 +28,7 @@ void RegisterStorage()
     RegisterMapBlocks();
     RegisterCatalogueDialog();
     RegisterOwnersDialog();
+    RegisterCentralWindow();
     RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelkuMN, TpolozkaSeznamuCelku,
                          TAdresarRastru, TAdresarRastruMN>();
 }

@@ -2,6 +2,13 @@
 #include "app/codelists/central/central_units.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/central_source.h"
+#include "app/storage/unit/central_window.h"
+#include "platform/widgets/modal.h"
+#include "platform/widgets/question_form.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include "tests/support/central_database.h"
 #include "tests/support/test_unit.h"
 
@@ -249,6 +256,54 @@ TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing
     EXPECT_EQ(Counts(*central, "600", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(Counts(*central, "417", "1"), sibling);
     EXPECT_EQ(status.last(), "LHC smazáno");
+}
+
+TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
+{
+    const CentralDatabase second(true);
+    std::vector<std::pair<QString, QString>> codes = {{"417", "1"}, {" 417 ", "x"}, {"500", "3"}};
+    bool secondLogin = false;
+    InstallLoginPrompt([&](const Login&) -> std::optional<Login> {
+        return std::exchange(secondLogin, false) ? second.TestLogin() : central->TestLogin();
+    });
+    const ModalOperator user([&](QDialog& dialog) {
+        if (auto* entry = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            // A refused entry keeps the dialog open for the next.
+            while (!entry->vybrano && !codes.empty()) {
+                entry->ELHC_KOD->setText(codes.front().first);
+                entry->ELHC_KOD_ID->setText(codes.front().second);
+                codes.erase(codes.begin());
+                entry->ButOK->click();
+            }
+        } else if (auto* question = dynamic_cast<TdotazF1*>(&dialog)) {
+            question->OKBtn->click();
+        }
+    });
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    EXPECT_EQ(window.GU_LHC->rowCount(), 2);
+    ASSERT_EQ(window.Current()->variant, "0");
+
+    // The second database has 417/1 once the first try is in; a bad entry is told and asked again.
+    second.Sql("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (417, 1)");
+    secondLogin = true;
+    window.KopirujLHC();
+    EXPECT_TRUE(prompt.Texts().contains("Nelze zkopírovat. LHC_KOD \"417\", LHC_KOD_ID \"1\" již existuje. Zadej znovu."));
+    EXPECT_TRUE(prompt.Texts().contains("Zadání není v pořádku."));
+    EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3"), "4");
+    EXPECT_EQ(window.Edit1->text(), "Hotovo - zkopírováno LHC");
+
+    // The copy's codes are not in the plan database: the list stands past them, on the last unit.
+    EXPECT_EQ(window.Current()->variant, "1");
+    window.GU_LHC->selectRow(0);
+    codes = {{"600", "0"}};
+    window.PrecislujLHC();
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 600"), "4");
+    ASSERT_EQ(window.Current()->code, "600");
+    window.ZrusLHC();
+    EXPECT_EQ(central->Sql("SELECT LHC_KOD, LHC_KOD_ID FROM LHC"), "417|1");
+    EXPECT_EQ(window.GU_LHC->rowCount(), 1);
+    InstallLoginPrompt(former);
 }
 
 TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)
