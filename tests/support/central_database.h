@@ -4,6 +4,7 @@
 // KIB_TEST_POSTGRES_PORT, reached through ODBC as a data source of that name.
 
 #include "app/codelists/central/central_tables.h"
+#include "platform/core/error.h"
 #include "platform/core/login.h"
 #include "tests/support/test_support.h"
 
@@ -66,6 +67,8 @@ public:
     }
 
     /// The login that the tests answer with: the data source and the server's trusted user.
+    QString Name() const { return name_; }
+
     Login TestLogin() const { return {.userName = "kib", .password = "", .alias = source_}; }
 
 private:
@@ -78,7 +81,7 @@ private:
         psql.closeWriteChannel();
         psql.waitForFinished(-1);
         if (check && psql.exitCode() != 0)
-            ADD_FAILURE() << "psql: " << psql.readAllStandardError().toStdString();
+            throw Error("psql: " + QString::fromUtf8(psql.readAllStandardError()));
         return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
     }
 
