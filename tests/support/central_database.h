@@ -41,7 +41,8 @@ public:
             for (const char* source : {"CentralTest", "CentralSecond"}) {
                 made << "kib_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
                 Psql("postgres", "CREATE DATABASE " + made.back());
-                sources += QString("[") + source + "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                sources += QString("[") + source +
+                           "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                            qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made.back() +
                            "\nUsername=kib\n";
             }
@@ -90,13 +91,13 @@ private:
 };
 
 /// Skips the test when no server runs, and fails it under CI, where one must.
-#define KIB_NEEDS_CENTRAL_SERVER()                                                                          \
-    do {                                                                                                    \
-        if (const QString missing = ::kib::test::CentralDatabase::Missing(); !missing.isEmpty()) {          \
-            if (qEnvironmentVariable("CI") == "true")                                                       \
-                FAIL() << missing.toStdString();                                                            \
-            GTEST_SKIP() << missing.toStdString();                                                          \
-        }                                                                                                   \
+#define KIB_NEEDS_CENTRAL_SERVER()                                                                           \
+    do {                                                                                                     \
+        if (const QString missing = ::kib::test::CentralDatabase::Missing(); !missing.isEmpty()) {           \
+            if (qEnvironmentVariable("CI") == "true")                                                        \
+                FAIL() << missing.toStdString();                                                             \
+            GTEST_SKIP() << missing.toStdString();                                                           \
+        }                                                                                                    \
     } while (false)
 
 } // namespace kib::test

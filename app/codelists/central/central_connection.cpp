@@ -1,5 +1,7 @@
 #include "app/codelists/central/central_connection.h"
 
+#include "platform/core/prompt.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -185,6 +187,22 @@ CentralRows CentralConnection::Query(const QString& sql, const QStringList& para
             row << ColumnText(statement, column);
     }
     return result;
+}
+
+bool LogInUntilConnected(CentralConnection& database, Login offered)
+{
+    std::optional<Login> login = std::move(offered);
+    // Unattended the same login would be offered for ever; the attempts end.
+    for (int attempt = 0; attempt < 5 && (login = AskLogin(*login)); ++attempt) {
+        try {
+            database.Connect(*login);
+            return true;
+        } catch (const CentralDatabaseError& error) {
+            ShowError(error.Text());
+            ShowMessage("Databázi nelze připojit. Zkuste to znovu.");
+        }
+    }
+    return false;
 }
 
 } // namespace kib

@@ -48,4 +48,8 @@ private:
     std::unique_ptr<Session> session_;
 };
 
+/// Offers the login until the connection connects, the user gives up or five attempts have failed; each
+/// failure shows the driver's error and "Databázi nelze připojit. Zkuste to znovu.". True when connected.
+bool LogInUntilConnected(CentralConnection& database, Login offered);
+
 } // namespace kib

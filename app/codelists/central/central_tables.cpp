@@ -30,7 +30,11 @@ std::vector<CentralTable> MakeTables()
     return {
         {"LHC",
          kUnitKey,
-         {{"LHC_NAZ", Text}, {"LHP_OD", Date}, {"LHP_DO", Date}, {"ETAT_TO", Integer}, {"ETAT_TC", Integer, "-"}},
+         {{"LHC_NAZ", Text},
+          {"LHP_OD", Date},
+          {"LHP_DO", Date},
+          {"ETAT_TO", Integer},
+          {"ETAT_TC", Integer, "-"}},
          {}},
         {"MAJETEK", Joined(kUnitKey, {{"MAJ_KOD", Text}}), {{"MAJ_NAZ", Text}}, "LHC"},
         {"POROST",
@@ -67,20 +71,34 @@ std::vector<CentralTable> MakeTables()
         {"PS_V_KU", Joined(kGroupKey, {{"KU_KOD", Integer}}), {{"PSK_P", Real}}, "POROST_SKUP"},
         {"ETAZ",
          kStoreyKey,
-         {{"HOSP_TV", Text},  {"ETAZ_PS", Real},  {"ETAZ_PP", Real},    {"VEK", Integer},      {"ZAKM", Integer},
-          {"HS", Text},       {"OBMYTI", Integer}, {"OBN_DOBA", Integer}, {"PRO_P", Real},      {"PRO_NAL", Text},
-          {"PRO_POC", Integer}, {"TV_P", Real},   {"TV_NAL", Text},     {"TV_POC", Integer},   {"TO_P", Real},
-          {"TO_DUVOD", Text}, {"TO_NAL", Text},   {"TVYB_P", Real},     {"TVYB_NAL", Text},    {"ZP_TEZ_ST", Integer},
+         {{"HOSP_TV", Text},       {"ETAZ_PS", Real},    {"ETAZ_PP", Real},    {"VEK", Integer},
+          {"ZAKM", Integer},       {"HS", Text},         {"OBMYTI", Integer},  {"OBN_DOBA", Integer},
+          {"PRO_P", Real},         {"PRO_NAL", Text},    {"PRO_POC", Integer}, {"TV_P", Real},
+          {"TV_NAL", Text},        {"TV_POC", Integer},  {"TO_P", Real},       {"TO_DUVOD", Text},
+          {"TO_NAL", Text},        {"TVYB_P", Real},     {"TVYB_NAL", Text},   {"ZP_TEZ_ST", Integer},
           {"TER_TYP_ST", Integer}, {"NALEH_ST", Integer}},
          "POROST_SKUP"},
         {"DREVINA",
          kSpeciesKey,
-         {{"DR_PUVOD", Text},      {"IMISE", Text},         {"GEN_KLAS", Text},   {"VYB_STR", Text},
-          {"ZAST", Integer},       {"VYSKA", Integer},      {"TLOUSTKA", Integer}, {"BON_R", Integer},
-          {"BON_A", Integer},      {"DR_ZAS_HA", Integer},  {"DR_ZAS_CEL", Integer}, {"DR_KVAL", Text},
-          {"DR_TV", Integer},      {"DR_TO", Integer},      {"OBJ_SOUSI", Integer, "PROC_SOUS"}},
+         {{"DR_PUVOD", Text},
+          {"IMISE", Text},
+          {"GEN_KLAS", Text},
+          {"VYB_STR", Text},
+          {"ZAST", Integer},
+          {"VYSKA", Integer},
+          {"TLOUSTKA", Integer},
+          {"BON_R", Integer},
+          {"BON_A", Integer},
+          {"DR_ZAS_HA", Integer},
+          {"DR_ZAS_CEL", Integer},
+          {"DR_KVAL", Text},
+          {"DR_TV", Integer},
+          {"DR_TO", Integer},
+          {"OBJ_SOUSI", Integer, "PROC_SOUS"}},
          "ETAZ"},
-        {"SKODY", Joined(kSpeciesKey, {{"POSKOZ_D", Integer}}), {{"POSKOZ_R", Integer}, {"POSKOZ_ST", Integer}},
+        {"SKODY",
+         Joined(kSpeciesKey, {{"POSKOZ_D", Integer}}),
+         {{"POSKOZ_R", Integer}, {"POSKOZ_ST", Integer}},
          "DREVINA"},
         {"DREV_ZALES",
          Joined(kStoreyKey, {{"ZAL_DR", Text}}),
@@ -160,8 +178,9 @@ const std::vector<CentralTable>& CentralTables()
 const CentralTable& CentralTableNamed(const QString& name)
 {
     const auto& tables = CentralTables();
-    const auto found = std::ranges::find_if(
-        tables, [&](const CentralTable& table) { return table.name.compare(name, Qt::CaseInsensitive) == 0; });
+    const auto found = std::ranges::find_if(tables, [&](const CentralTable& table) {
+        return table.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
     if (found == tables.end())
         throw Error("Centrální databáze LHP nemá tabulku " + name + '.');
     return *found;
@@ -169,9 +188,10 @@ const CentralTable& CentralTableNamed(const QString& name)
 
 QString CentralSchemaSql()
 {
-    QString sql = "-- The tables of the central plan database, for PostgreSQL. Every row carries the key of its\n"
-                  "-- parent; the primary key is the table's key list. Whole rows are copied by position, so\n"
-                  "-- every database between which units are copied has these columns in this order.\n";
+    QString sql =
+        "-- The tables of the central plan database, for PostgreSQL. Every row carries the key of its\n"
+        "-- parent; the primary key is the table's key list. Whole rows are copied by position, so\n"
+        "-- every database between which units are copied has these columns in this order.\n";
     for (const CentralTable& table : CentralTables()) {
         sql += "\nCREATE TABLE " + table.name + " (\n";
         for (const CentralColumn& column : table.AllColumns()) {

@@ -9,11 +9,11 @@ namespace kib {
 namespace {
 
 /// The tables that a unit's deletion and renumbering go through, children first; LHC comes last.
-const QStringList kUnitTables = {"SKODY",   "DREVINA", "DREV_ZALES", "ETAZ",    "PS_V_KU", "POROST_SKUP",
-                                 "PREKRYV", "PARC_PL_JP", "JINE_POZ", "BEZLESI", "POROST",  "MAJETEK"};
+const QStringList kUnitTables = {"SKODY",   "DREVINA",    "DREV_ZALES", "ETAZ",    "PS_V_KU", "POROST_SKUP",
+                                 "PREKRYV", "PARC_PL_JP", "JINE_POZ",   "BEZLESI", "POROST",  "MAJETEK"};
 /// The order of a unit's copy after its LHC row.
-const QStringList kCopyTables = {"MAJETEK", "POROST",  "BEZLESI", "JINE_POZ", "PREKRYV", "POROST_SKUP",
-                                 "PS_V_KU", "ETAZ",    "DREV_ZALES", "DREVINA", "SKODY"};
+const QStringList kCopyTables = {"MAJETEK", "POROST", "BEZLESI",    "JINE_POZ", "PREKRYV", "POROST_SKUP",
+                                 "PS_V_KU", "ETAZ",   "DREV_ZALES", "DREVINA",  "SKODY"};
 
 const QString kUnitCondition = " WHERE LHC_KOD = CAST(? AS INTEGER) AND LHC_KOD_ID = CAST(? AS INTEGER)";
 
@@ -86,8 +86,8 @@ QString Quoted(const QString& text)
 
 } // namespace
 
-CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target, const CopyTarget& to,
-                   CopyMode mode, const CentralProgress& progress)
+CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
+                   const CopyTarget& to, CopyMode mode, const CentralProgress& progress)
 {
     CopyCount count;
     if (mode == CopyMode::CommitEvery100)
@@ -157,7 +157,7 @@ CopyCount CopyUnit(CentralConnection& source, const QString& code, const QString
     progress.status("Kopíruju řádek LHC");
     const CentralRows header = source.Query("SELECT * FROM LHC" + kUnitCondition, {code, variant});
     const CopyCount headerCount = CopyRows("LHC", header, target, to, CopyMode::CommitEvery100,
-                                             {progress.status, [](const QString&) {}});
+                                           {progress.status, [](const QString&) {}});
     if (headerCount.copied != 1) {
         target.Rollback();
         throw Error("Řádek LHC " + code + " " + variant + " nelze zkopírovat; kopírování neproběhlo.");
@@ -188,7 +188,8 @@ void RenumberUnit(CentralConnection& database, const QString& code, const QStrin
         for (const QString& table : kUnitTables + QStringList{"LHC"}) {
             progress.status("Přečíslovávám LHC v tabulce " + table);
             database.Query("UPDATE " + table +
-                               " SET LHC_KOD = CAST(? AS INTEGER), LHC_KOD_ID = CAST(? AS INTEGER)" + kUnitCondition,
+                               " SET LHC_KOD = CAST(? AS INTEGER), LHC_KOD_ID = CAST(? AS INTEGER)" +
+                               kUnitCondition,
                            {newCode, newVariant, code, variant});
         }
     });

@@ -40,8 +40,8 @@ struct CopyCount {
 /// order of the result's columns and without naming them; unit codes and, when given, ODD_ID are those of
 /// `to`. A row that cannot be inserted is logged with its statement and skipped (each row stands in a
 /// savepoint of its own, so the transaction goes on).
-CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target, const CopyTarget& to,
-                   CopyMode mode, const CentralProgress& progress);
+CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
+                   const CopyTarget& to, CopyMode mode, const CentralProgress& progress);
 
 /// The LHC rows of that unit.
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant);

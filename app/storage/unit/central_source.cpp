@@ -83,7 +83,8 @@ int Whole(const QString& text, const QString& table, const QString& column)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw Error("V tabulce " + table + " má sloupec " + column + " hodnotu \"" + text + "\", která není celé číslo.");
+        throw Error("V tabulce " + table + " má sloupec " + column + " hodnotu \"" + text +
+                    "\", která není celé číslo.");
     return value;
 }
 
@@ -94,7 +95,8 @@ double Real(const QString& text, const QString& table, const QString& column)
     bool ok = false;
     const double value = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
     if (!ok)
-        throw Error("V tabulce " + table + " má sloupec " + column + " hodnotu \"" + text + "\", která není číslo.");
+        throw Error("V tabulce " + table + " má sloupec " + column + " hodnotu \"" + text +
+                    "\", která není číslo.");
     return value;
 }
 
@@ -270,8 +272,8 @@ private:
             for (size_t row = 0; row < rows.rows.size(); ++row) {
                 TElement* parent = nullptr;
                 if (table.name != "POROST") {
-                    const auto found = elements.find(table.parent + StoredKey(table, rows, row,
-                                                                              size_t(table.ParentKeyCount())));
+                    const auto found = elements.find(
+                        table.parent + StoredKey(table, rows, row, size_t(table.ParentKeyCount())));
                     if (found == elements.end())
                         continue;
                     parent = found->second;
@@ -346,25 +348,15 @@ bool ConnectCentralDatabase(CentralConnection& database)
     if (database.IsConnected())
         return true;
     const IniFile settings(DataSettings::Path());
-    std::optional<Login> login = Login{.userName = settings.ReadString("LHP", "UserName", "LHP"),
-                                       .password = settings.ReadString("LHP", "Password", ""),
-                                       .alias = settings.ReadString("LHP", "Alias", "LHP")};
-    // Unattended the same login would be offered for ever; the attempts end.
-    for (int attempt = 0; attempt < 5 && (login = AskLogin(*login)); ++attempt) {
-        try {
-            database.Connect(*login);
-            return true;
-        } catch (const CentralDatabaseError& error) {
-            ShowError(error.Text());
-            ShowMessage("Databázi nelze připojit. Zkuste to znovu.");
-        }
-    }
-    return false;
+    return LogInUntilConnected(database, {.userName = settings.ReadString("LHP", "UserName", "LHP"),
+                                          .password = settings.ReadString("LHP", "Password", ""),
+                                          .alias = settings.ReadString("LHP", "Alias", "LHP")});
 }
 
 std::optional<CentralUnitKey> ChooseCentralUnit(CentralConnection& database)
 {
-    const CentralRows units = database.Query("SELECT LHC_KOD, LHC_KOD_ID, LHC_NAZ FROM LHC ORDER BY LHC_KOD, LHC_KOD_ID");
+    const CentralRows units =
+        database.Query("SELECT LHC_KOD, LHC_KOD_ID, LHC_NAZ FROM LHC ORDER BY LHC_KOD, LHC_KOD_ID");
     if (units.rows.empty())
         return std::nullopt;
     UnitListDialog dialog(units);

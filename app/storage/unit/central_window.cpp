@@ -143,7 +143,8 @@ QString TFU_DTB_LES::CurrentName() const
     return row < 0 ? QString() : GU_LHC->item(row, 2)->text();
 }
 
-std::optional<CentralUnitKey> TFU_DTB_LES::AskCodes(const std::function<QString(const CentralUnitKey&)>& refused)
+std::optional<CentralUnitKey>
+TFU_DTB_LES::AskCodes(const std::function<QString(const CentralUnitKey&)>& refused)
 {
     const CentralUnitKey current = *Current();
     TFVybLHCID dialog(current.code, current.variant, this);
@@ -189,8 +190,8 @@ void TFU_DTB_LES::KopirujLHC()
     const CentralProgress progress{[this](const QString& text) { Status(text); },
                                    [this](const QString& line) { RichEdit1->appendPlainText(line); }};
     try {
-        CopyUnit(LHP_DATABASE, source->code, source->variant, NOVA_DATABASE, {target->code, target->variant, ""},
-                 progress);
+        CopyUnit(LHP_DATABASE, source->code, source->variant, NOVA_DATABASE,
+                 {target->code, target->variant, ""}, progress);
     } catch (const Error& error) {
         ShowMessage(error.Text());
     }
@@ -262,8 +263,9 @@ void RegisterCentralWindow()
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
-    Publisher<TLesniCelek>::Extend(
-        [](Publisher<TLesniCelek>& p) { p.Method("UkazCentralniDatabazi", [](TLesniCelek&) { ShowCentralUnitList(); }); });
+    Publisher<TLesniCelek>::Extend([](Publisher<TLesniCelek>& p) {
+        p.Method("UkazCentralniDatabazi", [](TLesniCelek&) { ShowCentralUnitList(); });
+    });
 }
 
 } // namespace kib

@@ -12,11 +12,12 @@ constexpr int kRows = 100'000;
 struct CopyFixture {
     CopyFixture()
     {
-        source.Sql("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, ETAT_TO, ETAT_TC) VALUES (417, 0, 'Les', 1, 2);"
-                   "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR, ZAST, "
-                   "DR_ZAS_CEL, DR_KVAL) SELECT 417, 0, n / 1000, 1, 'a', '1', '1', '1', 'D' || n, 50, n, 'A' "
-                   "FROM generate_series(1, " +
-                   QString::number(kRows) + ") AS n");
+        source.Sql(
+            "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, ETAT_TO, ETAT_TC) VALUES (417, 0, 'Les', 1, 2);"
+            "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR, ZAST, "
+            "DR_ZAS_CEL, DR_KVAL) SELECT 417, 0, n / 1000, 1, 'a', '1', '1', '1', 'D' || n, 50, n, 'A' "
+            "FROM generate_series(1, " +
+            QString::number(kRows) + ") AS n");
     }
     void EmptySecond() const { second.Sql("TRUNCATE LHC, DREVINA"); }
 
@@ -57,8 +58,8 @@ void PsqlInserts(benchmark::State& state)
     const test::TempFolder folder;
     QByteArray script = "BEGIN;\nINSERT INTO LHC VALUES (500, 0, 'Les', NULL, NULL, 1, 2);\n";
     for (int n = 1; n <= kRows; ++n) {
-        script += "INSERT INTO DREVINA VALUES (500, 0, " + QByteArray::number(n / 1000) + ", 1, 'a', '1', '1', '1', 'D" +
-                  QByteArray::number(n) +
+        script += "INSERT INTO DREVINA VALUES (500, 0, " + QByteArray::number(n / 1000) +
+                  ", 1, 'a', '1', '1', '1', 'D" + QByteArray::number(n) +
                   "', NULL, NULL, NULL, NULL, 50, NULL, NULL, NULL, NULL, NULL, " + QByteArray::number(n) +
                   ", 'A', NULL, NULL, NULL);\n";
         if (n % 100 == 0)

@@ -6,11 +6,11 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
+#include "tests/support/central_database.h"
+#include "tests/support/test_unit.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include "tests/support/central_database.h"
-#include "tests/support/test_unit.h"
 
 namespace kib::test {
 namespace {
@@ -23,7 +23,8 @@ protected:
     {
         KIB_NEEDS_CENTRAL_SERVER();
         central.emplace();
-        former = InstallLoginPrompt([this](const Login&) -> std::optional<Login> { return central->TestLogin(); });
+        former =
+            InstallLoginPrompt([this](const Login&) -> std::optional<Login> { return central->TestLogin(); });
     }
     void TearDown() override
     {
@@ -33,27 +34,40 @@ protected:
 
     /// A stand with one group, storey and species below it; the group's children carry the group's
     /// designation as stored.
-    void Stand(const QString& unitVariant, int number, int identity, const QString& letter, const QString& group,
-               const QString& species, int stock)
+    void Stand(const QString& unitVariant, int number, int identity, const QString& letter,
+               const QString& group, const QString& species, int stock)
     {
-        const std::map<QString, QString> stand = {{"LHC_KOD", "417"}, {"LHC_KOD_ID", unitVariant},
+        const std::map<QString, QString> stand = {{"LHC_KOD", "417"},
+                                                  {"LHC_KOD_ID", unitVariant},
                                                   {"ODD", QString::number(number)},
-                                                  {"ODD_ID", QString::number(identity)}, {"DIL", letter},
+                                                  {"ODD_ID", QString::number(identity)},
+                                                  {"DIL", letter},
                                                   {"POR", "1"}};
         const auto with = [&](std::map<QString, QString> more) {
             more.insert(stand.begin(), stand.end());
             return more;
         };
-        central->Insert("POROST", with({{"MAJ_KOD", "12"}, {"OLH", "77"}, {"OR_UR1_KOD", "5"},
-                                        {"OR_UR2_KOD", "5"}, {"OR_UR3_KOD", "7"}, {"POR_TEXT", "Pod skálou"}}));
+        central->Insert("POROST", with({{"MAJ_KOD", "12"},
+                                        {"OLH", "77"},
+                                        {"OR_UR1_KOD", "5"},
+                                        {"OR_UR2_KOD", "5"},
+                                        {"OR_UR3_KOD", "7"},
+                                        {"POR_TEXT", "Pod skálou"}}));
         central->Insert("POROST_SKUP", with({{"PSK", group}, {"PSK_P", "2.5"}, {"PSK_TEXT", "břeh"}}));
         central->Insert("ETAZ", with({{"PSK", group}, {"ETAZ", group}, {"VEK", "45"}, {"ETAZ_PP", "2.5"}}));
-        central->Insert("DREVINA", with({{"PSK", group}, {"ETAZ", group}, {"DR_ZKR", species},
-                                         {"DR_ZAS_CEL", QString::number(stock)}, {"OBJ_SOUSI", "5"}}));
-        central->Insert("SKODY", with({{"PSK", group}, {"ETAZ", group}, {"DR_ZKR", species},
-                                       {"POSKOZ_D", "2"}, {"POSKOZ_R", "30"}}));
-        central->Insert("DREV_ZALES", with({{"PSK", group}, {"ETAZ", group}, {"ZAL_DR", "BK"},
-                                            {"ZAL_DRUH", "1"}, {"ZAL_P", "0.4"}}));
+        central->Insert("DREVINA", with({{"PSK", group},
+                                         {"ETAZ", group},
+                                         {"DR_ZKR", species},
+                                         {"DR_ZAS_CEL", QString::number(stock)},
+                                         {"OBJ_SOUSI", "5"}}));
+        central->Insert("SKODY", with({{"PSK", group},
+                                       {"ETAZ", group},
+                                       {"DR_ZKR", species},
+                                       {"POSKOZ_D", "2"},
+                                       {"POSKOZ_R", "30"}}));
+        central->Insert(
+            "DREV_ZALES",
+            with({{"PSK", group}, {"ETAZ", group}, {"ZAL_DR", "BK"}, {"ZAL_DRUH", "1"}, {"ZAL_P", "0.4"}}));
         central->Insert("PREKRYV", with({{"KATEGORIE", "32a"}}));
         central->Insert("BEZLESI", with({{"BZL", "1"}, {"BZL_ID", "1"}, {"BZL_P", "0.5"}}));
         central->Insert("JINE_POZ", with({{"JP", "5"}, {"JP_ID", "1"}, {"MAJ_KOD", "12"}, {"JP_P", "1.25"}}));
@@ -61,9 +75,10 @@ protected:
 
     void FillUnits()
     {
-        central->Sql("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, LHP_OD, LHP_DO, ETAT_TO, ETAT_TC) VALUES "
-                     "(417, 0, 'Březina', '2010-01-01', '2019-12-31', 200, 500), "
-                     "(417, 1, 'Březina II', '2020-01-01', '2029-12-31', 0, 0)");
+        central->Sql(
+            "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, LHP_OD, LHP_DO, ETAT_TO, ETAT_TC) VALUES "
+            "(417, 0, 'Březina', '2010-01-01', '2019-12-31', 200, 500), "
+            "(417, 1, 'Březina II', '2020-01-01', '2029-12-31', 0, 0)");
         // Stored out of order; compartment 7 twice, the second by another identity.
         Stand("0", 9, 1, "a", "3", "DB", 100);
         Stand("0", 7, 1, "b", "1", "BK", 200);
@@ -180,9 +195,10 @@ protected:
         if (IsSkipped())
             return;
         FillUnits();
-        central->Sql("INSERT INTO PARC_PL_JP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, JP, JP_ID, MAJ_KOD, "
-                     "PAR_SKU_KN, PAR_CIS, PAR_POD, PAR_DIL) VALUES (417, 0, 7, 1, 'a', '1', 5, 1, '12', 1, 2, 0, 0);"
-                     "INSERT INTO MAJETEK VALUES (417, 0, '12', 'Obec')");
+        central->Sql(
+            "INSERT INTO PARC_PL_JP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, JP, JP_ID, MAJ_KOD, "
+            "PAR_SKU_KN, PAR_CIS, PAR_POD, PAR_DIL) VALUES (417, 0, 7, 1, 'a', '1', 5, 1, '12', 1, 2, 0, 0);"
+            "INSERT INTO MAJETEK VALUES (417, 0, '12', 'Obec')");
         plan.Connect(central->TestLogin());
     }
 
@@ -218,14 +234,18 @@ TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
     EXPECT_EQ(second.Sql("SELECT PSK_P, PSK_TEXT FROM POROST_SKUP WHERE ODD = 9"), "2.5|břeh");
     EXPECT_TRUE(log.contains("V tabulce DREVINA jsem všechno zkopíroval.")) << log.join('|').toStdString();
     EXPECT_EQ(status.last(), "Hotovo - zkopírováno LHC");
-    EXPECT_THAT([&] { CopyUnit(plan, "417", "1", target, {"500", "3", ""}, progress); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr(
-                    "Nelze zkopírovat. LHC_KOD \"500\", LHC_KOD_ID \"3\" již existuje. Zadej znovu.")));
+    EXPECT_THAT(
+        [&] {
+            CopyUnit(plan, "417", "1", target, {"500", "3", ""}, progress);
+        },
+        testing::ThrowsMessage<Error>(testing::HasSubstr(
+            "Nelze zkopírovat. LHC_KOD \"500\", LHC_KOD_ID \"3\" již existuje. Zadej znovu.")));
     // A row that the second database refuses is told and left out; the copy is not called whole.
-    second.Sql("DELETE FROM LHC; DELETE FROM POROST; DELETE FROM MAJETEK; DELETE FROM BEZLESI; DELETE FROM JINE_POZ;"
-               "DELETE FROM PREKRYV; DELETE FROM POROST_SKUP; DELETE FROM ETAZ; DELETE FROM DREV_ZALES;"
-               "DELETE FROM SKODY;"
-               "DELETE FROM DREVINA; ALTER TABLE DREVINA ADD CHECK (DR_ZAS_CEL < 250)");
+    second.Sql(
+        "DELETE FROM LHC; DELETE FROM POROST; DELETE FROM MAJETEK; DELETE FROM BEZLESI; DELETE FROM JINE_POZ;"
+        "DELETE FROM PREKRYV; DELETE FROM POROST_SKUP; DELETE FROM ETAZ; DELETE FROM DREV_ZALES;"
+        "DELETE FROM SKODY;"
+        "DELETE FROM DREVINA; ALTER TABLE DREVINA ADD CHECK (DR_ZAS_CEL < 250)");
     log.clear();
     EXPECT_EQ(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress).skipped, 1);
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA"), "3");
@@ -288,7 +308,8 @@ TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
     second.Sql("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (417, 1)");
     secondLogin = true;
     window.KopirujLHC();
-    EXPECT_TRUE(prompt.Texts().contains("Nelze zkopírovat. LHC_KOD \"417\", LHC_KOD_ID \"1\" již existuje. Zadej znovu."));
+    EXPECT_TRUE(prompt.Texts().contains(
+        "Nelze zkopírovat. LHC_KOD \"417\", LHC_KOD_ID \"1\" již existuje. Zadej znovu."));
     EXPECT_TRUE(prompt.Texts().contains("Zadání není v pořádku."));
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3"), "4");
     EXPECT_EQ(window.Edit1->text(), "Hotovo - zkopírováno LHC");

@@ -20,17 +20,19 @@ TEST(CentralDatabaseMenu, AUnitOfTheDatabaseFillsTheProjectsPlan)
     const QString project = shell.WriteProject("Les");
     shell.Start({project});
     const CentralDatabase central;
-    central.Sql("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, ETAT_TO, ETAT_TC) VALUES (417, 0, 'Březina', 1, 2);"
-                "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
-                "(417, 0, 7, 1, 'a', '1'), (417, 0, 9, 1, 'a', '1');"
-                "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P) VALUES "
-                "(417, 0, 7, 1, 'a', '1', '1', 2.5), (417, 0, 9, 1, 'a', '1', '1', 1), "
-                "(417, 0, 9, 1, 'a', '1', '2', 1);"
-                "INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES "
-                "(417, 0, 7, 1, 'a', '1', '1', '1');"
-                "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR, DR_ZAS_CEL) "
-                "VALUES (417, 0, 7, 1, 'a', '1', '1', '1', 'SM', 300), (417, 0, 7, 1, 'a', '1', '1', '1', 'BK', 9)");
-    const LoginPrompt former = InstallLoginPrompt([&](const Login&) { return std::optional(central.TestLogin()); });
+    central.Sql(
+        "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, ETAT_TO, ETAT_TC) VALUES (417, 0, 'Březina', 1, 2);"
+        "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
+        "(417, 0, 7, 1, 'a', '1'), (417, 0, 9, 1, 'a', '1');"
+        "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P) VALUES "
+        "(417, 0, 7, 1, 'a', '1', '1', 2.5), (417, 0, 9, 1, 'a', '1', '1', 1), "
+        "(417, 0, 9, 1, 'a', '1', '2', 1);"
+        "INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES "
+        "(417, 0, 7, 1, 'a', '1', '1', '1');"
+        "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR, DR_ZAS_CEL) "
+        "VALUES (417, 0, 7, 1, 'a', '1', '1', '1', 'SM', 300), (417, 0, 7, 1, 'a', '1', '1', '1', 'BK', 9)");
+    const LoginPrompt former =
+        InstallLoginPrompt([&](const Login&) { return std::optional(central.TestLogin()); });
     shell.prompt.QueueAnswer(Answer::Yes);
     shell.tool->ExecuteScript("KIB\\Import\\12_CentralDatabase.ryn");
     shell.Settle();
