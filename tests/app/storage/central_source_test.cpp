@@ -252,6 +252,10 @@ TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
     EXPECT_FALSE(log.contains("V tabulce DREVINA jsem všechno zkopíroval."));
     EXPECT_EQ(log.filter("Nelze provést 'INSERT INTO DREVINA VALUES (").size(), 1);
     EXPECT_NE(status.last(), "Hotovo - zkopírováno LHC");
+    // Without its LHC row nothing of the unit is copied.
+    second.Sql("ALTER TABLE LHC ADD CHECK (LHC_KOD < 600)");
+    EXPECT_ANY_THROW(CopyUnit(plan, "417", "0", target, {"700", "0", ""}, progress));
+    EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 700"), "0");
 }
 
 TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing)
