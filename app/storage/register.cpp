@@ -5,6 +5,8 @@
 #include "app/storage/sources/catalogue_dialog.h"
 #include "app/storage/sources/catalogue_item.h"
 #include "app/storage/sources/source_list.h"
+#include "app/storage/unit/central_source.h"
+#include "app/storage/unit/central_window.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/map_blocks.h"
 #include "app/storage/unit/owners_dialog.h"
@@ -20,11 +22,13 @@ void RegisterStorage()
     RegisterQueries();
     RegisterZarnoClasses<TLesniCelek, TZdroje, TZdrojeMN>();
     RegisterPlanSource(TTypDatLHP::voq97, CreateVoq97Source);
+    RegisterPlanSource(TTypDatLHP::OraIDC, CreateCentralSource);
     RegisterUnitOwners();
     RegisterUnitRecords();
     RegisterMapBlocks();
     RegisterCatalogueDialog();
     RegisterOwnersDialog();
+    RegisterCentralWindow();
     RegisterZarnoClasses<TObdelniky, TObdelnikyMN, TpolozkaSeznamuCelkuMN, TpolozkaSeznamuCelku,
                          TAdresarRastru, TAdresarRastruMN>();
 }

@@ -1,5 +1,7 @@
 #include "app/codelists/central/central_connection.h"
 
+#include "platform/core/prompt.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -146,19 +148,33 @@ void CentralConnection::Disconnect()
     session_.reset();
 }
 
+void CentralConnection::Commit()
+{
+    if (!session_)
+        throw CentralDatabaseError("Databáze není připojena.");
+    session_->connection.Check(SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_COMMIT));
+}
+
+void CentralConnection::Rollback()
+{
+    if (session_)
+        session_->connection.Check(SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK));
+}
+
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
 {
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
-    statement.Check(SQLPrepareW(statement, Wide(sql), SQLINTEGER(sql.size())));
     SQLLEN terminated = SQL_NTS;
     SQLUSMALLINT number = 0;
     for (const QString& text : parameters) {
         statement.Check(SQLBindParameter(statement, ++number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
                                          std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0, &terminated));
     }
-    statement.Check(SQLExecute(statement));
+    // Run directly: a driver may name a prepared statement after its handle, and a name that a rolled back
+    // savepoint kept on the server would clash with the next handle at that address.
+    statement.Check(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
 
     CentralRows result{ColumnNames(statement), {}};
     while (!result.columns.isEmpty()) {
@@ -171,6 +187,22 @@ CentralRows CentralConnection::Query(const QString& sql, const QStringList& para
             row << ColumnText(statement, column);
     }
     return result;
+}
+
+bool LogInUntilConnected(CentralConnection& database, Login offered)
+{
+    std::optional<Login> login = std::move(offered);
+    // Unattended the same login would be offered for ever; the attempts end.
+    for (int attempt = 0; attempt < 5 && (login = AskLogin(*login)); ++attempt) {
+        try {
+            database.Connect(*login);
+            return true;
+        } catch (const CentralDatabaseError& error) {
+            ShowError(error.Text());
+            ShowMessage("Databázi nelze připojit. Zkuste to znovu.");
+        }
+    }
+    return false;
 }
 
 } // namespace kib

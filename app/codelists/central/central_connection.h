@@ -39,10 +39,17 @@ public:
 
     /// Each "?" of the statement takes one parameter.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
+    /// Makes what was changed since the last commit permanent.
+    void Commit();
+    void Rollback();
 
 private:
     struct Session;
     std::unique_ptr<Session> session_;
 };
+
+/// Offers the login until the connection connects, the user gives up or five attempts have failed; each
+/// failure shows the driver's error and "Databázi nelze připojit. Zkuste to znovu.". True when connected.
+bool LogInUntilConnected(CentralConnection& database, Login offered);
 
 } // namespace kib

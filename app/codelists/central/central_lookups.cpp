@@ -50,19 +50,9 @@ bool TFOraKZL::ConnectDatabaseNaAno(CentralConnection& database, const QString& 
     if (database.IsConnected())
         return false;
     const IniFile settings(DataSettings::Path());
-    std::optional<Login> login = Login{.userName = settings.ReadString("KZL", "UserName", userName),
-                                       .password = settings.ReadString("KZL", "Password", "QEJ"),
-                                       .alias = settings.ReadString("KZL", "Alias", alias)};
-    while ((login = AskLogin(*login))) {
-        try {
-            database.Connect(*login);
-            return true;
-        } catch (const CentralDatabaseError& error) {
-            ShowError(error.Text());
-            ShowMessage("Databázi nelze připojit. Zkuste to znovu.");
-        }
-    }
-    return false;
+    return LogInUntilConnected(database, {.userName = settings.ReadString("KZL", "UserName", userName),
+                                          .password = settings.ReadString("KZL", "Password", "QEJ"),
+                                          .alias = settings.ReadString("KZL", "Alias", alias)});
 }
 
 } // namespace kib

@@ -203,6 +203,7 @@ void TMainForm::AddOtherMenus()
              {"a_PlansOnComputer", "Plány na počítači", RunsScript(R"(KIB\Plan\Catalogue.ryn)")},
              {"a_Owners", "Majitelé", RunsScript(R"(KIB\Plan\Owners.ryn)")},
              {"a_SolvikaTransfer", "Přenos dat do mobilu", WritesMainTool("SolvikaTransfer")},
+             {"a_CentralDatabase", "Centrální databáze LHP", RunsScript(R"(KIB\Plan\Central.ryn)")},
              {},
              {"a_ProjectOptions", "Vlastnosti Projektu", Posts(tm_SetUpProject), "properties"},
              {"a_ProjectManager", "Další...", Posts(tm_ProjectManager)}});

@@ -283,28 +283,97 @@ std::pair<double, int> AreaAndStock(TLesniCelek& unit)
     return {area, stock};
 }
 
-TEST(OlderForms, OneForestGivesEqualAreasAndStock)
+/// One species row of the forest that the three forms below are written from.
+struct ForestRow {
+    int compartment;
+    QString letter, group, species;
+    int hundredths, stock;
+};
+
+const std::vector<ForestRow> kForest = {{7, "a", "1a", "SM", 250, 300},
+                                        {7, "a", "1a", "BK", 250, 200},
+                                        {7, "b", "2b", "DB", 150, 100},
+                                        {9, "a", "3a", "SM", 420, 1260}};
+
+/// The element of that designation, made if the collection lacks it.
+template <class T>
+T* Element(TypedSet<T>* set, const char* designationProperty, const QString& designation)
+{
+    if (T* found = set->PrvekPodleHodnotyProperty(designationProperty, designation))
+        return found;
+    T* element = set->AddNew(designation);
+    element->SetPropertyStringByName(designationProperty, designation);
+    return element;
+}
+
+/// The forest as a plan of the older table set: each row its group, storey and species, saved compartment
+/// by compartment, then the header column that newer sets have taken away.
+void WriteOlderTableSet(const EmptyPlan& plan)
+{
+    {
+        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        unit->LHC()->FRId = 1;
+        unit->LHC()->FLHC_KOD = 405162;
+        PlanTables& tables = unit->LOvr98vd()->WritablePlan();
+        Transaction transaction(*tables.GetDatabase());
+        unit->ulozSe();
+        std::map<int, Owned<TOddeleni>> compartments;
+        for (const ForestRow& row : kForest) {
+            Owned<TOddeleni>& compartment = compartments[row.compartment];
+            if (!compartment) {
+                compartment = New<TOddeleni>();
+                compartment->SetODD(row.compartment);
+            }
+            TPorost* stand =
+                Element(Element(compartment->DilecMN(), "DIL", row.letter)->PorostMN(), "POR", "a");
+            TPorostniSkupina* group = Element(stand->PorostniSkupinaMN(), "PSK", row.group);
+            group->SetPropertyFloatByName("PSK_P", row.hundredths / 100.0);
+            TEtaz* storey = Element(group->EtazMN(), "ETAZ", row.group);
+            Element(storey->DrevinaMN(), "DR_ZKR", row.species)->SetPropertyIntByName("DR_ZAS_CEL", row.stock);
+        }
+        for (const auto& [number, compartment] : compartments)
+            tables.UlozOddeleni(*compartment, TVcetneBarev::BezBarvy1);
+        transaction.Commit();
+    }
+    plan.Open()->DropColumn("LHC", "LHC_PN_PRO");
+}
+
+TEST(OlderForms, OneForestGivesEqualAreasAndStockInAllThreeForms)
 {
     RegisterImport();
     const PlanProgramFolder program;
     ScriptedPrompt prompt;
     const TempFolder records;
-    records.Write("405162.01V", Records({{7, "a", "1a", "SM", 250, 300},
-                                         {7, "a", "1a", "BK", 250, 200},
-                                         {7, "b", "2b", "DB", 150, 100},
-                                         {9, "a", "3a", "SM", 420, 1260}}));
+    QByteArray recordFile;
+    std::vector<QStringList> standardRows;
+    for (const ForestRow& row : kForest) {
+        recordFile += Records({{row.compartment, row.letter, row.group, row.species, row.hundredths, row.stock}});
+        standardRows.push_back({QString::number(row.compartment), row.letter, "a", row.group, row.group,
+                                row.species, QString::number(row.hundredths / 100.0), "45",
+                                QString::number(row.stock)});
+    }
+    records.Write("405162.01V", recordFile);
     const TempFolder standard;
     standard.Write("PP.FST", FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "PSK_P", "VEK", "DR_ZAS_CEL"},
-                                     {{"7", "a", "a", "1a", "1a", "SM", "2.5", "45", "300"},
-                                      {"7", "a", "a", "1a", "1a", "BK", "2,5", "45", "200"},
-                                      {"7", "b", "a", "2b", "2b", "DB", "1.5", "45", "100"},
-                                      {"9", "a", "a", "3a", "3a", "SM", "4.2", "45", "1260"}}));
+                                     standardRows));
+    standard.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL"}, {}));
+    standard.Write("JP.FST", FstData({"ODD", "DIL", "POR", "JP"}, {}));
+    standard.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"405162", "Lesy"}}));
+    const EmptyPlan older{PlanForm::Paradox};
+    WriteOlderTableSet(older);
+
     const Owned<TLesniCelek> fromRecords = UnitOn(records.Path());
     const Owned<TLesniCelek> fromStandard = UnitOn(standard.Path());
+    const Owned<TLesniCelek> fromTables = UnitOn(older.Folder(), true);
+    EXPECT_EQ(fromTables->GetTypDatLHP(), TTypDatLHP::voq97);
     const auto [area, stock] = AreaAndStock(*fromRecords);
     EXPECT_DOUBLE_EQ(area, 8.2);
     EXPECT_EQ(stock, 1860);
     EXPECT_EQ(AreaAndStock(*fromStandard), std::make_pair(area, stock));
+    EXPECT_EQ(AreaAndStock(*fromTables), std::make_pair(area, stock));
+    for (TLesniCelek* unit : {fromRecords.Get(), fromStandard.Get(), fromTables.Get()})
+        EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(7, 9));
+    EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/codelists/central/central_connection.h"
+
+#include <functional>
+
+namespace kib {
+
+/// Where the work on units of the central plan database tells how it goes: a status line, and a log that
+/// collects lines.
+struct CentralProgress {
+    std::function<void(const QString&)> status = [](const QString&) {};
+    std::function<void(const QString&)> log = [](const QString&) {};
+};
+
+/// How row copies go (see CopyRows).
+enum class CopyMode {
+    /// Within the caller's open transaction; a row that fails is tried once more under ODD_ID -1.
+    IntoOpenTransaction = 1,
+    /// Committed after every 100 rows and at the end.
+    CommitEvery100 = 2,
+};
+
+/// The codes that rows take when they are copied. An empty `compartmentIdentity` lets each row keep its
+/// own ODD_ID.
+struct CopyTarget {
+    QString code;
+    QString variant;
+    QString compartmentIdentity;
+};
+
+struct CopyCount {
+    int copied = 0;
+    int skipped = 0;
+    /// Rows that went in only under ODD_ID -1.
+    int fellBack = 0;
+};
+
+/// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, in the
+/// order of the result's columns and without naming them; unit codes and, when given, ODD_ID are those of
+/// `to`. A row that cannot be inserted is logged with its statement and skipped (each row stands in a
+/// savepoint of its own, so the transaction goes on).
+CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
+                   const CopyTarget& to, CopyMode mode, const CentralProgress& progress);
+
+/// The LHC rows of that unit.
+int CountUnits(CentralConnection& database, const QString& code, const QString& variant);
+
+/// Copies the unit whole into the second database under the codes `to`, committing every 100 rows. Throws
+/// an Error when the codes exist there, or when its LHC row cannot be inserted, which stops the copy. The
+/// count tells of skipped rows.
+CopyCount CopyUnit(CentralConnection& source, const QString& code, const QString& variant,
+                   CentralConnection& target, const CopyTarget& to, const CentralProgress& progress);
+
+/// Gives every row of the unit the new codes, in every table, in one transaction: a failure leaves the unit
+/// as it was. Throws an Error when the new codes exist.
+void RenumberUnit(CentralConnection& database, const QString& code, const QString& variant,
+                  const QString& newCode, const QString& newVariant, const CentralProgress& progress);
+
+/// Deletes every row of the unit, its LHC row last, in one transaction.
+void DeleteUnit(CentralConnection& database, const QString& code, const QString& variant, const QString& name,
+                const CentralProgress& progress);
+
+} // namespace kib

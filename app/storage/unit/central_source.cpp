@@ -1,0 +1,373 @@
+#include "app/storage/unit/central_source.h"
+
+#include "app/codelists/central/central_connection.h"
+#include "app/codelists/central/central_tables.h"
+#include "app/codelists/settings/data_settings.h"
+#include "app/forest/tree/all.h"
+#include "app/storage/unit/forest_unit.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/prompt.h"
+#include "platform/widgets/modal.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace kib {
+namespace {
+
+/// A condition of equality on the first `count` key columns of the table; a number goes as a number.
+QString KeyCondition(const CentralTable& table, size_t count)
+{
+    QStringList terms;
+    for (size_t index = 0; index < count; ++index) {
+        const CentralColumn& key = table.keys.at(index);
+        terms << (key.kind == CentralKind::Integer ? key.name + " = CAST(? AS INTEGER)" : key.name + " = ?");
+    }
+    return terms.join(" AND ");
+}
+
+/// The stored key of a row, the first `count` key columns joined: rows are linked by it as stored.
+QString StoredKey(const CentralTable& table, const CentralRows& rows, size_t row, size_t count)
+{
+    QStringList parts;
+    for (size_t index = 0; index < count; ++index)
+        parts << rows.Text(row, table.keys.at(index).name);
+    return parts.join(QChar(0x1F));
+}
+
+class UnitListDialog : public QDialog {
+public:
+    explicit UnitListDialog(const CentralRows& units)
+    {
+        setWindowTitle("Seznam LHC");
+        grid_ = new QTableWidget(int(units.rows.size()), 3, this);
+        grid_->setHorizontalHeaderLabels({"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"});
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->horizontalHeader()->setStretchLastSection(true);
+        for (size_t row = 0; row < units.rows.size(); ++row) {
+            int column = 0;
+            for (const char* name : {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"})
+                grid_->setItem(int(row), column++, new QTableWidgetItem(units.Text(row, name)));
+        }
+        if (!units.rows.empty())
+            grid_->selectRow(0);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(grid_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(grid_);
+        layout->addWidget(buttons);
+        resize(520, 420);
+    }
+
+    int CurrentRow() const { return grid_->currentRow() < 0 ? 0 : grid_->currentRow(); }
+
+private:
+    QTableWidget* grid_;
+};
+
+int Whole(const QString& text, const QString& table, const QString& column)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw Error("V tabulce " + table + " má sloupec " + column + " hodnotu \"" + text +
+                    "\", která není celé číslo.");
+    return value;
+}
+
+double Real(const QString& text, const QString& table, const QString& column)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const double value = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    if (!ok)
+        throw Error("V tabulce " + table + " má sloupec " + column + " hodnotu \"" + text +
+                    "\", která není číslo.");
+    return value;
+}
+
+/// A date of the server as the model keeps it: "31.12.2019".
+QString DateText(const QString& text)
+{
+    const QDateTime moment = QDateTime::fromString(text.left(19), "yyyy-MM-dd HH:mm:ss");
+    if (moment.isValid())
+        return moment.toString("dd.MM.yyyy");
+    const QDate day = QDate::fromString(text.left(10), "yyyy-MM-dd");
+    return day.isValid() ? day.toString("dd.MM.yyyy") : text;
+}
+
+/// Copies the further columns of the table into the element's properties of their names. A column the
+/// model has no property for is passed over. A missing column or a bad value is told, naming table and
+/// column, and the rest of the row is read.
+void CopyColumns(const CentralTable& table, const CentralRows& rows, size_t row, TElement& element,
+                 const std::vector<CentralColumn>& columns)
+{
+    for (const CentralColumn& column : columns) {
+        if (column.property == "-" || !element.HasPropertyByName(column.Property()))
+            continue;
+        try {
+            const QString text = rows.Text(row, column.name);
+            switch (column.kind) {
+            case CentralKind::Integer:
+                element.SetPropertyIntByName(column.Property(), Whole(text, table.name, column.name));
+                break;
+            case CentralKind::Real:
+                element.SetPropertyFloatByName(column.Property(), Real(text, table.name, column.name));
+                break;
+            case CentralKind::Date:
+                element.SetPropertyStringByName(column.Property(), DateText(text));
+                break;
+            case CentralKind::Text:
+                element.SetPropertyStringByName(column.Property(), text);
+                break;
+            }
+        } catch (const CentralDatabaseError&) {
+            ShowMessage("V tabulce " + table.name + " chybí sloupec " + column.name + '.');
+        } catch (const Error& error) {
+            ShowMessage(error.Text());
+        }
+    }
+}
+
+/// Makes the element of that designation current, creating it when new, and gives it the designation
+/// through its setter.
+template <class T>
+T* Current(TypedSet<T>& set, const QString& property, const QString& designation)
+{
+    set.SetNovyNeboAktualniPrvek(designation);
+    T* element = set.GetAktualniPrvek();
+    if (element)
+        element->SetPropertyStringByName(property, designation);
+    return element;
+}
+
+class CentralSource : public PlanSource {
+public:
+    explicit CentralSource(TLesniCelek& unit) : unit_(unit) {}
+
+    void LoadHeader() override
+    {
+        Open();
+        unit_.FJakBylNacten = "OraIDC";
+        const CentralTable& table = CentralTableNamed("LHC");
+        const CentralRows header =
+            database_.Query("SELECT * FROM LHC WHERE " + KeyCondition(table, 2), {key_.code, key_.variant});
+        TLHC& target = *unit_.LHC();
+        if (header.rows.empty())
+            return;
+        CopyColumns(table, header, 0, target, table.AllColumns());
+        try {
+            target.FETAT_TV = Whole(header.Text(0, "ETAT_TC"), "LHC", "ETAT_TC") - target.FETAT_TO;
+        } catch (const Error& error) {
+            ShowMessage(error.Text());
+        }
+    }
+
+    std::vector<int> Numbers() override
+    {
+        std::vector<int> numbers;
+        for (const auto& [number, identity] : Compartments())
+            if (numbers.empty() || numbers.back() != number)
+                numbers.push_back(number);
+        return numbers;
+    }
+
+    void Rewind() override
+    {
+        const std::vector<std::pair<int, int>> all = Compartments();
+        ahead_.assign(all.begin(), all.end());
+        position_ = 0;
+    }
+
+    bool AtEnd() override { return position_ >= ahead_.size(); }
+
+    Owned<TOddeleni> ReadNext(bool /*showProgress*/) override
+    {
+        if (AtEnd())
+            return nullptr;
+        const auto [number, identity] = ahead_[position_++];
+        return ReadCompartment(number, identity);
+    }
+
+    /// The first identity of that number, as the stand key orders them.
+    Owned<TOddeleni> Read(int number) override
+    {
+        for (const auto& [found, identity] : Compartments())
+            if (found == number)
+                return ReadCompartment(number, identity);
+        return nullptr;
+    }
+
+    QString Origin(bool /*firstCompartment*/) const override { return "Z centrální databáze"; }
+
+private:
+    /// Logs in and lets the user choose the unit, once.
+    void Open()
+    {
+        if (chosen_)
+            return;
+        if (!ConnectCentralDatabase(database_)) {
+            ShowMessage("Databáze LHC nebude otevřena.");
+            throw Error("Databáze LHC nebude otevřena.");
+        }
+        const std::optional<CentralUnitKey> chosen = ChooseCentralUnit(database_);
+        if (!chosen)
+            throw Error("V centrální databázi LHP není žádný LHC.");
+        key_ = *chosen;
+        chosen_ = true;
+    }
+
+    QStringList UnitParameters() const { return {key_.code, key_.variant}; }
+
+    /// Number and identity of every compartment, in that order.
+    std::vector<std::pair<int, int>> Compartments()
+    {
+        Open();
+        const CentralTable& stands = CentralTableNamed("POROST");
+        const CentralRows rows = database_.Query("SELECT DISTINCT ODD, ODD_ID FROM POROST WHERE " +
+                                                     KeyCondition(stands, 2) + " ORDER BY ODD, ODD_ID",
+                                                 UnitParameters());
+        std::vector<std::pair<int, int>> compartments;
+        for (size_t row = 0; row < rows.rows.size(); ++row)
+            compartments.emplace_back(rows.Text(row, "ODD").toInt(), rows.Text(row, "ODD_ID").toInt());
+        return compartments;
+    }
+
+    /// The compartment's rows of one table at once, ordered by its key.
+    CentralRows RowsOf(const CentralTable& table, int number, int identity)
+    {
+        return database_.Query("SELECT * FROM " + table.name + " WHERE " + KeyCondition(table, 4) +
+                                   " ORDER BY " + table.KeyNames().join(", "),
+                               UnitParameters() << QString::number(number) << QString::number(identity));
+    }
+
+    Owned<TOddeleni> ReadCompartment(int number, int identity)
+    {
+        Owned<TOddeleni> compartment = New<TOddeleni>();
+        compartment->SetName(QString::number(number));
+        compartment->SetODD(number);
+        compartment->SetPropertyIntByName("ODD_ID", identity);
+        // Each element by the stored key of its row, so that children find it whatever its setters made of
+        // the designation.
+        std::map<QString, TElement*> elements;
+        for (const CentralTable& table : CentralTables()) {
+            if (table.name == "LHC" || table.name == "MAJETEK" || table.name == "PS_V_KU" ||
+                table.name == "PARC_PL_JP")
+                continue;
+            const CentralRows rows = RowsOf(table, number, identity);
+            for (size_t row = 0; row < rows.rows.size(); ++row) {
+                TElement* parent = nullptr;
+                if (table.name != "POROST") {
+                    const auto found = elements.find(
+                        table.parent + StoredKey(table, rows, row, size_t(table.ParentKeyCount())));
+                    if (found == elements.end())
+                        continue;
+                    parent = found->second;
+                }
+                if (TElement* element = ReadRow(table, rows, row, *compartment, parent))
+                    elements[table.name + StoredKey(table, rows, row, table.keys.size())] = element;
+            }
+        }
+        return compartment;
+    }
+
+    TElement* ReadRow(const CentralTable& table, const CentralRows& rows, size_t row, TOddeleni& compartment,
+                      TElement* parent)
+    {
+        const auto own = [&](const char* column) { return rows.Text(row, column); };
+        const QString& name = table.name;
+        TElement* element = nullptr;
+        if (name == "POROST") {
+            TDilec* subCompartment = Current(*compartment.DilecMN(), "DIL", own("DIL"));
+            TPorost* stand = Current(*subCompartment->PorostMN(), "POR", own("POR"));
+            ReadLevels(*stand, rows, row);
+            element = stand;
+        } else if (name == "POROST_SKUP") {
+            element = Current(*As<TPorost>(parent)->PorostniSkupinaMN(), "PSK", own("PSK"));
+        } else if (name == "PREKRYV") {
+            element = Current(*As<TPorost>(parent)->Kategorie1MN(), "KATEGORIE", own("KATEGORIE"));
+        } else if (name == "BEZLESI") {
+            element = Current(*As<TPorost>(parent)->BezlesiMN(), "BZL", own("BZL"));
+        } else if (name == "JINE_POZ") {
+            element = Current(*As<TPorost>(parent)->JinyPozemekMN(), "JP", own("JP"));
+        } else if (name == "ETAZ") {
+            element = Current(*As<TPorostniSkupina>(parent)->EtazMN(), "ETAZ", own("ETAZ"));
+        } else if (name == "DREVINA") {
+            element = Current(*As<TEtaz>(parent)->DrevinaMN(), "DR_ZKR", own("DR_ZKR"));
+        } else if (name == "SKODY") {
+            element = Current(*As<TDrevina>(parent)->PoskozeniMN(), "POSKOZ_D", own("POSKOZ_D"));
+        } else if (name == "DREV_ZALES") {
+            element = Current(*As<TEtaz>(parent)->ZalesneniMN(), "ZAL_DR", own("ZAL_DR"));
+            parent->SetPropertyStringByName("ZAL_DRUH", own("ZAL_DRUH"));
+        }
+        if (element)
+            CopyColumns(table, rows, row, *element, table.columns);
+        return element;
+    }
+
+    /// Levels 1 to 3 of the codes OR_UR1_KOD to OR_UR3_KOD. Where a level cannot be made, none is written
+    /// into in its place.
+    static void ReadLevels(TPorost& stand, const CentralRows& rows, size_t row)
+    {
+        TOrg_UrovenMN& levels = *stand.Org_UrovenMN();
+        for (int level = 1; level <= 3; ++level) {
+            const QString code = rows.Text(row, "OR_UR" + QString::number(level) + "_KOD");
+            if (levels.Count() < level)
+                levels.SetNovyPrvek(code);
+            if (levels.Count() == level)
+                levels.At(level - 1)->FORG_UROVEN = code.trimmed().toInt();
+        }
+    }
+
+    TLesniCelek& unit_;
+    CentralConnection database_;
+    CentralUnitKey key_;
+    bool chosen_ = false;
+    std::vector<std::pair<int, int>> ahead_;
+    size_t position_ = 0;
+};
+
+} // namespace
+
+bool ConnectCentralDatabase(CentralConnection& database)
+{
+    if (database.IsConnected())
+        return true;
+    const IniFile settings(DataSettings::Path());
+    return LogInUntilConnected(database, {.userName = settings.ReadString("LHP", "UserName", "LHP"),
+                                          .password = settings.ReadString("LHP", "Password", ""),
+                                          .alias = settings.ReadString("LHP", "Alias", "LHP")});
+}
+
+std::optional<CentralUnitKey> ChooseCentralUnit(CentralConnection& database)
+{
+    const CentralRows units =
+        database.Query("SELECT LHC_KOD, LHC_KOD_ID, LHC_NAZ FROM LHC ORDER BY LHC_KOD, LHC_KOD_ID");
+    if (units.rows.empty())
+        return std::nullopt;
+    UnitListDialog dialog(units);
+    RunModal(dialog);
+    const size_t row = size_t(dialog.CurrentRow());
+    return CentralUnitKey{units.Text(row, "LHC_KOD"), units.Text(row, "LHC_KOD_ID")};
+}
+
+std::unique_ptr<PlanSource> CreateCentralSource(TLesniCelek& unit)
+{
+    return std::make_unique<CentralSource>(unit);
+}
+
+} // namespace kib

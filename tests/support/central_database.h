@@ -1,0 +1,103 @@
+#pragma once
+
+// A database of its own on the test PostgreSQL server, which .ci/run starts and names by the port in
+// KIB_TEST_POSTGRES_PORT, reached through ODBC as a data source of that name.
+
+#include "app/codelists/central/central_tables.h"
+#include "platform/core/error.h"
+#include "platform/core/login.h"
+#include "tests/support/test_support.h"
+
+#include <QProcess>
+#include <QUuid>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace kib::test {
+
+class CentralDatabase {
+public:
+    /// Why the server cannot be used, or nothing.
+    static QString Missing()
+    {
+        if (qEnvironmentVariable("KIB_TEST_POSTGRES_PORT").isEmpty())
+            return "KIB_TEST_POSTGRES_PORT is not set: .ci/run starts the test PostgreSQL server";
+        return {};
+    }
+
+    /// The tables of the central plan database, new and empty, in one of the two databases of the test
+    /// process, which the data sources CentralTest and CentralSecond reach. The driver manager keeps what it
+    /// read of its ini file, so the process makes its databases and the file once.
+    explicit CentralDatabase(bool second = false) : source_(second ? "CentralSecond" : "CentralTest")
+    {
+        static const QStringList names = [] {
+            static const TempFolder folder;
+            // The driver manager never frees what its ini library has read; while that library stays loaded,
+            // nothing is lost.
+            dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+            QStringList made;
+            QString sources;
+            for (const char* source : {"CentralTest", "CentralSecond"}) {
+                made << "kib_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+                Psql("postgres", "CREATE DATABASE " + made.back());
+                sources += QString("[") + source +
+                           "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                           qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made.back() +
+                           "\nUsername=kib\n";
+            }
+            qputenv("ODBCINI", folder.Write("odbc.ini", sources.toUtf8()).toUtf8());
+            return made;
+        }();
+        name_ = names.at(second ? 1 : 0);
+        Psql(name_, "DROP SCHEMA public CASCADE; CREATE SCHEMA public;\n" + CentralSchemaSql());
+    }
+
+    /// Runs the statements; what they print comes back, one line a row, values parted by '|'.
+    QString Sql(const QString& statements) const { return Psql(name_, statements); }
+
+    /// A row of the table with the columns given, the others null.
+    void Insert(const QString& table, const std::map<QString, QString>& values) const
+    {
+        QStringList columns, texts;
+        for (const auto& [column, value] : values) {
+            columns << column;
+            texts << "'" + QString(value).replace("'", "''") + "'";
+        }
+        Sql("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + texts.join(", ") + ")");
+    }
+
+    /// The login that the tests answer with: the data source and the server's trusted user.
+    QString Name() const { return name_; }
+
+    Login TestLogin() const { return {.userName = "kib", .password = "", .alias = source_}; }
+
+private:
+    static QString Psql(const QString& database, const QString& statements, bool check = true)
+    {
+        QProcess psql;
+        psql.start("psql", {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                            qEnvironmentVariable("KIB_TEST_POSTGRES_PORT"), "-U", "kib", "-d", database});
+        psql.write(statements.toUtf8());
+        psql.closeWriteChannel();
+        psql.waitForFinished(-1);
+        if (check && psql.exitCode() != 0)
+            throw Error("psql: " + QString::fromUtf8(psql.readAllStandardError()));
+        return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
+    }
+
+    QString source_;
+    QString name_;
+};
+
+/// Skips the test when no server runs, and fails it under CI, where one must.
+#define KIB_NEEDS_CENTRAL_SERVER()                                                                           \
+    do {                                                                                                     \
+        if (const QString missing = ::kib::test::CentralDatabase::Missing(); !missing.isEmpty()) {           \
+            if (qEnvironmentVariable("CI") == "true")                                                        \
+                FAIL() << missing.toStdString();                                                             \
+            GTEST_SKIP() << missing.toStdString();                                                           \
+        }                                                                                                    \
+    } while (false)
+
+} // namespace kib::test
