@@ -1,0 +1,118 @@
+#include "app/reports/enterprise/enterprise_reports.h"
+
+#include "app/reports/excel/excel_service.h"
+#include "app/reports/excel/report_frame.h"
+#include "app/reports/statistics/statistics_set.h"
+#include "app/storage/unit/forest_unit.h"
+#include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+
+#include <utility>
+
+namespace kib {
+namespace {
+
+using G = EnterpriseGuard;
+
+/// The workbooks in the order that the enterprise expects them.
+const std::vector<EnterpriseWorkbook>& Workbooks()
+{
+    static const std::vector<EnterpriseWorkbook> workbooks = {
+        {"OchrPrSum", "OchrPrSum", "PlochyOchrPrirMN", WriteProtectionSummary, G::Computed, true},
+        {"Pror", "Pror", "LPlanovaneProrezavky", WriteTendingList},
+        {"ProrNal", "ProrNal", "LPlanovaneProrezavkyNal1", WriteTendingList},
+        {"Do40", "Do40", "LProbirkaDo40", WriteTendingList},
+        {"Do40Nal", "Do40Nal", "LProbirkaDo40Nal1", WriteTendingList},
+        {"Nad40", "Nad40", "LProbirkaNad40", WriteTendingList},
+        {"Nad40Nal", "Nad40Nal", "LProbirkaNad40Nal1", WriteTendingList},
+    };
+    return workbooks;
+}
+
+bool Wanted(const EnterpriseWorkbook& workbook, TStatistickaMnozina* set)
+{
+    if (!set)
+        return false;
+    switch (workbook.guard) {
+    case G::Sums:
+        return set->FProvadetVypocetSum;
+    case G::Storeys:
+        return set->FProvadetVypocetEt;
+    case G::Computed:
+        break;
+    }
+    return set->FProvadetVypocet;
+}
+
+/// Makes one workbook; false, after one message, when it could not be made.
+bool MakeWorkbook(TLesniCelek& unit, const EnterpriseWorkbook& workbook, TStatistickaMnozina& set)
+{
+    const QString templatePath = TemplatePath(workbook.templateName);
+    if (!FileExists(templatePath)) {
+        ShowError("Chybí šablona " + templatePath + ", sestava " + workbook.output + ".xls nebude vytvořena.");
+        return false;
+    }
+    try {
+        OpenTemplate(templatePath, true);
+    } catch (const Error& error) {
+        ShowError(error.Text() + "\nSestava " + workbook.output + ".xls nebude vytvořena.");
+        return false;
+    }
+    ulozDoVypoctu(unit.ZdrojNazev(), "zzz");
+    try {
+        workbook.write(unit, set);
+    } catch (const Error& error) {
+        zavriSesit(ExcelAplikace(), AktualniSesit());
+        ShowError("Sestavu " + QString(workbook.output) + ".xls nelze vytvořit: " + error.Text());
+        return false;
+    }
+    const QString path = OutputFolder(unit) + workbook.output + ".xls";
+    try {
+        ulozSesitJako(path);
+    } catch (const Error& error) {
+        ShowError(QString(workbook.starredMessage ? "Nepodařilo se uložení do souboru ** "
+                                                  : "Nepodařilo se uložení do souboru ") +
+                  path + "\n" + error.Text());
+        return false;
+    }
+    return true;
+}
+
+/// Each computed set's workbook. Every workbook made stays open in the service, as a spreadsheet program
+/// would keep them, the last one current; the user is told which were made and where.
+void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
+{
+    try {
+        if (jePrirazeno(ExcelAplikace()))
+            zavriVsechnySesity();
+        unit.nactiPrvniOddeleni();
+    } catch (const Error&) {
+        ShowError("Sestavy nebudou uloženy v XLS. Nepodařilo se navázat spojení sExcelem");
+        return;
+    }
+    QStringList made;
+    for (const EnterpriseWorkbook& workbook : Workbooks()) {
+        auto* set = As<TStatistickaMnozina>(unit.FindElementName(workbook.set));
+        if (!Wanted(workbook, set) || !MakeWorkbook(unit, workbook, *set))
+            continue;
+        made.append(QString(workbook.output) + ".xls");
+    }
+    if (made.isEmpty())
+        return;
+    ShowMessage("Sestavy pro státní podnik ve složce " + OutputFolder(unit) + ":\n" + made.join(", "));
+}
+
+} // namespace
+
+void RegisterEnterpriseReports()
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+    Publisher<TLesniCelek>::Extend(
+        [](Publisher<TLesniCelek>& p) { p.Method("VystupDoExceluProSestavyKZL", VystupDoExceluProSestavyKZL); });
+}
+
+} // namespace kib

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+/// The workbooks that the state forest enterprise receives from a plan's statistics: the forest unit's
+/// VystupDoExceluProSestavyKZL fills one template per computed set and saves it into "vypocty". The sets
+/// live only in the unit that computed them, so the statistics script offers this at its end.
+namespace kib {
+
+class TLesniCelek;
+class TStatistickaMnozina;
+
+/// Writes one set into the current workbook, opened from its template.
+using EnterpriseWriter = std::function<void(TLesniCelek&, TStatistickaMnozina&)>;
+
+/// Which switch of the set decides that a workbook is made.
+enum class EnterpriseGuard { Computed, Sums, Storeys };
+
+/// One workbook of the set: its template in "sablony", its output in "vypocty", the set that it is written
+/// from, and the save message with "** " (the first four workbooks) or without.
+struct EnterpriseWorkbook {
+    const char* templateName;
+    const char* output;
+    const char* set;
+    EnterpriseWriter write;
+    EnterpriseGuard guard = EnterpriseGuard::Computed;
+    bool starredMessage = false;
+};
+
+// The writers, each family in its own file.
+void WriteProtectionSummary(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteTendingList(TLesniCelek& unit, TStatistickaMnozina& set);
+
+void RegisterEnterpriseReports();
+
+} // namespace kib
