@@ -1,0 +1,156 @@
+#include "app/reports/statistics/statistics_set.h"
+#include "platform/workbook/workbook_files.h"
+#include "report_program.h"
+#include "statistics_plan.h"
+#include "tests/support/freexl_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace kib {
+namespace {
+
+using namespace test;
+
+/// Cleaning in compartment 1, thinnings up to 40 years there (one repeated without an area), and an urgent
+/// thinning over 40 years in compartment 2.
+const std::vector<std::vector<StoreyValues>> kTendedPlan = {
+    {
+        {"1", 2, {{"VEK", "30"}, {"TV_POC", "2"}}, "12"},
+        {"2", 2, {{"VEK", "15"}, {"PRO_P", "0.3"}, {"PRO_POC", "1"}, {"TV_P", "0.4"}, {"TV_POC", "1"}}},
+    },
+    {
+        {"4", 1, {{"VEK", "45"}, {"TV_P", "0.5"}, {"TV_POC", "2"}, {"TV_NAL", " 1 "}}},
+    },
+};
+
+class EnterpriseReports : public testing::Test {
+protected:
+    /// The plan's tables, computed in the unit; the workbooks are made in the same unit, as the statistics
+    /// script does.
+    void Compute(const QString& tables, const std::vector<std::vector<StoreyValues>>& compartments = kTendedPlan)
+    {
+        FillStatisticsPlan(plan.Folder(), compartments);
+        unit = UnitOn(plan.Folder());
+        RunStatistics(*unit, tables);
+    }
+    void MakeWorkbooks() { unit->CallMethodByName("VystupDoExceluProSestavyKZL"); }
+    QString Output(const QString& name) const { return plan.Folder() + "/vypocty/" + name; }
+    std::unique_ptr<Workbook> Read(const QString& name) const
+    {
+        EXPECT_NO_THROW(ReadWithFreeXL(Output(name))) << qPrintable(name);
+        return ReadWorkbook(Output(name));
+    }
+
+    const ReportProgramFolder program;
+    const EmptyPlan plan{PlanForm::Paradox};
+    ScriptedPrompt prompt;
+    Owned<TLesniCelek> unit;
+};
+
+TEST_F(EnterpriseReports, TendingListsWriteTheirStoreysAboveATotalLineAndOnlyComputedSetsGiveWorkbooks)
+{
+    Compute("Pror,Do40,Nad40Nal");
+    MakeWorkbooks();
+    ASSERT_EQ(prompt.Texts().size(), 1) << qPrintable(prompt.Texts().join('\n'));
+    EXPECT_TRUE(prompt.Texts().back().contains("Pror.xls, Do40.xls, Nad40Nal.xls")) << qPrintable(prompt.Texts().back());
+    EXPECT_TRUE(QFile::exists(Output("zzz.xls")));
+    for (const char* absent : {"ProrNal.xls", "Do40Nal.xls", "Nad40.xls", "OchrPrSum.xls"})
+        EXPECT_FALSE(QFile::exists(Output(absent))) << absent;
+
+    // From "Zacatek" (row 6, column 2): the storeys, a line with the border, the total; the group area is
+    // summed per storey.
+    const auto book = Read("Do40.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Number(5, 1), 1);
+    EXPECT_EQ(sheet.Text(5, 2), "A");
+    EXPECT_EQ(sheet.Text(5, 4), " 1 ");
+    EXPECT_EQ(sheet.Number(5, 6), 0);
+    EXPECT_DOUBLE_EQ(sheet.Number(6, 6), 0.4);
+    EXPECT_DOUBLE_EQ(sheet.Number(6, 7), 2);
+    EXPECT_EQ(sheet.Text(7, 0), "");
+    EXPECT_EQ(sheet.Text(8, 0), "Celkem :");
+    EXPECT_DOUBLE_EQ(sheet.Number(8, 6), 0.4);
+    EXPECT_DOUBLE_EQ(sheet.Number(8, 7), 4);
+}
+
+TEST_F(EnterpriseReports, AnEmptyListHasOnlyItsTotalLine)
+{
+    Compute("Pror", {{{"1", 2, {{"VEK", "30"}}}}});
+    MakeWorkbooks();
+    const auto book = Read("Pror.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Text(5, 1), "");
+    EXPECT_EQ(sheet.Text(6, 0), "Celkem :");
+    EXPECT_EQ(sheet.Number(6, 6), 0);
+    EXPECT_EQ(sheet.Number(6, 7), 0);
+    EXPECT_EQ(sheet.RowCount(), 7);
+}
+
+TEST_F(EnterpriseReports, AMissingTemplateAndAFailedSaveAreToldAndTheOtherWorkbooksAreMade)
+{
+    QFile::remove(program.Template("Pror"));
+    Compute("Pror,Do40,Nad40Nal");
+    QDir().mkpath(Output("Do40.xls")); // a folder where the workbook should go: it cannot be saved
+    MakeWorkbooks();
+    const QStringList& texts = prompt.Texts();
+    ASSERT_EQ(texts.size(), 3) << qPrintable(texts.join('\n'));
+    EXPECT_TRUE(texts[0].contains("Pror.xlt")) << qPrintable(texts[0]);
+    EXPECT_TRUE(texts[1].startsWith("Nepodařilo se uložení do souboru ")) << qPrintable(texts[1]);
+    EXPECT_TRUE(texts[1].contains("Do40.xls")) << qPrintable(texts[1]);
+    EXPECT_TRUE(texts[2].endsWith(":\nNad40Nal.xls")) << qPrintable(texts[2]);
+    EXPECT_FALSE(QFile::exists(Output("Pror.xls")));
+    Read("Nad40Nal.xls");
+}
+
+/// The areas of the nature-protection set, as the run would have summed them.
+void AddProtected(TElement& set, const QString& kind, int code, const QString& name, const QString& zone,
+                  double stocked, double nonStocked = 0, double other = 0)
+{
+    auto* row = static_cast<TStatistickyRadek*>(
+        set.CallMethodByName("najdiNeboVytvorPrvekOchr", {Value(kind), Value(code), Value(name), Value(zone)})
+            .ToObject());
+    row->Set("porPuda", stocked);
+    row->Set("Bzl_Pl", nonStocked);
+    row->Set("Jine_Pl", other);
+}
+
+TEST_F(EnterpriseReports, ProtectionSummarySumsEachLandscapeAreaOfTwoAndGivesSharesOfTheUnit)
+{
+    Compute("Pror");
+    auto* set = static_cast<TElement*>(unit->Class().FindPublicProperty(u"PlochyOchrPrirMN")->Get(*unit).ToObject());
+    set->SetPropertyBooleanByName("ProvadetVypocet", true);
+    set->SetPropertyFloatByName("plochaLHC", 1000);
+    AddProtected(*set, "CHKO", 2, "CHKO-Pálava", "1", 3);
+    AddProtected(*set, "CHKO", 1, "CHKO-Křivoklátsko", "2", 5);
+    AddProtected(*set, "CHKO", 1, "CHKO-Křivoklátsko", "1", 10, 1.34, 1);
+    AddProtected(*set, "PR", 7, "Vrch", "", 2);
+    MakeWorkbooks();
+    const auto book = Read("OchrPrSum.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    const std::vector<std::pair<QString, QString>> lines = {
+        {"", "Chráněné krajinné oblasti (CHKO)"},
+        {"1", "Křivoklátsko  1 zóna"},
+        {"1", "Křivoklátsko  2 zóna"},
+        {"", "Celkem CHKO Křivoklátsko:"},
+        {"2", "Pálava  1 zóna"},
+        {"", "Celkem CHKO Pálava:"},
+        {"", "Celkem  za CHKO:"},
+        {"", "Přírodní rezervace (PR)"},
+        {"7", "Vrch"},
+        {"", "Celkem  za PR:"},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(sheet.Text(4 + int(i), 0), lines[i].first) << i;
+        EXPECT_EQ(sheet.Text(4 + int(i), 1), lines[i].second) << i;
+    }
+    EXPECT_EQ(sheet.RowCount(), 14);
+    // 12.34 ha of 1000 ha.
+    EXPECT_DOUBLE_EQ(sheet.Number(5, 5), 12.34);
+    EXPECT_DOUBLE_EQ(sheet.Number(5, 7), 1.23);
+    EXPECT_DOUBLE_EQ(sheet.Number(7, 2), 15);
+    EXPECT_DOUBLE_EQ(sheet.Number(10, 5), 20.34);
+    EXPECT_DOUBLE_EQ(sheet.Number(10, 7), 2.03);
+}
+
+} // namespace
+} // namespace kib
