@@ -21,12 +21,20 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
 {
     static const std::vector<EnterpriseWorkbook> workbooks = {
         {"OchrPrSum", "OchrPrSum", "PlochyOchrPrirMN", WriteProtectionSummary, G::Computed, true},
+        {"OddOrgUr", "OddOrgUr", "OddeleniPoOrgUrovnichMN", WriteOrganisationLevels},
         {"Pror", "Pror", "LPlanovaneProrezavky", WriteTendingList},
         {"ProrNal", "ProrNal", "LPlanovaneProrezavkyNal1", WriteTendingList},
         {"Do40", "Do40", "LProbirkaDo40", WriteTendingList},
         {"Do40Nal", "Do40Nal", "LProbirkaDo40Nal1", WriteTendingList},
         {"Nad40", "Nad40", "LProbirkaNad40", WriteTendingList},
         {"Nad40Nal", "Nad40Nal", "LProbirkaNad40Nal1", WriteTendingList},
+        {"VEL_TEZB", "VEL_TEZB", "LVelkeTezbyMN", WriteLargeFellings},
+        {"DUV_TEZBVse", "DUV_TEZBVse", "LDuvodyTezbyVsechnyMN", WriteFellingReasons, G::Computed, false, true},
+        {"DUV_TEZBpod60", "DUV_TEZBpod60", "LDuvodyTezbypod60letMN", WriteFellingReasons, G::Computed, false, true},
+        {"DUV_TEZB1ha", "DUV_TEZB1ha", "LDuvodyTezbyVetsi1HaMN", WriteFellingReasons, G::Computed, false, true},
+        {"MytZakm6", "MytZakm6", "LMytEtZakm6MN", WriteLowStocking},
+        {"Hol_vxyz", "Hol_vxyz", "LHoliny_vxyzMN", WriteClearings},
+        {"ZpZZasob", "ZpZZasob", "LZpusobZjZasobMN", WriteStockMethods},
     };
     return workbooks;
 }
@@ -51,6 +59,8 @@ bool MakeWorkbook(TLesniCelek& unit, const EnterpriseWorkbook& workbook, TStatis
 {
     const QString templatePath = TemplatePath(workbook.templateName);
     if (!FileExists(templatePath)) {
+        if (workbook.optional)
+            return false;
         ShowError("Chybí šablona " + templatePath + ", sestava " + workbook.output + ".xls nebude vytvořena.");
         return false;
     }

@@ -27,11 +27,19 @@ struct EnterpriseWorkbook {
     EnterpriseWriter write;
     EnterpriseGuard guard = EnterpriseGuard::Computed;
     bool starredMessage = false;
+    /// Made only when its template is there; no message otherwise.
+    bool optional = false;
 };
 
 // The writers, each family in its own file.
 void WriteProtectionSummary(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingList(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteLargeFellings(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteFellingReasons(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteLowStocking(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteClearings(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteStockMethods(TLesniCelek& unit, TStatistickaMnozina& set);
 
 void RegisterEnterpriseReports();
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace kib {
 namespace {
 
@@ -150,6 +152,85 @@ TEST_F(EnterpriseReports, ProtectionSummarySumsEachLandscapeAreaOfTwoAndGivesSha
     EXPECT_DOUBLE_EQ(sheet.Number(7, 2), 15);
     EXPECT_DOUBLE_EQ(sheet.Number(10, 5), 20.34);
     EXPECT_DOUBLE_EQ(sheet.Number(10, 7), 2.03);
+}
+
+/// A set of the unit, switched on as a run would have left it, with rows of the given values.
+TStatistickaMnozina& FilledSet(TLesniCelek& unit, const char* property,
+                               const std::vector<std::vector<std::pair<const char*, QVariant>>>& rows)
+{
+    auto* set = static_cast<TStatistickaMnozina*>(
+        static_cast<TElement*>(unit.Class().FindPublicProperty(QString(property))->Get(unit).ToObject()));
+    set->FProvadetVypocet = true;
+    for (const auto& values : rows) {
+        TStatistickyRadek* row = set->NovyRadek();
+        for (const auto& [field, value] : values)
+            row->Set(field, value);
+    }
+    return *set;
+}
+
+TEST_F(EnterpriseReports, StockMethodsAndOrganisationLevelsHaveTheirSubtotals)
+{
+    Compute("Pror");
+    FilledSet(*unit, "LZpusobZjZasobMN",
+              {{{"NM_Z_ZASOBY", 2}, {"NOdd", 1}, {"NPSK_P", 3.0}, {"NM_VYCETNI_ZAKLADNA", 1.0}},
+               {{"NM_Z_ZASOBY", 1}, {"NOdd", 2}, {"NPSK_P", 1.5}},
+               {{"NM_Z_ZASOBY", 1}, {"NOdd", 1}, {"NPSK_P", 2.0}}});
+    // Administration 1 with districts (1, 1) of two compartments and (2, 0); administration 3.
+    FilledSet(*unit, "OddeleniPoOrgUrovnichMN",
+              {{{"NORG_UROVEN1", 3}, {"NORG_UROVEN2A", 1}, {"NORG_UROVEN3", 0}, {"NOdd", 9}, {"NPlCelk", 4.0}},
+               {{"NORG_UROVEN1", 1}, {"NORG_UROVEN2A", 2}, {"NORG_UROVEN3", 0}, {"NOdd", 5}, {"NPlCelk", 2.0}},
+               {{"NORG_UROVEN1", 1}, {"NORG_UROVEN2A", 1}, {"NORG_UROVEN3", 1}, {"NOdd", 2}, {"NPlCelk", 1.0}},
+               {{"NORG_UROVEN1", 1}, {"NORG_UROVEN2A", 1}, {"NORG_UROVEN3", 1}, {"NOdd", 1}, {"NPlCelk", 0.5}}});
+    MakeWorkbooks();
+
+    // From row 6, column 2: method 1's two storeys in order, its subtotal, a blank line, method 2.
+    const auto methods = Read("ZpZZasob.xls");
+    const Worksheet& stock = methods->Sheet(0);
+    const std::vector<std::pair<QString, QString>> stockLines = {
+        {"", "1"}, {"", "1"}, {"Součet za způsob zj.zás. 1", ""}, {"", ""}, {"", "2"}, {"Součet za způsob zj.zás. 2", ""}};
+    for (std::size_t i = 0; i < stockLines.size(); ++i) {
+        EXPECT_EQ(stock.Text(5 + int(i), 0), stockLines[i].first) << i;
+        EXPECT_EQ(stock.Text(5 + int(i), 1), stockLines[i].second) << i;
+    }
+    EXPECT_EQ(stock.Number(5, 2), 1);
+    EXPECT_EQ(stock.Number(6, 2), 2);
+    EXPECT_DOUBLE_EQ(stock.Number(7, 7), 3.5);
+    EXPECT_DOUBLE_EQ(stock.Number(10, 9), 1);
+
+    // Line 0 stays empty; then each compartment, each district and administration, and the unit.
+    const auto levels = Read("OddOrgUr.xls");
+    const Worksheet& org = levels->Sheet(0);
+    const std::vector<std::tuple<QString, QString, QString, double>> orgLines = {
+        {"", "", "", 0},          {"", "1", "1", 0.5},       {"", "1", "2", 1},    {"Za revír:", "1", "", 1.5},
+        {"", "1", "5", 2},        {"Za revír:", "1", "", 2}, {"Za správu:", "1", "", 3.5},
+        {"", "3", "9", 4},        {"Za revír:", "3", "", 4}, {"Za správu:", "3", "", 4}, {"Za LHC:", "", "", 7.5}};
+    for (std::size_t i = 0; i < orgLines.size(); ++i) {
+        const auto& [title, administration, compartment, total] = orgLines[i];
+        EXPECT_EQ(org.Text(5 + int(i), 0), title) << i;
+        EXPECT_EQ(org.Text(5 + int(i), 1), administration) << i;
+        EXPECT_EQ(org.Text(5 + int(i), 4), compartment) << i;
+        EXPECT_DOUBLE_EQ(org.Number(5 + int(i), 11), total) << i;
+    }
+    EXPECT_EQ(org.Text(10, 2), "2"); // the second district
+    EXPECT_EQ(org.Text(11, 2), "");  // an administration line has no district
+}
+
+TEST_F(EnterpriseReports, FellingReasonsAreMadeOnlyWithTheirTemplateAndNameTheSetsLeftOut)
+{
+    Compute("Pror");
+    FilledSet(*unit, "LDuvodyTezbyVsechnyMN", {{{"NOdd", 4}, {"NVEK", 80}, {"NDuvTxt", "kůrovec"}}});
+    FilledSet(*unit, "LDuvodyTezbypod60letMN", {});
+    QFile::remove(program.Template("DUV_TEZBpod60"));
+    MakeWorkbooks();
+    ASSERT_EQ(prompt.Texts().size(), 1) << qPrintable(prompt.Texts().join('\n'));
+    EXPECT_FALSE(QFile::exists(Output("DUV_TEZBpod60.xls")));
+    const auto book = Read("DUV_TEZBVse.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Text(5, 0), "4");
+    EXPECT_EQ(sheet.Text(5, 5), "80");
+    EXPECT_EQ(sheet.Text(6, 1), "Důvod:kůrovec");
+    EXPECT_EQ(sheet.Text(3, 0), "Neuvedené HS: ");
 }
 
 } // namespace

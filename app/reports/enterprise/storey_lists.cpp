@@ -1,0 +1,240 @@
+#include "app/reports/enterprise/enterprise_reports.h"
+
+#include "app/codelists/books/code_books.h"
+#include "app/codelists/books/management_sets.h"
+#include "app/forest/tree/unit.h"
+#include "app/reports/excel/excel_service.h"
+#include "app/reports/excel/report_frame.h"
+#include "app/reports/statistics/statistics_set.h"
+#include "app/storage/unit/forest_unit.h"
+#include "platform/core/error.h"
+
+#include <array>
+
+namespace kib {
+namespace {
+
+/// The sheet's lines from the cell "Zacatek": line 0 is its own row, column -1 the column to its left.
+class Lines {
+public:
+    Lines()
+    {
+        dejPoziciJmena(AktualniSesit(), "Zacatek", row_, column_);
+        if (row_ == 0)
+            throw Error("šablona nemá jméno Zacatek");
+    }
+
+    void Text(int line, int column, const QString& text) { zapisText(row_ + line, column_ + column, text); }
+    void Number(int line, int column, double number) { zapisCislo(row_ + line, column_ + column, false, number); }
+    void Area(int line, int column, double hectares) { WriteArea(row_ + line, column_ + column, hectares); }
+    /// The bottom border of weight 4 under `count` cells from column -1.
+    void Border(int line, int count) { podtrhniRadek(row_ + line, column_ - 1, 4, count); }
+
+    /// The compartment as a number, then sub-compartment, stand, group and storey, from `column` on.
+    void Storey(int line, int column, TStatistickyRadek& storey)
+    {
+        Number(line, column, storey.Int("NOdd"));
+        Text(line, column + 1, storey.Text("NDil"));
+        Text(line, column + 2, storey.Text("NPor"));
+        Text(line, column + 3, storey.Text("NPSK"));
+        Text(line, column + 4, storey.Text("NEtaz"));
+    }
+
+private:
+    int row_ = 0;
+    int column_ = 0;
+};
+
+std::vector<TStatistickyRadek*> Sorted(TStatistickaMnozina& set, const char* key)
+{
+    set.setridPodlePropertyString(key, true);
+    return set.Radky();
+}
+
+// Areas of the compartments by organisation level.
+
+constexpr std::array<const char*, 7> kLandAreas = {"NPorostniPuda", "NPlBezlesi", "NLesniPuda", "NPlJinePoz",
+                                                   "NPlPUPFL",      "NPlOstatni", "NPlCelk"};
+using LandAreas = std::array<double, 7>;
+
+class OrganisationSheet {
+public:
+    void Write(TStatistickaMnozina& set)
+    {
+        const std::vector<TStatistickyRadek*> rows = Sorted(set, "ORG1ORG2ODD");
+        if (!rows.empty()) {
+            administration_ = rows.front()->Int("NORG_UROVEN1");
+            district_ = {rows.front()->Int("NORG_UROVEN2A"), rows.front()->Int("NORG_UROVEN3")};
+        }
+        for (TStatistickyRadek* row : rows) {
+            const int administration = row->Int("NORG_UROVEN1");
+            const std::pair district{row->Int("NORG_UROVEN2A"), row->Int("NORG_UROVEN3")};
+            if (administration != administration_ || district != district_) {
+                DistrictLine();
+                district_ = district;
+                if (administration != administration_) {
+                    AdministrationLine();
+                    administration_ = administration;
+                }
+            }
+            vlozRadekUJmena("konec");
+            ++line_;
+            lines_.Number(line_, 0, administration);
+            lines_.Number(line_, 1, district.first);
+            lines_.Number(line_, 2, district.second);
+            lines_.Number(line_, 3, row->Int("NOdd"));
+            for (std::size_t i = 0; i < kLandAreas.size(); ++i) {
+                const double area = row->Real(kLandAreas[i]);
+                lines_.Area(line_, 4 + int(i), area);
+                for (LandAreas* sums : {&district_sums_, &administration_sums_, &unit_sums_})
+                    (*sums)[i] += area;
+            }
+        }
+        // An empty set still shows its three total lines, of nothing.
+        DistrictLine();
+        AdministrationLine();
+        SumLine("Za LHC:", unit_sums_);
+    }
+
+private:
+    /// A total line framed by borders; its sums are then 0.
+    void SumLine(const QString& title, LandAreas& sums)
+    {
+        lines_.Border(line_, 12);
+        vlozRadekUJmena("konec");
+        ++line_;
+        lines_.Text(line_, -1, title);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            lines_.Area(line_, 4 + int(i), sums[i]);
+        sums = {};
+        lines_.Border(line_, 12);
+    }
+
+    void DistrictLine()
+    {
+        SumLine("Za revír:", district_sums_);
+        lines_.Number(line_, 0, administration_);
+        lines_.Number(line_, 1, district_.first);
+        lines_.Number(line_, 2, district_.second);
+    }
+
+    void AdministrationLine()
+    {
+        SumLine("Za správu:", administration_sums_);
+        lines_.Number(line_, 0, administration_);
+    }
+
+    Lines lines_;
+    int line_ = 0;
+    int administration_ = 0;
+    std::pair<int, int> district_;
+    LandAreas district_sums_{};
+    LandAreas administration_sums_{};
+    LandAreas unit_sums_{};
+};
+
+} // namespace
+
+void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    OrganisationSheet().Write(set);
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+void WriteLargeFellings(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    Lines lines;
+    int line = 0;
+    for (TStatistickyRadek* storey : set.Radky()) {
+        lines.Storey(line, 0, *storey);
+        lines.Number(line, 5, storey->Int("NVEK"));
+        lines.Number(line, 6, storey->Int("NProcentoTezby"));
+        lines.Area(line, 7, storey->Real("NPlochaDleProcenta"));
+        lines.Area(line, 8, storey->Real("NPlochaTezby"));
+        lines.Number(line, 9, storey->Int("NObjemTezby"));
+        ++line;
+    }
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+void WriteFellingReasons(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    Lines lines;
+    int line = 0;
+    for (TStatistickyRadek* storey : set.Radky()) {
+        lines.Storey(line, 0, *storey);
+        lines.Number(line, 5, storey->Int("NVEK"));
+        lines.Text(line, 6, storey->Text("NHS"));
+        lines.Text(line, 7, storey->Text("NDUVOD"));
+        lines.Area(line, 8, storey->Real("NPlochaTezby"));
+        lines.Number(line, 9, storey->Int("NObjemTezby"));
+        lines.Text(line + 1, 1, "Důvod:" + storey->Text("NDuvTxt"));
+        line += 2;
+    }
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+    TCisHsMN* sets = unit.CiselZarno() ? unit.CiselZarno()->cisHsMN() : nullptr;
+    zapisDoJmena("neuvedene_HS", "Neuvedené HS: " + (sets ? sets->HScoNejdouDoSestavDTO() : QString()));
+}
+
+void WriteLowStocking(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    Lines lines;
+    int line = 0;
+    for (TStatistickyRadek* storey : Sorted(set, "HSODDDILPOR")) {
+        lines.Text(line, -1, storey->Text("NHS"));
+        lines.Storey(line, 0, *storey);
+        lines.Number(line, 5, storey->Int("NZAKM"));
+        lines.Area(line, 6, storey->Real("NPSK_P"));
+        lines.Number(line, 7, storey->Int("NZas_Celk"));
+        lines.Area(line, 8, storey->Real("NPlochaTezby"));
+        lines.Number(line, 9, storey->Int("NObjemTezby"));
+        ++line;
+    }
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+void WriteClearings(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    Lines lines;
+    int line = 0;
+    for (TStatistickyRadek* storey : set.Radky()) {
+        lines.Storey(line, 0, *storey);
+        lines.Area(line, 5, storey->Real("NEtaz_PP1"));
+        ++line;
+    }
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+void WriteStockMethods(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    Lines lines;
+    const std::vector<TStatistickyRadek*> rows = Sorted(set, "M_Z_ZASOBYOddDilPorPSK");
+    int line = 0;
+    double groups = 0;
+    double base = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        TStatistickyRadek& storey = *rows[i];
+        const int method = storey.Int("NM_Z_ZASOBY");
+        lines.Number(line, 0, method);
+        lines.Storey(line, 1, storey);
+        lines.Area(line, 6, storey.Real("NPSK_P"));
+        lines.Area(line, 8, storey.Real("NM_VYCETNI_ZAKLADNA"));
+        groups += storey.Real("NPSK_P");
+        base += storey.Real("NM_VYCETNI_ZAKLADNA");
+        ++line;
+        const bool last = i + 1 == rows.size();
+        if (!last && rows[i + 1]->Int("NM_Z_ZASOBY") == method)
+            continue;
+        lines.Border(line - 1, 14);
+        lines.Border(line, 14);
+        lines.Text(line, -1, "Součet za způsob zj.zás. " + QString::number(method));
+        lines.Area(line, 6, groups);
+        lines.Area(line, 8, base);
+        groups = base = 0;
+        if (!last)
+            line += 2;
+    }
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+} // namespace kib
