@@ -20,6 +20,7 @@ using G = EnterpriseGuard;
 const std::vector<EnterpriseWorkbook>& Workbooks()
 {
     static const std::vector<EnterpriseWorkbook> workbooks = {
+        {"SkOchrPrir", "SkOchrPrir", "SkupinyOchrPrirMN", WriteProtectedGroups, G::Computed, true},
         {"OchrPrSum", "OchrPrSum", "PlochyOchrPrirMN", WriteProtectionSummary, G::Computed, true},
         {"OddOrgUr", "OddOrgUr", "OddeleniPoOrgUrovnichMN", WriteOrganisationLevels},
         {"Pror", "Pror", "LPlanovaneProrezavky", WriteTendingList},

@@ -32,6 +32,7 @@ struct EnterpriseWorkbook {
 };
 
 // The writers, each family in its own file.
+void WriteProtectedGroups(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteProtectionSummary(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingList(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set);

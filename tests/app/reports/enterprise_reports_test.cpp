@@ -233,5 +233,61 @@ TEST_F(EnterpriseReports, FellingReasonsAreMadeOnlyWithTheirTemplateAndNameTheSe
     EXPECT_EQ(sheet.Text(3, 0), "Neuvedené HS: ");
 }
 
+TEST_F(EnterpriseReports, ProtectedGroupsCloseEachUnitZoneAndAreaAndLeaveNoPatternRows)
+{
+    Compute("Pror");
+    auto& set = FilledSet(*unit, "SkupinyOchrPrirMN", {});
+    // One CHKO of two zones in one unit, and a special status without "-" in its name over two units.
+    const auto add = [&](const QString& kind, int code, const QString& name, const QString& zone, const QString& level,
+                         int compartment, double stocked) {
+        auto* row = static_cast<TStatistickyRadek*>(
+            set.CallMethodByName("najdiNeboVytvorPrvekOchr", {Value(kind), Value(code), Value(name), Value(zone),
+                                                              Value(level), Value("1"), Value("1"), Value(compartment),
+                                                              Value("Správa " + level), Value("*"), Value("*")})
+                .ToObject());
+        row->Set("porPuda", row->Real("porPuda") + stocked);
+        row->Set("ZkrDilPorPSK", "A");
+    };
+    add("CHKO", 1, "CHKO-Beskydy", "2", "1", 3, 2);
+    add("CHKO", 1, "CHKO-Beskydy", "1", "1", 1, 1);
+    add("CHKO", 1, "CHKO-Beskydy", "1", "1", 2, 4);
+    add("ZvlSt", 5, "Pramen", "0", "2", 7, 0.5);
+    add("ZvlSt", 5, "Pramen", "0", "1", 6, 0.25);
+    MakeWorkbooks();
+    const auto book = Read("SkOchrPrir.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    const std::vector<std::tuple<QString, QString, QString, double>> lines = {
+        {"", "Chráněné krajinné oblasti (CHKO) ", "", 0},
+        {"Beskydy  1 zóna", "", "", 0},
+        {"", "Správa 1", "1", 1},
+        {"", "", "2", 4},
+        {"Celkem Správa 1", "", "", 5},
+        {"Celkem Beskydy  1 zóna", "", "", 5},
+        {"Beskydy  2 zóna", "", "", 0},
+        {"", "Správa 1", "3", 2},
+        {"Celkem Správa 1", "", "", 2},
+        {"Celkem Beskydy  2 zóna", "", "", 2},
+        {"Celkem za CHKO Beskydy", "", "", 7},
+        {"Celkem CHKO za LHC: ", "", "", 7},
+        {"", "Zvláštní statuty", "", 0},
+        {"Pramen", "", "", 0},
+        {"", "Správa 1", "6", 0.25},
+        {"Celkem Správa 1", "", "", 0.25},
+        {"", "Správa 2", "7", 0.5},
+        {"Celkem Správa 2", "", "", 0.5},
+        {"Celkem za zvl.st. Pramen", "", "", 0.75},
+        {"Celkem zvl.st. za LHC: ", "", "", 0.75},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& [first, second, compartment, total] = lines[i];
+        EXPECT_EQ(sheet.Text(5 + int(i), 0), first) << i;
+        EXPECT_EQ(sheet.Text(5 + int(i), 1), second) << i;
+        EXPECT_EQ(sheet.Text(5 + int(i), 2), compartment) << i;
+        EXPECT_DOUBLE_EQ(sheet.Number(5 + int(i), 7), total) << i;
+    }
+    EXPECT_EQ(sheet.RowCount(), 5 + int(lines.size()));
+    EXPECT_TRUE(sheet.Text(1, 0).startsWith("LHC: "));
+}
+
 } // namespace
 } // namespace kib
