@@ -22,6 +22,9 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
     static const std::vector<EnterpriseWorkbook> workbooks = {
         {"SkOchrPrir", "SkOchrPrir", "SkupinyOchrPrirMN", WriteProtectedGroups, G::Computed, true},
         {"OchrPrSum", "OchrPrSum", "PlochyOchrPrirMN", WriteProtectionSummary, G::Computed, true},
+        {"SoubPoKtg", "SoubPoKtg", "LEtazeDleKtgHSMN", WriteCategorySums, G::Sums},
+        {"EtKtgHS", "EtKtgHS", "LEtazeDleKtgHSMN", WriteCategoryStoreys, G::Storeys},
+        {"SoubPoRevirech", "SoubPoRevirech", "LEtazeDleReviruHSMN", WriteDistrictSums},
         {"OddOrgUr", "OddOrgUr", "OddeleniPoOrgUrovnichMN", WriteOrganisationLevels},
         {"Pror", "Pror", "LPlanovaneProrezavky", WriteTendingList},
         {"ProrNal", "ProrNal", "LPlanovaneProrezavkyNal1", WriteTendingList},

@@ -35,6 +35,9 @@ struct EnterpriseWorkbook {
 void WriteProtectedGroups(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteProtectionSummary(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingList(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteCategorySums(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteCategoryStoreys(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteDistrictSums(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteLargeFellings(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteFellingReasons(TLesniCelek& unit, TStatistickaMnozina& set);

@@ -9,7 +9,9 @@
 #include "app/storage/unit/forest_unit.h"
 #include "platform/core/error.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace kib {
 namespace {
@@ -133,7 +135,97 @@ private:
     LandAreas unit_sums_{};
 };
 
+/// Sums of the storeys' reduced areas over runs of rows that agree in `groupBy`: one line each, inserted at
+/// "konec" and numbered from 0, written from line 7 on.
+void WriteGroupSums(TStatistickaMnozina& set, const char* sortKey, const std::vector<const char*>& groupBy,
+                    const std::function<void(Lines&, int, TStatistickyRadek&)>& label)
+{
+    Lines lines;
+    const std::vector<TStatistickyRadek*> rows = Sorted(set, sortKey);
+    double sum = 0;
+    int k = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sum += rows[i]->Real("NEtaz_PP1");
+        const bool closes = i + 1 == rows.size() || std::ranges::any_of(groupBy, [&](const char* field) {
+                                return rows[i + 1]->Text(field) != rows[i]->Text(field);
+                            });
+        if (!closes)
+            continue;
+        vlozRadekUJmena("konec");
+        lines.Number(k + 7, 0, k);
+        label(lines, k + 7, *rows[i]);
+        lines.Area(k + 7, 6, sum);
+        ++k;
+        sum = 0;
+    }
+}
+
 } // namespace
+
+void WriteCategorySums(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    WriteGroupSums(set, "NhsNktg", {"NKtg", "NHS"}, [](Lines& lines, int line, TStatistickyRadek& row) {
+        lines.Text(line, 1, "Za kategorii");
+        lines.Text(line, 2, row.Text("NKtg"));
+        lines.Text(line, 3, "Hosp.soubor");
+        lines.Text(line, 4, row.Text("NHS"));
+    });
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+void WriteDistrictSums(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    WriteGroupSums(set, "NhsNRevir", {"NSprava", "NRevir", "NHS"},
+                   [](Lines& lines, int line, TStatistickyRadek& row) {
+                       lines.Text(line, 1, "Správa: " + row.Text("NSprava"));
+                       lines.Text(line, 2, "Revír: " + row.Text("NRevir"));
+                       lines.Text(line, 3, "Hosp.soubor");
+                       lines.Text(line, 4, row.Text("NHS"));
+                   });
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
+
+// The storeys in the set's order, which the category sums leave sorted, with a total line after each run of
+// one category and management set.
+void WriteCategoryStoreys(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    Lines lines;
+    const std::vector<TStatistickyRadek*> rows = set.Radky();
+    int line = 0;
+    double sum = 0;
+    QString category = rows.empty() ? QString() : rows.front()->Text("NKtg");
+    QString managementSet = rows.empty() ? QString() : rows.front()->Text("NHS");
+    const auto total = [&] {
+        lines.Border(line, 14);
+        vlozRadekUJmena("konec");
+        lines.Text(line + 1, 0, "Za kategorii:");
+        lines.Text(line + 1, 1, category);
+        lines.Text(line + 1, 2, "Hosp.soub.:");
+        lines.Text(line + 1, 3, managementSet);
+        lines.Area(line + 1, 9, sum);
+        sum = 0;
+        ++line;
+        lines.Border(line, 14);
+    };
+    for (TStatistickyRadek* storey : rows) {
+        vlozRadekUJmena("konec");
+        if (storey->Text("NHS") != managementSet || storey->Text("NKtg") != category) {
+            total();
+            category = storey->Text("NKtg");
+            managementSet = storey->Text("NHS");
+            vlozRadekUJmena("konec");
+        }
+        lines.Text(line + 1, 1, storey->Text("NKtg"));
+        lines.Text(line + 1, 3, storey->Text("NHS"));
+        lines.Storey(line + 1, 4, *storey);
+        lines.Area(line + 1, 9, storey->Real("NEtaz_PP1"));
+        sum += storey->Real("NEtaz_PP1");
+        vlozRadekUJmena("konec");
+        ++line;
+    }
+    total();
+    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
+}
 
 void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set)
 {

@@ -289,5 +289,48 @@ TEST_F(EnterpriseReports, ProtectedGroupsCloseEachUnitZoneAndAreaAndLeaveNoPatte
     EXPECT_TRUE(sheet.Text(1, 0).startsWith("LHC: "));
 }
 
+TEST_F(EnterpriseReports, CategorySumsSortTheStoreysThatTheStoreyListThenFollows)
+{
+    Compute("Pror");
+    const auto storey = [](const char* category, const char* managementSet, int compartment, double area) {
+        return std::vector<std::pair<const char*, QVariant>>{
+            {"NKtg", category}, {"NHS", managementSet}, {"NOdd", compartment}, {"NEtaz_PP1", area}};
+    };
+    auto& set = FilledSet(*unit, "LEtazeDleKtgHSMN",
+                          {storey("10", "45", 1, 1), storey("21", "45", 2, 2), storey("10", "45", 3, 0.5),
+                           storey("10", "01", 4, 0)});
+    set.FProvadetVypocet = false;
+    set.FProvadetVypocetSum = set.FProvadetVypocetEt = true;
+    MakeWorkbooks();
+
+    // Zacatek is A1: the lines begin at row 8, numbered from 0; a zero sum is written.
+    const auto sums = Read("SoubPoKtg.xls");
+    const Worksheet& sum = sums->Sheet(0);
+    const std::vector<std::tuple<QString, QString, QString, double>> sumLines = {
+        {"0", "10", "01", 0}, {"1", "10", "45", 1.5}, {"2", "21", "45", 2}};
+    for (std::size_t i = 0; i < sumLines.size(); ++i) {
+        const auto& [number, category, managementSet, area] = sumLines[i];
+        EXPECT_EQ(sum.Text(7 + int(i), 0), number) << i;
+        EXPECT_EQ(sum.Text(7 + int(i), 1), "Za kategorii") << i;
+        EXPECT_EQ(sum.Text(7 + int(i), 2), category) << i;
+        EXPECT_EQ(sum.Text(7 + int(i), 4), managementSet) << i;
+        EXPECT_DOUBLE_EQ(sum.Number(7 + int(i), 6), area) << i;
+    }
+    EXPECT_EQ(sum.Text(7, 6), "0");
+    EXPECT_EQ(sum.Text(10, 0), "");
+
+    // Zacatek is B5: each storey once, in the sorted order, and a total line after each group.
+    const auto list = Read("EtKtgHS.xls");
+    const Worksheet& storeys = list->Sheet(0);
+    const std::vector<std::pair<QString, QString>> listLines = {
+        {"", "4"}, {"Za kategorii:", ""}, {"", "1"}, {"", "3"}, {"Za kategorii:", ""}, {"", "2"}, {"Za kategorii:", ""}};
+    for (std::size_t i = 0; i < listLines.size(); ++i) {
+        EXPECT_EQ(storeys.Text(5 + int(i), 1), listLines[i].first) << i;
+        EXPECT_EQ(storeys.Text(5 + int(i), 5), listLines[i].second) << i;
+    }
+    EXPECT_EQ(storeys.Text(9, 4), "45");
+    EXPECT_DOUBLE_EQ(storeys.Number(9, 10), 1.5);
+}
+
 } // namespace
 } // namespace kib
