@@ -39,6 +39,11 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"MytZakm6", "MytZakm6", "LMytEtZakm6MN", WriteLowStocking},
         {"Hol_vxyz", "Hol_vxyz", "LHoliny_vxyzMN", WriteClearings},
         {"ZpZZasob", "ZpZZasob", "LZpusobZjZasobMN", WriteStockMethods},
+        {"ukTV", "ukTV", "LUkolyTV", WriteTendingTasks},
+        {"ukolyTez", "ukolyTez", "LUkolyTezby", WriteFellingTasks},
+        {"ukTVdo40", "ukTVdo40", "LUkolyTVDo40", WriteTasks},
+        {"ukTVnad40", "ukTVnad40", "LUkolyTVNad40", WriteTasks},
+        {"ukPror", "ukPror", "LUkolyProrez", WriteTasks},
     };
     return workbooks;
 }

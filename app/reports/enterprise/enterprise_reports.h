@@ -45,6 +45,11 @@ void WriteLowStocking(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteClearings(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteStockMethods(TLesniCelek& unit, TStatistickaMnozina& set);
 
+/// The task sheets: tending fellings (with progress texts), fellings (with the task text), and the rest.
+void WriteTendingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteFellingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteTasks(TLesniCelek& unit, TStatistickaMnozina& set);
+
 void RegisterEnterpriseReports();
 
 } // namespace kib

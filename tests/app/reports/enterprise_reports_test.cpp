@@ -332,5 +332,49 @@ TEST_F(EnterpriseReports, CategorySumsSortTheStoreysThatTheStoreyListThenFollows
     EXPECT_DOUBLE_EQ(storeys.Number(9, 10), 1.5);
 }
 
+TEST_F(EnterpriseReports, TaskSheetsBreakAfterFiveStoreysAndCloseEachDistrict)
+{
+    Compute("Pror");
+    std::vector<std::vector<std::pair<const char*, QVariant>>> storeys;
+    for (int compartment = 1; compartment <= 6; ++compartment)
+        storeys.push_back({{"NSprava", 1}, {"NRevir", 4}, {"NOdd", compartment}, {"NDil", "A"}, {"NPor", "1"},
+                           {"NEtaz", "1"}, {"NPlochaTezby", 0.5}, {"NObjemTezby", 10}});
+    FilledSet(*unit, "LUkolyProrez", storeys);
+    FilledSet(*unit, "LUkolyTezby", {});
+    unit->LHC()->FLHP_OD = "1.1.2021";
+    unit->ulozSe();
+    MakeWorkbooks();
+
+    const auto book = Read("ukPror.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Number(2, 2), 1);
+    EXPECT_EQ(sheet.Number(2, 5), 4);
+    EXPECT_EQ(sheet.Number(5, 9), 2021);
+    EXPECT_EQ(sheet.Number(5, 18), 2030);
+    // From row 7: five storeys of three rows, two empty rows, the page line; then the header of the next page.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sheet.Text(6 + 3 * i, 0), QString("%1 A 1 1").arg(i + 1)) << i;
+    EXPECT_EQ(sheet.Text(21, 0), "");
+    EXPECT_DOUBLE_EQ(sheet.Number(23, 5), 2.5);
+    EXPECT_EQ(sheet.PageBreaks(), std::vector<int>{24});
+    EXPECT_EQ(sheet.Text(26, 0), "Správa:");
+    EXPECT_EQ(sheet.Number(26, 5), 4);
+    EXPECT_EQ(sheet.Text(30, 0), "6 A 1 1");
+    const std::vector<std::pair<QString, double>> totals = {
+        {"", 0.5}, {"celkem za revír : ", 3}, {"celkem za správu : ", 3}, {"celkem za celé LHC : ", 3}};
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        EXPECT_EQ(sheet.Text(33 + int(i), 0), totals[i].first) << i;
+        EXPECT_DOUBLE_EQ(sheet.Number(33 + int(i), 5), totals[i].second) << i;
+        EXPECT_EQ(sheet.Number(33 + int(i), 6), totals[i].second * 20) << i;
+    }
+    EXPECT_EQ(sheet.RowCount(), 37);
+
+    // An empty set: the header, the years and the four total lines of nothing.
+    const auto empty = Read("ukolyTez.xls");
+    EXPECT_EQ(empty->Sheet(0).Text(2, 2), "");
+    EXPECT_EQ(empty->Sheet(0).Text(9, 0), "celkem za celé LHC : ");
+    EXPECT_EQ(empty->Sheet(0).RowCount(), 10);
+}
+
 } // namespace
 } // namespace kib
