@@ -20,6 +20,8 @@ using G = EnterpriseGuard;
 const std::vector<EnterpriseWorkbook>& Workbooks()
 {
     static const std::vector<EnterpriseWorkbook> workbooks = {
+        {"porPoKtg", "porPoKtg", "PorostyPoKategoriichMN", WriteStandCategories, G::Computed, true},
+        {"porPoKtgBzlJp", "porPoKtgBzlJp", "PorostyPoKategoriichBzlJpMN", WriteStandCategoryLands, G::Computed, true},
         {"SkOchrPrir", "SkOchrPrir", "SkupinyOchrPrirMN", WriteProtectedGroups, G::Computed, true},
         {"OchrPrSum", "OchrPrSum", "PlochyOchrPrirMN", WriteProtectionSummary, G::Computed, true},
         {"SoubPoKtg", "SoubPoKtg", "LEtazeDleKtgHSMN", WriteCategorySums, G::Sums},
@@ -124,6 +126,16 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
 }
 
 } // namespace
+
+std::pair<int, int> NamedCell(const QString& name)
+{
+    int row = 0;
+    int column = 0;
+    dejPoziciJmena(AktualniSesit(), name, row, column);
+    if (row == 0)
+        throw Error("šablona nemá jméno " + name);
+    return {row, column};
+}
 
 void RegisterEnterpriseReports()
 {

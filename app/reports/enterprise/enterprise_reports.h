@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 /// The workbooks that the state forest enterprise receives from a plan's statistics: the forest unit's
 /// VystupDoExceluProSestavyKZL fills one template per computed set and saves it into "vypocty". The sets
@@ -31,7 +32,13 @@ struct EnterpriseWorkbook {
     bool optional = false;
 };
 
+/// The row and column (from 1) of a defined name of the current workbook, which a sheet's lines are counted
+/// from; an Error when the template has none.
+std::pair<int, int> NamedCell(const QString& name);
+
 // The writers, each family in its own file.
+void WriteStandCategories(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteStandCategoryLands(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteProtectedGroups(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteProtectionSummary(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingList(TLesniCelek& unit, TStatistickaMnozina& set);

@@ -7,11 +7,11 @@
 #include "app/reports/excel/report_frame.h"
 #include "app/reports/statistics/statistics_set.h"
 #include "app/storage/unit/forest_unit.h"
-#include "platform/core/error.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <tuple>
 
 namespace kib {
 namespace {
@@ -19,12 +19,7 @@ namespace {
 /// The sheet's lines from the cell "Zacatek": line 0 is its own row, column -1 the column to its left.
 class Lines {
 public:
-    Lines()
-    {
-        dejPoziciJmena(AktualniSesit(), "Zacatek", row_, column_);
-        if (row_ == 0)
-            throw Error("šablona nemá jméno Zacatek");
-    }
+    Lines() { std::tie(row_, column_) = NamedCell("Zacatek"); }
 
     void Text(int line, int column, const QString& text) { zapisText(row_ + line, column_ + column, text); }
     void Number(int line, int column, double number) { zapisCislo(row_ + line, column_ + column, false, number); }

@@ -4,7 +4,6 @@
 #include "app/reports/excel/report_frame.h"
 #include "app/reports/statistics/statistics_set.h"
 #include "app/storage/unit/forest_unit.h"
-#include "platform/core/error.h"
 
 namespace kib {
 
@@ -12,11 +11,7 @@ namespace kib {
 // line. Each line is a row inserted at "konec", so the template's rows below stay below.
 void WriteTendingList(TLesniCelek& unit, TStatistickaMnozina& set)
 {
-    int row = 0;
-    int column = 0;
-    dejPoziciJmena(AktualniSesit(), "Zacatek", row, column);
-    if (row == 0)
-        throw Error("šablona nemá jméno Zacatek");
+    const auto [row, column] = NamedCell("Zacatek");
     double tended = 0;
     double groups = 0;
     int line = 0;

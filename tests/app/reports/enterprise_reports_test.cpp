@@ -376,5 +376,32 @@ TEST_F(EnterpriseReports, TaskSheetsBreakAfterFiveStoreysAndCloseEachDistrict)
     EXPECT_EQ(empty->Sheet(0).RowCount(), 10);
 }
 
+TEST_F(EnterpriseReports, StandCategoriesCloseEachCategoryAsWrittenAndTheUnit)
+{
+    Compute("Pror");
+    FilledSet(*unit, "PorostyPoKategoriichMN", {});
+    auto& lands = FilledSet(*unit, "PorostyPoKategoriichBzlJpMN",
+                            {{{"NKategorie", "a"}, {"NOdd", 2}, {"NPlochaPorostni", 1.0}, {"NPrekryvPUPFL", 0.5}},
+                             {{"NKategorie", "A"}, {"NOdd", 1}, {"NPlochaPorostni", 2.0}, {"NPlochaBZL", 0.25}}});
+    MakeWorkbooks();
+    // An empty list keeps the template with its header filled.
+    EXPECT_EQ(Read("porPoKtg.xls")->Sheet(0).RowCount(), 5);
+
+    // From "kk" (A6): a line, its category's line, the next, its line, and the unit's.
+    const auto book = Read("porPoKtgBzlJp.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    const std::vector<std::pair<QString, double>> lines = {
+        {"A", 2}, {"Celkem za kategorii:A", 2}, {"a", 1}, {"Celkem za kategorii:a", 1}, {"Celkem za LHC:", 3}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(sheet.Text(5 + int(i), 0), lines[i].first) << i;
+        EXPECT_DOUBLE_EQ(sheet.Number(5 + int(i), 4), lines[i].second) << i;
+    }
+    EXPECT_DOUBLE_EQ(sheet.Number(9, 5), 0.25);
+    EXPECT_DOUBLE_EQ(sheet.Number(9, 12), 0.5);
+    EXPECT_EQ(sheet.Text(9, 8), "");
+    EXPECT_DOUBLE_EQ(lands.GetPropertyFloatByName("sumPlochaPorostni"), 3);
+    EXPECT_DOUBLE_EQ(lands.GetPropertyFloatByName("katPlochaPorostni"), 0);
+}
+
 } // namespace
 } // namespace kib
