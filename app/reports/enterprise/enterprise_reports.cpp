@@ -27,6 +27,8 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"SoubPoKtg", "SoubPoKtg", "LEtazeDleKtgHSMN", WriteCategorySums, G::Sums},
         {"EtKtgHS", "EtKtgHS", "LEtazeDleKtgHSMN", WriteCategoryStoreys, G::Storeys},
         {"SoubPoRevirech", "SoubPoRevirech", "LEtazeDleReviruHSMN", WriteDistrictSums},
+        {"HS_LT", "HS_LT", "PlochyLesnichTypu1MN", WriteForestTypeSets},
+        {"HS_LT", "CIL_HS_LT", "PlochyLesnichTypuCil_HSMN", WriteForestTypeSets},
         {"OddOrgUr", "OddOrgUr", "OddeleniPoOrgUrovnichMN", WriteOrganisationLevels},
         {"Pror", "Pror", "LPlanovaneProrezavky", WriteTendingList},
         {"ProrNal", "ProrNal", "LPlanovaneProrezavkyNal1", WriteTendingList},
@@ -46,6 +48,10 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"ukTVdo40", "ukTVdo40", "LUkolyTVDo40", WriteTasks},
         {"ukTVnad40", "ukTVnad40", "LUkolyTVNad40", WriteTasks},
         {"ukPror", "ukPror", "LUkolyProrez", WriteTasks},
+        {"LT_LT", "LT_LT", "PlochyLesnichTypuBelvakMN", WriteEcologicalSeries},
+        {"CilHS", "CilHSzLT", "PlochyCilHSzLTMN", WriteTargetSetsFromTypes},
+        {"CilHS", "CilHSzHS", "PlochyCilHSzHSMN", WriteTargetSetsFromSets},
+        {"CilHSDrev", "CilHSDrev", "PlochyCilHSDrevMN", WriteTargetSpecies},
     };
     return workbooks;
 }

@@ -403,5 +403,34 @@ TEST_F(EnterpriseReports, StandCategoriesCloseEachCategoryAsWrittenAndTheUnit)
     EXPECT_DOUBLE_EQ(lands.GetPropertyFloatByName("katPlochaPorostni"), 0);
 }
 
+TEST_F(EnterpriseReports, AForestTypeGroupClosesWithItsManagementSet)
+{
+    Compute("Pror");
+    // Group 3A spans management sets 01 and 03: each set has its own group line.
+    FilledSet(*unit, "PlochyLesnichTypu1MN",
+              {{{"nCHS", "03"}, {"nLT", "3A1"}, {"nPlocha", 2.0}},
+               {{"nCHS", "01"}, {"nLT", "3A2"}, {"nPlocha", 1.0}},
+               {{"nCHS", "01"}, {"nLT", "3A1"}, {"nPlocha", 1.0}},
+               {{"nCHS", "01"}, {"nLT", "0X1"}, {"nPlocha", 0.0}}});
+    MakeWorkbooks();
+    const auto book = Read("HS_LT.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Number(3, 1), 4);
+    // From row 5 now: 01-0X1 of no area, 01-3A1, 01-3A2 closing 01-3A and 01, then 03-3A1 closing both.
+    const std::vector<std::tuple<QString, QString, QString, double, double>> lines = {
+        {"01-0X1", "01-0X", "", 0, 0}, {"01-3A1", "", "", 0, 0}, {"01-3A2", "01-3A", "01", 2, 2}, {"03-3A1", "03-3A", "03", 2, 2}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& [type, group, code, groupArea, setArea] = lines[i];
+        EXPECT_EQ(sheet.Text(4 + int(i), 0), type) << i;
+        EXPECT_EQ(sheet.Text(4 + int(i), 3), group) << i;
+        EXPECT_EQ(sheet.Text(4 + int(i), 6), code) << i;
+        EXPECT_DOUBLE_EQ(sheet.Number(4 + int(i), 4), groupArea) << i;
+        EXPECT_DOUBLE_EQ(sheet.Number(4 + int(i), 7), setArea) << i;
+    }
+    // A zero area leaves its cells empty; a share is of the total.
+    EXPECT_EQ(sheet.Text(4, 1), "");
+    EXPECT_DOUBLE_EQ(sheet.Number(7, 2), 50);
+}
+
 } // namespace
 } // namespace kib
