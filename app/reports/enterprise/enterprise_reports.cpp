@@ -16,6 +16,19 @@ namespace {
 
 using G = EnterpriseGuard;
 
+/// The immission sheet of one danger zone, made only when some rows have that zone.
+EnterpriseWorkbook ImmissionZone(const char* zone)
+{
+    return {"PlDrImise",
+            "PlDrImise" + QString(zone),
+            "PlochyDR_ImiseMN",
+            [zone](TLesniCelek&, TStatistickaMnozina& set) { WriteImmissionZone(set, zone); },
+            G::Computed,
+            false,
+            false,
+            [zone](TStatistickaMnozina& set) { return HasZone(set, zone); }};
+}
+
 /// The workbooks in the order that the enterprise expects them.
 const std::vector<EnterpriseWorkbook>& Workbooks()
 {
@@ -52,6 +65,15 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"CilHS", "CilHSzLT", "PlochyCilHSzLTMN", WriteTargetSetsFromTypes},
         {"CilHS", "CilHSzHS", "PlochyCilHSzHSMN", WriteTargetSetsFromSets},
         {"CilHSDrev", "CilHSDrev", "PlochyCilHSDrevMN", WriteTargetSpecies},
+        {"SkBzlJpOst", "SkBzlJpOst", "PlochyORP_SK_BzlJpOstMN", WriteMunicipalityLands},
+        {"KatParKod", "KatParKod", "PlochyORP_KatParKodMN", WriteMunicipalityCodes},
+        ImmissionZone("A"),
+        ImmissionZone("B"),
+        ImmissionZone("C"),
+        ImmissionZone("D"),
+        ImmissionZone(""),
+        {"Loupani", "Loupani", "PlochyDR_LoupaniMN", WriteBarkPeeling},
+        {"OrpFenKl", "OrpFenKl", "PlochyORP_FenKlasMN", WriteMunicipalityRegions},
     };
     return workbooks;
 }
@@ -122,9 +144,10 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
     QStringList made;
     for (const EnterpriseWorkbook& workbook : Workbooks()) {
         auto* set = As<TStatistickaMnozina>(unit.FindElementName(workbook.set));
-        if (!Wanted(workbook, set) || !MakeWorkbook(unit, workbook, *set))
+        if (!Wanted(workbook, set) || (workbook.hasRows && !workbook.hasRows(*set)) ||
+            !MakeWorkbook(unit, workbook, *set))
             continue;
-        made.append(QString(workbook.output) + ".xls");
+        made.append(workbook.output + ".xls");
     }
     if (made.isEmpty())
         return;

@@ -23,13 +23,15 @@ enum class EnterpriseGuard { Computed, Sums, Storeys };
 /// from, and the save message with "** " (the first four workbooks) or without.
 struct EnterpriseWorkbook {
     const char* templateName;
-    const char* output;
+    QString output;
     const char* set;
     EnterpriseWriter write;
     EnterpriseGuard guard = EnterpriseGuard::Computed;
     bool starredMessage = false;
     /// Made only when its template is there; no message otherwise.
     bool optional = false;
+    /// Whether the set has rows for this workbook, when it makes several.
+    std::function<bool(TStatistickaMnozina&)> hasRows = {};
 };
 
 /// The row and column (from 1) of a defined name of the current workbook, which a sheet's lines are counted
@@ -61,6 +63,14 @@ void WriteStockMethods(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteFellingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTasks(TLesniCelek& unit, TStatistickaMnozina& set);
+
+void WriteMunicipalityLands(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteMunicipalityCodes(TLesniCelek& unit, TStatistickaMnozina& set);
+/// One sheet of the immission danger zone ("A" to "D", or empty for the rows without a zone).
+bool HasZone(const TStatistickaMnozina& set, const QString& zone);
+void WriteImmissionZone(TStatistickaMnozina& set, const QString& zone);
+void WriteBarkPeeling(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteMunicipalityRegions(TLesniCelek& unit, TStatistickaMnozina& set);
 
 void RegisterEnterpriseReports();
 

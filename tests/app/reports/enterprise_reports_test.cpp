@@ -432,5 +432,45 @@ TEST_F(EnterpriseReports, AForestTypeGroupClosesWithItsManagementSet)
     EXPECT_DOUBLE_EQ(sheet.Number(7, 2), 50);
 }
 
+TEST_F(EnterpriseReports, EachDangerZoneHasItsWorkbookAndAnEighthPeeledSpeciesOpensASecondBlock)
+{
+    Compute("Pror");
+    FilledSet(*unit, "PlochyDR_ImiseMN",
+              {{{"nDR_ZKR", "SM"}, {"nPAS_OHR", " a "}, {"nPlocha1", 2.0}, {"nZasoba1", 300}},
+               {{"nDR_ZKR", "BO"}, {"nPAS_OHR", "A"}, {"nPlocha0", 5.0}},
+               {{"nDR_ZKR", "BK"}, {"nPAS_OHR", "X"}, {"nPlocha1", 1.0}},
+               {{"nDR_ZKR", "DB"}, {"nPAS_OHR", ""}, {"nPlocha4b", 1.0}}});
+    std::vector<std::vector<std::pair<const char*, QVariant>>> peeled;
+    for (const char* species : {"SM", "BO", "MD", "JD", "BK", "DB", "JS", "KL"})
+        peeled.push_back({{"nDR_ZKR", species}, {"Plocha3", 1.5}, {"Zasoba3", 20}});
+    FilledSet(*unit, "PlochyDR_LoupaniMN", peeled);
+    MakeWorkbooks();
+
+    for (const char* absent : {"PlDrImiseB.xls", "PlDrImiseC.xls", "PlDrImiseD.xls", "PlDrImiseX.xls"})
+        EXPECT_FALSE(QFile::exists(Output(absent))) << absent;
+    const auto zoneA = Read("PlDrImiseA.xls");
+    // A species with areas only in zone 0 is left out.
+    EXPECT_EQ(zoneA->Sheet(0).Text(2, 0), "Pásmo ohrožení: A");
+    EXPECT_EQ(zoneA->Sheet(0).Text(6, 0), "SM");
+    EXPECT_DOUBLE_EQ(zoneA->Sheet(0).Number(6, 3), 2);
+    EXPECT_EQ(zoneA->Sheet(0).Number(6, 4), 300);
+    EXPECT_EQ(zoneA->Sheet(0).Text(7, 0), "");
+    const auto noZone = Read("PlDrImise.xls");
+    EXPECT_EQ(noZone->Sheet(0).Text(2, 0), "Pásmo ohrožení nevyplněno");
+    EXPECT_DOUBLE_EQ(noZone->Sheet(0).Number(6, 13), 1);
+
+    // Blocks from row 4, 27 rows apart: the species in row 5, the third age class in row 9.
+    const auto book = Read("Loupani.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Text(4, 1), "SM");
+    EXPECT_EQ(sheet.Text(4, 13), "JS");
+    EXPECT_EQ(sheet.Text(8, 0), "3.");
+    EXPECT_DOUBLE_EQ(sheet.Number(8, 13), 1.5);
+    EXPECT_EQ(sheet.Text(4 + 27, 1), "KL");
+    EXPECT_EQ(sheet.Text(4 + 27, 3), "");
+    EXPECT_EQ(sheet.Number(8 + 27, 2), 20);
+    EXPECT_EQ(sheet.Text(3 + 27, 0), "Věkový stupeň");
+}
+
 } // namespace
 } // namespace kib
