@@ -64,6 +64,16 @@ void WriteTendingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteFellingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 
+void WriteNaturalRegions(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteVegetationZones(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteTrophicSeries(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteAgeClasses(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteUnitCounts(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteAfforestationKinds(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteTendingInterventions(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteForestManagers(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteVolumesByAge(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteNeighbourVolumes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteMunicipalityLands(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteMunicipalityCodes(TLesniCelek& unit, TStatistickaMnozina& set);
 /// One sheet of the immission danger zone ("A" to "D", or empty for the rows without a zone).

@@ -154,13 +154,14 @@ TEST_F(EnterpriseReports, ProtectionSummarySumsEachLandscapeAreaOfTwoAndGivesSha
     EXPECT_DOUBLE_EQ(sheet.Number(10, 7), 2.03);
 }
 
-/// A set of the unit, switched on as a run would have left it, with rows of the given values.
+/// A set of the unit, switched on as a run would have left it, with only rows of the given values.
 TStatistickaMnozina& FilledSet(TLesniCelek& unit, const char* property,
                                const std::vector<std::vector<std::pair<const char*, QVariant>>>& rows)
 {
     auto* set = static_cast<TStatistickaMnozina*>(
         static_cast<TElement*>(unit.Class().FindPublicProperty(QString(property))->Get(unit).ToObject()));
     set->FProvadetVypocet = true;
+    set->FreeAll();
     for (const auto& values : rows) {
         TStatistickyRadek* row = set->NovyRadek();
         for (const auto& [field, value] : values)
@@ -470,6 +471,47 @@ TEST_F(EnterpriseReports, EachDangerZoneHasItsWorkbookAndAnEighthPeeledSpeciesOp
     EXPECT_EQ(sheet.Text(4 + 27, 3), "");
     EXPECT_EQ(sheet.Number(8 + 27, 2), 20);
     EXPECT_EQ(sheet.Text(3 + 27, 0), "Věkový stupeň");
+}
+
+TEST_F(EnterpriseReports, AreaSummariesShowSharesOfNormalityManagersAndVolumeTotals)
+{
+    Compute("Pror");
+    FilledSet(*unit, "PlochyVEK_STMN",
+              {{{"nVEK_ST", 1}, {"PodilKNormalite", 100.0}}, {{"nVEK_ST", 2}, {"PodilKNormalite", 99.5}}});
+    FilledSet(*unit, "PlochyOLHMN", {{{"OLH_LIC", "Novák"}, {"PlochaPUPFL", 3.0}}, {{"OLH_LIC", "Dvořák"}, {"PlochaPUPFL", 1.0}}});
+    FilledSet(*unit, "PlochyVychZasahMN", {});
+    FilledSet(*unit, "KubikySousiMN", {{{"FdrevinaKub", "SM"}, {"Kub1", 5}, {"Kub17", 10}},
+                                       {{"FdrevinaKub", "BO"}, {"Kub1", 20}}});
+    MakeWorkbooks();
+
+    const auto ages = Read("plVek.xls");
+    EXPECT_EQ(ages->Sheet(0).Text(4, 0), "1.");
+    EXPECT_EQ(ages->Sheet(0).Text(4, 3), "--");
+    EXPECT_DOUBLE_EQ(ages->Sheet(0).Number(5, 3), 9950);
+
+    // From row 5 after the pattern rows go: the managers, their shares adding up to 1, and the total.
+    const auto managers = Read("SumOLH.xls");
+    const Worksheet& olh = managers->Sheet(0);
+    EXPECT_EQ(olh.Text(4, 0), "Novák");
+    EXPECT_DOUBLE_EQ(olh.Number(4, 9) + olh.Number(5, 9), 1);
+    EXPECT_DOUBLE_EQ(olh.Number(6, 6), 4);
+    EXPECT_EQ(olh.Text(6, 0), "Celkem");
+
+    // No interventions: zeros in both rows of every column.
+    const auto tending = Read("PlVychZAs.xls");
+    for (int column = 1; column <= 4; ++column)
+        for (int row : {4, 5})
+            EXPECT_EQ(tending->Sheet(0).Text(row, column), "0") << row << " " << column;
+
+    // Largest total first; the total row is the sum of the columns, and its own total of theirs.
+    const auto volumes = Read("KubSouse.xls");
+    const Worksheet& kub = volumes->Sheet(0);
+    EXPECT_EQ(kub.Text(6, 1), "BO");
+    EXPECT_EQ(kub.Text(7, 1), "SM");
+    EXPECT_EQ(kub.Text(8, 1), "celkem");
+    EXPECT_EQ(kub.Number(8, 2), 25);
+    EXPECT_EQ(kub.Number(8, 18), 10);
+    EXPECT_EQ(kub.Number(8, 19), 35);
 }
 
 } // namespace
