@@ -16,6 +16,14 @@ namespace {
 
 using G = EnterpriseGuard;
 
+EnterpriseWorkbook AgeClassSheet(const char* templateName, const char* output, const char* set, const char* title,
+                                 bool byAge = false)
+{
+    return {templateName, output, set, [title, byAge](TLesniCelek& unit, TStatistickaMnozina& storeys) {
+                WriteAgeClassStoreys(unit, storeys, title, byAge);
+            }};
+}
+
 /// The immission sheet of one danger zone, made only when some rows have that zone.
 EnterpriseWorkbook ImmissionZone(const char* zone)
 {
@@ -56,12 +64,25 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"MytZakm6", "MytZakm6", "LMytEtZakm6MN", WriteLowStocking},
         {"Hol_vxyz", "Hol_vxyz", "LHoliny_vxyzMN", WriteClearings},
         {"ZpZZasob", "ZpZZasob", "LZpusobZjZasobMN", WriteStockMethods},
+        {"EtSt1Dr", "EtSt1Dr", "LEtazStup1DrevMN", WriteFirstAgeClassSpecies},
+        AgeClassSheet("EtSt1", "EtSt1", "LEtazStup1MN", "První věkový stupeň", true),
+        AgeClassSheet("VicEtSt1", "VicEtSt1a", "LViceEtazStup1aMN", "První věkový stupeň v etáži"),
+        AgeClassSheet("VicEtSt1", "VicEtSt2a", "LViceEtazStup2aMN", "Druhý věkový stupeň v etáži"),
+        AgeClassSheet("VicEtSt1", "VicEtSt3a", "LViceEtazStup3aMN", "Třetí věkový stupeň v etáži"),
+        AgeClassSheet("VicEtSt1", "VicEtSt4a", "LViceEtazStup4aMN", "Čvrtý věkový stupeň v etáži"),
+        AgeClassSheet("VicEtSt1", "VicEtStVse", "LViceEtazStupVseMN", "Všechny věkové stupně v etáži"),
+        {"DrevHmot", "DrevHmot", "LSeznDrevinHmotnMN", WriteSpeciesMass},
+        {"JPRLMajit", "JPRLMajit", "LJPRLMajitMN", WriteStandOwners},
+        {"ChybneLT", "ChybneLT", "LSeznPSKsChybnymLTMN", WriteWrongForestTypes},
+        {"Prirusty", "Prirusty", "PrirustyPoHS_ZvlSt_KtgMN", WriteIncrements},
+        {"SKubTezDr", "SKubTezDr", "LKubikyTezbyDleDrevin", WriteFellingsBySpecies},
         {"ukTV", "ukTV", "LUkolyTV", WriteTendingTasks},
         {"ukolyTez", "ukolyTez", "LUkolyTezby", WriteFellingTasks},
         {"ukTVdo40", "ukTVdo40", "LUkolyTVDo40", WriteTasks},
         {"ukTVnad40", "ukTVnad40", "LUkolyTVNad40", WriteTasks},
         {"ukPror", "ukPror", "LUkolyProrez", WriteTasks},
         {"PLO", "PLO", "PlochyPloMN", WriteNaturalRegions},
+        {"ZALES", "ZALES", "LUkolyZalesneni", WriteAfforestationTasks},
         {"LVS", "LVS", "PlochyLvsMN", WriteVegetationZones},
         {"Trof", "Trof", "PlochyTrofickychRadMN", WriteTrophicSeries},
         {"LT_LT", "LT_LT", "PlochyLesnichTypuBelvakMN", WriteEcologicalSeries},

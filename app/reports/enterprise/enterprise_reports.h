@@ -64,6 +64,15 @@ void WriteTendingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteFellingTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 
+void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set);
+/// The storeys of an age class with their age (`byAge`) or their former designation, under the title.
+void WriteAgeClassStoreys(TLesniCelek& unit, TStatistickaMnozina& set, const QString& title, bool byAge);
+void WriteSpeciesMass(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteStandOwners(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteWrongForestTypes(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteIncrements(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteFellingsBySpecies(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteAfforestationTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteNaturalRegions(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteVegetationZones(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTrophicSeries(TLesniCelek& unit, TStatistickaMnozina& set);

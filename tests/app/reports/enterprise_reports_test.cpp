@@ -514,5 +514,46 @@ TEST_F(EnterpriseReports, AreaSummariesShowSharesOfNormalityManagersAndVolumeTot
     EXPECT_EQ(kub.Number(8, 19), 35);
 }
 
+TEST_F(EnterpriseReports, FirstAgeClassSpeciesSharesAddUpToAHundredAndIncrementsSumRoundedValues)
+{
+    Compute("Pror");
+    // One storey of three species on 3 ha of reduced area, and a species beyond the fixed list.
+    FilledSet(*unit, "LEtazStup1DrevMN",
+              {{{"tisknoutVse", true}, {"NOdd", 1}, {"NEtaz_PS1", 3.0}, {"NPSK_P", 3.0}, {"StDrev", "SM"}, {"StZast", 33}},
+               {{"NEtaz_PS1", 3.0}, {"StDrev", "BK"}, {"StZast", 33}},
+               {{"NEtaz_PS1", 3.0}, {"StDrev", "XY"}, {"StZast", 34}}});
+    FilledSet(*unit, "PrirustyPoHS_ZvlSt_KtgMN",
+              {{{"NKtg", "10"}, {"NZvlSt", "0"}, {"NHS", "01"}, {"NCBP", 2.5}, {"NPrPlo", 1.0}},
+               {{"NKtg", "10"}, {"NZvlSt", "0"}, {"NHS", "03"}, {"NCBP", 3.5}, {"NPrPlo", 0.0}}});
+    MakeWorkbooks();
+
+    const auto book = Read("EtSt1Dr.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Text(2, 4), "První věkový stupeň dle dřevin");
+    EXPECT_EQ(sheet.Text(5, 1), "1");
+    EXPECT_EQ(sheet.Text(6, 1), "");
+    EXPECT_EQ(sheet.Text(7, 10), "XY");
+    EXPECT_EQ(sheet.Text(8, 1), "Celkem : ");
+    EXPECT_EQ(sheet.Text(10, 7), "Celkem po dřevinách: ");
+    // SM and BK come in the fixed order, XY after them; their shares add up to 100.
+    EXPECT_EQ(sheet.Text(11, 10), "SM ");
+    EXPECT_EQ(sheet.Text(12, 10), "BK ");
+    EXPECT_EQ(sheet.Text(13, 10), "XY");
+    EXPECT_DOUBLE_EQ(sheet.Number(11, 12) + sheet.Number(12, 12) + sheet.Number(13, 12), 100);
+    EXPECT_EQ(sheet.RowCount(), 14);
+
+    // 2.5 and 3.5 round to 2 and 4: the group shows 6; a row of no area has no ratio.
+    const auto increments = Read("Prirusty.xls");
+    const Worksheet& inc = increments->Sheet(0);
+    EXPECT_EQ(inc.Number(4, 4), 2);
+    EXPECT_EQ(inc.Number(5, 4), 4);
+    EXPECT_EQ(inc.Text(4, 9), "2,50");
+    EXPECT_EQ(inc.Text(5, 9), "");
+    EXPECT_EQ(inc.Text(6, 1), "celkem za kategorii: 10");
+    EXPECT_EQ(inc.Number(6, 4), 6);
+    EXPECT_EQ(inc.Text(7, 1), "celkem za LHC: ");
+    EXPECT_EQ(inc.Text(7, 9), "6,00");
+}
+
 } // namespace
 } // namespace kib
