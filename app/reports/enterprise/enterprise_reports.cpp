@@ -104,6 +104,8 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         ImmissionZone(""),
         {"SumOLH", "SumOLH", "PlochyOLHMN", WriteForestManagers},
         {"Loupani", "Loupani", "PlochyDR_LoupaniMN", WriteBarkPeeling},
+        {"VybLHPPle", "VybLHPPle", "VybLHPPlesikMN", WriteSelectedStoreys},
+        {"VybLHPPleDreviny", "VybLHPPleDreviny", "VybLHPPlesikDrevinyMN", WriteSelectedSpecies},
         {"OrpFenKl", "OrpFenKl", "PlochyORP_FenKlasMN", WriteMunicipalityRegions},
     };
     return workbooks;

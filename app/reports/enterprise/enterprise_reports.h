@@ -89,6 +89,8 @@ void WriteMunicipalityCodes(TLesniCelek& unit, TStatistickaMnozina& set);
 bool HasZone(const TStatistickaMnozina& set, const QString& zone);
 void WriteImmissionZone(TStatistickaMnozina& set, const QString& zone);
 void WriteBarkPeeling(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteSelectedStoreys(TLesniCelek& unit, TStatistickaMnozina& set);
+void WriteSelectedSpecies(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteMunicipalityRegions(TLesniCelek& unit, TStatistickaMnozina& set);
 
 void RegisterEnterpriseReports();

@@ -555,5 +555,22 @@ TEST_F(EnterpriseReports, FirstAgeClassSpeciesSharesAddUpToAHundredAndIncrements
     EXPECT_EQ(inc.Text(7, 9), "6,00");
 }
 
+TEST_F(EnterpriseReports, SelectionListsLeaveZeroInterventionsEmptyAndTellTheSpeciesCount)
+{
+    Compute("Pror");
+    FilledSet(*unit, "VybLHPPlesikMN", {{{"nOddeleni", 3}, {"nTV_P", 0.0}, {"nTO_P", 0.0}, {"nMZD", "25"}}});
+    FilledSet(*unit, "VybLHPPlesikDrevinyMN", {});
+    MakeWorkbooks();
+    ASSERT_EQ(prompt.Texts().size(), 2) << qPrintable(prompt.Texts().join('\n'));
+    EXPECT_EQ(prompt.Texts().front(), "VybLHPPlesikDrevinyMN.count=0");
+    const auto book = Read("VybLHPPle.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Number(4, 0), 3);
+    EXPECT_EQ(sheet.Text(4, 21), "0");
+    EXPECT_EQ(sheet.Text(4, 25), "");
+    EXPECT_EQ(sheet.Text(4, 32), "25");
+    EXPECT_EQ(Read("VybLHPPleDreviny.xls")->Sheet(0).RowCount(), 3);
+}
+
 } // namespace
 } // namespace kib
