@@ -572,5 +572,37 @@ TEST_F(EnterpriseReports, SelectionListsLeaveZeroInterventionsEmptyAndTellTheSpe
     EXPECT_EQ(Read("VybLHPPleDreviny.xls")->Sheet(0).RowCount(), 3);
 }
 
+TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens)
+{
+    FillStatisticsPlan(plan.Folder(), kTendedPlan);
+    unit = UnitOn(plan.Folder());
+    unit->CallMethodByName("smazVypocty");
+    for (const char* fixed : {"PlochyVychZasahMN", "PlochyAPocetJPRLMN"})
+        static_cast<TElement*>(unit->Class().FindPublicProperty(QString(fixed))->Get(*unit).ToObject())
+            ->CallMethodByName("Inicializace");
+    unit->CallMethodByName("ZapniVybraneVypocty");
+    unit->CallMethodByName("ProvedVypocty");
+    unit->CallMethodByName("UlozVypocty");
+    const qsizetype before = prompt.Texts().size();
+    MakeWorkbooks();
+    // The species count, and the list of what was made. The owners' list has no table of the run, so the run
+    // never computes it.
+    ASSERT_EQ(prompt.Texts().size(), before + 2) << qPrintable(prompt.Texts().join('\n'));
+    const QStringList made = prompt.Texts().back().section(":\n", 1).split(", ");
+    for (const char* name :
+         {"porPoKtg", "porPoKtgBzlJp", "SkOchrPrir", "OchrPrSum", "SoubPoKtg", "EtKtgHS", "SoubPoRevirech", "HS_LT",
+          "CIL_HS_LT", "OddOrgUr", "Pror", "ProrNal", "Do40", "Do40Nal", "Nad40", "Nad40Nal", "VEL_TEZB",
+          "DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha", "MytZakm6", "Hol_vxyz", "ZpZZasob", "EtSt1Dr", "EtSt1",
+          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot", "ChybneLT",
+          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "ZALES", "LVS",
+          "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "CilHSDrev", "plVek", "KubVekDR", "KubSouse", "PocJPRL",
+          "plZAL_DR", "PlVychZAs", "SkBzlJpOst", "KatParKod", "SumOLH", "Loupani", "VybLHPPle",
+          "VybLHPPleDreviny", "OrpFenKl"}) {
+        EXPECT_TRUE(made.contains(QString(name) + ".xls")) << name;
+        Read(QString(name) + ".xls");
+    }
+    Read("zzz.xls");
+}
+
 } // namespace
 } // namespace kib
