@@ -585,15 +585,15 @@ TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens
     unit->CallMethodByName("UlozVypocty");
     const qsizetype before = prompt.Texts().size();
     MakeWorkbooks();
-    // The species count, and the list of what was made. The owners' list has no table of the run, so the run
-    // never computes it.
+    // The species count, and the list of what was made. The owners and the wrong forest types have no table
+    // of the run, so the run never computes them.
     ASSERT_EQ(prompt.Texts().size(), before + 2) << qPrintable(prompt.Texts().join('\n'));
     const QStringList made = prompt.Texts().back().section(":\n", 1).split(", ");
     for (const char* name :
          {"porPoKtg", "porPoKtgBzlJp", "SkOchrPrir", "OchrPrSum", "SoubPoKtg", "EtKtgHS", "SoubPoRevirech", "HS_LT",
           "CIL_HS_LT", "OddOrgUr", "Pror", "ProrNal", "Do40", "Do40Nal", "Nad40", "Nad40Nal", "VEL_TEZB",
           "DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha", "MytZakm6", "Hol_vxyz", "ZpZZasob", "EtSt1Dr", "EtSt1",
-          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot", "ChybneLT",
+          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot",
           "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "ZALES", "LVS",
           "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "CilHSDrev", "plVek", "KubVekDR", "KubSouse", "PocJPRL",
           "plZAL_DR", "PlVychZAs", "SkBzlJpOst", "KatParKod", "SumOLH", "Loupani", "VybLHPPle",
