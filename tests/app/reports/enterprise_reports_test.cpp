@@ -585,8 +585,8 @@ TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens
     unit->CallMethodByName("UlozVypocty");
     const qsizetype before = prompt.Texts().size();
     MakeWorkbooks();
-    // The species count, and the list of what was made. The owners and the wrong forest types have no table
-    // of the run, so the run never computes them.
+    // The species count, and the list of what was made. The owners, the wrong forest types and the
+    // afforestation tasks have no table of the run, which never computes them; the plan's one danger zone is C.
     ASSERT_EQ(prompt.Texts().size(), before + 2) << qPrintable(prompt.Texts().join('\n'));
     const QStringList made = prompt.Texts().back().section(":\n", 1).split(", ");
     for (const char* name :
@@ -594,11 +594,11 @@ TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens
           "CIL_HS_LT", "OddOrgUr", "Pror", "ProrNal", "Do40", "Do40Nal", "Nad40", "Nad40Nal", "VEL_TEZB",
           "DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha", "MytZakm6", "Hol_vxyz", "ZpZZasob", "EtSt1Dr", "EtSt1",
           "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot",
-          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "ZALES", "LVS",
+          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "LVS",
           "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "CilHSDrev", "plVek", "KubVekDR", "KubSouse", "PocJPRL",
           "plZAL_DR", "PlVychZAs", "SkBzlJpOst", "KatParKod", "SumOLH", "Loupani", "VybLHPPle",
-          "VybLHPPleDreviny", "OrpFenKl"}) {
-        EXPECT_TRUE(made.contains(QString(name) + ".xls")) << name;
+          "VybLHPPleDreviny", "OrpFenKl", "PlDrImiseC"}) {
+        ASSERT_TRUE(made.contains(QString(name) + ".xls")) << name << " of " << qPrintable(made.join(' '));
         Read(QString(name) + ".xls");
     }
     Read("zzz.xls");
