@@ -18,13 +18,6 @@ double Total(const TStatistickaMnozina& set, const char* field)
     return total;
 }
 
-/// A share of the total in per cent; empty while the total is nothing.
-void WriteShare(int row, int column, double area, double total)
-{
-    if (total > 0)
-        zapisCislo(row, column, false, area / total * 100);
-}
-
 /// Row 2: the unit's code and name, and its validity.
 void WriteUnitHeader(TLesniCelek& unit, int nameColumn, const QString& namePrefix, int validityColumn,
                      const QString& dash, bool asFormulaText)

@@ -199,6 +199,12 @@ std::pair<int, int> NamedCell(const QString& name)
     return {row, column};
 }
 
+void WriteShare(int row, int column, double part, double total, bool skipZero)
+{
+    if (total > 0)
+        zapisCislo(row, column, skipZero, part / total * 100);
+}
+
 void RegisterEnterpriseReports()
 {
     static bool registered = false;

@@ -38,6 +38,9 @@ struct EnterpriseWorkbook {
 /// from; an Error when the template has none.
 std::pair<int, int> NamedCell(const QString& name);
 
+/// A share of the total in per cent at (row, column); empty while the total is nothing.
+void WriteShare(int row, int column, double part, double total, bool skipZero = false);
+
 // The writers, each family in its own file.
 void WriteStandCategories(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteStandCategoryLands(TLesniCelek& unit, TStatistickaMnozina& set);

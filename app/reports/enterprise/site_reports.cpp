@@ -16,13 +16,6 @@ void RemovePatternRows(int& row)
     smazRadkyListu(5, 6, row);
 }
 
-/// A share of the total in per cent; empty while the total is nothing.
-void WriteShare(int row, int column, double area, double total, bool skipZero)
-{
-    if (total > 0)
-        zapisCislo(row, column, skipZero, area / total * 100);
-}
-
 } // namespace
 
 // A forest-type group closes when the next row is of another group or of another management set: a group

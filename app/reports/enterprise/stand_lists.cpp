@@ -1,4 +1,4 @@
-#include "app/reports/enterprise/enterprise_reports.h"
+#include "app/reports/enterprise/named_lines.h"
 
 #include "app/forest/tree/unit.h"
 #include "app/reports/excel/excel_service.h"
@@ -7,36 +7,9 @@
 #include "app/storage/unit/forest_unit.h"
 #include "platform/core/numbers.h"
 
-#include <tuple>
 
 namespace kib {
 namespace {
-
-/// The sheet's lines from a defined name: line 0 is its own row, column -1 the column to its left.
-class Anchored {
-public:
-    explicit Anchored(const QString& name) { std::tie(row_, column_) = NamedCell(name); }
-
-    void Text(int line, int column, const QString& text) { zapisText(row_ + line, column_ + column, text); }
-    void Number(int line, int column, double number) { zapisCislo(row_ + line, column_ + column, false, number); }
-    void Area(int line, int column, double hectares) { WriteArea(row_ + line, column_ + column, hectares); }
-    void Border(int line, int fromColumn, int weight, int count)
-    {
-        podtrhniRadek(row_ + line, column_ + fromColumn, weight, count);
-    }
-    void Storey(int line, int column, const TStatistickyRadek& storey)
-    {
-        Number(line, column, storey.Int("NOdd"));
-        Text(line, column + 1, storey.Text("NDil"));
-        Text(line, column + 2, storey.Text("NPor"));
-        Text(line, column + 3, storey.Text("NPSK"));
-        Text(line, column + 4, storey.Text("NEtaz"));
-    }
-
-private:
-    int row_ = 0;
-    int column_ = 0;
-};
 
 /// The species that the summary of the first age class lists first, in this order, even without area.
 constexpr const char* kSummarySpecies[] = {
@@ -106,7 +79,7 @@ QString Ratio(double value, double by)
 void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set)
 {
     zapisText(3, 5, "První věkový stupeň dle dřevin");
-    Anchored lines("Zacatek");
+    NamedLines lines("Zacatek");
     const std::vector<TStatistickyRadek*> rows = set.Radky();
     double groups = 0;
     double reduced = 0;
@@ -153,7 +126,7 @@ void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set)
 void WriteAgeClassStoreys(TLesniCelek& unit, TStatistickaMnozina& set, const QString& title, bool byAge)
 {
     zapisText(3, 5, title);
-    Anchored lines("Zacatek");
+    NamedLines lines("Zacatek");
     double groups = 0;
     double reduced = 0;
     int line = 0;
@@ -176,7 +149,7 @@ void WriteAgeClassStoreys(TLesniCelek& unit, TStatistickaMnozina& set, const QSt
 
 void WriteSpeciesMass(TLesniCelek& unit, TStatistickaMnozina& set)
 {
-    Anchored lines("Zacatek");
+    NamedLines lines("Zacatek");
     int line = 0;
     for (const TStatistickyRadek* row : set.Radky()) {
         lines.Storey(line, 0, *row);
@@ -191,7 +164,7 @@ void WriteSpeciesMass(TLesniCelek& unit, TStatistickaMnozina& set)
 void WriteStandOwners(TLesniCelek&, TStatistickaMnozina& set)
 {
     // The owner list's template names its anchor in lower case; names are found case-blind.
-    Anchored lines("zacatek");
+    NamedLines lines("zacatek");
     int line = 1;
     for (const TStatistickyRadek* row : set.Radky()) {
         lines.Number(line, 0, row->Int("NOdd"));
@@ -208,7 +181,7 @@ void WriteStandOwners(TLesniCelek&, TStatistickaMnozina& set)
 
 void WriteWrongForestTypes(TLesniCelek& unit, TStatistickaMnozina& set)
 {
-    Anchored lines("Zacatek");
+    NamedLines lines("Zacatek");
     int line = 0;
     for (const TStatistickyRadek* row : set.Radky()) {
         lines.Number(line, 1, row->Int("NOdd"));
@@ -226,7 +199,7 @@ void WriteFellingsBySpecies(TLesniCelek& unit, TStatistickaMnozina& set)
 {
     vyplnPojmenovaneBunky(unit.LHC(), nullptr);
     zapisVzorec(3, 4, "Těžby dle dřevin a věkových stupňů");
-    Anchored lines("Zacatek");
+    NamedLines lines("Zacatek");
     int line = 1;
     for (const TStatistickyRadek* row : set.Radky()) {
         lines.Text(line, 0, row->Text("Drev"));
@@ -276,7 +249,7 @@ void WriteIncrements(TLesniCelek& unit, TStatistickaMnozina& set)
     };
     set.setridPodlePropertyString("KtgZvlStHs", true);
     const std::vector<TStatistickyRadek*> rows = set.Radky();
-    Anchored lines("Zacatek");
+    NamedLines lines("Zacatek");
     Sums group;
     Sums total;
     int line = 0;

@@ -1,4 +1,4 @@
-#include "app/reports/enterprise/enterprise_reports.h"
+#include "app/reports/enterprise/named_lines.h"
 
 #include "app/codelists/books/code_books.h"
 #include "app/codelists/books/management_sets.h"
@@ -11,35 +11,15 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <tuple>
 
 namespace kib {
 namespace {
 
-/// The sheet's lines from the cell "Zacatek": line 0 is its own row, column -1 the column to its left.
-class Lines {
+/// The lines from the cell "Zacatek", with the heavy border of their totals from column -1.
+class Lines : public NamedLines {
 public:
-    Lines() { std::tie(row_, column_) = NamedCell("Zacatek"); }
-
-    void Text(int line, int column, const QString& text) { zapisText(row_ + line, column_ + column, text); }
-    void Number(int line, int column, double number) { zapisCislo(row_ + line, column_ + column, false, number); }
-    void Area(int line, int column, double hectares) { WriteArea(row_ + line, column_ + column, hectares); }
-    /// The bottom border of weight 4 under `count` cells from column -1.
-    void Border(int line, int count) { podtrhniRadek(row_ + line, column_ - 1, 4, count); }
-
-    /// The compartment as a number, then sub-compartment, stand, group and storey, from `column` on.
-    void Storey(int line, int column, TStatistickyRadek& storey)
-    {
-        Number(line, column, storey.Int("NOdd"));
-        Text(line, column + 1, storey.Text("NDil"));
-        Text(line, column + 2, storey.Text("NPor"));
-        Text(line, column + 3, storey.Text("NPSK"));
-        Text(line, column + 4, storey.Text("NEtaz"));
-    }
-
-private:
-    int row_ = 0;
-    int column_ = 0;
+    Lines() : NamedLines("Zacatek") {}
+    void Border(int line, int count) { NamedLines::Border(line, -1, 4, count); }
 };
 
 std::vector<TStatistickyRadek*> Sorted(TStatistickaMnozina& set, const char* key)
