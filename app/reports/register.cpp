@@ -1,6 +1,7 @@
 #include "app/reports/register.h"
 
 #include "app/reports/care_plan/care_plan.h"
+#include "app/reports/enterprise/enterprise_reports.h"
 #include "app/reports/government_order/government_order.h"
 #include "app/reports/statistics/statistics.h"
 #include "app/storage/register.h"
@@ -18,6 +19,7 @@ void RegisterReports()
     RegisterCarePlan();
     RegisterGovernmentOrder();
     RegisterStatistics();
+    RegisterEnterpriseReports();
 }
 
 } // namespace kib

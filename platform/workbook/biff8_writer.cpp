@@ -260,6 +260,12 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
     }
     switch (cell.kind) {
     case CellKind::Text:
+        // An empty text is a blank cell with its format, as spreadsheet programs store it; other readers
+        // refuse a shared string of no characters.
+        if (cell.text.isEmpty()) {
+            stream.Add(biff::kBlank, w);
+            return;
+        }
         w.U32(std::uint32_t(strings.Index(cell.text)));
         stream.Add(biff::kLabelSst, w);
         return;

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <cstdio>
+#include <functional>
 
 namespace kib {
 namespace {
@@ -76,12 +78,11 @@ void WriteTemplates(const QString& table, const QString& folder)
         if (book)
             WriteWorkbook(*book, JoinPath(folder, name + ".xlt"));
     };
+    // The lines of each template so far, for those that are made "like" it.
+    QHash<QString, QStringList> blocks;
     int lineNumber = 0;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
-        ++lineNumber;
-        const QString text = line.trimmed();
-        if (text.isEmpty() || text.startsWith('#'))
-            continue;
+    std::function<void(const QString&)> apply;
+    apply = [&](const QString& text) {
         const QStringList fields = text.split('|');
         const QStringList words = fields[0].split(' ', Qt::SkipEmptyParts);
         const auto number = [&](int i) {
@@ -97,8 +98,16 @@ void WriteTemplates(const QString& table, const QString& folder)
             name = words.value(1);
             book = std::make_unique<Workbook>();
             book->AddSheet("List1");
-            continue;
+            if (words.value(2) == "like") {
+                if (!blocks.contains(words.value(3)))
+                    throw Error(QStringLiteral("%1:%2: neznámá šablona %3").arg(table).arg(lineNumber).arg(words.value(3)));
+                blocks[name] = blocks.value(words.value(3));
+                for (const QString& inherited : blocks.value(name))
+                    apply(inherited);
+            }
+            return;
         }
+        blocks[name].append(text);
         if (!book)
             throw Error(QStringLiteral("%1:%2: řádek před první šablonou").arg(table).arg(lineNumber));
         Worksheet& sheet = book->Sheet(0);
@@ -133,6 +142,12 @@ void WriteTemplates(const QString& table, const QString& folder)
         } else {
             throw Error(QStringLiteral("%1:%2: neznámý řádek").arg(table).arg(lineNumber));
         }
+    };
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        ++lineNumber;
+        const QString text = line.trimmed();
+        if (!text.isEmpty() && !text.startsWith('#'))
+            apply(text);
     }
     finish();
 }

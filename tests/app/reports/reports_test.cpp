@@ -8,6 +8,7 @@
 #include "platform/workbook/workbook_files.h"
 #include "tests/support/freexl_reader.h"
 #include "tests/support/libreoffice.h"
+#include "report_program.h"
 #include "tests/support/test_unit.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +17,6 @@ namespace kib {
 namespace {
 
 using namespace test;
-
-/// A program folder with the real code tables, empty plans and templates; the templates are copies, so that
-/// a test may spoil them.
-class ReportProgramFolder {
-public:
-    ReportProgramFolder()
-    {
-        RegisterReports();
-        QDir().mkpath(JoinPath(ProgramFolder(), "sablony"));
-        for (const QFileInfo& file : QDir(built_).entryInfoList({"*.xlt"}))
-            QFile::copy(file.filePath(), Template(file.completeBaseName()));
-    }
-    ~ReportProgramFolder() { zavriVsechnySesity(); }
-    QString Template(const QString& name) const
-    {
-        return JoinPath(ProgramFolder(), "sablony/" + name + ".xlt");
-    }
-
-private:
-    const QString built_ = ProgramPath("sablony");
-    const PlanProgramFolder program_; // the program folder from here on
-};
 
 /// A storey with nothing planned: no cleaning, thinning, felling or afforestation.
 void PlanNothing(TEtaz& storey)

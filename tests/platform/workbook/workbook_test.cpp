@@ -96,6 +96,25 @@ TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
     EXPECT_EQ(foreign[0].cells.at({6, 0}), "-7");
 }
 
+TEST(Workbook, AnEmptyTextIsABlankCellThatKeepsItsFormat)
+{
+    // A report fills a name with an empty value: other readers refuse a shared string of no characters.
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    CellFormat bold;
+    bold.font.bold = true;
+    sheet.SetText(0, 0, "");
+    sheet.SetFormat(0, 0, workbook.AddFormat(bold));
+    sheet.SetText(1, 0, "a");
+    const TempFolder folder;
+    WriteWorkbook(workbook, folder.Path("empty.xls"));
+    const auto foreign = ReadWithFreeXL(folder.Path("empty.xls"));
+    EXPECT_EQ(foreign.at(0).cells.at({1, 0}), "a");
+    const auto back = ReadWorkbook(folder.Path("empty.xls"));
+    EXPECT_EQ(back->Sheet(0).Text(0, 0), "");
+    EXPECT_TRUE(back->Formats()[back->Sheet(0).FormatAt(0, 0)].font.bold);
+}
+
 TEST(Workbook, LongStringTablesSplitAcrossRecords)
 {
     // Enough text to need several CONTINUE records, with strings split in both widths.

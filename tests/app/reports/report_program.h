@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/reports/excel/excel_service.h"
+#include "app/reports/register.h"
+#include "platform/core/paths.h"
+#include "tests/support/test_unit.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kib::test {
+
+/// A program folder with the real code tables, empty plans and templates; the templates are copies, so that
+/// a test may spoil them.
+class ReportProgramFolder {
+public:
+    ReportProgramFolder()
+    {
+        RegisterReports();
+        QDir().mkpath(JoinPath(ProgramFolder(), "sablony"));
+        for (const QFileInfo& file : QDir(built_).entryInfoList({"*.xlt"}))
+            QFile::copy(file.filePath(), Template(file.completeBaseName()));
+    }
+    ~ReportProgramFolder() { zavriVsechnySesity(); }
+    QString Template(const QString& name) const
+    {
+        return JoinPath(ProgramFolder(), "sablony/" + name + ".xlt");
+    }
+
+private:
+    const QString built_ = ProgramPath("sablony");
+    const PlanProgramFolder program_; // the program folder from here on
+};
+
+} // namespace kib::test
