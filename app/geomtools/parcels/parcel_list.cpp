@@ -1,0 +1,646 @@
+#include "app/geomtools/parcels/parcel_list.h"
+
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/cleaning/duplicates.h"
+#include "app/geomtools/search/line_extractor.h"
+#include "app/gis/cadastre/cadastral_unit.h"
+#include "app/gis/cadastre/parcel.h"
+#include "app/gis/cadastre/parcel_group.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/parcel_part.h"
+#include "app/gis/forest/forest_model.h"
+#include "app/gis/forest/stands.h"
+#include "app/shell/interaction/forest_model_selector.h"
+#include "app/shell/interaction/parcel_model_selector.h"
+#include "geo/space/area_element.h"
+#include "geo/space/collections.h"
+#include "geo/space/quad_tree.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/text/czech_letters.h"
+#include "kernel/world.h"
+#include "platform/core/code_page.h"
+#include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
+#include "platform/workbook/formula_text.h"
+#include "platform/workbook/workbook_files.h"
+
+#include <algorithm>
+
+namespace kib {
+
+namespace {
+
+/// The names of a comma-separated list.
+QStringList SplitNames(const QString& list)
+{
+    QStringList names;
+    for (const QString& name : list.split(u',', Qt::SkipEmptyParts))
+        if (const QString trimmed = name.trimmed(); !trimmed.isEmpty())
+            names << trimmed;
+    return names;
+}
+
+/// A text that came from elsewhere, so that the page shows it as it is.
+QString Escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+/// A property read as text, with DOS Czech converted where it is recognised as such.
+QString PropertyText(TElement& element, const QString& name)
+{
+    const QString text = element.GetPropertyByName(name).ToText();
+    const QByteArray bytes = ToWindows1250(text);
+    if (!cp_Is852(bytes))
+        return text;
+    return FromWindows1250(cp852ToWin(bytes));
+}
+
+/// The 4-decimal value in the shortest general form, with the decimal comma.
+QString Rounded4(double value)
+{
+    return FloatToStr(std::round(value * 10000) / 10000);
+}
+
+} // namespace
+
+KIB_PUBLISH(TSoupisParcel, "t_SoupisParcel")
+{
+    p.Field("ByPAR", &Self::FByPAR);
+    p.Field("BySKP", &Self::FBySKP);
+    p.Field("ByPSK", &Self::FByPSK);
+    p.Field("ForestModel", &Self::FForestModel);
+    p.Field("ParcelModel", &Self::FParcelModel);
+    p.Field("DETLines", &Self::FDETLines);
+    p.Field("DETAreas", &Self::FDETAreas);
+    p.Field("PARLines", &Self::FPARLines);
+    p.Property("ValidSKP", &Self::GetValidSKP, &Self::SetValidSKP);
+    p.Field("VlastnikPropertyName", &Self::FVlastnikPropertyName);
+    p.Field("VlastnikCisloPropertyName", &Self::FVlastnikCisloPropertyName);
+    p.Field("LHCName", &Self::FLHCName);
+    p.Field("LHO", &Self::FLHO);
+    p.Field("DynamicProps", &Self::FDynamicProps);
+    p.Field("PARDynamicProps", &Self::FPARDynamicProps);
+    p.Field("MinODD", &Self::FMinODD);
+    p.Field("MaxOdd", &Self::FMaxOdd);
+    p.Field("Tolerance", &Self::FTolerance);
+    p.Field("HTML", &Self::FHTML);
+    p.Field("FileName", &Self::FFileName);
+    p.Field("WorkbookFileName", &Self::FWorkbookFileName);
+    p.Field("FilterSKP", &Self::FFilterSKP);
+    p.Field("PRLBySKP", &Self::FPRLBySKP);
+    p.Field("AutoValidSKP", &Self::FAutoValidSKP);
+    p.Field("FilterElementForPARZARne", &Self::FFilterElementForPARZARne);
+    p.Field("Test", &Self::FTest);
+    p.Field("MaxPRLRowChars", &Self::FMaxPRLRowChars);
+    p.Field("PUPFLne", &Self::FPUPFLne);
+    p.Field("Kultury", &Self::FKultury);
+    p.Field("Obce", &Self::FObce);
+    p.Field("PRLPorost", &Self::FPRLPorost);
+    p.Field("SKPComment", &Self::FSKPComment);
+    p.Field("PoznamkaPropertyName", &Self::FPoznamkaPropertyName);
+    p.Field("Druh_BzlPropertyName", &Self::FDruh_BzlPropertyName);
+    p.Field("LastRow", &Self::FLastRow).Public();
+    p.Field("LevelQT", &Self::FLevelQT).Public();
+    p.Computed("FMSelector", &Self::GetFMSelector).Public();
+    p.Computed("PMSelector", &Self::GetPMSelector).Public();
+    p.Computed("Lines", &Self::GetLines).Public();
+    p.Method("PrepareQTree", &Self::PrepareQTree);
+    p.Method("FIndValidSKP", &Self::FIndValidSKP);
+}
+
+TSoupisParcel::TSoupisParcel() : FFileName(QStringLiteral("c:\\Dokumenty\\XML\\Soupis.htm")) {}
+
+void TSoupisParcel::SetValidSKP(TEntity* groups)
+{
+    FValidSKP = groups;
+    if (groups && !Contains(groups))
+        AddElement(groups);
+}
+
+TForestModelSelector* TSoupisParcel::GetFMSelector()
+{
+    if (!FFMSelector) {
+        FFMSelector = Add<TForestModelSelector>();
+        FFMSelector->FFrameClass = &Tgis_PorostniSkupina::StaticClass();
+        FFMSelector->FReferenceFrameClass = &Tgis_PorostniSkupina::StaticClass();
+    }
+    // The models that the tool was given; the world's own only when it was given none.
+    if (FForestModel)
+        FFMSelector->FForestModel = FForestModel;
+    else
+        FFMSelector->FindInput(this);
+    return FFMSelector;
+}
+
+TParcelModelSelector* TSoupisParcel::GetPMSelector()
+{
+    if (!FPMSelector) {
+        FPMSelector = Add<TParcelModelSelector>();
+        FPMSelector->FSelectByParcely = true;
+    }
+    if (FParcelModel)
+        FPMSelector->FParcelModel = FParcelModel;
+    else
+        FPMSelector->FindInput(this);
+    return FPMSelector;
+}
+
+TPolyLineString* TSoupisParcel::GetLines()
+{
+    if (!FLines)
+        FLines = AddNamed<TPolyLineString>(QStringLiteral("Lines"));
+    return FLines;
+}
+
+bool TSoupisParcel::CheckInputs()
+{
+    const auto empty = [](const TEntity* entity) { return !entity || entity->NoElements(); };
+    const QString noParcels = QStringLiteral("Model parcel neni definován nebo neobsahuje katastry!");
+    if (FByPAR) {
+        if (empty(FParcelModel.Get())) {
+            ShowMessage(noParcels);
+            return false;
+        }
+    } else {
+        if (empty(FForestModel.Get())) {
+            ShowMessage(QStringLiteral("Model LHC neni definován nebo je poněkud prázdný!"));
+            return false;
+        }
+        if (FKultury && empty(FParcelModel.Get())) {
+            ShowMessage(noParcels);
+            return false;
+        }
+    }
+    if (empty(FDETLines.Get())) {
+        ShowMessage(QStringLiteral("Vrstva Linií DETailu není definována nebo je prázdná!"));
+        return false;
+    }
+    if (empty(FPARLines.Get())) {
+        ShowMessage(QStringLiteral("Vrstva Linií PARcel není definována nebo je prázdná!"));
+        return false;
+    }
+    // The HTML form exists for the list by areas and parcels only; another layout has nowhere to go there.
+    if (FHTML && (FKultury || FBySKP || !FByPAR)) {
+        ShowMessage(QStringLiteral("Do HTML lze zapsat jen soupis podle katastrů a parcel!"));
+        return false;
+    }
+    if (FKultury || FBySKP || !FByPAR) {
+        ShowMessage(QStringLiteral("Tento soupis parcel zatím není k dispozici; zvolte soupis podle katastrů."));
+        return false;
+    }
+    if (!FHTML && FWorkbookFileName.isEmpty()) {
+        ShowMessage(QStringLiteral("Není zadán soubor sešitu pro soupis parcel!"));
+        return false;
+    }
+    return true;
+}
+
+void TSoupisParcel::DoIt()
+{
+    if (!CheckInputs())
+        return;
+    if (FAutoValidSKP) {
+        if (!FDETAreas || FDETAreas->NoElements()) {
+            ShowMessage(QStringLiteral("Vrstva ARE_DET pro filtrování SKP není definována nebo je prázdná!"));
+            return;
+        }
+        if (!FIndValidSKP()) {
+            ShowMessage(QStringLiteral("Nelze nalézt žádné validní SKP ... zkuste propojení PAR a DET!"));
+            return;
+        }
+    }
+    const ProgressScope progress(*this, QStringLiteral("Soupis Parcel do Excelu podle Parcel"),
+                                 FParcelModel->GetLastIndex());
+    LetMessagesRun();
+    PrepareQTree();
+
+    if (FHTML) {
+        html_.emplace();
+        WriteHtmlHead();
+    } else {
+        SetProgressText(QStringLiteral("Inicializace Excelu ..."));
+        book_ = std::make_unique<Workbook>();
+        sheet_ = &book_->AddSheet(QStringLiteral("Soupis parcel"));
+    }
+    FParcelModel->Sort();
+    LetMessagesRun();
+    FLastRow = 1;
+
+    const auto close = [&] {
+        if (html_) {
+            WriteHtmlTail();
+            WriteFileSafely(FFileName, ToWindows1250(html_->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+            html_.reset();
+        } else if (book_) {
+            WriteWorkbook(*book_, FWorkbookFileName);
+        }
+    };
+    try {
+        int index = 0;
+        for (TElement* element : FParcelModel->ElementsView()) {
+            SetProgress(index++);
+            if (auto* unit = As<Tgis_Katastr>(element))
+                processKatastr(*unit);
+        }
+    } catch (...) {
+        try {
+            close();
+        } catch (...) {
+        }
+        throw;
+    }
+    close();
+}
+
+void TSoupisParcel::PrepareQTree()
+{
+    if (!FDETLines || !FPARLines)
+        return;
+    SetProgressText(QStringLiteral("Kopírování linií"));
+    LetMessagesRun();
+    // Both sets are cleaned as one, so that a forest line ending on a parcel boundary splits that boundary
+    // too: the areas built from them then never overlap. The holder goes, the lines stay in Lines.
+    const Owned<TRectEntity> holder = New<TRectEntity>();
+    auto* parcelLines = holder->AddNamed<TPolyLineString>(QStringLiteral("A"));
+    auto* detailLines = holder->AddNamed<TPolyLineString>(QStringLiteral("B"));
+    ExtractLines(FPARLines, *parcelLines, true);
+    ExtractLines(FDETLines, *detailLines, true);
+    parcelLines->Update();
+    detailLines->Update();
+    holder->Update();
+
+    SetProgressText(QStringLiteral("... a spojení linií"));
+    LetMessagesRun();
+    const Owned<TClearLines> cleaner = New<TClearLines>();
+    cleaner->FSelfTest = true;
+    cleaner->SetInput(holder);
+    cleaner->DoIt();
+
+    TPolyLineString* lines = GetLines();
+    ExtractLines(holder, *lines, false);
+    lines->Update();
+    // A second run builds its own tree; the first stays with the tool.
+    FLevelQT = As<TRectEntityQTree>(Adopt(QTreeOf(*lines, QStringLiteral("LEVEL QT"))));
+}
+
+bool TSoupisParcel::FIndValidSKP()
+{
+    if (!FValidSKP)
+        SetValidSKP(AddNamed<TOwnerEntity>(QStringLiteral("Valid SKP")));
+    if (FDETAreas)
+        for (TElement* element : FDETAreas->ElementsView()) {
+            auto* standGroup = As<Tgis_PorostniSkupina>(element);
+            Tgis_SkupinaParcel* group = standGroup ? standGroup->GetSkupinaParcel() : nullptr;
+            if (group && !FValidSKP->Contains(group))
+                FValidSKP->AddElement(group);
+        }
+    return !FValidSKP->NoElements();
+}
+
+Owned<TEntity> TSoupisParcel::AreasIn(const TDoubleRect& extent, Owned<TRectEntity>& kept)
+{
+    if (!FLevelQT)
+        return {};
+    Owned<TRectEntity> gathered = New<TRectEntity>();
+    gathered->SetName(QStringLiteral("L"));
+    for (TRectEntity* line : FLevelQT->Find(extent))
+        if (!gathered->Contains(line))
+            gathered->AddElement(line);
+    gathered->Update();
+
+    const Owned<TAreasFromClearLines> builder = New<TAreasFromClearLines>();
+    builder->SetInput(gathered);
+    builder->DoIt();
+    Owned<TElement> built = builder->TakeOutput();
+    auto* areas = As<TEntity>(built.Get());
+    if (!areas || areas->NoElements()) {
+        kept = std::move(gathered);
+        return {};
+    }
+    return Owned<TEntity>(static_cast<TEntity*>(built.Release()));
+}
+
+Tgis_PorostniSkupina* TSoupisParcel::StandGroupAt(double x, double y)
+{
+    TForestModelSelector* selector = GetFMSelector();
+    selector->FX = x;
+    selector->FY = y;
+    selector->DoIt();
+    return As<Tgis_PorostniSkupina>(selector->GetActualFrame());
+}
+
+Owned<TEntity> TSoupisParcel::FindForestUnits(Tgis_Parcela& parcel, Tgis_PorostniSkupina*& psk,
+                                              Tgis_SkupinaParcel* group, bool& castP, double& difP)
+{
+    castP = false;
+    difP = 0;
+    psk = nullptr;
+    Owned<TEntity> result = New<TOwnerEntity>();
+    if (!FLevelQT)
+        return result;
+
+    std::vector<Tgis_ParcelaCast*> parts;
+    double sum = 0;
+    TDoubleRect extent = TDoubleRect::Empty();
+    for (Tgis_ParcelaCast* part : parcel.Parts()) {
+        extent.Include(part->GetDoubleRect());
+        if (!group || part->GetSkupinaParcel() == group) {
+            parts.push_back(part);
+            sum += part->GetPlocha();
+        }
+    }
+
+    double total = 0;
+    Owned<TRectEntity> kept;
+    const Owned<TEntity> areas = extent.IsValid() ? AreasIn(extent, kept) : Owned<TEntity>();
+    if (areas)
+        for (TAreaElement* area : areas->ElementsOf<TAreaElement>()) {
+            const TDoubleCoord point = area->GetRefPoint();
+            const double x = point.X;
+            const double y = point.Y;
+            const bool onParts =
+                std::any_of(parts.begin(), parts.end(), [&](Tgis_ParcelaCast* part) { return part->IsHitByXY(x, y, 0); });
+            if (!onParts)
+                continue;
+            Tgis_PorostniSkupina* standGroup = StandGroupAt(x, y);
+            if (!standGroup)
+                continue;
+            psk = standGroup;
+            TElement* unit = FBySKP ? static_cast<TElement*>(standGroup) : standGroup->Get_Porost();
+            if (!unit)
+                continue;
+            if (!result->Contains(unit))
+                result->AddElement(unit);
+            total += area->GetArea();
+        }
+    castP = FTolerance < std::abs(sum - total) / 10000;
+    if (castP)
+        difP = sum - total;
+    // Lines that gave no area are left in the object model, where they can be looked at.
+    if (kept)
+        if (TWorld* world = WorldOf(this))
+            world->GetObjectModel()->AddElement(kept.Release());
+    return result;
+}
+
+// The list by cadastral areas.
+
+void TSoupisParcel::processKatastr(Tgis_Katastr& unit)
+{
+    if (unit.GetNoSkupinaParcel())
+        return;
+    const QString unitText = QStringLiteral("Katastr: ") + unit.GetName() + QStringLiteral("  ");
+    SetProgressText(unitText);
+    LetMessagesRun();
+
+    std::vector<Tgis_Parcela*> parcels;
+    if (const TEntity* list = unit.GetParcely())
+        parcels = list->ElementsOf<Tgis_Parcela>();
+    SetProgressText(unitText + QStringLiteral("sorting..."));
+    std::stable_sort(parcels.begin(), parcels.end(), [](const Tgis_Parcela* a, const Tgis_Parcela* b) {
+        return std::pair(a->GetCislo(), a->GetPARPOD()) < std::pair(b->GetCislo(), b->GetPARPOD());
+    });
+
+    if (html_) {
+        BeginRow();
+        Cell(QStringLiteral(" "));
+        EndRow();
+        ProcessKatastrHeader_HTML(unit);
+    } else {
+        ProcessKatastrHeader(unit);
+    }
+    const int first = FLastRow;
+    for (Tgis_Parcela* parcel : parcels) {
+        SetProgressText(unitText + QStringLiteral("Parcela:") + parcel->GetName());
+        LetMessagesRun();
+        if (html_)
+            processParcela_HTML(*parcel);
+        else
+            processParcela(*parcel);
+    }
+    if (html_)
+        return;
+    const int last = FLastRow - 1;
+    SetText(FLastRow, 2, QStringLiteral("SUMA: "));
+    SetSum(FLastRow, 3, first, last);
+    SetSum(FLastRow, 4, first, last);
+    SetBold(FLastRow, 3, 4);
+    FLastRow += 2;
+}
+
+QStringList TSoupisParcel::ExtraColumns() const
+{
+    return SplitNames(FDynamicProps) + SplitNames(FPARDynamicProps);
+}
+
+void TSoupisParcel::ProcessKatastrHeader(Tgis_Katastr& unit)
+{
+    const int title = FLastRow;
+    SetText(title, 1, QStringLiteral("Katastr: ") + unit.GetName() + u' ' + unit.FNazev);
+    SetFontSize(title, 1, 10);
+    SetBold(title, 1, 1);
+
+    const int header = title + 1;
+    const QStringList owner = {QStringLiteral("Jméno vlastníka"), QStringLiteral("Číslo vlast."),
+                               QStringLiteral("List vlast."), QStringLiteral("Operát")};
+    const QStringList plain = {QStringLiteral("Kvalita"), QStringLiteral("Kategorie parcel"),
+                               QStringLiteral("Skupina parcel"), QString()};
+    const QStringList columns = QStringList{QStringLiteral("Parcela č."), QStringLiteral("Podlomení"),
+                                            QStringLiteral("Výměra"), QStringLiteral("Plocha")} +
+                                (FLHO ? owner : plain) +
+                                QStringList{QStringLiteral("Označení"), QStringLiteral("Poznámka")};
+    for (int column = 0; column < columns.size(); ++column)
+        if (!columns[column].isEmpty())
+            SetText(header, column + 1, columns[column]);
+    if (FLHO) {
+        SetWidth(5, 16);
+        SetWidth(6, 10);
+    } else {
+        SetWidth(6, 16);
+        SetWidth(8, 1);
+    }
+    SetWidth(9, 15);
+    SetBold(header, 1, 10);
+    SetCentred(header, 1, 10);
+    FLastRow += 3;
+
+    const QStringList extra = ExtraColumns();
+    for (int i = 0; i < extra.size(); ++i)
+        SetText(header, 11 + i, extra[i]);
+}
+
+void TSoupisParcel::processParcela(Tgis_Parcela& parcel)
+{
+    Tgis_ParcelaCast* part = parcel.GetFirstParCast();
+    if (!part)
+        return;
+    const int row = FLastRow;
+    Tgis_SkupinaParcel* group = parcel.GetSkupinaParcel();
+    SetNumber(row, 1, parcel.GetCislo());
+    SetNumber(row, 2, parcel.GetPARPOD());
+    SetNumber(row, 3, parcel.FVymera);
+    SetNumber(row, 4, parcel.GetPlocha_ha());
+    if (FLHO) {
+        if (!FVlastnikPropertyName.isEmpty())
+            SetText(row, 5, part->GetPropertyByName(FVlastnikPropertyName).ToText());
+        if (!FVlastnikCisloPropertyName.isEmpty())
+            SetNumber(row, 6, double(part->GetPropertyByName(FVlastnikCisloPropertyName).ToInteger()));
+        SetNumber(row, 7, parcel.FLV);
+    } else {
+        if (group)
+            SetNumber(row, 5, group->FKVAL_P);
+        SetNumber(row, 6, part->FKATPAR_KOD);
+        SetNumber(row, 7, part->GetSKUPAR_CIS());
+    }
+    SetText(row, 8, QStringLiteral(" "));
+
+    Tgis_PorostniSkupina* psk = nullptr;
+    bool castP = false;
+    double difP = 0;
+    const Owned<TEntity> units = FindForestUnits(parcel, psk, nullptr, castP, difP);
+    std::vector<TElement*> stands(units->ElementsView().begin(), units->ElementsView().end());
+    std::stable_sort(stands.begin(), stands.end(), [](TElement* a, TElement* b) {
+        return a->GetPropertyByName(QStringLiteral("Oddeleni")).ToInteger() <
+               b->GetPropertyByName(QStringLiteral("Oddeleni")).ToInteger();
+    });
+    QStringList designations;
+    for (TElement* stand : stands) {
+        QString item = stand->GetPropertyByName(QStringLiteral("Oddeleni")).ToText() + u' ' +
+                       stand->GetPropertyByName(QStringLiteral("Dilec")).ToText();
+        if (FLHO)
+            item += u' ' + stand->GetPropertyByName(QStringLiteral("Porost")).ToText();
+        designations << item;
+    }
+    // A text cell: the designations are shown as they are, whatever characters they hold.
+    SetText(row, 9, designations.join(u','));
+
+    int column = 11;
+    const auto value = [&](TElement& source, const QString& name) {
+        if (name.toUpper() == QStringLiteral("KVAL_P") && group)
+            return PropertyText(*group, name);
+        return PropertyText(source, name);
+    };
+    const QStringList standNames = SplitNames(FDynamicProps);
+    for (const QString& name : standNames) {
+        if (psk)
+            SetText(row, column, value(*psk, name));
+        ++column;
+    }
+    for (const QString& name : SplitNames(FPARDynamicProps))
+        SetText(row, column++, value(*part, name));
+    SetCentred(row, 1, 8);
+    FLastRow += 1;
+}
+
+// The HTML table.
+
+void TSoupisParcel::Line(const QString& text)
+{
+    html_->append(text);
+}
+
+void TSoupisParcel::SpanCell(int columns, const QString& text)
+{
+    Line(QStringLiteral("      <td colspan=\"%1\">").arg(columns) + text + QStringLiteral("</td>"));
+}
+
+void TSoupisParcel::WriteHtmlHead()
+{
+    for (const char* line :
+         {"<html>", " ", "<head>", "<meta http-equiv=\"Content-Language\" content=\"en-us\">",
+          "<meta name=\"GENERATOR\" content=\"ZARNO KIB 4.0\">",
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
+          "<title>Soupis parcel</title>", "</head>", "<body>", " ",
+          "<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" style=\"border-collapse: collapse\" "
+          "bordercolor=\"#111111\" >",
+          "  <tbody>"})
+        Line(QString::fromUtf8(line));
+}
+
+void TSoupisParcel::WriteHtmlTail()
+{
+    for (const char* line : {"  </tbody>", "</table>", "</body>", "</html>"})
+        Line(QString::fromUtf8(line));
+}
+
+void TSoupisParcel::ProcessKatastrHeader_HTML(Tgis_Katastr& unit)
+{
+    BeginRow();
+    SpanCell(10, QStringLiteral("<font size=\"4\"><b> Katastr: ") + Escaped(unit.GetName()) + u' ' +
+                     Escaped(unit.FNazev) + QStringLiteral("</b></font>"));
+    EndRow();
+    BeginRow();
+    QStringList titles = {QStringLiteral("Parcela č."), QStringLiteral("Podlomení"), QStringLiteral("Výměra"),
+                          QStringLiteral("Plocha")};
+    if (FLHO)
+        titles << QStringLiteral("Jméno vlastníka") << QStringLiteral("Číslo vlast.") << QStringLiteral("List vlast.");
+    else
+        titles << QStringLiteral("Kvalita") << QStringLiteral("Kategorie parcel") << QStringLiteral("Skupina parcel");
+    titles << QStringLiteral("Operát") << QStringLiteral("Označení") << QStringLiteral("Poznámka");
+    for (const QString& title : titles)
+        Cell(QStringLiteral("<b>") + title + QStringLiteral("</b>"));
+    for (const QString& name : ExtraColumns())
+        Cell(QStringLiteral("<b>") + Escaped(name) + QStringLiteral("</b>"));
+    EndRow();
+}
+
+void TSoupisParcel::processParcela_HTML(Tgis_Parcela& parcel)
+{
+    if (!parcel.GetFirstParCast())
+        return;
+    BeginRow();
+    Cell(QString::number(parcel.GetCislo()));
+    Cell(QString::number(parcel.GetPARPOD()));
+    Cell(Rounded4(parcel.FVymera));
+    Cell(Rounded4(parcel.GetPlocha_ha()));
+    // Each row is closed, so that the table is sound HTML.
+    EndRow();
+}
+
+// Cells of the workbook.
+
+void TSoupisParcel::SetText(int row, int column, const QString& text)
+{
+    sheet_->SetText(row - 1, column - 1, text);
+}
+
+void TSoupisParcel::SetNumber(int row, int column, double value)
+{
+    sheet_->SetNumber(row - 1, column - 1, value);
+}
+
+void TSoupisParcel::SetSum(int row, int column, int first, int last)
+{
+    const QString text = QStringLiteral("=SUM(R%1C%3:R%2C%3)").arg(first).arg(last).arg(column);
+    CompiledFormula formula = CompileR1C1(text, row - 1, column - 1);
+    sheet_->SetNumber(row - 1, column - 1, 0);
+    sheet_->SetNumber(row - 1, column - 1, Evaluate(formula, *sheet_));
+    sheet_->SetFormula(row - 1, column - 1, std::move(formula.formula));
+}
+
+void TSoupisParcel::SetBold(int row, int firstColumn, int lastColumn)
+{
+    sheet_->ChangeFormat({row - 1, firstColumn - 1, row - 1, lastColumn - 1},
+                         [](CellFormat& format) { format.font.bold = true; });
+}
+
+void TSoupisParcel::SetCentred(int row, int firstColumn, int lastColumn)
+{
+    sheet_->ChangeFormat({row - 1, firstColumn - 1, row - 1, lastColumn - 1},
+                         [](CellFormat& format) { format.horizontal = HorizontalAlignment::Center; });
+}
+
+void TSoupisParcel::SetFontSize(int row, int column, double size)
+{
+    sheet_->ChangeFormat({row - 1, column - 1, row - 1, column - 1},
+                         [size](CellFormat& format) { format.font.size = size; });
+}
+
+void TSoupisParcel::SetWidth(int column, double width)
+{
+    sheet_->SetColumnWidth(column - 1, width);
+}
+
+} // namespace kib
