@@ -106,6 +106,7 @@ KIB_PUBLISH(TSoupisParcel, "t_SoupisParcel")
     p.Computed("FMSelector", &Self::GetFMSelector).Public();
     p.Computed("PMSelector", &Self::GetPMSelector).Public();
     p.Computed("Lines", &Self::GetLines).Public();
+    p.Computed("Written", [](Self& tool) { return tool.written_; }).Public();
     p.Method("PrepareQTree", &Self::PrepareQTree);
     p.Method("FIndValidSKP", &Self::FIndValidSKP);
 }
@@ -199,6 +200,7 @@ bool TSoupisParcel::CheckInputs()
 
 void TSoupisParcel::DoIt()
 {
+    written_.clear();
     if (!CheckInputs())
         return;
     if (FAutoValidSKP) {
@@ -233,8 +235,10 @@ void TSoupisParcel::DoIt()
             WriteHtmlTail();
             WriteFileSafely(FFileName, ToWindows1250(html_->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
             html_.reset();
+            written_ = FFileName;
         } else if (book_) {
             WriteWorkbook(*book_, FWorkbookFileName);
+            written_ = FWorkbookFileName;
         }
     };
     try {

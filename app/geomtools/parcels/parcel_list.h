@@ -134,6 +134,8 @@ private:
     Worksheet* sheet_ = nullptr;
     /// The lines of the HTML file, saved whole when the run ends.
     std::optional<QStringList> html_;
+    /// The file of the last run's list; empty when it wrote none.
+    QString written_;
 };
 
 } // namespace kib
