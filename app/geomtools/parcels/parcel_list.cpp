@@ -2,11 +2,13 @@
 
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/cleaning/duplicates.h"
+#include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/search/line_extractor.h"
 #include "app/gis/cadastre/cadastral_unit.h"
 #include "app/gis/cadastre/parcel.h"
 #include "app/gis/cadastre/parcel_group.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/parcel_numbers.h"
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/gis/forest/stands.h"
@@ -17,6 +19,7 @@
 #include "geo/space/quad_tree.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/czech_letters.h"
+#include "kernel/text/string_utils.h"
 #include "kernel/world.h"
 #include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
@@ -187,8 +190,8 @@ bool TSoupisParcel::CheckInputs()
         ShowMessage(QStringLiteral("Do HTML lze zapsat jen soupis podle katastrů a parcel!"));
         return false;
     }
-    if (FKultury || FBySKP || !FByPAR) {
-        ShowMessage(QStringLiteral("Tento soupis parcel zatím není k dispozici; zvolte soupis podle katastrů."));
+    if (FKultury || !FByPAR) {
+        ShowMessage(QStringLiteral("Tento soupis parcel zatím není k dispozici; zvolte soupis podle katastrů nebo skupin parcel."));
         return false;
     }
     if (!FHTML && FWorkbookFileName.isEmpty()) {
@@ -384,8 +387,7 @@ Owned<TEntity> TSoupisParcel::FindForestUnits(Tgis_Parcela& parcel, Tgis_Porostn
         difP = sum - total;
     // Lines that gave no area are left in the object model, where they can be looked at.
     if (kept)
-        if (TWorld* world = WorldOf(this))
-            world->GetObjectModel()->AddElement(kept.Release());
+        WorldOfOrScoped(this).GetObjectModel()->AddElement(kept.Release());
     return result;
 }
 
@@ -395,6 +397,8 @@ void TSoupisParcel::processKatastr(Tgis_Katastr& unit)
 {
     if (unit.GetNoSkupinaParcel())
         return;
+    if (FBySKP)
+        return processKatastrBySKP(unit);
     const QString unitText = QStringLiteral("Katastr: ") + unit.GetName() + QStringLiteral("  ");
     SetProgressText(unitText);
     LetMessagesRun();
@@ -538,6 +542,370 @@ void TSoupisParcel::processParcela(Tgis_Parcela& parcel)
     FLastRow += 1;
 }
 
+// The list by parcel groups.
+
+/// The forest units that a group's parcels touch: compartment, then sub-compartment (or stand), then the
+/// numbers of unforested land in it; each name once.
+struct TSoupisParcel::Designations {
+    struct Node {
+        QString name;
+        std::vector<Node> children;
+
+        Node& Child(const QString& childName)
+        {
+            for (Node& child : children)
+                if (child.name == childName)
+                    return child;
+            return children.emplace_back(Node{childName, {}});
+        }
+    };
+    Node root;
+
+    void Sort()
+    {
+        const auto byNumber = [](const Node& a, const Node& b) {
+            return TSelectPorostniSkupinaNumber::LeadingNumber(a.name) <
+                   TSelectPorostniSkupinaNumber::LeadingNumber(b.name);
+        };
+        std::stable_sort(root.children.begin(), root.children.end(), byNumber);
+        for (Node& compartment : root.children) {
+            std::stable_sort(compartment.children.begin(), compartment.children.end(),
+                             [](const Node& a, const Node& b) { return a.name < b.name; });
+            for (Node& child : compartment.children)
+                std::stable_sort(child.children.begin(), child.children.end(), byNumber);
+        }
+    }
+
+    /// "12 a(101 502)b": a child and, in brackets, what lies below it.
+    static QString ChildText(const Node& child)
+    {
+        QString text = child.name;
+        if (!child.children.empty()) {
+            QStringList names;
+            for (const Node& grandchild : child.children)
+                names << grandchild.name;
+            text += u'(' + names.join(u' ') + u')';
+        }
+        return text;
+    }
+
+    /// Per parcel: compartments joined with ",", five to a line.
+    QStringList ParcelLines() const
+    {
+        QStringList lines;
+        QString text;
+        int count = 0;
+        for (const Node& compartment : root.children) {
+            if (count > 0 && count % 5 == 0) {
+                lines << text;
+                text.clear();
+            } else if (count > 0) {
+                text += u',';
+            }
+            text += compartment.name + u' ';
+            for (const Node& child : compartment.children)
+                text += ChildText(child);
+            ++count;
+        }
+        if (!text.isEmpty())
+            lines << text;
+        return lines;
+    }
+
+    /// Per group: whole compartments joined with ", " while a line stays within `width` characters.
+    QStringList GroupLines(int width) const
+    {
+        QStringList lines;
+        bool first = true;
+        for (const Node& compartment : root.children) {
+            QString text = compartment.name + u' ';
+            bool firstChild = true;
+            for (const Node& child : compartment.children) {
+                text += ChildText(child);
+                if (first)
+                    lines << text;
+                else if (lines.last().size() + text.size() + 2 <= width)
+                    lines.last() += (firstChild ? QStringLiteral(", ") : QString()) + text;
+                else
+                    lines << text;
+                text.clear();
+                first = false;
+                firstChild = false;
+            }
+        }
+        return lines;
+    }
+};
+
+void TSoupisParcel::processKatastrBySKP(Tgis_Katastr& unit)
+{
+    const QString unitText = QStringLiteral("Katastr: ") + unit.GetName() + QStringLiteral("  ");
+    SetProgressText(unitText);
+    Tgis_SkupinyParcel* groups = unit.GetSkupinyParcel();
+    const auto valid = [&](TElement* group) { return FValidSKP && FValidSKP->Contains(group); };
+    if (FFilterSKP && std::none_of(groups->ElementsView().begin(), groups->ElementsView().end(), valid))
+        return;
+    ProcessKatastrHeaderBySKP(unit);
+    double sumV = 0;
+    double sumVz = 0;
+    double sumP = 0;
+    double sum = 0;
+
+    if (FSKPComment) {
+        // The groups in the order of their comments read as parcel numbers; the model keeps that order.
+        const auto key = [](TElement* group) {
+            const ParcelNumber number = ParcelNumber::Parse(static_cast<Tgis_SkupinaParcel*>(group)->GetComment());
+            return std::pair(number.number, number.subNumber);
+        };
+        groups->SortElements([&](TElement* a, TElement* b) { return key(a) < key(b); });
+    }
+
+    Tgis_SkupinaParcel* zero = nullptr;
+    for (Tgis_SkupinaParcel* group : groups->ElementsOf<Tgis_SkupinaParcel>()) {
+        if (group->GetCislo() == 0)
+            zero = group;
+        SetProgressText(unitText + QStringLiteral("skp:") +
+                        (FSKPComment ? group->GetComment() : QString::number(group->GetCislo())));
+        LetMessagesRun();
+        if (!FFilterSKP || valid(group))
+            ProcessSkupinaParcel(*group, sumV, sumVz, sumP, sum);
+    }
+
+    const int u = FLastRow;
+    SetText(u, 1, QStringLiteral("SOUČET:"));
+    SetNumber(u, 5, sumV, "0.0000");
+    SetNumber(u, 6, sumVz, "0.00");
+    if (FObce) {
+        SetBold(u, 5, 6);
+    } else {
+        SetNumber(u, 7, sumP, "0.00");
+        FLastRow += 2;
+        SetText(FLastRow, 1, QStringLiteral("SOUČET UŽITÝCH PLOCH A VÝMĚR:"));
+        SetNumber(FLastRow, 6, sum, "0.00");
+        SetBold(FLastRow, 6, 6);
+    }
+    FLastRow += 2;
+    if (zero)
+        WriteGroupZero(*zero);
+}
+
+void TSoupisParcel::ProcessKatastrHeaderBySKP(Tgis_Katastr& unit)
+{
+    const int title = FLastRow;
+    SetText(title, 1, QStringLiteral("Katastr: ") + unit.GetName() + u' ' + unit.FNazev);
+    SetFontSize(title, 1, 10);
+    SetBold(title, 1, 1);
+    const int header = title + 1;
+    const QStringList columns =
+        FObce ? QStringList{"SK.PARC.", "KN/PK", "PARCELA", "PODL.", "VÝMĚRA", "ZAOK.VÝM.", "JED.ROZ.LESA"}
+              : QStringList{"SK.PARC.", "ČÁST", "PARCELA", "PODL.", "VÝMĚRA", "ZAOK.VÝM.", "PLOCHA", "",
+                            "KÓD LHP", "JED.ROZ.LESA"};
+    for (int column = 0; column < columns.size(); ++column)
+        if (!columns[column].isEmpty())
+            SetText(header, column + 1, columns[column]);
+    SetWidth(6, 10);
+    if (FObce) {
+        SetWidth(7, 16);
+    } else {
+        SetWidth(8, 1);
+        SetWidth(10, 16);
+    }
+    SetCentred(header, 1, 10);
+    FLastRow += 3;
+    const QStringList extra = ExtraColumns();
+    for (int i = 0; i < extra.size(); ++i)
+        SetText(header, 11 + i, extra[i]);
+}
+
+void TSoupisParcel::ProcessSkupinaParcel(Tgis_SkupinaParcel& group, double& sumV, double& sumVz, double& sumP,
+                                         double& sum)
+{
+    if (group.GetCislo() == 0 || (group.GetNoParcela() && group.GetNoParcast()))
+        return;
+    std::vector<Tgis_Parcela*> parcels;
+    if (const TEntity* list = group.GetParcely())
+        parcels = list->ElementsOf<Tgis_Parcela>();
+    if (const TEntity* parts = group.GetParCasti())
+        for (Tgis_ParcelaCast* part : parts->ElementsOf<Tgis_ParcelaCast>())
+            if (Tgis_Parcela* parcel = part->GetParcela();
+                parcel && std::find(parcels.begin(), parcels.end(), parcel) == parcels.end())
+                parcels.push_back(parcel);
+    if (FPUPFLne)
+        std::erase_if(parcels, [](const Tgis_Parcela* parcel) { return !parcel->FPUPFL; });
+    if (parcels.empty())
+        return;
+
+    if (FObce) {
+        if (FSKPComment) {
+            SetText(FLastRow, 1, group.GetComment());
+            sheet_->ChangeFormat({FLastRow - 1, 0, FLastRow - 1, 0},
+                                 [](CellFormat& format) { format.numberFormat = QStringLiteral("@"); });
+        } else {
+            SetNumber(FLastRow, 1, group.GetCislo());
+        }
+    }
+    std::stable_sort(parcels.begin(), parcels.end(), [](const Tgis_Parcela* a, const Tgis_Parcela* b) {
+        return std::pair(a->GetCislo(), a->GetPARPOD()) < std::pair(b->GetCislo(), b->GetPARPOD());
+    });
+    Designations designations;
+    std::vector<Tgis_PorostniSkupina*> standGroups;
+    double sumVym = 0;
+    int listed = 0;
+    bool any = false;
+    for (Tgis_Parcela* parcel : parcels) {
+        if (processParcelaBySKP(*parcel, group, designations, standGroups, sumVym)) {
+            ++listed;
+            any = true;
+        }
+    }
+    if (!any) {
+        // Nothing of the forest map lies under any of the group's parcels.
+        SetText(FLastRow, 1, QString::number(group.GetCislo()) + QStringLiteral(" ERROR: buď malá plocha nebo lin kresba!"));
+        SetBold(FLastRow, 1, 1);
+        FLastRow += 1;
+    } else if (listed < 2) {
+        FLastRow -= 1;
+    }
+
+    double area = 0;
+    for (Tgis_PorostniSkupina* standGroup : standGroups)
+        area += standGroup->GetPlocha();
+    const double pl = Simple_RoundTo(area, -2);
+    sumP += pl;
+    SetNumber(FLastRow, 5, sumVym, "0.0000");
+    sumV += sumVym;
+    const double rounded = Simple_RoundTo(sumVym, -2);
+    sumVz += rounded;
+    SetNumber(FLastRow, 6, rounded, "0.00");
+    if (!FObce) {
+        SetNumber(FLastRow, 7, pl, "0.00");
+        if (group.FKVAL_P != 1) {
+            SetBold(FLastRow, 7, 7);
+            sum += pl;
+        } else {
+            SetBold(FLastRow, 6, 6);
+            sum += rounded;
+        }
+    }
+    if (FPRLBySKP) {
+        if (FMaxPRLRowChars == 0)
+            FMaxPRLRowChars = 40;
+        designations.Sort();
+        for (const QString& line : designations.GroupLines(FMaxPRLRowChars))
+            SetText(FLastRow++, DesignationColumn(), line);
+        FLastRow += 1;
+    } else {
+        FLastRow += 2;
+    }
+}
+
+bool TSoupisParcel::processParcelaBySKP(Tgis_Parcela& parcel, Tgis_SkupinaParcel& group,
+                                        Designations& designations, std::vector<Tgis_PorostniSkupina*>& standGroups,
+                                        double& sumVym)
+{
+    double m = 0;
+    for (Tgis_ParcelaCast* part : parcel.Parts())
+        if (part->GetSkupinaParcel() == &group)
+            m += part->FVymera;
+    if (!parcel.GetFirstParCast())
+        return true;
+    Tgis_PorostniSkupina* psk = nullptr;
+    bool castP = false;
+    double difP = 0;
+    const Owned<TEntity> found = FindForestUnits(parcel, psk, &group, castP, difP);
+    if (found->NoElements())
+        return false;
+    if (castP && parcel.GetPlocha() > 0)
+        m = Simple_RoundTo(parcel.GetMultiVymera() / parcel.GetPlocha() * (parcel.GetPlocha() - difP), -4);
+    sumVym += m;
+
+    const int row = FLastRow;
+    if (!FObce) {
+        SetNumber(row, 1, group.GetCislo());
+        if (castP)
+            SetText(row, 2, QStringLiteral("čp."));
+        else if (parcel.GetMultiparcela())
+            SetText(row, 2, QStringLiteral("č."));
+    } else {
+        SetText(row, 2, parcel.FPK ? QStringLiteral("PK") : QStringLiteral("KN"));
+    }
+    SetNumber(row, 3, std::abs(parcel.GetCislo()));
+    if (parcel.GetPARPOD() > 0)
+        SetNumber(row, 4, parcel.GetPARPOD());
+    SetNumber(row, 5, m, "0.0000");
+    if (!FObce) {
+        if (FTest && castP)
+            SetNumber(row, 7, Simple_RoundTo(difP, -2), "0.0000");
+        SetNumber(row, 9, group.FKATPAR_KOD);
+    }
+
+    if (!FPRLBySKP)
+        designations.root.children.clear();
+    for (TElement* element : found->ElementsView()) {
+        auto* standGroup = As<Tgis_PorostniSkupina>(element);
+        if (!standGroup)
+            continue;
+        if (std::find(standGroups.begin(), standGroups.end(), standGroup) == standGroups.end())
+            standGroups.push_back(standGroup);
+        auto& compartment = designations.root.Child(standGroup->GetPropertyByName(QStringLiteral("Oddeleni")).ToText());
+        auto& child = compartment.Child(
+            standGroup->GetPropertyByName(FPRLPorost ? QStringLiteral("Porost") : QStringLiteral("Dilec")).ToText());
+        // Unforested land, numbered from 100 to 1000, is named below its sub-compartment.
+        const int number = TSelectPorostniSkupinaNumber::LeadingNumber(standGroup->GetName());
+        if (!standGroup->GetNoGeometry() && number >= 100 && number <= 1000)
+            child.Child(standGroup->GetName());
+    }
+    designations.Sort();
+    if (FPRLBySKP) {
+        FLastRow += 1;
+        return true;
+    }
+    for (const QString& line : designations.ParcelLines())
+        SetText(FLastRow++, DesignationColumn(), line);
+    return true;
+}
+
+void TSoupisParcel::WriteGroupZero(Tgis_SkupinaParcel& group)
+{
+    auto* filter = As<TGeometryElement>(FFilterElementForPARZARne.Get());
+    const auto inFilter = [&](Tgis_ParcelaCast* part) {
+        const TDoubleCoord point = part->GetRefPoint();
+        return !filter || filter->IsHitByXY(point.X, point.Y, 0);
+    };
+    std::vector<Tgis_Parcela*> parcels;
+    if (const TEntity* list = group.GetParcely())
+        for (Tgis_Parcela* parcel : list->ElementsOf<Tgis_Parcela>()) {
+            const std::vector<Tgis_ParcelaCast*> parts = parcel->Parts();
+            if (!filter || std::any_of(parts.begin(), parts.end(), inFilter))
+                parcels.push_back(parcel);
+        }
+    if (const TEntity* list = group.GetParCasti())
+        for (Tgis_ParcelaCast* part : list->ElementsOf<Tgis_ParcelaCast>())
+            if (Tgis_Parcela* parcel = part->GetParcela();
+                parcel && inFilter(part) && std::find(parcels.begin(), parcels.end(), parcel) == parcels.end())
+                parcels.push_back(parcel);
+    if (parcels.empty())
+        return;
+    SetText(FLastRow++, 1, QStringLiteral("Parcely s výměrou pod 0,0050 ha:"));
+    for (Tgis_Parcela* parcel : parcels) {
+        SetNumber(FLastRow, 3, std::abs(parcel->GetCislo()));
+        if (parcel->GetPARPOD() > 0)
+            SetNumber(FLastRow, 4, parcel->GetPARPOD());
+        double acreage = 0;
+        int category = 11;
+        for (Tgis_ParcelaCast* part : parcel->Parts())
+            if (inFilter(part)) {
+                acreage += part->FVymera;
+                category = part->FKATPAR_KOD;
+            }
+        SetNumber(FLastRow, 5, acreage, "0.0000");
+        if (!FObce)
+            SetNumber(FLastRow, 9, category);
+        FLastRow += 1;
+    }
+    FLastRow += 2;
+}
+
 // The HTML table.
 
 void TSoupisParcel::Line(const QString& text)
@@ -622,6 +990,13 @@ void TSoupisParcel::SetSum(int row, int column, int first, int last)
     sheet_->SetNumber(row - 1, column - 1, 0);
     sheet_->SetNumber(row - 1, column - 1, Evaluate(formula, *sheet_));
     sheet_->SetFormula(row - 1, column - 1, std::move(formula.formula));
+}
+
+void TSoupisParcel::SetNumber(int row, int column, double value, const char* format)
+{
+    SetNumber(row, column, value);
+    sheet_->ChangeFormat({row - 1, column - 1, row - 1, column - 1},
+                         [format](CellFormat& cell) { cell.numberFormat = QString::fromLatin1(format); });
 }
 
 void TSoupisParcel::SetBold(int row, int firstColumn, int lastColumn)

@@ -32,7 +32,8 @@ class Worksheet;
 /// joined into one line set; for a parcel, the areas that those lines enclose inside its rectangle are
 /// built, and each is given to the stand group and the parcel part under its label point.
 ///
-/// Only the list by cadastral areas and parcels is written; the other layouts are refused with a message.
+/// The list by areas and parcels, and by areas and parcel groups, are written; the land-use reports and the
+/// list by compartments are refused with a message.
 class TSoupisParcel : public TTool {
     KIB_CLASS(TSoupisParcel, TTool)
 public:
@@ -51,6 +52,11 @@ public:
     void processKatastr(Tgis_Katastr& unit);
     void ProcessKatastrHeader(Tgis_Katastr& unit);
     void processParcela(Tgis_Parcela& parcel);
+    void processKatastrBySKP(Tgis_Katastr& unit);
+    void ProcessKatastrHeaderBySKP(Tgis_Katastr& unit);
+    /// One group; adds its acreage unrounded to sumV, rounded to sumVz, its stand groups' rounded area to
+    /// sumP, and what counts of it (the measured area, or the acreage where KVAL_P is 1) to sum.
+    void ProcessSkupinaParcel(Tgis_SkupinaParcel& group, double& sumV, double& sumVz, double& sumP, double& sum);
     void ProcessKatastrHeader_HTML(Tgis_Katastr& unit);
     void processParcela_HTML(Tgis_Parcela& parcel);
 
@@ -105,6 +111,12 @@ private:
     /// there is no tree. `kept` gets the gathered lines when nothing could be built.
     Owned<TEntity> AreasIn(const TDoubleRect& extent, Owned<TRectEntity>& kept);
     Tgis_PorostniSkupina* StandGroupAt(double x, double y);
+    struct Designations;
+    /// One parcel of a group; false when no forest unit lies under it.
+    bool processParcelaBySKP(Tgis_Parcela& parcel, Tgis_SkupinaParcel& group, Designations& designations,
+                             std::vector<Tgis_PorostniSkupina*>& standGroups, double& sumVym);
+    void WriteGroupZero(Tgis_SkupinaParcel& group);
+    int DesignationColumn() const { return FObce ? 7 : 10; }
 
     // The workbook: rows and columns from 1, as the list counts them.
     void SetText(int row, int column, const QString& text);
@@ -114,6 +126,7 @@ private:
     void SetCentred(int row, int firstColumn, int lastColumn);
     void SetFontSize(int row, int column, double size);
     void SetWidth(int column, double width);
+    void SetNumber(int row, int column, double value, const char* format);
     QStringList ExtraColumns() const;
 
     // The HTML table.

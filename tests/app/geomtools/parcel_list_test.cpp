@@ -64,6 +64,7 @@ protected:
         Tgis_Parcela* parcel = cadastre->CreateParcelaCislo(number, subNumber, -1);
         parcel->FVymera = hectares;
         Tgis_ParcelaCast* part = cadastre->CreateParCastDil(1);
+        part->FVymera = hectares;
         part->SetSkupinaParcel(group);
         Owned<TPolyLineAreaElement> area = RingArea(ring);
         area->CalculateLabelProps();
@@ -196,6 +197,62 @@ TEST_F(ParcelList, HtmlTableIsWellFormedAndEscapesModelTexts)
     lint.start("xmllint", {"--html", "--noout", path});
     ASSERT_TRUE(lint.waitForFinished());
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+TEST_F(ParcelList, ByGroupsReducesPartialParcelsAndFlagsGroupsWithoutForest)
+{
+    // Group 2 lies beyond the map, group 0 holds a sliver.
+    Tgis_SkupinaParcel* lost = cadastre->CreateSkupinaParcelCislo(2);
+    group = lost;
+    Parcel(5, 0, Rectangle(300, 0, 400, 100), 1.0);
+    group = cadastre->CreateSkupinaParcelCislo(0);
+    Parcel(6, 2, Rectangle(100, 0, 101, 10), 0.001);
+
+    Owned<TSoupisParcel> tool = Tool();
+    tool->FBySKP = true;
+    tool->FTest = true;
+    const QString path = folder.filePath("skupiny.xls");
+    tool->FWorkbookFileName = path;
+    tool->DoIt();
+    ASSERT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join("|").toStdString();
+
+    const std::unique_ptr<Workbook> book = ReadWorkbook(path);
+    const Worksheet& sheet = book->Sheet(0);
+    const auto bold = [&](int row, int column) { return book->Formats()[sheet.FormatAt(row, column)].font.bold; };
+    EXPECT_EQ(sheet.Text(1, 0), "SK.PARC.");
+    EXPECT_EQ(sheet.Text(1, 9), "JED.ROZ.LESA");
+    // Group 1: parcel 1 whole, parcel 2 with 0.3 ha beyond the map.
+    EXPECT_EQ(sheet.Number(3, 0), 1);
+    EXPECT_EQ(sheet.Text(3, 1), "");
+    EXPECT_NEAR(sheet.Number(3, 4), 1.0, 1e-9);
+    EXPECT_EQ(sheet.Text(3, 9), "1 A");
+    EXPECT_EQ(sheet.Text(4, 1), "čp.");
+    EXPECT_EQ(sheet.Number(4, 2), 2);
+    EXPECT_NEAR(sheet.Number(4, 4), 1.0, 1e-9) << "1.3 ha reduced to the covered 10,000 of 13,000 m²";
+    EXPECT_NEAR(sheet.Number(4, 6), 3000, 1e-6);
+    EXPECT_EQ(book->Formats()[sheet.FormatAt(4, 6)].numberFormat, "0.0000");
+    EXPECT_EQ(sheet.Text(4, 9), "2 A");
+    // The group's total, the stand groups' area counting.
+    EXPECT_NEAR(sheet.Number(5, 4), 2.0, 1e-9);
+    EXPECT_NEAR(sheet.Number(5, 5), 2.0, 1e-9);
+    EXPECT_NEAR(sheet.Number(5, 6), 2.0, 1e-9);
+    EXPECT_TRUE(bold(5, 6));
+    EXPECT_FALSE(bold(5, 5));
+    // Group 2: nothing of the map under it.
+    EXPECT_EQ(sheet.Text(7, 0), "2 ERROR: buď malá plocha nebo lin kresba!");
+    EXPECT_TRUE(bold(7, 0));
+    EXPECT_EQ(sheet.Number(8, 4), 0);
+    EXPECT_EQ(sheet.Text(10, 0), "SOUČET:");
+    EXPECT_NEAR(sheet.Number(10, 4), 2.0, 1e-9);
+    EXPECT_EQ(sheet.Text(12, 0), "SOUČET UŽITÝCH PLOCH A VÝMĚR:");
+    EXPECT_NEAR(sheet.Number(12, 5), 2.0, 1e-9);
+    // Group 0's block follows.
+    EXPECT_EQ(sheet.Text(14, 0), "Parcely s výměrou pod 0,0050 ha:");
+    EXPECT_EQ(sheet.Number(15, 2), 6);
+    EXPECT_EQ(sheet.Number(15, 3), 2);
+    EXPECT_NEAR(sheet.Number(15, 4), 0.001, 1e-9);
+    // The lines that gave no area are left in the object model, for the user to look at.
+    EXPECT_NE(world->GetObjectModel()->FindElementName("L"), nullptr);
 }
 
 TEST_F(ParcelList, RefusesWhatItCannotListBeforeWritingAnything)
