@@ -10,6 +10,7 @@
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/cadastre/parcel_numbers.h"
 #include "app/gis/cadastre/parcel_part.h"
+#include "app/gis/forest/divisions.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/gis/forest/stands.h"
 #include "app/shell/interaction/forest_model_selector.h"
@@ -190,8 +191,8 @@ bool TSoupisParcel::CheckInputs()
         ShowMessage(QStringLiteral("Do HTML lze zapsat jen soupis podle katastrů a parcel!"));
         return false;
     }
-    if (FKultury || !FByPAR) {
-        ShowMessage(QStringLiteral("Tento soupis parcel zatím není k dispozici; zvolte soupis podle katastrů nebo skupin parcel."));
+    if (FKultury) {
+        ShowMessage(QStringLiteral("Výkazy kultur zatím nejsou k dispozici; zvolte jiný soupis parcel."));
         return false;
     }
     if (!FHTML && FWorkbookFileName.isEmpty()) {
@@ -206,7 +207,7 @@ void TSoupisParcel::DoIt()
     written_.clear();
     if (!CheckInputs())
         return;
-    if (FAutoValidSKP) {
+    if (FByPAR && FAutoValidSKP) {
         if (!FDETAreas || FDETAreas->NoElements()) {
             ShowMessage(QStringLiteral("Vrstva ARE_DET pro filtrování SKP není definována nebo je prázdná!"));
             return;
@@ -216,8 +217,17 @@ void TSoupisParcel::DoIt()
             return;
         }
     }
-    const ProgressScope progress(*this, QStringLiteral("Soupis Parcel do Excelu podle Parcel"),
-                                 FParcelModel->GetLastIndex());
+    int last = 0;
+    if (FByPAR) {
+        last = FParcelModel->GetLastIndex();
+    } else {
+        PrepareODDs();
+        last = int(odds_.size()) - 1;
+    }
+    const ProgressScope progress(*this,
+                                 FByPAR ? QStringLiteral("Soupis Parcel do Excelu podle Parcel")
+                                        : QStringLiteral("Soupis Parcel do Excelu podle Oddeleni"),
+                                 last);
     LetMessagesRun();
     PrepareQTree();
 
@@ -229,9 +239,11 @@ void TSoupisParcel::DoIt()
         book_ = std::make_unique<Workbook>();
         sheet_ = &book_->AddSheet(QStringLiteral("Soupis parcel"));
     }
-    FParcelModel->Sort();
-    LetMessagesRun();
-    FLastRow = 1;
+    if (FByPAR) {
+        FParcelModel->Sort();
+        LetMessagesRun();
+        FLastRow = 1;
+    }
 
     const auto close = [&] {
         if (html_) {
@@ -246,10 +258,20 @@ void TSoupisParcel::DoIt()
     };
     try {
         int index = 0;
-        for (TElement* element : FParcelModel->ElementsView()) {
-            SetProgress(index++);
-            if (auto* unit = As<Tgis_Katastr>(element))
-                processKatastr(*unit);
+        if (FByPAR) {
+            for (TElement* element : FParcelModel->ElementsView()) {
+                SetProgress(index++);
+                if (auto* unit = As<Tgis_Katastr>(element))
+                    processKatastr(*unit);
+            }
+        } else {
+            ProcessOddsHeader();
+            for (Tgis_Oddeleni* compartment : odds_) {
+                SetProgress(index++);
+                const int number = compartment->GetCislo();
+                if (number >= FMinODD && (FMaxOdd == 0 || number <= FMaxOdd))
+                    ProcessOddeleni(*compartment);
+            }
         }
     } catch (...) {
         try {
@@ -904,6 +926,130 @@ void TSoupisParcel::WriteGroupZero(Tgis_SkupinaParcel& group)
         FLastRow += 1;
     }
     FLastRow += 2;
+}
+
+// The list by compartments.
+
+void TSoupisParcel::PrepareODDs()
+{
+    FForestModel->Sort();
+    odds_.clear();
+    const auto units = FForestModel->ElementsOf<Tgis_ItemsForestUnit>();
+    if (units.empty())
+        return;
+    // Only the first forest unit is listed.
+    for (Tgis_ItemsForestUnit* district : units.front()->ItemsOf<Tgis_ItemsForestUnit>())
+        for (Tgis_Oddeleni* compartment : district->ItemsOf<Tgis_Oddeleni>())
+            odds_.push_back(compartment);
+    std::stable_sort(odds_.begin(), odds_.end(),
+                     [](const Tgis_Oddeleni* a, const Tgis_Oddeleni* b) { return a->GetCislo() < b->GetCislo(); });
+}
+
+void TSoupisParcel::ProcessOddsHeader()
+{
+    FLastRow = 1;
+    const QStringList columns = {"ODDĚLENÍ", "DÍLEC", "POROST", FByPSK ? "SKUPINA" : "", "KATASTR", "NAZEV KU",
+                                 "PARCIS", "PARPOD", "PARVYM", "PLOCHA", "Cela"};
+    for (int column = 0; column < columns.size(); ++column)
+        if (!columns[column].isEmpty())
+            SetText(FLastRow, column + 1, columns[column]);
+    const QStringList extra = ExtraColumns();
+    for (int i = 0; i < extra.size(); ++i)
+        SetText(FLastRow, 12 + i, extra[i]);
+    FLastRow += 1;
+}
+
+void TSoupisParcel::ProcessOddeleni(Tgis_Oddeleni& compartment)
+{
+    if (compartment.GetNoItems())
+        return;
+    SetProgressText(QStringLiteral("Oddělení: ") + compartment.GetName() + QStringLiteral("  "));
+    for (Tgis_ItemsForestUnit* subCompartment : compartment.ItemsOf<Tgis_ItemsForestUnit>())
+        for (Tgis_Porost* stand : subCompartment->ItemsOf<Tgis_Porost>())
+            ProcessPorost(*stand);
+}
+
+std::vector<TSoupisParcel::Piece> TSoupisParcel::FindParcely(Tgis_Porost& stand)
+{
+    std::vector<Piece> pieces;
+    if (!stand.GetDoubleRect().IsValid())
+        return pieces;
+    Owned<TRectEntity> kept;
+    const Owned<TEntity> areas = AreasIn(stand.GetDoubleRect(), kept);
+    if (!areas)
+        return pieces;
+    TParcelModelSelector* selector = GetPMSelector();
+    for (TAreaElement* area : areas->ElementsOf<TAreaElement>()) {
+        const TDoubleCoord point = area->GetRefPoint();
+        Tgis_PorostniSkupina* standGroup = StandGroupAt(point.X, point.Y);
+        if (!standGroup || standGroup->Get_Porost() != &stand)
+            continue;
+        selector->FX = point.X;
+        selector->FY = point.Y;
+        selector->DoIt();
+        Tgis_Parcela* parcel = selector->FActualParcela;
+        if (!parcel)
+            continue;
+        const auto same = [&](const Piece& piece) {
+            return piece.parcel == parcel && (!FByPSK || piece.standGroup == standGroup);
+        };
+        auto found = std::find_if(pieces.begin(), pieces.end(), same);
+        if (found == pieces.end())
+            found = pieces.insert(pieces.end(), Piece{parcel, selector->FActualParCast, standGroup, 0});
+        found->area += area->GetArea();
+    }
+    return pieces;
+}
+
+void TSoupisParcel::ProcessPorost(Tgis_Porost& stand)
+{
+    std::vector<Piece> pieces = FindParcely(stand);
+    // With ByPSK the pieces go stand group by stand group, in the order they were met.
+    std::vector<Tgis_PorostniSkupina*> order;
+    for (const Piece& piece : pieces)
+        if (std::find(order.begin(), order.end(), piece.standGroup) == order.end())
+            order.push_back(piece.standGroup);
+    const auto rank = [&](const Piece& piece) {
+        const int group = FByPSK ? int(std::find(order.begin(), order.end(), piece.standGroup) - order.begin()) : 0;
+        return std::tuple(group, piece.parcel->GetCislo(), piece.parcel->GetPARPOD());
+    };
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) { return rank(a) < rank(b); });
+
+    const QStringList standNames = SplitNames(FDynamicProps);
+    const QStringList partNames = SplitNames(FPARDynamicProps);
+    for (const Piece& piece : pieces) {
+        const double hectares = piece.area / 10000;
+        if (FTolerance > 0 && hectares < FTolerance)
+            continue;
+        const int row = FLastRow;
+        Tgis_Parcela& parcel = *piece.parcel;
+        SetText(row, 1, stand.GetPropertyByName(QStringLiteral("Oddeleni")).ToText());
+        SetText(row, 2, stand.GetPropertyByName(QStringLiteral("Dilec")).ToText());
+        SetText(row, 3, stand.GetName());
+        if (FByPSK)
+            SetText(row, 4, piece.standGroup->GetName());
+        if (Tgis_Katastr* unit = parcel.GetKatastr()) {
+            SetNumber(row, 5, parcel.GetKU_KOD());
+            const QByteArray name = ToWindows1250(unit->FNazev);
+            SetText(row, 6, cp_Is852(name) ? FromWindows1250(cp852ToWin(name)) : unit->FNazev);
+        }
+        SetNumber(row, 7, std::abs(parcel.GetCislo()));
+        SetNumber(row, 8, parcel.GetPARPOD());
+        SetNumber(row, 9, parcel.FVymera);
+        SetNumber(row, 10, hectares);
+        SetNumber(row, 11, std::abs(parcel.GetPlocha_ha() - hectares) <= FTolerance ? 1 : 0);
+        int column = 12;
+        for (const QString& name : standNames) {
+            SetText(row, column++, PropertyText(*piece.standGroup, name));
+        }
+        for (const QString& name : partNames) {
+            if (piece.part)
+                SetText(row, column, piece.part->GetPropertyByName(name).ToText());
+            ++column;
+        }
+        FLastRow += 1;
+        LetMessagesRun();
+    }
 }
 
 // The HTML table.

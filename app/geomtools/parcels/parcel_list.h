@@ -19,6 +19,9 @@ class Tgis_ForestModel;
 class Tgis_Katastr;
 class Tgis_Parcela;
 class Tgis_ParcelModel;
+class Tgis_ParcelaCast;
+class Tgis_Oddeleni;
+class Tgis_Porost;
 class Tgis_PorostniSkupina;
 class Tgis_SkupinaParcel;
 class Workbook;
@@ -32,8 +35,8 @@ class Worksheet;
 /// joined into one line set; for a parcel, the areas that those lines enclose inside its rectangle are
 /// built, and each is given to the stand group and the parcel part under its label point.
 ///
-/// The list by areas and parcels, and by areas and parcel groups, are written; the land-use reports and the
-/// list by compartments are refused with a message.
+/// The list by areas and parcels, by areas and parcel groups, and by compartments are written; the land-use
+/// reports are refused with a message.
 class TSoupisParcel : public TTool {
     KIB_CLASS(TSoupisParcel, TTool)
 public:
@@ -48,6 +51,22 @@ public:
     /// `difP` by how many m². `psk` is the stand group of the last piece met. The caller frees the result.
     Owned<TEntity> FindForestUnits(Tgis_Parcela& parcel, Tgis_PorostniSkupina*& psk, Tgis_SkupinaParcel* group,
                                    bool& castP, double& difP);
+
+    /// A parcel's share of a stand (with ByPSK of one of its stand groups): the part of the parcel that the
+    /// stand covers.
+    struct Piece {
+        Tgis_Parcela* parcel = nullptr;
+        Tgis_ParcelaCast* part = nullptr;
+        Tgis_PorostniSkupina* standGroup = nullptr;
+        /// m²
+        double area = 0;
+    };
+    /// The parcels under the stand, in pieces per parcel (with ByPSK per stand group and parcel).
+    std::vector<Piece> FindParcely(Tgis_Porost& stand);
+    void PrepareODDs();
+    void ProcessOddsHeader();
+    void ProcessOddeleni(Tgis_Oddeleni& compartment);
+    void ProcessPorost(Tgis_Porost& stand);
 
     void processKatastr(Tgis_Katastr& unit);
     void ProcessKatastrHeader(Tgis_Katastr& unit);
@@ -147,6 +166,8 @@ private:
     Worksheet* sheet_ = nullptr;
     /// The lines of the HTML file, saved whole when the run ends.
     std::optional<QStringList> html_;
+    /// The compartments of the first forest unit, by number.
+    std::vector<Tgis_Oddeleni*> odds_;
     /// The file of the last run's list; empty when it wrote none.
     QString written_;
 };

@@ -73,6 +73,7 @@ protected:
 
     Owned<TSoupisParcel> Tool()
     {
+        cadastre->UpdateAll();
         Owned<TSoupisParcel> tool = New<TSoupisParcel>();
         tool->FByPAR = true;
         tool->FForestModel = forest.Get();
@@ -253,6 +254,47 @@ TEST_F(ParcelList, ByGroupsReducesPartialParcelsAndFlagsGroupsWithoutForest)
     EXPECT_NEAR(sheet.Number(15, 4), 0.001, 1e-9);
     // The lines that gave no area are left in the object model, for the user to look at.
     EXPECT_NE(world->GetObjectModel()->FindElementName("L"), nullptr);
+}
+
+TEST_F(ParcelList, ByCompartmentsListsEachParcelUnderItsStand)
+{
+    Owned<TSoupisParcel> tool = Tool();
+    tool->FByPAR = false;
+    tool->FMinODD = 1;
+    tool->FDynamicProps = "Skupina";
+    const QString path = folder.filePath("oddeleni.xls");
+    tool->FWorkbookFileName = path;
+    tool->DoIt();
+    ASSERT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join("|").toStdString();
+
+    const std::unique_ptr<Workbook> book = ReadWorkbook(path);
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.Text(0, 0), "ODDĚLENÍ");
+    EXPECT_EQ(sheet.Text(0, 3), "") << "no stand-group column without ByPSK";
+    EXPECT_EQ(sheet.Text(0, 10), "Cela");
+    EXPECT_EQ(sheet.Text(0, 11), "Skupina");
+    ASSERT_EQ(sheet.RowCount(), 3);
+    // Parcel 1 lies wholly in the stand of compartment 1; parcel 2 only in part in that of compartment 2.
+    EXPECT_EQ(sheet.Text(1, 0), "1");
+    EXPECT_EQ(sheet.Text(1, 1), "A");
+    EXPECT_EQ(sheet.Number(1, 4), 600100);
+    EXPECT_EQ(sheet.Number(1, 6), 1);
+    EXPECT_NEAR(sheet.Number(1, 9), 1.0, 1e-9);
+    EXPECT_EQ(sheet.Number(1, 10), 1);
+    EXPECT_EQ(sheet.Text(1, 11), "1");
+    EXPECT_EQ(sheet.Text(2, 0), "2");
+    EXPECT_EQ(sheet.Number(2, 6), 2);
+    EXPECT_NEAR(sheet.Number(2, 8), 1.3, 1e-9);
+    EXPECT_NEAR(sheet.Number(2, 9), 1.0, 1e-9);
+    EXPECT_EQ(sheet.Number(2, 10), 0);
+
+    tool->FMinODD = 2;
+    tool->FByPSK = true;
+    tool->DoIt();
+    const std::unique_ptr<Workbook> limited = ReadWorkbook(path);
+    ASSERT_EQ(limited->Sheet(0).RowCount(), 2) << "compartment 1 is below MinODD";
+    EXPECT_EQ(limited->Sheet(0).Text(0, 3), "SKUPINA");
+    EXPECT_EQ(limited->Sheet(0).Text(1, 3), "1");
 }
 
 TEST_F(ParcelList, RefusesWhatItCannotListBeforeWritingAnything)
