@@ -191,10 +191,6 @@ bool TSoupisParcel::CheckInputs()
         ShowMessage(QStringLiteral("Do HTML lze zapsat jen soupis podle katastrů a parcel!"));
         return false;
     }
-    if (FKultury) {
-        ShowMessage(QStringLiteral("Výkazy kultur zatím nejsou k dispozici; zvolte jiný soupis parcel."));
-        return false;
-    }
     if (!FHTML && FWorkbookFileName.isEmpty()) {
         ShowMessage(QStringLiteral("Není zadán soubor sešitu pro soupis parcel!"));
         return false;
@@ -237,7 +233,7 @@ void TSoupisParcel::DoIt()
     } else {
         SetProgressText(QStringLiteral("Inicializace Excelu ..."));
         book_ = std::make_unique<Workbook>();
-        sheet_ = &book_->AddSheet(QStringLiteral("Soupis parcel"));
+        sheet_ = &book_->AddSheet(FKultury ? QStringLiteral("Kultury") : QStringLiteral("Soupis parcel"));
     }
     if (FByPAR) {
         FParcelModel->Sort();
@@ -258,7 +254,9 @@ void TSoupisParcel::DoIt()
     };
     try {
         int index = 0;
-        if (FByPAR) {
+        if (FKultury) {
+            ProcessKultury();
+        } else if (FByPAR) {
             for (TElement* element : FParcelModel->ElementsView()) {
                 SetProgress(index++);
                 if (auto* unit = As<Tgis_Katastr>(element))
@@ -1050,6 +1048,230 @@ void TSoupisParcel::ProcessPorost(Tgis_Porost& stand)
         FLastRow += 1;
         LetMessagesRun();
     }
+}
+
+// The land-use reports.
+
+struct TSoupisParcel::LandUse {
+    QString key;
+    QString note;
+    QString kind;
+    /// m²
+    double area = 0;
+    Designations prl;
+};
+
+std::vector<TSoupisParcel::LandUse> TSoupisParcel::FindForestUnitsForKultury(Tgis_Parcela& parcel, int minSK,
+                                                                            int maxSK, bool bySK)
+{
+    std::vector<LandUse> blocks;
+    TDoubleRect extent = TDoubleRect::Empty();
+    const std::vector<Tgis_ParcelaCast*> parts = parcel.Parts();
+    for (Tgis_ParcelaCast* part : parts)
+        extent.Include(part->GetDoubleRect());
+    if (!extent.IsValid())
+        return blocks;
+    Owned<TRectEntity> kept;
+    const Owned<TEntity> areas = AreasIn(extent, kept);
+    if (!areas)
+        return blocks;
+    for (TAreaElement* area : areas->ElementsOf<TAreaElement>()) {
+        const TDoubleCoord point = area->GetRefPoint();
+        if (std::none_of(parts.begin(), parts.end(),
+                         [&](Tgis_ParcelaCast* part) { return part->IsHitByXY(point.X, point.Y, 0); }))
+            continue;
+        Tgis_PorostniSkupina* standGroup = StandGroupAt(point.X, point.Y);
+        if (!standGroup)
+            continue;
+        // The leading digits of the designation: "  12a" is 12, key "12".
+        const QString designation = standGroup->GetName();
+        qsizetype at = 0;
+        while (at < designation.size() && designation[at] == u' ')
+            ++at;
+        qsizetype end = at;
+        while (end < designation.size() && designation[end] >= u'0' && designation[end] <= u'9')
+            ++end;
+        const QString key = designation.mid(at, end - at);
+        const int number = key.toInt();
+        if (number < minSK || number > maxSK)
+            continue;
+        const QString blockKey = bySK ? key : QString();
+        auto block = std::find_if(blocks.begin(), blocks.end(), [&](const LandUse& b) { return b.key == blockKey; });
+        if (block == blocks.end())
+            block = blocks.insert(blocks.end(), LandUse{blockKey, {}, {}, 0, {}});
+        if (bySK) {
+            if (const QString note = standGroup->GetPropertyByName(FPoznamkaPropertyName).ToText(); !note.isEmpty())
+                block->note = note;
+            if (const QString kind = standGroup->GetPropertyByName(FDruh_BzlPropertyName).ToText(); !kind.isEmpty())
+                block->kind = kind;
+        }
+        block->area += area->GetArea();
+        const auto text = [&](const char* name) { return standGroup->GetPropertyByName(QString::fromLatin1(name)).ToText(); };
+        auto& compartment = block->prl.root.Child(text("Oddeleni"));
+        if (FLHO)
+            compartment.Child(text("Dilec")).Child(text("Porost"));
+        else
+            compartment.Child(text(FPRLPorost ? "Porost" : "Dilec"));
+    }
+    return blocks;
+}
+
+QStringList TSoupisParcel::GetPRLStringKultury(Designations& prl) const
+{
+    std::stable_sort(prl.root.children.begin(), prl.root.children.end(),
+                     [](const auto& a, const auto& b) { return a.name.toInt() < b.name.toInt(); });
+    QStringList lines;
+    for (auto& compartment : prl.root.children) {
+        std::stable_sort(compartment.children.begin(), compartment.children.end(),
+                         [](const auto& a, const auto& b) { return a.name < b.name; });
+        QString item = compartment.name + u' ';
+        for (auto& child : compartment.children) {
+            item += child.name;
+            if (FLHO) {
+                std::stable_sort(child.children.begin(), child.children.end(),
+                                 [](const auto& a, const auto& b) { return a.name < b.name; });
+                for (const auto& stand : child.children)
+                    item += stand.name;
+            }
+        }
+        if (!lines.isEmpty() && lines.last().size() + item.size() + 1 <= FMaxPRLRowChars)
+            lines.last() += u',' + item;
+        else
+            lines << item;
+    }
+    return lines;
+}
+
+void TSoupisParcel::StartKulturySheet(const QString& name, const QString& title, bool otherLand,
+                                      const QString& otherTitle)
+{
+    if (sheet_->Name() != QStringLiteral("Kultury"))
+        sheet_ = &book_->AddSheet(name, 0); // each new sheet goes before the current one
+    else
+        sheet_->SetName(name);
+    FLastRow = 1;
+    SetText(1, 2, title);
+    SetFontSize(1, 2, 10);
+    SetBold(1, 2, 2);
+    FLastRow = 2;
+    const QStringList columns = {"KÓD KATASTRU", "KATASTRÁLNÍ ÚZEMÍ", "PARCELA", "PODLOMENÍ", "ČÁST",
+                                 "VÝMĚRA / PLOCHA", "KULTURA DLE KN", "NÁVRH KULTURY", "JED.ROZ.LESA"};
+    for (int column = 0; column < columns.size(); ++column)
+        SetText(2, column + 1, columns[column]);
+    // The workbook keeps one font per cell, so the whole of F is bold, not only "VÝMĚRA".
+    SetBold(2, 6, 6);
+    SetWidth(9, 16);
+    if (otherLand) {
+        SetText(2, 10, otherTitle);
+        SetText(2, 11, QStringLiteral("POZNÁMKA"));
+    }
+    sheet_->ChangeFormat({1, 0, 1, 10}, [](CellFormat& format) {
+        format.rotation = 90;
+        format.horizontal = HorizontalAlignment::Center;
+    });
+    FLastRow = 3;
+}
+
+void TSoupisParcel::WriteKulturyBlock(Tgis_Parcela& parcel, LandUse& block, bool otherLand)
+{
+    const int row = FLastRow;
+    const bool partial = std::abs(parcel.GetPlocha() - block.area) / 10000 > FTolerance;
+    SetNumber(row, 1, parcel.GetKU_KOD());
+    if (Tgis_Katastr* unit = parcel.GetKatastr())
+        SetText(row, 2, unit->FNazev);
+    SetNumber(row, 3, parcel.GetCislo());
+    if (parcel.GetPARPOD() > 0)
+        SetNumber(row, 4, parcel.GetPARPOD());
+    if (partial) {
+        SetText(row, 5, QStringLiteral("č."));
+        SetCentred(row, 5, 5);
+    }
+    const bool recorded = !partial && parcel.FVymera > 0;
+    SetNumber(row, 6, recorded ? parcel.FVymera : Simple_RoundTo(block.area / 10000, -4), "0.0000");
+    if (recorded)
+        SetBold(row, 6, 6);
+    SetNumber(row, 7, parcel.FKultura);
+    int proposal = 10;
+    if (otherLand) {
+        const QString kind = block.kind.toUpper();
+        proposal = kind == QStringLiteral("VP") ? 11 : kind == QStringLiteral("ST") ? 13 : 14;
+        SetNumber(row, 10, block.key.toInt());
+        if (!block.note.isEmpty())
+            SetText(row, 11, block.note);
+    }
+    SetNumber(row, 8, proposal);
+    SetCentred(row, 7, 8);
+    for (const QString& line : GetPRLStringKultury(block.prl)) {
+        SetText(FLastRow, 9, line);
+        SetCentred(FLastRow, 9, 9);
+        FLastRow += 1;
+    }
+}
+
+void TSoupisParcel::ProcessKultury()
+{
+    for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
+        const TEntity* list = unit->GetParcely();
+        if (!list)
+            continue;
+        for (Tgis_Parcela* parcel : list->ElementsOf<Tgis_Parcela>())
+            for (Tgis_ParcelaCast* part : parcel->Parts()) {
+                Tgis_SkupinaParcel* group = part->GetSkupinaParcel();
+                const bool decides = group && (FFilterSKP ? FValidSKP && FValidSKP->Contains(group)
+                                                          : part->FParZar && group->GetCislo() != 0 &&
+                                                                group->GetForestConnected());
+                if (!decides)
+                    continue;
+                (parcel->FKultura == 10 ? kultury10_ : kultury11_).push_back(parcel);
+                if (parcel->FPUPFL)
+                    kulturyPUPFL_.push_back(parcel);
+                break;
+            }
+    }
+    if (FPoznamkaPropertyName.isEmpty())
+        FPoznamkaPropertyName = QStringLiteral("Poznamka");
+    if (FDruh_BzlPropertyName.isEmpty())
+        FDruh_BzlPropertyName = QStringLiteral("DRUH_BZL");
+
+    const auto otherLand = [&](int first, int last, const char* what) {
+        SetMaxProgress(int(kultury10_.size()) - 1);
+        int index = 0;
+        for (const Ref<Tgis_Parcela>& parcel : kultury10_) {
+            SetProgress(index++);
+            if (!parcel)
+                continue;
+            SetProgressText(QString::number(first) + QString::fromUtf8(what) + parcel->GetName());
+            LetMessagesRun();
+            std::vector<LandUse> blocks = FindForestUnitsForKultury(*parcel, first, last, true);
+            std::stable_sort(blocks.begin(), blocks.end(),
+                             [](const LandUse& a, const LandUse& b) { return a.key.toInt() < b.key.toInt(); });
+            for (LandUse& block : blocks)
+                WriteKulturyBlock(*parcel, block, true);
+        }
+    };
+
+    StartKulturySheet(QStringLiteral("Převod z kultury 10"), QStringLiteral("Převod z kultury 10"), true,
+                      QStringLiteral("JINÝ POZEMEK"));
+    otherLand(500, 899, " z kultury 10 - parcela ");
+
+    StartKulturySheet(QStringLiteral("Převod do kultury 10"), QStringLiteral("Převod do kultury 10"), false, {});
+    SetMaxProgress(int(kultury11_.size()) - 1);
+    int index = 0;
+    for (const Ref<Tgis_Parcela>& parcel : kultury11_) {
+        SetProgress(index++);
+        if (!parcel)
+            continue;
+        SetProgressText(QStringLiteral("Les do kultury 10 - parcela ") + parcel->GetName());
+        LetMessagesRun();
+        std::vector<LandUse> blocks = FindForestUnitsForKultury(*parcel, 0, 499, false);
+        if (!blocks.empty())
+            WriteKulturyBlock(*parcel, blocks.front(), false);
+    }
+
+    kultury10_ = kulturyPUPFL_;
+    StartKulturySheet(QStringLiteral("Ostatní pozemky"), QStringLiteral("Nesoulad PUPFL - ostatní pozemky"), true,
+                      QStringLiteral("OSTATNÍ POZEMEK"));
+    otherLand(900, 1000, " z kultury 10 - parcela ");
 }
 
 // The HTML table.

@@ -35,8 +35,8 @@ class Worksheet;
 /// joined into one line set; for a parcel, the areas that those lines enclose inside its rectangle are
 /// built, and each is given to the stand group and the parcel part under its label point.
 ///
-/// The list by areas and parcels, by areas and parcel groups, and by compartments are written; the land-use
-/// reports are refused with a message.
+/// Beside the lists it writes the land-use reports: where the cadastre's land use or forest flag and the
+/// forest map disagree.
 class TSoupisParcel : public TTool {
     KIB_CLASS(TSoupisParcel, TTool)
 public:
@@ -67,6 +67,9 @@ public:
     void ProcessOddsHeader();
     void ProcessOddeleni(Tgis_Oddeleni& compartment);
     void ProcessPorost(Tgis_Porost& stand);
+
+    /// The land-use reports: three sheets comparing the cadastre's land use and forest flag with the map.
+    void ProcessKultury();
 
     void processKatastr(Tgis_Katastr& unit);
     void ProcessKatastrHeader(Tgis_Katastr& unit);
@@ -135,6 +138,14 @@ private:
     bool processParcelaBySKP(Tgis_Parcela& parcel, Tgis_SkupinaParcel& group, Designations& designations,
                              std::vector<Tgis_PorostniSkupina*>& standGroups, double& sumVym);
     void WriteGroupZero(Tgis_SkupinaParcel& group);
+    struct LandUse;
+    /// The pieces of the parcel under stand groups numbered from `minSK` to `maxSK`; with `bySK` one block
+    /// per stand-group number, else one for all.
+    std::vector<LandUse> FindForestUnitsForKultury(Tgis_Parcela& parcel, int minSK, int maxSK, bool bySK);
+    QStringList GetPRLStringKultury(Designations& prl) const;
+    void StartKulturySheet(const QString& name, const QString& title, bool otherLand, const QString& otherTitle);
+    /// One block of rows; `otherLand` writes the proposal from the kind of land, and J and K.
+    void WriteKulturyBlock(Tgis_Parcela& parcel, LandUse& block, bool otherLand);
     int DesignationColumn() const { return FObce ? 7 : 10; }
 
     // The workbook: rows and columns from 1, as the list counts them.
@@ -168,6 +179,10 @@ private:
     std::optional<QStringList> html_;
     /// The compartments of the first forest unit, by number.
     std::vector<Tgis_Oddeleni*> odds_;
+    /// The parcels of the land-use reports: land use 10, other land use, forest flag.
+    std::vector<Ref<Tgis_Parcela>> kultury10_;
+    std::vector<Ref<Tgis_Parcela>> kultury11_;
+    std::vector<Ref<Tgis_Parcela>> kulturyPUPFL_;
     /// The file of the last run's list; empty when it wrote none.
     QString written_;
 };

@@ -51,12 +51,13 @@ protected:
         parcelLines = LineLayer({Rectangle(0, 0, 100, 100), Rectangle(100, 0, 230, 100)});
     }
 
-    void Stand(int compartment, double x)
+    Tgis_PorostniSkupina* Stand(int compartment, double x, double width = 100, const QString& name = "1")
     {
-        Tgis_PorostniSkupina* standGroup = forest->CreateSkupina(1, 1, compartment, "A", "1", "1");
-        Owned<TPolyLineAreaElement> area = RingArea(Rectangle(x, 0, x + 100, 100));
+        Tgis_PorostniSkupina* standGroup = forest->CreateSkupina(1, 1, compartment, "A", "1", name);
+        Owned<TPolyLineAreaElement> area = RingArea(Rectangle(x, 0, x + width, 100));
         area->CalculateLabelProps();
         standGroup->AddGeometry(area);
+        return standGroup;
     }
 
     void Parcel(int number, int subNumber, const Path& ring, double hectares)
@@ -295,6 +296,62 @@ TEST_F(ParcelList, ByCompartmentsListsEachParcelUnderItsStand)
     ASSERT_EQ(limited->Sheet(0).RowCount(), 2) << "compartment 1 is below MinODD";
     EXPECT_EQ(limited->Sheet(0).Text(0, 3), "SKUPINA");
     EXPECT_EQ(limited->Sheet(0).Text(1, 3), "1");
+}
+
+TEST_F(ParcelList, LandUseReportsCompareTheCadastreWithTheMap)
+{
+    // Unforested land 512 covers the 30 m of parcel 2 beyond compartment 2.
+    Stand(3, 200, 30, "512")->SetSkupinaParcel(group);
+    forest->UpdateAll();
+    detailLines = LineLayer({Rectangle(0, 0, 100, 100), Rectangle(100, 0, 200, 100), Rectangle(200, 0, 230, 100)});
+    Tgis_Parcela* first = unit->GetParcelaCislo(1, 0, -1);
+    Tgis_Parcela* second = unit->GetParcelaCislo(2, 0, -1);
+    first->FKultura = 2;
+    second->FKultura = 10;
+    second->FPUPFL = true;
+    for (Tgis_Parcela* parcel : {first, second})
+        parcel->GetFirstParCast()->FParZar = true;
+
+    Owned<TSoupisParcel> tool = Tool();
+    tool->FByPAR = false;
+    tool->FKultury = true;
+    const QString path = folder.filePath("kultury.xls");
+    tool->FWorkbookFileName = path;
+    tool->DoIt();
+    ASSERT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join("|").toStdString();
+
+    const std::unique_ptr<Workbook> book = ReadWorkbook(path);
+    ASSERT_EQ(book->SheetCount(), 3);
+    EXPECT_EQ(book->Sheet(0).Name(), "Ostatní pozemky");
+    EXPECT_EQ(book->Sheet(1).Name(), "Převod do kultury 10");
+    EXPECT_EQ(book->Sheet(2).Name(), "Převod z kultury 10");
+
+    const Worksheet& into = book->Sheet(1);
+    EXPECT_EQ(into.Text(0, 1), "Převod do kultury 10");
+    EXPECT_EQ(into.Text(1, 5), "VÝMĚRA / PLOCHA");
+    EXPECT_EQ(book->Formats()[into.FormatAt(1, 0)].rotation, 90);
+    EXPECT_EQ(into.Number(2, 2), 1);
+    EXPECT_EQ(into.Text(2, 4), "") << "wholly under forest";
+    EXPECT_NEAR(into.Number(2, 5), 1.0, 1e-9);
+    EXPECT_TRUE(book->Formats()[into.FormatAt(2, 5)].font.bold) << "the recorded acreage";
+    EXPECT_EQ(into.Number(2, 6), 2);
+    EXPECT_EQ(into.Number(2, 7), 10);
+    EXPECT_EQ(into.Text(2, 8), "1 A");
+    EXPECT_EQ(into.RowCount(), 3);
+
+    const Worksheet& outOf = book->Sheet(2);
+    EXPECT_EQ(outOf.Text(1, 9), "JINÝ POZEMEK");
+    EXPECT_EQ(outOf.Number(2, 2), 2);
+    EXPECT_EQ(outOf.Text(2, 4), "č.");
+    EXPECT_NEAR(outOf.Number(2, 5), 0.3, 1e-9);
+    EXPECT_FALSE(book->Formats()[outOf.FormatAt(2, 5)].font.bold);
+    EXPECT_EQ(outOf.Number(2, 6), 10);
+    EXPECT_EQ(outOf.Number(2, 7), 14) << "no kind of unforested land";
+    EXPECT_EQ(outOf.Text(2, 8), "3 A");
+    EXPECT_EQ(outOf.Number(2, 9), 512);
+
+    EXPECT_EQ(book->Sheet(0).Text(0, 1), "Nesoulad PUPFL - ostatní pozemky");
+    EXPECT_EQ(book->Sheet(0).RowCount(), 2) << "nothing numbered 900 to 1000 lies on the forest land";
 }
 
 TEST_F(ParcelList, RefusesWhatItCannotListBeforeWritingAnything)
