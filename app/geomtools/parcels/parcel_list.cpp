@@ -61,6 +61,14 @@ QString PropertyText(TElement& element, const QString& name)
     return FromWindows1250(cp852ToWin(bytes));
 }
 
+/// By number and sub-number, whatever the order of the model.
+void SortByNumber(std::vector<Tgis_Parcela*>& parcels)
+{
+    std::stable_sort(parcels.begin(), parcels.end(), [](const Tgis_Parcela* a, const Tgis_Parcela* b) {
+        return std::pair(a->GetCislo(), a->GetPARPOD()) < std::pair(b->GetCislo(), b->GetPARPOD());
+    });
+}
+
 /// The 4-decimal value in the shortest general form, with the decimal comma.
 QString Rounded4(double value)
 {
@@ -427,9 +435,7 @@ void TSoupisParcel::processKatastr(Tgis_Katastr& unit)
     if (const TEntity* list = unit.GetParcely())
         parcels = list->ElementsOf<Tgis_Parcela>();
     SetProgressText(unitText + QStringLiteral("sorting..."));
-    std::stable_sort(parcels.begin(), parcels.end(), [](const Tgis_Parcela* a, const Tgis_Parcela* b) {
-        return std::pair(a->GetCislo(), a->GetPARPOD()) < std::pair(b->GetCislo(), b->GetPARPOD());
-    });
+    SortByNumber(parcels);
 
     if (html_) {
         BeginRow();
@@ -764,9 +770,7 @@ void TSoupisParcel::ProcessSkupinaParcel(Tgis_SkupinaParcel& group, double& sumV
             SetNumber(FLastRow, 1, group.GetCislo());
         }
     }
-    std::stable_sort(parcels.begin(), parcels.end(), [](const Tgis_Parcela* a, const Tgis_Parcela* b) {
-        return std::pair(a->GetCislo(), a->GetPARPOD()) < std::pair(b->GetCislo(), b->GetPARPOD());
-    });
+    SortByNumber(parcels);
     Designations designations;
     std::vector<Tgis_PorostniSkupina*> standGroups;
     double sumVym = 0;
