@@ -24,6 +24,7 @@
 #include "app/geomtools/parcels/model_housekeeping.h"
 #include "app/geomtools/parcels/model_join.h"
 #include "app/geomtools/parcels/model_upgrade.h"
+#include "app/geomtools/parcels/parcel_list.h"
 #include "app/geomtools/parcels/parcel_search.h"
 #include "app/geomtools/parcels/result_lists.h"
 #include "app/geomtools/compare/model_comparison.h"
@@ -146,7 +147,7 @@ void RegisterGeomTools()
                          TFindSKPInParcelModel, TKontrola_SKP, TVyrovnaniSKPBase, TVyrovnani_SKP_DET,
                          TVyrovnani_SKP_ARES, TCreateSKPfromPAR, TUpgradeParcelModel, TJoinParcelModel,
                          TDuplicateParcelModelForSelect, TFindParcelyNoParZar, TFindAreasWithLinePresnost,
-                         TFindMultiAreas, TShowResultLists>();
+                         TFindMultiAreas, TShowResultLists, TSoupisParcel>();
 }
 
 } // namespace kib

@@ -1,12 +1,18 @@
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/exchange/register.h"
 #include "app/geomtools/parcels/groups_from_parcels.h"
+#include "app/geomtools/parcels/parcel_list.h"
+#include "app/gis/cadastre/parcel_part.h"
+#include "app/gis/forest/forest_model.h"
+#include "app/gis/forest/stands.h"
+#include "geo/space/area_element.h"
 #include "app/geomtools/register.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/collections.h"
 #include "platform/core/error.h"
 #include "platform/core/scripted_prompt.h"
+#include "tests/support/made_up_plan.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/test_support.h"
 
@@ -102,6 +108,112 @@ void GroupsFromParcels(benchmark::State& state)
     state.counters["lines"] = groupLines->Count();
 }
 BENCHMARK(GroupsFromParcels)->Arg(12500)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The parcels grouped by kind of land, over the forest map of the 500-compartment plan.
+struct ParcelsOverPlan : Cadastre {
+    explicit ParcelsOverPlan(int parcels)
+    {
+        Read(CadastreFile(parcels, folder));
+        ImportMadeUpPlan(*data, 500);
+        const Owned<TGeometryElementCollection> groupAreas = New<TGeometryElementCollection>();
+        const Owned<TPolyLineCollection> groupLines = New<TPolyLineCollection>();
+        const Owned<TCreateSKPfromPAR> groups = New<TCreateSKPfromPAR>();
+        groups->FParcelModel = model.Get();
+        groups->FARE_PAR = areas.Get();
+        groups->FLIN_PAR = lines.Get();
+        groups->FARE_SKP = groupAreas.Get();
+        groups->FLIN_SKP = groupLines.Get();
+        groups->FSimpleKatparMode = true;
+        groups->DoIt();
+        model->UpdateAll();
+    }
+    TEntity* Layer(const char* name) { return As<TEntity>(layers->FindElementName(name)); }
+
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    TOwnerEntity* layers = data->NamedPart<TOwnerEntity>("Layers");
+    Tgis_ForestModel* forest = data->NamedPart<Tgis_ForestModel>("LHC");
+};
+
+void ParcelListByGroups(benchmark::State& state)
+{
+    ParcelsOverPlan plan(int(state.range(0)));
+    const Owned<TSoupisParcel> tool = New<TSoupisParcel>();
+    tool->FByPAR = true;
+    tool->FBySKP = true;
+    tool->FForestModel = plan.forest;
+    tool->FParcelModel = plan.model.Get();
+    tool->FDETLines = plan.Layer("LIN_DET");
+    tool->FPARLines = plan.lines.Get();
+    tool->FTolerance = 0.1;
+    tool->FWorkbookFileName = plan.folder.Path("list.xls");
+    ForgetPeakMemory();
+    for (auto _ : state)
+        tool->DoIt();
+    state.counters["peakMB"] = PeakMemoryMegabytes();
+    state.counters["rows"] = tool->FLastRow;
+    state.counters["messages"] = plan.prompt.Texts().size();
+}
+BENCHMARK(ParcelListByGroups)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// GEOS's overlay of the same parcels and stand groups: a tree of the stand groups, and the area of each
+/// parcel's intersection with those its rectangle meets.
+void ParcelOverlayWithGeos(benchmark::State& state)
+{
+    ParcelsOverPlan plan(int(state.range(0)));
+    GEOSContextHandle_t context = GEOS_init_r();
+    const auto polygon = [&](const TElement* element) -> GEOSGeometry* {
+        const auto* shape = As<TGeometryElement>(element);
+        const auto* area = shape ? As<TAreaElement>(shape->GetGeometry()) : nullptr;
+        const std::vector<Path> rings = area ? area->Rings() : std::vector<Path>();
+        if (rings.empty() || rings.front().size() < 4)
+            return nullptr;
+        Path ring = rings.front();
+        if (!(ring.front() == ring.back()))
+            ring.push_back(ring.front());
+        GEOSCoordSequence* points = GEOSCoordSeq_copyFromBuffer_r(context, &ring.front().X, unsigned(ring.size()), 0, 0);
+        return GEOSGeom_createPolygon_r(context, GEOSGeom_createLinearRing_r(context, points), nullptr, 0);
+    };
+    std::vector<GEOSGeometry*> standGroups;
+    for (const TElement* element : plan.Layer("ARE_DET")->ElementsView())
+        if (GEOSGeometry* shape = polygon(element))
+            standGroups.push_back(shape);
+    std::vector<GEOSGeometry*> parcels;
+    for (const TElement* element : plan.areas->ElementsView())
+        if (GEOSGeometry* shape = polygon(element))
+            parcels.push_back(shape);
+    double covered = 0;
+    for (auto _ : state) {
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(context, 10);
+        for (GEOSGeometry* shape : standGroups)
+            GEOSSTRtree_insert_r(context, tree, shape, shape);
+        for (GEOSGeometry* parcel : parcels) {
+            struct Query {
+                GEOSContextHandle_t context;
+                GEOSGeometry* parcel;
+                double* covered;
+            } query{context, parcel, &covered};
+            GEOSSTRtree_query_r(
+                context, tree, parcel,
+                [](void* item, void* data) {
+                    auto* q = static_cast<Query*>(data);
+                    GEOSGeometry* piece = GEOSIntersection_r(q->context, q->parcel, static_cast<GEOSGeometry*>(item));
+                    double area = 0;
+                    if (piece && GEOSArea_r(q->context, piece, &area))
+                        *q->covered += area;
+                    GEOSGeom_destroy_r(q->context, piece);
+                },
+                &query);
+        }
+        GEOSSTRtree_destroy_r(context, tree);
+    }
+    state.counters["coveredHa"] = covered / 10000;
+    for (GEOSGeometry* shape : standGroups)
+        GEOSGeom_destroy_r(context, shape);
+    for (GEOSGeometry* shape : parcels)
+        GEOSGeom_destroy_r(context, shape);
+    GEOS_finish_r(context);
+}
+BENCHMARK(ParcelOverlayWithGeos)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// GEOS's faces of the same parcel lines, which meet at their ends already.
 void PolygonizeWithGeos(benchmark::State& state)
