@@ -230,7 +230,7 @@ void TRepairSRF::RemovePseudoBorders()
         test->SetInput(line);
         test->DoIt();
         if (test->FResult)
-            FLines->RemoveElement(*it);
+            FLines->FreeElement(*it);
     }
 }
 

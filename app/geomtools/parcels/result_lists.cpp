@@ -34,7 +34,11 @@ void TShowResultLists::DoIt()
     auto* results = As<TEntity>(GetInput());
     if (!results)
         return PostProtocolLine(FTitle + ": nic nenalezeno");
-    if (FSelection)
+    // A selection that owns what it lists frees what only it still held, such as the parts of a copy that has
+    // ended; one that borrows lets go of everything.
+    if (FSelection && FSelection->OwnsElements())
+        FSelection->FreeAll();
+    else if (FSelection)
         FSelection->Clear();
     // An entity of lists names each; a single list stands for itself.
     const bool ofLists = Is<TOwnerEntity>(results) && !Is<TMapEntity>(results) && IsList(*results);

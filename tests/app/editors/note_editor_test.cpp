@@ -188,12 +188,13 @@ TEST_F(Notes, TheEditorWithoutItsLayerCanBeLeft)
 {
     Free(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers.NOT_POZNAMKY"));
     Use("NOTES", "EDITNOTE", middle);
-    TGis_Note_Editor& editor = Editor();
+    // Leaving the task frees its editors.
+    const Ref<TGis_Note_Editor> editor = &Editor();
     Click(middle);
-    EXPECT_TRUE(editor.IsPossibleToDeactivate());
+    EXPECT_TRUE(editor->IsPossibleToDeactivate());
     Choose("POINTS");
     Choose("EDITPOINT");
-    EXPECT_FALSE(editor.GetActive());
+    EXPECT_TRUE(!editor || !editor->GetActive());
     // The layer was looked for, and is missing.
     unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_POZNAMKY"); });
 }

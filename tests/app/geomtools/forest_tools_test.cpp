@@ -4,6 +4,7 @@
 #include "app/geomtools/models/unit_geometry.h"
 #include "app/geomtools/register.h"
 #include "app/gis/forest/forest_model.h"
+#include "app/scripttools/register.h"
 #include "geo/kavon/elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
@@ -159,6 +160,8 @@ struct PlanStands : ::testing::Test, ScriptFixture {
     PlanStands()
     {
         RegisterGeomTools();
+        // The tasks' scripts show what they list in the model browser.
+        RegisterScriptTools();
         ImportMadeUpPlan(*data, 2);
         // The task's scripts include others from the program folder.
         SetProgramFolder(ProgramPath());

@@ -154,7 +154,8 @@ TEST_F(ModelScripts, WildcardsAndSheetParametersMakeLayers)
 
 TEST_F(ModelScripts, BadInputIsNamedAndAddsNothing)
 {
-    folder.Write("poskozene.shp", QByteArray("\x00\x00\x27\x0a garbage", 14));
+    static constexpr char broken[] = "\x00\x00\x27\x0a garbage";
+    folder.Write("poskozene.shp", QByteArray(broken, sizeof broken - 1));
     QFile::copy(folder.Path("plochy.dbf"), folder.Path("poskozene.dbf"));
     const struct {
         QStringList items;
