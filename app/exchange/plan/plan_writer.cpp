@@ -138,7 +138,7 @@ void TExportLHCtoXML::DoIt()
     // The map must not change under the walk.
     const ProgressOnlyScope progressOnly;
     try {
-        FInsertKLO ? InsertKLO() : Inherited::DoIt();
+        FInsertKLO ? DoInsertKLO() : Inherited::DoIt();
     } catch (const Error&) {
         FError = 1;
         throw;

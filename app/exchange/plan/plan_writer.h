@@ -64,7 +64,7 @@ public:
     void SaveHOS();
     void SaveIK();
     /// Copies SourceFileName with the line objects of KLONames inserted before its first KLO.
-    void InsertKLO();
+    void DoInsertKLO();
     void RunScript(const QString& file);
 
     /// Whether the first number in the name is at least `from` and below `limit`.

@@ -72,7 +72,7 @@ void TExportLHCtoXML::InsertSPI()
     }
 }
 
-void TExportLHCtoXML::InsertKLO()
+void TExportLHCtoXML::DoInsertKLO()
 {
     const QString source = paths_.value("SourceFileName");
     const QString schema = ChangeFileExt(source, ".dtd");
