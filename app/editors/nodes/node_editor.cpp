@@ -452,7 +452,7 @@ void TNodeEditor::Commit(const std::vector<TPolyLineElement*>& lines, TDoubleRec
         }
     }
     for (TAreaElement* area : areas)
-        RefitArea(*area, region);
+        RefitArea(*area, region, WorldOfOrScoped(this).FUID);
     for (TEntity* level : {FLevel.Get(), FLevel1.Get()}) {
         if (auto* bounded = As<TRectEntity>(level))
             std::ranges::for_each(lines, [&](auto* line) { bounded->UpdateRect(line); });
@@ -461,19 +461,19 @@ void TNodeEditor::Commit(const std::vector<TPolyLineElement*>& lines, TDoubleRec
     RedrawRegion(region);
 }
 
-void TNodeEditor::RefitArea(TAreaElement& area, TDoubleRect& region)
+void RefitArea(TAreaElement& area, TDoubleRect& region, const QString& user)
 {
     area.RecalculateRect();
     area.CalculateLabelProps();
     region.Include(area.GetDoubleRect());
     if (TAreaElement* around = area.GetHoleOwnerArea())
-        RefitArea(*around, region);
+        RefitArea(*around, region, user);
     for (TEntity* owner : area.Owners()) {
         if (auto* whole = As<TMultiAreaElement>(owner)) {
-            RefitArea(*whole, region);
+            RefitArea(*whole, region, user);
         } else if (auto* element = As<TGeometryElement>(owner)) {
             element->SetTimeStamp(Now());
-            element->SetUID(WorldOfOrScoped(this).FUID);
+            element->SetUID(user);
         }
     }
 }
