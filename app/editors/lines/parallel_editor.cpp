@@ -67,12 +67,25 @@ std::vector<TDoubleCoord> TMultiParalelLineEditor::Parallel(double distance, boo
 {
     if (!GetPolyElement())
         return {};
+    const double arcStep = FUseArcStep ? FArcStep : 0;
+    Path line = GetPolyElement()->Coords();
+    for (const CachedParallel& cached : parallels_) {
+        if (cached.distance == distance && cached.toRight == toRight && cached.arcStep == arcStep &&
+            cached.line == line)
+            return cached.course;
+    }
     const auto tool = New<TParalel>();
     tool->SetInput(GetPolyElement());
-    tool->Setup(distance, toRight, FUseArcStep ? FArcStep : 0);
+    tool->Setup(distance, toRight, arcStep);
     tool->DoIt();
     const Owned<TRectEntity> points(As<TRectEntity>(tool->GetOutput()));
-    return points ? CoordinatesOf(*points) : std::vector<TDoubleCoord>{};
+    std::vector<TDoubleCoord> course = points ? CoordinatesOf(*points) : std::vector<TDoubleCoord>{};
+    // Both sides at both distances.
+    constexpr size_t kKept = 4;
+    if (parallels_.size() == kKept)
+        parallels_.erase(parallels_.begin());
+    parallels_.push_back({std::move(line), distance, toRight, arcStep, course});
+    return course;
 }
 
 // The layers.
@@ -96,7 +109,25 @@ void TMultiParalelLineEditor::On_DeActivate()
     FLevelQT1 = {};
 }
 
-// The pointer.
+bool TMultiParalelLineEditor::IsPossibleToDeactivate()
+{
+    if (FEditorStatus != gesSetup)
+        return Inherited::IsPossibleToDeactivate();
+    HideFeedback();
+    ForgetElement();
+    FEditorStatus = gesSelect;
+    return true;
+}
+
+// The pointer and the keys.
+
+void TMultiParalelLineEditor::On_tm_Keydown(TZarnoKeyEvent& event, bool& handled)
+{
+    if (FEditorStatus != gesSetup)
+        return Inherited::On_tm_Keydown(event, handled);
+    if (event.Key == vk::Escape)
+        Restart();
+}
 
 void TMultiParalelLineEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
 {

@@ -20,6 +20,9 @@ public:
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;
     void On_DeActivate() override;
+    /// A picked edge is let go, without a set.
+    bool IsPossibleToDeactivate() override;
+    void On_tm_Keydown(TZarnoKeyEvent& event, bool& handled) override;
     void ExecuteDialog() override;
     void StoreObject() override;
     void ClearKavonogy(TEntity& level, TRectEntity& element, TRectEntity& region) override;
@@ -63,6 +66,15 @@ private:
     bool DistanceIsValid();
 
     bool pressedToPick_ = false;
+    /// The parallels last computed, as the preview draws each twice and often returns to the same side.
+    struct CachedParallel {
+        Path line;
+        double distance = 0;
+        bool toRight = false;
+        double arcStep = 0;
+        std::vector<TDoubleCoord> course;
+    };
+    mutable std::vector<CachedParallel> parallels_;
 };
 
 } // namespace kib

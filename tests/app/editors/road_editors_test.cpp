@@ -106,6 +106,16 @@ TEST_F(ParallelEditor, FromAnEdgeThePointerChoosesTheSideAndThePickedLineStays)
     EXPECT_TRUE(HasEdge({At(-100, 20), At(100, 20)}));
     EXPECT_TRUE(IsFreeOfLitter());
 
+    // Escape, or leaving the editor, lets a picked edge go without a set.
+    Click(At(0, 2));
+    Key(Qt::Key_Escape);
+    Click(At(0, 2));
+    Choose("EDITLINE");
+    EXPECT_EQ(Lines("LIN_SLU").size(), 1u);
+    EXPECT_EQ(Lines("LIN_DET").size(), 2u);
+    EXPECT_TRUE(IsFreeOfLitter());
+    Choose("PARALLELEDGE");
+
     // With only the axis asked for, one line comes.
     editor.FSimpleParalel = true;
     Click(At(0, 2));
