@@ -1,6 +1,8 @@
 #include "app/editors/dialogs/parallel_line_dialog.h"
 #include "app/editors/lines/parallel_editor.h"
 #include "app/editors/nodes/border_zip.h"
+#include "app/geomtools/areas/areas_from_lines.h"
+#include "geo/space/area_element.h"
 #include "editing_window.h"
 
 #include <QLineEdit>
@@ -203,6 +205,22 @@ TEST_F(BorderZip, FourPicksAndAConfirmationMakeTheLineFollowTheReference)
     MouseMove(At(100, 20));
     ASSERT_EQ(Zip().FSelEStatus, ness_Node);
     EXPECT_LT(Distance(Zip().FSelN->GetPosition(), At(100, 20)), 1e-6);
+}
+
+TEST_F(BorderZip, TheAreaOfTheChangedBorderStillCloses)
+{
+    AddLine("LIN_DET", {At(100, -100), At(-100, -100)});
+    AddLine("LIN_DET", {At(-100, -100), At(-100, 0)});
+    Choose("EDITBORDER");
+    Choose("ZIPBORDER");
+    for (const TDoubleCoord pick : {At(-100, 0), At(-100, 20), At(100, 0), At(100, 20), At(0, -60)})
+        Click(pick);
+
+    const Owned<TEntity> areas = BuildAreasOfLines(Layer("LIN_DET"), true);
+    const auto rings = areas->ElementsOf<TAreaElement>();
+    ASSERT_EQ(rings.size(), 1u);
+    // 200 by 120 m, and the reference's four bends of 3 m.
+    EXPECT_NEAR(rings[0]->GetArea(), 24300, 1e-6);
 }
 
 TEST_F(BorderZip, StretchesBetweenInnerVerticesAndBadPicks)
