@@ -124,6 +124,8 @@ KIB_PUBLISH(TMultiParalelLineDialog, "t_MultiParalelLineDialog")
     p.Field("AtrPuv", &Self::FAtrPuv);
     p.Field("ArcStep", &Self::FArcStep);
     p.Field("UseArcStep", &Self::FUseArcStep);
+    p.Computed("Druhy", [](Self& dialog) { return JoinCodes(dialog.FDruhy); }).Public();
+    p.Computed("Druhy1", [](Self& dialog) { return JoinCodes(dialog.FDruhy1); }).Public();
 }
 
 void TMultiParalelLineDialog::CreateForm()

@@ -5,6 +5,8 @@
 #include "geo/space/area_element.h"
 #include "editing_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,39 @@ TEST_F(ParallelEditor, ADistanceOfZeroOrLessIsRefusedAndTheLineKept)
         EXPECT_EQ(Tool<TMultiParalelLineEditor>("PARALLEL").FDistance, 3);
     }
     EXPECT_EQ(Tool<TMultiParalelLineEditor>("PARALLEL").GetPolyElement()->VertexCount(), 2);
+}
+
+TEST_F(ParallelEditor, TheDialogOffersRoadKindsAndGivesTheirColourAndSymbol)
+{
+    Work("LINES", "PARALLEL");
+    Click(At(0, 0));
+    Click(At(100, 0));
+    const ModalOperator user([&](QDialog& dialog) {
+        auto& form = static_cast<TMultiParalelLineDialog_Form&>(dialog);
+        ASSERT_EQ(form.ComboDruh->count(), 6);
+        EXPECT_EQ(form.ComboDruh->itemText(0), "Odvozní cesta [12000]");
+        EXPECT_EQ(form.ComboDruh1->currentText(), "Hranice porostní skupiny [1]");
+        form.ComboDruh->setCurrentIndex(2);
+        EXPECT_EQ(form.ComboDruh1->currentIndex(), 0);
+        EXPECT_FALSE(form.ed_ArcStep->isEnabled());
+        form.cb_ArcStep->setChecked(true);
+        EXPECT_TRUE(form.ed_ArcStep->isEnabled());
+        form.ed_ArcStep->setText("150");
+        form.ed_Distance->setText("4,5");
+        Press(dialog, "Ukončit linii");
+    });
+    Click(At(100, 0), Qt::RightButton);
+    const auto& editor = Tool<TMultiParalelLineEditor>("PARALLEL");
+    EXPECT_EQ(std::tuple(editor.FCentralLineGroup, editor.FCentralLineColor, editor.FCentralLineSymbol),
+              std::tuple(12020, 13, 12020));
+    EXPECT_EQ(editor.FSatelitLineGroup, 1);
+    EXPECT_EQ(editor.FDistance, 4.5);
+    EXPECT_TRUE(editor.FUseArcStep);
+    EXPECT_EQ(editor.FArcStep, 99);
+    const auto axes = Lines("LIN_SLU");
+    ASSERT_EQ(axes.size(), 1u);
+    EXPECT_EQ(axes[0]->FDruh, 12020);
+    EXPECT_TRUE(HasEdge({At(0, -4.5), At(100, -4.5)}));
 }
 
 TEST(ParallelArcStep, IsKeptAboveZeroAndAtMost99)
