@@ -272,23 +272,12 @@ void TMultiParalelLineEditor::ExecuteDialog()
             result = lrContinue;
         }
     }
-    switch (result) {
-    case mrOk:
-        return StoreObject();
-    case lrDeleteLine:
-        return DeleteObject();
-    case lrDeletePoint:
-        return DeletePoint();
-    case lrClose:
-        return CloseObject();
-    case lrContinue:
-        return;
-    default:
-        if (isNew)
-            ConfirmAndStore();
-        else
-            Restart();
-    }
+    if (result == mrOk || (result >= lrDeleteLine && result <= lrContinue))
+        return ActOnDialogResult(result);
+    if (isNew)
+        ConfirmAndStore();
+    else
+        Restart();
 }
 
 // Storing.

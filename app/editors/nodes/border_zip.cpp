@@ -1,4 +1,5 @@
 #include "app/editors/nodes/border_zip.h"
+#include "app/editors/nodes/node_editor.h"
 
 #include "app/geomtools/network/connections.h"
 #include "draw/geometry/plane.h"
@@ -137,18 +138,7 @@ void TLineBorderZip::PrepareQTree()
 bool TLineBorderZip::PrepareLayers(TEntity* level, TEntity* further, const QString& progress,
                                    Owned<TRectEntityQTree>& nodes, Owned<TRectEntityQTree>& lines)
 {
-    const auto found = New<TRectEntity>();
-    ExtractLines(*level, *found, false);
-    if (further)
-        ExtractLines(*further, *found, false);
-    found->ResetAndUpdate();
-
-    const auto junctions = New<TRectEntity>();
-    const auto finder = New<TFindBreakLineConnections>();
-    finder->FAllNodes = true;
-    finder->SetInput(found);
-    finder->SetOutput(junctions);
-    finder->DoIt();
+    const auto [found, junctions] = FindLinesAndJunctions(*level, further);
     if (junctions->NoElements())
         return false;
     const ProgressScope scope(*this, progress, 0);

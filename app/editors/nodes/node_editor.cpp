@@ -9,6 +9,22 @@
 
 namespace kib {
 
+LinesAndJunctions FindLinesAndJunctions(TEntity& level, TEntity* further)
+{
+    LinesAndJunctions found{New<TRectEntity>(), New<TRectEntity>()};
+    ExtractLines(level, *found.lines, false);
+    if (further)
+        ExtractLines(*further, *found.lines, false);
+    found.lines->ResetAndUpdate();
+
+    const auto finder = New<TFindBreakLineConnections>();
+    finder->FAllNodes = true;
+    finder->SetInput(found.lines);
+    finder->SetOutput(found.junctions);
+    finder->DoIt();
+    return found;
+}
+
 namespace {
 
 // Half sizes of the markers, in pixels.
@@ -77,18 +93,7 @@ void TNodeEditor::PrepareQTree()
     FLevel1 = FindLevel(FLevel1Name);
     if (!FLevel || (!FAuxProjectsName.isEmpty() && !FAuxProjects))
         return;
-    const auto lines = New<TRectEntity>();
-    ExtractLines(*FLevel, *lines, false);
-    if (FLevel1)
-        ExtractLines(*FLevel1, *lines, false);
-    lines->ResetAndUpdate();
-
-    const auto nodes = New<TRectEntity>();
-    const auto finder = New<TFindBreakLineConnections>();
-    finder->FAllNodes = true;
-    finder->SetInput(lines);
-    finder->SetOutput(nodes);
-    finder->DoIt();
+    const auto [lines, nodes] = FindLinesAndJunctions(*FLevel, FLevel1);
     if (nodes->NoElements())
         return;
     {

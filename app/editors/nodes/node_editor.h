@@ -22,6 +22,13 @@ void RefitArea(TAreaElement& area, TDoubleRect& region, const QString& user);
 /// Moves the junctions and inner vertices of a network of lines. Every line end at a junction goes with it,
 /// so neighbouring areas stay without a gap. Shift or a frame selects several; Ctrl inserts and deletes
 /// vertices.
+/// The lines of a layer and of a further one, and every node where they end or meet.
+struct LinesAndJunctions {
+    Owned<TRectEntity> lines;
+    Owned<TRectEntity> junctions;
+};
+LinesAndJunctions FindLinesAndJunctions(TEntity& level, TEntity* further);
+
 class TNodeEditor : public TGraphicEditor {
     KIB_CLASS(TNodeEditor, TGraphicEditor)
 public:
