@@ -81,6 +81,70 @@ protected:
         return *desktop;
     }
 
+    /// Prints a sheet with a view of a square and a line across it, and checks that both lie where the
+    /// view places them on the paper.
+    void PrintAViewAndFindItsLayers()
+    {
+        // A square of 400 m and a line across it, in a file that the view reads by a wildcard, as a sheet does.
+        folder.Write("data/porosty.geojson", R"({"type": "FeatureCollection", "features": [
+            {"type": "Feature", "properties": {"PSK": "1a"}, "geometry": {"type": "Polygon", "coordinates":
+                [[[-639200, -1129200], [-638800, -1129200], [-638800, -1128800], [-639200, -1128800],
+                  [-639200, -1129200]]]}},
+            {"type": "Feature", "properties": {"PSK": "cesta"}, "geometry": {"type": "LineString",
+                "coordinates": [[-639300, -1129000], [-638700, -1129000]]}}]})");
+        auto* desktop = envelope->Add<TDesktop>();
+        desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
+        auto* view = desktop->Add<TView>();
+        view->SetName("SMO5");
+        view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
+        view->SetScale(5000);
+        view->SetModelCenterX(-639000);
+        view->SetModelCenterY(-1129000);
+        view->GetModelScript()->AddLayerOrParameter("LAYER", "*.geojson");
+        view->GetModelScript()->FillWildNames(folder.Path("data"));
+        view->SetReadModel(true);
+        ASSERT_TRUE(view->GetModel());
+        envelope->ResetAndUpdate();
+        interpret->SetInput(envelope);
+
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = folder.Path("view.pdf");
+        print->FSilentMode = true;
+        print->DoIt();
+        ASSERT_EQ(PdfPages(folder.Path("view.pdf")), 1) << prompt.Texts().join("\n").toStdString();
+        constexpr double kDpi = 100;
+        ASSERT_EQ(QProcess::execute("pdftoppm",
+                                    {"-r", QString::number(kDpi), "-png", "-singlefile", folder.Path("view.pdf"),
+                                     folder.Path("view")}),
+                  0);
+        const QImage page(folder.Path("view.png"));
+        ASSERT_FALSE(page.isNull());
+        // Dark pixels only, as the view's own frame is silver. The desktop's frame is the ink furthest up and
+        // left; where the sheet lies on the paper depends on the settings of the print.
+        const auto inkWithin = [&page](const QRect& area) {
+            QRect ink;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(page.pixel(x, y)) < 100)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const QPoint corner = inkWithin(page.rect()).topLeft();
+        const double metre = kDpi / 0.0254;
+        // The view lies 0.02 to 0.17 m from the desktop's left edge and 0.07 to 0.22 m from its top.
+        const auto paper = [&](double fromLeft, double fromTop) {
+            return corner + QPoint(qRound(fromLeft * metre), qRound(fromTop * metre));
+        };
+        const QRect ink = inkWithin(QRect(paper(0.02, 0.07), paper(0.17, 0.22)).adjusted(2, 2, -2, -2));
+        ASSERT_FALSE(ink.isEmpty()) << "the view drew nothing of its layers";
+        // At 1 : 5 000 the line is 0.12 m of paper long and the square 0.08 m high, both centred on the view.
+        EXPECT_NEAR(ink.width() / metre, 0.12, 0.002);
+        EXPECT_NEAR(ink.height() / metre, 0.08, 0.002);
+        EXPECT_NEAR((ink.center().x() - corner.x()) / metre, 0.095, 0.002);
+        EXPECT_NEAR((ink.center().y() - corner.y()) / metre, 0.145, 0.002);
+    }
+
     TempFolder folder;
     Owned<TestDevice> screen = New<TestDevice>(200, 200);
     Owned<TUniversalInterpret> interpret = New<TUniversalInterpret>();
@@ -89,64 +153,21 @@ protected:
 
 TEST_F(PrintingTest, AViewShowsTheLayersThatItsScriptReads)
 {
-    // A square of 400 m and a line across it, in a file that the view reads by a wildcard, as a sheet does.
-    folder.Write("data/porosty.geojson", R"({"type": "FeatureCollection", "features": [
-        {"type": "Feature", "properties": {"PSK": "1a"}, "geometry": {"type": "Polygon", "coordinates":
-            [[[-639200, -1129200], [-638800, -1129200], [-638800, -1128800], [-639200, -1128800],
-              [-639200, -1129200]]]}},
-        {"type": "Feature", "properties": {"PSK": "cesta"}, "geometry": {"type": "LineString",
-            "coordinates": [[-639300, -1129000], [-638700, -1129000]]}}]})");
-    auto* desktop = envelope->Add<TDesktop>();
-    desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
-    auto* view = desktop->Add<TView>();
-    view->SetName("SMO5");
-    view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
-    view->SetScale(5000);
-    view->SetModelCenterX(-639000);
-    view->SetModelCenterY(-1129000);
-    view->GetModelScript()->AddLayerOrParameter("LAYER", "*.geojson");
-    view->GetModelScript()->FillWildNames(folder.Path("data"));
-    view->SetReadModel(true);
-    ASSERT_TRUE(view->GetModel());
-    envelope->ResetAndUpdate();
-    interpret->SetInput(envelope);
+    PrintAViewAndFindItsLayers();
+}
 
+TEST_F(PrintingTest, AJobStartsFreeOfWhatTheLastOneLeft)
+{
+    // The desktop's title lies to the left of the last of its six sheets, and is the last thing drawn there.
+    LayDesktop(0.5, 0.4);
     const auto print = New<TPrint>();
     print->SetInput(interpret);
-    print->FFileName = folder.Path("view.pdf");
+    print->FFileName = folder.Path("before.pdf");
     print->FSilentMode = true;
     print->DoIt();
-    ASSERT_EQ(PdfPages(folder.Path("view.pdf")), 1) << prompt.Texts().join("\n").toStdString();
-    constexpr double kDpi = 100;
-    ASSERT_EQ(QProcess::execute("pdftoppm",
-                                {"-r", QString::number(kDpi), "-png", "-singlefile", folder.Path("view.pdf"),
-                                 folder.Path("view")}),
-              0);
-    const QImage page(folder.Path("view.png"));
-    ASSERT_FALSE(page.isNull());
-    // Dark pixels only, as the view's own frame is silver. The desktop's frame is the ink furthest up and
-    // left; where the sheet lies on the paper depends on the settings of the print.
-    const auto inkWithin = [&page](const QRect& area) {
-        QRect ink;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (qGray(page.pixel(x, y)) < 100)
-                    ink |= QRect(x, y, 1, 1);
-        return ink;
-    };
-    const QPoint corner = inkWithin(page.rect()).topLeft();
-    const double metre = kDpi / 0.0254;
-    // The view lies 0.02 to 0.17 m from the desktop's left edge and 0.07 to 0.22 m from its top.
-    const auto paper = [&](double fromLeft, double fromTop) {
-        return corner + QPoint(qRound(fromLeft * metre), qRound(fromTop * metre));
-    };
-    const QRect ink = inkWithin(QRect(paper(0.02, 0.07), paper(0.17, 0.22)).adjusted(2, 2, -2, -2));
-    ASSERT_FALSE(ink.isEmpty()) << "the view drew nothing of its layers";
-    // At 1 : 5 000 the line is 0.12 m of paper long and the square 0.08 m high, both centred on the view.
-    EXPECT_NEAR(ink.width() / metre, 0.12, 0.002);
-    EXPECT_NEAR(ink.height() / metre, 0.08, 0.002);
-    EXPECT_NEAR((ink.center().x() - corner.x()) / metre, 0.095, 0.002);
-    EXPECT_NEAR((ink.center().y() - corner.y()) / metre, 0.145, 0.002);
+    ASSERT_EQ(PdfPages(folder.Path("before.pdf")), 6);
+    envelope->FreeAll();
+    PrintAViewAndFindItsLayers();
 }
 
 TEST_F(PrintingTest, PagesCoverTheDesktopBottomLeftFirst)
