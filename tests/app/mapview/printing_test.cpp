@@ -331,16 +331,61 @@ TEST_F(PrintingTest, APrintThatFailsMidwayIsGivenUpAndSaid)
     for (int i = 0; i < 2; ++i)
         desktop->Add<TDesktop>()->SetByDoubleRect({i * 0.2, 0, i * 0.2 + 0.2, 0.28});
     interpret->SetInput(envelope);
-    const ModalOperator user([](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+    // The job has started when the dialog shows; its folder goes before the first sheet is drawn.
+    folder.Write("gone/keep", "");
+    const ModalOperator user([this](QDialog& dialog) {
+        QDir(folder.Path("gone")).removeRecursively();
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
     const auto print = New<TPrint>();
     print->SetInput(interpret);
-    // A folder that does not exist: the job cannot start, and the second sheet cannot either.
-    print->FFileName = folder.Path("missing/pages.pdf");
+    print->FFileName = folder.Path("gone/pages.pdf");
     print->DoIt();
     ASSERT_FALSE(prompt.Texts().isEmpty());
     EXPECT_TRUE(prompt.Texts().last().startsWith("Problémy s tiskem: ")) << prompt.Texts().last().toStdString();
     EXPECT_FALSE(Printer().Printing());
     EXPECT_EQ(interpret->GetDevice(), screen.Get());
+}
+
+TEST_F(PrintingTest, APrintThatCannotStartIsSaidAndNotEndedAsPrinted)
+{
+    LayDesktop(0.2, 0.28);
+    const PrinterSelection chosen = Printer().GetPrinter();
+    struct Case {
+        QString printer, file, said;
+    };
+    const Case cases[] = {
+        {"", "", "Není vybrána žádná tiskárna"},
+        {"KIB_NO_SUCH_PRINTER", "", "Tiskárna \"KIB_NO_SUCH_PRINTER\" není k dispozici"},
+        {"", folder.Path("missing/desktop.pdf"), "Nelze zapsat soubor " + folder.Path("missing/desktop.pdf")},
+    };
+    for (const Case& c : cases) {
+        PrinterSelection selection = chosen;
+        selection.name = c.printer;
+        selection.outputFile.clear();
+        Printer().SetPrinter(selection);
+        const qsizetype before = prompt.Texts().size();
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = c.file;
+        print->FSilentMode = true;
+        print->DoIt();
+        EXPECT_EQ(prompt.Texts().mid(before), QStringList{"Problémy s přípravou tisku: " + c.said}) << c.printer.toStdString();
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_EQ(interpret->GetDevice(), screen.Get());
+        EXPECT_FALSE(interpret->FPrinting);
+
+        // A script's job that cannot start is no job: it prints nothing and says so by its code.
+        Printer().FileName = c.file;
+        const Owned<TDynamicPrint> dynamic = New<TDynamicPrint>();
+        dynamic->SetPropertyBooleanByName("BeginDoc", true);
+        EXPECT_EQ(dynamic->FError, 3);
+        dynamic->SetInterpret(interpret);
+        dynamic->DoIt();
+        EXPECT_EQ(dynamic->FError, 3);
+        Printer().FileName.clear();
+    }
+    Printer().SetPrinter(chosen);
 }
 
 TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)
