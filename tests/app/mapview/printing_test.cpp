@@ -9,6 +9,9 @@
 #include "geo/layers/register.h"
 #include "draw/interpret/interpret_script.h"
 #include "draw/interpret/universal_interpret.h"
+#include "draw/symbol/settings.h"
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
 #include "kernel/message.h"
 #include "platform/canvas/printer.h"
 #include "platform/widgets/modal.h"
@@ -168,6 +171,55 @@ TEST_F(PrintingTest, AJobStartsFreeOfWhatTheLastOneLeft)
     ASSERT_EQ(PdfPages(folder.Path("before.pdf")), 6);
     envelope->FreeAll();
     PrintAViewAndFindItsLayers();
+}
+
+TEST_F(PrintingTest, AViewWritesTheTextsOfItsLayers)
+{
+    const ScopedValue<QString> root{RootDirectory, ProgramPath()};
+    const ScopedValue<QString> library{PathOfLibraries, ProgramPath("Znacky")};
+    folder.Write("data/popisy.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"NAZEV": "HHHH"}, "geometry": {"type": "Point",
+            "coordinates": [-639000, -1129000]}}]})");
+    auto* desktop = envelope->Add<TDesktop>();
+    desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
+    auto* view = desktop->Add<TView>();
+    view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
+    view->SetScale(5000);
+    view->SetModelCenterX(-639000);
+    view->SetModelCenterY(-1129000);
+    view->GetModelScript()->AddLayerOrParameter("LAYER", "*.geojson;TEXT=NAZEV");
+    view->GetModelScript()->FillWildNames(folder.Path("data"));
+    view->SetReadModel(true);
+    envelope->ResetAndUpdate();
+    interpret->SetInput(envelope);
+
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FFileName = folder.Path("texts.pdf");
+    print->FSilentMode = true;
+    print->DoIt();
+    constexpr double kDpi = 200;
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile",
+                                             folder.Path("texts.pdf"), folder.Path("texts")}),
+              0);
+    const QImage page(folder.Path("texts.png"));
+    ASSERT_FALSE(page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 100)
+                ink |= QRect(x, y, 1, 1);
+    // The desktop's frame is the outermost ink; the wording starts at the view's centre, 2.5 mm high.
+    const double metre = kDpi / 0.0254;
+    const QPoint start = ink.topLeft() + QPoint(qRound(0.095 * metre), qRound(0.145 * metre));
+    QRect wording;
+    for (int y = start.y() - qRound(0.006 * metre); y <= start.y() + 2; ++y)
+        for (int x = start.x(); x <= start.x() + qRound(0.03 * metre); ++x)
+            if (qGray(page.pixel(x, y)) < 100)
+                wording |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(wording.isEmpty()) << "the view wrote nothing at its text's point";
+    EXPECT_NEAR(wording.height() / metre, 0.0025, 0.0005);
+    EXPECT_GT(wording.width(), wording.height());
 }
 
 TEST_F(PrintingTest, PagesCoverTheDesktopBottomLeftFirst)
