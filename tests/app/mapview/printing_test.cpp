@@ -84,6 +84,41 @@ protected:
         return *desktop;
     }
 
+    /// A sheet with a view at 1 : 5 000, centred on (-639000, -1129000), of the layer files in data/.
+    TView& LaySheetWithView(const QString& layerItem)
+    {
+        auto* desktop = envelope->Add<TDesktop>();
+        desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
+        auto* view = desktop->Add<TView>();
+        view->SetName("SMO5");
+        view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
+        view->SetScale(5000);
+        view->SetModelCenterX(-639000);
+        view->SetModelCenterY(-1129000);
+        view->GetModelScript()->AddLayerOrParameter("LAYER", layerItem);
+        view->GetModelScript()->FillWildNames(folder.Path("data"));
+        view->SetReadModel(true);
+        envelope->ResetAndUpdate();
+        interpret->SetInput(envelope);
+        return *view;
+    }
+
+    /// Prints the interpret's input silently into name.pdf and reads its one sheet back; null unless the
+    /// file has exactly one.
+    QImage PrintSilentlyAsImage(const QString& name, double dpi)
+    {
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = folder.Path(name + ".pdf");
+        print->FSilentMode = true;
+        print->DoIt();
+        if (PdfPages(folder.Path(name + ".pdf")) != 1 ||
+            QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile",
+                                           folder.Path(name + ".pdf"), folder.Path(name)}) != 0)
+            return {};
+        return QImage(folder.Path(name + ".png"));
+    }
+
     /// Prints a sheet with a view of a square and a line across it, and checks that both lie where the
     /// view places them on the paper.
     void PrintAViewAndFindItsLayers()
@@ -95,34 +130,10 @@ protected:
                   [-639200, -1129200]]]}},
             {"type": "Feature", "properties": {"PSK": "cesta"}, "geometry": {"type": "LineString",
                 "coordinates": [[-639300, -1129000], [-638700, -1129000]]}}]})");
-        auto* desktop = envelope->Add<TDesktop>();
-        desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
-        auto* view = desktop->Add<TView>();
-        view->SetName("SMO5");
-        view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
-        view->SetScale(5000);
-        view->SetModelCenterX(-639000);
-        view->SetModelCenterY(-1129000);
-        view->GetModelScript()->AddLayerOrParameter("LAYER", "*.geojson");
-        view->GetModelScript()->FillWildNames(folder.Path("data"));
-        view->SetReadModel(true);
-        ASSERT_TRUE(view->GetModel());
-        envelope->ResetAndUpdate();
-        interpret->SetInput(envelope);
-
-        const auto print = New<TPrint>();
-        print->SetInput(interpret);
-        print->FFileName = folder.Path("view.pdf");
-        print->FSilentMode = true;
-        print->DoIt();
-        ASSERT_EQ(PdfPages(folder.Path("view.pdf")), 1) << prompt.Texts().join("\n").toStdString();
+        ASSERT_TRUE(LaySheetWithView("*.geojson").GetModel());
         constexpr double kDpi = 100;
-        ASSERT_EQ(QProcess::execute("pdftoppm",
-                                    {"-r", QString::number(kDpi), "-png", "-singlefile", folder.Path("view.pdf"),
-                                     folder.Path("view")}),
-                  0);
-        const QImage page(folder.Path("view.png"));
-        ASSERT_FALSE(page.isNull());
+        const QImage page = PrintSilentlyAsImage("view", kDpi);
+        ASSERT_FALSE(page.isNull()) << prompt.Texts().join("\n").toStdString();
         // Dark pixels only, as the view's own frame is silver. The desktop's frame is the ink furthest up and
         // left; where the sheet lies on the paper depends on the settings of the print.
         const auto inkWithin = [&page](const QRect& area) {
@@ -180,29 +191,9 @@ TEST_F(PrintingTest, AViewWritesTheTextsOfItsLayers)
     folder.Write("data/popisy.geojson", R"({"type": "FeatureCollection", "features": [
         {"type": "Feature", "properties": {"NAZEV": "HHHH"}, "geometry": {"type": "Point",
             "coordinates": [-639000, -1129000]}}]})");
-    auto* desktop = envelope->Add<TDesktop>();
-    desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
-    auto* view = desktop->Add<TView>();
-    view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
-    view->SetScale(5000);
-    view->SetModelCenterX(-639000);
-    view->SetModelCenterY(-1129000);
-    view->GetModelScript()->AddLayerOrParameter("LAYER", "*.geojson;TEXT=NAZEV");
-    view->GetModelScript()->FillWildNames(folder.Path("data"));
-    view->SetReadModel(true);
-    envelope->ResetAndUpdate();
-    interpret->SetInput(envelope);
-
-    const auto print = New<TPrint>();
-    print->SetInput(interpret);
-    print->FFileName = folder.Path("texts.pdf");
-    print->FSilentMode = true;
-    print->DoIt();
+    LaySheetWithView("*.geojson;TEXT=NAZEV");
     constexpr double kDpi = 200;
-    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile",
-                                             folder.Path("texts.pdf"), folder.Path("texts")}),
-              0);
-    const QImage page(folder.Path("texts.png"));
+    const QImage page = PrintSilentlyAsImage("texts", kDpi);
     ASSERT_FALSE(page.isNull());
     QRect ink;
     for (int y = 0; y < page.height(); ++y)
