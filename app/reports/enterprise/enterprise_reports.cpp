@@ -89,6 +89,7 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"CilHS", "CilHSzLT", "PlochyCilHSzLTMN", WriteTargetSetsFromTypes},
         {"CilHS", "CilHSzHS", "PlochyCilHSzHSMN", WriteTargetSetsFromSets},
         {"CilHSDrev", "CilHSDrev", "PlochyCilHSDrevMN", WriteTargetSpecies},
+        {kAgeAndHeightTemplate, "VekVyska", "PlochyVEK_VyskaMN", WriteAgeAndHeight},
         {"plVek", "plVek", "PlochyVEK_STMN", WriteAgeClasses},
         {"KubVekDR", "KubVekDR", "KubikyVEK_STdrevMN", WriteVolumesByAge},
         {"KubSouse", "KubSouse", "KubikySousiMN", WriteNeighbourVolumes},
@@ -188,16 +189,6 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
 }
 
 } // namespace
-
-std::pair<int, int> NamedCell(const QString& name)
-{
-    int row = 0;
-    int column = 0;
-    dejPoziciJmena(AktualniSesit(), name, row, column);
-    if (row == 0)
-        throw Error("šablona nemá jméno " + name);
-    return {row, column};
-}
 
 void WriteShare(int row, int column, double part, double total, bool skipZero)
 {

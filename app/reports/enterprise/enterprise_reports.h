@@ -34,9 +34,6 @@ struct EnterpriseWorkbook {
     std::function<bool(TStatistickaMnozina&)> hasRows = {};
 };
 
-/// The row and column (from 1) of a defined name of the current workbook, which a sheet's lines are counted
-/// from; an Error when the template has none.
-std::pair<int, int> NamedCell(const QString& name);
 
 /// A share of the total in per cent at (row, column); empty while the total is nothing.
 void WriteShare(int row, int column, double part, double total, bool skipZero = false);
@@ -84,6 +81,10 @@ void WriteUnitCounts(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteAfforestationKinds(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingInterventions(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteForestManagers(TLesniCelek& unit, TStatistickaMnozina& set);
+/// The spruce heights by age with the site-index curves, and the areas by age class and site index on the
+/// second sheet of its zipped template.
+inline constexpr const char* kAgeAndHeightTemplate = "VekVyska.xltx";
+void WriteAgeAndHeight(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteVolumesByAge(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteNeighbourVolumes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteMunicipalityLands(TLesniCelek& unit, TStatistickaMnozina& set);
