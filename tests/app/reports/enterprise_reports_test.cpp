@@ -627,22 +627,28 @@ TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens
     unit->CallMethodByName("UlozVypocty");
     const qsizetype before = prompt.Texts().size();
     MakeWorkbooks();
-    // The species count, and the list of what was made. The owners, the wrong forest types and the
-    // afforestation tasks have no table of the run, which never computes them; the plan's one danger zone is C.
+    // The species count, and the list of what was made. The wrong forest types are no part of the run; the
+    // plan's one danger zone is C.
     ASSERT_EQ(prompt.Texts().size(), before + 2) << qPrintable(prompt.Texts().join('\n'));
     const QStringList made = prompt.Texts().back().section(":\n", 1).split(", ");
     for (const char* name :
          {"porPoKtg", "porPoKtgBzlJp", "SkOchrPrir", "OchrPrSum", "SoubPoKtg", "EtKtgHS", "SoubPoRevirech", "HS_LT",
           "CIL_HS_LT", "OddOrgUr", "Pror", "ProrNal", "Do40", "Do40Nal", "Nad40", "Nad40Nal", "VEL_TEZB",
           "DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha", "MytZakm6", "Hol_vxyz", "ZpZZasob", "EtSt1Dr", "EtSt1",
-          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot",
-          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "LVS",
+          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot", "JPRLMajit",
+          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "ZALES", "LVS",
           "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "CilHSDrev", "VekVyska", "plVek", "KubVekDR", "KubSouse", "PocJPRL",
           "plZAL_DR", "PlVychZAs", "SkBzlJpOst", "KatParKod", "SumOLH", "Loupani", "VybLHPPle",
           "VybLHPPleDreviny", "OrpFenKl", "PlDrImiseC"}) {
         ASSERT_TRUE(made.contains(QString(name) + ".xls")) << name << " of " << qPrintable(made.join(' '));
         Read(QString(name) + ".xls");
     }
+    EXPECT_FALSE(made.contains("ChybneLT.xls"));
+    // Both stands of the plan in the owners' list, below "zacatek" (row 4).
+    const auto owners = Read("JPRLMajit.xls");
+    EXPECT_EQ(owners->Sheet(0).Number(4, 0), 1);
+    EXPECT_EQ(owners->Sheet(0).Number(5, 0), 2);
+    EXPECT_EQ(owners->Sheet(0).Text(6, 0), "");
     Read("zzz.xls");
     Read("zzz1.xls");
 }
