@@ -38,7 +38,21 @@ struct EnterpriseWorkbook {
 /// A share of the total in per cent at (row, column); empty while the total is nothing.
 void WriteShare(int row, int column, double part, double total, bool skipZero = false);
 
-// The writers, each family in its own file.
+/// The lists that write a line (or two) for each row of their set, as their table of columns says.
+enum class PlainList {
+    LargeFellings,
+    FellingReasons,
+    LowStocking,
+    Clearings,
+    SpeciesMass,
+    StandOwners,
+    WrongForestTypes,
+    FellingsBySpecies,
+    AfforestationTasks,
+};
+EnterpriseWriter ListOf(PlainList list);
+
+// The other writers, each family in its own file.
 void WriteStandCategories(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteStandCategoryLands(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteProtectedGroups(TLesniCelek& unit, TStatistickaMnozina& set);
@@ -53,10 +67,6 @@ void WriteTargetSetsFromTypes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTargetSetsFromSets(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTargetSpecies(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteLargeFellings(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteFellingReasons(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteLowStocking(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteClearings(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteStockMethods(TLesniCelek& unit, TStatistickaMnozina& set);
 
 /// The task sheets: tending fellings (with progress texts), fellings (with the task text), and the rest.
@@ -67,12 +77,7 @@ void WriteTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set);
 /// The storeys of an age class with their age (`byAge`) or their former designation, under the title.
 void WriteAgeClassStoreys(TLesniCelek& unit, TStatistickaMnozina& set, const QString& title, bool byAge);
-void WriteSpeciesMass(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteStandOwners(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteWrongForestTypes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteIncrements(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteFellingsBySpecies(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteAfforestationTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteNaturalRegions(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteVegetationZones(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTrophicSeries(TLesniCelek& unit, TStatistickaMnozina& set);
