@@ -3,6 +3,7 @@
 #include "app/reports/care_plan/care_plan.h"
 #include "app/reports/enterprise/enterprise_reports.h"
 #include "app/reports/government_order/government_order.h"
+#include "app/reports/recognised_stands/recognised_stands.h"
 #include "app/reports/statistics/statistics.h"
 #include "app/storage/register.h"
 
@@ -20,6 +21,7 @@ void RegisterReports()
     RegisterGovernmentOrder();
     RegisterStatistics();
     RegisterEnterpriseReports();
+    RegisterRecognisedStands();
 }
 
 } // namespace kib

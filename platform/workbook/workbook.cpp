@@ -369,7 +369,10 @@ void Worksheet::CopyFrom(const Worksheet& from, const CellRange& source, int row
     CheckAddress(row + rows, column + columns);
     const int rowShift = row - source.firstRow;
     const int columnShift = column - source.firstColumn;
-    // Read all first: the two rectangles may overlap.
+    // Read all first: the two rectangles may overlap. The formats of another workbook are looked up once
+    // each, as a row of many cells shares a few of them.
+    const bool foreign = &from.Owner() != workbook_;
+    std::vector<int> mapped(foreign ? from.Owner().Formats().size() : 0, -1);
     std::vector<std::vector<std::pair<Cell, std::optional<Formula>>>> copied(rows + 1);
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
@@ -378,8 +381,12 @@ void Worksheet::CopyFrom(const Worksheet& from, const CellRange& source, int row
             if (cell && cell->formula >= 0)
                 tokens = from.formulas_[cell->formula];
             Cell value = cell ? *cell : Cell{};
-            if (&from.Owner() != workbook_)
-                value.format = std::uint16_t(workbook_->AddFormat(from.Owner().Formats()[value.format]));
+            if (foreign) {
+                int& target = mapped[value.format];
+                if (target < 0)
+                    target = workbook_->AddFormat(from.Owner().Formats()[value.format]);
+                value.format = std::uint16_t(target);
+            }
             copied[r].emplace_back(std::move(value), std::move(tokens));
         }
     const bool wholeRows = source.firstColumn == 0 && column == 0;

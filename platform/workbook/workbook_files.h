@@ -6,7 +6,8 @@
 
 /// Reading and writing workbooks. `.xls` and `.xlt` are the binary workbook of the spreadsheet program
 /// (records of its eighth edition in an OLE2 compound file); `.xlsx` and `.xltx` are its zipped XML, read
-/// only. A file that is damaged, truncated or too large for its format raises a WorkbookError that names it.
+/// here and written only for the report templates that come in that form. A file that is damaged, truncated
+/// or too large for its format raises a WorkbookError that names it.
 namespace kib {
 
 std::unique_ptr<Workbook> ReadWorkbook(const QString& path);
@@ -18,6 +19,9 @@ void WriteWorkbook(const Workbook& workbook, const QString& path);
 std::unique_ptr<Workbook> ReadXls(const QByteArray& file, const QString& name);
 std::unique_ptr<Workbook> ReadXlsx(const QByteArray& file, const QString& name);
 QByteArray WriteXls(const Workbook& workbook);
+/// The zipped XML workbook, or its template (`.xltx`). It keeps values, formats, merges, sizes, page setup and
+/// names; a sheet with formulas is refused with a WorkbookError.
+QByteArray WriteXlsx(const Workbook& workbook, bool asTemplate);
 
 /// The workbook stream inside the compound file, and back.
 QByteArray ReadBiffStream(const QByteArray& file, const QString& name);

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "platform/workbook/workbook_files.h"
 
@@ -74,10 +75,16 @@ void WriteTemplates(const QString& table, const QString& folder)
     QDir().mkpath(folder);
     std::unique_ptr<Workbook> book;
     QString name;
+    // A name with the extension .xltx is written as the zipped template, any other as NAME.xlt.
     const auto finish = [&] {
-        if (book)
+        if (!book)
+            return;
+        if (name.endsWith(".xltx", Qt::CaseInsensitive))
+            WriteFileSafely(JoinPath(folder, name), WriteXlsx(*book, true));
+        else
             WriteWorkbook(*book, JoinPath(folder, name + ".xlt"));
     };
+    int sheetIndex = 0;
     // The lines of each template so far, for those that are made "like" it.
     QHash<QString, QStringList> blocks;
     int lineNumber = 0;
@@ -98,6 +105,7 @@ void WriteTemplates(const QString& table, const QString& folder)
             name = words.value(1);
             book = std::make_unique<Workbook>();
             book->AddSheet("List1");
+            sheetIndex = 0;
             if (words.value(2) == "like") {
                 if (!blocks.contains(words.value(3)))
                     throw Error(QStringLiteral("%1:%2: neznámá šablona %3").arg(table).arg(lineNumber).arg(words.value(3)));
@@ -110,7 +118,13 @@ void WriteTemplates(const QString& table, const QString& folder)
         blocks[name].append(text);
         if (!book)
             throw Error(QStringLiteral("%1:%2: řádek před první šablonou").arg(table).arg(lineNumber));
-        Worksheet& sheet = book->Sheet(0);
+        if (kind == "sheet") {
+            const QString sheetName = fields[0].trimmed().mid(5).trimmed();
+            Worksheet* existing = book->SheetByName(sheetName);
+            sheetIndex = book->SheetIndex(existing ? *existing : book->AddSheet(sheetName));
+            return;
+        }
+        Worksheet& sheet = book->Sheet(sheetIndex);
         if (kind == "width") {
             sheet.SetColumnWidth(number(1) - 1, words.value(2).toDouble());
         } else if (kind == "height") {
@@ -138,7 +152,7 @@ void WriteTemplates(const QString& table, const QString& folder)
             sheet.Merge({number(1) - 1, number(2) - 1, number(3) - 1, number(4) - 1});
         } else if (kind == "name") {
             book->Names().push_back(
-                {words.value(1), 0, {number(2) - 1, number(3) - 1, number(2) - 1, number(3) - 1}});
+                {words.value(1), sheetIndex, {number(2) - 1, number(3) - 1, number(2) - 1, number(3) - 1}});
         } else {
             throw Error(QStringLiteral("%1:%2: neznámý řádek").arg(table).arg(lineNumber));
         }

@@ -1,9 +1,12 @@
 #include "app/reports/enterprise/enterprise_reports.h"
 
 #include "app/forest/tree/unit.h"
+#include "app/codelists/mensuration/site_index.h"
 #include "app/reports/excel/excel_service.h"
+#include "app/reports/excel/report_frame.h"
 #include "app/reports/statistics/statistics_set.h"
 #include "app/storage/unit/forest_unit.h"
+#include "platform/core/numbers.h"
 
 namespace kib {
 namespace {
@@ -35,6 +38,15 @@ void WriteUnitHeader(TLesniCelek& unit, int nameColumn, const QString& namePrefi
 TStatistickyRadek& Named(TStatistickaMnozina& set, const char* name)
 {
     return *set.Radek(name);
+}
+
+/// A number into a cell of another workbook's sheet, as zapisTextDoListu writes a text.
+void WriteNumberToSheet(const SesitRef& workbook, const QString& sheetName, int row, int column, double number)
+{
+    const std::shared_ptr<TSesit> locked = workbook.lock();
+    if (!locked)
+        throw Error("Sešit pro list " + sheetName + " není otevřen.");
+    locked->List(sheetName).SetNumber(row - 1, column - 1, number);
 }
 
 } // namespace
@@ -222,6 +234,59 @@ void WriteNeighbourVolumes(TLesniCelek& unit, TStatistickaMnozina& set)
         total += sums[k - 1];
     }
     zapisCislo(row, 20, false, total);
+}
+
+} // namespace kib
+
+namespace kib {
+
+// The spruce heights. The site-index sheet is filled in a second copy of the template, which is kept as
+// zzz.xls and zzz1.xls; the heights then go into zzz.xls reopened, so that the output holds both sheets.
+void WriteAgeAndHeight(TLesniCelek& unit, TStatistickaMnozina& set)
+{
+    set.CallMethodByName("doplnProcRedPlochy");
+    const QString folder = OutputFolder(unit);
+    SesitRef siteIndices;
+    otevriSablonuDo(TemplatePath(kAgeAndHeightTemplate), true, siteIndices);
+    if (!jePrirazeno(siteIndices))
+        throw Error("šablonu " + TemplatePath(kAgeAndHeightTemplate) + " nelze otevřít");
+    ulozSesitDoSouboru(siteIndices, folder + "zzz.xls");
+    const QString sheet = QStringLiteral("Zast.bonit ve věk. stupních");
+    zapisTextDoListu(1, 1, siteIndices, sheet, "Věk.stupeň");
+    for (int siteClass = 1; siteClass <= 15; ++siteClass)
+        zapisTextDoListu(1, siteClass + 1, siteIndices, sheet, "bon " + QString::number(2 * siteClass + 14));
+    // The first age class has no row: row 1 is the header.
+    for (int ageClass = 2; ageClass <= kAgeClasses; ++ageClass) {
+        zapisTextDoListu(ageClass, 1, siteIndices, sheet, QString::number(ageClass) + ". st.");
+        for (int siteClass = 1; siteClass <= 15; ++siteClass) {
+            const double area =
+                set.CallMethodByName("ZastoupBonit", {Value(ageClass), Value(siteClass)}).ToFloat();
+            WriteNumberToSheet(siteIndices, sheet, ageClass, siteClass + 1, double(RoundToEven(area * 100)) / 100);
+        }
+    }
+    ulozSesitDoSouboru(siteIndices, folder + "zzz.xls");
+    ulozSesitDoSouboru(siteIndices, folder + "zzz1.xls");
+
+    otevriSablonu(folder + "zzz.xls", true);
+    ulozDoVypoctu(unit.ZdrojNazev(), "zzz");
+    int row = 2;
+    for (TStatistickyRadek* height : set.Radky()) {
+        zapisCislo(row, 1, false, height->Int("nVEK"));
+        zapisCislo(row, 13 - height->Int("StRedPlochy"), false, height->Int("nVyska"));
+        ++row;
+    }
+    constexpr int kCurves[] = {16, 20, 24, 28, 32, 36};
+    for (int age = 10; age <= 140; ++age, ++row) {
+        zapisCislo(row, 1, false, age);
+        for (int i = 0; i < 6; ++i)
+            zapisCislo(row, 13 + i, false, VyskaDleVekuABonity(age, kCurves[i]));
+        if (age <= 29)
+            continue;
+        // An age without spruce around it has no median, and its cell stays empty.
+        const int median = int(set.CallMethodByName("VyskaMedianu", {Value(age)}).ToInteger());
+        if (median >= 0)
+            zapisCislo(row, 19, false, median);
+    }
 }
 
 } // namespace kib

@@ -57,12 +57,12 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         {"Do40Nal", "Do40Nal", "LProbirkaDo40Nal1", WriteTendingList},
         {"Nad40", "Nad40", "LProbirkaNad40", WriteTendingList},
         {"Nad40Nal", "Nad40Nal", "LProbirkaNad40Nal1", WriteTendingList},
-        {"VEL_TEZB", "VEL_TEZB", "LVelkeTezbyMN", WriteLargeFellings},
-        {"DUV_TEZBVse", "DUV_TEZBVse", "LDuvodyTezbyVsechnyMN", WriteFellingReasons, G::Computed, false, true},
-        {"DUV_TEZBpod60", "DUV_TEZBpod60", "LDuvodyTezbypod60letMN", WriteFellingReasons, G::Computed, false, true},
-        {"DUV_TEZB1ha", "DUV_TEZB1ha", "LDuvodyTezbyVetsi1HaMN", WriteFellingReasons, G::Computed, false, true},
-        {"MytZakm6", "MytZakm6", "LMytEtZakm6MN", WriteLowStocking},
-        {"Hol_vxyz", "Hol_vxyz", "LHoliny_vxyzMN", WriteClearings},
+        {"VEL_TEZB", "VEL_TEZB", "LVelkeTezbyMN", ListOf(PlainList::LargeFellings)},
+        {"DUV_TEZBVse", "DUV_TEZBVse", "LDuvodyTezbyVsechnyMN", ListOf(PlainList::FellingReasons), G::Computed, false, true},
+        {"DUV_TEZBpod60", "DUV_TEZBpod60", "LDuvodyTezbypod60letMN", ListOf(PlainList::FellingReasons), G::Computed, false, true},
+        {"DUV_TEZB1ha", "DUV_TEZB1ha", "LDuvodyTezbyVetsi1HaMN", ListOf(PlainList::FellingReasons), G::Computed, false, true},
+        {"MytZakm6", "MytZakm6", "LMytEtZakm6MN", ListOf(PlainList::LowStocking)},
+        {"Hol_vxyz", "Hol_vxyz", "LHoliny_vxyzMN", ListOf(PlainList::Clearings)},
         {"ZpZZasob", "ZpZZasob", "LZpusobZjZasobMN", WriteStockMethods},
         {"EtSt1Dr", "EtSt1Dr", "LEtazStup1DrevMN", WriteFirstAgeClassSpecies},
         AgeClassSheet("EtSt1", "EtSt1", "LEtazStup1MN", "První věkový stupeň", true),
@@ -71,24 +71,25 @@ const std::vector<EnterpriseWorkbook>& Workbooks()
         AgeClassSheet("VicEtSt1", "VicEtSt3a", "LViceEtazStup3aMN", "Třetí věkový stupeň v etáži"),
         AgeClassSheet("VicEtSt1", "VicEtSt4a", "LViceEtazStup4aMN", "Čvrtý věkový stupeň v etáži"),
         AgeClassSheet("VicEtSt1", "VicEtStVse", "LViceEtazStupVseMN", "Všechny věkové stupně v etáži"),
-        {"DrevHmot", "DrevHmot", "LSeznDrevinHmotnMN", WriteSpeciesMass},
-        {"JPRLMajit", "JPRLMajit", "LJPRLMajitMN", WriteStandOwners},
-        {"ChybneLT", "ChybneLT", "LSeznPSKsChybnymLTMN", WriteWrongForestTypes},
+        {"DrevHmot", "DrevHmot", "LSeznDrevinHmotnMN", ListOf(PlainList::SpeciesMass)},
+        {"JPRLMajit", "JPRLMajit", "LJPRLMajitMN", ListOf(PlainList::StandOwners)},
+        {"ChybneLT", "ChybneLT", "LSeznPSKsChybnymLTMN", ListOf(PlainList::WrongForestTypes)},
         {"Prirusty", "Prirusty", "PrirustyPoHS_ZvlSt_KtgMN", WriteIncrements},
-        {"SKubTezDr", "SKubTezDr", "LKubikyTezbyDleDrevin", WriteFellingsBySpecies},
+        {"SKubTezDr", "SKubTezDr", "LKubikyTezbyDleDrevin", ListOf(PlainList::FellingsBySpecies)},
         {"ukTV", "ukTV", "LUkolyTV", WriteTendingTasks},
         {"ukolyTez", "ukolyTez", "LUkolyTezby", WriteFellingTasks},
         {"ukTVdo40", "ukTVdo40", "LUkolyTVDo40", WriteTasks},
         {"ukTVnad40", "ukTVnad40", "LUkolyTVNad40", WriteTasks},
         {"ukPror", "ukPror", "LUkolyProrez", WriteTasks},
         {"PLO", "PLO", "PlochyPloMN", WriteNaturalRegions},
-        {"ZALES", "ZALES", "LUkolyZalesneni", WriteAfforestationTasks},
+        {"ZALES", "ZALES", "LUkolyZalesneni", ListOf(PlainList::AfforestationTasks)},
         {"LVS", "LVS", "PlochyLvsMN", WriteVegetationZones},
         {"Trof", "Trof", "PlochyTrofickychRadMN", WriteTrophicSeries},
         {"LT_LT", "LT_LT", "PlochyLesnichTypuBelvakMN", WriteEcologicalSeries},
         {"CilHS", "CilHSzLT", "PlochyCilHSzLTMN", WriteTargetSetsFromTypes},
         {"CilHS", "CilHSzHS", "PlochyCilHSzHSMN", WriteTargetSetsFromSets},
         {"CilHSDrev", "CilHSDrev", "PlochyCilHSDrevMN", WriteTargetSpecies},
+        {kAgeAndHeightTemplate, "VekVyska", "PlochyVEK_VyskaMN", WriteAgeAndHeight},
         {"plVek", "plVek", "PlochyVEK_STMN", WriteAgeClasses},
         {"KubVekDR", "KubVekDR", "KubikyVEK_STdrevMN", WriteVolumesByAge},
         {"KubSouse", "KubSouse", "KubikySousiMN", WriteNeighbourVolumes},
@@ -188,16 +189,6 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
 }
 
 } // namespace
-
-std::pair<int, int> NamedCell(const QString& name)
-{
-    int row = 0;
-    int column = 0;
-    dejPoziciJmena(AktualniSesit(), name, row, column);
-    if (row == 0)
-        throw Error("šablona nemá jméno " + name);
-    return {row, column};
-}
 
 void WriteShare(int row, int column, double part, double total, bool skipZero)
 {

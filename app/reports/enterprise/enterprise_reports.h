@@ -34,14 +34,25 @@ struct EnterpriseWorkbook {
     std::function<bool(TStatistickaMnozina&)> hasRows = {};
 };
 
-/// The row and column (from 1) of a defined name of the current workbook, which a sheet's lines are counted
-/// from; an Error when the template has none.
-std::pair<int, int> NamedCell(const QString& name);
 
 /// A share of the total in per cent at (row, column); empty while the total is nothing.
 void WriteShare(int row, int column, double part, double total, bool skipZero = false);
 
-// The writers, each family in its own file.
+/// The lists that write a line (or two) for each row of their set, as their table of columns says.
+enum class PlainList {
+    LargeFellings,
+    FellingReasons,
+    LowStocking,
+    Clearings,
+    SpeciesMass,
+    StandOwners,
+    WrongForestTypes,
+    FellingsBySpecies,
+    AfforestationTasks,
+};
+EnterpriseWriter ListOf(PlainList list);
+
+// The other writers, each family in its own file.
 void WriteStandCategories(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteStandCategoryLands(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteProtectedGroups(TLesniCelek& unit, TStatistickaMnozina& set);
@@ -56,10 +67,6 @@ void WriteTargetSetsFromTypes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTargetSetsFromSets(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTargetSpecies(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteLargeFellings(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteFellingReasons(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteLowStocking(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteClearings(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteStockMethods(TLesniCelek& unit, TStatistickaMnozina& set);
 
 /// The task sheets: tending fellings (with progress texts), fellings (with the task text), and the rest.
@@ -70,12 +77,7 @@ void WriteTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set);
 /// The storeys of an age class with their age (`byAge`) or their former designation, under the title.
 void WriteAgeClassStoreys(TLesniCelek& unit, TStatistickaMnozina& set, const QString& title, bool byAge);
-void WriteSpeciesMass(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteStandOwners(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteWrongForestTypes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteIncrements(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteFellingsBySpecies(TLesniCelek& unit, TStatistickaMnozina& set);
-void WriteAfforestationTasks(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteNaturalRegions(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteVegetationZones(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTrophicSeries(TLesniCelek& unit, TStatistickaMnozina& set);
@@ -84,6 +86,10 @@ void WriteUnitCounts(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteAfforestationKinds(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteTendingInterventions(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteForestManagers(TLesniCelek& unit, TStatistickaMnozina& set);
+/// The spruce heights by age with the site-index curves, and the areas by age class and site index on the
+/// second sheet of its zipped template.
+inline constexpr const char* kAgeAndHeightTemplate = "VekVyska.xltx";
+void WriteAgeAndHeight(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteVolumesByAge(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteNeighbourVolumes(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteMunicipalityLands(TLesniCelek& unit, TStatistickaMnozina& set);

@@ -14,6 +14,8 @@ namespace kib {
 class NamedLines {
 public:
     explicit NamedLines(const QString& name) { std::tie(row_, column_) = NamedCell(name); }
+    /// Lines counted from a fixed cell, for sheets without an anchor.
+    NamedLines(int row, int column) : row_(row), column_(column) {}
 
     void Text(int line, int column, const QString& text) { zapisText(row_ + line, column_ + column, text); }
     void Number(int line, int column, double number) { zapisCislo(row_ + line, column_ + column, false, number); }

@@ -1,7 +1,5 @@
 #include "app/reports/enterprise/named_lines.h"
 
-#include "app/codelists/books/code_books.h"
-#include "app/codelists/books/management_sets.h"
 #include "app/forest/tree/unit.h"
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/excel/report_frame.h"
@@ -205,70 +203,6 @@ void WriteCategoryStoreys(TLesniCelek& unit, TStatistickaMnozina& set)
 void WriteOrganisationLevels(TLesniCelek& unit, TStatistickaMnozina& set)
 {
     OrganisationSheet().Write(set);
-    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
-}
-
-void WriteLargeFellings(TLesniCelek& unit, TStatistickaMnozina& set)
-{
-    Lines lines;
-    int line = 0;
-    for (TStatistickyRadek* storey : set.Radky()) {
-        lines.Storey(line, 0, *storey);
-        lines.Number(line, 5, storey->Int("NVEK"));
-        lines.Number(line, 6, storey->Int("NProcentoTezby"));
-        lines.Area(line, 7, storey->Real("NPlochaDleProcenta"));
-        lines.Area(line, 8, storey->Real("NPlochaTezby"));
-        lines.Number(line, 9, storey->Int("NObjemTezby"));
-        ++line;
-    }
-    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
-}
-
-void WriteFellingReasons(TLesniCelek& unit, TStatistickaMnozina& set)
-{
-    Lines lines;
-    int line = 0;
-    for (TStatistickyRadek* storey : set.Radky()) {
-        lines.Storey(line, 0, *storey);
-        lines.Number(line, 5, storey->Int("NVEK"));
-        lines.Text(line, 6, storey->Text("NHS"));
-        lines.Text(line, 7, storey->Text("NDUVOD"));
-        lines.Area(line, 8, storey->Real("NPlochaTezby"));
-        lines.Number(line, 9, storey->Int("NObjemTezby"));
-        lines.Text(line + 1, 1, "Důvod:" + storey->Text("NDuvTxt"));
-        line += 2;
-    }
-    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
-    TCisHsMN* sets = unit.CiselZarno() ? unit.CiselZarno()->cisHsMN() : nullptr;
-    zapisDoJmena("neuvedene_HS", "Neuvedené HS: " + (sets ? sets->HScoNejdouDoSestavDTO() : QString()));
-}
-
-void WriteLowStocking(TLesniCelek& unit, TStatistickaMnozina& set)
-{
-    Lines lines;
-    int line = 0;
-    for (TStatistickyRadek* storey : Sorted(set, "HSODDDILPOR")) {
-        lines.Text(line, -1, storey->Text("NHS"));
-        lines.Storey(line, 0, *storey);
-        lines.Number(line, 5, storey->Int("NZAKM"));
-        lines.Area(line, 6, storey->Real("NPSK_P"));
-        lines.Number(line, 7, storey->Int("NZas_Celk"));
-        lines.Area(line, 8, storey->Real("NPlochaTezby"));
-        lines.Number(line, 9, storey->Int("NObjemTezby"));
-        ++line;
-    }
-    vyplnPojmenovaneBunky(unit.LHC(), nullptr);
-}
-
-void WriteClearings(TLesniCelek& unit, TStatistickaMnozina& set)
-{
-    Lines lines;
-    int line = 0;
-    for (TStatistickyRadek* storey : set.Radky()) {
-        lines.Storey(line, 0, *storey);
-        lines.Area(line, 5, storey->Real("NEtaz_PP1"));
-        ++line;
-    }
     vyplnPojmenovaneBunky(unit.LHC(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/workbook/formula_text.h"
 #include "platform/workbook/workbook_files.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kib {
@@ -79,6 +80,15 @@ void Save(TSesit& workbook, const QString& path)
     const QString folder = ExtractFileDir(path);
     ForceDirectories(folder.isEmpty() ? path : folder);
     WriteWorkbook(workbook.Book(), path);
+    if (workbook.droppedBreaks > workbook.toldDroppedBreaks) {
+        workbook.toldDroppedBreaks = workbook.droppedBreaks;
+        WriteProtocolLine(QStringLiteral("%1: list může mít nejvýš %2 konců stránky; %3 konců od řádku %4 dál "
+                                         "vynecháno.")
+                              .arg(path)
+                              .arg(kMaxPageBreaks)
+                              .arg(workbook.droppedBreaks)
+                              .arg(workbook.firstDroppedBreak));
+    }
 }
 
 } // namespace
@@ -381,7 +391,15 @@ void sloucitBunkyListu(int row1, int column1, int row2, int column2)
 void vlozKonecStranky(int row, int column)
 {
     (void)column;
-    CurrentSheet().AddPageBreak(row - 1);
+    Worksheet& sheet = CurrentSheet();
+    const auto& breaks = sheet.PageBreaks();
+    if (int(breaks.size()) >= kMaxPageBreaks && row > 1 && std::ranges::find(breaks, row - 1) == breaks.end()) {
+        TSesit& workbook = CurrentWorkbook();
+        if (workbook.droppedBreaks++ == 0)
+            workbook.firstDroppedBreak = row;
+        return;
+    }
+    sheet.AddPageBreak(row - 1);
 }
 
 double vyskaRadku(int first, int last)

@@ -30,6 +30,12 @@ public:
     /// The sheet of that name, case-blind; an Error that names the workbook if it has none.
     Worksheet& List(const QString& name);
 
+    /// The page breaks that "List1" could not take past the file's limit: the row of the first, and how many;
+    /// a save tells them once in the protocol.
+    int firstDroppedBreak = 0;
+    int droppedBreaks = 0;
+    int toldDroppedBreaks = 0;
+
 private:
     std::unique_ptr<Workbook> book_;
     QString source_;
@@ -110,6 +116,7 @@ void kopirujVExceluZem(int sourceRow1, int sourceColumn1, int sourceRow2, int so
                        int targetColumn);
 void smazRadkyListu(int first, int last, int& rowCounter);
 void sloucitBunkyListu(int row1, int column1, int row2, int column2);
+/// Past the file's 1,026 breaks a break is dropped, and the save says so in the protocol.
 void vlozKonecStranky(int row, int column);
 double vyskaRadku(int first, int last);
 void prenesRadky(int first, int last, int targetRow, bool copy, double& height);

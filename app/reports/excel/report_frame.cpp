@@ -10,7 +10,8 @@ namespace kib {
 
 QString TemplatePath(const QString& name)
 {
-    return JoinPath(JoinPath(ProgramFolder(), "sablony"), name + ".xlt");
+    const bool withExtension = name.endsWith(".xlt", Qt::CaseInsensitive) || name.endsWith(".xltx", Qt::CaseInsensitive);
+    return JoinPath(JoinPath(ProgramFolder(), "sablony"), withExtension ? name : name + ".xlt");
 }
 
 QString OutputFolder(TLesniCelek& unit)
@@ -33,6 +34,16 @@ void FinishReport(TLesniCelek& unit, const QString& name)
     } catch (const Error& error) {
         throw Error("Nepodařilo se uložení do souboru " + path + "\n" + error.Text());
     }
+}
+
+std::pair<int, int> NamedCell(const QString& name)
+{
+    int row = 0;
+    int column = 0;
+    dejPoziciJmena(AktualniSesit(), name, row, column);
+    if (row == 0)
+        throw Error("šablona nemá jméno " + name);
+    return {row, column};
 }
 
 void RunReport(const QString& title, const std::function<void()>& body)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 /// What every workbook report of a forest unit does around its rows: it closes the workbooks that the
 /// service holds, opens its template from the program's folder "sablony", saves the scratch copy "zzz" into
@@ -13,6 +14,7 @@ class TElement;
 class TLesniCelek;
 class TOddeleni;
 
+/// A template of the folder "sablony": `name`.xlt, or the name itself where it has its extension.
 QString TemplatePath(const QString& name);
 /// The plan's folder "vypocty", with a trailing separator.
 QString OutputFolder(TLesniCelek& unit);
@@ -23,6 +25,10 @@ void StartReport(TLesniCelek& unit, const QString& templateName);
 /// Saves the current workbook as `name`.xls into "vypocty". A failed save raises an Error, and a file there
 /// stays as it was.
 void FinishReport(TLesniCelek& unit, const QString& name);
+
+/// The row and column (from 1) of a defined name of the current workbook, which a sheet's lines are counted
+/// from; an Error when the template has none.
+std::pair<int, int> NamedCell(const QString& name);
 
 /// Runs the body; an Error it raises is shown once, with the report's title, and ends the report.
 void RunReport(const QString& title, const std::function<void()>& body);

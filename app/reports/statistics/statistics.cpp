@@ -147,8 +147,6 @@ constexpr Feed kFeeds[] = {
     {"LViceEtazStupVseMN", nullptr},
     {"LSeznDrevinHmotnMN", " do tabulky LSeznDrevinHmotn.db"},
     {"LJPRLMajitMN", " do tabulky JPRLMajit.db"},
-    // Its list was never filled; the report set reads it.
-    {"LSeznPSKsChybnymLTMN", " do tabulky ChybneLT.db"},
     {"LZpusobZjZasobMN", " do tabulky LZpusobZjZasob.db"},
     {"LHoliny_vxyzMN", " do tabulky LHoliny_vxyz.db"},
     {"LMytEtZakm6MN", " do tabulky LMytEtZakm6.db"},
@@ -589,10 +587,12 @@ bool Chosen(const IniFile& ini, const Step& step)
 }
 
 /// The sets without a table of their own that the reports read beside a table's set: they are computed
-/// when that table is.
+/// when that table is. The stand owners go with the species volumes, which the same walk fills; the
+/// afforestation tasks with any of the other planned tasks.
 constexpr std::pair<const char*, const char*> kCompanions[] = {
-    {"VybLHPPle", "VybLHPPlesikDrevinyMN"},
-    {"plVek", "PlochyVEK_VyskaMN"},
+    {"VybLHPPle", "VybLHPPlesikDrevinyMN"}, {"plVek", "PlochyVEK_VyskaMN"},  {"DrevHmot", "LJPRLMajitMN"},
+    {"UkolyTez", "LUkolyZalesneni"},        {"UkTV", "LUkolyZalesneni"},     {"UkDo40", "LUkolyZalesneni"},
+    {"UkNad40", "LUkolyZalesneni"},         {"UkPror", "LUkolyZalesneni"},
 };
 
 void SwitchOn(TLesniCelek& unit, const Step& step)

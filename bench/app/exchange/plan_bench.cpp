@@ -4,6 +4,7 @@
 #include "tests/support/peak_memory.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "platform/core/paths.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
@@ -130,6 +131,46 @@ void Statistics(benchmark::State& state, bool everySet)
     work.Report(state);
 }
 
+/// The state enterprise's workbooks from a run with every set on, as "Výpočet statistik" offers them at its
+/// end; only the workbooks are timed. With KIB_REPORT_TABLES set, the run's result tables are copied into that
+/// folder first, for the peer.
+void Reports(benchmark::State& state)
+{
+    Workload work(state);
+    work.Import(true);
+    work.data->FreeAll();
+    malloc_trim(0);
+    QFile::link(ProgramPath("sablony"), JoinPath(ProgramFolder(), "sablony"));
+    const Owned<TLesniCelek> unit = UnitOn(work.plan.Folder());
+    unit->CallMethodByName("smazVypocty");
+    for (const char* fixed : {"PlochyVychZasahMN", "PlochyAPocetJPRLMN", "PlochyTrofickychRadMN"})
+        static_cast<TElement*>(unit->Class().FindPublicProperty(QString(fixed))->Get(*unit).ToObject())
+            ->CallMethodByName("Inicializace");
+    unit->CallMethodByName("ZapniVybraneVypocty");
+    unit->CallMethodByName("ProvedVypocty");
+    unit->CallMethodByName("UlozVypocty");
+    const QString results = JoinPath(work.plan.Folder(), "vypocty");
+    if (const QString copy = qEnvironmentVariable("KIB_REPORT_TABLES"); !copy.isEmpty()) {
+        QDir().mkpath(copy);
+        for (const QFileInfo& table : QDir(results).entryInfoList({"*.dbf"}, QDir::Files))
+            QFile::copy(table.filePath(), JoinPath(copy, table.fileName()));
+    }
+    const qsizetype before = work.prompt.Texts().size();
+    malloc_trim(0);
+    ForgetPeakMemory();
+    state.counters["setsMB"] = ResidentMegabytes();
+    for (auto _ : state)
+        unit->CallMethodByName("VystupDoExceluProSestavyKZL");
+    const QStringList told = work.prompt.Texts().mid(before);
+    if (told.isEmpty() || !told.back().startsWith("Sestavy pro státní podnik"))
+        throw Error("The workbooks were not made:\n" + told.join('\n'));
+    for (const QString& text : told.mid(0, told.size() - 1))
+        if (!text.startsWith("VybLHPPlesikDrevinyMN.count="))
+            throw Error(text);
+    state.counters["workbooks"] = double(told.back().section(":\n", 1).split(", ").size());
+    work.Report(state);
+}
+
 /// Writes the plan of the workload as an exchange file, as "Export dat" does.
 void WriteExport(Workload& work, const QString& file)
 {
@@ -238,6 +279,7 @@ BENCHMARK(SaveProject)->Apply(WholePlans);
 BENCHMARK(OpenProject)->Apply(WholePlans);
 BENCHMARK_CAPTURE(Statistics, everySet, true)->Apply(WholePlans);
 BENCHMARK_CAPTURE(Statistics, walk, false)->Apply(WholePlans);
+BENCHMARK(Reports)->Name("Reports/everySet")->Apply(WholePlans);
 
 } // namespace
 } // namespace kib::test

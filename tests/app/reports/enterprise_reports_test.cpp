@@ -1,3 +1,4 @@
+#include "app/codelists/mensuration/site_index.h"
 #include "app/reports/statistics/statistics_set.h"
 #include "platform/workbook/workbook_files.h"
 #include "report_program.h"
@@ -473,6 +474,47 @@ TEST_F(EnterpriseReports, EachDangerZoneHasItsWorkbookAndAnEighthPeeledSpeciesOp
     EXPECT_EQ(sheet.Text(3 + 27, 0), "Věkový stupeň");
 }
 
+TEST_F(EnterpriseReports, AgeAndHeightHoldBothSheetsAndTheScratchCopiesKeepTheSiteIndices)
+{
+    Compute("Pror");
+    // 1000 ha is nearly all of the area, the largest share class; 0.01 ha the smallest.
+    FilledSet(*unit, "PlochyVEK_VyskaMN",
+              {{{"nVEK", 100}, {"nVyska", 30}, {"nRedPlocha", 1000.0}},
+               {{"nVEK", 50}, {"nVyska", 20}, {"nRedPlocha", 0.01}}});
+    MakeWorkbooks();
+
+    const auto book = Read("VekVyska.xls");
+    ASSERT_EQ(book->SheetCount(), 2);
+    const Worksheet& heights = book->Sheet(0);
+    EXPECT_EQ(heights.Number(1, 0), 100);
+    EXPECT_EQ(heights.Number(1, 11), 30);
+    EXPECT_EQ(heights.Number(2, 0), 50);
+    EXPECT_EQ(heights.Number(2, 1), 20);
+    // The ages follow at once, 10 to 140, with the curves; the median only from 30 and where spruce grows.
+    EXPECT_EQ(heights.Number(3, 0), 10);
+    EXPECT_EQ(heights.Number(3 + 130, 0), 140);
+    EXPECT_EQ(heights.Text(3 + 131, 0), "");
+    EXPECT_DOUBLE_EQ(heights.Number(3 + 90, 14), VyskaDleVekuABonity(100, 24));
+    EXPECT_EQ(heights.Text(3 + 19, 18), "");
+    EXPECT_EQ(heights.Text(3 + 20, 18), "");
+    EXPECT_EQ(heights.Number(3 + 40, 18), 20);
+    EXPECT_EQ(heights.Number(3 + 90, 18), 30);
+
+    // Age 100 is the tenth age class (row 10); its areas by site index add up to the 1000 ha.
+    for (const auto& copy : {Read("VekVyska.xls"), Read("zzz1.xls")}) {
+        const Worksheet* siteIndices = copy->SheetByName("Zast.bonit ve věk. stupních");
+        ASSERT_TRUE(siteIndices);
+        EXPECT_EQ(siteIndices->Text(0, 0), "Věk.stupeň");
+        EXPECT_EQ(siteIndices->Text(0, 15), "bon 44");
+        EXPECT_EQ(siteIndices->Text(9, 0), "10. st.");
+        double sum = 0;
+        for (int column = 1; column <= 15; ++column)
+            sum += siteIndices->Number(9, column);
+        EXPECT_DOUBLE_EQ(sum, 1000);
+    }
+    EXPECT_EQ(Read("zzz1.xls")->Sheet(0).Text(1, 0), "");
+}
+
 TEST_F(EnterpriseReports, AreaSummariesShowSharesOfNormalityManagersAndVolumeTotals)
 {
     Compute("Pror");
@@ -585,23 +627,30 @@ TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens
     unit->CallMethodByName("UlozVypocty");
     const qsizetype before = prompt.Texts().size();
     MakeWorkbooks();
-    // The species count, and the list of what was made. The owners, the wrong forest types and the
-    // afforestation tasks have no table of the run, which never computes them; the plan's one danger zone is C.
+    // The species count, and the list of what was made. The wrong forest types are no part of the run; the
+    // plan's one danger zone is C.
     ASSERT_EQ(prompt.Texts().size(), before + 2) << qPrintable(prompt.Texts().join('\n'));
     const QStringList made = prompt.Texts().back().section(":\n", 1).split(", ");
     for (const char* name :
          {"porPoKtg", "porPoKtgBzlJp", "SkOchrPrir", "OchrPrSum", "SoubPoKtg", "EtKtgHS", "SoubPoRevirech", "HS_LT",
           "CIL_HS_LT", "OddOrgUr", "Pror", "ProrNal", "Do40", "Do40Nal", "Nad40", "Nad40Nal", "VEL_TEZB",
           "DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha", "MytZakm6", "Hol_vxyz", "ZpZZasob", "EtSt1Dr", "EtSt1",
-          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot",
-          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "LVS",
-          "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "CilHSDrev", "plVek", "KubVekDR", "KubSouse", "PocJPRL",
+          "VicEtSt1a", "VicEtSt2a", "VicEtSt3a", "VicEtSt4a", "VicEtStVse", "DrevHmot", "JPRLMajit",
+          "Prirusty", "SKubTezDr", "ukTV", "ukolyTez", "ukTVdo40", "ukTVnad40", "ukPror", "PLO", "ZALES", "LVS",
+          "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "CilHSDrev", "VekVyska", "plVek", "KubVekDR", "KubSouse", "PocJPRL",
           "plZAL_DR", "PlVychZAs", "SkBzlJpOst", "KatParKod", "SumOLH", "Loupani", "VybLHPPle",
           "VybLHPPleDreviny", "OrpFenKl", "PlDrImiseC"}) {
         ASSERT_TRUE(made.contains(QString(name) + ".xls")) << name << " of " << qPrintable(made.join(' '));
         Read(QString(name) + ".xls");
     }
+    EXPECT_FALSE(made.contains("ChybneLT.xls"));
+    // Both stands of the plan in the owners' list, below "zacatek" (row 4).
+    const auto owners = Read("JPRLMajit.xls");
+    EXPECT_EQ(owners->Sheet(0).Number(4, 0), 1);
+    EXPECT_EQ(owners->Sheet(0).Number(5, 0), 2);
+    EXPECT_EQ(owners->Sheet(0).Text(6, 0), "");
     Read("zzz.xls");
+    Read("zzz1.xls");
 }
 
 } // namespace

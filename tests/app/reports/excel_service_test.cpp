@@ -129,6 +129,19 @@ TEST_F(ExcelService, SavingReplacesOnlyWithAWholeFile)
     EXPECT_TRUE(QFileInfo(plan + "/vypocty/Blokovano.xls").isDir());
 }
 
+TEST_F(ExcelService, PageBreaksPastTheLimitAreDroppedAndToldOnceWhenSaved)
+{
+    for (int page = 1; page <= kMaxPageBreaks + 4; ++page)
+        vlozKonecStranky(10 * page, 1);
+    vlozKonecStranky(10, 1); // one that is there already is no new break
+    EXPECT_EQ(CurrentSheet().PageBreaks().size(), std::size_t(kMaxPageBreaks));
+    ulozSesitJako(folder.Path("a.xls"));
+    ulozSesitJako(folder.Path("b.xls"));
+    ASSERT_EQ(prompt.ProtocolLines().size(), 1) << qPrintable(prompt.ProtocolLines().join('\n'));
+    EXPECT_TRUE(prompt.ProtocolLines()[0].contains("4 konců od řádku 10270")) << qPrintable(prompt.ProtocolLines()[0]);
+    EXPECT_EQ(ReadWorkbook(folder.Path("a.xls"))->Sheet(0).PageBreaks().size(), std::size_t(kMaxPageBreaks));
+}
+
 TEST_F(ExcelService, AnEmptiedApplicationIsNotReused)
 {
     const std::weak_ptr<TExcelAplikace> first = ExcelAplikace();

@@ -18,8 +18,8 @@ public:
     {
         RegisterReports();
         QDir().mkpath(JoinPath(ProgramFolder(), "sablony"));
-        for (const QFileInfo& file : QDir(built_).entryInfoList({"*.xlt"}))
-            QFile::copy(file.filePath(), Template(file.completeBaseName()));
+        for (const QFileInfo& file : QDir(built_).entryInfoList({"*.xlt", "*.xltx"}))
+            QFile::copy(file.filePath(), JoinPath(ProgramFolder(), "sablony/" + file.fileName()));
     }
     ~ReportProgramFolder() { zavriVsechnySesity(); }
     QString Template(const QString& name) const

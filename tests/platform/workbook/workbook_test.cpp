@@ -96,6 +96,51 @@ TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
     EXPECT_EQ(foreign[0].cells.at({6, 0}), "-7");
 }
 
+TEST(Workbook, TheZippedTemplateKeepsSheetsFormatsAndNamesAndRefusesFormulas)
+{
+    Workbook workbook;
+    Worksheet& first = workbook.AddSheet("List1");
+    first.SetText(0, 0, "Věk & <výška>");
+    first.SetText(1, 0, " 01 ");
+    first.SetNumber(1, 1, 0.1);
+    CellFormat format;
+    format.font = {.name = "Arial", .size = 14, .bold = true};
+    format.numberFormat = "0.000";
+    format.wrap = true;
+    format.vertical = VerticalAlignment::Top;
+    format.borders = {BorderStyle::Thin, BorderStyle::Thin, BorderStyle::Thick, BorderStyle::Medium};
+    first.SetFormat(1, 1, workbook.AddFormat(format));
+    first.Merge({3, 0, 3, 4});
+    first.SetRowHeight(3, 28);
+    first.SetColumnWidth(2, 11.5);
+    first.AddPageBreak(5);
+    first.Page() = {.landscape = true, .fitToWidth = true};
+    Worksheet& second = workbook.AddSheet("Zast.bonit ve věk. stupních");
+    second.SetNumber(16, 15, 12.25);
+    workbook.Names().push_back({"Zacatek", 0, {4, 1, 4, 1}});
+    workbook.Names().push_back({"Oblast", 1, {1, 1, 16, 15}});
+
+    const auto back = ReadXlsx(WriteXlsx(workbook, true), "VekVyska.xltx");
+    ASSERT_EQ(back->SheetCount(), 2);
+    const Worksheet& read = back->Sheet(0);
+    EXPECT_EQ(read.Text(0, 0), "Věk & <výška>");
+    EXPECT_EQ(read.Text(1, 0), " 01 ");
+    EXPECT_EQ(read.Number(1, 1), 0.1);
+    EXPECT_EQ(back->Formats()[read.FormatAt(1, 1)], format);
+    EXPECT_EQ(read.Merges(), (std::vector<CellRange>{{3, 0, 3, 4}}));
+    EXPECT_EQ(read.RowHeight(3), 28);
+    EXPECT_EQ(read.ColumnWidth(2), 11.5);
+    EXPECT_EQ(back->Sheet(1).Name(), "Zast.bonit ve věk. stupních");
+    EXPECT_EQ(back->Sheet(1).Number(16, 15), 12.25);
+    ASSERT_NE(back->FindName("Oblast"), nullptr);
+    EXPECT_EQ(back->FindName("Oblast")->sheet, 1);
+    EXPECT_EQ(back->FindName("Oblast")->range, (CellRange{1, 1, 16, 15}));
+    EXPECT_EQ(back->FindName("Zacatek")->range, (CellRange{4, 1, 4, 1}));
+
+    first.SetFormula(6, 0, SumOfTwo());
+    EXPECT_THROW(WriteXlsx(workbook, false), WorkbookError);
+}
+
 TEST(Workbook, AnEmptyTextIsABlankCellThatKeepsItsFormat)
 {
     // A report fills a name with an empty value: other readers refuse a shared string of no characters.
