@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -100,22 +101,30 @@ TSynchronize_Table_ParcelModel_Form::TSynchronize_Table_ParcelModel_Form()
         otherGrid->addWidget(ed_FreeName[pair], otherGrid->rowCount() - 1, 0);
         (void)row;
     }
-    address->addWidget(internal_, address->rowCount(), 0, 1, 2);
-    address->addWidget(other_, address->rowCount(), 0, 1, 2);
+    auto* properties = new QHBoxLayout;
+    properties->addWidget(internal_, 0, Qt::AlignTop);
+    properties->addWidget(other_, 0, Qt::AlignTop);
+    address->addLayout(properties, address->rowCount(), 0, 1, 2);
     landRegister_ = {cb_PKCIS, cb_PKPOD, cb_PKDil};
 
+    // The options in two columns, so that the window fits a screen.
+    auto* options = new QGridLayout;
+    Options()->addLayout(options);
+    int placed = 0;
     const auto option = [&](const QString& caption, bool on, const char* name) {
         auto* box = new QCheckBox(caption);
         box->setChecked(on);
         box->setObjectName(name);
-        Options()->addWidget(box);
+        options->addWidget(box, placed / 2, placed % 2);
+        ++placed;
         return box;
     };
     cb_CompareOnly = option("Pouze porovnat - nic nezapisovat !", false, "cb_CompareOnly");
+    cb_ByAID = option("Podle aID:", false, "cb_ByAID");
     cb_OneKU = option("Jen pro katastr:", false, "cb_OneKU");
     cb_KUList = new QComboBox;
-    Options()->addWidget(cb_KUList);
-    cb_ByAID = option("Podle aID:", false, "cb_ByAID");
+    options->addWidget(cb_KUList, placed / 2, placed % 2);
+    ++placed;
     cb_LogicalAsText = option("Logické položky jako text (ANO, NE)", true, "cb_LogicalAsText");
     cb_PUPFLc = option("PUPFLc", false, "cb_PUPFLc");
     cb_NoMissing = option("Nevypisovat chybějící v KIBu", false, "cb_NoMissing");

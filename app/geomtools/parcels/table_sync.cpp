@@ -100,6 +100,7 @@ QComboBox* TableSyncForm::AddFieldChoice(QGridLayout& layout, const QString& cap
         label->setStyleSheet("color: " + colour);
     auto* choice = new QComboBox;
     choice->setEditable(true);
+    choice->setMinimumWidth(160);
     choice->addItems(fieldList_);
     choice->setCurrentIndex(-1);
     label->setBuddy(choice);
