@@ -342,6 +342,16 @@ private:
         if (std::abs(db - kib) > 0.0001)
             Differ(label, level, FloatToStr(db), FloatToStr(kib));
     }
+    /// A whole-number attribute: compared, or written.
+    void Number(const MappedField& field, const QString& label, const char* level, int value, int& target)
+    {
+        if (!field)
+            return;
+        if (compareOnly_)
+            Int(label, level, value, target);
+        else
+            target = value;
+    }
     void Text(const QString& label, const char* level, const QString& db, const QString& kib)
     {
         if (db != kib)
@@ -351,6 +361,11 @@ private:
     void ApplyToParts(const Row& row, Tgis_Parcela& parcel, const std::vector<Tgis_ParcelaCast*>& parts);
     void ApplyToParcel(const Row& row, Tgis_Parcela& parcel);
     void ApplyAID(const Row& row, Tgis_ParcelaCast& part);
+    /// The forest-land flag of a parcel or of a part.
+    void ApplyFlag(const Row& row, TElement& target, bool& flag, bool ofPart);
+    void ApplyOwner(const Row& row, Tgis_ParcelaCast& part);
+    /// The free pairs of one part.
+    void ApplyFree(const Row& row, Tgis_ParcelaCast& part);
     void SetOwner(TElement& target, const QString& number);
     void Select(Tgis_ParcelaCast& part);
     void SelectAll(Tgis_Parcela& parcel);
@@ -612,6 +627,44 @@ void ParcelRun::Differ(const QString& label, const char* level, const QString& d
     form_.Line(label + level + " DB " + db + " KIB " + kib);
 }
 
+void ParcelRun::ApplyFlag(const Row& row, TElement& target, bool& flag, bool ofPart)
+{
+    const char* label = ofPart ? "   PUPFLc: " : "   PUPFL: ";
+    const char* level = ofPart ? "PC" : "P";
+    const QString textProperty = ofPart ? "PUPFLc_Text" : "PUPFL_Text";
+    if (compareOnly_) {
+        if (asText_)
+            Text(label, level, row.pupflText, target.GetPropertyStringByName(textProperty));
+        else if (row.pupfl != flag)
+            Differ(label, level, FlagText(row.pupfl), FlagText(flag));
+    } else if (asText_) {
+        target.SetPropertyStringByName(textProperty, row.pupflText);
+    } else {
+        flag = row.pupfl;
+    }
+}
+
+void ParcelRun::ApplyOwner(const Row& row, Tgis_ParcelaCast& part)
+{
+    if (compareOnly_)
+        Text("   VLASTNIK: ", "PC", row.owner.isEmpty() ? "0" : row.owner, OwnerNumber(part));
+    else
+        SetOwner(part, row.owner);
+}
+
+void ParcelRun::ApplyFree(const Row& row, Tgis_ParcelaCast& part)
+{
+    for (size_t pair = 0; pair < free_.size(); ++pair) {
+        if (!free_[pair].field)
+            continue;
+        const QString& property = free_[pair].property;
+        if (compareOnly_)
+            Text("   " + property + ": ", "PC", row.free[pair], part.GetPropertyStringByName(property));
+        else
+            part.GetPropertiesAnyway()->SetPropertyStringByName(property, row.free[pair]);
+    }
+}
+
 void ParcelRun::SetOwner(TElement& target, const QString& number)
 {
     if (!owners_ || !NamesOwner(number))
@@ -775,79 +828,25 @@ void ParcelRun::ApplyToParts(const Row& row, Tgis_Parcela& parcel, const std::ve
                 parcel.FVymera = parcel.GetMultiVymera();
         }
     }
-    if (katpar_) {
-        for (Tgis_ParcelaCast* part : parts) {
-            if (compareOnly_)
-                Int("   KATPAR_KOD: ", "PC", row.katpar, part->FKATPAR_KOD);
-            else
-                part->FKATPAR_KOD = row.katpar;
-        }
-    }
-    if (lv_) {
-        if (compareOnly_)
-            Int("   LV: ", "P", row.lv, parcel.FLV);
-        else
-            parcel.FLV = row.lv;
-    }
-    if (lvc_) {
-        for (Tgis_ParcelaCast* part : parts) {
-            if (compareOnly_)
-                Int("   LVc: ", "PC", row.lvc, part->FLVC);
-            else
-                part->FLVC = row.lvc;
-        }
-    }
-    if (kultura_) {
-        if (compareOnly_)
-            Int("   Kultura: ", "P", row.kultura, parcel.FKultura);
-        else
-            parcel.FKultura = row.kultura;
-    }
+    for (Tgis_ParcelaCast* part : parts)
+        Number(katpar_, "   KATPAR_KOD: ", "PC", row.katpar, part->FKATPAR_KOD);
+    Number(lv_, "   LV: ", "P", row.lv, parcel.FLV);
+    for (Tgis_ParcelaCast* part : parts)
+        Number(lvc_, "   LVc: ", "PC", row.lvc, part->FLVC);
+    Number(kultura_, "   Kultura: ", "P", row.kultura, parcel.FKultura);
     if (pupfl_) {
         if (!pupflc_) {
-            if (compareOnly_) {
-                if (asText_)
-                    Text("   PUPFL: ", "P", row.pupflText, parcel.GetPropertyStringByName("PUPFL_Text"));
-                else if (row.pupfl != parcel.FPUPFL)
-                    Differ("   PUPFL: ", "P", FlagText(row.pupfl), FlagText(parcel.FPUPFL));
-            } else if (asText_) {
-                parcel.SetPropertyStringByName("PUPFL_Text", row.pupflText);
-            } else {
-                parcel.FPUPFL = row.pupfl;
-            }
-        } else if (compareOnly_) {
-            for (Tgis_ParcelaCast* part : parts) {
-                if (asText_)
-                    Text("   PUPFLc: ", "PC", row.pupflText, part->GetPropertyStringByName("PUPFLc_Text"));
-                else if (row.pupfl != part->FPUPFLc)
-                    Differ("   PUPFLc: ", "PC", FlagText(row.pupfl), FlagText(part->FPUPFLc));
-            }
+            ApplyFlag(row, parcel, parcel.FPUPFL, false);
         } else {
-            if (asText_)
-                first.SetPropertyStringByName("PUPFLc_Text", row.pupflText);
-            else
-                first.FPUPFLc = row.pupfl;
             for (Tgis_ParcelaCast* part : parts)
-                part->FPUPFLc = first.FPUPFLc;
+                ApplyFlag(row, *part, part->FPUPFLc, true);
         }
     }
     if (owner_) {
-        for (Tgis_ParcelaCast* part : parts) {
-            if (compareOnly_)
-                Text("   VLASTNIK: ", "PC", row.owner.isEmpty() ? "0" : row.owner, OwnerNumber(*part));
-            else
-                SetOwner(*part, row.owner);
-        }
+        for (Tgis_ParcelaCast* part : parts)
+            ApplyOwner(row, *part);
     }
-    for (size_t pair = 0; pair < free_.size(); ++pair) {
-        if (!free_[pair].field)
-            continue;
-        const QString& property = free_[pair].property;
-        if (compareOnly_)
-            Text("   " + property + ": ", "PC", row.free[pair], first.GetPropertyStringByName(property));
-        else
-            first.GetPropertiesAnyway()->SetPropertyStringByName(property, row.free[pair]);
-    }
+    ApplyFree(row, first);
 }
 
 void ParcelRun::ApplyToParcel(const Row& row, Tgis_Parcela& parcel)
@@ -870,71 +869,22 @@ void ParcelRun::ApplyToParcel(const Row& row, Tgis_Parcela& parcel)
                 part->SetPropertyStringByName("KATPAR_KOD", QString::number(row.katpar));
         }
     }
-    if (lv_) {
-        if (compareOnly_)
-            Int("   LV: ", "P", row.lv, parcel.FLV);
-        else
-            parcel.FLV = row.lv;
-    }
-    if (lvc_) {
-        for (Tgis_ParcelaCast* part : parts) {
-            if (compareOnly_)
-                Int("   LVc: ", "PC", row.lvc, part->FLVC);
-            else
-                part->SetPropertyStringByName("LVc", QString::number(row.lvc));
-        }
-    }
-    if (kultura_) {
-        if (compareOnly_)
-            Int("   Kultura: ", "P", row.kultura, parcel.FKultura);
-        else
-            parcel.FKultura = row.kultura;
-    }
+    Number(lv_, "   LV: ", "P", row.lv, parcel.FLV);
+    for (Tgis_ParcelaCast* part : parts)
+        Number(lvc_, "   LVc: ", "PC", row.lvc, part->FLVC);
+    Number(kultura_, "   Kultura: ", "P", row.kultura, parcel.FKultura);
     if (pupfl_) {
         if (!pupflc_) {
-            if (compareOnly_) {
-                if (asText_)
-                    Text("   PUPFL: ", "P", row.pupflText, parcel.GetPropertyStringByName("PUPFL_Text"));
-                else if (row.pupfl != parcel.FPUPFL)
-                    Differ("   PUPFL: ", "P", FlagText(row.pupfl), FlagText(parcel.FPUPFL));
-            } else if (asText_) {
-                parcel.SetPropertyStringByName("PUPFL_Text", row.pupflText);
-            } else {
-                parcel.FPUPFL = row.pupfl;
-            }
+            ApplyFlag(row, parcel, parcel.FPUPFL, false);
         } else {
-            for (Tgis_ParcelaCast* part : parts) {
-                if (compareOnly_) {
-                    if (asText_)
-                        Text("   PUPFLc: ", "PC", row.pupflText, part->GetPropertyStringByName("PUPFLc_Text"));
-                    else if (row.pupfl != part->FPUPFLc)
-                        Differ("   PUPFLc: ", "PC", FlagText(row.pupfl), FlagText(part->FPUPFLc));
-                } else if (asText_) {
-                    part->SetPropertyStringByName("PUPFLc_Text", row.pupflText);
-                } else {
-                    part->SetPropertyStringByName("PUPFLc", row.pupfl ? "true" : "false");
-                }
-            }
-        }
-    }
-    if (owner_) {
-        if (compareOnly_) {
             for (Tgis_ParcelaCast* part : parts)
-                Text("   VLASTNIK: ", "PC", row.owner.isEmpty() ? "0" : row.owner, OwnerNumber(*part));
-        } else {
-            SetOwner(parcel, row.owner);
+                ApplyFlag(row, *part, part->FPUPFLc, true);
         }
     }
-    for (size_t pair = 0; pair < free_.size(); ++pair) {
-        if (!free_[pair].field)
-            continue;
-        const QString& property = free_[pair].property;
-        for (Tgis_ParcelaCast* part : parts) {
-            if (compareOnly_)
-                Text("   " + property + ": ", "PC", row.free[pair], part->GetPropertyStringByName(property));
-            else
-                part->GetPropertiesAnyway()->SetPropertyStringByName(property, row.free[pair]);
-        }
+    for (Tgis_ParcelaCast* part : parts) {
+        if (owner_)
+            ApplyOwner(row, *part);
+        ApplyFree(row, *part);
     }
 }
 
@@ -1018,24 +968,9 @@ void ParcelRun::ApplyAID(const Row& row, Tgis_ParcelaCast& part)
         else
             part.SetPAR_SKU_KN(quint8(row.kind));
     }
-    if (pkcis_) {
-        if (compareOnly_)
-            Int("   PKCIS: ", "PC", row.pkcis, part.FPKCIS);
-        else
-            part.FPKCIS = row.pkcis;
-    }
-    if (pkpod_) {
-        if (compareOnly_)
-            Int("   PKPOD: ", "PC", row.pkpod, part.FPKPOD);
-        else
-            part.FPKPOD = row.pkpod;
-    }
-    if (pkdil_) {
-        if (compareOnly_)
-            Int("   PKDIL: ", "PC", row.pkdil, part.FPK_Dil);
-        else
-            part.FPK_Dil = row.pkdil;
-    }
+    Number(pkcis_, "   PKCIS: ", "PC", row.pkcis, part.FPKCIS);
+    Number(pkpod_, "   PKPOD: ", "PC", row.pkpod, part.FPKPOD);
+    Number(pkdil_, "   PKDIL: ", "PC", row.pkdil, part.FPK_Dil);
     if (vymera_) {
         if (compareOnly_) {
             Float("   Vymera: ", "PC", row.vymera, part.FVymera);
@@ -1045,62 +980,19 @@ void ParcelRun::ApplyAID(const Row& row, Tgis_ParcelaCast& part)
                 parcel->FVymera = parcel->GetMultiVymera();
         }
     }
-    if (katpar_) {
-        if (compareOnly_)
-            Int("   KATPAR_KOD: ", "PC", row.katpar, part.FKATPAR_KOD);
-        else
-            part.FKATPAR_KOD = row.katpar;
-    }
-    if (lv_) {
-        if (compareOnly_)
-            Int("   LV: ", "P", row.lv, parcel->FLV);
-        else
-            parcel->FLV = row.lv;
-    }
-    if (lvc_) {
-        if (compareOnly_)
-            Int("   LVC: ", "PC", row.lvc, part.FLVC);
-        else
-            part.FLVC = row.lvc;
-    }
-    if (kultura_) {
-        if (compareOnly_)
-            Int("   Kultura: ", "P", row.kultura, parcel->FKultura);
-        else
-            parcel->FKultura = row.kultura;
-    }
+    Number(katpar_, "   KATPAR_KOD: ", "PC", row.katpar, part.FKATPAR_KOD);
+    Number(lv_, "   LV: ", "P", row.lv, parcel->FLV);
+    Number(lvc_, "   LVC: ", "PC", row.lvc, part.FLVC);
+    Number(kultura_, "   Kultura: ", "P", row.kultura, parcel->FKultura);
     if (pupfl_) {
-        TElement& target = pupflc_ ? static_cast<TElement&>(part) : *parcel;
-        const QString textProperty = pupflc_ ? "PUPFLc_Text" : "PUPFL_Text";
-        bool& flag = pupflc_ ? part.FPUPFLc : parcel->FPUPFL;
-        const char* label = pupflc_ ? "   PUPFLc: " : "   PUPFL: ";
-        const char* level = pupflc_ ? "PC" : "P";
-        if (compareOnly_) {
-            if (asText_)
-                Text(label, level, row.pupflText, target.GetPropertyStringByName(textProperty));
-            else if (row.pupfl != flag)
-                Differ(label, level, FlagText(row.pupfl), FlagText(flag));
-        } else if (asText_) {
-            target.SetPropertyStringByName(textProperty, row.pupflText);
-        } else {
-            flag = row.pupfl;
-        }
-    }
-    if (owner_) {
-        if (compareOnly_)
-            Text("   VLASTNIK: ", "PC", row.owner.isEmpty() ? "0" : row.owner, OwnerNumber(part));
+        if (pupflc_)
+            ApplyFlag(row, part, part.FPUPFLc, true);
         else
-            SetOwner(part, row.owner);
+            ApplyFlag(row, *parcel, parcel->FPUPFL, false);
     }
-    for (size_t pair = 0; pair < free_.size(); ++pair) {
-        if (!free_[pair].field)
-            continue;
-        const QString& property = free_[pair].property;
-        if (compareOnly_)
-            Text("   " + property + ": ", "PC", row.free[pair], part.GetPropertyStringByName(property));
-        else
-            part.GetPropertiesAnyway()->SetPropertyStringByName(property, row.free[pair]);
-    }
+    if (owner_)
+        ApplyOwner(row, part);
+    ApplyFree(row, part);
 }
 
 void ParcelRun::EndListing()
