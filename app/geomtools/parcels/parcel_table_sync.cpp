@@ -358,8 +358,10 @@ private:
             Differ(label, level, db, kib);
     }
 
-    void ApplyToParts(const Row& row, Tgis_Parcela& parcel, const std::vector<Tgis_ParcelaCast*>& parts);
-    void ApplyToParcel(const Row& row, Tgis_Parcela& parcel);
+    /// A key-mode row's values, to the parts it addressed or, when it addressed none, to the whole parcel and
+    /// all its parts.
+    void ApplyKey(const Row& row, Tgis_Parcela& parcel, const std::vector<Tgis_ParcelaCast*>& parts,
+                  bool addressed);
     void ApplyAID(const Row& row, Tgis_ParcelaCast& part);
     /// The forest-land flag of a parcel or of a part.
     void ApplyFlag(const Row& row, TElement& target, bool& flag, bool ofPart);
@@ -368,7 +370,6 @@ private:
     void ApplyFree(const Row& row, Tgis_ParcelaCast& part);
     void SetOwner(TElement& target, const QString& number);
     void Select(Tgis_ParcelaCast& part);
-    void SelectAll(Tgis_Parcela& parcel);
     void CountMiss(int& counter, bool afterEach = false);
     QString ParcelKey(const Row& row) const;
 
@@ -680,12 +681,6 @@ void ParcelRun::Select(Tgis_ParcelaCast& part)
         form_.LayerForSelect->AddElement(&part);
 }
 
-void ParcelRun::SelectAll(Tgis_Parcela& parcel)
-{
-    for (Tgis_ParcelaCast* part : parcel.Parts())
-        Select(*part);
-}
-
 void ParcelRun::SkupinaRow(const Row& row)
 {
     if (oneKU_ >= 0 && row.ku != oneKU_)
@@ -804,21 +799,23 @@ void ParcelRun::KeyRow(const Row& row)
             header_ += QString(" n:%1").arg(parts.size());
     }
     headerPosted_ = false;
-    if (addressed) {
-        for (Tgis_ParcelaCast* part : parts)
-            Select(*part);
-        ApplyToParts(row, *parcel, parts);
-    } else {
-        SelectAll(*parcel);
-        ApplyToParcel(row, *parcel);
-    }
+    if (!addressed)
+        parts = parcel->Parts();
+    for (Tgis_ParcelaCast* part : parts)
+        Select(*part);
+    ApplyKey(row, *parcel, parts, addressed);
 }
 
-void ParcelRun::ApplyToParts(const Row& row, Tgis_Parcela& parcel, const std::vector<Tgis_ParcelaCast*>& parts)
+void ParcelRun::ApplyKey(const Row& row, Tgis_Parcela& parcel, const std::vector<Tgis_ParcelaCast*>& parts,
+                         bool addressed)
 {
-    Tgis_ParcelaCast& first = *parts.front();
     if (vymera_) {
-        if (compareOnly_) {
+        if (!addressed) {
+            if (compareOnly_)
+                Float("   Vymera: ", "P", row.vymera, parcel.FVymera);
+            else
+                parcel.FVymera = row.vymera;
+        } else if (compareOnly_) {
             for (Tgis_ParcelaCast* part : parts)
                 Float("   Vymera: ", "PC", row.vymera, part->FVymera);
         } else {
@@ -828,63 +825,28 @@ void ParcelRun::ApplyToParts(const Row& row, Tgis_Parcela& parcel, const std::ve
                 parcel.FVymera = parcel.GetMultiVymera();
         }
     }
+    // The whole parcel's code goes to its parts too.
+    if (!addressed)
+        Number(katpar_, "   KATPAR_KOD: ", "P", row.katpar, parcel.FKATPAR_KOD);
     for (Tgis_ParcelaCast* part : parts)
         Number(katpar_, "   KATPAR_KOD: ", "PC", row.katpar, part->FKATPAR_KOD);
     Number(lv_, "   LV: ", "P", row.lv, parcel.FLV);
     for (Tgis_ParcelaCast* part : parts)
         Number(lvc_, "   LVc: ", "PC", row.lvc, part->FLVC);
     Number(kultura_, "   Kultura: ", "P", row.kultura, parcel.FKultura);
-    if (pupfl_) {
-        if (!pupflc_) {
-            ApplyFlag(row, parcel, parcel.FPUPFL, false);
-        } else {
-            for (Tgis_ParcelaCast* part : parts)
-                ApplyFlag(row, *part, part->FPUPFLc, true);
-        }
-    }
-    if (owner_) {
-        for (Tgis_ParcelaCast* part : parts)
-            ApplyOwner(row, *part);
-    }
-    ApplyFree(row, first);
-}
-
-void ParcelRun::ApplyToParcel(const Row& row, Tgis_Parcela& parcel)
-{
-    const std::vector<Tgis_ParcelaCast*> parts = parcel.Parts();
-    if (vymera_) {
-        if (compareOnly_)
-            Float("   Vymera: ", "P", row.vymera, parcel.FVymera);
-        else
-            parcel.FVymera = row.vymera;
-    }
-    if (katpar_) {
-        if (compareOnly_) {
-            Int("   KATPAR_KOD: ", "P", row.katpar, parcel.FKATPAR_KOD);
-            for (Tgis_ParcelaCast* part : parts)
-                Int("   KATPAR_KOD: ", "PC", row.katpar, part->FKATPAR_KOD);
-        } else {
-            parcel.FKATPAR_KOD = row.katpar;
-            for (Tgis_ParcelaCast* part : parts)
-                part->SetPropertyStringByName("KATPAR_KOD", QString::number(row.katpar));
-        }
-    }
-    Number(lv_, "   LV: ", "P", row.lv, parcel.FLV);
-    for (Tgis_ParcelaCast* part : parts)
-        Number(lvc_, "   LVc: ", "PC", row.lvc, part->FLVC);
-    Number(kultura_, "   Kultura: ", "P", row.kultura, parcel.FKultura);
-    if (pupfl_) {
-        if (!pupflc_) {
-            ApplyFlag(row, parcel, parcel.FPUPFL, false);
-        } else {
-            for (Tgis_ParcelaCast* part : parts)
-                ApplyFlag(row, *part, part->FPUPFLc, true);
-        }
-    }
+    if (pupfl_ && !pupflc_)
+        ApplyFlag(row, parcel, parcel.FPUPFL, false);
     for (Tgis_ParcelaCast* part : parts) {
+        if (pupfl_ && pupflc_)
+            ApplyFlag(row, *part, part->FPUPFLc, true);
         if (owner_)
             ApplyOwner(row, *part);
+    }
+    // The free pairs of matched parts go to the first of them only.
+    for (Tgis_ParcelaCast* part : parts) {
         ApplyFree(row, *part);
+        if (addressed)
+            break;
     }
 }
 
