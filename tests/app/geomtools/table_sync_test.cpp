@@ -357,6 +357,19 @@ TEST_F(TableSync, OwnersAreFilledAndCreatedByTheirNumbersAsTexts)
     }
 }
 
+TEST_F(TableSync, AForestModelWithoutUnitsIsRefused)
+{
+    data->AddNamed<Tgis_ForestModel>("LHC");
+    const QString table = Dbf("prazdny", "ODD,DIL\n1,a\n");
+    Owned<TSynchronize_Table_ForestModel> tool = New<TSynchronize_Table_ForestModel>();
+    Run<TSynchronize_Table_ForestModel, TSynchronize_TABLE_ForestModel_Form>(
+        *tool, table, [](TSynchronize_TABLE_ForestModel_Form& form) {
+            Map(form.cb_Oddeleni, "ODD");
+            Map(form.cb_Dilec, "DIL");
+        });
+    EXPECT_EQ(prompt.Texts(), QStringList("Model LHC žádné LHC neobsahuje!!!"));
+}
+
 class ForestSync : public TableSync {
 protected:
     ForestSync()
