@@ -4,6 +4,7 @@
 #include "app/editors/areas/line_area_editors.h"
 #include "app/editors/base/graphic_editor.h"
 #include "app/editors/dialogs/area_kind_dialogs.h"
+#include "app/editors/dialogs/parcel_dialogs.h"
 #include "app/editors/dialogs/color_dialogs.h"
 #include "app/editors/dialogs/harvest_area_dialog.h"
 #include "app/editors/dialogs/kavon_line_dialog.h"
@@ -52,6 +53,7 @@ void RegisterEditors()
     RegisterZarnoClasses<TPolyElementEditor, TPolyLineEditor, TShapeEditor, TPolyLineEditorNoFrame>();
     RegisterZarnoClasses<TPolyLineAreaEditorNoFrame, TPolyLineAreaEditor, TEditorSRFPloch, TLHCPDialog>();
     RegisterZarnoClasses<TTezPDialog, TPrepareARESymbols, TTypPDialog, TRevPDialog, TVodPDialog>();
+    RegisterZarnoClasses<TKatastrPDialog, TKUPDialog>();
     RegisterZarnoClasses<TPointEditor, TSimplePointDialog, TKavonPointDialog>();
     RegisterZarnoClasses<TSimpleTextEditor, TSimpleTextDialog>();
     RegisterZarnoClasses<TGeometryTextAnnotationEditor, TTextAnnotationDialog>();

@@ -24,7 +24,10 @@
 #include "app/geomtools/parcels/model_housekeeping.h"
 #include "app/geomtools/parcels/model_join.h"
 #include "app/geomtools/parcels/model_upgrade.h"
+#include "app/geomtools/parcels/forest_table_sync.h"
+#include "app/geomtools/parcels/owner_table_sync.h"
 #include "app/geomtools/parcels/parcel_list.h"
+#include "app/geomtools/parcels/parcel_table_sync.h"
 #include "app/geomtools/parcels/parcel_search.h"
 #include "app/geomtools/parcels/result_lists.h"
 #include "app/geomtools/compare/model_comparison.h"
@@ -148,6 +151,8 @@ void RegisterGeomTools()
                          TVyrovnani_SKP_ARES, TCreateSKPfromPAR, TUpgradeParcelModel, TJoinParcelModel,
                          TDuplicateParcelModelForSelect, TFindParcelyNoParZar, TFindAreasWithLinePresnost,
                          TFindMultiAreas, TShowResultLists, TSoupisParcel>();
+    RegisterZarnoClasses<TSynchronize_Table_ParcelModel, TSynchronize_Table_ForestModel,
+                         TSynchronize_Table_Majitele>();
 }
 
 } // namespace kib

@@ -121,12 +121,22 @@ public:
     /// and phonetic data are skipped.
     QString LongString()
     {
+        std::vector<std::pair<int, int>> runs;
+        return LongString(runs);
+    }
+    /// The same with its formatting runs: the first character and the font's index in the file.
+    QString LongString(std::vector<std::pair<int, int>>& runs)
+    {
         const int count = U16();
         const int flags = U8();
-        const int runs = (flags & 0x08) ? U16() : 0;
+        const int runCount = (flags & 0x08) ? U16() : 0;
         const std::uint32_t extra = (flags & 0x04) ? U32() : 0;
         const QString text = CharactersWithFlags(count, flags);
-        Skip(qsizetype(runs) * 4);
+        runs.clear();
+        for (int i = 0; i < runCount; ++i) {
+            const int first = U16();
+            runs.emplace_back(first, U16());
+        }
         Skip(qsizetype(extra));
         return text;
     }
@@ -200,7 +210,11 @@ constexpr std::pair<int, const char*> kBuiltInNames[] = {
     {0x0C, "Sheet_Title"},      {0x0D, "_FilterDatabase"}};
 
 struct Globals {
-    std::vector<QString> strings;
+    struct String {
+        QString text;
+        std::vector<std::pair<int, int>> runs;
+    };
+    std::vector<String> strings;
     std::vector<Font> fonts;
     std::map<int, QString> numberFormats;
     std::vector<CellFormat> xfs;
@@ -241,7 +255,7 @@ void ReadGlobals(const QByteArray& stream, const QString& name, Globals& g)
             const int flags = r.U16();
             font.italic = flags & 0x02;
             font.strikeout = flags & 0x08;
-            r.U16();
+            font.color = biff::PaletteColour(r.U16());
             font.bold = r.U16() >= 600;
             r.U16();
             font.underline = r.U8() != 0;
@@ -319,8 +333,11 @@ void ReadGlobals(const QByteArray& stream, const QString& name, Globals& g)
             r.U32();
             const std::uint32_t count = r.U32();
             g.strings.reserve(std::min<std::uint32_t>(count, std::uint32_t(record.data.size())));
-            for (std::uint32_t i = 0; i < count && r.Left() > 0; ++i)
-                g.strings.push_back(r.LongString());
+            for (std::uint32_t i = 0; i < count && r.Left() > 0; ++i) {
+                Globals::String string;
+                string.text = r.LongString(string.runs);
+                g.strings.push_back(std::move(string));
+            }
             break;
         }
         default:
@@ -468,7 +485,15 @@ void ReadSheet(const QByteArray& stream, const QString& name, const Globals& g, 
                 const std::uint32_t index = r.U32();
                 if (index >= g.strings.size())
                     records.Fail("buňka odkazuje na neexistující text");
-                sheet.SetText(row, column, g.strings[index]);
+                const Globals::String& string = g.strings[index];
+                std::vector<TextRun> runs;
+                for (const auto& [first, font] : string.runs)
+                    if (font >= 0 && font < int(g.fonts.size()))
+                        runs.push_back({first, g.fonts[font]});
+                if (runs.empty())
+                    sheet.SetText(row, column, string.text);
+                else
+                    sheet.SetRichText(row, column, string.text, std::move(runs));
                 break;
             }
             case biff::kLabel:

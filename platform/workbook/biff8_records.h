@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -75,5 +77,12 @@ public:
 };
 
 bool IsLatin1(const QString& text);
+
+/// A font's colour as the file gives it: an index into the standard palette, or "automatic".
+inline constexpr int kAutomaticColour = 0x7FFF;
+/// The RGB of a palette index, none for automatic or an index beyond the palette.
+std::optional<std::uint32_t> PaletteColour(int index);
+/// The palette index whose colour is nearest.
+int NearestPaletteColour(std::uint32_t rgb);
 
 } // namespace kib::biff

@@ -18,6 +18,45 @@ void Writer::F64(double v)
     U32(std::uint32_t(bits >> 32));
 }
 
+namespace {
+
+/// The standard palette of the file, from index 8.
+constexpr std::uint32_t kPalette[] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+constexpr int kFirstPaletteIndex = 8;
+
+} // namespace
+
+std::optional<std::uint32_t> PaletteColour(int index)
+{
+    const int at = index - kFirstPaletteIndex;
+    if (at < 0 || at >= int(std::size(kPalette)))
+        return std::nullopt;
+    return kPalette[at];
+}
+
+int NearestPaletteColour(std::uint32_t rgb)
+{
+    const auto distance = [rgb](std::uint32_t other) {
+        int sum = 0;
+        for (int shift : {0, 8, 16}) {
+            const int d = int((rgb >> shift) & 0xFF) - int((other >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    int best = 0;
+    for (int i = 1; i < int(std::size(kPalette)); ++i)
+        if (distance(kPalette[i]) < distance(kPalette[best]))
+            best = i;
+    return kFirstPaletteIndex + best;
+}
+
 bool IsLatin1(const QString& text)
 {
     for (const QChar c : text)
@@ -82,18 +121,25 @@ public:
     }
 };
 
+/// A text's runs as the file has them: the first character and the file's index of the font.
+using FileRuns = std::vector<std::pair<int, int>>;
+
 /// The table of shared strings, which goes into SST and CONTINUE records. A string is never split inside its
 /// header, and where its characters go on in the next record, that record starts with their flag byte again.
+/// The formatting runs of a rich string follow its characters, four bytes each, never split.
 class StringTable {
 public:
-    int Index(const QString& text)
+    int Index(const QString& text, const FileRuns& runs = {})
     {
         ++total_;
-        const auto found = index_.constFind(text);
+        QString key = text;
+        for (const auto& [first, font] : runs)
+            key += QString("\x01%1:%2").arg(first).arg(font);
+        const auto found = index_.constFind(key);
         if (found != index_.constEnd())
             return found.value();
-        index_.insert(text, int(strings_.size()));
-        strings_.push_back(text);
+        index_.insert(key, int(strings_.size()));
+        strings_.push_back({text, runs});
         return int(strings_.size()) - 1;
     }
 
@@ -107,15 +153,18 @@ public:
         std::vector<std::pair<int, int>> buckets; // record and offset of every eighth string
         const auto room = [&] { return biff::kMaxRecordData - records.back().size(); };
         for (std::size_t i = 0; i < strings_.size(); ++i) {
-            const QString& text = strings_[i];
+            const auto& [text, runs] = strings_[i];
             const bool wide = !biff::IsLatin1(text);
-            if (room() < 4) // the header with one character
+            const bool rich = !runs.empty();
+            if (room() < (rich ? 6 : 4)) // the header with one character
                 records.emplace_back();
             if (i % 8 == 0)
                 buckets.emplace_back(int(records.size()) - 1, int(records.back().size()));
             Writer w;
             w.U16(int(text.size()));
-            w.U8(wide ? 1 : 0);
+            w.U8((wide ? 1 : 0) | (rich ? 0x08 : 0));
+            if (rich)
+                w.U16(int(runs.size()));
             records.back().append(w.bytes);
             qsizetype at = 0;
             while (at < text.size()) {
@@ -132,6 +181,14 @@ public:
                     wide ? chars.U16(text[k].unicode()) : chars.U8(text[k].unicode());
                 records.back().append(chars.bytes);
                 at += fits;
+            }
+            for (const auto& [first, font] : runs) {
+                if (room() < 4)
+                    records.emplace_back();
+                Writer run;
+                run.U16(first);
+                run.U16(font);
+                records.back().append(run.bytes);
             }
         }
         Writer ext;
@@ -152,9 +209,30 @@ public:
     }
 
 private:
+    struct Entry {
+        QString text;
+        FileRuns runs;
+    };
     QHash<QString, int> index_;
-    std::vector<QString> strings_;
+    std::vector<Entry> strings_;
     int total_ = 0;
+};
+
+/// The file's fonts: the format's own come first, then those of text runs. The file has no font 4.
+class FontTable {
+public:
+    int Index(const Font& font)
+    {
+        auto found = std::ranges::find(fonts_, font);
+        if (found == fonts_.end())
+            found = fonts_.insert(fonts_.end(), font);
+        const int index = int(found - fonts_.begin());
+        return index == 0 ? 0 : index + 4;
+    }
+    const std::vector<Font>& Fonts() const { return fonts_; }
+
+private:
+    std::vector<Font> fonts_;
 };
 
 int NumberFormatIndex(const QString& code, std::vector<QString>& custom)
@@ -174,7 +252,7 @@ void AddFont(Stream& stream, const Font& font)
     Writer w;
     w.U16(int(std::lround(font.size * 20)));
     w.U16((font.italic ? 0x02 : 0) | (font.strikeout ? 0x08 : 0));
-    w.U16(0x7FFF);
+    w.U16(font.color ? biff::NearestPaletteColour(*font.color) : biff::kAutomaticColour);
     w.U16(font.bold ? 700 : 400);
     w.U16(0);
     w.U8(font.underline ? 1 : 0);
@@ -221,8 +299,17 @@ std::optional<std::uint32_t> Rk(double value)
     return std::nullopt;
 }
 
+FileRuns FileRunsOf(const Cell& cell, FontTable& fonts)
+{
+    FileRuns runs;
+    if (cell.runs)
+        for (const TextRun& run : *cell.runs)
+            runs.emplace_back(run.first, fonts.Index(run.font));
+    return runs;
+}
+
 void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, int column, int xf,
-             StringTable& strings)
+             StringTable& strings, FontTable& fonts)
 {
     Writer w;
     w.U16(row);
@@ -266,7 +353,7 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
             stream.Add(biff::kBlank, w);
             return;
         }
-        w.U32(std::uint32_t(strings.Index(cell.text)));
+        w.U32(std::uint32_t(strings.Index(cell.text, FileRunsOf(cell, fonts))));
         stream.Add(biff::kLabelSst, w);
         return;
     case CellKind::Number:
@@ -298,7 +385,7 @@ void AddBof(Stream& stream, int kind)
     stream.Add(biff::kBof, bof);
 }
 
-void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable& strings)
+void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable& strings, FontTable& fonts)
 {
     AddBof(stream, 0x0010);
     Writer defaultWidth;
@@ -357,7 +444,7 @@ void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable
                 const Cell& cell = row.cells[c];
                 if (cell.IsEmpty() && cell.format == 0)
                     continue;
-                AddCell(stream, sheet, cell, r, c, 15 + cell.format, strings);
+                AddCell(stream, sheet, cell, r, c, 15 + cell.format, strings, fonts);
             }
         }
     }
@@ -449,18 +536,24 @@ QByteArray BuildBiff8(const Workbook& workbook)
     stream.Add(biff::kDateMode, dateMode);
 
     // Fonts: the file has no font 4, so the first is written five times over its gap.
-    std::vector<Font> fonts{workbook.Formats()[0].font};
+    FontTable fontTable;
+    fontTable.Index(workbook.Formats()[0].font);
     std::vector<int> fontOf;
     std::vector<QString> customFormats;
     std::vector<int> formatOf;
     for (const CellFormat& format : workbook.Formats()) {
-        auto found = std::ranges::find(fonts, format.font);
-        if (found == fonts.end())
-            found = fonts.insert(fonts.end(), format.font);
-        const int index = int(found - fonts.begin());
-        fontOf.push_back(index == 0 ? 0 : index + 4);
+        fontOf.push_back(fontTable.Index(format.font));
         formatOf.push_back(NumberFormatIndex(format.numberFormat, customFormats));
     }
+    for (int i = 0; i < workbook.SheetCount(); ++i) {
+        const Worksheet& sheet = workbook.Sheet(i);
+        for (int row = 0; row < sheet.RowCount(); ++row)
+            for (const Cell& cell : sheet.RowAt(row)->cells)
+                if (cell.runs)
+                    for (const TextRun& run : *cell.runs)
+                        fontTable.Index(run.font);
+    }
+    const std::vector<Font>& fonts = fontTable.Fonts();
     for (int i = 0; i < 4; ++i)
         AddFont(stream, fonts[0]);
     for (std::size_t i = 1; i < fonts.size(); ++i)
@@ -493,7 +586,7 @@ QByteArray BuildBiff8(const Workbook& workbook)
     StringTable strings;
     std::vector<Stream> sheets(workbook.SheetCount());
     for (int i = 0; i < workbook.SheetCount(); ++i)
-        AddSheet(sheets[i], workbook.Sheet(i), i == 0, strings);
+        AddSheet(sheets[i], workbook.Sheet(i), i == 0, strings, fontTable);
     strings.Write(stream);
     stream.Add(biff::kEof, QByteArray());
     for (int i = 0; i < workbook.SheetCount(); ++i) {

@@ -22,7 +22,8 @@ QString FormatKey(const CellFormat& f)
         .arg(int(f.horizontal) * 10 + int(f.vertical))
         .arg(int(f.wrap))
         .arg(f.rotation)
-        .arg(int(b.left) * 1000 + int(b.right) * 100 + int(b.top) * 10 + int(b.bottom));
+        .arg(int(b.left) * 1000 + int(b.right) * 100 + int(b.top) * 10 + int(b.bottom)) +
+           (f.font.color ? QStringLiteral("|#%1").arg(*f.font.color, 6, 16, QChar('0')) : QString());
 }
 
 /// Where a row goes when rows are inserted before `at`, or deleted: -1 for a deleted one.
@@ -150,6 +151,33 @@ void Worksheet::SetText(int row, int column, const QString& text)
     cell.kind = CellKind::Text;
     cell.text = text;
     cell.number = 0;
+    cell.runs.reset();
+}
+
+void Worksheet::SetRichText(int row, int column, const QString& text, std::vector<TextRun> runs)
+{
+    SetText(row, column, text);
+    std::erase_if(runs, [&](const TextRun& run) { return run.first < 0 || run.first >= text.size(); });
+    if (!runs.empty())
+        CellRef(row, column).runs = std::make_shared<const std::vector<TextRun>>(std::move(runs));
+}
+
+void Worksheet::AutoFitColumns(const CellRange& range)
+{
+    for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+        int widest = 0;
+        for (int row = range.firstRow; row <= std::min(range.lastRow, RowCount() - 1); ++row) {
+            const Cell* cell = CellAt(row, column);
+            if (!cell || cell->kind == CellKind::Empty)
+                continue;
+            // A rotated header stands upright and takes no width.
+            if (Owner().Formats()[cell->format].rotation != 0)
+                continue;
+            widest = std::max(widest, int(Text(row, column).size()));
+        }
+        if (widest > 0)
+            SetColumnWidth(column, widest + 1.0);
+    }
 }
 
 void Worksheet::SetNumber(int row, int column, double value)
@@ -158,6 +186,7 @@ void Worksheet::SetNumber(int row, int column, double value)
     Cell& cell = CellRef(row, column);
     cell.kind = CellKind::Number;
     cell.text.clear();
+    cell.runs.reset();
     cell.number = value;
 }
 

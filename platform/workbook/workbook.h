@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,7 +54,18 @@ struct Font {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    /// As 0xRRGGBB; none for the automatic colour. The file keeps the nearest colour of its standard palette.
+    std::optional<std::uint32_t> color;
     bool operator==(const Font&) const = default;
+};
+
+inline constexpr std::uint32_t kRed = 0xFF0000;
+
+/// A piece of a text in a font of its own: from the character `first` (counted from 0) to the next run.
+struct TextRun {
+    int first = 0;
+    Font font;
+    bool operator==(const TextRun&) const = default;
 };
 
 enum class HorizontalAlignment : std::uint8_t { General, Left, Center, Right, Fill, Justify };
@@ -95,6 +107,8 @@ struct Cell {
     std::uint16_t format = 0;
     /// Into Worksheet's formulas, or -1.
     std::int32_t formula = -1;
+    /// The text's pieces in fonts of their own, or none where the whole cell has the font of its format.
+    std::shared_ptr<const std::vector<TextRun>> runs;
 
     bool IsEmpty() const { return kind == CellKind::Empty && formula < 0; }
 };
@@ -135,6 +149,8 @@ public:
     Cell& CellRef(int row, int column);
 
     void SetText(int row, int column, const QString& text);
+    /// A text whose pieces have fonts of their own; the cell's format gives the font before the first run.
+    void SetRichText(int row, int column, const QString& text, std::vector<TextRun> runs);
     void SetNumber(int row, int column, double value);
     void SetBoolean(int row, int column, bool value);
     /// Leaves the value and format, drops any formula.
@@ -163,6 +179,9 @@ public:
     /// In characters of the default font; unset for the default width.
     std::optional<double> ColumnWidth(int column) const;
     void SetColumnWidth(int column, std::optional<double> characters);
+    /// Makes each column of the range as wide as its longest text or number in the range, as a spreadsheet
+    /// program fits columns to their contents; a column with nothing in the range keeps its width.
+    void AutoFitColumns(const CellRange& range);
     const std::map<int, double>& ColumnWidths() const { return widths_; }
 
     PageSetup& Page() { return page_; }

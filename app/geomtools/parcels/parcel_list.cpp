@@ -786,6 +786,7 @@ void TSoupisParcel::ProcessSkupinaParcel(Tgis_SkupinaParcel& group, double& sumV
         // Nothing of the forest map lies under any of the group's parcels.
         SetText(FLastRow, 1, QString::number(group.GetCislo()) + QStringLiteral(" ERROR: buď malá plocha nebo lin kresba!"));
         SetBold(FLastRow, 1, 1);
+        sheet_->ChangeFormat({FLastRow - 1, 0, FLastRow - 1, 0}, [](CellFormat& format) { format.font.color = kRed; });
         FLastRow += 1;
     } else if (listed < 2) {
         FLastRow -= 1;
@@ -1162,8 +1163,10 @@ void TSoupisParcel::StartKulturySheet(const QString& name, const QString& title,
                                  "VÝMĚRA / PLOCHA", "KULTURA DLE KN", "NÁVRH KULTURY", "JED.ROZ.LESA"};
     for (int column = 0; column < columns.size(); ++column)
         SetText(2, column + 1, columns[column]);
-    // The workbook keeps one font per cell, so the whole of F is bold, not only "VÝMĚRA".
-    SetBold(2, 6, 6);
+    // Only "VÝMĚRA" is bold: the rest of the header keeps the cell's font.
+    Font bold = book_->Formats()[sheet_->FormatAt(1, 5)].font;
+    bold.bold = true;
+    sheet_->SetRichText(1, 5, columns[5], {{0, bold}, {6, book_->Formats()[sheet_->FormatAt(1, 5)].font}});
     SetWidth(9, 16);
     if (otherLand) {
         SetText(2, 10, otherTitle);
@@ -1252,6 +1255,7 @@ void TSoupisParcel::ProcessKultury()
             for (LandUse& block : blocks)
                 WriteKulturyBlock(*parcel, block, true);
         }
+        sheet_->AutoFitColumns({1, 0, FLastRow - 1, 10});
     };
 
     StartKulturySheet(QStringLiteral("Převod z kultury 10"), QStringLiteral("Převod z kultury 10"), true,
@@ -1271,6 +1275,7 @@ void TSoupisParcel::ProcessKultury()
         if (!blocks.empty())
             WriteKulturyBlock(*parcel, blocks.front(), false);
     }
+    sheet_->AutoFitColumns({1, 0, FLastRow - 1, 8});
 
     kultury10_ = kulturyPUPFL_;
     StartKulturySheet(QStringLiteral("Ostatní pozemky"), QStringLiteral("Nesoulad PUPFL - ostatní pozemky"), true,

@@ -2,6 +2,7 @@
 #include "app/exchange/register.h"
 #include "app/geomtools/parcels/groups_from_parcels.h"
 #include "app/geomtools/parcels/parcel_list.h"
+#include "app/geomtools/parcels/parcel_table_sync.h"
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/gis/forest/stands.h"
@@ -13,10 +14,15 @@
 #include "geo/space/collections.h"
 #include "platform/core/error.h"
 #include "platform/core/scripted_prompt.h"
+#include "platform/dataset/database.h"
+#include "platform/dataset/dataset.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -212,6 +218,73 @@ void PolygonizeWithGeos(benchmark::State& state)
     GEOS_finish_r(context);
 }
 BENCHMARK(PolygonizeWithGeos)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A dBase table of that many parcel rows, in KIB_SYNC_DIR when that is set, where bench/run reads it with its
+/// peer; and a parcel model with each of its parcels.
+QString SyncTable(int rows, Tgis_ParcelModel& model, const TempFolder& folder)
+{
+    const QString directory = qEnvironmentVariable("KIB_SYNC_DIR", folder.Path());
+    const QString name = QString("sync%1").arg(rows);
+    const QString path = directory + '/' + name + ".dbf";
+    Tgis_Katastr* unit = model.CreateKatastrCislo(600100);
+    for (int number = 1; number <= rows; ++number) {
+        unit->CreateParcelaCislo(number, number % 3, 0, nullptr)->CreateParCast();
+    }
+    if (QFile::exists(path))
+        return path;
+    const DatabasePtr database = Database::DBase(directory);
+    database->CreateTable({.name = name,
+                           .columns = {IntegerColumn("KU"), IntegerColumn("PARCIS"), IntegerColumn("PARPOD"),
+                                       FloatColumn("VYMERA"), IntegerColumn("KULTURA"), IntegerColumn("LV"),
+                                       TextColumn("VLASTNIK", 12)}});
+    Dataset table(database, name);
+    table.Open();
+    for (int number = 1; number <= rows; ++number) {
+        table.Insert();
+        table["KU"].SetInteger(600100);
+        table["PARCIS"].SetInteger(number);
+        table["PARPOD"].SetInteger(number % 3);
+        table["VYMERA"].SetFloat(number % 100 / 7.0);
+        table["KULTURA"].SetInteger(number % 2 ? 10 : 2);
+        table["LV"].SetInteger(number % 500 + 1);
+        table["VLASTNIK"].SetString(QString::number(1000 + number % 97));
+        table.Post();
+    }
+    table.Close();
+    return path;
+}
+
+/// Parcel > Synchronizace s tabulkou in key mode over a table of parcels: acreage, land use, ownership sheet
+/// and owner written to every parcel.
+void SyncParcelsFromDbf(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ParcelsBench";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    const ScriptedPrompt prompt;
+    const TempFolder folder;
+    const Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
+    const QString path = SyncTable(int(state.range(0)), *model, folder);
+    ForgetPeakMemory();
+    for (auto _ : state) {
+        TSynchronize_Table_ParcelModel_Form form;
+        form.SetParcelModel(model.Get());
+        form.ed_Table->setText(path);
+        const std::pair<QComboBox*, const char*> mapping[] = {
+            {form.cb_KU, "KU"},         {form.cb_PARCIS, "PARCIS"}, {form.cb_PARPOD, "PARPOD"},
+            {form.cb_Vymera, "VYMERA"}, {form.cb_Kultura, "KULTURA"}, {form.cb_LV, "LV"}};
+        for (const auto& [choice, column] : mapping)
+            choice->setEditText(column);
+        form.Hobluj();
+    }
+    state.counters["peakMB"] = PeakMemoryMegabytes();
+    Tgis_Katastr* unit = model->GetKatastrCislo(600100);
+    state.counters["written"] = unit->GetParcelaCislo(int(state.range(0)), int(state.range(0)) % 3, -1)->FLV;
+    state.counters["messages"] = prompt.Texts().size();
+}
+BENCHMARK(SyncParcelsFromDbf)->Arg(12500)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kib::test

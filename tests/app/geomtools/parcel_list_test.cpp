@@ -242,6 +242,7 @@ TEST_F(ParcelList, ByGroupsReducesPartialParcelsAndFlagsGroupsWithoutForest)
     EXPECT_FALSE(bold(5, 5));
     // Group 2: nothing of the map under it.
     EXPECT_EQ(sheet.Text(7, 0), "2 ERROR: buď malá plocha nebo lin kresba!");
+    EXPECT_EQ(book->Formats()[sheet.FormatAt(7, 0)].font.color, kRed) << "the error row is red";
     EXPECT_TRUE(bold(7, 0));
     EXPECT_EQ(sheet.Number(8, 4), 0);
     EXPECT_EQ(sheet.Text(10, 0), "SOUČET:");
@@ -329,6 +330,16 @@ TEST_F(ParcelList, LandUseReportsCompareTheCadastreWithTheMap)
     const Worksheet& into = book->Sheet(1);
     EXPECT_EQ(into.Text(0, 1), "Převod do kultury 10");
     EXPECT_EQ(into.Text(1, 5), "VÝMĚRA / PLOCHA");
+    // Only "VÝMĚRA" is bold.
+    const Cell* header = into.CellAt(1, 5);
+    ASSERT_TRUE(header && header->runs);
+    ASSERT_EQ(header->runs->size(), 2u);
+    EXPECT_EQ((*header->runs)[0].first, 0);
+    EXPECT_TRUE((*header->runs)[0].font.bold);
+    EXPECT_EQ((*header->runs)[1].first, 6);
+    EXPECT_FALSE((*header->runs)[1].font.bold);
+    EXPECT_FALSE(book->Formats()[header->format].font.bold);
+    EXPECT_GT(into.ColumnWidth(1).value_or(0), 2) << "the columns are fitted to their contents";
     EXPECT_EQ(book->Formats()[into.FormatAt(1, 0)].rotation, 90);
     EXPECT_EQ(into.Number(2, 2), 1);
     EXPECT_EQ(into.Text(2, 4), "") << "wholly under forest";

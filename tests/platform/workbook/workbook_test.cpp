@@ -182,6 +182,43 @@ TEST(Workbook, LongStringTablesSplitAcrossRecords)
     EXPECT_EQ(RoundTrip(workbook)->Sheet(0).Text(3001, 0), sheet.Text(3001, 0));
 }
 
+TEST(Workbook, FontColoursAndBoldPiecesOfATextSurviveTheFile)
+{
+    // Many rich texts, so that their runs fall on the boundaries of CONTINUE records too.
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    CellFormat red;
+    red.font.color = kRed;
+    red.font.bold = true;
+    sheet.SetText(0, 0, "2 ERROR");
+    sheet.SetFormat(0, 0, workbook.AddFormat(red));
+    Font bold;
+    bold.bold = true;
+    for (int i = 1; i < 2000; ++i)
+        sheet.SetRichText(i, 0, QString("VÝMĚRA / PLOCHA %1").arg(i), {{0, bold}, {6, Font{}}});
+    sheet.SetRichText(2000, 0, "tmavě", {{0, Font{.color = 0x7F0000}}, {99, bold}});
+    sheet.SetText(2001, 0, "VÝMĚRA / PLOCHA 1");
+
+    const TempFolder folder;
+    WriteWorkbook(workbook, folder.Path("rich.xls"));
+    const auto back = ReadWorkbook(folder.Path("rich.xls"));
+    const Worksheet& read = back->Sheet(0);
+    EXPECT_EQ(back->Formats()[read.FormatAt(0, 0)].font.color, kRed);
+    for (int i = 1; i < 2000; ++i) {
+        const Cell* cell = read.CellAt(i, 0);
+        ASSERT_EQ(read.Text(i, 0), sheet.Text(i, 0)) << i;
+        ASSERT_TRUE(cell->runs) << i;
+        ASSERT_EQ(*cell->runs, *sheet.CellAt(i, 0)->runs) << i;
+    }
+    // The nearest colour of the palette; a run beyond the text is dropped.
+    ASSERT_TRUE(read.CellAt(2000, 0)->runs);
+    EXPECT_EQ(read.CellAt(2000, 0)->runs->size(), 1u);
+    EXPECT_EQ(read.CellAt(2000, 0)->runs->front().font.color, 0x800000u);
+    EXPECT_FALSE(read.CellAt(2001, 0)->runs) << "the same text without runs is a string of its own";
+    const auto foreign = ReadWithFreeXL(folder.Path("rich.xls"));
+    EXPECT_EQ(foreign.at(0).cells.at({1999, 0}), "VÝMĚRA / PLOCHA 1999");
+}
+
 TEST(Workbook, RowOperationsMoveNamesMergesBreaksAndReferences)
 {
     Workbook workbook;
