@@ -137,6 +137,7 @@ void CentralConnection::Connect(const Login& login)
         throw CentralDatabaseError(reason);
     }
     session_ = std::move(session);
+    login_ = login;
 }
 
 void CentralConnection::Disconnect()
@@ -163,6 +164,19 @@ void CentralConnection::Rollback()
 
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
 {
+    CentralRows result;
+    QueryInPieces(sql, parameters, std::numeric_limits<size_t>::max(), [&](const CentralRows& rows) {
+        if (result.rows.empty())
+            result = rows;
+        else
+            result.rows.insert(result.rows.end(), rows.rows.begin(), rows.rows.end());
+    });
+    return result;
+}
+
+void CentralConnection::QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
+                                      const std::function<void(const CentralRows&)>& each)
+{
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
@@ -177,16 +191,25 @@ CentralRows CentralConnection::Query(const QString& sql, const QStringList& para
     statement.Check(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
 
     CentralRows result{ColumnNames(statement), {}};
+    bool handed = false;
     while (!result.columns.isEmpty()) {
         const SQLRETURN fetched = SQLFetch(statement);
         statement.Check(fetched);
         if (fetched == SQL_NO_DATA)
             break;
         QStringList& row = result.rows.emplace_back();
+        row.reserve(result.columns.size());
         for (SQLUSMALLINT column = 1; column <= result.columns.size(); ++column)
             row << ColumnText(statement, column);
+        if (result.rows.size() >= piece) {
+            each(result);
+            handed = true;
+            result.rows.clear();
+        }
     }
-    return result;
+    // A result without rows is handed on once, for its columns.
+    if (!result.rows.empty() || !handed)
+        each(result);
 }
 
 bool LogInUntilConnected(CentralConnection& database, Login offered)

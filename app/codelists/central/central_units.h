@@ -43,6 +43,12 @@ struct CopyCount {
 CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
                    const CopyTarget& to, CopyMode mode, const CentralProgress& progress);
 
+/// The same for the rows that `sql` selects from `table` of `source`, which are fetched in pieces, so that a
+/// long table is never held whole. `source` may be `target`.
+CopyCount CopyQuery(const QString& table, CentralConnection& source, const QString& sql,
+                    const QStringList& parameters, CentralConnection& target, const CopyTarget& to,
+                    CopyMode mode, const CentralProgress& progress);
+
 /// The LHC rows of that unit.
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant);
 
