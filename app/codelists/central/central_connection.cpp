@@ -165,26 +165,61 @@ void CentralConnection::Rollback()
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
 {
     CentralRows result;
-    QueryInPieces(sql, parameters, std::numeric_limits<size_t>::max(), [&](const CentralRows& rows) {
-        if (result.rows.empty())
-            result = rows;
-        else
-            result.rows.insert(result.rows.end(), rows.rows.begin(), rows.rows.end());
-    });
+    Run(sql, parameters, nullptr, std::numeric_limits<size_t>::max(), [&](const CentralRows& rows) { result = rows; });
+    return result;
+}
+
+CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters,
+                                     const std::vector<CentralKind>& kinds)
+{
+    if (kinds.size() != size_t(parameters.size()))
+        throw CentralDatabaseError("Počet druhů neodpovídá počtu parametrů.");
+    CentralRows result;
+    Run(sql, parameters, &kinds, std::numeric_limits<size_t>::max(), [&](const CentralRows& rows) { result = rows; });
     return result;
 }
 
 void CentralConnection::QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
                                       const std::function<void(const CentralRows&)>& each)
 {
+    Run(sql, parameters, nullptr, piece, each);
+}
+
+namespace {
+
+SQLSMALLINT SqlType(CentralKind kind)
+{
+    switch (kind) {
+    case CentralKind::Integer:
+        return SQL_INTEGER;
+    case CentralKind::Real:
+        return SQL_DOUBLE;
+    case CentralKind::Date:
+        return SQL_TYPE_TIMESTAMP;
+    case CentralKind::Text:
+        break;
+    }
+    return SQL_VARCHAR;
+}
+
+} // namespace
+
+void CentralConnection::Run(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
+                            size_t piece, const std::function<void(const CentralRows&)>& each)
+{
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
-    SQLLEN terminated = SQL_NTS;
-    SQLUSMALLINT number = 0;
-    for (const QString& text : parameters) {
-        statement.Check(SQLBindParameter(statement, ++number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
-                                         std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0, &terminated));
+    // Untyped parameters are texts, an empty one too; typed ones are null when empty.
+    std::vector<SQLLEN> lengths(size_t(parameters.size()), SQL_NTS);
+    for (qsizetype index = 0; index < parameters.size(); ++index) {
+        const QString& text = parameters[index];
+        const SQLSMALLINT type = kinds ? SqlType((*kinds)[size_t(index)]) : SQL_VARCHAR;
+        if (kinds && text.isEmpty())
+            lengths[size_t(index)] = SQL_NULL_DATA;
+        statement.Check(SQLBindParameter(statement, SQLUSMALLINT(index + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, type,
+                                         std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0,
+                                         &lengths[size_t(index)]));
     }
     // Run directly: a driver may name a prepared statement after its handle, and a name that a rolled back
     // savepoint kept on the server would clash with the next handle at that address.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/codelists/central/central_tables.h"
 #include "platform/core/error.h"
 #include "platform/core/login.h"
 
@@ -42,6 +43,9 @@ public:
 
     /// Each "?" of the statement takes one parameter.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
+    /// The same with parameters of these kinds, one for each, which the server takes as values of the kind;
+    /// an empty text is null.
+    CentralRows Query(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>& kinds);
     /// The same, handing the rows on in pieces of at most `piece` rows as they are fetched, so that a long
     /// result is never held whole.
     void QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
@@ -51,6 +55,9 @@ public:
     void Rollback();
 
 private:
+    void Run(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
+             size_t piece, const std::function<void(const CentralRows&)>& each);
+
     struct Session;
     std::unique_ptr<Session> session_;
     Login login_;

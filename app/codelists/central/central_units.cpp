@@ -17,50 +17,26 @@ const QStringList kCopyTables = {"MAJETEK", "POROST", "BEZLESI",    "JINE_POZ", 
 
 const QString kUnitCondition = " WHERE LHC_KOD = CAST(? AS INTEGER) AND LHC_KOD_ID = CAST(? AS INTEGER)";
 
-/// A placeholder of the column's kind, where the table is known; an empty text goes in as null.
-QString Placeholder(const QString& table, const QString& column)
+/// The kind of the table's column, so that the server takes the value as such; an empty text goes in as null.
+CentralKind ColumnKind(const QString& table, const QString& column)
 {
     for (const CentralTable& known : CentralTables()) {
         if (known.name.compare(table, Qt::CaseInsensitive) != 0)
             continue;
-        for (const CentralColumn& each : known.AllColumns()) {
-            if (each.name.compare(column, Qt::CaseInsensitive) != 0)
-                continue;
-            switch (each.kind) {
-            case CentralKind::Integer:
-                return "CAST(NULLIF(?, '') AS INTEGER)";
-            case CentralKind::Real:
-                return "CAST(NULLIF(?, '') AS DOUBLE PRECISION)";
-            case CentralKind::Date:
-                return "CAST(NULLIF(?, '') AS TIMESTAMP)";
-            case CentralKind::Text:
-                break;
-            }
-        }
+        for (const CentralColumn& each : known.AllColumns())
+            if (each.name.compare(column, Qt::CaseInsensitive) == 0)
+                return each.kind;
     }
-    return "NULLIF(?, '')";
-}
-
-/// The statement as sent, with its values, for the log.
-QString Spelled(QString sql, const QStringList& values)
-{
-    for (const QString& value : values) {
-        const qsizetype at = sql.indexOf(u'?');
-        if (at < 0)
-            break;
-        const QString quoted = "'" + QString(value).replace("'", "''") + "'";
-        sql.replace(at, 1, quoted);
-    }
-    return sql;
+    return CentralKind::Text;
 }
 
 /// One row in a savepoint of its own; false when it could not be inserted, which leaves nothing of it. A
 /// driver that rolls back a failed statement by itself may have ended the savepoint already.
 bool InsertRow(CentralConnection& target, const QString& sql, const QStringList& values,
-               const CentralProgress& progress)
+               const std::vector<CentralKind>& kinds, const CentralProgress& progress)
 {
     try {
-        target.Query(sql, values);
+        target.Query(sql, values, kinds);
     } catch (const CentralDatabaseError&) {
         progress.log("Nelze provést '" + Spelled(sql, values) + "'");
         return false;
@@ -85,6 +61,17 @@ QString Quoted(const QString& text)
 }
 
 } // namespace
+
+QString Spelled(QString sql, const QStringList& values)
+{
+    for (const QString& value : values) {
+        const qsizetype at = sql.indexOf(u'?');
+        if (at < 0)
+            break;
+        sql.replace(at, 1, value.isEmpty() ? QString("NULL") : "'" + QString(value).replace("'", "''") + "'");
+    }
+    return sql;
+}
 
 namespace {
 
@@ -145,10 +132,10 @@ private:
     void Prepare(const QStringList& columns)
     {
         columns_ = columns;
-        QStringList placeholders;
+        kinds_.clear();
         for (const QString& column : columns)
-            placeholders << Placeholder(table_, column);
-        placeholders_ = "(" + placeholders.join(", ") + ")";
+            kinds_.push_back(ColumnKind(table_, column));
+        placeholders_ = "(" + QStringList(columns.size(), "?").join(", ") + ")";
         identity_ = columns.indexOf(QRegularExpression("^odd_id$", QRegularExpression::CaseInsensitiveOption));
     }
 
@@ -178,10 +165,13 @@ private:
     {
         if (batch.size() > 1) {
             QStringList values;
-            for (const QStringList& row : batch)
+            std::vector<CentralKind> kinds;
+            for (const QStringList& row : batch) {
                 values += row;
+                kinds.insert(kinds.end(), kinds_.begin(), kinds_.end());
+            }
             try {
-                target_.Query(Insert(batch.size()), values);
+                target_.Query(Insert(batch.size()), values, kinds);
                 count_.copied += int(batch.size());
                 return;
             } catch (const CentralDatabaseError&) {
@@ -195,13 +185,13 @@ private:
     void InsertOne(QStringList values)
     {
         const QString sql = Insert(1);
-        if (InsertRow(target_, sql, values, progress_)) {
+        if (InsertRow(target_, sql, values, kinds_, progress_)) {
             ++count_.copied;
         } else if (mode_ == CopyMode::IntoOpenTransaction && to_.compartmentIdentity.trimmed() != "-1" &&
                    identity_ >= 0) {
             progress_.log("Zkusím to nahrát s ODD_ID=-1");
             values[identity_] = "-1";
-            InsertRow(target_, sql, values, progress_) ? ++count_.fellBack : ++count_.skipped;
+            InsertRow(target_, sql, values, kinds_, progress_) ? ++count_.fellBack : ++count_.skipped;
         } else {
             ++count_.skipped;
         }
@@ -214,6 +204,7 @@ private:
     const CentralProgress& progress_;
     QStringList columns_;
     QString placeholders_;
+    std::vector<CentralKind> kinds_;
     qsizetype identity_ = -1;
     int done_ = 0;
     CopyCount count_;

@@ -36,6 +36,9 @@ struct CopyCount {
     int fellBack = 0;
 };
 
+/// The statement with its values in place of its "?", as a log shows it; an empty value reads as NULL.
+QString Spelled(QString sql, const QStringList& values);
+
 /// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, in the
 /// order of the result's columns and without naming them; unit codes and, when given, ODD_ID are those of
 /// `to`. A row that cannot be inserted is logged with its statement and skipped (each row stands in a

@@ -36,19 +36,6 @@ QString Quoted(const QString& text)
     return "\"" + text + "\"";
 }
 
-/// The condition as a reader would write it, with its values.
-QString Spelled(const CentralCondition& condition)
-{
-    QString sql = condition.sql;
-    for (const QString& value : condition.parameters) {
-        const qsizetype at = sql.indexOf(u'?');
-        if (at < 0)
-            break;
-        sql.replace(at, 1, "'" + QString(value).replace("'", "''") + "'");
-    }
-    return sql;
-}
-
 } // namespace
 
 TFDtbVyb::TFDtbVyb(QWidget* parent)
@@ -319,7 +306,7 @@ QString TFDtbVyb::SWhereProLHC(const QString& code, const QString& variant, cons
                                TStavVyberu kind) const
 {
     const std::optional<CentralCondition> condition = PartCondition({code, variant, identity}, kind, Selected());
-    return condition ? Spelled(*condition) : kNothingSelected;
+    return condition ? Spelled(condition->sql, condition->parameters) : kNothingSelected;
 }
 
 QString TFDtbVyb::SWhere(TStavVyberu kind) const
