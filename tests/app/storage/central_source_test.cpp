@@ -4,6 +4,7 @@
 #include "app/storage/unit/central_source.h"
 #include "app/storage/unit/central_selection_window.h"
 #include "app/storage/unit/central_window.h"
+#include "app/storage/unit/central_dialogs.h"
 #include "platform/core/paths.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
@@ -190,6 +191,98 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
     InstallLoginPrompt([](const Login&) -> std::optional<Login> { return std::nullopt; });
     EXPECT_ANY_THROW(UnitOn("ALIAS", true)->nactiPrvniOddeleni());
     EXPECT_TRUE(prompt.Texts().contains("Databáze LHC nebude otevřena."));
+}
+
+/// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
+TEST_F(CentralReader, TheEnterpriseDatabaseReadsAUnitAndARepeatedDesignationUpdatesOneElement)
+{
+    const QString stand = "LHC_ID INTEGER, ODD INTEGER, DIL VARCHAR(1), POR VARCHAR(1), MAJ_KOD INTEGER";
+    const QString storey = stand + ", PSK VARCHAR(10), ETAZ VARCHAR(3)";
+    central->Sql(
+        "CREATE TABLE T_LHC (LHC_KOD INTEGER, LHC_ID INTEGER, LHC_NAZ VARCHAR(40));"
+        "CREATE TABLE T_ODD (LHC_ID INTEGER, ODD INTEGER);"
+        "CREATE TABLE T_DIL (LHC_ID INTEGER, ODD INTEGER, DIL VARCHAR(1));"
+        "CREATE TABLE T_POR (" + stand + ", ORG_UR1 VARCHAR(5), ORG_UR2 VARCHAR(5), ORG_UR3 VARCHAR(5), "
+        "POR_TEXT VARCHAR(40), OLH VARCHAR(5), HIST_LHC VARCHAR(10));"
+        "CREATE TABLE T_PSK (" + stand + ", PSK VARCHAR(10), PSK_P DOUBLE PRECISION, KVAL_P VARCHAR(5), "
+        "PSK_TEXT VARCHAR(40));"
+        "CREATE TABLE T_ZVS (" + stand + ", ZVL_STATUT VARCHAR(5));"
+        "CREATE TABLE T_KATEG (" + stand + ", PORADI INTEGER, KATEGORIE VARCHAR(5), KAT_SPEC VARCHAR(5));"
+        "CREATE TABLE T_BZL (" + stand + ", BZL VARCHAR(5), BZL_P DOUBLE PRECISION);"
+        "CREATE TABLE T_JP (" + stand + ", JP VARCHAR(5), JP_P DOUBLE PRECISION);"
+        "CREATE TABLE T_ETAZ (" + storey + ", VEK INTEGER, OBN_DOBA INTEGER, MZD VARCHAR(10), "
+        "ZAL_DRUH VARCHAR(2), ZAL_P DOUBLE PRECISION);"
+        "CREATE TABLE T_DREVIN (" + storey + ", DR_ZKR VARCHAR(3), PROC_SOUS INTEGER, DR_ZAS_CEL INTEGER, "
+        "BON_R VARCHAR(5));"
+        "CREATE TABLE T_ZAL_DR (" + storey + ", ZAL_DR VARCHAR(3), ZAL_DR_P INTEGER);"
+        "CREATE TABLE T_POSKOZ (" + storey + ", DR_ZKR VARCHAR(3), PROC_SOUS INTEGER, POSKOZ_D VARCHAR(3), "
+        "POSKOZ_R INTEGER);"
+        "INSERT INTO T_LHC VALUES (5, 88, 'Podnik'), (5, 89, 'Jiný');"
+        "INSERT INTO T_ODD VALUES (88, 0), (88, 3), (89, 3);"
+        "INSERT INTO T_DIL VALUES (88, 3, 'a'), (89, 3, 'a');"
+        // One stand of two owners: the second row's values win, and each row reads its own groups.
+        "INSERT INTO T_POR VALUES (88, 3, 'a', '1', 1, '5', '5', '7', 'první', '11', 'x12'),"
+        "(88, 3, 'a', '1', 2, '5', '5', '7', 'druhý', '12', '13'), (89, 3, 'a', '1', 2, '1', '', '', 'cizí', '', '');"
+        "INSERT INTO T_PSK VALUES (88, 3, 'a', '1', 1, '9', 0.5, '1', 'jedna'), (88, 3, 'a', '1', 2, '1', 2.5, "
+        "'2', 'dvě');"
+        "INSERT INTO T_ZVS VALUES (88, 3, 'a', '1', 2, '3'), (88, 3, 'a', '1', 2, '4');"
+        "INSERT INTO T_KATEG VALUES (88, 3, 'a', '1', 2, 1, '32a', 'x2');"
+        "INSERT INTO T_BZL VALUES (88, 3, 'a', '1', 2, '1', 0.25);"
+        "INSERT INTO T_JP VALUES (88, 3, 'a', '1', 2, '5', 1.25);"
+        "INSERT INTO T_ETAZ VALUES (88, 3, 'a', '1', 2, '1', '01', 45, 10, '20', '1', 0.4);"
+        // Two rows of one species in one storey update one species row; each brings its own damage.
+        "INSERT INTO T_DREVIN VALUES (88, 3, 'a', '1', 2, '1', '01', 'SM', 60, 300, 'a3'),"
+        "(88, 3, 'a', '1', 2, '1', '01', 'SM', 40, 200, '4');"
+        "INSERT INTO T_ZAL_DR VALUES (88, 3, 'a', '1', 2, '1', '01', 'BK', 30);"
+        "INSERT INTO T_POSKOZ VALUES (88, 3, 'a', '1', 2, '1', '01', 'SM', 60, '1', 30),"
+        "(88, 3, 'a', '1', 2, '1', '01', 'SM', 40, '2', 10), (88, 3, 'a', '1', 2, '1', '01', 'SM', 99, '3', 5)");
+    const ModalOperator user([](QDialog& dialog) {
+        if (auto* codes = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            codes->ELHC_KOD->setText("5");
+            codes->ELHC_KOD_ID->setText("88");
+            codes->ButOK->click();
+        }
+    });
+    const Owned<TLesniCelek> unit = UnitOn("KZL-Oracle", true);
+    EXPECT_EQ(unit->GetTypDatLHP(), TTypDatLHP::OraKZL);
+    unit->nactiPrvniOddeleni();
+    EXPECT_EQ(unit->LHC()->FLHC_NAZ, "Podnik");
+    EXPECT_EQ(unit->LHC()->FLHC_KOD_ID, 88);
+    TOddeleni& compartment = *unit->LHC()->Oddeleni();
+    EXPECT_EQ(compartment.FODD, 3);
+    ASSERT_EQ(compartment.Stands().size(), 1u);
+    TPorost& read = *compartment.Stands().front();
+    EXPECT_EQ(read.FPOR_TEXT, "druhý");
+    EXPECT_EQ(read.GetPropertyStringByName("OLH_98"), "12");
+    EXPECT_EQ(read.GetPropertyIntByName("HIST_LHC"), 13);
+    EXPECT_EQ(read.GetPropertyStringByName("ZVL_STATUT"), "3");
+    EXPECT_EQ(read.GetPropertyIntByName("KAT_SPEC"), 2);
+    EXPECT_EQ(read.Org_UrovenMN()->At(read.Org_UrovenMN()->Count() - 1)->FORG_UROVEN, 7);
+    EXPECT_EQ(read.BezlesiMN()->Count(), 1);
+    EXPECT_DOUBLE_EQ(read.JinyPozemekMN()->At(0)->GetPropertyFloatByName("JP_P"), 1.25);
+    ASSERT_EQ(read.Groups().size(), 2u);
+    TPorostniSkupina* group = nullptr;
+    for (TPorostniSkupina* each : read.Groups())
+        if (each->FPSK_Nactene == "1")
+            group = each;
+    ASSERT_TRUE(group);
+    EXPECT_DOUBLE_EQ(group->GetPropertyFloatByName("PSK_P"), 2.5);
+    ASSERT_EQ(group->EtazMN()->Count(), 1);
+    TEtaz& layer = *group->EtazMN()->At(0);
+    EXPECT_EQ(layer.FETAZ_nactene, "01");
+    EXPECT_EQ(layer.GetPropertyIntByName("OBN_DOBA"), 10);
+    EXPECT_NE(layer.GetPropertyStringByName("MZDs"), "10");
+    EXPECT_EQ(layer.GetPropertyStringByName("ZAL_DRUH"), "1");
+    EXPECT_EQ(layer.ZalesneniMN()->Count(), 1);
+    ASSERT_EQ(layer.DrevinaMN()->Count(), 1);
+    TDrevina& species = *layer.DrevinaMN()->At(0);
+    EXPECT_EQ(species.GetPropertyIntByName("DR_ZAS_CEL"), 200);
+    EXPECT_EQ(species.FBON_R, 4);
+    EXPECT_EQ(species.PoskozeniMN()->Count(), 2);
+    // A number that the unit lacks reads as nothing; compartment 0 is no compartment.
+    EXPECT_FALSE(unit->OddeleniDleCislaBezTransformace(4).Get());
+    // The columns that these tables lack are told by table and column, and the rest is read.
+    EXPECT_TRUE(prompt.Texts().contains("V tabulce T_POR chybí sloupec PAS_OHR."));
 }
 
 /// The administration of whole units, with a second database to copy into.
