@@ -41,8 +41,9 @@ QString Spelled(QString sql, const QStringList& values);
 
 /// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, in the
 /// order of the result's columns and without naming them; unit codes and, when given, ODD_ID are those of
-/// `to`. A row that cannot be inserted is logged with its statement and skipped (each row stands in a
-/// savepoint of its own, so the transaction goes on).
+/// `to`. Rows go a hundred to a statement; a row that cannot be inserted is logged with its statement and
+/// skipped, or in mode 1 tried once more under ODD_ID -1 (the driver rolls back a refused statement alone, so
+/// the transaction goes on).
 CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
                    const CopyTarget& to, CopyMode mode, const CentralProgress& progress);
 

@@ -396,24 +396,26 @@ void TFU_DTB_LES::NastavVazbyVTabulkach()
     Status("Vazby nastaveny");
 }
 
-void TFU_DTB_LES::NastavVazbyVTabulkachProLHC()
+void TFU_DTB_LES::LinkAllToList()
 {
     ZavriTabulky();
     Status("Probíhá nastavení vazeb pro LHC");
+    // The parcels of other land keep the link they have.
     for (CentralTableObject* table : DetailTables())
         if (table != &TU_PARC_PL_JP)
             LinkToList(*table);
+}
+
+void TFU_DTB_LES::NastavVazbyVTabulkachProLHC()
+{
+    LinkAllToList();
     OtevriTabulky();
     Status("Vazby pro LHC nastaveny");
 }
 
 void TFU_DTB_LES::NastavVazbyVTabulkachProDreviny()
 {
-    ZavriTabulky();
-    Status("Probíhá nastavení vazeb pro LHC");
-    for (CentralTableObject* table : DetailTables())
-        if (table != &TU_PARC_PL_JP)
-            LinkToList(*table);
+    LinkAllToList();
     LinkTo(TU_DREVINA, TU_ETAZ);
     LinkTo(TU_SKODY, TU_DREVINA);
     LinkTo(TU_DREV_ZALES, TU_ETAZ);

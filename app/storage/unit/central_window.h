@@ -109,6 +109,8 @@ private:
     /// Links a table to the unit list, or to its master by the master's key.
     void LinkToList(CentralTableObject& table);
     void LinkTo(CentralTableObject& table, CentralTableObject& master);
+    /// Closes the tables and links all but the parcels to the unit list.
+    void LinkAllToList();
     void ShowListing(bool shown);
     std::vector<QStringList> apostropheKeys_;
     QString CurrentName() const;
