@@ -89,9 +89,6 @@ TFVyODDID::TFVyODDID(QWidget* parent)
     layout->addLayout(entry);
     layout->addWidget(Button1);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    // A click in the list takes that identity.
-    connect(DBGrid1, &QTableWidget::cellClicked, this,
-            [this](int row, int) { EODD_IDNove->setText(DBGrid1->item(row, 0)->text()); });
     resize(320, 300);
 }
 

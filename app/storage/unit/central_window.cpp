@@ -80,8 +80,10 @@ TFU_DTB_LES::TFU_DTB_LES(QWidget* parent)
 
 TFU_DTB_LES::~TFU_DTB_LES()
 {
+    // As ZavriTabulky, without status texts, which would let events reach a window that is going.
     try {
-        ZavriTabulky();
+        if (LHP_DATABASE.IsConnected())
+            LHP_DATABASE.Commit();
     } catch (const Error&) {
     }
 }
@@ -247,7 +249,8 @@ TFDtbVyb* TFU_DTB_LES::LHCVybery()
     const std::optional<CentralUnitKey> unit = Current();
     if (!unit)
         return nullptr;
-    auto* window = new TFDtbVyb(this);
+    // A window of its own, with its own connection: closing the list leaves its transaction to the planner.
+    auto* window = new TFDtbVyb;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Nastav(unit->code, unit->variant, CurrentName(), LHP_DATABASE);
     if (!window->lzePripojit()) {
