@@ -7,6 +7,7 @@
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/central_source.h"
 #include "app/storage/unit/central_window.h"
+#include "app/storage/unit/enterprise_source.h"
 #include "app/storage/unit/forest_unit.h"
 #include "app/storage/unit/map_blocks.h"
 #include "app/storage/unit/owners_dialog.h"
@@ -23,6 +24,7 @@ void RegisterStorage()
     RegisterZarnoClasses<TLesniCelek, TZdroje, TZdrojeMN>();
     RegisterPlanSource(TTypDatLHP::voq97, CreateVoq97Source);
     RegisterPlanSource(TTypDatLHP::OraIDC, CreateCentralSource);
+    RegisterPlanSource(TTypDatLHP::OraKZL, CreateEnterpriseSource);
     RegisterUnitOwners();
     RegisterUnitRecords();
     RegisterMapBlocks();

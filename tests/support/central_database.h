@@ -44,7 +44,7 @@ public:
                 sources += QString("[") + source +
                            "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                            qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made.back() +
-                           "\nUsername=kib\n";
+                           "\nUsername=kib\nUseDeclareFetch=1\n";
             }
             qputenv("ODBCINI", folder.Write("odbc.ini", sources.toUtf8()).toUtf8());
             return made;

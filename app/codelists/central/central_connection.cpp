@@ -137,6 +137,7 @@ void CentralConnection::Connect(const Login& login)
         throw CentralDatabaseError(reason);
     }
     session_ = std::move(session);
+    login_ = login;
 }
 
 void CentralConnection::Disconnect()
@@ -163,30 +164,87 @@ void CentralConnection::Rollback()
 
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
 {
+    CentralRows result;
+    Run(sql, parameters, nullptr, std::numeric_limits<size_t>::max(), [&](const CentralRows& rows) { result = rows; });
+    return result;
+}
+
+CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters,
+                                     const std::vector<CentralKind>& kinds)
+{
+    if (kinds.size() != size_t(parameters.size()))
+        throw CentralDatabaseError("Počet druhů neodpovídá počtu parametrů.");
+    CentralRows result;
+    Run(sql, parameters, &kinds, std::numeric_limits<size_t>::max(), [&](const CentralRows& rows) { result = rows; });
+    return result;
+}
+
+void CentralConnection::QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
+                                      const std::function<void(const CentralRows&)>& each)
+{
+    Run(sql, parameters, nullptr, piece, each);
+}
+
+namespace {
+
+SQLSMALLINT SqlType(CentralKind kind)
+{
+    switch (kind) {
+    case CentralKind::Integer:
+        return SQL_INTEGER;
+    case CentralKind::Real:
+        return SQL_DOUBLE;
+    case CentralKind::Date:
+        return SQL_TYPE_TIMESTAMP;
+    case CentralKind::Text:
+        break;
+    }
+    return SQL_VARCHAR;
+}
+
+} // namespace
+
+void CentralConnection::Run(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
+                            size_t piece, const std::function<void(const CentralRows&)>& each)
+{
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
-    SQLLEN terminated = SQL_NTS;
-    SQLUSMALLINT number = 0;
-    for (const QString& text : parameters) {
-        statement.Check(SQLBindParameter(statement, ++number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
-                                         std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0, &terminated));
+    // Untyped parameters are texts, an empty one too; typed ones are null when empty.
+    std::vector<SQLLEN> lengths(size_t(parameters.size()), SQL_NTS);
+    for (qsizetype index = 0; index < parameters.size(); ++index) {
+        const QString& text = parameters[index];
+        const SQLSMALLINT type = kinds ? SqlType((*kinds)[size_t(index)]) : SQL_VARCHAR;
+        if (kinds && text.isEmpty())
+            lengths[size_t(index)] = SQL_NULL_DATA;
+        statement.Check(SQLBindParameter(statement, SQLUSMALLINT(index + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, type,
+                                         std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0,
+                                         &lengths[size_t(index)]));
     }
     // Run directly: a driver may name a prepared statement after its handle, and a name that a rolled back
     // savepoint kept on the server would clash with the next handle at that address.
     statement.Check(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
 
     CentralRows result{ColumnNames(statement), {}};
+    bool handed = false;
     while (!result.columns.isEmpty()) {
         const SQLRETURN fetched = SQLFetch(statement);
         statement.Check(fetched);
         if (fetched == SQL_NO_DATA)
             break;
         QStringList& row = result.rows.emplace_back();
+        row.reserve(result.columns.size());
         for (SQLUSMALLINT column = 1; column <= result.columns.size(); ++column)
             row << ColumnText(statement, column);
+        if (result.rows.size() >= piece) {
+            each(result);
+            handed = true;
+            result.rows.clear();
+        }
     }
-    return result;
+    // A result without rows is handed on once, for its columns.
+    if (!result.rows.empty() || !handed)
+        each(result);
 }
 
 bool LogInUntilConnected(CentralConnection& database, Login offered)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/codelists/central/central_tables.h"
 #include "platform/core/error.h"
 #include "platform/core/login.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,16 +38,29 @@ public:
     /// Rolls back what has not been committed.
     void Disconnect();
     bool IsConnected() const { return session_ != nullptr; }
+    /// What the connection was last logged in with, so that another connection can log in alike.
+    const Login& LastLogin() const { return login_; }
 
     /// Each "?" of the statement takes one parameter.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
+    /// The same with parameters of these kinds, one for each, which the server takes as values of the kind;
+    /// an empty text is null.
+    CentralRows Query(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>& kinds);
+    /// The same, handing the rows on in pieces of at most `piece` rows as they are fetched, so that a long
+    /// result is never held whole.
+    void QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
+                       const std::function<void(const CentralRows&)>& each);
     /// Makes what was changed since the last commit permanent.
     void Commit();
     void Rollback();
 
 private:
+    void Run(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
+             size_t piece, const std::function<void(const CentralRows&)>& each);
+
     struct Session;
     std::unique_ptr<Session> session_;
+    Login login_;
 };
 
 /// Offers the login until the connection connects, the user gives up or five attempts have failed; each

@@ -17,50 +17,26 @@ const QStringList kCopyTables = {"MAJETEK", "POROST", "BEZLESI",    "JINE_POZ", 
 
 const QString kUnitCondition = " WHERE LHC_KOD = CAST(? AS INTEGER) AND LHC_KOD_ID = CAST(? AS INTEGER)";
 
-/// A placeholder of the column's kind, where the table is known; an empty text goes in as null.
-QString Placeholder(const QString& table, const QString& column)
+/// The kind of the table's column, so that the server takes the value as such; an empty text goes in as null.
+CentralKind ColumnKind(const QString& table, const QString& column)
 {
     for (const CentralTable& known : CentralTables()) {
         if (known.name.compare(table, Qt::CaseInsensitive) != 0)
             continue;
-        for (const CentralColumn& each : known.AllColumns()) {
-            if (each.name.compare(column, Qt::CaseInsensitive) != 0)
-                continue;
-            switch (each.kind) {
-            case CentralKind::Integer:
-                return "CAST(NULLIF(?, '') AS INTEGER)";
-            case CentralKind::Real:
-                return "CAST(NULLIF(?, '') AS DOUBLE PRECISION)";
-            case CentralKind::Date:
-                return "CAST(NULLIF(?, '') AS TIMESTAMP)";
-            case CentralKind::Text:
-                break;
-            }
-        }
+        for (const CentralColumn& each : known.AllColumns())
+            if (each.name.compare(column, Qt::CaseInsensitive) == 0)
+                return each.kind;
     }
-    return "NULLIF(?, '')";
-}
-
-/// The statement as sent, with its values, for the log.
-QString Spelled(QString sql, const QStringList& values)
-{
-    for (const QString& value : values) {
-        const qsizetype at = sql.indexOf(u'?');
-        if (at < 0)
-            break;
-        const QString quoted = "'" + QString(value).replace("'", "''") + "'";
-        sql.replace(at, 1, quoted);
-    }
-    return sql;
+    return CentralKind::Text;
 }
 
 /// One row in a savepoint of its own; false when it could not be inserted, which leaves nothing of it. A
 /// driver that rolls back a failed statement by itself may have ended the savepoint already.
 bool InsertRow(CentralConnection& target, const QString& sql, const QStringList& values,
-               const CentralProgress& progress)
+               const std::vector<CentralKind>& kinds, const CentralProgress& progress)
 {
     try {
-        target.Query(sql, values);
+        target.Query(sql, values, kinds);
     } catch (const CentralDatabaseError&) {
         progress.log("Nelze provést '" + Spelled(sql, values) + "'");
         return false;
@@ -86,59 +62,173 @@ QString Quoted(const QString& text)
 
 } // namespace
 
+QString Spelled(QString sql, const QStringList& values)
+{
+    for (const QString& value : values) {
+        const qsizetype at = sql.indexOf(u'?');
+        if (at < 0)
+            break;
+        sql.replace(at, 1, value.isEmpty() ? QString("NULL") : "'" + QString(value).replace("'", "''") + "'");
+    }
+    return sql;
+}
+
+namespace {
+
+/// Rows go into the target in multi-row inserts of up to 100 rows, which end where a commit falls; only
+/// when the server refuses such an insert are its rows inserted one by one, so that each refused row is
+/// found, logged and, in mode 1, tried again under ODD_ID -1.
+class RowCopy {
+public:
+    RowCopy(const QString& table, CentralConnection& target, const CopyTarget& to, CopyMode mode,
+            const CentralProgress& progress)
+        : table_(table), target_(target), to_(to), mode_(mode), progress_(progress)
+    {
+        if (mode_ == CopyMode::CommitEvery100)
+            progress_.log("V tabulce " + table_ + " začínám kopírovat.");
+    }
+
+    void Add(const CentralRows& rows)
+    {
+        if (placeholders_.isEmpty())
+            Prepare(rows.columns);
+        size_t row = 0;
+        while (row < rows.rows.size()) {
+            const size_t room = kBatch - size_t(done_ % kBatch);
+            const size_t end = std::min(rows.rows.size(), row + room);
+            std::vector<QStringList> batch;
+            batch.reserve(end - row);
+            for (; row < end; ++row)
+                batch.push_back(Substituted(rows.rows[row]));
+            InsertBatch(batch);
+            done_ += int(batch.size());
+            progress_.status("Kopiruju tabulku " + table_ + " " + QString::number(done_));
+            if (mode_ == CopyMode::CommitEvery100 && done_ % kBatch == 0) {
+                progress_.status("Zavíráni tabulky commit");
+                progress_.log("V tabulce " + table_ + " " + QString::number(done_) + " proveden commit");
+                target_.Commit();
+            }
+        }
+    }
+
+    CopyCount Finish()
+    {
+        if (mode_ == CopyMode::CommitEvery100) {
+            progress_.status("Zavíráni tabulky commit");
+            target_.Commit();
+            // Rows that were left out are told; the table is not called copied whole.
+            if (count_.skipped == 0)
+                progress_.log("V tabulce " + table_ + " jsem všechno zkopíroval.");
+            else
+                progress_.log("V tabulce " + table_ + " jsem zkopíroval " + QString::number(count_.copied) +
+                              " řádků, " + QString::number(count_.skipped) + " se nepodařilo zkopírovat.");
+        }
+        return count_;
+    }
+
+private:
+    static constexpr size_t kBatch = 100;
+
+    void Prepare(const QStringList& columns)
+    {
+        columns_ = columns;
+        kinds_.clear();
+        for (const QString& column : columns)
+            kinds_.push_back(ColumnKind(table_, column));
+        placeholders_ = "(" + QStringList(columns.size(), "?").join(", ") + ")";
+        identity_ = columns.indexOf(QRegularExpression("^odd_id$", QRegularExpression::CaseInsensitiveOption));
+    }
+
+    QStringList Substituted(QStringList values) const
+    {
+        for (qsizetype column = 0; column < columns_.size(); ++column) {
+            const QString name = columns_[column].toUpper();
+            if (name == "LHC_KOD")
+                values[column] = to_.code;
+            else if (name == "LHC_KOD_ID")
+                values[column] = to_.variant;
+            else if (name == "ODD_ID" && !to_.compartmentIdentity.isEmpty())
+                values[column] = to_.compartmentIdentity;
+        }
+        return values;
+    }
+
+    QString Insert(size_t rows) const
+    {
+        QString sql = "INSERT INTO " + table_ + " VALUES ";
+        for (size_t row = 0; row < rows; ++row)
+            sql += (row == 0 ? "" : ", ") + placeholders_;
+        return sql;
+    }
+
+    void InsertBatch(const std::vector<QStringList>& batch)
+    {
+        if (batch.size() > 1) {
+            QStringList values;
+            std::vector<CentralKind> kinds;
+            for (const QStringList& row : batch) {
+                values += row;
+                kinds.insert(kinds.end(), kinds_.begin(), kinds_.end());
+            }
+            try {
+                target_.Query(Insert(batch.size()), values, kinds);
+                count_.copied += int(batch.size());
+                return;
+            } catch (const CentralDatabaseError&) {
+                // The refused statement alone is rolled back; its rows are tried one by one.
+            }
+        }
+        for (const QStringList& row : batch)
+            InsertOne(row);
+    }
+
+    void InsertOne(QStringList values)
+    {
+        const QString sql = Insert(1);
+        if (InsertRow(target_, sql, values, kinds_, progress_)) {
+            ++count_.copied;
+        } else if (mode_ == CopyMode::IntoOpenTransaction && to_.compartmentIdentity.trimmed() != "-1" &&
+                   identity_ >= 0) {
+            progress_.log("Zkusím to nahrát s ODD_ID=-1");
+            values[identity_] = "-1";
+            InsertRow(target_, sql, values, kinds_, progress_) ? ++count_.fellBack : ++count_.skipped;
+        } else {
+            ++count_.skipped;
+        }
+    }
+
+    QString table_;
+    CentralConnection& target_;
+    CopyTarget to_;
+    CopyMode mode_;
+    const CentralProgress& progress_;
+    QStringList columns_;
+    QString placeholders_;
+    std::vector<CentralKind> kinds_;
+    qsizetype identity_ = -1;
+    int done_ = 0;
+    CopyCount count_;
+};
+
+} // namespace
+
 CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
                    const CopyTarget& to, CopyMode mode, const CentralProgress& progress)
 {
-    CopyCount count;
-    if (mode == CopyMode::CommitEvery100)
-        progress.log("V tabulce " + table + " začínám kopírovat.");
-    QStringList placeholders;
-    for (const QString& column : rows.columns)
-        placeholders << Placeholder(table, column);
-    const QString sql = "INSERT INTO " + table + " VALUES (" + placeholders.join(", ") + ")";
-    const qsizetype identity =
-        rows.columns.indexOf(QRegularExpression("^odd_id$", QRegularExpression::CaseInsensitiveOption));
-    for (size_t row = 0; row < rows.rows.size(); ++row) {
-        QStringList values = rows.rows[row];
-        for (qsizetype column = 0; column < rows.columns.size(); ++column) {
-            const QString name = rows.columns[column].toUpper();
-            if (name == "LHC_KOD")
-                values[column] = to.code;
-            else if (name == "LHC_KOD_ID")
-                values[column] = to.variant;
-            else if (name == "ODD_ID" && !to.compartmentIdentity.isEmpty())
-                values[column] = to.compartmentIdentity;
-        }
-        const bool inserted = InsertRow(target, sql, values, progress);
-        if (inserted) {
-            ++count.copied;
-        } else if (mode == CopyMode::IntoOpenTransaction && to.compartmentIdentity.trimmed() != "-1" &&
-                   identity >= 0) {
-            progress.log("Zkusím to nahrát s ODD_ID=-1");
-            values[identity] = "-1";
-            InsertRow(target, sql, values, progress) ? ++count.fellBack : ++count.skipped;
-        } else {
-            ++count.skipped;
-        }
-        const int n = int(row) + 1;
-        progress.status("Kopiruju tabulku " + table + " " + QString::number(n));
-        if (mode == CopyMode::CommitEvery100 && n % 100 == 0) {
-            progress.status("Zavíráni tabulky commit");
-            progress.log("V tabulce " + table + " " + QString::number(n) + " proveden commit");
-            target.Commit();
-        }
-    }
-    if (mode == CopyMode::CommitEvery100) {
-        progress.status("Zavíráni tabulky commit");
-        target.Commit();
-        // Rows that were left out are told; the table is not called copied whole.
-        if (count.skipped == 0)
-            progress.log("V tabulce " + table + " jsem všechno zkopíroval.");
-        else
-            progress.log("V tabulce " + table + " jsem zkopíroval " + QString::number(count.copied) +
-                         " řádků, " + QString::number(count.skipped) + " se nepodařilo zkopírovat.");
-    }
-    return count;
+    RowCopy copy(table, target, to, mode, progress);
+    copy.Add(rows);
+    return copy.Finish();
+}
+
+CopyCount CopyQuery(const QString& table, CentralConnection& source, const QString& sql,
+                    const QStringList& parameters, CentralConnection& target, const CopyTarget& to,
+                    CopyMode mode, const CentralProgress& progress)
+{
+    RowCopy copy(table, target, to, mode, progress);
+    progress.status("otvirám tabulku " + table);
+    source.QueryInPieces(sql, parameters, 1000, [&](const CentralRows& rows) { copy.Add(rows); });
+    progress.status("zavírám tabulku " + table);
+    return copy.Finish();
 }
 
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant)
@@ -165,10 +255,10 @@ CopyCount CopyUnit(CentralConnection& source, const QString& code, const QString
     CopyCount total;
     for (const QString& table : kCopyTables) {
         progress.status("Kopíruju tabulku " + table);
-        const CentralRows rows = source.Query("SELECT * FROM " + table + kUnitCondition + " ORDER BY " +
-                                                  CentralTableNamed(table).KeyNames().join(", "),
-                                              {code, variant});
-        const CopyCount count = CopyRows(table, rows, target, to, CopyMode::CommitEvery100, progress);
+        const CopyCount count = CopyQuery(table, source,
+                                          "SELECT * FROM " + table + kUnitCondition + " ORDER BY " +
+                                              CentralTableNamed(table).KeyNames().join(", "),
+                                          {code, variant}, target, to, CopyMode::CommitEvery100, progress);
         total.copied += count.copied;
         total.skipped += count.skipped;
     }

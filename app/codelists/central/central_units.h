@@ -36,12 +36,22 @@ struct CopyCount {
     int fellBack = 0;
 };
 
+/// The statement with its values in place of its "?", as a log shows it; an empty value reads as NULL.
+QString Spelled(QString sql, const QStringList& values);
+
 /// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, in the
 /// order of the result's columns and without naming them; unit codes and, when given, ODD_ID are those of
-/// `to`. A row that cannot be inserted is logged with its statement and skipped (each row stands in a
-/// savepoint of its own, so the transaction goes on).
+/// `to`. Rows go a hundred to a statement; a row that cannot be inserted is logged with its statement and
+/// skipped, or in mode 1 tried once more under ODD_ID -1 (the driver rolls back a refused statement alone, so
+/// the transaction goes on).
 CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
                    const CopyTarget& to, CopyMode mode, const CentralProgress& progress);
+
+/// The same for the rows that `sql` selects from `table` of `source`, which are fetched in pieces, so that a
+/// long table is never held whole. `source` may be `target`.
+CopyCount CopyQuery(const QString& table, CentralConnection& source, const QString& sql,
+                    const QStringList& parameters, CentralConnection& target, const CopyTarget& to,
+                    CopyMode mode, const CentralProgress& progress);
 
 /// The LHC rows of that unit.
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant);

@@ -3,6 +3,7 @@
 #include "app/codelists/central/central_connection.h"
 #include "app/codelists/central/central_tables.h"
 #include "app/codelists/settings/data_settings.h"
+#include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/forest_unit.h"
 #include "platform/core/ini_file.h"
@@ -143,18 +144,6 @@ void CopyColumns(const CentralTable& table, const CentralRows& rows, size_t row,
     }
 }
 
-/// Makes the element of that designation current, creating it when new, and gives it the designation
-/// through its setter.
-template <class T>
-T* Current(TypedSet<T>& set, const QString& property, const QString& designation)
-{
-    set.SetNovyNeboAktualniPrvek(designation);
-    T* element = set.GetAktualniPrvek();
-    if (element)
-        element->SetPropertyStringByName(property, designation);
-    return element;
-}
-
 class CentralSource : public PlanSource {
 public:
     explicit CentralSource(TLesniCelek& unit) : unit_(unit) {}
@@ -292,45 +281,31 @@ private:
         const QString& name = table.name;
         TElement* element = nullptr;
         if (name == "POROST") {
-            TDilec* subCompartment = Current(*compartment.DilecMN(), "DIL", own("DIL"));
-            TPorost* stand = Current(*subCompartment->PorostMN(), "POR", own("POR"));
-            ReadLevels(*stand, rows, row);
+            TDilec* subCompartment = CurrentElement(*compartment.DilecMN(), "DIL", own("DIL"));
+            TPorost* stand = CurrentElement(*subCompartment->PorostMN(), "POR", own("POR"));
+            ReadStandLevels(*stand, {own("OR_UR1_KOD"), own("OR_UR2_KOD"), own("OR_UR3_KOD")});
             element = stand;
         } else if (name == "POROST_SKUP") {
-            element = Current(*As<TPorost>(parent)->PorostniSkupinaMN(), "PSK", own("PSK"));
+            element = CurrentElement(*As<TPorost>(parent)->PorostniSkupinaMN(), "PSK", own("PSK"));
         } else if (name == "PREKRYV") {
-            element = Current(*As<TPorost>(parent)->Kategorie1MN(), "KATEGORIE", own("KATEGORIE"));
+            element = CurrentElement(*As<TPorost>(parent)->Kategorie1MN(), "KATEGORIE", own("KATEGORIE"));
         } else if (name == "BEZLESI") {
-            element = Current(*As<TPorost>(parent)->BezlesiMN(), "BZL", own("BZL"));
+            element = CurrentElement(*As<TPorost>(parent)->BezlesiMN(), "BZL", own("BZL"));
         } else if (name == "JINE_POZ") {
-            element = Current(*As<TPorost>(parent)->JinyPozemekMN(), "JP", own("JP"));
+            element = CurrentElement(*As<TPorost>(parent)->JinyPozemekMN(), "JP", own("JP"));
         } else if (name == "ETAZ") {
-            element = Current(*As<TPorostniSkupina>(parent)->EtazMN(), "ETAZ", own("ETAZ"));
+            element = CurrentElement(*As<TPorostniSkupina>(parent)->EtazMN(), "ETAZ", own("ETAZ"));
         } else if (name == "DREVINA") {
-            element = Current(*As<TEtaz>(parent)->DrevinaMN(), "DR_ZKR", own("DR_ZKR"));
+            element = CurrentElement(*As<TEtaz>(parent)->DrevinaMN(), "DR_ZKR", own("DR_ZKR"));
         } else if (name == "SKODY") {
-            element = Current(*As<TDrevina>(parent)->PoskozeniMN(), "POSKOZ_D", own("POSKOZ_D"));
+            element = CurrentElement(*As<TDrevina>(parent)->PoskozeniMN(), "POSKOZ_D", own("POSKOZ_D"));
         } else if (name == "DREV_ZALES") {
-            element = Current(*As<TEtaz>(parent)->ZalesneniMN(), "ZAL_DR", own("ZAL_DR"));
+            element = CurrentElement(*As<TEtaz>(parent)->ZalesneniMN(), "ZAL_DR", own("ZAL_DR"));
             parent->SetPropertyStringByName("ZAL_DRUH", own("ZAL_DRUH"));
         }
         if (element)
             CopyColumns(table, rows, row, *element, table.columns);
         return element;
-    }
-
-    /// Levels 1 to 3 of the codes OR_UR1_KOD to OR_UR3_KOD. Where a level cannot be made, none is written
-    /// into in its place.
-    static void ReadLevels(TPorost& stand, const CentralRows& rows, size_t row)
-    {
-        TOrg_UrovenMN& levels = *stand.Org_UrovenMN();
-        for (int level = 1; level <= 3; ++level) {
-            const QString code = rows.Text(row, "OR_UR" + QString::number(level) + "_KOD");
-            if (levels.Count() < level)
-                levels.SetNovyPrvek(code);
-            if (levels.Count() == level)
-                levels.At(level - 1)->FORG_UROVEN = code.trimmed().toInt();
-        }
     }
 
     TLesniCelek& unit_;
@@ -363,6 +338,18 @@ std::optional<CentralUnitKey> ChooseCentralUnit(CentralConnection& database)
     RunModal(dialog);
     const size_t row = size_t(dialog.CurrentRow());
     return CentralUnitKey{units.Text(row, "LHC_KOD"), units.Text(row, "LHC_KOD_ID")};
+}
+
+void ReadStandLevels(TPorost& stand, const QStringList& codes)
+{
+    TOrg_UrovenMN& levels = *stand.Org_UrovenMN();
+    for (int level = 1; level <= codes.size(); ++level) {
+        const QString& code = codes[level - 1];
+        if (levels.Count() < level)
+            levels.SetNovyPrvek(code);
+        if (levels.Count() == level)
+            levels.At(level - 1)->FORG_UROVEN = TextNaInt(code);
+    }
 }
 
 std::unique_ptr<PlanSource> CreateCentralSource(TLesniCelek& unit)

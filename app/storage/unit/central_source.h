@@ -2,11 +2,14 @@
 
 #include "app/storage/unit/plan_source.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace kib {
 
 class CentralConnection;
+class TPorost;
 
 /// A unit of the central plan database: its code and the variant under that code, as stored.
 struct CentralUnitKey {
@@ -22,6 +25,22 @@ bool ConnectCentralDatabase(CentralConnection& database);
 /// "Seznam LHC": the units of the database ordered by code and variant, modally. The window stands on the
 /// first unit; what it stands on when it closes is the answer, nothing for a database without units.
 std::optional<CentralUnitKey> ChooseCentralUnit(CentralConnection& database);
+
+/// Makes the element of that designation current, creating it when new, and gives it the designation
+/// through its setter: a repeated designation updates the element that has it.
+template <class Set>
+auto* CurrentElement(Set& set, const QString& property, const QString& designation)
+{
+    set.SetNovyNeboAktualniPrvek(designation);
+    auto* element = set.GetAktualniPrvek();
+    if (element)
+        element->SetPropertyStringByName(property, designation);
+    return element;
+}
+
+/// The stand's organisational levels 1 to 3 of these codes. A code that repeats an earlier one makes no
+/// level of its own, and no level is written in its place.
+void ReadStandLevels(TPorost& stand, const QStringList& codes);
 
 /// Reads a unit of the central plan database ("ALIAS"), which is only read: it logs in, lets the user choose
 /// the unit, then reads a compartment at a time with all its levels down to damage.

@@ -2,13 +2,20 @@
 #include "app/codelists/central/central_units.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/central_source.h"
+#include "app/storage/unit/central_selection_window.h"
 #include "app/storage/unit/central_window.h"
+#include "app/storage/unit/central_dialogs.h"
+#include "platform/core/paths.h"
+#include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
 #include "tests/support/central_database.h"
 #include "tests/support/test_unit.h"
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -186,6 +193,98 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
     EXPECT_TRUE(prompt.Texts().contains("Databáze LHC nebude otevřena."));
 }
 
+/// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
+TEST_F(CentralReader, TheEnterpriseDatabaseReadsAUnitAndARepeatedDesignationUpdatesOneElement)
+{
+    const QString stand = "LHC_ID INTEGER, ODD INTEGER, DIL VARCHAR(1), POR VARCHAR(1), MAJ_KOD INTEGER";
+    const QString storey = stand + ", PSK VARCHAR(10), ETAZ VARCHAR(3)";
+    central->Sql(
+        "CREATE TABLE T_LHC (LHC_KOD INTEGER, LHC_ID INTEGER, LHC_NAZ VARCHAR(40));"
+        "CREATE TABLE T_ODD (LHC_ID INTEGER, ODD INTEGER);"
+        "CREATE TABLE T_DIL (LHC_ID INTEGER, ODD INTEGER, DIL VARCHAR(1));"
+        "CREATE TABLE T_POR (" + stand + ", ORG_UR1 VARCHAR(5), ORG_UR2 VARCHAR(5), ORG_UR3 VARCHAR(5), "
+        "POR_TEXT VARCHAR(40), OLH VARCHAR(5), HIST_LHC VARCHAR(10));"
+        "CREATE TABLE T_PSK (" + stand + ", PSK VARCHAR(10), PSK_P DOUBLE PRECISION, KVAL_P VARCHAR(5), "
+        "PSK_TEXT VARCHAR(40));"
+        "CREATE TABLE T_ZVS (" + stand + ", ZVL_STATUT VARCHAR(5));"
+        "CREATE TABLE T_KATEG (" + stand + ", PORADI INTEGER, KATEGORIE VARCHAR(5), KAT_SPEC VARCHAR(5));"
+        "CREATE TABLE T_BZL (" + stand + ", BZL VARCHAR(5), BZL_P DOUBLE PRECISION);"
+        "CREATE TABLE T_JP (" + stand + ", JP VARCHAR(5), JP_P DOUBLE PRECISION);"
+        "CREATE TABLE T_ETAZ (" + storey + ", VEK INTEGER, OBN_DOBA INTEGER, MZD VARCHAR(10), "
+        "ZAL_DRUH VARCHAR(2), ZAL_P DOUBLE PRECISION);"
+        "CREATE TABLE T_DREVIN (" + storey + ", DR_ZKR VARCHAR(3), PROC_SOUS INTEGER, DR_ZAS_CEL INTEGER, "
+        "BON_R VARCHAR(5));"
+        "CREATE TABLE T_ZAL_DR (" + storey + ", ZAL_DR VARCHAR(3), ZAL_DR_P INTEGER);"
+        "CREATE TABLE T_POSKOZ (" + storey + ", DR_ZKR VARCHAR(3), PROC_SOUS INTEGER, POSKOZ_D VARCHAR(3), "
+        "POSKOZ_R INTEGER);"
+        "INSERT INTO T_LHC VALUES (5, 88, 'Podnik'), (5, 89, 'Jiný');"
+        "INSERT INTO T_ODD VALUES (88, 0), (88, 3), (89, 3);"
+        "INSERT INTO T_DIL VALUES (88, 3, 'a'), (89, 3, 'a');"
+        // One stand of two owners: the second row's values win, and each row reads its own groups.
+        "INSERT INTO T_POR VALUES (88, 3, 'a', '1', 1, '5', '5', '7', 'první', '11', 'x12'),"
+        "(88, 3, 'a', '1', 2, '5', '5', '7', 'druhý', '12', '13'), (89, 3, 'a', '1', 2, '1', '', '', 'cizí', '', '');"
+        "INSERT INTO T_PSK VALUES (88, 3, 'a', '1', 1, '9', 0.5, '1', 'jedna'), (88, 3, 'a', '1', 2, '1', 2.5, "
+        "'2', 'dvě');"
+        "INSERT INTO T_ZVS VALUES (88, 3, 'a', '1', 2, '3'), (88, 3, 'a', '1', 2, '4');"
+        "INSERT INTO T_KATEG VALUES (88, 3, 'a', '1', 2, 1, '32a', 'x2');"
+        "INSERT INTO T_BZL VALUES (88, 3, 'a', '1', 2, '1', 0.25);"
+        "INSERT INTO T_JP VALUES (88, 3, 'a', '1', 2, '5', 1.25);"
+        "INSERT INTO T_ETAZ VALUES (88, 3, 'a', '1', 2, '1', '01', 45, 10, '20', '1', 0.4);"
+        // Two rows of one species in one storey update one species row; each brings its own damage.
+        "INSERT INTO T_DREVIN VALUES (88, 3, 'a', '1', 2, '1', '01', 'SM', 60, 300, 'a3'),"
+        "(88, 3, 'a', '1', 2, '1', '01', 'SM', 40, 200, '4');"
+        "INSERT INTO T_ZAL_DR VALUES (88, 3, 'a', '1', 2, '1', '01', 'BK', 30);"
+        "INSERT INTO T_POSKOZ VALUES (88, 3, 'a', '1', 2, '1', '01', 'SM', 60, '1', 30),"
+        "(88, 3, 'a', '1', 2, '1', '01', 'SM', 40, '2', 10), (88, 3, 'a', '1', 2, '1', '01', 'SM', 99, '3', 5)");
+    const ModalOperator user([](QDialog& dialog) {
+        if (auto* codes = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            codes->ELHC_KOD->setText("5");
+            codes->ELHC_KOD_ID->setText("88");
+            codes->ButOK->click();
+        }
+    });
+    const Owned<TLesniCelek> unit = UnitOn("KZL-Oracle", true);
+    EXPECT_EQ(unit->GetTypDatLHP(), TTypDatLHP::OraKZL);
+    unit->nactiPrvniOddeleni();
+    EXPECT_EQ(unit->LHC()->FLHC_NAZ, "Podnik");
+    EXPECT_EQ(unit->LHC()->FLHC_KOD_ID, 88);
+    TOddeleni& compartment = *unit->LHC()->Oddeleni();
+    EXPECT_EQ(compartment.FODD, 3);
+    ASSERT_EQ(compartment.Stands().size(), 1u);
+    TPorost& read = *compartment.Stands().front();
+    EXPECT_EQ(read.FPOR_TEXT, "druhý");
+    EXPECT_EQ(read.GetPropertyStringByName("OLH_98"), "12");
+    EXPECT_EQ(read.GetPropertyIntByName("HIST_LHC"), 13);
+    EXPECT_EQ(read.GetPropertyStringByName("ZVL_STATUT"), "3");
+    EXPECT_EQ(read.GetPropertyIntByName("KAT_SPEC"), 2);
+    EXPECT_EQ(read.Org_UrovenMN()->At(read.Org_UrovenMN()->Count() - 1)->FORG_UROVEN, 7);
+    EXPECT_EQ(read.BezlesiMN()->Count(), 1);
+    EXPECT_DOUBLE_EQ(read.JinyPozemekMN()->At(0)->GetPropertyFloatByName("JP_P"), 1.25);
+    ASSERT_EQ(read.Groups().size(), 2u);
+    TPorostniSkupina* group = nullptr;
+    for (TPorostniSkupina* each : read.Groups())
+        if (each->FPSK_Nactene == "1")
+            group = each;
+    ASSERT_TRUE(group);
+    EXPECT_DOUBLE_EQ(group->GetPropertyFloatByName("PSK_P"), 2.5);
+    ASSERT_EQ(group->EtazMN()->Count(), 1);
+    TEtaz& layer = *group->EtazMN()->At(0);
+    EXPECT_EQ(layer.FETAZ_nactene, "01");
+    EXPECT_EQ(layer.GetPropertyIntByName("OBN_DOBA"), 10);
+    EXPECT_NE(layer.GetPropertyStringByName("MZDs"), "10");
+    EXPECT_EQ(layer.GetPropertyStringByName("ZAL_DRUH"), "1");
+    EXPECT_EQ(layer.ZalesneniMN()->Count(), 1);
+    ASSERT_EQ(layer.DrevinaMN()->Count(), 1);
+    TDrevina& species = *layer.DrevinaMN()->At(0);
+    EXPECT_EQ(species.GetPropertyIntByName("DR_ZAS_CEL"), 200);
+    EXPECT_EQ(species.FBON_R, 4);
+    EXPECT_EQ(species.PoskozeniMN()->Count(), 2);
+    // A number that the unit lacks reads as nothing; compartment 0 is no compartment.
+    EXPECT_FALSE(unit->OddeleniDleCislaBezTransformace(4).Get());
+    // The columns that these tables lack are told by table and column, and the rest is read.
+    EXPECT_TRUE(prompt.Texts().contains("V tabulce T_POR chybí sloupec PAS_OHR."));
+}
+
 /// The administration of whole units, with a second database to copy into.
 class CentralUnits : public CentralReader {
 protected:
@@ -329,6 +428,280 @@ TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
     EXPECT_EQ(central->Sql("SELECT LHC_KOD, LHC_KOD_ID FROM LHC"), "417|1");
     EXPECT_EQ(window.GU_LHC->rowCount(), 1);
     InstallLoginPrompt(former);
+}
+
+/// A selection window on 417/0, whose dialogs the test answers: the destination's codes, the ODD_ID
+/// offered, and at the end of the transaction `keep`.
+class CentralSelection : public CentralReader {
+protected:
+    void SetUp() override
+    {
+        CentralReader::SetUp();
+        if (IsSkipped())
+            return;
+        FillUnits();
+        list.Connect(central->TestLogin());
+        window = std::make_unique<TFDtbVyb>();
+        window->Nastav("417", "0", "Březina", list);
+        ASSERT_TRUE(window->lzePripojit());
+        window->show();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            keep = false;
+            window->close();
+            window.reset();
+        }
+        CentralReader::TearDown();
+    }
+
+    /// The row of the grid with these leading values.
+    int Row(const QStringList& values) const
+    {
+        for (int row = 0; row < window->DBVyber->rowCount(); ++row) {
+            QStringList found;
+            for (int column = 0; column < values.size(); ++column)
+                found << window->DBVyber->item(row, column)->text();
+            if (found == values)
+                return row;
+        }
+        ADD_FAILURE() << values.join(' ').toStdString();
+        return -1;
+    }
+    void Select(const QStringList& values) { window->Vyber(Row(values)); }
+
+    QString Committed(const QString& sql) const { return central->Sql(sql); }
+    QString Seen(const QString& sql) { return window->LHP_DATABASE.Query(sql).rows.at(0).at(0); }
+
+    CentralConnection list;
+    std::unique_ptr<TFDtbVyb> window;
+    QString destination = "417", destinationVariant = "1";
+    QStringList offered;
+    bool keep = false;
+    int questions = 0;
+    QStringList asked;
+    const ModalOperator user{[this](QDialog& dialog) {
+        if (auto* codes = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            codes->ELHC_KOD->setText(destination);
+            codes->ELHC_KOD_ID->setText(destinationVariant);
+            codes->ButOK->click();
+        } else if (auto* identity = dynamic_cast<TFVyODDID*>(&dialog)) {
+            for (int row = 0; row < identity->DBGrid1->rowCount(); ++row)
+                offered << identity->DBGrid1->item(row, 0)->text();
+            offered << "preset " + identity->EODD_IDNove->text();
+            identity->Button1->click();
+        } else if (auto* end = dynamic_cast<TFUkonTrans*>(&dialog)) {
+            (keep ? end->ButOK : end->ButStorno)->click();
+        } else if (auto* question = dynamic_cast<TdotazF1*>(&dialog)) {
+            asked << question->Label1->text();
+            question->OKBtn->click();
+        }
+    }};
+};
+
+TEST_F(CentralSelection, ACompartmentJoinsTheChosenIdentityAndStaysUncommittedUntilKept)
+{
+    Stand("1", 9, 7, "y", "1", "BK", 10);
+    Stand("1", 9, 3, "x", "1", "BK", 10);
+    EXPECT_EQ(window->windowTitle(), "Výběry 417-0 Březina");
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    // The destination has compartment 9 under 3 and 7: both are offered, 3 first.
+    EXPECT_EQ(offered, QStringList({"3", "7", "preset 3"}));
+    EXPECT_EQ(window->LLHC_NAZcopy->text(), "Březina II");
+    EXPECT_EQ(window->InfoEdit->text(), "Hotovo - Kopírování oddělění proběhlo.");
+    const QString nine = "FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9";
+    EXPECT_EQ(Seen("SELECT COUNT(*) " + nine + " AND ODD_ID = 3"), "2");
+    EXPECT_EQ(Committed("SELECT COUNT(*) " + nine), "2");
+
+    // The check window reads through the window's connection, so it sees the copied stand.
+    window->ButDestinLHCClick();
+    ASSERT_TRUE(window->FDtbVyb1);
+    TFDtbVyb& check = *window->FDtbVyb1;
+    EXPECT_EQ(check.windowTitle(), "Kontrola 417-1 Březina II");
+    EXPECT_TRUE(check.ButTrans->isHidden());
+    check.ButPORClick();
+    EXPECT_EQ(check.DBVyber->rowCount(), 4);
+
+    // "NE" takes everything back; the check window goes with the destination.
+    window->ZaridUkonceniTransAkce();
+    EXPECT_FALSE(window->FDtbVyb1);
+    EXPECT_EQ(Seen("SELECT COUNT(*) " + nine), "2");
+    EXPECT_EQ(window->LLHC_KODcopy->text(), "");
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce byly opět smazány.");
+
+    // Kept, psql sees every level of it under 3.
+    Select({"9", "1"});
+    window->ButCopyClick();
+    keep = true;
+    window->ZaridUkonceniTransAkce();
+    for (const char* table : {"POROST", "POROST_SKUP", "ETAZ", "DREVINA", "SKODY", "DREV_ZALES", "PREKRYV",
+                              "BEZLESI", "JINE_POZ"})
+        EXPECT_EQ(Committed(QString("SELECT COUNT(*) FROM ") + table +
+                            " WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9 AND ODD_ID = 3 AND DIL = 'a'"),
+                  "1")
+            << table;
+    EXPECT_TRUE(prompt.Texts().contains("Bude provedeno definitvní zapsání změn z poslední transakce. Pokud tomu "
+                                        "chces zabránit, musíš ihned násilně přerusit aplikaci."));
+}
+
+TEST_F(CentralSelection, ClashingRowsFallBackToMinusOneAndAMoveThenDeletesNothing)
+{
+    // Into its own unit, as the destination dialog offers: compartment 7 exists there under 1 and 2.
+    destination = "417", destinationVariant = "0";
+    Select({"7", "1"});
+    const std::optional<CopyCount> copied = window->ButCopyClick();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(offered, QStringList({"1", "2", "preset 1"}));
+    EXPECT_EQ(copied->copied, 0);
+    EXPECT_GT(copied->fellBack, 0);
+    EXPECT_TRUE(window->RichEdit1->toPlainText().contains("Zkusím to nahrát s ODD_ID=-1"));
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD_ID = -1"), "2");
+
+    // The same compartment number asks no more; 7/2's stand clashes under 1 and under -1, so the move keeps it.
+    offered.clear();
+    window->ButODDClick();
+    Select({"7", "2"});
+    window->ButMoveClick();
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 7 AND ODD_ID = 2"),
+              "1");
+    EXPECT_FALSE(prompt.Texts().filter("nebylo nic smazáno").isEmpty());
+    EXPECT_TRUE(window->LMazano->isHidden());
+
+    // A second window on the unit is refused while this one is open.
+    TFDtbVyb second;
+    second.Nastav("417", "0", "Březina", list);
+    EXPECT_FALSE(second.lzePripojit());
+    EXPECT_TRUE(prompt.Texts().contains("Nelze připojit databázi. Pravděpodobně se snažíš otevří podruhé stejný LHC."));
+}
+
+TEST_F(CentralSelection, AGroupBringsItsMissingStandAndAMoveDeletesWhatWentInWhole)
+{
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButMoveClick();
+    EXPECT_EQ(window->InfoEdit->text(), "Hotovo - Mazání porostní skupiny proběhlo.");
+    const QString there = " WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9";
+    for (const auto& [table, count] : std::vector<std::pair<QString, QString>>{{"POROST", "1"},
+                                                                             {"POROST_SKUP", "1"},
+                                                                             {"ETAZ", "1"},
+                                                                             {"DREVINA", "1"},
+                                                                             {"SKODY", "1"},
+                                                                             {"DREV_ZALES", "1"},
+                                                                             {"PREKRYV", "0"},
+                                                                             {"BEZLESI", "0"},
+                                                                             {"JINE_POZ", "0"}})
+        EXPECT_EQ(Seen("SELECT COUNT(*) FROM " + table + there), count) << table.toStdString();
+    // The source's group level is gone; its stand keeps its other land, so it is not offered.
+    const QString here = " WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9";
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST_SKUP" + here), "0");
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM DREVINA" + here), "0");
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST" + here), "1");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(window->LMazano->isHidden());
+    // A stand that exists there is not copied again.
+    window->ButPORClick();
+    Select({"9", "1", "a", "1"});
+    EXPECT_FALSE(window->ButCopyClick());
+    EXPECT_TRUE(prompt.Texts().contains("Nelze kopírovat, porost už existuje."));
+}
+
+TEST_F(CentralSelection, DeletingForestLandOffersTheStandsThatAreLeftEmpty)
+{
+    window->Button1Click();
+    Select({"9", "1", "a", "1", "1", "1"});
+    window->ButDeleteBezBZLClick();
+    EXPECT_TRUE(prompt.Texts().contains("Bezlesí není porostní půda."));
+    EXPECT_FALSE(window->LMazano->isHidden());
+    window->ButDeleteClick();
+    window->Button2Click();
+    Select({"9", "1", "a", "1", "5", "1"});
+    window->ButDeleteClick();
+    // The stand still has its group.
+    EXPECT_TRUE(asked.isEmpty());
+    window->ButODDClick();
+    Select({"9", "1"});
+    window->ButDeleteBezBZLClick();
+    EXPECT_EQ(asked, QStringList({"Porost  9a1  neobsahuje žádnou POROST_SKUP,BEZLESI ani JINY_POZ."}));
+    EXPECT_EQ(window->InfoEdit->text(), "Hotovo - Mazání oddělění proběhlo.");
+    keep = true;
+    window->ButTransClick();
+    for (const char* table : {"POROST", "PREKRYV", "BEZLESI", "JINE_POZ", "POROST_SKUP", "SKODY"})
+        EXPECT_EQ(Committed(QString("SELECT COUNT(*) FROM ") + table + " WHERE ODD = 9"), "0") << table;
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE ODD = 7"), "4");
+}
+
+TEST_F(CentralUnits, TheUnitListOpensOneSelectionWindowAUnitAndListsGroupsWithAnApostrophe)
+{
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    TFDtbVyb* first = window.LHCVybery();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), "Výběry 417-0 Březina");
+    EXPECT_EQ(first->DBVyber->rowCount(), 3);
+    EXPECT_FALSE(window.LHCVybery());
+    first->close();
+    TFDtbVyb* again = window.LHCVybery();
+    ASSERT_TRUE(again);
+    again->close();
+
+    central->Sql("INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_TEXT) VALUES "
+                 "(123456, 0, 4, 1, 'b', '2', '1', 'u Novákovy ''cesty'), (123456, 1, 4, 1, 'b', '2', '1', 'a''b'),"
+                 "(417, 0, 4, 1, 'b', '2', '2', 'a''b'), (123456, 0, 4, 1, 'b', '2', '3', 'bez')");
+    window.VybCarka();
+    EXPECT_EQ(window.RichEdit1->toPlainText(), "or( LHC_KOD=123456 and ODD=4 and DIL='b' and POR='2' and PSK='1' )");
+    EXPECT_TRUE(window.GU_LHC->isHidden());
+    EXPECT_EQ(window.DBGrid1->model()->rowCount(), 1);
+    window.VybCarka();
+    EXPECT_FALSE(window.GU_LHC->isHidden());
+    EXPECT_TRUE(window.DBGrid1->isHidden());
+    window.OprCarka();
+    EXPECT_FALSE(window.GU_LHC->isHidden());
+}
+
+TEST_F(CentralUnits, TheTablesLinkAsMasterAndDetailEmptyAndMakeTheSpeciesTable)
+{
+    // A storey without species, and a group whose designation has blanks.
+    central->Sql("INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES "
+                 "(417, 0, 9, 1, 'a', '1', '3', '2'), (417, 0, 9, 1, 'a', '1', '4 a', '1 b')");
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    window.NastavVazbyVTabulkach();
+    EXPECT_EQ(window.Edit1->text(), "Vazby nastaveny");
+    // The first unit's stands, the first stand's group, its storey's species.
+    EXPECT_EQ(window.TU_POROST.Rows().rows.size(), 4u);
+    EXPECT_EQ(window.TU_DREVINA.Rows().Text(0, "DR_ZKR"), "SM");
+    window.PosunTabulku(window.TU_POROST, 3);
+    EXPECT_EQ(window.TU_POROST_SKUP.Rows().Text(0, "PSK"), "3");
+    // Its first storey has no species; the second has.
+    EXPECT_EQ(window.TU_ETAZ.Rows().rows.size(), 2u);
+    EXPECT_TRUE(window.TU_DREVINA.Rows().rows.empty());
+    window.PosunTabulku(window.TU_ETAZ, 1);
+    EXPECT_EQ(window.TU_DREVINA.Rows().Text(0, "DR_ZKR"), "DB");
+    EXPECT_EQ(window.TU_PARC_PL_JP.Rows().rows.size(), 0u);
+    window.PosunTabulku(window.TU_POROST, 0);
+    window.PosunTabulku(window.TU_JINE_POZ, 0);
+    EXPECT_EQ(window.TU_PARC_PL_JP.Rows().rows.size(), 1u);
+
+    window.ZrusVazbyVTabulkach();
+    EXPECT_EQ(window.TU_POROST.Rows().rows.size(), 5u);
+
+    Dataset species;
+    window.TabulkaDrevinychRad1(species);
+    QStringList rows;
+    for (species.First(); !species.Eof(); species.Next())
+        rows << species["ODD"].AsString() + species["DIL"].AsString() + species["PSK"].AsString() + "/" +
+                    species["ETAZ"].AsString() + "/" + species["DR_ZKR"].AsString() + "/" + species["ID"].AsString();
+    EXPECT_EQ(rows, QStringList({"7a1/1/SM/1", "7a2/2/JD/3", "7b1/1/BK/2", "9a3/2//4", "9a3/3/DB/5", "9a4a/1b//6"}));
+    EXPECT_TRUE(QFile::exists(ProgramFolder() + "/TBKoIDC1.DB"));
+
+    window.VyprazdniTabulky();
+    EXPECT_EQ(window.Edit1->text(), "Tabulky otevřeny ");
+    for (const CentralTable& table : CentralTables())
+        EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM " + table.name), table.name == "LHC" ? "2" : "0")
+            << table.name.toStdString();
 }
 
 TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)

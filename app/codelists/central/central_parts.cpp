@@ -1,0 +1,198 @@
+#include "app/codelists/central/central_parts.h"
+
+namespace kib {
+namespace {
+
+/// The key columns that pick a part of each kind; the unit's two codes come first in every condition.
+QStringList PartKeys(TStavVyberu kind)
+{
+    switch (kind) {
+    case TStavVyberu::vybranoNic:
+        return {};
+    case TStavVyberu::vybranoODD:
+        return {"ODD", "ODD_ID"};
+    case TStavVyberu::vybranoPOR:
+        return {"ODD", "ODD_ID", "DIL", "POR"};
+    case TStavVyberu::vybranoPSK:
+        return {"ODD", "ODD_ID", "DIL", "POR", "PSK"};
+    case TStavVyberu::vybranoBZL:
+        return {"ODD", "ODD_ID", "DIL", "POR", "BZL", "BZL_ID"};
+    case TStavVyberu::vybranoJP:
+        return {"ODD", "ODD_ID", "DIL", "POR", "JP", "JP_ID"};
+    }
+    return {};
+}
+
+bool IsNumberKey(const QString& column)
+{
+    static const QStringList numbers = {"LHC_KOD", "LHC_KOD_ID", "ODD", "ODD_ID", "BZL", "BZL_ID", "JP", "JP_ID"};
+    return numbers.contains(column);
+}
+
+QString Term(const QString& column)
+{
+    return IsNumberKey(column) ? column + " = CAST(? AS INTEGER)" : column + " = ?";
+}
+
+int Count(CentralConnection& database, const QString& table, const CentralCondition& condition)
+{
+    return database.Query("SELECT COUNT(*) AS POCET FROM " + table + " WHERE " + condition.sql, condition.parameters)
+        .Text(0, "POCET")
+        .toInt();
+}
+
+CentralCondition UnitCondition(const QString& code, const QString& variant)
+{
+    return {Term("LHC_KOD") + " AND " + Term("LHC_KOD_ID"), {code, variant}};
+}
+
+} // namespace
+
+TStavVyberu SelectionKind(const QStringList& columns)
+{
+    const auto has = [&](const char* name) { return columns.contains(name, Qt::CaseInsensitive); };
+    if (has("JP"))
+        return TStavVyberu::vybranoJP;
+    if (has("BZL"))
+        return TStavVyberu::vybranoBZL;
+    if (has("PSK"))
+        return TStavVyberu::vybranoPSK;
+    if (has("POR"))
+        return TStavVyberu::vybranoPOR;
+    if (has("ODD"))
+        return TStavVyberu::vybranoODD;
+    return TStavVyberu::vybranoNic;
+}
+
+CentralPart::CentralPart(const CentralRows& rows, size_t row)
+{
+    for (qsizetype column = 0; column < rows.columns.size(); ++column)
+        values_.insert(rows.columns[column].toUpper(), rows.rows.at(row).at(column));
+}
+
+std::optional<CentralCondition> PartCondition(const PartPlace& place, TStavVyberu kind, const CentralPart& part)
+{
+    if (kind == TStavVyberu::vybranoNic)
+        return std::nullopt;
+    CentralCondition condition = UnitCondition(place.code, place.variant);
+    for (const QString& column : PartKeys(kind)) {
+        condition.sql += " AND " + Term(column);
+        condition.parameters << (column == "ODD_ID" && !place.identity.isEmpty() ? place.identity : part[column]);
+    }
+    return condition;
+}
+
+QString PartTable(TStavVyberu kind)
+{
+    switch (kind) {
+    case TStavVyberu::vybranoPSK:
+        return "POROST_SKUP";
+    case TStavVyberu::vybranoBZL:
+        return "BEZLESI";
+    case TStavVyberu::vybranoJP:
+        return "JINE_POZ";
+    default:
+        return "POROST";
+    }
+}
+
+bool PartExists(CentralConnection& database, const PartPlace& place, TStavVyberu kind, const CentralPart& part)
+{
+    const std::optional<CentralCondition> condition = PartCondition(place, kind, part);
+    return condition && Count(database, PartTable(kind), *condition) > 0;
+}
+
+bool StandHasLand(CentralConnection& database, const QString& code, const QString& variant, const QString& odd,
+                  const QString& identity, const QString& dil, const QString& por)
+{
+    CentralCondition condition = UnitCondition(code, variant);
+    condition.sql += " AND " + Term("ODD") + " AND " + Term("ODD_ID");
+    condition.parameters << odd << identity;
+    if (!dil.isEmpty() || !por.isEmpty()) {
+        condition.sql += " AND " + Term("DIL") + " AND " + Term("POR");
+        condition.parameters << dil << por;
+    }
+    for (const char* table : {"POROST_SKUP", "BEZLESI", "JINE_POZ"})
+        if (Count(database, table, condition) > 0)
+            return true;
+    return false;
+}
+
+QStringList CompartmentIdentities(CentralConnection& database, const QString& code, const QString& variant,
+                                  const QString& odd)
+{
+    CentralCondition condition = UnitCondition(code, variant);
+    const CentralRows rows = database.Query(
+        "SELECT DISTINCT ODD_ID FROM POROST WHERE " + condition.sql + " AND " + Term("ODD") + " ORDER BY ODD_ID",
+        condition.parameters << odd);
+    QStringList identities;
+    for (size_t row = 0; row < rows.rows.size(); ++row)
+        identities << rows.Text(row, "ODD_ID");
+    return identities;
+}
+
+std::optional<QString> UnitName(CentralConnection& database, const QString& code, const QString& variant)
+{
+    const CentralCondition condition = UnitCondition(code, variant);
+    const CentralRows rows =
+        database.Query("SELECT LHC_NAZ FROM LHC WHERE " + condition.sql, condition.parameters);
+    if (rows.rows.empty())
+        return std::nullopt;
+    return rows.Text(0, "LHC_NAZ");
+}
+
+const QStringList& GroupTablesDown()
+{
+    static const QStringList tables = {"POROST_SKUP", "PS_V_KU", "ETAZ", "DREV_ZALES", "DREVINA", "SKODY"};
+    return tables;
+}
+
+const QStringList& StandTablesDown()
+{
+    static const QStringList tables = QStringList{"POROST", "BEZLESI", "JINE_POZ", "PREKRYV"} + GroupTablesDown();
+    return tables;
+}
+
+const QStringList& GroupTablesToDelete()
+{
+    return GroupTablesDown();
+}
+
+const QStringList& StandTablesToDelete()
+{
+    static const QStringList tables = {"BEZLESI", "JINE_POZ", "PREKRYV", "POROST"};
+    return tables;
+}
+
+CopyCount CopyPart(CentralConnection& database, const QStringList& tables, const PartPlace& from,
+                   TStavVyberu kind, const CentralPart& part, const CopyTarget& to,
+                   const CentralProgress& progress)
+{
+    CopyCount total;
+    const std::optional<CentralCondition> condition = PartCondition(from, kind, part);
+    if (!condition)
+        return total;
+    for (const QString& table : tables) {
+        const CopyCount count = CopyQuery(table, database, "SELECT * FROM " + table + " WHERE " + condition->sql,
+                                          condition->parameters, database, to, CopyMode::IntoOpenTransaction,
+                                          progress);
+        total.copied += count.copied;
+        total.skipped += count.skipped;
+        total.fellBack += count.fellBack;
+    }
+    return total;
+}
+
+void DeletePart(CentralConnection& database, const QStringList& tables, const PartPlace& place,
+                TStavVyberu kind, const CentralPart& part, const CentralProgress& progress)
+{
+    const std::optional<CentralCondition> condition = PartCondition(place, kind, part);
+    if (!condition)
+        return;
+    for (const QString& table : tables) {
+        progress.status("Mažu " + table);
+        database.Query("DELETE FROM " + table + " WHERE " + condition->sql, condition->parameters);
+    }
+}
+
+} // namespace kib

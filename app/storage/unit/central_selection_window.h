@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/codelists/central/central_parts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kib {
+
+/// "Výběry": a window on one unit of the central plan database. It lists the unit's compartments, stands,
+/// stand groups, non-forest and other land, and copies, moves or deletes the selected part, with all that
+/// hangs under it, into or from another unit of the same database. Everything it changes stays in one open
+/// transaction of its own connection until the planner ends it and says whether to keep it.
+///
+/// A second window of the same class, the check window, shows the destination unit through the first
+/// window's connection, so it sees the changes that are not committed yet.
+class TFDtbVyb : public QWidget {
+public:
+    explicit TFDtbVyb(QWidget* parent = nullptr);
+    ~TFDtbVyb() override;
+
+    /// The window's unit and its caption "Výběry code-variant name"; the login is that of `list`.
+    void Nastav(const QString& code, const QString& variant, const QString& name, const CentralConnection& list);
+    /// Whether the window can connect under its name "ORAC" + code + "I" + variant; false, with a message,
+    /// when another window holds that unit.
+    bool lzePripojit();
+
+    TStavVyberu StavVyberu() const;
+    /// The condition of the selected part in that unit under that ODD_ID; "Nic není vybráno." when nothing is
+    /// selected.
+    QString SWhereProLHC(const QString& code, const QString& variant, const QString& identity,
+                         TStavVyberu kind) const;
+    QString SWhere(TStavVyberu kind) const;
+    bool RadekVLHCExistuje(const QString& code, const QString& variant, const QString& identity,
+                           TStavVyberu kind);
+    bool PorostMaJednu_PSK_JP_BZL(const QString& code, const QString& variant, const QString& odd,
+                                  const QString& identity, const QString& dil, const QString& por);
+    /// The ODD_ID that copied rows end up with: the settled one, else the selected row's own.
+    QString ODD_IDNove() const;
+
+    void KontrolaODDaODD_ID();
+    bool VyberLHCdoKterehoBudesKopirovat();
+    void ZaridUkonceniTransAkce();
+    void obnov();
+
+    /// The selection buttons.
+    void ButODDClick();
+    void ButPORClick();
+    void ButPSKClick();
+    void Button1Click();
+    void Button2Click();
+    /// Copies the selected part into the destination; what was copied, nothing when the copy was not carried
+    /// out (no destination, nothing selected, the part exists there).
+    std::optional<CopyCount> ButCopyClick();
+    void ButMoveClick();
+    void ButDeleteClick();
+    void ButDeleteBezBZLClick();
+    void ButDestinLHCClick();
+    void ButTransClick();
+    void Smaz(bool vcetneBZLaJP);
+
+    /// Selects a row of the grid.
+    void Vyber(int row);
+
+    QLabel* LLHC_KOD;
+    QLabel* LLHC_KOD_ID;
+    QLabel* LLHC_NAZ;
+    QLabel* LLHC_KODcopy;
+    QLabel* LLHC_KOD_IDCopy;
+    QLabel* LLHC_NAZcopy;
+    QLabel* LOdd;
+    QLabel* LODD_ID;
+    QLabel* LMazano;
+    QTableWidget* DBVyber;
+    QLineEdit* InfoEdit;
+    QPlainTextEdit* RichEdit1;
+    QPushButton* ButODD;
+    QPushButton* ButPOR;
+    QPushButton* ButPSK;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* ButCopy;
+    QPushButton* ButMove;
+    QPushButton* ButDelete;
+    QPushButton* ButDeleteBezBZL;
+    QPushButton* ButDestinLHC;
+    QPushButton* ButTrans;
+
+    /// The window's own connection; a check window uses its opener's.
+    CentralConnection LHP_DATABASE;
+    QPointer<TFDtbVyb> FDtbVyb1;
+    QPointer<TFDtbVyb> FDtbVybPuvodni;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString ConnectionName() const;
+    CentralConnection& Database();
+    CentralProgress Progress();
+    void Status(const QString& text);
+    void Select(const QString& sql);
+    CentralPart Selected() const;
+    PartPlace Own(const QString& identity = {}) const;
+    CopyTarget DestinationTarget() const;
+    void ClearDestination();
+    /// Offers the stand for deletion when it has nothing left under it.
+    void NabidniPorost(const QString& odd, const QString& identity, const QString& dil, const QString& por);
+    CopyCount CopyLevels(const QStringList& tables, TStavVyberu kind);
+    void DeleteLevels(const QStringList& tables, TStavVyberu kind);
+    void FormShow();
+    void FormClose();
+    /// Runs a button's work; a failed statement is shown and the transaction stays open.
+    void Guarded(const std::function<void()>& work);
+
+    bool shown_ = false;
+    bool check_ = false;
+    bool named_ = false;
+    Login login_;
+    CentralRows selection_;
+    QString selectionSql_;
+};
+
+} // namespace kib
