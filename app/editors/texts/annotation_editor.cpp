@@ -154,8 +154,7 @@ void TGeometryTextAnnotationEditor::Destroy()
 
 void TGeometryTextAnnotationEditor::RegisterCursors()
 {
-    for (const char* name : {"NOSELECT", "EDITTEXT", "MOVE_POINT", "SELECTAREANEW"})
-        NewCursorname(name);
+    RegisterCursorNames({"NOSELECT", "EDITTEXT", "MOVE_POINT", "SELECTAREANEW"});
 }
 
 // The label layers are made with the labels, after the tools: the layers are looked for at activation.
