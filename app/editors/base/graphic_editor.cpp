@@ -137,6 +137,15 @@ void TGraphicEditor::RegisterCursorNames(std::initializer_list<const char*> name
         NewCursorname(name);
 }
 
+void TGraphicEditor::PrepareLevelQTree(TEntity* level, Owned<TRectEntityQTree>& tree)
+{
+    if (!level)
+        return;
+    const ProgressScope progress(*this, "Příprava vrstev...", 0);
+    tree = NewQTree("LEVEL QT");
+    tree->AddEntriesOf(*level);
+}
+
 void TGraphicEditor::NameLevel(QString& path, Ref<TEntity>& level, const QString& name)
 {
     path = name;

@@ -115,15 +115,6 @@ void TGis_Note_Editor::On_DeActivate()
     Inherited::On_DeActivate();
 }
 
-void TGis_Note_Editor::PrepareQTree()
-{
-    if (!FLevel)
-        return;
-    const ProgressScope progress(*this, "Příprava vrstev...", 0);
-    FLevelQT = NewQTree("LEVEL QT");
-    FLevelQT->AddEntriesOf(*FLevel);
-}
-
 Tgis_ForestUnit* TGis_Note_Editor::UnitAt(TDoubleCoord at)
 {
     TForestModelSelector& selector = *FMSelector();

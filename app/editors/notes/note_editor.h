@@ -30,7 +30,7 @@ public:
     void StoreNote(bool afterMove);
     void DeleteNote();
     void StornoCHanges();
-    void PrepareQTree();
+    void PrepareQTree() { PrepareLevelQTree(FLevel, FLevelQT); }
     void CHangeSelectCursor();
     /// The project's folders of note photos and recordings, with a separator at the end.
     QString IMGPath() const;

@@ -68,15 +68,6 @@ void TPointEditor::On_DeActivate()
     Inherited::On_DeActivate();
 }
 
-void TPointEditor::PrepareQTree()
-{
-    if (!FLevel)
-        return;
-    const ProgressScope progress(*this, "Příprava vrstev...", 0);
-    FLevelQT = NewQTree("LEVEL QT");
-    FLevelQT->AddEntriesOf(*FLevel);
-}
-
 void TPointEditor::CHangeSelectCursor()
 {
     if (busy_)

@@ -29,7 +29,7 @@ public:
     /// Turns the point towards the pointer.
     void ChangeAngle();
     void CHangeSelectCursor();
-    void PrepareQTree();
+    void PrepareQTree() { PrepareLevelQTree(FLevel, FLevelQT); }
     /// Files, deletes or puts back the point, as the dialog answers.
     void StorePoint(bool silent);
 
