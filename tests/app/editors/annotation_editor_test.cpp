@@ -22,6 +22,15 @@ struct LabelEditing : SampleProject {
         }
         throw Error("No label of " + of.GetName());
     }
+    /// The group's area goes over to the label, whose own label is freed.
+    void JoinTo(TGeometryTextAnnotation& label, Tgis_PorostniSkupina& of) const
+    {
+        TGeometryTextAnnotation& former = LabelOf(of);
+        label.AddElement(of.GetGeometry());
+        former.FNoAnchor = true;
+        former.RemoveElement(of.GetGeometry());
+        kib::Free(&former);
+    }
     TAnnotationAbscissa* LeaderOf(TGeometryTextAnnotation& label) const
     {
         return label.LeaderLineOf(label.FindElementClass<TGeometry>());
@@ -81,11 +90,7 @@ TEST_F(LabelEditing, DetachingOneOfTwoGeometriesMakesASecondLabel)
     Use("TEXTS", "EDITLABEL", middle);
     TGeometryTextAnnotation& label = LabelOf(group);
     Tgis_PorostniSkupina& other = Group("5", "13");
-    TGeometryTextAnnotation& otherLabel = LabelOf(other);
-    label.AddElement(other.GetGeometry());
-    otherLabel.FNoAnchor = true;
-    otherLabel.RemoveElement(other.GetGeometry());
-    kib::Free(&otherLabel);
+    JoinTo(label, other);
     const size_t before = Labels().size();
 
     const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
@@ -183,11 +188,7 @@ TEST_F(LabelEditing, ScriptsReadTheEditorsWorkingObjects)
 
     // Detaching from a label of two geometries: both are candidates, and the one under the pointer is chosen.
     Tgis_PorostniSkupina& other = Group("5", "13");
-    TGeometryTextAnnotation& otherLabel = LabelOf(other);
-    label.AddElement(other.GetGeometry());
-    otherLabel.FNoAnchor = true;
-    otherLabel.RemoveElement(other.GetGeometry());
-    kib::Free(&otherLabel);
+    JoinTo(label, other);
     Answering("Odpojit (geom)", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
     EXPECT_EQ(read("QAdd.Count"), "2");
     MouseMove(Exact(other.GetDoubleRect().Center()));
