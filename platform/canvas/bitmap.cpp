@@ -19,6 +19,7 @@ void TBitmap::SetSize(int width, int height)
     if (image_.size() == QSize(width, height))
         return;
     canvas_.Finish();
+    ++changes_;
     const QImage old = std::exchange(image_, QImage(width, height, QImage::Format_RGB32));
     image_.fill(Qt::white);
     if (!old.isNull())
@@ -28,12 +29,14 @@ void TBitmap::SetSize(int width, int height)
 void TBitmap::Assign(const QImage& image)
 {
     canvas_.Finish();
+    ++changes_;
     image_ = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                            : QImage::Format_RGB32);
 }
 
 std::span<QRgb> TBitmap::ScanLine(int y)
 {
+    ++changes_;
     return {reinterpret_cast<QRgb*>(image_.scanLine(y)), static_cast<size_t>(Width())};
 }
 

@@ -23,10 +23,13 @@ public:
     void Assign(const QImage& image);
     /// The pixels of a row, as 0xAARRGGBB.
     std::span<QRgb> ScanLine(int y);
+    /// Grows whenever the picture may have changed.
+    quint64 Changes() const { return changes_ + canvas_.Changes(); }
 
 private:
     QImage image_;
     TCanvas canvas_{image_};
+    quint64 changes_ = 0;
 };
 
 /// A copy in which all pixels of one colour are transparent.

@@ -135,6 +135,8 @@ QPainter* TCanvas::Handle()
         painter_.setBrushOrigin(0, 0);
         painterClip_.reset();
     }
+    // Whoever asks for the painter may draw with it.
+    ++changes_;
     return &painter_;
 }
 
@@ -219,6 +221,7 @@ void TCanvas::StrokeThin(std::span<const TPoint> points, bool closed)
 {
     if (!enabled_ || image_->isNull())
         return;
+    ++changes_;
     const ThinLinePlotter plotter(*image_, ClipRect(), InkOf(Pen.Color), Pen.Mode != TPenMode::pmCopy,
                                   DashesOf(Pen.Style));
     for (size_t i = 1; i < points.size(); ++i)

@@ -95,6 +95,9 @@ public:
     bool Finish();
     /// A canvas that is off ignores drawing.
     void SetEnabled(bool enabled) { enabled_ = enabled; }
+    /// Grows whenever the canvas may have changed its surface, so that a window shows the surface again only
+    /// when something was drawn.
+    quint64 Changes() const { return changes_; }
 
 private:
     /// The painter, clipped and set to the mode.
@@ -116,6 +119,7 @@ private:
     TPoint penPos_;
     qint64 dashPhase_ = 0;
     std::optional<std::pair<TFont, QFont>> cachedFont_;
+    quint64 changes_ = 0;
 };
 
 } // namespace kib

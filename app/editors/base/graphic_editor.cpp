@@ -131,6 +131,39 @@ void TGraphicEditor::RemoveElementOwners(TElement* element)
         owner->RemoveElement(element);
 }
 
+void TGraphicEditor::RegisterCursorNames(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        NewCursorname(name);
+}
+
+void TGraphicEditor::PrepareLevelQTree(TEntity* level, Owned<TRectEntityQTree>& tree)
+{
+    if (!level)
+        return;
+    const ProgressScope progress(*this, "Příprava vrstev...", 0);
+    tree = NewQTree("LEVEL QT");
+    tree->AddEntriesOf(*level);
+}
+
+void TGraphicEditor::NameLevel(QString& path, Ref<TEntity>& level, const QString& name)
+{
+    path = name;
+    level = FindLevel(name);
+}
+
+void TGraphicEditor::TakeMarkOffForResize(bool& handled)
+{
+    handled = true;
+    XORDraw();
+}
+
+void TGraphicEditor::DrawMarkAfterReview(bool& drawn)
+{
+    drawn = false;
+    XORDraw();
+}
+
 TEntity* TGraphicEditor::FindLevel(const QString& path)
 {
     return FindLevelFor(*this, path);

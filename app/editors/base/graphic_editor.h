@@ -92,6 +92,16 @@ protected:
     void NoteDeletion(TGeometryElement& element, TEntity* level);
     /// Runs the finder, which keeps the point and the answer. Null for a miss, or without a tree.
     TRectEntity* FindAt(TQTree* tree, TDoubleCoord point, double tolerance = 0);
+    /// The cursors of the editor, each at the index of its name.
+    void RegisterCursorNames(std::initializer_list<const char*> names);
+    /// The elements of the layer in a new tree named "LEVEL QT"; nothing without a layer.
+    void PrepareLevelQTree(TEntity* level, Owned<TRectEntityQTree>& tree);
+    /// Keeps the path of the editor's layer and finds the layer at once.
+    void NameLevel(QString& path, Ref<TEntity>& level, const QString& name);
+    // For an editor whose feedback is one mark that XORDraw flips, as `drawn` records: a resize takes the mark
+    // off, and a review, which has drawn the map over it, draws it again.
+    void TakeMarkOffForResize(bool& handled);
+    void DrawMarkAfterReview(bool& drawn);
 
     Ref<TInterfaceTool> FSelectTool;
     Ref<TTool> FStoreTool;

@@ -62,14 +62,7 @@ KIB_PUBLISH(TGis_Note_Editor, "t_Gis_Note_Editor")
 
 void TGis_Note_Editor::RegisterCursors()
 {
-    for (const char* name : {"NOTE_NEW", "NOTE_OLD", "POKRUT", "RESTRICT", "NOTE_OLD_R"})
-        NewCursorname(name);
-}
-
-void TGis_Note_Editor::SetLevelName(const QString& name)
-{
-    FLevelName = name;
-    FLevel = FindLevel(name);
+    RegisterCursorNames({"NOTE_NEW", "NOTE_OLD", "POKRUT", "RESTRICT", "NOTE_OLD_R"});
 }
 
 TForestModelSelector* TGis_Note_Editor::FMSelector()
@@ -120,15 +113,6 @@ void TGis_Note_Editor::On_DeActivate()
     SetNote(nullptr);
     FLevelQT = {};
     Inherited::On_DeActivate();
-}
-
-void TGis_Note_Editor::PrepareQTree()
-{
-    if (!FLevel)
-        return;
-    const ProgressScope progress(*this, "Příprava vrstev...", 0);
-    FLevelQT = NewQTree("LEVEL QT");
-    FLevelQT->AddEntriesOf(*FLevel);
 }
 
 Tgis_ForestUnit* TGis_Note_Editor::UnitAt(TDoubleCoord at)
@@ -429,18 +413,6 @@ void TGis_Note_Editor::On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled)
         }
     }
     SetHighActivity(false);
-}
-
-void TGis_Note_Editor::On_tm_Resize(TZarnoMessage&, bool& handled)
-{
-    handled = true;
-    XORDraw();
-}
-
-void TGis_Note_Editor::On_tm_Review(TZarnoMessage&, bool&)
-{
-    drawn_ = false;
-    XORDraw();
 }
 
 /// A circle round the note under edit.

@@ -23,20 +23,20 @@ public:
     void On_tm_StartDrag(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragOver(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled) override;
-    void On_tm_Resize(TZarnoMessage& message, bool& handled) override;
-    void On_tm_Review(TZarnoMessage& message, bool& handled) override;
+    void On_tm_Resize(TZarnoMessage&, bool& handled) override { TakeMarkOffForResize(handled); }
+    void On_tm_Review(TZarnoMessage&, bool&) override { DrawMarkAfterReview(drawn_); }
     void XORDraw() override;
 
     void StoreNote(bool afterMove);
     void DeleteNote();
     void StornoCHanges();
-    void PrepareQTree();
+    void PrepareQTree() { PrepareLevelQTree(FLevel, FLevelQT); }
     void CHangeSelectCursor();
     /// The project's folders of note photos and recordings, with a separator at the end.
     QString IMGPath() const;
     QString AUDPath() const;
 
-    void SetLevelName(const QString& name);
+    void SetLevelName(const QString& name) { NameLevel(FLevelName, FLevel, name); }
     TForestModelSelector* FMSelector();
     Tgis_Note* GetNote() const { return As<Tgis_Note>(GetOutput()); }
     Tgis_Note* GetNoteCopy() const { return FNoteCopy; }

@@ -39,14 +39,7 @@ KIB_PUBLISH(TPointEditor, "t_PointEditor")
 
 void TPointEditor::RegisterCursors()
 {
-    for (const char* name : {"POINTNEW", "POINTOLD", "POINTNEWMOVE", "POINTOLDMOVE"})
-        NewCursorname(name);
-}
-
-void TPointEditor::SetLevelName(const QString& name)
-{
-    FLevelName = name;
-    FLevel = FindLevel(name);
+    RegisterCursorNames({"POINTNEW", "POINTOLD", "POINTNEWMOVE", "POINTOLDMOVE"});
 }
 
 void TPointEditor::On_Activate()
@@ -73,15 +66,6 @@ void TPointEditor::On_DeActivate()
         StorePoint(true);
     FLevelQT = {};
     Inherited::On_DeActivate();
-}
-
-void TPointEditor::PrepareQTree()
-{
-    if (!FLevel)
-        return;
-    const ProgressScope progress(*this, "Příprava vrstev...", 0);
-    FLevelQT = NewQTree("LEVEL QT");
-    FLevelQT->AddEntriesOf(*FLevel);
 }
 
 void TPointEditor::CHangeSelectCursor()
@@ -309,18 +293,6 @@ void TPointEditor::StorePoint(bool silent)
     FPoint = {};
     FEditorStatus = gesSelect;
     QApplication::processEvents();
-}
-
-void TPointEditor::On_tm_Resize(TZarnoMessage&, bool& handled)
-{
-    handled = true;
-    XORDraw();
-}
-
-void TPointEditor::On_tm_Review(TZarnoMessage&, bool&)
-{
-    drawn_ = false;
-    XORDraw();
 }
 
 /// A circle at the point, and a stroke in the direction that its symbol faces.

@@ -22,18 +22,18 @@ public:
     void On_tm_StartDrag(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragOver(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled) override;
-    void On_tm_Resize(TZarnoMessage& message, bool& handled) override;
-    void On_tm_Review(TZarnoMessage& message, bool& handled) override;
+    void On_tm_Resize(TZarnoMessage&, bool& handled) override { TakeMarkOffForResize(handled); }
+    void On_tm_Review(TZarnoMessage&, bool&) override { DrawMarkAfterReview(drawn_); }
     void XORDraw() override;
 
     /// Turns the point towards the pointer.
     void ChangeAngle();
     void CHangeSelectCursor();
-    void PrepareQTree();
+    void PrepareQTree() { PrepareLevelQTree(FLevel, FLevelQT); }
     /// Files, deletes or puts back the point, as the dialog answers.
     void StorePoint(bool silent);
 
-    void SetLevelName(const QString& name);
+    void SetLevelName(const QString& name) { NameLevel(FLevelName, FLevel, name); }
     TKavoNElement* GetPoint() const { return FPoint; }
     bool GetIsDraged() const { return FIsDraged; }
 

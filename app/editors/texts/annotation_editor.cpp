@@ -132,12 +132,29 @@ KIB_PUBLISH(TGeometryTextAnnotationEditor, "t_GeometryTextAnnotationEditor")
     p.Field("Disconect", &Self::FDisconect).Public();
     p.Field("OldAngle", &Self::FOldAngle).Public();
     p.Field("LinkGTA", &Self::FLinkGTA).Public();
+    p.Field("DragFous", &Self::FDragFous).Public();
+    p.Field("AddingElement", &Self::FAddingElement).Public();
+    p.Computed("Q", &Self::GetQ).Public();
+    p.Computed("QAdd", &Self::GetQAdd).Public();
+    p.Computed("R", &Self::GetR).Public();
+    p.Computed("BGIF", &Self::GetBGIF).Public();
+    p.Computed("TextInfo", &Self::GetTextInfo).Public();
+    p.Computed("StylesList", &Self::GetStylesList).Public();
+    p.Computed("StylesList1", &Self::GetStylesList1).Public();
+}
+
+void TGeometryTextAnnotationEditor::Destroy()
+{
+    // A dying list frees what only it holds, and these hold borrowed elements.
+    for (Owned<TQuickEntity>* list : {&Q, &QAdd})
+        if (*list)
+            (*list)->Clear();
+    Inherited::Destroy();
 }
 
 void TGeometryTextAnnotationEditor::RegisterCursors()
 {
-    for (const char* name : {"NOSELECT", "EDITTEXT", "MOVE_POINT", "SELECTAREANEW"})
-        NewCursorname(name);
+    RegisterCursorNames({"NOSELECT", "EDITTEXT", "MOVE_POINT", "SELECTAREANEW"});
 }
 
 // The label layers are made with the labels, after the tools: the layers are looked for at activation.
@@ -165,11 +182,34 @@ void TGeometryTextAnnotationEditor::SetAltStyles(const QString& codes)
     FillList(*GetStylesList1(), codes);
 }
 
+TBGIText* TGeometryTextAnnotationEditor::GetTextInfo()
+{
+    return Made(FTextInfo);
+}
+
+TRectEntity* TGeometryTextAnnotationEditor::GetR()
+{
+    if (!R) {
+        R = New<TRectEntity>();
+        R->GetRect()->Reset();
+    }
+    return R;
+}
+
+void TGeometryTextAnnotationEditor::CheckFousy(TGeometryTextAnnotation& annotation)
+{
+    TQuickEntity& parts = *GetQ();
+    parts.Clear();
+    annotation.ForEach<TGeometry>([&](TGeometry& part) { parts.AddElement(&part); });
+    CheckLeaderLines(annotation, parts.ElementsOf<TGeometry>());
+    parts.Clear();
+}
+
 TBGIFont* TGeometryTextAnnotationEditor::GetBGIF()
 {
     if (!FBGIF) {
         FBGIF = New<TBGIFont>();
-        FBGIF->SetTextInfo(FTextInfo);
+        FBGIF->SetTextInfo(GetTextInfo());
     }
     FBGIF->SetDevice(GetDevice());
     return FBGIF;
@@ -206,7 +246,7 @@ void TGeometryTextAnnotationEditor::On_DeActivate()
     FLinkGTA = nullptr;
     FEditorStatus = gesSelect;
     FLevelQT = {};
-    QAdd.clear();
+    GetQAdd()->Clear();
     Inherited::On_DeActivate();
 }
 
@@ -269,13 +309,13 @@ void TGeometryTextAnnotationEditor::CHeckRectangle(TGeometryTextAnnotation& anno
     if (!annotation.GetGACollection() && annotation.FStyle < 1)
         return;
     try {
-        annotation.CopyLayout(*FTextInfo);
+        annotation.CopyLayout(*GetTextInfo());
         TBGIFont& font = *GetBGIF();
-        font.NastavInfoPodleDruhu(FTextInfo->FDruh);
+        font.NastavInfoPodleDruhu(GetTextInfo()->FDruh);
         font.CalculateOpsanyObdelnik();
         annotation.SetByDoubleRect(font.OpsanyKosodelnik().Bounds());
-        annotation.SetAbsRefX(FTextInfo->StartPoint().X);
-        annotation.SetAbsRefY(FTextInfo->StartPoint().Y);
+        annotation.SetAbsRefX(GetTextInfo()->StartPoint().X);
+        annotation.SetAbsRefY(GetTextInfo()->StartPoint().Y);
     } catch (const Error&) {
     }
 }
@@ -289,9 +329,9 @@ void TGeometryTextAnnotationEditor::DrawOne(TGeometryTextAnnotation& annotation,
     }
     TDevice& device = *GetDevice();
     try {
-        annotation.CopyLayout(*FTextInfo);
+        annotation.CopyLayout(*GetTextInfo());
         TBGIFont& font = *GetBGIF();
-        font.NastavInfoPodleDruhu(FTextInfo->FDruh);
+        font.NastavInfoPodleDruhu(GetTextInfo()->FDruh);
         font.CalculateOpsanyObdelnik();
         if (xorMode)
             device.SetPen({.Color = kXorColor, .Mode = TPenMode::pmXor});
@@ -348,24 +388,17 @@ void TGeometryTextAnnotationEditor::UpdateR(TGeometryTextAnnotation* annotation)
 {
     if (!annotation)
         return;
-    const auto include = [this](const TDoubleRect& place) {
-        if (!place.IsValid())
-            return;
-        if (R.IsValid())
-            R.Include(place);
-        else
-            R = place;
-    };
-    include(annotation->GetDoubleRect());
+    TDoubleRect area = GetR()->GetRect()->GetDoubleRect();
+    area.Include(annotation->GetDoubleRect());
     for (TAnnotationAbscissa* leader : annotation->ElementsOf<TAnnotationAbscissa>())
-        include(TDoubleRect{std::min(leader->FX1, leader->FX2), std::min(leader->FY1, leader->FY2),
-                            std::max(leader->FX1, leader->FX2), std::max(leader->FY1, leader->FY2)});
+        area.Include(TDoubleRect::Spanning(leader->Start(), leader->End()));
+    GetR()->GetRect()->SetDoubleRect(area);
 }
 
 void TGeometryTextAnnotationEditor::RedrawR()
 {
-    if (R.IsValid())
-        RedrawRegion(R);
+    if (const TDoubleRect area = GetR()->GetDoubleRect(); area.IsValid())
+        RedrawRegion(area);
 }
 
 void TGeometryTextAnnotationEditor::CHangeSelectCursor()
@@ -409,8 +442,8 @@ void TGeometryTextAnnotationEditor::ChangeAddCursor()
         SetCursorIndex(cursor);
         return;
     }
-    for (const Ref<TElement>& candidate : QAdd) {
-        if (auto* geometry = As<TGeometry>(candidate.Get()); geometry && geometry->IsHitByXY(FX, FY, 0)) {
+    for (TElement* candidate : GetQAdd()->Elements()) {
+        if (auto* geometry = As<TGeometry>(candidate); geometry && geometry->IsHitByXY(FX, FY, 0)) {
             FAddingElement = geometry;
             cursor = kSelectArea;
             break;
@@ -466,7 +499,7 @@ void TGeometryTextAnnotationEditor::On_tm_MouseDown(TZarnoMouseEvent&, bool& han
     TGeometryTextAnnotation* text = GetText();
     if (!text || FEditorStatus == gesEdit)
         return;
-    R = {};
+    GetR()->GetRect()->Reset();
     UpdateR(text);
     if (!FNoGeometry) {
         for (TGeometryTextAnnotation* linked : text->ElementsOf<TGeometryTextAnnotation>()) {
@@ -501,7 +534,7 @@ void TGeometryTextAnnotationEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool&
     if (FEditorStatus == gesAdd) {
         if (event.Button != TMouseButton::mbLeft) {
             FAddingElement = nullptr;
-            QAdd.clear();
+            GetQAdd()->Clear();
         } else {
             FinishAdding();
             ModelChanged(GetText());
@@ -626,7 +659,7 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
         FDisconect = dialog.FResult == tarRemove;
         PrepareAdding();
         // Joining by text looks for its candidates under the pointer.
-        if (QAdd.empty() && (FDisconect || !FByText)) {
+        if (GetQAdd()->NoElements() && (FDisconect || !FByText)) {
             ShowMessage(FDisconect ? "Není co odpojit, zbyla jen jedna plocha!!!" : "Není co přidávat!!!");
             ended = false;
             return;
@@ -742,17 +775,17 @@ void TGeometryTextAnnotationEditor::On_tm_Review(TZarnoMessage&, bool&)
 void TGeometryTextAnnotationEditor::PrepareAdding()
 {
     FAddingElement = nullptr;
-    QAdd.clear();
+    GetQAdd()->Clear();
     TGeometryTextAnnotation* text = GetText();
     if (!text)
         return;
     if (FDisconect) {
         for (TElement* element : text->Elements())
             if (!Is<TAnnotationAbscissa>(element))
-                QAdd.emplace_back(element);
+                GetQAdd()->AddElement(element);
         // A label keeps at least one geometry.
-        if (QAdd.size() < 2)
-            QAdd.clear();
+        if (GetQAdd()->Count() < 2)
+            GetQAdd()->Clear();
         return;
     }
     TGeometryAnnotationCollection* collection = text->GetGACollection();
@@ -772,7 +805,7 @@ void TGeometryTextAnnotationEditor::PrepareAdding()
             continue;
         for (TAreaElement* part : multi->ElementsOf<TAreaElement>())
             if (!text->Contains(part))
-                QAdd.emplace_back(part);
+                GetQAdd()->AddElement(part);
         return;
     }
 }
@@ -782,7 +815,7 @@ void TGeometryTextAnnotationEditor::FinishAdding()
     TGeometryTextAnnotation* text = GetText();
     auto* geometry = As<TGeometry>(FAddingElement.Get());
     if (!text || !geometry) {
-        QAdd.clear();
+        GetQAdd()->Clear();
         return;
     }
     if (FDisconect) {
@@ -821,7 +854,7 @@ void TGeometryTextAnnotationEditor::FinishAdding()
         UpdateR(text);
     }
     FAddingElement = nullptr;
-    QAdd.clear();
+    GetQAdd()->Clear();
 }
 
 TGeometryTextAnnotation* TGeometryTextAnnotationEditor::CopyOf(TGeometryTextAnnotation& annotation, TEntity* collection)

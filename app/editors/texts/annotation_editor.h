@@ -55,6 +55,7 @@ protected:
 class TGeometryTextAnnotationEditor : public TGraphicEditor {
     KIB_CLASS(TGeometryTextAnnotationEditor, TGraphicEditor)
 public:
+    void Destroy() override;
     void RegisterCursors() override;
     void On_Activate() override;
     void On_DeActivate() override;
@@ -71,7 +72,7 @@ public:
     void DrawText(bool xorMode);
     void ReDraw(TColor color);
     void UpdateR(TGeometryTextAnnotation* annotation);
-    void CheckFousy(TGeometryTextAnnotation& annotation) { CheckLeaderLines(annotation); }
+    void CheckFousy(TGeometryTextAnnotation& annotation);
     void CHeckRectangle(TGeometryTextAnnotation& annotation);
     void CreateCopy();
     void PrepareAdding();
@@ -93,6 +94,13 @@ public:
     void SetAltStyles(const QString& codes);
     TGeometryTextAnnotation* GetText() const { return As<TGeometryTextAnnotation>(GetInput()); }
     TBGIFont* GetBGIF();
+    TBGIText* GetTextInfo();
+    /// The geometries of a label while its leader lines are fitted.
+    TQuickEntity* GetQ() { return Made(Q); }
+    /// The geometries that a label may join, or that it may give up.
+    TQuickEntity* GetQAdd() { return Made(QAdd); }
+    /// The place to draw again.
+    TRectEntity* GetR();
     TIntegerListElement* GetStylesList() { return NamedPart(styles_, "StylesList"); }
     TIntegerListElement* GetStylesList1() { return NamedPart(altStyles_, "StylesList1"); }
 
@@ -141,13 +149,22 @@ private:
     void ModelChanged(TElement* element);
     TGeometryTextAnnotation* CopyOf(TGeometryTextAnnotation& annotation, TEntity* collection);
 
+    template <class T>
+    static T* Made(Owned<T>& field)
+    {
+        if (!field)
+            field = New<T>();
+        return field;
+    }
+
     Ref<TIntegerListElement> styles_;
     Ref<TIntegerListElement> altStyles_;
     Owned<TBGIFont> FBGIF;
-    Owned<TBGIText> FTextInfo = New<TBGIText>();
-    /// The place to draw again.
-    TDoubleRect R;
-    std::vector<Ref<TElement>> QAdd;
+    Owned<TBGIText> FTextInfo;
+    Owned<TRectEntity> R;
+    // Neither owns what it lists.
+    Owned<TQuickEntity> Q;
+    Owned<TQuickEntity> QAdd;
 };
 
 } // namespace kib

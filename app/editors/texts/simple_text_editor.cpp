@@ -127,14 +127,7 @@ KIB_PUBLISH(TSimpleTextEditor, "t_SimpleTextEditor")
 
 void TSimpleTextEditor::RegisterCursors()
 {
-    for (const char* name : {"NEWTEXT", "EDITTEXT", "MOVE_POINT", "SELECTAREANEW"})
-        NewCursorname(name);
-}
-
-void TSimpleTextEditor::SetLevelName(const QString& name)
-{
-    FLevelName = name;
-    FLevel = FindLevel(name);
+    RegisterCursorNames({"NEWTEXT", "EDITTEXT", "MOVE_POINT", "SELECTAREANEW"});
 }
 
 TBGIFont* TSimpleTextEditor::GetBGIF()
@@ -240,6 +233,10 @@ void TSimpleTextEditor::CHangeSetupCursor()
 
 void TSimpleTextEditor::On_tm_MouseMove(TZarnoMouseEvent& event, bool&)
 {
+    // The first move with the button held comes before the drag starts, and a quick hand makes it far from
+    // where the button went down: the drag steps count from there.
+    if (event.Shift.testFlag(ssLeft) && FEditorStatus == gesSelect)
+        return;
     const TDoubleCoord at = ModelPoint(event);
     FX = at.X;
     FY = at.Y;

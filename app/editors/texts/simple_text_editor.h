@@ -68,7 +68,7 @@ public:
     void CHeckRectangle(TKavonTextElement& text);
     void CreateCopy();
 
-    void SetLevelName(const QString& name);
+    void SetLevelName(const QString& name) { NameLevel(FLevelName, FLevel, name); }
     TKavonTextElement* GetText() const { return As<TKavonTextElement>(GetInput()); }
     TBGIFont* GetBGIF();
 

@@ -279,6 +279,11 @@ void TCreateTextAnnotation::CheckFousy(TGeometryTextAnnotation& annotation)
 
 void CheckLeaderLines(TGeometryTextAnnotation& annotation)
 {
+    CheckLeaderLines(annotation, annotation.ElementsOf<TGeometry>());
+}
+
+void CheckLeaderLines(TGeometryTextAnnotation& annotation, const std::vector<TGeometry*>& parts)
+{
     constexpr double kTolerance = 2;
     TDoubleRect text = annotation.GetDoubleRect();
     TDoubleCoord center = text.Center();
@@ -289,7 +294,7 @@ void CheckLeaderLines(TGeometryTextAnnotation& annotation)
     }
     const TDoubleRect frame{text.MinX - 5, text.MinY - 5, text.MaxX + 2, text.MaxY + 2};
 
-    for (TGeometry* part : annotation.ElementsOf<TGeometry>()) {
+    for (TGeometry* part : parts) {
         TAnnotationAbscissa* leader = annotation.LeaderLineOf(part);
         const TDoubleCoord anchor = leader ? leader->Start() : part->GetRefPoint();
         const bool wanted = !annotation.FNoFous && !part->IsHitByXY(center.X, center.Y, kTolerance);

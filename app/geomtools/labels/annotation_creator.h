@@ -8,6 +8,8 @@ namespace kib {
 /// Gives the label a leader line to each of its geometries that it stands outside of, ending on the edge of the
 /// text's box; a leader's anchor that has been moved stays. Takes the others away.
 void CheckLeaderLines(TGeometryTextAnnotation& annotation);
+/// The same for these of its geometries, in this order.
+void CheckLeaderLines(TGeometryTextAnnotation& annotation, const std::vector<TGeometry*>& parts);
 
 /// Keeps a layer of labels, the output, in step with a layer of elements, the input. Labels whose geometry
 /// was rebuilt take the new one, every part without a label gets one, and all are styled, measured and given

@@ -47,9 +47,10 @@ TCoordMonitor_Frame::TCoordMonitor_Frame()
         caption->setToolTip("Přepnout mezi S-JTSK a WGS84");
     for (QToolButton* value : {l_X, l_Y}) {
         value->setToolTip("Přepnout zápis souřadnic");
-        // Room for the longest value, so that the row keeps still while the mouse moves.
+        // Room for the longest value, so that the row keeps still while the mouse moves: a widget of fixed size
+        // asks for no new layout when its text changes.
         value->setText("49° 59' 59.9''");
-        value->setFixedWidth(value->sizeHint().width());
+        value->setFixedSize(value->sizeHint());
         value->setText("0");
     }
     SetLabels();

@@ -1,6 +1,7 @@
 #include "app/mapview/window/graphic_form.h"
 
 #include "app/mapview/window/map_image.h"
+#include "draw/device/bitmap_device.h"
 #include "draw/geometry/rect_entity.h"
 #include "draw/interpret/universal_interpret.h"
 #include "platform/core/collation.h"
@@ -167,7 +168,7 @@ void TGraphicForm::HandleMessage(TZarnoMessage& message, bool& handled)
         return;
     // The active tool may have drawn something.
     if (!IsDrawing())
-        Repaint();
+        RepaintIfDrawn();
     if (handled)
         return;
 
@@ -257,8 +258,20 @@ void TGraphicForm::On_tm_Resize(TZarnoMessage&, bool& handled)
 
 void TGraphicForm::Repaint() const
 {
-    if (Form())
-        Form()->Image->update();
+    if (!Form())
+        return;
+    const auto* device = As<TBitmapDevice>(GetDevice());
+    const TBitmap* bitmap = device ? device->GetBitmap() : nullptr;
+    shown_ = {bitmap, bitmap ? bitmap->Changes() : 0};
+    Form()->Image->update();
+}
+
+void TGraphicForm::RepaintIfDrawn() const
+{
+    const auto* device = As<TBitmapDevice>(GetDevice());
+    const TBitmap* bitmap = device ? device->GetBitmap() : nullptr;
+    if (!bitmap || shown_ != std::pair{bitmap, bitmap->Changes()})
+        Repaint();
 }
 
 void TGraphicForm::On_tm_Review(TZarnoMessage& message, bool& handled)

@@ -6,6 +6,7 @@
 namespace kib {
 
 class MapImage;
+class TBitmap;
 
 /// The form of the map window: the map's image between the bars.
 class TGraphic_Form : public TExtendedZARNO_Form {
@@ -71,6 +72,8 @@ protected:
 private:
     TInterfaceTool& ViewTool() const override { return const_cast<Self&>(*this); }
     void Repaint() const override;
+    /// Shows the picture again if anything has been drawn on it since it was last shown.
+    void RepaintIfDrawn() const;
     QString StatusText(int panel) const;
     void SetStatusText(int panel, const QString& text);
     void ZoomAbout(const TZarnoMouseEvent& event, double factor);
@@ -78,6 +81,8 @@ private:
     QSize sizeBeforeUpdate_;
     /// A redraw of the whole map is about to start, and will show whatever is asked for until then.
     bool redrawAhead_ = false;
+    /// The picture when it was last shown, and how often it had been changed by then.
+    mutable std::pair<const TBitmap*, quint64> shown_{};
 };
 
 } // namespace kib

@@ -1,4 +1,5 @@
 #include "app/editors/texts/annotation_editor.h"
+#include "platform/core/numbers.h"
 #include "sample_project.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,15 @@ struct LabelEditing : SampleProject {
                     return *label;
         }
         throw Error("No label of " + of.GetName());
+    }
+    /// The group's area goes over to the label, whose own label is freed.
+    void JoinTo(TGeometryTextAnnotation& label, Tgis_PorostniSkupina& of) const
+    {
+        TGeometryTextAnnotation& former = LabelOf(of);
+        label.AddElement(of.GetGeometry());
+        former.FNoAnchor = true;
+        former.RemoveElement(of.GetGeometry());
+        kib::Free(&former);
     }
     TAnnotationAbscissa* LeaderOf(TGeometryTextAnnotation& label) const
     {
@@ -80,11 +90,7 @@ TEST_F(LabelEditing, DetachingOneOfTwoGeometriesMakesASecondLabel)
     Use("TEXTS", "EDITLABEL", middle);
     TGeometryTextAnnotation& label = LabelOf(group);
     Tgis_PorostniSkupina& other = Group("5", "13");
-    TGeometryTextAnnotation& otherLabel = LabelOf(other);
-    label.AddElement(other.GetGeometry());
-    otherLabel.FNoAnchor = true;
-    otherLabel.RemoveElement(other.GetGeometry());
-    kib::Free(&otherLabel);
+    JoinTo(label, other);
     const size_t before = Labels().size();
 
     const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
@@ -155,6 +161,50 @@ TEST_F(LabelEditing, TheDialogRefusesToDetachTheLastGeometryAndDeletesOnlyCopies
     Click(Exact(copy->GetDoubleRect().Center()), Qt::RightButton);
     EXPECT_TRUE(deletable);
     EXPECT_EQ(Labels().size(), before);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LabelEditing, ScriptsReadTheEditorsWorkingObjects)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    // The tools of the chosen task.
+    const auto read = [&](const QString& path) {
+        return Script("World.MainTool.Editor.Tools.GW.Tools.TASKTOOLS.Tools.EDITLABEL." + path);
+    };
+    TGeometryTextAnnotation& label = LabelOf(group);
+    const TDoubleCoord at = Exact(label.GetDoubleRect().Center());
+    Click(at);
+    // The styles of the tool model, and what was last drawn: the picked label, in its place.
+    EXPECT_EQ(read("StylesList._ClassName"), "TIntegerListElement");
+    EXPECT_EQ(read("StylesList.Count"), "1");
+    EXPECT_EQ(read("StylesList1.Count"), "1");
+    EXPECT_EQ(read("BGIF._ClassName"), "TBGIFont");
+    EXPECT_EQ(read("TextInfo._ClassName"), "TBGIText");
+    EXPECT_EQ(read("TextInfo.Veta"), label.GetText());
+    EXPECT_EQ(read("R.MinX"), FloatToStr(label.GetMinX()));
+    EXPECT_EQ(read("R.MaxY"), FloatToStr(label.GetMaxY()));
+    EXPECT_EQ(read("Q._ClassName"), "TQuickEntity");
+    EXPECT_EQ(read("Q.Count"), "0");
+
+    // Detaching from a label of two geometries: both are candidates, and the one under the pointer is chosen.
+    Tgis_PorostniSkupina& other = Group("5", "13");
+    JoinTo(label, other);
+    Answering("Odpojit (geom)", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+    EXPECT_EQ(read("QAdd.Count"), "2");
+    MouseMove(Exact(other.GetDoubleRect().Center()));
+    EXPECT_EQ(read("AddingElement.Count"), QString::number(other.GetGeometry()->Count()));
+    Click(Exact(other.GetDoubleRect().Center()));
+    EXPECT_EQ(read("QAdd.Count"), "0");
+    EXPECT_EQ(read("AddingElement._ClassName"), "");
+
+    // Shift makes the anchors movable; the one under the pointer is the leader to drag.
+    const TDoubleCoord now = Exact(label.GetDoubleRect().Center());
+    Drag(now, {now.X, now.Y + 3 * group.GetDoubleRect().Height()});
+    TAnnotationAbscissa* leader = LeaderOf(label);
+    ASSERT_NE(leader, nullptr);
+    Click(Exact(label.GetDoubleRect().Center()), Qt::LeftButton, Qt::ShiftModifier);
+    MouseMove(Exact(leader->Start()));
+    EXPECT_EQ(read("DragFous.X1"), FloatToStr(leader->FX1));
     EXPECT_TRUE(IsFreeOfLitter());
 }
 

@@ -98,6 +98,19 @@ TEST_F(SimpleTextEditor, ATextIsRestyledCopiedMovedTurnedAndDeleted)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+TEST_F(SimpleTextEditor, AQuickDragWhoseFirstHeldMoveIsFarAwayMovesTheText)
+{
+    auto* text = Write(At(-50, 0), "Studanka");
+    const TDoubleCoord inside = text->GetDoubleRect().Center();
+    // The window system has merged the whole drag into one move with the button down.
+    MouseMove(inside);
+    MouseDown(inside);
+    MouseMove(inside + TDoubleCoord{0, -60});
+    MouseUp(inside + TDoubleCoord{0, -60});
+    EXPECT_EQ(StartOf(text), At(-50, -60));
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(SimpleTextEditor, StornoWritesNoText)
 {
     Answering("Storno", [&] { Click(At(0, 0)); });
