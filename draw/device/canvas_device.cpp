@@ -11,6 +11,8 @@ namespace {
 
 const TEntity* HolesOf(TEntity* area)
 {
+    if (auto* figure = As<TRectEntity>(area))
+        return figure->HoleRings();
     return area ? As<TEntity>(area->GetPropertyElementByName(QStringLiteral("HOLES"))) : nullptr;
 }
 

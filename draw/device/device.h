@@ -62,7 +62,7 @@ public:
     virtual void LineToDevice(int /*x*/, int /*y*/) {}
     virtual void Polyline(TEntity* /*line*/) {}
     virtual void Polygon(TEntity* /*ring*/) {}
-    /// A polygon less the rings that its property "HOLES" holds.
+    /// A polygon less its hole rings (see TRectEntity::HoleRings).
     virtual void PolyPolygon(TEntity* /*area*/) {}
     /// The same rings, cut a little outside the page, for whoever fills them by other means within the clip
     /// region.

@@ -325,4 +325,9 @@ void TRectEntity::Save(ValueWriter& writer)
     GetRect()->SaveBounds(writer);
 }
 
+TEntity* TRectEntity::HoleRings()
+{
+    return As<TEntity>(GetPropertyElementByName(QStringLiteral("HOLES")));
+}
+
 } // namespace kib

@@ -97,6 +97,9 @@ public:
     /// The same vertices where the figure keeps them ready, valid until the next change of any figure; empty
     /// where it would have to gather them.
     virtual std::span<const TDoubleCoord> KeptCoords() const { return {}; }
+    /// The rings cut out of the figure, or null: those that its property "HOLES" holds, unless the class
+    /// knows them without asking by name.
+    virtual TEntity* HoleRings();
 
     /// Widens the rectangle by a coordinate or a rectangle entity; ignores anything else.
     void UpdateRect(const TElement* element);

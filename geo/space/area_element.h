@@ -46,6 +46,8 @@ public:
     /// The list, made on first use.
     THoleList* GetHoles();
     std::vector<TAreaElement*> Holes() const;
+    /// The list if there is one; it makes none.
+    TEntity* HoleRings() override { return FHoles.Get(); }
     bool NoHoles() const { return !FHoles || FHoles->NoElements(); }
     /// Takes the hole, and sets its IsHole.
     void AddHole(TAreaElement* hole);

@@ -40,7 +40,6 @@ void TGis_NoteInterpret::Reset(TDevice* device)
     Inherited::Reset(device);
     // The field application may have brought a missing icon meanwhile.
     pictures_.removeIf([](const auto& entry) { return entry.value().isNull(); });
-    pushpin_.picture = Picture(GetAbsolutePath("Pokrut.png"));
     userLayers_ = As<TEntity>(FindInObjectModel("USERLAYERS"));
     symbols_ = As<TZarno_SymbolZ>(FindInObjectModel("SymbolZ"));
 }
@@ -91,7 +90,12 @@ void TGis_NoteInterpret::ResetLayer(TElement* layer)
 
 TGis_NoteInterpret::Pin TGis_NoteInterpret::PinOf(const Tgis_Note& note)
 {
-    return SymbolPin(note.FSymbol).value_or(layerPin_.value_or(pushpin_));
+    if (auto pin = SymbolPin(note.FSymbol))
+        return *pin;
+    if (layerPin_)
+        return *layerPin_;
+    // Read at the first note that needs it: a map without notes never waits for the picture.
+    return {Picture(GetAbsolutePath("Pokrut.png"))};
 }
 
 double TGis_NoteInterpret::Unit() const

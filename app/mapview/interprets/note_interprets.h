@@ -40,7 +40,6 @@ private:
     void DrawPicture(const Pin& pin, TPoint at);
 
     QHash<QString, QImage> pictures_;
-    Pin pushpin_;
     std::optional<Pin> layerPin_;
     TColor penColor_ = clBlack;
     Ref<TEntity> userLayers_;

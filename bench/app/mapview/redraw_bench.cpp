@@ -65,12 +65,14 @@ void BareQPainter(benchmark::State& state)
 
 void PlainAreas(benchmark::State& state)
 {
+    // The plan first: it registers the interprets that the layer names.
+    TRectEntity* groups = ThePlan(int(state.range(0))).groups;
     const Owned<TThematicLayer> layer = New<TThematicLayer>();
     layer->SetLayClassName("Tgis_PorostniSkupina");
     layer->SetInterpretName("Tgis_PorostniSkupinaInterpret");
     layer->SetSymbol(1);
     layer->SetUseSymbol(true);
-    layer->AddAndUpdateRect(ThePlan(int(state.range(0))).groups);
+    layer->AddAndUpdateRect(groups);
     Redraw(state, *layer);
 }
 
