@@ -31,6 +31,10 @@
 
 #include <zip.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kib::fuzz {
 
 namespace {
@@ -108,6 +112,12 @@ void RunScript(const QString& file)
     stop.callOnTimeout([&] { interpreter->SetBreak(true); });
     stop.start(20);
     interpreter->SetLines(ReadLines(file));
+#ifdef __SANITIZE_ADDRESS__
+    // A change may drop the line that frees what the script created, or took from a selector. Scripts free
+    // what they create, so such a leak is the broken script's own; what an error or a break leaves, the
+    // interpreter frees, and the script cases check that with the leak check on.
+    const __lsan::ScopedDisabler scriptsOwnLeaks;
+#endif
     interpreter->DoIt();
 }
 
