@@ -10,6 +10,7 @@
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/cadastre/register_records.h"
+#include "app/mapview/webmaps/wms_layer.h"
 #include "app/forest/tree/compartment.h"
 #include "app/import/lhp160/compartment_builder.h"
 #include "app/import/lhp160/record_reader.h"
@@ -42,6 +43,8 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <zip.h>
@@ -618,6 +621,70 @@ void ReadSymbolSet(const QString& file)
     }
 }
 
+/// A web server on the loopback address that answers every request with the bytes of the file.
+struct LoopbackWebServer {
+    LoopbackWebServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QTcpServer server;
+    QByteArray body;
+};
+
+LoopbackWebServer& WebServer()
+{
+    static LoopbackWebServer server;
+    return server;
+}
+
+/// A tile service's capabilities: a layer linked to one set in S-JTSK and to one in another system.
+QByteArrayList CapabilitiesSeeds()
+{
+    return {R"(<?xml version="1.0" encoding="UTF-8"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
+<ows:ServiceIdentification><ows:Title>Ortofoto</ows:Title><ows:Abstract>Dlaždice</ows:Abstract></ows:ServiceIdentification>
+<Contents>
+<Layer><ows:Title>Ortofoto</ows:Title><ows:Identifier>ortho</ows:Identifier>
+<TileMatrixSetLink><TileMatrixSet>jtsk</TileMatrixSet><TileMatrixSetLimits>
+<TileMatrixLimits><TileMatrix>0</TileMatrix><MinTileRow>0</MinTileRow><MaxTileRow>3</MaxTileRow><MinTileCol>0</MinTileCol><MaxTileCol>7</MaxTileCol></TileMatrixLimits>
+</TileMatrixSetLimits></TileMatrixSetLink>
+<TileMatrixSetLink><TileMatrixSet>web</TileMatrixSet></TileMatrixSetLink>
+</Layer>
+<TileMatrixSet><ows:Identifier>jtsk</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>
+<TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>1000000</ScaleDenominator><TopLeftCorner>-925000 -920000</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>8</MatrixWidth><MatrixHeight>4</MatrixHeight></TileMatrix>
+<TileMatrix><ows:Identifier>1</ows:Identifier><ScaleDenominator>500000</ScaleDenominator><TopLeftCorner>-925000 -920000</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>16</MatrixWidth><MatrixHeight>8</MatrixHeight></TileMatrix>
+</TileMatrixSet>
+<TileMatrixSet><ows:Identifier>web</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::3857</ows:SupportedCRS></TileMatrixSet>
+</Contents></Capabilities>
+)"};
+}
+
+/// A tile layer reads the capabilities whole, then only the sets of its layer.
+void ReadCapabilities(const QString& file)
+{
+    LoopbackWebServer& web = WebServer();
+    web.body = ReadBytes(file);
+    const auto layer = New<Tgis_WMSLayer>();
+    layer->FURL = QString("http://127.0.0.1:%1/wmts").arg(web.server.serverPort());
+    layer->FWMTS = true;
+    layer->SetLoadInfo(true);
+    layer->FLoadTileMatrixOnly = true;
+    layer->FLayer = "ortho";
+    layer->SetLoadInfo(true);
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -647,6 +714,7 @@ constexpr Target kTargets[] = {
     {"dialect", "ryp", DialectSeeds, CompileDialect},
     {"relay", "json", RelaySeeds, AskRelay},
     {"symbol-sets", "KVF", SymbolSetSeeds, ReadSymbolSet},
+    {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities},
 };
 
 } // namespace

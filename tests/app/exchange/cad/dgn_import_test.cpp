@@ -1,3 +1,4 @@
+#include "app/exchange/cad/arc_angles.h"
 #include "app/exchange/cad/dgn_import.h"
 #include "app/exchange/cad/temporary_text.h"
 #include "cad_fixture.h"
@@ -124,6 +125,30 @@ TEST_F(DgnImport, ReportsFilesThatAreCutShortOrForeign)
 
     tool->FFileName = folder.Path("none.dgn");
     EXPECT_THROW(tool->DoIt(), std::exception);
+}
+
+TEST_F(DgnImport, AnArcOfAnyRadiusGetsABoundedNumberOfChords)
+{
+    // The axis in units of resolution, and the fewest vertices that the circle has.
+    for (const auto& [axis, fewest] : {std::pair(5e3, 40), std::pair(1e15, 1000), std::pair(1e300, 2)}) {
+        DgnWriter dgn;
+        dgn.DesignHeader();
+        dgn.Begin(DgnWriter::Arc, 10);
+        dgn.Long(0);
+        dgn.Long(360 * 360000);
+        dgn.Real(axis);
+        dgn.Real(axis);
+        dgn.Long(0);
+        dgn.Real(0);
+        dgn.Real(0);
+        dgn.End();
+        dgn.Finish();
+        const Owned<TRectEntity> root = Read(dgn.Data());
+        ASSERT_TRUE(root) << axis;
+        const auto* circle = LineOf(As<TEntity>(root->Get(0))->Get(0));
+        EXPECT_GE(circle->Count(), fewest) << axis;
+        EXPECT_LE(circle->Count(), arc_angles::kMostArcChords + 2) << axis;
+    }
 }
 
 TEST_F(DgnImport, ReadsTheLevelsAndVerticesThatAnotherProgramReads)
