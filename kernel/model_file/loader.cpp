@@ -231,8 +231,8 @@ void TZarnoLoader::SetProperty(const Record& record, const TZarnoClassProperty& 
             holder->RemoveElement(open);
     }
     ++FLosses.lostProperties;
-    PostProtocolLine("Loader Error: " + record.sourceClass->GetName() + " ClassProperty " + property.GetName() +
-                     " makes a ring of owners");
+    PostProtocolLine("Loader Error: " + record.sourceClass->GetName() + " ClassProperty " +
+                     property.GetName() + " makes a ring of owners");
 }
 
 TElement* TZarnoLoader::ElementOf(const Record& record) const

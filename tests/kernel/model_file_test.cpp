@@ -163,9 +163,14 @@ TEST_F(ModelFile, ClassesThatHaveChangedLoadWithProtocolLines)
 TEST_F(ModelFile, NoPropertyMakesAnElementOwnItsOwnOwner)
 {
     const std::pair<const char*, std::function<void(ValueWriter&)>> cases[] = {
-        {"itself", [](ValueWriter& w) { Write(w, {0, 0, "[", 0, 0, "]", 0}); }},
+        {"itself",
+         [](ValueWriter& w) {
+             Write(w, {0, 0, "[", 0, 0, "]", 0});
+         }},
         {"the element that embeds it",
-         [](ValueWriter& w) { Write(w, {0, 0, "[", 1, -2, "[", 0, 1, "[", 0, 0, "]", 0, "]", "]", 0}); }},
+         [](ValueWriter& w) {
+             Write(w, {0, 0, "[", 1, -2, "[", 0, 1, "[", 0, 0, "]", 0, "]", "]", 0});
+         }},
     };
     for (const auto& [owner, records] : cases) {
         SCOPED_TRACE(owner);
