@@ -127,6 +127,8 @@ void TCommandLine::FreeWhatItMade()
 void TCommandLine::DoIt()
 {
     FLineNumber = 0;
+    // What an earlier run made and left is its script's choice.
+    made_.clear();
     if (!FLine.isEmpty()) {
         Guarded([](ryn::LineRunner& runner) { runner.RunSingleLine(); });
         return;

@@ -120,9 +120,9 @@ public:
     /// Where the innermost call runs.
     TCommandLine* GetLastIterationCopy();
 
-    /// Frees what this run's lines made by "CREATE", unless an entity has adopted it since. Such an element
-    /// is the script's to free; a run that an error or a break ends does this itself, since its script never
-    /// got there.
+    /// Frees what the lines of this run (since DoIt) made by "CREATE", unless an entity has adopted it since.
+    /// Such an element is the script's to free; a run that an error or a break ends does this itself, since
+    /// its script never got there.
     void FreeWhatItMade();
 
     /// The open blocks, the innermost last.
