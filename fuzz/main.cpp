@@ -16,6 +16,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kib::fuzz {
 namespace {
 
@@ -27,6 +31,19 @@ void LimitMemory()
 #ifndef __SANITIZE_ADDRESS__
     constexpr rlimit kLimit = {rlim_t(2) << 30, rlim_t(2) << 30};
     setrlimit(RLIMIT_DATA, &kLimit);
+#endif
+}
+
+/// A leak check takes a good part of a second, so it comes after this many files, which are kept until then.
+constexpr int kFilesPerLeakCheck = 500;
+
+/// Whether memory is left that nothing can reach.
+bool Leaked()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
 #endif
 }
 
@@ -53,11 +70,22 @@ void Fuzz(const Target& target, int seconds, unsigned number)
 
     int files = 0;
     int accepted = 0;
+    QStringList unchecked;
     for (const QDeadlineTimer end{std::chrono::seconds(seconds)}; !end.hasExpired(); ++files) {
         // Under one name, a reader might answer from its cache.
         const QString file = folder.Write(QString::number(files) + '.' + target.extension, mutator.Next());
         accepted += Accepts(target, file);
-        QFile::remove(file);
+        unchecked.append(file);
+        if (unchecked.size() < kFilesPerLeakCheck && !end.hasExpired())
+            continue;
+        // A leak ends the run too, and leaves the files since the last check: one of them leaks again alone.
+        if (Leaked()) {
+            std::cout << target.name << ": a leak in one of files " << files + 1 - unchecked.size() << " to "
+                      << files << std::endl;
+            std::_Exit(1);
+        }
+        for (const QString& checked : std::exchange(unchecked, {}))
+            QFile::remove(checked);
     }
     alarm(0);
     std::cout << target.name << ": " << files << " files, " << accepted << " read without a complaint\n";

@@ -1,16 +1,27 @@
 #include "targets.h"
 #include "app/capture/gps/nmea.h"
 #include "app/capture/tablet/tablet_format.h"
+#include "app/capture/transfer/relay_client.h"
+#include "app/exchange/cad/dgn_import.h"
+#include "app/exchange/cad/dxf_import.h"
+#include "app/exchange/cadastre/vfk_import.h"
+#include "app/exchange/cadastre/vgi_import.h"
 #include "app/forest/tree/compartment.h"
+#include "app/gis/cadastre/owners.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/register_records.h"
 #include "app/import/lhp160/compartment_builder.h"
 #include "app/import/lhp160/record_reader.h"
 #include "app/import/register.h"
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
+#include "app/mapview/webmaps/wms_layer.h"
 #include "app/storage/unit/forest_unit.h"
+#include "test_relay.h"
 
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/line/line_symbol_set.h"
+#include "geo/space/collections.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "platform/core/paths.h"
@@ -20,16 +31,27 @@
 #include "platform/dataset/files/pxlib.h"
 #include "platform/workbook/workbook_files.h"
 #include "script/command_line.h"
+#include "script/dialect/compiler.h"
 #include "script/register.h"
+#include "symboleditor/sets/vector_font.h"
+#include "tests/support/dgn_writer.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <zip.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace kib::fuzz {
 
@@ -108,6 +130,12 @@ void RunScript(const QString& file)
     stop.callOnTimeout([&] { interpreter->SetBreak(true); });
     stop.start(20);
     interpreter->SetLines(ReadLines(file));
+#ifdef __SANITIZE_ADDRESS__
+    // A change may drop the line that frees what the script created, or took from a selector. Scripts free
+    // what they create, so such a leak is the broken script's own; what an error or a break leaves, the
+    // interpreter frees, and the script cases check that with the leak check on.
+    const __lsan::ScopedDisabler scriptsOwnLeaks;
+#endif
     interpreter->DoIt();
 }
 
@@ -404,6 +432,259 @@ void ReadStandard(const QString& file)
     }
 }
 
+
+/// Group pairs of a drawing, one to a line each: a block with a line and an insertion of itself, and in the
+/// entities a circle, an arc, a closed light polyline, an old polyline with a bulge, a line and an insertion.
+QByteArrayList DxfSeeds()
+{
+    RegisterExchange();
+    const std::pair<int, const char*> pairs[] = {
+        {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "CONTINUOUS"}, {0, "ENDTAB"},
+        {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "Cesty"}, {62, "3"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "Znak"}, {10, "1"}, {20, "1"},
+        {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "INSERT"}, {2, "Znak"}, {10, "5"}, {20, "5"},
+        {0, "ENDBLK"}, {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "ENTITIES"},
+        {0, "CIRCLE"}, {5, "1A"}, {8, "0"}, {10, "100"}, {20, "200"}, {40, "10"},
+        {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "30"}, {51, "300"},
+        {0, "LWPOLYLINE"}, {8, "Cesty"}, {62, "5"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "0.5"}, {10, "10"},
+        {20, "0"}, {10, "10"}, {20, "10"},
+        {0, "POLYLINE"}, {66, "1"}, {70, "0"}, {0, "VERTEX"}, {10, "1"}, {20, "2"}, {42, "-1"}, {0, "VERTEX"},
+        {10, "3"}, {20, "4"}, {0, "SEQEND"},
+        {0, "LINE"}, {10, "-1.5"}, {20, "2.25"}, {11, "1e3"}, {21, "7"},
+        {0, "INSERT"}, {2, "Znak"}, {10, "50"}, {20, "60"}, {41, "2"}, {42, "-1"}, {50, "45"},
+        {0, "ENDSEC"}, {0, "EOF"}};
+    QByteArray text;
+    for (const auto& [code, value] : pairs)
+        text += QByteArray::number(code) + "\r\n" + value + "\r\n";
+    return {text};
+}
+
+void ReadDxf(const QString& file)
+{
+    const auto lines = New<TPolyLineCollection>();
+    const auto reader = New<TDxfImport>();
+    reader->FFileName = file;
+    reader->FLines = lines.Get();
+    reader->DoIt();
+}
+
+QByteArrayList DgnSeeds()
+{
+    RegisterExchange();
+    qsizetype damagedAt = 0;
+    const QByteArray whole = DgnDrawing(&damagedAt);
+    // Without the damaged arc at its end, and with the end mark.
+    return {whole, whole.left(damagedAt) + "\xff\xff"};
+}
+
+/// A design file into a tree, with its texts as texts of their own and as lines.
+void ReadDgn(const QString& file)
+{
+    for (const bool texts : {true, false}) {
+        const auto reader = New<TDGNImport>();
+        reader->FFileName = file;
+        reader->FAsTMPText = texts;
+        reader->DoIt();
+        (void)reader->TakeOutput();
+    }
+}
+
+/// The made-up cadastre of the tests, as an exchange file and as a drawing of it.
+QByteArrayList CadastreSeeds(const char* extension)
+{
+    RegisterExchange();
+    const TempFolder folder;
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {folder.Path("p.vfk"), "--vgi", folder.Path("p.vgi")});
+    if (!maker.waitForFinished(60000) || maker.exitCode() != 0)
+        throw Error("tools/make-cadastre failed");
+    return {ReadBytes(folder.Path(QString("p.") + extension))};
+}
+
+/// What the import fills: the parcel model with its layers of areas and lines, owners and people.
+struct CadastreTargets {
+    /// Gives the reader what both readers of the cadastre fill, and the file.
+    template <class Reader>
+    Owned<Reader> NewReader(const QString& file) const
+    {
+        Owned<Reader> reader = New<Reader>();
+        reader->SetParcelModel(model.Get());
+        reader->FARE_PAR = areas.Get();
+        reader->FLIN_PAR = lines.Get();
+        reader->FFileName = file;
+        return reader;
+    }
+
+    Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
+    Owned<TGeometryElementCollection> areas = New<TGeometryElementCollection>();
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<Tgis_Majitele> owners = New<Tgis_Majitele>();
+    Owned<Tgis_People> people = New<Tgis_People>();
+};
+
+void ReadVfk(const QString& file)
+{
+    const CadastreTargets into;
+    const auto reader = into.NewReader<TCreateParcelModelFromISKN>(file);
+    reader->FMajitele = into.owners.Get();
+    reader->FLide = into.people.Get();
+    reader->DoIt();
+}
+
+void ReadVgi(const QString& file)
+{
+    const CadastreTargets into;
+    into.NewReader<TCreateParcelModelFromDKM>(file)->DoIt();
+}
+
+/// The programs of the scripting manual.
+QByteArrayList DialectSeeds()
+{
+    RegisterScript();
+    const QString manual = QString::fromUtf8(ReadBytes(SourcePath("docs/scripting.md")));
+    const QRegularExpression example("```ryp\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
+    QByteArrayList seeds;
+    for (const QRegularExpressionMatch& match : example.globalMatch(manual))
+        seeds.append(match.captured(1).toUtf8());
+    return seeds;
+}
+
+/// Compiles, for debugging and without; a mistake throws an Error.
+void CompileDialect(const QString& file)
+{
+    const QStringList lines = QString::fromUtf8(ReadBytes(file)).split('\n');
+    for (const bool debug : {true, false}) {
+        const auto compiler = New<TProgramCompiler>();
+        compiler->FDebuged = debug;
+        compiler->SetSource(lines);
+        compiler->DoIt();
+        (void)compiler->TakeProgram();
+    }
+}
+
+/// A relay on the loopback address that answers every request with the bytes of the file.
+struct LoopbackRelay {
+    LoopbackRelay() : certificates(folder.Path()), relay(certificates) {}
+    TempFolder folder;
+    TestCertificates certificates;
+    TestRelay relay;
+    QByteArray reply;
+};
+
+LoopbackRelay& Relay()
+{
+    static LoopbackRelay relay;
+    return relay;
+}
+
+QByteArrayList RelaySeeds()
+{
+    TestRelay& relay = Relay().relay;
+    relay.keepFiles = false;
+    relay.handle = [](const RelayRequest&) {
+        Relay().relay.requests.clear();
+        return TestRelay::Json(Relay().reply);
+    };
+    return {R"({"status":"ok","id":"17","count":3,"ready":true,"files":["a.zip","b.zip"]})",
+            R"({"status":"error","msg":"Neplatný PIN"})", R"({"status":"waiting"})"};
+}
+
+/// Asks for reply fields of each kind, and downloads the reply as a file.
+void AskRelay(const QString& file)
+{
+    LoopbackRelay& loopback = Relay();
+    loopback.reply = ReadBytes(file);
+    RelayClient client({loopback.relay.Host(), 5, loopback.certificates.caFile, "538"});
+    RelayFields reply = {{"id", {}}, {"count", {}}, {"ready", {}}, {"files", {}}, {"msg", {}}};
+    client.Post({{"action", "list"}, {"pin", "538"}}, &reply);
+    client.DownloadFile({{"action", "download"}}, loopback.folder.Path("download.zip"));
+}
+
+QByteArrayList SymbolSetSeeds()
+{
+    return {ReadBytes(ProgramPath("Simp.KVF")), ReadBytes(ProgramPath("Simp.LVF"))};
+}
+
+/// Loads the set as the symbol editor opens it, and walks the strokes of every character, as drawing does.
+/// A stroke outside the body ends the run with std::out_of_range.
+void ReadSymbolSet(const QString& file)
+{
+    zvonkar::TVectorFont set;
+    if (!set.NovyFont(file.toStdString()))
+        throw Error("Refused set");
+    const auto byte = [&](int at) { return set.PFont.at(size_t(at)); };
+    for (int index = 0; index < set.PocetZnaku(); ++index) {
+        for (int at = set.ZacatekZnaku(index); byte(at) != 0 || byte(at + 1) != 0; at += 2) {
+        }
+    }
+}
+
+/// A web server on the loopback address that answers every request with the bytes of the file.
+struct LoopbackWebServer {
+    LoopbackWebServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QTcpServer server;
+    QByteArray body;
+};
+
+LoopbackWebServer& WebServer()
+{
+    static LoopbackWebServer server;
+    return server;
+}
+
+/// A tile service's capabilities: a layer linked to one set in S-JTSK and to one in another system.
+QByteArrayList CapabilitiesSeeds()
+{
+    return {R"(<?xml version="1.0" encoding="UTF-8"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
+<ows:ServiceIdentification><ows:Title>Ortofoto</ows:Title><ows:Abstract>Dlaždice</ows:Abstract></ows:ServiceIdentification>
+<Contents>
+<Layer><ows:Title>Ortofoto</ows:Title><ows:Identifier>ortho</ows:Identifier>
+<TileMatrixSetLink><TileMatrixSet>jtsk</TileMatrixSet><TileMatrixSetLimits>
+<TileMatrixLimits><TileMatrix>0</TileMatrix><MinTileRow>0</MinTileRow><MaxTileRow>3</MaxTileRow><MinTileCol>0</MinTileCol><MaxTileCol>7</MaxTileCol></TileMatrixLimits>
+</TileMatrixSetLimits></TileMatrixSetLink>
+<TileMatrixSetLink><TileMatrixSet>web</TileMatrixSet></TileMatrixSetLink>
+</Layer>
+<TileMatrixSet><ows:Identifier>jtsk</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>
+<TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>1000000</ScaleDenominator><TopLeftCorner>-925000 -920000</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>8</MatrixWidth><MatrixHeight>4</MatrixHeight></TileMatrix>
+<TileMatrix><ows:Identifier>1</ows:Identifier><ScaleDenominator>500000</ScaleDenominator><TopLeftCorner>-925000 -920000</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>16</MatrixWidth><MatrixHeight>8</MatrixHeight></TileMatrix>
+</TileMatrixSet>
+<TileMatrixSet><ows:Identifier>web</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::3857</ows:SupportedCRS></TileMatrixSet>
+</Contents></Capabilities>
+)"};
+}
+
+/// A tile layer reads the capabilities whole, then only the sets of its layer.
+void ReadCapabilities(const QString& file)
+{
+    LoopbackWebServer& web = WebServer();
+    web.body = ReadBytes(file);
+    const auto layer = New<Tgis_WMSLayer>();
+    layer->FURL = QString("http://127.0.0.1:%1/wmts").arg(web.server.serverPort());
+    layer->FWMTS = true;
+    layer->SetLoadInfo(true);
+    layer->FLoadTileMatrixOnly = true;
+    layer->FLayer = "ortho";
+    layer->SetLoadInfo(true);
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -426,6 +707,14 @@ constexpr Target kTargets[] = {
     {"lhp160", "01V", Lhp160Seeds, ReadLhp160},
     {"tlh", "tlh", DescriptionSeeds, ReadDescriptions},
     {"fst", "FST", StandardSeeds, ReadStandard},
+    {"dxf", "dxf", DxfSeeds, ReadDxf},
+    {"dgn", "dgn", DgnSeeds, ReadDgn},
+    {"vfk", "vfk", [] { return CadastreSeeds("vfk"); }, ReadVfk},
+    {"vgi", "vgi", [] { return CadastreSeeds("vgi"); }, ReadVgi},
+    {"dialect", "ryp", DialectSeeds, CompileDialect},
+    {"relay", "json", RelaySeeds, AskRelay},
+    {"symbol-sets", "KVF", SymbolSetSeeds, ReadSymbolSet},
+    {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities},
 };
 
 } // namespace

@@ -106,9 +106,29 @@ void TCommandLine::ReportUserBreak()
                      FLine.trimmed() + '"');
 }
 
+void TCommandLine::Made(TElement* element)
+{
+    if (!element || !element->Holders().empty())
+        return;
+    // A loop that makes and frees an element each round leaves only empty references.
+    if (made_.size() == made_.capacity())
+        std::erase(made_, nullptr);
+    made_.emplace_back(element);
+}
+
+void TCommandLine::FreeWhatItMade()
+{
+    for (const Ref<TElement>& element : std::exchange(made_, {})) {
+        if (element && element->Holders().empty())
+            element->Free();
+    }
+}
+
 void TCommandLine::DoIt()
 {
     FLineNumber = 0;
+    // What an earlier run made and left is its script's choice.
+    made_.clear();
     if (!FLine.isEmpty()) {
         Guarded([](ryn::LineRunner& runner) { runner.RunSingleLine(); });
         return;
@@ -158,6 +178,8 @@ bool TCommandLine::Guarded(const std::function<void(ryn::LineRunner&)>& work)
         return true;
     } catch (const ryn::LineRunner::InterpreterFreed&) {
     } catch (const std::exception& error) {
+        if (self)
+            FreeWhatItMade();
         if (calledByScript && dynamic_cast<const NestingTooDeep*>(&error))
             throw;
         if (self)
@@ -184,8 +206,10 @@ void TCommandLine::on_tm_CMDLNextLine()
     while (FLineNumber < FLines.size() && FLines[FLineNumber].isEmpty())
         ++FLineNumber;
     if (FLineNumber >= FLines.size() || BreakWork()) {
-        if (BreakWork())
+        if (BreakWork()) {
             ReportUserBreak();
+            FreeWhatItMade();
+        }
         FLineNumber = 0;
         FLine.clear();
         SetBreak(false);

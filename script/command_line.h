@@ -120,6 +120,11 @@ public:
     /// Where the innermost call runs.
     TCommandLine* GetLastIterationCopy();
 
+    /// Frees what the lines of this run (since DoIt) made by "CREATE", unless an entity has adopted it since.
+    /// Such an element is the script's to free; a run that an error or a break ends does this itself, since
+    /// its script never got there.
+    void FreeWhatItMade();
+
     /// The open blocks, the innermost last.
     TOwnerEntity* GetFlowInfos();
     TFlowInfo* GetLastFlowInfo();
@@ -149,6 +154,8 @@ private:
     void NewIterationCopy();
     /// Runs the work and reports what it throws. Answers false after an error; the interpreter may be gone.
     bool Guarded(const std::function<void(ryn::LineRunner&)>& work);
+    /// A line has made the element and placed it nowhere yet.
+    void Made(TElement* element);
 
     QString FLine;
     QStringList FLines;
@@ -169,6 +176,7 @@ private:
     /// The function or script that the current line is waiting for.
     Ref<TCommandLine> callee_;
     bool userBreak_ = false;
+    std::vector<Ref<TElement>> made_;
 };
 
 /// The element whose handle a line gives, run in the world of `element` with that world as the active

@@ -61,6 +61,27 @@ QString KindName(TTypeKind kind)
     return ToValue(kind).ToText();
 }
 
+std::vector<TEntity*> HoldersOf(const TElement* element)
+{
+    if (!element)
+        return {};
+    const auto holders = element->Holders();
+    return {holders.begin(), holders.end()};
+}
+
+/// Those of `after` that `before` lacks, each as often as it was added.
+std::vector<Ref<TEntity>> NewHolders(std::vector<TEntity*> before, const std::vector<TEntity*>& after)
+{
+    std::vector<Ref<TEntity>> added;
+    for (TEntity* holder : after) {
+        if (const auto known = std::ranges::find(before, holder); known != before.end())
+            before.erase(known);
+        else
+            added.emplace_back(holder);
+    }
+    return added;
+}
+
 } // namespace
 
 KIB_PUBLISH(TZarnoLoader, "T_loader")
@@ -187,17 +208,31 @@ const TZarnoClassProperty& TZarnoLoader::PropertyOf(const Record& record, int pr
 
 void TZarnoLoader::SetProperty(const Record& record, const TZarnoClassProperty& property, const Value& value)
 {
+    // An element whose record is still open is this one or one that embeds it. A property that made an
+    // entity own it would close a ring of owners, which nothing could free.
+    const Ref<TElement> open = std::exchange(openReference_, nullptr);
     const PropertyInfo* real = property.GetPropInfo();
     TElement* element = loaded_[record.number].element;
     // Write-only properties are commands, which no file may give.
     if (!element || property.FTrueIndex < 0 || !real->IsReadable() || value.IsNone())
         return;
+    const std::vector<TEntity*> holdersBefore = HoldersOf(open);
     try {
         real->Set(*element, property.FTypeMishmash ? Converted(value, real->type.kind) : value);
     } catch (const Error&) {
         PostProtocolLine("Loader Property Set Error: " + record.sourceClass->GetName() + ' ' +
                          property.GetName());
     }
+    const std::vector<Ref<TEntity>> ring = NewHolders(holdersBefore, HoldersOf(open));
+    if (ring.empty())
+        return;
+    for (const Ref<TEntity>& holder : ring) {
+        if (holder && open)
+            holder->RemoveElement(open);
+    }
+    ++FLosses.lostProperties;
+    PostProtocolLine("Loader Error: " + record.sourceClass->GetName() + " ClassProperty " +
+                     property.GetName() + " makes a ring of owners");
 }
 
 TElement* TZarnoLoader::ElementOf(const Record& record) const
@@ -207,8 +242,11 @@ TElement* TZarnoLoader::ElementOf(const Record& record) const
 
 TElement* TZarnoLoader::Referenced(const Record& record, const TZarnoClassProperty& property, int number)
 {
-    if (number >= 0 && number < std::ssize(loaded_))
+    if (number >= 0 && number < std::ssize(loaded_)) {
+        if (!loaded_[number].complete)
+            openReference_ = loaded_[number].element.Get();
         return loaded_[number].element;
+    }
     if (number != model_file::kNoElement)
         PostProtocolLine("Loader Error: " + record.sourceClass->GetName() + " ClassProperty " +
                          property.GetName());

@@ -94,6 +94,8 @@ private:
     std::vector<Owned<TZarnoClass>> classes_;
     /// Pairs of the referring and the embedded element's numbers.
     std::vector<std::pair<int, int>> embeddings_;
+    /// The element whose record has not ended that the last reference named, until its property is set.
+    Ref<TElement> openReference_;
     int FLastElementIndex = -1;
     int lastButOneIndex_ = -1;
     int lastPosition_ = 0;

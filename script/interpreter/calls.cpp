@@ -75,6 +75,7 @@ void LineRunner::RunCommand(const Step& call, TPropertyInfo& info)
     case Command::Create: {
         Owned<TElement> element = ClassArgument(call).New();
         element->SetName(LiteralArgument(call, 1));
+        Self().Made(element);
         info.element = element.Release();
         return;
     }

@@ -79,6 +79,7 @@ void FlowControl::RunLines()
             LetMessagesRun();
         if (Self().BreakWork()) {
             Self().ReportUserBreak();
+            Self().FreeWhatItMade();
             Self().SetBreak(false);
             break;
         }

@@ -24,6 +24,8 @@ public:
     QChar FLetter;
     QByteArray FPacked;
     Ref<TElement> FOther;
+    /// Held as a child, as a line holds its record of properties.
+    Ref<TElement> FPart;
     bool failing = false;
 };
 
@@ -36,6 +38,10 @@ KIB_PUBLISH(TStored, "Tests")
     p.Field("Letter", &TStored::FLetter);
     p.Field("Packed", &TStored::FPacked);
     p.Field("Other", &TStored::FOther);
+    p.Property("Part", &TStored::FPart, [](TStored& stored, TElement* part) {
+        stored.FPart = part;
+        stored.AddElement(part);
+    });
 }
 
 const QString kCzech = "Příliš žluťoučký kůň";
@@ -152,6 +158,36 @@ TEST_F(ModelFile, ClassesThatHaveChangedLoadWithProtocolLines)
     const auto header = New<TLoadZRNInfo>(file);
     header->DoIt();
     EXPECT_EQ(header->FComment, "poznámka");
+}
+
+TEST_F(ModelFile, NoPropertyMakesAnElementOwnItsOwnOwner)
+{
+    const std::pair<const char*, std::function<void(ValueWriter&)>> cases[] = {
+        {"itself",
+         [](ValueWriter& w) {
+             Write(w, {0, 0, "[", 0, 0, "]", 0});
+         }},
+        {"the element that embeds it",
+         [](ValueWriter& w) {
+             Write(w, {0, 0, "[", 1, -2, "[", 0, 1, "[", 0, 0, "]", 0, "]", "]", 0});
+         }},
+    };
+    for (const auto& [owner, records] : cases) {
+        SCOPED_TRACE(owner);
+        const qsizetype linesBefore = prompt.ProtocolLines().size();
+        const QString file = Compose([&](ValueWriter& w) {
+            Write(w, {-1, "TStored", 0, "[", "Part", 7, "Other", 7, "]"});
+            records(w);
+        });
+        LoadLosses losses;
+        const auto root = OwnedAs<TStored>(LoadModel(file, &losses));
+        // Without the ring the root is nobody's child, so it is freed here, with all that it keeps; the leak
+        // check of the sanitizer build sees the rest.
+        EXPECT_TRUE(root->Holders().empty());
+        EXPECT_EQ(losses.lostProperties, 1);
+        EXPECT_THAT(prompt.ProtocolLines().mid(linesBefore),
+                    ElementsAre("Loader Error: TStored ClassProperty Part makes a ring of owners"));
+    }
 }
 
 TEST_F(ModelFile, FileCannotGiveCommands)

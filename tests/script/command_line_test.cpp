@@ -64,6 +64,16 @@ TEST(CommandLine, ABreakEndsAnEndlessLoopInsideAFunction)
     EXPECT_EQ(model.Run("Age = \"2\"\nAge = \"3\""), "3");
 }
 
+TEST(CommandLine, ABreakFreesWhatTheScriptMadeAndGaveToNobody)
+{
+    SampleModel model;
+    QTimer::singleShot(0, [&] { model.interpreter->SetBreak(true); });
+    // The leak check of the sanitizer build sees whether the loose element is freed.
+    model.Run("loose: TElement = CREATE(OwnerEntity, Loose)\nNextElement = CREATE(OwnerEntity, Kept)\n"
+              "WHILE TRUE\nEND\nloose.FREE()");
+    EXPECT_NE(model.root->FindElementName("Kept"), nullptr);
+}
+
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
 {
     SampleModel model;

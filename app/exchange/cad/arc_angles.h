@@ -30,4 +30,17 @@ inline double ChordStep(double radius, double tolerance)
     return 2 * ArcCos((radius - tolerance) / radius);
 }
 
+/// No arc is cut into more chords. Past the radius where the chord rule would ask for more, or for no step at
+/// all, as a damaged file's far point does, the chords leave the arc by more than the tolerance.
+inline constexpr int kMostArcChords = 100'000;
+
+/// The step of ChordStep along a sweep of that many radians, but at least a kMostArcChords-th of the sweep,
+/// also where the radius is no number.
+inline double ArcStep(double radius, double tolerance, double sweep)
+{
+    const double step = ChordStep(radius, tolerance);
+    const double least = sweep / kMostArcChords;
+    return step > least ? step : least;
+}
+
 } // namespace kib::arc_angles

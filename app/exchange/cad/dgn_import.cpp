@@ -436,9 +436,6 @@ void TDGNImport::Reading::ReadArc()
         if (e == 0)
             e = kTwoPi;
     }
-    const double step = ChordStep(a, 0.01);
-    if (step <= 0)
-        throw Error("oblouk je příliš malý");
     const auto vertex = [&](double t) {
         return TDoubleCoord{
             centre.X + a * std::cos(t) * std::cos(rotation) - b * std::sin(t) * std::sin(rotation),
@@ -450,6 +447,9 @@ void TDGNImport::Reading::ReadArc()
     line.AddXY(first.X, first.Y);
     if (s > e)
         e += kTwoPi;
+    const double step = ArcStep(a, 0.01, e - s);
+    if (step <= 0)
+        throw Error("oblouk je příliš malý");
     for (double t = s + step; e > t; t += step) {
         const TDoubleCoord point = vertex(t);
         line.AddXY(point.X, point.Y);

@@ -32,7 +32,6 @@ namespace {
 constexpr double kTwoPi = kTurn;
 constexpr double kTolerance = 0.005;
 /// No arc is cut finer, however large its radius.
-constexpr int kMostArcVertices = 100'000;
 
 // What each kind of entity becomes: kind, colour.
 constexpr int kLine[] = {1, 13};
@@ -493,13 +492,10 @@ void TDxfImport::AddArc(TKavonLineElement& element, const Curve& curve, double s
     const auto pointAt = [&](double angle) {
         line->AddXY(curve.centre.X + radius * std::cos(angle), curve.centre.Y + radius * std::sin(angle));
     };
-    double step = std::min(ChordStep(radius, kTolerance), std::numbers::pi / 20);
     pointAt(start);
     if (start > end)
         end += kTwoPi;
-    // Past a certain radius the chord rule asks for no step at all.
-    if (step <= 0 || (end - start) / step > kMostArcVertices)
-        step = (end - start) / kMostArcVertices;
+    const double step = std::min(ArcStep(radius, kTolerance, end - start), std::numbers::pi / 20);
     if (step > 0) {
         for (double angle = start + step; angle < end; angle += step)
             pointAt(angle);

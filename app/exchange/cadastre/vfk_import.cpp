@@ -1,5 +1,6 @@
 #include "app/exchange/cadastre/vfk_import.h"
 
+#include "app/exchange/cad/arc_angles.h"
 #include "app/exchange/cadastre/parcel_parts.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/labels/text_measuring.h"
@@ -228,9 +229,13 @@ std::vector<TDoubleCoord> ArcThroughPoints(TDoubleCoord p1, TDoubleCoord p2, TDo
     double start = a1, end = a3;
     if ((a2 >= a1 && a1 < a3 && a3 < a2) || (a2 < a1 && (a3 < a2 || a3 > a1)))
         std::swap(start, end);
-    const double step = r > 0.01 ? 2 * std::acos((r - 0.01) / r) : std::numbers::pi / 2;
+    if (!std::isfinite(r))
+        return {p1, p3};
     if (start > end)
         end += 2 * std::numbers::pi;
+    // A damaged point far away gives a circle larger than the country, whose centimetre chords would be
+    // numberless, or of no angle at all.
+    const double step = r > 0.01 ? arc_angles::ArcStep(r, 0.01, end - start) : std::numbers::pi / 2;
     std::vector<TDoubleCoord> vertices;
     for (double theta = start; theta < end; theta += step)
         vertices.push_back({c.X + r * std::cos(theta), c.Y + r * std::sin(theta)});

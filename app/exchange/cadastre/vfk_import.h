@@ -105,8 +105,9 @@ private:
     Owned<TEntity> areas_;
 };
 
-/// The vertices of the arc from p1 through p2 to p3, whose chords stay within 0.01 of it. Three points on
-/// one line have no circle: they give the straight line p1, p3.
+/// The vertices of the arc from p1 through p2 to p3, whose chords stay within 0.01 of it, up to
+/// arc_angles::kMostArcChords of them. Three points on one line have no circle: they give the straight line
+/// p1, p3.
 std::vector<TDoubleCoord> ArcThroughPoints(TDoubleCoord p1, TDoubleCoord p2, TDoubleCoord p3);
 
 /// The values of one record, split at the semicolons outside double quotes.

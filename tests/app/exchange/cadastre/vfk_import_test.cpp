@@ -1,3 +1,4 @@
+#include "app/exchange/cad/arc_angles.h"
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
@@ -311,6 +312,16 @@ TEST(VfkArc, FollowsTheCircleAndTakesCollinearPointsAsALine)
         EXPECT_GT(arc[i - 1].Y + arc[i].Y, 0);  // through the upper side, where the middle point is
     const auto straight = ArcThroughPoints({0, 0}, {5, 5}, {10, 10});
     EXPECT_EQ(straight.size(), 2u);
+}
+
+TEST(VfkArc, ADamagedFarPointGivesABoundedArc)
+{
+    // A middle point a million metres off, one beyond any number, one that is no number.
+    for (const double far : {-1.13e6, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        const auto arc = ArcThroughPoints({-639600, -1130000}, {-639580, far}, {-639600, -1129900});
+        EXPECT_LE(arc.size(), size_t(arc_angles::kMostArcChords) + 2) << far;
+        EXPECT_GE(arc.size(), 2u) << far;
+    }
 }
 
 TEST(VfkRecord, SplitsOutsideQuotes)
