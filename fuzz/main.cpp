@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -23,7 +24,14 @@
 namespace kib::fuzz {
 namespace {
 
-constexpr unsigned kHangSeconds = 10;
+/// Of processor time, so that a busy machine does not pass for a hang. The signal ends the run.
+constexpr int kHangSeconds = 10;
+
+void AllowProcessorTime(int seconds)
+{
+    const itimerval timer = {.it_interval = {}, .it_value = {.tv_sec = seconds, .tv_usec = 0}};
+    setitimer(ITIMER_PROF, &timer, nullptr);
+}
 
 void LimitMemory()
 {
@@ -50,7 +58,7 @@ bool Leaked()
 /// False if the reader refuses the file.
 bool Accepts(const Target& target, const QString& file)
 {
-    alarm(kHangSeconds);
+    AllowProcessorTime(kHangSeconds);
     const test::TestWorld world;
     try {
         target.read(file);
@@ -87,7 +95,7 @@ void Fuzz(const Target& target, int seconds, unsigned number)
         for (const QString& checked : std::exchange(unchecked, {}))
             QFile::remove(checked);
     }
-    alarm(0);
+    AllowProcessorTime(0);
     std::cout << target.name << ": " << files << " files, " << accepted << " read without a complaint\n";
 }
 
