@@ -496,11 +496,17 @@ QByteArray BuildBiff8(const Workbook& workbook)
         AddSheet(sheets[i], workbook.Sheet(i), i == 0, strings);
     strings.Write(stream);
     stream.Add(biff::kEof, QByteArray());
+    // A long list is most of the file: it is held once in the sheets and once here, never more.
+    qsizetype total = stream.bytes.size();
+    for (const Stream& sheet : sheets)
+        total += sheet.bytes.size();
+    stream.bytes.reserve(total);
     for (int i = 0; i < workbook.SheetCount(); ++i) {
         const auto position = std::uint32_t(stream.bytes.size());
         for (int k = 0; k < 4; ++k)
             stream.bytes[sheetOffsets[i] + k] = char((position >> (8 * k)) & 0xFF);
         stream.bytes.append(sheets[i].bytes);
+        sheets[i].bytes = QByteArray();
     }
     return stream.bytes;
 }
@@ -512,9 +518,8 @@ QByteArray WriteXls(const Workbook& workbook)
 
 void WriteWorkbook(const Workbook& workbook, const QString& path)
 {
-    const QByteArray bytes = WriteXls(workbook);
     SafeFile file(path);
-    file.Write(bytes);
+    WrapBiffStream(BuildBiff8(workbook), [&](QByteArrayView bytes) { file.Write(bytes); });
     file.Commit();
 }
 

@@ -74,7 +74,7 @@ QByteArray ReadBiffStream(const QByteArray& file, const QString& name)
     return bytes;
 }
 
-QByteArray WrapBiffStream(const QByteArray& stream)
+void WrapBiffStream(QByteArray stream, const std::function<void(QByteArrayView)>& take)
 {
     InitialiseOnce();
     GPtr<GsfOutput> memory(gsf_output_memory_new());
@@ -86,8 +86,17 @@ QByteArray WrapBiffStream(const QByteArray& stream)
     written = gsf_output_close(GSF_OUTPUT(container.get())) && written;
     if (!written)
         throw WorkbookError("Sešit nelze sestavit.");
+    // The container holds the stream now.
+    stream = QByteArray();
     const auto* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
-    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(gsf_output_size(memory.get())));
+    take(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(gsf_output_size(memory.get()))));
+}
+
+QByteArray WrapBiffStream(const QByteArray& stream)
+{
+    QByteArray file;
+    WrapBiffStream(stream, [&](QByteArrayView bytes) { file = bytes.toByteArray(); });
+    return file;
 }
 
 } // namespace kib
