@@ -2,6 +2,7 @@
 #include "platform/workbook/biff8_records.h"
 #include "platform/workbook/workbook_files.h"
 
+#include <QFileDevice>
 #include <QHash>
 
 #include <cmath>
@@ -96,6 +97,8 @@ public:
         strings_.push_back(text);
         return int(strings_.size()) - 1;
     }
+    /// The index that Index gave the text.
+    int Find(const QString& text) const { return index_.value(text); }
 
     void Write(Stream& stream) const
     {
@@ -222,7 +225,7 @@ std::optional<std::uint32_t> Rk(double value)
 }
 
 void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, int column, int xf,
-             StringTable& strings)
+             const StringTable& strings)
 {
     Writer w;
     w.U16(row);
@@ -266,7 +269,7 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
             stream.Add(biff::kBlank, w);
             return;
         }
-        w.U32(std::uint32_t(strings.Index(cell.text)));
+        w.U32(std::uint32_t(strings.Find(cell.text)));
         stream.Add(biff::kLabelSst, w);
         return;
     case CellKind::Number:
@@ -298,7 +301,34 @@ void AddBof(Stream& stream, int kind)
     stream.Add(biff::kBof, bof);
 }
 
-void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable& strings)
+/// No less than AddSheet writes for the sheet.
+qsizetype SheetBytesAtMost(const Worksheet& sheet)
+{
+    // The records of the sheet's settings, its columns, breaks and merges, with a CONTINUE header for each
+    // full record.
+    qsizetype bytes = 4096 + 16 * qsizetype(sheet.ColumnWidths().size()) + 6 * qsizetype(sheet.PageBreaks().size()) +
+                      8 * qsizetype(sheet.Merges().size());
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        bytes += 20;
+        for (const Cell& cell : sheet.RowAt(r)->cells) {
+            bytes += 18;
+            if (const Formula* formula = sheet.FormulaOf(cell))
+                bytes += 16 + formula->tokens.size() + 8 + 2 * cell.text.size();
+        }
+    }
+    return bytes + bytes / 8000 * 4;
+}
+
+/// The shared strings of the sheet's cells, as AddSheet writes them.
+void CountTexts(const Worksheet& sheet, StringTable& strings)
+{
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        for (const Cell& cell : sheet.RowAt(r)->cells)
+            if (cell.kind == CellKind::Text && !cell.text.isEmpty() && !sheet.FormulaOf(cell))
+                strings.Index(cell.text);
+}
+
+void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, const StringTable& strings)
 {
     AddBof(stream, 0x0010);
     Writer defaultWidth;
@@ -489,24 +519,23 @@ QByteArray BuildBiff8(const Workbook& workbook)
     }
     AddNames(stream, workbook);
 
-    // The cells come after the string table in the file, but fill it: so they are built first.
+    // The string table comes before the cells that fill it: their texts are counted first, in the order that
+    // the cells are then written, so that a long list is built once.
     StringTable strings;
-    std::vector<Stream> sheets(workbook.SheetCount());
     for (int i = 0; i < workbook.SheetCount(); ++i)
-        AddSheet(sheets[i], workbook.Sheet(i), i == 0, strings);
+        CountTexts(workbook.Sheet(i), strings);
     strings.Write(stream);
     stream.Add(biff::kEof, QByteArray());
-    // A long list is most of the file: it is held once in the sheets and once here, never more.
-    qsizetype total = stream.bytes.size();
-    for (const Stream& sheet : sheets)
-        total += sheet.bytes.size();
-    stream.bytes.reserve(total);
+    // Room for every sheet at once: a buffer that grows copies itself, and a long list would be held twice.
+    qsizetype room = stream.bytes.size();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+        room += SheetBytesAtMost(workbook.Sheet(i));
+    stream.bytes.reserve(room);
     for (int i = 0; i < workbook.SheetCount(); ++i) {
         const auto position = std::uint32_t(stream.bytes.size());
         for (int k = 0; k < 4; ++k)
             stream.bytes[sheetOffsets[i] + k] = char((position >> (8 * k)) & 0xFF);
-        stream.bytes.append(sheets[i].bytes);
-        sheets[i].bytes = QByteArray();
+        AddSheet(stream, workbook.Sheet(i), i == 0, strings);
     }
     return stream.bytes;
 }
@@ -519,7 +548,10 @@ QByteArray WriteXls(const Workbook& workbook)
 void WriteWorkbook(const Workbook& workbook, const QString& path)
 {
     SafeFile file(path);
-    WrapBiffStream(BuildBiff8(workbook), [&](QByteArrayView bytes) { file.Write(bytes); });
+    auto* device = qobject_cast<QFileDevice*>(&file.Device());
+    if (!device)
+        throw WorkbookError("Sešit " + path + " nelze zapsat.");
+    WriteBiffStream(BuildBiff8(workbook), *device);
     file.Commit();
 }
 

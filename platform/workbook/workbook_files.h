@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QFileDevice;
+
 /// Reading and writing workbooks. `.xls` and `.xlt` are the binary workbook of the spreadsheet program
 /// (records of its eighth edition in an OLE2 compound file); `.xlsx` and `.xltx` are its zipped XML, read
 /// here and written only for the report templates that come in that form. A file that is damaged, truncated
@@ -29,6 +31,8 @@ QByteArray ReadBiffStream(const QByteArray& file, const QString& name);
 QByteArray WrapBiffStream(const QByteArray& stream);
 /// The same without a copy of the file: `take` sees the compound file's bytes, once the stream is freed.
 void WrapBiffStream(QByteArray stream, const std::function<void(QByteArrayView)>& take);
+/// The same into an open file, at its start.
+void WriteBiffStream(QByteArray stream, QFileDevice& file);
 std::unique_ptr<Workbook> ParseBiff8(const QByteArray& stream, const QString& name);
 QByteArray BuildBiff8(const Workbook& workbook);
 
