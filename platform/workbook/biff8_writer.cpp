@@ -2,6 +2,7 @@
 #include "platform/workbook/biff8_records.h"
 #include "platform/workbook/workbook_files.h"
 
+#include <QFileDevice>
 #include <QHash>
 
 #include <cmath>
@@ -132,9 +133,7 @@ public:
     int Index(const QString& text, const FileRuns& runs = {})
     {
         ++total_;
-        QString key = text;
-        for (const auto& [first, font] : runs)
-            key += QString("\x01%1:%2").arg(first).arg(font);
+        const QString key = Key(text, runs);
         const auto found = index_.constFind(key);
         if (found != index_.constEnd())
             return found.value();
@@ -142,6 +141,8 @@ public:
         strings_.push_back({text, runs});
         return int(strings_.size()) - 1;
     }
+    /// The index that Index gave the text with these runs.
+    int Find(const QString& text, const FileRuns& runs = {}) const { return index_.value(Key(text, runs)); }
 
     void Write(Stream& stream) const
     {
@@ -209,6 +210,14 @@ public:
     }
 
 private:
+    static QString Key(const QString& text, const FileRuns& runs)
+    {
+        QString key = text;
+        for (const auto& [first, font] : runs)
+            key += QString("\x01%1:%2").arg(first).arg(font);
+        return key;
+    }
+
     struct Entry {
         QString text;
         FileRuns runs;
@@ -309,7 +318,7 @@ FileRuns FileRunsOf(const Cell& cell, FontTable& fonts)
 }
 
 void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, int column, int xf,
-             StringTable& strings, FontTable& fonts)
+             const StringTable& strings, FontTable& fonts)
 {
     Writer w;
     w.U16(row);
@@ -353,7 +362,7 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
             stream.Add(biff::kBlank, w);
             return;
         }
-        w.U32(std::uint32_t(strings.Index(cell.text, FileRunsOf(cell, fonts))));
+        w.U32(std::uint32_t(strings.Find(cell.text, FileRunsOf(cell, fonts))));
         stream.Add(biff::kLabelSst, w);
         return;
     case CellKind::Number:
@@ -385,7 +394,34 @@ void AddBof(Stream& stream, int kind)
     stream.Add(biff::kBof, bof);
 }
 
-void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, StringTable& strings, FontTable& fonts)
+/// No less than AddSheet writes for the sheet.
+qsizetype SheetBytesAtMost(const Worksheet& sheet)
+{
+    // The records of the sheet's settings, its columns, breaks and merges, with a CONTINUE header for each
+    // full record.
+    qsizetype bytes = 4096 + 16 * qsizetype(sheet.ColumnWidths().size()) + 6 * qsizetype(sheet.PageBreaks().size()) +
+                      8 * qsizetype(sheet.Merges().size());
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        bytes += 20;
+        for (const Cell& cell : sheet.RowAt(r)->cells) {
+            bytes += 18;
+            if (const Formula* formula = sheet.FormulaOf(cell))
+                bytes += 16 + formula->tokens.size() + 8 + 2 * cell.text.size();
+        }
+    }
+    return bytes + bytes / 8000 * 4;
+}
+
+/// The shared strings of the sheet's cells, with their font runs, as AddSheet writes them.
+void CountTexts(const Worksheet& sheet, StringTable& strings, FontTable& fonts)
+{
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        for (const Cell& cell : sheet.RowAt(r)->cells)
+            if (cell.kind == CellKind::Text && !cell.text.isEmpty() && !sheet.FormulaOf(cell))
+                strings.Index(cell.text, FileRunsOf(cell, fonts));
+}
+
+void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, const StringTable& strings, FontTable& fonts)
 {
     AddBof(stream, 0x0010);
     Writer defaultWidth;
@@ -582,18 +618,23 @@ QByteArray BuildBiff8(const Workbook& workbook)
     }
     AddNames(stream, workbook);
 
-    // The cells come after the string table in the file, but fill it: so they are built first.
+    // The string table comes before the cells that fill it: their texts are counted first, in the order that
+    // the cells are then written, so that a long list is built once.
     StringTable strings;
-    std::vector<Stream> sheets(workbook.SheetCount());
     for (int i = 0; i < workbook.SheetCount(); ++i)
-        AddSheet(sheets[i], workbook.Sheet(i), i == 0, strings, fontTable);
+        CountTexts(workbook.Sheet(i), strings, fontTable);
     strings.Write(stream);
     stream.Add(biff::kEof, QByteArray());
+    // Room for every sheet at once: a buffer that grows copies itself, and a long list would be held twice.
+    qsizetype room = stream.bytes.size();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+        room += SheetBytesAtMost(workbook.Sheet(i));
+    stream.bytes.reserve(room);
     for (int i = 0; i < workbook.SheetCount(); ++i) {
         const auto position = std::uint32_t(stream.bytes.size());
         for (int k = 0; k < 4; ++k)
             stream.bytes[sheetOffsets[i] + k] = char((position >> (8 * k)) & 0xFF);
-        stream.bytes.append(sheets[i].bytes);
+        AddSheet(stream, workbook.Sheet(i), i == 0, strings, fontTable);
     }
     return stream.bytes;
 }
@@ -605,9 +646,11 @@ QByteArray WriteXls(const Workbook& workbook)
 
 void WriteWorkbook(const Workbook& workbook, const QString& path)
 {
-    const QByteArray bytes = WriteXls(workbook);
     SafeFile file(path);
-    file.Write(bytes);
+    auto* device = qobject_cast<QFileDevice*>(&file.Device());
+    if (!device)
+        throw WorkbookError("Sešit " + path + " nelze zapsat.");
+    WriteBiffStream(BuildBiff8(workbook), *device);
     file.Commit();
 }
 

@@ -6,11 +6,17 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
 #include "platform/workbook/workbook_files.h"
 
+#include <QFileDevice>
+
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace kib {
 namespace {
@@ -74,20 +80,54 @@ QByteArray ReadBiffStream(const QByteArray& file, const QString& name)
     return bytes;
 }
 
-QByteArray WrapBiffStream(const QByteArray& stream)
+namespace {
+
+/// Writes the compound file with the stream into the sink, and frees the stream once it is written.
+void WrapInto(QByteArray& stream, GsfOutput* sink)
 {
     InitialiseOnce();
-    GPtr<GsfOutput> memory(gsf_output_memory_new());
-    GPtr<GsfOutfile> container(gsf_outfile_msole_new(memory.get()));
+    GPtr<GsfOutfile> container(gsf_outfile_msole_new(sink));
     GPtr<GsfOutput> child(gsf_outfile_new_child(container.get(), "Workbook", FALSE));
     bool written =
         gsf_output_write(child.get(), stream.size(), reinterpret_cast<const guint8*>(stream.constData()));
     written = gsf_output_close(child.get()) && written;
+    stream = QByteArray();
     written = gsf_output_close(GSF_OUTPUT(container.get())) && written;
     if (!written)
         throw WorkbookError("Sešit nelze sestavit.");
+}
+
+} // namespace
+
+void WrapBiffStream(QByteArray stream, const std::function<void(QByteArrayView)>& take)
+{
+    GPtr<GsfOutput> memory(gsf_output_memory_new());
+    WrapInto(stream, memory.get());
     const auto* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
-    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(gsf_output_size(memory.get())));
+    take(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(gsf_output_size(memory.get()))));
+}
+
+void WriteBiffStream(QByteArray stream, QFileDevice& file)
+{
+    // The container goes straight into the open file: a copy of a long list in memory would be as large.
+    const int handle = file.handle() >= 0 ? dup(file.handle()) : -1;
+    FILE* sink = handle >= 0 ? fdopen(handle, "wb") : nullptr;
+    if (!sink) {
+        if (handle >= 0)
+            close(handle);
+        throw WorkbookError("Sešit " + file.fileName() + " nelze zapsat.");
+    }
+    GPtr<GsfOutput> output(gsf_output_stdio_new_FILE(qPrintable(file.fileName()), sink, FALSE));
+    WrapInto(stream, output.get());
+    if (!gsf_output_is_closed(output.get()) && !gsf_output_close(output.get()))
+        throw WorkbookError("Sešit " + file.fileName() + " nelze zapsat.");
+}
+
+QByteArray WrapBiffStream(const QByteArray& stream)
+{
+    QByteArray file;
+    WrapBiffStream(stream, [&](QByteArrayView bytes) { file = bytes.toByteArray(); });
+    return file;
 }
 
 } // namespace kib

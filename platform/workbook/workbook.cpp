@@ -123,8 +123,14 @@ Cell& Worksheet::CellRef(int row, int column)
 {
     CheckAddress(row, column);
     auto& cells = RowRef(row).cells;
-    if (column >= int(cells.size()))
+    if (column >= int(cells.size())) {
+        // A row grows by sixteen cells, not twice its size: a list of tens of thousands of rows filled cell by
+        // cell would hold half again as many cells as it uses.
+        constexpr std::size_t kStep = 16;
+        if (std::size_t(column) >= cells.capacity())
+            cells.reserve((std::size_t(column) / kStep + 1) * kStep);
         cells.resize(column + 1);
+    }
     return cells[column];
 }
 

@@ -2,7 +2,10 @@
 
 #include "platform/workbook/workbook.h"
 
+#include <functional>
 #include <memory>
+
+class QFileDevice;
 
 /// Reading and writing workbooks. `.xls` and `.xlt` are the binary workbook of the spreadsheet program
 /// (records of its eighth edition in an OLE2 compound file); `.xlsx` and `.xltx` are its zipped XML, read
@@ -26,6 +29,10 @@ QByteArray WriteXlsx(const Workbook& workbook, bool asTemplate);
 /// The workbook stream inside the compound file, and back.
 QByteArray ReadBiffStream(const QByteArray& file, const QString& name);
 QByteArray WrapBiffStream(const QByteArray& stream);
+/// The same without a copy of the file: `take` sees the compound file's bytes, once the stream is freed.
+void WrapBiffStream(QByteArray stream, const std::function<void(QByteArrayView)>& take);
+/// The same into an open file, at its start.
+void WriteBiffStream(QByteArray stream, QFileDevice& file);
 std::unique_ptr<Workbook> ParseBiff8(const QByteArray& stream, const QString& name);
 QByteArray BuildBiff8(const Workbook& workbook);
 

@@ -11,7 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 
-#include <set>
+#include <map>
 
 namespace kib {
 
@@ -147,9 +147,9 @@ void TGeometryElementTable::SetEntity(TEntity* layer)
 
 void TGeometryElementTable::CollectRows(TEntity& layer)
 {
-    TEntity& rows = *GetGES();
-    // Looked up here, not by the rows' names: a row with the empty key reads by its class name.
-    std::set<QString, TextLess> keys;
+    // Ordered here by the keys themselves: a row named by the empty key reads by its class name, and
+    // would sort as that instead of first.
+    std::map<QString, Owned<TStringEntity>, TextLess> keyed;
     for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
         QString text;
         QString key;
@@ -159,14 +159,17 @@ void TGeometryElementTable::CollectRows(TEntity& layer)
             if (!FSortBy[i].isEmpty())
                 key += element->GetPropertyStringByName(FSortBy[i]);
         }
-        if (!keys.insert(key).second)
+        if (keyed.contains(key))
             continue;
         auto row = New<TStringEntity>();
         row->SetName(key);
         row->FValue = text;
         row->AddElement(element);
-        rows.AddElement(row.Release());
+        keyed.emplace(key, std::move(row));
     }
+    TEntity& rows = *GetGES();
+    for (auto& [key, row] : keyed)
+        rows.InsertElement(rows.Count(), row.Release());
 }
 
 namespace {

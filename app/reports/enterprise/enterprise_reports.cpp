@@ -163,8 +163,9 @@ bool MakeWorkbook(TLesniCelek& unit, const EnterpriseWorkbook& workbook, TStatis
     return true;
 }
 
-/// Each computed set's workbook. Every workbook made stays open in the service, as a spreadsheet program
-/// would keep them, the last one current; the user is told which were made and where.
+/// Each computed set's workbook; the user is told which were made and where. Nothing reads a workbook once
+/// it is saved, and the long lists take a hundred megabytes each: so each made workbook is closed when the
+/// next one begins, and only the last stays open in the service, current.
 void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
 {
     try {
@@ -176,11 +177,15 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
         return;
     }
     QStringList made;
+    SesitRef last;
     for (const EnterpriseWorkbook& workbook : Workbooks()) {
         auto* set = As<TStatistickaMnozina>(unit.FindElementName(workbook.set));
-        if (!Wanted(workbook, set) || (workbook.hasRows && !workbook.hasRows(*set)) ||
-            !MakeWorkbook(unit, workbook, *set))
+        if (!Wanted(workbook, set) || (workbook.hasRows && !workbook.hasRows(*set)))
             continue;
+        zavriSesit(ExcelAplikace(), last);
+        if (!MakeWorkbook(unit, workbook, *set))
+            continue;
+        last = AktualniSesit();
         made.append(workbook.output + ".xls");
     }
     if (made.isEmpty())

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace kib {
 namespace {
@@ -461,12 +462,22 @@ void ProvedVypocty(TLesniCelek& unit)
         ShowMessage("Výpočet statistik vynechal:\n" + lines.join('\n'));
 }
 
+/// The sets that outlive smazVypocty: the recognised stands, which their reports filter in place, and the
+/// lists that a run only adds to. A second run in the same unit adds its rows to theirs.
+bool KeptOverRuns(const Accessor& accessor)
+{
+    static constexpr std::string_view kept[] = {
+        "UznanePorostyMN",        "LSeznPSKsChybnymLTMN",   "LJPRLMajitMN",    "LDuvodyTezbyVsechnyMN",
+        "LDuvodyTezbypod60letMN", "LDuvodyTezbyVetsi1HaMN", "LUkolyZalesneni", "VybLHPPlesikDrevinyMN",
+    };
+    return std::ranges::find(kept, std::string_view(accessor.property)) != std::end(kept);
+}
+
 void smazVypocty(TLesniCelek& unit)
 {
     RunGuard guard;
-    // The recognised stands stay: their reports filter them in place.
     for (const Accessor& accessor : kAccessors)
-        if (QLatin1String(accessor.property) != QLatin1String("UznanePorostyMN"))
+        if (!KeptOverRuns(accessor))
             if (TStatistickaMnozina* set = ExistingSet(unit, accessor.property))
                 set->Free();
 }

@@ -1,5 +1,7 @@
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/stands/stand_dialog.h"
+#include "app/shell/protocol/text_devices.h"
+#include "app/shell/protocol/text_form.h"
 #include "editing_window.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/made_up_plan.h"
@@ -97,6 +99,17 @@ TEST_F(TaskBars, TheLineEditorsCursorTellsWhatAClickWouldDo)
     EXPECT_NE(overVertex, overSegment);
     EXPECT_NE(overVertex, beside);
     Key(Qt::Key_Escape);
+}
+
+TEST_F(TaskBars, TheSheetUnderAClickShowsACrossAndNoWordAboutCursors)
+{
+    Work("PRINT", "SHEETATCLICK");
+    Settle();
+    // The protocol window opens with its first line.
+    const QString protocol = tool->GetProtocol() ? tool->GetProtocol()->Form()->Text() : QString();
+    EXPECT_FALSE(protocol.contains("has no cursors")) << qPrintable(protocol);
+    // The default arrow has no picture of its own.
+    EXPECT_FALSE(Image().cursor().pixmap().isNull());
 }
 
 TEST_F(TaskBars, TheHatchDialogFitsTheFieldsThatItShows)

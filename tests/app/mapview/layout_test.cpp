@@ -5,6 +5,7 @@
 #include "app/mapview/layout/tile_template.h"
 #include "app/mapview/register_content.h"
 #include "geo/kavon/elements.h"
+#include "geo/space/geometry.h"
 #include "geo/space/poly_element.h"
 #include "kernel/values/list_elements.h"
 #include "script/register.h"
@@ -282,6 +283,22 @@ TEST_F(LayoutTest, ALegendHasOneRowPerKey)
     legend->FSortBy[0] = "Name";
     legend->SetEntity(layer);
     EXPECT_EQ(rows.Count(), 3) << "the three unnamed areas, Smrk and buk";
+
+    // Areas have no text: their key is empty, and their row comes before the texts' rows.
+    for (const char* written : {"Z", "A"}) {
+        auto* label = layer->Add<TKavonTextElement>();
+        const auto shape = New<TTextElement>();
+        shape->SetText(written);
+        label->SetGeometry(shape);
+    }
+    legend->FSortBy[0] = "Text";
+    legend->FProperty[0] = "Text";
+    legend->FDelimiter[0] = "text ";
+    legend->SetEntity(layer);
+    QStringList order;
+    for (const TStringEntity* row : rows.ElementsOf<TStringEntity>())
+        order << row->FValue;
+    EXPECT_EQ(order, QStringList({"text ", "text A", "text Z"}));
 }
 
 TEST_F(LayoutTest, ADesktopDrawsItsTextsAndCutsAViewAtItsFrame)

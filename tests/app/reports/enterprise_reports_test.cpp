@@ -1,4 +1,5 @@
 #include "app/codelists/mensuration/site_index.h"
+#include "app/reports/excel/excel_service.h"
 #include "app/reports/statistics/statistics_set.h"
 #include "platform/workbook/workbook_files.h"
 #include "report_program.h"
@@ -651,6 +652,13 @@ TEST_F(EnterpriseReports, EverySetComputedGivesEveryWorkbookThatEveryReaderOpens
     EXPECT_EQ(owners->Sheet(0).Text(6, 0), "");
     Read("zzz.xls");
     Read("zzz1.xls");
+    // Nothing reads a saved workbook again: of the set's workbooks only the last one made stays open, and
+    // current; the age and height sheet keeps its scratch copies.
+    QStringList open;
+    for (const auto& workbook : ExcelAplikace()->Workbooks)
+        open << QFileInfo(workbook->Source()).fileName();
+    EXPECT_EQ(open, QStringList({"VekVyska.xltx", "VekVyska.xltx", "OrpFenKl.xlt"}));
+    EXPECT_EQ(QFileInfo(CurrentWorkbook().Source()).fileName(), "OrpFenKl.xlt");
 }
 
 } // namespace

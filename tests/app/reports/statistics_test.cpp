@@ -112,27 +112,41 @@ TEST_F(Statistics, ParadoxPlanGivesKeyedTablesOfTheListedStoreys)
 namespace kib {
 namespace {
 
-TEST_F(Statistics, SqlitePlanGivesDBaseTablesAndASecondRunTheSameOnes)
+TEST_F(Statistics, SqlitePlanGivesDBaseTablesAndASecondRunAddsOnlyToTheKeptLists)
 {
     const EmptyPlan plan{PlanForm::Sqlite};
     FillStatisticsPlan(plan.Folder(), kPlan);
     const QString folder = plan.Folder() + "/vypocty/";
-    const QString all = "EtSt1,VicEtStVse,EtSt1Dr,DrevHmot,ZpZZasob,Hol_vxyz,MytZakm6,VEL_TEZB,DUV_TEZBVse,"
-                        "DUV_TEZBpod60,DUV_TEZB1ha,EtKtgHS,KtgHS,EtRevirHS,Pror,Do40,UkolyTez,UkTV,UkPror";
+    const QStringList freed = {"EtSt1", "VicEtStVse", "EtSt1Dr", "DrevHmot", "ZpZZasob", "Hol_vxyz", "MytZakm6",
+                               "VEL_TEZB", "EtKtgHS", "KtgHS", "EtRevirHS", "Pror", "Do40", "UkolyTez", "UkTV",
+                               "UkPror"};
+    // Their sets outlive smazVypocty.
+    const QStringList kept = {"DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha"};
+    const QString all = (freed + kept).join(',');
     std::map<QString, QByteArray> first;
+    std::map<QString, int> firstRows;
     {
         const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
         RunStatistics(*unit, all);
-        for (const QString& table : all.split(','))
+        for (const QString& table : freed + kept) {
             first[table] = ReadBytes(folder + table + ".dbf");
-        // Run again in the same unit: the lists kept over smazVypocty are emptied too.
+            firstRows[table] = int(Ogrinfo(folder + table + ".dbf").count("OGRFeature"));
+        }
         RunStatistics(*unit, all);
     }
     EXPECT_TRUE(prompt.Texts().isEmpty()) << qPrintable(prompt.Texts().join('\n'));
-    for (const QString& table : all.split(',')) {
+    for (const QString& table : freed) {
         EXPECT_FALSE(first[table].isEmpty()) << qPrintable(table);
         EXPECT_EQ(ReadBytes(folder + table + ".dbf"), first[table]) << qPrintable(table);
     }
+    for (const QString& table : kept) {
+        EXPECT_GT(firstRows[table], 0) << qPrintable(table);
+        EXPECT_EQ(Ogrinfo(folder + table + ".dbf").count("OGRFeature"), 2 * firstRows[table]) << qPrintable(table);
+    }
+    // A fresh unit starts them empty again, as each "Výpočet statistik" does.
+    RunStatistics(*UnitOn(plan.Folder()), all);
+    for (const QString& table : freed + kept)
+        EXPECT_EQ(ReadBytes(folder + table + ".dbf"), first[table]) << qPrintable(table);
     const QString tasks = Ogrinfo(folder + "UkTV.dbf");
     EXPECT_EQ(tasks.count("OGRFeature"), 4) << qPrintable(tasks);
     EXPECT_TRUE(tasks.contains("ZASAH (String) = Prořezavka")) << qPrintable(tasks);

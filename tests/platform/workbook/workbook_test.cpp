@@ -59,6 +59,8 @@ TEST(Workbook, CellsFormatsAndNamesSurviveTheFileAndAForeignReader)
 
     const TempFolder folder;
     WriteWorkbook(workbook, folder.Path("a.xls"));
+    // Written straight into the file, the container is what it is in memory.
+    EXPECT_EQ(test::ReadBytes(folder.Path("a.xls")), WriteXls(workbook));
     const auto back = ReadWorkbook(folder.Path("a.xls"));
     ASSERT_EQ(back->SheetCount(), 2);
     const Worksheet& read = back->Sheet(0);
@@ -170,6 +172,7 @@ TEST(Workbook, LongStringTablesSplitAcrossRecords)
     sheet.SetText(3000, 0, QString("Ž").repeated(4200));
     const TempFolder folder;
     WriteWorkbook(workbook, folder.Path("long.xls"));
+    EXPECT_EQ(test::ReadBytes(folder.Path("long.xls")), WriteXls(workbook));
     const auto back = ReadWorkbook(folder.Path("long.xls"));
     const auto foreign = ReadWithFreeXL(folder.Path("long.xls"));
     ASSERT_EQ(foreign.size(), 1u);
