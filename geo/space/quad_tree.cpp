@@ -30,6 +30,43 @@ void CollectFrom(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<
     }
 }
 
+/// The rectangles of a leaf's entries as they were when last read, beside the entries they belong to. They
+/// hold while the leaf holds the same entries in the same order and took nothing new: anything added,
+/// divided, removed or freed, and so every Add of the tree, has them read anew.
+struct KeptRectangles {
+    int changes = -1;
+    std::vector<TElement*> elements;
+    std::vector<TRectEntity*> entries;
+    std::vector<TDoubleRect> rects;
+
+    void Collect(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<TRectEntity*>& found)
+    {
+        if (!leaf)
+            return;
+        const std::span<TElement* const> now = leaf->ElementsView();
+        if (leaf->Changes() != changes || !std::ranges::equal(now, elements)) {
+            changes = leaf->Changes();
+            ReadFrom(now);
+        }
+        for (size_t index = 0; index < rects.size(); ++index) {
+            if (entries[index] && rects[index].Overlaps(window))
+                found.push_back(entries[index]);
+        }
+    }
+
+    void ReadFrom(std::span<TElement* const> now)
+    {
+        elements.assign(now.begin(), now.end());
+        entries.clear();
+        rects.clear();
+        for (TElement* element : now) {
+            auto* entry = As<TRectEntity>(element);
+            entries.push_back(entry);
+            rects.push_back(entry ? entry->GetDoubleRect() : TDoubleRect{});
+        }
+    }
+};
+
 } // namespace
 
 /// A square that takes entries no larger than itself whose centre it contains. They may thus stick out by
@@ -40,6 +77,8 @@ struct TQTree::Cell {
     bool isSplit = false;
     Ref<TQTreeLeaf> leaf;
     std::array<std::unique_ptr<Cell>, 4> quarters;
+    /// Only for a tree that keeps its entries' rectangles.
+    mutable KeptRectangles kept;
 
     TDoubleRect Square() const { return TDoubleRect::Spanning(center, center).Grown(halfSide); }
 
@@ -56,14 +95,17 @@ struct TQTree::Cell {
         return isSplit && HalfSideOf(bounds) <= halfSide / 2 && Square().Contains(bounds.Center());
     }
 
-    void Collect(const TDoubleRect& window, std::vector<TRectEntity*>& found) const
+    void Collect(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
     {
         if (!Square().Grown(halfSide).Overlaps(window))
             return;
-        CollectFrom(leaf, window, found);
+        if (keepsRectangles)
+            kept.Collect(leaf, window, found);
+        else
+            CollectFrom(leaf, window, found);
         for (const auto& quarter : quarters) {
             if (quarter)
-                quarter->Collect(window, found);
+                quarter->Collect(window, keepsRectangles, found);
         }
     }
 };
@@ -75,8 +117,21 @@ TQTree* TQTreeLeaf::GetTree() const
     return As<TQTree>(GetOwnerEntity(0));
 }
 
+void TQTreeLeaf::AddElement(TElement* element)
+{
+    ++changes_;
+    Inherited::AddElement(element);
+}
+
+void TQTreeLeaf::InsertElement(int index, TElement* element)
+{
+    ++changes_;
+    Inherited::InsertElement(index, element);
+}
+
 void TQTreeLeaf::HandleMessage(TZarnoMessage& message, bool& handled)
 {
+    ++changes_;
     if (!TakeDividedLine(*this, message, handled))
         Inherited::HandleMessage(message, handled);
 }
@@ -159,7 +214,7 @@ std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
 {
     std::vector<TRectEntity*> found;
     if (root_)
-        root_->Collect(window, found);
+        root_->Collect(window, keepsRectangles_, found);
     CollectFrom(unplaced_, window, found);
     return found;
 }
