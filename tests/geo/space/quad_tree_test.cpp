@@ -49,6 +49,22 @@ TEST_P(QuadTreeKeeping, FindsWhatAScanFinds)
     }
 }
 
+TEST_P(QuadTreeKeeping, FindsAnEntryMovedWithinItsLeafAndAddedAgain)
+{
+    const Owned<TOwnerEntity> layer = New<TOwnerEntity>();
+    auto* entry = layer->Add<TRectEntity>();
+    entry->SetByDoubleRect({0, 0, 1, 1});
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->SetKeepsRectangles(GetParam());
+    tree->Add(entry);
+    ASSERT_THAT(tree->Find({0.1, 0.1, 0.2, 0.2}), testing::ElementsAre(entry));
+
+    entry->SetByDoubleRect({0.5, 0.5, 1.5, 1.5});
+    tree->Add(entry);
+    EXPECT_THAT(tree->Find({1.2, 1.2, 1.3, 1.3}), testing::ElementsAre(entry));
+    EXPECT_THAT(tree->Find({0.1, 0.1, 0.2, 0.2}), testing::IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(QuadTree, QuadTreeKeeping, testing::Bool());
 
 TEST(QuadTree, WalkerTakesAMarginAndPassesOverFreedEntries)
