@@ -125,7 +125,8 @@ bool TAreaElement::XYIsInside(double x, double y) const
 
 bool TAreaElement::IsHitByXY(double x, double y, double tolerance)
 {
-    if (GetIsValid() && !GetDoubleRect().Grown(tolerance).Contains(TDoubleCoord{x, y}))
+    if (const TRectangle* bounds = GetRect();
+        bounds->IsValid() && !bounds->GetDoubleRect().Grown(tolerance).Contains(TDoubleCoord{x, y}))
         return false;
     return XYIsInside(x, y) || std::ranges::any_of(Rings(), [=](const Path& ring) {
                return PathIsHit(ring, {x, y}, tolerance);

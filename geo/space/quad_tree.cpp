@@ -34,10 +34,14 @@ void CollectFrom(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<
 /// hold while the leaf holds the same entries in the same order and took nothing new: anything added,
 /// divided, removed or freed, and so every Add of the tree, has them read anew.
 struct KeptRectangles {
+    struct Entry {
+        TRectEntity* entry;
+        TDoubleRect rect;
+    };
+
     int changes = -1;
     std::vector<TElement*> elements;
-    std::vector<TRectEntity*> entries;
-    std::vector<TDoubleRect> rects;
+    std::vector<Entry> entries;
 
     void Collect(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<TRectEntity*>& found)
     {
@@ -48,9 +52,9 @@ struct KeptRectangles {
             changes = leaf->Changes();
             ReadFrom(now);
         }
-        for (size_t index = 0; index < rects.size(); ++index) {
-            if (entries[index] && rects[index].Overlaps(window))
-                found.push_back(entries[index]);
+        for (const Entry& kept : entries) {
+            if (kept.rect.Overlaps(window))
+                found.push_back(kept.entry);
         }
     }
 
@@ -58,11 +62,9 @@ struct KeptRectangles {
     {
         elements.assign(now.begin(), now.end());
         entries.clear();
-        rects.clear();
         for (TElement* element : now) {
-            auto* entry = As<TRectEntity>(element);
-            entries.push_back(entry);
-            rects.push_back(entry ? entry->GetDoubleRect() : TDoubleRect{});
+            if (auto* entry = As<TRectEntity>(element))
+                entries.push_back({entry, entry->GetDoubleRect()});
         }
     }
 };
