@@ -148,10 +148,12 @@ void TQTree::Add(TRectEntity* entry)
     if (!entry)
         return;
     Remove(entry);
-    if (!entry->GetIsValid())
+    const TRectangle* rect = entry->GetRect();
+    if (!rect->IsValid())
         return LeafIn(unplaced_).AddElement(entry);
-    GrowToHold(entry->GetDoubleRect());
-    Insert(*root_, *entry);
+    const TDoubleRect bounds = rect->GetDoubleRect();
+    GrowToHold(bounds);
+    Insert(*root_, *entry, bounds);
 }
 
 void TQTree::Remove(TRectEntity* entry)
@@ -176,9 +178,8 @@ void TQTree::GrowToHold(const TDoubleRect& bounds)
     }
 }
 
-void TQTree::Insert(Cell& start, TRectEntity& entry)
+void TQTree::Insert(Cell& start, TRectEntity& entry, const TDoubleRect& bounds)
 {
-    const TDoubleRect bounds = entry.GetDoubleRect();
     Cell* cell = &start;
     while (cell->PassesOn(bounds)) {
         auto& quarter = cell->quarters[cell->QuarterOf(bounds.Center())];
@@ -198,9 +199,9 @@ void TQTree::Split(Cell& cell)
 {
     cell.isSplit = true;
     for (TRectEntity* entry : cell.leaf->ElementsOf<TRectEntity>()) {
-        if (cell.PassesOn(entry->GetDoubleRect())) {
+        if (const TDoubleRect bounds = entry->GetDoubleRect(); cell.PassesOn(bounds)) {
             cell.leaf->RemoveElement(entry);
-            Insert(cell, *entry);
+            Insert(cell, *entry, bounds);
         }
     }
 }

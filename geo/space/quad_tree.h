@@ -58,7 +58,7 @@ private:
     struct Cell;
 
     void GrowToHold(const TDoubleRect& bounds);
-    void Insert(Cell& start, TRectEntity& entry);
+    void Insert(Cell& start, TRectEntity& entry, const TDoubleRect& bounds);
     void Split(Cell& cell);
     TQTreeLeaf& LeafIn(Ref<TQTreeLeaf>& slot);
 
