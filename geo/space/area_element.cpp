@@ -114,14 +114,19 @@ TAreaElement* TAreaElement::GetHoleOwnerArea() const
 
 bool TAreaElement::XYIsInside(double x, double y) const
 {
-    return InsideTest(Coords(), {x, y}) && std::ranges::none_of(Holes(), [=](const TAreaElement* hole) {
-               return InsideTest(hole->Coords(), {x, y});
-           });
+    // An outline that is kept anyway is tested where it lies, without a copy.
+    const auto encloses = [=](const TAreaElement& area) {
+        const std::span<const TDoubleCoord> kept = area.KeptCoords();
+        return kept.empty() ? InsideTest(area.Coords(), {x, y}) : InsideTest(kept, {x, y});
+    };
+    return encloses(*this) &&
+           std::ranges::none_of(Holes(), [&](const TAreaElement* hole) { return encloses(*hole); });
 }
 
 bool TAreaElement::IsHitByXY(double x, double y, double tolerance)
 {
-    if (GetIsValid() && !GetDoubleRect().Grown(tolerance).Contains(TDoubleCoord{x, y}))
+    if (const TRectangle* bounds = GetRect();
+        bounds->IsValid() && !bounds->GetDoubleRect().Grown(tolerance).Contains(TDoubleCoord{x, y}))
         return false;
     return XYIsInside(x, y) || std::ranges::any_of(Rings(), [=](const Path& ring) {
                return PathIsHit(ring, {x, y}, tolerance);

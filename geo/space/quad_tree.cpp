@@ -30,6 +30,45 @@ void CollectFrom(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<
     }
 }
 
+/// The rectangles of a leaf's entries as they were when last read, beside the entries they belong to. They
+/// hold while the leaf holds the same entries in the same order and took nothing new: anything added,
+/// divided, removed or freed, and so every Add of the tree, has them read anew.
+struct KeptRectangles {
+    struct Entry {
+        TRectEntity* entry;
+        TDoubleRect rect;
+    };
+
+    int changes = -1;
+    std::vector<TElement*> elements;
+    std::vector<Entry> entries;
+
+    void Collect(const TQTreeLeaf* leaf, const TDoubleRect& window, std::vector<TRectEntity*>& found)
+    {
+        if (!leaf)
+            return;
+        const std::span<TElement* const> now = leaf->ElementsView();
+        if (leaf->Changes() != changes || !std::ranges::equal(now, elements)) {
+            changes = leaf->Changes();
+            ReadFrom(now);
+        }
+        for (const Entry& kept : entries) {
+            if (kept.rect.Overlaps(window))
+                found.push_back(kept.entry);
+        }
+    }
+
+    void ReadFrom(std::span<TElement* const> now)
+    {
+        elements.assign(now.begin(), now.end());
+        entries.clear();
+        for (TElement* element : now) {
+            if (auto* entry = As<TRectEntity>(element))
+                entries.push_back({entry, entry->GetDoubleRect()});
+        }
+    }
+};
+
 } // namespace
 
 /// A square that takes entries no larger than itself whose centre it contains. They may thus stick out by
@@ -40,6 +79,8 @@ struct TQTree::Cell {
     bool isSplit = false;
     Ref<TQTreeLeaf> leaf;
     std::array<std::unique_ptr<Cell>, 4> quarters;
+    /// Only for a tree that keeps its entries' rectangles.
+    mutable KeptRectangles kept;
 
     TDoubleRect Square() const { return TDoubleRect::Spanning(center, center).Grown(halfSide); }
 
@@ -56,14 +97,17 @@ struct TQTree::Cell {
         return isSplit && HalfSideOf(bounds) <= halfSide / 2 && Square().Contains(bounds.Center());
     }
 
-    void Collect(const TDoubleRect& window, std::vector<TRectEntity*>& found) const
+    void Collect(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
     {
         if (!Square().Grown(halfSide).Overlaps(window))
             return;
-        CollectFrom(leaf, window, found);
+        if (keepsRectangles)
+            kept.Collect(leaf, window, found);
+        else
+            CollectFrom(leaf, window, found);
         for (const auto& quarter : quarters) {
             if (quarter)
-                quarter->Collect(window, found);
+                quarter->Collect(window, keepsRectangles, found);
         }
     }
 };
@@ -75,8 +119,21 @@ TQTree* TQTreeLeaf::GetTree() const
     return As<TQTree>(GetOwnerEntity(0));
 }
 
+void TQTreeLeaf::AddElement(TElement* element)
+{
+    ++changes_;
+    Inherited::AddElement(element);
+}
+
+void TQTreeLeaf::InsertElement(int index, TElement* element)
+{
+    ++changes_;
+    Inherited::InsertElement(index, element);
+}
+
 void TQTreeLeaf::HandleMessage(TZarnoMessage& message, bool& handled)
 {
+    ++changes_;
     if (!TakeDividedLine(*this, message, handled))
         Inherited::HandleMessage(message, handled);
 }
@@ -91,10 +148,12 @@ void TQTree::Add(TRectEntity* entry)
     if (!entry)
         return;
     Remove(entry);
-    if (!entry->GetIsValid())
+    const TRectangle* rect = entry->GetRect();
+    if (!rect->IsValid())
         return LeafIn(unplaced_).AddElement(entry);
-    GrowToHold(entry->GetDoubleRect());
-    Insert(*root_, *entry);
+    const TDoubleRect bounds = rect->GetDoubleRect();
+    GrowToHold(bounds);
+    Insert(*root_, *entry, bounds);
 }
 
 void TQTree::Remove(TRectEntity* entry)
@@ -119,9 +178,8 @@ void TQTree::GrowToHold(const TDoubleRect& bounds)
     }
 }
 
-void TQTree::Insert(Cell& start, TRectEntity& entry)
+void TQTree::Insert(Cell& start, TRectEntity& entry, const TDoubleRect& bounds)
 {
-    const TDoubleRect bounds = entry.GetDoubleRect();
     Cell* cell = &start;
     while (cell->PassesOn(bounds)) {
         auto& quarter = cell->quarters[cell->QuarterOf(bounds.Center())];
@@ -141,9 +199,9 @@ void TQTree::Split(Cell& cell)
 {
     cell.isSplit = true;
     for (TRectEntity* entry : cell.leaf->ElementsOf<TRectEntity>()) {
-        if (cell.PassesOn(entry->GetDoubleRect())) {
+        if (const TDoubleRect bounds = entry->GetDoubleRect(); cell.PassesOn(bounds)) {
             cell.leaf->RemoveElement(entry);
-            Insert(cell, *entry);
+            Insert(cell, *entry, bounds);
         }
     }
 }
@@ -159,7 +217,7 @@ std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
 {
     std::vector<TRectEntity*> found;
     if (root_)
-        root_->Collect(window, found);
+        root_->Collect(window, keepsRectangles_, found);
     CollectFrom(unplaced_, window, found);
     return found;
 }

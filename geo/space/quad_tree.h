@@ -15,6 +15,14 @@ class TQTreeLeaf : public TOwnerEntity {
 public:
     TQTree* GetTree() const;
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    void AddElement(TElement* element) override;
+    void InsertElement(int index, TElement* element) override;
+
+    /// Counts what was added or divided here, so that rectangles read before can tell they are out of date.
+    int Changes() const { return changes_; }
+
+private:
+    int changes_ = 0;
 };
 
 /// Finds rectangle entities by place. It needs no extent, as it grows towards whatever is added. Each entry
@@ -35,6 +43,12 @@ public:
     /// what was added and removed.
     std::vector<TRectEntity*> Find(const TDoubleRect& window) const;
 
+    /// Whether searches use the entries' rectangles as they were when the tree last saw its leaves change,
+    /// which spares reading each entry's geometry. Only for entries that keep still while the tree is used,
+    /// or that are added again when they move; a search never sees a move that was not.
+    void SetKeepsRectangles(bool keeps) { keepsRectangles_ = keeps; }
+    bool KeepsRectangles() const { return keepsRectangles_; }
+
     bool StoresElements() const override { return false; }
 
 protected:
@@ -44,13 +58,14 @@ private:
     struct Cell;
 
     void GrowToHold(const TDoubleRect& bounds);
-    void Insert(Cell& start, TRectEntity& entry);
+    void Insert(Cell& start, TRectEntity& entry, const TDoubleRect& bounds);
     void Split(Cell& cell);
     TQTreeLeaf& LeafIn(Ref<TQTreeLeaf>& slot);
 
     std::unique_ptr<Cell> root_;
     /// Entries that had no valid rectangle. Every search looks at them.
     Ref<TQTreeLeaf> unplaced_;
+    bool keepsRectangles_ = false;
 };
 
 class TRectEntityQTree : public TQTree {

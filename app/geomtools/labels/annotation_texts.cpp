@@ -122,10 +122,12 @@ void TCreateTextsAndLinesFromTextAnnotation::WriteText(TGeometryTextAnnotation& 
 
 namespace {
 
+/// The layer, the lines and the linked labels keep still during the run, so the trees keep their rectangles.
 Owned<TRectEntityQTree> NamedQTree(const QString& name)
 {
     Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
     tree->SetName(name);
+    tree->SetKeepsRectangles(true);
     return tree;
 }
 

@@ -8,7 +8,11 @@
 namespace kib::test {
 namespace {
 
-TEST(QuadTree, FindsWhatAScanFinds)
+// Also for a tree that keeps its entries' rectangles: what is freed leaves it, what moves and is added again is
+// found where it went.
+class QuadTreeKeeping : public testing::TestWithParam<bool> {};
+
+TEST_P(QuadTreeKeeping, FindsWhatAScanFinds)
 {
     std::mt19937 random(1);
     const auto randomRect = [&] {
@@ -21,23 +25,47 @@ TEST(QuadTree, FindsWhatAScanFinds)
     for (int i = 0; i < 1500; ++i)
         layer->Add<TRectEntity>()->SetByDoubleRect(i < 40 ? TDoubleRect{5, 5, 5, 5} : randomRect());
     const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->SetKeepsRectangles(GetParam());
     tree->AddEntriesOf(*layer);
-
-    for (int i = 0; i < 100; ++i) {
-        layer->Get(40 + i)->Free();
-        auto* moved = As<TRectEntity>(layer->Get(1000 + i));
-        moved->SetByDoubleRect(randomRect());
-        tree->Add(moved);
-
-        const TDoubleRect window = i == 0 ? TDoubleRect{0, 0, 5, 5} : randomRect().Grown(30);
+    const auto expectScan = [&](const TDoubleRect& window) {
         std::vector<TRectEntity*> expected = layer->ElementsOf<TRectEntity>();
         std::erase_if(expected, [&](TRectEntity* entry) { return !entry->GetDoubleRect().Overlaps(window); });
         std::vector<TRectEntity*> found = tree->Find(window);
         std::ranges::sort(expected);
         std::ranges::sort(found);
-        ASSERT_EQ(found, expected);
+        return found == expected;
+    };
+
+    for (int i = 0; i < 100; ++i) {
+        const TDoubleRect window = i == 0 ? TDoubleRect{0, 0, 5, 5} : randomRect().Grown(30);
+        auto* moved = As<TRectEntity>(layer->Get(1000 + i));
+        ASSERT_TRUE(expectScan(moved->GetDoubleRect()));
+        layer->Get(40 + i)->Free();
+        ASSERT_TRUE(expectScan(window));
+        moved->SetByDoubleRect(randomRect());
+        tree->Add(moved);
+        ASSERT_TRUE(expectScan(window));
+        ASSERT_TRUE(expectScan(moved->GetDoubleRect()));
     }
 }
+
+TEST_P(QuadTreeKeeping, FindsAnEntryMovedWithinItsLeafAndAddedAgain)
+{
+    const Owned<TOwnerEntity> layer = New<TOwnerEntity>();
+    auto* entry = layer->Add<TRectEntity>();
+    entry->SetByDoubleRect({0, 0, 1, 1});
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->SetKeepsRectangles(GetParam());
+    tree->Add(entry);
+    ASSERT_THAT(tree->Find({0.1, 0.1, 0.2, 0.2}), testing::ElementsAre(entry));
+
+    entry->SetByDoubleRect({0.5, 0.5, 1.5, 1.5});
+    tree->Add(entry);
+    EXPECT_THAT(tree->Find({1.2, 1.2, 1.3, 1.3}), testing::ElementsAre(entry));
+    EXPECT_THAT(tree->Find({0.1, 0.1, 0.2, 0.2}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuadTree, QuadTreeKeeping, testing::Bool());
 
 TEST(QuadTree, WalkerTakesAMarginAndPassesOverFreedEntries)
 {
