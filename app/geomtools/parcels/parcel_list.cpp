@@ -24,6 +24,7 @@
 #include "kernel/world.h"
 #include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
+#include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/workbook/formula_text.h"
@@ -254,10 +255,10 @@ void TSoupisParcel::DoIt()
             WriteHtmlTail();
             WriteFileSafely(FFileName, ToWindows1250(html_->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
             html_.reset();
-            written_ = FFileName;
+            written_ = ResolvePath(FFileName);
         } else if (book_) {
             WriteWorkbook(*book_, FWorkbookFileName);
-            written_ = FWorkbookFileName;
+            written_ = ResolvePath(FWorkbookFileName);
         }
     };
     try {

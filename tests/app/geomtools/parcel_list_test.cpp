@@ -137,10 +137,12 @@ TEST_F(ParcelList, WorkbookHasTitleHeaderRowsAndSumsPerArea)
 
     Owned<TSoupisParcel> tool = Tool();
     const QString path = folder.filePath("soupis.xls");
-    tool->FWorkbookFileName = path;
+    // Scripts name the file with the separator of their own; the message shows the file as written.
+    tool->FWorkbookFileName = folder.path() + "\\soupis.xls";
     tool->FPARDynamicProps = "PARCAST";
     tool->DoIt();
     ASSERT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join("|").toStdString();
+    EXPECT_EQ(tool->Class().FindPublicProperty(u"Written")->Get(*tool).ToText(), path);
 
     const std::unique_ptr<Workbook> book = ReadWorkbook(path);
     const Worksheet& sheet = book->Sheet(0);
