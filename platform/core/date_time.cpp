@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace kib {
 
@@ -94,9 +95,28 @@ void ReadTimeZoneOnce()
         qputenv("TZ", ":/etc/localtime");
 }
 
+TDateTime LocalClock::At(qint64 msecsSinceEpoch)
+{
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+    if (!zone_.isValid())
+        return FromQDateTime(moment.toLocalTime());
+    if (msecsSinceEpoch < from_ || msecsSinceEpoch >= until_) {
+        offset_ = zone_.offsetFromUtc(moment);
+        const QTimeZone::OffsetData previous = zone_.previousTransition(moment.addMSecs(1));
+        const QTimeZone::OffsetData next = zone_.nextTransition(moment);
+        from_ = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch()
+                                         : std::numeric_limits<qint64>::min();
+        until_ = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    }
+    return FromQDateTime(moment.addSecs(offset_));
+}
+
 TDateTime Now()
 {
-    return FromQDateTime(QDateTime::currentDateTime());
+    // Each thread keeps its own span, so that no lock is taken.
+    static const QTimeZone computersZone = QTimeZone::systemTimeZone();
+    thread_local LocalClock clock(computersZone);
+    return clock.At(QDateTime::currentMSecsSinceEpoch());
 }
 
 TDateTime Today()

@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QTimeZone>
 
 #include <optional>
+#include <utility>
 
 namespace kib {
 
@@ -13,11 +15,27 @@ using TDateTime = double;
 
 inline constexpr qint64 kMillisecondsPerDay = 86'400'000;
 
+/// The computer's local time. Its time zone is read once, at the first call.
 TDateTime Now();
 /// Reads the computer's time zone once, instead of at every conversion to local time, unless TZ names a zone
 /// already. The local time stays the system's; a program calls this before anything else.
 void ReadTimeZoneOnce();
 TDateTime Today();
+
+/// The local time of a zone, for a clock read at every event: the zone's offset from UTC is looked up again
+/// only when the moment leaves the span between two of the zone's transitions.
+class LocalClock {
+public:
+    explicit LocalClock(QTimeZone zone) : zone_(std::move(zone)) {}
+    TDateTime At(qint64 msecsSinceEpoch);
+
+private:
+    QTimeZone zone_;
+    // The span in which the offset holds, from its start up to its end; empty at first.
+    qint64 from_ = 0;
+    qint64 until_ = 0;
+    int offset_ = 0;
+};
 
 /// These throw ConvertError for a date or time that does not exist.
 TDateTime EncodeDate(int year, int month, int day);

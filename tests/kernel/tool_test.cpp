@@ -4,6 +4,7 @@
 #include "kernel/recursor.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/type_elements.h"
+#include "platform/core/date_time.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
@@ -132,6 +133,16 @@ TEST_F(Tools, MessageTakesItsDataAlongOnlyWhenToldTo)
     UnregisterWorld(world);
     EXPECT_THAT(Codes(), ElementsAre(300));
     EXPECT_FALSE(data);
+}
+
+TEST_F(Tools, AMessageIsStampedWithTheLocalTime)
+{
+    const TDateTime before = FromQDateTime(QDateTime::currentDateTime());
+    const auto message = New<TZarnoMessage>(0, main);
+    const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
+    constexpr TDateTime kMillisecond = 1.0 / kMillisecondsPerDay;
+    EXPECT_GE(message->FTime, before - kMillisecond);
+    EXPECT_LE(message->FTime, after + kMillisecond);
 }
 
 TEST_F(Tools, OnlyProgressGetsThroughWhileTheModelMustNotChange)

@@ -12,7 +12,6 @@
 #include "script/command_line.h"
 
 #include <QCursor>
-#include <QScreen>
 
 namespace kib {
 
@@ -312,16 +311,7 @@ void ExtractLines(TElement& source, TEntity& lines, bool copies)
 
 void PlaceAtMouse(TZarnoDialog& dialog)
 {
-    QWidget* form = dialog.aForm();
-    if (!form)
-        return;
-    if (!form->testAttribute(Qt::WA_Resized))
-        form->adjustSize();
-    const QRect desktop = form->screen()->virtualGeometry();
-    const QPoint mouse = QCursor::pos();
-    const QSize size = form->frameSize();
-    form->move(std::min(mouse.x(), desktop.x() + desktop.width() - size.width()),
-               std::min(mouse.y(), desktop.y() + desktop.height() - BruzasConstant - size.height()));
+    dialog.ShowAt(QCursor::pos());
 }
 
 } // namespace kib

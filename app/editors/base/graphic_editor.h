@@ -128,7 +128,7 @@ Owned<TRectEntityQTree> NewQTree(const QString& name);
 /// Adds the lines below the source, or copies of them, to `lines`.
 void ExtractLines(TElement& source, TEntity& lines, bool copies);
 
-/// Puts the dialog's corner at the mouse, as far as the desktop allows.
+/// Puts the dialog's corner at the mouse when it next shows, as far as the desktop allows.
 void PlaceAtMouse(TZarnoDialog& dialog);
 
 /// A graphic editor that scripts create by this name to pick elements that they then free. It builds

@@ -2,6 +2,8 @@
 
 #include "kernel/reflection/publisher.h"
 
+#include <utility>
+
 namespace kib {
 
 namespace {
@@ -88,6 +90,8 @@ void TZarnoDialog::DoIt()
 {
     const Ref<TZarnoDialog> alive = this;
     FResult = mrNone;
+    if (const auto corner = std::exchange(showAt_, std::nullopt); corner && !FDontShowForm && DialogForm())
+        DialogForm()->ShowAt(*corner);
     const int result = FDontShowForm ? mrOk : aForm() ? aForm()->ShowModal() : mrCancel;
     if (!alive)
         return;

@@ -2,6 +2,10 @@
 
 #include "app/shell/forms/form_tool.h"
 
+#include <QPoint>
+
+#include <optional>
+
 class QHBoxLayout;
 class QPushButton;
 
@@ -44,6 +48,8 @@ public:
 
     /// Has the status script run later, from the message loop.
     void SendStatus();
+    /// The next showing puts the form's corner at the point, as far as the desktop allows.
+    void ShowAt(QPoint corner) { showAt_ = corner; }
     /// The log of the photo and sound files that the dialog attaches.
     virtual void SetMMLog(TElement* log) { FMMLog = log; }
 
@@ -61,6 +67,9 @@ public:
 protected:
     /// An override passes a subclass of TZarnoDialog_Form to SetForm.
     void CreateForm() override;
+
+private:
+    std::optional<QPoint> showAt_;
 };
 
 } // namespace kib

@@ -1,16 +1,36 @@
 #include "app/shell/forms/zarno_form.h"
 
 #include "app/shell/interaction/events.h"
+#include "kernel/global_settings.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/modal.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+
+#include <utility>
 
 namespace kib {
 
 namespace {
+
 constexpr std::chrono::milliseconds kStillTime{200};
+
+void KeepOnDesktop(QWidget& form, QPoint corner)
+{
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    const QRect desktop = (screen ? screen : form.screen())->virtualGeometry();
+    // Fields shown since the last showing make the form grow only later, when its layout is redone.
+    form.resize(form.size().expandedTo(form.minimumSizeHint()));
+    const QSize size = form.frameSize();
+    const int right = desktop.x() + desktop.width() - size.width();
+    const int bottom = desktop.y() + desktop.height() - BruzasConstant - size.height();
+    form.move(std::max(desktop.x(), std::min(corner.x(), right)),
+              std::max(desktop.y(), std::min(corner.y(), bottom)));
 }
+
+} // namespace
 
 TZARNOForm::TZARNOForm() : QDialog(nullptr, Qt::Window)
 {
@@ -79,6 +99,8 @@ void TZARNOForm::closeEvent(QCloseEvent* event)
 void TZARNOForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (const auto corner = std::exchange(showAt_, std::nullopt); corner && !event->spontaneous())
+        KeepOnDesktop(*this, *corner);
     if (OnShow && !event->spontaneous())
         OnShow();
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace kib {
 
@@ -42,6 +43,10 @@ public:
     /// Runs until `done(result)`; closing the window gives mrCancel.
     int ShowModal();
 
+    /// The next showing puts the form's corner at the point, or as near as keeps the whole form on the
+    /// desktop. The form is measured as it shows, with the fields it shows then.
+    void ShowAt(QPoint corner) { showAt_ = corner; }
+
     std::function<void()> OnStartSizeMove;
     std::function<void()> OnEndSizeMove;
     std::function<void()> OnShow;
@@ -70,6 +75,7 @@ private:
     bool FIsPossibleToClose = false;
     bool FSizeMove = false;
     bool runsModally_ = false;
+    std::optional<QPoint> showAt_;
     QTimer stillTimer_;
 };
 

@@ -96,12 +96,17 @@ void TExtendedZARNO_Form::DockToolBar(QToolBar& bar, TAlign side)
     if (side == TAlign::alBottom) {
         bar.setOrientation(Qt::Horizontal);
         bar.layout()->setContentsMargins({});
+        // Its boxes stay whole on the status bar: the texts beside it give way and end in "…".
+        bar.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         statusBar_->addPermanentWidget(&bar);
     } else {
         // Buttons with captions need a row to themselves.
         if (bar.toolButtonStyle() != Qt::ToolButtonIconOnly)
             frame_->addToolBarBreak(AreaOf(side));
         frame_->addToolBar(AreaOf(side), &bar);
+        const bool across = bar.orientation() == Qt::Horizontal;
+        bar.setSizePolicy(across ? QSizePolicy::Preferred : QSizePolicy::Fixed,
+                          across ? QSizePolicy::Fixed : QSizePolicy::Preferred);
     }
     bar.setVisible(visible);
     SetAutoDock(autoDock_);

@@ -1,3 +1,4 @@
+#include "app/editors/base/graphic_editor.h"
 #include "app/editors/dialogs/property_grid.h"
 #include "app/editors/register.h"
 #include "app/editors/stands/stand_dialog.h"
@@ -18,11 +19,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -309,6 +312,34 @@ TEST_F(StandDialog, AShowingTellsOfMissingColouringScriptsOnce)
     dialog->UserChange();
     dialog->UserChange();
     EXPECT_EQ(ScriptsRun().mid(3), (QStringList{setupScript, setupScript}));
+}
+
+TEST_F(StandDialog, OpenedAtTheMouseInTheDesktopsCornerItStaysWhole)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCursor::setPos(desktop.bottomRight() - QPoint(5, 5));
+    const auto shown = [&](TAreaElement* area) {
+        QRect place;
+        PlaceAtMouse(*dialog);
+        Run(area, group, [&](Form& form) { place = form.frameGeometry(); }, "Storno");
+        return place;
+    };
+    // The first showing makes the form, after the editor asked for the place.
+    const QRect first = shown(As<TAreaElement>(group->GetGeometry()));
+    EXPECT_TRUE(desktop.contains(first)) << first.y() << " " << first.height();
+    EXPECT_EQ(first.bottomRight(), desktop.bottomRight());
+
+    // A group in two pieces shows one more field, so the form is taller than the last time.
+    const Owned<TMultiAreaElement> pieces = New<TMultiAreaElement>();
+    const Owned<TAreaElement> piece = NewArea(Square(0, 0, 100));
+    pieces->AddElement(piece);
+    const Owned<TAreaElement> other = NewArea(Square(300, 0, 50));
+    pieces->AddElement(other);
+    group->SetGeometry(pieces);
+    const QRect second = shown(piece);
+    EXPECT_GT(second.height(), first.height());
+    EXPECT_TRUE(desktop.contains(second)) << second.y() << " " << second.height();
+    EXPECT_EQ(second.bottomRight(), desktop.bottomRight());
 }
 
 TEST_F(StandDialog, CategoriesArePickedFromTheListAndChecked)

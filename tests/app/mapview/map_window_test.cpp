@@ -94,6 +94,7 @@ protected:
             tool = task.AddButton("SECOND", "TProbeEditor", "Druhý", "Maže", "close")
             tool.Properties.AllowFlash = "True"
             tool.Properties.FrameName = "B"
+            tool = task.AddButton("LONG", "TProbeEditor", "Dlouhý", "Tažením posunete popis skupiny; pravé tlačítko otevře jeho okno, Ctrl jej skryje či ukáže, Ctrl+Alt přepne na druhý text, Shift jej přichytí k ploše a Alt k čáře", "open")
             selectors:TElement = SystemRegister.EDITOR.ModelTools.GW.ModelTools.FRAMESELECTORS.VAR
             selectors.AddModel("A", "TFrameSelector")
             selectors.AddModel("B", "TFrameSelector"))ryn");
@@ -169,7 +170,7 @@ TEST_F(MapWindowTest, IsBuiltByItsScriptsAlsoAtTheSecondStart)
         }
         const QMenu& menu = *Window().Form()->TaskTools;
         EXPECT_EQ(menu.title(), "Zkouška");
-        EXPECT_THAT(menu.actions(), ElementsAre(&ActionOf("FIRST"), &ActionOf("SECOND")));
+        EXPECT_THAT(menu.actions(), ElementsAre(&ActionOf("FIRST"), &ActionOf("SECOND"), &ActionOf("LONG")));
 
         Choose("ZOOMOUT");
         EXPECT_EQ(Tool<TScaleMonitorFrame>("SCALE").ScaleFrame()->ed_Scale->currentText().toInt(),
@@ -382,6 +383,29 @@ TEST_F(MapWindowTest, MonitorsShowThePositionAndSetTheScale)
         Settle();
         EXPECT_EQ(Projection().GetScale(), 2500);
         EXPECT_EQ(scale.currentText(), "2500");
+    }
+}
+
+TEST_F(MapWindowTest, ALongHintGivesWayToTheScaleBoxes)
+{
+    Choose("PROBE");
+    QWidget& form = *tool->MainForm();
+    form.resize(1000, form.height());
+    WaitForResize();
+    QAction& action = ActionOf("LONG");
+    for (QObject* each : action.associatedObjects()) {
+        if (auto* button = qobject_cast<QToolButton*>(each); button && button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    Settle();
+    ASSERT_TRUE(action.isChecked());
+    EXPECT_EQ(Window().GetText(), action.toolTip());
+
+    // The boxes stay whole on the status bar, and the hint ends in dots before them.
+    const TScaleMonitor_Frame& scales = *Tool<TScaleMonitorFrame>("SCALE").ScaleFrame();
+    for (const QWidget* box : {static_cast<QWidget*>(scales.ed_Scale), static_cast<QWidget*>(scales.ed_VirtualScale)}) {
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(form.rect().contains(QRect(box->mapTo(&form, QPoint()), box->size())));
     }
 }
 

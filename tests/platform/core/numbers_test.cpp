@@ -101,6 +101,39 @@ TEST(DateTime, Texts)
     EXPECT_THROW(EncodeDate(2023, 2, 29), ConvertError);
 }
 
+TEST(DateTime, TheLocalClockKeepsToTheZonesChangesOfTime)
+{
+    const QTimeZone prague("Europe/Prague");
+    ASSERT_TRUE(prague.isValid());
+    const auto utc = [](int month, int day, int hour, int minute, int second, int millisecond = 0) {
+        return QDateTime(QDate(2024, month, day), QTime(hour, minute, second, millisecond), Qt::UTC)
+            .toMSecsSinceEpoch();
+    };
+    struct Case {
+        qint64 moment;
+        TDateTime local;
+    };
+    // Into summer time and out of it, and back again, all read by one clock.
+    const Case cases[] = {
+        {utc(3, 31, 0, 59, 59, 999), EncodeDate(2024, 3, 31) + EncodeTime(1, 59, 59, 999)},
+        {utc(3, 31, 1, 0, 0), EncodeDate(2024, 3, 31) + EncodeTime(3, 0, 0)},
+        {utc(7, 1, 12, 0, 0), EncodeDate(2024, 7, 1) + EncodeTime(14, 0, 0)},
+        {utc(10, 27, 0, 59, 59), EncodeDate(2024, 10, 27) + EncodeTime(2, 59, 59)},
+        {utc(10, 27, 1, 0, 0), EncodeDate(2024, 10, 27) + EncodeTime(2, 0, 0)},
+        {utc(3, 31, 0, 59, 59, 999), EncodeDate(2024, 3, 31) + EncodeTime(1, 59, 59, 999)},
+        {utc(1, 15, 23, 30, 0), EncodeDate(2024, 1, 16) + EncodeTime(0, 30, 0)},
+    };
+    LocalClock clock(prague);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(DateTimeToStr(each.local).toStdString());
+        EXPECT_DOUBLE_EQ(clock.At(each.moment), each.local);
+    }
+
+    // The computer's own zone, as the rest of the program reads it.
+    constexpr TDateTime kSecond = 1.0 / 86400;
+    EXPECT_NEAR(Now(), FromQDateTime(QDateTime::currentDateTime()), kSecond);
+}
+
 TEST(DateTime, Parsing)
 {
     EXPECT_EQ(TryStrToDateTime(u"5. 3. 2024 18:00"), 45356.75);
