@@ -52,7 +52,8 @@ std::vector<TPoint> ToPixels(std::span<const TDoubleCoord> exact)
     return pixels;
 }
 
-TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape, std::vector<TPoint> storage)
+TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape,
+                             std::vector<TPoint> storage)
     : points_(std::move(storage))
 {
     points_.clear();

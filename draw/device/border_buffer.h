@@ -48,7 +48,8 @@ public:
     enum class Shape { Line, Ring };
 
     /// `storage` lends its memory to the buffer, which TakeBuffer gives back.
-    TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape, std::vector<TPoint> storage = {});
+    TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape,
+                  std::vector<TPoint> storage = {});
 
     /// Cuts a ring to the window.
     void ClipIt(const TRect& window);

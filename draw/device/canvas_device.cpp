@@ -285,7 +285,8 @@ void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
     }
 }
 
-void TCanvasDevice::CutRings(TEntity& outer, const TEntity* holes, const TRect& window, PageRings& rings) const
+void TCanvasDevice::CutRings(TEntity& outer, const TEntity* holes, const TRect& window,
+                             PageRings& rings) const
 {
     rings.lengths.clear();
     TBorderBuffer border(*this, outer, TBorderBuffer::Shape::Ring, std::move(rings.points));

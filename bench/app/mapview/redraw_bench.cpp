@@ -1,7 +1,8 @@
 // The stand map of a made-up plan in a window of 1600 by 1000 pixels, drawn as the program draws it, and its
-// areas by a bare QPainter from ready coordinates. The first argument is the number of compartments, the second
-// the width of the view in metres (0 shows the whole plan). The runs that bench/run reads take one pass, which
-// is what a user waits for when the map first appears.
+// areas by a bare QPainter from ready coordinates. The first argument is the number of compartments, the
+// second the width of the view in metres (0 shows the whole plan). The runs of one pass are what a user waits
+// for when the map first appears; bench/run reads the redraw from the one that draws both sides in turns, whose
+// second argument is the number of rounds.
 
 #include "stand_plan.h"
 
@@ -80,7 +81,8 @@ private:
     QPolygon polygon_;
 };
 
-/// The layer of stand groups as the program makes it, after the plan, which registers the interprets it names.
+/// The layer of stand groups as the program makes it, after the plan, which registers the interprets it
+/// names.
 Owned<TThematicLayer> GroupLayer(TRectEntity* groups)
 {
     Owned<TThematicLayer> layer = New<TThematicLayer>();
@@ -169,7 +171,11 @@ void StandMapWithoutScaleLimits(benchmark::State& state)
 
 BENCHMARK(BareQPainter)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainAreas)->Args({125, 0})->Args({500, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RedrawAgainstBareQPainter)->Args({125, 15})->Args({500, 15})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawAgainstBareQPainter)
+    ->Args({125, 15})
+    ->Args({500, 15})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StandMap)->Args({500, 0})->Args({500, 2000})->Unit(benchmark::kMillisecond);
 BENCHMARK(StandMapWithoutScaleLimits)->Args({500, 0})->Unit(benchmark::kMillisecond);
 
