@@ -6,6 +6,16 @@
 namespace kib {
 namespace {
 
+/// Asks the processor to bring the start of an object into the cache, where its class and references are.
+void PrefetchObject(const void* object)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(object);
+#else
+    (void)object;
+#endif
+}
+
 void RunOn(TTool* tool, TElement* element)
 {
     if (tool) {
@@ -52,8 +62,12 @@ void TRecursor::GoInside(TElement* element)
     const ScopedValue level(FLevel, FLevel + 1);
     // A script may free what the walk stands on, and elements that it adds are not visited.
     const int count = entity->Count();
-    for (int i = 0; entity && i < std::min(count, entity->Count()); ++i)
+    for (int i = 0; entity && i < std::min(count, entity->Count()); ++i) {
+        // A map's elements lie scattered over memory: the next one is fetched while this one is drawn.
+        if (const std::span<TElement* const> stored = entity->ElementsView(); size_t(i + 1) < stored.size())
+            PrefetchObject(stored[i + 1]);
         Visit(entity->Get(i));
+    }
 }
 
 void TRecursor::Visit(TElement* element)

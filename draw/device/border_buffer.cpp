@@ -4,6 +4,8 @@
 #include "draw/geometry/rect_entity.h"
 #include "platform/core/numbers.h"
 
+#include <limits>
+
 namespace kib {
 namespace {
 
@@ -50,8 +52,11 @@ std::vector<TPoint> ToPixels(std::span<const TDoubleCoord> exact)
     return pixels;
 }
 
-TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape)
+TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape,
+                             std::vector<TPoint> storage)
+    : points_(std::move(storage))
 {
+    points_.clear();
     const TPageProjection& projection = *device.GetProjection();
     const bool turned = projection.GetAngle() != 0;
     const auto* figure = As<TRectEntity>(&entity);
@@ -77,21 +82,31 @@ bool TBorderBuffer::TakeKept(const TPageProjection& projection, std::span<const 
     if (kept.empty())
         return false;
     points_.reserve(kept.size());
+    TRect bounds{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                 std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
     for (const TDoubleCoord vertex : kept) {
         const TDoubleCoord exact = projection.GetExactPagePoint(vertex);
         if (IsFarOffPage(exact)) {
             points_.clear();
             return false;
         }
-        if (const TPoint pixel = NearestPixel(exact); points_.empty() || points_.back() != pixel)
+        if (const TPoint pixel = NearestPixel(exact); points_.empty() || points_.back() != pixel) {
             points_.push_back(pixel);
+            bounds = {std::min(bounds.Left, pixel.x()), std::min(bounds.Top, pixel.y()),
+                      std::max(bounds.Right, pixel.x()), std::max(bounds.Bottom, pixel.y())};
+        }
     }
+    bounds_ = bounds;
     return true;
 }
 
 void TBorderBuffer::ClipIt(const TRect& window)
 {
-    points_ = TOrezavacPloch(window).Orezavej(std::move(points_));
+    // Most of a map lies wholly in the window, and clipping would give those rings back as they are.
+    const bool inside = bounds_ && bounds_->Left >= window.Left && bounds_->Top >= window.Top &&
+                        bounds_->Right <= window.Right && bounds_->Bottom <= window.Bottom;
+    if (!inside)
+        points_ = TOrezavacPloch(window).Orezavej(std::move(points_));
 }
 
 } // namespace kib

@@ -3,6 +3,7 @@
 #include "draw/device/device.h"
 
 #include <cmath>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -46,7 +47,9 @@ class TBorderBuffer {
 public:
     enum class Shape { Line, Ring };
 
-    TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape);
+    /// `storage` lends its memory to the buffer, which TakeBuffer gives back.
+    TBorderBuffer(const TDevice& device, const TEntity& entity, Shape shape,
+                  std::vector<TPoint> storage = {});
 
     /// Cuts a ring to the window.
     void ClipIt(const TRect& window);
@@ -60,6 +63,9 @@ private:
     bool TakeKept(const TPageProjection& projection, std::span<const TDoubleCoord> kept);
 
     std::vector<TPoint> points_;
+    /// The smallest rectangle around the points, where it was measured on the way; its right and bottom
+    /// sides hold points.
+    std::optional<TRect> bounds_;
 };
 
 } // namespace kib

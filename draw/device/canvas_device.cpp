@@ -6,6 +6,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 
+#include <QScopeGuard>
+
 namespace kib {
 namespace {
 
@@ -252,14 +254,20 @@ void TCanvasDevice::PolyPolygon(TEntity* area)
 
 PageRings TCanvasDevice::PrepareForPolyPolygon(TEntity* area)
 {
-    return area ? CutRings(*area, HolesOf(area), CuttingWindow()) : PageRings{};
+    PageRings rings;
+    if (area)
+        CutRings(*area, HolesOf(area), CuttingWindow(), rings);
+    return rings;
 }
 
 void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
 {
     if (!FCanvas || !Is<TRectEntity>(outer))
         return;
-    const PageRings rings = CutRings(*outer, holes, CuttingWindow());
+    // The buffers of the last area serve the next one; a map draws thousands in a row.
+    PageRings rings = std::exchange(ringsBuffer_, {});
+    const auto giveBack = qScopeGuard([&] { ringsBuffer_ = std::move(rings); });
+    CutRings(*outer, holes, CuttingWindow(), rings);
     if (rings.points.empty())
         return;
     const TCanvas::ClipScope clip(*FCanvas, FPage->GetClipRegion());
@@ -277,28 +285,26 @@ void TCanvasDevice::DrawArea(TEntity* outer, const TEntity* holes)
     }
 }
 
-PageRings TCanvasDevice::CutRings(TEntity& outer, const TEntity* holes, const TRect& window) const
+void TCanvasDevice::CutRings(TEntity& outer, const TEntity* holes, const TRect& window,
+                             PageRings& rings) const
 {
-    PageRings rings;
-    const auto add = [&](const TEntity& ring) {
-        TBorderBuffer border(*this, ring, TBorderBuffer::Shape::Ring);
-        border.ClipIt(window);
-        if (const std::vector<TPoint>& points = border.Buffer(); points.empty()) {
-            return;
-        } else if (rings.points.empty()) {
-            rings.lengths.push_back(static_cast<int>(points.size()));
-            rings.points = border.TakeBuffer();
-        } else {
+    rings.lengths.clear();
+    TBorderBuffer border(*this, outer, TBorderBuffer::Shape::Ring, std::move(rings.points));
+    border.ClipIt(window);
+    rings.points = border.TakeBuffer();
+    if (rings.points.empty())
+        return;
+    rings.lengths.push_back(static_cast<int>(rings.points.size()));
+    if (!holes)
+        return;
+    for (const TEntity* hole : holes->ElementsOf<TEntity>()) {
+        TBorderBuffer cut(*this, *hole, TBorderBuffer::Shape::Ring);
+        cut.ClipIt(window);
+        if (const std::vector<TPoint>& points = cut.Buffer(); !points.empty()) {
             rings.points.insert(rings.points.end(), points.begin(), points.end());
             rings.lengths.push_back(static_cast<int>(points.size()));
         }
-    };
-    add(outer);
-    if (holes && !rings.points.empty()) {
-        for (const TEntity* hole : holes->ElementsOf<TEntity>())
-            add(*hole);
     }
-    return rings;
 }
 
 std::vector<TPoint> TCanvasDevice::FillBuffer(const TEntity& entity) const

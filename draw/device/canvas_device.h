@@ -74,13 +74,15 @@ protected:
 
 private:
     void LineToPixel(TPoint pixel);
-    PageRings CutRings(TEntity& outer, const TEntity* holes, const TRect& window) const;
+    /// Fills `rings` anew, keeping the memory that they hold.
+    void CutRings(TEntity& outer, const TEntity* holes, const TRect& window, PageRings& rings) const;
     void DrawArea(TEntity* outer, const TEntity* holes);
     bool StrokesOnlyWhatIsNear() const;
     void Stroke(std::span<const TPoint> points, bool closed);
     TRect CuttingWindow() const;
 
     TCanvas* FCanvas = nullptr;
+    PageRings ringsBuffer_;
     TPoint current_;
     /// The same before rounding, which may lie beyond the range of pixels.
     TDoubleCoord exactCurrent_;

@@ -59,10 +59,15 @@ void PaintArea(TDevice& device, TAreaElement& area, const AreaLook& look, TPlosn
 {
     if (look.symbol <= 0 && !look.colorOnly)
         return;
-    for (TAreaElement* part : area.Parts()) {
-        if (part->GetDoubleRect().Overlaps(view))
-            PaintPart(device, *part, look, symbols);
-    }
+    const auto paint = [&](TAreaElement& part) {
+        if (part.GetDoubleRect().Overlaps(view))
+            PaintPart(device, part, look, symbols);
+    };
+    // Nearly every area is a single piece, and asking it for its parts would make a list of it.
+    if (!Is<TMultiAreaElement>(&area))
+        return paint(area);
+    for (TAreaElement* part : area.Parts())
+        paint(*part);
 }
 
 } // namespace kib

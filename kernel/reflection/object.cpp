@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <limits>
+#include <vector>
 
 namespace kib {
 namespace {
@@ -30,13 +31,67 @@ int NextHandle()
 
 } // namespace
 
+namespace {
+
+/// Anchors given back, for the next element to take. A walk over the map references each element it visits
+/// for as long as it stands on it; with the anchors reused, that costs no allocation and stays in the cache.
+/// Each thread has its own; once a thread's are gone (its end, or the program's), anchors are plain again.
+class SpareAnchors {
+public:
+    SpareAnchors() { spare_.reserve(kMostKept); }
+
+    ~SpareAnchors()
+    {
+        gone_ = true;
+        for (detail::Anchor* anchor : spare_)
+            delete anchor;
+    }
+
+    static detail::Anchor* Take(Object* object)
+    {
+        SpareAnchors* spares = Here();
+        if (!spares || spares->spare_.empty())
+            return new detail::Anchor{.object = object};
+        detail::Anchor* anchor = spares->spare_.back();
+        spares->spare_.pop_back();
+        *anchor = {.object = object};
+        return anchor;
+    }
+
+    static void GiveBack(detail::Anchor* anchor) noexcept
+    {
+        if (SpareAnchors* spares = Here(); spares && spares->spare_.size() < kMostKept)
+            spares->spare_.push_back(anchor);
+        else
+            delete anchor;
+    }
+
+private:
+    static constexpr size_t kMostKept = 256;
+
+    static SpareAnchors* Here()
+    {
+        if (gone_)
+            return nullptr;
+        thread_local SpareAnchors spares;
+        return &spares;
+    }
+
+    static thread_local bool gone_;
+    std::vector<detail::Anchor*> spare_;
+};
+
+thread_local bool SpareAnchors::gone_ = false;
+
+} // namespace
+
 void detail::DropReference(Anchor* anchor) noexcept
 {
     if (--anchor->references > 0 || (anchor->object && anchor->handle != 0))
         return;
     if (anchor->object)
         anchor->object->anchor_ = nullptr;
-    delete anchor;
+    SpareAnchors::GiveBack(anchor);
 }
 
 Object::~Object()
@@ -79,13 +134,13 @@ void Object::ExpireReferences() noexcept
         ObjectsByHandle().remove(anchor->handle);
     anchor->object = nullptr;
     if (anchor->references == 0)
-        delete anchor;
+        SpareAnchors::GiveBack(anchor);
 }
 
 detail::Anchor& Object::EnsureAnchor() const
 {
     if (!anchor_)
-        anchor_ = new detail::Anchor{.object = const_cast<Object*>(this)};
+        anchor_ = SpareAnchors::Take(const_cast<Object*>(this));
     return *anchor_;
 }
 

@@ -101,6 +101,31 @@ TEST(Ownership, FreedElementLeavesEveryListAndReference)
     EXPECT_NE(owner->Add<TElement>()->Handle(), handle);
 }
 
+/// Anchors are given back and taken again: a reference to a freed element must not wake up on the element
+/// that takes its anchor, and references that come and go leave the elements their own.
+TEST(Ownership, ReusedAnchorsKeepReferencesApart)
+{
+    const auto owner = New<TEntity>();
+    TElement* first = owner->Add<TElement>();
+    const Ref<TElement> toFirst = first;
+    first->Free();
+    EXPECT_TRUE(toFirst.Expired());
+
+    std::vector<Ref<TElement>> later;
+    for (int i = 0; i < 300; ++i) {
+        TElement* element = owner->Add<TElement>();
+        Ref<TElement> passing = element;
+        passing = nullptr;
+        later.emplace_back(element);
+    }
+    EXPECT_EQ(toFirst.Get(), nullptr);
+    for (int i = 0; i < owner->Count(); ++i)
+        EXPECT_EQ(later[i].Get(), owner->Get(i));
+    owner->Get(7)->Free();
+    EXPECT_TRUE(later[7].Expired());
+    EXPECT_FALSE(later[8].Expired());
+}
+
 /// A damaged model file may list one child very often; it leaves all its places at once.
 TEST(Ownership, AnElementListedManyTimesLeavesEveryPlace)
 {
