@@ -70,14 +70,12 @@ void TPulslucky::RegisterCursors()
 
 void TPulslucky::SetDetLevel(const QString& name)
 {
-    FDetLevel = name;
-    FDetLines = FindLevel(name);
+    NameLevel(FDetLevel, FDetLines, name);
 }
 
 void TPulslucky::SetSLULevel(const QString& name)
 {
-    FSLULevel = name;
-    FSluPoints = FindLevel(name);
+    NameLevel(FSLULevel, FSluPoints, name);
 }
 
 void TPulslucky::On_Activate()

@@ -130,14 +130,12 @@ void TSluckovani::RegisterCursors()
 
 void TSluckovani::SetDetLevel(const QString& name)
 {
-    FDetLevel = name;
-    FDetLines = FindLevel(name);
+    NameLevel(FDetLevel, FDetLines, name);
 }
 
 void TSluckovani::SetSLULevel(const QString& name)
 {
-    FSLULevel = name;
-    FSluLines = FindLevel(name);
+    NameLevel(FSLULevel, FSluLines, name);
 }
 
 TIntegerListElement* TSluckovani::GetDruhy()
