@@ -454,21 +454,17 @@ TEntity* TLineBorderZip::ProjectOf(TPolyLineElement& line) const
 
 void TLineBorderZip::ShowOverlay(bool shown)
 {
-    if (shown != overlayShown_)
-        XORDraw();
+    ShowMark(overlayShown_, shown);
 }
 
 void TLineBorderZip::On_tm_Review(TZarnoMessage&, bool&)
 {
-    overlayShown_ = false;
-    XORDraw();
+    DrawMarkAfterReview(overlayShown_);
 }
 
 void TLineBorderZip::EndFlashTool()
 {
-    // Not told of a redraw, the editor cannot know what the other tool has left of the overlay.
-    if (overlayShown_)
-        PostMsgToOwners(tm_BreakAndReview);
+    ReviewAfterFlash(overlayShown_);
     Inherited::EndFlashTool();
 }
 

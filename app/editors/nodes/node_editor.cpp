@@ -494,23 +494,19 @@ TEntity* TNodeEditor::ProjectOfLevel() const
 
 void TNodeEditor::ShowOverlay(bool shown)
 {
-    if (shown != overlayShown_)
-        XORDraw();
+    ShowMark(overlayShown_, shown);
 }
 
 void TNodeEditor::On_tm_Review(TZarnoMessage&, bool&)
 {
-    overlayShown_ = false;
-    XORDraw();
+    DrawMarkAfterReview(overlayShown_);
     if (GetDevice())
         band_.Toggle(*GetDevice());
 }
 
 void TNodeEditor::EndFlashTool()
 {
-    // Not told of a redraw, the editor cannot know what the other tool has left of the overlay.
-    if (overlayShown_)
-        PostMsgToOwners(tm_BreakAndReview);
+    ReviewAfterFlash(overlayShown_);
     Inherited::EndFlashTool();
 }
 

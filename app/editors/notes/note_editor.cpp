@@ -93,10 +93,7 @@ void TGis_Note_Editor::On_Activate()
         return;
     SetupRightsForLayer(FLevel);
     SetHighActivity(true);
-    FEditorStatus = gesPrepare;
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
+    PrepareToSelect([this] { PrepareQTree(); });
     if (FColor == clBlack)
         FColor = kDefaultColor;
     busy_ = false;

@@ -49,10 +49,7 @@ void TPointEditor::On_Activate()
     if (!FLevel)
         return;
     SetHighActivity(true);
-    FEditorStatus = gesPrepare;
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
+    PrepareToSelect([this] { PrepareQTree(); });
     if (FColor == clBlack)
         FColor = kDefaultColor;
     busy_ = false;
