@@ -24,6 +24,9 @@ KIB_ENUM(TGraphicEditorStatus, "gesPrepare", "gesSelect", "gesEdit", "gesAdd", "
 /// the element under edit, which the editor owns.
 ///
 /// Feedback is drawn in exclusive-or, so every change of state lies between two calls of XORDraw.
+/// The light grey of editors' XOR marks where no other colour is set: it shows on dark and light maps.
+inline constexpr TColor kMarkGrey = 0xC0C0C0;
+
 class TGraphicEditor : public TFrameTool {
     KIB_CLASS(TGraphicEditor, TFrameTool)
 public:
@@ -96,6 +99,12 @@ protected:
     void RegisterCursorNames(std::initializer_list<const char*> names);
     /// The elements of the layer in a new tree named "LEVEL QT"; nothing without a layer.
     void PrepareLevelQTree(TEntity* level, Owned<TRectEntityQTree>& tree);
+    /// Draws the marks light grey where the editor has been given no colour of its own.
+    void DefaultMarkColour()
+    {
+        if (FColor == clBlack)
+            FColor = kMarkGrey;
+    }
     /// For activation: with the status telling of it, builds the editor's trees by `prepare` unless the
     /// editor is active already, and leaves it ready to select.
     template <class Prepare>

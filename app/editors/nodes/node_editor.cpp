@@ -30,7 +30,6 @@ namespace {
 // Half sizes of the markers, in pixels.
 constexpr double kNodeMarker = 7;
 constexpr double kVertexMarker = 5;
-constexpr TColor kDefaultColor = 0xC0C0C0;
 
 } // namespace
 
@@ -64,13 +63,9 @@ void TNodeEditor::On_Activate()
 {
     ShowOverlay(false);
     ClearSelect();
-    FEditorStatus = gesPrepare;
     SetHighActivity(true);
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
-    if (FColor == clBlack)
-        FColor = kDefaultColor;
+    PrepareToSelect([this] { PrepareQTree(); });
+    DefaultMarkColour();
     Inherited::On_Activate();
     SetHighActivity(false);
 }

@@ -17,7 +17,6 @@ namespace {
 // The marker of the point under edit, in pixels.
 constexpr int kMarkerRadius = 6;
 constexpr int kPointerLength = 14;
-constexpr TColor kDefaultColor = 0xC0C0C0;
 
 } // namespace
 
@@ -50,8 +49,7 @@ void TPointEditor::On_Activate()
         return;
     SetHighActivity(true);
     PrepareToSelect([this] { PrepareQTree(); });
-    if (FColor == clBlack)
-        FColor = kDefaultColor;
+    DefaultMarkColour();
     busy_ = false;
     Inherited::On_Activate();
     SetHighActivity(false);
