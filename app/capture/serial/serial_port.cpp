@@ -224,24 +224,24 @@ void TSerialPort::SetBaudRate(quint32 rate)
     ApplySettings();
 }
 
-void TSerialPort::SetXONLimDiv(quint8 percent)
+void TSerialPort::SetLimit(quint8& limit, quint8 percent, const QString& warning)
 {
-    FXONLimDiv = percent;
+    limit = percent;
     if (percent > 100) {
-        FXONLimDiv = 100;
-        Report(100, 1, "Warning XOnLimDef set to 100", percent);
+        limit = 100;
+        Report(100, 1, warning, percent);
     }
     ApplySettings();
 }
 
+void TSerialPort::SetXONLimDiv(quint8 percent)
+{
+    SetLimit(FXONLimDiv, percent, "Warning XOnLimDef set to 100");
+}
+
 void TSerialPort::SetXOFFLimDiv(quint8 percent)
 {
-    FXOFFLimDiv = percent;
-    if (percent > 100) {
-        FXOFFLimDiv = 100;
-        Report(100, 1, "Warning XOffLimDef set to 100", percent);
-    }
-    ApplySettings();
+    SetLimit(FXOFFLimDiv, percent, "Warning XOffLimDef set to 100");
 }
 
 void TSerialPort::SetXTOAuto(bool automatic)

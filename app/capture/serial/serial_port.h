@@ -124,6 +124,8 @@ protected:
 
 private:
     void Report(int place, int level, const QString& text, int code = 0);
+    /// Sets a flow-control limit in percent of the buffer, warning and taking 100 for more.
+    void SetLimit(quint8& limit, quint8 percent, const QString& warning);
     void ApplySettings();
     void Arrived();
     void Cut();

@@ -163,6 +163,18 @@ void TGraphicEditor::DrawMarkAfterReview(bool& drawn)
     XORDraw();
 }
 
+void TGraphicEditor::ShowMark(bool drawn, bool wanted)
+{
+    if (wanted != drawn)
+        XORDraw();
+}
+
+void TGraphicEditor::ReviewAfterFlash(bool drawn)
+{
+    if (drawn)
+        PostMsgToOwners(tm_BreakAndReview);
+}
+
 TEntity* TGraphicEditor::FindLevel(const QString& path)
 {
     return FindLevelFor(*this, path);

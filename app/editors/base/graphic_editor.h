@@ -24,6 +24,9 @@ KIB_ENUM(TGraphicEditorStatus, "gesPrepare", "gesSelect", "gesEdit", "gesAdd", "
 /// the element under edit, which the editor owns.
 ///
 /// Feedback is drawn in exclusive-or, so every change of state lies between two calls of XORDraw.
+/// The light grey of editors' XOR marks where no other colour is set: it shows on dark and light maps.
+inline constexpr TColor kMarkGrey = 0xC0C0C0;
+
 class TGraphicEditor : public TFrameTool {
     KIB_CLASS(TGraphicEditor, TFrameTool)
 public:
@@ -96,12 +99,33 @@ protected:
     void RegisterCursorNames(std::initializer_list<const char*> names);
     /// The elements of the layer in a new tree named "LEVEL QT"; nothing without a layer.
     void PrepareLevelQTree(TEntity* level, Owned<TRectEntityQTree>& tree);
+    /// Draws the marks light grey where the editor has been given no colour of its own.
+    void DefaultMarkColour()
+    {
+        if (FColor == clBlack)
+            FColor = kMarkGrey;
+    }
+    /// For activation: with the status telling of it, builds the editor's trees by `prepare` unless the
+    /// editor is active already, and leaves it ready to select.
+    template <class Prepare>
+    void PrepareToSelect(Prepare&& prepare)
+    {
+        FEditorStatus = gesPrepare;
+        if (!GetActive())
+            prepare();
+        FEditorStatus = gesSelect;
+    }
     /// Keeps the path of the editor's layer and finds the layer at once.
     void NameLevel(QString& path, Ref<TEntity>& level, const QString& name);
     // For an editor whose feedback is one mark that XORDraw flips, as `drawn` records: a resize takes the mark
     // off, and a review, which has drawn the map over it, draws it again.
     void TakeMarkOffForResize(bool& handled);
     void DrawMarkAfterReview(bool& drawn);
+    /// Flips such a mark when it is not as `wanted`.
+    void ShowMark(bool drawn, bool wanted);
+    /// After another tool's flash: not told of a redraw, the editor cannot know what that tool has left of
+    /// a drawn mark, so it has the map drawn again.
+    void ReviewAfterFlash(bool drawn);
 
     Ref<TInterfaceTool> FSelectTool;
     Ref<TTool> FStoreTool;

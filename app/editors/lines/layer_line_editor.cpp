@@ -57,8 +57,7 @@ void TPolyLineEditorNoFrame::RegisterCursors()
 
 void TPolyLineEditorNoFrame::SetLevelName(const QString& path)
 {
-    FLevelName = path;
-    FLevel = FindLevel(path);
+    NameLevel(FLevelName, FLevel, path);
 }
 
 void TPolyLineEditorNoFrame::On_Activate()

@@ -49,8 +49,7 @@ KIB_PUBLISH(TMultiParalelLineEditor, "t_MultiParalelLineEditor")
 
 void TMultiParalelLineEditor::SetLevel1Name(const QString& path)
 {
-    FLevel1Name = path;
-    FLevel1 = FindLevel(path);
+    NameLevel(FLevel1Name, FLevel1, path);
 }
 
 void TMultiParalelLineEditor::BoundArcStep()

@@ -42,28 +42,23 @@ void TPolyElementEditor::XORDraw()
 
 void TPolyElementEditor::ShowFeedback()
 {
-    if (!feedbackShown_)
-        XORDraw();
+    ShowMark(feedbackShown_, true);
 }
 
 void TPolyElementEditor::HideFeedback()
 {
-    if (feedbackShown_)
-        XORDraw();
+    ShowMark(feedbackShown_, false);
 }
 
 void TPolyElementEditor::On_tm_Review(TZarnoMessage&, bool&)
 {
     snapCenter_ = {};
-    feedbackShown_ = false;
-    XORDraw();
+    DrawMarkAfterReview(feedbackShown_);
 }
 
 void TPolyElementEditor::EndFlashTool()
 {
-    // Not told of a redraw, the editor cannot know what the other tool has left of the feedback.
-    if (feedbackShown_)
-        PostMsgToOwners(tm_BreakAndReview);
+    ReviewAfterFlash(feedbackShown_);
     Inherited::EndFlashTool();
 }
 

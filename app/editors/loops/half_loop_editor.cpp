@@ -16,7 +16,6 @@ namespace kib {
 
 namespace {
 
-constexpr TColor kLightGrey = 0xC0C0C0;
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr int kBlack = 13;
 constexpr double kHalfPi = std::numbers::pi / 2;
@@ -54,7 +53,7 @@ KIB_PUBLISH(TPulslucky, "t_Sluckovani")
 void TPulslucky::Create()
 {
     Inherited::Create();
-    FColor = kLightGrey;
+    FColor = kMarkGrey;
     FSnapTool = New<TPointLineSnapTool>();
     FSnapTool->FSnapToLine = true;
     FSnapTool->FSnapToLinePoint = false;
@@ -70,14 +69,12 @@ void TPulslucky::RegisterCursors()
 
 void TPulslucky::SetDetLevel(const QString& name)
 {
-    FDetLevel = name;
-    FDetLines = FindLevel(name);
+    NameLevel(FDetLevel, FDetLines, name);
 }
 
 void TPulslucky::SetSLULevel(const QString& name)
 {
-    FSLULevel = name;
-    FSluPoints = FindLevel(name);
+    NameLevel(FSLULevel, FSluPoints, name);
 }
 
 void TPulslucky::On_Activate()

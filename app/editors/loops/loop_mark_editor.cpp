@@ -22,12 +22,6 @@
 
 namespace kib {
 
-namespace {
-
-constexpr TColor kLightGrey = 0xC0C0C0;
-
-} // namespace
-
 Owned<TKavoNSymbols> LoopSymbols(TDevice* device)
 {
     const QString fonts = SymbolLibraryFile("Fonty.txt");
@@ -119,7 +113,7 @@ KIB_PUBLISH(TSluckovani, "t_Sluckovani")
 void TSluckovani::Create()
 {
     Inherited::Create();
-    FColor = kLightGrey;
+    FColor = kMarkGrey;
 }
 
 void TSluckovani::RegisterCursors()
@@ -130,14 +124,12 @@ void TSluckovani::RegisterCursors()
 
 void TSluckovani::SetDetLevel(const QString& name)
 {
-    FDetLevel = name;
-    FDetLines = FindLevel(name);
+    NameLevel(FDetLevel, FDetLines, name);
 }
 
 void TSluckovani::SetSLULevel(const QString& name)
 {
-    FSLULevel = name;
-    FSluLines = FindLevel(name);
+    NameLevel(FSLULevel, FSluLines, name);
 }
 
 TIntegerListElement* TSluckovani::GetDruhy()

@@ -16,7 +16,6 @@ namespace {
 constexpr double kNodeMarker = 7;
 constexpr double kVertexMarker = 5;
 constexpr double kNumeralDistance = 25;
-constexpr TColor kDefaultColor = 12632256;
 
 /// The index of the line's end at the node, or -1 when the line does not end there.
 int EndIndexAt(const TNode& node, const TPolyLineElement& line)
@@ -86,16 +85,13 @@ void TLineBorderZip::RegisterCursors()
 void TLineBorderZip::On_Activate()
 {
     ShowOverlay(false);
-    FEditorStatus = gesPrepare;
     SetHighActivity(true);
-    if (!GetActive()) {
+    PrepareToSelect([this] {
         PrepareQTree();
         ClearSelect();
         FSelStatus = 1;
-    }
-    FEditorStatus = gesSelect;
-    if (FColor == clBlack)
-        FColor = kDefaultColor;
+    });
+    DefaultMarkColour();
     Inherited::On_Activate();
     SetHighActivity(false);
 }
@@ -454,21 +450,17 @@ TEntity* TLineBorderZip::ProjectOf(TPolyLineElement& line) const
 
 void TLineBorderZip::ShowOverlay(bool shown)
 {
-    if (shown != overlayShown_)
-        XORDraw();
+    ShowMark(overlayShown_, shown);
 }
 
 void TLineBorderZip::On_tm_Review(TZarnoMessage&, bool&)
 {
-    overlayShown_ = false;
-    XORDraw();
+    DrawMarkAfterReview(overlayShown_);
 }
 
 void TLineBorderZip::EndFlashTool()
 {
-    // Not told of a redraw, the editor cannot know what the other tool has left of the overlay.
-    if (overlayShown_)
-        PostMsgToOwners(tm_BreakAndReview);
+    ReviewAfterFlash(overlayShown_);
     Inherited::EndFlashTool();
 }
 

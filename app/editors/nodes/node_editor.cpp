@@ -30,7 +30,6 @@ namespace {
 // Half sizes of the markers, in pixels.
 constexpr double kNodeMarker = 7;
 constexpr double kVertexMarker = 5;
-constexpr TColor kDefaultColor = 0xC0C0C0;
 
 } // namespace
 
@@ -64,13 +63,9 @@ void TNodeEditor::On_Activate()
 {
     ShowOverlay(false);
     ClearSelect();
-    FEditorStatus = gesPrepare;
     SetHighActivity(true);
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
-    if (FColor == clBlack)
-        FColor = kDefaultColor;
+    PrepareToSelect([this] { PrepareQTree(); });
+    DefaultMarkColour();
     Inherited::On_Activate();
     SetHighActivity(false);
 }
@@ -494,23 +489,19 @@ TEntity* TNodeEditor::ProjectOfLevel() const
 
 void TNodeEditor::ShowOverlay(bool shown)
 {
-    if (shown != overlayShown_)
-        XORDraw();
+    ShowMark(overlayShown_, shown);
 }
 
 void TNodeEditor::On_tm_Review(TZarnoMessage&, bool&)
 {
-    overlayShown_ = false;
-    XORDraw();
+    DrawMarkAfterReview(overlayShown_);
     if (GetDevice())
         band_.Toggle(*GetDevice());
 }
 
 void TNodeEditor::EndFlashTool()
 {
-    // Not told of a redraw, the editor cannot know what the other tool has left of the overlay.
-    if (overlayShown_)
-        PostMsgToOwners(tm_BreakAndReview);
+    ReviewAfterFlash(overlayShown_);
     Inherited::EndFlashTool();
 }
 

@@ -17,7 +17,6 @@ namespace kib {
 namespace {
 
 constexpr int kMarkerRadius = 8;
-constexpr TColor kDefaultColor = 0xC0C0C0;
 constexpr int kDefaultTolerance = 20;
 // The picture of a note stands on its point; this reaches beyond it on every side.
 constexpr int kPinPixels = 64;
@@ -93,12 +92,8 @@ void TGis_Note_Editor::On_Activate()
         return;
     SetupRightsForLayer(FLevel);
     SetHighActivity(true);
-    FEditorStatus = gesPrepare;
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
-    if (FColor == clBlack)
-        FColor = kDefaultColor;
+    PrepareToSelect([this] { PrepareQTree(); });
+    DefaultMarkColour();
     busy_ = false;
     Inherited::On_Activate();
     FMSelector()->FindInput(this);

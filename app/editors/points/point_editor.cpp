@@ -17,7 +17,6 @@ namespace {
 // The marker of the point under edit, in pixels.
 constexpr int kMarkerRadius = 6;
 constexpr int kPointerLength = 14;
-constexpr TColor kDefaultColor = 0xC0C0C0;
 
 } // namespace
 
@@ -49,12 +48,8 @@ void TPointEditor::On_Activate()
     if (!FLevel)
         return;
     SetHighActivity(true);
-    FEditorStatus = gesPrepare;
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
-    if (FColor == clBlack)
-        FColor = kDefaultColor;
+    PrepareToSelect([this] { PrepareQTree(); });
+    DefaultMarkColour();
     busy_ = false;
     Inherited::On_Activate();
     SetHighActivity(false);

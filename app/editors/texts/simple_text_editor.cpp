@@ -147,10 +147,7 @@ void TSimpleTextEditor::On_Activate()
     if (!FLevel)
         return;
     SetHighActivity(true);
-    FEditorStatus = gesPrepare;
-    if (!GetActive())
-        PrepareQTree();
-    FEditorStatus = gesSelect;
+    PrepareToSelect([this] { PrepareQTree(); });
     FDragBusy = false;
     Inherited::On_Activate();
     SetHighActivity(false);

@@ -10,6 +10,7 @@
 #include "geo/network/node_tree.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
+#include "geo/space/plane/shapes.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
@@ -305,48 +306,6 @@ void TExportLHCLines::Join()
         lines->ResetAndUpdate();
 }
 
-namespace {
-
-double DistanceToLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
-{
-    const double dx = b.X - a.X;
-    const double dy = b.Y - a.Y;
-    const double length = std::hypot(dx, dy);
-    if (length == 0)
-        return std::hypot(point.X - a.X, point.Y - a.Y);
-    return std::abs(dx * (point.Y - a.Y) - dy * (point.X - a.X)) / length;
-}
-
-/// Walks from the last vertex to the first, dropping those that lie within the tolerance of a straight run.
-Path Thinned(Path points, double tolerance)
-{
-    int anchor = int(points.size()) - 1;
-    int fits = anchor - 1;
-    const auto dropBetween = [&](int from, int to) {
-        if (to - from > 1)
-            points.erase(points.begin() + from + 1, points.begin() + to);
-    };
-    while (fits > 0) {
-        const int candidate = fits - 1;
-        bool within = true;
-        for (int i = candidate + 1; i < anchor && within; ++i)
-            within = DistanceToLine(points[size_t(i)], points[size_t(anchor)], points[size_t(candidate)]) <=
-                     tolerance;
-        if (within) {
-            fits = candidate;
-            continue;
-        }
-        dropBetween(fits, anchor);
-        anchor = fits;
-        fits = anchor - 1;
-    }
-    if (fits == 0)
-        dropBetween(0, anchor);
-    return points;
-}
-
-} // namespace
-
 void TExportLHCLines::Generalize()
 {
     SetProgressText("Generalizace...");
@@ -355,7 +314,7 @@ void TExportLHCLines::Generalize()
         auto* line = As<TPolyLineElement>(element->GetGeometry());
         if (!line || line->Count() <= 2)
             continue;
-        const Path thinned = Thinned(line->Coords(), tolerance);
+        const Path thinned = ThinnedPath(line->Coords(), tolerance);
         if (int(thinned.size()) != line->Count()) {
             line->SetCoords(thinned);
             line->RecalculateRect();

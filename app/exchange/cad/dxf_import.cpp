@@ -11,6 +11,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace kib {
@@ -154,15 +155,19 @@ double TDxfImport::Number() const
     return TryStrToFloat(text, u'.').value_or(0);
 }
 
-template <class Read>
-void TDxfImport::ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString& caption, Read read)
+void TDxfImport::ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString& caption,
+                               std::initializer_list<PartReader> readers)
 {
     while (ReadGroupValue() && !(this->*atEnd)()) {
         if (code_ != 2)
             continue;
         const QString name = value_.toUpper();
         PostProtocolLine(caption + name);
-        if (!read(name))
+        const auto reader =
+            std::ranges::find_if(readers, [&](const PartReader& part) { return name == part.name; });
+        if (reader != readers.end())
+            (this->*reader->read)();
+        else
             while (ReadGroupValue() && !(this->*atEnd)()) {
             }
         return;
@@ -171,17 +176,10 @@ void TDxfImport::ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString&
 
 void TDxfImport::ReadSection()
 {
-    ReadNamedPart(&TDxfImport::EndOfSection, "SECTION: ", [this](const QString& name) {
-        if (name == "TABLES")
-            ReadTABLES();
-        else if (name == "ENTITIES")
-            ReadENTITIES();
-        else if (name == "BLOCKS")
-            ReadBlocks();
-        else
-            return false;
-        return true;
-    });
+    ReadNamedPart(&TDxfImport::EndOfSection, "SECTION: ",
+                  {{"TABLES", &TDxfImport::ReadTABLES},
+                   {"ENTITIES", &TDxfImport::ReadENTITIES},
+                   {"BLOCKS", &TDxfImport::ReadBlocks}});
 }
 
 void TDxfImport::ReadTABLES()
@@ -194,15 +192,8 @@ void TDxfImport::ReadTABLES()
 
 void TDxfImport::ReadTable()
 {
-    ReadNamedPart(&TDxfImport::EndOfTable, "   Table: ", [this](const QString& name) {
-        if (name == "LTYPE")
-            ReadLTYPE();
-        else if (name == "LAYER")
-            ReadLAYER();
-        else
-            return false;
-        return true;
-    });
+    ReadNamedPart(&TDxfImport::EndOfTable,
+                  "   Table: ", {{"LTYPE", &TDxfImport::ReadLTYPE}, {"LAYER", &TDxfImport::ReadLAYER}});
 }
 
 void TDxfImport::ReadLTYPE()

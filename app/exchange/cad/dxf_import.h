@@ -3,6 +3,7 @@
 #include "draw/geometry/rect_entity.h"
 #include "kernel/tool.h"
 
+#include <initializer_list>
 #include <unordered_map>
 
 namespace kib {
@@ -67,10 +68,15 @@ private:
     /// Reads the pairs of an entity up to the next that starts one, and hands each to `take`.
     template <class Take>
     void ReadEntityPairs(Take take);
-    /// Reads up to the name of a section or table, logs it after `caption` and hands it to `read`, which
-    /// answers whether it knew the name; a part it does not know is read through to its end.
-    template <class Read>
-    void ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString& caption, Read read);
+    /// A name of a section or table, and what reads a part of that name.
+    struct PartReader {
+        const char* name;
+        void (TDxfImport::*read)();
+    };
+    /// Reads up to the name of a section or table, logs it after `caption` and reads the part by the reader
+    /// of that name; a part that none of `readers` knows is read through to its end.
+    void ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString& caption,
+                       std::initializer_list<PartReader> readers);
     double Number() const;
     bool ReadCurve(Curve& curve, const char* label, const std::function<void()>& other = {});
     void AddArc(TKavonLineElement& element, const Curve& curve, double start, double end);

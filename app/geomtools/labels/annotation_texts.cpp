@@ -316,6 +316,24 @@ std::vector<TPolyLineElement*> TCreateTextAnnotationFromTextsAndLines::LinesNear
     return near;
 }
 
+std::vector<TCreateTextAnnotationFromTextsAndLines::Leader>
+TCreateTextAnnotationFromTextsAndLines::FreeLeadersNear(TDoubleCoord centre) const
+{
+    std::vector<Leader> leaders;
+    for (TPolyLineElement* line : LinesNear(centre)) {
+        if (usedLines_->Contains(line))
+            continue;
+        const Path course = line->Coords();
+        if (course.size() < 2)
+            continue;
+        Leader leader{line, course.front(), course.back()};
+        if (Distance(centre, leader.near) > Distance(centre, leader.far))
+            std::swap(leader.far, leader.near);
+        leaders.push_back(leader);
+    }
+    return leaders;
+}
+
 bool TCreateTextAnnotationFromTextsAndLines::PlaceByLeader(TKavonTextElement& text)
 {
     if (FNoFous)
@@ -326,15 +344,7 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceByLeader(TKavonTextElement& te
     TPolyLineElement* bestLine = nullptr;
     TGeometryElement* bestElement = nullptr;
     TDoubleCoord bestFar, bestNear;
-    for (TPolyLineElement* line : LinesNear(centre)) {
-        if (usedLines_->Contains(line))
-            continue;
-        const Path course = line->Coords();
-        if (course.size() < 2)
-            continue;
-        TDoubleCoord far = course.front(), near = course.back();
-        if (Distance(centre, near) > Distance(centre, far))
-            std::swap(far, near);
+    for (auto [line, far, near] : FreeLeadersNear(centre)) {
         auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, far));
         for (const double reach : {0.25, 0.5}) {
             if (element)
@@ -423,15 +433,7 @@ void TCreateTextAnnotationFromTextsAndLines::ProposeLeaders()
         auto* labelledPart = label->FindElementClass<TGeometry>();
         TGeometryElement* labelled = labelledPart ? labelledPart->FindOwnerClass<TGeometryElement>() : nullptr;
         const QString wording = label->GetText();
-        for (TPolyLineElement* line : LinesNear(centre)) {
-            if (usedLines_->Contains(line))
-                continue;
-            const Path course = line->Coords();
-            if (course.size() < 2)
-                continue;
-            TDoubleCoord far = course.front(), near = course.back();
-            if (Distance(centre, near) > Distance(centre, far))
-                std::swap(far, near);
+        for (const auto& [line, far, near] : FreeLeadersNear(centre)) {
             auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, far));
             if (!element || (!FFreeFous && element != labelled) || !Shows(element, wording))
                 continue;

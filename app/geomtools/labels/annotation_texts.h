@@ -67,6 +67,13 @@ private:
     /// centre is nearest its near end.
     void ProposeLeaders();
     std::vector<TPolyLineElement*> LinesNear(TDoubleCoord point) const;
+    /// A line that may lead a label at `centre` to an area: its far end is the one away from the centre.
+    struct Leader {
+        TPolyLineElement* line;
+        TDoubleCoord far, near;
+    };
+    /// The lines near `centre` that no label uses yet and that have two points at least.
+    std::vector<Leader> FreeLeadersNear(TDoubleCoord centre) const;
 
     Ref<TGeometryAnnotationCollection> labels_;
     Owned<TCheckKavonTextRectangle> measure_;

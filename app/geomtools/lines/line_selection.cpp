@@ -3,6 +3,7 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
+#include "geo/space/plane/shapes.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
 
@@ -26,43 +27,6 @@ TAreaElement* AreaOfOwner(TEntity* owner)
 bool IsEmptyLayer(const TEntity* layer)
 {
     return !layer || layer->NoElements();
-}
-
-/// Distance of the point from the straight line through a and b, not from the segment.
-double DistanceFromLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
-{
-    const double dx = b.X - a.X;
-    const double dy = b.Y - a.Y;
-    const double length = std::hypot(dx, dy);
-    if (length == 0)
-        return std::hypot(point.X - a.X, point.Y - a.Y);
-    return std::abs(dx * (point.Y - a.Y) - dy * (point.X - a.X)) / length;
-}
-
-/// Whether the vertices between b and a may go: both exist, and none strays farther than the tolerance.
-bool ChordFits(const Path& points, int b, int a, double tolerance)
-{
-    if (b < 0 || a - b < 2)
-        return false;
-    for (int i = b + 1; i < a; ++i) {
-        if (DistanceFromLine(points[i], points[b], points[a]) > tolerance)
-            return false;
-    }
-    return true;
-}
-
-/// From the end towards the start, as far back as every vertex skipped stays within the tolerance.
-Path Thinned(Path points, double tolerance)
-{
-    int anchor = int(points.size()) - 1;
-    for (int k = anchor - 1; k >= 0; --k) {
-        if (ChordFits(points, k - 1, anchor, tolerance))
-            continue;
-        if (anchor - k > 1)
-            points.erase(points.begin() + k + 1, points.begin() + anchor);
-        anchor = k;
-    }
-    return points;
 }
 
 } // namespace
@@ -219,7 +183,7 @@ void TGeneralizeLines::DoIt()
             line = As<TPolyLineElement>(owner->GetGeometry());
         if (!line || line->VertexCount() < 3)
             continue;
-        const Path thinned = Thinned(line->Coords(), FTolerance);
+        const Path thinned = ThinnedPath(line->Coords(), FTolerance);
         if (int(thinned.size()) == line->VertexCount())
             continue;
         line->SetCoords(thinned);

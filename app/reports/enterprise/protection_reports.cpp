@@ -36,6 +36,22 @@ constexpr ProtectionKind kKinds[] = {
 /// Stocked, non-stocked and other forest land, and the other areas.
 using Areas = std::array<double, 4>;
 
+/// The areas of a statistics row.
+Areas AreasOf(const TStatistickyRadek& row)
+{
+    return {row.Real("porPuda"), row.Real("Bzl_Pl"), row.Real("Jine_Pl"), row.Real("Ost_PL")};
+}
+
+/// Five columns of a line from firstColumn on: the three forest lands, their sum, and the other areas.
+void WriteLands(int row, int firstColumn, const Areas& areas)
+{
+    zapisVzorecCislo(row, firstColumn, areas[0]);
+    zapisVzorecCislo(row, firstColumn + 1, areas[1]);
+    zapisVzorecCislo(row, firstColumn + 2, areas[2]);
+    zapisVzorecCislo(row, firstColumn + 3, areas[0] + areas[1] + areas[2]);
+    zapisVzorecCislo(row, firstColumn + 4, areas[3]);
+}
+
 void Add(Areas& sum, const Areas& areas)
 {
     for (std::size_t i = 0; i < sum.size(); ++i)
@@ -88,7 +104,7 @@ private:
         bool areaSumWritten = false;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             TStatistickyRadek& row = *rows[i];
-            const Areas areas{row.Real("porPuda"), row.Real("Bzl_Pl"), row.Real("Jine_Pl"), row.Real("Ost_PL")};
+            const Areas areas = AreasOf(row);
             zapisVzorec(row_, 1, QString::number(row.Int("SpecOchr")));
             const QString name = ShortName(row.Text("OchrJmeno"));
             zapisVzorec(row_, 2, kind.areaSumPrefix ? name + "  " + row.Text("Zona") + " zóna" : name);
@@ -117,11 +133,7 @@ private:
     /// Columns 3 to 8 of the current line.
     void Numbers(const Areas& areas)
     {
-        zapisVzorecCislo(row_, 3, areas[0]);
-        zapisVzorecCislo(row_, 4, areas[1]);
-        zapisVzorecCislo(row_, 5, areas[2]);
-        zapisVzorecCislo(row_, 6, areas[0] + areas[1] + areas[2]);
-        zapisVzorecCislo(row_, 7, areas[3]);
+        WriteLands(row_, 3, areas);
         if (unitArea_ > 0.001)
             zapisVzorecCislo(row_, 8,
                              double(RoundToEven((areas[0] + areas[1] + areas[2] + areas[3]) / unitArea_ * 10000)) /
@@ -212,7 +224,7 @@ private:
                 zapisVzorec(row_, 2, row.GetPropertyStringByName("OrgUROchNazvy"));
             zapisVzorec(row_, 3, QString::number(row.Int("OddOch")));
             zapisVzorec(row_, 4, row.Text("ZkrDilPorPSK"));
-            const Areas areas{row.Real("porPuda"), row.Real("Bzl_Pl"), row.Real("Jine_Pl"), row.Real("Ost_PL")};
+            const Areas areas = AreasOf(row);
             Numbers(areas);
             ++row_;
             for (Areas* sums : {&unitSums, &zoneSums, &areaSums, &kindSums})
@@ -243,15 +255,8 @@ private:
         ++row_;
     }
 
-    /// Columns 5 to 9: the three forest lands, their sum, and the other areas.
-    void Numbers(const Areas& areas)
-    {
-        zapisVzorecCislo(row_, 5, areas[0]);
-        zapisVzorecCislo(row_, 6, areas[1]);
-        zapisVzorecCislo(row_, 7, areas[2]);
-        zapisVzorecCislo(row_, 8, areas[0] + areas[1] + areas[2]);
-        zapisVzorecCislo(row_, 9, areas[3]);
-    }
+    /// Columns 5 to 9 of the current line.
+    void Numbers(const Areas& areas) { WriteLands(row_, 5, areas); }
 
     int row_ = 20;
 };

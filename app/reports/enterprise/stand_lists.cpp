@@ -74,6 +74,17 @@ QString Ratio(double value, double by)
     return by > 0 ? FloatToFixedStr(value / by, 2) : QString();
 }
 
+/// The "Celkem : " line under a list of storeys, bordered above and below across `width` cells: the
+/// areas of the groups at `areaColumn` and the reduced areas beside them.
+void WriteStoreyTotal(NamedLines& lines, int line, int width, int areaColumn, double groups, double reduced)
+{
+    lines.Border(line - 1, -1, 4, width);
+    lines.Border(line, -1, 4, width);
+    lines.Text(line, 0, "Celkem : ");
+    lines.Area(line, areaColumn, groups);
+    lines.Area(line, areaColumn + 1, reduced);
+}
+
 } // namespace
 
 void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set)
@@ -102,11 +113,7 @@ void WriteFirstAgeClassSpecies(TLesniCelek& unit, TStatistickaMnozina& set)
         lines.Number(line, 11, row.Int("StVyska"));
         ++line;
     }
-    lines.Border(line - 1, -1, 4, 13);
-    lines.Border(line, -1, 4, 13);
-    lines.Text(line, 0, "Celkem : ");
-    lines.Area(line, 7, groups);
-    lines.Area(line, 8, reduced);
+    WriteStoreyTotal(lines, line, 13, 7, groups, reduced);
     vyplnPojmenovaneBunky(unit.LHC(), nullptr);
     line += 2;
     lines.Text(line, 6, "Celkem po dřevinách: ");
@@ -139,11 +146,7 @@ void WriteAgeClassStoreys(TLesniCelek& unit, TStatistickaMnozina& set, const QSt
         reduced += row->Real("NEtaz_PS1");
         ++line;
     }
-    lines.Border(line - 1, -1, 4, 14);
-    lines.Border(line, -1, 4, 14);
-    lines.Text(line, 0, "Celkem : ");
-    lines.Area(line, 6, groups);
-    lines.Area(line, 7, reduced);
+    WriteStoreyTotal(lines, line, 14, 6, groups, reduced);
     vyplnPojmenovaneBunky(unit.LHC(), nullptr);
 }
 

@@ -152,4 +152,37 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
     return best;
 }
 
+double DistanceFromLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return std::hypot(point.X - a.X, point.Y - a.Y);
+    return std::abs(dx * (point.Y - a.Y) - dy * (point.X - a.X)) / length;
+}
+
+Path ThinnedPath(Path points, double tolerance)
+{
+    // Whether the points between b and a may go: both exist, and none strays farther than the tolerance.
+    const auto chordFits = [&](int b, int a) {
+        if (b < 0 || a - b < 2)
+            return false;
+        for (int i = b + 1; i < a; ++i) {
+            if (DistanceFromLine(points[size_t(i)], points[size_t(b)], points[size_t(a)]) > tolerance)
+                return false;
+        }
+        return true;
+    };
+    int anchor = int(points.size()) - 1;
+    for (int k = anchor - 1; k >= 0; --k) {
+        if (chordFits(k - 1, anchor))
+            continue;
+        if (anchor - k > 1)
+            points.erase(points.begin() + k + 1, points.begin() + anchor);
+        anchor = k;
+    }
+    return points;
+}
+
 } // namespace kib

@@ -39,6 +39,15 @@ inline TDoubleCoord NearestOnSegment(TDoubleCoord point, TDoubleCoord a, TDouble
     return share >= 1 ? b : PointAtShare(a, b, std::max(share, 0.0));
 }
 
+/// The distance of the point from the straight line through a and b, not from the segment; from a where the
+/// two coincide.
+double DistanceFromLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b);
+
+/// The path thinned from its end towards its start: from each kept point the path goes straight back to the
+/// farthest earlier point from whose straight line no point between strays by more than `tolerance`. The
+/// ends always stay.
+Path ThinnedPath(Path points, double tolerance);
+
 double PathLength(PathView path);
 
 /// Infinite for an empty path.

@@ -39,11 +39,7 @@ protected:
     }
     void MakeWorkbooks() { unit->CallMethodByName("VystupDoExceluProSestavyKZL"); }
     QString Output(const QString& name) const { return plan.Folder() + "/vypocty/" + name; }
-    std::unique_ptr<Workbook> Read(const QString& name) const
-    {
-        EXPECT_NO_THROW(ReadWithFreeXL(Output(name))) << qPrintable(name);
-        return ReadWorkbook(Output(name));
-    }
+    std::unique_ptr<Workbook> Read(const QString& name) const { return ReadMadeWorkbook(Output(name)); }
 
     const ReportProgramFolder program;
     const EmptyPlan plan{PlanForm::Paradox};

@@ -64,11 +64,7 @@ protected:
     }
 
     QString Output(const QString& name) const { return plan.Folder() + "/vypocty/" + name + ".xls"; }
-    std::unique_ptr<Workbook> Read(const QString& name) const
-    {
-        EXPECT_NO_THROW(ReadWithFreeXL(Output(name))) << qPrintable(name);
-        return ReadWorkbook(Output(name));
-    }
+    std::unique_ptr<Workbook> Read(const QString& name) const { return ReadMadeWorkbook(Output(name)); }
 
     const ReportProgramFolder program;
     const EmptyPlan plan{PlanForm::Paradox};

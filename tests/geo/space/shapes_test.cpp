@@ -1,5 +1,6 @@
 #include "geo/space/attachments.h"
 #include "geo/space/line_replacement.h"
+#include "geo/space/plane/shapes.h"
 #include "geo/space/properties.h"
 #include "geo/space/quad_tree.h"
 #include "geo/space/register.h"
@@ -280,6 +281,28 @@ TEST(Attachments, AreDeletedOnlyWhenTheEditEnds)
         EXPECT_EQ(FileExists(old), !keep);
     }
     EXPECT_TRUE(FileExists(outside));
+}
+
+TEST(Paths, ThinToTheirEndsAndWhatStraysBeyondTheTolerance)
+{
+    struct Case {
+        Path path;
+        Path thinned;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{0, 0}}, {{0, 0}}},
+        {{{0, 0}, {5, 0.5}}, {{0, 0}, {5, 0.5}}},
+        // A run that wobbles within the tolerance, however it is cut into chords.
+        {{{0, 0}, {1, 0.5}, {2, -0.5}, {3, 0}}, {{0, 0}, {3, 0}}},
+        {{{0, 0}, {5, 0}, {5, 5}}, {{0, 0}, {5, 0}, {5, 5}}},
+        {{{0, 0}, {5, 0}, {5, 5}, {5, 10}}, {{0, 0}, {5, 0}, {5, 10}}},
+        // Where the ends meet, the points are measured from them.
+        {{{0, 0}, {0.5, 0.5}, {0, 0}}, {{0, 0}, {0, 0}}},
+        {{{0, 0}, {4, 3}, {0, 0}}, {{0, 0}, {4, 3}, {0, 0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThinnedPath(c.path, 1), c.thinned) << c.path.size() << " points";
 }
 
 } // namespace
