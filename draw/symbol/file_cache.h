@@ -27,10 +27,26 @@ public:
         if (!entry.content || entry.changed != file.lastModified() || entry.size != file.size())
             entry = {std::make_shared<const Content>(parse(file.filePath())), file.lastModified(),
                      file.size()};
-        return entry.content;
+        std::shared_ptr<const Content> content = entry.content;
+        if (entries_.size() > sweepAt_)
+            ForgetVanishedFiles();
+        return content;
     }
 
+    qsizetype Size() const { return entries_.size(); }
+
 private:
+    /// Files come and go, such as the symbol sets of many projects over a day: what is gone is forgotten,
+    /// so that the cache holds only what could still be read.
+    void ForgetVanishedFiles()
+    {
+        entries_.removeIf([](const auto& entry) { return !QFileInfo::exists(entry.key()); });
+        sweepAt_ = std::max<qsizetype>(kFirstSweep, 2 * entries_.size());
+    }
+
+    static constexpr qsizetype kFirstSweep = 64;
+    qsizetype sweepAt_ = kFirstSweep;
+
     struct Entry {
         std::shared_ptr<const Content> content;
         QDateTime changed;
