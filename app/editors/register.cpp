@@ -11,6 +11,9 @@
 #include "app/editors/finder/finder.h"
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/lines/line_divider.h"
+#include "app/editors/lines/parallel_editor.h"
+#include "app/editors/dialogs/parallel_line_dialog.h"
+#include "app/editors/nodes/border_zip.h"
 #include "app/editors/loops/half_loop_editor.h"
 #include "app/editors/loops/loop_mark_editor.h"
 #include "app/editors/measuring/measure_tools.h"
@@ -40,7 +43,8 @@ void RegisterEditors()
     RegisterMapView();
     RegisterGeomTools();
     RegisterZarnoClasses<TGraphicEditor, TSelectElementKiller>();
-    RegisterZarnoClasses<TNodeEditor, TPolyLineDivider>();
+    RegisterZarnoClasses<TNodeEditor, TPolyLineDivider, TLineBorderZip>();
+    RegisterZarnoClasses<TMultiParalelLineEditor, TMultiParalelLineDialog>();
     RegisterZarnoClasses<TSluckovaniDialog, TSluckovani, TPulslucky>();
     RegisterZarnoClasses<TPolyLineSelector, TAreaSelector, TPointSelector, TGraphicSelectorNoFrame,
                          TPolyLineSelectorNoFrame, TQTreeSelector, TDoubleQTreeSelector>();

@@ -87,6 +87,11 @@ void TLineDialog_Form::OfferNextLine(bool offered)
     BitBtn1->setEnabled(offered);
 }
 
+void TLineDialog_Form::OfferContinue()
+{
+    reshapeButtons_.front()->setVisible(true);
+}
+
 void TLineDialog_Form::ShowSnapping(const TPointLineSnapTool* tool)
 {
     SnapPanel->setVisible(tool != nullptr);

@@ -37,6 +37,8 @@ public:
     /// Stepping on to the next line under the click leaves a changed line as it is, so it is offered only
     /// for a line that is unchanged.
     void OfferNextLine(bool offered);
+    /// Shows "Pokračovat" whatever the rights say.
+    void OfferContinue();
     /// Without a tool the panel is hidden.
     void ShowSnapping(const TPointLineSnapTool* tool);
     void WriteSnapping(TPointLineSnapTool& tool) const;

@@ -47,6 +47,10 @@ public:
     QString FOnProjectChangeScript;
     bool FCheckLineClass = false;
 
+protected:
+    TEntity* GetLevel() const { return FLevel; }
+    TRectEntityQTree* GetLevelQT() const { return FLevelQT.Get(); }
+
 private:
     std::vector<TEntity*> AuxLevels(const QString& path);
     void AddPickable(const TEntity& level);

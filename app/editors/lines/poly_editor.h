@@ -162,7 +162,12 @@ private:
     void SelectVertex(int index);
     void GoToNextLine();
     void RunDialog();
+
+protected:
+    /// What the line dialog's answer does: store, delete, close, copy, go on.
     void ActOnDialogResult(int result);
+
+private:
     bool Allows(TBooleanTool* test);
     void DrawMarkers();
     void DrawLength(TDoubleCoord from, TDoubleCoord to);

@@ -9,6 +9,22 @@
 
 namespace kib {
 
+LinesAndJunctions FindLinesAndJunctions(TEntity& level, TEntity* further)
+{
+    LinesAndJunctions found{New<TRectEntity>(), New<TRectEntity>()};
+    ExtractLines(level, *found.lines, false);
+    if (further)
+        ExtractLines(*further, *found.lines, false);
+    found.lines->ResetAndUpdate();
+
+    const auto finder = New<TFindBreakLineConnections>();
+    finder->FAllNodes = true;
+    finder->SetInput(found.lines);
+    finder->SetOutput(found.junctions);
+    finder->DoIt();
+    return found;
+}
+
 namespace {
 
 // Half sizes of the markers, in pixels.
@@ -77,18 +93,7 @@ void TNodeEditor::PrepareQTree()
     FLevel1 = FindLevel(FLevel1Name);
     if (!FLevel || (!FAuxProjectsName.isEmpty() && !FAuxProjects))
         return;
-    const auto lines = New<TRectEntity>();
-    ExtractLines(*FLevel, *lines, false);
-    if (FLevel1)
-        ExtractLines(*FLevel1, *lines, false);
-    lines->ResetAndUpdate();
-
-    const auto nodes = New<TRectEntity>();
-    const auto finder = New<TFindBreakLineConnections>();
-    finder->FAllNodes = true;
-    finder->SetInput(lines);
-    finder->SetOutput(nodes);
-    finder->DoIt();
+    const auto [lines, nodes] = FindLinesAndJunctions(*FLevel, FLevel1);
     if (nodes->NoElements())
         return;
     {
@@ -452,7 +457,7 @@ void TNodeEditor::Commit(const std::vector<TPolyLineElement*>& lines, TDoubleRec
         }
     }
     for (TAreaElement* area : areas)
-        RefitArea(*area, region);
+        RefitArea(*area, region, WorldOfOrScoped(this).FUID);
     for (TEntity* level : {FLevel.Get(), FLevel1.Get()}) {
         if (auto* bounded = As<TRectEntity>(level))
             std::ranges::for_each(lines, [&](auto* line) { bounded->UpdateRect(line); });
@@ -461,19 +466,19 @@ void TNodeEditor::Commit(const std::vector<TPolyLineElement*>& lines, TDoubleRec
     RedrawRegion(region);
 }
 
-void TNodeEditor::RefitArea(TAreaElement& area, TDoubleRect& region)
+void RefitArea(TAreaElement& area, TDoubleRect& region, const QString& user)
 {
     area.RecalculateRect();
     area.CalculateLabelProps();
     region.Include(area.GetDoubleRect());
     if (TAreaElement* around = area.GetHoleOwnerArea())
-        RefitArea(*around, region);
+        RefitArea(*around, region, user);
     for (TEntity* owner : area.Owners()) {
         if (auto* whole = As<TMultiAreaElement>(owner)) {
-            RefitArea(*whole, region);
+            RefitArea(*whole, region, user);
         } else if (auto* element = As<TGeometryElement>(owner)) {
             element->SetTimeStamp(Now());
-            element->SetUID(WorldOfOrScoped(this).FUID);
+            element->SetUID(user);
         }
     }
 }

@@ -15,9 +15,20 @@ namespace kib {
 enum TNodeEditor_SelStatus : quint8 { ness_None, ness_Node, ness_Line, ness_Point, ness_Insert };
 KIB_ENUM(TNodeEditor_SelStatus, "ness_None", "ness_Node", "ness_Line", "ness_Point", "ness_Insert")
 
+/// Fits an area, and the areas that hold it, to its moved borders; the elements that carry them are stamped
+/// with the time and the user. `region` grows by what must be drawn again.
+void RefitArea(TAreaElement& area, TDoubleRect& region, const QString& user);
+
 /// Moves the junctions and inner vertices of a network of lines. Every line end at a junction goes with it,
 /// so neighbouring areas stay without a gap. Shift or a frame selects several; Ctrl inserts and deletes
 /// vertices.
+/// The lines of a layer and of a further one, and every node where they end or meet.
+struct LinesAndJunctions {
+    Owned<TRectEntity> lines;
+    Owned<TRectEntity> junctions;
+};
+LinesAndJunctions FindLinesAndJunctions(TEntity& level, TEntity* further);
+
 class TNodeEditor : public TGraphicEditor {
     KIB_CLASS(TNodeEditor, TGraphicEditor)
 public:
@@ -90,7 +101,6 @@ private:
     void DropSelection();
     /// Refits the changed lines and their areas, and has them drawn. `region` covers their former course.
     void Commit(const std::vector<TPolyLineElement*>& lines, TDoubleRect region);
-    void RefitArea(TAreaElement& area, TDoubleRect& region);
     TEntity* ProjectOfLevel() const;
 
     void ShowOverlay(bool shown);

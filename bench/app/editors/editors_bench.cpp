@@ -3,6 +3,7 @@
 // dialog by a click into a stand group.
 
 #include "app/editors/lines/layer_line_editor.h"
+#include "app/editors/lines/parallel_editor.h"
 #include "app/editors/texts/annotation_editor.h"
 #include "app/geomtools/search/snapping.h"
 #include "editing_window.h"
@@ -105,7 +106,31 @@ void OpenStandDialog(benchmark::State& state)
     state.counters["first"] = *first;
 }
 
+/// A border of the group is picked with the editor of parallels, and the pointer goes back and forth across it,
+/// so that every move puts the preview on the other side.
+void MoveChoosingSide(benchmark::State& state)
+{
+    Plan& plan = ThePlan();
+    plan.Use("LINES", "PARALLELEDGE", plan.middle);
+    const Path ring = plan.group->GetGeometry()->Coords();
+    const TDoubleCoord along = ring[1] - ring[0];
+    const TDoubleCoord on = (ring[0] + ring[1]) * 0.5;
+    const TDoubleCoord across = TDoubleCoord{-along.Y, along.X} * (3 / std::hypot(along.X, along.Y));
+    plan.Click(on);
+    auto& editor = plan.Tool<TMultiParalelLineEditor>("PARALLELEDGE");
+    int moves = 0;
+    int switched = 0;
+    bool side = editor.FRSide;
+    for (auto _ : state) {
+        plan.MouseMove(on + (moves++ % 2 ? across : across * -1));
+        switched += int(std::exchange(side, editor.FRSide) != side);
+    }
+    state.counters["switched"] = benchmark::Counter(switched, benchmark::Counter::kAvgIterations);
+    plan.Key(Qt::Key_Escape);
+}
+
 BENCHMARK(MoveWithSnapping)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveChoosingSide)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveOverLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenStandDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
 

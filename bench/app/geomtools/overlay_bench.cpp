@@ -4,6 +4,7 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/overlay.h"
 #include "app/geomtools/register.h"
+#include "bench/support/geos_peer.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
 #include "platform/core/safe_file.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 
 namespace kib {
 namespace {
@@ -102,57 +102,19 @@ void OverlayGridWithGeos(benchmark::State& state)
 {
     const std::vector<std::vector<Path>> polygons = ReadPolygons(int(state.range()));
     const TDoubleRect extent = Extent(polygons).Grown(1);
-    const GEOSContextHandle_t context = GEOS_init_r();
-    const auto ring = [&](const Path& points) {
-        return GEOSGeom_createLinearRing_r(
-            context,
-            GEOSCoordSeq_copyFromBuffer_r(context, &points.front().X, unsigned(points.size()), 0, 0));
-    };
-    const auto polygon = [&](const std::vector<Path>& rings) {
-        std::vector<GEOSGeometry*> holes;
-        for (size_t i = 1; i < rings.size(); ++i)
-            holes.push_back(ring(rings[i]));
-        return GEOSGeom_createPolygon_r(context, ring(rings.front()), holes.data(), unsigned(holes.size()));
-    };
+    bench::GeosPeer geos;
     std::vector<GEOSGeometry*> stands;
     for (const std::vector<Path>& rings : polygons)
-        stands.push_back(polygon(rings));
+        stands.push_back(geos.Polygon(rings));
     std::vector<GEOSGeometry*> cells;
     for (double x = extent.MinX; x < extent.MaxX; x += kCell) {
         for (double y = extent.MinY; y < extent.MaxY; y += kCell)
-            cells.push_back(
-                polygon({{{x, y}, {x + kCell, y}, {x + kCell, y + kCell}, {x, y + kCell}, {x, y}}}));
+            cells.push_back(geos.Polygon({{{x, y}, {x + kCell, y}, {x + kCell, y + kCell}, {x, y + kCell}, {x, y}}}));
     }
     int pieces = 0;
-    for (auto _ : state) {
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(context, 10);
-        for (GEOSGeometry* cell : cells)
-            GEOSSTRtree_insert_r(context, tree, cell, cell);
-        for (GEOSGeometry* stand : stands) {
-            struct Query {
-                GEOSContextHandle_t context;
-                GEOSGeometry* stand;
-                int* pieces;
-            } query{context, stand, &pieces};
-            GEOSSTRtree_query_r(
-                context, tree, stand,
-                [](void* item, void* data) {
-                    auto& [context, stand, pieces] = *static_cast<Query*>(data);
-                    GEOSGeometry* piece =
-                        GEOSIntersection_r(context, stand, static_cast<GEOSGeometry*>(item));
-                    *pieces += piece && !GEOSisEmpty_r(context, piece);
-                    GEOSGeom_destroy_r(context, piece);
-                },
-                &query);
-        }
-        GEOSSTRtree_destroy_r(context, tree);
-    }
+    for (auto _ : state)
+        geos.IntersectPairs(stands, cells, [&](GEOSGeometry& piece) { pieces += !GEOSisEmpty_r(geos.context, &piece); });
     state.counters["pieces"] = pieces;
-    for (GEOSGeometry* geometry : stands)
-        GEOSGeom_destroy_r(context, geometry);
-    for (GEOSGeometry* geometry : cells)
-        GEOSGeom_destroy_r(context, geometry);
-    GEOS_finish_r(context);
 }
 BENCHMARK(OverlayGridWithGeos)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 

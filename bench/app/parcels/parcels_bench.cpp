@@ -7,6 +7,7 @@
 #include "app/gis/forest/stands.h"
 #include "geo/space/area_element.h"
 #include "app/geomtools/register.h"
+#include "bench/support/geos_peer.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/collections.h"
@@ -160,58 +161,31 @@ BENCHMARK(ParcelListByGroups)->Arg(10000)->Iterations(1)->Unit(benchmark::kMilli
 void ParcelOverlayWithGeos(benchmark::State& state)
 {
     ParcelsOverPlan plan(int(state.range(0)));
-    GEOSContextHandle_t context = GEOS_init_r();
-    const auto polygon = [&](const TElement* element) -> GEOSGeometry* {
-        const auto* shape = As<TGeometryElement>(element);
-        const auto* area = shape ? As<TAreaElement>(shape->GetGeometry()) : nullptr;
-        const std::vector<Path> rings = area ? area->Rings() : std::vector<Path>();
-        if (rings.empty() || rings.front().size() < 4)
-            return nullptr;
-        Path ring = rings.front();
-        if (!(ring.front() == ring.back()))
-            ring.push_back(ring.front());
-        GEOSCoordSequence* points = GEOSCoordSeq_copyFromBuffer_r(context, &ring.front().X, unsigned(ring.size()), 0, 0);
-        return GEOSGeom_createPolygon_r(context, GEOSGeom_createLinearRing_r(context, points), nullptr, 0);
+    bench::GeosPeer geos;
+    const auto polygons = [&](const TEntity& layer) {
+        std::vector<GEOSGeometry*> shapes;
+        for (const TElement* element : layer.ElementsView()) {
+            const auto* shape = As<TGeometryElement>(element);
+            const auto* area = shape ? As<TAreaElement>(shape->GetGeometry()) : nullptr;
+            const std::vector<Path> rings = area ? area->Rings() : std::vector<Path>();
+            if (rings.empty() || rings.front().size() < 4)
+                continue;
+            if (GEOSGeometry* polygon = geos.Polygon({rings.front()}))
+                shapes.push_back(polygon);
+        }
+        return shapes;
     };
-    std::vector<GEOSGeometry*> standGroups;
-    for (const TElement* element : plan.Layer("ARE_DET")->ElementsView())
-        if (GEOSGeometry* shape = polygon(element))
-            standGroups.push_back(shape);
-    std::vector<GEOSGeometry*> parcels;
-    for (const TElement* element : plan.areas->ElementsView())
-        if (GEOSGeometry* shape = polygon(element))
-            parcels.push_back(shape);
+    const std::vector<GEOSGeometry*> standGroups = polygons(*plan.Layer("ARE_DET"));
+    const std::vector<GEOSGeometry*> parcels = polygons(*plan.areas);
     double covered = 0;
     for (auto _ : state) {
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(context, 10);
-        for (GEOSGeometry* shape : standGroups)
-            GEOSSTRtree_insert_r(context, tree, shape, shape);
-        for (GEOSGeometry* parcel : parcels) {
-            struct Query {
-                GEOSContextHandle_t context;
-                GEOSGeometry* parcel;
-                double* covered;
-            } query{context, parcel, &covered};
-            GEOSSTRtree_query_r(
-                context, tree, parcel,
-                [](void* item, void* data) {
-                    auto* q = static_cast<Query*>(data);
-                    GEOSGeometry* piece = GEOSIntersection_r(q->context, q->parcel, static_cast<GEOSGeometry*>(item));
-                    double area = 0;
-                    if (piece && GEOSArea_r(q->context, piece, &area))
-                        *q->covered += area;
-                    GEOSGeom_destroy_r(q->context, piece);
-                },
-                &query);
-        }
-        GEOSSTRtree_destroy_r(context, tree);
+        geos.IntersectPairs(parcels, standGroups, [&](GEOSGeometry& piece) {
+            double area = 0;
+            if (GEOSArea_r(geos.context, &piece, &area))
+                covered += area;
+        });
     }
     state.counters["coveredHa"] = covered / 10000;
-    for (GEOSGeometry* shape : standGroups)
-        GEOSGeom_destroy_r(context, shape);
-    for (GEOSGeometry* shape : parcels)
-        GEOSGeom_destroy_r(context, shape);
-    GEOS_finish_r(context);
 }
 BENCHMARK(ParcelOverlayWithGeos)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
