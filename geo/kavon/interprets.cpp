@@ -6,6 +6,7 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
+#include "geo/space/geometry.h"
 #include "kernel/reflection/publisher.h"
 
 namespace kib {
@@ -277,17 +278,42 @@ const ClassInfo& TKavonTextInterpret::GetCollectionClass() const
 void TKavonTextInterpret::Draw(TGeometryElement& element, const Look& look)
 {
     auto* own = As<TKavonTextElement>(&element);
-    if (!own)
-        return; // a wording without the layout values of a text of ours
-    CopyLayout(*own, *text_);
-    if (text_->FAtributy.testFlag(T30) && !text_->FAtributy.testFlag(txtZmena))
-        font_->NastavInfoPodleDruhu(text_->FDruh);
+    if (own) {
+        CopyLayout(*own, *text_);
+        if (text_->FAtributy.testFlag(T30) && !text_->FAtributy.testFlag(txtZmena))
+            font_->NastavInfoPodleDruhu(text_->FDruh);
+    } else if (const auto* wording = As<TTextElement>(element.GetGeometry())) {
+        PlainLayout(*wording, *text_);
+    } else {
+        return;
+    }
 
     // The stored rectangle is only right for the scale at which the text was last measured.
     if (!font_->MayReach(FRect) || !GetDevice())
         return;
-    GetDevice()->SetPen({.Color = look.colorImposed ? look.color : DejBarvicku(text_->FBarva)});
+    GetDevice()->SetPen({.Color = look.colorImposed || !own ? look.color : DejBarvicku(text_->FBarva)});
     font_->ZobrazText();
+}
+
+void PlainLayout(const TTextElement& from, TBGIText& to)
+{
+    // A wording read from a layer file carries no layout: it is written upright from its point, in the
+    // first font, 2.5 mm high on the map whatever its scale.
+    constexpr double kHeightOnMap = 2.5;
+    to.FVeta = from.GetText();
+    to.SetStartPoint(from.GetRefPoint());
+    to.FCodePage = cpLatin2;
+    to.FDruh = 0;
+    to.FBarva = 0;
+    to.FZnacka = 0;
+    to.FFont = 1;
+    to.FVyska = kHeightOnMap;
+    to.FKoefSirky = 1;
+    to.FSmer = 0;
+    to.FSklon = 0;
+    to.FRozestupy = 0;
+    to.FAtributy = T30 | txtZmena;
+    to.FRezimTextu = kMapMillimetres;
 }
 
 void CopyLayout(TKavonTextElement& from, TBGIText& to)

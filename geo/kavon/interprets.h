@@ -11,6 +11,7 @@ namespace kib {
 class TKavoNElement;
 class TKavonTextElement;
 class TGeometryElement;
+class TTextElement;
 
 /// Draws an element by its colour and symbol codes, unless the interpret (which a layer sets) or else the
 /// element's collection has a colour or a symbol for all. A plain geometry element in a collection of the
@@ -142,6 +143,8 @@ private:
     Owned<TBGIFont> font_;
 };
 
+/// The wording and start point of a text without layout values, with the layout that such texts are drawn in.
+void PlainLayout(const TTextElement& from, TBGIText& to);
 /// Copies the wording, the start point and the layout values.
 void CopyLayout(TKavonTextElement& from, TBGIText& to);
 /// The layout values back, as a style has left them: kind, attributes, colour, line kind, text mode,

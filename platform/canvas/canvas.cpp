@@ -128,6 +128,11 @@ QPainter* TCanvas::Handle()
         if (!painter_.begin(&surface_))
             return nullptr;
         painter_.setRenderHint(QPainter::LosslessImageRendering);
+        // A paint engine that outlives its painter, as a printer's does, keeps the transform and brush
+        // origin last sent to it, and the painter sends only what changes: a text turned or placed at the
+        // end of one job would otherwise move everything of the next. Resending both makes them hold.
+        painter_.resetTransform();
+        painter_.setBrushOrigin(0, 0);
         painterClip_.reset();
     }
     return &painter_;

@@ -37,6 +37,15 @@ QString PartialFile(const QString& target)
     return target.isEmpty() ? QString() : target + ".part";
 }
 
+/// A job on paper needs a printer that the print server knows.
+void RequirePrinter(const QString& name)
+{
+    if (name.isEmpty())
+        throw Error("Není vybrána žádná tiskárna");
+    if (QPrinterInfo::printerInfo(name).isNull())
+        throw Error(QString("Tiskárna \"%1\" není k dispozici").arg(name));
+}
+
 } // namespace
 
 TPrinter::TPrinter() : printer_(QPrinter::HighResolution)
@@ -49,14 +58,19 @@ void TPrinter::BeginDoc()
 {
     if (Printing())
         throw Error("Dosud se tiskne");
-    targetFile_ = ResolvePath(FileName.isEmpty() ? selection_.outputFile : FileName);
-    Configure(printer_, selection_, PartialFile(targetFile_));
+    const QString target = ResolvePath(FileName.isEmpty() ? selection_.outputFile : FileName);
+    if (target.isEmpty())
+        RequirePrinter(selection_.name);
+    Configure(printer_, selection_, PartialFile(target));
     printer_.setDocName(Title);
-    const bool accepted = targetFile_.isEmpty() ? printer_.outputFormat() == QPrinter::NativeFormat
-                                                : QFile(PartialFile(targetFile_)).open(QFile::WriteOnly);
+    if (target.isEmpty() && (printer_.outputFormat() != QPrinter::NativeFormat || !printer_.isValid()))
+        throw Error(QString("Tiskárna \"%1\" nepřijímá tisk").arg(selection_.name));
+    if (!target.isEmpty() && !QFile(PartialFile(target)).open(QFile::WriteOnly))
+        throw Error("Nelze zapsat soubor " + target);
+    targetFile_ = target;
     // The spooler hears of the job with the first thing drawn, so a job given up before that costs no sheet.
-    canvas_.SetEnabled(accepted);
-    pageNumber_ = accepted ? 1 : 0;
+    canvas_.SetEnabled(true);
+    pageNumber_ = 1;
 }
 
 void TPrinter::NewPage()

@@ -36,7 +36,8 @@ public:
     /// From 1 while a job runs.
     int PageNumber() const { return pageNumber_; }
 
-    /// Without a printer, or with a file that cannot be written, it leaves `Printing` false.
+    /// Throws, and leaves `Printing` false, without a printer that the print server knows or with a file
+    /// that cannot be written.
     void BeginDoc();
     void NewPage();
     /// Throws if the job could not be completed.

@@ -46,22 +46,9 @@ KIB_PUBLISH(TCreateParcelModelFromDGN, "T_CreateParcelModel_Other")
     p.Field("TextStavebniLevel", &Self::FTextStavebniLevel);
     p.Field("TextKatastrLevel", &Self::FTextKatastrLevel);
     p.Field("FileName", &Self::FFileName);
-    p.Field("Lin_ParcelaGroup", &Self::FLin_ParcelaGroup);
-    p.Field("Lin_ParcelaColor", &Self::FLin_ParcelaColor);
-    p.Field("Lin_ParcelaSymbol", &Self::FLin_ParcelaSymbol);
-    p.Field("Lin_KatastrGroup", &Self::FLin_KatastrGroup);
-    p.Field("Lin_KatastrColor", &Self::FLin_KatastrColor);
-    p.Field("Lin_KatastrSymbol", &Self::FLin_KatastrSymbol);
-    p.Field("Are_ParcelaColor", &Self::FAre_ParcelaColor);
-    p.Field("KU_KOD", &Self::FKU_KOD);
-    p.Field("TrafoRequired", &Self::FTrafoRequired);
-    p.Field("TrafoFinished", &Self::FTrafoFinished);
-    p.Field("CoordinateSystem", &Self::FCoordinateSystem);
-    p.Field("Gusterberg", &Self::FGusterberg).NotStored();
-    p.Field("Stepan", &Self::FStepan).NotStored();
-    p.Field("UserDialog", &Self::FUserDialog);
-    p.Computed("Trafo", &Self::GetTrafo).Public();
-    p.Computed("TrafoTable", &Self::GetTrafoTable).Public();
+    PublishLooks(p);
+    PublishSheetState(p, false);
+    PublishSheets(p);
     p.Field("Test", &Self::FTest);
     p.Field("TXErr", &Self::FTXErr);
 }

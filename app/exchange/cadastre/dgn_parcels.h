@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/exchange/cadastre/parcel_reader_settings.h"
 #include "draw/geometry/rect_entity.h"
 #include "kernel/tool.h"
 
@@ -8,7 +9,6 @@
 namespace kib {
 
 class Tgis_ParcelModel;
-class TMaps_SK;
 class TTransformationTable;
 class TTransformation_Kolinearni2D;
 
@@ -24,7 +24,7 @@ class TTransformation_Kolinearni2D;
 /// into the model square by square. A point on no sheet stops the import with a message and Error 1, before
 /// any parcel is made. UserDialog names a script that runs after the reading and before the transformation,
 /// and may set both.
-class TCreateParcelModelFromDGN : public TTool {
+class TCreateParcelModelFromDGN : public TTool, public ParcelLooks, public SheetSystemSettings {
     KIB_CLASS(TCreateParcelModelFromDGN, TTool)
 public:
     void DoIt() override;
@@ -41,30 +41,17 @@ public:
     QString FTextStavebniLevel;
     QString FTextKatastrLevel;
     QString FFileName;
-    int FLin_ParcelaGroup = 219;
-    int FLin_ParcelaColor = 11;
-    int FLin_ParcelaSymbol = 15640;
-    int FLin_KatastrGroup = 36;
-    int FLin_KatastrColor = 11;
-    int FLin_KatastrSymbol = 15640;
-    int FAre_ParcelaColor = 9;
-    int FKU_KOD = 0;
-    bool FTrafoRequired = false;
-    bool FTrafoFinished = false;
-    int FCoordinateSystem = 0;
-    Ref<TMaps_SK> FGusterberg;
-    Ref<TMaps_SK> FStepan;
-    QString FUserDialog;
     bool FTest = false;
     int FTXErr = 0;
+
+    TTransformation_Kolinearni2D* GetTrafo();
+    TTransformationTable* GetTrafoTable();
 
 protected:
     void Destroy() override;
 
     /// Moves the lines of LIN_PAR and the points into the model; false when it stopped part-way.
     bool Transform(std::span<TDoubleCoord* const> points);
-    TTransformation_Kolinearni2D* GetTrafo();
-    TTransformationTable* GetTrafoTable();
 
 private:
     void Stop(const QString& message);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/exchange/cadastre/parcel_reader_settings.h"
 #include "draw/geometry/rect_entity.h"
 #include "kernel/tool.h"
 
 namespace kib {
 
 class Tgis_ParcelModel;
-class TMaps_SK;
 class TTransformationTable;
 class TTransformation_Kolinearni2D;
 class TPolyLineElement;
@@ -24,7 +24,7 @@ class TPolyLineAreaElement;
 /// A description record S=2 or S=3 puts the map in a sheet system; its lines and texts are then moved into
 /// the model square by square, as the design-file import does, after the script UserDialog has run. A point
 /// on no sheet stops the import with a message and Error 1. HID gathers identical points for scripts.
-class TCreateParcelModelFromDKM : public TTool {
+class TCreateParcelModelFromDKM : public TTool, public ParcelLooks, public SheetSystemSettings {
     KIB_CLASS(TCreateParcelModelFromDKM, TTool)
 public:
     void DoIt() override;
@@ -37,20 +37,6 @@ public:
     Ref<TEntity> FLIN_PAR;
     QString FFileName;
     QString FFileName1;
-    int FLin_ParcelaGroup = 219;
-    int FLin_ParcelaColor = 11;
-    int FLin_ParcelaSymbol = 15640;
-    int FLin_KatastrGroup = 36;
-    int FLin_KatastrColor = 11;
-    int FLin_KatastrSymbol = 15640;
-    int FAre_ParcelaColor = 9;
-    int FKU_KOD = 0;
-    int FCoordinateSystem = 0;
-    bool FTrafoRequired = false;
-    bool FTrafoFinished = false;
-    Ref<TMaps_SK> FGusterberg;
-    Ref<TMaps_SK> FStepan;
-    QString FUserDialog;
     bool FRCoord = false;
     bool FVGI = false;
     int FTXErr = 0;

@@ -6,6 +6,9 @@
 #include "geo/space/collections.h"
 #include "kernel/reflection/publisher.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace kib {
 
 namespace {
@@ -66,6 +69,27 @@ private:
     BoxIndex index_;
     std::unordered_map<int, Path> outlines_;
 };
+
+/// An island that two lines draw, as the border of a glade that both the stand group and the glade bring,
+/// gives two rings of the same vertices; the face around it has that hole once.
+bool HasHoleLike(const TAreaElement& face, const TAreaElement& ring)
+{
+    const auto sortedVertices = [](const TAreaElement& area) {
+        Path vertices = area.Coords();
+        std::ranges::sort(vertices, {}, [](const TDoubleCoord& point) { return std::pair(point.X, point.Y); });
+        return vertices;
+    };
+    std::optional<Path> vertices;
+    for (const TAreaElement* hole : face.Holes()) {
+        if (hole->GetDoubleRect() != ring.GetDoubleRect() || hole->VertexCount() != ring.VertexCount())
+            continue;
+        if (!vertices)
+            vertices = sortedVertices(ring);
+        if (sortedVertices(*hole) == *vertices)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -130,7 +154,7 @@ void TSubAreasLinear::DoIt()
         if (!rings[i]->FIsHole)
             continue;
         rings[i]->SetIsDone(true);
-        if (TAreaElement* holder = search.HolderOf(i))
+        if (TAreaElement* holder = search.HolderOf(i); holder && !HasHoleLike(*holder, *rings[i]))
             holder->AddHole(rings[i]);
     }
 

@@ -11,6 +11,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 
+#include <set>
+
 namespace kib {
 
 KIB_PUBLISH(TTextBlock, "E_txtblk")
@@ -146,6 +148,8 @@ void TGeometryElementTable::SetEntity(TEntity* layer)
 void TGeometryElementTable::CollectRows(TEntity& layer)
 {
     TEntity& rows = *GetGES();
+    // Looked up here, not by the rows' names: a row with the empty key reads by its class name.
+    std::set<QString, TextLess> keys;
     for (TGeometryElement* element : layer.ElementsOf<TGeometryElement>()) {
         QString text;
         QString key;
@@ -155,7 +159,7 @@ void TGeometryElementTable::CollectRows(TEntity& layer)
             if (!FSortBy[i].isEmpty())
                 key += element->GetPropertyStringByName(FSortBy[i]);
         }
-        if (rows.FindElementName(key))
+        if (!keys.insert(key).second)
             continue;
         auto row = New<TStringEntity>();
         row->SetName(key);

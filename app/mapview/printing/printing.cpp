@@ -201,9 +201,20 @@ KIB_PUBLISH(TDynamicPrint, "t_DynamicPrint")
     p.Property("Interpret", &Self::GetInterpret, &Self::SetInterpret).NotStored();
     p.Field("Tiled", &Self::FTiled).NotStored();
     p.Field("FitToPage", &Self::FFitToPage).NotStored();
-    p.Command("BeginDoc", [](Self&, bool) { Printer().BeginDoc(); });
+    p.Command("BeginDoc", &Self::BeginDoc);
     p.Command("EndDoc", [](Self&, bool) { Printer().EndDoc(); });
     p.Command("NewPage", [](Self&, bool) { Printer().NewPage(); });
+}
+
+void TDynamicPrint::BeginDoc(bool)
+{
+    // The tool never shows a message: a job that cannot start is no job open.
+    try {
+        Printer().BeginDoc();
+        FError = 0;
+    } catch (const std::exception&) {
+        FError = 3;
+    }
 }
 
 TInterpret* TDynamicPrint::GetInterpret() const

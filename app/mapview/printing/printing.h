@@ -45,6 +45,8 @@ public:
 
     TInterpret* GetInterpret() const;
     void SetInterpret(TInterpret* interpret);
+    /// Starts the printer's job; one that cannot start leaves `Error` 3.
+    void BeginDoc(bool);
 
     bool FTiled = false;
     bool FFitToPage = false;

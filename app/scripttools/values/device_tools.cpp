@@ -47,11 +47,15 @@ public:
         if (!size)
             return;
         const ScopedValue target(Printer().FileName, GetAbsolutePath("0.prn"));
-        const Owned<TPrintDevice> device = New<TPrintDevice>();
-        size->SetCoord({device->GetRealWidth(), device->GetRealHeight()});
-        // Without a canvas the device has found somebody else's job running.
-        if (device->GetCanvas())
-            Printer().Abort();
+        // A job that cannot start measures nothing, and the tool reports no failure.
+        try {
+            const Owned<TPrintDevice> device = New<TPrintDevice>();
+            size->SetCoord({device->GetRealWidth(), device->GetRealHeight()});
+            // Without a canvas the device has found somebody else's job running.
+            if (device->GetCanvas())
+                Printer().Abort();
+        } catch (const std::exception&) {
+        }
     }
 };
 

@@ -215,6 +215,25 @@ TEST(AreasFromLinesAndPoints, EachAreaWithAPointGetsOneElement)
     EXPECT_EQ(tool->FCommentAreas, "Areas");
 }
 
+TEST(AreasFromLines, AnIslandDrawnTwiceIsOneHole)
+{
+    RegisterGeomTools();
+    // A glade inside a stand group, its border once of the group's lines and once of its own.
+    const Path island = {{5, 5}, {9, 5}, {9, 9}, {5, 9}, {5, 5}};
+    for (const bool clean : {false, true}) {
+        const Owned<TPolyLineCollection> lines =
+            LineLayer({{{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}}, island, island});
+        const Owned<TEntity> areas = BuildAreasOfLines(*lines, clean);
+        TAreaElement* group = AreaAt(*areas, {2, 2});
+        ASSERT_TRUE(group) << clean;
+        EXPECT_EQ(group->Holes().size(), 1u) << clean;
+        EXPECT_DOUBLE_EQ(group->GetArea(), 400 - 16) << clean;
+        TAreaElement* glade = AreaAt(*areas, {7, 7});
+        ASSERT_TRUE(glade) << clean;
+        EXPECT_DOUBLE_EQ(glade->GetArea(), 16) << clean;
+    }
+}
+
 TEST(LayerReconstruction, TellsOfPartsThatFoundNoAreaOrLostTheirsToAnother)
 {
     RegisterGeomTools();

@@ -270,6 +270,18 @@ TEST_F(LayoutTest, ALegendHasOneRowPerKey)
     EXPECT_EQ(layer->Count(), 3) << "the layer keeps its elements";
     EXPECT_NEAR(As<TStringEntity>(rows.Get(1))->FindElementClass<TView>()->GetMinY(), 0.2 - 0.005 - 0.01 - 0.015,
                 1e-12);
+
+    // Without a key to sort by, every element has the empty key: one row, from the first.
+    legend->FSortBy[0].clear();
+    legend->SetEntity(layer);
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(As<TStringEntity>(rows.Get(0))->FValue, "barva 3");
+    // Keys that differ only in letter case are one key.
+    for (const char* name : {"Smrk", "SMRK", "buk"})
+        layer->Add<TKavonAreaElement>()->SetName(name);
+    legend->FSortBy[0] = "Name";
+    legend->SetEntity(layer);
+    EXPECT_EQ(rows.Count(), 3) << "the three unnamed areas, Smrk and buk";
 }
 
 TEST_F(LayoutTest, ADesktopDrawsItsTextsAndCutsAViewAtItsFrame)

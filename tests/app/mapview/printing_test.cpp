@@ -9,6 +9,9 @@
 #include "geo/layers/register.h"
 #include "draw/interpret/interpret_script.h"
 #include "draw/interpret/universal_interpret.h"
+#include "draw/symbol/settings.h"
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
 #include "kernel/message.h"
 #include "platform/canvas/printer.h"
 #include "platform/widgets/modal.h"
@@ -81,6 +84,81 @@ protected:
         return *desktop;
     }
 
+    /// A sheet with a view at 1 : 5 000, centred on (-639000, -1129000), of the layer files in data/.
+    TView& LaySheetWithView(const QString& layerItem)
+    {
+        auto* desktop = envelope->Add<TDesktop>();
+        desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
+        auto* view = desktop->Add<TView>();
+        view->SetName("SMO5");
+        view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
+        view->SetScale(5000);
+        view->SetModelCenterX(-639000);
+        view->SetModelCenterY(-1129000);
+        view->GetModelScript()->AddLayerOrParameter("LAYER", layerItem);
+        view->GetModelScript()->FillWildNames(folder.Path("data"));
+        view->SetReadModel(true);
+        envelope->ResetAndUpdate();
+        interpret->SetInput(envelope);
+        return *view;
+    }
+
+    /// Prints the interpret's input silently into name.pdf and reads its one sheet back; null unless the
+    /// file has exactly one.
+    QImage PrintSilentlyAsImage(const QString& name, double dpi)
+    {
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = folder.Path(name + ".pdf");
+        print->FSilentMode = true;
+        print->DoIt();
+        if (PdfPages(folder.Path(name + ".pdf")) != 1 ||
+            QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile",
+                                           folder.Path(name + ".pdf"), folder.Path(name)}) != 0)
+            return {};
+        return QImage(folder.Path(name + ".png"));
+    }
+
+    /// Prints a sheet with a view of a square and a line across it, and checks that both lie where the
+    /// view places them on the paper.
+    void PrintAViewAndFindItsLayers()
+    {
+        // A square of 400 m and a line across it, in a file that the view reads by a wildcard, as a sheet does.
+        folder.Write("data/porosty.geojson", R"({"type": "FeatureCollection", "features": [
+            {"type": "Feature", "properties": {"PSK": "1a"}, "geometry": {"type": "Polygon", "coordinates":
+                [[[-639200, -1129200], [-638800, -1129200], [-638800, -1128800], [-639200, -1128800],
+                  [-639200, -1129200]]]}},
+            {"type": "Feature", "properties": {"PSK": "cesta"}, "geometry": {"type": "LineString",
+                "coordinates": [[-639300, -1129000], [-638700, -1129000]]}}]})");
+        ASSERT_TRUE(LaySheetWithView("*.geojson").GetModel());
+        constexpr double kDpi = 100;
+        const QImage page = PrintSilentlyAsImage("view", kDpi);
+        ASSERT_FALSE(page.isNull()) << prompt.Texts().join("\n").toStdString();
+        // Dark pixels only, as the view's own frame is silver. The desktop's frame is the ink furthest up and
+        // left; where the sheet lies on the paper depends on the settings of the print.
+        const auto inkWithin = [&page](const QRect& area) {
+            QRect ink;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(page.pixel(x, y)) < 100)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const QPoint corner = inkWithin(page.rect()).topLeft();
+        const double metre = kDpi / 0.0254;
+        // The view lies 0.02 to 0.17 m from the desktop's left edge and 0.07 to 0.22 m from its top.
+        const auto paper = [&](double fromLeft, double fromTop) {
+            return corner + QPoint(qRound(fromLeft * metre), qRound(fromTop * metre));
+        };
+        const QRect ink = inkWithin(QRect(paper(0.02, 0.07), paper(0.17, 0.22)).adjusted(2, 2, -2, -2));
+        ASSERT_FALSE(ink.isEmpty()) << "the view drew nothing of its layers";
+        // At 1 : 5 000 the line is 0.12 m of paper long and the square 0.08 m high, both centred on the view.
+        EXPECT_NEAR(ink.width() / metre, 0.12, 0.002);
+        EXPECT_NEAR(ink.height() / metre, 0.08, 0.002);
+        EXPECT_NEAR((ink.center().x() - corner.x()) / metre, 0.095, 0.002);
+        EXPECT_NEAR((ink.center().y() - corner.y()) / metre, 0.145, 0.002);
+    }
+
     TempFolder folder;
     Owned<TestDevice> screen = New<TestDevice>(200, 200);
     Owned<TUniversalInterpret> interpret = New<TUniversalInterpret>();
@@ -89,64 +167,50 @@ protected:
 
 TEST_F(PrintingTest, AViewShowsTheLayersThatItsScriptReads)
 {
-    // A square of 400 m and a line across it, in a file that the view reads by a wildcard, as a sheet does.
-    folder.Write("data/porosty.geojson", R"({"type": "FeatureCollection", "features": [
-        {"type": "Feature", "properties": {"PSK": "1a"}, "geometry": {"type": "Polygon", "coordinates":
-            [[[-639200, -1129200], [-638800, -1129200], [-638800, -1128800], [-639200, -1128800],
-              [-639200, -1129200]]]}},
-        {"type": "Feature", "properties": {"PSK": "cesta"}, "geometry": {"type": "LineString",
-            "coordinates": [[-639300, -1129000], [-638700, -1129000]]}}]})");
-    auto* desktop = envelope->Add<TDesktop>();
-    desktop->SetByDoubleRect({0, 0, 0.19, 0.27});
-    auto* view = desktop->Add<TView>();
-    view->SetName("SMO5");
-    view->SetByDoubleRect({0.02, 0.05, 0.17, 0.2});
-    view->SetScale(5000);
-    view->SetModelCenterX(-639000);
-    view->SetModelCenterY(-1129000);
-    view->GetModelScript()->AddLayerOrParameter("LAYER", "*.geojson");
-    view->GetModelScript()->FillWildNames(folder.Path("data"));
-    view->SetReadModel(true);
-    ASSERT_TRUE(view->GetModel());
-    envelope->ResetAndUpdate();
-    interpret->SetInput(envelope);
+    PrintAViewAndFindItsLayers();
+}
 
+TEST_F(PrintingTest, AJobStartsFreeOfWhatTheLastOneLeft)
+{
+    // The desktop's title lies to the left of the last of its six sheets, and is the last thing drawn there.
+    LayDesktop(0.5, 0.4);
     const auto print = New<TPrint>();
     print->SetInput(interpret);
-    print->FFileName = folder.Path("view.pdf");
+    print->FFileName = folder.Path("before.pdf");
     print->FSilentMode = true;
     print->DoIt();
-    ASSERT_EQ(PdfPages(folder.Path("view.pdf")), 1) << prompt.Texts().join("\n").toStdString();
-    constexpr double kDpi = 100;
-    ASSERT_EQ(QProcess::execute("pdftoppm",
-                                {"-r", QString::number(kDpi), "-png", "-singlefile", folder.Path("view.pdf"),
-                                 folder.Path("view")}),
-              0);
-    const QImage page(folder.Path("view.png"));
+    ASSERT_EQ(PdfPages(folder.Path("before.pdf")), 6);
+    envelope->FreeAll();
+    PrintAViewAndFindItsLayers();
+}
+
+TEST_F(PrintingTest, AViewWritesTheTextsOfItsLayers)
+{
+    const ScopedValue<QString> root{RootDirectory, ProgramPath()};
+    const ScopedValue<QString> library{PathOfLibraries, ProgramPath("Znacky")};
+    folder.Write("data/popisy.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"NAZEV": "HHHH"}, "geometry": {"type": "Point",
+            "coordinates": [-639000, -1129000]}}]})");
+    LaySheetWithView("*.geojson;TEXT=NAZEV");
+    constexpr double kDpi = 200;
+    const QImage page = PrintSilentlyAsImage("texts", kDpi);
     ASSERT_FALSE(page.isNull());
-    // Dark pixels only, as the view's own frame is silver. The desktop's frame is the ink furthest up and
-    // left; where the sheet lies on the paper depends on the settings of the print.
-    const auto inkWithin = [&page](const QRect& area) {
-        QRect ink;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (qGray(page.pixel(x, y)) < 100)
-                    ink |= QRect(x, y, 1, 1);
-        return ink;
-    };
-    const QPoint corner = inkWithin(page.rect()).topLeft();
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 100)
+                ink |= QRect(x, y, 1, 1);
+    // The desktop's frame is the outermost ink; the wording starts at the view's centre, 2.5 mm high.
     const double metre = kDpi / 0.0254;
-    // The view lies 0.02 to 0.17 m from the desktop's left edge and 0.07 to 0.22 m from its top.
-    const auto paper = [&](double fromLeft, double fromTop) {
-        return corner + QPoint(qRound(fromLeft * metre), qRound(fromTop * metre));
-    };
-    const QRect ink = inkWithin(QRect(paper(0.02, 0.07), paper(0.17, 0.22)).adjusted(2, 2, -2, -2));
-    ASSERT_FALSE(ink.isEmpty()) << "the view drew nothing of its layers";
-    // At 1 : 5 000 the line is 0.12 m of paper long and the square 0.08 m high, both centred on the view.
-    EXPECT_NEAR(ink.width() / metre, 0.12, 0.002);
-    EXPECT_NEAR(ink.height() / metre, 0.08, 0.002);
-    EXPECT_NEAR((ink.center().x() - corner.x()) / metre, 0.095, 0.002);
-    EXPECT_NEAR((ink.center().y() - corner.y()) / metre, 0.145, 0.002);
+    const QPoint start = ink.topLeft() + QPoint(qRound(0.095 * metre), qRound(0.145 * metre));
+    QRect wording;
+    for (int y = start.y() - qRound(0.006 * metre); y <= start.y() + 2; ++y)
+        for (int x = start.x(); x <= start.x() + qRound(0.03 * metre); ++x)
+            if (qGray(page.pixel(x, y)) < 100)
+                wording |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(wording.isEmpty()) << "the view wrote nothing at its text's point";
+    EXPECT_NEAR(wording.height() / metre, 0.0025, 0.0005);
+    EXPECT_GT(wording.width(), wording.height());
 }
 
 TEST_F(PrintingTest, PagesCoverTheDesktopBottomLeftFirst)
@@ -310,16 +374,61 @@ TEST_F(PrintingTest, APrintThatFailsMidwayIsGivenUpAndSaid)
     for (int i = 0; i < 2; ++i)
         desktop->Add<TDesktop>()->SetByDoubleRect({i * 0.2, 0, i * 0.2 + 0.2, 0.28});
     interpret->SetInput(envelope);
-    const ModalOperator user([](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+    // The job has started when the dialog shows; its folder goes before the first sheet is drawn.
+    folder.Write("gone/keep", "");
+    const ModalOperator user([this](QDialog& dialog) {
+        QDir(folder.Path("gone")).removeRecursively();
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
     const auto print = New<TPrint>();
     print->SetInput(interpret);
-    // A folder that does not exist: the job cannot start, and the second sheet cannot either.
-    print->FFileName = folder.Path("missing/pages.pdf");
+    print->FFileName = folder.Path("gone/pages.pdf");
     print->DoIt();
     ASSERT_FALSE(prompt.Texts().isEmpty());
     EXPECT_TRUE(prompt.Texts().last().startsWith("Problémy s tiskem: ")) << prompt.Texts().last().toStdString();
     EXPECT_FALSE(Printer().Printing());
     EXPECT_EQ(interpret->GetDevice(), screen.Get());
+}
+
+TEST_F(PrintingTest, APrintThatCannotStartIsSaidAndNotEndedAsPrinted)
+{
+    LayDesktop(0.2, 0.28);
+    const PrinterSelection chosen = Printer().GetPrinter();
+    struct Case {
+        QString printer, file, said;
+    };
+    const Case cases[] = {
+        {"", "", "Není vybrána žádná tiskárna"},
+        {"KIB_NO_SUCH_PRINTER", "", "Tiskárna \"KIB_NO_SUCH_PRINTER\" není k dispozici"},
+        {"", folder.Path("missing/desktop.pdf"), "Nelze zapsat soubor " + folder.Path("missing/desktop.pdf")},
+    };
+    for (const Case& c : cases) {
+        PrinterSelection selection = chosen;
+        selection.name = c.printer;
+        selection.outputFile.clear();
+        Printer().SetPrinter(selection);
+        const qsizetype before = prompt.Texts().size();
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = c.file;
+        print->FSilentMode = true;
+        print->DoIt();
+        EXPECT_EQ(prompt.Texts().mid(before), QStringList{"Problémy s přípravou tisku: " + c.said}) << c.printer.toStdString();
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_EQ(interpret->GetDevice(), screen.Get());
+        EXPECT_FALSE(interpret->FPrinting);
+
+        // A script's job that cannot start is no job: it prints nothing and says so by its code.
+        Printer().FileName = c.file;
+        const Owned<TDynamicPrint> dynamic = New<TDynamicPrint>();
+        dynamic->SetPropertyBooleanByName("BeginDoc", true);
+        EXPECT_EQ(dynamic->FError, 3);
+        dynamic->SetInterpret(interpret);
+        dynamic->DoIt();
+        EXPECT_EQ(dynamic->FError, 3);
+        Printer().FileName.clear();
+    }
+    Printer().SetPrinter(chosen);
 }
 
 TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)

@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace kib {
 namespace {
 
@@ -192,6 +194,30 @@ TEST_F(KavonInterprets, DrawsEachElementOnceAndWhatReachesIntoTheView)
     Draw(device);
     EXPECT_EQ(device->colors.size(), 1 + 2 + 2 + 6u);
     EXPECT_EQ(device->colors.back(), clBlack);
+}
+
+TEST_F(KavonInterprets, AWordingWithoutLayoutIsWrittenInTheCollectionsColour)
+{
+    // As a layer file gives its texts: a wording at a point, with no layout of its own.
+    const auto wording = New<TTextElement>();
+    wording->SetText("HH");
+    wording->SetByDoubleRect({20, 30, 20, 30});
+    texts->Add<TGeometryElement>()->SetGeometry(wording);
+    texts->Update();
+    texts->FUseColor = true;
+    texts->FColor = clAqua;
+    device->GetProjection()->SetVirtualScale(10000);
+    Draw(device);
+    ASSERT_FALSE(device->segments.empty());
+    EXPECT_THAT(std::set(device->colors.begin(), device->colors.end()), ElementsAre(clAqua));
+    // 2.5 mm on the map at 1 : 10 000, upright from its point.
+    const TDoubleRect extent = device->Extent();
+    EXPECT_NEAR(extent.Height(), 25, 0.5);
+    EXPECT_NEAR(extent.MinY, 30, 0.5);
+    EXPECT_GE(extent.MinX, 20);
+    EXPECT_LT(extent.MinX, 30);
+    EXPECT_GT(extent.Width(), extent.Height());
+    EXPECT_THAT(world.prompt.Texts(), ElementsAre());
 }
 
 TEST_F(KavonInterprets, TheMapStillDrawsWithDamagedFiles)

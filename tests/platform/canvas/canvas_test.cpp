@@ -127,7 +127,7 @@ TEST(Printer, OnlyAFinishedJobReplacesItsFile)
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
 
     printer.FileName = folder.Path("missing/map.pdf");
-    printer.BeginDoc();
+    EXPECT_THROW(printer.BeginDoc(), std::exception);
     EXPECT_FALSE(printer.Printing());
 }
 

@@ -1,3 +1,4 @@
+#include "app/exchange/cadastre/dgn_parcels.h"
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/exchange/cadastre/vgi_import.h"
 #include "app/gis/cadastre/parcel_model.h"
@@ -145,6 +146,41 @@ TEST_F(VgiImport, AMissingSecondFileStopsBeforeReading)
     EXPECT_EQ(Import(folder.Write("a.vgi", "&V 1 0 0\r\n"), folder.Path("b.vgi")), 1);
     EXPECT_TRUE(prompt.Texts().last().endsWith(" neexistuje .. KONEC!"));
     EXPECT_EQ(model->Count(), 0);
+}
+
+/// Scripts and stored tools set these by name and in this order.
+TEST(CadastralReaders, PublishTheirSettingsEachInItsOwnOrder)
+{
+    const auto names = [](const ClassInfo& info) {
+        QStringList names;
+        for (const PropertyInfo* property : info.Properties())
+            names << property->name;
+        return names.mid(names.indexOf("ParcelModel"));
+    };
+    const QStringList looks = {"Lin_ParcelaGroup", "Lin_ParcelaColor", "Lin_ParcelaSymbol", "Lin_KatastrGroup",
+                               "Lin_KatastrColor", "Lin_KatastrSymbol", "Are_ParcelaColor",  "KU_KOD"};
+    const QStringList sheets = {"Gusterberg", "Stepan", "UserDialog"};
+    const QStringList dgn = QStringList{"ParcelModel",       "ARE_PAR",          "LIN_PAR",
+                                        "ParcelyLevels",     "KatastrLevels",    "TextParcelyLevel",
+                                        "TextStavebniLevel", "TextKatastrLevel", "FileName"} +
+                            looks + QStringList{"TrafoRequired", "TrafoFinished", "CoordinateSystem"} + sheets +
+                            QStringList{"Test", "TXErr"};
+    const QStringList vgi = QStringList{"ParcelModel", "ARE_PAR", "LIN_PAR", "FileName", "FileName1"} + looks +
+                            QStringList{"CoordinateSystem", "TrafoRequired", "TrafoFinished"} + sheets +
+                            QStringList{"RCoord", "VGI", "TXErr"};
+    EXPECT_EQ(names(TCreateParcelModelFromDGN::StaticClass()), dgn);
+    EXPECT_EQ(names(TCreateParcelModelFromDKM::StaticClass()), vgi);
+
+    const Owned<TCreateParcelModelFromDGN> reader = New<TCreateParcelModelFromDGN>();
+    reader->SetPropertyStringByName("Lin_KatastrSymbol", "17000");
+    reader->SetPropertyStringByName("CoordinateSystem", "2");
+    EXPECT_EQ(reader->FLin_KatastrSymbol, 17000);
+    EXPECT_EQ(reader->FCoordinateSystem, 2);
+    EXPECT_EQ(reader->GetPropertyStringByName("Lin_ParcelaSymbol"), "15640");
+    for (const ClassInfo* reads : {&TCreateParcelModelFromDGN::StaticClass(), &TCreateParcelModelFromDKM::StaticClass()}) {
+        EXPECT_TRUE(reads->FindPublicProperty(u"Trafo"));
+        EXPECT_TRUE(reads->FindPublicProperty(u"TrafoTable"));
+    }
 }
 
 } // namespace
