@@ -51,6 +51,20 @@ public:
         return file;
     }
 
+    /// Makes the sample project Projekty/Ukazka.ZPR here, as tools/make-sample makes it.
+    void MakeSample() const
+    {
+        QFile::copy(ProgramPath("KIB"), Path("KIB"));
+        QProcess maker;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_LIBRARY_PATH", ProgramPath());
+        maker.setProcessEnvironment(environment);
+        maker.setProcessChannelMode(QProcess::MergedChannels);
+        maker.start(SourcePath("tools/make-sample"), {Path()});
+        if (!maker.waitForFinished(kPatienceMs) || maker.exitCode() != 0)
+            throw Error("The sample was not made: " + QString::fromUtf8(maker.readAll()));
+    }
+
     /// Runs the real program, unattended, until it ends.
     Outcome Run(const QStringList& arguments) const
     {

@@ -33,15 +33,7 @@ struct Checks : ::testing::Test {
     static void SetUpTestSuite()
     {
         made = new ProgramCopy;
-        QFile::copy(ProgramPath("KIB"), made->Path("KIB"));
-        QProcess maker;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LD_LIBRARY_PATH", ProgramPath());
-        maker.setProcessEnvironment(environment);
-        maker.setProcessChannelMode(QProcess::MergedChannels);
-        maker.start(SourcePath("tools/make-sample"), {made->Path()});
-        if (!maker.waitForFinished(120'000) || maker.exitCode() != 0)
-            throw Error("The sample was not made: " + QString::fromUtf8(maker.readAll()));
+        made->MakeSample();
     }
     static void TearDownTestSuite()
     {
