@@ -29,23 +29,8 @@ FOR corner IN shape
 END
 )ryn";
 
-struct Checks : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        made = new ProgramCopy;
-        made->MakeSample();
-    }
-    static void TearDownTestSuite()
-    {
-        delete made;
-        made = nullptr;
-    }
-
-    Checks()
-    {
-        for (const QString& name : QDir(made->Path("Projekty")).entryList(QDir::Files))
-            folder.Write("Projekty/" + name, ReadBytes(made->Path("Projekty/" + name)));
-    }
+struct Checks : SampleSuite {
+    Checks() { folder.CopyProjectsOf(*made); }
 
     ProgramCopy::Outcome Run(const QString& lines)
     {
@@ -67,7 +52,6 @@ struct Checks : ::testing::Test {
         return found;
     }
 
-    static inline ProgramCopy* made = nullptr;
     ProgramCopy folder;
 };
 

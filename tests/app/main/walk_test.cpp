@@ -79,24 +79,12 @@ QMap<QString, QStringList> ShippedScripts()
     return groups;
 }
 
-struct Walk : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        made = new ProgramCopy;
-        made->MakeSample();
-    }
-    static void TearDownTestSuite()
-    {
-        delete made;
-        made = nullptr;
-    }
-
+struct Walk : SampleSuite {
     /// Runs the lines, each step after its mark, in a program of its own on a fresh copy of the sample.
     ProgramCopy::Outcome Run(const QString& steps) const
     {
         const ProgramCopy folder;
-        for (const QString& name : QDir(made->Path("Projekty")).entryList(QDir::Files))
-            folder.Write("Projekty/" + name, ReadBytes(made->Path("Projekty/" + name)));
+        folder.CopyProjectsOf(*made);
         auto outcome = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"),
                                            steps + QString("InformUser(\"%1\")\n").arg(kEnd));
         EXPECT_NE(outcome.status, -1) << "the program crashed or hung";
@@ -108,8 +96,6 @@ struct Walk : ::testing::Test {
     {
         return QString("InformUser(\"%1%2\")\n%3\n").arg(kMark, mark, line);
     }
-
-    static inline ProgramCopy* made = nullptr;
 };
 
 TEST_F(Walk, EveryShippedScriptNamesOnlyWhatExists)
