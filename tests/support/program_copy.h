@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 namespace kib::test {
 
 /// A freshly installed program folder for one test: the built one without its libraries and without what a
@@ -51,6 +53,20 @@ public:
         return file;
     }
 
+    /// Makes the sample project Projekty/Ukazka.ZPR here, as tools/make-sample makes it.
+    void MakeSample() const
+    {
+        QFile::copy(ProgramPath("KIB"), Path("KIB"));
+        QProcess maker;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_LIBRARY_PATH", ProgramPath());
+        maker.setProcessEnvironment(environment);
+        maker.setProcessChannelMode(QProcess::MergedChannels);
+        maker.start(SourcePath("tools/make-sample"), {Path()});
+        if (!maker.waitForFinished(kPatienceMs) || maker.exitCode() != 0)
+            throw Error("The sample was not made: " + QString::fromUtf8(maker.readAll()));
+    }
+
     /// Runs the real program, unattended, until it ends.
     Outcome Run(const QStringList& arguments) const
     {
@@ -82,8 +98,31 @@ public:
         return Run({projectFile});
     }
 
+    /// The project files of another copy, such as one that has the sample.
+    void CopyProjectsOf(const ProgramCopy& other) const
+    {
+        for (const QString& name : QDir(other.Path("Projekty")).entryList(QDir::Files))
+            Write("Projekty/" + name, ReadBytes(other.Path("Projekty/" + name)));
+    }
+
 private:
     static constexpr int kPatienceMs = 120'000;
+};
+
+/// Tests that start from the sample project, which is made once for their suite.
+struct SampleSuite : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        made = new ProgramCopy;
+        made->MakeSample();
+    }
+    static void TearDownTestSuite()
+    {
+        delete made;
+        made = nullptr;
+    }
+
+    static inline ProgramCopy* made = nullptr;
 };
 
 } // namespace kib::test

@@ -29,31 +29,8 @@ FOR corner IN shape
 END
 )ryn";
 
-struct Checks : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        made = new ProgramCopy;
-        QFile::copy(ProgramPath("KIB"), made->Path("KIB"));
-        QProcess maker;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LD_LIBRARY_PATH", ProgramPath());
-        maker.setProcessEnvironment(environment);
-        maker.setProcessChannelMode(QProcess::MergedChannels);
-        maker.start(SourcePath("tools/make-sample"), {made->Path()});
-        if (!maker.waitForFinished(120'000) || maker.exitCode() != 0)
-            throw Error("The sample was not made: " + QString::fromUtf8(maker.readAll()));
-    }
-    static void TearDownTestSuite()
-    {
-        delete made;
-        made = nullptr;
-    }
-
-    Checks()
-    {
-        for (const QString& name : QDir(made->Path("Projekty")).entryList(QDir::Files))
-            folder.Write("Projekty/" + name, ReadBytes(made->Path("Projekty/" + name)));
-    }
+struct Checks : SampleSuite {
+    Checks() { folder.CopyProjectsOf(*made); }
 
     ProgramCopy::Outcome Run(const QString& lines)
     {
@@ -75,7 +52,6 @@ struct Checks : ::testing::Test {
         return found;
     }
 
-    static inline ProgramCopy* made = nullptr;
     ProgramCopy folder;
 };
 

@@ -70,15 +70,7 @@ void ExpectCleanRun(const ProgramCopy::Outcome& outcome)
 TEST(Road, TheSampleProjectOpensOnItsStandMap)
 {
     const ProgramCopy folder;
-    QFile::copy(ProgramPath("KIB"), folder.Path("KIB"));
-    QProcess maker;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_LIBRARY_PATH", ProgramPath());
-    maker.setProcessEnvironment(environment);
-    maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(SourcePath("tools/make-sample"), {folder.Path()});
-    ASSERT_TRUE(maker.waitForFinished(120'000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAll().toStdString();
+    folder.MakeSample();
 
     const auto opened = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), R"ryn(
 map:TElement = World.ObjectModel.MAPS.ActualMap
