@@ -3,6 +3,9 @@
 #include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
 
+#include <QDateTime>
+#include <QDir>
+
 namespace kib {
 
 QString PathOfLibraries;
@@ -20,6 +23,17 @@ QString SymbolLibraryFile(const QString& name)
 {
     return JoinPath(PathOfLibraries.isEmpty() ? ProgramFolder() + "Znacky" : GetAbsolutePath(PathOfLibraries),
                     name);
+}
+
+QString SymbolLibraryState()
+{
+    const QString folder = SymbolLibraryFile({});
+    QString state = folder;
+    for (const QFileInfo& file : QDir(ResolvePath(folder)).entryInfoList(QDir::Files, QDir::Name)) {
+        state += '|' + file.fileName() + ' ' + QString::number(file.lastModified().toMSecsSinceEpoch()) + ' ' +
+                 QString::number(file.size());
+    }
+    return state;
 }
 
 } // namespace kib

@@ -37,5 +37,7 @@ extern bool LineEditorNoLengths;
 
 /// The path of a file in PathOfLibraries, such as "Srafy.txt".
 QString SymbolLibraryFile(const QString& name);
+/// The folder of the library with the time and size of its files: it changes when a set is written there.
+QString SymbolLibraryState();
 
 } // namespace kib

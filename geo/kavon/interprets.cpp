@@ -54,8 +54,9 @@ KIB_PUBLISH(TKavonTextInterpret, "I_Kavon") {}
 void TKavonInterpret::Reset(TDevice* device)
 {
     Inherited::Reset(device);
-    if (library_ != PathOfLibraries) {
-        library_ = PathOfLibraries;
+    // A set written in the symbol editor is drawn from the next drawing on.
+    if (QString state = SymbolLibraryState(); library_ != state) {
+        library_ = std::move(state);
         OpenLibrary();
     }
 }

@@ -57,6 +57,7 @@ private:
     bool IsPlainMember(TElement* element);
     void DrawElement(TGeometryElement& element);
 
+    /// The state of the symbol library when it was opened.
     std::optional<QString> library_;
 };
 

@@ -57,6 +57,12 @@ std::string GetCurDir()
     return WithSeparator(ProgramPath(QDir::currentPath()));
 }
 
+std::string FolderAndMask(const std::string& directory, const std::string& wildCard)
+{
+    // Expanding drops the folder's trailing separator; the mask follows it.
+    return WithSeparator(FExpand(directory)) + wildCard;
+}
+
 bool IsWild(const std::string& name)
 {
     return name.find_first_of("?*") != std::string::npos;
@@ -209,7 +215,7 @@ void TFileInfoPane::Prekresli()
     screen.SetTextJustify(Screen::HorizontalJustify::Left, Screen::VerticalJustify::Center);
     const int krok = Screen::TextHeight("A") + 2;
     screen.SetColor(b.Tma);
-    screen.OutTextXY(5, krok / 2, FExpand(Directory) + WildCard);
+    screen.OutTextXY(5, krok / 2, FolderAndMask(Directory, WildCard));
     if (S.Name.empty())
         return screen.ResetViewPort();
     const QDateTime cas = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(S.Time * 86400000.0));

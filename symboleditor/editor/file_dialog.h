@@ -84,6 +84,8 @@ public:
 
 /// The folder current now, with its separator.
 std::string GetCurDir();
+/// The information pane's first line: the expanded folder, its separator, then the mask.
+std::string FolderAndMask(const std::string& directory, const std::string& wildCard);
 bool ValidFileName(const std::string& name);
 bool IsWild(const std::string& name);
 bool IsDir(const std::string& name);

@@ -261,6 +261,11 @@ TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
     EXPECT_EQ(focused[1], "AB.CHR");
     EXPECT_EQ(focused[2], "message");
     EXPECT_EQ(counts, (std::vector<int>{3, 2})); // S.ZVF, SADY and ..; then V.ZVF and ..
+    // The pane shows the folder and the mask apart, for the current folder and for a relative one.
+    const std::string here = ProgramPath(QDir::currentPath());
+    EXPECT_EQ(FolderAndMask(GetCurDir(), "*.*"), here + "/*.*");
+    EXPECT_EQ(FolderAndMask("SADY/", "*.ZVF"), here + "/SADY/*.ZVF");
+    EXPECT_EQ(FolderAndMask("/", "*.*"), "/*.*");
 }
 
 /// A set of codes 1 to 254 in which every code draws a line to (code % 50, 10).

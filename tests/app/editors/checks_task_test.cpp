@@ -41,6 +41,9 @@ TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
     Click(pulled);
     Settle();
     EXPECT_TRUE(Errors(7000).empty());
+    // One snap mends every approach of the layer, and the message counts them all.
+    ASSERT_GT(found.size(), 1u);
+    EXPECT_EQ(prompt.Texts().last(), "Opraveno chyb: " + QString::number(found.size()));
     Choose("CHKNEAR");
     EXPECT_TRUE(Errors(7000).empty()) << "a rerun finds nothing";
 }

@@ -25,6 +25,27 @@ TEST_F(RastersTask, ARasterThatOpensStaysAndOneThatDoesNotIsTold)
     EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nelze otevřít"));
 }
 
+TEST_F(RastersTask, TheMapIsDrawnOverANewRasterAtOnce)
+{
+    // An opaque raster over the whole view: the first drawing after it came must still show the map.
+    const TDoubleRect view = Projection().GetModelView();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    const QString tif = WriteGeoTiff(folder.Path("cely.tif"), picture, {view.MinX, view.MaxY, view.MaxX, view.MinY});
+    Choose("RASTERS");
+    prompt.QueueText(tif);
+    Choose("GDALRASTER");
+    WaitForResize();
+    const QImage shown = Picture();
+    int raster = 0;
+    int map = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2)
+            ++(shown.pixelColor(x, y) == QColor(0, 255, 0) ? raster : map);
+    EXPECT_GT(raster, 0);
+    EXPECT_GT(map, (raster + map) / 10);
+}
+
 TEST_F(RastersTask, AnExportOfTheViewIsToldOnlyWhenItFails)
 {
     Choose("RASTERS");

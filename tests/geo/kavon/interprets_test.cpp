@@ -14,7 +14,9 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QtEndian>
 
 #include <gmock/gmock.h>
 
@@ -237,6 +239,49 @@ TEST_F(KavonInterprets, TheMapStillDrawsWithDamagedFiles)
     EXPECT_EQ(device->At(70, 20), clRed);
     EXPECT_EQ(device->At(20, 90), clBlack);
     EXPECT_EQ(world.prompt.Texts().size(), 2);
+}
+
+/// Symbol 1 of the set keeps its strokes but draws them all at its origin, as a glyph changed in the symbol
+/// editor would; the file's time moves on.
+void BlankFirstSymbol(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const char* body = bytes.constData() + 128;
+    const int firstCode = static_cast<quint8>(body[4]);
+    ASSERT_LE(firstCode, 1);
+    qsizetype at = 128 + qFromLittleEndian<quint16>(body + 5) +
+                   qFromLittleEndian<quint16>(body + 16 + 2 * (1 - firstCode));
+    for (; at + 1 < bytes.size() && (bytes[at] != 0 || bytes[at + 1] != 0); at += 2) {
+        bytes[at] = static_cast<char>(bytes[at] & 0x80);
+        bytes[at + 1] = static_cast<char>(bytes[at + 1] & 0x80);
+    }
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+}
+
+TEST_F(KavonInterprets, ASymbolChangedInItsSetIsDrawnAsTheSetNowIs)
+{
+    const test::TempFolder folder;
+    for (const QString& name : QDir(test::ProgramPath("Znacky")).entryList(QDir::Files))
+        folder.Write(name, test::ReadBytes(test::ProgramPath("Znacky/" + name)));
+    PathOfLibraries = folder.Path();
+    // The loop mark on a border and a point symbol, both symbol 1 of Body.ZVF.
+    Line({{10, 10}, {90, 10}}, kBlack, 4)->FExtraZnacka = 1001;
+    Point({50, 50}, 1001);
+    Draw(device);
+    const auto drawn = device->segments;
+    ASSERT_FALSE(drawn.empty());
+    device->segments.clear();
+    Draw(device);
+    ASSERT_EQ(device->segments, drawn) << "the same set draws the same";
+
+    BlankFirstSymbol(folder.Path("Body.ZVF"));
+    device->segments.clear();
+    Draw(device);
+    EXPECT_NE(device->segments, drawn);
 }
 
 /// After an edit or a dialog the window draws only a rectangle again, over the picture it has. Whatever
