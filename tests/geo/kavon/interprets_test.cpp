@@ -259,6 +259,8 @@ void BlankFirstSymbol(const QString& path)
     }
     ASSERT_TRUE(file.seek(0));
     ASSERT_EQ(file.write(bytes), bytes.size());
+    // Written out first: a write flushed at closing would give the file the time of now again.
+    ASSERT_TRUE(file.flush());
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
 }
 
