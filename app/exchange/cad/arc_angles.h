@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,12 +9,11 @@ namespace kib::arc_angles {
 
 inline constexpr double kTurn = 2 * std::numbers::pi;
 
-/// A negative angle gets one turn added, one above a turn loses its whole turns; 0 is left to the caller.
+/// A negative angle gets whole turns added, one above a turn loses its whole turns, until it lies within one
+/// turn; 0 is left to the caller.
 inline double IntoTurn(double radians)
 {
-    if (radians < 0)
-        radians += kTurn;
-    if (radians > kTurn)
+    if (radians < 0 || radians > kTurn)
         radians -= std::floor(radians / kTurn) * kTurn;
     return radians;
 }
@@ -34,11 +34,11 @@ inline double ChordStep(double radius, double tolerance)
 /// all, as a damaged file's far point does, the chords leave the arc by more than the tolerance.
 inline constexpr int kMostArcChords = 100'000;
 
-/// The step of ChordStep along a sweep of that many radians, but at least a kMostArcChords-th of the sweep,
-/// also where the radius is no number.
-inline double ArcStep(double radius, double tolerance, double sweep)
+/// The step of ChordStep along a sweep of that many radians, at most `largest`, but at least a
+/// kMostArcChords-th of the sweep, also where the radius is no number.
+inline double ArcStep(double radius, double tolerance, double sweep, double largest = kTurn)
 {
-    const double step = ChordStep(radius, tolerance);
+    const double step = std::min(ChordStep(radius, tolerance), largest);
     const double least = sweep / kMostArcChords;
     return step > least ? step : least;
 }

@@ -486,7 +486,7 @@ void TDxfImport::AddArc(TKavonLineElement& element, const Curve& curve, double s
     pointAt(start);
     if (start > end)
         end += kTwoPi;
-    const double step = std::min(ArcStep(radius, kTolerance, end - start), std::numbers::pi / 20);
+    const double step = ArcStep(radius, kTolerance, end - start, std::numbers::pi / 20);
     if (step > 0) {
         for (double angle = start + step; angle < end; angle += step)
             pointAt(angle);

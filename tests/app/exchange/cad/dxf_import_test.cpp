@@ -179,6 +179,31 @@ TEST_F(DxfImport, DrawsCurvesPolylinesAndInsertionsByTheirKinds)
     EXPECT_EQ(kinds, QStringList({"LINE", "INSERT", "ENDBLK", "CIRCLE", "LWPOLYLINE", "ARC", "TEXT"}));
 }
 
+TEST_F(DxfImport, AnArcFromAnyAngleLiesWithinOneTurn)
+{
+    // -2^31 degrees is 232 degrees past a whole number of turns: the arc runs on to 300 degrees in short
+    // chords, rather than through millions of turns.
+    ASSERT_EQ(Read(Dxf({{0, "SECTION"},
+                        {2, "ENTITIES"},
+                        {0, "ARC"},
+                        {10, "0"},
+                        {20, "0"},
+                        {40, "5"},
+                        {50, "-2147483648"},
+                        {51, "300"},
+                        {0, "ENDSEC"},
+                        {0, "EOF"}})),
+              0);
+    ASSERT_EQ(lines->Count(), 1);
+    const Path arc = Points(0);
+    const auto degrees = [](const TDoubleCoord& point) {
+        return std::atan2(point.Y, point.X) * 180 / std::numbers::pi + 360;
+    };
+    EXPECT_NEAR(degrees(arc.front()), 232, 1e-6);
+    EXPECT_NEAR(degrees(arc.back()), 300, 1e-6);
+    EXPECT_LT(arc.size(), 100u);
+}
+
 TEST_F(DxfImport, ReportsMissingFilesAndKeepsWhatAShortFileHad)
 {
     lines = New<TPolyLineCollection>();
