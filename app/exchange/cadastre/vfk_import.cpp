@@ -23,6 +23,7 @@
 #include "platform/core/safe_file.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -412,7 +413,8 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         } else if (block == u"PAR") {
             const int kindOfNumbering = Integer(field(u"DRUH_CISLOVANI_PAR"));
             const int stem = Integer(field(u"KMENOVE_CISLO_PAR"));
-            const int number = kindOfNumbering == 1 ? -stem : stem;
+            // A building parcel's number is its stem negated; a damaged stem of the least integer has no negation.
+            const int number = kindOfNumbering == 1 ? -std::max(stem, -std::numeric_limits<int>::max()) : stem;
             const int subNumber = Integer(field(u"PODDELENI_CISLA_PAR"));
             Tgis_ParcelModel& model = *parcelModel;
             model.CreateKatastrCislo(Integer(field(u"KATUZE_KOD")));

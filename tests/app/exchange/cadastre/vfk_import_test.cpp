@@ -178,6 +178,17 @@ TEST_F(VfkImport, RowsTable)
     EXPECT_EQ(As<Tgis_Person>(people->Get(1))->FOBEC, u"");
 }
 
+TEST_F(VfkImport, ABuildingParcelOfTheLeastStemIsNumberedWithoutOverflow)
+{
+    const QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
+                            "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;DRUH_CISLOVANI_PAR N1\r\n"
+                            "&DPAR;10;600001;-2147483648;1\r\n"
+                            "&K\r\n";
+    ASSERT_EQ(Import(folder.Write("least.vfk", file)), 0);
+    ASSERT_NE(model->GetActualParcela(), nullptr);
+    EXPECT_EQ(model->GetActualParcela()->GetName(), u"2147483647");
+}
+
 /// One square parcel with a deed held by a married couple in joint ownership and, before them, by a right
 /// of type 30; its definition point; and two map texts, one of a kind outside the filter.
 const QByteArray kOwnedParcel =
