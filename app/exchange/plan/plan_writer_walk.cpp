@@ -468,7 +468,8 @@ void TExportLHCtoXML::SaveMapStand(Tgis_Porost& stand, bool lacking)
             for (Tgis_PorostniSkupina* group : stand.ItemsOf<Tgis_PorostniSkupina>()) {
                 if (!CheckPSKValue(group->GetName(), range.from, range.limit))
                     continue;
-                SetPosition(kGroup, forest ? " " + group->GetName() : group->GetName());
+                // The walk of the map alone names land without a blank before its number.
+                SetPosition(kGroup, forest || lacking ? " " + group->GetName() : group->GetName());
                 if (lacking) {
                     SetErrorText((forest ? "Skupina mapy chybí v plánu, zapsána jen z mapy: "
                                          : "Plocha mapy chybí v plánu, zapsána jen z mapy: ") +

@@ -434,8 +434,11 @@ TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
         int compartment;
         QString subCompartment, stand, group, position;
     };
+    const QString here = QString::number(compartment) + subCompartment;
     const Case cases[] = {
-        {compartment, subCompartment, "z", "31", QString::number(compartment) + subCompartment + "z 31"},
+        {compartment, subCompartment, "z", "31", here + "z 31"},
+        // Non-stocked land of that stand.
+        {compartment, subCompartment, "z", "177", here + "z 177"},
         {compartment, "Z", "a", "32", QString::number(compartment) + "Za 32"},
         {99, "A", "a", "33", "99Aa 33"},
         // A second group of a stand that the plan lacks.
@@ -455,9 +458,12 @@ TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
     const QStringList protocol = shell.prompt.ProtocolLines();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.position.toStdString());
-        EXPECT_EQ(lines.filter(QString(R"(<PSK PSK="%1")").arg(each.group)).size(), 1);
-        EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu, zapsána jen z mapy: " + each.position).size(), 1)
-            << protocol.join('\n').toStdString();
+        const bool land = each.group.toInt() >= 100;
+        const QString tag = land ? "BZL" : "PSK";
+        EXPECT_EQ(lines.filter(QString(R"(<%1 %1="%2")").arg(tag, each.group)).size(), 1);
+        const QString said = land ? "Plocha mapy chybí v plánu, zapsána jen z mapy: "
+                                  : "Skupina mapy chybí v plánu, zapsána jen z mapy: ";
+        EXPECT_EQ(protocol.filter(said + each.position).size(), 1) << protocol.join('\n').toStdString();
     }
     EXPECT_EQ(lines.filter(R"(<ODD ODD="99")").size(), 1);
     EXPECT_EQ(lines.filter(R"(<DIL DIL="Z")").size(), 1);
