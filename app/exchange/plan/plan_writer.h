@@ -118,10 +118,9 @@ private:
     void SavePSK(TPorostniSkupina& group);
     /// The groups of the map stand that the plan lacks: written from the map, and named in the protocol.
     void SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap);
-    /// The same for the map's compartments, sub-compartments and stands that the plan lacks, with their groups.
+    /// The same for the map's compartments that the plan lacks, with their groups. Its sub-compartments and
+    /// stands that the plan lacks follow those of the plan.
     void SaveMapOnlyCompartments(const QSet<int>& inPlan);
-    void SaveMapOnlySubCompartments(const TOddeleni& compartment, const Tgis_Oddeleni& onMap);
-    void SaveMapOnlyStands(const TDilec& subCompartment, const Tgis_Dilec& onMap);
     void CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap);
     void SaveETZ(TEtaz& storey);
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);

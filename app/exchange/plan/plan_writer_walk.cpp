@@ -36,6 +36,22 @@ void Tidy(TOddeleni& compartment)
         compartment.CallMethodByName("VyberMzdHsLTADoplndoMZDHospSoubMN");
 }
 
+/// The units of the map that no unit of the plan is named as, in the map's order.
+template <class MapUnit, class PlanUnit>
+std::vector<MapUnit*> NotInPlan(const std::vector<MapUnit*>& onMap, const std::vector<PlanUnit*>& inPlan,
+                                QString PlanUnit::*designation)
+{
+    std::vector<MapUnit*> lacking;
+    for (MapUnit* unit : onMap) {
+        const auto named = [&](const PlanUnit* each) {
+            return SameText(each->*designation, unit->GetName());
+        };
+        if (std::ranges::none_of(inPlan, named))
+            lacking.push_back(unit);
+    }
+    return lacking;
+}
+
 } // namespace
 
 bool TExportLHCtoXML::CheckPSKValue(const QString& name, int from, int limit)
@@ -215,8 +231,11 @@ void TExportLHCtoXML::SaveODD()
                 if (!SaveDIL(*subCompartment))
                     break;
             }
-            if (onMap)
-                SaveMapOnlySubCompartments(*compartment, *onMap);
+            if (!onMap)
+                return;
+            for (Tgis_Dilec* lacking :
+                 NotInPlan(onMap->ItemsOf<Tgis_Dilec>(), compartment->SubCompartments(), &TDilec::FDIL))
+                SaveMapSubCompartment(*lacking, true);
         });
     }
     if (FKIB)
@@ -236,8 +255,11 @@ bool TExportLHCtoXML::SaveDIL(TDilec& subCompartment)
             if (!SavePOR(*stand))
                 break;
         }
-        if (onMap)
-            SaveMapOnlyStands(subCompartment, *onMap);
+        if (!onMap)
+            return;
+        const std::vector<TPorost*> inPlan = subCompartment.Stands();
+        for (Tgis_Porost* lacking : NotInPlan(onMap->ItemsOf<Tgis_Porost>(), inPlan, &TPorost::FPOR))
+            SaveMapStand(*lacking, true);
     });
     return !missing;
 }
@@ -327,28 +349,6 @@ void TExportLHCtoXML::SaveMapOnlyCompartments(const QSet<int>& inPlan)
             continue;
         SetPosition(kCompartment, compartment->GetName());
         SaveMapCompartment(*compartment, true);
-    }
-}
-
-void TExportLHCtoXML::SaveMapOnlySubCompartments(const TOddeleni& compartment, const Tgis_Oddeleni& onMap)
-{
-    for (Tgis_Dilec* subCompartment : onMap.ItemsOf<Tgis_Dilec>()) {
-        const bool inPlan = std::ranges::any_of(compartment.SubCompartments(), [&](const TDilec* each) {
-            return SameText(each->FDIL, subCompartment->GetName());
-        });
-        if (!inPlan)
-            SaveMapSubCompartment(*subCompartment, true);
-    }
-}
-
-void TExportLHCtoXML::SaveMapOnlyStands(const TDilec& subCompartment, const Tgis_Dilec& onMap)
-{
-    for (Tgis_Porost* stand : onMap.ItemsOf<Tgis_Porost>()) {
-        const bool inPlan = std::ranges::any_of(subCompartment.Stands(), [&](const TPorost* each) {
-            return SameText(each->FPOR, stand->GetName());
-        });
-        if (!inPlan)
-            SaveMapStand(*stand, true);
     }
 }
 
