@@ -3,6 +3,10 @@
 #include "app/exchange/xml/xml_saver.h"
 #include "draw/geometry/plane.h"
 
+#include <QSet>
+
+#include <array>
+
 namespace kib {
 
 class TAreaElement;
@@ -11,7 +15,9 @@ class TEtaz;
 class TGeometry;
 class TGeometryElement;
 class Tgis_ForestModel;
+class Tgis_Dilec;
 class Tgis_ForestUnit;
+class Tgis_Oddeleni;
 class Tgis_Porost;
 class Tgis_PorostniSkupina;
 class Tgis_Stratum;
@@ -112,6 +118,9 @@ private:
     void SavePSK(TPorostniSkupina& group);
     /// The groups of the map stand that the plan lacks: written from the map, and named in the protocol.
     void SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap);
+    /// The same for the map's compartments that the plan lacks, with their groups. Its sub-compartments and
+    /// stands that the plan lacks follow those of the plan.
+    void SaveMapOnlyCompartments(const QSet<int>& inPlan);
     void CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap);
     void SaveETZ(TEtaz& storey);
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);
@@ -138,9 +147,19 @@ private:
                            const std::function<void(TElement&)>& content = {});
     void SaveStratum(Tgis_Stratum& stratum);
 
-    // The walk through the map alone.
+    // The walk through the map alone. With `lacking`, the plan lacks the unit, and each group is named in the
+    // protocol as it is written.
     void SaveMapCompartments();
-    void SaveMapStand(Tgis_Porost& stand);
+    void SaveMapCompartment(Tgis_Oddeleni& compartment, bool lacking);
+    void SaveMapSubCompartment(Tgis_Dilec& subCompartment, bool lacking);
+    void SaveMapStand(Tgis_Porost& stand, bool lacking);
+    /// Where the map's stand groups end and its non-stocked land, other land and other areas begin.
+    struct GroupRange {
+        QString tag;
+        int from;
+        int limit;
+    };
+    std::array<GroupRange, 4> GroupRanges() const;
 
     /// The outline of a unit above the stand, which only the state enterprise wants.
     void SaveOutline(const QString& parent, Tgis_ForestUnit* unit, const QString& problem);

@@ -6,6 +6,7 @@
 #include "app/forest/tree/all.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/storage/unit/forest_unit.h"
+#include "platform/core/collation.h"
 #include "platform/core/numbers.h"
 #include "platform/core/scoped_value.h"
 
@@ -33,6 +34,22 @@ void Tidy(TOddeleni& compartment)
         compartment.CallMethodByName(operation);
     if (SbiratMZDHospSoub)
         compartment.CallMethodByName("VyberMzdHsLTADoplndoMZDHospSoubMN");
+}
+
+/// The units of the map that no unit of the plan is named as, in the map's order.
+template <class MapUnit, class PlanUnit>
+std::vector<MapUnit*> NotInPlan(const std::vector<MapUnit*>& onMap, const std::vector<PlanUnit*>& inPlan,
+                                QString PlanUnit::*designation)
+{
+    std::vector<MapUnit*> lacking;
+    for (MapUnit* unit : onMap) {
+        const auto named = [&](const PlanUnit* each) {
+            return SameText(each->*designation, unit->GetName());
+        };
+        if (std::ranges::none_of(inPlan, named))
+            lacking.push_back(unit);
+    }
+    return lacking;
 }
 
 } // namespace
@@ -184,8 +201,10 @@ void TExportLHCtoXML::SaveODD()
     const TStringListElement* list = FLesniCelek->SeznamOddeleni();
     const QStringList entries = list ? list->CreateStringList() : QStringList();
     SetMaxProgress(int(entries.size()) - 1);
+    QSet<int> inPlan;
     for (int index = 0; const QString& entry : entries) {
         const int number = FirstNumberIn(entry).value_or(0);
+        inPlan.insert(number);
         SetPosition(kCompartment, QString::number(number));
         SetProgress(index++);
         SetProgressText("ODD: " + FPRLString);
@@ -197,22 +216,30 @@ void TExportLHCtoXML::SaveODD()
             FLesniCelek->LHC()->OddeleniMN()->Adopt(FLesniCelek->OddeleniDleCislaBezTransformace(number)));
         if (!compartment)
             return ReportIncomplete("ODD Error: " + FPRLString);
+        Tgis_Oddeleni* onMap = nullptr;
         if (FKIB) {
             FForestModel->SetActualLS(nullptr);
-            if (!FForestModel->GetOddeleniCislo(number))
+            onMap = FForestModel->GetOddeleniCislo(number);
+            if (!onMap)
                 return ReportIncomplete("G ODD Error: " + FPRLString);
         }
 
         Tidy(*compartment);
         SaveRecord("ODD", *compartment, [&] {
-            SaveOutline("ODD", FKIB ? FForestModel->GetActualOddeleni() : nullptr,
-                        "ODD " + FPRLString + " No geometry");
+            SaveOutline("ODD", onMap, "ODD " + FPRLString + " No geometry");
             for (TDilec* subCompartment : compartment->SubCompartments()) {
                 if (!SaveDIL(*subCompartment))
                     break;
             }
+            if (!onMap)
+                return;
+            for (Tgis_Dilec* lacking :
+                 NotInPlan(onMap->ItemsOf<Tgis_Dilec>(), compartment->SubCompartments(), &TDilec::FDIL))
+                SaveMapSubCompartment(*lacking, true);
         });
     }
+    if (FKIB)
+        SaveMapOnlyCompartments(inPlan);
 }
 
 bool TExportLHCtoXML::SaveDIL(TDilec& subCompartment)
@@ -228,6 +255,11 @@ bool TExportLHCtoXML::SaveDIL(TDilec& subCompartment)
             if (!SavePOR(*stand))
                 break;
         }
+        if (!onMap)
+            return;
+        const std::vector<TPorost*> inPlan = subCompartment.Stands();
+        for (Tgis_Porost* lacking : NotInPlan(onMap->ItemsOf<Tgis_Porost>(), inPlan, &TPorost::FPOR))
+            SaveMapStand(*lacking, true);
     });
     return !missing;
 }
@@ -281,8 +313,9 @@ void TExportLHCtoXML::SavePSK(TPorostniSkupina& group)
 
 void TExportLHCtoXML::SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap)
 {
-    const int forestLimit = FBZLValue > 0 ? FBZLValue : 100;
-    const int landLimit = 100'000;
+    const std::array<GroupRange, 4> ranges = GroupRanges();
+    const int forestLimit = ranges.front().limit;
+    const int landLimit = ranges.back().limit;
     QSet<QString> inPlan;
     for (TPorostniSkupina* group : stand.Groups())
         inPlan.insert(QString(group->FPSK).remove(u' '));
@@ -306,6 +339,16 @@ void TExportLHCtoXML::SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap)
         SetErrorText("Skupina mapy chybí v plánu, zapsána jen z mapy: " + FPRLString);
         FForestModel->SetActualSkupina(group);
         SaveMapUnit("PSK", *group, [&] { Save_OBRAZ("PSK_OBRAZ"); });
+    }
+}
+
+void TExportLHCtoXML::SaveMapOnlyCompartments(const QSet<int>& inPlan)
+{
+    for (Tgis_Oddeleni* compartment : FForestModel->Compartments()) {
+        if (inPlan.contains(compartment->GetCislo()))
+            continue;
+        SetPosition(kCompartment, compartment->GetName());
+        SaveMapCompartment(*compartment, true);
     }
 }
 
@@ -376,45 +419,62 @@ void TExportLHCtoXML::SaveMapCompartments()
         LetMessagesRun();
         if (BreakWork())
             return ReportIncomplete(kBroken + FPRLString);
-
-        FForestModel->SetActualLS(compartment->Get_LS());
-        FForestModel->SetActualOddeleni(compartment);
-        SaveMapUnit("ODD", *compartment, [&] {
-            for (Tgis_Dilec* subCompartment : compartment->ItemsOf<Tgis_Dilec>()) {
-                SetPosition(kSubCompartment, subCompartment->GetName());
-                FForestModel->SetActualDilec(subCompartment);
-                SaveMapUnit("DIL", *subCompartment, [&] {
-                    SaveOutline("DIL", subCompartment, "DIL: " + FPRLString + " No geometry");
-                    for (Tgis_Porost* stand : subCompartment->ItemsOf<Tgis_Porost>())
-                        SaveMapStand(*stand);
-                });
-            }
-        });
+        SaveMapCompartment(*compartment, false);
     }
 }
 
-void TExportLHCtoXML::SaveMapStand(Tgis_Porost& stand)
+void TExportLHCtoXML::SaveMapCompartment(Tgis_Oddeleni& compartment, bool lacking)
+{
+    SetPosition(kCompartment, compartment.GetName());
+    FForestModel->SetActualLS(compartment.Get_LS());
+    FForestModel->SetActualOddeleni(&compartment);
+    SaveMapUnit("ODD", compartment, [&] {
+        // Beside the plan's compartments, this one has its outline as they have.
+        if (lacking)
+            SaveOutline("ODD", &compartment, "ODD " + FPRLString + " No geometry");
+        for (Tgis_Dilec* subCompartment : compartment.ItemsOf<Tgis_Dilec>())
+            SaveMapSubCompartment(*subCompartment, lacking);
+    });
+}
+
+void TExportLHCtoXML::SaveMapSubCompartment(Tgis_Dilec& subCompartment, bool lacking)
+{
+    SetPosition(kSubCompartment, subCompartment.GetName());
+    FForestModel->SetActualDilec(&subCompartment);
+    SaveMapUnit("DIL", subCompartment, [&] {
+        SaveOutline("DIL", &subCompartment, "DIL: " + FPRLString + " No geometry");
+        for (Tgis_Porost* stand : subCompartment.ItemsOf<Tgis_Porost>())
+            SaveMapStand(*stand, lacking);
+    });
+}
+
+std::array<TExportLHCtoXML::GroupRange, 4> TExportLHCtoXML::GroupRanges() const
+{
+    const int land = FBZLValue > 0 ? FBZLValue : 100;
+    const int other = FJPValue > 0 ? FJPValue : 500;
+    const int rest = FOPValue > 0 ? FOPValue : 900;
+    return {{{"PSK", 0, land}, {"BZL", land, other}, {"JP", other, rest}, {"OP", rest, 100'000}}};
+}
+
+void TExportLHCtoXML::SaveMapStand(Tgis_Porost& stand, bool lacking)
 {
     if (!Declares("DIL", "POR"))
         return;
-    struct Range {
-        QString tag;
-        int from;
-        int limit;
-    };
-    const Range ranges[] = {{"PSK", 0, FBZLValue},
-                            {"BZL", FBZLValue, FJPValue},
-                            {"JP", FJPValue, FOPValue},
-                            {"OP", FOPValue, 100'000}};
-
     SetPosition(kStand, stand.GetName());
     FForestModel->SetActualPorost(&stand);
     SaveMapUnit("POR", stand, [&] {
-        for (const Range& range : ranges) {
+        for (const GroupRange& range : GroupRanges()) {
+            const bool forest = range.tag == "PSK";
             for (Tgis_PorostniSkupina* group : stand.ItemsOf<Tgis_PorostniSkupina>()) {
                 if (!CheckPSKValue(group->GetName(), range.from, range.limit))
                     continue;
-                SetPosition(kGroup, " " + group->GetName());
+                // The walk of the map alone names land without a blank before its number.
+                SetPosition(kGroup, forest || lacking ? " " + group->GetName() : group->GetName());
+                if (lacking) {
+                    SetErrorText((forest ? "Skupina mapy chybí v plánu, zapsána jen z mapy: "
+                                         : "Plocha mapy chybí v plánu, zapsána jen z mapy: ") +
+                                 FPRLString);
+                }
                 FForestModel->SetActualSkupina(group);
                 SaveMapUnit(range.tag, *group, [&] { Save_OBRAZ(range.tag + "_OBRAZ"); });
             }

@@ -299,7 +299,10 @@ TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)
     EXPECT_EQ(shell.prompt.Texts().mid(2),
               (QStringList{"Export plánu", "Plán byl zapsán do souboru " + planFile}));
     EXPECT_THAT(shell.prompt.ProtocolLines(),
-                testing::Each(testing::Truly([](const QString& line) { return line.contains("RustTab"); })));
+                testing::Each(testing::Truly([](const QString& line) {
+                    // Only that the made-up plan has no growth table, and what that means.
+                    return line.contains("RustTab") || line.contains("Bez růstové tabulky");
+                })));
     EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", planFile}), 0);
     const QStringList first = ReadLines(planFile);
     EXPECT_EQ(first.filter("<B ").size(), totals["vertices"].toInt());
@@ -411,6 +414,61 @@ TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatIt
     EXPECT_EQ(protocol.filter("G PSK Error").filter(former).size(), 1);
     EXPECT_EQ(protocol.filter(QString("Plocha skupiny")).filter((*other)->GetName()).size(), 1)
         << protocol.join(u'\n').toStdString();
+}
+
+// A group described on the map in a stand, sub-compartment or compartment of its own, which the plan lacks too.
+TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto* data = As<TEntity>(shell.tool->Projects().ModelFiles().Data());
+    auto* model = As<Tgis_ForestModel>(data->FindElementName("LHC"));
+    ASSERT_TRUE(model);
+    auto& layer = *As<TRectEntity>(As<TEntity>(data->FindElementName("Layers"))->FindElementName("ARE_DET"));
+    const Tgis_Porost& home = *layer.ElementsOf<Tgis_PorostniSkupina>().front()->Get_Porost();
+    const int unit = home.Get_LHC()->GetCislo();
+    const int district = home.Get_LS()->GetCislo();
+    const int compartment = home.Get_Oddeleni()->GetCislo();
+    const QString subCompartment = home.Get_Dilec()->GetName();
+    struct Case {
+        int compartment;
+        QString subCompartment, stand, group, position;
+    };
+    const QString here = QString::number(compartment) + subCompartment;
+    const Case cases[] = {
+        {compartment, subCompartment, "z", "31", here + "z 31"},
+        // Non-stocked land of that stand.
+        {compartment, subCompartment, "z", "177", here + "z 177"},
+        {compartment, "Z", "a", "32", QString::number(compartment) + "Za 32"},
+        {99, "A", "a", "33", "99Aa 33"},
+        // A second group of a stand that the plan lacks.
+        {99, "A", "a", "34", "99Aa 34"},
+    };
+    const TDoubleRect bounds = layer.GetDoubleRect();
+    for (int index = 0; const Case& each : cases) {
+        Tgis_PorostniSkupina* group =
+            model->CreateSkupina(unit, district, each.compartment, each.subCompartment, each.stand, each.group);
+        const Path ring = Square(bounds.MaxX + 100 * ++index, bounds.MinY, 50);
+        group->SetGeometry(RingArea(ring)->CreateAreaElement().Release());
+        layer.AddElement(group);
+    }
+
+    Choose("Export", planFile);
+    const QStringList lines = ReadLines(planFile);
+    const QStringList protocol = shell.prompt.ProtocolLines();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.position.toStdString());
+        const bool land = each.group.toInt() >= 100;
+        const QString tag = land ? "BZL" : "PSK";
+        EXPECT_EQ(lines.filter(QString(R"(<%1 %1="%2")").arg(tag, each.group)).size(), 1);
+        const QString said = land ? "Plocha mapy chybí v plánu, zapsána jen z mapy: "
+                                  : "Skupina mapy chybí v plánu, zapsána jen z mapy: ";
+        EXPECT_EQ(protocol.filter(said + each.position).size(), 1) << protocol.join('\n').toStdString();
+    }
+    EXPECT_EQ(lines.filter(R"(<ODD ODD="99")").size(), 1);
+    EXPECT_EQ(lines.filter(R"(<DIL DIL="Z")").size(), 1);
+    EXPECT_EQ(lines.filter(R"(<POR POR="z")").size(), 1);
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", planFile}), 0);
 }
 
 TEST_F(PlanMenu, FileDialogsStartInTheProjectsDataFolders)

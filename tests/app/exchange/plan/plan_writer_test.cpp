@@ -107,7 +107,8 @@ TEST_F(PlanWriter, IncompleteExportSetsError)
 {
     ReadTables(OneStand("<PSK PSK='1'/>"));
     ReadMap(OneStand({}).replace("DIL=\"A\"", "DIL=\"B\""));
-    EXPECT_EQ(Export("</").size(), 4);
+    // The plan's A ends where the map misses it; the map's B, which the plan lacks, follows with its stand.
+    EXPECT_EQ(Export("</"), (QStringList{"</DIL>", "</POR>", "</DIL>", "</ODD>", "</LHC>", "</DATAISLH>"}));
     EXPECT_EQ(std::pair(writer->FError, writer->FErrorText), std::pair(1, QString(" ! G DIL Error: 12A !")));
     EXPECT_FALSE(ZasobyBezKury);
 
