@@ -46,8 +46,8 @@ std::optional<PictureCut> CutToView(const TDoubleRect& picture, QSizeF pixels, c
     const double right = std::min(std::ceil((shown.MaxX - picture.MinX) * columns), pixels.width());
     const double bottom = std::min(std::ceil((picture.MaxY - shown.MinY) * rows), pixels.height());
     cut.source = QRectF(left, top, right - left, bottom - top);
-    cut.sourcePlace = {picture.MinX + left / columns, picture.MaxY - bottom / rows, picture.MinX + right / columns,
-                       picture.MaxY - top / rows};
+    cut.sourcePlace = {picture.MinX + left / columns, picture.MaxY - bottom / rows,
+                       picture.MinX + right / columns, picture.MaxY - top / rows};
     cut.target = device.GetPageRect(cut.sourcePlace);
     if (cut.target.Width() <= 0 || cut.target.Height() <= 0 || cut.WholePixels().isEmpty())
         return std::nullopt;
@@ -56,9 +56,10 @@ std::optional<PictureCut> CutToView(const TDoubleRect& picture, QSizeF pixels, c
 
 namespace {
 
-/// For each pixel of the device from `first` on, the picture's pixel under its centre.
-template <class ModelOf>
-std::vector<int> PictureIndices(int first, int count, int pixels, ModelOf fraction)
+/// For each pixel of the device from `first` on, the picture's pixel under its centre; `fraction` tells where a
+/// device pixel's centre lies across the picture, from 0 to 1.
+template <class Fraction>
+std::vector<int> PictureIndices(int first, int count, int pixels, Fraction fraction)
 {
     std::vector<int> indices(count);
     for (int i = 0; i < count; ++i)
@@ -73,10 +74,9 @@ void DrawResampled(TBitmapDevice& device, const QImage& picture, const PictureCu
     if (shown.IsEmpty() || cut.place.Width() <= 0 || cut.place.Height() <= 0)
         return;
     const TPageProjection& projection = *device.GetProjection();
-    const std::vector<int> columns =
-        PictureIndices(shown.Left, shown.Width(), picture.width(), [&](int x) {
-            return (projection.GetModelX(x) - cut.place.MinX) / cut.place.Width();
-        });
+    const std::vector<int> columns = PictureIndices(shown.Left, shown.Width(), picture.width(), [&](int x) {
+        return (projection.GetModelX(x) - cut.place.MinX) / cut.place.Width();
+    });
     const std::vector<int> rows = PictureIndices(shown.Top, shown.Height(), picture.height(), [&](int y) {
         return (cut.place.MaxY - projection.GetModelY(y)) / cut.place.Height();
     });

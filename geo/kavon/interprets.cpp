@@ -159,8 +159,8 @@ void TKavonLineInterpret::Draw(TGeometryElement& element, const Look& shown)
     if (!line)
         return;
     const auto* own = As<TKavonLineElement>(&element);
-    // Colour 0 is the white of the paper: a line given it, as the borders of stand groups are, takes the colour
-    // of its layer, also in a layer that does not impose one on every line.
+    // Colour 0 is the white of the paper: a line given it, as the borders of stand groups are, takes the
+    // colour of its layer, also in a layer that does not impose one on every line.
     Look look = shown;
     if (own && own->FBarva == 0 && !look.colorImposed)
         look.color = FColor;

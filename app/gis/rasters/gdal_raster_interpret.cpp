@@ -72,15 +72,15 @@ void TGDAL_GeoRasterInterpret::Process(TElement* element)
     // of the view drawn again matches the whole; one seen smaller is read at the size it is shown.
     const QSize window = cut->WholePixels().size();
     const bool enlarged = window.width() <= cut->target.Width() && window.height() <= cut->target.Height();
-    const QImage picture =
-        ReadPicture(*raster, cut->source, enlarged ? window : QSize(cut->target.Width(), cut->target.Height()), ink);
+    const QImage picture = ReadPicture(
+        *raster, cut->source, enlarged ? window : QSize(cut->target.Width(), cut->target.Height()), ink);
     if (picture.isNull())
         return PostProtocolLine("Rastr " + raster->GetFileName() + " nelze číst");
     if (enlarged)
         DrawCut(*device, picture, cut->Window());
     else
-        device->StretchDrawDevice(cut->target.Left, cut->target.Top, cut->target.Width(), cut->target.Height(),
-                                  {}, picture);
+        device->StretchDrawDevice(cut->target.Left, cut->target.Top, cut->target.Width(),
+                                  cut->target.Height(), {}, picture);
     LetMessagesRun();
 }
 

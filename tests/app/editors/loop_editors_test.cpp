@@ -73,11 +73,14 @@ TEST_F(LoopEditor, TheRegionDrawnAgainAfterTheDialogKeepsARasterUnderTheMap)
     const TDoubleRect view = Projection().GetModelView();
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(QColor(0, 255, 0));
-    const QString tif = WriteGeoTiff(folder.Path("cely.tif"), picture, {view.MinX, view.MaxY, view.MaxX, view.MinY});
-    Script(QString(R"(raster:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TGDAL_GeoRaster", "%1")
+    const QString tif =
+        WriteGeoTiff(folder.Path("cely.tif"), picture, {view.MinX, view.MaxY, view.MaxX, view.MinY});
+    Script(
+        QString(
+            R"(raster:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TGDAL_GeoRaster", "%1")
 raster.FileName = "%1"
 raster.Active = "True")")
-               .arg(tif));
+            .arg(tif));
     ShowAll();
     LookAt(At(0, 0));
     ASSERT_EQ(ColorAt(At(-70, 10)), QColor(0, 255, 0));
