@@ -3,6 +3,7 @@
 #include "draw/device/bitmap_device.h"
 #include "platform/core/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kib {
@@ -81,14 +82,18 @@ void DrawResampled(TBitmapDevice& device, const QImage& picture, const PictureCu
         return (cut.place.MaxY - projection.GetModelY(y)) / cut.place.Height();
     });
 
-    const QImage source = picture.convertToFormat(
+    // Only the pixels that are shown are converted: the picture may be large.
+    const auto [left, right] = std::ranges::minmax(columns);
+    const auto [top, bottom] = std::ranges::minmax(rows);
+    const QRect used(QPoint(left, top), QPoint(right, bottom));
+    const QImage source = picture.copy(used).convertToFormat(
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     QImage part(shown.Width(), shown.Height(), source.format());
     for (int y = 0; y < shown.Height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(rows[y]));
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(rows[y] - used.top()));
         auto* to = reinterpret_cast<QRgb*>(part.scanLine(y));
         for (int x = 0; x < shown.Width(); ++x)
-            to[x] = from[columns[x]];
+            to[x] = from[columns[x] - used.left()];
     }
     device.DrawDevice(shown.Left, shown.Top, part);
 }
