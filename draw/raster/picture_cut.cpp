@@ -57,8 +57,8 @@ std::optional<PictureCut> CutToView(const TDoubleRect& picture, QSizeF pixels, c
 
 namespace {
 
-/// For each pixel of the device from `first` on, the picture's pixel under its centre; `fraction` tells where a
-/// device pixel's centre lies across the picture, from 0 to 1.
+/// For each pixel of the device from `first` on, the picture's pixel under its centre; `fraction` tells where
+/// a device pixel's centre lies across the picture, from 0 to 1.
 template <class Fraction>
 std::vector<int> PictureIndices(int first, int count, int pixels, Fraction fraction)
 {
