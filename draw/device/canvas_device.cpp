@@ -375,7 +375,7 @@ void TCanvasDevice::TextOutDevice(int x, int y, const QString& text)
     if (!FCanvas)
         return;
     FCanvas->Brush.Style = TBrushStyle::bsClear;
-    const TCanvas::ClipScope clip(*FCanvas, FPage->FClipping ? FPage->GetClipRegion() : FCanvas->Bounds());
+    const TCanvas::ClipScope clip(*FCanvas, DrawingClip());
     FCanvas->TextOut(x, y, text);
 }
 
@@ -406,8 +406,10 @@ void TCanvasDevice::Draw(double x, double y, const QImage& image)
 
 void TCanvasDevice::DrawDevice(int x, int y, const QImage& image)
 {
-    if (FCanvas)
-        FCanvas->Draw(x, y, image);
+    if (!FCanvas)
+        return;
+    const TCanvas::ClipScope clip(*FCanvas, DrawingClip());
+    FCanvas->Draw(x, y, image);
 }
 
 void TCanvasDevice::StretchDraw(double x, double y, double width, double height, const QRect& source,
@@ -421,8 +423,15 @@ void TCanvasDevice::StretchDraw(double x, double y, double width, double height,
 void TCanvasDevice::StretchDrawDevice(int x, int y, int width, int height, const QRect& /*source*/,
                                       const QImage& image)
 {
-    if (FCanvas)
-        FCanvas->StretchDraw(TRect::Sized(x, y, width, height), image);
+    if (!FCanvas)
+        return;
+    const TCanvas::ClipScope clip(*FCanvas, DrawingClip());
+    FCanvas->StretchDraw(TRect::Sized(x, y, width, height), image);
+}
+
+TRect TCanvasDevice::DrawingClip() const
+{
+    return FPage->FClipping ? FPage->GetClipRegion() : FCanvas->Bounds();
 }
 
 } // namespace kib

@@ -71,6 +71,9 @@ protected:
     /// of the whole page gives, with the same ends, dashes and hatches along its edge.
     virtual TRect FigureWindow() const { return FCanvas ? FCanvas->Bounds() : FPage->GetRect(); }
     void SetCurrentPixel(TPoint pixel);
+    /// Where texts and pictures may go: the clip region while a part of the page is drawn again, since a
+    /// picture cut to the view with a margin for pens would otherwise cover what lies beside that part.
+    TRect DrawingClip() const;
 
 private:
     void LineToPixel(TPoint pixel);

@@ -97,6 +97,7 @@ void TPrintDevice::StretchDrawDevice(int x, int y, int width, int height, const 
                                      const QImage& image)
 {
     const QRect part = source.isNull() ? image.rect() : source;
+    const TCanvas::ClipScope clip(*GetCanvas(), DrawingClip());
     GetCanvas()->CopyRect(TRect::Sized(x, y, width, height), image,
                           TRect::Sized(part.x(), part.y(), part.width(), part.height()));
 }

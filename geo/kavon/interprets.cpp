@@ -153,11 +153,17 @@ const ClassInfo& TKavonLineInterpret::GetCollectionClass() const
     return TPolyLineCollection::StaticClass();
 }
 
-void TKavonLineInterpret::Draw(TGeometryElement& element, const Look& look)
+void TKavonLineInterpret::Draw(TGeometryElement& element, const Look& shown)
 {
     auto* line = GeometryOf<TPolyElement>(&element);
     if (!line)
         return;
+    const auto* own = As<TKavonLineElement>(&element);
+    // Colour 0 is the white of the paper: a line given it, as the borders of stand groups are, takes the
+    // colour of its layer, also in a layer that does not impose one on every line.
+    Look look = shown;
+    if (own && own->FBarva == 0 && !look.colorImposed)
+        look.color = FColor;
     TDevice& device = *GetDevice();
     TLiniovaZnacka* symbol = look.symbol >= kFirstLibrarySymbol && !FSimpleLines
                                  ? &lineSymbols_->VratZnackuDleKodu(look.symbol)
@@ -172,7 +178,6 @@ void TKavonLineInterpret::Draw(TGeometryElement& element, const Look& look)
         if (FLinePoints)
             MarkVertices(device, line->Coords(), FUseLinePointsColor ? FLinePointsColor : look.color);
     }
-    const auto* own = As<TKavonLineElement>(&element);
     if (const int mark = own ? own->FExtraZnacka : 0; mark > 0)
         DrawPointSymbol(*marks_, *line, mark, look.color);
 }

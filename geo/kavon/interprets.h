@@ -62,7 +62,8 @@ private:
 };
 
 /// Symbol codes from 1000 on are those of Linie.txt. Any other is a hairline: 2 dashed, 3 dotted, 4 and 5
-/// dashed with one and two dots, the rest full. A line's loop mark is drawn at its reference point.
+/// dashed with one and two dots, the rest full. A line's loop mark is drawn at its reference point, in the
+/// line's colour. A line of colour 0 is drawn in the layer's Color, as the stand-group borders are.
 class TKavonLineInterpret : public TKavonInterpret {
     KIB_CLASS(TKavonLineInterpret, TKavonInterpret)
 public:
@@ -76,7 +77,7 @@ public:
 protected:
     const ClassInfo& GetElementClass() const override;
     const ClassInfo& GetCollectionClass() const override;
-    void Draw(TGeometryElement& element, const Look& look) override;
+    void Draw(TGeometryElement& element, const Look& shown) override;
     void OpenLibrary() override;
 
 private:

@@ -44,13 +44,6 @@ TRect Ordered(int x1, int y1, int x2, int y2)
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-TRect Intersection(const TRect& a, const TRect& b)
-{
-    const TRect common{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                       std::min(a.Bottom, b.Bottom)};
-    return common.IsEmpty() ? TRect{} : common;
-}
-
 QRectF ToRectF(const TRect& rect)
 {
     return {QPointF(rect.Left, rect.Top), QPointF(rect.Right, rect.Bottom)};

@@ -36,4 +36,12 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+/// The pixels in both, or an empty rectangle at the origin.
+inline TRect Intersection(const TRect& a, const TRect& b)
+{
+    const TRect common{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                       std::min(a.Bottom, b.Bottom)};
+    return common.IsEmpty() ? TRect{} : common;
+}
+
 } // namespace kib

@@ -68,11 +68,19 @@ void TGDAL_GeoRasterInterpret::Process(TElement* element)
     if (!cut)
         return;
     const QRgb ink = ColorToArgb(FUseColor ? FColor : clBlack);
-    const QImage picture = ReadPicture(*raster, cut->source, {cut->target.Width(), cut->target.Height()}, ink);
+    // A raster seen larger than its pixels is read at its own size and placed pixel by pixel, so that a part
+    // of the view drawn again matches the whole; one seen smaller is read at the size it is shown.
+    const QSize window = cut->WholePixels().size();
+    const bool enlarged = window.width() <= cut->target.Width() && window.height() <= cut->target.Height();
+    const QImage picture = ReadPicture(
+        *raster, cut->source, enlarged ? window : QSize(cut->target.Width(), cut->target.Height()), ink);
     if (picture.isNull())
         return PostProtocolLine("Rastr " + raster->GetFileName() + " nelze číst");
-    device->StretchDrawDevice(cut->target.Left, cut->target.Top, cut->target.Width(), cut->target.Height(), {},
-                              picture);
+    if (enlarged)
+        DrawCut(*device, picture, cut->Window());
+    else
+        device->StretchDrawDevice(cut->target.Left, cut->target.Top, cut->target.Width(),
+                                  cut->target.Height(), {}, picture);
     LetMessagesRun();
 }
 

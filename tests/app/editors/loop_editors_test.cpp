@@ -3,6 +3,7 @@
 #include "app/geomtools/checks/overlay_checks.h"
 #include "draw/geometry/segments.h"
 #include "editing_window.h"
+#include "tests/support/test_rasters.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -43,6 +44,52 @@ TEST_F(LoopEditor, ALoopMovesTheBorderToTheLoopLayerAndAClickMovesItBack)
     ASSERT_TRUE(Layer("LIN_DET").Contains(border));
     EXPECT_FALSE(Layer("LIN_SLU").Contains(border));
     EXPECT_EQ(border->FExtraZnacka, 0);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+TEST_F(LoopEditor, TheMarkAndTheBorderShowInTheColourOfTheLoopLayer)
+{
+    // A border has no colour of its own: colour 0, the paper's white, would hide it and its mark.
+    ASSERT_EQ(border->FBarva, 0);
+    MouseMove(At(30, 3));
+    Answering("OK", [&] { Click(At(30, 3)); });
+    ASSERT_TRUE(Layer("LIN_SLU").Contains(border));
+    const QImage shown = Picture();
+    const QColor grey(0x58, 0x58, 0x58);
+    int inked = 0;
+    const QPoint mark = Pixel(MarkOf());
+    for (int y = mark.y() - 12; y <= mark.y() + 12; ++y)
+        for (int x = mark.x() - 12; x <= mark.x() + 12; ++x)
+            inked += shown.pixelColor(x, y) == grey;
+    // Beyond the line's own pixels, the strokes of the glyph.
+    EXPECT_GT(inked, 25 + 10);
+    EXPECT_EQ(ColorAt(At(-70, 0)), grey);
+}
+
+TEST_F(LoopEditor, TheRegionDrawnAgainAfterTheDialogKeepsARasterUnderTheMap)
+{
+    // A neighbour just beyond the region that the dialog's OK draws again.
+    AddLine("LIN_DET", {At(-100, 22), At(100, 22)});
+    const TDoubleRect view = Projection().GetModelView();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    const QString tif =
+        WriteGeoTiff(folder.Path("cely.tif"), picture, {view.MinX, view.MaxY, view.MaxX, view.MinY});
+    Script(
+        QString(
+            R"(raster:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TGDAL_GeoRaster", "%1")
+raster.FileName = "%1"
+raster.Active = "True")")
+            .arg(tif));
+    ShowAll();
+    LookAt(At(0, 0));
+    ASSERT_EQ(ColorAt(At(-70, 10)), QColor(0, 255, 0));
+    const QColor neighbour = ColorAt(At(-70, 22));
+    ASSERT_NE(neighbour, QColor(0, 255, 0));
+
+    MouseMove(At(30, 3));
+    Answering("OK", [&] { Click(At(30, 3)); });
+    EXPECT_EQ(ColorAt(At(-70, 22)), neighbour);
     EXPECT_TRUE(IsFreeOfLitter());
 }
 

@@ -3,6 +3,7 @@
 #include "draw/device/print_device.h"
 #include "draw/interpret/universal_interpret.h"
 #include "draw/interpret/view_rect.h"
+#include "draw/raster/geo_raster.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/register.h"
 #include "geo/space/area_element.h"
@@ -300,6 +301,20 @@ TEST_F(KavonInterprets, ARegionDrawnAgainMatchesTheWholeDrawing)
     bordered->FBorderSymbol = -5;
     bordered->FBorderColor = clBlue;
     Line({{-20, 100}, {60, 118}, {190, 96}}, kBlack, 3);
+    // An orthophoto under the map, in coarse pixels of two colours, reaching beyond the view.
+    const test::TempFolder photo;
+    QImage picture(10, 7, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(120, 170, 90) : qRgb(200, 190, 150));
+    picture.save(photo.Path("orto.png"));
+    photo.Write("orto.pgw", "20\n0\n0\n-20\n-10\n130\n");
+    const auto photoInterpret = New<TGis_GeoRasterInterpret>();
+    universal->GetScript()->SetNewClassAndInterpret(TGis_GeoRaster::StaticClass(), photoInterpret);
+    const auto raster = New<TGis_GeoRaster>();
+    raster->SetFileName(photo.Path("orto.png"));
+    ASSERT_EQ(raster->FError, 0);
+    layer->InsertElement(0, raster);
 
     struct View {
         const char* name;
