@@ -195,7 +195,8 @@ std::string TFont::UlozSadu(const std::string& jmeno, bool zaloha) const
         if (popisy)
             popisy->Commit();
     } catch (const FileError&) {
-        return Kam("Sadu nelze uložit: soubor nelze zapsat.");
+        // Two lines, as the error box does not wrap.
+        return Kam("\x03Sadu nelze uložit:\r\x03soubor nelze zapsat.");
     }
     return {};
 }

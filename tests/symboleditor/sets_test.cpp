@@ -299,7 +299,7 @@ TEST(Sets, SavingKeepsBackupsAndAFailureLeavesTheFilesAsTheyWere)
     ASSERT_TRUE(font.ZapisZnak(4, znak));
     {
         const test::FullDisk full;
-        EXPECT_EQ(font.UlozSadu(name, true), Kam("Sadu nelze uložit: soubor nelze zapsat."));
+        EXPECT_EQ(font.UlozSadu(name, true), Kam("\x03Sadu nelze uložit:\r\x03soubor nelze zapsat."));
     }
     EXPECT_EQ(files(), kept);
 
