@@ -162,15 +162,13 @@ std::string SPriponou(const std::string& jmeno, const char* pripona)
     return dir + name + pripona;
 }
 
-/// Keeps the previous contents of a file as a backup, replacing an older one. The file itself stays
-/// until its successor is renamed over it.
+/// Keeps the previous contents of a file as a backup, replacing an older one whole, so that a full disk or
+/// a kill leaves the older backup as it was. The file itself stays until its successor is renamed over it.
 void Zalohuj(const QString& soubor, const QString& zaloha)
 {
     if (!QFile::exists(soubor))
         return;
-    QFile::remove(zaloha);
-    if (!QFile::copy(soubor, zaloha))
-        throw FileError(zaloha);
+    WriteFileSafely(zaloha, ReadFile(soubor));
 }
 
 } // namespace
@@ -197,7 +195,8 @@ std::string TFont::UlozSadu(const std::string& jmeno, bool zaloha) const
         if (popisy)
             popisy->Commit();
     } catch (const FileError&) {
-        return Kam("Sadu nelze uložit: soubor nelze zapsat.");
+        // Two lines, as the error box does not wrap.
+        return Kam("\x03Sadu nelze uložit:\r\x03soubor nelze zapsat.");
     }
     return {};
 }

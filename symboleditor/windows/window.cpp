@@ -132,11 +132,14 @@ void Okno::SaveImage()
     CestaOkna = file.fileName();
     file.close();
     if (!written) {
-        // Nothing must ever be restored from a file that does not hold the picture.
+        // Nothing must ever be restored from a file that does not hold the picture. A full disk or a folder
+        // that cannot be written keeps it in memory instead, so that closing the window still puts back
+        // what lay under it.
         if (!CestaOkna.isEmpty())
             QFile::remove(CestaOkna);
         CestaOkna.clear();
-        DruhZaznamu = 0;
+        image_ = pixels;
+        DruhZaznamu = HeapM;
     }
 }
 
@@ -144,7 +147,7 @@ void Okno::RestoreImage()
 {
     const int x1 = AbsOkno.A.X * 8;
     const int x2 = AbsOkno.B.X * 8;
-    if (DruhZaznamu == VideoM) {
+    if (DruhZaznamu == VideoM || DruhZaznamu == HeapM) {
         Graphics().RestoreArea(x1, AbsOkno.A.Y, x2, AbsOkno.B.Y, image_);
         return;
     }

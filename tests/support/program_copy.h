@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace kib::test {
@@ -67,8 +69,9 @@ public:
             throw Error("The sample was not made: " + QString::fromUtf8(maker.readAll()));
     }
 
-    /// Runs the real program, unattended, until it ends.
-    Outcome Run(const QStringList& arguments) const
+    /// Runs the real program, unattended, until it ends. `inChild` runs in the program's process before it
+    /// starts, to limit it.
+    Outcome Run(const QStringList& arguments, const std::function<void()>& inChild = {}) const
     {
         QFile::copy(ProgramPath("KIB"), Path("KIB"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -79,6 +82,8 @@ public:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
+        if (inChild)
+            program.setChildProcessModifier(inChild);
         program.start(Path("KIB"), arguments);
         const bool ended =
             program.waitForFinished(kPatienceMs) && program.exitStatus() == QProcess::NormalExit;
@@ -92,10 +97,11 @@ public:
     }
 
     /// Runs the lines once start-up is over and the project is open, and then quits.
-    Outcome RunInProject(const QString& projectFile, const QString& lines) const
+    Outcome RunInProject(const QString& projectFile, const QString& lines,
+                         const std::function<void()>& inChild = {}) const
     {
         WriteScript("kib/AfterLoad/zz_test.ryn", lines + "\nClose()\n");
-        return Run({projectFile});
+        return Run({projectFile}, inChild);
     }
 
     /// The project files of another copy, such as one that has the sample.

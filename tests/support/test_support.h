@@ -33,4 +33,17 @@ private:
     QTemporaryDir folder_;
 };
 
+/// While it lives, no file of this process grows beyond a few bytes, and a write beyond them fails as on a
+/// full disk.
+class FullDisk {
+public:
+    explicit FullDisk(unsigned long long bytesLeft = 10);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    unsigned long long before_;
+};
+
 } // namespace kib::test

@@ -5,6 +5,7 @@
 #include "draw/symbol/settings.h"
 #include "platform/core/scoped_value.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/test_support.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/windows/events.h"
 
@@ -286,6 +287,21 @@ TEST(Sets, SavingKeepsBackupsAndAFailureLeavesTheFilesAsTheyWere)
     EXPECT_EQ(Read(folder.filePath("S.BAK")), before);
     EXPECT_EQ(Read(folder.filePath("S.ZP~")), zpsBefore);
     EXPECT_NE(Read(folder.filePath("S.ZVF")), before);
+
+    // A full disk: a message, and the set, its descriptions and both backups as they were.
+    const auto files = [&] {
+        QList<QByteArray> contents;
+        for (const char* file : {"S.ZVF", "S.ZPS", "S.BAK", "S.ZP~"})
+            contents << Read(folder.filePath(file));
+        return contents;
+    };
+    const QList<QByteArray> kept = files();
+    ASSERT_TRUE(font.ZapisZnak(4, znak));
+    {
+        const test::FullDisk full;
+        EXPECT_EQ(font.UlozSadu(name, true), Kam("\x03Sadu nelze uložit:\r\x03soubor nelze zapsat."));
+    }
+    EXPECT_EQ(files(), kept);
 
     // A description file that cannot be written: a message, and neither file changed.
     const QByteArray written = Read(folder.filePath("S.ZVF"));

@@ -3,6 +3,7 @@
 #include "symboleditor/windows/frames.h"
 #include "symboleditor/windows/framed_window.h"
 #include "symboleditor/windows/menus.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -103,6 +104,26 @@ TEST_F(Windows, TheTemporaryFilesOfWindowsLeftShownGoWhenTheProgramEnds)
     program.Done();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 0);
     EXPECT_EQ(HorniOkno, nullptr);
+}
+
+/// The editor saves a large window's background into its folder; a full disk, or a folder of a set that
+/// cannot be written, must not leave a closed dialog on the screen.
+TEST_F(Windows, AWindowWhoseFileCannotBeWrittenStillPutsBackTheScreen)
+{
+    QTemporaryDir folder;
+    Start();
+    BlokVM.CestaOken = folder.path() + '/';
+    const std::vector<quint8> desktop = ScreenBytes();
+    TvelkeOkno* big = AddWindow(program, 10, 25, 610, 440, "Velke");
+    {
+        const test::FullDisk full;
+        big->Show();
+    }
+    EXPECT_EQ(StackDepth(), 1);
+    EXPECT_NE(ScreenBytes(), desktop);
+    big->Hide();
+    EXPECT_EQ(ScreenBytes(), desktop);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 0);
 }
 
 TEST_F(Windows, AWindowThatCannotBeSavedIsShownOffTheStack)
