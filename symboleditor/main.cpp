@@ -18,13 +18,12 @@ void GraphicsFailed()
 }
 
 // A display that is named but cannot be reached stops Qt while it starts; the program says so as it does
-// for no display at all.
+// for no display at all, and Qt's own reason goes to the error output.
 void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type != QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type != QtFatalMsg)
         return;
-    }
     GraphicsFailed();
     std::_Exit(1);
 }
