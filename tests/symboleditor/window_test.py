@@ -42,7 +42,7 @@ def xdotool(display, *arguments):
 
 
 def find_window(display):
-    for _ in range(100):
+    for _ in range(300):
         for window in xdotool(display, "search", "--name", "^Zvonkar$").split():
             geometry = xdotool(display, "getwindowgeometry", "--shell", window)
             values = dict(line.split("=") for line in geometry.split())
@@ -58,6 +58,20 @@ def screenshot(display, folder):
                    timeout=30)
     data = open(path, "rb").read()
     return lambda x, y: tuple(data[(y * 1600 + x) * 3:(y * 1600 + x) * 3 + 3])
+
+
+def wrong_pixels(pixel, left, top, scale):
+    """What is not as it should be in the picture, or None."""
+    at = lambda x, y: pixel(left + x * scale + scale // 2, top + y * scale + scale // 2)
+    for column, colour in enumerate([BLACK, WHITE, GREY, DARK_GREY]):
+        if at(column, 240) != colour:
+            return f"column {column} of the left edge is {at(column, 240)}, not {colour}"
+    if at(300, 12) != GREY:
+        return f"the menu bar's face is {at(300, 12)}"
+    colours = {at(x, y) for x in range(4, 636, 3) for y in range(30, 476, 3)}
+    if LIGHT_BLUE not in colours or BLUE not in colours:
+        return f"the fan of colours 9 and 1 is missing: {sorted(colours)[:8]}"
+    return None
 
 
 def ask_to_close(display, window):
@@ -94,23 +108,22 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             environment = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
             environment["DISPLAY"] = display
-            program = subprocess.Popen([PROGRAM], env=environment, cwd=folder, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
+            # Its error output is the test's, for Qt's reason if it cannot reach the display.
+            program = subprocess.Popen([PROGRAM], env=environment, cwd=folder, stdout=subprocess.DEVNULL)
             window, left, top, width, height = find_window(display)
             scale = width // WIDE
             if scale < 1 or width != WIDE * scale or height != HIGH * scale:
                 fail(f"the window is {width} x {height}, not 640 x 480 times a whole number")
-            time.sleep(1)
-            pixel = screenshot(display, folder)
-            at = lambda x, y: pixel(left + x * scale + scale // 2, top + y * scale + scale // 2)
-            for column, colour in enumerate([BLACK, WHITE, GREY, DARK_GREY]):
-                if at(column, 240) != colour:
-                    fail(f"column {column} of the left edge is {at(column, 240)}, not {colour}")
-            if at(300, 12) != GREY:
-                fail(f"the menu bar's face is {at(300, 12)}")
-            colours = {at(x, y) for x in range(4, 636, 3) for y in range(30, 476, 3)}
-            if LIGHT_BLUE not in colours or BLUE not in colours:
-                fail(f"the fan of colours 9 and 1 is missing: {sorted(colours)[:8]}")
+            # A loaded machine may take a while over the first frame: the picture is looked at until it is
+            # right, for at most 20 s.
+            problem = None
+            for _ in range(40):
+                time.sleep(0.5)
+                problem = wrong_pixels(screenshot(display, folder), left, top, scale)
+                if not problem:
+                    break
+            if problem:
+                fail(problem)
             ask_to_close(display, window)
             if program.wait(timeout=20) != 0:
                 fail(f"closing the window ended the program with status {program.returncode}")
