@@ -93,11 +93,13 @@ void T3DCoordinate::Save(ValueWriter& writer)
     writer.WriteFloat(FZ);
 }
 
-std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity)
+namespace {
+
+/// Calls `visit` with the position of each T2DCoordinate element of the entity, in order.
+template <class Visit>
+void ForEachCoordinate(const TEntity& entity, Visit visit)
 {
     const ClassInfo& vertexClass = T2DCoordinate::StaticClass();
-    std::vector<TDoubleCoord> points;
-    points.reserve(entity.ElementsView().size());
     // The vertices of a line are nearly always of one class: a redraw asks this of every vertex of the map.
     const ClassInfo* lastVertexClass = nullptr;
     for (const TElement* element : entity.ElementsView()) {
@@ -107,9 +109,25 @@ std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity)
                 continue;
             lastVertexClass = &elementClass;
         }
-        points.push_back(static_cast<const T2DCoordinate*>(element)->GetCoord());
+        visit(static_cast<const T2DCoordinate*>(element)->GetCoord());
     }
+}
+
+} // namespace
+
+std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity)
+{
+    std::vector<TDoubleCoord> points;
+    points.reserve(entity.ElementsView().size());
+    ForEachCoordinate(entity, [&points](TDoubleCoord point) { points.push_back(point); });
     return points;
+}
+
+TDoubleRect BoundsOf(const TEntity& entity)
+{
+    TDoubleRect bounds = TDoubleRect::Empty();
+    ForEachCoordinate(entity, [&bounds](TDoubleCoord point) { bounds.Include(point); });
+    return bounds;
 }
 
 } // namespace kib

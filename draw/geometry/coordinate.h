@@ -112,5 +112,7 @@ using TCoordinateList = QList<TCoordinate*>;
 
 /// The positions of the entity's T2DCoordinate elements, in order.
 std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity);
+/// The rectangle that those positions span, measured without a copy of them; empty without any.
+TDoubleRect BoundsOf(const TEntity& entity);
 
 } // namespace kib

@@ -4,6 +4,7 @@
 #include "geo/network/plane/ring_tracing.h"
 #include "geo/space/collections.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/collation.h"
 
 namespace kib {
 
@@ -14,10 +15,30 @@ const QString kNodesName = "NODES";
 /// A ring with less is a line drawn twice, not a piece of ground. In square metres.
 constexpr double kLeastRingArea = 1e-9;
 
-std::pair<double, double> PlaceOfEnd(const TPolyLineElement& line, bool atStart)
+LineEndPlace PlaceOfEnd(const TPolyLineElement& line, bool atStart)
 {
     const TDoubleCoord end = line.GetOrientedCoord(0, atStart);
     return {end.X, end.Y};
+}
+
+using NodePlaces = std::unordered_map<LineEndPlace, TNode*, LineEndPlaceHash>;
+
+TNode* NodeAt(const NodePlaces& nodes, const LineEndPlace& place)
+{
+    const auto found = nodes.find(place);
+    return found != nodes.end() ? found->second : nullptr;
+}
+
+/// The entity of a leaf's nodes, or null. It is made after the leaf's lines, so it is looked for from the end.
+TOwnerEntity* NodesPart(const TQTreeLeaf& leaf)
+{
+    const std::span<TElement* const> elements = leaf.ElementsView();
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
+        auto* part = As<TOwnerEntity>(*element);
+        if (part && SameText(part->GetName(), kNodesName))
+            return part;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -42,7 +63,7 @@ std::vector<TNode*> TQTreeTopLin::Nodes() const
 
 std::vector<TNode*> NodesOfLeaf(TQTreeLeaf& leaf)
 {
-    const auto* nodes = As<TEntity>(leaf.FindPart(TOwnerEntity::StaticClass(), kNodesName));
+    const TOwnerEntity* nodes = NodesPart(leaf);
     return nodes ? nodes->ElementsOf<TNode>() : std::vector<TNode*>();
 }
 
@@ -77,7 +98,9 @@ void TPutNodesIntoQTree::DoIt()
 
 void TPutNodesIntoQTree::Process(TQTreeLeaf& leaf)
 {
-    auto* nodes = leaf.NamedPart<TOwnerEntity>(kNodesName);
+    TOwnerEntity* nodes = NodesPart(leaf);
+    if (!nodes)
+        nodes = leaf.NamedPart<TOwnerEntity>(kNodesName);
     for (const TPolyLineElement* line : leaf.ElementsOf<TPolyLineElement>()) {
         for (const bool atStart : {true, false}) {
             if (places_.insert(PlaceOfEnd(*line, atStart)).second)
@@ -93,13 +116,15 @@ void TNodesConector::DoIt()
     const auto* tree = As<TQTreeTopLin>(GetInput());
     if (!tree)
         return;
-    std::map<std::pair<double, double>, TNode*> nodeAt;
-    for (TNode* node : tree->Nodes())
+    const std::vector<TNode*> nodes = tree->Nodes();
+    NodePlaces nodeAt;
+    nodeAt.reserve(nodes.size());
+    for (TNode* node : nodes)
         nodeAt[{node->GetX(), node->GetY()}] = node;
 
     for (TPolyLineElement* line : tree->Lines()) {
-        TNode* start = nodeAt[PlaceOfEnd(*line, true)];
-        TNode* end = nodeAt[PlaceOfEnd(*line, false)];
+        const auto start = NodeAt(nodeAt, PlaceOfEnd(*line, true));
+        const auto end = NodeAt(nodeAt, PlaceOfEnd(*line, false));
         if (start && end && !start->Contains(line))
             start->Connect(*line, true)->PairWith(*end->Connect(*line, false));
     }

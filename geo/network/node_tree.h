@@ -4,7 +4,7 @@
 #include "geo/space/quad_tree.h"
 #include "kernel/tool.h"
 
-#include <set>
+#include <unordered_set>
 
 /// The steps from lines to nodes to rings. The first makes the tree, and each of the others takes it as
 /// input. Line ends meet only where their coordinates are equal; TJoinLines sees to that.
@@ -19,6 +19,17 @@ public:
 };
 
 std::vector<TNode*> NodesOfLeaf(TQTreeLeaf& leaf);
+
+/// Where a line ends, by its exact coordinates.
+using LineEndPlace = std::pair<double, double>;
+
+struct LineEndPlaceHash {
+    size_t operator()(const LineEndPlace& place) const
+    {
+        const std::hash<double> hash;
+        return hash(place.first) * 31 + hash(place.second);
+    }
+};
 
 /// Calls Process for each leaf of the input tree.
 class TQTreeLeafWalker : public TTool {
@@ -44,7 +55,7 @@ public:
     void Process(TQTreeLeaf& leaf) override;
 
 private:
-    std::set<std::pair<double, double>> places_;
+    std::unordered_set<LineEndPlace, LineEndPlaceHash> places_;
 };
 
 /// Gives the nodes a branch for each line end.

@@ -116,12 +116,7 @@ double TPolyElement::GetLastLength() const
 
 TDoubleRect TPolyElement::MeasureBounds()
 {
-    if (!HasOwnVertices())
-        return MeasureParts();
-    TDoubleRect bounds = TDoubleRect::Empty();
-    for (const TDoubleCoord& point : Coords())
-        bounds.Include(point);
-    return bounds;
+    return HasOwnVertices() ? BoundsOf(*this) : MeasureParts();
 }
 
 QByteArray TPolyElement::PackCoords() const

@@ -3,6 +3,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/safe_file.h"
 
+#include <QIODevice>
 #include <QStringConverter>
 
 namespace kib {
@@ -93,6 +94,31 @@ void WriteText(const QString& path, QStringView text, TextEncoding encoding)
 void WriteLines(const QString& path, const QStringList& lines, TextEncoding encoding)
 {
     WriteText(path, JoinLines(lines), encoding);
+}
+
+bool LineReader::Next(QByteArrayView& line)
+{
+    constexpr qint64 kBlock = 1 << 16;
+    qsizetype end = buffer_.indexOf('\n', begin_);
+    while (end < 0 && !device_.atEnd()) {
+        buffer_.remove(0, begin_);
+        begin_ = 0;
+        const qsizetype searched = buffer_.size();
+        const QByteArray block = device_.read(kBlock);
+        if (block.isEmpty())
+            break;
+        buffer_.append(block);
+        end = buffer_.indexOf('\n', searched);
+    }
+    if (end < 0 && begin_ >= buffer_.size())
+        return false;
+    const qsizetype next = end < 0 ? buffer_.size() : end + 1;
+    line = QByteArrayView(buffer_).sliced(begin_, next - begin_);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    position_ += next - begin_;
+    begin_ = next;
+    return true;
 }
 
 } // namespace kib

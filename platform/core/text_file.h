@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 /// Text files: Windows-1250 unless a byte-order mark says otherwise; lines end with CR LF.
 namespace kib {
 
@@ -27,5 +29,24 @@ QStringList ReadLines(const QString& path, TextEncoding* encoding = nullptr);
 void WriteText(const QString& path, QStringView text, TextEncoding encoding = TextEncoding::Windows1250);
 void WriteLines(const QString& path, const QStringList& lines,
                 TextEncoding encoding = TextEncoding::Windows1250);
+
+/// Reads a device line by line through a buffer of its own, so that a file of any size is read in the same
+/// memory and a line costs no allocation. A line is what lies before an LF, without the LFs and CRs that end
+/// it; a file's last line need not have an end.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& device) : device_(device) {}
+
+    /// The next line, valid until the next call; false at the end.
+    bool Next(QByteArrayView& line);
+    /// How far the device has been read, in bytes: to the end of the last line given.
+    qint64 Position() const { return position_; }
+
+private:
+    QIODevice& device_;
+    QByteArray buffer_;
+    qsizetype begin_ = 0;
+    qint64 position_ = 0;
+};
 
 } // namespace kib

@@ -3,9 +3,12 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/text_file.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include <algorithm>
+#include <string_view>
 
 // The two modes that copy a file line by line, recognising elements by the text of a line: the inventory
 // blocks of an inventory file, and the line objects inserted into a finished exchange file.
@@ -21,24 +24,49 @@ QByteArray WithoutLineEnd(QByteArray line)
     return line;
 }
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+bool Contains(QStringView text, QLatin1StringView mark)
+{
+    return text.contains(mark);
+}
+
+bool Contains(QLatin1StringView bytes, QLatin1StringView mark)
+{
+    return std::string_view(bytes.data(), bytes.size()).find(std::string_view(mark.data(), mark.size())) !=
+           std::string_view::npos;
+}
+
+/// 1 for the start of an inventory block, 2 for its end, 4 for the line objects; else 0. `View` is text or the
+/// bytes of text, since everything looked for is ASCII.
+template <class View>
+int KindOfLine(View line, bool inventory)
+{
+    const qsizetype open = line.indexOf(u'<');
+    if (open < 0)
+        return 0;
+    const View rest = line.mid(open + 1);
+    const auto at = [&rest](qsizetype i) { return QChar(rest[i]).unicode(); };
+    if (inventory) {
+        if (rest.size() > 1 && at(0) == u'/' && (at(1) == u'H' || at(1) == u'I'))
+            return Contains(line, QLatin1StringView("</HOS>")) || Contains(line, QLatin1StringView("</IK>")) ? 2 : 0;
+        if (!rest.isEmpty() && (at(0) == u'H' || at(0) == u'I'))
+            return Contains(line, QLatin1StringView("<HOS ")) || Contains(line, QLatin1StringView("<IK ")) ? 1 : 0;
+        return 0;
+    }
+    return rest.startsWith(QLatin1StringView("KLO")) ? 4 : 0;
+}
+
 } // namespace
 
 int TExportLHCtoXML::GetElementAndID(const QString& line, QString& IDS, int& IDI) const
 {
     IDS.clear();
     IDI = 0;
-    const qsizetype open = line.indexOf(u'<');
-    if (open < 0)
-        return 0;
-    const QStringView rest = QStringView(line).mid(open + 1);
-    if (FSPI) {
-        if (rest.size() > 1 && rest[0] == u'/' && (rest[1] == u'H' || rest[1] == u'I'))
-            return line.contains(u"</HOS>") || line.contains(u"</IK>") ? 2 : 0;
-        if (!rest.isEmpty() && (rest[0] == u'H' || rest[0] == u'I'))
-            return line.contains(u"<HOS ") || line.contains(u"<IK ") ? 1 : 0;
-        return 0;
-    }
-    return rest.startsWith(u"KLO") ? 4 : 0;
+    return KindOfLine(QStringView(line), FSPI);
 }
 
 void TExportLHCtoXML::InsertSPI()
@@ -52,22 +80,33 @@ void TExportLHCtoXML::InsertSPI()
     SetProgress(0);
     SetMaxProgress(int(file.size() / 1024));
     SetProgressText("Insert SPI XML...");
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString IDS;
-    int IDI = 0;
+    LineReader lines(file);
+    bool first = true;
     bool inBlock = false;
-    while (!file.atEnd()) {
-        const QString line = utf8(WithoutLineEnd(file.readLine()));
-        // Letters of another encoding would come out garbled: the file is refused whole.
-        if (utf8.hasError()) {
-            ReportIncomplete("SPI XML " + path + " není v kódování UTF-8");
-            return Abandon();
+    for (QByteArrayView bytes; lines.Next(bytes); first = false) {
+        if (first && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        // Most lines are plain ASCII, which every encoding writes as it stands.
+        const bool ascii = IsAscii(bytes);
+        QString line;
+        if (!ascii) {
+            // Letters of another encoding would come out garbled, and so would a letter cut by a line end: the
+            // file is refused whole.
+            if (FirstInvalidUtf8(bytes) >= 0) {
+                ReportIncomplete("SPI XML " + path + " není v kódování UTF-8");
+                return Abandon();
+            }
+            line = QString::fromUtf8(bytes);
         }
-        SetProgress(int(file.pos() / 1024));
-        const int kind = GetElementAndID(line, IDS, IDI);
+        SetProgress(int(lines.Position() / 1024));
+        // The marks looked for are ASCII, which UTF-8 bytes hold only as themselves.
+        const int kind = KindOfLine(QLatin1StringView(bytes), true);
         if (!inBlock && kind != 1)
             continue;
-        WriteLnToXML(line);
+        if (ascii)
+            WriteAsciiLnToXML(bytes);
+        else
+            WriteLnToXML(line);
         inBlock = !(inBlock && kind == 2);
     }
 }

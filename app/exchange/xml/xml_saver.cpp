@@ -135,6 +135,16 @@ void TXMLSaver::WriteLnToXML(const QString& text)
     }
 }
 
+void TXMLSaver::WriteAsciiLnToXML(QByteArrayView line)
+{
+    if (FFakeWrite) {
+        FFakeXMLLine = QString::fromLatin1(line);
+    } else if (file_) {
+        file_->Write(line);
+        file_->Write("\r\n");
+    }
+}
+
 void TXMLSaver::SetLevelSpaceString(const QString& parts)
 {
     constexpr int kCodeForNoNumber = 20;

@@ -37,6 +37,8 @@ public:
     /// Without a line end, and whatever FakeWrite says.
     void WriteToXML(QStringView text);
     void WriteLnToXML(const QString& text);
+    /// A line of ASCII alone, which every encoding writes as its own bytes.
+    void WriteAsciiLnToXML(QByteArrayView line);
 
     QString GetLevelSpace() const { return FLevelSpaceString.repeated(FLevel); }
     void IncLevel() { ++FLevel; }

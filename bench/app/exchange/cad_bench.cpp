@@ -165,11 +165,15 @@ void BlockJoin(benchmark::State& state)
     const double peer = GeosMerge(borders);
     for (auto _ : state) {
         state.PauseTiming();
-        const Owned<TExportLHCLines> tool = New<TExportLHCLines>();
+        Owned<TExportLHCLines> tool = New<TExportLHCLines>();
         tool->FLinesEntity = &borders;
         tool->CopyLines();
         state.ResumeTiming();
         tool->Join();
+        // The copy that the tool frees with itself is not joining, as the peer's result is freed untimed.
+        state.PauseTiming();
+        tool = nullptr;
+        state.ResumeTiming();
     }
     work.Report(state, "geoses", peer);
 }

@@ -5,6 +5,8 @@
 #include "platform/core/text_file.h"
 #include "tests/support/test_support.h"
 
+#include <QBuffer>
+
 #include <gmock/gmock.h>
 
 namespace kib {
@@ -77,6 +79,29 @@ TEST(TextFile, KeepsLinesInEveryEncoding)
         EXPECT_EQ(found, encoding);
     }
     EXPECT_THAT(SplitLines(u"a\rb\n\r\nc"), ElementsAre("a", "b", "", "c"));
+}
+
+TEST(LineReader, GivesEachLineWithoutItsEndAcrossItsBlocks)
+{
+    // Lines longer than a block, and one that ends exactly where a block does.
+    QByteArray content = "a\r\n\nb\r" + QByteArray(65536 - 7, 'x') + "\n" + QByteArray(200000, 'y') + "\r\nlast";
+    QBuffer device(&content);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    LineReader reader(device);
+    QList<QByteArray> lines;
+    QList<qint64> positions;
+    for (QByteArrayView line; reader.Next(line);) {
+        lines << line.toByteArray();
+        positions << reader.Position();
+    }
+    EXPECT_THAT(lines, ElementsAre("a", "", "b\r" + QByteArray(65536 - 7, 'x'), QByteArray(200000, 'y'), "last"));
+    EXPECT_THAT(positions, ElementsAre(3, 4, 65536, 65536 + 200002, content.size()));
+
+    QByteArray empty;
+    QBuffer nothing(&empty);
+    ASSERT_TRUE(nothing.open(QIODevice::ReadOnly));
+    QByteArrayView line;
+    EXPECT_FALSE(LineReader(nothing).Next(line));
 }
 
 TEST(Utf8, FirstInvalidByteIsFound)

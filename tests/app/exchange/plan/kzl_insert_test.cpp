@@ -326,6 +326,14 @@ TEST_F(CopyingWriter, CopiesTheInventoryBlocksOfAnInventoryFile)
     writer->DoIt();
     EXPECT_EQ(writer->FError, 1);
     EXPECT_EQ(Output(writer->FFileName), older);
+
+    // A letter cut in two by a line end is no letter of either line.
+    QByteArray cut = inventory.join("\n").toUtf8();
+    cut.insert(cut.indexOf("\xC5\xBD") + 1, '\n');
+    folder.Write("spi.xml", cut);
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 1);
+    EXPECT_EQ(Output(writer->FFileName), older);
 }
 
 TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
