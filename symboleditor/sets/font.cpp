@@ -1,6 +1,7 @@
 #include "symboleditor/sets/font.h"
 
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/windows/events.h"
@@ -162,15 +163,12 @@ std::string SPriponou(const std::string& jmeno, const char* pripona)
     return dir + name + pripona;
 }
 
-/// Keeps the previous contents of a file as a backup, replacing an older one. The file itself stays
-/// until its successor is renamed over it.
+/// Keeps the previous contents of a file as a backup. An older backup is replaced only by a whole copy,
+/// so a full disk leaves it as it was; the file itself stays until its successor is renamed over it.
 void Zalohuj(const QString& soubor, const QString& zaloha)
 {
-    if (!QFile::exists(soubor))
-        return;
-    QFile::remove(zaloha);
-    if (!QFile::copy(soubor, zaloha))
-        throw FileError(zaloha);
+    if (QFile::exists(soubor))
+        CopyFileChecked(soubor, zaloha);
 }
 
 } // namespace

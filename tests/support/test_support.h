@@ -33,4 +33,17 @@ private:
     QTemporaryDir folder_;
 };
 
+/// While it lives, no file that this process writes can grow past `bytes`: writes beyond fail as on a
+/// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    quint64 before_ = 0;
+};
+
 } // namespace kib::test

@@ -8,10 +8,6 @@
 
 #include <gmock/gmock.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 namespace kib {
 namespace {
 
@@ -79,14 +75,10 @@ TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
 {
     const test::TempFolder folder;
     const QString path = folder.Write("plan.zrn", "old");
-    rlimit before;
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit tiny = {10, before.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    EXPECT_THROW(WriteFileSafely(path, QByteArray(100, 'x')), FileError);
-    setrlimit(RLIMIT_FSIZE, &before);
+    {
+        const test::FileSizeLimit fullDisk(10);
+        EXPECT_THROW(WriteFileSafely(path, QByteArray(100, 'x')), FileError);
+    }
     EXPECT_EQ(ReadBytes(path), "old");
 }
 
@@ -95,13 +87,10 @@ TEST(SafeFile, CreatesAFileWholeOrNotAtAll)
 {
     const test::TempFolder folder;
     const QString path = folder.Path("Les.lck");
-    rlimit before;
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit tiny = {10, before.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    EXPECT_THROW(CreateFileWhole(path, QByteArray(100, 'x')), FileError);
-    setrlimit(RLIMIT_FSIZE, &before);
+    {
+        const test::FileSizeLimit fullDisk(10);
+        EXPECT_THROW(CreateFileWhole(path, QByteArray(100, 'x')), FileError);
+    }
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre());
 
     EXPECT_TRUE(CreateFileWhole(path, "first"));
