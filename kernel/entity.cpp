@@ -7,6 +7,8 @@
 #include "platform/core/collation.h"
 #include "platform/core/error.h"
 
+#include <QVarLengthArray>
+
 namespace kib {
 namespace {
 
@@ -27,6 +29,26 @@ TElement* FirstOwnerThat(const TElement& element, Predicate matches)
             return candidate;
     }
     return nullptr;
+}
+
+/// Whether `element` is `entity` or one of the entities that own it, however far up.
+bool IsAtOrAbove(const TElement& element, const TEntity& entity)
+{
+    if (&element == &entity)
+        return true;
+    // An element without elements holds nothing, so nothing lies below it.
+    if (element.NoElements())
+        return false;
+    QVarLengthArray<const TElement*, 16> above{&entity};
+    for (qsizetype next = 0; next < above.size(); ++next) {
+        for (const TEntity* holder : above[next]->Holders()) {
+            if (holder == &element)
+                return true;
+            if (!above.contains(holder))
+                above.append(holder);
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -73,8 +95,17 @@ void TEntity::Destroy()
     FreeAll();
 }
 
+void TEntity::CheckCanHold(const TElement* element) const
+{
+    // A list that only borrows owns nothing.
+    if (element && OwnsElements() && !MayHoldItsOwners() && IsAtOrAbove(*element, *this))
+        throw Error(QString("%1 nelze vložit do %2: byl by sám sobě vlastníkem")
+                        .arg(element->GetName(), GetName()));
+}
+
 void TEntity::Attach(int index, TElement& element)
 {
+    CheckCanHold(&element);
     elements_.insert(index, &element);
     element.Link(*this, OwnsElements());
     ElementInserted(index, element);
@@ -397,6 +428,7 @@ void TEntity::Put(int index, TElement* element)
         ExchangeElementsIndex(index, position);
         return;
     }
+    CheckCanHold(element);
     Detach(index);
     if (element)
         Attach(index, *element);
@@ -438,6 +470,7 @@ TElement* TEntity::GetElement(const QString& name)
 
 void TEntity::SetElement(const QString& name, TElement* element)
 {
+    CheckCanHold(element);
     auto* aliases = FindElementClass<TAliases>();
     if (!aliases)
         aliases = Add<TAliases>();

@@ -82,6 +82,13 @@ public:
     virtual void AddElement(TElement* element);
     /// Throws beyond the end; an empty entity ignores any position but 0.
     virtual void InsertElement(int index, TElement* element);
+    /// Throws if holding the element would make this entity its own owner: the element is the entity
+    /// itself or lies above it. Such a ring could never be freed. Every way of adding checks it; a setter
+    /// that lets go of its former child first calls it before that.
+    void CheckCanHold(const TElement* element) const;
+    /// Whether the entity may all the same hold one that holds it: a graph such as a schema whose
+    /// definitions contain each other, which its model frees as a whole.
+    virtual bool MayHoldItsOwners() const { return false; }
     /// Creates a T and adds it.
     template <class T, class... Arguments>
     T* Add(Arguments&&... arguments)
@@ -170,6 +177,7 @@ public:
         const Ref<TEntity> self = this;
         const Ref<T> replacement = element;
         const bool replaces = field != nullptr;
+        CheckCanHold(element);
         FreeElement(std::exchange(field, nullptr));
         if (!self)
             return;

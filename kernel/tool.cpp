@@ -244,6 +244,7 @@ void TTool::SetSelfModel(TToolModel* model)
     TToolModel* previous = GetSelfModel();
     if (previous == model)
         return;
+    CheckCanHold(model);
     FreeElement(previous);
     AddElement(model);
 }

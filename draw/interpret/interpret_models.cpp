@@ -216,6 +216,7 @@ void TInterpretNode::SetInterpretModel(TInterpretModelEntity* catalogue)
 void TInterpretNode::ReplaceChild(TElement* current, TElement* replacement)
 {
     if (replacement != current) {
+        CheckCanHold(replacement);
         FreeElement(current);
         AddElement(replacement);
     }

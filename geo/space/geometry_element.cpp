@@ -85,6 +85,7 @@ void TGeometryElement::SetGeometry(TGeometry* geometry)
     TGeometry* former = geometry_;
     if (geometry == former)
         return;
+    CheckCanHold(geometry);
     // The new shape is taken first, as it may be a part of the former one.
     geometry_ = geometry;
     if (!Contains(geometry))
@@ -251,6 +252,7 @@ void TPropertyGeometryElement::SetProperties(TElement* properties)
 {
     if (properties == FProperties)
         return;
+    CheckCanHold(properties);
     FreeElement(FProperties);
     FProperties = properties;
     if (!Contains(properties))
@@ -274,6 +276,7 @@ void TPropertyGeometryElement::SetMMProperties(TMultiMediaProperties* attachment
 {
     if (attachments == GetMMProperties())
         return;
+    CheckCanHold(attachments);
     FreeElement(GetMMProperties());
     AddElement(attachments);
 }

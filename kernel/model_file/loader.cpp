@@ -217,19 +217,26 @@ void TZarnoLoader::SetProperty(const Record& record, const TZarnoClassProperty& 
     if (!element || property.FTrueIndex < 0 || !real->IsReadable() || value.IsNone())
         return;
     const std::vector<TEntity*> holdersBefore = HoldersOf(open);
+    bool ring = false;
     try {
         real->Set(*element, property.FTypeMishmash ? Converted(value, real->type.kind) : value);
     } catch (const Error&) {
-        PostProtocolLine("Loader Property Set Error: " + record.sourceClass->GetName() + ' ' +
-                         property.GetName());
+        // An entity refuses to hold an element that holds it; the open one is such an element.
+        ring = open != nullptr;
+        if (!ring) {
+            PostProtocolLine("Loader Property Set Error: " + record.sourceClass->GetName() + ' ' +
+                             property.GetName());
+            return;
+        }
     }
-    const std::vector<Ref<TEntity>> ring = NewHolders(holdersBefore, HoldersOf(open));
-    if (ring.empty())
-        return;
-    for (const Ref<TEntity>& holder : ring) {
+    // An element that embeds this one holds it only once its record ends, so no entity sees that ring.
+    for (const Ref<TEntity>& holder : NewHolders(holdersBefore, HoldersOf(open))) {
+        ring = true;
         if (holder && open)
             holder->RemoveElement(open);
     }
+    if (!ring)
+        return;
     ++FLosses.lostProperties;
     PostProtocolLine("Loader Error: " + record.sourceClass->GetName() + " ClassProperty " +
                      property.GetName() + " makes a ring of owners");

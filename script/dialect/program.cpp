@@ -103,6 +103,7 @@ void TRynLine::SetBreakPoint(TRynBreakPoint* breakPoint)
 {
     if (FBreakPoint == breakPoint)
         return;
+    CheckCanHold(breakPoint);
     if (TRynBreakPoint* old = std::exchange(FBreakPoint, nullptr))
         FreeElement(old);
     FBreakPoint = breakPoint;

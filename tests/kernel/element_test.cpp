@@ -168,25 +168,47 @@ TEST(Ownership, DyingSelectionFreesWhatHasOneOwnerUnlessCleared)
     EXPECT_EQ(Names(*owner), "b");
 }
 
-TEST(Ownership, RingOfOwnersAndFreeingFromItselfEnd)
+/// A ring of owners could never be freed: every way of adding refuses one and leaves the lists as they were.
+TEST(Ownership, NoEntityHoldsItselfOrOneThatHoldsIt)
 {
-    const Ref<TOwnerEntity> a = New<TOwnerEntity>().Release();
-    const Ref<TOwnerEntity> b = a->Add<TOwnerEntity>();
-    b->AddElement(a);
-    a->Free();
-    EXPECT_TRUE(a.Expired() && b.Expired());
+    const auto a = New<TOwnerEntity>();
+    TOwnerEntity* b = a->Add<TOwnerEntity>();
+    auto* c = b->Add<TSample>();
+    TElement* leaf = c->Add<TOwnerElement>();
+    c->FOther = c->Add<TOwnerEntity>();
+
+    EXPECT_THROW(a->AddElement(a), Error);
+    EXPECT_THROW(c->AddElement(a), Error);
+    EXPECT_THROW(c->InsertElement(0, b), Error);
+    EXPECT_THROW(c->Put(0, b), Error);
+    EXPECT_THROW(c->SetElement("x", a), Error);
+    EXPECT_THROW(c->ExchangeFieldElement(c->FOther, b), Error);
+    EXPECT_EQ(c->Get(0), leaf);
+    ASSERT_TRUE(c->FOther);
+    EXPECT_TRUE(c->Contains(c->FOther));
+    EXPECT_EQ(a->GetWholeCount(), 4);
+    EXPECT_EQ(a->Holders().size(), 0u);
+
+    // Sharing that closes no ring stays allowed, and so does a list that only borrows its owner.
+    c->AddElement(c->FOther);
+    a->AddElement(c);
+    const auto selection = c->Add<TQuickEntity>();
+    selection->AddElement(a);
+    selection->Clear();
 
     const auto entity = EntityOf("a b c");
     entity->FreeAllFrom(entity);
     EXPECT_TRUE(entity->NoElements());
 }
 
-/// As a script's function that replaces the list of functions that holds it.
+/// As a script's function that replaces the list of functions that holds it: the function only refers to
+/// the list, which it shares with the interpreter that made it.
 TEST(Ownership, ReplacingAFieldsElementThatOwnsTheHolderEndsThere)
 {
     const Ref<TOwnerEntity> list = New<TOwnerEntity>().Release();
     const Ref<TSample> holder = list->Add<TSample>();
-    holder->ExchangeFieldElement(holder->FOther, list);
+    holder->Add<TOwnerElement>();
+    holder->FOther = list.Get();
     const auto replacement = New<TOwnerEntity>();
     holder->ExchangeFieldElement(holder->FOther, replacement);
     EXPECT_TRUE(list.Expired() && holder.Expired());

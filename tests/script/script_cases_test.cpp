@@ -1,7 +1,8 @@
 // The driver of cases/*.ryn and cases/expressions.txt, and of their mutations.
 //
 // In a script file, "//// title" starts a case. "//> text" is what it prints, or with "box: " the error that
-// it shows, line breaks written " | ". "//= text" gives the result lines where they matter.
+// it shows, line breaks written " | ". "//= text" gives the result lines where they matter. Element handles,
+// which depend on what ran before, are written "#handle".
 
 #include "sample_model.h"
 
@@ -68,6 +69,11 @@ QString OnOneLine(QString text)
     return text.replace(QRegularExpression("\r+\n"), " | ");
 }
 
+QString WithoutHandles(QString text)
+{
+    return text.replace(QRegularExpression("\\b1[5-9]\\d{8}\\b"), "#handle");
+}
+
 QString Outcome(const QString& text, TElement* element)
 {
     try {
@@ -116,7 +122,7 @@ TEST(ScriptCases, GiveTheirResults)
         const QString result = model.Run(script.lines.join(u'\n'));
         QStringList shown;
         for (const QString& text : model.prompt.Texts())
-            shown.append(text.startsWith("print: ") ? text.mid(7) : "box: " + OnOneLine(text));
+            shown.append(WithoutHandles(text.startsWith("print: ") ? text.mid(7) : "box: " + OnOneLine(text)));
         EXPECT_EQ(shown.join(u'\n'), script.shown.join(u'\n'));
         if (!script.results.isEmpty()) {
             EXPECT_EQ(OnOneLine(result), script.results.join(u'\n'));

@@ -313,5 +313,35 @@ TEST(Sets, SavingKeepsBackupsAndAFailureLeavesTheFilesAsTheyWere)
     EXPECT_NE(font.UlozSadu(ProgramPath(folder.filePath("NENI/S.ZVF")), false), "");
 }
 
+TEST(Sets, ABackupThatCannotBeWrittenKeepsTheOlderOne)
+{
+    TFont small;
+    ASSERT_TRUE(small.VytvorNovouSadu(Sada(65, 66)));
+    TFont big;
+    ASSERT_TRUE(big.VytvorNovouSadu(Sada(65, 66)));
+    std::vector<TBod> body;
+    for (qint8 i = 0; i < 100; ++i)
+        body.push_back({i % 2 == 0, i, i});
+    TZnak znak = Znak(10, body);
+    ASSERT_TRUE(big.ZapisZnak(65, znak));
+
+    QTemporaryDir folder;
+    const std::string name = ProgramPath(folder.filePath("S.UVF"));
+    ASSERT_EQ(small.UlozSadu(name, false), "");
+    const QByteArray smallFile = Read(folder.filePath("S.UVF"));
+    ASSERT_EQ(big.UlozSadu(name, true), "");
+    const QByteArray bigFile = Read(folder.filePath("S.UVF"));
+    ASSERT_EQ(Read(folder.filePath("S.BAK")), smallFile);
+
+    // The new set fits on the disk, the copy of the bigger one it replaces does not.
+    {
+        const test::FullDisk fullDisk((smallFile.size() + bigFile.size()) / 2);
+        EXPECT_NE(small.UlozSadu(name, true), "");
+    }
+    EXPECT_EQ(Read(folder.filePath("S.BAK")), smallFile);
+    EXPECT_EQ(Read(folder.filePath("S.UVF")), bigFile);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
 } // namespace
 } // namespace kib::zvonkar

@@ -13,6 +13,8 @@ class TDTDElements : public TOwnerEntity {
 public:
     QString GetName() const override { return NoElements() ? "EMPTY" : "ELEMENTS"; }
     void SetName(const QString& /*name*/) override {}
+    /// An element may contain itself, or one that contains it.
+    bool MayHoldItsOwners() const override { return true; }
 };
 
 /// The definition of one element name. There is one for each name, shared by all that may contain it.
@@ -37,6 +39,8 @@ public:
 
     /// A type that leads back to this definition is ignored.
     void Setxs_Type(TDTDModelElement* type);
+    /// Its type may contain it.
+    bool MayHoldItsOwners() const override { return true; }
 
 private:
     /// The last in the chain of types: the one that has the content.

@@ -178,6 +178,19 @@ TEST(GeometryElements, AreCopiedWithNewIdentityAndValuesOfTheirOwn)
     EXPECT_EQ(OwnedAs<TPolyElement>(CreateElementCopy(map.border))->VertexCount(), 0);
 }
 
+/// A refused value leaves the one held before: a field that named an element it does not hold would later
+/// free that element.
+TEST(GeometryElements, KeepNoOwnerOfTheirsAsProperties)
+{
+    const Neighbours map;
+    auto* area = As<TPropertyGeometryElement>(map.areas->Get(1));
+    TElement* properties = area->GetPropertiesAnyway();
+    EXPECT_THROW(area->SetProperties(map.areas), Error);
+    EXPECT_THROW(area->SetProperties(map.root), Error);
+    EXPECT_EQ(area->GetProperties(), properties);
+    EXPECT_TRUE(area->Contains(properties));
+}
+
 TEST(DividedLine, ReachesLayersTreesAndAreas)
 {
     const TestWorld world;
