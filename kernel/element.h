@@ -50,6 +50,12 @@ public:
     virtual bool StoreName() const { return false; }
 
     virtual bool NoElements() const { return true; }
+    /// Asks the processor to bring into the cache what a walk will read of this element when it gets there. A
+    /// walk calls it for the elements ahead of it, each one step further at every element it visits: at step 1
+    /// the start of the element is in the cache, and each further step may read what the step before asked
+    /// for, to ask for what that leads to. A map's elements and their parts lie scattered over memory, and a
+    /// drawing would otherwise wait for each of them in turn. It changes nothing.
+    virtual void PrefetchParts(int /*step*/) const {}
     virtual void OnTimer() {}
     /// A blank element of the same class that stands in for this one, for example while it is dragged.
     virtual Owned<TElement> CreateEnvelope();

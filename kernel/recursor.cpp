@@ -6,14 +6,17 @@
 namespace kib {
 namespace {
 
-/// Asks the processor to bring the start of an object into the cache, where its class and references are.
-void PrefetchObject(const void* object)
+/// How many elements ahead of the one visited the walk asks for the parts of those to come: each asks for
+/// one link further along its chain (TElement::PrefetchParts), the farthest for its start alone.
+constexpr size_t kPrefetchSteps = 5;
+
+/// The elements that follow the one at `index` are fetched while it is visited.
+void PrefetchAhead(std::span<TElement* const> elements, size_t index)
 {
-#if defined(__GNUC__)
-    __builtin_prefetch(object);
-#else
-    (void)object;
-#endif
+    if (index + kPrefetchSteps + 1 < elements.size())
+        Prefetch(elements[index + kPrefetchSteps + 1]);
+    for (size_t ahead = 1; ahead <= kPrefetchSteps && index + ahead < elements.size(); ++ahead)
+        elements[index + ahead]->PrefetchParts(int(kPrefetchSteps + 1 - ahead));
 }
 
 void RunOn(TTool* tool, TElement* element)
@@ -63,9 +66,8 @@ void TRecursor::GoInside(TElement* element)
     // A script may free what the walk stands on, and elements that it adds are not visited.
     const int count = entity->Count();
     for (int i = 0; entity && i < std::min(count, entity->Count()); ++i) {
-        // A map's elements lie scattered over memory: the next one is fetched while this one is drawn.
-        if (const std::span<TElement* const> stored = entity->ElementsView(); size_t(i + 1) < stored.size())
-            PrefetchObject(stored[i + 1]);
+        // A map's elements lie scattered over memory: those to come are fetched while this one is drawn.
+        PrefetchAhead(entity->ElementsView(), size_t(i));
         Visit(entity->Get(i));
     }
 }

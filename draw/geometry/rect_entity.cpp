@@ -87,6 +87,17 @@ KIB_PUBLISH(TRectEntity, "G_elems")
     p.Method("ResetAndUpdate", &Self::ResetAndUpdate);
 }
 
+/// Drawing and searching start from the rectangle.
+void TRectEntity::PrefetchParts(int step) const
+{
+    if (step == 1)
+        PrefetchBytes(this, sizeof(TRectEntity));
+    else if (step == 2)
+        FRect.PrefetchAnchor();
+    else if (step == 3 && FRect)
+        PrefetchBytes(FRect.Get(), sizeof(TRectangle));
+}
+
 TRectangle* TRectEntity::GetRect() const
 {
     if (!FRect)

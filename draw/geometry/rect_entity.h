@@ -126,6 +126,7 @@ public:
 
     Owned<TElement> CreateEnvelope() override;
     int GetInstanceSize() const override;
+    void PrefetchParts(int step) const override;
     void Load(ValueReader& reader, const ElementIndex& index) override;
     void Save(ValueWriter& writer) override;
 

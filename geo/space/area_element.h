@@ -49,6 +49,8 @@ public:
     /// The list if there is one; it makes none.
     TEntity* HoleRings() override { return FHoles.Get(); }
     bool NoHoles() const { return !FHoles || FHoles->NoElements(); }
+    /// Asks the processor for the way to the list, which HoleRings takes.
+    void PrefetchHoles() const { FHoles.PrefetchAnchor(); }
     /// Takes the hole, and sets its IsHole.
     void AddHole(TAreaElement* hole);
     /// The area that this is a hole of, or null.
@@ -111,6 +113,7 @@ public:
 
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void Loaded() override;
+    void PrefetchParts(int step) const override;
 
 protected:
     bool HasOwnVertices() const override { return false; }

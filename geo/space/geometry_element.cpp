@@ -210,6 +210,19 @@ bool TGeometryElement::IsOverRegionEx(double minX, double minY, double maxX, dou
                      : IsOverRegion(minX, minY, maxX, maxY);
 }
 
+/// What is drawn of the element is mostly its shape's: the shape is two steps further down the chain.
+void TGeometryElement::PrefetchParts(int step) const
+{
+    if (step == 1)
+        return PrefetchBytes(this, sizeof(TGeometryElement));
+    if (!geometry_)
+        return Inherited::PrefetchParts(step);
+    if (step == 2)
+        Prefetch(geometry_);
+    else
+        geometry_->PrefetchParts(step - 2);
+}
+
 void TGeometryElement::Update()
 {
     geometry_ ? geometry_->Update() : Inherited::Update();

@@ -52,6 +52,7 @@ public:
     /// Fits the shape's rectangle; without a shape, widens its own by the children.
     void Update() override;
     void ResetAndUpdate() override;
+    void PrefetchParts(int step) const override;
 
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
 

@@ -180,6 +180,20 @@ const Path& TPolyLineAreaElement::Ring() const
     return ring_;
 }
 
+/// A drawing reads the kept ring and asks for the holes. The start of the ring is enough: the processor goes
+/// on along it by itself.
+void TPolyLineAreaElement::PrefetchParts(int step) const
+{
+    constexpr size_t kRingStart = 256;
+    Inherited::PrefetchParts(step);
+    if (step == 1) {
+        PrefetchBytes(this, sizeof(TPolyLineAreaElement));
+    } else if (step == 2) {
+        PrefetchHoles();
+        PrefetchBytes(ring_.data(), std::min(ring_.size() * sizeof(TDoubleCoord), kRingStart));
+    }
+}
+
 /// The ring is read while the lines are at hand: the map asks for it next.
 TDoubleRect TPolyLineAreaElement::MeasureBounds()
 {

@@ -29,6 +29,27 @@ class Value;
 template <class T>
 class Publisher;
 
+/// Asks the processor to bring the memory at `address` into the cache. It reads nothing, so that any address
+/// will do, a null or a stale one too.
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+/// The same for every cache line that the `size` bytes from `address` touch.
+inline void PrefetchBytes(const void* address, size_t size)
+{
+    constexpr quintptr kLine = 64;
+    const quintptr first = reinterpret_cast<quintptr>(address) & ~(kLine - 1);
+    const quintptr end = reinterpret_cast<quintptr>(address) + size;
+    for (quintptr line = first; line < end; line += kLine)
+        Prefetch(reinterpret_cast<const void*>(line));
+}
+
 namespace detail {
 
 /// What weak references point at. It outlives its object for as long as one of them does.
@@ -147,6 +168,9 @@ public:
     /// Whether it referred to an object that has gone since.
     bool Expired() const { return anchor_ && !anchor_->object; }
 
+    /// Asks the processor for what Get reads first, so that a Get a little later finds it in the cache.
+    void PrefetchAnchor() const { Prefetch(anchor_); }
+
 private:
     detail::Anchor* anchor_ = nullptr;
 };
@@ -189,6 +213,9 @@ public:
 
     /// Hands the element, and the duty to free it, to the caller.
     T* Release() { return std::exchange(element_, nullptr).Get(); }
+
+    /// As Ref::PrefetchAnchor.
+    void PrefetchAnchor() const { element_.PrefetchAnchor(); }
 
 private:
     Ref<T> element_;

@@ -92,6 +92,13 @@ QString Tgis_ForestUnit::GetVoqPro() const
     return unit && unit->SurveyLevel() ? unit->SurveyLevel() : "?";
 }
 
+void Tgis_ForestUnit::PrefetchParts(int step) const
+{
+    if (step == 1)
+        PrefetchBytes(this, sizeof(Tgis_ForestUnit));
+    Inherited::PrefetchParts(step);
+}
+
 void Tgis_ForestUnit::Set_Taxator(Tgis_Taxator* surveyor)
 {
     MoveElement(*this, OwnerOf<Tgis_Taxator>(this), surveyor);

@@ -44,6 +44,8 @@ public:
     virtual QString GetVoqPro() const;
     /// Gives the surveyor every unit of exactly that class, from here down, that has none.
     virtual void PriradTaxatora(Tgis_Taxator* surveyor, const ClassInfo& unitClass);
+    /// The colour and symbol codes are read wherever the unit is drawn.
+    void PrefetchParts(int step) const override;
 
     int FVOQ_ID = 0;
     QString FVOQ_IDS;

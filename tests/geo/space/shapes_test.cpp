@@ -7,6 +7,8 @@
 #include "kernel/class_registry.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "kernel/recursor.h"
+#include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
@@ -272,6 +274,52 @@ TEST(ModelFile, KeepsBordersSharedInAnotherProcess)
     EXPECT_EQ(area(1)->GetArea(), 86);
     area(2)->GetLine(0)->SetX(1, 17);
     EXPECT_EQ(area(1)->GetArea(), 85);
+}
+
+/// A walk over a layer of areas that, at each area it visits, frees the area two ahead, the shape of the next
+/// one and the rectangle of the shape of the one after that: parts of elements that the walk has begun to fetch.
+class TFreeingWalk : public TRecursor {
+    KIB_CLASS(TFreeingWalk, TRecursor)
+
+public:
+    bool QProcessBefore(TElement* element) override
+    {
+        auto* area = As<TGeometryElement>(element);
+        if (!area)
+            return false;
+        visited.push_back(area->FIndex);
+        const auto ahead = [&](int steps) {
+            const int index = layer->IndexOf(area) + steps;
+            return index < layer->Count() ? static_cast<TGeometryElement*>(layer->Get(index)) : nullptr;
+        };
+        if (TGeometryElement* next = ahead(1))
+            kib::Free(next->GetGeometry());
+        if (TGeometryElement* after = ahead(2); after && after->GetGeometry())
+            kib::Free(after->GetGeometry()->GetRect());
+        kib::Free(ahead(2));
+        return false;
+    }
+
+    TEntity* layer = nullptr;
+    std::vector<int> visited;
+};
+
+KIB_PUBLISH(TFreeingWalk, "Tests") {}
+
+TEST(Walks, VisitWhatIsLeftOfTheElementsAheadThatTheyFree)
+{
+    RegisterSpace();
+    const TestWorld world;
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    for (int i = 0; i < 12; ++i)
+        AddShape(*layer, *RingArea(Square(10 * i, 0, 5)))->FIndex = i;
+    const Owned<TFreeingWalk> walk = New<TFreeingWalk>();
+    walk->layer = layer;
+    walk->SetInput(layer);
+    walk->DoIt();
+    EXPECT_THAT(walk->visited, ElementsAre(0, 1, 3, 5, 7, 9, 11));
+    EXPECT_EQ(layer->Count(), 7);
+    EXPECT_EQ(GeometryOf<TAreaElement>(layer->Get(6)), nullptr);
 }
 
 TEST(Attachments, AreDeletedOnlyWhenTheEditEnds)
