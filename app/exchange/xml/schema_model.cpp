@@ -208,8 +208,11 @@ void TDTDModel::ProcessDeclaration(QStringView line)
 
 void TDTDModel::AddChildren(TDTDModelElement& parent, QStringView list)
 {
-    for (const QStringView item :
-         QStringView(list.begin(), std::ranges::find(list, QChar(u')'))).split(u',')) {
+    // Alternatives are children as a sequence's are, so that MP is a child of (#PCDATA | MP)*. #PCDATA stays
+    // a child too: an element that holds text is not written as an empty one.
+    const QString group =
+        QStringView(list.begin(), std::ranges::find(list, QChar(u')'))).toString().replace(u'|', u',');
+    for (const QStringView item : QStringView(group).split(u',')) {
         const QString name = ReadToDelimiterWithoutWS(item, u"*+?").text;
         if (!name.isEmpty())
             parent.GetDTDElements()->AddElement(GetDTDElement(name));

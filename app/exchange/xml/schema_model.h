@@ -78,7 +78,7 @@ public:
     /// Writes the DTD lines.
     void SaveToFile(const QString& path);
     /// Builds the definitions anew from the DTD lines. It reads one declaration from a line, one attribute
-    /// from an ATTLIST, and children only as a plain sequence.
+    /// from an ATTLIST, and children only as a plain sequence or choice, not nested.
     void ProcessDTD();
 
     QStringList FDTD;

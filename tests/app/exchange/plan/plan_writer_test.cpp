@@ -69,6 +69,8 @@ TEST_F(PlanWriter, MapAloneIsSortedByTheNumbersOfItsGroups)
         text.contains(QRegularExpression(R"(<ODD ODD="12">.*<DIL DIL="A">.*<POR POR="a".*<PSK PSK="1".*)"
                                          R"(<BZL BZL="105a".*GERROR.*<JP JP="500".*<OP OP="950")")))
         << text.toStdString();
+    // The text GERROR marks the groups without an outline, which the file's own DTD allows.
+    EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", writer->FFileName}), 0);
     EXPECT_EQ(Export("<B ").size(), 5);
     EXPECT_EQ(Export("<B ").last(), R"(<B S="20.000000$10.000000"/>)");
     EXPECT_EQ(writer->FError, 0);

@@ -131,6 +131,23 @@ TEST_F(XmlTools, SaverWritesTagsFromADtd)
     EXPECT_FALSE(root) << "a definition that contains itself must still be freed";
 }
 
+TEST_F(XmlTools, AChoiceGivesEachOfItsElementsAndTextStaysAChild)
+{
+    const Owned<TDTDModel> schema = New<TDTDModel>();
+    schema->LoadFromFile(folder.Write("a.dtd", "<!ELEMENT A (#PCDATA | MP)*>\n<!ELEMENT B (ML | L*, C?)>\n"
+                                               "<!ELEMENT T (#PCDATA)>\n"));
+    const auto children = [&](const QString& name) {
+        QStringList names;
+        for (const TElement* child : schema->FindDTDElement(name)->GetDTDElements()->ElementsView())
+            names << child->GetName();
+        return names;
+    };
+    EXPECT_EQ(children("A"), (QStringList{"#PCDATA", "MP"}));
+    EXPECT_EQ(children("B"), (QStringList{"ML", "L", "C"}));
+    // An element of text alone is written with its end tag, not as an empty one.
+    EXPECT_FALSE(schema->FindDTDElement("T")->Empty());
+}
+
 TEST_F(XmlTools, FailedRunKeepsTheOldFile)
 {
     struct Failing : TXMLSaver {
