@@ -153,6 +153,9 @@ private:
     void SaveMapCompartment(Tgis_Oddeleni& compartment, bool lacking);
     void SaveMapSubCompartment(Tgis_Dilec& subCompartment, bool lacking);
     void SaveMapStand(Tgis_Porost& stand, bool lacking);
+    /// A stand group, or land, under `tag`. Without `lacking` the map gives no area; with it the plan has none,
+    /// and the outline gives each of the areas that the plan would record.
+    void SaveMapArea(const QString& tag, Tgis_PorostniSkupina& area, bool lacking);
     /// Where the map's stand groups end and its non-stocked land, other land and other areas begin.
     struct GroupRange {
         QString tag;
