@@ -29,6 +29,9 @@ namespace {
 const QString kSection = "MainForm";
 
 /// Holds the menu bar and the status line, which shows the hints of the commands.
+///
+/// A message covers the hints for a while: the pointer passes over one hint after another, and the user would
+/// never read what the program said. It goes when its time is up, or when the user clicks or types.
 class Frame : public QMainWindow {
 public:
     explicit Frame(QLabel* status) : status_(status)
@@ -37,6 +40,16 @@ public:
         status->setTextFormat(Qt::PlainText);
         status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(status, 1);
+        connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+            if (message.isEmpty())
+                qApp->removeEventFilter(this);
+        });
+    }
+
+    void ShowMessage(const QString& text, std::chrono::milliseconds shown)
+    {
+        statusBar()->showMessage(text, int(shown.count()));
+        qApp->installEventFilter(this);
     }
 
 protected:
@@ -44,8 +57,17 @@ protected:
     {
         if (event->type() != QEvent::StatusTip)
             return QMainWindow::event(event);
+        // Under a message the hint waits until the message goes.
         status_->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            statusBar()->clearMessage();
+        return QMainWindow::eventFilter(watched, event);
     }
 
 private:
@@ -119,7 +141,7 @@ void TMainForm::FollowApplication()
     hints.setColor(QPalette::ToolTipBase, QColor(ColorToArgb(Application().FHintColor)));
     QToolTip::setPalette(hints);
     if (std::exchange(shownHint_, Application().FHint) != Application().FHint)
-        SetStatusText(shownHint_);
+        status_->setText(shownHint_);
 }
 
 TMainForm::~TMainForm()
@@ -275,12 +297,19 @@ QStatusBar& TMainForm::StatusBar() const
 
 QString TMainForm::GetStatusText() const
 {
-    return status_->text();
+    const QString message = StatusBar().currentMessage();
+    return message.isEmpty() ? status_->text() : message;
 }
 
 void TMainForm::SetStatusText(const QString& text)
 {
+    StatusBar().clearMessage();
     status_->setText(text);
+}
+
+void TMainForm::ShowStatusMessage(const QString& text, std::chrono::milliseconds shown)
+{
+    static_cast<Frame*>(frame_)->ShowMessage(text, shown);
 }
 
 int TMainForm::GetMenuBarWidth() const

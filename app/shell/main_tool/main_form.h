@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <chrono>
+
 class QLabel;
 class QMainWindow;
 class QMenuBar;
@@ -24,8 +26,13 @@ public:
     QMenuBar& MenuBar() const;
     QStatusBar& StatusBar() const;
 
+    /// What the status line shows: a message while it lasts, else the last text or hint.
     QString GetStatusText() const;
+    /// Replaces a message too.
     void SetStatusText(const QString& text);
+    /// A text that hints do not replace for `shown`, unless the user clicks or types first.
+    void ShowStatusMessage(const QString& text, std::chrono::milliseconds shown = kStatusMessageShown);
+    static constexpr std::chrono::milliseconds kStatusMessageShown{5000};
 
     /// 0 lets the menu bar size itself.
     int GetMenuBarWidth() const;
