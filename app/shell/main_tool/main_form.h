@@ -7,11 +7,12 @@
 #include <chrono>
 
 class QLabel;
-class QMainWindow;
 class QMenuBar;
 class QStatusBar;
 
 namespace kib {
+
+class MainFrame;
 
 /// The main window. It does no work of its own: each command posts a message to its tool, the main tool.
 /// The map editor's window fills it while the editor is on.
@@ -26,7 +27,6 @@ public:
     QMenuBar& MenuBar() const;
     QStatusBar& StatusBar() const;
 
-    /// What the status line shows: a message while it lasts, else the last text or hint.
     QString GetStatusText() const;
     /// Replaces a message too.
     void SetStatusText(const QString& text);
@@ -70,7 +70,7 @@ private:
     QString iniFileName_;
     std::unique_ptr<Object> forScripts_;
     QString shownHint_;
-    QMainWindow* frame_;
+    MainFrame* frame_;
     QLabel* status_;
     QPointer<TZARNOForm> docked_;
 };
