@@ -122,6 +122,9 @@ private:
     /// stands that the plan lacks follow those of the plan.
     void SaveMapOnlyCompartments(const QSet<int>& inPlan);
     void CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap);
+    /// The file has no place for an area of the map's stand groups that no stand holds, as one that was
+    /// described without its whole path: each is named in the protocol.
+    void ReportGroupsOutsideStands();
     void SaveETZ(TEtaz& storey);
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);
     void SaveCPP(const QString& tag);

@@ -131,8 +131,11 @@ void TExportLHCtoXML::SaveLHC()
 
     SaveElement(definition, [&] {
         SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
-        if (Declares("LHC", "ODD"))
+        if (Declares("LHC", "ODD")) {
             FVOQ ? SaveODD() : SaveMapCompartments();
+            if (FKIB)
+                ReportGroupsOutsideStands();
+        }
         if (FSPIKIB)
             SaveSPI();
         else if (FSPI)
@@ -355,6 +358,22 @@ void TExportLHCtoXML::SaveMapOnlyCompartments(const QSet<int>& inPlan)
             continue;
         SetPosition(kCompartment, compartment->GetName());
         SaveMapCompartment(*compartment, true);
+    }
+}
+
+void TExportLHCtoXML::ReportGroupsOutsideStands()
+{
+    const auto* layer = FLayers ? As<TEntity>(FLayers->FindElementName("ARE_DET")) : nullptr;
+    if (!layer)
+        return;
+    const int forestLimit = GroupRanges().front().limit;
+    for (Tgis_PorostniSkupina* group : layer->ElementsOf<Tgis_PorostniSkupina>()) {
+        if (group->Get_Porost())
+            continue;
+        const QString name = group->GetName();
+        SetErrorText((CheckPSKValue(name, 0, forestLimit) ? "Skupina mapy bez porostu nebyla zapsána: "
+                                                          : "Plocha mapy bez porostu nebyla zapsána: ") +
+                     name);
     }
 }
 

@@ -488,10 +488,17 @@ TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
         group->SetGeometry(area.Release());
         layer.AddElement(group);
     }
+    // And a group described without its whole path, which no stand holds.
+    auto* loose = New<Tgis_PorostniSkupina>().Release();
+    loose->SetSkupina("35");
+    loose->SetGeometry(RingArea(Square(bounds.MaxX, bounds.MaxY + 100, 50))->CreateAreaElement().Release());
+    layer.AddElement(loose);
 
     Choose("Export", planFile);
     const QStringList lines = ReadLines(planFile);
     const QStringList protocol = shell.prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy bez porostu nebyla zapsána: 35").size(), 1);
+    EXPECT_TRUE(lines.filter(R"(PSK="35")").isEmpty());
     for (const Case& each : cases) {
         SCOPED_TRACE(each.position.toStdString());
         const bool land = each.group.toInt() >= 100;
