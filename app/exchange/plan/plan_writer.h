@@ -122,6 +122,9 @@ private:
     /// stands that the plan lacks follow those of the plan.
     void SaveMapOnlyCompartments(const QSet<int>& inPlan);
     void CompareAreas(TPorostniSkupina& group, Tgis_PorostniSkupina& onMap);
+    /// The file has no place for an area of the map's stand groups that no stand holds, as one that was
+    /// described without its whole path: each is named in the protocol.
+    void ReportGroupsOutsideStands();
     void SaveETZ(TEtaz& storey);
     void SaveLand(const QString& tag, TLesniMnozina& records, const QString& parcelTag);
     void SaveCPP(const QString& tag);
@@ -153,6 +156,9 @@ private:
     void SaveMapCompartment(Tgis_Oddeleni& compartment, bool lacking);
     void SaveMapSubCompartment(Tgis_Dilec& subCompartment, bool lacking);
     void SaveMapStand(Tgis_Porost& stand, bool lacking);
+    /// A stand group, or land, under `tag`. Without `lacking` the map gives no area; with it the plan has none,
+    /// and the outline gives each of the areas that the plan would record.
+    void SaveMapArea(const QString& tag, Tgis_PorostniSkupina& area, bool lacking);
     /// Where the map's stand groups end and its non-stocked land, other land and other areas begin.
     struct GroupRange {
         QString tag;

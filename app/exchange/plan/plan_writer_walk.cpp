@@ -52,6 +52,13 @@ std::vector<MapUnit*> NotInPlan(const std::vector<MapUnit*>& onMap, const std::v
     return lacking;
 }
 
+/// What a planner reads as the area of an outline: the one recorded for its shape, else the one drawn.
+double OutlineHectares(const Tgis_PorostniSkupina& area)
+{
+    const double recorded = area.GetVymera();
+    return recorded > 0 ? recorded : area.GetPlocha();
+}
+
 } // namespace
 
 bool TExportLHCtoXML::CheckPSKValue(const QString& name, int from, int limit)
@@ -124,8 +131,11 @@ void TExportLHCtoXML::SaveLHC()
 
     SaveElement(definition, [&] {
         SaveOutline("LHC", FKIB ? FForestModel->GetActualLHC() : nullptr, "No LHC geometry");
-        if (Declares("LHC", "ODD"))
+        if (Declares("LHC", "ODD")) {
             FVOQ ? SaveODD() : SaveMapCompartments();
+            if (FKIB)
+                ReportGroupsOutsideStands();
+        }
         if (FSPIKIB)
             SaveSPI();
         else if (FSPI)
@@ -337,8 +347,7 @@ void TExportLHCtoXML::SaveMapOnlyGroups(TPorost& stand, Tgis_Porost& onMap)
             continue;
         }
         SetErrorText("Skupina mapy chybí v plánu, zapsána jen z mapy: " + FPRLString);
-        FForestModel->SetActualSkupina(group);
-        SaveMapUnit("PSK", *group, [&] { Save_OBRAZ("PSK_OBRAZ"); });
+        SaveMapArea("PSK", *group, true);
     }
 }
 
@@ -349,6 +358,22 @@ void TExportLHCtoXML::SaveMapOnlyCompartments(const QSet<int>& inPlan)
             continue;
         SetPosition(kCompartment, compartment->GetName());
         SaveMapCompartment(*compartment, true);
+    }
+}
+
+void TExportLHCtoXML::ReportGroupsOutsideStands()
+{
+    const auto* layer = FLayers ? As<TEntity>(FLayers->FindElementName("ARE_DET")) : nullptr;
+    if (!layer)
+        return;
+    const int forestLimit = GroupRanges().front().limit;
+    for (Tgis_PorostniSkupina* group : layer->ElementsOf<Tgis_PorostniSkupina>()) {
+        if (group->Get_Porost())
+            continue;
+        const QString name = group->GetName();
+        SetErrorText((CheckPSKValue(name, 0, forestLimit) ? "Skupina mapy bez porostu nebyla zapsána: "
+                                                          : "Plocha mapy bez porostu nebyla zapsána: ") +
+                     name);
     }
 }
 
@@ -475,11 +500,26 @@ void TExportLHCtoXML::SaveMapStand(Tgis_Porost& stand, bool lacking)
                                          : "Plocha mapy chybí v plánu, zapsána jen z mapy: ") +
                                  FPRLString);
                 }
-                FForestModel->SetActualSkupina(group);
-                SaveMapUnit(range.tag, *group, [&] { Save_OBRAZ(range.tag + "_OBRAZ"); });
+                SaveMapArea(range.tag, *group, lacking);
             }
         }
     });
+}
+
+void TExportLHCtoXML::SaveMapArea(const QString& tag, Tgis_PorostniSkupina& area, bool lacking)
+{
+    FForestModel->SetActualSkupina(&area);
+    TDTDModelElement* definition = Definition(tag);
+    FillGElementAttributes(definition, &area);
+    if (definition && lacking) {
+        const double hectares = OutlineHectares(area);
+        Txs_Attributes& attributes = *definition->GetAttributes();
+        // In the forms that the plan writes its own areas in.
+        attributes.SetAttributeByName(tag + "_P", ExchangeArea(hectares, 2));
+        attributes.SetAttributeByName(tag + "_P0", ExchangeArea(hectares, 4));
+        attributes.SetAttributeByName(tag + "_V", ExchangeArea(hectares, 4));
+    }
+    SaveElement(definition, [&] { Save_OBRAZ(tag + "_OBRAZ"); });
 }
 
 } // namespace kib

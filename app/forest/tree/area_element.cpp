@@ -16,11 +16,6 @@ namespace {
 /// The first digits of a nine-digit cadastral code are the forest office.
 constexpr int kOfficeDivisor = 100000;
 
-QString ExchangeArea(double hectares, int decimals)
-{
-    return hectares < 0.00005 ? QString() : ExchangeNumber(RoundToDecimals(hectares, 2), decimals);
-}
-
 /// The element's own value, else the one that prevails in its stand, else in its compartment.
 template <class V>
 V WithFallbacks(const TLesniPlosnyPrvek& area, V own, V (TPorost::*inStand)() const,
@@ -327,6 +322,11 @@ QString TLesniPlosnyPrvek::DAN_Vypoctena() const
     const QString zone = stand->GetPAS_OHR();
     const QString categories = BezMezer(stand->Kategorie1MN()->KategorieVcetnePrekryvu());
     return zone == u"A" || zone == u"B" || !(categories.isEmpty() || categories == u"10") ? "A" : "N";
+}
+
+QString ExchangeArea(double hectares, int decimals)
+{
+    return hectares < 0.00005 ? QString() : ExchangeNumber(RoundToDecimals(hectares, 2), decimals);
 }
 
 QString AreaText(const TLesniPlosnyPrvek& area)

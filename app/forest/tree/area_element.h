@@ -154,6 +154,10 @@ private:
     Ref<TNasobny_VlastnikMN> FNasobny_VlastnikMN;
 };
 
+/// Hectares as the exchange format writes an area: rounded to hundredths, shown with `decimals` places; an
+/// area too small to count is empty.
+QString ExchangeArea(double hectares, int decimals);
+
 /// The three areas as the exchange format writes them, for PSK_P_XML, BZL_V_XML and their kin. An area too
 /// small to count is empty.
 QString AreaText(const TLesniPlosnyPrvek& area);

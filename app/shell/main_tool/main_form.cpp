@@ -15,28 +15,55 @@
 #include "platform/widgets/look.h"
 #include "platform/widgets/modal.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolTip>
 
 namespace kib {
 
-namespace {
-
-const QString kSection = "MainForm";
-
 /// Holds the menu bar and the status line, which shows the hints of the commands.
-class Frame : public QMainWindow {
+///
+/// A message of the program covers the hints for a while: the pointer passes over one hint after another, and
+/// the user would never read it. It goes when its time is up, or when the user clicks or types, and the last
+/// hint comes back. The status bar's own timed messages do not serve: the map editor's panels, which share the
+/// line, would take the room of the hidden hint and leave the message none.
+class MainFrame : public QMainWindow {
 public:
-    explicit Frame(QLabel* status) : status_(status)
+    explicit MainFrame(QLabel* status) : status_(status)
     {
         setWindowFlags(Qt::Widget);
         status->setTextFormat(Qt::PlainText);
         status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(status, 1);
+        messageTime_.setSingleShot(true);
+        messageTime_.callOnTimeout(this, [this] { EndMessage(); });
+    }
+
+    void ShowMessage(const QString& text, std::chrono::milliseconds shown)
+    {
+        status_->setText(text);
+        messageTime_.start(shown);
+        qApp->installEventFilter(this);
+    }
+
+    /// A text of the program replaces a message at once.
+    void ShowText(const QString& text)
+    {
+        StopMessage();
+        hint_ = text;
+        status_->setText(text);
+    }
+
+    void ShowHint(const QString& hint)
+    {
+        hint_ = hint;
+        if (!messageTime_.isActive())
+            status_->setText(hint);
     }
 
 protected:
@@ -44,13 +71,40 @@ protected:
     {
         if (event->type() != QEvent::StatusTip)
             return QMainWindow::event(event);
-        status_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            EndMessage();
+        return QMainWindow::eventFilter(watched, event);
+    }
+
 private:
+    void StopMessage()
+    {
+        messageTime_.stop();
+        qApp->removeEventFilter(this);
+    }
+
+    void EndMessage()
+    {
+        StopMessage();
+        status_->setText(hint_);
+    }
+
     QLabel* status_;
+    QTimer messageTime_;
+    /// What shows once a message has gone.
+    QString hint_;
 };
+
+namespace {
+
+const QString kSection = "MainForm";
 
 /// The main window as scripts reach it, through the world's ApplicMainForm.
 class MainFormObject : public Object {
@@ -91,7 +145,7 @@ TMainForm::TMainForm(QString iniFileName) : iniFileName_(std::move(iniFileName))
     AppString = version.ProductName();
     setWindowTitle(version.ProductName() + " verze " + version.FileVersion());
 
-    frame_ = new Frame(status_);
+    frame_ = new MainFrame(status_);
     auto* background = new QLabel;
     background->setPixmap(Icon("kib").pixmap(128, QIcon::Disabled));
     background->setAlignment(Qt::AlignCenter);
@@ -119,7 +173,7 @@ void TMainForm::FollowApplication()
     hints.setColor(QPalette::ToolTipBase, QColor(ColorToArgb(Application().FHintColor)));
     QToolTip::setPalette(hints);
     if (std::exchange(shownHint_, Application().FHint) != Application().FHint)
-        SetStatusText(shownHint_);
+        frame_->ShowHint(shownHint_);
 }
 
 TMainForm::~TMainForm()
@@ -280,8 +334,14 @@ QString TMainForm::GetStatusText() const
 
 void TMainForm::SetStatusText(const QString& text)
 {
-    status_->setText(text);
+    frame_->ShowText(text);
 }
+
+void TMainForm::ShowStatusMessage(const QString& text, std::chrono::milliseconds shown)
+{
+    frame_->ShowMessage(text, shown);
+}
+
 
 int TMainForm::GetMenuBarWidth() const
 {

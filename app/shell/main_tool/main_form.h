@@ -4,12 +4,15 @@
 
 #include <QPointer>
 
+#include <chrono>
+
 class QLabel;
-class QMainWindow;
 class QMenuBar;
 class QStatusBar;
 
 namespace kib {
+
+class MainFrame;
 
 /// The main window. It does no work of its own: each command posts a message to its tool, the main tool.
 /// The map editor's window fills it while the editor is on.
@@ -25,7 +28,11 @@ public:
     QStatusBar& StatusBar() const;
 
     QString GetStatusText() const;
+    /// Replaces a message too.
     void SetStatusText(const QString& text);
+    /// A text that hints do not replace for `shown`, unless the user clicks or types first.
+    void ShowStatusMessage(const QString& text, std::chrono::milliseconds shown = kStatusMessageShown);
+    static constexpr std::chrono::milliseconds kStatusMessageShown{5000};
 
     /// 0 lets the menu bar size itself.
     int GetMenuBarWidth() const;
@@ -63,7 +70,7 @@ private:
     QString iniFileName_;
     std::unique_ptr<Object> forScripts_;
     QString shownHint_;
-    QMainWindow* frame_;
+    MainFrame* frame_;
     QLabel* status_;
     QPointer<TZARNOForm> docked_;
 };

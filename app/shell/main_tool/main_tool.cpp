@@ -268,4 +268,10 @@ void TMainTool::SetText(const QString& text)
         MainForm()->SetStatusText(text);
 }
 
+void TMainTool::ShowStatusMessage(const QString& text)
+{
+    if (MainForm())
+        MainForm()->ShowStatusMessage(text);
+}
+
 } // namespace kib

@@ -62,6 +62,8 @@ public:
     /// The status line.
     QString GetText() const;
     void SetText(const QString& text);
+    /// A text that stays in the status line for a few seconds, whatever hints the pointer meets.
+    void ShowStatusMessage(const QString& text);
 
     bool ScriptReading = false;
     bool SelectDone = false;

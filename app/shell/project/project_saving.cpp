@@ -155,7 +155,7 @@ void ProjectSession::Save()
     if (!project_ || !MayWriteOwnProject())
         return;
     SaveWithHook();
-    tool_.SetText("Projekt " + project_->GetName() + " byl uložen.");
+    tool_.ShowStatusMessage("Projekt " + project_->GetName() + " byl uložen.");
 }
 
 std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName) const

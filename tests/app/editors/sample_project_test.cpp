@@ -336,6 +336,13 @@ TEST_F(SampleEditing, ADividedGroupIsExportedWithItsNewPartAndTheProtocolSaysWha
     Settle();
     const QStringList lines = ReadLines(file);
     EXPECT_EQ(lines.filter(R"(PSK="20")").size(), 1);
+    // The new part carries the area of its outline, as the plan would have it.
+    const auto* part = As<Tgis_PorostniSkupina>(group.Get_Porost()->GetItemName("20"));
+    const QString outline = QString::number(part->GetPlocha(), 'f', 2);
+    EXPECT_EQ(lines.filter(QString(R"(<PSK PSK="20" PSK_P0="%1" PSK_V="%1" PSK_P="%2")").arg(outline + "00", outline))
+                  .size(),
+              1)
+        << lines.filter(R"(PSK="20")").join(u'\n').toStdString();
     EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", file}), 0);
     const QStringList protocol = prompt.ProtocolLines();
     EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu, zapsána jen z mapy: 1Aa 20").size(), 1);

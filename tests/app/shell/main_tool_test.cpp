@@ -10,9 +10,12 @@
 #include "tests/support/window_support.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QStatusTipEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -241,6 +244,42 @@ TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
     PostProtocolLine("tři");
     Settle();
     EXPECT_EQ(tool->GetProtocol()->Form()->Text(), "tři\n");
+}
+
+// The pointer meets hint after hint on its way from the menu: the message that the project was saved stays.
+TEST_F(MainToolTest, TheSavedMessageOutlastsTheHintsUntilItsTimeOrTheUsersNextWork)
+{
+    Start({WriteProject("Les")});
+    TMainForm& form = *tool->MainForm();
+    const auto hint = [&](const QString& text) {
+        QStatusTipEvent tip(text);
+        QCoreApplication::sendEvent(&form.MenuBar(), &tip);
+    };
+    form.Action("a_SaveProject").trigger();
+    Settle();
+    hint({});
+    hint("Posun mapy tažením myši");
+    Script("World.ApplicHint = \"Nápověda skriptu\"");
+    EXPECT_EQ(tool->GetText(), "Projekt Les byl uložen.");
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&form.MenuBar(), &press);
+    EXPECT_EQ(tool->GetText(), "Nápověda skriptu") << "the last hint comes back";
+
+    form.ShowStatusMessage("Krátce", std::chrono::milliseconds(10));
+    hint("Další");
+    EXPECT_EQ(tool->GetText(), "Krátce");
+    QElapsedTimer waited;
+    waited.start();
+    while (tool->GetText() == "Krátce" && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(tool->GetText(), "Další");
+
+    // A text of the program replaces a message at once.
+    form.ShowStatusMessage("Zpráva");
+    tool->SetText("Hotovo");
+    EXPECT_EQ(tool->GetText(), "Hotovo");
 }
 
 /// A script that never ends, started as a menu or hook script would be, and stopped by `press` from inside

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 namespace kib::test {
@@ -39,6 +40,30 @@ protected:
     }
 
     int AreaCount() { return shell.Script("World.ObjectModel.DATA.Layers.ARE_DET.Count").toInt(); }
+
+    /// The value of an attribute of the one line that starts the element, or nothing.
+    static std::optional<QString> AttributeOf(const QStringList& lines, const QString& start, const QString& name)
+    {
+        const QStringList found = lines.filter(start);
+        if (found.size() != 1)
+            return std::nullopt;
+        const QRegularExpression value(" " + name + "=\"([^\"]*)\"");
+        const QRegularExpressionMatch match = value.match(found.front());
+        return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
+    }
+
+    /// A map unit that the plan lacks carries the area of its outline in each area attribute, to hundredths.
+    static void ExpectOutlineArea(const QStringList& lines, const QString& tag, const QString& name, double hectares)
+    {
+        const QString start = QString(R"(<%1 %1="%2")").arg(tag, name);
+        for (const QString& attribute : {tag + "_P", tag + "_P0", tag + "_V"}) {
+            const std::optional<QString> text = AttributeOf(lines, start, attribute);
+            ASSERT_TRUE(text) << attribute.toStdString() << " of " << start.toStdString();
+            const double written = text->toDouble();
+            EXPECT_NEAR(written, hectares, 0.005) << attribute.toStdString();
+            EXPECT_DOUBLE_EQ(std::round(written * 100) / 100, written) << text->toStdString();
+        }
+    }
 
     /// The areas and species rows in the project's tables, and their hectares.
     std::tuple<int, int, double> TableTotals() const
@@ -409,6 +434,11 @@ TEST_F(PlanMenu, ExportNamesEveryGroupOfTheMapThatThePlanLacksAndEveryAreaThatIt
     Choose("Export", planFile);
     const QStringList lines = ReadLines(planFile);
     EXPECT_FALSE(lines.filter(R"(PSK="20")").isEmpty());
+    // The plan's own group keeps the plan's area.
+    EXPECT_EQ(lines.filter(QString(R"(<PSK PSK="%1")").arg((*other)->GetName()))
+                  .filter(QString(R"(PSK_P="%1")").arg((*other)->GetPlocha() + 0.5, 0, 'f', 2))
+                  .size(),
+              1);
     const QStringList protocol = shell.prompt.ProtocolLines();
     EXPECT_EQ(protocol.filter("Skupina mapy chybí v plánu").size(), 1) << protocol.join('\n').toStdString();
     EXPECT_EQ(protocol.filter("G PSK Error").filter(former).size(), 1);
@@ -433,14 +463,18 @@ TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
     struct Case {
         int compartment;
         QString subCompartment, stand, group, position;
+        /// The area recorded for the outline; without one the drawn 0.25 ha count.
+        double recorded = 0;
     };
     const QString here = QString::number(compartment) + subCompartment;
     const Case cases[] = {
+        // A group of a stand that the plan has, as after a division.
+        {compartment, subCompartment, home.GetName(), "20", here + home.GetName() + " 20"},
         {compartment, subCompartment, "z", "31", here + "z 31"},
         // Non-stocked land of that stand.
-        {compartment, subCompartment, "z", "177", here + "z 177"},
+        {compartment, subCompartment, "z", "177", here + "z 177", 0.3},
         {compartment, "Z", "a", "32", QString::number(compartment) + "Za 32"},
-        {99, "A", "a", "33", "99Aa 33"},
+        {99, "A", "a", "33", "99Aa 33", 0.27},
         // A second group of a stand that the plan lacks.
         {99, "A", "a", "34", "99Aa 34"},
     };
@@ -449,13 +483,22 @@ TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
         Tgis_PorostniSkupina* group =
             model->CreateSkupina(unit, district, each.compartment, each.subCompartment, each.stand, each.group);
         const Path ring = Square(bounds.MaxX + 100 * ++index, bounds.MinY, 50);
-        group->SetGeometry(RingArea(ring)->CreateAreaElement().Release());
+        Owned<TAreaElement> area = RingArea(ring)->CreateAreaElement();
+        area->SetFixedArea(each.recorded);
+        group->SetGeometry(area.Release());
         layer.AddElement(group);
     }
+    // And a group described without its whole path, which no stand holds.
+    auto* loose = New<Tgis_PorostniSkupina>().Release();
+    loose->SetSkupina("35");
+    loose->SetGeometry(RingArea(Square(bounds.MaxX, bounds.MaxY + 100, 50))->CreateAreaElement().Release());
+    layer.AddElement(loose);
 
     Choose("Export", planFile);
     const QStringList lines = ReadLines(planFile);
     const QStringList protocol = shell.prompt.ProtocolLines();
+    EXPECT_EQ(protocol.filter("Skupina mapy bez porostu nebyla zapsána: 35").size(), 1);
+    EXPECT_TRUE(lines.filter(R"(PSK="35")").isEmpty());
     for (const Case& each : cases) {
         SCOPED_TRACE(each.position.toStdString());
         const bool land = each.group.toInt() >= 100;
@@ -464,6 +507,7 @@ TEST_F(PlanMenu, ExportWritesTheGroupsOfMapUnitsThatThePlanLacksAndNamesEach)
         const QString said = land ? "Plocha mapy chybí v plánu, zapsána jen z mapy: "
                                   : "Skupina mapy chybí v plánu, zapsána jen z mapy: ";
         EXPECT_EQ(protocol.filter(said + each.position).size(), 1) << protocol.join('\n').toStdString();
+        ExpectOutlineArea(lines, tag, each.group, each.recorded > 0 ? each.recorded : 0.25);
     }
     EXPECT_EQ(lines.filter(R"(<ODD ODD="99")").size(), 1);
     EXPECT_EQ(lines.filter(R"(<DIL DIL="Z")").size(), 1);
