@@ -20,6 +20,7 @@ void TBitmap::SetSize(int width, int height)
         return;
     canvas_.Finish();
     ++changes_;
+    changedWhole_ = true;
     const QImage old = std::exchange(image_, QImage(width, height, QImage::Format_RGB32));
     image_.fill(Qt::white);
     if (!old.isNull())
@@ -30,6 +31,7 @@ void TBitmap::Assign(const QImage& image)
 {
     canvas_.Finish();
     ++changes_;
+    changedWhole_ = true;
     image_ = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                            : QImage::Format_RGB32);
 }
@@ -37,7 +39,16 @@ void TBitmap::Assign(const QImage& image)
 std::span<QRgb> TBitmap::ScanLine(int y)
 {
     ++changes_;
+    changedWhole_ = true;
     return {reinterpret_cast<QRgb*>(image_.scanLine(y)), static_cast<size_t>(Width())};
+}
+
+std::optional<TRect> TBitmap::TakeChangedRect()
+{
+    const std::optional<TRect> drawn = canvas_.TakeChangedRect();
+    if (!std::exchange(changedWhole_, false))
+        return drawn;
+    return TRect{0, 0, Width(), Height()};
 }
 
 QImage WithTransparentColor(const QImage& image, TColor color)

@@ -25,11 +25,15 @@ public:
     std::span<QRgb> ScanLine(int y);
     /// Grows whenever the picture may have changed.
     quint64 Changes() const { return changes_ + canvas_.Changes(); }
+    /// The part of the picture that may have changed since this was last asked, or nothing.
+    std::optional<TRect> TakeChangedRect();
 
 private:
     QImage image_;
     TCanvas canvas_{image_};
     quint64 changes_ = 0;
+    /// Changed as a whole: resized, replaced or written to by rows.
+    bool changedWhole_ = false;
 };
 
 /// A copy in which all pixels of one colour are transparent.

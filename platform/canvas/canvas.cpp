@@ -115,6 +115,15 @@ TCanvas::ClipScope::ClipScope(TCanvas& canvas, const TRect& rect) : canvas_(canv
 
 QPainter* TCanvas::Handle()
 {
+    QPainter* painter = Begin();
+    // Whoever asks for the painter may draw with it anywhere.
+    if (painter)
+        Touch(Bounds());
+    return painter;
+}
+
+QPainter* TCanvas::Begin()
+{
     if (!enabled_ || (image_ && image_->isNull()))
         return nullptr;
     if (!painter_.isActive()) {
@@ -128,9 +137,15 @@ QPainter* TCanvas::Handle()
         painter_.setBrushOrigin(0, 0);
         painterClip_.reset();
     }
-    // Whoever asks for the painter may draw with it.
-    ++changes_;
     return &painter_;
+}
+
+void TCanvas::Touch(const TRect& rect)
+{
+    ++changes_;
+    const TRect touched = Intersection(rect, Bounds());
+    if (!touched.IsEmpty())
+        changed_ = Union(changed_.value_or(TRect{}), touched);
 }
 
 bool TCanvas::Finish()
@@ -140,9 +155,11 @@ bool TCanvas::Finish()
 
 QPainter* TCanvas::Prepare(TPenMode mode)
 {
-    QPainter* painter = Handle();
+    QPainter* painter = Begin();
     if (!painter)
         return nullptr;
+    // The painter is clipped to the clip rectangle below.
+    Touch(ClipRect());
     if (clip_ != painterClip_) {
         if (clip_)
             painter->setClipRect(clip_->ToQRect());
@@ -214,8 +231,11 @@ void TCanvas::StrokeThin(std::span<const TPoint> points, bool closed)
 {
     if (!enabled_ || image_->isNull())
         return;
-    ++changes_;
-    const ThinLinePlotter plotter(*image_, ClipRect(), InkOf(Pen.Color), Pen.Mode != TPenMode::pmCopy,
+    const auto [left, right] = std::ranges::minmax(points, {}, &TPoint::x);
+    const auto [top, bottom] = std::ranges::minmax(points, {}, &TPoint::y);
+    const TRect clip = ClipRect();
+    Touch(Intersection({left.x(), top.y(), right.x() + 1, bottom.y() + 1}, clip));
+    const ThinLinePlotter plotter(*image_, clip, InkOf(Pen.Color), Pen.Mode != TPenMode::pmCopy,
                                   DashesOf(Pen.Style));
     for (size_t i = 1; i < points.size(); ++i)
         dashPhase_ = plotter.Plot(points[i - 1], points[i], dashPhase_);

@@ -98,8 +98,15 @@ public:
     /// Grows whenever the canvas may have changed its surface, so that a window shows the surface again only
     /// when something was drawn.
     quint64 Changes() const { return changes_; }
+    /// The part of the surface that may have changed since this was last asked, or nothing; asking starts
+    /// anew. A thin line on an image counts by its pixels, anything drawn by the painter by the whole clip
+    /// rectangle, so that a window can show again only what an exclusive-or mark has changed.
+    std::optional<TRect> TakeChangedRect() { return std::exchange(changed_, std::nullopt); }
 
 private:
+    /// The painter, begun if need be, without counting a change.
+    QPainter* Begin();
+    void Touch(const TRect& rect);
     /// The painter, clipped and set to the mode.
     QPainter* Prepare(TPenMode mode);
     /// Not-XOR is XOR with the opposite colour.
@@ -120,6 +127,7 @@ private:
     qint64 dashPhase_ = 0;
     std::optional<std::pair<TFont, QFont>> cachedFont_;
     quint64 changes_ = 0;
+    std::optional<TRect> changed_;
 };
 
 } // namespace kib

@@ -44,4 +44,15 @@ inline TRect Intersection(const TRect& a, const TRect& b)
     return common.IsEmpty() ? TRect{} : common;
 }
 
+/// The least rectangle that holds both; an empty one adds nothing.
+inline TRect Union(const TRect& a, const TRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 } // namespace kib

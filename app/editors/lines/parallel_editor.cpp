@@ -66,12 +66,17 @@ std::vector<TDoubleCoord> TMultiParalelLineEditor::Parallel(double distance, boo
 {
     if (!GetPolyElement())
         return {};
+    return ParallelOf(GetPolyElement()->Coords(), distance, toRight).course;
+}
+
+const TMultiParalelLineEditor::CachedParallel&
+TMultiParalelLineEditor::ParallelOf(const Path& line, double distance, bool toRight) const
+{
     const double arcStep = FUseArcStep ? FArcStep : 0;
-    Path line = GetPolyElement()->Coords();
     for (const CachedParallel& cached : parallels_) {
         if (cached.distance == distance && cached.toRight == toRight && cached.arcStep == arcStep &&
             cached.line == line)
-            return cached.course;
+            return cached;
     }
     const auto tool = New<TParalel>();
     tool->SetInput(GetPolyElement());
@@ -83,8 +88,9 @@ std::vector<TDoubleCoord> TMultiParalelLineEditor::Parallel(double distance, boo
     constexpr size_t kKept = 4;
     if (parallels_.size() == kKept)
         parallels_.erase(parallels_.begin());
-    parallels_.push_back({std::move(line), distance, toRight, arcStep, course});
-    return course;
+    Owned<TPolyLineElement> shape = course.size() > 1 ? ShapeOf(course) : Owned<TPolyLineElement>{};
+    parallels_.push_back({line, distance, toRight, arcStep, std::move(course), std::move(shape)});
+    return parallels_.back();
 }
 
 // The layers.
@@ -155,10 +161,9 @@ void TMultiParalelLineEditor::On_tm_MouseMove(TZarnoMouseEvent& event, bool& han
         nearest = foot.Dist;
         right = Cross(course[i] - course[i - 1], FAct - course[i - 1]) < 0;
     }
-    if (right && *right != FRSide) {
-        const Change change(*this);
-        FRSide = *right;
-    }
+    // The picked line, with its lengths and markers, stays drawn; only the parallels go to the other side.
+    if (right && *right != FRSide)
+        ChangeShownPart([this] { DrawParallels(); }, [&] { FRSide = *right; });
 }
 
 void TMultiParalelLineEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
@@ -199,21 +204,27 @@ void TMultiParalelLineEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handl
 void TMultiParalelLineEditor::DrawFeedback()
 {
     DrawAsLine();
+    DrawParallels();
+}
+
+void TMultiParalelLineEditor::DrawParallels()
+{
     if (VertexCount() < 2)
         return;
     TDevice& device = *GetDevice();
-    const auto draw = [&](const std::vector<TDoubleCoord>& course) {
-        if (course.size() > 1)
-            device.Polyline(ShapeOf(course).Get());
+    const Path line = GetPolyElement()->Coords();
+    const auto draw = [&](double distance, bool toRight) {
+        if (TPolyLineElement* shape = ParallelOf(line, distance, toRight).shape.Get())
+            device.Polyline(shape);
     };
     if (GetNewObject()) {
-        draw(Parallel(FDistance, true));
-        draw(Parallel(FDistance, false));
+        draw(FDistance, true);
+        draw(FDistance, false);
         return;
     }
-    draw(Parallel(FDistance, FRSide));
+    draw(FDistance, FRSide);
     if (!FSimpleParalel)
-        draw(Parallel(2 * FDistance, FRSide));
+        draw(2 * FDistance, FRSide);
 }
 
 // The dialog.

@@ -66,14 +66,19 @@ private:
     bool DistanceIsValid();
 
     bool pressedToPick_ = false;
-    /// The parallels last computed, as the preview draws each twice and often returns to the same side.
+    /// A parallel as computed, and as the preview draws it. The preview draws each twice and often returns
+    /// to the same side, so the last few are kept with what they were computed from.
     struct CachedParallel {
         Path line;
         double distance = 0;
         bool toRight = false;
         double arcStep = 0;
         std::vector<TDoubleCoord> course;
+        Owned<TPolyLineElement> shape;
     };
+    const CachedParallel& ParallelOf(const Path& line, double distance, bool toRight) const;
+    /// The parallels of the preview, without the edited line.
+    void DrawParallels();
     mutable std::vector<CachedParallel> parallels_;
 };
 

@@ -125,6 +125,9 @@ protected:
 
     void ShowFeedback();
     void HideFeedback();
+    /// Makes a change that only one part of the feedback shows: on the screen, that part is drawn in
+    /// exclusive-or before and after it, and the rest stays as it is drawn.
+    void ChangeShownPart(const std::function<void()>& drawPart, const std::function<void()>& change);
     /// Called with a device, an element and the pen ready.
     virtual void DrawFeedback();
     /// The two looks that descendants choose from: a line with its lengths, and a ring.

@@ -50,6 +50,19 @@ void TPolyElementEditor::HideFeedback()
     ShowMark(feedbackShown_, false);
 }
 
+void TPolyElementEditor::ChangeShownPart(const std::function<void()>& drawPart,
+                                         const std::function<void()>& change)
+{
+    const bool shown = feedbackShown_ && UseXorPen(GetDevice(), FColor);
+    if (shown)
+        drawPart();
+    change();
+    if (!shown || !UseXorPen(GetDevice(), FColor))
+        return;
+    drawPart();
+    PostMsgToOwners(tm_RePaint);
+}
+
 void TPolyElementEditor::On_tm_Review(TZarnoMessage&, bool&)
 {
     snapCenter_ = {};

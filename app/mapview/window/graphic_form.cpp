@@ -261,9 +261,16 @@ void TGraphicForm::Repaint() const
     if (!Form())
         return;
     const auto* device = As<TBitmapDevice>(GetDevice());
-    const TBitmap* bitmap = device ? device->GetBitmap() : nullptr;
+    TBitmap* bitmap = device ? device->GetBitmap() : nullptr;
+    const bool sameBitmap = bitmap && shown_.first == bitmap;
     shown_ = {bitmap, bitmap ? bitmap->Changes() : 0};
-    Form()->Image->update();
+    const std::optional<TRect> changed = bitmap ? bitmap->TakeChangedRect() : std::nullopt;
+    if (!sameBitmap)
+        return Form()->Image->update();
+    // A mark drawn in exclusive-or changes a band of the picture: only that goes to the screen again, and
+    // nothing when the screen shows the picture as it is.
+    if (changed)
+        Form()->Image->update(changed->ToQRect());
 }
 
 void TGraphicForm::RepaintIfDrawn() const

@@ -47,7 +47,7 @@ void MapImage::paintEvent(QPaintEvent* event)
     if (!bitmap || !bitmap->Image().rect().contains(event->rect()))
         painter.fillRect(event->rect(), Qt::white);
     if (bitmap)
-        painter.drawImage(0, 0, bitmap->Image());
+        painter.drawImage(event->rect().topLeft(), bitmap->Image(), event->rect());
 }
 
 void MapImage::resizeEvent(QResizeEvent*)

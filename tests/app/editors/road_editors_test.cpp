@@ -2,12 +2,14 @@
 #include "app/editors/lines/parallel_editor.h"
 #include "app/editors/nodes/border_zip.h"
 #include "app/geomtools/areas/areas_from_lines.h"
-#include "geo/space/area_element.h"
+#include "draw/device/bitmap_device.h"
 #include "editing_window.h"
+#include "geo/space/area_element.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,53 @@ TEST_F(ParallelEditor, FromAnEdgeThePointerChoosesTheSideAndThePickedLineStays)
     EXPECT_EQ(Lines("LIN_DET").size(), 2u);
 }
 
+/// What the screen holds of the map window: each paint puts there what the picture holds in the region
+/// painted, so pixels changed without being painted again stay as they were.
+class Screen : public QObject {
+public:
+    Screen(MapImage& image, const TBitmap& picture) : picture_(picture), shown_(picture.Image())
+    {
+        image.installEventFilter(this);
+    }
+
+    const QImage& Shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(&shown_);
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                painter.drawImage(rect.topLeft(), picture_.Image(), rect);
+        }
+        return false;
+    }
+
+private:
+    const TBitmap& picture_;
+    QImage shown_;
+};
+
+TEST_F(ParallelEditor, TheScreenShowsEachSideThatThePointerChooses)
+{
+    AddLine("LIN_DET", {At(-100, 0), At(-20, 30), At(100, 0)});
+    Work("LINES", "PARALLELEDGE");
+    auto& editor = Tool<TMultiParalelLineEditor>("PARALLELEDGE");
+    editor.FDistance = 10;
+    Click(At(-60, 16));
+    const TBitmap& picture = *As<TBitmapDevice>(Window().GetDevice())->GetBitmap();
+    const Screen screen(Image(), picture);
+    for (const auto& [at, right] :
+         {std::pair{At(-60, -20), true}, {At(40, 60), false}, {At(40, -10), true}, {At(-60, 50), false}}) {
+        const QImage before = picture.Image();
+        MouseMove(at);
+        EXPECT_EQ(editor.FRSide, right);
+        EXPECT_NE(picture.Image(), before);
+        EXPECT_EQ(screen.Shown(), picture.Image());
+    }
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(ParallelEditor, ADistanceOfZeroOrLessIsRefusedAndTheLineKept)
 {
     Work("LINES", "PARALLEL");
@@ -184,8 +233,10 @@ TEST_F(ParallelEditor, TheDialogOffersRoadKindsAndGivesTheirColourAndSymbol)
 TEST(ParallelArcStep, IsKeptAboveZeroAndAtMost99)
 {
     const auto editor = New<TMultiParalelLineEditor>();
-    for (const auto& [given, use, step, used] : {std::tuple{0.0, true, 5.0, false}, {-3.0, true, 5.0, false},
-                                                {150.0, true, 99.0, true}, {40.0, true, 40.0, true}}) {
+    for (const auto& [given, use, step, used] : {std::tuple{0.0, true, 5.0, false},
+                                                 {-3.0, true, 5.0, false},
+                                                 {150.0, true, 99.0, true},
+                                                 {40.0, true, 40.0, true}}) {
         editor->FArcStep = given;
         editor->FUseArcStep = use;
         editor->BoundArcStep();
@@ -276,10 +327,11 @@ TEST_F(BorderZip, StretchesBetweenInnerVerticesAndBadPicks)
     Click(At(50, 23));
     Click(At(0, -60));
     const auto lines = Layer("LIN_DET").ElementsOf<TKavonLineElement>();
-    const auto zipped = std::ranges::find_if(lines, [](auto* line) { return CourseOf(line).size() == 5 &&
-                                                                              CourseOf(line)[0] == At(-100, -80); });
+    const auto zipped = std::ranges::find_if(
+        lines, [](auto* line) { return CourseOf(line).size() == 5 && CourseOf(line)[0] == At(-100, -80); });
     ASSERT_NE(zipped, lines.end());
-    EXPECT_TRUE(SameCourse(CourseOf(*zipped), {At(-100, -80), At(-50, 23), At(0, 20), At(50, 23), At(100, -80)}));
+    EXPECT_TRUE(
+        SameCourse(CourseOf(*zipped), {At(-100, -80), At(-50, 23), At(0, 20), At(50, 23), At(100, -80)}));
 
     // The right button starts over.
     Click(At(100, 0));

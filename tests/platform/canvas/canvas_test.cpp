@@ -109,6 +109,69 @@ TEST(Canvas, ImagesBlend)
     EXPECT_EQ(target.Canvas().GetPixel(2, 0), clRed);
 }
 
+/// What a window shows again after drawing: a thin line its own pixels, the painter its clip rectangle, a
+/// resize everything; every pixel that changed lies inside, and asking again finds nothing new.
+TEST(Canvas, TheChangedRectangleHoldsEveryChangedPixel)
+{
+    struct Case {
+        const char* drawing;
+        std::function<void(TBitmap&)> draw;
+        std::optional<TRect> changed;
+    };
+    const Case cases[] = {
+        {"a thin line",
+         [](TBitmap& b) {
+             b.Canvas().MoveTo(6, 2);
+             b.Canvas().LineTo(2, 5);
+         },
+         TRect{2, 2, 7, 6}},
+        {"a clipped line",
+         [](TBitmap& b) {
+             const TCanvas::ClipScope clip(b.Canvas(), {0, 0, 4, 8});
+             b.Canvas().MoveTo(-5, 1);
+             b.Canvas().LineTo(20, 1);
+         },
+         TRect{0, 1, 4, 2}},
+        {"a line out of sight",
+         [](TBitmap& b) {
+             b.Canvas().MoveTo(-9, -3);
+             b.Canvas().LineTo(-1, -3);
+         },
+         {}},
+        {"a fill in a clip",
+         [](TBitmap& b) {
+             const TCanvas::ClipScope clip(b.Canvas(), {1, 1, 5, 4});
+             b.Canvas().FillRect({0, 0, 8, 8});
+         },
+         TRect{1, 1, 5, 4}},
+        {"a wide pen",
+         [](TBitmap& b) {
+             b.Canvas().Pen.Width = 3;
+             b.Canvas().MoveTo(3, 3);
+             b.Canvas().LineTo(4, 4);
+         },
+         TRect{0, 0, 8, 8}},
+        {"a resize", [](TBitmap& b) { b.SetSize(9, 8); }, TRect{0, 0, 9, 8}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.drawing);
+        TBitmap bitmap(8, 8);
+        ASSERT_TRUE(bitmap.TakeChangedRect());
+        EXPECT_FALSE(bitmap.TakeChangedRect());
+        const QImage before = bitmap.Image();
+        each.draw(bitmap);
+        const std::optional<TRect> changed = bitmap.TakeChangedRect();
+        EXPECT_EQ(changed, each.changed);
+        for (int y = 0; y < std::min(before.height(), bitmap.Height()); ++y) {
+            for (int x = 0; x < std::min(before.width(), bitmap.Width()); ++x) {
+                const bool differs = before.pixel(x, y) != bitmap.Image().pixel(x, y);
+                EXPECT_TRUE(!differs || (changed && changed->ToQRect().contains(x, y))) << x << "," << y;
+            }
+        }
+        EXPECT_FALSE(bitmap.TakeChangedRect());
+    }
+}
+
 TEST(Printer, OnlyAFinishedJobReplacesItsFile)
 {
     const test::TempFolder folder;
