@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace kib {
 
@@ -25,17 +26,32 @@ using namespace statistics;
 
 KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
 
-int TStatistickyRadek::Slot(const QString& field) const
+namespace {
+
+/// The positions of the fields of each row class, by name.
+QHash<QString, int>& SlotsOf(const ClassInfo& rowClass)
 {
     // Rows of one class come in runs, so the last class's fields are kept at hand.
     static std::map<const ClassInfo*, QHash<QString, int>> slots;
     static const ClassInfo* lastClass = nullptr;
     static QHash<QString, int>* lastFields = nullptr;
-    if (&Class() != lastClass) {
-        lastClass = &Class();
+    if (&rowClass != lastClass) {
+        lastClass = &rowClass;
         lastFields = &slots[lastClass];
     }
-    QHash<QString, int>& ofClass = *lastFields;
+    return *lastFields;
+}
+
+} // namespace
+
+int TStatistickyRadek::SlotCount() const
+{
+    return int(SlotsOf(Class()).size());
+}
+
+int TStatistickyRadek::Slot(const QString& field) const
+{
+    QHash<QString, int>& ofClass = SlotsOf(Class());
     if (const auto found = ofClass.constFind(field); found != ofClass.cend())
         return *found;
     const int slot = int(ofClass.size());
@@ -63,8 +79,12 @@ int TStatistickyRadek::Slot(const char* field) const
 
 void TStatistickyRadek::Put(std::size_t slot, const QVariant& value)
 {
-    if (slot >= values_.size())
+    if (slot >= values_.size()) {
+        // A row gets all the fields that the rows of its class had before, so it is sized once.
+        if (values_.capacity() <= slot)
+            values_.reserve(std::max(slot + 1, std::size_t(SlotCount())));
         values_.resize(slot + 1);
+    }
     values_[slot] = value;
 }
 
@@ -1079,7 +1099,7 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position,
 {
     if (field.value)
         return field.value(row);
-    const QLatin1StringView source(field.source);
+    const std::string_view source = field.source ? field.source : "";
     if (source == "#pos")
         return position;
     if (source == "#0")
@@ -1134,7 +1154,12 @@ void TStatistickaMnozina::PripoctiOddeleni()
 TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
 {
     Owned<TElement> row = FClass->NewBlank();
-    row->SetName(FPredponaName + u' ' + key);
+    // Most rows of a list share their name, and so one text.
+    if (rowName_.isNull() || rowKey_ != key) {
+        rowKey_ = key;
+        rowName_ = FPredponaName + u' ' + key;
+    }
+    row->SetName(rowName_);
     auto* added = static_cast<TStatistickyRadek*>(Adopt(std::move(row)));
     SetAktualniPrvek(added);
     Ref<TStatistickyRadek>& first = byKey_[key.toLower()];
@@ -1273,7 +1298,8 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
             if (!last)
                 continue;
             write(*rows[i], int(i), 0, [&](const TableField& field) {
-                return QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0)) : QVariant();
+                return field.source && std::string_view(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0))
+                                                                                 : QVariant();
             });
         }
     } else {
