@@ -79,12 +79,10 @@ int TStatistickyRadek::Slot(const char* field) const
 
 void TStatistickyRadek::Put(std::size_t slot, const QVariant& value)
 {
-    if (slot >= values_.size()) {
-        // A row gets all the fields that the rows of its class had before, so it is sized once.
-        if (values_.capacity() <= slot)
-            values_.reserve(std::max(slot + 1, std::size_t(SlotCount())));
-        values_.resize(slot + 1);
-    }
+    // A row gets all the fields that the rows of its class had before, so it is sized once; a field not
+    // yet set reads as no value either way.
+    if (slot >= values_.size())
+        values_.resize(std::max(slot + 1, std::size_t(SlotCount())));
     values_[slot] = value;
 }
 
@@ -1115,7 +1113,8 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position,
     }
 }
 
-void Assign(Field column, const TableField& field, const QVariant& value)
+/// `size` is the column's, for a text.
+void Assign(Field column, const TableField& field, const QVariant& value, int size)
 {
     switch (field.type) {
     case 'I':
@@ -1125,7 +1124,7 @@ void Assign(Field column, const TableField& field, const QVariant& value)
         column.SetFloat(value.toDouble());
         break;
     default:
-        column.SetString(value.toString().left(column.Size()));
+        column.SetString(value.toString().left(size));
         break;
     }
 }
@@ -1258,8 +1257,11 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         layout.order(*this);
     const std::vector<TStatistickyRadek*> rows = Radky();
     std::vector<Field> columns;
-    for (const TableField& field : layout.fields)
+    std::vector<int> sizes;
+    for (const TableField& field : layout.fields) {
         columns.push_back(table.FieldByName(field.name));
+        sizes.push_back(columns.back().Size());
+    }
     // The sources as the rows' class publishes them, looked up once per class.
     const ClassInfo* sourcesOf = nullptr;
     std::vector<const PropertyInfo*> sources(layout.fields.size());
@@ -1277,13 +1279,13 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
             const TableField& field = layout.fields[i];
             if (special)
                 if (QVariant value = special(field); value.isValid()) {
-                    Assign(columns[i], field, value);
+                    Assign(columns[i], field, value, sizes[i]);
                     continue;
                 }
             const QVariant value =
                 field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position, sources[i]);
             if (value.isValid())
-                Assign(columns[i], field, value);
+                Assign(columns[i], field, value, sizes[i]);
         }
         table.Post();
     };
