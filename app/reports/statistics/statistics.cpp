@@ -3,6 +3,7 @@
 #include "app/forest/tree/all.h"
 #include "app/reports/excel/report_frame.h"
 #include "app/reports/statistics/statistics_set.h"
+#include "app/reports/statistics/statistics_walk.h"
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
@@ -363,6 +364,7 @@ void PripoctiOddeleniDoVypoctu(TLesniCelek& unit)
         return;
     const StatusLine status = Status(unit);
     const QString number = Number(compartment);
+    const statistics::CompartmentWalk walk(*compartment);
     for (const Feed& feed : kFeeds) {
         if (feed.suffix)
             ZobrazStav("Zpracovávám oddělení " + number + feed.suffix, status);

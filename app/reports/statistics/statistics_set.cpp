@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace kib {
 
@@ -25,17 +26,32 @@ using namespace statistics;
 
 KIB_PUBLISH(TStatistickyRadek, "Statistiky") {}
 
-int TStatistickyRadek::Slot(const QString& field) const
+namespace {
+
+/// The positions of the fields of each row class, by name.
+QHash<QString, int>& SlotsOf(const ClassInfo& rowClass)
 {
     // Rows of one class come in runs, so the last class's fields are kept at hand.
     static std::map<const ClassInfo*, QHash<QString, int>> slots;
     static const ClassInfo* lastClass = nullptr;
     static QHash<QString, int>* lastFields = nullptr;
-    if (&Class() != lastClass) {
-        lastClass = &Class();
+    if (&rowClass != lastClass) {
+        lastClass = &rowClass;
         lastFields = &slots[lastClass];
     }
-    QHash<QString, int>& ofClass = *lastFields;
+    return *lastFields;
+}
+
+} // namespace
+
+int TStatistickyRadek::SlotCount() const
+{
+    return int(SlotsOf(Class()).size());
+}
+
+int TStatistickyRadek::Slot(const QString& field) const
+{
+    QHash<QString, int>& ofClass = SlotsOf(Class());
     if (const auto found = ofClass.constFind(field); found != ofClass.cend())
         return *found;
     const int slot = int(ofClass.size());
@@ -63,8 +79,10 @@ int TStatistickyRadek::Slot(const char* field) const
 
 void TStatistickyRadek::Put(std::size_t slot, const QVariant& value)
 {
+    // A row gets all the fields that the rows of its class had before, so it is sized once; a field not
+    // yet set reads as no value either way.
     if (slot >= values_.size())
-        values_.resize(slot + 1);
+        values_.resize(std::max(slot + 1, std::size_t(SlotCount())));
     values_[slot] = value;
 }
 
@@ -1079,7 +1097,7 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position,
 {
     if (field.value)
         return field.value(row);
-    const QLatin1StringView source(field.source);
+    const std::string_view source = field.source ? field.source : "";
     if (source == "#pos")
         return position;
     if (source == "#0")
@@ -1095,7 +1113,8 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position,
     }
 }
 
-void Assign(Field column, const TableField& field, const QVariant& value)
+/// `size` is the column's, for a text.
+void Assign(Field column, const TableField& field, const QVariant& value, int size)
 {
     switch (field.type) {
     case 'I':
@@ -1105,7 +1124,7 @@ void Assign(Field column, const TableField& field, const QVariant& value)
         column.SetFloat(value.toDouble());
         break;
     default:
-        column.SetString(value.toString().left(column.Size()));
+        column.SetString(value.toString().left(size));
         break;
     }
 }
@@ -1134,7 +1153,12 @@ void TStatistickaMnozina::PripoctiOddeleni()
 TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
 {
     Owned<TElement> row = FClass->NewBlank();
-    row->SetName(FPredponaName + u' ' + key);
+    // Most rows of a list share their name, and so one text.
+    if (rowName_.isNull() || rowKey_ != key) {
+        rowKey_ = key;
+        rowName_ = FPredponaName + u' ' + key;
+    }
+    row->SetName(rowName_);
     auto* added = static_cast<TStatistickyRadek*>(Adopt(std::move(row)));
     SetAktualniPrvek(added);
     Ref<TStatistickyRadek>& first = byKey_[key.toLower()];
@@ -1233,8 +1257,11 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         layout.order(*this);
     const std::vector<TStatistickyRadek*> rows = Radky();
     std::vector<Field> columns;
-    for (const TableField& field : layout.fields)
+    std::vector<int> sizes;
+    for (const TableField& field : layout.fields) {
         columns.push_back(table.FieldByName(field.name));
+        sizes.push_back(columns.back().Size());
+    }
     // The sources as the rows' class publishes them, looked up once per class.
     const ClassInfo* sourcesOf = nullptr;
     std::vector<const PropertyInfo*> sources(layout.fields.size());
@@ -1252,13 +1279,13 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
             const TableField& field = layout.fields[i];
             if (special)
                 if (QVariant value = special(field); value.isValid()) {
-                    Assign(columns[i], field, value);
+                    Assign(columns[i], field, value, sizes[i]);
                     continue;
                 }
             const QVariant value =
                 field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position, sources[i]);
             if (value.isValid())
-                Assign(columns[i], field, value);
+                Assign(columns[i], field, value, sizes[i]);
         }
         table.Post();
     };
@@ -1273,7 +1300,8 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
             if (!last)
                 continue;
             write(*rows[i], int(i), 0, [&](const TableField& field) {
-                return QString(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0)) : QVariant();
+                return field.source && std::string_view(field.source) == "#sum" ? QVariant(std::exchange(sum, 0.0))
+                                                                                 : QVariant();
             });
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "app/forest/base/environment.h"
 #include "app/forest/base/forest_set.h"
+#include "app/reports/statistics/row_value.h"
 
 #include <QHash>
 #include <QVariant>
@@ -40,10 +41,12 @@ private:
     /// The position of the field in the rows of this class; a set may hold many thousands of rows.
     int Slot(const QString& field) const;
     int Slot(const char* field) const;
-    QVariant At(std::size_t slot) const { return slot < values_.size() ? values_[slot] : QVariant(); }
+    QVariant At(std::size_t slot) const { return slot < values_.size() ? values_[slot].ToVariant() : QVariant(); }
     void Put(std::size_t slot, const QVariant& value);
+    /// How many fields the rows of this class have had so far.
+    int SlotCount() const;
 
-    std::vector<QVariant> values_;
+    std::vector<RowValue> values_;
 };
 
 /// One field of a result table: `type` 'S' (text of `size` characters), 'I' (32-bit) or 'F' (double). Its
@@ -160,6 +163,9 @@ private:
     const SetKind* kind_ = nullptr;
     /// The first row of each key, by the key folded to lower case.
     QHash<QString, Ref<TStatistickyRadek>> byKey_;
+    /// The name of the last row made, and its key.
+    QString rowName_;
+    QString rowKey_;
     qint64 shownAt_ = -1;
 };
 

@@ -6,6 +6,8 @@
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 
+#include <array>
+
 /// What the statistics sets share in their own files: declaring and publishing their row and set classes,
 /// and walking a compartment down to its storeys.
 
@@ -36,7 +38,8 @@ template <class Row>
 void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
 {
     for (const RowField& field : fields) {
-        const QString name = QString::fromLatin1(field.name);
+        // The names are literals, so a row finds each by the address of its text.
+        const char* const name = field.name;
         switch (field.kind) {
         case F::Int:
             p.Property(
@@ -81,21 +84,33 @@ inline Value ValueOf(TElement& element, const char* property)
         const PropertyInfo* info = nullptr;
         bool published = false;
     };
+    struct Recent {
+        const ClassInfo* of = nullptr;
+        const char* property = nullptr;
+        Found found;
+    };
     static QHash<QPair<const ClassInfo*, const char*>, Found> cache;
+    // The last few hundred pairs stand in front of the hash, each in the place that its addresses give it.
+    static std::array<Recent, 512> recent;
     const ClassInfo& of = element.Class();
-    auto found = cache.constFind({&of, property});
-    if (found == cache.cend()) {
-        const QString name = QString::fromLatin1(property);
-        Found made;
-        if ((made.info = of.FindProperty(name)))
-            made.published = true;
-        else
-            made.info = of.FindPublicProperty(name);
-        found = cache.insert({&of, property}, made);
+    Recent& place = recent[((quintptr(property) >> 3) ^ (quintptr(&of) >> 6)) % recent.size()];
+    if (place.of != &of || place.property != property) {
+        auto found = cache.constFind({&of, property});
+        if (found == cache.cend()) {
+            const QString name = QString::fromLatin1(property);
+            Found made;
+            if ((made.info = of.FindProperty(name)))
+                made.published = true;
+            else
+                made.info = of.FindPublicProperty(name);
+            found = cache.insert({&of, property}, made);
+        }
+        place = {&of, property, *found};
     }
-    if (!found->info)
+    const Found& found = place.found;
+    if (!found.info)
         return Value();
-    return found->published ? ReadPropertyValue(element, *found->info) : found->info->Get(element);
+    return found.published ? ReadPropertyValue(element, *found.info) : found.info->Get(element);
 }
 inline int IntOf(TElement& element, const char* property);
 inline double RealOf(TElement& element, const char* property);
@@ -116,9 +131,52 @@ struct At {
     QString Stand(const char* property) const { return TextOf(stand, property); }
 };
 
+/// A stand group with what lies above it and its storeys.
+struct GroupPlace {
+    TDilec* sub;
+    TPorost* stand;
+    TPorostniSkupina* group;
+    std::vector<TEtaz*> storeys;
+};
+
+/// The stand groups of a compartment in the order of the walk. Some sixty sets walk each compartment in
+/// turn, so the run lists its groups and storeys once while it hands the compartment round; the sets only
+/// read the stand data, and none adds or removes a part of it.
+class CompartmentWalk {
+public:
+    explicit CompartmentWalk(TOddeleni& compartment) : compartment_(compartment), outer_(current_)
+    {
+        for (TDilec* sub : compartment.SubCompartments())
+            for (TPorost* stand : sub->Stands())
+                for (TPorostniSkupina* group : stand->Groups())
+                    groups_.push_back({sub, stand, group, group->Storeys()});
+        current_ = this;
+    }
+    ~CompartmentWalk() { current_ = outer_; }
+    CompartmentWalk(const CompartmentWalk&) = delete;
+    CompartmentWalk& operator=(const CompartmentWalk&) = delete;
+
+    /// The list of the compartment being handed round, or null.
+    static const std::vector<GroupPlace>* Of(const TOddeleni& compartment)
+    {
+        return current_ && &current_->compartment_ == &compartment ? &current_->groups_ : nullptr;
+    }
+
+private:
+    TOddeleni& compartment_;
+    CompartmentWalk* outer_;
+    std::vector<GroupPlace> groups_;
+    static inline CompartmentWalk* current_ = nullptr;
+};
+
 template <class Visit>
 void ForEachGroup(TOddeleni& compartment, Visit visit)
 {
+    if (const std::vector<GroupPlace>* groups = CompartmentWalk::Of(compartment)) {
+        for (const GroupPlace& place : *groups)
+            visit(At{compartment, *place.sub, *place.stand, *place.group});
+        return;
+    }
     for (TDilec* sub : compartment.SubCompartments())
         for (TPorost* stand : sub->Stands())
             for (TPorostniSkupina* group : stand->Groups())
@@ -128,6 +186,12 @@ void ForEachGroup(TOddeleni& compartment, Visit visit)
 template <class Visit>
 void ForEachStorey(TOddeleni& compartment, Visit visit)
 {
+    if (const std::vector<GroupPlace>* groups = CompartmentWalk::Of(compartment)) {
+        for (const GroupPlace& place : *groups)
+            for (TEtaz* storey : place.storeys)
+                visit(At{compartment, *place.sub, *place.stand, *place.group, storey});
+        return;
+    }
     ForEachGroup(compartment, [&](At at) {
         for (TEtaz* storey : at.group.Storeys()) {
             at.storey = storey;

@@ -212,7 +212,8 @@ private:
         const PlanTableInfo& info = InfoOf(level.table);
         const bool isParent = HasChildLevels(level.table);
         for (PlanCursor& row = RowsNumbered(level.table, number); !row.Eof(); row.Next()) {
-            const QList<TLesniPrvek*> named = byPath_[*info.parent].values(PathOf(row, *info.parent));
+            const QString parentPath = PathOf(row, *info.parent);
+            const QList<TLesniPrvek*> named = byPath_[*info.parent].values(parentPath);
             if (named.isEmpty() || IsPassedOver(level.table, row, false))
                 continue;
             const auto parent = std::ranges::find(named, row.ParentId(), &TLesniPrvek::FRId);
@@ -221,10 +222,12 @@ private:
                     QString(level.messages.mismatch).arg(NameInMismatch(*info.parent, *named.front())));
                 continue;
             }
-            TLesniPrvek* element = AddAlways(*level.setOf(**parent), row[info.designation].AsString());
+            const QString designation = row[info.designation].AsString();
+            TLesniPrvek* element = AddAlways(*level.setOf(**parent), designation);
             ReadRow(level, row, *element);
+            // The row's own path, as PathOf gives it, from its parent's.
             if (isParent)
-                byPath_[level.table].insert(PathOf(row, level.table), element);
+                byPath_[level.table].insert(parentPath + u'\n' + BezMezer(designation).toUpper(), element);
         }
     }
 
