@@ -13,6 +13,9 @@ class ShapeSearch {
 public:
     std::vector<Shape*> Run(TElement* root)
     {
+        // Layers of many thousand lines would otherwise grow the set step by step.
+        if (const auto* entity = As<TEntity>(root))
+            seen_.reserve(entity->ElementsView().size() + 1);
         Visit(root);
         return std::move(found_);
     }

@@ -109,7 +109,7 @@ public:
     PathView KeptCoords() const override { return Ring(); }
     void Reverse() override;
     /// Told by a border whose vertices changed.
-    void BorderChanged() { ringStale_ = true; }
+    void BorderChanged() { ringStale_ = bordersStale_ = true; }
 
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void Loaded() override;
@@ -118,6 +118,7 @@ public:
 protected:
     bool HasOwnVertices() const override { return false; }
     TDoubleRect MeasureBounds() override;
+    TDoubleRect MeasureParts() override;
     void ElementInserted(int index, TElement& element) override;
     void ElementRemoved(int index, TElement& element) override;
     void ElementsReordered() override;
@@ -145,6 +146,11 @@ private:
     mutable Path ring_;
     mutable bool ringStale_ = true;
     mutable quint64 ringMoves_ = 0;
+    /// The bounds of the borders as they were fitted last, on the same terms as the ring: the rectangles of
+    /// a parcel model are brought up to date several times over while nothing moves.
+    TDoubleRect bordersBounds_;
+    bool bordersStale_ = true;
+    quint64 bordersMoves_ = 0;
 };
 
 /// Separate pieces of ground that count as one, such as a stand group on both sides of a road. Its children

@@ -75,7 +75,7 @@ protected:
     virtual TDoubleRect MeasureBounds() { return GetDoubleRect(); }
 
     /// The bounds of the children that are shapes, each fitted first.
-    TDoubleRect MeasureParts();
+    virtual TDoubleRect MeasureParts();
     TGeometry* FindHitPart(double x, double y, double tolerance) const;
 
 private:

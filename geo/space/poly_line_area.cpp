@@ -36,20 +36,20 @@ KIB_PUBLISH(TPolyLineAreaElement, "E_AreaElement")
 
 void TPolyLineAreaElement::ElementInserted(int index, TElement& element)
 {
-    ringStale_ = true;
+    ringStale_ = bordersStale_ = true;
     sides_.insert(sides_.begin() + index, {&element, true});
     UpdateRect(&element);
 }
 
 void TPolyLineAreaElement::ElementRemoved(int index, TElement& /*element*/)
 {
-    ringStale_ = true;
+    ringStale_ = bordersStale_ = true;
     sides_.erase(sides_.begin() + index);
 }
 
 void TPolyLineAreaElement::ElementsReordered()
 {
-    ringStale_ = true;
+    ringStale_ = bordersStale_ = true;
     auto side = sides_.begin();
     for (const TElement* line : ElementsView()) {
         std::iter_swap(side, std::ranges::find(side, sides_.end(), line, &Side::line));
@@ -199,6 +199,17 @@ TDoubleRect TPolyLineAreaElement::MeasureBounds()
 {
     Ring();
     return Inherited::MeasureBounds();
+}
+
+/// Fitting the borders again gives what it gave, unless they have changed or some vertex has moved since.
+TDoubleRect TPolyLineAreaElement::MeasureParts()
+{
+    if (!bordersStale_ && bordersMoves_ == VertexMoves())
+        return bordersBounds_;
+    bordersBounds_ = Inherited::MeasureParts();
+    bordersStale_ = false;
+    bordersMoves_ = VertexMoves();
+    return bordersBounds_;
 }
 
 Owned<TAreaElement> TPolyLineAreaElement::CreateAreaElement() const

@@ -10,6 +10,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
 
+#include <QScopeGuard>
+
 namespace kib {
 
 namespace {
@@ -201,6 +203,16 @@ void TCreateOverlayAreas::MakeFinalAreas()
     if (!FAreas)
         return;
     SetMaxProgress(FAreas->GetLastIndex());
+    // The layers keep still while their pieces are looked up, one search for each piece; the trees stay
+    // with the tool afterwards, when the layers may change, so they read rectangles anew from then on.
+    const auto keepRectangles = [&](bool keep) {
+        for (TQTree* tree : {FA1QT.Get(), FA2QT.Get()}) {
+            if (tree)
+                tree->SetKeepsRectangles(keep);
+        }
+    };
+    keepRectangles(true);
+    const auto readAnew = qScopeGuard([&] { keepRectangles(false); });
     if (FOneLayer)
         MakePiecesOfOneLayer(*output);
     else

@@ -72,7 +72,9 @@ void TCreateSKPfromPAR::DoIt()
     if (FSolveParZar)
         FindParcelyNoParZar();
     CreateSKPGeometry();
-    FParcelModel->UpdateAll();
+    // Drawing the groups ends by fitting the model's rectangles; without parcel lines it draws nothing.
+    if (!FLIN_PAR)
+        FParcelModel->UpdateAll();
     ShowMessage("Operace se podařila ...");
     PostMsg(tm_ModelChanged);
 }

@@ -1,6 +1,37 @@
 #include "app/gis/support/child_index.h"
 
+#include <algorithm>
+#include <optional>
+#include <typeinfo>
+#include <vector>
+
 namespace kib {
+
+namespace {
+
+/// The index that an owner is, if it is one. Renumbering a list of thousands of groups asks this twice for
+/// each of its owners, and a cast across the class tree costs far more than the key change itself; but
+/// where the index lies within an object is the same for every object of one class, so it is found once.
+ChildIndex* IndexOf(TEntity& owner)
+{
+    struct Layout {
+        const std::type_info* type;
+        std::optional<std::ptrdiff_t> offset;
+    };
+    static thread_local std::vector<Layout> known;
+    const std::type_info& type = typeid(owner);
+    auto layout = std::ranges::find_if(known, [&](const Layout& seen) { return *seen.type == type; });
+    if (layout == known.end()) {
+        auto* index = dynamic_cast<ChildIndex*>(&owner);
+        const auto offset = index ? std::optional(reinterpret_cast<char*>(index) - reinterpret_cast<char*>(&owner))
+                                  : std::nullopt;
+        layout = known.insert(known.end(), {&type, offset});
+    }
+    return layout->offset ? reinterpret_cast<ChildIndex*>(reinterpret_cast<char*>(&owner) + *layout->offset)
+                          : nullptr;
+}
+
+} // namespace
 
 std::span<TElement* const> ChildIndex::Candidates(KeyFunction keyOf, size_t key)
 {
@@ -36,7 +67,7 @@ void ChildIndex::Leave(TElement& child)
 KeyChange::KeyChange(TElement& child) : child_(child)
 {
     for (TEntity* owner : child_.Holders()) {
-        if (auto* index = dynamic_cast<ChildIndex*>(owner))
+        if (ChildIndex* index = IndexOf(*owner))
             index->Leave(child_);
     }
 }
@@ -44,7 +75,7 @@ KeyChange::KeyChange(TElement& child) : child_(child)
 KeyChange::~KeyChange()
 {
     for (TEntity* owner : child_.Holders()) {
-        if (auto* index = dynamic_cast<ChildIndex*>(owner))
+        if (ChildIndex* index = IndexOf(*owner))
             index->Enter(child_);
     }
 }

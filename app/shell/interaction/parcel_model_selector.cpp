@@ -60,6 +60,8 @@ void TParcelModelSelector::DoIt()
 void TParcelModelSelector::IndexParts(const TEntity& parts)
 {
     partIndex_ = QTreeOf(parts, "Parts");
+    // The parts keep their places while they are looked up.
+    partIndex_->SetKeepsRectangles(true);
 }
 
 bool TParcelModelSelector::FindIndexed()

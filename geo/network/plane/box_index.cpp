@@ -1,43 +1,117 @@
 #include "geo/network/plane/box_index.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace kib {
 
 namespace {
+
 constexpr int kItemsPerBranch = 12;
+
+/// The boxes' centres are placed on a square grid over their extent, of 2^bits cells a side: a few cells
+/// for each box, so that those in one cell are few enough to lie in one branch whatever their order.
+int GridBits(size_t count)
+{
+    return std::clamp(int(std::bit_width(count)) / 2 + 2, 1, 16);
 }
+
+/// How far along a Hilbert curve through the grid the cell lies. Cells near each other along the curve are
+/// near each other on the ground, so a run of boxes in curve order is a compact cluster.
+uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
+{
+    const uint32_t side = 1u << bits;
+    uint32_t position = 0;
+    for (uint32_t half = side / 2; half > 0; half /= 2) {
+        const uint32_t right = (x & half) ? 1 : 0;
+        const uint32_t up = (y & half) ? 1 : 0;
+        position += half * half * ((3 * right) ^ up);
+        if (up == 0) {
+            if (right == 1) {
+                x = side - 1 - x;
+                y = side - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return position;
+}
+
+/// The cell of a coordinate on one axis of the grid; out of range and undefined ones go to an edge.
+uint32_t CellOf(double value, double origin, double cellsPerUnit, int bits)
+{
+    const double cell = std::floor((value - origin) * cellsPerUnit);
+    const double last = (1u << bits) - 1;
+    return cell >= 0 ? uint32_t(std::min(cell, last)) : 0;
+}
+
+/// Sorts positions by their keys, those with equal keys staying in order: a radix sort, a byte at a time.
+std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
+{
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::vector<int> sorted(keys.size());
+    const uint32_t largest = keys.empty() ? 0 : std::ranges::max(keys);
+    for (int shift = 0; shift < 32 && (largest >> shift) != 0; shift += 8) {
+        std::array<size_t, 257> starts{};
+        for (const uint32_t key : keys)
+            ++starts[((key >> shift) & 0xFF) + 1];
+        for (size_t digit = 1; digit < starts.size(); ++digit)
+            starts[digit] += starts[digit - 1];
+        for (const int position : order)
+            sorted[starts[(keys[position] >> shift) & 0xFF]++] = position;
+        order.swap(sorted);
+    }
+    return order;
+}
+
+} // namespace
 
 BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes)
 {
-    items_.reserve(boxes.size());
+    if (boxes.empty())
+        return;
+    TDoubleRect extent = TDoubleRect::Empty();
     for (const TDoubleRect& box : boxes)
-        items_.push_back({box, int(items_.size())});
-    if (!items_.empty())
-        Build(0, int(items_.size()));
+        extent.Include(box);
+    const int bits = GridBits(boxes.size());
+    const double size = std::max(extent.Width(), extent.Height());
+    const double cellsPerUnit = extent.IsValid() && size > 0 ? ((1u << bits) - 1) / size : 0;
+
+    std::vector<uint32_t> keys(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TDoubleCoord centre = boxes[i].Center();
+        keys[i] = CurvePosition(CellOf(centre.X, extent.MinX, cellsPerUnit, bits),
+                                CellOf(centre.Y, extent.MinY, cellsPerUnit, bits), bits);
+    }
+    items_.reserve(boxes.size());
+    for (const int position : OrderByKey(keys))
+        items_.push_back({boxes[position], position});
+    Build(0, int(items_.size()));
 }
 
-void BoxIndex::Build(int begin, int end)
+TDoubleRect BoxIndex::Build(int begin, int end)
 {
-    const std::span items(items_.data() + begin, end - begin);
-    TDoubleRect box = TDoubleRect::Empty();
-    for (const Item& item : items)
-        box.Include(item.box);
-
     const size_t self = branches_.size();
-    if (items.size() <= kItemsPerBranch) {
-        branches_.push_back({box, begin, end});
+    branches_.emplace_back();
+    TDoubleRect box = TDoubleRect::Empty();
+    if (end - begin <= kItemsPerBranch) {
+        for (int k = begin; k < end; ++k)
+            box.Include(items_[k].box);
+        branches_[self].firstItem = begin;
+        branches_[self].endItem = end;
     } else {
-        branches_.push_back({box});
-        const int half = int(items.size() / 2);
-        const bool wide = box.Width() > box.Height();
-        std::ranges::nth_element(items, items.begin() + half, {}, [wide](const Item& item) {
-            return wide ? item.box.MinX + item.box.MaxX : item.box.MinY + item.box.MaxY;
-        });
-        Build(begin, begin + half);
-        Build(begin + half, end);
+        const int half = begin + (end - begin) / 2;
+        box.Include(Build(begin, half));
+        box.Include(Build(half, end));
     }
+    branches_[self].box = box;
     branches_[self].after = int(branches_.size());
+    return box;
 }
 
 } // namespace kib

@@ -8,7 +8,8 @@
 namespace kib {
 
 /// Finds the boxes of a fixed set that meet a window. Unlike a quad tree it holds numbers, not elements,
-/// and cannot change once it is built.
+/// and cannot change once it is built. The boxes are taken in the order of a space-filling curve through
+/// their centres and halved along it, so that building takes one sort and no comparison of boxes.
 class BoxIndex {
 public:
     explicit BoxIndex(std::span<const TDoubleRect> boxes);
@@ -36,7 +37,8 @@ private:
         TDoubleRect box;
         int position;
     };
-    /// Branches lie in depth-first order; only the last level holds items.
+    /// Branches lie in depth-first order; only the last level holds items. The order in which a search
+    /// visits boxes follows the curve, not their positions.
     struct Branch {
         TDoubleRect box;
         int firstItem = 0;
@@ -44,7 +46,8 @@ private:
         int after = 0; ///< The first branch that is not below this one.
     };
 
-    void Build(int begin, int end);
+    /// Makes the branch of those items and those below it; answers its box.
+    TDoubleRect Build(int begin, int end);
 
     std::vector<Item> items_;
     std::vector<Branch> branches_;

@@ -64,10 +64,21 @@ private:
         // The bounds keep the conversion defined for infinite and undefined coordinates.
         return int64_t(std::fmin(std::fmax(std::floor(value * cellsPerUnit_), -4e18), 4e18));
     }
+    /// Cells near each other share a stretch of the table, which the points of a line, coming in order, visit
+    /// one after another; cells a whole table's span apart share buckets.
     size_t Bucket(int64_t column, int64_t row) const
     {
-        const uint64_t hash = uint64_t(column) * 0x9E3779B97F4A7C15 + uint64_t(row) * 0xC2B2AE3D27D4EB4F;
-        return (hash >> 32) & (firstInBucket_.size() - 1);
+        return (Spread(uint64_t(column)) | Spread(uint64_t(row)) << 1) & (firstInBucket_.size() - 1);
+    }
+    /// The low 32 bits, each moved to twice its place.
+    static uint64_t Spread(uint64_t bits)
+    {
+        bits &= 0xFFFFFFFF;
+        bits = (bits | bits << 16) & 0x0000FFFF0000FFFF;
+        bits = (bits | bits << 8) & 0x00FF00FF00FF00FF;
+        bits = (bits | bits << 4) & 0x0F0F0F0F0F0F0F0F;
+        bits = (bits | bits << 2) & 0x3333333333333333;
+        return (bits | bits << 1) & 0x5555555555555555;
     }
 
     double cellsPerUnit_;

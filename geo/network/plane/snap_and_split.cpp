@@ -194,6 +194,7 @@ private:
 
         const TDoubleCoord point = places_[number];
         std::optional<TDoubleCoord> nearest;
+        int nearestSegment = kNone;
         double least = ReachOf(vertex, reach_);
         Index().Query(TDoubleRect::Spanning(point, point).Grown(least), [&](int s) {
             const TDoubleCoord a = places_[segments_[s].low];
@@ -201,9 +202,13 @@ private:
             if (!(freeEnd || segments_[s].onFixedLine) || !LiesBeside(point, a, b))
                 return;
             const TDoubleCoord foot = NearestOnSegment(point, a, b);
-            if (const double distance = Distance(point, foot); distance <= least) {
+            const double distance = Distance(point, foot);
+            // Of segments equally near, the first listed, whatever order the search takes.
+            const bool tie = distance == least && (nearestSegment == kNone || s < nearestSegment);
+            if (distance < least || tie) {
                 least = distance;
                 nearest = foot;
+                nearestSegment = s;
             }
         });
         return least > kRoundingReach ? nearest : std::nullopt;
@@ -323,7 +328,21 @@ private:
 
     void ApplyCuts(const std::vector<Cut>& cuts)
     {
+        // After the first round only a few segments are cut; a path with no step between two of their ends
+        // stays as it is.
+        std::vector<bool> atCut(vertices_.size());
+        for (const Cut& cut : cuts)
+            atCut[segments_[cut.segment].low] = atCut[segments_[cut.segment].high] = true;
+        const auto isCut = [&](const std::vector<int>& path) {
+            for (size_t i = 1; i < path.size(); ++i) {
+                if (atCut[path[i - 1]] && atCut[path[i]])
+                    return true;
+            }
+            return false;
+        };
         for (std::vector<int>& path : paths_) {
+            if (!isCut(path))
+                continue;
             std::vector<int> longer;
             for (const int vertex : path) {
                 if (!longer.empty()) {

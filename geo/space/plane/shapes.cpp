@@ -1,6 +1,8 @@
 #include "geo/space/plane/shapes.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace kib {
 
@@ -46,6 +48,35 @@ std::optional<TDoubleCoord> MiddleOfWidestStretch(std::span<const Path> rings, d
         }
     }
     return middle;
+}
+
+/// The distance from the point to the nearest border, if it is more than `room`; nothing otherwise. It is
+/// the distance that DistanceToPath gives for each ring; a border whose box lies farther than the nearest
+/// one so far is not measured, and the search stops once a border comes within the room.
+std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const Path> rings, double room)
+{
+    // Rounding can put a segment's nearest point a little outside its box: national-grid coordinates round
+    // at about 1e-10 m.
+    constexpr double kBoxSlack = 1e-6;
+    double least = kInfinity;
+    for (const Path& ring : rings) {
+        if (ring.empty())
+            continue;
+        least = std::min(least, Distance(point, ring.front()));
+        for (size_t i = 1; i < ring.size(); ++i) {
+            if (least <= room)
+                return std::nullopt;
+            const TDoubleCoord a = ring[i - 1];
+            const TDoubleCoord b = ring[i];
+            const double gapX = std::max({std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X), 0.0});
+            const double gapY = std::max({std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y), 0.0});
+            const double reach = least + kBoxSlack;
+            if (gapX * gapX + gapY * gapY > reach * reach)
+                continue;
+            least = std::min(least, Distance(point, NearestOnSegment(point, a, b)));
+        }
+    }
+    return least > room ? std::optional(least) : std::nullopt;
 }
 
 /// The level half way between the vertices next below and next above the given one: it runs along no border.
@@ -138,11 +169,8 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
         const auto candidate = MiddleOfWidestStretch(rings, y);
         if (!candidate)
             return;
-        double room = kInfinity;
-        for (const Path& ring : rings)
-            room = std::min(room, DistanceToPath(*candidate, ring));
-        if (room > mostRoom) {
-            mostRoom = room;
+        if (const auto room = RoomBeyond(*candidate, rings, mostRoom)) {
+            mostRoom = *room;
             best = candidate;
         }
     };

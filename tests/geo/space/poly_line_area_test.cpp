@@ -31,7 +31,16 @@ struct TwoLines {
     const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
 };
 
-TEST(PolyLineArea, ItsKeptRingFollowsEveryChangeOfItsLines)
+/// The rectangle of the vertices that the lines give now.
+TDoubleRect BoundsOf(const Path& ring)
+{
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const TDoubleCoord& point : ring)
+        bounds.Include(point);
+    return bounds;
+}
+
+TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
 {
     const struct {
         const char* change;
@@ -51,11 +60,15 @@ TEST(PolyLineArea, ItsKeptRingFollowsEveryChangeOfItsLines)
         SCOPED_TRACE(change);
         TwoLines lines;
         ASSERT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
+        lines.area->RecalculateRect();
+        ASSERT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
         const Path before = lines.area->Coords();
         make(lines);
         EXPECT_NE(lines.Expected(), before);
         EXPECT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
         EXPECT_THAT(lines.area->KeptCoords(), ElementsAreArray(lines.Expected()));
+        lines.area->RecalculateRect();
+        EXPECT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
     }
 }
 
