@@ -12,9 +12,10 @@ namespace {
 
 TGeometryTextAnnotation* LabelIn(const TEntity* collection, const TElement& labelled)
 {
+    if (!collection)
+        return nullptr;
     for (TEntity* owner : labelled.Owners()) {
-        if (auto* annotation = As<TGeometryTextAnnotation>(owner);
-            annotation && collection && collection->Contains(owner))
+        if (auto* annotation = As<TGeometryTextAnnotation>(owner); annotation && collection->Contains(owner))
             return annotation;
     }
     return nullptr;
@@ -124,9 +125,15 @@ bool TCreateTextAnnotation::TakeCollection()
 
 void TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
 {
+    const ClassInfo& elementClass = *collection_->GetElementClass();
+    const auto stray = [&](TElement* part) { return !part->FindClassWithOwnerInOwners(elementClass, &layer); };
     collection_->ForEach<TGeometryTextAnnotation>([&](TGeometryTextAnnotation& annotation) {
+        // Most labels hold none, and are left without guarding each of their parts.
+        if (std::ranges::none_of(annotation.ElementsView(),
+                                 [&](TElement* child) { return Is<TGeometry>(child) && stray(child); }))
+            return;
         annotation.ForEach<TGeometry>([&](TGeometry& part) {
-            if (!part.FindClassWithOwnerInOwners(*collection_->GetElementClass(), &layer)) {
+            if (stray(&part)) {
                 const Owned<TGeometry> freedUnlessHeld(&part);
                 annotation.RemoveElement(&part);
             }

@@ -5,6 +5,7 @@
 #include "app/geomtools/register.h"
 #include "app/gis/forest/divisions.h"
 #include "app/gis/register.h"
+#include "geo/space/quad_tree_tools.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "platform/core/paths.h"
@@ -240,6 +241,54 @@ TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
     };
     EXPECT_EQ(read(true), std::pair(2, 0));
     EXPECT_EQ(read(false), std::pair(1, 1));
+}
+
+// Where a text's centre lies in two groups, the search of the layer's tree decides which is found: the text
+// goes into it by its place only if that group shows it, and is otherwise placed by its nearest vertex.
+TEST_F(LabelsTest, ATextInTwoGroupsIsPlacedByTheGroupThatTheTreeFindsThere)
+{
+    for (const bool twelveFirst : {false, true}) {
+        auto* layer = data->Add<TAreaCollection>();
+        const auto add = [&](const QString& name, double x) {
+            return AddStandGroup(*forest, *layer, twelveFirst ? 2 : 1, name, {x, 0}, 100);
+        };
+        Tgis_PorostniSkupina* twelve = twelveFirst ? add("12", 50) : nullptr;
+        Tgis_PorostniSkupina* five = add("5", 0);
+        if (!twelveFirst)
+            twelve = add("12", 50);
+        auto* drawing = data->Add<TOwnerEntity>();
+        auto* text = drawing->Add<TKavonTextElement>();
+        text->SetGeometry(New<TTextElement>().Get());
+        text->SetText("12");
+        text->SetStartPoint({70, 40});
+        text->FDruh = 4;
+        text->FAtributy = OkT | T30;
+
+        auto* back = data->Add<TGeometryAnnotationCollection>();
+        const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
+        reader->SetDevice(device);
+        reader->SetInput(layer);
+        reader->SetOutput(back);
+        reader->FTexts = drawing;
+        reader->FElementClassName = "Tgis_PorostniSkupina";
+        reader->FPropertyName = "Skupina";
+        reader->FStyle = 4;
+        reader->DoIt();
+
+        const TDoubleCoord centre = text->GetDoubleRect().Center();
+        ASSERT_TRUE(twelve->IsHitByXY(centre.X, centre.Y, 0) && five->IsHitByXY(centre.X, centre.Y, 0))
+            << "the text stands where the two groups overlap";
+        const Owned<TRectEntityQTree> tree = QTreeOf(*layer, "LEVEL QT");
+        const bool byPlace = FindEntryAt(*tree, centre) == twelve;
+        TGeometryTextAnnotation* label = nullptr;
+        for (auto* each : back->ElementsOf<TGeometryTextAnnotation>()) {
+            if (each->FVisible)
+                label = each;
+        }
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->FindElementClass<TGeometry>(), twelve->GetGeometry());
+        EXPECT_EQ(label->FNoFous, !byPlace) << "with 12 first: " << twelveFirst;
+    }
 }
 
 TEST_F(LabelsTest, AStandOfSeveralLinkedPartsKeepsOneVisibleLabel)
