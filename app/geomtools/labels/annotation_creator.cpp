@@ -183,8 +183,11 @@ void TCreateTextAnnotation::LabelElement(TElement& element)
         parts.push_back(geometry);
 
     if (!FNoGeometry) {
-        for (TGeometry* part : parts)
-            EnsureAnnotation(*part, part->GetRefPoint());
+        // Most parts have their labels already; their reference points are not read for them.
+        for (TGeometry* part : parts) {
+            if (!LabelIn(collection_, *part))
+                EnsureAnnotation(*part, part->GetRefPoint());
+        }
     } else if (carrier->GetIsValid()) {
         EnsureAnnotation(*carrier,
                          parts.empty() ? carrier->GetDoubleRect().Center() : parts.front()->GetRefPoint());
