@@ -48,6 +48,20 @@ protected:
         return creator;
     }
 
+    /// Reads the labels of the layer's groups back from the drawing's texts and lines into the output.
+    Owned<TCreateTextAnnotationFromTextsAndLines> Reader(TEntity* layer, TEntity* drawing, TElement* output)
+    {
+        Owned<TCreateTextAnnotationFromTextsAndLines> reader = New<TCreateTextAnnotationFromTextsAndLines>();
+        reader->SetDevice(device);
+        reader->SetInput(layer);
+        reader->SetOutput(output);
+        reader->FTexts = drawing;
+        reader->FElementClassName = "Tgis_PorostniSkupina";
+        reader->FPropertyName = "Skupina";
+        reader->FStyle = 4;
+        return reader;
+    }
+
     TGeometryTextAnnotation& Label(int index) { return *As<TGeometryTextAnnotation>(labels->Get(index)); }
 
     TKavonTextElement* Text(const QString& wording, int kind)
@@ -162,14 +176,7 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     stray->SetGeometry(strayShape);
 
     auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
-    const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
-    reader->SetDevice(device);
-    reader->SetInput(groups);
-    reader->SetOutput(back);
-    reader->FTexts = drawing;
-    reader->FElementClassName = "Tgis_PorostniSkupina";
-    reader->FPropertyName = "Skupina";
-    reader->FStyle = 4;
+    const auto reader = Reader(groups, drawing, back);
     reader->DoIt();
 
     EXPECT_EQ(reader->FTXT->Count(), 0);
@@ -220,14 +227,7 @@ TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
         const auto shape = NewPolyLine(Path{centre + TDoubleCoord{-4, 0}, {60, 50}});
         line->SetGeometry(shape);
         auto* back = data->Add<TGeometryAnnotationCollection>();
-        const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
-        reader->SetDevice(device);
-        reader->SetInput(groups);
-        reader->SetOutput(back);
-        reader->FTexts = drawing;
-        reader->FElementClassName = "Tgis_PorostniSkupina";
-        reader->FPropertyName = "Skupina";
-        reader->FStyle = 4;
+        const auto reader = Reader(groups, drawing, back);
         reader->FFreeFous = freeFous;
         reader->DoIt();
         TGeometryTextAnnotation* between = nullptr;
@@ -257,23 +257,12 @@ TEST_F(LabelsTest, ATextInTwoGroupsIsPlacedByTheGroupThatTheTreeFindsThere)
         if (!twelveFirst)
             twelve = add("12", 50);
         auto* drawing = data->Add<TOwnerEntity>();
-        auto* text = drawing->Add<TKavonTextElement>();
-        text->SetGeometry(New<TTextElement>().Get());
-        text->SetText("12");
+        TKavonTextElement* text = Text("12", 4);
         text->SetStartPoint({70, 40});
-        text->FDruh = 4;
-        text->FAtributy = OkT | T30;
+        drawing->AddElement(text);
 
         auto* back = data->Add<TGeometryAnnotationCollection>();
-        const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
-        reader->SetDevice(device);
-        reader->SetInput(layer);
-        reader->SetOutput(back);
-        reader->FTexts = drawing;
-        reader->FElementClassName = "Tgis_PorostniSkupina";
-        reader->FPropertyName = "Skupina";
-        reader->FStyle = 4;
-        reader->DoIt();
+        Reader(layer, drawing, back)->DoIt();
 
         const TDoubleCoord centre = text->GetDoubleRect().Center();
         ASSERT_TRUE(twelve->IsHitByXY(centre.X, centre.Y, 0) && five->IsHitByXY(centre.X, centre.Y, 0))
