@@ -306,8 +306,8 @@ void CheckLeaderLines(TGeometryTextAnnotation& annotation, const std::vector<TGe
 
     for (TGeometry* part : parts) {
         TAnnotationAbscissa* leader = annotation.LeaderLineOf(part);
-        const TDoubleCoord anchor = leader ? leader->Start() : part->GetRefPoint();
         const bool wanted = !annotation.FNoFous && !part->IsHitByXY(center.X, center.Y, kTolerance);
+        const TDoubleCoord anchor = leader ? leader->Start() : wanted ? part->GetRefPoint() : TDoubleCoord{};
         const auto end = wanted ? EdgeCrossing(anchor, center, frame) : std::nullopt;
         if (!end) {
             kib::Free(leader);
