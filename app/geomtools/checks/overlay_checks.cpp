@@ -29,6 +29,43 @@ QString TCheck_ARE_Overlay::GetErrorMsg()
     return (input ? input->GetName() : QString()) + " " + FNextErrText;
 }
 
+namespace {
+
+/// What the overlay walk asks of one element of the layer.
+struct LayerArea {
+    TGeometryElement* element = nullptr;
+    /// Null where the element carries no area.
+    TAreaElement* area = nullptr;
+    /// A multi-area, whatever the number of its parts.
+    bool multi = false;
+    TDoubleRect box = TDoubleRect::Empty();
+    /// The area's own rectangle, where it is valid: a point outside it does not hit the area.
+    std::optional<TDoubleRect> areaBox;
+    TDoubleCoord reference;
+};
+
+std::vector<LayerArea> ReadLayer(const TEntity& layer)
+{
+    std::vector<LayerArea> table;
+    table.reserve(size_t(layer.Count()));
+    for (TElement* element : layer.Elements()) {
+        LayerArea& entry = table.emplace_back();
+        if (auto* bounded = As<TRectEntity>(element); bounded && bounded->GetIsValid())
+            entry.box = bounded->GetDoubleRect();
+        entry.element = As<TGeometryElement>(element);
+        entry.area = entry.element ? As<TAreaElement>(entry.element->GetGeometry()) : nullptr;
+        if (!entry.area)
+            continue;
+        entry.multi = Is<TMultiAreaElement>(entry.area);
+        if (entry.area->GetIsValid())
+            entry.areaBox = entry.area->GetDoubleRect();
+        entry.reference = entry.area->GetRefPoint();
+    }
+    return table;
+}
+
+} // namespace
+
 void TCheck_ARE_Overlay::DoIt()
 {
     if (!FAreas)
@@ -41,15 +78,15 @@ void TCheck_ARE_Overlay::DoIt()
     const int last = FAreas->GetLastIndex();
     ProgressScope progress(*this, "Kontrola duplicitních ploch", last);
     SetProgressText("příprava ...");
-    // The layer does not change during the run, so a packed index serves: a quad tree keeps the areas that
-    // straddle its cells high up, where every search has to look at them.
-    const TSuperList elements = FAreas->Elements();
+    // The layer does not change during the run, so what the walk asks of every area is read once into a table
+    // beside a packed index of the boxes: a quad tree keeps the areas that straddle its cells high up, where
+    // every search has to look at them, and each area's element, rectangle and reference point lie apart in
+    // memory, where the neighbours of every area would be fetched again.
+    const std::vector<LayerArea> table = ReadLayer(*FAreas);
     std::vector<TDoubleRect> boxes;
-    boxes.reserve(size_t(elements.size()));
-    for (TElement* element : elements) {
-        auto* bounded = As<TRectEntity>(element);
-        boxes.push_back(bounded && bounded->GetIsValid() ? bounded->GetDoubleRect() : TDoubleRect::Empty());
-    }
+    boxes.reserve(table.size());
+    for (const LayerArea& entry : table)
+        boxes.push_back(entry.box);
     const BoxIndex areasIndex(boxes);
     // Elements already reported as partners.
     std::unordered_set<const TElement*> reported;
@@ -65,12 +102,13 @@ void TCheck_ARE_Overlay::DoIt()
         ReportShape(shape);
         ++errors;
     };
-    const auto relates = [&](TAreaElement& area, TAreaElement& other) {
+    const auto relates = [&](TAreaElement& area, TAreaElement& other, TDoubleCoord otherReference) {
         if (relation)
             return relation->Relate(&area, &other);
-        return area.IsHitByXY(other.GetRefX(), other.GetRefY(), 0);
+        return area.IsHitByXY(otherReference.X, otherReference.Y, 0);
     };
 
+    const QString overlap = "externí překryv!";
     std::vector<int> near;
     for (int step = 0; step <= last; ++step) {
         const int index = FDown ? last - step : step;
@@ -78,13 +116,14 @@ void TCheck_ARE_Overlay::DoIt()
         // With the bar's steps, not for each area.
         if (step % 50 == 0)
             SetProgressText("Duplicity: " + QString::number(errors));
-        auto* element = As<TGeometryElement>(elements[index]);
-        auto* area = element ? As<TAreaElement>(element->GetGeometry()) : nullptr;
+        const LayerArea& current = table[size_t(index)];
+        TGeometryElement* element = current.element;
+        TAreaElement* area = current.area;
         if (!area || reported.contains(element) || !FAreas->Contains(element))
             continue;
 
-        const std::vector<TAreaElement*> parts = area->Parts();
-        if (Is<TMultiAreaElement>(area) && parts.size() > 1) {
+        if (const std::vector<TAreaElement*> parts = current.multi ? area->Parts() : std::vector<TAreaElement*>();
+            parts.size() > 1) {
             internal.clear();
             for (size_t j = 0; j + 1 < parts.size(); ++j) {
                 if (std::ranges::find(internal, parts[j]) != internal.end())
@@ -101,20 +140,20 @@ void TCheck_ARE_Overlay::DoIt()
             }
         }
 
-        const QString overlap = "externí překryv!";
         near.clear();
-        areasIndex.Query(area->GetDoubleRect().Grown(1), [&](int position) { near.push_back(position); });
+        areasIndex.Query(current.box.Grown(1), [&](int position) { near.push_back(position); });
         std::ranges::sort(near);
         for (const int position : near) {
-            auto* partner = As<TGeometryElement>(elements[position]);
-            auto* other = partner ? As<TAreaElement>(partner->GetGeometry()) : nullptr;
+            const LayerArea& neighbour = table[size_t(position)];
+            TGeometryElement* partner = neighbour.element;
+            TAreaElement* other = neighbour.area;
             if (partner == element || !other || reported.contains(partner))
                 continue;
-            if (auto* multi = As<TMultiAreaElement>(other)) {
+            if (neighbour.multi) {
                 std::vector<TAreaElement*> hit;
-                const std::vector<TAreaElement*> otherParts = multi->Parts();
+                const std::vector<TAreaElement*> otherParts = other->Parts();
                 for (TAreaElement* part : otherParts) {
-                    if (relates(*area, *part))
+                    if (relates(*area, *part, part->GetRefPoint()))
                         hit.push_back(part);
                 }
                 if (hit.empty())
@@ -123,7 +162,8 @@ void TCheck_ARE_Overlay::DoIt()
                 for (TAreaElement* part : hit)
                     record(part, partner->GetName(), kind + overlap);
                 reported.insert(partner);
-            } else if (relates(*area, *other)) {
+            } else if ((relation || !current.areaBox || current.areaBox->Contains(neighbour.reference)) &&
+                       relates(*area, *other, neighbour.reference)) {
                 reported.insert(partner);
                 record(other, partner->GetName(), (FRelations ? " rel " : " úplný ") + overlap);
             }

@@ -12,9 +12,10 @@ namespace {
 
 TGeometryTextAnnotation* LabelIn(const TEntity* collection, const TElement& labelled)
 {
+    if (!collection)
+        return nullptr;
     for (TEntity* owner : labelled.Owners()) {
-        if (auto* annotation = As<TGeometryTextAnnotation>(owner);
-            annotation && collection && collection->Contains(owner))
+        if (auto* annotation = As<TGeometryTextAnnotation>(owner); annotation && collection->Contains(owner))
             return annotation;
     }
     return nullptr;
@@ -124,9 +125,15 @@ bool TCreateTextAnnotation::TakeCollection()
 
 void TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
 {
+    const ClassInfo& elementClass = *collection_->GetElementClass();
+    const auto stray = [&](TElement* part) { return !part->FindClassWithOwnerInOwners(elementClass, &layer); };
     collection_->ForEach<TGeometryTextAnnotation>([&](TGeometryTextAnnotation& annotation) {
+        // Most labels hold none, and are left without guarding each of their parts.
+        if (std::ranges::none_of(annotation.ElementsView(),
+                                 [&](TElement* child) { return Is<TGeometry>(child) && stray(child); }))
+            return;
         annotation.ForEach<TGeometry>([&](TGeometry& part) {
-            if (!part.FindClassWithOwnerInOwners(*collection_->GetElementClass(), &layer)) {
+            if (stray(&part)) {
                 const Owned<TGeometry> freedUnlessHeld(&part);
                 annotation.RemoveElement(&part);
             }
@@ -176,8 +183,11 @@ void TCreateTextAnnotation::LabelElement(TElement& element)
         parts.push_back(geometry);
 
     if (!FNoGeometry) {
-        for (TGeometry* part : parts)
-            EnsureAnnotation(*part, part->GetRefPoint());
+        // Most parts have their labels already; their reference points are not read for them.
+        for (TGeometry* part : parts) {
+            if (!LabelIn(collection_, *part))
+                EnsureAnnotation(*part, part->GetRefPoint());
+        }
     } else if (carrier->GetIsValid()) {
         EnsureAnnotation(*carrier,
                          parts.empty() ? carrier->GetDoubleRect().Center() : parts.front()->GetRefPoint());
@@ -296,8 +306,8 @@ void CheckLeaderLines(TGeometryTextAnnotation& annotation, const std::vector<TGe
 
     for (TGeometry* part : parts) {
         TAnnotationAbscissa* leader = annotation.LeaderLineOf(part);
-        const TDoubleCoord anchor = leader ? leader->Start() : part->GetRefPoint();
         const bool wanted = !annotation.FNoFous && !part->IsHitByXY(center.X, center.Y, kTolerance);
+        const TDoubleCoord anchor = leader ? leader->Start() : wanted ? part->GetRefPoint() : TDoubleCoord{};
         const auto end = wanted ? EdgeCrossing(anchor, center, frame) : std::nullopt;
         if (!end) {
             kib::Free(leader);

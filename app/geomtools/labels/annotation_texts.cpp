@@ -186,6 +186,8 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
     }
     FreeElement(FLIN);
     FLevelQT = {};
+    levelIndex_.reset();
+    levelEntries_.clear();
     FLinQT = {};
     FLinkQT = {};
     FNewIsInvisible = true;
@@ -218,8 +220,18 @@ void TCreateTextAnnotationFromTextsAndLines::FindTextAndLines()
 
 void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
 {
-    FLevelQT = NamedQTree("LEVEL QT");
-    FLevelQT->AddEntriesOf(*As<TEntity>(GetInput()));
+    FLevelQT = {};
+    levelEntries_ = As<TEntity>(GetInput())->ElementsOf<TRectEntity>();
+    levelIndex_.reset();
+    std::vector<TDoubleRect> boxes;
+    boxes.reserve(levelEntries_.size());
+    for (const TRectEntity* entry : levelEntries_) {
+        if (!entry->GetIsValid())
+            break;
+        boxes.push_back(entry->GetDoubleRect());
+    }
+    if (boxes.size() == levelEntries_.size())
+        levelIndex_.emplace(boxes);
     if (auto* linked = As<TGeometryAnnotationCollection>(FLinkToCollection.Get()); linked && !linked->NoElements()) {
         FLinkQT = NamedQTree("LINK QT");
         FLinkQT->AddEntriesOf(*linked);
@@ -231,6 +243,35 @@ void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
                 FLinQT->Add(shape);
         });
     }
+}
+
+TRectEntityQTree& TCreateTextAnnotationFromTextsAndLines::LevelQT()
+{
+    if (!FLevelQT) {
+        FLevelQT = NamedQTree("LEVEL QT");
+        FLevelQT->AddEntriesOf(*As<TEntity>(GetInput()));
+    }
+    return *FLevelQT;
+}
+
+TGeometryElement* TCreateTextAnnotationFromTextsAndLines::ElementAt(TDoubleCoord point)
+{
+    if (!levelIndex_)
+        return As<TGeometryElement>(FindEntryAt(LevelQT(), point));
+    // The tree's answer is the first entry in its own order that the point hits; where the point hits one
+    // entry alone, that order does not matter.
+    TRectEntity* hit = nullptr;
+    bool several = false;
+    levelIndex_->Query(TDoubleRect::Spanning(point, point), [&](int position) {
+        TRectEntity* entry = levelEntries_[size_t(position)];
+        if (several || !entry->IsHitByXY(point.X, point.Y, 0))
+            return;
+        several = hit != nullptr;
+        hit = entry;
+    });
+    if (several)
+        return As<TGeometryElement>(FindEntryAt(LevelQT(), point));
+    return As<TGeometryElement>(hit);
 }
 
 bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text) const
@@ -283,7 +324,7 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceLinked(TKavonTextElement& text
 bool TCreateTextAnnotationFromTextsAndLines::PlaceByPosition(TKavonTextElement& text)
 {
     const TDoubleCoord centre = text.GetDoubleRect().Center();
-    auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, centre));
+    auto* element = ElementAt(centre);
     TGeometry* part = element && Shows(element, text.GetText()) && element->GetGeometry()
                           ? element->GetGeometry()->GetSimpleGeometryByXY(centre.X, centre.Y)
                           : nullptr;
@@ -345,15 +386,15 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceByLeader(TKavonTextElement& te
     TGeometryElement* bestElement = nullptr;
     TDoubleCoord bestFar, bestNear;
     for (auto [line, far, near] : FreeLeadersNear(centre)) {
-        auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, far));
+        auto* element = ElementAt(far);
         for (const double reach : {0.25, 0.5}) {
             if (element)
                 break;
             const TDoubleCoord further = far + (far - near) * reach;
-            if ((element = As<TGeometryElement>(FindEntryAt(*FLevelQT, further))))
+            if ((element = ElementAt(further)))
                 far = further;
         }
-        if (!element && (element = As<TGeometryElement>(FindEntryAt(*FLevelQT, near))))
+        if (!element && (element = ElementAt(near)))
             std::swap(far, near);
         if (!element || !Shows(element, wording))
             continue;
@@ -386,7 +427,7 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceNearby(TKavonTextElement& text
     double nearest = 1000;
     TGeometry* free = nullptr;
     TGeometry* labelled = nullptr;
-    for (TRectEntity* entry : FLevelQT->Find(box.Grown(2 * FLinSnapDistance))) {
+    for (TRectEntity* entry : LevelQT().Find(box.Grown(2 * FLinSnapDistance))) {
         auto* element = As<TGeometryElement>(entry);
         if (!element || !element->GetGeometry() || !Shows(element, wording))
             continue;
@@ -434,7 +475,7 @@ void TCreateTextAnnotationFromTextsAndLines::ProposeLeaders()
         TGeometryElement* labelled = labelledPart ? labelledPart->FindOwnerClass<TGeometryElement>() : nullptr;
         const QString wording = label->GetText();
         for (const auto& [line, far, near] : FreeLeadersNear(centre)) {
-            auto* element = As<TGeometryElement>(FindEntryAt(*FLevelQT, far));
+            auto* element = ElementAt(far);
             if (!element || (!FFreeFous && element != labelled) || !Shows(element, wording))
                 continue;
             const double reach = Distance(centre, near);

@@ -2,6 +2,7 @@
 
 #include "app/geomtools/labels/annotation_creator.h"
 #include "app/geomtools/labels/text_measuring.h"
+#include "geo/network/plane/box_index.h"
 #include "geo/space/quad_tree.h"
 #include "geo/space/collections.h"
 
@@ -75,9 +76,18 @@ private:
     /// The lines near `centre` that no label uses yet and that have two points at least.
     std::vector<Leader> FreeLeadersNear(TDoubleCoord centre) const;
 
+    /// The element of the input at the point, as LEVEL QT finds it.
+    TGeometryElement* ElementAt(TDoubleCoord point);
+    /// LEVEL QT, made when a search first needs its order.
+    TRectEntityQTree& LevelQT();
+
     Ref<TGeometryAnnotationCollection> labels_;
     Owned<TCheckKavonTextRectangle> measure_;
     Owned<TRectEntityQTree> FLevelQT;
+    /// The input's entries and a packed index of their rectangles, which answers most searches at a point
+    /// without the tree; none where an entry has no valid rectangle.
+    std::vector<TRectEntity*> levelEntries_;
+    std::optional<BoxIndex> levelIndex_;
     Owned<TRectEntityQTree> FLinkQT;
     Owned<TRectEntityQTree> FLinQT;
     Owned<TOwnerEntity> usedLines_;

@@ -23,6 +23,26 @@ namespace {
 struct JoinedPlan {
     explicit JoinedPlan(int compartments)
     {
+        ReadLines(compartments);
+        // The file's tree is gone before the borders are joined, as a project holds no copy of the file it
+        // was read from: what the joining frees then lands in the tree's place and not above it.
+        malloc_trim(0);
+        const Owned<TCreateAreasFromLinesTool> builder = New<TCreateAreasFromLinesTool>();
+        builder->SetInput(lines);
+        builder->DoIt();
+        built = OwnedAs<TEntity>(builder->TakeOutput());
+        for (TAreaElement* area : built->ElementsOf<TAreaElement>()) {
+            if (!area->FIsHole)
+                areas->Add<TGeometryElement>()->SetGeometry(area);
+        }
+        // Each border came twice, once in each ring; what the joining freed is given back, so that the
+        // memory is that of a plan as a project holds it.
+        malloc_trim(0);
+    }
+
+    /// Every ring of every area as a line, so each border is there twice.
+    void ReadLines(int compartments)
+    {
         const QJsonDocument plan =
             QJsonDocument::fromJson(ReadFile(QString(KIB_PLAN_DIR "/plan%1.json").arg(compartments)));
         for (const QJsonValue feature : plan["features"].toArray()) {
@@ -35,17 +55,6 @@ struct JoinedPlan {
                 }
             }
         }
-        const Owned<TCreateAreasFromLinesTool> builder = New<TCreateAreasFromLinesTool>();
-        builder->SetInput(lines);
-        builder->DoIt();
-        built = OwnedAs<TEntity>(builder->TakeOutput());
-        for (TAreaElement* area : built->ElementsOf<TAreaElement>()) {
-            if (!area->FIsHole)
-                areas->Add<TGeometryElement>()->SetGeometry(area);
-        }
-        // Each border came twice, once in each ring; what the joining freed is given back, so that the
-        // memory is that of a plan as a project holds it.
-        malloc_trim(0);
     }
 
     const Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();

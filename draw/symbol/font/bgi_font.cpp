@@ -259,11 +259,17 @@ double TBGIFont::SirkaTextu(const QString& text)
 {
     if (text.isEmpty() || !LoadFontOfText())
         return 0;
-    const auto glyphs =
-        std::ranges::count_if(CharacterCodes(text), [&](char code) { return font_->Find(code); });
+    // The same sum as ZaklSirkaTextu, with the glyphs counted in the one pass over the codes.
+    int width = 0;
+    int glyphs = 0;
+    for (const char code : CharacterCodes(text)) {
+        if (const Glyph* glyph = font_->Find(code)) {
+            width += glyph->width;
+            ++glyphs;
+        }
+    }
     const double gaps = std::max<double>(glyphs - 1, 0);
-    return ZaklSirkaTextu(text) * HeightFactor() * FTextInfo->FKoefSirky +
-           gaps * FTextInfo->FRozestupy * UnitLength();
+    return width * HeightFactor() * FTextInfo->FKoefSirky + gaps * FTextInfo->FRozestupy * UnitLength();
 }
 
 TextParallelogram TBGIFont::OpsanyKosodelnik()

@@ -598,6 +598,50 @@ TEST(AreaOverlay, OverlapsAreThoseThatGeosFinds)
         << "the other area of a pair, unless one lies wholly in the other";
 }
 
+TEST(AreaOverlay, PartsOfMultiAreasAreReportedEachOnItsOwn)
+{
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    std::vector<TAreaElement*> parts;
+    const auto area = [&](const Path& ring) {
+        Owned<TAreaElement> shape = New<TAreaElement>();
+        shape->SetCoords(ring);
+        shape->CalculateLabelProps();
+        parts.push_back(shape.Get());
+        return shape;
+    };
+    const auto add = [&](const QString& name, std::vector<Path> rings) {
+        if (rings.size() == 1) {
+            AddShape(*layer, *area(rings.front()).Release())->SetName(name);
+            return;
+        }
+        Owned<TMultiAreaElement> multi = New<TMultiAreaElement>();
+        for (const Path& ring : rings)
+            multi->AddElement(area(ring).Release());
+        multi->CalculateLabelProps();
+        AddShape(*layer, *multi.Release())->SetName(name);
+    };
+    add("M0", {Square(0, 0, 10), Square(2, 2, 3)});
+    add("A1", {Square(100, 0, 10)});
+    // One part lies in A1, the other far off.
+    add("M2", {Square(102, 2, 3), Square(200, 0, 5)});
+    add("A3", {Square(300, 0, 10)});
+    Owned<TMultiAreaElement> single = New<TMultiAreaElement>();
+    single->AddElement(area(Square(302, 2, 3)).Release());
+    single->CalculateLabelProps();
+    AddShape(*layer, *single.Release())->SetName("M4");
+
+    const auto check = Recording<TCheck_ARE_Overlay>();
+    check->FAreas = layer.Get();
+    check->DoIt();
+    EXPECT_EQ(ErrorNames(*check), (QStringList{"M0 interní překryv!", "M2  částečný externí překryv!",
+                                               "M4  úplný externí překryv!"}));
+    std::vector<TGeometry*> shapes;
+    for (const TElement* error : check->GetErrors()->ElementsView())
+        shapes.push_back(As<TErrorGeometryElement>(error)->GetGeometry());
+    EXPECT_EQ(shapes, (std::vector<TGeometry*>{parts[0], parts[3], parts[6]}))
+        << "the outer part of M0, the part of M2 in A1, and the one part of M4";
+}
+
 TEST(PointPairs, CodesOpenAndCloseThePairs)
 {
     const Owned<TPointCollection> points = New<TPointCollection>();

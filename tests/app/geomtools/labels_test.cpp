@@ -5,6 +5,7 @@
 #include "app/geomtools/register.h"
 #include "app/gis/forest/divisions.h"
 #include "app/gis/register.h"
+#include "geo/space/quad_tree_tools.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "platform/core/paths.h"
@@ -45,6 +46,20 @@ protected:
         creator->FPropertyName = "Skupina";
         creator->FStyle = 4;
         return creator;
+    }
+
+    /// Reads the labels of the layer's groups back from the drawing's texts and lines into the output.
+    Owned<TCreateTextAnnotationFromTextsAndLines> Reader(TEntity* layer, TEntity* drawing, TElement* output)
+    {
+        Owned<TCreateTextAnnotationFromTextsAndLines> reader = New<TCreateTextAnnotationFromTextsAndLines>();
+        reader->SetDevice(device);
+        reader->SetInput(layer);
+        reader->SetOutput(output);
+        reader->FTexts = drawing;
+        reader->FElementClassName = "Tgis_PorostniSkupina";
+        reader->FPropertyName = "Skupina";
+        reader->FStyle = 4;
+        return reader;
     }
 
     TGeometryTextAnnotation& Label(int index) { return *As<TGeometryTextAnnotation>(labels->Get(index)); }
@@ -161,14 +176,7 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     stray->SetGeometry(strayShape);
 
     auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
-    const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
-    reader->SetDevice(device);
-    reader->SetInput(groups);
-    reader->SetOutput(back);
-    reader->FTexts = drawing;
-    reader->FElementClassName = "Tgis_PorostniSkupina";
-    reader->FPropertyName = "Skupina";
-    reader->FStyle = 4;
+    const auto reader = Reader(groups, drawing, back);
     reader->DoIt();
 
     EXPECT_EQ(reader->FTXT->Count(), 0);
@@ -219,14 +227,7 @@ TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
         const auto shape = NewPolyLine(Path{centre + TDoubleCoord{-4, 0}, {60, 50}});
         line->SetGeometry(shape);
         auto* back = data->Add<TGeometryAnnotationCollection>();
-        const auto reader = New<TCreateTextAnnotationFromTextsAndLines>();
-        reader->SetDevice(device);
-        reader->SetInput(groups);
-        reader->SetOutput(back);
-        reader->FTexts = drawing;
-        reader->FElementClassName = "Tgis_PorostniSkupina";
-        reader->FPropertyName = "Skupina";
-        reader->FStyle = 4;
+        const auto reader = Reader(groups, drawing, back);
         reader->FFreeFous = freeFous;
         reader->DoIt();
         TGeometryTextAnnotation* between = nullptr;
@@ -240,6 +241,43 @@ TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
     };
     EXPECT_EQ(read(true), std::pair(2, 0));
     EXPECT_EQ(read(false), std::pair(1, 1));
+}
+
+// Where a text's centre lies in two groups, the search of the layer's tree decides which is found: the text
+// goes into it by its place only if that group shows it, and is otherwise placed by its nearest vertex.
+TEST_F(LabelsTest, ATextInTwoGroupsIsPlacedByTheGroupThatTheTreeFindsThere)
+{
+    for (const bool twelveFirst : {false, true}) {
+        auto* layer = data->Add<TAreaCollection>();
+        const auto add = [&](const QString& name, double x) {
+            return AddStandGroup(*forest, *layer, twelveFirst ? 2 : 1, name, {x, 0}, 100);
+        };
+        Tgis_PorostniSkupina* twelve = twelveFirst ? add("12", 50) : nullptr;
+        Tgis_PorostniSkupina* five = add("5", 0);
+        if (!twelveFirst)
+            twelve = add("12", 50);
+        auto* drawing = data->Add<TOwnerEntity>();
+        TKavonTextElement* text = Text("12", 4);
+        text->SetStartPoint({70, 40});
+        drawing->AddElement(text);
+
+        auto* back = data->Add<TGeometryAnnotationCollection>();
+        Reader(layer, drawing, back)->DoIt();
+
+        const TDoubleCoord centre = text->GetDoubleRect().Center();
+        ASSERT_TRUE(twelve->IsHitByXY(centre.X, centre.Y, 0) && five->IsHitByXY(centre.X, centre.Y, 0))
+            << "the text stands where the two groups overlap";
+        const Owned<TRectEntityQTree> tree = QTreeOf(*layer, "LEVEL QT");
+        const bool byPlace = FindEntryAt(*tree, centre) == twelve;
+        TGeometryTextAnnotation* label = nullptr;
+        for (auto* each : back->ElementsOf<TGeometryTextAnnotation>()) {
+            if (each->FVisible)
+                label = each;
+        }
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->FindElementClass<TGeometry>(), twelve->GetGeometry());
+        EXPECT_EQ(label->FNoFous, !byPlace) << "with 12 first: " << twelveFirst;
+    }
 }
 
 TEST_F(LabelsTest, AStandOfSeveralLinkedPartsKeepsOneVisibleLabel)
