@@ -129,8 +129,6 @@ void TCreate_TIN::CreateEntities()
         ExchangeFieldElement(*field, made);
     }
     vertices_.clear();
-    places_.clear();
-    lastCrossing_.clear();
     joined_.clear();
     candidates_.clear();
     sameHeightCandidates_.clear();
@@ -148,9 +146,7 @@ TPoint3DElement* TCreate_TIN::NewVertex(TDoubleCoord at, double z, TElement* sou
     vertex->FZ = z;
     vertex->FSource = source;
     vertex->FNumber = int(vertices_.size());
-    vertices_.push_back(vertex);
-    places_.push_back(At(vertex));
-    lastCrossing_.push_back(-1);
+    vertices_.push_back({At(vertex), vertex});
     joined_.emplace_back();
     return vertex;
 }
@@ -224,8 +220,8 @@ void TCreate_TIN::CreateVertexes()
 
 void TCreate_TIN::IndexEdge(TEdge3DElement* edge)
 {
-    const Segment& added = segments_.emplace_back(
-        Segment{edge, {edge->End(0), edge->End(1)}, At(edge->End(0)), At(edge->End(1))});
+    const Segment& added = segments_.emplace_back(Segment{At(edge->End(0)), At(edge->End(1))});
+    segmentEdges_.push_back({edge, {edge->End(0), edge->End(1)}});
     grid_->Add(added.from, added.to);
 }
 
@@ -242,11 +238,12 @@ void TCreate_TIN::CreateQTree()
     // Every edge joins two vertices, so their rectangle holds the network. Cells much smaller than the
     // candidates would file each accepted edge many times over.
     TDoubleRect bounds = TDoubleRect::Empty();
-    for (const TDoubleCoord& place : places_)
-        bounds.Include(place);
+    for (const Vertex& vertex : vertices_)
+        bounds.Include(vertex.place);
     const double candidate = FTolerance < 10 ? 1000 : FTolerance;
     segments_.clear();
-    grid_.emplace(bounds, std::max(FEdgeTolerance, candidate / 16), 4 * places_.size() + 1024);
+    segmentEdges_.clear();
+    grid_.emplace(bounds, std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
     for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
         IndexEdge(edge);
 }
@@ -262,12 +259,12 @@ void TCreate_TIN::ProcessVertexes()
         FEdgeTolerance = 100;
     SetMaxProgress(FVertexes->GetLastIndex());
     // Which vertices an edge joins to the one in hand, by number.
-    std::vector<int> joinedTo(places_.size(), -1);
+    std::vector<int> joinedTo(vertices_.size(), -1);
     // A pair cut off from its first vertex is mostly cut off by the same edge when its second vertex, later
     // in the list, comes to it: that edge is tried first then.
-    std::vector<std::vector<std::pair<int, int>>> laterCrossings(places_.size());
-    std::vector<int> crossingFrom(places_.size(), -1);
-    std::vector<int> crossingFor(places_.size(), -1);
+    std::vector<std::vector<std::pair<int, int>>> laterCrossings(vertices_.size());
+    std::vector<int> crossingFrom(vertices_.size(), -1);
+    std::vector<int> crossingFor(vertices_.size(), -1);
     int index = 0;
     for (TPoint3DElement* p1 : FVertexes->ElementsOf<TPoint3DElement>()) {
         if (index++ % 500 == 0) {
@@ -282,7 +279,7 @@ void TCreate_TIN::ProcessVertexes()
             crossingFor[from] = n1;
         }
         laterCrossings[n1] = {};
-        const TDoubleCoord at = places_[n1];
+        const TDoubleCoord at = vertices_[size_t(n1)].place;
         const TDoubleRect window{at.X - FTolerance, at.Y - FTolerance, at.X + FTolerance, at.Y + FTolerance};
         for (TRectEntity* found : FVertexesQTree->Find(window)) {
             // The tree holds only the vertices made above, numbered in the order of the list.
@@ -297,7 +294,7 @@ void TCreate_TIN::ProcessVertexes()
             }
             joinedTo[n] = n1;
             Join(p, p1);
-            const double length = Distance(at, places_[n]);
+            const double length = Distance(at, vertices_[size_t(n)].place);
             const bool gap = p->FIsEnd && p1->FIsEnd && length < 2 * FEdgeTolerance;
             (p->FZ == p1->FZ && !gap ? sameHeightCandidates_ : candidates_).push_back({n1, n, length});
         }
@@ -333,10 +330,13 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
             Pump();
         }
         const Candidate& candidate = candidates[size_t(i)];
-        if (FirstCrossing(candidate.from, candidate.to) >= 0)
+        // Here the edges that cut off a vertex's candidates change with every length: remembering them
+        // does not pay.
+        const Vertex& from = vertices_[size_t(candidate.from)];
+        const Vertex& to = vertices_[size_t(candidate.to)];
+        if (FirstCrossing(from.place, to.place, from.element, to.element, nullptr) >= 0)
             continue;
-        TEdge3DElement* edge =
-            NewEdge(vertices_[size_t(candidate.from)], vertices_[size_t(candidate.to)], *FRealEdges);
+        TEdge3DElement* edge = NewEdge(from.element, to.element, *FRealEdges);
         edge->FSO = sameHeight;
         FRealEdgesQTree->Add(edge);
         IndexEdge(edge);
@@ -352,8 +352,6 @@ void TCreate_TIN::ProcessEdges()
     // The vertices that no edge took go now.
     heldVertexes_ = nullptr;
     vertices_.clear();
-    places_.clear();
-    lastCrossing_.clear();
 }
 
 bool TCreate_TIN::TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DElement* edge)
@@ -367,14 +365,15 @@ bool TCreate_TIN::TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DEle
     return FirstCrossing(At(p1), At(p2), p1, p2, edge) < 0;
 }
 
-bool TCreate_TIN::Segment::Crosses(TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box,
-                                   const TPoint3DElement* p1, const TPoint3DElement* p2,
-                                   const TEdge3DElement* candidate) const
+bool TCreate_TIN::Crosses(int index, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box,
+                          const TPoint3DElement* p1, const TPoint3DElement* p2, const TEdge3DElement* candidate) const
 {
-    if (edge == candidate || ends[0] == p1 || ends[0] == p2 || ends[1] == p1 || ends[1] == p2)
-        return false;
+    const auto& [from, to] = segments_[size_t(index)];
     if (std::max(from.X, to.X) < box.MinX || std::min(from.X, to.X) > box.MaxX || std::max(from.Y, to.Y) < box.MinY ||
         std::min(from.Y, to.Y) > box.MaxY)
+        return false;
+    const auto& [edge, ends] = segmentEdges_[size_t(index)];
+    if (edge == candidate || ends[0] == p1 || ends[0] == p2 || ends[1] == p1 || ends[1] == p2)
         return false;
     return ProtnutyUsecky(a, b, from, to);
 }
@@ -390,7 +389,7 @@ int TCreate_TIN::FirstCrossing(TDoubleCoord a, TDoubleCoord b, const TPoint3DEle
     const TDoubleRect box = TDoubleRect::Spanning(a, b);
     int crossing = -1;
     grid_->Walk(a, b, [&](int index) {
-        if (!segments_[size_t(index)].Crosses(a, b, box, p1, p2, edge))
+        if (!Crosses(index, a, b, box, p1, p2, edge))
             return true;
         crossing = index;
         return false;
@@ -400,19 +399,19 @@ int TCreate_TIN::FirstCrossing(TDoubleCoord a, TDoubleCoord b, const TPoint3DEle
 
 int TCreate_TIN::FirstCrossing(int from, int to, int likely)
 {
-    const TDoubleCoord a = places_[size_t(from)];
-    const TDoubleCoord b = places_[size_t(to)];
-    const TPoint3DElement* p1 = vertices_[size_t(from)];
-    const TPoint3DElement* p2 = vertices_[size_t(to)];
+    Vertex& start = vertices_[size_t(from)];
+    Vertex& end = vertices_[size_t(to)];
+    const TDoubleCoord a = start.place;
+    const TDoubleCoord b = end.place;
     // Neighbouring candidates of a vertex are mostly cut off by one and the same edge.
     const TDoubleRect box = TDoubleRect::Spanning(a, b);
-    for (const int remembered : {likely, lastCrossing_[size_t(from)], lastCrossing_[size_t(to)]}) {
-        if (remembered >= 0 && segments_[size_t(remembered)].Crosses(a, b, box, p1, p2, nullptr))
+    for (const int remembered : {likely, start.lastCrossing, end.lastCrossing}) {
+        if (remembered >= 0 && Crosses(remembered, a, b, box, start.element, end.element, nullptr))
             return remembered;
     }
-    const int crossing = FirstCrossing(a, b, p1, p2, nullptr);
+    const int crossing = FirstCrossing(a, b, start.element, end.element, nullptr);
     if (crossing >= 0)
-        lastCrossing_[size_t(from)] = lastCrossing_[size_t(to)] = crossing;
+        start.lastCrossing = end.lastCrossing = crossing;
     return crossing;
 }
 

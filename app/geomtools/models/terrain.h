@@ -111,34 +111,41 @@ private:
                       const TEdge3DElement* edge);
     /// The same for the segment between two vertices by number, trying the edge that likely crosses it
     /// first, and then those that last cut off a candidate of either vertex.
-    int FirstCrossing(int from, int to, int likely = -1);
+    int FirstCrossing(int from, int to, int likely);
+    /// Whether the segment a–b from P1 to P2, whose rectangle is `box`, crosses the network edge of that
+    /// number. An edge that ends at P1 or P2, or is the candidate itself, never does.
+    bool Crosses(int index, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box, const TPoint3DElement* p1,
+                 const TPoint3DElement* p2, const TEdge3DElement* candidate) const;
     void Greedy(std::vector<Candidate>& candidates, const QString& name, bool sameHeight);
     void IndexEdge(TEdge3DElement* edge);
 
-    /// The vertices by number, their places, and the numbers of the vertices that an edge joins to each.
-    std::vector<TPoint3DElement*> vertices_;
-    std::vector<TDoubleCoord> places_;
+    /// A vertex by number, with what the crossing tests read of it side by side.
+    struct Vertex {
+        TDoubleCoord place;
+        TPoint3DElement* element;
+        /// The edge that last cut off a candidate of the vertex, tried first for the next one.
+        int lastCrossing = -1;
+    };
+    std::vector<Vertex> vertices_;
+    /// The numbers of the vertices that an edge joins to each.
     std::vector<std::vector<int>> joined_;
-    /// The edge that last cut off a candidate of each vertex, tried first for the next one.
-    std::vector<int> lastCrossing_;
     /// The vertex list once it is released, until the candidates that need its vertices are decided.
     Owned<TRectEntity> heldVertexes_;
     std::vector<Candidate> candidates_;
     std::vector<Candidate> sameHeightCandidates_;
     /// The network's edges filed by cells of about EdgeTolerance, beside RealEdgesQTree: the crossing test
-    /// asks about every candidate, and a walk along the candidate's own cells meets the fewest edges.
+    /// asks about every candidate, and a walk along the candidate's own cells meets the fewest edges. Their
+    /// places lie apart from the rest, as most of those met are passed over by their rectangle alone.
     struct Segment {
-        TEdge3DElement* edge;
-        std::array<const TPoint3DElement*, 2> ends;
         TDoubleCoord from;
         TDoubleCoord to;
-
-        /// Whether the segment a–b from P1 to P2, whose rectangle is `box`, crosses this edge. An edge that
-        /// ends at P1 or P2, or is the candidate itself, never does.
-        bool Crosses(TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box, const TPoint3DElement* p1,
-                     const TPoint3DElement* p2, const TEdge3DElement* candidate) const;
+    };
+    struct SegmentEdge {
+        TEdge3DElement* edge;
+        std::array<const TPoint3DElement*, 2> ends;
     };
     std::vector<Segment> segments_;
+    std::vector<SegmentEdge> segmentEdges_;
     std::optional<SegmentGrid> grid_;
 };
 
