@@ -11,7 +11,10 @@
 #include "platform/core/pump.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kib {
@@ -125,12 +128,33 @@ void TCreate_TIN::CreateEntities()
         made->SetName(name);
         ExchangeFieldElement(*field, made);
     }
+    vertices_.clear();
     joined_.clear();
+    candidates_.clear();
+    sameHeightCandidates_.clear();
 }
 
 bool TCreate_TIN::Inside(double x, double y) const
 {
     return !FUseRectFilter || (x >= FFilterMinX && x <= FFilterMaxX && y >= FFilterMinY && y <= FFilterMaxY);
+}
+
+TPoint3DElement* TCreate_TIN::NewVertex(TDoubleCoord at, double z, TElement* source)
+{
+    auto* vertex = FVertexes->Add<TPoint3DElement>();
+    vertex->SetXY(at.X, at.Y);
+    vertex->FZ = z;
+    vertex->FSource = source;
+    vertex->FNumber = int(vertices_.size());
+    vertices_.push_back({At(vertex), vertex});
+    joined_.emplace_back();
+    return vertex;
+}
+
+void TCreate_TIN::Join(const TPoint3DElement* a, const TPoint3DElement* b)
+{
+    joined_[a->FNumber].push_back(b->FNumber);
+    joined_[b->FNumber].push_back(a->FNumber);
 }
 
 TEdge3DElement* TCreate_TIN::NewEdge(TPoint3DElement* a, TPoint3DElement* b, TRectEntity& into)
@@ -166,17 +190,14 @@ void TCreate_TIN::CreateVertexes()
             if (closing && first) {
                 vertex = first;
             } else {
-                vertex = FVertexes->Add<TPoint3DElement>();
-                vertex->SetXY(at.X, at.Y);
-                vertex->FZ = z;
-                vertex->FSource = element;
+                vertex = NewVertex(at, z, element);
                 vertex->FIsEnd = i == 0 || i + 1 == points.size();
                 if (i == 0)
                     first = vertex;
             }
             if (previous && previous != vertex) {
                 NewEdge(previous, vertex, *FRealEdges);
-                joined_.insert(Pair(previous, vertex));
+                Join(previous, vertex);
             }
             previous = vertex;
         }
@@ -191,48 +212,38 @@ void TCreate_TIN::CreateVertexes()
             const TDoubleCoord at = point->GetRefPoint();
             if (z < FMinZ || !Inside(at.X, at.Y))
                 continue;
-            auto* vertex = FVertexes->Add<TPoint3DElement>();
-            vertex->SetXY(at.X, at.Y);
-            vertex->FZ = z;
-            vertex->FSource = element;
+            NewVertex(at, z, element);
         }
     }
     FNVertexes = FVertexes->Count();
 }
 
-namespace {
-
-qint64 CellKey(qint64 column, qint64 row)
-{
-    return (column << 32) ^ (row & 0xffffffff);
-}
-
-} // namespace
-
 void TCreate_TIN::IndexEdge(TEdge3DElement* edge)
 {
-    const int index = int(segments_.size());
-    segments_.push_back({edge, edge->End(0), edge->End(1), At(edge->End(0)), At(edge->End(1))});
-    const TDoubleRect box = TDoubleRect::Spanning(segments_.back().from, segments_.back().to);
-    for (qint64 column = qint64(std::floor(box.MinX / cell_)); column <= qint64(std::floor(box.MaxX / cell_)); ++column) {
-        for (qint64 row = qint64(std::floor(box.MinY / cell_)); row <= qint64(std::floor(box.MaxY / cell_)); ++row)
-            cells_[CellKey(column, row)].push_back(index);
-    }
-    seen_.push_back(0);
+    const Segment& added = segments_.emplace_back(Segment{At(edge->End(0)), At(edge->End(1))});
+    segmentEdges_.push_back({edge, {edge->End(0), edge->End(1)}});
+    grid_->Add(added.from, added.to);
 }
 
 void TCreate_TIN::CreateQTree()
 {
     SetProgressText("* Vertexes QTree");
     ExchangeFieldElement(FVertexesQTree, QTreeOf(*FVertexes, "VertexesQTree").Release());
+    // Vertices never move while the network is built.
+    FVertexesQTree->SetKeepsRectangles(true);
     SetProgressText("* Edges QTree");
     ExchangeFieldElement(FRealEdgesQTree, QTreeOf(*FRealEdges, "RealEdgesQTree").Release());
     if (FEdgeTolerance < 1)
         FEdgeTolerance = 100;
-    cell_ = FEdgeTolerance;
+    // Every edge joins two vertices, so their rectangle holds the network. Cells much smaller than the
+    // candidates would file each accepted edge many times over.
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const Vertex& vertex : vertices_)
+        bounds.Include(vertex.place);
+    const double candidate = FTolerance < 10 ? 1000 : FTolerance;
     segments_.clear();
-    cells_.clear();
-    seen_.clear();
+    segmentEdges_.clear();
+    grid_.emplace(bounds, std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
     for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
         IndexEdge(edge);
 }
@@ -247,68 +258,100 @@ void TCreate_TIN::ProcessVertexes()
     if (FEdgeTolerance < 1)
         FEdgeTolerance = 100;
     SetMaxProgress(FVertexes->GetLastIndex());
+    // Which vertices an edge joins to the one in hand, by number.
+    std::vector<int> joinedTo(vertices_.size(), -1);
+    // A pair cut off from its first vertex is mostly cut off by the same edge when its second vertex, later
+    // in the list, comes to it: that edge is tried first then.
+    std::vector<std::vector<std::pair<int, int>>> laterCrossings(vertices_.size());
+    std::vector<int> crossingFrom(vertices_.size(), -1);
+    std::vector<int> crossingFor(vertices_.size(), -1);
     int index = 0;
     for (TPoint3DElement* p1 : FVertexes->ElementsOf<TPoint3DElement>()) {
         if (index++ % 500 == 0) {
             SetProgress(index - 1);
             Pump();
         }
-        const TDoubleCoord at = At(p1);
+        const int n1 = p1->FNumber;
+        for (const int joined : joined_[n1])
+            joinedTo[joined] = n1;
+        for (const auto& [from, crossing] : laterCrossings[n1]) {
+            crossingFrom[from] = crossing;
+            crossingFor[from] = n1;
+        }
+        laterCrossings[n1] = {};
+        const TDoubleCoord at = vertices_[size_t(n1)].place;
         const TDoubleRect window{at.X - FTolerance, at.Y - FTolerance, at.X + FTolerance, at.Y + FTolerance};
         for (TRectEntity* found : FVertexesQTree->Find(window)) {
-            auto* p = As<TPoint3DElement>(found);
-            if (!p || p == p1 || joined_.contains(Pair(p, p1)) || !TestEdges(p1, p))
+            // The tree holds only the vertices made above, numbered in the order of the list.
+            auto* p = static_cast<TPoint3DElement*>(found);
+            const int n = p->FNumber;
+            if (p == p1 || joinedTo[n] == n1)
                 continue;
-            joined_.insert(Pair(p, p1));
-            const bool sameHeight = p->FZ == p1->FZ;
-            const bool gap = p->FIsEnd && p1->FIsEnd && Distance(At(p), at) < 2 * FEdgeTolerance;
-            TEdge3DElement* edge = NewEdge(p1, p, sameHeight && !gap ? *FSameOriginEdges : *FEdges);
-            edge->FSO = sameHeight && !gap;
+            if (const int crossing = FirstCrossing(n1, n, crossingFor[n] == n1 ? crossingFrom[n] : -1); crossing >= 0) {
+                if (n > n1)
+                    laterCrossings[n].emplace_back(n1, crossing);
+                continue;
+            }
+            joinedTo[n] = n1;
+            Join(p, p1);
+            const double length = Distance(at, vertices_[size_t(n)].place);
+            const bool gap = p->FIsEnd && p1->FIsEnd && length < 2 * FEdgeTolerance;
+            (p->FZ == p1->FZ && !gap ? sameHeightCandidates_ : candidates_).push_back({n1, n, length});
         }
     }
     FVertexesTime = uint(clock.elapsed());
-    FNEdges = FEdges->Count();
-    FNSOEdges = FSameOriginEdges->Count();
+    FNEdges = int(candidates_.size());
+    FNSOEdges = int(sameHeightCandidates_.size());
 }
 
 void TCreate_TIN::FreeVertexes()
 {
     SetProgressText("Vertexes free");
+    joined_ = {};
     ExchangeFieldElement(FVertexesQTree, nullptr);
-    ExchangeFieldElement(FVertexes, nullptr);
+    if (FVertexes) {
+        heldVertexes_ = Owned<TRectEntity>(FVertexes.Get());
+        RemoveElement(FVertexes);
+        FVertexes = nullptr;
+    }
 }
 
-void TCreate_TIN::Greedy(TRectEntity& candidates, const QString& name)
+void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name, bool sameHeight)
 {
     SetProgressText(name + " Sorting");
-    candidates.SortElements([](TElement* a, TElement* b) {
-        return static_cast<TEdge3DElement*>(a)->FLength > static_cast<TEdge3DElement*>(b)->FLength;
-    });
+    // Longest first, and candidates of one length in the order they were found, as a stable sort leaves
+    // them; the pass takes them from the shortest.
+    std::ranges::stable_sort(candidates, std::ranges::greater{}, &Candidate::length);
     SetProgressText(name + " processing");
-    const TSuperList edges = candidates.Elements();
-    SetMaxProgress(int(edges.size()) - 1);
-    candidates.Clear();
-    for (qsizetype i = edges.size() - 1; i >= 0; --i) {
+    SetMaxProgress(int(candidates.size()) - 1);
+    for (auto i = qsizetype(candidates.size()) - 1; i >= 0; --i) {
         if (i % 1000 == 0) {
             SetProgress(int(i));
             Pump();
         }
-        auto* edge = static_cast<TEdge3DElement*>(edges[i]);
-        if (TestEdges(nullptr, nullptr, edge)) {
-            FRealEdges->AddElement(edge);
-            FRealEdgesQTree->Add(edge);
-            IndexEdge(edge);
-        } else {
-            kib::Free(edge);
-        }
+        const Candidate& candidate = candidates[size_t(i)];
+        // Here the edges that cut off a vertex's candidates change with every length: remembering them
+        // does not pay.
+        const Vertex& from = vertices_[size_t(candidate.from)];
+        const Vertex& to = vertices_[size_t(candidate.to)];
+        if (FirstCrossing(from.place, to.place, from.element, to.element, nullptr) >= 0)
+            continue;
+        TEdge3DElement* edge = NewEdge(from.element, to.element, *FRealEdges);
+        edge->FSO = sameHeight;
+        FRealEdgesQTree->Add(edge);
+        IndexEdge(edge);
     }
+    candidates = {};
 }
 
 void TCreate_TIN::ProcessEdges()
 {
-    Greedy(*FEdges, "Edges");
-    Greedy(*FSameOriginEdges, "S.O.Edges");
+    Greedy(candidates_, "Edges", false);
+    Greedy(sameHeightCandidates_, "S.O.Edges", true);
     FNRealEdges = FRealEdges->Count();
+    // The vertices that no edge took go now.
+    heldVertexes_ = nullptr;
+    vertices_.clear();
 }
 
 bool TCreate_TIN::TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DElement* edge)
@@ -319,34 +362,57 @@ bool TCreate_TIN::TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DEle
         p1 = edge->End(0);
         p2 = edge->End(1);
     }
+    return FirstCrossing(At(p1), At(p2), p1, p2, edge) < 0;
+}
+
+bool TCreate_TIN::Crosses(int index, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box,
+                          const TPoint3DElement* p1, const TPoint3DElement* p2, const TEdge3DElement* candidate) const
+{
+    const auto& [from, to] = segments_[size_t(index)];
+    if (std::max(from.X, to.X) < box.MinX || std::min(from.X, to.X) > box.MaxX || std::max(from.Y, to.Y) < box.MinY ||
+        std::min(from.Y, to.Y) > box.MaxY)
+        return false;
+    const auto& [edge, ends] = segmentEdges_[size_t(index)];
+    if (edge == candidate || ends[0] == p1 || ends[0] == p2 || ends[1] == p1 || ends[1] == p2)
+        return false;
+    return ProtnutyUsecky(a, b, from, to);
+}
+
+int TCreate_TIN::FirstCrossing(TDoubleCoord a, TDoubleCoord b, const TPoint3DElement* p1, const TPoint3DElement* p2,
+                               const TEdge3DElement* edge)
+{
     // The probes of EdgeTolerance along the segment, each with a window a step wide, together cover the
-    // segment's rectangle: every edge that crosses the segment meets it. One search of that rectangle finds
-    // the same crossings with far fewer searches.
-    const TDoubleCoord a = At(p1);
-    const TDoubleCoord b = At(p2);
+    // segment: every edge that crosses it shares one of the cells that it passes through. Walking those
+    // cells from P1 meets the nearest crossing first, and that settles the answer.
+    if (!grid_)
+        return -1;
     const TDoubleRect box = TDoubleRect::Spanning(a, b);
-    ++stamp_;
-    for (qint64 column = qint64(std::floor(box.MinX / cell_)); column <= qint64(std::floor(box.MaxX / cell_)); ++column) {
-        for (qint64 row = qint64(std::floor(box.MinY / cell_)); row <= qint64(std::floor(box.MaxY / cell_)); ++row) {
-            const auto cell = cells_.constFind(CellKey(column, row));
-            if (cell == cells_.constEnd())
-                continue;
-            for (const int index : *cell) {
-                if (seen_[index] == stamp_)
-                    continue;
-                seen_[index] = stamp_;
-                const Segment& other = segments_[index];
-                if (other.edge == edge || other.a == p1 || other.a == p2 || other.b == p1 || other.b == p2)
-                    continue;
-                if (std::max(other.from.X, other.to.X) < box.MinX || std::min(other.from.X, other.to.X) > box.MaxX ||
-                    std::max(other.from.Y, other.to.Y) < box.MinY || std::min(other.from.Y, other.to.Y) > box.MaxY)
-                    continue;
-                if (ProtnutyUsecky(a, b, other.from, other.to))
-                    return false;
-            }
-        }
+    int crossing = -1;
+    grid_->Walk(a, b, [&](int index) {
+        if (!Crosses(index, a, b, box, p1, p2, edge))
+            return true;
+        crossing = index;
+        return false;
+    });
+    return crossing;
+}
+
+int TCreate_TIN::FirstCrossing(int from, int to, int likely)
+{
+    Vertex& start = vertices_[size_t(from)];
+    Vertex& end = vertices_[size_t(to)];
+    const TDoubleCoord a = start.place;
+    const TDoubleCoord b = end.place;
+    // Neighbouring candidates of a vertex are mostly cut off by one and the same edge.
+    const TDoubleRect box = TDoubleRect::Spanning(a, b);
+    for (const int remembered : {likely, start.lastCrossing, end.lastCrossing}) {
+        if (remembered >= 0 && Crosses(remembered, a, b, box, start.element, end.element, nullptr))
+            return remembered;
     }
-    return true;
+    const int crossing = FirstCrossing(a, b, start.element, end.element, nullptr);
+    if (crossing >= 0)
+        start.lastCrossing = end.lastCrossing = crossing;
+    return crossing;
 }
 
 bool TCreate_TIN::TestEdge(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DElement* edge)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "geo/network/plane/segment_grid.h"
 #include "geo/space/geometry.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/sorting/sort_tools.h"
 #include "kernel/tool.h"
 
-#include <QSet>
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace kib {
 
@@ -20,6 +23,8 @@ public:
     Ref<TElement> FSource;
     /// The first or the last vertex of a contour line.
     bool FIsEnd = false;
+    /// Its number among the vertices of the network being built, in the order of Vertexes.
+    int FNumber = -1;
 };
 
 /// An edge of the network between two vertices, its two elements.
@@ -46,7 +51,8 @@ public:
 /// The edges of a triangulated terrain network from contour lines (their height in the property Z_LIN) and
 /// height points (Z_PNT). The contour segments are fixed edges; further edges between vertices within
 /// Tolerance are taken greedily, shortest first, while they cross no edge taken; edges between vertices of
-/// one height come last. The result is RealEdges.
+/// one height come last. The result is RealEdges. While the network is built, the candidates are kept as
+/// bare pairs of vertex numbers, and only those taken become edges: Edges and SameOriginEdges stay empty.
 class TCreate_TIN : public TTool {
     KIB_CLASS(TCreate_TIN, TTool)
 public:
@@ -90,27 +96,57 @@ public:
     Ref<TRectEntityQTree> FRealEdgesQTree;
 
 private:
+    struct Candidate {
+        int from;
+        int to;
+        double length;
+    };
+
     bool Inside(double x, double y) const;
+    TPoint3DElement* NewVertex(TDoubleCoord at, double z, TElement* source);
     TEdge3DElement* NewEdge(TPoint3DElement* a, TPoint3DElement* b, TRectEntity& into);
-    void Greedy(TRectEntity& candidates, const QString& name);
+    void Join(const TPoint3DElement* a, const TPoint3DElement* b);
+    /// The network edge that the segment from P1 to P2 crosses first, or -1.
+    int FirstCrossing(TDoubleCoord a, TDoubleCoord b, const TPoint3DElement* p1, const TPoint3DElement* p2,
+                      const TEdge3DElement* edge);
+    /// The same for the segment between two vertices by number, trying the edge that likely crosses it
+    /// first, and then those that last cut off a candidate of either vertex.
+    int FirstCrossing(int from, int to, int likely);
+    /// Whether the segment a–b from P1 to P2, whose rectangle is `box`, crosses the network edge of that
+    /// number. An edge that ends at P1 or P2, or is the candidate itself, never does.
+    bool Crosses(int index, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box, const TPoint3DElement* p1,
+                 const TPoint3DElement* p2, const TEdge3DElement* candidate) const;
+    void Greedy(std::vector<Candidate>& candidates, const QString& name, bool sameHeight);
     void IndexEdge(TEdge3DElement* edge);
 
-    /// Which vertex pairs an edge joins already.
-    QSet<QPair<const void*, const void*>> joined_;
-    /// The network's edges by square cells of EdgeTolerance, beside RealEdgesQTree: the crossing test asks
-    /// millions of small windows, which plain cells answer fastest.
+    /// A vertex by number, with what the crossing tests read of it side by side.
+    struct Vertex {
+        TDoubleCoord place;
+        TPoint3DElement* element;
+        /// The edge that last cut off a candidate of the vertex, tried first for the next one.
+        int lastCrossing = -1;
+    };
+    std::vector<Vertex> vertices_;
+    /// The numbers of the vertices that an edge joins to each.
+    std::vector<std::vector<int>> joined_;
+    /// The vertex list once it is released, until the candidates that need its vertices are decided.
+    Owned<TRectEntity> heldVertexes_;
+    std::vector<Candidate> candidates_;
+    std::vector<Candidate> sameHeightCandidates_;
+    /// The network's edges filed by cells of about EdgeTolerance, beside RealEdgesQTree: the crossing test
+    /// asks about every candidate, and a walk along the candidate's own cells meets the fewest edges. Their
+    /// places lie apart from the rest, as most of those met are passed over by their rectangle alone.
     struct Segment {
-        TEdge3DElement* edge;
-        TPoint3DElement* a;
-        TPoint3DElement* b;
         TDoubleCoord from;
         TDoubleCoord to;
     };
+    struct SegmentEdge {
+        TEdge3DElement* edge;
+        std::array<const TPoint3DElement*, 2> ends;
+    };
     std::vector<Segment> segments_;
-    QHash<qint64, std::vector<int>> cells_;
-    std::vector<int> seen_;
-    int stamp_ = 0;
-    double cell_ = 100;
+    std::vector<SegmentEdge> segmentEdges_;
+    std::optional<SegmentGrid> grid_;
 };
 
 /// A triangle of the terrain surface, whose area's first three vertices carry heights. Writing Calculate

@@ -72,6 +72,29 @@ TEST(Terrain, TheNetworkHasNoCrossingEdgesAndItsFacetsCoverTheHill)
     // Closed contours reuse their first vertex: 48 + 32 + 16 vertices, and the summit.
     EXPECT_EQ(hill.tin->FNVertexes, 48 + 32 + 16 + 1);
     const auto edges = hill.tin->FRealEdges->ElementsOf<TEdge3DElement>();
+    // Every candidate was taken or dropped, and the vertex list is gone.
+    EXPECT_GT(hill.tin->FNEdges, 0);
+    EXPECT_GT(hill.tin->FNSOEdges, 0);
+    EXPECT_EQ(hill.tin->FEdges->Count(), 0);
+    EXPECT_EQ(hill.tin->FSameOriginEdges->Count(), 0);
+    EXPECT_FALSE(hill.tin->FVertexes);
+    EXPECT_EQ(hill.tin->FNRealEdges, int(edges.size()));
+    const auto ends = [](const std::vector<TEdge3DElement*>& network) {
+        std::vector<std::array<double, 4>> all;
+        for (TEdge3DElement* edge : network) {
+            const TDoubleCoord a = edge->End(0)->GetRefPoint();
+            const TDoubleCoord b = edge->End(1)->GetRefPoint();
+            all.push_back({a.X, a.Y, b.X, b.Y});
+        }
+        return all;
+    };
+    // A second run of the same tool builds the same network, edge for edge.
+    {
+        Hill again;
+        again.tin->DoIt();
+        again.tin->DoIt();
+        EXPECT_EQ(ends(again.tin->FRealEdges->ElementsOf<TEdge3DElement>()), ends(edges));
+    }
 
     // GEOS nodes the edges: had two of them crossed, there would be more pieces than edges.
     GEOSContextHandle_t geos = GEOS_init_r();
