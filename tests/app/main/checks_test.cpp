@@ -2,7 +2,10 @@
 
 #include "tests/support/program_copy.h"
 
+#include <QPointF>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace kib::test {
 namespace {
@@ -73,6 +76,57 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
     EXPECT_NE(summaries[0], "0/0");
     EXPECT_TRUE(output.contains("on the map " + summaries[0].section('/', 0, 0)));
     EXPECT_EQ(summaries[1], "0/0") << "the repair leaves nothing for a rerun";
+}
+
+/// A place of the protocol, "[x,y]" with decimal commas; the sample's coordinates are all negative.
+QPointF PlaceOf(const QString& x, const QString& y)
+{
+    return {QString(x).replace(',', '.').toDouble(), QString(y).replace(',', '.').toDouble()};
+}
+
+TEST_F(Checks, TheBordersOfAnImportMeetWhereTheyShareVerticesAndANearMissIsFound)
+{
+    const auto outcome = Run(R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+border:TElement
+n:INTEGER = "0"
+FOR element IN lines
+  n = {n + 1}
+  IF n = 40 THEN
+    border = element
+  END
+END
+shape:TElement = border.Geometry
+k:INTEGER = "0"
+FOR corner IN shape
+  IF k = 1 THEN
+    corner.X = {corner.X + 0.2}
+    InformUser({'pulled to [' + TOSTRING(corner.X) + ',' + TOSTRING(corner.Y) + ']'}, "True")
+  END
+  k = {k + 1}
+END
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn");
+    const QString output = outcome.output;
+    const QStringList summaries = Summaries(output, "Přiblížení hranic");
+    ASSERT_EQ(summaries.size(), 2) << output.toStdString();
+    ASSERT_EQ(summaries[0], "0/0") << "the map as imported is clean";
+    EXPECT_NE(summaries[1], "0/0") << "the vertex pulled off its neighbour's";
+
+    const QString number = R"((-\d+(?:,\d+)?))";
+    const auto pulledAt = QRegularExpression(R"(pulled to \[)" + number + "," + number + R"(\])").match(output);
+    ASSERT_TRUE(pulledAt.hasMatch()) << output.toStdString();
+    const QPointF pulled = PlaceOf(pulledAt.captured(1), pulledAt.captured(2));
+    const QRegularExpression error("Přiblížení hranic: ([^\\[\\n]*) \\[" + number + "," + number + R"(\])");
+    int errors = 0;
+    for (auto match = error.globalMatch(output); match.hasNext(); ++errors) {
+        const auto next = match.next();
+        EXPECT_NE(next.captured(1), "BB 0") << next.captured(0).toStdString();
+        const QPointF at = PlaceOf(next.captured(2), next.captured(3));
+        EXPECT_LE(std::hypot(at.x() - pulled.x(), at.y() - pulled.y()), 0.5) << next.captured(0).toStdString();
+    }
+    EXPECT_EQ(QString::number(errors) + "/0", summaries[1]);
 }
 
 TEST_F(Checks, ARerunAddsNothingAndAcceptedErrorsAreSkippedAfterReopening)
