@@ -386,6 +386,30 @@ TEST_F(Approaching, LinesJoinedAtANodeAreFine)
     EXPECT_FALSE(once->GetHasErrors()) << "a line that two elements carry does not meet itself";
 }
 
+TEST_F(Approaching, RingsOfNeighboursShareTheirVerticesAndOnlyTheRealApproachIsLeft)
+{
+    // Two groups' rings, as an import draws them: the border between them lies in both, and one has a
+    // doubled vertex on it. A third line ends 0.25 short of the right ring.
+    const std::vector<Path> lines = {
+        {{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}},
+        {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 5}, {10, 5}, {10, 0}},
+        {{20.25, 5}, {30, 5}},
+    };
+    full = true;
+    const QStringList all = ErrorNames(*Run(lines, 0.5));
+    EXPECT_EQ(all.count("BB 0"), 6) << "each of the three shared places, on both rings";
+    EXPECT_EQ(all.size(), 8) << all.join(" | ").toStdString();
+
+    const auto skipping = Recording<TCheck_LIN_Approaching>();
+    skipping->FLines = layer.Get();
+    skipping->FTolerance = 0.5;
+    skipping->FFullCheck = true;
+    skipping->FSkipSamePoints = true;
+    skipping->DoIt();
+    EXPECT_EQ(ErrorNames(*skipping), (QStringList{"LB 0,25", "BL 0,25"}));
+    EXPECT_EQ(ErrorPlaces(*skipping), (std::vector<TDoubleCoord>{{20, 5}, {20.25, 5}}));
+}
+
 TEST_F(Approaching, LinesOfOneVertexOrWithoutLengthAreNoApproach)
 {
     const auto check = Run({{{5, 5}}, {{0, 0}, {0, 0}, {3, 0}}, {{1, 1}, {1, 1}}, {{100, 100}, {110, 100}}}, 0.1);

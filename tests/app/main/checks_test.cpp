@@ -2,14 +2,18 @@
 
 #include "tests/support/program_copy.h"
 
+#include <QPointF>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace kib::test {
 namespace {
 
-/// After Přeplochovat, the end of the fortieth border is pulled 0.2 m off its junction.
-const char* const kPullAnEnd = R"ryn(
-CALL(KIB\Etc\Editor\RebuildAreas.ryn)
+/// Pulls a vertex of the fortieth border 0.2 m east, and tells where it now is.
+QString PullVertex(int vertex)
+{
+    return QString(R"ryn(
 lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
 border:TElement
 n:INTEGER = "0"
@@ -22,12 +26,21 @@ END
 shape:TElement = border.Geometry
 k:INTEGER = "0"
 FOR corner IN shape
-  IF k = 0 THEN
+  IF k = %1 THEN
     corner.X = {corner.X + 0.2}
+    InformUser({'pulled to [' + TOSTRING(corner.X) + ',' + TOSTRING(corner.Y) + ']'}, "True")
   END
   k = {k + 1}
 END
-)ryn";
+)ryn")
+        .arg(vertex);
+}
+
+/// After Přeplochovat, the end of the fortieth border is pulled off its junction.
+QString PullAnEnd()
+{
+    return "CALL(KIB\\Etc\\Editor\\RebuildAreas.ryn)\n" + PullVertex(0);
+}
 
 struct Checks : SampleSuite {
     Checks() { folder.CopyProjectsOf(*made); }
@@ -57,7 +70,7 @@ struct Checks : SampleSuite {
 
 TEST_F(Checks, AnEndOffItsJunctionIsFoundDrawnAndRepaired)
 {
-    const auto outcome = Run(QString(kPullAnEnd) + R"ryn(
+    const auto outcome = Run(PullAnEnd() + R"ryn(
 CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
 errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
 said:STRING = {'on the map ' + TOSTRING(errors.Count)}
@@ -75,9 +88,45 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
     EXPECT_EQ(summaries[1], "0/0") << "the repair leaves nothing for a rerun";
 }
 
+/// A place of the protocol, "[x,y]" with decimal commas; the sample's coordinates are all negative.
+QPointF PlaceOf(const QString& x, const QString& y)
+{
+    return {QString(x).replace(',', '.').toDouble(), QString(y).replace(',', '.').toDouble()};
+}
+
+TEST_F(Checks, TheBordersOfAnImportMeetWhereTheyShareVerticesAndANearMissIsFound)
+{
+    const auto outcome = Run(R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn" + PullVertex(1) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn");
+    const QString output = outcome.output;
+    const QStringList summaries = Summaries(output, "Přiblížení hranic");
+    ASSERT_EQ(summaries.size(), 2) << output.toStdString();
+    ASSERT_EQ(summaries[0], "0/0") << "the map as imported is clean";
+    EXPECT_NE(summaries[1], "0/0") << "the vertex pulled off its neighbour's";
+
+    const QString number = R"((-\d+(?:,\d+)?))";
+    const QRegularExpression pulledTo(R"(pulled to \[)" + number + "," + number + R"(\])");
+    const auto pulledAt = pulledTo.match(output);
+    ASSERT_TRUE(pulledAt.hasMatch()) << output.toStdString();
+    const QPointF pulled = PlaceOf(pulledAt.captured(1), pulledAt.captured(2));
+    const QRegularExpression error("Přiblížení hranic: ([^\\[\\n]*) \\[" + number + "," + number + R"(\])");
+    int errors = 0;
+    for (auto match = error.globalMatch(output); match.hasNext(); ++errors) {
+        const auto next = match.next();
+        EXPECT_NE(next.captured(1), "BB 0") << next.captured(0).toStdString();
+        const QPointF at = PlaceOf(next.captured(2), next.captured(3));
+        const double away = std::hypot(at.x() - pulled.x(), at.y() - pulled.y());
+        EXPECT_LE(away, 0.5) << next.captured(0).toStdString();
+    }
+    EXPECT_EQ(QString::number(errors) + "/0", summaries[1]);
+}
+
 TEST_F(Checks, ARerunAddsNothingAndAcceptedErrorsAreSkippedAfterReopening)
 {
-    const auto first = Run(QString(kPullAnEnd) + R"ryn(
+    const auto first = Run(PullAnEnd() + R"ryn(
 CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
 CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
 errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
