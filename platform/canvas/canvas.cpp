@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <limits>
 
 namespace kib {
 namespace {
@@ -234,7 +235,11 @@ void TCanvas::StrokeThin(std::span<const TPoint> points, bool closed)
     const auto [left, right] = std::ranges::minmax(points, {}, &TPoint::x);
     const auto [top, bottom] = std::ranges::minmax(points, {}, &TPoint::y);
     const TRect clip = ClipRect();
-    Touch(Intersection({left.x(), top.y(), right.x() + 1, bottom.y() + 1}, clip));
+    // The box ends one past its last pixel; a point at the far end of the coordinates has no pixel past it.
+    const auto pastLast = [](int coordinate) {
+        return coordinate == std::numeric_limits<int>::max() ? coordinate : coordinate + 1;
+    };
+    Touch(Intersection({left.x(), top.y(), pastLast(right.x()), pastLast(bottom.y())}, clip));
     const ThinLinePlotter plotter(*image_, clip, InkOf(Pen.Color), Pen.Mode != TPenMode::pmCopy,
                                   DashesOf(Pen.Style));
     for (size_t i = 1; i < points.size(); ++i)
