@@ -304,5 +304,23 @@ TEST_F(LayerImportInWindow, TheTerrainMapIsOfferedShownAndKeptWithTheProject)
     expectTerrainShown();
 }
 
+TEST_F(LayerImportInWindow, AParcelLayerShowsTheCadastralMap)
+{
+    const QString source = folder.Write("par.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "SKUPINA": 1, "PARCELA": "57/4", "DRUH": 3, "VYMERA": 100},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}}]})");
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("par.shp"), source});
+    prompt.QueueAnswer(Answer::No);
+    prompt.QueueText(folder.Path("par.shp"));
+    prompt.QueueText("KATUZE=KATUZE_KOD,SKUPINA=SKUPINA,PARCELA=PARCELA,DRUH=DRUH,VYMERA=VYMERA");
+    tool->ExecuteScript("KIB\\ImportLayers\\20_Parcels.ryn");
+    Settle();
+    ASSERT_EQ(Layer("ARE_PAR").Count(), 1) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(MapList().currentText(), u"Katastrální mapa");
+    // The window draws the map that the list names.
+    EXPECT_EQ(As<TEntity>(Window().GetInput())->Get(0),
+              As<TThematicMaps>(world->GetObjectModel()->FindElementName("MAPS"))->GetActualMap());
+}
+
 } // namespace
 } // namespace kib::test
