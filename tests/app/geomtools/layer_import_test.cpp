@@ -1,5 +1,6 @@
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
+#include "app/mapview/manager/map_manager.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
 #include "geo/space/area_element.h"
@@ -7,8 +8,11 @@
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
 #include "platform/widgets/modal.h"
+#include "tests/support/map_window.h"
 #include "tests/support/running_shell.h"
+#include "tests/support/test_support.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +22,24 @@
 
 namespace kib::test {
 namespace {
+
+/// Three square contours around the origin, falling by ten metres outwards, as "vrs.shp"; their heights are
+/// in VYSKA, and JINA holds a text.
+QString WriteContours(const ProgramCopy& folder)
+{
+    QJsonArray features;
+    for (int ring = 1; ring <= 3; ++ring) {
+        const double r = 50.0 * ring;
+        const QJsonArray square{QJsonArray{-r, -r}, QJsonArray{r, -r}, QJsonArray{r, r}, QJsonArray{-r, r}, QJsonArray{-r, -r}};
+        features.append(QJsonObject{{"type", "Feature"},
+                                    {"properties", QJsonObject{{"VYSKA", 500 - 10 * ring}, {"JINA", "x"}}},
+                                    {"geometry", QJsonObject{{"type", "LineString"}, {"coordinates", square}}}});
+    }
+    const QString source = folder.Write(
+        "vrs.geojson", QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("vrs.shp"), source});
+    return folder.Path("vrs.shp");
+}
 
 /// The entries of "Import vrstev" in the running program.
 class LayerImport : public testing::Test {
@@ -151,17 +173,7 @@ TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
 
 TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
 {
-    QJsonArray features;
-    for (int ring = 1; ring <= 3; ++ring) {
-        const double r = 50.0 * ring;
-        const QJsonArray square{QJsonArray{-r, -r}, QJsonArray{r, -r}, QJsonArray{r, r}, QJsonArray{-r, r}, QJsonArray{-r, -r}};
-        features.append(QJsonObject{{"type", "Feature"},
-                                    {"properties", QJsonObject{{"VYSKA", 500 - 10 * ring}, {"JINA", "x"}}},
-                                    {"geometry", QJsonObject{{"type", "LineString"}, {"coordinates", square}}}});
-    }
-    const QString source = shell.folder.Write(
-        "vrs.geojson", QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
-    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("vrs.shp"), source});
+    WriteContours(shell.folder);
 
     // Without heights in the attribute named, nothing changes.
     Choose("40_Contours.ryn", {shell.folder.Path("vrs.shp"), "JINA"});
@@ -221,6 +233,93 @@ TEST_F(LayerImport, DividingByDistrictsWritesAProjectForEachThatOpens)
         together += part;
     }
     EXPECT_EQ(together, groups);
+}
+
+/// The entries of "Import vrstev" with the map window open.
+class LayerImportInWindow : public testing::Test, public MapWindow {
+protected:
+    void SetUp() override
+    {
+        RegisterExchange();
+        RegisterGeomTools();
+        Open();
+    }
+
+    void ImportContours(const QString& file)
+    {
+        prompt.QueueText(file);
+        prompt.QueueText("VYSKA");
+        tool->ExecuteScript("KIB\\ImportLayers\\40_Contours.ryn");
+        Settle();
+    }
+
+    /// The list of maps at the top left of the window.
+    const QComboBox& MapList() const { return *Tool<TMapManagerFrame>("MAPMANAGER").MMFrame()->Combo; }
+    QStringList MapsOffered() const
+    {
+        QStringList names;
+        for (int index = 0; index < MapList().count(); ++index)
+            names << MapList().itemText(index);
+        return names;
+    }
+
+    int PixelsOf(QColor color) const
+    {
+        const QImage picture = Picture().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixelColor(x, y) == color;
+        }
+        return count;
+    }
+};
+
+TEST_F(LayerImportInWindow, TheTerrainMapIsOfferedShownAndKeptWithTheProject)
+{
+    const QString contours = WriteContours(folder);
+    const QStringList standard = MapsOffered();
+    // The contours' colour, $00406080, and the slope texts in black.
+    const QColor contourColor(0x80, 0x60, 0x40);
+    const auto expectTerrainShown = [&] {
+        EXPECT_EQ(MapsOffered(), standard + QStringList{"Terén"});
+        EXPECT_EQ(MapList().currentText(), u"Terén");
+        // Close enough for the texts.
+        LookAt({0, 0}, 0.25);
+        EXPECT_GT(PixelsOf(contourColor), 0);
+        EXPECT_GT(PixelsOf(Qt::black), 0);
+    };
+
+    ImportContours(contours);
+    EXPECT_TRUE(prompt.Texts().last().startsWith(u"Model terénu: trojúhelníků ")) << prompt.Texts().join('|').toStdString();
+    expectTerrainShown();
+    // Importing again makes the map anew, and the list still offers it once.
+    ImportContours(contours);
+    expectTerrainShown();
+
+    Command(tm_Save);
+    prompt.QueueAnswer(Answer::Yes);
+    Command(tm_QuitTask);
+    Open();
+    expectTerrainShown();
+}
+
+TEST_F(LayerImportInWindow, AParcelLayerShowsTheCadastralMap)
+{
+    const QString source = folder.Write("par.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "SKUPINA": 1, "PARCELA": "57/4", "DRUH": 3, "VYMERA": 100},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}}]})");
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("par.shp"), source});
+    prompt.QueueAnswer(Answer::No);
+    prompt.QueueText(folder.Path("par.shp"));
+    prompt.QueueText("KATUZE=KATUZE_KOD,SKUPINA=SKUPINA,PARCELA=PARCELA,DRUH=DRUH,VYMERA=VYMERA");
+    tool->ExecuteScript("KIB\\ImportLayers\\20_Parcels.ryn");
+    Settle();
+    ASSERT_EQ(Layer("ARE_PAR").Count(), 1) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(MapList().currentText(), u"Katastrální mapa");
+    // The window draws the map that the list names.
+    EXPECT_EQ(As<TEntity>(Window().GetInput())->Get(0),
+              As<TThematicMaps>(world->GetObjectModel()->FindElementName("MAPS"))->GetActualMap());
 }
 
 } // namespace
