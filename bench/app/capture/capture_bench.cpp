@@ -139,11 +139,13 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds)
 }
 
 /// Writes the bytes into the wire from a thread of its own, as a device would.
-std::thread Feed(const PtyPair& wire, QByteArray bytes)
+std::thread Feed(const PtyPair& wire, QByteArray bytes, std::atomic<bool>* fed = nullptr)
 {
-    return std::thread([&wire, bytes = std::move(bytes)] {
+    return std::thread([&wire, bytes = std::move(bytes), fed] {
         for (qsizetype done = 0; done < bytes.size(); done += 4096)
             wire.Write(QByteArrayView(bytes).sliced(done, std::min<qsizetype>(4096, bytes.size() - done)));
+        if (fed)
+            *fed = true;
     });
 }
 
@@ -167,15 +169,24 @@ void PtyClusters(benchmark::State& state)
     if (!port->GetActive())
         return state.SkipWithError("the port does not open");
     for (auto _ : state) {
-        std::thread feeder = Feed(wire, QByteArray(size, 'x'));
-        if (!RunUntil([&] { return received >= size; }, 120000))
+        // Once the last byte is written, the program asks for what waits, as a reader that knows the length
+        // does, so that a last short cluster does not wait for the line to go quiet.
+        std::atomic<bool> fed = false;
+        std::thread feeder = Feed(wire, QByteArray(size, 'x'), &fed);
+        const bool whole = RunUntil([&] {
+            if (fed && received < size)
+                port->SetReadRequest(true);
+            return received >= size;
+        }, 120000);
+        if (!whole)
             state.SkipWithError("bytes were lost");
         feeder.join();
     }
 }
 BENCHMARK(PtyClusters)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// The peer: cat on the same pty.
+/// The peer: cat on the same pty, timed from the first byte written to its end; the time it takes to start
+/// and set the line up is not counted.
 void PtyCat(benchmark::State& state)
 {
     StartOffscreenApplication();
@@ -187,12 +198,15 @@ void PtyCat(benchmark::State& state)
         cat.start("sh", {"-c", QString("stty -F '%1' raw -echo; head -c %2 '%1' > /dev/null").arg(wire.Port()).arg(size)});
         cat.waitForStarted();
         QThread::msleep(50);
+        QElapsedTimer clock;
+        clock.start();
         std::thread feeder = Feed(wire, QByteArray(size, 'x'));
         cat.waitForFinished(120000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         feeder.join();
     }
 }
-BENCHMARK(PtyCat)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PtyCat)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// Tablet words at a hundred a second: the time until the last is reported. Without a backlog it is the
 /// time the words take to come.

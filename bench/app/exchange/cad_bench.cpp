@@ -104,10 +104,11 @@ void ReadDrawing(benchmark::State& state, const char* driver, Read read)
     if (QString(driver) == "DGN")
         arguments = QStringList{"-dsco", "ORIGIN=0,0,0"} + arguments;
     Peer("ogr2ogr", arguments);
-    const double peer = Peer("ogrinfo", {"-al", "-q", drawing});
+    // The peer reads every feature into memory and prints nothing, as the reader does.
+    const double peer = Peer("ogr2ogr", {"-f", "Memory", work.folder.Path("memory"), drawing});
     for (auto _ : state)
         read(drawing);
-    work.Report(state, "ogrinfos", peer);
+    work.Report(state, "ogr2ogrs", peer);
 }
 
 void DxfRead(benchmark::State& state)
