@@ -7,6 +7,9 @@
 #include "geo/space/collections.h"
 #include "app/geomtools/search/line_extractor.h"
 #include "geo/space/poly_element.h"
+#include "app/reports/excel/excel_service.h"
+#include "geos_oracle.h"
+#include "geo/space/plane/shapes.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
 #include "platform/widgets/modal.h"
@@ -174,6 +177,71 @@ TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
     EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 2");
     Choose("16_Thematic.ryn", {shell.folder.Path("lt.shp"), "REV", "REV=REVIR"});
     EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 1");
+}
+
+/// Forest types read from a layer file go into ARE_LT, and "Soupis typologie" lists the stand groups by them: a
+/// group across the border of two types counts in each with its own share.
+TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
+{
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    auto* layers = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    auto* groups = As<TRectEntity>(layers->FindElementName("ARE_DET"));
+    const TDoubleRect all = groups->GetDoubleRect();
+    const double middle = (all.MinX + all.MaxX) / 2;
+
+    // West of the middle the type 1A1, east of it 2B1; each read with its set and management set.
+    QJsonArray features;
+    const Path west{{all.MinX - 1, all.MinY - 1}, {middle, all.MinY - 1}, {middle, all.MaxY + 1}, {all.MinX - 1, all.MaxY + 1}};
+    const Path east{{middle, all.MinY - 1}, {all.MaxX + 1, all.MinY - 1}, {all.MaxX + 1, all.MaxY + 1}, {middle, all.MaxY + 1}};
+    for (const auto& [ring, type] : {std::pair(west, "1A"), std::pair(east, "2B")}) {
+        QJsonArray coordinates;
+        for (const TDoubleCoord point : ClosedRing(ring))
+            coordinates.append(QJsonArray{point.X, point.Y});
+        features.append(QJsonObject{
+            {"type", "Feature"},
+            {"properties", QJsonObject{{"LT", QString(type) + "1"}, {"SLT", type}, {"CHS", 1}, {"PCHS", "a"}}},
+            {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{coordinates}}}}});
+    }
+    shell.folder.Write("lt.geojson", QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("lt.shp"), shell.folder.Path("lt.geojson")});
+    Choose("16_Thematic.ryn", {shell.folder.Path("lt.shp"), "LT", "LT=LT,SLT=SLT,CHS=CHS,PCHS=PCHS"});
+    ASSERT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 2");
+
+    // What GEOS finds of the groups on each side.
+    Geos geos;
+    double westArea = 0;
+    double ground = 0;
+    for (TElement* group : groups->ElementsView()) {
+        ground += GeometryOf<TAreaElement>(group)->GetArea();
+        for (TAreaElement* part : GeometryOf<TAreaElement>(group)->Parts()) {
+            const std::vector<Path> rings = part->Rings();
+            for (size_t i = 0; i < rings.size(); ++i)
+                westArea += (i == 0 ? 1 : -1) * geos.SharedArea(geos.Polygon(rings[i]), geos.Polygon(west));
+        }
+    }
+    ASSERT_GT(westArea, 1000);
+    ASSERT_GT(ground - westArea, 1000);
+
+    shell.tool->ExecuteScript("KIB\\Sestavy\\6_SoupisTypologie.ryn");
+    shell.Settle();
+    ASSERT_EQ(shell.prompt.Texts().last(), "Hotovo") << shell.prompt.Texts().join('|').toStdString();
+    const Worksheet& sheet = ExcelAplikace()->Workbooks.back()->Book().Sheet(0);
+    // The SLT table, then after an empty row the LT one.
+    EXPECT_EQ(sheet.Text(2, 0), "1A");
+    EXPECT_EQ(sheet.Text(2, 1), "1");
+    EXPECT_EQ(sheet.Text(2, 2), "a");
+    EXPECT_EQ(sheet.Text(3, 0), "2B");
+    EXPECT_EQ(sheet.Text(4, 0), "SUMA");
+    EXPECT_NEAR(sheet.Number(2, 3), westArea / 10000, 0.001);
+    EXPECT_NEAR(sheet.Number(3, 3), (ground - westArea) / 10000, 0.001);
+    EXPECT_NEAR(sheet.Number(4, 1), ground / 10000, 0.001);
+    EXPECT_EQ(sheet.Text(6, 0), "LT");
+    EXPECT_EQ(sheet.Text(7, 0), "1A1");
+    EXPECT_EQ(sheet.Text(8, 0), "2B1");
+    zavriVsechnySesity();
 }
 
 TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
