@@ -23,7 +23,7 @@
 #include "platform/core/safe_file.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <unordered_map>
 
 namespace kib {
@@ -436,7 +436,7 @@ std::vector<std::pair<double, double>> CourseKey(const Path& points)
 
 void TExportLHCLinesAndAreas::MergeDuplicateLines()
 {
-    std::map<std::vector<std::pair<double, double>>, TGeometryElement*> courses;
+    std::set<std::vector<std::pair<double, double>>> courses;
     std::vector<TElement*> once;
     int merged = 0;
     for (TElement* element : FLinesEntity->Elements()) {
@@ -446,8 +446,7 @@ void TExportLHCLinesAndAreas::MergeDuplicateLines()
             once.push_back(element);
             continue;
         }
-        const auto [first, added] = courses.try_emplace(CourseKey(shape->Coords()), line);
-        if (added) {
+        if (courses.insert(CourseKey(shape->Coords())).second) {
             once.push_back(element);
             continue;
         }
