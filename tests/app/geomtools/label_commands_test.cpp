@@ -1,25 +1,15 @@
-#include "app/exchange/register.h"
-#include "app/geomtools/register.h"
-#include "app/mapview/register.h"
-#include "app/scripttools/register.h"
+#include "running_program.h"
 #include "tests/support/made_up_plan.h"
-#include "tests/support/running_shell.h"
-
-#include <gtest/gtest.h>
 
 namespace kib::test {
 namespace {
 
 /// The label commands of the map editor in the running program, on an imported plan and its labels.
-class LabelCommands : public testing::Test {
+class LabelCommands : public RunningProgram {
 protected:
     void SetUp() override
     {
-        RegisterExchange();
-        RegisterMapView();
-        RegisterScriptTools();
-        RegisterGeomTools();
-        shell.Start({shell.WriteProject("Les")});
+        RunningProgram::SetUp();
         WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
         shell.prompt.QueueText(shell.folder.Path("plan.xml"));
         Choose("Import\\10_Plan.ryn");
@@ -32,8 +22,6 @@ protected:
     }
 
     int Count(const QString& layer) { return shell.Script("World.ObjectModel.DATA.Layers." + layer + ".Count").toInt(); }
-
-    RunningShell shell;
 };
 
 TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOnesOf)

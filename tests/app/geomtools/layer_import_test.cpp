@@ -9,6 +9,7 @@
 #include "geo/space/poly_element.h"
 #include "app/reports/excel/excel_service.h"
 #include "geos_oracle.h"
+#include "running_program.h"
 #include "geo/space/plane/shapes.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
@@ -50,17 +51,8 @@ QString WriteContours(const ProgramCopy& folder)
 }
 
 /// The entries of "Import vrstev" in the running program.
-class LayerImport : public testing::Test {
+class LayerImport : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        RegisterExchange();
-        RegisterMapView();
-        RegisterScriptTools();
-        RegisterGeomTools();
-        shell.Start({shell.WriteProject("Les")});
-    }
-
     /// Runs the entry with the file and the answers that it asks for.
     void Choose(const QString& entry, const QStringList& texts)
     {
@@ -80,7 +72,6 @@ protected:
         return {count.toInt(), QString(hectares).replace(',', '.').toDouble()};
     }
 
-    RunningShell shell;
     const QString presets = "LHC=LHC,ODD=ODD,DIL=DIL,POR=POR,PSK=PSK";
 };
 
