@@ -51,7 +51,8 @@ namespace {
 /// for a name and no number.
 QString DistrictName(TElement& frame)
 {
-    if (auto* district = As<Tgis_LS>(&frame); district && district->GetCislo() == 0 && !district->FNazev.isEmpty())
+    if (auto* district = As<Tgis_LS>(&frame);
+        district && district->GetCislo() == 0 && !district->FNazev.isEmpty())
         return district->FNazev;
     return frame.GetName();
 }
@@ -212,8 +213,10 @@ void TLHCDivider::SelectByArea(TAreaElement& area)
                     }
                 } else if (auto* line = As<TPolyLineElement>(shape)) {
                     // A line that borders no detail area goes by where it lies.
-                    const Bounds side = boundary ? BoundedDetails(*line, *details, *detailTarget) : Bounds::None;
-                    taken = side == Bounds::None ? relation->Relate_Line_Area(*line, area) : side == Bounds::Taken;
+                    const Bounds side =
+                        boundary ? BoundedDetails(*line, *details, *detailTarget) : Bounds::None;
+                    taken = side == Bounds::None ? relation->Relate_Line_Area(*line, area)
+                                                 : side == Bounds::Taken;
                 } else {
                     const TDoubleCoord at = shape->GetRefPoint();
                     taken = area.XYIsInside(at.X, at.Y);

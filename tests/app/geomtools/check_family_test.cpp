@@ -224,8 +224,8 @@ TEST(GeometryChecks, FindSharpTurnsAndShortSegmentsAtTheirVertex)
     EXPECT_EQ(angles->FError, 0) << "a line of two vertices has no angle";
 
     // A ring is tested at every vertex, from its second one round to its first, wherever its sharp corner is.
-    const std::vector<Path> triangles = {{{0, 0}, {10, 0}, {0, 0.1}}, {{10, 0}, {0, 0.1}, {0, 0}},
-                                         {{0, 0.1}, {0, 0}, {10, 0}}};
+    const std::vector<Path> triangles = {
+        {{0, 0}, {10, 0}, {0, 0.1}}, {{10, 0}, {0, 0.1}, {0, 0}}, {{0, 0.1}, {0, 0}, {10, 0}}};
     for (size_t i = 0; i < triangles.size(); ++i) {
         const Path& ring = triangles[i];
         const Owned<TAreaCollection> areas = New<TAreaCollection>();
@@ -241,7 +241,8 @@ TEST(GeometryChecks, FindSharpTurnsAndShortSegmentsAtTheirVertex)
             check->SetInput(areas->Get(0));
             check->DoIt();
             const std::vector<TDoubleCoord> places =
-                all ? std::vector<TDoubleCoord>{ring[1], ring[2], ring[0]} : std::vector<TDoubleCoord>{{10, 0}};
+                all ? std::vector<TDoubleCoord>{ring[1], ring[2], ring[0]}
+                    : std::vector<TDoubleCoord>{{10, 0}};
             EXPECT_EQ(ErrorPlaces(*check), places) << "triangle " << i;
             if (!all) {
                 EXPECT_EQ(check->FError, 5001) << "triangle " << i;

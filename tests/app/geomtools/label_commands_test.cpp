@@ -21,7 +21,10 @@ protected:
         shell.Settle();
     }
 
-    int Count(const QString& layer) { return shell.Script("World.ObjectModel.DATA.Layers." + layer + ".Count").toInt(); }
+    int Count(const QString& layer)
+    {
+        return shell.Script("World.ObjectModel.DATA.Layers." + layer + ".Count").toInt();
+    }
 };
 
 TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOnesOf)
@@ -37,8 +40,9 @@ TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOne
 
     // Texts of another kind make no labels either.
     shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TTextCollection\", \"TXT_POPISY\")");
-    shell.Script("t:TElement = World.ObjectModel.DATA.Layers.TXT_POPISY.CreateElement(TKavonTextElement, Jiny)\n"
-                 "t.Druh = \"7\"");
+    shell.Script(
+        "t:TElement = World.ObjectModel.DATA.Layers.TXT_POPISY.CreateElement(TKavonTextElement, Jiny)\n"
+        "t.Druh = \"7\"");
     ASSERT_EQ(Count("TXT_POPISY"), 1);
     Choose("Etc\\Editor\\TextsToLabels.ryn");
     EXPECT_EQ(Count("TXT_PSK"), labels);

@@ -1,19 +1,19 @@
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
+#include "app/geomtools/search/line_extractor.h"
 #include "app/mapview/manager/map_manager.h"
 #include "app/mapview/register.h"
+#include "app/reports/excel/excel_service.h"
 #include "app/scripttools/register.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
-#include "app/geomtools/search/line_extractor.h"
-#include "geo/space/poly_element.h"
-#include "app/reports/excel/excel_service.h"
-#include "geos_oracle.h"
-#include "running_program.h"
 #include "geo/space/plane/shapes.h"
+#include "geo/space/poly_element.h"
+#include "geos_oracle.h"
+#include "platform/widgets/modal.h"
+#include "running_program.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
-#include "platform/widgets/modal.h"
 #include "tests/support/map_window.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_support.h"
@@ -170,34 +170,45 @@ TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
     EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 1");
 }
 
-/// Forest types read from a layer file go into ARE_LT, and "Soupis typologie" lists the stand groups by them: a
-/// group across the border of two types counts in each with its own share.
+/// Forest types read from a layer file go into ARE_LT, and "Soupis typologie" lists the stand groups by them:
+/// a group across the border of two types counts in each with its own share.
 TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
 {
     WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
     shell.prompt.QueueText(shell.folder.Path("plan.xml"));
     shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
     shell.Settle();
-    auto* layers = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    auto* layers = As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
     auto* groups = As<TRectEntity>(layers->FindElementName("ARE_DET"));
     const TDoubleRect all = groups->GetDoubleRect();
     const double middle = (all.MinX + all.MaxX) / 2;
 
     // West of the middle the type 1A1, east of it 2B1; each read with its set and management set.
     QJsonArray features;
-    const Path west{{all.MinX - 1, all.MinY - 1}, {middle, all.MinY - 1}, {middle, all.MaxY + 1}, {all.MinX - 1, all.MaxY + 1}};
-    const Path east{{middle, all.MinY - 1}, {all.MaxX + 1, all.MinY - 1}, {all.MaxX + 1, all.MaxY + 1}, {middle, all.MaxY + 1}};
+    const Path west{{all.MinX - 1, all.MinY - 1},
+                    {middle, all.MinY - 1},
+                    {middle, all.MaxY + 1},
+                    {all.MinX - 1, all.MaxY + 1}};
+    const Path east{{middle, all.MinY - 1},
+                    {all.MaxX + 1, all.MinY - 1},
+                    {all.MaxX + 1, all.MaxY + 1},
+                    {middle, all.MaxY + 1}};
     for (const auto& [ring, type] : {std::pair(west, "1A"), std::pair(east, "2B")}) {
         QJsonArray coordinates;
         for (const TDoubleCoord point : ClosedRing(ring))
             coordinates.append(QJsonArray{point.X, point.Y});
         features.append(QJsonObject{
             {"type", "Feature"},
-            {"properties", QJsonObject{{"LT", QString(type) + "1"}, {"SLT", type}, {"CHS", 1}, {"PCHS", "a"}}},
+            {"properties",
+             QJsonObject{{"LT", QString(type) + "1"}, {"SLT", type}, {"CHS", 1}, {"PCHS", "a"}}},
             {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{coordinates}}}}});
     }
-    shell.folder.Write("lt.geojson", QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
-    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("lt.shp"), shell.folder.Path("lt.geojson")});
+    shell.folder.Write(
+        "lt.geojson",
+        QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr",
+            {"-f", "ESRI Shapefile", shell.folder.Path("lt.shp"), shell.folder.Path("lt.geojson")});
     Choose("16_Thematic.ryn", {shell.folder.Path("lt.shp"), "LT", "LT=LT,SLT=SLT,CHS=CHS,PCHS=PCHS"});
     ASSERT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 2");
 
@@ -260,8 +271,9 @@ std::set<QString> Borders(TElement* layer)
     std::set<QString> borders;
     for (TPolyLineElement* line : lines->ElementsOf<TPolyLineElement>()) {
         Path points = line->Coords();
-        if (std::ranges::lexicographical_compare(points | std::views::reverse, points,
-                                                 [](TDoubleCoord a, TDoubleCoord b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); }))
+        if (std::ranges::lexicographical_compare(
+                points | std::views::reverse, points,
+                [](TDoubleCoord a, TDoubleCoord b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); }))
             std::ranges::reverse(points);
         QStringList text;
         for (const TDoubleCoord point : points)
@@ -281,14 +293,19 @@ std::string Unlike(const std::set<QString>& one, const std::set<QString>& other)
                 told << sign + border;
         }
     }
-    return QString("%1 against %2: %3").arg(one.size()).arg(other.size()).arg(told.mid(0, 4).join(" | ")).toStdString();
+    return QString("%1 against %2: %3")
+        .arg(one.size())
+        .arg(other.size())
+        .arg(told.mid(0, 4).join(" | "))
+        .toStdString();
 }
 
-/// Writes the districts as "rev.shp", strips from west to east across the stand groups, named in NAZEV. A name
-/// after the strips gets a square away from the plan.
+/// Writes the districts as "rev.shp", strips from west to east across the stand groups, named in NAZEV. A
+/// name after the strips gets a square away from the plan.
 void WriteDistricts(const RunningShell& shell, const QStringList& names, int strips)
 {
-    auto* layers = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    auto* layers = As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
     const TDoubleRect all = As<TRectEntity>(layers->FindElementName("ARE_DET"))->GetDoubleRect();
     const double width = (all.MaxX - all.MinX) / strips;
     QJsonArray features;
@@ -297,15 +314,18 @@ void WriteDistricts(const RunningShell& shell, const QStringList& names, int str
         const double to = i < strips ? all.MinX + (i + 1) * width + (i == strips - 1) : all.MaxX + 1100;
         const double low = i < strips ? all.MinY - 1 : all.MinY;
         const double high = i < strips ? all.MaxY + 1 : all.MinY + 100;
-        const QJsonArray ring{QJsonArray{from, low}, QJsonArray{to, low}, QJsonArray{to, high}, QJsonArray{from, high},
-                              QJsonArray{from, low}};
-        features.append(QJsonObject{{"type", "Feature"},
-                                    {"properties", QJsonObject{{"NAZEV", names[i]}}},
-                                    {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}});
+        const QJsonArray ring{QJsonArray{from, low}, QJsonArray{to, low}, QJsonArray{to, high},
+                              QJsonArray{from, high}, QJsonArray{from, low}};
+        features.append(
+            QJsonObject{{"type", "Feature"},
+                        {"properties", QJsonObject{{"NAZEV", names[i]}}},
+                        {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}});
     }
     const QString source = shell.folder.Write(
-        "rev.geojson", QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
-    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", shell.folder.Path("rev.shp"), source});
+        "rev.geojson",
+        QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr",
+            {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", shell.folder.Path("rev.shp"), source});
 }
 
 /// Notes whether the target folder was still empty when the refusal was told.
@@ -326,9 +346,9 @@ private:
     QString folder_;
 };
 
-/// Each district of "Import vrstev" becomes a project of its own that opens with the district's stand groups and
-/// exactly their borders, and the districts together hold all of them: as imported, where each group has a
-/// ring of its own, and after "Přeplochovat", where neighbours share their borders.
+/// Each district of "Import vrstev" becomes a project of its own that opens with the district's stand groups
+/// and exactly their borders, and the districts together hold all of them: as imported, where each group has
+/// a ring of its own, and after "Přeplochovat", where neighbours share their borders.
 TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders)
 {
     const struct {
@@ -353,11 +373,13 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
             shell.tool->ExecuteScript("KIB\\Etc\\Editor\\RebuildAreas.ryn");
             shell.Settle();
         }
-        auto* layers = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+        auto* layers = As<TEntity>(
+            As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
         const int groups = As<TEntity>(layers->FindElementName("ARE_DET"))->Count();
         const std::set<QString> lines = Borders(layers->FindElementName("LIN_DET"));
         ASSERT_GT(groups, 0);
-        ASSERT_TRUE(lines == Borders(layers->FindElementName("ARE_DET"))) << Unlike(lines, Borders(layers->FindElementName("ARE_DET")));
+        ASSERT_TRUE(lines == Borders(layers->FindElementName("ARE_DET")))
+            << Unlike(lines, Borders(layers->FindElementName("ARE_DET")));
         WriteDistricts(shell, each.names, each.strips);
         Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
 
@@ -372,7 +394,8 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
                 EXPECT_FALSE(watch.emptyWhenRefused.has_value()) << watch.Texts().join('|').toStdString();
             } else {
                 EXPECT_EQ(watch.emptyWhenRefused, true) << watch.Texts().join('|').toStdString();
-                EXPECT_EQ(watch.Texts().filter("nebyly zapsány: " + each.refused).size(), 1) << watch.Texts().join('|').toStdString();
+                EXPECT_EQ(watch.Texts().filter("nebyly zapsány: " + each.refused).size(), 1)
+                    << watch.Texts().join('|').toStdString();
             }
         }
         QStringList written = QDir(target).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -388,13 +411,15 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
             const QString project = target + "/" + name + "/Revir.ZPR";
             ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
             shell.Start({project});
-            auto* part = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+            auto* part = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))
+                                         ->FindElementName("Layers"));
             auto* partGroups = As<TEntity>(part->FindElementName("ARE_DET"));
             EXPECT_GT(partGroups->Count(), 0) << name.toStdString();
             together += partGroups->Count();
             const std::set<QString> partLines = Borders(part->FindElementName("LIN_DET"));
             EXPECT_FALSE(partLines.empty()) << name.toStdString();
-            EXPECT_TRUE(partLines == Borders(partGroups)) << name.toStdString() << " " << Unlike(partLines, Borders(partGroups));
+            EXPECT_TRUE(partLines == Borders(partGroups))
+                << name.toStdString() << " " << Unlike(partLines, Borders(partGroups));
             allBorders.insert(partLines.begin(), partLines.end());
         }
         if (each.refused.isEmpty()) {

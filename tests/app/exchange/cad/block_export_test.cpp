@@ -194,12 +194,16 @@ TEST_F(BlockExport, AnImportedPlanGoesOutWithEachAreaOnceAndTheMergesListed)
         return OgrField(RunGdal("ogrinfo", {"-q", "-dialect", "SQLite", "-sql", query, plochy}), "value");
     };
     EXPECT_EQ(sql("SELECT COUNT(*) AS value FROM PLOCHY"), QStringList{QString::number(areas)});
-    EXPECT_EQ(sql("SELECT COUNT(*) AS value FROM PLOCHY a JOIN PLOCHY b ON a.ID < b.ID AND ST_Equals(a.geometry, b.geometry)"),
+    EXPECT_EQ(sql("SELECT COUNT(*) AS value FROM PLOCHY a JOIN PLOCHY b ON a.ID < b.ID AND "
+                  "ST_Equals(a.geometry, b.geometry)"),
               QStringList{"0"});
     EXPECT_NEAR(sql("SELECT SUM(ST_Area(geometry)) AS value FROM PLOCHY").value(0).toDouble(), ground, 0.5);
     EXPECT_EQ(prompt.ProtocolLines().filter("je v bloku jen jednou").size(), totals["glades"].toInt())
         << prompt.ProtocolLines().join('\n').toStdString();
-    EXPECT_EQ(prompt.ProtocolLines().filter("Dvojitých linií sloučeno: " + QString::number(totals["glades"].toInt())).size(), 1);
+    EXPECT_EQ(prompt.ProtocolLines()
+                  .filter("Dvojitých linií sloučeno: " + QString::number(totals["glades"].toInt()))
+                  .size(),
+              1);
     // The lines are written once as well, and the layer keeps its own.
     EXPECT_EQ(OgrField(RunGdal("ogrinfo", {"-al", JoinPath(block, "LINIE.shp")}), "ID").size(),
               size_t(tool->FLinesEntity->Count()));
