@@ -3,6 +3,7 @@
 #include "app/shell/main_tool/main_form.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/register.h"
+#include "draw/symbol/settings.h"
 #include "kernel/class_registry.h"
 #include "kernel/global_settings.h"
 #include "platform/core/ini_file.h"
@@ -35,6 +36,9 @@ public:
     {
         Stop();
         SetProgramFolder({});
+        // The folders of the copy, which is gone after this, must not be where later tests look for files.
+        RootDirectory.clear();
+        PathOfLibraries.clear();
     }
 
     void SetOption(const QString& name, const QString& value) const

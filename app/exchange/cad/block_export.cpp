@@ -22,6 +22,8 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 
+#include <algorithm>
+#include <set>
 #include <unordered_map>
 
 namespace kib {
@@ -365,6 +367,7 @@ void TExportLHCLinesAndAreas::DoIt()
         PrepareLines();
     } else {
         WorkOnLines();
+        MergeDuplicateLines();
         RebuildAreas();
         PrepareExportAreas();
     }
@@ -404,6 +407,63 @@ void TExportLHCLinesAndAreas::ExtractLines()
     }
     SetExportLines(made.Release());
     FLinesEntity = FExportLines.Get();
+}
+
+namespace {
+
+/// The vertices of a line in an order that does not depend on its direction nor, for a closed line, on where
+/// it starts: two lines that run the same course have the same key.
+std::vector<std::pair<double, double>> CourseKey(const Path& points)
+{
+    std::vector<std::pair<double, double>> key;
+    key.reserve(points.size());
+    for (const TDoubleCoord point : points)
+        key.emplace_back(point.X, point.Y);
+    const bool closed = key.size() > 2 && key.front() == key.back();
+    if (closed) {
+        key.pop_back();
+        std::ranges::rotate(key, std::ranges::min_element(key));
+    }
+    auto reversed = key;
+    if (closed)
+        std::reverse(reversed.begin() + 1, reversed.end());
+    else
+        std::ranges::reverse(reversed);
+    return std::min(key, reversed);
+}
+
+} // namespace
+
+void TExportLHCLinesAndAreas::MergeDuplicateLines()
+{
+    std::set<std::vector<std::pair<double, double>>> courses;
+    std::vector<TElement*> once;
+    int merged = 0;
+    for (TElement* element : FLinesEntity->Elements()) {
+        auto* line = As<TGeometryElement>(element);
+        auto* shape = line ? As<TPolyLineElement>(line->GetGeometry()) : nullptr;
+        if (!shape || shape->Count() < 2) {
+            once.push_back(element);
+            continue;
+        }
+        if (courses.insert(CourseKey(shape->Coords())).second) {
+            once.push_back(element);
+            continue;
+        }
+        ++merged;
+        const TDoubleCoord at = shape->Coords().front();
+        PostProtocolLine(QString("Linie u %1, %2 je v bloku jen jednou: ve vrstvě běží dvakrát")
+                             .arg(FloatToStr(at.X), FloatToStr(at.Y)));
+    }
+    if (merged == 0)
+        return;
+    PostProtocolLine(QString("Dvojitých linií sloučeno: %1").arg(merged));
+    if (FLinesOnce)
+        FreeElement(FLinesOnce);
+    FLinesOnce = AddNamed<TPolyLineCollection>("Lines once");
+    for (TElement* element : once)
+        FLinesOnce->AddAndUpdateRect(element);
+    FLinesEntity = FLinesOnce.Get();
 }
 
 void TExportLHCLinesAndAreas::RebuildAreas()

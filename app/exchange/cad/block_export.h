@@ -71,7 +71,9 @@ private:
 
 /// Areas with their boundary lines. The areas are rebuilt from the lines and given the attributes and the
 /// declared area of the source area they lie in; a rebuilt area whose size differs from its source's is
-/// listed in Errors, with Error 1.
+/// listed in Errors, with Error 1. A line that runs where another already runs, as the border of a glade
+/// does in an imported plan (once round the glade, once round the hole of the group about it), is written
+/// once, and the protocol lists it, so that no area is written twice.
 class TExportLHCLinesAndAreas : public TExportLHCLines {
     KIB_CLASS(TExportLHCLinesAndAreas, TExportLHCLines)
 public:
@@ -107,11 +109,14 @@ public:
 
 private:
     void ExtractLines();
+    /// Makes LinesEntity a list of the lines in which each course comes once.
+    void MergeDuplicateLines();
     void RebuildAreas();
     void PrepareExportAreas();
 
     Ref<TAreaCollection> FExportAreas;
     Ref<TEntity> FExportLines;
+    Ref<TPolyLineCollection> FLinesOnce;
     Ref<TEntity> FNewAreasString;
     Ref<TQTree> FAreaTree;
 };

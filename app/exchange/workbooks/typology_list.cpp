@@ -6,6 +6,7 @@
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
 #include "geo/space/geometry_element.h"
+#include "geo/space/plane/shapes.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/collation.h"
@@ -18,7 +19,8 @@
 namespace kib {
 namespace {
 
-/// Copies of the lines below the source.
+/// Copies of the lines below the source, and lines along the rings of its areas that keep vertices of their
+/// own: forest types read from a layer file have no border lines, those drawn between lines have them.
 void CopyLines(TElement* source, TEntity& lines)
 {
     const Owned<TLineExtractor> extractor = New<TLineExtractor>();
@@ -26,6 +28,26 @@ void CopyLines(TElement* source, TEntity& lines)
     extractor->SetOutput(&lines);
     extractor->FCopyLines = true;
     extractor->DoIt();
+    auto* layer = As<TEntity>(source);
+    if (!layer)
+        return;
+    for (TGeometryElement* element : layer->ElementsOf<TGeometryElement>()) {
+        auto* area = As<TAreaElement>(element->GetGeometry());
+        if (!area)
+            continue;
+        for (TAreaElement* part : area->Parts()) {
+            std::vector<TAreaElement*> rings = part->Holes();
+            rings.insert(rings.begin(), part);
+            for (const TAreaElement* ring : rings) {
+                if (Is<TPolyLineAreaElement>(ring) || ring->VertexCount() < 3)
+                    continue;
+                Owned<TPolyLineElement> line = New<TPolyLineElement>();
+                line->SetCoords(ClosedRing(ring->Coords()));
+                line->RecalculateRect();
+                lines.Adopt(std::move(line));
+            }
+        }
+    }
 }
 
 /// Hectares rounded to four places, half away from zero.

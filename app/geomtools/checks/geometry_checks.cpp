@@ -43,9 +43,9 @@ bool TCheckPolyAngle::CheckRing(const Path& vertices, bool closed)
     if (count < 3)
         return true;
     bool passes = true;
-    const int first = 1;
-    const int last = closed ? count : count - 1;
-    for (int step = first; step < last; ++step) {
+    // A line has no angle at its ends. A ring is stored without repeating its first vertex, which comes last.
+    const int last = closed ? count + 1 : count - 1;
+    for (int step = 1; step < last; ++step) {
         const int at = step % count;
         const TDoubleCoord before = vertices[(at + count - 1) % count];
         const TDoubleCoord after = vertices[(at + 1) % count];

@@ -1,6 +1,7 @@
 #include "app/geomtools/models/unit_division.h"
 
 #include "app/geomtools/search/spatial_relations.h"
+#include "app/gis/forest/divisions.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "kernel/class_registry.h"
@@ -9,6 +10,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+
+#include <map>
 
 namespace kib {
 
@@ -42,6 +45,42 @@ QString TLHCDivider::GetFullBlockName() const
     return WithTrailingSeparator(WithTrailingSeparator(FDestinationDirectory) + FActualName) + FBlockName;
 }
 
+namespace {
+
+/// The name that a district's project is written under: its number, or the name of a district that has text
+/// for a name and no number.
+QString DistrictName(TElement& frame)
+{
+    if (auto* district = As<Tgis_LS>(&frame);
+        district && district->GetCislo() == 0 && !district->FNazev.isEmpty())
+        return district->FNazev;
+    return frame.GetName();
+}
+
+enum class Bounds { None, Other, Taken };
+
+/// Whether the line borders a detail area of the source, and whether one of those the district has taken.
+/// Stand groups and the areas of the older format alike hold their border lines.
+Bounds BoundedDetails(TPolyLineElement& line, TEntity& details, TEntity& taken)
+{
+    Bounds bounds = Bounds::None;
+    for (TEntity* owner : line.Owners()) {
+        auto* bounded = As<TAreaElement>(owner);
+        if (!bounded)
+            continue;
+        // The border of a hole belongs to the area around it, as well as to what fills the hole.
+        if (TAreaElement* holder = bounded->GetHoleOwnerArea())
+            bounded = holder;
+        if (bounded->FindFirstClassWithOwnerInOwners(TGeometryElement::StaticClass(), &taken))
+            return Bounds::Taken;
+        if (bounded->FindFirstClassWithOwnerInOwners(TGeometryElement::StaticClass(), &details))
+            bounds = Bounds::Other;
+    }
+    return bounds;
+}
+
+} // namespace
+
 void TLHCDivider::DoIt()
 {
     if (FSourceDirectory.isEmpty())
@@ -54,22 +93,14 @@ void TLHCDivider::DoIt()
         return ShowMessage("Cílová složka: " + FDestinationDirectory + " nenalezena!!!");
     if (!FFrameAreas || !FWorkEntity || !FSourceEntity)
         return;
+    const std::vector<TElement*> frames = FramesToWrite();
     StartProgress("Dělení LHC po revírech", 0, 0);
-    int done = 0;
-    for (TElement* frame : FFrameAreas->Elements()) {
-        if (FBrzda > 0 && done >= FBrzda)
-            break;
-        ++done;
+    for (TElement* frame : frames) {
         CreateWorkModel();
         auto* area = GeometryOf<TAreaElement>(frame);
-        if (!area || !As<TGeometryElement>(frame))
+        if (!area || !As<TGeometryElement>(frame) || GetRefused()->Contains(frame))
             continue;
-        const QString name = frame->GetName();
-        if (!IsPlainFileName(name)) {
-            GetRefused()->AddElement(frame);
-            continue;
-        }
-        FActualName = name;
+        FActualName = DistrictName(*frame);
         SelectByArea(*area);
         SetProgress(0);
         SetProgressText(" Zápis rev.č. " + FActualName + " na disk");
@@ -80,12 +111,48 @@ void TLHCDivider::DoIt()
         FreeWorkModel();
     }
     EndProgress();
-    if (FRefused && !FRefused->NoElements()) {
-        QStringList names;
-        for (TElement* frame : FRefused->ElementsView())
-            names << frame->GetName();
-        ShowMessage("Revíry s názvem, který nemůže být názvem složky, nebyly zapsány: " + names.join(", "));
+}
+
+std::vector<TElement*> TLHCDivider::FramesToWrite()
+{
+    GetRefused()->Clear();
+    std::vector<TElement*> frames;
+    for (TElement* frame : FFrameAreas->Elements()) {
+        if (FBrzda > 0 && int(frames.size()) >= FBrzda)
+            break;
+        frames.push_back(frame);
     }
+    // Every district goes into a folder of its own inside the destination: a name that would lead elsewhere,
+    // or that another district has as well, is refused before anything is written.
+    QStringList badNames;
+    QStringList sharedNames;
+    std::map<QString, std::vector<TElement*>> byName;
+    for (TElement* frame : frames) {
+        if (!As<TGeometryElement>(frame) || !GeometryOf<TAreaElement>(frame))
+            continue;
+        const QString name = DistrictName(*frame);
+        if (!IsPlainFileName(name)) {
+            GetRefused()->AddElement(frame);
+            badNames << name;
+        } else {
+            byName[name.toLower()].push_back(frame);
+        }
+    }
+    for (const auto& [key, alike] : byName) {
+        if (alike.size() < 2)
+            continue;
+        for (TElement* frame : alike)
+            GetRefused()->AddElement(frame);
+        sharedNames << DistrictName(*alike.front());
+    }
+    QStringList said;
+    if (!badNames.isEmpty())
+        said << "Revíry s názvem, který nemůže být názvem složky, nebyly zapsány: " + badNames.join(", ");
+    if (!sharedNames.isEmpty())
+        said << "Revíry, které mají stejný název jako jiný revír, nebyly zapsány: " + sharedNames.join(", ");
+    if (!said.isEmpty())
+        ShowMessage(said.join("\n"));
+    return frames;
 }
 
 void TLHCDivider::CreateWorkModel()
@@ -103,6 +170,7 @@ void TLHCDivider::CreateWorkModel()
 void TLHCDivider::SelectByArea(TAreaElement& area)
 {
     Owned<TSpatialAnalysisTool> relation = New<TSpatialAnalysisTool>();
+    TEntity* details = nullptr;
     TEntity* detailTarget = nullptr;
     const TDoubleRect bounds = area.GetDoubleRect();
     for (TElement* element : FSourceEntity->Elements()) {
@@ -117,16 +185,22 @@ void TLHCDivider::SelectByArea(TAreaElement& area)
         auto* target = As<TEntity>(FWorkEntity->FindElementName(name));
         if (!target)
             continue;
-        const bool details = name.compare("ARE_DET", Qt::CaseInsensitive) == 0;
-        const bool byCode = details && FARE_DET_By_LS_KOD;
-        if (details)
+        const bool isDetails = name.compare("ARE_DET", Qt::CaseInsensitive) == 0;
+        const bool byCode = isDetails && FARE_DET_By_LS_KOD;
+        if (isDetails) {
+            details = layer;
             detailTarget = target;
+        }
         const bool boundary = name.compare("LIN_DET", Qt::CaseInsensitive) == 0 && detailTarget;
+        // The borders of the groups taken may reach beyond the district.
+        TDoubleRect reach = bounds;
+        if (auto* taken = As<TRectEntity>(detailTarget); boundary && taken && !taken->NoElements())
+            reach.Include(taken->GetDoubleRect());
         int index = 0;
         for (TGeometryElement* item : layer->ElementsOf<TGeometryElement>()) {
             if (index++ % 100 == 0)
                 SetProgress(index - 1);
-            if (!byCode && !item->GetDoubleRect().Overlaps(bounds))
+            if (!byCode && !item->GetDoubleRect().Overlaps(reach))
                 continue;
             bool taken = false;
             if (byCode) {
@@ -138,16 +212,11 @@ void TLHCDivider::SelectByArea(TAreaElement& area)
                         taken = taken || area.XYIsInside(at.X, at.Y);
                     }
                 } else if (auto* line = As<TPolyLineElement>(shape)) {
-                    if (boundary) {
-                        for (TEntity* owner : line->Owners()) {
-                            auto* bounded = As<TAreaElement>(owner);
-                            auto* carrier = bounded ? As<TKavonAreaElement>(bounded->FindOwnerClass(TKavonAreaElement::StaticClass()))
-                                                    : nullptr;
-                            taken = taken || (carrier && detailTarget->Contains(carrier));
-                        }
-                    } else {
-                        taken = relation->Relate_Line_Area(*line, area);
-                    }
+                    // A line that borders no detail area goes by where it lies.
+                    const Bounds side =
+                        boundary ? BoundedDetails(*line, *details, *detailTarget) : Bounds::None;
+                    taken = side == Bounds::None ? relation->Relate_Line_Area(*line, area)
+                                                 : side == Bounds::Taken;
                 } else {
                     const TDoubleCoord at = shape->GetRefPoint();
                     taken = area.XYIsInside(at.X, at.Y);

@@ -2,13 +2,17 @@
 
 #include "kernel/tool.h"
 
+#include <vector>
+
 namespace kib {
 
 class TAreaElement;
 
 /// Splits the map layers of a forest unit by district frame areas: for each district the work model gets the
-/// elements that lie in it, and the export script writes it out to FullBlockName. A district whose name
-/// could lead the writing out of DestinationDirectory (a separator or "..") is listed and left out.
+/// elements that lie in it, and the export script writes it out to FullBlockName. A district is written under
+/// its number, or under its name when it has only a name. One whose name could lead the writing out of
+/// DestinationDirectory (a separator or ".."), or that shares its name with another, is left out, and the
+/// user is told before anything is written.
 class TLHCDivider : public TTool {
     KIB_CLASS(TLHCDivider, TTool)
 public:
@@ -33,6 +37,9 @@ public:
     QString FActualName;
 
 private:
+    /// The frames within Brzda; those that cannot be written are refused.
+    std::vector<TElement*> FramesToWrite();
+
     Ref<TOwnerEntity> FRefused;
 };
 

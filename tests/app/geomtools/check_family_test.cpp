@@ -223,15 +223,32 @@ TEST(GeometryChecks, FindSharpTurnsAndShortSegmentsAtTheirVertex)
     angles->DoIt();
     EXPECT_EQ(angles->FError, 0) << "a line of two vertices has no angle";
 
-    const Owned<TAreaCollection> areas = New<TAreaCollection>();
-    Owned<TAreaElement> triangle = New<TAreaElement>();
-    triangle->SetCoords(Path{{0, 0}, {10, 0}, {0, 0.1}});
-    AddShape(*areas, *triangle.Release());
-    angles->FFullCheck = false;
-    angles->SetInput(areas->Get(0));
-    angles->DoIt();
-    EXPECT_EQ(angles->FError, 5001);
-    EXPECT_EQ(angles->FX, 10) << "the ring is tested from its second vertex";
+    // A ring is tested at every vertex, from its second one round to its first, wherever its sharp corner is.
+    const std::vector<Path> triangles = {
+        {{0, 0}, {10, 0}, {0, 0.1}}, {{10, 0}, {0, 0.1}, {0, 0}}, {{0, 0.1}, {0, 0}, {10, 0}}};
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const Path& ring = triangles[i];
+        const Owned<TAreaCollection> areas = New<TAreaCollection>();
+        Owned<TAreaElement> triangle = New<TAreaElement>();
+        triangle->SetCoords(ring);
+        AddShape(*areas, *triangle.Release());
+        for (const bool all : {false, true}) {
+            const auto check = Recording<TCheckPolyAngle>();
+            check->FMinValue = 0.5;
+            // With right angles too wide as well, every vertex fails, in the order of the test.
+            check->FMaxValue = all ? 1 : 3.2;
+            check->FFullCheck = all;
+            check->SetInput(areas->Get(0));
+            check->DoIt();
+            const std::vector<TDoubleCoord> places =
+                all ? std::vector<TDoubleCoord>{ring[1], ring[2], ring[0]}
+                    : std::vector<TDoubleCoord>{{10, 0}};
+            EXPECT_EQ(ErrorPlaces(*check), places) << "triangle " << i;
+            if (!all) {
+                EXPECT_EQ(check->FError, 5001) << "triangle " << i;
+            }
+        }
+    }
 
     const auto lengths = Recording<TCheckPolyDistance>();
     lengths->FMinValue = 1;

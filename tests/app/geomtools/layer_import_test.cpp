@@ -1,13 +1,19 @@
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
+#include "app/geomtools/search/line_extractor.h"
 #include "app/mapview/manager/map_manager.h"
 #include "app/mapview/register.h"
+#include "app/reports/excel/excel_service.h"
 #include "app/scripttools/register.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
+#include "geo/space/plane/shapes.h"
+#include "geo/space/poly_element.h"
+#include "geos_oracle.h"
+#include "platform/widgets/modal.h"
+#include "running_program.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
-#include "platform/widgets/modal.h"
 #include "tests/support/map_window.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_support.h"
@@ -17,6 +23,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableWidget>
+
+#include <ranges>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +51,8 @@ QString WriteContours(const ProgramCopy& folder)
 }
 
 /// The entries of "Import vrstev" in the running program.
-class LayerImport : public testing::Test {
+class LayerImport : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        RegisterExchange();
-        RegisterMapView();
-        RegisterScriptTools();
-        RegisterGeomTools();
-        shell.Start({shell.WriteProject("Les")});
-    }
-
     /// Runs the entry with the file and the answers that it asks for.
     void Choose(const QString& entry, const QStringList& texts)
     {
@@ -72,7 +72,6 @@ protected:
         return {count.toInt(), QString(hectares).replace(',', '.').toDouble()};
     }
 
-    RunningShell shell;
     const QString presets = "LHC=LHC,ODD=ODD,DIL=DIL,POR=POR,PSK=PSK";
 };
 
@@ -171,6 +170,82 @@ TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
     EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 1");
 }
 
+/// Forest types read from a layer file go into ARE_LT, and "Soupis typologie" lists the stand groups by them:
+/// a group across the border of two types counts in each with its own share.
+TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
+{
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    auto* layers = As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    auto* groups = As<TRectEntity>(layers->FindElementName("ARE_DET"));
+    const TDoubleRect all = groups->GetDoubleRect();
+    const double middle = (all.MinX + all.MaxX) / 2;
+
+    // West of the middle the type 1A1, east of it 2B1; each read with its set and management set.
+    QJsonArray features;
+    const Path west{{all.MinX - 1, all.MinY - 1},
+                    {middle, all.MinY - 1},
+                    {middle, all.MaxY + 1},
+                    {all.MinX - 1, all.MaxY + 1}};
+    const Path east{{middle, all.MinY - 1},
+                    {all.MaxX + 1, all.MinY - 1},
+                    {all.MaxX + 1, all.MaxY + 1},
+                    {middle, all.MaxY + 1}};
+    for (const auto& [ring, type] : {std::pair(west, "1A"), std::pair(east, "2B")}) {
+        QJsonArray coordinates;
+        for (const TDoubleCoord point : ClosedRing(ring))
+            coordinates.append(QJsonArray{point.X, point.Y});
+        features.append(QJsonObject{
+            {"type", "Feature"},
+            {"properties",
+             QJsonObject{{"LT", QString(type) + "1"}, {"SLT", type}, {"CHS", 1}, {"PCHS", "a"}}},
+            {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{coordinates}}}}});
+    }
+    shell.folder.Write(
+        "lt.geojson",
+        QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr",
+            {"-f", "ESRI Shapefile", shell.folder.Path("lt.shp"), shell.folder.Path("lt.geojson")});
+    Choose("16_Thematic.ryn", {shell.folder.Path("lt.shp"), "LT", "LT=LT,SLT=SLT,CHS=CHS,PCHS=PCHS"});
+    ASSERT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 2");
+
+    // What GEOS finds of the groups on each side.
+    Geos geos;
+    double westArea = 0;
+    double ground = 0;
+    for (TElement* group : groups->ElementsView()) {
+        ground += GeometryOf<TAreaElement>(group)->GetArea();
+        for (TAreaElement* part : GeometryOf<TAreaElement>(group)->Parts()) {
+            const std::vector<Path> rings = part->Rings();
+            for (size_t i = 0; i < rings.size(); ++i)
+                westArea += (i == 0 ? 1 : -1) * geos.SharedArea(geos.Polygon(rings[i]), geos.Polygon(west));
+        }
+    }
+    ASSERT_GT(westArea, 1000);
+    ASSERT_GT(ground - westArea, 1000);
+
+    shell.tool->ExecuteScript("KIB\\Sestavy\\6_SoupisTypologie.ryn");
+    shell.Settle();
+    ASSERT_EQ(shell.prompt.Texts().last(), "Hotovo") << shell.prompt.Texts().join('|').toStdString();
+    const Worksheet& sheet = ExcelAplikace()->Workbooks.back()->Book().Sheet(0);
+    // The SLT table, then after an empty row the LT one.
+    EXPECT_EQ(sheet.Text(2, 0), "1A");
+    EXPECT_EQ(sheet.Text(2, 1), "1");
+    EXPECT_EQ(sheet.Text(2, 2), "a");
+    EXPECT_EQ(sheet.Text(3, 0), "2B");
+    EXPECT_EQ(sheet.Text(4, 0), "SUMA");
+    EXPECT_NEAR(sheet.Number(2, 3), westArea / 10000, 0.001);
+    EXPECT_NEAR(sheet.Number(3, 3), (ground - westArea) / 10000, 0.001);
+    EXPECT_NEAR(sheet.Number(4, 1), ground / 10000, 0.001);
+    EXPECT_EQ(sheet.Text(6, 0), "LT");
+    EXPECT_EQ(sheet.Text(7, 0), "1A1");
+    EXPECT_EQ(sheet.Text(8, 0), "2B1");
+    zavriVsechnySesity();
+}
+
 TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
 {
     WriteContours(shell.folder);
@@ -187,52 +262,171 @@ TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Terén");
 }
 
-TEST_F(LayerImport, DividingByDistrictsWritesAProjectForEachThatOpens)
+/// The borders of a layer of lines, or of the areas of a layer, each as its vertices from the lower end.
+std::set<QString> Borders(TElement* layer)
 {
-    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
-    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
-    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
-    shell.Settle();
-    const int groups = Data("Layers.ARE_DET.Count").toInt();
-    ASSERT_GT(groups, 0);
-
-    // Two districts, west and east of the middle of the groups, and one whose name would leave the folder.
-    auto* data = As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"));
-    auto* layers = As<TEntity>(data->FindElementName("Layers"));
-    auto* det = As<TRectEntity>(layers->FindElementName("ARE_DET"));
-    auto* districts = As<TEntity>(layers->FindElementName("ARE_REV"));
-    const TDoubleRect all = det->GetDoubleRect();
-    const double middle = (all.MinX + all.MaxX) / 2;
-    const auto district = [&](const QString& name, double from, double to) {
-        auto* area = districts->Add<TPropertyGeometryElement>();
-        area->SetName(name);
-        Owned<TAreaElement> shape = New<TAreaElement>();
-        const Path ring{{from, all.MinY - 1}, {to, all.MinY - 1}, {to, all.MaxY + 1}, {from, all.MaxY + 1}};
-        shape->SetCoords(ring);
-        area->SetGeometry(shape);
-    };
-    district("1", all.MinX - 1, middle);
-    district("2", middle, all.MaxX + 1);
-    district("..", all.MinX - 1, all.MaxX + 1);
-
-    const QString target = shell.folder.Path("Revíry");
-    QDir().mkpath(target);
-    shell.prompt.QueueText(target);
-    shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
-    shell.Settle();
-    EXPECT_TRUE(shell.prompt.Texts().filter("..").size() >= 1) << shell.prompt.Texts().join('|').toStdString();
-    EXPECT_FALSE(QFile::exists(shell.folder.Path("Revir.ZPR")));
-
-    int together = 0;
-    for (const char* name : {"1", "2"}) {
-        const QString project = target + "/" + QString(name) + "/Revir.ZPR";
-        ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
-        shell.Start({project});
-        const int part = Data("Layers.ARE_DET.Count").toInt();
-        EXPECT_GT(part, 0);
-        together += part;
+    const Owned<TOwnerEntity> holder = New<TOwnerEntity>();
+    auto* lines = holder->Add<TOwnerEntity>();
+    ExtractLines(layer, *lines, false);
+    std::set<QString> borders;
+    for (TPolyLineElement* line : lines->ElementsOf<TPolyLineElement>()) {
+        Path points = line->Coords();
+        if (std::ranges::lexicographical_compare(
+                points | std::views::reverse, points,
+                [](TDoubleCoord a, TDoubleCoord b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); }))
+            std::ranges::reverse(points);
+        QStringList text;
+        for (const TDoubleCoord point : points)
+            text << QString::number(point.X, 'f', 2) + " " + QString::number(point.Y, 'f', 2);
+        borders.insert(text.join(','));
     }
-    EXPECT_EQ(together, groups);
+    return borders;
+}
+
+/// What one set of borders has that the other lacks, for a failure message.
+std::string Unlike(const std::set<QString>& one, const std::set<QString>& other)
+{
+    QStringList told;
+    for (const auto& [from, to, sign] : {std::tuple(&one, &other, "+"), std::tuple(&other, &one, "-")}) {
+        for (const QString& border : *from) {
+            if (!to->contains(border))
+                told << sign + border;
+        }
+    }
+    return QString("%1 against %2: %3")
+        .arg(one.size())
+        .arg(other.size())
+        .arg(told.mid(0, 4).join(" | "))
+        .toStdString();
+}
+
+/// Writes the districts as "rev.shp", strips from west to east across the stand groups, named in NAZEV. A
+/// name after the strips gets a square away from the plan.
+void WriteDistricts(const RunningShell& shell, const QStringList& names, int strips)
+{
+    auto* layers = As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    const TDoubleRect all = As<TRectEntity>(layers->FindElementName("ARE_DET"))->GetDoubleRect();
+    const double width = (all.MaxX - all.MinX) / strips;
+    QJsonArray features;
+    for (int i = 0; i < names.size(); ++i) {
+        const double from = i < strips ? all.MinX + i * width - (i == 0) : all.MaxX + 1000;
+        const double to = i < strips ? all.MinX + (i + 1) * width + (i == strips - 1) : all.MaxX + 1100;
+        const double low = i < strips ? all.MinY - 1 : all.MinY;
+        const double high = i < strips ? all.MaxY + 1 : all.MinY + 100;
+        const QJsonArray ring{QJsonArray{from, low}, QJsonArray{to, low}, QJsonArray{to, high},
+                              QJsonArray{from, high}, QJsonArray{from, low}};
+        features.append(
+            QJsonObject{{"type", "Feature"},
+                        {"properties", QJsonObject{{"NAZEV", names[i]}}},
+                        {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}});
+    }
+    const QString source = shell.folder.Write(
+        "rev.geojson",
+        QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
+    RunGdal("ogr2ogr",
+            {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", shell.folder.Path("rev.shp"), source});
+}
+
+/// Notes whether the target folder was still empty when the refusal was told.
+class WatchingPrompt : public ScriptedPrompt {
+public:
+    explicit WatchingPrompt(QString folder) : folder_(std::move(folder)) {}
+
+    void Show(MessageKind kind, const QString& text, const QString& title) override
+    {
+        if (text.contains("nebyly zapsány"))
+            emptyWhenRefused = QDir(folder_).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ScriptedPrompt::Show(kind, text, title);
+    }
+
+    std::optional<bool> emptyWhenRefused;
+
+private:
+    QString folder_;
+};
+
+/// Each district of "Import vrstev" becomes a project of its own that opens with the district's stand groups
+/// and exactly their borders, and the districts together hold all of them: as imported, where each group has
+/// a ring of its own, and after "Přeplochovat", where neighbours share their borders.
+TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders)
+{
+    const struct {
+        QStringList names;
+        int strips;
+        bool rebuilt;
+        QStringList folders;
+        QString refused;
+    } cases[] = {
+        {{"Horni", "Dolni", "../x"}, 2, false, {"Horni", "Dolni"}, "../x"},
+        {{"1", "2"}, 2, true, {"1", "2"}, {}},
+        {{"Lesy", "3", "lesy"}, 2, false, {"3"}, "Lesy"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.names.join(',').toStdString());
+        shell.Start({shell.WriteProject("Les")});
+        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
+        shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+        shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+        shell.Settle();
+        if (each.rebuilt) {
+            shell.tool->ExecuteScript("KIB\\Etc\\Editor\\RebuildAreas.ryn");
+            shell.Settle();
+        }
+        auto* layers = As<TEntity>(
+            As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+        const int groups = As<TEntity>(layers->FindElementName("ARE_DET"))->Count();
+        const std::set<QString> lines = Borders(layers->FindElementName("LIN_DET"));
+        ASSERT_GT(groups, 0);
+        ASSERT_TRUE(lines == Borders(layers->FindElementName("ARE_DET")))
+            << Unlike(lines, Borders(layers->FindElementName("ARE_DET")));
+        WriteDistricts(shell, each.names, each.strips);
+        Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
+
+        const QString target = shell.folder.Path("Revíry " + each.names.first());
+        QDir().mkpath(target);
+        {
+            WatchingPrompt watch(target);
+            watch.QueueText(target);
+            shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
+            shell.Settle();
+            if (each.refused.isEmpty()) {
+                EXPECT_FALSE(watch.emptyWhenRefused.has_value()) << watch.Texts().join('|').toStdString();
+            } else {
+                EXPECT_EQ(watch.emptyWhenRefused, true) << watch.Texts().join('|').toStdString();
+                EXPECT_EQ(watch.Texts().filter("nebyly zapsány: " + each.refused).size(), 1)
+                    << watch.Texts().join('|').toStdString();
+            }
+        }
+        QStringList written = QDir(target).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList expected = each.folders;
+        written.sort();
+        expected.sort();
+        EXPECT_EQ(written, expected);
+        EXPECT_FALSE(QFile::exists(shell.folder.Path("x")));
+
+        int together = 0;
+        std::set<QString> allBorders;
+        for (const QString& name : each.folders) {
+            const QString project = target + "/" + name + "/Revir.ZPR";
+            ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
+            shell.Start({project});
+            auto* part = As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))
+                                         ->FindElementName("Layers"));
+            auto* partGroups = As<TEntity>(part->FindElementName("ARE_DET"));
+            EXPECT_GT(partGroups->Count(), 0) << name.toStdString();
+            together += partGroups->Count();
+            const std::set<QString> partLines = Borders(part->FindElementName("LIN_DET"));
+            EXPECT_FALSE(partLines.empty()) << name.toStdString();
+            EXPECT_TRUE(partLines == Borders(partGroups))
+                << name.toStdString() << " " << Unlike(partLines, Borders(partGroups));
+            allBorders.insert(partLines.begin(), partLines.end());
+        }
+        if (each.refused.isEmpty()) {
+            EXPECT_EQ(together, groups);
+            EXPECT_TRUE(allBorders == lines) << Unlike(allBorders, lines);
+        }
+    }
 }
 
 /// The entries of "Import vrstev" with the map window open.

@@ -164,6 +164,52 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     EXPECT_FALSE(QFile::exists(JoinPath(none, "INFO.TXT")));
 }
 
+/// In an imported plan each group has a ring of its own, so that the border of a glade runs twice: round the
+/// glade and round the hole of the group about it. The glade still goes out once.
+TEST_F(BlockExport, AnImportedPlanGoesOutWithEachAreaOnceAndTheMergesListed)
+{
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    const QJsonObject totals = ImportMadeUpPlan(*data, 1);
+    ASSERT_GT(totals["glades"].toInt(), 0);
+    auto& layers = *As<TEntity>(data->FindElementName("Layers"));
+    auto* groups = As<TEntity>(layers.FindElementName("ARE_DET"));
+    int areas = 0;
+    double ground = 0;
+    for (TElement* group : groups->ElementsView()) {
+        auto* shape = GeometryOf<TAreaElement>(group);
+        areas += int(shape->Parts().size());
+        ground += shape->GetArea();
+    }
+    auto* lines = As<TEntity>(layers.FindElementName("LIN_DET"));
+    const int drawn = lines->Count();
+    const Owned<TExportLHCLinesAndAreas> tool = New<TExportLHCLinesAndAreas>();
+    tool->FBlockName = block;
+    tool->FAreasEntity = groups;
+    tool->FLinesEntity = lines;
+    tool->FCreateLinesCopy = tool->FJoinLines = tool->FGeneralizeLines = true;
+    tool->DoIt();
+
+    const QString plochy = JoinPath(block, "PLOCHY.shp");
+    const auto sql = [&](const QString& query) {
+        return OgrField(RunGdal("ogrinfo", {"-q", "-dialect", "SQLite", "-sql", query, plochy}), "value");
+    };
+    EXPECT_EQ(sql("SELECT COUNT(*) AS value FROM PLOCHY"), QStringList{QString::number(areas)});
+    EXPECT_EQ(sql("SELECT COUNT(*) AS value FROM PLOCHY a JOIN PLOCHY b ON a.ID < b.ID AND "
+                  "ST_Equals(a.geometry, b.geometry)"),
+              QStringList{"0"});
+    EXPECT_NEAR(sql("SELECT SUM(ST_Area(geometry)) AS value FROM PLOCHY").value(0).toDouble(), ground, 0.5);
+    EXPECT_EQ(prompt.ProtocolLines().filter("je v bloku jen jednou").size(), totals["glades"].toInt())
+        << prompt.ProtocolLines().join('\n').toStdString();
+    EXPECT_EQ(prompt.ProtocolLines()
+                  .filter("Dvojitých linií sloučeno: " + QString::number(totals["glades"].toInt()))
+                  .size(),
+              1);
+    // The lines are written once as well, and the layer keeps its own.
+    EXPECT_EQ(OgrField(RunGdal("ogrinfo", {"-al", JoinPath(block, "LINIE.shp")}), "ID").size(),
+              size_t(tool->FLinesEntity->Count()));
+    EXPECT_EQ(lines->Count(), drawn);
+}
+
 TEST_F(BlockExport, DialogPlacesTheBlockInItsFolderWithTheFoldersSeparator)
 {
     const struct {

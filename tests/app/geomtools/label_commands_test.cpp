@@ -1,0 +1,59 @@
+#include "running_program.h"
+#include "tests/support/made_up_plan.h"
+
+namespace kib::test {
+namespace {
+
+/// The label commands of the map editor in the running program, on an imported plan and its labels.
+class LabelCommands : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
+        shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+        Choose("Import\\10_Plan.ryn");
+    }
+
+    void Choose(const QString& entry)
+    {
+        shell.tool->ExecuteScript("KIB\\" + entry);
+        shell.Settle();
+    }
+
+    int Count(const QString& layer)
+    {
+        return shell.Script("World.ObjectModel.DATA.Layers." + layer + ".Count").toInt();
+    }
+};
+
+TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOnesOf)
+{
+    const int labels = Count("TXT_PSK");
+    ASSERT_GT(labels, 0);
+
+    // A plan as imported has no free texts.
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+    EXPECT_TRUE(shell.prompt.Texts().filter("popisy skupin zůstaly beze změny").size() == 1)
+        << shell.prompt.Texts().join('|').toStdString();
+
+    // Texts of another kind make no labels either.
+    shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TTextCollection\", \"TXT_POPISY\")");
+    shell.Script(
+        "t:TElement = World.ObjectModel.DATA.Layers.TXT_POPISY.CreateElement(TKavonTextElement, Jiny)\n"
+        "t.Druh = \"7\"");
+    ASSERT_EQ(Count("TXT_POPISY"), 1);
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+
+    // The labels written as texts come back, one for each group.
+    Choose("Etc\\Editor\\LabelsToTexts.ryn");
+    ASSERT_GT(Count("TXT_POPISY"), 0);
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+    EXPECT_EQ(shell.prompt.Texts().filter("No Texts").size(), 0);
+}
+
+} // namespace
+} // namespace kib::test
