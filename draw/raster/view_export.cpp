@@ -77,6 +77,16 @@ void TViewExport::Report(const std::exception& error, ExportError code)
     PostProtocolLine("Err BMP: " + ErrorText(error));
 }
 
+bool TViewExport::CanDraw()
+{
+    FError = kDone;
+    if (FInterpret)
+        return true;
+    FError = kNoInterpret;
+    PostProtocolLine("Err BMP: " + FFileName + " nelze zapsat: chybí interpret mapového okna, není čím kreslit");
+    return false;
+}
+
 KIB_PUBLISH(TRasTest, "t_RasTest")
 {
     p.Field("Align", &Self::FAlign);
@@ -94,8 +104,7 @@ KIB_PUBLISH(TRasTest, "t_RasTest")
 void TRasTest::DoIt()
 {
     Inherited::DoIt();
-    FError = kDone;
-    if (!FInterpret)
+    if (!CanDraw())
         return;
     if (FMaxBlack == 0)
         FMaxBlack = 239;
@@ -137,8 +146,7 @@ KIB_PUBLISH(TExportToBitmap, "t_RasTest")
 void TExportToBitmap::DoIt()
 {
     Inherited::DoIt();
-    FError = kDone;
-    if (!FInterpret)
+    if (!CanDraw())
         return;
     const TDoubleRect area = Area();
     QImage picture;

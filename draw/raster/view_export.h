@@ -12,12 +12,13 @@ class TBitmapDevice;
 /// the map to draw.
 ///
 /// Error after DoIt: 0 done, 1 the drawing failed (the file is still written with what was drawn, except
-/// by a raster export, which keeps the old file), 2 the file could not be written, and the old one stays.
-/// Each failure is also a protocol line "Err BMP: ...".
+/// by a raster export, which keeps the old file), 2 the file could not be written, and the old one stays,
+/// 3 there is no interpret to draw with (a script that runs before the map window exists), and nothing is
+/// written. Each failure is also a protocol line "Err BMP: ...".
 class TViewExport : public TTool {
     KIB_CLASS(TViewExport, TTool)
 public:
-    enum ExportError { kDone = 0, kDrawingFailed = 1, kFileFailed = 2 };
+    enum ExportError { kDone = 0, kDrawingFailed = 1, kFileFailed = 2, kNoInterpret = 3 };
 
     TUniversalInterpret* GetInterpret() const { return FInterpret; }
     void SetInterpret(TUniversalInterpret* interpret) { FInterpret = interpret; }
@@ -35,6 +36,8 @@ public:
 
 protected:
     void Report(const std::exception& error, ExportError code);
+    /// Starts a run: clears Error, or sets kNoInterpret and says so.
+    bool CanDraw();
 
     Ref<TUniversalInterpret> FInterpret;
 };

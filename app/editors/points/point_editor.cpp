@@ -1,7 +1,9 @@
 #include "app/editors/points/point_editor.h"
 
 #include "app/editors/dialogs/point_dialog.h"
+#include "draw/device/forwarding_device.h"
 #include "draw/interpret/interpret.h"
+#include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/canvas/canvas.h"
 
@@ -20,10 +22,40 @@ constexpr int kPointerLength = 14;
 
 } // namespace
 
+/// Passes the drawing on to the window, with every pen in not-XOR, whatever pen the interpret asks for.
+class TNotXorDevice : public TDevice_Device {
+    KIB_CLASS(TNotXorDevice, TDevice_Device)
+public:
+    void SetPen(const TPen& pen) override
+    {
+        TPen notXor = pen;
+        notXor.Mode = TPenMode::pmNotXor;
+        Inherited::SetPen(notXor);
+    }
+};
+
+KIB_PUBLISH(TNotXorDevice, "t_PointEditor") {}
+
+namespace {
+
+/// A copy of the point with a copy of its shape.
+Owned<TElement> PointAsDrawn(TKavoNElement& point)
+{
+    auto copy = OwnedAs<TKavoNElement>(CreateElementCopy(&point));
+    if (TGeometry* shape = point.GetGeometry()) {
+        auto shapeCopy = OwnedAs<TGeometry>(CreateElementCopy(shape));
+        copy->SetGeometry(shapeCopy);
+    }
+    return copy;
+}
+
+} // namespace
+
 KIB_PUBLISH(TPointEditor, "t_PointEditor")
 {
     p.Property("LevelName", [](Self& editor) { return editor.FLevelName; }, &Self::SetLevelName);
     p.Field("PixelTolerance", &Self::FPixelTolerance);
+    p.Property("InterpretName", &Self::GetInterpretName, &Self::SetInterpretName).NotStored();
     p.Field("Level", &Self::FLevel).Public();
     p.Computed("Point", [](Self& editor) { return static_cast<TElement*>(editor.GetPoint()); }).Public();
     p.Computed("IsDraged", &Self::GetIsDraged).Public();
@@ -290,10 +322,47 @@ void TPointEditor::StorePoint(bool silent)
     QApplication::processEvents();
 }
 
-/// A circle at the point, and a stroke in the direction that its symbol faces.
+QString TPointEditor::GetInterpretName() const
+{
+    return GetInterpret() ? GetInterpret()->ClassName() : QString();
+}
+
+void TPointEditor::SetInterpretName(const QString& className)
+{
+    SetInterpret(nullptr);
+    if (Owned<TInterpret> interpret = CreateInterpret(className))
+        SetInterpret(interpret.Release());
+}
+
 void TPointEditor::XORDraw()
 {
-    if (!FPoint || !UseXorPen(GetDevice(), FColor, 2))
+    if (!FPoint || !GetDevice())
+        return;
+    if (TInterpret* interpret = GetInterpret())
+        DrawThroughInterpret(*interpret);
+    else
+        DrawMarker();
+}
+
+void TPointEditor::DrawThroughInterpret(TInterpret& interpret)
+{
+    // The point is taken off as it was drawn, whatever a dialog has changed on it since: another kind has
+    // another symbol.
+    Owned<TElement> shown = drawn_ && shown_ ? std::move(shown_) : PointAsDrawn(*FPoint);
+    drawn_ = !drawn_;
+    const auto notXor = New<TNotXorDevice>();
+    notXor->SetDevice(GetDevice());
+    interpret.Reset(notXor);
+    interpret.Process(shown.Get());
+    interpret.SetDevice(GetDevice());
+    if (drawn_)
+        shown_ = std::move(shown);
+}
+
+/// A circle at the point, and a stroke in the direction that its symbol faces.
+void TPointEditor::DrawMarker()
+{
+    if (!UseXorPen(GetDevice(), FColor, 2))
         return;
     drawn_ = !drawn_;
     const TDoubleCoord at = FPoint->GetGeometry()->GetRefPoint();

@@ -8,7 +8,9 @@ namespace kib {
 /// Places, moves, turns and deletes the points of one point layer. A click on empty map places a point, a
 /// click on a point takes it; the point follows a drag, and the release files it after the point dialog,
 /// at once when Shift is held. The dialog can ask for the point to be turned: its symbol then faces the
-/// pointer until the next click.
+/// pointer until the next click. With an interpret (InterpretName) the point under edit shows as the map
+/// draws its class, in not-XOR so that a second drawing takes it off again; without one it shows as a
+/// circle with a stroke in the direction that its symbol faces.
 class TPointEditor : public TGraphicEditor {
     KIB_CLASS(TPointEditor, TGraphicEditor)
 public:
@@ -34,6 +36,10 @@ public:
     void StorePoint(bool silent);
 
     void SetLevelName(const QString& name) { NameLevel(FLevelName, FLevel, name); }
+    /// Empty without an interpret.
+    QString GetInterpretName() const;
+    /// Drops the interpret, and makes one of the class of that name when it is a registered interpret.
+    void SetInterpretName(const QString& className);
     TKavoNElement* GetPoint() const { return FPoint; }
     bool GetIsDraged() const { return FIsDraged; }
 
@@ -49,11 +55,15 @@ private:
     enum Cursor { kNew, kOld, kNewMove, kOldMove };
 
     void MovePointTo(TDoubleCoord at);
+    void DrawMarker();
+    void DrawThroughInterpret(TInterpret& interpret);
     void FilePoint();
     /// Runs the dialog on the point; answers its result, or mrOk without a dialog.
     int RunDialog(const QString& caption, bool silent);
 
     Owned<TKavoNElement> FPoint;
+    /// A copy of the point as the interpret drew it last.
+    Owned<TElement> shown_;
     bool FIsDraged = false;
     bool busy_ = false;
     bool newPoint_ = false;

@@ -29,6 +29,7 @@ KIB_PUBLISH(TExportSHPFile, "t_ShpExport")
     p.Field("CRTFileName", &Self::FCRTFileName);
     p.Command("NextFieldDef", &Self::SetNextFieldDef);
     p.Command("PropertiesAsFields", &Self::SetPropertiesAsFields);
+    p.Command("NextPropertyField", &Self::SetNextPropertyField);
     p.Computed("TransferModel", &Self::GetTransferModel);
     p.Computed("DBFDefinition", &Self::GetDBFDefinition).Public();
     p.Computed("ExportLayer", &Self::GetExportLayer).Public();
@@ -117,6 +118,55 @@ void TExportSHPFile::SetPropertiesAsFields(bool wanted)
                                                               field.decimals);
         model.AddNameString(names[i].first, names[i].first);
     }
+    FExportDBF = true;
+}
+
+namespace {
+
+/// The name cut to the ten characters of a dBase field, and numbered at its end where it would repeat one.
+QString UniqueFieldName(const QString& wanted, const TEntity& definitions)
+{
+    const auto taken = [&](const QString& name) {
+        return std::ranges::any_of(definitions.ElementsOf<TFieldDefElement>(), [&](TFieldDefElement* field) {
+            return field->Field().name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString name = wanted.left(10);
+    for (int number = 1; taken(name); ++number) {
+        const QString suffix = QString::number(number);
+        name = wanted.left(10 - suffix.size()) + suffix;
+    }
+    return name;
+}
+
+} // namespace
+
+void TExportSHPFile::SetNextPropertyField(const QString& text)
+{
+    const qsizetype equals = text.indexOf(u'=');
+    const QString wanted = text.left(equals).trimmed();
+    const QString property = equals < 0 ? QString() : text.mid(equals + 1).trimmed();
+    if (wanted.isEmpty() || property.isEmpty())
+        return ShowMessage("Error field definition: " + text);
+    if (!FLayer)
+        return;
+    std::optional<TTypeKind> kind;
+    int width = 1;
+    for (TElement* element : FLayer->ElementsView()) {
+        if (!element->HasPropertyByName(property))
+            continue;
+        if (!kind) {
+            const PropertyInfo* info = element->Class().FindProperty(property);
+            kind = info ? info->type.kind : tkUString;
+        }
+        width = std::max(width, int(element->GetPropertyStringByName(property).size()));
+    }
+    if (!kind)
+        return;
+    const DbfField field = FieldFor(UniqueFieldName(wanted, *GetDBFDefinition()), *kind, width);
+    GetDBFDefinition()->Add<TFieldDefElement>()->SetField(field.name, QChar(field.type), field.size,
+                                                          field.decimals);
+    GetTransferModel()->AddNameString(property, field.name);
     FExportDBF = true;
 }
 

@@ -47,6 +47,9 @@ public:
     void SetNextFieldDef(const QString& text);
     /// A field for each published property and each attribute of the layer's elements, filled by name.
     void SetPropertiesAsFields(bool wanted);
+    /// "FIELD=Property": a field of that name, cut to the ten characters of dBase and made unique, filled
+    /// from the property, when an element of the layer has it; its type and width follow the values.
+    void SetNextPropertyField(const QString& text);
 
     int FindShapeType();
     void CreateExportElements();

@@ -105,6 +105,7 @@ void TInsertKZLToXML::DoIt()
 {
     FError = 0;
     stopped_ = false;
+    withoutOutline_.clear();
     if (FPreparing)
         return DoPreparing();
     if (!CheckSetUp())
@@ -158,8 +159,6 @@ void TInsertKZLToXML::Start()
         if (!source_.open(QIODevice::ReadOnly))
             return;
     }
-    if (FPreparing || !FRepairVODKOM)
-        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
     Inherited::Start();
 }
 
@@ -167,6 +166,9 @@ void TInsertKZLToXML::Finish()
 {
     source_.close();
     Inherited::Finish();
+    // Only beside an output that was written: a run that stops leaves no schema of a file that is not there.
+    if (FPreparing || !FRepairVODKOM)
+        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
 }
 
 void TInsertKZLToXML::Stop(const QString& message)
@@ -219,20 +221,20 @@ void TInsertKZLToXML::DoInsertKZL()
             FLevel = 1;
             if (!FForestModel->GetLHCCislo(IDI))
                 return Stop("Osudná chyba! LHC " + IDS + " v modelu není!");
-            SaveLHC_OBRAZ();
+            SaveOutline("LHC", FForestModel->GetActualLHC(), IDS);
         } else if (kind == kODD) {
             compartment = IDS;
             SetProgressText("Zasunutí JPRL_OBRAZů ODD " + IDS);
             FLevel = 2;
             if (!FForestModel->GetOddeleniCislo(IDI))
                 return Stop("Osudná chyba! Oddelení " + IDS + " v modelu není!");
-            SaveODD_OBRAZ();
+            SaveOutline("ODD", FForestModel->GetActualOddeleni(), IDS);
         } else if (kind == kDIL) {
             SetProgressText("Zasunutí JPRL_OBRAZů ODD " + compartment + " DIL " + IDS);
             FLevel = 3;
             if (!FForestModel->GetDilecName(IDS))
                 return Stop("Osudná chyba! Dílec " + compartment + " " + IDS + " v modelu není!");
-            SaveDIL_OBRAZ();
+            SaveOutline("DIL", FForestModel->GetActualDilec(), compartment + IDS);
         } else if (kind == kKBO) {
             SetProgressText("KZL...");
             FLevel = 2;
@@ -247,6 +249,31 @@ void TInsertKZLToXML::DoInsertKZL()
         if (FError > 0)
             return Stop("Osudná chyba! Element DTD nebo co!");
     }
+    if (const QString told = LeftOut(inserted); !told.isEmpty())
+        ShowMessage(told);
+}
+
+QString TInsertKZLToXML::LeftOut(bool blocksInserted) const
+{
+    QStringList told;
+    const std::pair<const char*, const char*> kinds[] = {
+        {"LHC", "LHC"}, {"ODD", "oddělení"}, {"DIL", "dílce"}};
+    for (const auto& [tag, name] : kinds) {
+        const QStringList units = withoutOutline_.value(tag);
+        if (units.isEmpty())
+            continue;
+        QStringList shown = units.mid(0, 10);
+        if (units.size() > shown.size())
+            shown << QString("… (celkem %1)").arg(units.size());
+        told << QString(name) + " " + shown.join(", ");
+    }
+    QString text;
+    if (!told.isEmpty())
+        text = "V mapě chybí obrysy, a tak nebyly zapsány jejich prvky _OBRAZ: " + told.join("; ") + ".";
+    if (!blocksInserted)
+        text += QString(text.isEmpty() ? "" : "\r\n") +
+                "Zdroj nemá kartografii (KBO), před kterou se bloky KŽL vkládají: bloky KŽL nebyly zapsány.";
+    return text;
 }
 
 void TInsertKZLToXML::DoRepairVODKOM()
@@ -355,24 +382,30 @@ void TInsertKZLToXML::SaveKZL_Pre()
 
 void TInsertKZLToXML::SaveLHC_OBRAZ()
 {
-    SaveOutline("LHC", FForestModel->GetActualLHC());
+    SaveOutline("LHC", FForestModel->GetActualLHC(), {});
 }
 
 void TInsertKZLToXML::SaveODD_OBRAZ()
 {
-    SaveOutline("ODD", FForestModel->GetActualOddeleni());
+    SaveOutline("ODD", FForestModel->GetActualOddeleni(), {});
 }
 
 void TInsertKZLToXML::SaveDIL_OBRAZ()
 {
-    SaveOutline("DIL", FForestModel->GetActualDilec());
+    SaveOutline("DIL", FForestModel->GetActualDilec(), {});
 }
 
-void TInsertKZLToXML::SaveOutline(const QString& tag, Tgis_ForestUnit* unit)
+void TInsertKZLToXML::SaveOutline(const QString& tag, Tgis_ForestUnit* unit, const QString& unitName)
 {
     TDTDModelElement* definition = Definition(tag + "_OBRAZ");
     if (!definition) {
         FError = 1;
+        return;
+    }
+    // A unit that the map has without an outline, as after an import of the plan alone: an empty image
+    // would break the schema, so the unit goes without one, and the end of the run says so.
+    if (unit && !As<TAreaElement>(unit->GetGeometry())) {
+        withoutOutline_[tag] << (unitName.isEmpty() ? unit->GetName() : unitName);
         return;
     }
     SaveDTDElementSTART(definition);

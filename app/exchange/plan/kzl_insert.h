@@ -18,7 +18,10 @@ class Tgis_ForestUnit;
 /// first VRS; preparation writes a file with the enterprise's block alone.
 ///
 /// The blocks come from scripts, which hand a layer back in WorkEntity. The output may be the source:
-/// it is written aside and replaces the old file only when the run ends without a fatal stop.
+/// it is written aside and replaces the old file only when the run ends without a fatal stop; its schema
+/// beside it is written only then too. A unit that the map has without an outline gets no _OBRAZ element,
+/// and the end of the run lists them, and says so when the source had no cartography to put the blocks
+/// before.
 class TInsertKZLToXML : public TXMLSaver {
     KIB_CLASS(TInsertKZLToXML, TXMLSaver)
 
@@ -84,7 +87,10 @@ private:
     /// Clears the work entity and runs the block's script; answers what it handed back.
     TEntity* ImportBlock(const QString& block);
     TEntity* Child(TEntity* layer, const QString& name);
-    void SaveOutline(const QString& tag, Tgis_ForestUnit* unit);
+    /// `unitName` names the unit for the list of those without an outline.
+    void SaveOutline(const QString& tag, Tgis_ForestUnit* unit, const QString& unitName);
+    /// What the insertion had to leave out, in Czech; empty when nothing.
+    QString LeftOut(bool blocksInserted) const;
     void SaveObjects(Shape shape, TEntity* layer, int group, const QString& tag);
     void WriteArea(const TAreaElement& area);
     void WriteLine(const std::vector<TDoubleCoord>& vertices, const QString& open, const QString& close);
@@ -94,6 +100,8 @@ private:
 
     QFile source_;
     bool stopped_ = false;
+    /// The units whose outline the map lacks, by kind: "LHC", "ODD", "DIL".
+    QMap<QString, QStringList> withoutOutline_;
 };
 
 } // namespace kib

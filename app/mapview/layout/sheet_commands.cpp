@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kFewTexts = 9;
 
-/// Whether the text begins with the token "?" and a colon, and what follows the colon.
+} // namespace
+
 std::optional<QString> VariableDefault(const QString& text)
 {
     const qsizetype colon = text.indexOf(':');
@@ -34,8 +35,6 @@ std::optional<QString> VariableDefault(const QString& text)
         return std::nullopt;
     return text.mid(colon + 1);
 }
-
-} // namespace
 
 ValueModifiers TakeModifiers(QString& value)
 {

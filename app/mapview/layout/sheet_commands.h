@@ -4,10 +4,16 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QPlainTextEdit;
 class QTableWidget;
 
 namespace kib {
+
+/// Whether the text of a sheet is a variable one, which begins with the token "?" and a colon, and what
+/// follows the colon: the default that the text dialog offers.
+std::optional<QString> VariableDefault(const QString& text);
 
 class TText;
 

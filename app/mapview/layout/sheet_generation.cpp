@@ -11,6 +11,7 @@
 #include "kernel/model_file/loader.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/parameter_file.h"
+#include "kernel/values/list_elements.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/collation.h"
 #include "platform/core/ini_file.h"
@@ -248,6 +249,8 @@ KIB_PUBLISH(TMapSheetFiller, "T_lhpmap")
     p.Field("NoMIND", &Self::FNoMIND);
     p.Field("ActualDataDir", &Self::FActualDataDir);
     p.Computed("MINDs", &Self::GetMINDs).Public();
+    p.Field("ProjectMap", &Self::FProjectMap).NotStored();
+    p.Field("TextValues", &Self::FTextValues).NotStored();
 }
 
 void TMapSheetFiller::SetInput(TElement* input)
@@ -346,6 +349,7 @@ void TMapSheetFiller::PlaceTargetView(TDesktop& sheet)
 
 void TMapSheetFiller::FillScripts(TDesktop& sheet)
 {
+    withoutFiles_.clear();
     for (TView* view : SheetViews(sheet)) {
         TModelScript* script = view->FindModelScript();
         if (!script)
@@ -354,6 +358,30 @@ void TMapSheetFiller::FillScripts(TDesktop& sheet)
         TElement* index = FNoMIND || view->FNoMIND ? nullptr : FolderIndex(folder);
         script->FDirectory = folder;
         script->FillWildNames(folder, index);
+        // The wildcards matched nothing: the folder has no layer files for this view.
+        if (script->Layers().empty())
+            withoutFiles_.emplace_back(view);
+    }
+}
+
+void TMapSheetFiller::DrawProjectMap(TView& view)
+{
+    auto model = New<TRectEntity>();
+    model->SetName("VIEWMODEL");
+    model->SetByDoubleRect(view.GetModelRectBoundary());
+    model->AddElement(FProjectMap);
+    view.SetModel(model.Release());
+}
+
+void TMapSheetFiller::SetTextValues(TDesktop& sheet)
+{
+    if (!FTextValues)
+        return;
+    for (TText* text : sheet.ElementsOf<TText>()) {
+        if (!VariableDefault(text->GetText()))
+            continue;
+        if (TStringElement* value = FTextValues->GetStringElementByName(text->GetName()))
+            text->SetText("?:" + value->FValue);
     }
 }
 
@@ -362,12 +390,19 @@ void TMapSheetFiller::ReadViews(TDesktop& sheet)
     for (TView* view : SheetViews(sheet)) {
         if (view->FReadAfter)
             continue;
+        const bool withoutFiles =
+            std::ranges::any_of(withoutFiles_, [view](const Ref<TView>& found) { return found == view; });
+        if (withoutFiles && FProjectMap) {
+            DrawProjectMap(*view);
+            continue;
+        }
         try {
             view->ReadGraphics();
         } catch (const std::exception& error) {
             ShowError(view->GetName() + ": " + error.what());
         }
     }
+    SetTextValues(sheet);
     const QString templateName = ResolvePath(Value("TEMPLATE"));
     QString commands = ChangeFileExt(templateName, ".M3C");
     if (!FileExists(commands))
@@ -414,6 +449,13 @@ KIB_PUBLISH(TMapCreator, "T_mapcre")
     p.Field("TemplateName", &Self::FTemplateName);
     p.Field("FillGraphics", &Self::FFillGraphics);
     p.Field("NoMIND", &Self::FNoMIND);
+    p.Field("ProjectMap", &Self::FProjectMap).NotStored();
+    p.Computed("TextValues", &Self::GetTextValues);
+}
+
+TStringListElement* TMapCreator::GetTextValues()
+{
+    return NamedPart(FTextValues, "TextValues");
 }
 
 void TMapCreator::DoIt()
@@ -430,6 +472,8 @@ void TMapCreator::DoIt()
     text("DATADIR", FDataDirectory);
     filler->FFillGraphics = FFillGraphics;
     filler->FNoMIND = FNoMIND;
+    filler->FProjectMap = FProjectMap;
+    filler->FTextValues = FTextValues;
     filler->DoIt();
     SetOutput(filler->TakeOutput().Release());
 }

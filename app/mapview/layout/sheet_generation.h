@@ -8,6 +8,8 @@ namespace kib {
 class TCteniParametru;
 class TDesktop;
 class TMapSpace;
+class TStringListElement;
+class TView;
 class TView;
 
 /// Makes a sheet from a template: a text file of sections, one for each element ("[TMAPA]" is the desktop),
@@ -59,8 +61,16 @@ public:
     bool FFillGraphics = false;
     bool FNoMIND = false;
     QString FActualDataDir;
+    /// The project's map, which a view draws when its data folder has no layer files for it. Shared: the
+    /// view holds it within a model of its own, so that a command file adds to that and not to the map.
+    Ref<TElement> FProjectMap;
+    /// Defaults of the sheet's variable texts by their names, such as the plan's name; set before the
+    /// command file runs.
+    Ref<TStringListElement> FTextValues;
 
 private:
+    void DrawProjectMap(TView& view);
+    void SetTextValues(TDesktop& sheet);
     QString Value(const QString& name) const;
     void PlaceTargetView(TDesktop& sheet);
     void FillScripts(TDesktop& sheet);
@@ -68,6 +78,8 @@ private:
     void RunIndexScript(const QString& folder, const QString& script);
 
     Ref<TMapSpace> FMapSpace;
+    /// The views whose data folder gave them no layer file.
+    std::vector<Ref<TView>> withoutFiles_;
     Ref<TEntity> FMINDs;
 };
 
@@ -78,10 +90,18 @@ class TMapCreator : public TTool {
 public:
     void DoIt() override;
 
+    /// Made on first use: "NAME=value" items, the defaults of the sheet's variable texts.
+    TStringListElement* GetTextValues();
+
     QString FDataDirectory;
     QString FTemplateName;
     bool FFillGraphics = true;
     bool FNoMIND = false;
+    /// Drawn by the views whose data folder has no layer files for them.
+    Ref<TElement> FProjectMap;
+
+private:
+    Ref<TStringListElement> FTextValues;
 };
 
 /// The views of the sheet and of the desktops within it.

@@ -71,6 +71,13 @@ QString QueryValue(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value, ":,"));
 }
 
+QString RequestAddress(const QString& serviceAddress, const QString& query)
+{
+    if (serviceAddress.endsWith(u'?') || serviceAddress.endsWith(u'&'))
+        return serviceAddress + query;
+    return serviceAddress + (serviceAddress.contains(u'?') ? u'&' : u'?') + query;
+}
+
 QString AsPathPart(const QString& text)
 {
     QString part = GetValidFileName(text);

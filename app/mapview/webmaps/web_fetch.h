@@ -25,6 +25,10 @@ WebAnswer FetchOverHttp(const QString& url);
 /// A value for a query: percent-encoded, but with ':' and ',' kept, as in "EPSG:5514" and boxes.
 QString QueryValue(const QString& value);
 
+/// The address of a request: the service's address with the query joined to it by "?", or by "&" where the
+/// address has a query of its own. An address that already ends in "?" or "&" takes the query as it stands.
+QString RequestAddress(const QString& serviceAddress, const QString& query);
+
 /// A text as one part of a path: letters A to Z, digits, '-', '.' and '_' stay, all else becomes '_', and
 /// a part of dots only becomes '_' too.
 QString AsPathPart(const QString& text);

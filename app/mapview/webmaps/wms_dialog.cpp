@@ -111,7 +111,7 @@ QStringList TWMSLayerDialog::ServiceLayers() const
         names.removeAll(QString());
         return names;
     }
-    const WebAnswer answer = FetchOverHttp(FURL + "?service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion));
+    const WebAnswer answer = FetchOverHttp(RequestAddress(FURL, "service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion)));
     return answer.delivered ? WmsLayerNames(answer.body) : QStringList();
 }
 

@@ -146,7 +146,7 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
             const QString box = RequestNumber(projection.GetModelX(x)) + "," +
                                 RequestNumber(projection.GetModelY(y + h)) + "," +
                                 RequestNumber(projection.GetModelX(x + w)) + "," + RequestNumber(projection.GetModelY(y));
-            QString query = "?" + layer.KeyPart() + "service=wms&version=" + QueryValue(layer.FVersion) +
+            QString query = layer.KeyPart() + "service=wms&version=" + QueryValue(layer.FVersion) +
                             "&request=Getmap&layers=" + QueryValue(layer.FLayers) + "&styles=&" + layer.AxisKey() +
                             "=" + layer.CoordinateSystem() + "&bbox=" + box + "&width=" + QString::number(w) +
                             "&height=" + QString::number(h) + "&format=" + QueryValue(format);
@@ -155,7 +155,7 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
 
             if (progress)
                 SetProgressText("Download ... tile " + QString::number(counter));
-            const WebAnswer answer = FetchFromWeb(layer.FURL + query, layer.FAuthKey);
+            const WebAnswer answer = FetchFromWeb(RequestAddress(layer.FURL, query), layer.FAuthKey);
             PostTextMsg(tm_ShowText, QString::number(answer.status) + "|" + answer.statusText);
             if (!answer.delivered)
                 return ReportConnection(answer);
@@ -268,11 +268,12 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTile
                          QString::number(row) + "." + PictureKind(layer);
     QImage picture;
     if (!FileExists(file) || !picture.load(ResolvePath(file))) {
-        const QString url = layer.FURL + "?" + layer.KeyPart() + "service=WMTS&request=GetTile&version=" +
-                            QueryValue(layer.FVersion) + "&layer=" + QueryValue(layer.FLayer) +
-                            "&style=default&format=image/" + (layer.FPNG ? "png" : "jpeg") +
-                            "&TileMatrixSet=" + QueryValue(setName) + "&TileMatrix=" + QueryValue(matrix.FMatrix_ID) +
-                            "&TileRow=" + QString::number(row) + "&TileCol=" + QString::number(column);
+        const QString url = RequestAddress(
+            layer.FURL, layer.KeyPart() + "service=WMTS&request=GetTile&version=" + QueryValue(layer.FVersion) +
+                            "&layer=" + QueryValue(layer.FLayer) + "&style=default&format=image/" +
+                            (layer.FPNG ? "png" : "jpeg") + "&TileMatrixSet=" + QueryValue(setName) +
+                            "&TileMatrix=" + QueryValue(matrix.FMatrix_ID) + "&TileRow=" + QString::number(row) +
+                            "&TileCol=" + QString::number(column));
         const WebAnswer answer = FetchFromWeb(url, layer.FAuthKey);
         if (!answer.delivered) {
             ReportConnection(answer);

@@ -224,7 +224,7 @@ void Tgis_WMSLayer::SetLoadInfo(bool /*load*/)
         return;
     FError = kNoError;
     const WebAnswer answer =
-        FetchOverHttp(FURL + "?" + KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities");
+        FetchOverHttp(RequestAddress(FURL, KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities"));
     if (!answer.delivered || answer.status >= 400) {
         FError = kFetchFailed;
         return;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <set>
 
 namespace kib::test {
 namespace {
@@ -49,6 +50,49 @@ TEST_F(PointEditor, APointIsPlacedDraggedAndFiledSilentlyWithShift)
     EXPECT_EQ(Points().front(), point);
     EXPECT_EQ(PlaceOf(point), At(60, -20));
     EXPECT_TRUE(IsFreeOfLitter());
+}
+
+/// The colours around the point, but the paper's.
+std::set<QRgb> InkAround(const QImage& picture, QPoint centre)
+{
+    std::set<QRgb> colours;
+    for (int y = centre.y() - 20; y <= centre.y() + 20; ++y)
+        for (int x = centre.x() - 20; x <= centre.x() + 20; ++x)
+            colours.insert(picture.pixel(x, y) | 0xFF000000);
+    colours.erase(qRgb(255, 255, 255));
+    return colours;
+}
+
+// The point under edit shows with its symbol in its colour, as its interpret draws it, and not as the
+// editor's marker; drawn a second time it is gone.
+TEST_F(PointEditor, ThePointUnderEditIsDrawnThroughTheInterpretOfItsClass)
+{
+    auto& editor = Tool<TPointEditor>("EDITPOINT");
+    EXPECT_EQ(editor.GetPropertyStringByName("InterpretName"), "TKavonPointInterpret");
+    const auto drawnWhileEdited = [&](TDoubleCoord at) {
+        MouseMove(at);
+        MouseDown(at);
+        Settle();
+        const QImage picture = Picture();
+        Answering("OK", [&] { MouseUp(at); });
+        Settle();
+        return std::pair{InkAround(picture, Pixel(at)), InkAround(Picture(), Pixel(at))};
+    };
+    const auto [underEdit, filed] = drawnWhileEdited(At(0, 0));
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_FALSE(filed.empty());
+    EXPECT_EQ(underEdit, filed);
+    editor.XORDraw();
+    editor.XORDraw();
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    for (const char* notAnInterpret : {"TPointEditor", "TNeniTakovaTrida", ""}) {
+        editor.SetPropertyByName("InterpretName", QString(notAnInterpret));
+        EXPECT_EQ(editor.GetInterpret(), nullptr) << notAnInterpret;
+        EXPECT_EQ(editor.GetPropertyStringByName("InterpretName"), "");
+    }
+    const auto [marker, filedToo] = drawnWhileEdited(At(60, 0));
+    EXPECT_NE(marker, filedToo);
 }
 
 TEST_F(PointEditor, StornoAfterADragPutsThePointBackWithItsOldKind)

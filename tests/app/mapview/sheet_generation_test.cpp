@@ -182,6 +182,43 @@ TEST_F(SheetGenerationTest, CommandFilesGiveTheLegendItsLayerAndTheViewItsGrid)
     EXPECT_TRUE(prompt.Texts()[0].contains("Chyba na řádku 3: neznámý objekt")) << prompt.Texts()[0].toStdString();
 }
 
+// A data folder without layer files, as a new project's: the view draws the project's map, the command file
+// lays its grid into the view's own model, and the variable texts start from the values given.
+TEST_F(SheetGenerationTest, WithoutLayerFilesAViewDrawsTheProjectsMap)
+{
+    folder.Write("p.mst", "[TMAPA]\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\nWIDTH=0.3\r\n"
+                          "HEIGHT=0.2\r\nSCALE=5000\r\nLAYER=*.shp\r\nEND\r\n[TCross]\r\nNAME=KRIZE\r\nEND\r\n"
+                          "[TText]\r\nNAME=NAZEV\r\nTEXT=?:Lesní hospodářský celek\r\nEND\r\n"
+                          "[TText]\r\nNAME=LIST\r\nTEXT=SMO 5\r\nEND\r\n");
+    folder.Write("p.M3C", "MAIN.AddToModel=!:FINDELEMENTBYNAME(KRIZE)\r\n");
+    ForceDirectories(folder.Path("data"));
+    const auto maps = New<TOwnerEntity>();
+    auto* map = maps->AddNamed<TOwnerEntity>("Porostní mapa");
+    const auto creator = New<TMapCreator>();
+    creator->FTemplateName = folder.Path("p.mst");
+    creator->FDataDirectory = folder.Path("data");
+    creator->FNoMIND = true;
+    creator->FProjectMap = map;
+    creator->GetTextValues()->AddNameIsValue("NAZEV=LHC 123456 Zkušební les");
+    creator->GetTextValues()->AddNameIsValue("LIST=not a variable text");
+    creator->DoIt();
+    const auto sheet = OwnedAs<TDesktop>(creator->TakeOutput());
+    ASSERT_TRUE(sheet);
+    auto* model = As<TEntity>(As<TView>(sheet->FindElementName("MAIN"))->GetModel());
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->Contains(map));
+    EXPECT_TRUE(model->Contains(sheet->FindElementName("KRIZE")));
+    EXPECT_TRUE(map->NoElements()) << "the grid stays out of the project's map";
+    EXPECT_EQ(As<TText>(sheet->FindElementName("NAZEV"))->GetText(), "?:LHC 123456 Zkušební les");
+    EXPECT_EQ(As<TText>(sheet->FindElementName("LIST"))->GetText(), "SMO 5");
+    EXPECT_EQ(Told(), 0) << prompt.Texts().join('\n').toStdString();
+
+    // Freeing the sheet leaves the project its map.
+    const Ref<TElement> kept = map;
+    sheet->Free();
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(SheetGenerationTest, TwelveVariableTextsGetTwelveRows)
 {
     const Owned<TOwnerEntity> texts = New<TOwnerEntity>();

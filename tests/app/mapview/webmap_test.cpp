@@ -1,5 +1,6 @@
 #include "app/mapview/register.h"
 #include "app/mapview/webmaps/web_fetch.h"
+#include "app/mapview/webmaps/wms_dialog.h"
 #include "app/mapview/webmaps/wms_interpret.h"
 #include "app/mapview/webmaps/wms_layer.h"
 #include "geo/layers/tile_layer.h"
@@ -33,6 +34,7 @@ public:
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
+                    targets << QString::fromUtf8(request).section(u' ', 1, 1);
                     const bool tile = request.contains("GetTile");
                     const QByteArray body = tile ? "<ExceptionReport><Exception/></ExceptionReport>" : capabilities_;
                     socket->write((tile ? "HTTP/1.1 400 Bad Request\r\n" : "HTTP/1.1 200 OK\r\n") +
@@ -46,6 +48,8 @@ public:
     }
     QString Url() const { return QString("http://127.0.0.1:%1/service").arg(server_.serverPort()); }
     int answered = 0;
+    /// The path and query of each request, in order.
+    QStringList targets;
 
 private:
     QByteArray capabilities_;
@@ -286,6 +290,51 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     Draw(*page, *down);
     EXPECT_TRUE(Said("wms Chyba připojení!! "));
     EXPECT_FALSE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.contains("tajne"); }));
+}
+
+TEST(WebMapRequests, TheQueryJoinsTheAddressWhateverItEndsIn)
+{
+    const struct {
+        const char* address;
+        const char* request;
+    } cases[] = {{"http://h/wms", "http://h/wms?service=wms"},
+                 {"http://h/wms?", "http://h/wms?service=wms"},
+                 {"http://h/wms?map=a.map", "http://h/wms?map=a.map&service=wms"},
+                 {"http://h/wms?map=a.map&", "http://h/wms?map=a.map&service=wms"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RequestAddress(c.address, "service=wms"), c.request) << c.address;
+}
+
+// The dialog's question, the WMTS layer's capabilities and tiles and the WMS pages all go out so.
+TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
+{
+    for (const QString ending : {"", "?", "?map=a.map"}) {
+        FixedServer server(Capabilities("urn:ogc:def:crs:EPSG::5514"));
+        const QString url = server.Url() + ending;
+        const QString joined = ending == "?map=a.map" ? "/service?map=a.map&" : "/service?";
+
+        const auto dialog = New<TWMSLayerDialog>();
+        dialog->FURL = url;
+        dialog->FVersion = "1.3.0";
+        dialog->ServiceLayers();
+        const auto wmts = Layer(url, true);
+        wmts->FLayer = "a";
+        interpret->FStoreDirectory = folder.Path("Store" + QString::number(ending.size()));
+        ForceDirectories(interpret->FStoreDirectory);
+        const auto page = New<test::TestDevice>(100, 100);
+        Draw(*page, *wmts);
+        const auto wms = Layer(url, false);
+        wms->FVersion = "1.3.0";
+        Draw(*page, *wms);
+
+        ASSERT_GE(server.targets.size(), 4) << ending.toStdString();
+        EXPECT_THAT(server.targets.filter("GetTile"), testing::Not(testing::IsEmpty()));
+        EXPECT_THAT(server.targets.filter("request=Getmap"), testing::Not(testing::IsEmpty()));
+        for (const QString& target : server.targets) {
+            EXPECT_TRUE(target.startsWith(joined + "service=")) << target.toStdString();
+            EXPECT_EQ(target.count(u'?'), 1) << target.toStdString();
+        }
+    }
 }
 
 TEST_F(WebMaps, NamesFromOutsideStayInsideTheCache)

@@ -118,6 +118,28 @@ TEST_F(Exports, AFailedRasterExportSaysSoAndKeepsTheOldFile)
     EXPECT_TRUE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.startsWith("Err BMP: "); }));
 }
 
+// A script that runs before the map window exists hands over no interpret.
+TEST_F(Exports, WithoutAnInterpretBothExportsFailAndSaySo)
+{
+    const auto raster = New<TRasTest>();
+    raster->FFileName = folder.Path("map.tif");
+    const auto picture = New<TExportToBitmap>();
+    picture->FFileName = folder.Path("map.png");
+    picture->FBMFormat = "png";
+    picture->FBMWidth = picture->FBMHeight = 10;
+    for (TViewExport* tool : {static_cast<TViewExport*>(raster.Get()), static_cast<TViewExport*>(picture.Get())}) {
+        world.received.clear();
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, TViewExport::kNoInterpret) << tool->ClassName().toStdString();
+        EXPECT_FALSE(FileExists(tool->FFileName));
+        DispatchMessages();
+        EXPECT_TRUE(std::ranges::any_of(world.received, [&](const auto& m) {
+            return m.text.startsWith("Err BMP: " + tool->FFileName) && m.text.contains("interpret");
+        })) << tool->ClassName().toStdString();
+    }
+    EXPECT_TRUE(WorkFiles().isEmpty());
+}
+
 TEST_F(Exports, OneBitLinesKeepWhatLiesLeftAndCountBlackByTheThreshold)
 {
     const auto device = New<TKavRaster_Device>();

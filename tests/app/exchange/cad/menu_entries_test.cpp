@@ -227,8 +227,22 @@ TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
     Choose("Export\\20_Shapefile.ryn", shapeFile);
     const int groups = Data("ARE_DET.Count").toInt();
     ASSERT_GT(groups, 0);
-    EXPECT_THAT(RunGdal("ogrinfo", {"-so", "-al", shapeFile}).toStdString(),
-                testing::HasSubstr("Feature Count: " + std::to_string(groups)));
+    const std::string summary = RunGdal("ogrinfo", {"-so", "-al", shapeFile}).toStdString();
+    EXPECT_THAT(summary, testing::HasSubstr("Feature Count: " + std::to_string(groups)));
+    // What a planner knows of a stand group, under names of its own; none of the kernel's bookkeeping.
+    const std::string fields = summary.substr(summary.find("Layer SRS WKT"));
+    for (const char* field : {"LHC: Integer", "ODD: Integer", "DIL: String", "POR: String", "PSK: String",
+                              "PLOCHA: Real", "BARVA: Integer", "ZNACKA: Integer"})
+        EXPECT_THAT(fields, testing::HasSubstr(field));
+    for (const char* bookkeeping : {"Life_Cyc", "RootID", "UUID", "MinX", "Index"})
+        EXPECT_THAT(fields, testing::Not(testing::HasSubstr(bookkeeping)));
+    EXPECT_THAT(RunGdal("ogrinfo", {"-al", "-fid", "0", shapeFile}).toStdString(),
+                testing::ContainsRegex("PSK \\(String\\) = [0-9]+"));
+    const QString lineFile = shell.folder.Path("vystup/LIN_DET.shp");
+    Choose("Export\\20_Shapefile.ryn", lineFile);
+    const std::string lines = RunGdal("ogrinfo", {"-so", "-al", lineFile}).toStdString();
+    EXPECT_THAT(lines, testing::HasSubstr("DRUH: Integer"));
+    EXPECT_THAT(lines, testing::Not(testing::HasSubstr("Life_Cyc")));
 
     const QString block = shell.folder.Path("vystup/BLOK");
     const ModalOperator user([&](QDialog& window) {

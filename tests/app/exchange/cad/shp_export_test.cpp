@@ -102,6 +102,23 @@ TEST_F(ShpExport, WritesTheStandGroupsWithAPolygonAndARowEach)
     EXPECT_EQ(features.last().toObject()["properties"].toObject()["Nazev"].toString(), "dvojdílná");
 }
 
+// Names cut to ten characters stay apart; a property that no element has gives no field.
+TEST_F(ShpExport, NamedFieldsAreUniqueAndOnlyWhereTheElementsHaveThem)
+{
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    ImportMadeUpPlan(*data, 1);
+    auto& groups = *As<TEntity>(As<TEntity>(data->FindElementName("Layers"))->FindElementName("ARE_DET"));
+    const Owned<TExportSHPFile> writer = Writer(groups, "ARE_DET.shp");
+    for (const char* field : {"ODDELENI_CISLO=Oddeleni", "ODDELENI_CISLO_DILCE=Dilec", "DRUH=Druh", "PSK=Skupina"})
+        writer->SetNextPropertyField(field);
+    writer->DoIt();
+    const QJsonObject row = Features(folder.Path("ARE_DET.shp"))[0].toObject()["properties"].toObject();
+    EXPECT_EQ(row.keys(), (QStringList{"ODDELENI_1", "ODDELENI_C", "PSK"})) << "keys in the order of their names";
+    EXPECT_EQ(row["ODDELENI_C"].toInt(), 1);
+    EXPECT_FALSE(row["ODDELENI_1"].toString().isEmpty());
+    EXPECT_FALSE(row["PSK"].toString().isEmpty());
+}
+
 TEST_F(ShpExport, NumbersTheShapesOfTheFirstKindWithARowEach)
 {
     const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}, {10, 10}}});

@@ -151,11 +151,43 @@ TEST_F(InsertKZL, AFatalStopKeepsTheOlderOutputEvenWhenItIsTheSource)
     EXPECT_EQ(tool->FError, 1);
     EXPECT_EQ(world.prompt.Texts(), QStringList{"Osudná chyba! Dílec 12 B v modelu není!"});
     EXPECT_EQ(Output(), source);
+    EXPECT_FALSE(QFile::exists(folder.Path("source.dtd"))) << "no schema beside a file that was not written";
 
     Source({"<DATAISLH>", R"(<LHC LHC_KOD="8">)", "</LHC>", "</DATAISLH>"});
     tool->DoIt();
     EXPECT_EQ(world.prompt.Texts().last(), "Osudná chyba! LHC 8 v modelu není!");
     EXPECT_EQ(Output().size(), 4);
+}
+
+// A plan imported without its map has units but no outlines: the file is written without their images, it
+// is valid, and the run says which are missing; a source without cartography gets no blocks, and says so.
+TEST_F(InsertKZL, UnitsWithoutOutlinesAreWrittenWithoutImagesAndListed)
+{
+    Forest().GetLHCCislo(7)->SetGeometry(nullptr);
+    Forest().GetOddeleniCislo(12)->SetGeometry(nullptr);
+    Forest().GetDilecName("A")->SetGeometry(nullptr);
+    const QStringList source = {R"(<?xml version="1.0" encoding="Windows-1250" ?>)",
+                                R"(<!DOCTYPE KZL SYSTEM "out.dtd">)",
+                                "<DATAISLH>",
+                                R"(<LHC LHC_KOD="7" LHC_NAZ="Les">)",
+                                R"(<ODD ODD="12">)",
+                                R"(<DIL DIL="A">)",
+                                "</DIL>",
+                                "</ODD>",
+                                "</LHC>",
+                                "</DATAISLH>"};
+    Source(source);
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 0);
+    EXPECT_EQ(Output(), source);
+    EXPECT_TRUE(QFile::exists(folder.Path("out.dtd")));
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid",
+                                            SourcePath("runtime/files/Schema/KZL.dtd"), tool->FFileName}),
+              0);
+    ASSERT_EQ(world.prompt.Texts().size(), 1) << world.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(world.prompt.Texts()[0], "V mapě chybí obrysy, a tak nebyly zapsány jejich prvky _OBRAZ: LHC 7; "
+                                       "oddělení 12; dílce 12A.\r\nZdroj nemá kartografii (KBO), před kterou se "
+                                       "bloky KŽL vkládají: bloky KŽL nebyly zapsány.");
 }
 
 TEST_F(InsertKZL, ChecksItsSetUpBeforeWriting)

@@ -667,12 +667,23 @@ TEST_F(PlanMenu, TheEnterprisesBlockGoesIntoAFileOfItsOwnAndARepairNeedsItsLayer
         shell.Settle();
         return shell.prompt.Texts().last();
     };
-    EXPECT_EQ(complete({"3", kzlFile}), "KŽL byl zapsán do souboru " + kzlFile);
+    EXPECT_EQ(complete({"3", kzlFile}), "Výsledek je zapsán do souboru " + kzlFile);
     EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid", shell.folder.Path("kzl.dtd"), kzlFile}),
               0);
     const QString text = ReadLines(kzlFile).join(' ');
     EXPECT_TRUE(text.contains(QRegularExpression(R"(<LHC LHC_KOD="123456".*<KZL> *<P_PAR .*</KZL>)")))
         << text.toStdString();
+
+    // The imported plan has no outlines of its units in the map: the file is written without them, and the
+    // run says what it left out.
+    const QString completed = shell.folder.Path("completed.xml");
+    EXPECT_EQ(complete({"1", planFile, completed}), "Výsledek je zapsán do souboru " + completed);
+    const QStringList told = shell.prompt.Texts();
+    EXPECT_TRUE(told[told.size() - 2].startsWith("V mapě chybí obrysy, a tak nebyly zapsány jejich prvky _OBRAZ: "
+                                                 "LHC 123456; oddělení 1"))
+        << told.join('|').toStdString();
+    EXPECT_EQ(ReadLines(completed), ReadLines(planFile));
+    EXPECT_TRUE(QFile::exists(shell.folder.Path("completed.dtd")));
 
     Choose("Export", planFile);
     EXPECT_EQ(complete({"2", planFile, kzlFile}),

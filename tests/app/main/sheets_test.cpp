@@ -1,0 +1,46 @@
+// Tisk > List pod kurzorem in the real program, on the sample project, whose data folder holds no layer files.
+
+#include "tests/support/program_copy.h"
+
+#include <gmock/gmock.h>
+
+namespace kib::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+struct Sheets : SampleSuite {
+    Sheets() { folder.CopyProjectsOf(*made); }
+    ProgramCopy folder;
+};
+
+// The sheet is the guide's own, so it has its full name and its neighbours'; its views draw the project's
+// stand map, with the crosses that the command file adds, and its title is the plan's.
+TEST_F(Sheets, TheSheetUnderTheCursorHasItsNamesAndTheProjectsMap)
+{
+    const auto outcome = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), R"ryn(
+INCLUDE("KIB\Etc\Tisk\Sheets.ryn")
+made:TElement = MakeSheetAt("-638097", "-1129252")
+InformUser(Cat("sheet [", made.Name, "] list [", made.LIST.Text, "] neighbours [", made.HORNI.Text, "|", made.DOLNI.Text, "|", made.LEVY.Text, "|", made.PRAVY.Text, "]"), "False")
+InformUser(Cat("title [", made.NAZEV.Text, "]"), "False")
+model:TElement = made.SMO5.Model
+InformUser(Cat("map [", model.FINDELEMENTBYCLASS(TThematicMap).Name, "] crosses [", model.FINDELEMENTBYNAME(KRIZE).Name, "]"), "False")
+InformUser(Cat("overview [", made.MAIN.Model.FINDELEMENTBYCLASS(TThematicMap).Name, "]"), "False")
+// The crosses went into the sheet's own model, not into the project's map.
+InformUser(Cat("in the project's map [", World.ObjectModel.MAPS.ActualMap.FINDELEMENTBYNAME(KRIZE), "]"), "False")
+)ryn");
+    const std::string said = outcome.output.toStdString();
+    EXPECT_EQ(outcome.status, 0) << said;
+    EXPECT_THAT(said, HasSubstr("sheet [SMO 25-56  5-4] list [SMO 25-56  5-4] neighbours [SMO 25-56    5-3|"
+                                "SMO 25-56    5-5|SMO 25-56    6-4|SMO 25-56    4-4]"));
+    EXPECT_THAT(said, HasSubstr("title [LHC 123456 Zkušební les]"));
+    EXPECT_THAT(said, HasSubstr("map [Porostní mapa] crosses [KRIZE]"));
+    EXPECT_THAT(said, HasSubstr("overview [Porostní mapa]"));
+    EXPECT_THAT(said, HasSubstr("in the project's map []"));
+    EXPECT_THAT(said, Not(HasSubstr("Chyba na řádku")));
+    EXPECT_THAT(said, Not(HasSubstr("Neznámé jméno")));
+}
+
+} // namespace
+} // namespace kib::test
