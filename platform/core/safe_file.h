@@ -25,7 +25,9 @@ bool CreateFileWhole(const QString& path, QByteArrayView content);
 void AppendToFile(const QString& path, QByteArrayView content);
 
 /// A file written beside its target. Commit flushes it to disk and renames it over the target; without
-/// Commit it is removed and the target stays as it was. Writes are buffered.
+/// Commit it is removed and the target stays as it was. Writes are buffered. A target that is a link is
+/// never written through: the new file takes the place of the link, and what the link leads to stays as
+/// it was, wherever it lies.
 class SafeFile {
 public:
     explicit SafeFile(const QString& path);
@@ -38,6 +40,9 @@ public:
     QIODevice& Device();
 
 private:
+    QString target_;
+    /// Where the file is written when the target is a link; empty otherwise.
+    QString aside_;
     std::unique_ptr<QSaveFile> file_;
 };
 

@@ -79,7 +79,7 @@ private:
 
     bool CloseProject();
     void ProjectLock();
-    static void ReleaseLock(const QString& file);
+    static void ReleaseLock(const QString& file, const QString& dataFile = {});
     void NoteLock(const LockAttempt& attempt);
     static bool AskWhetherLockIsForgotten(const LockHolder& holder);
     std::optional<LockAttempt> ClaimForWriting(const QString& file);
@@ -108,6 +108,8 @@ private:
     Ref<TZARNOLHCProject> project_;
     QString captionPrefix_;
     QString lockId_;
+    /// The data file whose lock this program took beside the project file's, if another.
+    QString lockedData_;
     /// Why this program could not lock the project; empty if it could.
     QString lockFailure_;
     bool locked_ = false;

@@ -71,6 +71,23 @@ TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
 }
 
+/// A link in the target's place could lead anywhere: the new file takes the place of the link instead.
+TEST(SafeFile, NeverWritesThroughALink)
+{
+    const test::TempFolder folder;
+    const test::TempFolder outside;
+    const QString elsewhere = outside.Write("any.txt", "theirs");
+    const QString path = folder.Path("plan.zrn");
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    SafeFile(path).Write("abandoned");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    WriteFileSafely(path, "ours");
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadBytes(path), "ours");
+    EXPECT_EQ(ReadBytes(elsewhere), "theirs");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+}
+
 TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
 {
     const test::TempFolder folder;
