@@ -35,6 +35,7 @@ QByteArray ReadFile(const QString& path)
 {
     if (path.isEmpty())
         throw FileError("Není zadáno jméno souboru");
+    RequireRegularFile(path);
     QFile file(ResolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         FailReading(file);

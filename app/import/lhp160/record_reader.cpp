@@ -3,6 +3,7 @@
 #include "app/forest/base/text_helpers.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/dataset/dataset.h"
@@ -63,6 +64,22 @@ bool TUnivStareLHP::Eof1() const
     return end_;
 }
 
+namespace {
+
+/// A pipe or a device under a plan file's name would be read for ever.
+bool OpenForReading(QFile& file, const QString& path)
+{
+    file.setFileName(ResolvePath(path));
+    try {
+        RequireRegularFile(path);
+    } catch (const FileError&) {
+        return false;
+    }
+    return file.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
 void TUnivStareLHP::Open()
 {
     text_.close();
@@ -91,8 +108,7 @@ void TUnivStareLHP::Open()
     PopisFileExistuje = FileExists(descriptionFile_);
     if (PopisFileExistuje)
         OpenDescriptions();
-    text_.setFileName(ResolvePath(Soubor_LHP));
-    if (!text_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(text_, Soubor_LHP))
         ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
     Next();
 }
@@ -100,8 +116,7 @@ void TUnivStareLHP::Open()
 void TUnivStareLHP::OpenDescriptions()
 {
     descriptions_.close();
-    descriptions_.setFileName(ResolvePath(descriptionFile_));
-    if (!descriptions_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(descriptions_, descriptionFile_))
         ShowMessage("Nemohu otevřít textový soubor " + kQuote + descriptionFile_ + kQuote);
 }
 
@@ -115,8 +130,7 @@ void TUnivStareLHP::First()
     }
     descriptionKey_ = -1;
     text_.close();
-    text_.setFileName(ResolvePath(Soubor_LHP));
-    if (!text_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(text_, Soubor_LHP))
         ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
     if (PopisFileExistuje)
         OpenDescriptions();

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 namespace kib::test {
@@ -351,6 +353,22 @@ TEST_F(Projects, TwoProjectFilesOfOneDataFileAreNotBothWritten)
     Answers({Answer::Yes});
     Command(tm_QuitTask);
     EXPECT_EQ(Files().filter(".lck"), QStringList());
+}
+
+/// A pipe under the data file's name would wait for ever for a program to write into it.
+TEST_F(Projects, DataThatAreNoRegularFileAreNotRead)
+{
+    QFile::remove(In("Les.zrn"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(In("Les.zrn")).constData(), 0600), 0);
+    Answers({Answer::No, Answer::No});
+    Start({file});
+    EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(),
+                testing::HasSubstr("Les.zrn\" není obyčejný soubor"));
+    EXPECT_EQ(tool->GetProject()->GetName(), "Les");
+    Answers({Answer::No});
+    Command(tm_Save);
+    EXPECT_THAT(prompt, Said("se nepodařilo načíst"));
+    EXPECT_FALSE(QFileInfo(In("Les.zrn")).isFile());
 }
 
 /// A full disk may have left a lock with nothing in it, or with only a part.
