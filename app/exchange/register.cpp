@@ -47,7 +47,7 @@ void RegisterExchange()
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TKeepPlan, TPlanImportFailed, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
                          TCHeck_VOQ_KIB>();
     RegisterMapLooks();
     RegisterWorkbookTools();

@@ -70,6 +70,9 @@ public:
     void PlanImportMapped();
     /// The import has left the tables as they were.
     void AbandonPlanImport();
+    /// The import has stopped after it changed the tables, which are closed now: they become what they were
+    /// when it began, and the user is told.
+    void UndoPlanImport();
 
 private:
     QString& ProjectFile() const;

@@ -62,6 +62,29 @@ TEST_F(OlderPlanMenu, TheRecordsOfAFolderFillTheProjectsPlan)
     EXPECT_EQ(shell.prompt.ProtocolLines().filter("uloženo").size(), 2);
 }
 
+/// A record of 159 nines: a unit code that names none of the folder's files, and no compartment to take.
+TEST_F(OlderPlanMenu, AnImportThatFailsLeavesThePlanAsItWas)
+{
+    source.Write("405162.01V", Records({{7, "a", "1a", "SM"}, {8, "a", "1a"}, {9, "b", "2b"}}));
+    Import(source.Path("405162.01V"));
+    ASSERT_EQ(Count("oddeleni"), "3");
+    shell.Command(tm_Save);
+
+    const TempFolder bad;
+    bad.Write("405162.01V", QByteArray(159, '9') + "\r\n");
+    Import(bad.Path("405162.01V"));
+    const QString said = (shell.prompt.Texts() + shell.prompt.ProtocolLines()).join('|');
+    EXPECT_FALSE(said.contains("999999.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Soubor LHP160 \"" + bad.Path("405162.01V") + "\" začíná větou lesního celku 999999"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Tabulky plánu jsou vráceny do stavu před importem.")) << said.toStdString();
+    EXPECT_EQ(Count("oddeleni"), "3") << said.toStdString();
+    EXPECT_EQ(Count("drevina"), "3");
+
+    shell.Start({project});
+    EXPECT_EQ(Count("oddeleni"), "3");
+}
+
 TEST_F(OlderPlanMenu, TheFilesOfTheStandardFillTheProjectsPlan)
 {
     const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
