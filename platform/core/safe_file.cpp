@@ -45,6 +45,17 @@ QByteArray ReadFile(const QString& path)
     return content;
 }
 
+bool OpenForReading(QFile& file, const QString& path)
+{
+    file.setFileName(ResolvePath(path));
+    try {
+        RequireRegularFile(path);
+    } catch (const FileError&) {
+        return false;
+    }
+    return file.open(QIODevice::ReadOnly);
+}
+
 void WriteFileSafely(const QString& path, QByteArrayView content)
 {
     SafeFile file(path);

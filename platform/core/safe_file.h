@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QFile;
 class QIODevice;
 class QSaveFile;
 
@@ -13,6 +14,10 @@ class QSaveFile;
 namespace kib {
 
 QByteArray ReadFile(const QString& path);
+
+/// Opens the file for reading in pieces, with its path resolved; false if it cannot be opened or is no
+/// regular file (RequireRegularFile). Throws nothing.
+bool OpenForReading(QFile& file, const QString& path);
 
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);

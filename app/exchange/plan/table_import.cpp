@@ -210,6 +210,14 @@ bool KeepPlanForImport(const QString& folder)
     return !project || folder.isEmpty() || project->BeginPlanImport({folder, DecreeFolderOf(folder)});
 }
 
+void GuardPlansOfProject()
+{
+    SetPlanWriteCheck([](const QString& folder) {
+        if (const ProjectSession* project = OpenProject())
+            project->RequirePlanInsideProject(folder);
+    });
+}
+
 void ReleasePlanOfImport()
 {
     if (ProjectSession* project = OpenProject())

@@ -48,6 +48,9 @@ void FinishImportedUnit(TLesniCelek& unit);
 bool KeepPlanForImport(const QString& folder);
 /// The import has left the plan as it was.
 void ReleasePlanOfImport();
+/// From now on a plan inside the open project's folder is written only where it really lies there
+/// (ProjectSession::RequirePlanInsideProject).
+void GuardPlansOfProject();
 /// The import has read its map into that part of the project's data; nothing for a null or another target.
 void NoteMapOfImport(const TElement* target);
 

@@ -3,9 +3,9 @@
 #include "app/forest/base/text_helpers.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
-#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 #include "platform/dataset/dataset.h"
 
 namespace kib {
@@ -63,22 +63,6 @@ bool TUnivStareLHP::Eof1() const
 {
     return end_;
 }
-
-namespace {
-
-/// A pipe or a device under a plan file's name would be read for ever.
-bool OpenForReading(QFile& file, const QString& path)
-{
-    file.setFileName(ResolvePath(path));
-    try {
-        RequireRegularFile(path);
-    } catch (const FileError&) {
-        return false;
-    }
-    return file.open(QIODevice::ReadOnly);
-}
-
-} // namespace
 
 void TUnivStareLHP::Open()
 {

@@ -121,6 +121,12 @@ void ProjectSession::AbandonPlanImport()
     import_.reset();
 }
 
+void ProjectSession::RequirePlanInsideProject(const QString& planFolder) const
+{
+    if (project_)
+        kib::RequirePlanInsideProject(project_->GetDataFileName(), planFolder);
+}
+
 void ProjectSession::UndoPlanImport()
 {
     if (!import_)
