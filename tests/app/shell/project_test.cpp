@@ -61,6 +61,13 @@ protected:
     {
         folder.Write("Projekty/" + name + ".lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\n");
     }
+    /// The lock of another window of this user on this computer.
+    static QString LockOfWindow(const QProcess& window)
+    {
+        return "[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" + UserName() +
+               "\r\nComputer=" + ComputerName() + "\r\nProcess=" + QString::number(window.processId()) +
+               "\r\nProcessStart=" + ProcessStart(window.processId()) + "\r\n";
+    }
     void Damage(const QString& name) const
     {
         const QByteArray whole = ReadBytes(In(name));
@@ -263,9 +270,7 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     QProcess window;
     window.start("sleep", {"60"});
     ASSERT_TRUE(window.waitForStarted());
-    const QString lock = "[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" + UserName() +
-                         "\r\nComputer=" + ComputerName() + "\r\nProcess=" + QString::number(window.processId()) +
-                         "\r\nProcessStart=" + ProcessStart(window.processId()) + "\r\n";
+    const QString lock = LockOfWindow(window);
     folder.Write("Projekty/Les.lck", lock.toUtf8());
     Start({file});
     EXPECT_THAT(prompt, Said("je již otevřen v jiném okně programu na tomto počítači"));
@@ -324,9 +329,7 @@ TEST_F(Projects, TwoProjectFilesOfOneDataFileAreNotBothWritten)
     QProcess window;
     window.start("sleep", {"60"});
     ASSERT_TRUE(window.waitForStarted());
-    const QString lock = "[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" + UserName() +
-                         "\r\nComputer=" + ComputerName() + "\r\nProcess=" + QString::number(window.processId()) +
-                         "\r\nProcessStart=" + ProcessStart(window.processId()) + "\r\n";
+    const QString lock = LockOfWindow(window);
     folder.Write("Projekty/Les.lck", lock.toUtf8());
 
     Start({In("Kopie.ZPR")});
