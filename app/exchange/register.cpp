@@ -44,11 +44,12 @@ void RegisterExchange()
     RegisterImport();
     RegisterShell();
     RegisterGeomTools();
+    GuardPlansOfProject();
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
-                         TCHeck_VOQ_KIB>();
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TKeepPlan, TPlanImportFailed, TPlanImportDone,
+                         TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog, TCHeck_VOQ_KIB>();
     RegisterMapLooks();
     RegisterWorkbookTools();
     RegisterToolModelXmlCommands();

@@ -101,6 +101,7 @@ void Unguard(int slot)
 
 MappedFile::MappedFile(const QString& path)
 {
+    RequireRegularFile(path);
     const QByteArray name = ResolvePath(path).toLocal8Bit();
     const int file = open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (file < 0)

@@ -260,6 +260,16 @@ void ForceDirectories(const QString& folder)
     Check(error, QString("Nelze vytvořit adresář \"%1\"").arg(folder));
 }
 
+void RequireRegularFile(const QString& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(Native(ResolvePath(path)), error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        throw FileError(QString("Soubor \"%1\" není obyčejný soubor (je to složka, roura nebo zařízení), "
+                                "program z něj data nečte.")
+                            .arg(path));
+}
+
 void CopyFileChecked(const QString& source, const QString& target)
 {
     constexpr qint64 kBlockSize = 1 << 20;

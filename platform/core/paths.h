@@ -55,6 +55,10 @@ bool IsBelow(const QString& path, const QString& folder);
 
 // These throw FileError.
 
+/// Data are read only from regular files: a pipe would wait for ever for a program to write into it, and a
+/// device such as /dev/zero never ends. Links are followed. A path that does not exist passes, so that
+/// opening it tells why.
+void RequireRegularFile(const QString& path);
 /// Creates the folder and those above it.
 void ForceDirectories(const QString& folder);
 /// Replaces an existing target, and only once the copy is whole. Keeps the time of last change.

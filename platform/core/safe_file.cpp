@@ -35,6 +35,7 @@ QByteArray ReadFile(const QString& path)
 {
     if (path.isEmpty())
         throw FileError("Není zadáno jméno souboru");
+    RequireRegularFile(path);
     QFile file(ResolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         FailReading(file);
@@ -42,6 +43,17 @@ QByteArray ReadFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         FailReading(file);
     return content;
+}
+
+bool OpenForReading(QFile& file, const QString& path)
+{
+    file.setFileName(ResolvePath(path));
+    try {
+        RequireRegularFile(path);
+    } catch (const FileError&) {
+        return false;
+    }
+    return file.open(QIODevice::ReadOnly);
 }
 
 void WriteFileSafely(const QString& path, QByteArrayView content)
@@ -97,15 +109,24 @@ void AppendToFile(const QString& path, QByteArrayView content)
         FailWriting(file);
 }
 
-SafeFile::SafeFile(const QString& path) : file_(std::make_unique<QSaveFile>(ResolvePath(path)))
+SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
 {
     if (path.isEmpty())
         throw FileError("Není zadáno jméno souboru");
+    // QSaveFile would write to wherever the link leads: a project folder that came from elsewhere could make
+    // any file of the user's the target. A name of our own beside the link is renamed over it at the end.
+    if (QFileInfo(target_).isSymLink())
+        aside_ = target_ + '.' + QUuid::createUuid().toString(QUuid::Id128);
+    file_ = std::make_unique<QSaveFile>(aside_.isEmpty() ? target_ : aside_);
     if (!file_->open(QIODevice::WriteOnly))
         FailWriting(*file_);
 }
 
-SafeFile::~SafeFile() = default;
+SafeFile::~SafeFile()
+{
+    if (!aside_.isEmpty())
+        QFile::remove(aside_);
+}
 
 void SafeFile::Write(QByteArrayView bytes)
 {
@@ -118,6 +139,13 @@ void SafeFile::Commit()
     // QSaveFile renames even when the last of its buffer could not be written, so flush first.
     if (!file_->flush() || !file_->commit())
         FailWriting(*file_);
+    if (aside_.isEmpty())
+        return;
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(aside_).filesystemFilePath(), QFileInfo(target_).filesystemFilePath(), error);
+    if (error)
+        throw FileError(QString("Nelze zapsat soubor \"%1\" na místo odkazu, který tam je.").arg(target_));
+    aside_.clear();
 }
 
 QIODevice& SafeFile::Device()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QFile;
 class QIODevice;
 class QSaveFile;
 
@@ -13,6 +14,10 @@ class QSaveFile;
 namespace kib {
 
 QByteArray ReadFile(const QString& path);
+
+/// Opens the file for reading in pieces, with its path resolved; false if it cannot be opened or is no
+/// regular file (RequireRegularFile). Throws nothing.
+bool OpenForReading(QFile& file, const QString& path);
 
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);
@@ -25,7 +30,9 @@ bool CreateFileWhole(const QString& path, QByteArrayView content);
 void AppendToFile(const QString& path, QByteArrayView content);
 
 /// A file written beside its target. Commit flushes it to disk and renames it over the target; without
-/// Commit it is removed and the target stays as it was. Writes are buffered.
+/// Commit it is removed and the target stays as it was. Writes are buffered. A target that is a link is
+/// never written through: the new file takes the place of the link, and what the link leads to stays as
+/// it was, wherever it lies.
 class SafeFile {
 public:
     explicit SafeFile(const QString& path);
@@ -38,6 +45,9 @@ public:
     QIODevice& Device();
 
 private:
+    QString target_;
+    /// Where the file is written when the target is a link; empty otherwise.
+    QString aside_;
     std::unique_ptr<QSaveFile> file_;
 };
 

@@ -206,6 +206,13 @@ SqliteConnection SqliteConnection::InMemory()
 
 void SqliteConnection::Open(const QByteArray& name, int flags)
 {
+    if (!path_.isEmpty()) {
+        try {
+            RequireRegularFile(path_);
+        } catch (const FileError& failure) {
+            throw TableError(failure.Text());
+        }
+    }
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     handle_.reset(handle);

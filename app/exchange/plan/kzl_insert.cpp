@@ -7,6 +7,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 
 namespace kib {
 
@@ -155,8 +156,7 @@ bool TInsertKZLToXML::CheckSetUp()
 void TInsertKZLToXML::Start()
 {
     if (!FPreparing) {
-        source_.setFileName(FSourceFileName);
-        if (!source_.open(QIODevice::ReadOnly))
+        if (!OpenForReading(source_, FSourceFileName))
             return;
     }
     Inherited::Start();

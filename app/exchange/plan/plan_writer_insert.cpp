@@ -3,6 +3,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 
 #include <QFile>
@@ -72,8 +73,8 @@ int TExportLHCtoXML::GetElementAndID(const QString& line, QString& IDS, int& IDI
 void TExportLHCtoXML::InsertSPI()
 {
     const QString path = paths_.value("SPIXML");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenForReading(file, path)) {
         ReportIncomplete("SPI XML " + path + " neexistuje");
         return Abandon();
     }
@@ -123,8 +124,8 @@ void TExportLHCtoXML::DoInsertKLO()
         FError = 1;
         return ShowMessage("DTD " + schema + "neexistuje!");
     }
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenForReading(file, source)) {
         FError = 1;
         return ShowMessage("Zdroj " + source + "neexistuje!");
     }

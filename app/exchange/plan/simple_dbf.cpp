@@ -5,6 +5,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 
 #include <QtEndian>
 
@@ -81,8 +82,7 @@ bool TSimpleDBFElement::Open()
         ShowError(text);
         return false;
     };
-    file_.setFileName(ResolvePath(FFileName));
-    if (!file_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(file_, FFileName))
         return fail(kFileMissing, "Soubor \"" + FFileName + "\" nelze otevřít.");
     const QByteArray head = file_.read(kDescriptorSize);
     if (head.size() < kDescriptorSize)

@@ -210,6 +210,14 @@ bool KeepPlanForImport(const QString& folder)
     return !project || folder.isEmpty() || project->BeginPlanImport({folder, DecreeFolderOf(folder)});
 }
 
+void GuardPlansOfProject()
+{
+    SetPlanWriteCheck([](const QString& folder) {
+        if (const ProjectSession* project = OpenProject())
+            project->RequirePlanInsideProject(folder);
+    });
+}
+
 void ReleasePlanOfImport()
 {
     if (ProjectSession* project = OpenProject())
@@ -248,6 +256,29 @@ void TEnsurePlan::DoIt()
         !FileExists(JoinPath(decreeFolder, "PHS.s3db")))
         KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);
     ZalozZdrojSQLite(FDirectory);
+}
+
+KIB_PUBLISH(TKeepPlan, "t_LHC_XMLLoader")
+{
+    p.Field("Directory", &Self::FDirectory);
+}
+
+void TKeepPlan::DoIt()
+{
+    try {
+        FResult = KeepPlanForImport(FDirectory) ? "true" : "false";
+    } catch (const FileError& failure) {
+        ShowMessage(failure.Text());
+        FResult = "false";
+    }
+}
+
+KIB_PUBLISH(TPlanImportFailed, "t_LHC_XMLLoader") {}
+
+void TPlanImportFailed::DoIt()
+{
+    if (ProjectSession* project = OpenProject())
+        project->UndoPlanImport();
 }
 
 KIB_PUBLISH(TPlanImportDone, "t_LHC_XMLLoader") {}

@@ -37,9 +37,19 @@ public:
     void LoadHeader() override
     {
         unit_.FJakBylNacten = "LHP160";
+        // The header takes the unit's code from the first record, which need not be the files' code.
+        FileCode();
         Reader().Soubor_LHP = PathOf(TwoDigits(MinDistrict()));
         Reader().Open();
         NactiHlavickuLHCzeStareVety(*unit_.LHC(), Reader());
+        // The unit's files are found by its code: records of another unit would be looked for in files
+        // that are not there.
+        if (const QString code = QString::number(unit_.LHC()->FLHC_KOD); code != FileCode()) {
+            ShowMessage("Soubor LHP160 \"" + Reader().Soubor_LHP + "\" začíná větou lesního celku " +
+                        code + ", podle jména souboru má však obsahovat celek " + FileCode() +
+                        ". Soubor nebude načten.");
+            refused_ = true;
+        }
     }
 
     std::vector<int> Numbers() override
@@ -53,14 +63,18 @@ public:
 
     void Rewind() override
     {
+        if (refused_)
+            return;
         Reader().Soubor_LHP = PathOf(TwoDigits(MinDistrict()));
         Reader().Open();
     }
 
-    bool AtEnd() override { return Reader().Eof1() && NextFile().isEmpty(); }
+    bool AtEnd() override { return refused_ || (Reader().Eof1() && NextFile().isEmpty()); }
 
     Owned<TOddeleni> ReadNext(bool /*showProgress*/) override
     {
+        if (refused_)
+            return nullptr;
         while (Reader().Eof1()) {
             const QString next = NextFile();
             if (next.isEmpty())
@@ -73,6 +87,8 @@ public:
 
     Owned<TOddeleni> Read(int number) override
     {
+        if (refused_)
+            return nullptr;
         BuildIndex();
         const auto district = index_.find(number);
         if (district == index_.end())
@@ -94,8 +110,9 @@ public:
     std::vector<RecordFileName> Files() const
     {
         std::vector<RecordFileName> files;
-        const QString code = QString::number(unit_.LHC()->FLHC_KOD);
-        for (const QString& name : ListFiles(unit_.FAdresarObecnychDatLHP, code + ".*V")) {
+        if (refused_)
+            return files;
+        for (const QString& name : ListFiles(unit_.FAdresarObecnychDatLHP, FileCode() + ".*V")) {
             if (const std::optional<RecordFileName> file = SplitRecordFileName(name))
                 files.push_back(*file);
         }
@@ -133,8 +150,7 @@ public:
             return {};
         std::optional<RecordFileName> nearest;
         QString nearestName;
-        const QString code = QString::number(unit_.LHC()->FLHC_KOD);
-        for (const QString& name : ListFiles(unit_.FAdresarObecnychDatLHP, code + ".*V")) {
+        for (const QString& name : ListFiles(unit_.FAdresarObecnychDatLHP, FileCode() + ".*V")) {
             const std::optional<RecordFileName> file = SplitRecordFileName(name);
             if (file && file->district > split->district && (!nearest || file->district < nearest->district)) {
                 nearest = file;
@@ -189,8 +205,15 @@ public:
 private:
     QString PathOf(const QString& district) const
     {
-        return JoinPath(unit_.FAdresarObecnychDatLHP,
-                        QString::number(unit_.LHC()->FLHC_KOD) + "." + district + "V");
+        return JoinPath(unit_.FAdresarObecnychDatLHP, FileCode() + "." + district + "V");
+    }
+
+    /// The unit's code as the names of its files give it, which the folder was found by.
+    const QString& FileCode() const
+    {
+        if (fileCode_.isEmpty())
+            fileCode_ = QString::number(unit_.LHC()->FLHC_KOD);
+        return fileCode_;
     }
 
     void AttachIndex()
@@ -226,6 +249,9 @@ private:
 
     TLesniCelek& unit_;
     mutable Owned<TUnivStareLHP> reader_;
+    mutable QString fileCode_;
+    /// Its records belong to another unit than its files' names say.
+    bool refused_ = false;
     std::map<int, QString> index_;
     bool indexed_ = false;
 };

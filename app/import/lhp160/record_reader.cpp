@@ -5,6 +5,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 #include "platform/dataset/dataset.h"
 
 namespace kib {
@@ -91,8 +92,7 @@ void TUnivStareLHP::Open()
     PopisFileExistuje = FileExists(descriptionFile_);
     if (PopisFileExistuje)
         OpenDescriptions();
-    text_.setFileName(ResolvePath(Soubor_LHP));
-    if (!text_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(text_, Soubor_LHP))
         ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
     Next();
 }
@@ -100,8 +100,7 @@ void TUnivStareLHP::Open()
 void TUnivStareLHP::OpenDescriptions()
 {
     descriptions_.close();
-    descriptions_.setFileName(ResolvePath(descriptionFile_));
-    if (!descriptions_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(descriptions_, descriptionFile_))
         ShowMessage("Nemohu otevřít textový soubor " + kQuote + descriptionFile_ + kQuote);
 }
 
@@ -115,8 +114,7 @@ void TUnivStareLHP::First()
     }
     descriptionKey_ = -1;
     text_.close();
-    text_.setFileName(ResolvePath(Soubor_LHP));
-    if (!text_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(text_, Soubor_LHP))
         ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
     if (PopisFileExistuje)
         OpenDescriptions();

@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 
 #include <cstring>
 
@@ -127,8 +128,7 @@ TStringListElement* TPrenasecZeStandarduData::NosicHlavicka()
 
 void TPrenasecZeStandarduData::ReadHeader()
 {
-    file_.setFileName(ResolvePath(path_));
-    if (!file_.open(QIODevice::ReadOnly))
+    if (!OpenForReading(file_, path_))
         return;
     size_ = file_.size();
     const QByteArray first = WithoutLineEnd(file_.readLine());
@@ -336,8 +336,8 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik() = default;
 
 TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const QString& path)
 {
-    QFile file(ResolvePath(path));
-    if (!file.open(QIODevice::ReadOnly) || file.atEnd())
+    QFile file;
+    if (!OpenForReading(file, path) || file.atEnd())
         return;
     JmenoCiselniku = FromWindows1250(WithoutLineEnd(file.readLine()));
     PocetHodnotHlavicky = IntegerLine(file.readLine());

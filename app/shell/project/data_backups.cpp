@@ -57,6 +57,19 @@ void RotateDataFiles(const QString& dataFile)
     Replace(dataFile, NewDataCopy(dataFile), firstBackup);
 }
 
+QStringList RemoveLinksAmongBackups(const QString& dataFile)
+{
+    QStringList links;
+    for (const char* extension : {".ZRW", ".ZR_", ".ZR", ".ZR1"}) {
+        const QString name = ChangeFileExt(dataFile, extension);
+        if (QFileInfo(ResolvePath(name)).isSymLink()) {
+            DeleteFileChecked(name);
+            links.append(name);
+        }
+    }
+    return links;
+}
+
 void SwapWithFirstBackup(const QString& dataFile)
 {
     const QString scratch = ChangeFileExt(dataFile, ".ZR1");

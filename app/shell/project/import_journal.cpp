@@ -225,4 +225,24 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken)
     return ImportOutcome::Undone;
 }
 
+void RequirePlanInsideProject(const QString& dataFile, const QString& planFolder)
+{
+    const QString project = ExtractFileDir(ExpandFileName(dataFile));
+    const QString folder = ExpandFileName(planFolder);
+    // Spelt out, without links followed.
+    if (!folder.startsWith(WithTrailingSeparator(project), Qt::CaseInsensitive))
+        return;
+    const auto refuse = [&](const QString& link) {
+        throw FileError(QString("Plán ve složce %1 nelze uložit: %2 je odkaz mimo složku projektu %3.")
+                            .arg(planFolder, link, project));
+    };
+    if (DirectoryExists(folder) && !IsBelow(folder, project))
+        refuse(folder);
+    for (const QString& name : ListFiles(folder)) {
+        const QString table = JoinPath(folder, name);
+        if (QFileInfo(ResolvePath(table)).isSymLink() && !IsBelow(table, project))
+            refuse(table);
+    }
+}
+
 } // namespace kib

@@ -33,6 +33,12 @@ void UndoImport(const QString& dataFile);
 
 enum class ImportOutcome { None, Kept, Undone };
 
+/// A plan folder inside the project's folder may have come with it from elsewhere as a link, or hold
+/// tables that are links: written, they would change files outside the project, which the journal could
+/// not keep either. Throws FileError for such a folder, or one that holds such a table, unless the link
+/// stays inside the project. A plan folder outside the project (a unit of the catalogue) is not judged.
+void RequirePlanInsideProject(const QString& dataFile, const QString& planFolder);
+
 /// At opening, with the token that the loaded data carry (empty if none).
 ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken);
 

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace kib {
 
 namespace {
@@ -93,41 +95,95 @@ bool LockHolder::IsRunningHere() const
     return IsThisComputer() && number && !processStart.isEmpty() && ProcessStart(processId) == processStart;
 }
 
-LockAttempt LockProjectFile(const QString& projectFile, const std::function<bool(const LockHolder&)>& forgotten)
+namespace {
+
+bool IsLink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+LockAttempt Lock(const QString& path, const std::function<bool(const LockHolder&)>& forgotten)
 {
     using enum LockAttempt::Outcome;
-    const QString path = LockPath(projectFile);
+    // A project folder from elsewhere may hold a link under the lock's name, which could lead to any file of
+    // the user's: it is no lock, and it goes, so that ours can take its place.
+    const bool link = IsLink(path);
     try {
+        if (link)
+            DeleteFileChecked(path);
         if (CreateFileWhole(path, OwnLockContent()))
-            return {Created};
+            return {link ? LinkReplaced : Created, {}, path};
     } catch (const FileError&) {
         FailLocking(path);
     }
     // Anything else in its place is nobody's lock, and leaves no room for ours.
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile() || IsLink(path))
         FailLocking(path);
 
     const LockHolder holder = ReadHolder(path);
     if (!IsStale(holder)) {
         if (holder.IsRunningHere())
-            return {OpenHere, holder};
+            return {OpenHere, holder, path};
         if (!forgotten || !forgotten(holder))
-            return {HeldByAnother, holder};
+            return {HeldByAnother, holder, path};
     }
     try {
         WriteFileSafely(path, OwnLockContent());
     } catch (const FileError&) {
         FailLocking(path);
     }
-    return {Recovered, holder};
+    return {Recovered, holder, path};
 }
 
-void UnlockProjectFile(const QString& projectFile)
+void Unlock(const QString& path)
 {
-    const QString path = LockPath(projectFile);
+    if (IsLink(path))
+        return;
     if (const LockHolder holder = ReadHolder(path);
         holder.IsThisUser() && (holder.process.isEmpty() || holder.IsThisProcess()))
         DeleteFileChecked(path);
+}
+
+/// The data's lock, where it is not the project file's.
+std::optional<QString> DataLockPath(const QString& projectFile, const QString& dataFile)
+{
+    if (dataFile.isEmpty() || SamePath(LockPath(projectFile), LockPath(dataFile)))
+        return std::nullopt;
+    return LockPath(dataFile);
+}
+
+} // namespace
+
+LockAttempt LockProjectFile(const QString& projectFile, const QString& dataFile,
+                            const std::function<bool(const LockHolder&)>& forgotten)
+{
+    const std::optional<QString> dataLock = DataLockPath(projectFile, dataFile);
+    if (!dataLock)
+        return Lock(LockPath(projectFile), forgotten);
+    // The data are what two windows would save over each other.
+    const LockAttempt data = Lock(*dataLock, forgotten);
+    if (data.Respected())
+        return data;
+    LockAttempt project = [&] {
+        try {
+            return Lock(LockPath(projectFile), forgotten);
+        } catch (const FileError&) {
+            Unlock(*dataLock);
+            throw;
+        }
+    }();
+    if (project.Respected()) {
+        Unlock(*dataLock);
+        return project;
+    }
+    return project.outcome == LockAttempt::Outcome::Created ? data : project;
+}
+
+void UnlockProjectFile(const QString& projectFile, const QString& dataFile)
+{
+    Unlock(LockPath(projectFile));
+    if (const std::optional<QString> dataLock = DataLockPath(projectFile, dataFile))
+        Unlock(*dataLock);
 }
 
 } // namespace kib

@@ -88,6 +88,9 @@ void ProjectSession::SaveProjectData()
         return;
 
     const QString dataFile = project_->GetDataFileName();
+    for (const QString& link : RemoveLinksAmongBackups(dataFile))
+        PostProtocolLine("Soubor " + link + " byl odkaz na jiný soubor. Odkaz byl odstraněn, soubor, na který "
+                         "vedl, zůstal beze změny.");
     SaveModel(*data, NewDataCopy(dataFile));
     RotateDataFiles(dataFile);
     project_->FLastChangesExported = false;
@@ -141,7 +144,7 @@ std::optional<LockAttempt> ProjectSession::ClaimForWriting(const QString& file)
             return std::nullopt;
         return LockAttempt{LockAttempt::Outcome::Created};
     }
-    const LockAttempt attempt = LockProjectFile(file, AskWhetherLockIsForgotten);
+    const LockAttempt attempt = LockProjectFile(file, {}, AskWhetherLockIsForgotten);
     if (!attempt.Respected())
         return attempt;
     ShowLockedBy(attempt.holder.id);
@@ -177,8 +180,12 @@ bool ProjectSession::SaveAs()
     // Of the two projects, the one that we do not end up with is unlocked.
     const QString previous = ProjectFile();
     const auto release = qScopeGuard([&] {
-        if (!SamePath(previous, *file))
-            ReleaseLock(ProjectFile() == *file ? previous : *file);
+        if (SamePath(previous, *file))
+            return;
+        if (ProjectFile() == *file)
+            ReleaseLock(previous, std::exchange(lockedData_, {}));
+        else
+            ReleaseLock(*file);
     });
 
     SaveCompanionFiles(WritableProjectFile());

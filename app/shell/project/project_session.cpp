@@ -276,6 +276,7 @@ void ProjectSession::NewProject()
     SaveModel(*project, file);
     if (!SamePath(file, ProjectFile()))
         ProjectUnlock();
+    lockedData_.clear();
     log_.LogProject();
 
     CreateNewModel();
@@ -310,7 +311,8 @@ bool ProjectSession::MayCreate(const TZARNOLHCProject& project, const QString& f
 void ProjectSession::ProjectLock()
 {
     try {
-        NoteLock(LockProjectFile(ProjectFile(), AskWhetherLockIsForgotten));
+        lockedData_ = project_->GetDataFileName();
+        NoteLock(LockProjectFile(ProjectFile(), lockedData_, AskWhetherLockIsForgotten));
     } catch (const FileError& error) {
         // Without a lock of our own the project can still be read.
         locked_ = true;
@@ -328,7 +330,13 @@ void ProjectSession::NoteLock(const LockAttempt& attempt)
     lockId_ = attempt.holder.id;
     lockFailure_.clear();
     ShowCaption();
-    if (attempt.outcome == OpenHere)
+    if (attempt.outcome == OpenHere && !SamePath(attempt.file, ChangeFileExt(ProjectFile(), ".lck")))
+        ShowMessage("Data projektu " + ProjectFile() + " (zámek " + attempt.file +
+                    ") jsou již otevřena v jiném okně programu na tomto počítači (" + attempt.holder.computer +
+                    ", uživatel " + attempt.holder.user + ", proces " + attempt.holder.process +
+                    "), nejspíš pod jiným projektovým souborem. Zde je lze jen prohlížet, případné změny lze "
+                    "uložit pouze do projektu s jiným názvem!");
+    else if (attempt.outcome == OpenHere)
         ShowMessage("Projekt " + ProjectFile() + " je již otevřen v jiném okně programu na tomto počítači (" +
                     attempt.holder.computer + ", uživatel " + attempt.holder.user + ", proces " +
                     attempt.holder.process +
@@ -339,6 +347,10 @@ void ProjectSession::NoteLock(const LockAttempt& attempt)
                     " ... Případné změny lze uložit pouze do projektu s jiným názvem!");
     else if (attempt.outcome == LockAttempt::Outcome::Recovered)
         ShowMessage("Obnova zamčení zapomenutého projektu!");
+    else if (attempt.outcome == LinkReplaced)
+        ShowMessage("Místo zámku projektu " + attempt.file +
+                    " byl odkaz na jiný soubor. Odkaz byl odstraněn, soubor, na který vedl, zůstal beze změny, "
+                    "a projekt má vlastní zámek.");
 }
 
 /// A program on another computer cannot be seen from here: only the user knows whether it still runs.
@@ -354,14 +366,14 @@ bool ProjectSession::AskWhetherLockIsForgotten(const LockHolder& holder)
 void ProjectSession::ProjectUnlock()
 {
     if (project_)
-        ReleaseLock(ProjectFile());
+        ReleaseLock(ProjectFile(), std::exchange(lockedData_, {}));
 }
 
 /// Leaves another user's lock alone. A lock that stays behind is no reason to stop what is being done.
-void ProjectSession::ReleaseLock(const QString& file)
+void ProjectSession::ReleaseLock(const QString& file, const QString& dataFile)
 {
     try {
-        UnlockProjectFile(file);
+        UnlockProjectFile(file, dataFile);
     } catch (const FileError& error) {
         ShowWarning(error.Text());
     }

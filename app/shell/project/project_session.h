@@ -70,6 +70,11 @@ public:
     void PlanImportMapped();
     /// The import has left the tables as they were.
     void AbandonPlanImport();
+    /// Throws FileError if the plan in that folder must not be written (RequirePlanInsideProject).
+    void RequirePlanInsideProject(const QString& planFolder) const;
+    /// The import has stopped after it changed the tables, which are closed now: they become what they were
+    /// when it began, and the user is told.
+    void UndoPlanImport();
 
 private:
     QString& ProjectFile() const;
@@ -79,7 +84,7 @@ private:
 
     bool CloseProject();
     void ProjectLock();
-    static void ReleaseLock(const QString& file);
+    static void ReleaseLock(const QString& file, const QString& dataFile = {});
     void NoteLock(const LockAttempt& attempt);
     static bool AskWhetherLockIsForgotten(const LockHolder& holder);
     std::optional<LockAttempt> ClaimForWriting(const QString& file);
@@ -108,6 +113,8 @@ private:
     Ref<TZARNOLHCProject> project_;
     QString captionPrefix_;
     QString lockId_;
+    /// The data file whose lock this program took beside the project file's, if another.
+    QString lockedData_;
     /// Why this program could not lock the project; empty if it could.
     QString lockFailure_;
     bool locked_ = false;

@@ -23,8 +23,27 @@ TDb98Module::TDb98Module(QString planFolder, PlanAccess access, TableSetForm for
 {
 }
 
+namespace {
+
+std::function<void(const QString&)>& PlanWriteCheck()
+{
+    static std::function<void(const QString&)> check;
+    return check;
+}
+
+} // namespace
+
+void SetPlanWriteCheck(std::function<void(const QString& planFolder)> check)
+{
+    PlanWriteCheck() = std::move(check);
+}
+
 PlanTables& TDb98Module::WritablePlan()
 {
+    if (!prepared_ && PlanWriteCheck()) {
+        PlanWriteCheck()(planFolder_);
+        PlanWriteCheck()(AdresarPHS());
+    }
     if (ReadsOnly()) {
         {
             // If the plan cannot be written, it must not count as writable the next time.

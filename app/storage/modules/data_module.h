@@ -3,6 +3,7 @@
 #include "app/codelists/tables/code_tables.h"
 #include "app/storage/rows/plan_tables.h"
 
+#include <functional>
 #include <map>
 
 namespace kib {
@@ -13,6 +14,10 @@ enum class PlanAccess { Read, Write };
 
 /// The folder "PHS" beside a plan's folder.
 QString DecreeFolderOf(const QString& planFolder);
+
+/// The open project's rule for which plans may be written, which a higher folder sets: it throws an Error
+/// to refuse the plan in that folder. Asked before a plan's tables are first written.
+void SetPlanWriteCheck(std::function<void(const QString& planFolder)> check);
 
 /// What the two forms of the DB98 table set have in common: the open plan of one forest unit, the decree
 /// database beside it, and the code tables that go with that form. A constructor throws an Error if they

@@ -23,6 +23,11 @@ class HeaderCheck {
 public:
     explicit HeaderCheck(const QString& path) : path_(path)
     {
+        try {
+            RequireRegularFile(path);
+        } catch (const FileError& failure) {
+            throw TableError(failure.Text());
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw TableError("Tabulku " + path + " nelze otevřít: " + file.errorString());

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 namespace kib::test {
@@ -58,6 +60,13 @@ protected:
     void LockAsAnother(const QString& name) const
     {
         folder.Write("Projekty/" + name + ".lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\n");
+    }
+    /// The lock of another window of this user on this computer.
+    static QString LockOfWindow(const QProcess& window)
+    {
+        return "[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" + UserName() +
+               "\r\nComputer=" + ComputerName() + "\r\nProcess=" + QString::number(window.processId()) +
+               "\r\nProcessStart=" + ProcessStart(window.processId()) + "\r\n";
     }
     void Damage(const QString& name) const
     {
@@ -261,9 +270,7 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     QProcess window;
     window.start("sleep", {"60"});
     ASSERT_TRUE(window.waitForStarted());
-    const QString lock = "[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" + UserName() +
-                         "\r\nComputer=" + ComputerName() + "\r\nProcess=" + QString::number(window.processId()) +
-                         "\r\nProcessStart=" + ProcessStart(window.processId()) + "\r\n";
+    const QString lock = LockOfWindow(window);
     folder.Write("Projekty/Les.lck", lock.toUtf8());
     Start({file});
     EXPECT_THAT(prompt, Said("je již otevřen v jiném okně programu na tomto počítači"));
@@ -282,6 +289,89 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     AddLayer("second");
     Command(tm_Save);
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+}
+
+/// A project folder copied from elsewhere may hold links under the names that the project writes. What they
+/// lead to is never written, and they do not become the project's files.
+TEST_F(Projects, LinksUnderTheNamesOfTheProjectsFilesAreNeverWrittenThrough)
+{
+    const TempFolder outside;
+    QFile::remove(In("Les.lck"));
+    const QStringList names = {"Les.lck", "Les.ZRW", "Les.ZR", "Les.ZPP"};
+    for (const QString& name : names) {
+        outside.Write(name, "cizi " + name.toUtf8());
+        ASSERT_TRUE(QFile::link(outside.Path(name), In(name)));
+    }
+    Start({file});
+    EXPECT_THAT(prompt, Said("Místo zámku projektu " + In("Les.lck") + " byl odkaz na jiný soubor."));
+    EXPECT_FALSE(tool->Projects().Locked());
+    AddLayer("second");
+    Command(tm_Save);
+    AddLayer("third");
+    Answers({Answer::Yes, Answer::Yes});
+    Command(tm_QuitTask);
+    ASSERT_TRUE(tool->Terminated());
+
+    for (const QString& name : names)
+        EXPECT_EQ(ReadBytes(outside.Path(name)), "cizi " + name.toUtf8()) << name.toStdString();
+    for (const char* name : {"Les.zrn", "Les.ZR_", "Les.ZR", "Les.ZPP", "Les.ZPR"})
+        EXPECT_FALSE(QFileInfo(In(name)).isSymLink()) << name;
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second third");
+    EXPECT_EQ(StoredLayers("Les.ZR_"), "first second");
+    for (const char* name : {"Les.lck", "Les.ZRW"})
+        EXPECT_FALSE(QFileInfo(In(name)).exists() || QFileInfo(In(name)).isSymLink()) << name;
+}
+
+/// A copy of the project file under another name opens the same data: the second window only reads them.
+TEST_F(Projects, TwoProjectFilesOfOneDataFileAreNotBothWritten)
+{
+    QFile::copy(file, In("Kopie.ZPR"));
+    QProcess window;
+    window.start("sleep", {"60"});
+    ASSERT_TRUE(window.waitForStarted());
+    const QString lock = LockOfWindow(window);
+    folder.Write("Projekty/Les.lck", lock.toUtf8());
+
+    Start({In("Kopie.ZPR")});
+    EXPECT_THAT(prompt, Said("(zámek " + In("Les.lck") + ") jsou již otevřena v jiném okně programu"));
+    EXPECT_TRUE(tool->Projects().Locked());
+    AddLayer("second");
+    Command(tm_Save);
+    Answers({Answer::No, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    EXPECT_EQ(ReadBytes(In("Les.lck")), lock.toUtf8());
+    EXPECT_FALSE(FileExists(In("Kopie.lck")));
+
+    // Alone, the copy locks both, and leaves neither behind.
+    window.kill();
+    window.waitForFinished();
+    QFile::remove(In("Les.lck"));
+    Start({In("Kopie.ZPR")});
+    EXPECT_FALSE(tool->Projects().Locked());
+    EXPECT_EQ(Files().filter(".lck"), QStringList({"Kopie.lck", "Les.lck"}));
+    AddLayer("second");
+    Command(tm_Save);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+    Answers({Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_EQ(Files().filter(".lck"), QStringList());
+}
+
+/// A pipe under the data file's name would wait for ever for a program to write into it.
+TEST_F(Projects, DataThatAreNoRegularFileAreNotRead)
+{
+    QFile::remove(In("Les.zrn"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(In("Les.zrn")).constData(), 0600), 0);
+    Answers({Answer::No, Answer::No});
+    Start({file});
+    EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(),
+                testing::HasSubstr("Les.zrn\" není obyčejný soubor"));
+    EXPECT_EQ(tool->GetProject()->GetName(), "Les");
+    Answers({Answer::No});
+    Command(tm_Save);
+    EXPECT_THAT(prompt, Said("se nepodařilo načíst"));
+    EXPECT_FALSE(QFileInfo(In("Les.zrn")).isFile());
 }
 
 /// A full disk may have left a lock with nothing in it, or with only a part.

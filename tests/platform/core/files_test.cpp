@@ -1,10 +1,18 @@
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/mapped_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 #include "tests/support/test_support.h"
 
 #include <QFile>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -71,6 +79,23 @@ TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
 }
 
+/// A link in the target's place could lead anywhere: the new file takes the place of the link instead.
+TEST(SafeFile, NeverWritesThroughALink)
+{
+    const test::TempFolder folder;
+    const test::TempFolder outside;
+    const QString elsewhere = outside.Write("any.txt", "theirs");
+    const QString path = folder.Path("plan.zrn");
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    SafeFile(path).Write("abandoned");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    WriteFileSafely(path, "ours");
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadBytes(path), "ours");
+    EXPECT_EQ(ReadBytes(elsewhere), "theirs");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+}
+
 TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
 {
     const test::TempFolder folder;
@@ -121,6 +146,31 @@ TEST(Paths, BelowAFolderIsJudgedWithLinksFollowed)
     // Another folder whose name differs only in case.
     EXPECT_FALSE(IsBelow(folder.Path("projekt/../PROJEKT/x"), folder.Path("projekt")));
     EXPECT_TRUE(IsBelow(folder.Path("projekt/LES_dataex"), folder.Path("projekt")));
+}
+
+/// A pipe waits for ever for a program to write into it, and /dev/zero never ends: data are read only from
+/// regular files, links followed.
+TEST(Paths, DataAreReadOnlyFromRegularFiles)
+{
+    const test::TempFolder folder;
+    const QString pipe = folder.Path("pipe.zrn");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.Path("zero.zrn")));
+    folder.Write("folder.zrn/x", "");
+    // Something at the other end of the pipe for a while, so that a reading that is not refused ends.
+    std::thread writer([&] {
+        const int end = open(QFile::encodeName(pipe).constData(), O_RDWR);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        close(end);
+    });
+    for (const char* name : {"pipe.zrn", "zero.zrn", "folder.zrn"}) {
+        EXPECT_THROW(RequireRegularFile(folder.Path(name)), FileError) << name;
+        EXPECT_THROW(ReadFile(folder.Path(name)), FileError) << name;
+        EXPECT_THROW(MappedFile{folder.Path(name)}, FileError) << name;
+    }
+    writer.join();
+    EXPECT_NO_THROW(RequireRegularFile(folder.Write("plan.zrn", "")));
+    EXPECT_NO_THROW(RequireRegularFile(folder.Path("none.zrn")));
 }
 
 TEST(IniFile, ReadsAsWindowsDoes)

@@ -62,6 +62,72 @@ TEST_F(OlderPlanMenu, TheRecordsOfAFolderFillTheProjectsPlan)
     EXPECT_EQ(shell.prompt.ProtocolLines().filter("uloženo").size(), 2);
 }
 
+/// A record of 159 nines: a unit code that names none of the folder's files, and no compartment to take.
+TEST_F(OlderPlanMenu, AnImportThatFailsLeavesThePlanAsItWas)
+{
+    source.Write("405162.01V", Records({{7, "a", "1a", "SM"}, {8, "a", "1a"}, {9, "b", "2b"}}));
+    Import(source.Path("405162.01V"));
+    ASSERT_EQ(Count("oddeleni"), "3");
+    shell.Command(tm_Save);
+
+    const TempFolder bad;
+    bad.Write("405162.01V", QByteArray(159, '9') + "\r\n");
+    Import(bad.Path("405162.01V"));
+    const QString said = (shell.prompt.Texts() + shell.prompt.ProtocolLines()).join('|');
+    EXPECT_FALSE(said.contains("999999.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Soubor LHP160 \"" + bad.Path("405162.01V") + "\" začíná větou lesního celku 999999"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Tabulky plánu jsou vráceny do stavu před importem.")) << said.toStdString();
+    EXPECT_EQ(Count("oddeleni"), "3") << said.toStdString();
+    EXPECT_EQ(Count("drevina"), "3");
+
+    shell.Start({project});
+    EXPECT_EQ(Count("oddeleni"), "3");
+}
+
+/// A project folder from elsewhere may hold its plan, or a table of it, as a link to another place. What the
+/// link leads to is not written, neither by an import nor by a save of a compartment.
+TEST_F(OlderPlanMenu, APlanThatLeadsOutOfTheProjectIsNotWritten)
+{
+    source.Write("405162.01V", Records({{7, "a", "1a", "SM"}, {8, "a", "1a"}, {9, "b", "2b"}}));
+    Import(source.Path("405162.01V"));
+    shell.Command(tm_Save);
+    const QString table = QDir(planFolder).entryList({"*.s3db"}).value(0);
+    ASSERT_FALSE(table.isEmpty());
+    const TempFolder outside;
+    const QString editPlan = shell.folder.WriteScript("edit.ryn", R"(INCLUDE("KIB\Plan\Folder.ryn")
+unit:TElement = Create(TLesniCelek, Plan)
+unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
+unit.nactiSE()
+unit.nactiPrvniOddeleni()
+compartment:TElement = unit.OddeleniDleCisla1("7")
+compartment.ODD = "17"
+unit.UlozZnovuOddeleni(compartment)
+unit.Free()
+)");
+    const TempFolder other;
+    other.Write("405162.01V", Records({{5, "a", "1a", "SM"}}));
+
+    for (const bool wholeFolder : {false, true}) {
+        const QString linked = wholeFolder ? planFolder : JoinPath(planFolder, table);
+        const QString moved = outside.Path(wholeFolder ? "LHP" : table);
+        ASSERT_TRUE(QDir().rename(linked, moved));
+        ASSERT_TRUE(QFile::link(moved, linked));
+        const QString outsideTable = wholeFolder ? JoinPath(moved, table) : moved;
+        const QByteArray before = ReadBytes(outsideTable);
+
+        Import(other.Path("405162.01V"));
+        shell.tool->ExecuteScript(editPlan);
+        shell.Settle();
+        const QString said = (shell.prompt.Texts() + shell.prompt.ProtocolLines()).join('|');
+        EXPECT_TRUE(said.contains("je odkaz mimo složku projektu") || said.contains("neleží ve složce projektu"))
+            << said.toStdString();
+        EXPECT_TRUE(ReadBytes(outsideTable) == before) << "written through the link, whole folder: " << wholeFolder;
+        QFile::remove(linked);
+        ASSERT_TRUE(QDir().rename(moved, linked));
+    }
+}
+
 TEST_F(OlderPlanMenu, TheFilesOfTheStandardFillTheProjectsPlan)
 {
     const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
