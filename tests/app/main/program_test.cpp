@@ -6,9 +6,14 @@
 namespace kib::test {
 namespace {
 
-TEST(Program, RunsAScriptAndKeepsItsOptions)
+TEST(Program, RunsAScriptAndKeepsItsOptionsButNotItsOffscreenWindowPlace)
 {
     const ProgramCopy folder;
+    {
+        IniFile user(folder.Path("KIB.INI"));
+        user.WriteInteger("MainForm", "Left", 40);
+        user.WriteInteger("MainForm", "Width", 1500);
+    }
     const auto first = folder.RunScript(R"(MainTool.Options.Profil = "Křivoklát")");
     EXPECT_EQ(first.status, 0) << first.output.toStdString();
 
@@ -17,7 +22,10 @@ TEST(Program, RunsAScriptAndKeepsItsOptions)
     const IniFile ini(folder.Path("KIB.INI"));
     EXPECT_EQ(ini.ReadString("Options", "EndScript"), "Křivoklát");
     EXPECT_EQ(ini.ReadString("Options", "EditorOn"), "True");
-    EXPECT_TRUE(ini.ValueExists("MainForm", "Width"));
+    // The window place is the user's, as the last run in a window left it.
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", 0), 40);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 1500);
+    EXPECT_FALSE(ini.ValueExists("MainForm", "Height"));
 }
 
 /// Accented texts keep their letters in braces and in Cat() whichever of the two encodings a script has;
