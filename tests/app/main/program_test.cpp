@@ -3,6 +3,8 @@
 #include "platform/core/ini_file.h"
 #include "tests/support/program_copy.h"
 
+#include <QDir>
+
 namespace kib::test {
 namespace {
 
@@ -65,6 +67,25 @@ TEST(Program, SavesAProjectThatTheNextRunReads)
     EXPECT_FALSE(QFile::exists(folder.Path("Projekty/Les.lck")));
     const auto reading = folder.RunInProject(file, "ObjectModel.DATA.Layers.Cesty.Name");
     EXPECT_EQ(reading.status, 0) << reading.output.toStdString();
+}
+
+/// The hook scripts run at opening take a project as a script or an older program left it: without layers,
+/// forest map or maps, and with a folder for the plan's tables that is newer than the map and holds none.
+TEST(Program, OpensAProjectThatLacksLayersForestMapMapsAndPlanTables)
+{
+    const ProgramCopy folder;
+    const QString file = folder.WriteProject("Les");
+    const auto saving = folder.RunInProject(file, R"(ObjectModel.DATA.Layers.Free()
+                                                     ObjectModel.DATA.LHC.Free()
+                                                     save:TZarnoMessage = Create(TZarnoMessage)
+                                                     save.PostIt = "100")");
+    ASSERT_EQ(saving.status, 0) << saving.output.toStdString();
+    ASSERT_TRUE(QFile::remove(folder.Path("Projekty/Les.ZMP")));
+    ASSERT_TRUE(QDir().mkpath(folder.Path("Projekty/Les_DATAEX/LHP")));
+    const auto opening = folder.RunInProject(file, "InformUser(\"otevřen\")");
+    EXPECT_EQ(opening.status, 0) << opening.output.toStdString();
+    EXPECT_TRUE(opening.output.contains("otevřen")) << opening.output.toStdString();
+    EXPECT_FALSE(opening.output.contains("Chyba")) << opening.output.toStdString();
 }
 
 /// A misspelt property in a script is silent, except that an unattended run names it.
