@@ -216,7 +216,8 @@ inline QByteArray GraphicPicture()
 /// picture's size, then the picture.
 inline QByteArray GraphicBytes()
 {
-    return QByteArray("\x01\0\0\x01", 4) + LittleEndian(quint32(GraphicPicture().size()), 4) + GraphicPicture();
+    const QByteArray picture = GraphicPicture();
+    return QByteArray("\x01\0\0\x01", 4) + LittleEndian(quint32(picture.size()), 4) + picture;
 }
 
 /// A graphic field as pxlib gives it. PX_set_blob_file overruns its stack on opening a memo file, so the
@@ -235,7 +236,9 @@ inline QByteArray PxlibGraphic(const QString& path, int row, int column)
     mbhead_t head{};
     blob->mb_stream = &stream;
     blob->mb_head = &head;
-    blob->read = [](pxblob_t*, pxstream_t* from, size_t size, void* to) { return std::fread(to, 1, size, from->s.fp); };
+    blob->read = [](pxblob_t*, pxstream_t* from, size_t size, void* to) {
+        return std::fread(to, 1, size, from->s.fp);
+    };
     blob->seek = [](pxblob_t*, pxstream_t* from, long offset, int whence) {
         return std::fseek(from->s.fp, offset, whence);
     };
@@ -248,8 +251,9 @@ inline QByteArray PxlibGraphic(const QString& path, int row, int column)
         offset += PX_get_field(file.get(), i)->px_flen;
     int modification = 0, size = 0;
     char* value = nullptr;
-    const int found = PX_get_data_graphic(file.get(), record.data() + offset, PX_get_field(file.get(), column)->px_flen,
-                                          &modification, &size, &value);
+    const int width = PX_get_field(file.get(), column)->px_flen;
+    const int found =
+        PX_get_data_graphic(file.get(), record.data() + offset, width, &modification, &size, &value);
     QByteArray graphic = found > 0 ? QByteArray(value, size) : QByteArray();
     std::free(value);
     std::fclose(memos);

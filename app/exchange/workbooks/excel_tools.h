@@ -89,8 +89,8 @@ public:
 QString FileNumberFormat(const QString& local);
 
 /// Saves a workbook that a script tool leaves open as Sestavy\<name of its first sheet>.xls in the project's
-/// own folder, notes it in the protocol and shows it in the desktop's spreadsheet program. Without a project it
-/// is only noted. A failure is told to the user.
+/// own folder, notes it in the protocol and shows it in the desktop's spreadsheet program. Without a project
+/// it is only noted. A failure is told to the user.
 void SaveLeftWorkbook(const SesitRef& workbook);
 
 void RegisterWorkbookTools();

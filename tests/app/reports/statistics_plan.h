@@ -27,7 +27,8 @@ struct StoreyValues {
 using StandValues = std::function<void(TPorost& stand, int compartment)>;
 
 /// Compartments each of one sub-compartment "A" and stand "a"; the stand groups and their storeys as given.
-inline void FillStatisticsPlan(const QString& folder, const std::vector<std::vector<StoreyValues>>& compartments,
+inline void FillStatisticsPlan(const QString& folder,
+                               const std::vector<std::vector<StoreyValues>>& compartments,
                                const StandValues& standValues = {})
 {
     const Owned<TLesniCelek> unit = UnitOn(folder);

@@ -188,7 +188,9 @@ TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)
     shell.Settle();
     EXPECT_TRUE(own.exists("Oddeleni.xls")) << qPrintable(shell.prompt.Texts().join('\n'));
 
-    for (const QStringList& answers : {QStringList{"1", "0,1", "", ""}, QStringList{"4", "0,1", "1", "0", "", ""},
+    // By cadastral areas, by compartments from the first on, and the land-use reports.
+    for (const QStringList& answers : {QStringList{"1", "0,1", "", ""},
+                                       QStringList{"4", "0,1", "1", "0", "", ""},
                                        QStringList{"5", "0,1", "", ""}}) {
         for (const QString& answer : answers)
             shell.prompt.QueueText(answer);
