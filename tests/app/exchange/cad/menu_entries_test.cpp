@@ -35,6 +35,16 @@ protected:
 
     QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA.Layers." + path); }
 
+    /// The made-up cadastre, read by Katastr VFK.
+    void ImportCadastre()
+    {
+        const QString vfk = shell.folder.Path("katastr.vfk");
+        QProcess maker;
+        maker.start(SourcePath("tools/make-cadastre"), {vfk});
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    }
+
     RunningShell shell;
 };
 
@@ -93,11 +103,7 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
 
 TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
 {
-    const QString vfk = shell.folder.Path("katastr.vfk");
-    QProcess maker;
-    maker.start(SourcePath("tools/make-cadastre"), {vfk});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    ImportCadastre();
     shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\GroupGeometry.ryn");
     shell.Settle();
     EXPECT_EQ(Data("ARE_SKP.Count"), "1");
@@ -120,11 +126,7 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
 
 TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
 {
-    const QString vfk = shell.folder.Path("katastr.vfk");
-    QProcess maker;
-    maker.start(SourcePath("tools/make-cadastre"), {vfk});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    ImportCadastre();
     const auto run = [&](const char* script) {
         shell.tool->ExecuteScript(QString("KIB\\Etc\\Editor\\Parcels\\") + script);
         shell.Settle();
@@ -177,11 +179,7 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
 /// reach them, and each kind of list under a name of its own.
 TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)
 {
-    const QString vfk = shell.folder.Path("katastr.vfk");
-    QProcess maker;
-    maker.start(SourcePath("tools/make-cadastre"), {vfk});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    ImportCadastre();
     const QDir own(shell.folder.Path("Projekty/Les_DATAEX/Sestavy"));
 
     shell.tool->ExecuteScript("Skripty\\Tabulka.ryn");
