@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 #include <vector>
 
@@ -200,13 +203,66 @@ inline qint64 EndOfLastRecord(const QString& path)
            head.px_recordsize;
 }
 
-/// The bytes of a picture as a Paradox graphic column keeps it: an 8-byte head, then every byte value.
+/// A picture of every byte value, too long to share a block of the memo file.
+inline QByteArray GraphicPicture()
+{
+    QByteArray picture;
+    for (int byte = 0; byte < 5000; ++byte)
+        picture.append(char(byte));
+    return picture;
+}
+
+/// The bytes of a picture as a Paradox graphic column keeps it: a head of 8 bytes that ends with the
+/// picture's size, then the picture.
 inline QByteArray GraphicBytes()
 {
-    QByteArray bytes("\x08\0\0\0\0\0\0\0", 8);
-    for (int byte = 0; byte < 512; ++byte)
-        bytes.append(char(byte));
-    return bytes;
+    const QByteArray picture = GraphicPicture();
+    return QByteArray("\x01\0\0\x01", 4) + LittleEndian(quint32(picture.size()), 4) + picture;
+}
+
+/// A graphic field as pxlib gives it. PX_set_blob_file overruns its stack on opening a memo file, so the
+/// file is given to pxlib's blob reader by hand.
+inline QByteArray PxlibGraphic(const QString& path, int row, int column)
+{
+    const PxFile file = OpenWithPxlib(path);
+    pxblob_t* blob = PX_new_blob(file.get());
+    FILE* memos = std::fopen(qPrintable(path.left(path.lastIndexOf(u'.')) + ".MB"), "rb");
+    if (!blob || !memos)
+        throw Error("cannot read the memo file of " + path);
+    pxstream_t stream{};
+    stream.type = pxfIOFile;
+    stream.mode = pxfFileRead;
+    stream.s.fp = memos;
+    mbhead_t head{};
+    blob->mb_stream = &stream;
+    blob->mb_head = &head;
+    blob->read = [](pxblob_t*, pxstream_t* from, size_t size, void* to) {
+        return std::fread(to, 1, size, from->s.fp);
+    };
+    blob->seek = [](pxblob_t*, pxstream_t* from, long offset, int whence) {
+        return std::fseek(from->s.fp, offset, whence);
+    };
+    blob->tell = [](pxblob_t*, pxstream_t* from) { return std::ftell(from->s.fp); };
+    file->px_blob = blob;
+    QByteArray record(PX_get_recordsize(file.get()), 0);
+    PX_get_record(file.get(), row, record.data());
+    int offset = 0;
+    for (int i = 0; i < column; ++i)
+        offset += PX_get_field(file.get(), i)->px_flen;
+    int modification = 0, size = 0;
+    char* value = nullptr;
+    const int width = PX_get_field(file.get(), column)->px_flen;
+    const int found =
+        PX_get_data_graphic(file.get(), record.data() + offset, width, &modification, &size, &value);
+    QByteArray graphic = found > 0 ? QByteArray(value, size) : QByteArray();
+    std::free(value);
+    std::fclose(memos);
+    // The blob is ours to free, as are its stream and head.
+    file->px_blob = nullptr;
+    blob->mb_stream = nullptr;
+    blob->mb_head = nullptr;
+    PX_delete_blob(blob);
+    return graphic;
 }
 
 /// A table in code page 1252 of a text, a graphic, a short, a long, a number and a logical column.

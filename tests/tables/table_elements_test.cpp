@@ -201,11 +201,14 @@ TEST_F(ForeignParadoxTableTest, BinaryColumnsAreBytesInAnyCodePage)
     const QString path = MakeTable({{QByteArray("old"), picture_, 1, 2, 3.5, 1}});
     const QByteArray memos = ReadBytes(folder_.Path("foreign.MB"));
     const PxTable before(path);
+    // The picture without the head that the field keeps in front of it.
+    const QByteArray picture = PxlibGraphic(path, 0, 1);
+    EXPECT_EQ(picture, GraphicPicture());
 
     const auto table = New<TDBTableElement>();
     table->SetFileName(path);
     table->SetActive(true);
-    EXPECT_EQ(ToWindows1250(table->GetFields()->Get(1)->GetPropertyStringByName("Value")), picture_);
+    EXPECT_EQ(ToWindows1250(table->GetFields()->Get(1)->GetPropertyStringByName("Value")), picture);
     table->SetActive(false);
 
     EXPECT_EQ(EditFirstRow(), "done");
@@ -214,6 +217,7 @@ TEST_F(ForeignParadoxTableTest, BinaryColumnsAreBytesInAnyCodePage)
     for (int column = 1; column < 6; ++column)
         EXPECT_EQ(after.Field(0, column), before.Field(0, column)) << column;
     EXPECT_EQ(ReadBytes(folder_.Path("foreign.MB")), memos);
+    EXPECT_EQ(PxlibGraphic(path, 0, 1), picture);
 }
 
 TEST_F(ForeignParadoxTableTest, EmptyFieldsStayEmpty)

@@ -6,6 +6,7 @@
 #include "kernel/message.h"
 #include "kernel/message_codes.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/text/path_utils.h"
 #include "kernel/world.h"
 #include "platform/core/machine.h"
 #include "platform/core/numbers.h"
@@ -24,11 +25,14 @@ int ColumnNumber(const QString& letters)
     return ColumnFromLetters(letters.trimmed()) + 1;
 }
 
+/// The folder of the open project's own files, beside its project file; empty without a project. The folder
+/// of the project file itself is shared by every project in it.
 QString ProjectFolder()
 {
     TTechnology* tool = MainTool();
-    TElement* project = tool ? tool->GetPropertyElementByName("Project") : nullptr;
-    return project ? project->GetPropertyStringByName("DataDirectory") : QString();
+    if (!tool || !tool->GetPropertyElementByName("Project"))
+        return {};
+    return GetAbsolutePath(tool->GetPropertyStringByName("ProjectDataDirectoryEx"));
 }
 
 } // namespace
@@ -121,6 +125,8 @@ void TZarno_ExcelWriter::AfterCreate()
         book->AddSheet("List1");
         const auto added = std::make_shared<TSesit>(std::move(book), QStringLiteral("Sešit"));
         application->Workbooks.push_back(added);
+        // As in the spreadsheet program, a new workbook is the one that a reader made next works on.
+        AktualniSesit() = added;
         workbook_ = started_ = added;
     }
     sheet_ = 0;

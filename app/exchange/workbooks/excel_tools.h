@@ -13,8 +13,9 @@
 ///     writer.RangeValue = "Plocha"
 ///
 /// The writer starts a new workbook with one sheet; when the tool is freed the workbook is saved as
-/// Sestavy\<sheet>.xls in the project's folder and shown in the desktop's spreadsheet program. The reader
-/// works on the service's current workbook, or else on one that the user picks.
+/// Sestavy\<sheet>.xls in the project's own folder (<project>_DATAEX) and shown in the desktop's spreadsheet
+/// program. The new workbook becomes the service's current one: the reader works on that, or else on one that
+/// the user picks.
 namespace kib {
 
 class TZarno_ExcelWriter : public TTool {
@@ -88,8 +89,8 @@ public:
 QString FileNumberFormat(const QString& local);
 
 /// Saves a workbook that a script tool leaves open as Sestavy\<name of its first sheet>.xls in the project's
-/// folder, notes it in the protocol and shows it in the desktop's spreadsheet program. Without a project it
-/// is only noted. A failure is told to the user.
+/// own folder, notes it in the protocol and shows it in the desktop's spreadsheet program. Without a project
+/// it is only noted. A failure is told to the user.
 void SaveLeftWorkbook(const SesitRef& workbook);
 
 void RegisterWorkbookTools();

@@ -15,7 +15,7 @@
 ///     list.LIN_ = standLines
 ///     list.DoIt()
 ///
-/// The workbook is saved as Sestavy\Typologie.xls in the project's folder. A second run of the same tool
+/// The workbook is saved as Sestavy\Typologie.xls in the project's own folder. A second run of the same tool
 /// adds to the sums of the first.
 namespace kib {
 

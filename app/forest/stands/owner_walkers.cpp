@@ -113,8 +113,9 @@ void TVyberMajiteleOr::Process(TElement* element)
 
     const auto sum = [stand](const char* property) { return stand->GetPropertyFloatByName(property); };
     const auto whole = [&](const char* property) { return RoundToInt(sum(property)); };
-    owner.FLesniPoz += sum("PlochaLesnichPozemku");
-    owner.FJinePoz += sum("PlochaJinychPozemku");
+    // The two areas are computed, not published, so they are asked of the stand itself.
+    owner.FLesniPoz += stand->PlochaLesnichPozemku();
+    owner.FJinePoz += stand->PlochaJinychPozemku();
     owner.FTEZB_VYP += whole("TezbyCelkem");
     owner.FTEZB_MAX += whole("TezbyCelkem");
     owner.FTEZB_VYCH += whole("TezbyVychovne");

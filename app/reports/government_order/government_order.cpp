@@ -1,5 +1,6 @@
 #include "app/reports/government_order/government_order.h"
 
+#include "app/forest/planning/ameliorating_share.h"
 #include "app/forest/tree/all.h"
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/excel/report_frame.h"
@@ -78,10 +79,11 @@ private:
         const bool hasSpecies = !storey.Rows().empty();
         const QString prevailing = hasSpecies ? PropertyText(storey, "DrevinaSMaxZast") : QString();
         WriteText(row_, 13, prevailing);
-        zapisCislo(row_, 14, false, PropertyNumber(storey, "procentoMZDProVladNariz"));
+        // The two percentages are computations of the storey, not properties that a name would find.
+        zapisCislo(row_, 14, false, procentoMZDProVladNariz(storey));
         WriteText(row_, 15, PropertyText(group, "SLT"));
         WriteText(row_, 16, PropertyText(group, "LT"));
-        zapisCislo(row_, 17, false, PropertyNumber(storey, "ZakladniMZDDleCilHS"));
+        zapisCislo(row_, 17, false, ZakladniMZDDleCilHS(storey));
         if (hasSpecies)
             if (TDrevina* row = storey.DrevinaMN()->PrvekPodleHodnotyProperty("DR_ZKR", prevailing))
                 zapisCislo(row_, 18, false, PropertyNumber(*row, "ZAST"));

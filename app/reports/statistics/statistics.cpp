@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string_view>
 
 namespace kib {
 namespace {
@@ -294,6 +293,26 @@ const Accessor* FindAccessor(const QString& property)
     return nullptr;
 }
 
+/// Opens the plan's tables, when nothing has yet, so that the unit knows how it was loaded.
+void OpenSource(TLesniCelek& unit)
+{
+    if (!unit.FJakBylNacten.isEmpty())
+        return;
+    switch (unit.GetTypDatLHP()) {
+    case TTypDatLHP::voq97:
+        unit.LOvr();
+        break;
+    case TTypDatLHP::voq98:
+        unit.LOvr98();
+        break;
+    case TTypDatLHP::DBlite:
+        unit.LOvr98VCL();
+        break;
+    default:
+        break;
+    }
+}
+
 /// The set behind the property, made empty and switched off on first use; null while its class is not
 /// there.
 TStatistickaMnozina* SetOf(TLesniCelek& unit, const QString& property)
@@ -304,6 +323,9 @@ TStatistickaMnozina* SetOf(TLesniCelek& unit, const QString& property)
     const ClassInfo* setClass = accessor ? GetZarnoClass(accessor->className) : nullptr;
     if (!setClass || !setClass->CanCreate())
         return nullptr;
+    // The rows that a set starts with take their names from the code lists of the plan's kind, as those
+    // that a run adds do.
+    OpenSource(unit);
     Owned<TElement> made = setClass->New();
     made->SetName(property);
     auto* set = As<TStatistickaMnozina>(unit.Adopt(std::move(made)));
@@ -392,26 +414,6 @@ void PripoctiOddeleniDoUznanychPorostu(TLesniCelek& unit, bool tiskAB)
     set->PripoctiOddeleni();
 }
 
-/// Opens the plan's tables, when nothing has yet, so that the unit knows how it was loaded.
-void OpenSource(TLesniCelek& unit)
-{
-    if (!unit.FJakBylNacten.isEmpty())
-        return;
-    switch (unit.GetTypDatLHP()) {
-    case TTypDatLHP::voq97:
-        unit.LOvr();
-        break;
-    case TTypDatLHP::voq98:
-        unit.LOvr98();
-        break;
-    case TTypDatLHP::DBlite:
-        unit.LOvr98VCL();
-        break;
-    default:
-        break;
-    }
-}
-
 bool LoadedFromPlan(TLesniCelek& unit)
 {
     OpenSource(unit);
@@ -464,22 +466,13 @@ void ProvedVypocty(TLesniCelek& unit)
         ShowMessage("Výpočet statistik vynechal:\n" + lines.join('\n'));
 }
 
-/// The sets that outlive smazVypocty: the recognised stands, which their reports filter in place, and the
-/// lists that a run only adds to. A second run in the same unit adds its rows to theirs.
-bool KeptOverRuns(const Accessor& accessor)
-{
-    static constexpr std::string_view kept[] = {
-        "UznanePorostyMN",        "LSeznPSKsChybnymLTMN",   "LJPRLMajitMN",    "LDuvodyTezbyVsechnyMN",
-        "LDuvodyTezbypod60letMN", "LDuvodyTezbyVetsi1HaMN", "LUkolyZalesneni", "VybLHPPlesikDrevinyMN",
-    };
-    return std::ranges::find(kept, std::string_view(accessor.property)) != std::end(kept);
-}
-
+/// Frees every set but the recognised stands, which their reports filter in place and which add up over
+/// runs, so that a second run in the same unit gives the same tables as the first.
 void smazVypocty(TLesniCelek& unit)
 {
     RunGuard guard;
     for (const Accessor& accessor : kAccessors)
-        if (!KeptOverRuns(accessor))
+        if (QLatin1String(accessor.property) != QLatin1String("UznanePorostyMN"))
             if (TStatistickaMnozina* set = ExistingSet(unit, accessor.property))
                 set->Free();
 }

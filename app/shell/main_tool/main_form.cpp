@@ -410,6 +410,9 @@ void TMainForm::ReadPlace()
 
 void TMainForm::WritePlace() const
 {
+    // An unattended run has no screen of the user's: its place would move the next window.
+    if (UnattendedRequested())
+        return;
     try {
         IniFile ini(iniFileName_, IniFile::Saving::OnRequest);
         ini.WriteInteger(kSection, "Left", x());

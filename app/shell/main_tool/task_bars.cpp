@@ -1,6 +1,7 @@
 #include "app/shell/main_tool/task_bars.h"
 
 #include "platform/core/ini_file.h"
+#include "platform/core/prompt.h"
 
 #include <QToolBar>
 
@@ -54,6 +55,9 @@ void FloatTaskBars(TaskBarWindow& window, QWidget& form, const QString& iniFileN
 
 void SaveTaskBarPlaces(TaskBarWindow& window, const QString& iniFileName)
 {
+    // As the main window's place: an unattended run leaves them as the user left them.
+    if (UnattendedRequested())
+        return;
     IniFile ini(iniFileName, IniFile::Saving::OnRequest);
     for (const TaskBar& taskBar : kTaskBars) {
         if (const QWidget* bar = (window.*taskBar.bar)()) {

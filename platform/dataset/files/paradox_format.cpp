@@ -19,6 +19,7 @@ namespace {
 constexpr int kMaxTextSize = 255;
 constexpr int kMaxColumns = 255;
 constexpr int kBlobReferenceSize = 10;
+constexpr int kGraphicHeadSize = 8;
 /// Paradox counts days from 1.1.0001; this is the day that is 0 in a TDateTime.
 constexpr int kDateOffset = 693594;
 
@@ -224,8 +225,12 @@ FieldValue ParadoxFormat::Decode(const FieldDef& column, QByteArrayView bytes) c
         throw TableError("Pole " + column.name + " nelze přečíst: chybí soubor " + heritage_.missingMemoFile +
                          ".");
     const QByteArray blob = heritage_.blobs.value(bytes.toByteArray());
-    return column.nativeType == pxfMemoBLOb ? FieldValue(kib::Decode(blob, schema_.codePage))
-                                            : FieldValue(blob);
+    if (column.nativeType == pxfMemoBLOb)
+        return kib::Decode(blob, schema_.codePage);
+    // A graphic field keeps a head of its own before the picture, which is the value.
+    if (column.nativeType == pxfGraphic)
+        return blob.size() > kGraphicHeadSize ? blob.sliced(kGraphicHeadSize) : QByteArray();
+    return blob;
 }
 
 bool ParadoxFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const

@@ -7,7 +7,8 @@
 namespace kib {
 
 /// A Paradox table. We write level 7 files in the "ascii" sort order, with a primary index if there is a key.
-/// Memo, binary and BCD columns are read and carried along, but take no new values.
+/// Memo, binary and BCD columns are read and carried along, but take no new values. A graphic column gives
+/// its picture, without the head of 8 bytes that the field keeps before it.
 class ParadoxFormat : public TableFormat {
 public:
     /// What a table keeps from the file that it was read from.

@@ -3,12 +3,19 @@
 #include "platform/core/ini_file.h"
 #include "tests/support/program_copy.h"
 
+#include <QDir>
+
 namespace kib::test {
 namespace {
 
-TEST(Program, RunsAScriptAndKeepsItsOptions)
+TEST(Program, RunsAScriptAndKeepsItsOptionsButNotItsOffscreenWindowPlace)
 {
     const ProgramCopy folder;
+    {
+        IniFile user(folder.Path("KIB.INI"));
+        user.WriteInteger("MainForm", "Left", 40);
+        user.WriteInteger("MainForm", "Width", 1500);
+    }
     const auto first = folder.RunScript(R"(MainTool.Options.Profil = "Křivoklát")");
     EXPECT_EQ(first.status, 0) << first.output.toStdString();
 
@@ -17,7 +24,10 @@ TEST(Program, RunsAScriptAndKeepsItsOptions)
     const IniFile ini(folder.Path("KIB.INI"));
     EXPECT_EQ(ini.ReadString("Options", "EndScript"), "Křivoklát");
     EXPECT_EQ(ini.ReadString("Options", "EditorOn"), "True");
-    EXPECT_TRUE(ini.ValueExists("MainForm", "Width"));
+    // The window place is the user's, as the last run in a window left it.
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", 0), 40);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 1500);
+    EXPECT_FALSE(ini.ValueExists("MainForm", "Height"));
 }
 
 /// Accented texts keep their letters in braces and in Cat() whichever of the two encodings a script has;
@@ -57,6 +67,25 @@ TEST(Program, SavesAProjectThatTheNextRunReads)
     EXPECT_FALSE(QFile::exists(folder.Path("Projekty/Les.lck")));
     const auto reading = folder.RunInProject(file, "ObjectModel.DATA.Layers.Cesty.Name");
     EXPECT_EQ(reading.status, 0) << reading.output.toStdString();
+}
+
+/// The hook scripts run at opening take a project as a script or an older program left it: without layers,
+/// forest map or maps, and with a folder for the plan's tables that is newer than the map and holds none.
+TEST(Program, OpensAProjectThatLacksLayersForestMapMapsAndPlanTables)
+{
+    const ProgramCopy folder;
+    const QString file = folder.WriteProject("Les");
+    const auto saving = folder.RunInProject(file, R"(ObjectModel.DATA.Layers.Free()
+                                                     ObjectModel.DATA.LHC.Free()
+                                                     save:TZarnoMessage = Create(TZarnoMessage)
+                                                     save.PostIt = "100")");
+    ASSERT_EQ(saving.status, 0) << saving.output.toStdString();
+    ASSERT_TRUE(QFile::remove(folder.Path("Projekty/Les.ZMP")));
+    ASSERT_TRUE(QDir().mkpath(folder.Path("Projekty/Les_DATAEX/LHP")));
+    const auto opening = folder.RunInProject(file, "InformUser(\"otevřen\")");
+    EXPECT_EQ(opening.status, 0) << opening.output.toStdString();
+    EXPECT_TRUE(opening.output.contains("otevřen")) << opening.output.toStdString();
+    EXPECT_FALSE(opening.output.contains("Chyba")) << opening.output.toStdString();
 }
 
 /// A misspelt property in a script is silent, except that an unattended run names it.

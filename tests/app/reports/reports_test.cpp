@@ -222,9 +222,61 @@ QString WriteParcels(const TempFolder& folder, std::initializer_list<std::array<
     return folder.Path("P0333.dbf");
 }
 
+/// The species of a storey and their shares.
+using Shares = std::vector<std::pair<const char*, int>>;
+
+/// Compartments 3 and 4 of young storeys of management set 215, whose basic MZD is 30 % of broadleaves:
+/// each stand group's species put it into one band of the government order, or into none.
+void AddMzdCompartments(const QString& folder)
+{
+    const Shares band1 = {{"BK", 40}, {"SM", 60}}, band2 = {{"BK", 30}, {"DB", 20}, {"SM", 50}},
+                 band3 = {{"BK", 30}, {"DB", 30}, {"SM", 40}}, band4 = {{"BK", 40}, {"DB", 35}, {"SM", 25}},
+                 below = {{"BK", 30}, {"SM", 70}};
+    // Groups A 10, A 11, B 10, B 11 of each compartment: the shares and the age.
+    const std::map<int, std::vector<std::pair<Shares, const char*>>> groups = {
+        {3, {{band1, "15"}, {band2, "15"}, {band3, "15"}, {band4, "15"}}},
+        // Below the first band; too old once the plan's 10 years are added; bands 1 and 4 again.
+        {4, {{below, "15"}, {band1, "25"}, {band1, "15"}, {band4, "15"}}},
+    };
+    const Owned<TLesniCelek> unit = UnitOn(folder);
+    PlanTables& plan = unit->LOvr98vd()->WritablePlan();
+    Transaction transaction(*plan.GetDatabase());
+    for (const auto& [number, values] : groups) {
+        Owned<TOddeleni> compartment = FilledCompartment(number);
+        const std::vector<TEtaz*> storeys = compartment->Storeys();
+        for (size_t i = 0; i < storeys.size(); ++i) {
+            TEtaz& storey = *storeys[i];
+            storey.SetPropertyStringByName("HS", "215");
+            storey.SetPropertyStringByName("VEK", values[i].second);
+            storey.DrevinaMN()->FreeAll();
+            for (const auto& [species, share] : values[i].first)
+                AddFilled(storey.DrevinaMN(), "DR_ZKR", species)->SetPropertyIntByName("ZAST", share);
+        }
+        plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
+    }
+    transaction.Commit();
+}
+
+/// The stand groups of an MZD sheet with their percentage over the basic MZD and that MZD, one row a storey.
+QStringList MzdRows(const EmptyPlan& plan, const QString& name)
+{
+    const auto book = Output(plan, name);
+    const Worksheet& sheet = book->Sheet(0);
+    QStringList rows;
+    for (int row = 4; row < sheet.RowCount() && sheet.Number(row, 0) > 0; ++row)
+        rows << QString("%1%2%3 %4: %5 over %6")
+                    .arg(sheet.Number(row, 0))
+                    .arg(sheet.Text(row, 1).trimmed(), sheet.Text(row, 2).trimmed(),
+                         sheet.Text(row, 3).trimmed())
+                    .arg(sheet.Number(row, 13))
+                    .arg(sheet.Number(row, 16));
+    return rows;
+}
+
 TEST_F(CarePlan, TheGovernmentOrderWritesSixWorkbooksWithParcels)
 {
     FillReportPlan(plan.Folder(), 2);
+    AddMzdCompartments(plan.Folder());
     const TempFolder tables;
     const QString parcels = WriteParcels(tables, {{"1", "A", "a", "10", "200", "0"},
                                                   {"1", "A", "a", "10", "100", "1"},
@@ -251,6 +303,17 @@ TEST_F(CarePlan, TheGovernmentOrderWritesSixWorkbooksWithParcels)
     EXPECT_EQ(sheet.Text(7, 6), "") << "the second storey has no parcel";
     EXPECT_EQ(sheet.Number(4, 10), 95 + 10) << "the plan's age is added";
     EXPECT_EQ(sheet.Text(4, 5), "654321 - " + sheet.Text(4, 5).section(" - ", 1));
+
+    // Each band its stand groups of young storeys, the last sheet all four one after the other.
+    EXPECT_EQ(MzdRows(plan, "MZD_Dubovit1"), QStringList({"3Aa 10: 10 over 30", "4Ba 10: 10 over 30"}));
+    EXPECT_EQ(MzdRows(plan, "MZD_Dubovit2"), QStringList({"3Aa 11: 20 over 30"}));
+    EXPECT_EQ(MzdRows(plan, "MZD_Dubovit3"), QStringList({"3Ba 10: 30 over 30"}));
+    EXPECT_EQ(MzdRows(plan, "MZD_Dubovit4"), QStringList({"3Ba 11: 45 over 30", "4Ba 11: 45 over 30"}));
+    EXPECT_EQ(MzdRows(plan, "MZD_DubovitVse"),
+              QStringList({"3Aa 10: 10 over 30", "4Ba 10: 10 over 30", "3Aa 11: 20 over 30",
+                           "3Ba 10: 30 over 30", "3Ba 11: 45 over 30", "4Ba 11: 45 over 30"}));
+    const auto band = Output(plan, "MZD_Dubovit1");
+    EXPECT_EQ(band->Sheet(0).Number(4, 9), 15 + 10) << "the plan's age is added";
 }
 
 TEST_F(CarePlan, AFileThatIsNoParcelTableIsToldOnce)

@@ -3,6 +3,8 @@
 #include "app/forest/tree/all.h"
 #include "tests/support/test_unit.h"
 
+#include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,13 +15,21 @@ struct StoreyValues {
     const char* group;
     double groupArea;
     std::vector<std::pair<const char*, const char*>> values;
-    /// The tending volume of its one species, m³.
+    /// The tending volume of each of its species, m³.
     const char* tendingVolume = "0";
+    /// A storey that follows one of the same group is a further storey of that group.
+    const char* storey = "1";
+    /// Spruce, then beech and oak.
+    int species = 1;
 };
 
-/// Compartments each of one sub-compartment "A" and stand "a"; the stand groups and their one storey as
-/// given.
-inline void FillStatisticsPlan(const QString& folder, const std::vector<std::vector<StoreyValues>>& compartments)
+/// Sets what a test needs of the one stand of a compartment, counted from 1.
+using StandValues = std::function<void(TPorost& stand, int compartment)>;
+
+/// Compartments each of one sub-compartment "A" and stand "a"; the stand groups and their storeys as given.
+inline void FillStatisticsPlan(const QString& folder,
+                               const std::vector<std::vector<StoreyValues>>& compartments,
+                               const StandValues& standValues = {})
 {
     const Owned<TLesniCelek> unit = UnitOn(folder);
     unit->LHC()->FRId = 1;
@@ -32,17 +42,27 @@ inline void FillStatisticsPlan(const QString& folder, const std::vector<std::vec
         Owned<TOddeleni> compartment = New<TOddeleni>();
         compartment->SetODD(++number);
         TPorost* stand = AddFilled(AddFilled(compartment->DilecMN(), "DIL", "A")->PorostMN(), "POR", "a");
+        if (standValues)
+            standValues(*stand, number);
+        TPorostniSkupina* group = nullptr;
+        const char* groupName = nullptr;
         for (const StoreyValues& values : groups) {
-            TPorostniSkupina* group = AddFilled(stand->PorostniSkupinaMN(), "PSK", values.group);
-            group->SetPropertyFloatByName("Plocha", values.groupArea);
-            TEtaz* storey = AddFilled(group->EtazMN(), "ETAZ", "1");
+            if (!group || qstrcmp(groupName, values.group) != 0) {
+                groupName = values.group;
+                group = AddFilled(stand->PorostniSkupinaMN(), "PSK", values.group);
+                group->SetPropertyFloatByName("Plocha", values.groupArea);
+            }
+            TEtaz* storey = AddFilled(group->EtazMN(), "ETAZ", values.storey);
             for (const char* property : {"PRO_P", "PRO_POC", "TV_P", "TV_POC", "TO_P"})
                 storey->SetPropertyStringByName(property, "0");
             for (const auto& [property, value] : values.values)
                 storey->SetPropertyStringByName(property, value);
-            TDrevina* species = AddFilled(storey->DrevinaMN(), "DR_ZKR", "SM");
-            species->SetPropertyStringByName("DR_TV", values.tendingVolume);
-            species->SetPropertyStringByName("GEN_KLAS", "A");
+            static constexpr const char* kSpecies[] = {"SM", "BK", "DB"};
+            for (const char* code : std::span(kSpecies).first(values.species)) {
+                TDrevina* species = AddFilled(storey->DrevinaMN(), "DR_ZKR", code);
+                species->SetPropertyStringByName("DR_TV", values.tendingVolume);
+                species->SetPropertyStringByName("GEN_KLAS", "A");
+            }
         }
         plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
     }

@@ -106,52 +106,125 @@ TEST_F(Statistics, ParadoxPlanGivesKeyedTablesOfTheListedStoreys)
     EXPECT_EQ(texts.back(), "Výsledky uloženy ");
 }
 
+/// The fields of the records of a Paradox table, by their positions.
+QStringList Columns(const QString& path, std::initializer_list<int> columns)
+{
+    QStringList rows;
+    for (const QString& row : ParadoxRows(path)) {
+        QStringList fields;
+        for (const int column : columns)
+            fields.append(row.section(u'|', column, column));
+        rows.append(fields.join(u'|'));
+    }
+    return rows;
+}
+
+TEST_F(Statistics, StoreyListsFollowAgeClassesStoreyCountsCategoriesAndDistricts)
+{
+    const EmptyPlan plan{PlanForm::Paradox};
+    const auto storey = [](const char* group, const char* designation, const char* age, const char* set,
+                           const char* area, int species = 1) {
+        return StoreyValues{group,       2,   {{"VEK", age}, {"HS", set}, {"ETAZ_PP", area}, {"ZAKM", "8"}},
+                            "0",         designation, species};
+    };
+    FillStatisticsPlan(
+        plan.Folder(),
+        {
+            {
+                storey("1", "1", "10", "451", "2", 3),
+                storey("2", "1", "11", "451", "1"),
+                storey("3", "1", "0", "451", "0.5"),
+                // Two storeys of age classes 1 and 4.
+                storey("4", "1", "5", "452", "1.5"),
+                storey("4", "2", "35", "452", "0.5"),
+            },
+            {storey("1", "1", "50", "451", "3")},
+            {storey("1", "1", "60", "451", "4")},
+        },
+        [](TPorost& stand, int compartment) {
+            if (compartment == 3)
+                return;
+            for (const char* category : {"10", "31a"})
+                AddFilled(stand.Kategorie1MN(), "KATEGORIE", category);
+            stand.SetPropertyStringByName("ORG_UROVEN1", "1");
+            stand.SetPropertyStringByName("ORG_UROVEN2", "12");
+        });
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    RunStatistics(*unit, "EtSt1,VicEtSt1a,VicEtSt4a,VicEtStVse,EtSt1Dr,EtKtgHS,KtgHS,EtRevirHS");
+    ASSERT_TRUE(prompt.Texts().isEmpty()) << qPrintable(prompt.Texts().join("\n"));
+    const QString folder = plan.Folder() + "/vypocty/";
+
+    // Compartment, group and storey: age 10 is of class 1, 11 and 0 are not.
+    const std::initializer_list<int> storeyOf = {0, 3, 4};
+    EXPECT_EQ(Columns(folder + "EtSt1.DB", storeyOf),
+              QStringList({"1| 1 | 1 ", "1| 4 | 1 "}));
+    // Only groups of more than one storey, by the class of each storey.
+    EXPECT_EQ(Columns(folder + "VicEtSt1a.DB", storeyOf), QStringList({"1| 4 | 1 "}));
+    EXPECT_EQ(Columns(folder + "VicEtSt4a.DB", storeyOf), QStringList({"1| 4 | 2 "}));
+    EXPECT_EQ(Columns(folder + "VicEtStVse.DB", storeyOf), QStringList({"1| 4 | 1 ", "1| 4 | 2 "}));
+    // One row for each species of a young storey, with the storey's age and stocking.
+    EXPECT_EQ(Columns(folder + "EtSt1Dr.DB", {3, 5, 6, 7, 11}),
+              QStringList({" 1 |0|10|8|SM", " 1 |1|10|8|BK", " 1 |2|10|8|DB", " 4 |3|5|8|SM"}));
+
+    // The stand's categories joined by "/", none for a stand without; summed over compartments.
+    EXPECT_EQ(ParadoxRows(folder + "KtgHS.DB"), QStringList({"|451|4", "10/31a|451|6.5", "10/31a|452|2"}));
+    EXPECT_EQ(Columns(folder + "EtKtgHS.DB", {0, 1, 2}).count("10/31a|451|1"), 3);
+    // The administration and the district, one blank between.
+    const QStringList districts = Columns(folder + "EtRevirHS.DB", {0, 2});
+    EXPECT_EQ(districts.count("1 12|1"), 5) << qPrintable(districts.join(u','));
+    EXPECT_EQ(districts.count("1 12|2"), 1) << qPrintable(districts.join(u','));
+}
+
 } // namespace
 } // namespace kib
 
 namespace kib {
 namespace {
 
-TEST_F(Statistics, SqlitePlanGivesDBaseTablesAndASecondRunAddsOnlyToTheKeptLists)
+/// A run of every set, as "Výpočet statistik" makes it.
+void RunEverySet(TLesniCelek& unit)
+{
+    unit.CallMethodByName("smazVypocty");
+    unit.CallMethodByName("ZapniVybraneVypocty");
+    unit.CallMethodByName("ProvedVypocty");
+    unit.CallMethodByName("UlozVypocty");
+}
+
+TEST_F(Statistics, SqlitePlanGivesDBaseTablesAndASecondRunTheSameOnes)
 {
     const EmptyPlan plan{PlanForm::Sqlite};
     FillStatisticsPlan(plan.Folder(), kPlan);
     const QString folder = plan.Folder() + "/vypocty/";
-    const QStringList freed = {"EtSt1", "VicEtStVse", "EtSt1Dr", "DrevHmot", "ZpZZasob", "Hol_vxyz", "MytZakm6",
-                               "VEL_TEZB", "EtKtgHS", "KtgHS", "EtRevirHS", "Pror", "Do40", "UkolyTez", "UkTV",
-                               "UkPror"};
-    // Their sets outlive smazVypocty.
-    const QStringList kept = {"DUV_TEZBVse", "DUV_TEZBpod60", "DUV_TEZB1ha"};
-    const QString all = (freed + kept).join(',');
+    // The workbooks also read sets that have no table.
+    const QStringList lists = {"LJPRLMajitMN", "LUkolyZalesneni", "VybLHPPlesikDrevinyMN"};
     std::map<QString, QByteArray> first;
     std::map<QString, int> firstRows;
-    {
-        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
-        RunStatistics(*unit, all);
-        for (const QString& table : freed + kept) {
-            first[table] = ReadBytes(folder + table + ".dbf");
-            firstRows[table] = int(Ogrinfo(folder + table + ".dbf").count("OGRFeature"));
-        }
-        RunStatistics(*unit, all);
-    }
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    RunEverySet(*unit);
+    const QStringList tables = QDir(folder).entryList({"*.dbf"}, QDir::Files);
+    EXPECT_EQ(tables.size(), 60) << qPrintable(tables.join(' '));
+    for (const QString& table : tables)
+        first[table] = ReadBytes(folder + table);
+    for (const QString& list : lists)
+        firstRows[list] = static_cast<TEntity*>(SetOf(*unit, list))->Count();
+    // Felling reasons, stand owners and species of the selection have rows that a second run could double.
+    for (const char* table : {"DUV_TEZBVse.dbf", "DUV_TEZBpod60.dbf", "DUV_TEZB1ha.dbf"})
+        EXPECT_GT(Ogrinfo(folder + table).count("OGRFeature"), 0) << table;
+    for (const char* list : {"LJPRLMajitMN", "VybLHPPlesikDrevinyMN"})
+        EXPECT_GT(firstRows[list], 0) << list;
+
+    // Run again in the same unit.
+    RunEverySet(*unit);
     EXPECT_TRUE(prompt.Texts().isEmpty()) << qPrintable(prompt.Texts().join('\n'));
-    for (const QString& table : freed) {
-        EXPECT_FALSE(first[table].isEmpty()) << qPrintable(table);
-        EXPECT_EQ(ReadBytes(folder + table + ".dbf"), first[table]) << qPrintable(table);
-    }
-    for (const QString& table : kept) {
-        EXPECT_GT(firstRows[table], 0) << qPrintable(table);
-        EXPECT_EQ(Ogrinfo(folder + table + ".dbf").count("OGRFeature"), 2 * firstRows[table]) << qPrintable(table);
-    }
-    // A fresh unit starts them empty again, as each "Výpočet statistik" does.
-    RunStatistics(*UnitOn(plan.Folder()), all);
-    for (const QString& table : freed + kept)
-        EXPECT_EQ(ReadBytes(folder + table + ".dbf"), first[table]) << qPrintable(table);
+    EXPECT_EQ(QDir(folder).entryList({"*.dbf"}, QDir::Files), tables);
+    for (const QString& table : tables)
+        EXPECT_EQ(ReadBytes(folder + table), first[table]) << qPrintable(table);
+    for (const QString& list : lists)
+        EXPECT_EQ(static_cast<TEntity*>(SetOf(*unit, list))->Count(), firstRows[list]) << qPrintable(list);
+
     const QString tasks = Ogrinfo(folder + "UkTV.dbf");
     EXPECT_EQ(tasks.count("OGRFeature"), 4) << qPrintable(tasks);
     EXPECT_TRUE(tasks.contains("ZASAH (String) = Prořezavka")) << qPrintable(tasks);
-    const QString sums = Ogrinfo(folder + "KtgHS.dbf");
-    EXPECT_TRUE(sums.contains("PLOCHA (Real)")) << qPrintable(sums);
     EXPECT_FALSE(QDir(folder + ".zapisovane").exists());
 }
 

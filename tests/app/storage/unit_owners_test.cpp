@@ -73,6 +73,27 @@ protected:
         return compartment->DilecJmenem(subCompartment)->Stands()[0]->GetPropertyFloatByName("ZasobaCelkem");
     }
 
+    struct Land {
+        double forest = 0;
+        double other = 0;
+    };
+
+    /// The plan's areas of the stand: its stand groups and unstocked land are forest land, its other land
+    /// is the rest.
+    Land LandOf(TLesniCelek& unit, int number, const char* subCompartment)
+    {
+        const Owned<TOddeleni> compartment = unit.OddeleniDleCislaBezTransformace(number);
+        TPorost& stand = *compartment->DilecJmenem(subCompartment)->Stands()[0];
+        Land land;
+        for (TPorostniSkupina* group : stand.Groups())
+            land.forest += group->GetPropertyFloatByName("Plocha");
+        for (TBezlesi* unstocked : stand.BezlesiMN()->Items())
+            land.forest += unstocked->GetPropertyFloatByName("Plocha");
+        for (TJinyPozemek* other : stand.JinyPozemekMN()->Items())
+            land.other += other->GetPropertyFloatByName("Plocha");
+        return land;
+    }
+
     const PlanProgramFolder program;
     const EmptyPlan plan{PlanForm::Sqlite};
     const std::map<int, std::vector<StandOwner>> owners_ = {
@@ -103,12 +124,18 @@ TEST_F(UnitOwners, TheOwnerListHasOneRecordPerOwnerWithItsStandsAndSummedTotals)
     const double stock = StockOf(*unit, 1, "A") + StockOf(*unit, 2, "A");
     EXPECT_GT(stock, 0);
     EXPECT_EQ(owner.FZAS_CEL, qRound(stock));
-    const double area = owner.FLesniPoz;
+    // Its forest and other land are those of its two stands in the plan.
+    const Land first = LandOf(*unit, 1, "A"), second = LandOf(*unit, 2, "A");
+    EXPECT_GT(first.forest, 0);
+    EXPECT_GT(first.other, 0);
+    EXPECT_NEAR(owner.FLesniPoz, first.forest + second.forest, 1e-9);
+    EXPECT_NEAR(owner.FJinePoz, first.other + second.other, 1e-9);
 
     // A second run finds every stand counted already.
     NactiSeznamMajitelu(*unit);
     EXPECT_EQ(OwnersOf(*unit).size(), 3);
-    EXPECT_EQ(unit->CiselZarno()->majetkyMN()->NajdiMAJ_DRUH_MAJ_KOD("3", "12")->FLesniPoz, area);
+    EXPECT_NEAR(unit->CiselZarno()->majetkyMN()->NajdiMAJ_DRUH_MAJ_KOD("3", "12")->FLesniPoz,
+                first.forest + second.forest, 1e-9);
     EXPECT_EQ(unit->CiselZarno()->majetkyMN()->NajdiMAJ_DRUH_MAJ_KOD("3", "12")->FZAS_CEL, qRound(stock));
     EXPECT_THAT(prompt.Texts(), IsEmpty());
 }

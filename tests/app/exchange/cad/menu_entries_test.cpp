@@ -35,6 +35,16 @@ protected:
 
     QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA.Layers." + path); }
 
+    /// The made-up cadastre, read by Katastr VFK.
+    void ImportCadastre()
+    {
+        const QString vfk = shell.folder.Path("katastr.vfk");
+        QProcess maker;
+        maker.start(SourcePath("tools/make-cadastre"), {vfk});
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    }
+
     RunningShell shell;
 };
 
@@ -93,11 +103,7 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
 
 TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
 {
-    const QString vfk = shell.folder.Path("katastr.vfk");
-    QProcess maker;
-    maker.start(SourcePath("tools/make-cadastre"), {vfk});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    ImportCadastre();
     shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\GroupGeometry.ryn");
     shell.Settle();
     EXPECT_EQ(Data("ARE_SKP.Count"), "1");
@@ -120,11 +126,7 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
 
 TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
 {
-    const QString vfk = shell.folder.Path("katastr.vfk");
-    QProcess maker;
-    maker.start(SourcePath("tools/make-cadastre"), {vfk});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    ImportCadastre();
     const auto run = [&](const char* script) {
         shell.tool->ExecuteScript(QString("KIB\\Etc\\Editor\\Parcels\\") + script);
         shell.Settle();
@@ -171,6 +173,32 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
     shell.prompt.QueueText(copy);
     run("Join.ryn");
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+}
+
+/// Workbooks of scripts and parcel lists lie in the project's own folder, where another project's do not
+/// reach them, and each kind of list under a name of its own.
+TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)
+{
+    ImportCadastre();
+    const QDir own(shell.folder.Path("Projekty/Les_DATAEX/Sestavy"));
+
+    shell.tool->ExecuteScript("Skripty\\Tabulka.ryn");
+    shell.Settle();
+    EXPECT_TRUE(own.exists("Oddeleni.xls")) << qPrintable(shell.prompt.Texts().join('\n'));
+
+    // By cadastral areas, by compartments from the first on, and the land-use reports.
+    for (const QStringList& answers : {QStringList{"1", "0,1", "", ""},
+                                       QStringList{"4", "0,1", "1", "0", "", ""},
+                                       QStringList{"5", "0,1", "", ""}}) {
+        for (const QString& answer : answers)
+            shell.prompt.QueueText(answer);
+        shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\List.ryn");
+        shell.Settle();
+    }
+    EXPECT_THAT(own.entryList({"*.xls"}, QDir::Files),
+                testing::UnorderedElementsAre("Oddeleni.xls", "Soupis parcel po katastrech.xls",
+                                              "Soupis parcel po odděleních od 1.xls", "Výkazy kultur.xls"));
+    EXPECT_THAT(QDir(shell.folder.Path("Projekty")).entryList({"*.xls", "Sestavy"}), testing::IsEmpty());
 }
 
 TEST_F(ExchangeMenus, TheCadastresMapTextsComeAloneIntoTheirLayer)

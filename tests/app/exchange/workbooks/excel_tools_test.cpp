@@ -22,6 +22,14 @@ protected:
 
 TEST_F(WorkbookTools, TheWriterFillsARangeAndTheReaderReadsIt)
 {
+    // A report has left its workbook current.
+    const TempFolder folder;
+    Workbook report;
+    report.AddSheet("List1");
+    WriteWorkbook(report, folder.Path("zzz.xls"));
+    otevriSesitVExcelu(folder.Path("zzz.xls"));
+    ASSERT_TRUE(jePrirazeno(AktualniSesit()));
+
     const Owned<TZarno_ExcelWriter> writer = New<TZarno_ExcelWriter>();
     ASSERT_FALSE(writer->IsError());
     writer->SetPropertyStringByName("ColA", "B");
@@ -64,10 +72,10 @@ TEST_F(WorkbookTools, TheWriterFillsARangeAndTheReaderReadsIt)
     writer->SetPropertyStringByName("RangeValue", "x");
     EXPECT_EQ(prompt.Texts().size(), 3) << "a duplicate sheet and a column past IV";
 
-    // The reader attaches to the current workbook.
-    AktualniSesit() = writer->StartedWorkbook();
+    // The reader attaches to the current workbook, which is the one that the writer started.
     const Owned<TZarno_ExcelReader> reader = New<TZarno_ExcelReader>();
     ASSERT_FALSE(reader->IsError());
+    EXPECT_EQ(reader->GetPropertyStringByName("WorkSheetName"), "Souhrn");
     reader->SetPropertyStringByName("NewWorkSheetName", "Čtení");
     EXPECT_EQ(reader->Sheet()->Owner().SheetCount(), 3);
 }
