@@ -20,19 +20,22 @@
 #include "app/exchange/plan/simple_dbf.h"
 #include "app/exchange/plan/table_import.h"
 #include "app/exchange/plan/voq_conversion.h"
+#include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/element_tree_xml.h"
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
-#include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "app/geomtools/register.h"
+#include "app/import/plan_from_source.h"
 #include "app/import/register.h"
 #include "app/reports/register.h"
 #include "app/shell/register.h"
 #include "app/storage/register.h"
 #include "geo/kavon/register.h"
 #include "kernel/class_registry.h"
+#include "platform/core/error.h"
+#include "platform/core/prompt.h"
 
 namespace kib {
 
@@ -49,6 +52,16 @@ void RegisterExchange()
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
     RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
                          TCHeck_VOQ_KIB>();
+    SetPlanImportKeeper({.keep =
+                             [](const QString& planFolder) {
+                                 try {
+                                     return KeepPlanForImport(planFolder);
+                                 } catch (const FileError& failure) {
+                                     ShowMessage(failure.Text());
+                                     return false;
+                                 }
+                             },
+                         .release = ReleasePlanOfImport});
     RegisterMapLooks();
     RegisterWorkbookTools();
     RegisterToolModelXmlCommands();
