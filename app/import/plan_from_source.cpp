@@ -32,6 +32,8 @@ public:
         transaction_.reset();
         if (keeper.release)
             keeper.release();
+        // The protocol has listed the compartments as saved.
+        PostProtocolLine("Import nebyl dokončen: plán projektu zůstává, jak byl před importem.");
     }
 
     void Keep()
