@@ -33,7 +33,7 @@ public:
         if (keeper.release)
             keeper.release();
         // The protocol has listed the compartments as saved.
-        PostProtocolLine("Import nebyl dokončen: plán projektu zůstává, jak byl před importem.");
+        ShowMessage("Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
     }
 
     void Keep()

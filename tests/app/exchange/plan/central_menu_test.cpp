@@ -65,15 +65,14 @@ QStringList PlanCounts(RunningShell& shell)
     return {PlanCount(shell, "oddeleni"), PlanCount(shell, "ps"), PlanCount(shell, "drevina")};
 }
 
-/// Presses a button of "Seznam LHC" on the unit of that row, or Storno for none.
-void ChooseInUnitList(QDialog& dialog, std::optional<int> row)
+/// Goes to the unit of that row in "Seznam LHC" and presses OK, or Storno.
+void ChooseInUnitList(QDialog& dialog, int row, bool confirmed)
 {
     ASSERT_EQ(dialog.windowTitle(), "Seznam LHC");
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    if (!row)
-        return buttons->button(QDialogButtonBox::Cancel)->click();
-    dialog.findChild<QTableWidget*>()->selectRow(*row);
-    buttons->button(QDialogButtonBox::Ok)->click();
+    dialog.findChild<QTableWidget*>()->selectRow(row);
+    dialog.findChild<QDialogButtonBox*>()
+        ->button(confirmed ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+        ->click();
 }
 
 /// Import dat > Centrální databáze in the real program, unattended: "ok" takes the login that the data
@@ -119,12 +118,13 @@ protected:
         said = shell.prompt.Texts().size();
     }
 
-    /// Import dat > Centrální databáze with that answer to the login and that choice in the unit list.
-    void Load(Answer login, std::optional<int> row)
+    /// Import dat > Centrální databáze with that answer to the login, and OK or Storno on that row of the
+    /// unit list.
+    void Load(Answer login, int row, bool confirmed = true)
     {
         shell.prompt.QueueAnswer(Answer::Yes);
         shell.prompt.QueueAnswer(login);
-        const ModalOperator user([&](QDialog& dialog) { ChooseInUnitList(dialog, row); });
+        const ModalOperator user([&](QDialog& dialog) { ChooseInUnitList(dialog, row, confirmed); });
         shell.tool->ExecuteScript("KIB\\Import\\12_CentralDatabase.ryn");
         shell.Settle();
     }
@@ -151,7 +151,8 @@ TEST_F(CentralLoad, StornoInTheUnitListOrACancelledLoginLeavesThePlanWithoutAnot
     for (const Case& when : {Case{"Storno in Seznam LHC", Answer::Ok, {}},
                              Case{"a cancelled login", Answer::Cancel, {"Databáze LHC nebude otevřena."}}}) {
         said = shell.prompt.Texts().size();
-        Load(when.login, std::nullopt);
+        // Unit 418 would change the plan.
+        Load(when.login, 1, false);
         EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"})) << when.what;
         ASSERT_GE(Said().size(), 2) << when.what;
         EXPECT_TRUE(Said().at(1).contains("USER NAME : kib")) << Said().at(1).toStdString();
@@ -180,6 +181,8 @@ TEST_F(CentralLoad, AConnectionThatDiesMidLoadLeavesTheOldPlan)
 
     EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
     EXPECT_EQ(Said().filter("57P01").size(), 1) << Said().join('|').toStdString();
+    EXPECT_EQ(Said().last(),
+              "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
     EXPECT_TRUE(Said().filter("řádek.č.").isEmpty()) << Said().join('|').toStdString();
     EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
     EXPECT_FALSE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << "no journal is left";
