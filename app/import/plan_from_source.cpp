@@ -32,7 +32,7 @@ public:
         transaction_.reset();
         if (keeper.release)
             keeper.release();
-        // The protocol has listed the compartments as saved.
+        // The protocol has listed the compartments as saved: the user learns that they are not.
         ShowMessage("Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
     }
 

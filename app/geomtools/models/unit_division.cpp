@@ -141,8 +141,7 @@ void TLHCDivider::SelectByArea(TAreaElement& area)
                     if (boundary) {
                         for (TEntity* owner : line->Owners()) {
                             auto* bounded = As<TAreaElement>(owner);
-                            auto* carrier = bounded ? As<TKavonAreaElement>(bounded->FindOwnerClass(
-                                                          TKavonAreaElement::StaticClass()))
+                            auto* carrier = bounded ? As<TKavonAreaElement>(bounded->FindOwnerClass(TKavonAreaElement::StaticClass()))
                                                     : nullptr;
                             taken = taken || (carrier && detailTarget->Contains(carrier));
                         }

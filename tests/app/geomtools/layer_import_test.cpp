@@ -5,9 +5,9 @@
 #include "app/scripttools/register.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
-#include "platform/widgets/modal.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/map_window.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_support.h"
@@ -220,8 +220,7 @@ TEST_F(LayerImport, DividingByDistrictsWritesAProjectForEachThatOpens)
     shell.prompt.QueueText(target);
     shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
     shell.Settle();
-    EXPECT_TRUE(shell.prompt.Texts().filter("..").size() >= 1)
-        << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(shell.prompt.Texts().filter("..").size() >= 1) << shell.prompt.Texts().join('|').toStdString();
     EXPECT_FALSE(QFile::exists(shell.folder.Path("Revir.ZPR")));
 
     int together = 0;
