@@ -177,6 +177,12 @@ bool TCommandLine::Guarded(const std::function<void(ryn::LineRunner&)>& work)
         work(runner);
         return true;
     } catch (const ryn::LineRunner::InterpreterFreed&) {
+    } catch (const Abandoned&) {
+        // The user has been told; a script that runs this one ends as quietly.
+        if (self)
+            FreeWhatItMade();
+        if (calledByScript)
+            throw;
     } catch (const std::exception& error) {
         if (self)
             FreeWhatItMade();

@@ -27,12 +27,15 @@
 #include "app/exchange/workbooks/excel_tools.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "app/geomtools/register.h"
+#include "app/import/plan_from_source.h"
 #include "app/import/register.h"
 #include "app/reports/register.h"
 #include "app/shell/register.h"
 #include "app/storage/register.h"
 #include "geo/kavon/register.h"
 #include "kernel/class_registry.h"
+#include "platform/core/error.h"
+#include "platform/core/prompt.h"
 
 namespace kib {
 
@@ -48,8 +51,18 @@ void RegisterExchange()
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TKeepPlan, TPlanImportFailed, TPlanImportDone,
-                         TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog, TCHeck_VOQ_KIB>();
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
+                         TCHeck_VOQ_KIB>();
+    SetPlanImportKeeper({.keep =
+                             [](const QString& planFolder) {
+                                 try {
+                                     return KeepPlanForImport(planFolder);
+                                 } catch (const FileError& failure) {
+                                     ShowMessage(failure.Text());
+                                     return false;
+                                 }
+                             },
+                         .release = ReleasePlanOfImport});
     RegisterMapLooks();
     RegisterWorkbookTools();
     RegisterToolModelXmlCommands();

@@ -6,12 +6,47 @@
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
 #include "platform/core/prompt.h"
 #include "platform/dataset/transaction.h"
+
+#include <optional>
 
 namespace kib {
 
 namespace {
+
+PlanImportKeeper keeper;
+
+/// The open filling of a plan: its transaction, and the project's hold on the plan as it was.
+class PlanFilling : public UnitWork {
+public:
+    explicit PlanFilling(DatabasePtr database) : database_(std::move(database)), transaction_(*database_) {}
+    PlanFilling(const PlanFilling&) = delete;
+    PlanFilling& operator=(const PlanFilling&) = delete;
+
+    ~PlanFilling() override
+    {
+        if (kept_)
+            return;
+        transaction_.reset();
+        if (keeper.release)
+            keeper.release();
+        // The protocol has listed the compartments as saved: the user learns that they are not.
+        ShowMessage("Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
+    }
+
+    void Keep()
+    {
+        transaction_->Commit();
+        kept_ = true;
+    }
+
+private:
+    DatabasePtr database_;
+    std::optional<Transaction<Database>> transaction_;
+    bool kept_ = false;
+};
 
 bool IsWritable(TLesniCelek& unit)
 {
@@ -38,18 +73,35 @@ bool Change(TLesniCelek& unit, const std::function<bool(PlanTables&)>& change)
 
 void PublishFilling(Publisher<TLesniCelek>& p)
 {
-    p.Method(
-        "ZacniPlnitPlan",
-        [](TLesniCelek& plan, TLesniCelek* source) {
-            return source && Change(plan, [&](PlanTables& tables) {
-                       Transaction transaction(*tables.GetDatabase());
-                       if (!tables.SmazVse(false) || !tables.UlozLHC(*source->LHC()))
-                           return false;
-                       transaction.Commit();
-                       return true;
-                   });
-        },
-        {"Zdroj"});
+    p.Method("ZacniPlnitPlan",
+             [](TLesniCelek& plan, TLesniCelek* source) {
+                 // A filling that was not kept is given up first.
+                 plan.filling.reset();
+                 return source && Change(plan, [&](PlanTables& tables) {
+                            if (keeper.keep && !keeper.keep(plan.FAdresarObecnychDatLHP))
+                                return false;
+                            auto filling = std::make_unique<PlanFilling>(tables.GetDatabase());
+                            if (!tables.SmazVse(false) || !tables.UlozLHC(*source->LHC()))
+                                return false;
+                            plan.filling = std::move(filling);
+                            return true;
+                        });
+             },
+             {"Zdroj"});
+    p.Method("DokonciPlneniPlanu", [](TLesniCelek& plan) {
+        auto* filling = dynamic_cast<PlanFilling*>(plan.filling.get());
+        if (!filling)
+            return false;
+        try {
+            filling->Keep();
+            plan.filling.reset();
+            return true;
+        } catch (const Error& error) {
+            plan.filling.reset();
+            ShowError(error.Text());
+            return false;
+        }
+    });
     p.Method(
         "UlozOddeleniCele",
         [](TLesniCelek& plan, TOddeleni* compartment) {
@@ -72,6 +124,11 @@ void PublishFilling(Publisher<TLesniCelek>& p)
 }
 
 } // namespace
+
+void SetPlanImportKeeper(PlanImportKeeper given)
+{
+    keeper = std::move(given);
+}
 
 void RegisterPlanFilling()
 {

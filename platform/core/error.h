@@ -32,6 +32,13 @@ public:
     using Error::Error;
 };
 
+/// Work that was given up, such as a load whose login the user cancelled, after the user has been told
+/// why. Whoever runs the work ends it without a further message.
+class Abandoned : public Error {
+public:
+    using Error::Error;
+};
+
 /// The text of any exception, ours or a library's.
 QString ErrorText(const std::exception& exception);
 

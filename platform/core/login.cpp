@@ -1,5 +1,7 @@
 #include "platform/core/login.h"
 
+#include "platform/core/prompt.h"
+
 #include <utility>
 
 namespace kib {
@@ -16,7 +18,15 @@ LoginPrompt InstallLoginPrompt(LoginPrompt prompt)
 
 std::optional<Login> AskLogin(const Login& offered)
 {
-    return loginPrompt ? loginPrompt(offered) : std::nullopt;
+    if (loginPrompt)
+        return loginPrompt(offered);
+    // Without a login window, as unattended, the login is a question of the prompt: "ok" takes what is
+    // offered. The password is not shown.
+    const Answer answer =
+        Ask({.text = "Vyběr database LHP :\nUSER NAME : " + offered.userName + "\nALIAS : " + offered.alias,
+             .buttons = {Answer::Ok, Answer::Cancel},
+             .safeAnswer = Answer::Cancel});
+    return answer == Answer::Ok ? std::optional(offered) : std::nullopt;
 }
 
 } // namespace kib

@@ -20,7 +20,8 @@ using LoginPrompt = std::function<std::optional<Login>(const Login& offered)>;
 /// Answers the one before it.
 LoginPrompt InstallLoginPrompt(LoginPrompt prompt);
 
-/// Nothing while there is nobody to ask.
+/// Asks the installed login prompt. Without one, the prompt is asked whether to take what is offered, as
+/// unattended runs answer it. Nothing when the user cancels.
 std::optional<Login> AskLogin(const Login& offered);
 
 } // namespace kib

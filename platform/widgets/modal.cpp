@@ -50,6 +50,11 @@ int RunModal(QDialog& dialog)
     return result;
 }
 
+bool DialogsShown()
+{
+    return currentOperator || !IsUnattended();
+}
+
 ModalOperator::ModalOperator(std::function<void(QDialog&)> operate)
     : operate_(std::move(operate)), outer_(std::exchange(currentOperator, this))
 {

@@ -10,6 +10,9 @@ namespace kib {
 /// cancelled without being shown.
 int RunModal(QDialog& dialog);
 
+/// Whether RunModal shows a dialog to someone: a person at the program, or a ModalOperator.
+bool DialogsShown();
+
 /// Stands in for the user while it lives. RunModal shows each dialog and hands it to the function, which
 /// fills it in and presses a button; a dialog that it leaves open is cancelled.
 class ModalOperator {

@@ -258,29 +258,6 @@ void TEnsurePlan::DoIt()
     ZalozZdrojSQLite(FDirectory);
 }
 
-KIB_PUBLISH(TKeepPlan, "t_LHC_XMLLoader")
-{
-    p.Field("Directory", &Self::FDirectory);
-}
-
-void TKeepPlan::DoIt()
-{
-    try {
-        FResult = KeepPlanForImport(FDirectory) ? "true" : "false";
-    } catch (const FileError& failure) {
-        ShowMessage(failure.Text());
-        FResult = "false";
-    }
-}
-
-KIB_PUBLISH(TPlanImportFailed, "t_LHC_XMLLoader") {}
-
-void TPlanImportFailed::DoIt()
-{
-    if (ProjectSession* project = OpenProject())
-        project->UndoPlanImport();
-}
-
 KIB_PUBLISH(TPlanImportDone, "t_LHC_XMLLoader") {}
 
 void TPlanImportDone::DoIt()

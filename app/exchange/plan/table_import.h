@@ -68,29 +68,6 @@ private:
     bool FParadox = false;
 };
 
-/// `KeepPlan(folder)`: an import is about to replace the plan in that folder, a part at a time. The open
-/// project keeps the plan as it is (KeepPlanForImport) until PlanImportDone is saved with the project, or
-/// PlanImportFailed puts it back. "false" if the plan must not be written: the user has been told why.
-class TKeepPlan : public TResultTool {
-    KIB_CLASS(TKeepPlan, TResultTool)
-
-public:
-    void DoIt() override;
-    QStringList PositionalProperties() const override { return {"Directory"}; }
-
-private:
-    QString FDirectory;
-};
-
-/// `PlanImportFailed()`: the import has stopped half way; once its tables are closed, they become what they
-/// were at KeepPlan.
-class TPlanImportFailed : public TTool {
-    KIB_CLASS(TPlanImportFailed, TTool)
-
-public:
-    void DoIt() override;
-};
-
 /// `PlanImportDone()`: an import that changes only the tables has finished, so the next save of the project
 /// keeps them. Nothing without an import under way.
 class TPlanImportDone : public TTool {

@@ -339,17 +339,6 @@ TStatistickaMnozina* ExistingSet(TLesniCelek& unit, const QString& property)
     return As<TStatistickaMnozina>(unit.FindElementName(property));
 }
 
-/// Where the progress texts go: the unit's control, else the main window's status line.
-StatusLine Status(TLesniCelek& unit)
-{
-    if (unit.infoEdit)
-        return unit.infoEdit;
-    return [](const QString& text) {
-        if (TTechnology* tool = MainTool())
-            tool->SetPropertyStringByName("Text", text);
-    };
-}
-
 bool running = false;
 
 /// One run at a time: the progress texts let the user start another, or close the project.
@@ -384,7 +373,7 @@ void PripoctiOddeleniDoVypoctu(TLesniCelek& unit)
     TOddeleni* compartment = unit.LHC()->Oddeleni();
     if (!compartment)
         return;
-    const StatusLine status = Status(unit);
+    const StatusLine status = unit.StatusOrMainWindow();
     const QString number = Number(compartment);
     const statistics::CompartmentWalk walk(*compartment);
     for (const Feed& feed : kFeeds) {
@@ -407,7 +396,8 @@ void PripoctiOddeleniDoUznanychPorostu(TLesniCelek& unit, bool tiskAB)
     TOddeleni* compartment = unit.LHC()->Oddeleni();
     if (!compartment)
         return;
-    ZobrazStav("Zpracovávám oddělení " + Number(compartment) + " do uznanych porostu ", Status(unit));
+    ZobrazStav("Zpracovávám oddělení " + Number(compartment) + " do uznanych porostu ",
+               unit.StatusOrMainWindow());
     TStatistickaMnozina* set = SetOf(unit, "UznanePorostyMN");
     set->SetPropertyBooleanByName("TiskAB", tiskAB);
     set->inputOddeleni = compartment;
@@ -519,7 +509,7 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
 void UlozVypocty(TLesniCelek& unit)
 {
     RunGuard guard;
-    const StatusLine status = Status(unit);
+    const StatusLine status = unit.StatusOrMainWindow();
     ZobrazStav("Vytvářím TbOddeleniPoOrgUrovnich ", status);
     OpenSource(unit);
     const bool voq97 = unit.FJakBylNacten == kLoadedAsVoq97;

@@ -127,28 +127,6 @@ void ProjectSession::RequirePlanInsideProject(const QString& planFolder) const
         kib::RequirePlanInsideProject(project_->GetDataFileName(), planFolder);
 }
 
-void ProjectSession::UndoPlanImport()
-{
-    if (!import_)
-        return;
-    if (!import_->fresh) {
-        // The journal holds the plan from before an earlier import, whose map is not saved yet.
-        AbandonPlanImport();
-        ShowWarning("Import plánu se nezdařil. Tabulky plánu nelze vrátit do stavu před ním, protože předchozí "
-                    "import ještě nebyl uložen: projekt neukládejte a otevřete ho znovu, vrátí se stav před "
-                    "oběma importy.");
-        return;
-    }
-    try {
-        UndoImport(import_->dataFile);
-        import_.reset();
-        ShowMessage("Import plánu se nezdařil. Tabulky plánu jsou vráceny do stavu před importem.");
-    } catch (const FileError& error) {
-        // The journal stays, and the next opening puts the tables back.
-        ShowWarning(error.Text());
-    }
-}
-
 /// After a save of the data: the journal is no longer needed once the file holds the import's map.
 void ProjectSession::ForgetSavedImport()
 {

@@ -72,9 +72,6 @@ public:
     void AbandonPlanImport();
     /// Throws FileError if the plan in that folder must not be written (RequirePlanInsideProject).
     void RequirePlanInsideProject(const QString& planFolder) const;
-    /// The import has stopped after it changed the tables, which are closed now: they become what they were
-    /// when it began, and the user is told.
-    void UndoPlanImport();
 
 private:
     QString& ProjectFile() const;

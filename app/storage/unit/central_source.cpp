@@ -6,6 +6,7 @@
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/forest_unit.h"
+#include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/modal.h"
@@ -40,6 +41,31 @@ QString StoredKey(const CentralTable& table, const CentralRows& rows, size_t row
     for (size_t index = 0; index < count; ++index)
         parts << rows.Text(row, table.keys.at(index).name);
     return parts.join(QChar(0x1F));
+}
+
+/// What the status line says before and after a row of the table is read into the model; nothing for the
+/// tables whose rows are read without a word.
+struct RowStatus {
+    const char* table;
+    const char* before;
+    const char* after;
+};
+
+constexpr RowStatus kRowStatus[] = {
+    {"POROST", "před načtením porostu ", "načten porost "},
+    {"POROST_SKUP", "Před načtením porostní skupiny ", "načtena porostní skupina "},
+    {"ETAZ", "pred načtením etáže ", "načtena etáž "},
+    {"PREKRYV", "Před načtením kategorie ", "načtena kategorie "},
+    {"BEZLESI", "Před načtením bezlesi ", "načteno bezlesí "},
+    {"JINE_POZ", "Před načtením jiných pozemků ", "načten jiný pozemek "},
+};
+
+const RowStatus* RowStatusOf(const QString& table)
+{
+    for (const RowStatus& status : kRowStatus)
+        if (table == status.table)
+            return &status;
+    return nullptr;
 }
 
 class UnitListDialog : public QDialog {
@@ -144,6 +170,19 @@ void CopyColumns(const CentralTable& table, const CentralRows& rows, size_t row,
     }
 }
 
+/// A failure of the server, such as a connection that it ends, ends the load: the user is told once, and
+/// whoever loads ends without a further message.
+template <class Work>
+auto Told(const Work& work)
+{
+    try {
+        return work();
+    } catch (const CentralDatabaseError& error) {
+        ShowError(error.Text());
+        throw Abandoned(error.Text());
+    }
+}
+
 class CentralSource : public PlanSource {
 public:
     explicit CentralSource(TLesniCelek& unit) : unit_(unit) {}
@@ -154,7 +193,7 @@ public:
         unit_.FJakBylNacten = "OraIDC";
         const CentralTable& table = CentralTableNamed("LHC");
         const CentralRows header =
-            database_.Query("SELECT * FROM LHC WHERE " + KeyCondition(table, 2), {key_.code, key_.variant});
+            Query("SELECT * FROM LHC WHERE " + KeyCondition(table, 2), UnitParameters());
         TLHC& target = *unit_.LHC();
         if (header.rows.empty())
             return;
@@ -204,21 +243,30 @@ public:
     QString Origin(bool /*firstCompartment*/) const override { return "Z centrální databáze"; }
 
 private:
-    /// Logs in and lets the user choose the unit, once.
+    /// Logs in and lets the user choose the unit, once. A cancel ends the load after its one message.
     void Open()
     {
         if (chosen_)
             return;
         if (!ConnectCentralDatabase(database_)) {
             ShowMessage("Databáze LHC nebude otevřena.");
-            throw Error("Databáze LHC nebude otevřena.");
+            throw Abandoned("Databáze LHC nebude otevřena.");
         }
-        const std::optional<CentralUnitKey> chosen = ChooseCentralUnit(database_);
+        const std::optional<CentralUnitKey> chosen = Told([&] { return ChooseCentralUnit(database_); });
         if (!chosen)
-            throw Error("V centrální databázi LHP není žádný LHC.");
+            throw Abandoned("Žádný LHC nebyl vybrán.");
         key_ = *chosen;
         chosen_ = true;
     }
+
+    CentralRows Query(const QString& sql, const QStringList& parameters)
+    {
+        return Told([&] { return database_.Query(sql, parameters); });
+    }
+
+    /// Shows the text through the unit's status control, or the main window's status line, and lets
+    /// pending window messages run.
+    void Status(const QString& text) const { ZobrazStav(text, unit_.StatusOrMainWindow()); }
 
     QStringList UnitParameters() const { return {key_.code, key_.variant}; }
 
@@ -227,9 +275,9 @@ private:
     {
         Open();
         const CentralTable& stands = CentralTableNamed("POROST");
-        const CentralRows rows = database_.Query("SELECT DISTINCT ODD, ODD_ID FROM POROST WHERE " +
-                                                     KeyCondition(stands, 2) + " ORDER BY ODD, ODD_ID",
-                                                 UnitParameters());
+        const CentralRows rows = Query("SELECT DISTINCT ODD, ODD_ID FROM POROST WHERE " +
+                                           KeyCondition(stands, 2) + " ORDER BY ODD, ODD_ID",
+                                       UnitParameters());
         std::vector<std::pair<int, int>> compartments;
         for (size_t row = 0; row < rows.rows.size(); ++row)
             compartments.emplace_back(rows.Text(row, "ODD").toInt(), rows.Text(row, "ODD_ID").toInt());
@@ -239,9 +287,9 @@ private:
     /// The compartment's rows of one table at once, ordered by its key.
     CentralRows RowsOf(const CentralTable& table, int number, int identity)
     {
-        return database_.Query("SELECT * FROM " + table.name + " WHERE " + KeyCondition(table, 4) +
-                                   " ORDER BY " + table.KeyNames().join(", "),
-                               UnitParameters() << QString::number(number) << QString::number(identity));
+        return Query("SELECT * FROM " + table.name + " WHERE " + KeyCondition(table, 4) + " ORDER BY " +
+                         table.KeyNames().join(", "),
+                     UnitParameters() << QString::number(number) << QString::number(identity));
     }
 
     Owned<TOddeleni> ReadCompartment(int number, int identity)
@@ -267,12 +315,23 @@ private:
                         continue;
                     parent = found->second;
                 }
-                if (TElement* element = ReadRow(table, rows, row, *compartment, parent))
-                    elements[table.name + StoredKey(table, rows, row, table.keys.size())] = element;
+                const RowStatus* status = RowStatusOf(table.name);
+                if (status)
+                    Status(status->before);
+                TElement* element = ReadRow(table, rows, row, *compartment, parent);
+                if (!element)
+                    continue;
+                elements[table.name + StoredKey(table, rows, row, table.keys.size())] = element;
+                if (status)
+                    Status(status->after + Designation(*element));
+                if (table.name == "POROST")
+                    Status("načteny polozky porostu " + Designation(*element));
             }
         }
         return compartment;
     }
+
+    static QString Designation(TElement& element) { return element.GetPropertyStringByName("CeleOznaceni"); }
 
     TElement* ReadRow(const CentralTable& table, const CentralRows& rows, size_t row, TOddeleni& compartment,
                       TElement* parent)
@@ -332,12 +391,23 @@ std::optional<CentralUnitKey> ChooseCentralUnit(CentralConnection& database)
 {
     const CentralRows units =
         database.Query("SELECT LHC_KOD, LHC_KOD_ID, LHC_NAZ FROM LHC ORDER BY LHC_KOD, LHC_KOD_ID");
-    if (units.rows.empty())
+    if (units.rows.empty()) {
+        ShowMessage("V centrální databázi LHP není žádný LHC.");
         return std::nullopt;
+    }
+    const auto unitAt = [&](size_t row) {
+        return CentralUnitKey{units.Text(row, "LHC_KOD"), units.Text(row, "LHC_KOD_ID")};
+    };
+    // With nobody to show the list to, the list stands on its first unit.
+    if (!DialogsShown()) {
+        EchoProtocolLine("Seznam LHC: " + units.Text(0, "LHC_KOD") + "-" + units.Text(0, "LHC_KOD_ID") + " " +
+                         units.Text(0, "LHC_NAZ"));
+        return unitAt(0);
+    }
     UnitListDialog dialog(units);
-    RunModal(dialog);
-    const size_t row = size_t(dialog.CurrentRow());
-    return CentralUnitKey{units.Text(row, "LHC_KOD"), units.Text(row, "LHC_KOD_ID")};
+    if (RunModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return unitAt(size_t(dialog.CurrentRow()));
 }
 
 void ReadStandLevels(TPorost& stand, const QStringList& codes)

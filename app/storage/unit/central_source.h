@@ -23,7 +23,8 @@ struct CentralUnitKey {
 bool ConnectCentralDatabase(CentralConnection& database);
 
 /// "Seznam LHC": the units of the database ordered by code and variant, modally. The window stands on the
-/// first unit; what it stands on when it closes is the answer, nothing for a database without units.
+/// first unit; what it stands on when the user confirms is the answer. Nothing after "Storno", and for a
+/// database without units, which is told. With nobody to show it to, the first unit is the answer.
 std::optional<CentralUnitKey> ChooseCentralUnit(CentralConnection& database);
 
 /// Makes the element of that designation current, creating it when new, and gives it the designation

@@ -9,6 +9,8 @@
 #include "app/storage/unit/plan_detection.h"
 #include "app/storage/unit/unit_owners.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/technology.h"
+#include "kernel/world.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -75,8 +77,19 @@ TLesniCelek::~TLesniCelek() = default;
 
 void TLesniCelek::Destroy()
 {
+    filling.reset();
     CloseSource();
     Inherited::Destroy();
+}
+
+StatusLine TLesniCelek::StatusOrMainWindow() const
+{
+    if (infoEdit)
+        return infoEdit;
+    return [](const QString& text) {
+        if (TTechnology* tool = MainTool())
+            tool->SetPropertyStringByName("Text", text);
+    };
 }
 
 TCiselZarno* TLesniCelek::CiselZarno()

@@ -20,6 +20,13 @@ class TTransforDleMajiteleMN;
 class tciselnik;
 class tciselnik_TB;
 
+/// Work on a unit's plan that lasts over several calls and must end with the unit, before its tables
+/// close: the open transaction of an import that fills the plan, for one.
+class UnitWork {
+public:
+    virtual ~UnitWork() = default;
+};
+
 /// The values of JakBylNacten.
 inline const QString kLoadedAsVoq97 = QStringLiteral("Voq97-Paradox");
 inline const QString kLoadedAsVoq98 = QStringLiteral("Voq98-Paradox");
@@ -46,6 +53,10 @@ public:
     /// Whether compartments are loaded and saved with their cell colours.
     TVcetneBarev VcetneBarev = TVcetneBarev::BezBarvy1;
     StatusLine infoEdit;
+    /// The import that is filling the plan, if any; it is given up when the unit goes first.
+    std::unique_ptr<UnitWork> filling;
+    /// Where progress texts go: infoEdit, else the main window's status line.
+    StatusLine StatusOrMainWindow() const;
     /// Opening the plan then leaves its files exactly as they are. Saving is still possible.
     bool FPouzeCteni = false;
     /// One of the texts above, or what another source calls itself; empty before.

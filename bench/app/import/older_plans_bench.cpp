@@ -162,6 +162,7 @@ void WalkSqliteTwin(benchmark::State& state)
             source->nactiOddeleni(false);
             compartment = source->LHC()->Oddeleni();
         }
+        target->CallMethodByName("DokonciPlneniPlanu", {});
     }
     for (auto _ : state) {
         const Owned<TLesniCelek> unit = UnitOn(twin.Folder(), true);

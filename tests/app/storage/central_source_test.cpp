@@ -15,9 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace kib::test {
 namespace {
@@ -113,7 +114,17 @@ TEST_F(CentralReader, LoadsTheChosenUnitDownToDamage)
     FillUnits();
     const Owned<TLesniCelek> unit = UnitOn("ALIAS", true);
     EXPECT_EQ(unit->GetTypDatLHP(), TTypDatLHP::OraIDC);
+    QStringList status;
+    unit->infoEdit = [&](const QString& text) { status << text; };
     unit->nactiPrvniOddeleni();
+    // A load of thousands of compartments shows its progress row by row.
+    for (const QString text :
+         {"před načtením porostu ", "načten porost Porost: ", "načteny polozky porostu Porost: ",
+          "Před načtením porostní skupiny ", "načtena porostní skupina Porost: ", "pred načtením etáže ",
+          "načtena etáž ", "Před načtením kategorie ", "načtena kategorie ", "Před načtením bezlesi ",
+          "načteno bezlesí ", "Před načtením jiných pozemků ", "načten jiný pozemek "})
+        EXPECT_TRUE(std::ranges::any_of(status, [&](const QString& shown) { return shown.startsWith(text); }))
+            << text.toStdString() << " in " << status.join('|').toStdString();
     // Unattended, the list of units stands on the first one.
     EXPECT_EQ(unit->LHC()->FLHC_KOD, 417);
     EXPECT_EQ(unit->LHC()->FLHC_KOD_ID, 0);
