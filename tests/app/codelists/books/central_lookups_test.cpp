@@ -26,7 +26,10 @@ TEST(CentralDatabase, IsEnteredAfterAFailedLoginAndAnswersNames)
 
     const ScriptedPrompt prompt;
     const auto lookups = New<TFOraKZL>();
+    // Without a login window the prompt is asked whether to take the offered login; its safe answer declines.
     EXPECT_FALSE(TFOraKZL::ConnectDatabaseNaAno(lookups->KZL_Database));
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_TRUE(prompt.Texts().front().startsWith("Vyběr database LHP :"));
     EXPECT_THROW(lookups->KU_nazev("1"), CentralDatabaseError);
 
     std::vector<Login> offers;
@@ -38,7 +41,7 @@ TEST(CentralDatabase, IsEnteredAfterAFailedLoginAndAnswersNames)
     const bool connected = TFOraKZL::ConnectDatabaseNaAno(lookups->KZL_Database);
     InstallLoginPrompt(former);
     ASSERT_TRUE(connected);
-    EXPECT_EQ(prompt.Texts().value(1), "Databázi nelze připojit. Zkuste to znovu.");
+    EXPECT_EQ(prompt.Texts().value(2), "Databázi nelze připojit. Zkuste to znovu.");
     EXPECT_FALSE(prompt.Texts().join(' ').contains(offers.front().password));
 
     lookups->FLHC_ID = "7";
