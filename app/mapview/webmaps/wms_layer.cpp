@@ -220,13 +220,27 @@ QString Tgis_WMSLayer::AxisKey() const
 
 void Tgis_WMSLayer::SetLoadInfo(bool /*load*/)
 {
+    LoadCapabilities({});
+}
+
+void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
+{
     if (!FWMTS)
         return;
     FError = kNoError;
+    FFailure.clear();
     const WebAnswer answer =
-        FetchOverHttp(FURL + "?" + KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities");
+        FetchOverHttp(FURL + "?" + KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities",
+                      WebAsk::Capabilities, stop);
     if (!answer.delivered || answer.status >= 400) {
         FError = kFetchFailed;
+        FFailure = answer.delivered ? QString("Služba %1 odmítla dotaz: %2 %3")
+                                          .arg(AddressForMessages(FURL))
+                                          .arg(answer.status)
+                                          .arg(answer.statusText)
+                                    : answer.statusText;
+        if (!FAuthKey.isEmpty())
+            FFailure.replace(FAuthKey, "***");
         return;
     }
     const std::unique_ptr<XmlNode> root = ParseXml(answer.body);

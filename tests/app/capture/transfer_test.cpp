@@ -433,6 +433,39 @@ TEST_F(Relay, BadRelaysLeaveTheFormDisconnected)
     }
 }
 
+TEST_F(Relay, PollsThatFailGoBackToNotConnectedWithTheReason)
+{
+    const QString address = "https://" + relay.Host() + "/api/api.php";
+    struct Case {
+        const char* what;
+        RelayReply reply;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"cut mid-body", {.body = R"({"status":"ok","topic":"@TEXT","te)", .cut = true},
+         "Přenosový server " + address + " přerušil spojení uprostřed odpovědi"},
+        {"no JSON", TestRelay::Json("<html>Bad gateway</html>"), "Přenosový server neposlal JSON"},
+        {"past its limit", TestRelay::Json(QByteArray(3 << 20, ' ') + R"({"status":"waiting"})"),
+         "Odpověď přenosového serveru " + address + " je delší než 1024 kB"},
+        {"dripping", {.body = R"({"status":"waiting"})", .dripMs = 3000},
+         "Přenosový server " + address + " neposlal celou odpověď do 1 s"},
+    };
+    RelaySettings settings = Settings();
+    settings.replyLimitKB = 1024;
+    settings.requestSeconds = 1;
+    for (const Case& c : cases) {
+        relay.handle = [this](const RelayRequest& request) { return app(request); };
+        form = std::make_unique<TSolvikaTransfer_Form>(settings);
+        Connect();
+        ASSERT_TRUE(form->Timer.isActive()) << c.what;
+        relay.handle = [&](const RelayRequest& request) { return request.action() == "gettext" ? c.reply : app(request); };
+        form->TimerTimer();
+        EXPECT_FALSE(form->Timer.isActive()) << c.what;
+        EXPECT_TRUE(MemoText().startsWith("... Nepřipojeno ...")) << c.what;
+        EXPECT_TRUE(MemoText().contains(c.message)) << c.what << ": " << MemoText().toStdString();
+    }
+}
+
 TEST_F(Relay, FailedUploadsAreNotReportedAsDone)
 {
     Connect();
