@@ -697,7 +697,7 @@ void ReadCapabilities(const QString& file)
     DispatchMessages();
 }
 
-/// A WMS's capabilities as the dialog lists their layers.
+/// A WMS's capabilities, fetched and read as the dialog lists their layers.
 QByteArrayList WmsCapabilitiesSeeds()
 {
     return {R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -714,11 +714,10 @@ void ReadWmsCapabilities(const QString& file)
 {
     LoopbackWebServer& web = WebServer();
     web.body = ReadBytes(file);
-    const auto dialog = New<TWMSLayerDialog>();
-    dialog->FURL = QString("http://127.0.0.1:%1/wms").arg(web.server.serverPort());
-    dialog->FVersion = "1.3.0";
-    QString failure;
-    (void)dialog->ServiceLayers({}, failure);
+    const WebAnswer answer = FetchOverHttp(
+        QString("http://127.0.0.1:%1/wms?service=WMS&request=GetCapabilities&version=1.3.0").arg(web.server.serverPort()),
+        WebAsk::Capabilities);
+    (void)WmsLayerNames(answer.body);
 }
 
 constexpr Target kTargets[] = {

@@ -16,9 +16,7 @@
 #include <QXmlStreamReader>
 
 namespace kib {
-namespace {
 
-/// The names of the layers of a WMS's capabilities.
 QStringList WmsLayerNames(const QByteArray& capabilities)
 {
     QStringList names;
@@ -36,6 +34,8 @@ QStringList WmsLayerNames(const QByteArray& capabilities)
     names.removeAll(QString());
     return names;
 }
+
+namespace {
 
 /// While the service is asked, whatever would end the dialog breaks the question off instead.
 class TWMSLayerDialog_Form : public TZarnoDialog_Form {

@@ -49,4 +49,7 @@ private:
     QPointer<QLineEdit> e_Name;
 };
 
+/// The names of the layers of a WMS's capabilities.
+QStringList WmsLayerNames(const QByteArray& capabilities);
+
 } // namespace kib
