@@ -6,6 +6,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
+#include "script/command_line.h"
 
 #include <QXmlStreamReader>
 
@@ -220,7 +221,9 @@ QString Tgis_WMSLayer::AxisKey() const
 
 void Tgis_WMSLayer::SetLoadInfo(bool /*load*/)
 {
-    LoadCapabilities({});
+    // Breaks off as the script that asks does: Esc in the map window, or the progress window.
+    const Ref<TCommandLine> script = TCommandLine::Running();
+    LoadCapabilities([script] { return script && script->BreakWork(); });
 }
 
 void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)

@@ -22,7 +22,7 @@ class Tgis_WMSLayer : public TOwnerEntity {
 public:
     enum WmsError { kNoError = 0, kFetchFailed = 1, kNoXml = 2, kNoCapabilities = 3, kBadTile = 11, kNoLink = 15 };
 
-    /// Reads the capabilities of a WMTS; nothing for a WMS.
+    /// Reads the capabilities of a WMTS; nothing for a WMS. A break of the script that runs ends the read.
     void SetLoadInfo(bool load);
     /// The same; the read ends when `stop` answers true.
     void LoadCapabilities(const WebStop& stop);

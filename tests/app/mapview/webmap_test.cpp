@@ -16,6 +16,7 @@
 #include "tests/support/test_world.h"
 #include "tests/support/window_support.h"
 #include "platform/widgets/modal.h"
+#include "script/command_line.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -460,6 +461,15 @@ TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
     EXPECT_EQ(Saying(world.received, "chybí"), 0);
     EXPECT_EQ(Saying(world.received, "Chyba připojení"), 0);
     EXPECT_EQ(wms->FError, 0);
+
+    // A script's break ends a read that the script asked for.
+    const auto asked = Layer(silent.Url(), true);
+    const auto script = New<TCommandLine>(world.world.Get());
+    script->SetInput(asked);
+    script->SetLines({R"(ActiveElement.LoadInfo = "True")"});
+    QTimer::singleShot(300, [] { TCommandLine::BreakAll(); });
+    script->DoIt();
+    EXPECT_EQ(asked->FFailure, "Načítání ze služby " + silent.Url() + " bylo přerušeno");
 
     // "Načíst vrstvy" asks while the dialog stays open, and Storno breaks the question off.
     for (const QString version : {"1.3.0", "WMTS"}) {
