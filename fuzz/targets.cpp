@@ -714,9 +714,10 @@ void ReadWmsCapabilities(const QString& file)
 {
     LoopbackWebServer& web = WebServer();
     web.body = ReadBytes(file);
-    const WebAnswer answer = FetchOverHttp(
-        QString("http://127.0.0.1:%1/wms?service=WMS&request=GetCapabilities&version=1.3.0").arg(web.server.serverPort()),
-        WebAsk::Capabilities);
+    const WebAnswer answer =
+        FetchOverHttp(QString("http://127.0.0.1:%1/wms?service=WMS&request=GetCapabilities&version=1.3.0")
+                          .arg(web.server.serverPort()),
+                      WebAsk::Capabilities);
     (void)WmsLayerNames(answer.body);
 }
 

@@ -165,7 +165,8 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (received > limit || (announced.isValid() && announced.toLongLong() > limit)) {
-            failure = QString("Odpověď přenosového serveru %1 je delší než %2 kB").arg(address).arg(limit >> 10);
+            failure =
+                QString("Odpověď přenosového serveru %1 je delší než %2 kB").arg(address).arg(limit >> 10);
             break;
         }
         if (clock.elapsed() > qint64(seconds) * 1000) {
@@ -207,7 +208,8 @@ bool RelayClient::Post(const RelayFields& fields, RelayFields* reply, const QStr
     QByteArray body;
     const qint64 limit = qint64(settings_.replyLimitKB) << 10;
     const int seconds = filePath.isEmpty() ? settings_.requestSeconds : settings_.transferSeconds;
-    const Answer answer = Send(fields, filePath, limit, seconds, [&body](const QByteArray& piece) { body += piece; });
+    const Answer answer =
+        Send(fields, filePath, limit, seconds, [&body](const QByteArray& piece) { body += piece; });
     const auto fail = [this](const QString& message) {
         if (onError)
             onError(message);
@@ -250,8 +252,9 @@ bool RelayClient::DownloadFile(const RelayFields& fields, const QString& localPa
         return false;
     }
     bool written = true;
-    const Answer answer = Send(fields, {}, qint64(settings_.chunkLimitMB) << 20, settings_.transferSeconds,
-                               [&](const QByteArray& piece) { written = written && file.write(piece) == piece.size(); });
+    const Answer answer =
+        Send(fields, {}, qint64(settings_.chunkLimitMB) << 20, settings_.transferSeconds,
+             [&](const QByteArray& piece) { written = written && file.write(piece) == piece.size(); });
     QString error = answer.error;
     if (error.isEmpty() && !written)
         error = "Nelze zapsat soubor: " + localPath;

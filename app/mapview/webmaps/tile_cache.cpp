@@ -36,7 +36,8 @@ TileCache::TileCache(const QString& folder) : folder_(ResolvePath(folder)) {}
 qint64 TileCache::Measure(const QString& folder)
 {
     qint64 total = 0;
-    for (QDirIterator it(ResolvePath(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(ResolvePath(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
         total += OnDisk(it.nextFileInfo().size());
     return total;
 }

@@ -148,7 +148,8 @@ WebAnswer FetchOverHttp(const QString& url, WebAsk ask, const WebStop& stop)
         answer.statusText = failure;
         answer.body.clear();
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        answer.statusText = QString("Služba %1 mlčí déle než %2 s").arg(AddressForMessages(url)).arg(kSilenceLimitMs / 1000);
+        answer.statusText =
+            QString("Služba %1 mlčí déle než %2 s").arg(AddressForMessages(url)).arg(kSilenceLimitMs / 1000);
     } else if (status.isValid() && (reply->error() == QNetworkReply::NoError || answer.status >= 400)) {
         answer.delivered = true;
         answer.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

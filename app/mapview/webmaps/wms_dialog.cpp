@@ -134,8 +134,9 @@ QStringList TWMSLayerDialog::ServiceLayers(const WebStop& stop, QString& failure
         names.removeAll(QString());
         return names;
     }
-    const WebAnswer answer = FetchOverHttp(FURL + "?service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion),
-                                           WebAsk::Capabilities, stop);
+    const WebAnswer answer =
+        FetchOverHttp(FURL + "?service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion),
+                      WebAsk::Capabilities, stop);
     if (!answer.delivered)
         failure = answer.statusText;
     return answer.delivered ? WmsLayerNames(answer.body) : QStringList();

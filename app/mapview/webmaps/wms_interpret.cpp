@@ -44,8 +44,8 @@ struct TileGrid {
 
     bool Drawable() const
     {
-        return std::isfinite(minX) && std::isfinite(maxY) && std::isfinite(tileWidth) && std::isfinite(tileHeight) &&
-               stepX > 0 && stepY > 0 && columns > 0 && rows > 0;
+        return std::isfinite(minX) && std::isfinite(maxY) && std::isfinite(tileWidth) &&
+               std::isfinite(tileHeight) && stepX > 0 && stepY > 0 && columns > 0 && rows > 0;
     }
     /// The columns whose tiles meet the view, left to right.
     Range Columns(const TDoubleRect& view) const
@@ -56,8 +56,8 @@ struct TileGrid {
     /// The rows whose tiles meet the view, top to bottom.
     Range Rows(const TDoubleRect& view) const
     {
-        return Within(std::floor((maxY - tileHeight - view.MaxY) / stepY) + 1, std::ceil((maxY - view.MinY) / stepY) - 1,
-                      rows);
+        return Within(std::floor((maxY - tileHeight - view.MaxY) / stepY) + 1,
+                      std::ceil((maxY - view.MinY) / stepY) - 1, rows);
     }
     double Count(const TDoubleRect& view) const { return Columns(view).Count() * Rows(view).Count(); }
     TDoubleRect Tile(int column, int row) const
@@ -314,8 +314,8 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
 }
 
 bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTilesMatrix& matrix,
-                                      const QString& setName, const QString& folder, TileCache& cache, int column,
-                                      int row, const TDoubleRect& tile)
+                                      const QString& setName, const QString& folder, TileCache& cache,
+                                      int column, int row, const TDoubleRect& tile)
 {
     const QString file = folder + AsPathPart(matrix.FMatrix_ID) + "-" + QString::number(column) + "-" +
                          QString::number(row) + "." + PictureKind(layer);

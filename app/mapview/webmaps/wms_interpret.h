@@ -34,8 +34,9 @@ public:
     };
     static Pieces CutWindow(int width, int height, int maxWidth, int maxHeight);
     /// The level of the set to draw over the view with at most `budget` tiles; null when none can.
-    static TGis_ZarnoTilesMatrix* ChooseLevel(const TGis_ZarnoTilesMatrixSet& set, const TPageProjection& projection,
-                                              const TDoubleRect& view, double budget);
+    static TGis_ZarnoTilesMatrix* ChooseLevel(const TGis_ZarnoTilesMatrixSet& set,
+                                              const TPageProjection& projection, const TDoubleRect& view,
+                                              double budget);
 
     /// The folder under which tiles are cached, with a trailing separator.
     static QString DefaultStoreDirectory();

@@ -2,11 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -159,9 +159,10 @@ void TestRelay::Serve(QSslSocket* socket)
                 return;
             }
             const qsizetype announced = reply.body.size() + (reply.cut ? 100 : 0);
-            socket->write(status + "Content-Length: " + QByteArray::number(announced) +
-                          (reply.cut ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n") +
-                          reply.body);
+            socket->write(
+                status + "Content-Length: " + QByteArray::number(announced) +
+                (reply.cut ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n") +
+                reply.body);
             if (reply.cut)
                 return socket->disconnectFromHost();
         }

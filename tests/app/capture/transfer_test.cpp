@@ -377,9 +377,10 @@ TEST_F(Relay, DownloadsThatMustStop)
     };
     RelaySettings settings = Settings();
     settings.chunkLimitMB = 1;
-    for (const Case& c : {Case{"a name with a folder", 1, "../evil.zip", "from relay"},
-                          Case{"no chunks", 0, "a.zip", "from relay"}, Case{"a failed download", 1, "a.zip", {}},
-                          Case{"a chunk past its limit", 1, "a.zip", QByteArray(2 << 20, 'x')}}) {
+    for (const Case& c :
+         {Case{"a name with a folder", 1, "../evil.zip", "from relay"},
+          Case{"no chunks", 0, "a.zip", "from relay"}, Case{"a failed download", 1, "a.zip", {}},
+          Case{"a chunk past its limit", 1, "a.zip", QByteArray(2 << 20, 'x')}}) {
         form = std::make_unique<TSolvikaTransfer_Form>(settings);
         const QString user = folder.Write("projekt/" + c.chunkName.section('/', -1), "user's own");
         form->ProjectDirectory = folder.Path("projekt");
@@ -448,12 +449,14 @@ TEST_F(Relay, PollsThatFailGoBackToNotConnectedWithTheReason)
         QString message;
     };
     const std::vector<Case> cases = {
-        {"cut mid-body", {.body = R"({"status":"ok","topic":"@TEXT","te)", .cut = true},
+        {"cut mid-body",
+         {.body = R"({"status":"ok","topic":"@TEXT","te)", .cut = true},
          "Přenosový server " + address + " přerušil spojení uprostřed odpovědi"},
         {"no JSON", TestRelay::Json("<html>Bad gateway</html>"), "Přenosový server neposlal JSON"},
         {"past its limit", TestRelay::Json(QByteArray(3 << 20, ' ') + R"({"status":"waiting"})"),
          "Odpověď přenosového serveru " + address + " je delší než 1024 kB"},
-        {"dripping", {.body = R"({"status":"waiting"})", .dripMs = 3000},
+        {"dripping",
+         {.body = R"({"status":"waiting"})", .dripMs = 3000},
          "Přenosový server " + address + " neposlal celou odpověď do 1 s"},
     };
     RelaySettings settings = Settings();
@@ -464,7 +467,9 @@ TEST_F(Relay, PollsThatFailGoBackToNotConnectedWithTheReason)
         form = std::make_unique<TSolvikaTransfer_Form>(settings);
         Connect();
         ASSERT_TRUE(form->Timer.isActive()) << c.what;
-        relay.handle = [&](const RelayRequest& request) { return request.action() == "gettext" ? c.reply : app(request); };
+        relay.handle = [&](const RelayRequest& request) {
+            return request.action() == "gettext" ? c.reply : app(request);
+        };
         form->TimerTimer();
         EXPECT_FALSE(form->Timer.isActive()) << c.what;
         EXPECT_TRUE(MemoText().startsWith("... Nepřipojeno ...")) << c.what;

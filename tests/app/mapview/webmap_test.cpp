@@ -11,18 +11,18 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
-#include "web_map_server.h"
+#include "platform/widgets/modal.h"
+#include "script/command_line.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_world.h"
 #include "tests/support/window_support.h"
-#include "platform/widgets/modal.h"
-#include "script/command_line.h"
+#include "web_map_server.h"
 
 #include <QBuffer>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -77,7 +77,8 @@ struct Sending {
 /// A web server on 127.0.0.1 that answers each request as `answer` says, and counts the requests.
 class ScriptedServer {
 public:
-    explicit ScriptedServer(std::function<Sending(const QByteArray& request)> answer) : answer_(std::move(answer))
+    explicit ScriptedServer(std::function<Sending(const QByteArray& request)> answer)
+        : answer_(std::move(answer))
     {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
@@ -102,7 +103,9 @@ private:
         const bool open = sending.flood > 0 || sending.dripMs > 0;
         QByteArray head = sending.head + "\r\nContent-Type: text/xml\r\nConnection: close\r\n";
         if (sending.announce >= 0 || !open)
-            head += "Content-Length: " + QByteArray::number(sending.announce >= 0 ? sending.announce : sending.body.size()) + "\r\n";
+            head += "Content-Length: " +
+                    QByteArray::number(sending.announce >= 0 ? sending.announce : sending.body.size()) +
+                    "\r\n";
         socket.write(head + "\r\n" + sending.body);
         if (sending.flood > 0) {
             auto left = std::make_shared<qint64>(sending.flood);
@@ -412,7 +415,9 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
     const auto page = New<test::TestDevice>(100, 100);
     Draw(*page, *wmts);
     Draw(*page, *wmts);
-    EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: Odpověď služby " + address + " je delší než 1 MB"), 1);
+    EXPECT_EQ(
+        Saying(world.received, "Webová mapa orto chybí: Odpověď služby " + address + " je delší než 1 MB"),
+        1);
     EXPECT_TRUE(Said("wms Chyba připojení!! Odpověď služby " + address + " je delší než 1 MB"));
 
     const auto wms = Layer(server.Url(), false);
@@ -420,7 +425,8 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
     wms->FVersion = "1.3.0";
     wms->FAuthKey = "tajne";
     Draw(*page, *wms);
-    EXPECT_EQ(Saying(world.received, "Webová mapa wms chybí: Odpověď služby " + address + " je delší než 1 MB"), 1);
+    EXPECT_EQ(
+        Saying(world.received, "Webová mapa wms chybí: Odpověď služby " + address + " je delší než 1 MB"), 1);
     EXPECT_EQ(Saying(world.received, "tajne"), 0);
 
     // A tile, after capabilities that are fine.
@@ -434,7 +440,8 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
     tiled->FLayer = "a";
     world.received.clear();
     Draw(*page, *tiled);
-    EXPECT_EQ(Saying(world.received, "Webová mapa dlazdice chybí: Odpověď služby " + tiles.Url() + " je delší než 1 MB"),
+    EXPECT_EQ(Saying(world.received,
+                     "Webová mapa dlazdice chybí: Odpověď služby " + tiles.Url() + " je delší než 1 MB"),
               1);
     QDirIterator cached(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(cached.hasNext()) << cached.next().toStdString();
@@ -444,7 +451,8 @@ TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
 {
     const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
     // Sound capabilities, then a blank every 50 ms for five seconds: never silent for long.
-    ScriptedServer dripping([](const QByteArray&) { return Sending{.body = Capabilities("EPSG:5514"), .dripMs = 5000}; });
+    ScriptedServer dripping(
+        [](const QByteArray&) { return Sending{.body = Capabilities("EPSG:5514"), .dripMs = 5000}; });
     const auto layer = Layer(dripping.Url(), true);
     layer->SetLoadInfo(true);
     EXPECT_EQ(layer->FError, Tgis_WMSLayer::kFetchFailed);
@@ -500,13 +508,14 @@ TEST_F(WebMaps, ADrawingAsksForBoundedTilesAndTheCacheForBoundedRoom)
     } levels[] = {{256, 892.857}, {64, 892.857}, {16, 892.857}, {4, 892.857}, {1, 892.857}, {1, 446.4285}};
     for (int i = 0; i < 6; ++i) {
         const int across = 256 / levels[i].pixels * (i == 5 ? 2 : 1);
-        matrices += QString("<TileMatrix><ows:Identifier>%1</ows:Identifier><ScaleDenominator>%2</ScaleDenominator>"
-                            "<TopLeftCorner>0 64</TopLeftCorner><TileWidth>%3</TileWidth><TileHeight>%3</TileHeight>"
-                            "<MatrixWidth>%4</MatrixWidth><MatrixHeight>%4</MatrixHeight></TileMatrix>")
-                        .arg(i)
-                        .arg(levels[i].scale)
-                        .arg(levels[i].pixels)
-                        .arg(across);
+        matrices +=
+            QString("<TileMatrix><ows:Identifier>%1</ows:Identifier><ScaleDenominator>%2</ScaleDenominator>"
+                    "<TopLeftCorner>0 64</TopLeftCorner><TileWidth>%3</TileWidth><TileHeight>%3</TileHeight>"
+                    "<MatrixWidth>%4</MatrixWidth><MatrixHeight>%4</MatrixHeight></TileMatrix>")
+                .arg(i)
+                .arg(levels[i].scale)
+                .arg(levels[i].pixels)
+                .arg(across);
     }
     const QByteArray capabilities = QString(R"(<Capabilities xmlns="http://www.opengis.net/wmts/1.0"
 xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
@@ -516,7 +525,8 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
                                         .arg(matrices)
                                         .toUtf8();
     ScriptedServer server([&](const QByteArray& request) {
-        return request.contains("GetCapabilities") ? Sending{.body = capabilities} : Sending{.body = TinyPng()};
+        return request.contains("GetCapabilities") ? Sending{.body = capabilities}
+                                                   : Sending{.body = TinyPng()};
     });
     const auto layer = Layer(server.Url(), true);
     layer->FLayer = "a";
@@ -535,7 +545,8 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
         QString level;
     } choices[] = {{2000, "5"}, {1000, "4"}, {100, "3"}, {10, "2"}, {1, "1"}, {0.5, ""}};
     for (const auto& c : choices) {
-        const TGis_ZarnoTilesMatrix* chosen = Tgis_WMSLayerInterpret::ChooseLevel(*set, *page->GetProjection(), view, c.budget);
+        const TGis_ZarnoTilesMatrix* chosen =
+            Tgis_WMSLayerInterpret::ChooseLevel(*set, *page->GetProjection(), view, c.budget);
         EXPECT_EQ(chosen ? chosen->FMatrix_ID : QString(), c.level) << c.budget;
     }
 
@@ -552,7 +563,8 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
     // A megabyte holds 256 files of a block each: the cache keeps to it, and what was drawn last stays.
     EXPECT_LE(TileCache::Measure(folder.Path("Store/wmsoffline")), 1 << 20);
     QStringList files;
-    for (QDirIterator it(folder.Path("Store/wmsoffline"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(folder.Path("Store/wmsoffline"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
         files << it.next();
     EXPECT_GE(files.size(), 200);
 }
