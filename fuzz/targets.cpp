@@ -15,6 +15,8 @@
 #include "app/import/register.h"
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
+#include "app/mapview/webmaps/wms_dialog.h"
+#include "app/mapview/webmaps/wms_interpret.h"
 #include "app/mapview/webmaps/wms_layer.h"
 #include "app/storage/unit/forest_unit.h"
 #include "test_relay.h"
@@ -671,7 +673,8 @@ QByteArrayList CapabilitiesSeeds()
 )"};
 }
 
-/// A tile layer reads the capabilities whole, then only the sets of its layer.
+/// A tile layer reads the capabilities whole, then only the sets of its layer, and is drawn from them: the
+/// level is chosen from the numbers of the document, and the tiles that it asks for come back as the file.
 void ReadCapabilities(const QString& file)
 {
     LoopbackWebServer& web = WebServer();
@@ -683,6 +686,39 @@ void ReadCapabilities(const QString& file)
     layer->FLoadTileMatrixOnly = true;
     layer->FLayer = "ortho";
     layer->SetLoadInfo(true);
+
+    static const TempFolder store;
+    const auto page = New<test::TestDevice>(64, 48);
+    page->GetProjection()->ChangeProjection({-924000, -921000}, 500000, page->GetPage());
+    const auto interpret = New<Tgis_WMSLayerInterpret>();
+    interpret->FStoreDirectory = store.Path();
+    interpret->Reset(page);
+    interpret->Process(layer);
+    DispatchMessages();
+}
+
+/// A WMS's capabilities, fetched and read as the dialog lists their layers.
+QByteArrayList WmsCapabilitiesSeeds()
+{
+    return {R"(<?xml version="1.0" encoding="UTF-8"?>
+<WMS_Capabilities version="1.3.0" xmlns="http://www.opengis.net/wms">
+<Service><Name>WMS</Name><Title>Ortofoto</Title></Service>
+<Capability><Layer><Title>Mapy</Title><Layer queryable="1"><Name>ortho</Name><Title>Ortofoto</Title>
+<CRS>EPSG:5514</CRS><Layer><Name>ortho-2020</Name><Title>2020</Title></Layer></Layer>
+<Layer><Name>hranice</Name><Title>Hranice</Title></Layer></Layer></Capability>
+</WMS_Capabilities>
+)"};
+}
+
+void ReadWmsCapabilities(const QString& file)
+{
+    LoopbackWebServer& web = WebServer();
+    web.body = ReadBytes(file);
+    const WebAnswer answer =
+        FetchOverHttp(QString("http://127.0.0.1:%1/wms?service=WMS&request=GetCapabilities&version=1.3.0")
+                          .arg(web.server.serverPort()),
+                      WebAsk::Capabilities);
+    (void)WmsLayerNames(answer.body);
 }
 
 constexpr Target kTargets[] = {
@@ -715,6 +751,7 @@ constexpr Target kTargets[] = {
     {"relay", "json", RelaySeeds, AskRelay},
     {"symbol-sets", "KVF", SymbolSetSeeds, ReadSymbolSet},
     {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities},
+    {"wms", "xml", WmsCapabilitiesSeeds, ReadWmsCapabilities},
 };
 
 } // namespace

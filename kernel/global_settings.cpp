@@ -13,6 +13,7 @@ bool NoBDE = false;
 bool BinRas_Bitmap = false;
 bool SHPasKavon = false;
 bool SolveWMSError = false;
+WebMapLimits WebMapLimit;
 int BruzasConstant = 0;
 
 } // namespace kib

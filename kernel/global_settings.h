@@ -27,6 +27,24 @@ extern bool BinRas_Bitmap;
 extern bool SHPasKavon;
 /// A failed WMS request runs the WMS error script.
 extern bool SolveWMSError;
+
+/// What a web map service may send, and how long it may take: past a limit the request fails. The defaults
+/// lie far above what real services need (a national orthophoto's capabilities are a few MB, a tile is
+/// under 1 MB, an answer takes seconds).
+struct WebMapLimits {
+    /// In MB: a capabilities document, a WMS picture, a WMTS tile.
+    int capabilitiesMB = 64;
+    int imageMB = 64;
+    int tileMB = 16;
+    /// In seconds: the whole of one request, however steadily the service sends.
+    int requestSeconds = 120;
+    /// The tiles that one drawing of a WMTS layer may ask for at most, unless the device has more than
+    /// 128 × 128 pixels for each.
+    int tilesPerDrawing = 1000;
+    /// In MB: the tile cache on disk, each file counted by the 4 KB blocks that it takes.
+    int tileCacheMB = 2048;
+};
+extern WebMapLimits WebMapLimit;
 /// How many pixels the editors' dialogs keep from the bottom of the desktop.
 extern int BruzasConstant;
 

@@ -5,6 +5,7 @@
 #include "platform/core/paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -16,6 +17,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -38,6 +40,13 @@ RelaySettings RelaySettings::Read()
     settings.timeoutSeconds = std::max(1, ini.ReadString("relay", "Timeout", "30").toInt());
     settings.caFile = ini.ReadString("relay", "CAFile").trimmed();
     settings.pin = ini.ReadString("relay", "PIN", "538").trimmed();
+    const auto positive = [&](const char* key, int fallback) {
+        return std::max(1, ini.ReadString("relay", key, QString::number(fallback)).toInt());
+    };
+    settings.replyLimitKB = positive("ReplyLimitKB", settings.replyLimitKB);
+    settings.chunkLimitMB = positive("ChunkLimitMB", settings.chunkLimitMB);
+    settings.requestSeconds = positive("RequestSeconds", settings.requestSeconds);
+    settings.transferSeconds = positive("TransferSeconds", settings.transferSeconds);
     return settings;
 }
 
@@ -48,10 +57,19 @@ void RelaySettings::Write() const
     ini.WriteString("relay", "Timeout", QString::number(timeoutSeconds));
     ini.WriteString("relay", "CAFile", caFile);
     ini.WriteString("relay", "PIN", pin);
+    ini.WriteString("relay", "ReplyLimitKB", QString::number(replyLimitKB));
+    ini.WriteString("relay", "ChunkLimitMB", QString::number(chunkLimitMB));
+    ini.WriteString("relay", "RequestSeconds", QString::number(requestSeconds));
+    ini.WriteString("relay", "TransferSeconds", QString::number(transferSeconds));
     ini.Save();
 }
 
 namespace {
+
+/// How often a waiting request looks at the clock.
+constexpr int kWakeMs = 50;
+/// What the network may hold for us before it stops reading from the relay.
+constexpr qint64 kReadBuffer = 1 << 20;
 
 QString JsonNumberText(double number)
 {
@@ -86,8 +104,8 @@ QString RelayClient::Unusable() const
     return {};
 }
 
-RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& filePath,
-                                      const std::function<void(QByteArray)>& body)
+RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& filePath, qint64 limit,
+                                      int seconds, const std::function<void(QByteArray)>& body)
 {
     Answer answer;
     if (const QString why = Unusable(); !why.isEmpty()) {
@@ -131,24 +149,53 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
     };
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
+    reply->setReadBufferSize(kReadBuffer);
     QEventLoop loop;
+    QTimer wake;
+    wake.setInterval(kWakeMs);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    wake.start();
+    QElapsedTimer clock;
+    clock.start();
+    const QString address = "https://" + settings_.host + "/api/api.php";
+    qint64 received = 0;
+    QString failure;
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (received > limit || (announced.isValid() && announced.toLongLong() > limit)) {
+            failure =
+                QString("Odpověď přenosového serveru %1 je delší než %2 kB").arg(address).arg(limit >> 10);
+            break;
+        }
+        if (clock.elapsed() > qint64(seconds) * 1000) {
+            failure = QString("Přenosový server %1 neposlal celou odpověď do %2 s").arg(address).arg(seconds);
+            break;
+        }
         if (reply->bytesAvailable() == 0) {
             loop.exec(QEventLoop::ExcludeUserInputEvents);
             continue;
         }
-        body(reply->readAll());
+        const QByteArray piece = reply->read(std::min(reply->bytesAvailable(), limit + 1 - received));
+        received += piece.size();
+        if (received <= limit)
+            body(piece);
     }
+    if (!failure.isEmpty())
+        reply->abort();
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    if (!failure.isEmpty())
+        answer.error = failure;
+    else if (reply->error() == QNetworkReply::OperationCanceledError)
         answer.error = "Přenosový server neodpověděl včas";
-    else if (answer.status == 0 && reply->error() != QNetworkReply::NoError)
-        answer.error = reply->errorString();
-    else if (answer.status != 200)
+    else if (answer.status != 200 && answer.status != 0)
         answer.error = QString("HTTP chyba: %1 %2").arg(answer.status).arg(answer.reason);
+    else if (reply->error() == QNetworkReply::RemoteHostClosedError)
+        answer.error = "Přenosový server " + address + " přerušil spojení uprostřed odpovědi";
+    else if (reply->error() != QNetworkReply::NoError)
+        answer.error = reply->errorString();
     reply->deleteLater();
     return answer;
 }
@@ -159,7 +206,10 @@ bool RelayClient::Post(const RelayFields& fields, RelayFields* reply, const QStr
         for (auto& field : *reply)
             field.second.clear();
     QByteArray body;
-    const Answer answer = Send(fields, filePath, [&body](const QByteArray& piece) { body += piece; });
+    const qint64 limit = qint64(settings_.replyLimitKB) << 10;
+    const int seconds = filePath.isEmpty() ? settings_.requestSeconds : settings_.transferSeconds;
+    const Answer answer =
+        Send(fields, filePath, limit, seconds, [&body](const QByteArray& piece) { body += piece; });
     const auto fail = [this](const QString& message) {
         if (onError)
             onError(message);
@@ -167,7 +217,10 @@ bool RelayClient::Post(const RelayFields& fields, RelayFields* reply, const QStr
     };
     if (!answer.error.isEmpty())
         return fail(answer.error);
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    QJsonParseError parsing;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parsing);
+    if (parsing.error != QJsonParseError::NoError)
+        return fail("Přenosový server neposlal JSON: " + parsing.errorString());
     if (!document.isObject())
         return false;
     const QJsonObject object = document.object();
@@ -199,9 +252,9 @@ bool RelayClient::DownloadFile(const RelayFields& fields, const QString& localPa
         return false;
     }
     bool written = true;
-    const Answer answer = Send(fields, {}, [&](const QByteArray& piece) {
-        written = written && file.write(piece) == piece.size();
-    });
+    const Answer answer =
+        Send(fields, {}, qint64(settings_.chunkLimitMB) << 20, settings_.transferSeconds,
+             [&](const QByteArray& piece) { written = written && file.write(piece) == piece.size(); });
     QString error = answer.error;
     if (error.isEmpty() && !written)
         error = "Nelze zapsat soubor: " + localPath;

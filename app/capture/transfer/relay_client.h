@@ -20,6 +20,12 @@ struct RelaySettings {
     QString caFile;
     /// The PIN offered on the form.
     QString pin = "538";
+    /// The largest reply that is read into memory, in KB; a chunk's file may be larger.
+    int replyLimitKB = 16 * 1024;
+    int chunkLimitMB = 2048;
+    /// The whole of one request, however steadily the relay sends: a message, and a chunk's file.
+    int requestSeconds = 120;
+    int transferSeconds = 3600;
 
     static QString File();
     static RelaySettings Read();
@@ -29,8 +35,9 @@ struct RelaySettings {
 using RelayFields = QList<QPair<QString, QString>>;
 
 /// The desk side's requests to the relay: each a POST of form fields to "/api/api.php", answered by a
-/// JSON object with "status". A request blocks its caller until the answer is in or the relay has been
-/// silent for the time-out.
+/// JSON object with "status". A request blocks its caller until the answer is in, the relay has been
+/// silent for the time-out, the answer has grown past its limit or the request has taken longer than its
+/// limit.
 class RelayClient {
 public:
     explicit RelayClient(RelaySettings settings);
@@ -46,8 +53,8 @@ public:
     std::function<void(int percent)> onProgress;
 
     /// True when the relay answered "ok"; each reply field then holds the reply's value as text, empty
-    /// when missing. Failures go to onError; "waiting" and answers that are no JSON object give false
-    /// silently.
+    /// when missing. Failures go to onError, a reply that is no JSON among them; "waiting", and JSON that
+    /// is no object or has no "status", give false silently.
     bool Post(const RelayFields& fields, RelayFields* reply = nullptr, const QString& filePath = {});
     /// The reply body into the file, which is only replaced by a complete answer of status 200.
     /// A failure goes to onError and gives false.
@@ -55,7 +62,9 @@ public:
 
 private:
     struct Answer;
-    Answer Send(const RelayFields& fields, const QString& filePath, const std::function<void(QByteArray)>& body);
+    /// `body` takes the reply piece by piece, up to `limit` bytes.
+    Answer Send(const RelayFields& fields, const QString& filePath, qint64 limit, int seconds,
+                const std::function<void(QByteArray)>& body);
 
     RelaySettings settings_;
     std::unique_ptr<QNetworkAccessManager> network_;

@@ -3,24 +3,41 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace kib {
+
+/// What a web map service is asked for. Each has its own limit on the size of the answer
+/// (WebMapLimit in kernel/global_settings.h).
+enum class WebAsk { Capabilities, Image, Tile };
 
 /// One answer of a web map service.
 struct WebAnswer {
-    /// False when nothing came back: no connection, a refusal, a timeout, or a host's download that failed.
+    /// False when nothing came back: no connection, a refusal, a timeout, an answer past its limit, a
+    /// break, or a host's download that failed.
     bool delivered = false;
     /// The HTTP status, or -1 from a host's download.
     int status = -1;
+    /// The server's words, or why the request failed: in Czech and naming the address when it was ours.
     QString statusText;
     QByteArray body;
 };
 
+/// Answers true when the user has broken the work off; the request then ends at once.
+using WebStop = std::function<bool()>;
+
 /// Fetches the address through the main tool's download callback when a host has set one, else over
 /// HTTP. `secret`, when given, is masked in the status text.
-WebAnswer FetchFromWeb(const QString& url, const QString& secret = {});
+WebAnswer FetchFromWeb(const QString& url, WebAsk ask, const WebStop& stop = {}, const QString& secret = {});
 
-/// The same, always over HTTP.
-WebAnswer FetchOverHttp(const QString& url);
+/// The same, always over HTTP. While it waits, messages and the window's input run as in long work (so a
+/// map window takes Esc, and a modal dialog its buttons); the request ends when `stop` answers true, when
+/// the answer grows past its limit, when the service is silent for a minute, and when the whole request
+/// has taken longer than its limit.
+WebAnswer FetchOverHttp(const QString& url, WebAsk ask, const WebStop& stop = {});
+
+/// The address without its query, as messages name it: the query may hold an access key.
+QString AddressForMessages(const QString& url);
 
 /// A value for a query: percent-encoded, but with ':' and ',' kept, as in "EPSG:5514" and boxes.
 QString QueryValue(const QString& value);

@@ -16,9 +16,7 @@
 #include <QXmlStreamReader>
 
 namespace kib {
-namespace {
 
-/// The names of the layers of a WMS's capabilities.
 QStringList WmsLayerNames(const QByteArray& capabilities)
 {
     QStringList names;
@@ -37,6 +35,23 @@ QStringList WmsLayerNames(const QByteArray& capabilities)
     return names;
 }
 
+namespace {
+
+/// While the service is asked, whatever would end the dialog breaks the question off instead.
+class TWMSLayerDialog_Form : public TZarnoDialog_Form {
+public:
+    void done(int result) override
+    {
+        if (asking)
+            stopAsked = true;
+        else
+            TZarnoDialog_Form::done(result);
+    }
+
+    bool asking = false;
+    bool stopAsked = false;
+};
+
 } // namespace
 
 KIB_PUBLISH(TWMSLayerDialog, "t_WMSDialog")
@@ -52,8 +67,15 @@ KIB_PUBLISH(TWMSLayerDialog, "t_WMSDialog")
 
 void TWMSLayerDialog::CreateForm()
 {
-    auto* form = new TZarnoDialog_Form;
-    form->AddButton("&Načíst vrstvy", kLoadLayers);
+    auto* form = new TWMSLayerDialog_Form;
+    QPushButton* load = form->AddButton("&Načíst vrstvy", mrNone);
+    load->setObjectName("b_LoadLayers");
+    // It asks the service in the open dialog, rather than ending it.
+    QObject::disconnect(load, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(load, &QPushButton::clicked, form, [self = Ref<TWMSLayerDialog>(this)] {
+        if (self)
+            self->LoadLayers();
+    });
     auto* fields = new QFormLayout(form->Client);
     e_URL = new QLineEdit;
     e_URL->setMinimumWidth(420);
@@ -96,13 +118,14 @@ void TWMSLayerDialog::FromFields()
     FLayerName = e_Name->text().trimmed();
 }
 
-QStringList TWMSLayerDialog::ServiceLayers() const
+QStringList TWMSLayerDialog::ServiceLayers(const WebStop& stop, QString& failure) const
 {
     if (FVersion == "WMTS") {
         const auto probe = New<Tgis_WMSLayer>();
         probe->FURL = FURL;
         probe->FWMTS = true;
-        probe->SetLoadInfo(true);
+        probe->LoadCapabilities(stop);
+        failure = probe->FFailure;
         QStringList names;
         if (auto* lines = As<TStringListElement>(probe->FindElementName("_Layers"))) {
             for (const QString& line : lines->GetValuesString().split(','))
@@ -111,8 +134,39 @@ QStringList TWMSLayerDialog::ServiceLayers() const
         names.removeAll(QString());
         return names;
     }
-    const WebAnswer answer = FetchOverHttp(RequestAddress(FURL, "service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion)));
+    const WebAnswer answer =
+        FetchOverHttp(RequestAddress(FURL, "service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion)),
+                      WebAsk::Capabilities, stop);
+    if (!answer.delivered)
+        failure = answer.statusText;
     return answer.delivered ? WmsLayerNames(answer.body) : QStringList();
+}
+
+void TWMSLayerDialog::LoadLayers()
+{
+    auto* form = static_cast<TWMSLayerDialog_Form*>(DialogForm());
+    if (!form || form->asking)
+        return;
+    FromFields();
+    form->asking = true;
+    form->stopAsked = false;
+    form->Client->setEnabled(false);
+    form->b_OK->setEnabled(false);
+    QString failure;
+    const QPointer<TWMSLayerDialog_Form> alive = form;
+    const QStringList names = ServiceLayers([alive] { return !alive || alive->stopAsked; }, failure);
+    if (!alive)
+        return;
+    form->asking = false;
+    form->Client->setEnabled(true);
+    form->b_OK->setEnabled(true);
+    if (form->stopAsked)
+        return;
+    if (names.isEmpty())
+        ShowWarning("Služba " + FURL + " nenabízí žádné vrstvy, nebo neodpovídá." +
+                    (failure.isEmpty() ? QString() : "\n" + failure));
+    cb_Layer->clear();
+    cb_Layer->addItems(names);
 }
 
 void TWMSLayerDialog::DoIt()
@@ -122,17 +176,7 @@ void TWMSLayerDialog::DoIt()
     if (!aForm())
         CreateForm();
     ToFields();
-    for (;;) {
-        Inherited::DoIt();
-        if (FResult != kLoadLayers)
-            break;
-        FromFields();
-        const QStringList names = ServiceLayers();
-        if (names.isEmpty())
-            ShowWarning("Služba " + FURL + " nenabízí žádné vrstvy, nebo neodpovídá.");
-        cb_Layer->clear();
-        cb_Layer->addItems(names);
-    }
+    Inherited::DoIt();
     if (FResult != mrOk)
         return;
     FromFields();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mapview/webmaps/web_fetch.h"
 #include "app/shell/dialogs/zarno_dialog.h"
 
 class QComboBox;
@@ -11,14 +12,15 @@ namespace kib {
 /// Asks for a web map layer: the service's address, WMS 1.1.1, WMS 1.3.0 or WMTS, the layer (offered from
 /// the service's capabilities), the picture format and the coordinate system. With OK it adds the layer to
 /// its output, an entity such as the project's layer "WMS"; a WMTS layer reads its tile matrices at once.
+///
+/// "Načíst vrstvy" asks the service while the dialog stays open; meanwhile "Storno", Esc and closing the
+/// window break the question off, and leave the dialog open.
 class TWMSLayerDialog : public TZarnoDialog {
     KIB_CLASS(TWMSLayerDialog, TZarnoDialog)
 public:
-    static constexpr int kLoadLayers = 4;
-
     void DoIt() override;
-    /// The layers that the service offers, by their names.
-    QStringList ServiceLayers() const;
+    /// The layers that the service offers, by their names; with none, `failure` may say why.
+    QStringList ServiceLayers(const WebStop& stop, QString& failure) const;
 
     QString FURL;
     /// "1.1.1", "1.3.0" or "WMTS".
@@ -36,6 +38,8 @@ protected:
 private:
     void ToFields();
     void FromFields();
+    /// What "Načíst vrstvy" does.
+    void LoadLayers();
 
     QPointer<QLineEdit> e_URL;
     QPointer<QComboBox> cb_Version;
@@ -44,5 +48,8 @@ private:
     QPointer<QSpinBox> e_EPSG;
     QPointer<QLineEdit> e_Name;
 };
+
+/// The names of the layers of a WMS's capabilities.
+QStringList WmsLayerNames(const QByteArray& capabilities);
 
 } // namespace kib

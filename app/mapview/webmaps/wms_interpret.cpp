@@ -1,5 +1,6 @@
 #include "app/mapview/webmaps/wms_interpret.h"
 
+#include "app/mapview/webmaps/tile_cache.h"
 #include "app/mapview/webmaps/web_fetch.h"
 #include "app/mapview/webmaps/wms_layer.h"
 #include "draw/device/print_device.h"
@@ -17,11 +18,66 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <cmath>
+#include <limits>
+
 namespace kib {
 namespace {
 
 constexpr double kStandardPixel = 0.00028;
 constexpr int tm_ScriptParameter = 119;
+
+/// The tiles of one WMTS level in model units, counted from its upper left corner.
+struct TileGrid {
+    explicit TileGrid(const TGis_ZarnoTilesMatrix& matrix)
+        : minX(matrix.GetMinX()), maxY(matrix.GetMaxY()),
+          tileWidth(matrix.FTileWidth * matrix.FScale * kStandardPixel),
+          tileHeight(matrix.FTileHeight * matrix.FScale * kStandardPixel), stepX(tileWidth - matrix.FOverX),
+          stepY(tileHeight - matrix.FOverY), columns(matrix.FMatrixWidth), rows(matrix.FMatrixHeight)
+    {
+    }
+
+    struct Range {
+        int first, last;
+        double Count() const { return std::max(0, last - first + 1); }
+    };
+
+    bool Drawable() const
+    {
+        return std::isfinite(minX) && std::isfinite(maxY) && std::isfinite(tileWidth) &&
+               std::isfinite(tileHeight) && stepX > 0 && stepY > 0 && columns > 0 && rows > 0;
+    }
+    /// The columns whose tiles meet the view, left to right.
+    Range Columns(const TDoubleRect& view) const
+    {
+        return Within(std::floor((view.MinX - minX - tileWidth) / stepX) + 1,
+                      std::ceil((view.MaxX - minX) / stepX) - 1, columns);
+    }
+    /// The rows whose tiles meet the view, top to bottom.
+    Range Rows(const TDoubleRect& view) const
+    {
+        return Within(std::floor((maxY - tileHeight - view.MaxY) / stepY) + 1,
+                      std::ceil((maxY - view.MinY) / stepY) - 1, rows);
+    }
+    double Count(const TDoubleRect& view) const { return Columns(view).Count() * Rows(view).Count(); }
+    TDoubleRect Tile(int column, int row) const
+    {
+        const double left = minX + column * stepX;
+        const double top = maxY - row * stepY;
+        return {left, top - tileHeight, left + tileWidth, top};
+    }
+
+    double minX, maxY, tileWidth, tileHeight, stepX, stepY;
+    int columns, rows;
+
+private:
+    static Range Within(double first, double last, int count)
+    {
+        if (!(first <= last) || last < 0 || first >= count)
+            return {0, -1};
+        return {static_cast<int>(std::max(first, 0.0)), static_cast<int>(std::min(last, count - 1.0))};
+    }
+};
 
 /// A number for a request: up to 15 digits, and a point whatever the locale.
 QString RequestNumber(double value)
@@ -108,9 +164,22 @@ void Tgis_WMSLayerInterpret::Process(TElement* element)
         DrawWms(*layer);
 }
 
-void Tgis_WMSLayerInterpret::ReportConnection(const WebAnswer& answer)
+void Tgis_WMSLayerInterpret::ReportConnection(Tgis_WMSLayer& layer, const QString& why)
 {
-    PostTextMsg(tm_ShowText, "wms Chyba připojení!! " + answer.statusText);
+    // A break is the user's, or a new drawing's: the layer is not missing for it.
+    if (BreakWork())
+        return;
+    PostTextMsg(tm_ShowText, "wms Chyba připojení!! " + why);
+    ReportMissing(layer, why);
+}
+
+void Tgis_WMSLayerInterpret::ReportMissing(Tgis_WMSLayer& layer, const QString& why)
+{
+    // Each drawing would say it again; the protocol hears it once, until the layer is drawn again.
+    if (layer.FReportedFailure == why)
+        return;
+    layer.FReportedFailure = why;
+    PostProtocolLine("Webová mapa " + layer.GetName() + " chybí: " + why);
 }
 
 void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
@@ -155,10 +224,10 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
 
             if (progress)
                 SetProgressText("Download ... tile " + QString::number(counter));
-            const WebAnswer answer = FetchFromWeb(RequestAddress(layer.FURL, query), layer.FAuthKey);
+            const WebAnswer answer = FetchFromWeb(RequestAddress(layer.FURL, query), WebAsk::Image, Stop(), layer.FAuthKey);
             PostTextMsg(tm_ShowText, QString::number(answer.status) + "|" + answer.statusText);
             if (!answer.delivered)
-                return ReportConnection(answer);
+                return ReportConnection(layer, answer.statusText);
             if (BreakWork())
                 return;
 
@@ -172,6 +241,10 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
                     PostTextMsg(tm_Run, R"(KIB\Etc\WMS\WMS_Error.ryn)");
                 }
                 layer.FError = Tgis_WMSLayer::kFetchFailed;
+                ReportMissing(layer, QString("služba %1 neposlala obrázek (%2 %3)")
+                                         .arg(AddressForMessages(layer.FURL))
+                                         .arg(answer.status)
+                                         .arg(answer.statusText));
                 return;
             }
             if (printer)
@@ -183,6 +256,7 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
             LetMessagesRun();
         }
     }
+    layer.FReportedFailure.clear();
     PostTextMsg(tm_ShowText, "wms Done!!");
 }
 
@@ -192,7 +266,9 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
         return;
     if (!layer.GetTileMatrixSetLink()) {
         layer.FLoadTileMatrixOnly = true;
-        layer.SetLoadInfo(true);
+        layer.LoadCapabilities(Stop());
+        if (layer.FError == Tgis_WMSLayer::kFetchFailed)
+            return ReportConnection(layer, layer.FFailure);
     }
     TGis_ZarnoTilesMatrixSetLink* link = layer.GetTileMatrixSetLink();
     TGis_ZarnoTilesMatrixSet* set = link ? link->GetMatrixSet() : nullptr;
@@ -208,61 +284,38 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
                                 AsPathPart(layer.FLayer)));
     ForceDirectories(folder);
 
-    // The first level whose tiles are not enlarged on the device.
     const TPageProjection& projection = *device->GetProjection();
-    TGis_ZarnoTilesMatrix* matrix = nullptr;
-    for (int i = 0; TGis_ZarnoTilesMatrix* candidate = set->GetTileMatrix(i); ++i) {
-        matrix = candidate;
-        if (candidate->FTileWidth >= projection.GetPageLength(candidate->FTileWidth * candidate->FScale * kStandardPixel))
-            break;
-    }
-    if (!matrix)
+    const TRect& page = device->GetPage()->GetRect();
+    const double budget = std::max<double>(WebMapLimit.tilesPerDrawing,
+                                           double(page.Width()) * double(page.Height()) / (128.0 * 128.0));
+    TGis_ZarnoTilesMatrix* matrix = ChooseLevel(*set, projection, FRect, budget);
+    if (!matrix) {
+        if (set->GetTileMatrix(0))
+            ReportMissing(layer, QString("žádná úroveň dlaždic služby %1 nepokryje obraz %2 dlaždicemi")
+                                     .arg(AddressForMessages(layer.FURL))
+                                     .arg(budget, 0, 'f', 0));
         return;
-    const double tileWidth = matrix->FTileWidth * matrix->FScale * kStandardPixel;
-    const double tileHeight = matrix->FTileHeight * matrix->FScale * kStandardPixel;
-    const double stepX = tileWidth - matrix->FOverX;
-    const double stepY = tileHeight - matrix->FOverY;
-    if (stepX <= 0 || stepY <= 0)
-        return;
-
-    double x0 = matrix->GetMinX();
-    int column = 0;
-    if (FRect.MinX > x0) {
-        column = static_cast<int>((FRect.MinX - x0) / stepX);
-        x0 += column * stepX;
     }
-    double x1 = x0 + tileWidth;
-    for (; column < matrix->FMatrixWidth; ++column) {
-        double y0 = matrix->GetMaxY();
-        int row = 0;
-        if (FRect.MaxY < y0) {
-            row = static_cast<int>((y0 - FRect.MaxY) / stepY);
-            y0 -= row * stepY;
+    const TileGrid grid(*matrix);
+    const auto columns = grid.Columns(FRect);
+    const auto rows = grid.Rows(FRect);
+    TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
+    for (int column = columns.first; column <= columns.last; ++column) {
+        for (int row = rows.first; row <= rows.last; ++row) {
+            if (!DrawTile(layer, *matrix, set->GetName(), folder, cache, column, row, grid.Tile(column, row)))
+                return;
+            LetMessagesRun();
+            if (BreakWork())
+                return;
         }
-        double y1 = y0 - tileHeight;
-        for (; row < matrix->FMatrixHeight; ++row) {
-            if (x0 < FRect.MaxX && y0 > FRect.MinY && x1 > FRect.MinX && y1 < FRect.MaxY) {
-                if (!DrawTile(layer, *matrix, set->GetName(), folder, column, row, {x0, y1, x1, y0}))
-                    return;
-                LetMessagesRun();
-                if (BreakWork())
-                    return;
-            }
-            y0 = y1 - matrix->FOverY;
-            if (y0 < FRect.MinY)
-                break;
-            y1 = y0 - tileHeight;
-        }
-        x0 = x1 - matrix->FOverX;
-        if (x0 > FRect.MaxX)
-            break;
-        x1 = x0 + tileWidth;
     }
+    if (layer.FError == Tgis_WMSLayer::kNoError)
+        layer.FReportedFailure.clear();
 }
 
 bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTilesMatrix& matrix,
-                                      const QString& setName, const QString& folder, int column, int row,
-                                      const TDoubleRect& tile)
+                                      const QString& setName, const QString& folder, TileCache& cache,
+                                      int column, int row, const TDoubleRect& tile)
 {
     const QString file = folder + AsPathPart(matrix.FMatrix_ID) + "-" + QString::number(column) + "-" +
                          QString::number(row) + "." + PictureKind(layer);
@@ -274,9 +327,9 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTile
                             (layer.FPNG ? "png" : "jpeg") + "&TileMatrixSet=" + QueryValue(setName) +
                             "&TileMatrix=" + QueryValue(matrix.FMatrix_ID) + "&TileRow=" + QString::number(row) +
                             "&TileCol=" + QString::number(column));
-        const WebAnswer answer = FetchFromWeb(url, layer.FAuthKey);
+        const WebAnswer answer = FetchFromWeb(url, WebAsk::Tile, Stop(), layer.FAuthKey);
         if (!answer.delivered) {
-            ReportConnection(answer);
+            ReportConnection(layer, answer.statusText);
             return false;
         }
         if (answer.status >= 400 || !picture.loadFromData(answer.body)) {
@@ -284,7 +337,7 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTile
             return false;
         }
         try {
-            WriteFileSafely(file, answer.body);
+            cache.Keep(file, answer.body);
         } catch (const Error& error) {
             PostProtocolLine(error.Text());
         }
@@ -292,6 +345,43 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTile
     if (const auto cut = CutToView(tile, picture.size(), FRect, *GetDevice()->GetProjection()))
         DrawCut(*GetDevice(), picture, *cut);
     return true;
+}
+
+WebStop Tgis_WMSLayerInterpret::Stop() const
+{
+    return [self = Ref<const Tgis_WMSLayerInterpret>(this)] { return !self || self->BreakWork(); };
+}
+
+TGis_ZarnoTilesMatrix* Tgis_WMSLayerInterpret::ChooseLevel(const TGis_ZarnoTilesMatrixSet& set,
+                                                           const TPageProjection& projection,
+                                                           const TDoubleRect& view, double budget)
+{
+    // The best level is the first whose tiles are not enlarged on the device, else the last.
+    std::vector<TGis_ZarnoTilesMatrix*> levels;
+    TGis_ZarnoTilesMatrix* best = nullptr;
+    for (int i = 0; TGis_ZarnoTilesMatrix* level = set.GetTileMatrix(i); ++i) {
+        if (!TileGrid(*level).Drawable())
+            continue;
+        levels.push_back(level);
+        if (!best && level->FTileWidth >= projection.GetPageLength(TileGrid(*level).tileWidth))
+            best = level;
+    }
+    if (levels.empty())
+        return nullptr;
+    if (!best)
+        best = levels.back();
+    // Of the levels whose tiles over the view stay within the budget, the one nearest to it in scale.
+    TGis_ZarnoTilesMatrix* chosen = nullptr;
+    double distance = std::numeric_limits<double>::infinity();
+    for (TGis_ZarnoTilesMatrix* level : levels) {
+        const TileGrid grid(*level);
+        if (grid.Count(view) > budget)
+            continue;
+        const double d = std::abs(std::log(grid.tileWidth / TileGrid(*best).tileWidth));
+        if (d < distance || (d == distance && level == best))
+            chosen = level, distance = d;
+    }
+    return chosen;
 }
 
 } // namespace kib

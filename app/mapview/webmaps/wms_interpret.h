@@ -1,17 +1,25 @@
 #pragma once
 
+#include "app/mapview/webmaps/web_fetch.h"
 #include "draw/interpret/interpret.h"
 
 namespace kib {
 
 class Tgis_WMSLayer;
 class TGis_ZarnoTilesMatrix;
-struct WebAnswer;
+class TGis_ZarnoTilesMatrixSet;
+class TileCache;
 
 /// Draws web map layers. A WMS window is asked for in pieces of at most MaxWidth × MaxHeight pixels
 /// (1000 unless set), halving the longer side, top row first, each drawn as it comes. A WMTS is drawn from
 /// the zoom level whose tiles are not enlarged, and only tiles that meet the view are fetched, once: they
-/// are kept under StoreDirectory\wmsoffline\<layer>\<address>\<Layer>\.
+/// are kept under StoreDirectory\wmsoffline\<layer>\<address>\<Layer>\ (see TileCache). A drawing asks for
+/// at most WebMapLimit.tilesPerDrawing tiles, or one per 128 × 128 pixels of a larger device: where the best
+/// level would need more, the level nearest to it in scale that needs no more is drawn.
+///
+/// A layer whose service fails is left out of the drawing, which goes on; the status bar says why, and so
+/// does the protocol, once until the layer is drawn again. A break (Esc, or a new drawing) ends a waiting
+/// request at once.
 class Tgis_WMSLayerInterpret : public TRectInterpret {
     KIB_CLASS(Tgis_WMSLayerInterpret, TRectInterpret)
 public:
@@ -25,6 +33,10 @@ public:
         int width, height, columns, rows;
     };
     static Pieces CutWindow(int width, int height, int maxWidth, int maxHeight);
+    /// The level of the set to draw over the view with at most `budget` tiles; null when none can.
+    static TGis_ZarnoTilesMatrix* ChooseLevel(const TGis_ZarnoTilesMatrixSet& set,
+                                              const TPageProjection& projection, const TDoubleRect& view,
+                                              double budget);
 
     /// The folder under which tiles are cached, with a trailing separator.
     static QString DefaultStoreDirectory();
@@ -39,8 +51,12 @@ private:
     void DrawWmts(Tgis_WMSLayer& layer);
     /// False when the layer is to stop.
     bool DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTilesMatrix& matrix, const QString& setName,
-                  const QString& folder, int column, int row, const TDoubleRect& tile);
-    void ReportConnection(const WebAnswer& answer);
+                  const QString& folder, TileCache& cache, int column, int row, const TDoubleRect& tile);
+    /// A request that failed: the status bar and the protocol say why, unless the drawing was broken off.
+    void ReportConnection(Tgis_WMSLayer& layer, const QString& why);
+    void ReportMissing(Tgis_WMSLayer& layer, const QString& why);
+    /// Ends a waiting request when the drawing is broken off.
+    WebStop Stop() const;
 };
 
 } // namespace kib

@@ -6,6 +6,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
+#include "script/command_line.h"
 
 #include <QXmlStreamReader>
 
@@ -220,13 +221,29 @@ QString Tgis_WMSLayer::AxisKey() const
 
 void Tgis_WMSLayer::SetLoadInfo(bool /*load*/)
 {
+    // Breaks off as the script that asks does: Esc in the map window, or the progress window.
+    const Ref<TCommandLine> script = TCommandLine::Running();
+    LoadCapabilities([script] { return script && script->BreakWork(); });
+}
+
+void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
+{
     if (!FWMTS)
         return;
     FError = kNoError;
+    FFailure.clear();
     const WebAnswer answer =
-        FetchOverHttp(RequestAddress(FURL, KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities"));
+        FetchOverHttp(RequestAddress(FURL, KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities"),
+                      WebAsk::Capabilities, stop);
     if (!answer.delivered || answer.status >= 400) {
         FError = kFetchFailed;
+        FFailure = answer.delivered ? QString("Služba %1 odmítla dotaz: %2 %3")
+                                          .arg(AddressForMessages(FURL))
+                                          .arg(answer.status)
+                                          .arg(answer.statusText)
+                                    : answer.statusText;
+        if (!FAuthKey.isEmpty())
+            FFailure.replace(FAuthKey, "***");
         return;
     }
     const std::unique_ptr<XmlNode> root = ParseXml(answer.body);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mapview/webmaps/web_fetch.h"
 #include "kernel/entity.h"
 
 namespace kib {
@@ -21,8 +22,10 @@ class Tgis_WMSLayer : public TOwnerEntity {
 public:
     enum WmsError { kNoError = 0, kFetchFailed = 1, kNoXml = 2, kNoCapabilities = 3, kBadTile = 11, kNoLink = 15 };
 
-    /// Reads the capabilities of a WMTS; nothing for a WMS.
+    /// Reads the capabilities of a WMTS; nothing for a WMS. A break of the script that runs ends the read.
     void SetLoadInfo(bool load);
+    /// The same; the read ends when `stop` answers true.
+    void LoadCapabilities(const WebStop& stop);
     double GetMinOfflinePix();
 
     TGis_ZarnoTilesMatrixSetLink* GetTileMatrixSetLink();
@@ -55,6 +58,10 @@ public:
     double FMinOfflinePix = 1;
     QString FAuthKey;
     int FError = kNoError;
+    /// Why the last capabilities read failed to fetch them, in Czech; empty after a read that fetched them.
+    QString FFailure;
+    /// What the protocol was last told of this layer's failure; empty once it has been drawn.
+    QString FReportedFailure;
 
 private:
     Ref<TGis_ZarnoTilesMatrixSetLink> FTileMatrixSetLink;

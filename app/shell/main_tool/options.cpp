@@ -91,6 +91,12 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "Bruzasova_Konstanta", BruzasConstant);
     PublishSetting(p, "LineEditor_NoLengths", LineEditorNoLengths);
     PublishSetting(p, "Dot_DecimalSeparator", DotDecimalSeparator);
+    PublishSetting(p, "WebMapCapabilitiesMB", WebMapLimit.capabilitiesMB);
+    PublishSetting(p, "WebMapImageMB", WebMapLimit.imageMB);
+    PublishSetting(p, "WebMapTileMB", WebMapLimit.tileMB);
+    PublishSetting(p, "WebMapRequestSeconds", WebMapLimit.requestSeconds);
+    PublishSetting(p, "WebMapTilesPerDrawing", WebMapLimit.tilesPerDrawing);
+    PublishSetting(p, "WebMapTileCacheMB", WebMapLimit.tileCacheMB);
 }
 
 void TOptions::PublishScriptTexts(Publisher<TOptions>& p, std::initializer_list<const char*> names)

@@ -1,10 +1,12 @@
 #include "test_relay.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -138,13 +140,31 @@ void TestRelay::Serve(QSslSocket* socket)
             const RelayReply reply = handle ? handle(request) : Ok();
             if (reply.silent)
                 return;
-            socket->write(QString("HTTP/1.1 %1 %2\r\nContent-Type: application/json\r\nContent-Length: %3\r\n"
-                                  "Connection: keep-alive\r\n\r\n")
-                              .arg(reply.status)
-                              .arg(reply.status == 200 ? "OK" : "Failed")
-                              .arg(reply.body.size())
-                              .toLatin1() +
-                          reply.body);
+            const QByteArray status = QString("HTTP/1.1 %1 %2\r\nContent-Type: application/json\r\n")
+                                          .arg(reply.status)
+                                          .arg(reply.status == 200 ? "OK" : "Failed")
+                                          .toLatin1();
+            if (reply.dripMs > 0) {
+                socket->write(status + "Connection: close\r\n\r\n");
+                auto* drip = new QTimer(socket);
+                auto started = std::make_shared<QElapsedTimer>();
+                started->start();
+                QObject::connect(drip, &QTimer::timeout, socket, [socket, started, reply] {
+                    if (started->elapsed() < reply.dripMs)
+                        return void(socket->write(" "));
+                    socket->write(reply.body);
+                    socket->disconnectFromHost();
+                });
+                drip->start(50);
+                return;
+            }
+            const qsizetype announced = reply.body.size() + (reply.cut ? 100 : 0);
+            socket->write(
+                status + "Content-Length: " + QByteArray::number(announced) +
+                (reply.cut ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n") +
+                reply.body);
+            if (reply.cut)
+                return socket->disconnectFromHost();
         }
     });
 }

@@ -34,6 +34,10 @@ struct RelayReply {
     QByteArray body;
     /// Accept the request and never answer.
     bool silent = false;
+    /// Announce more than the body and close the connection after it.
+    bool cut = false;
+    /// Before the body, a blank every 50 ms for so long, without a length.
+    int dripMs = 0;
 };
 
 /// An HTTPS relay on 127.0.0.1 that answers each request through `handle` and keeps them all.

@@ -372,12 +372,16 @@ TEST_F(Relay, DownloadsThatMustStop)
         const char* what;
         int chunkCount;
         QString chunkName;
-        bool served;
+        /// Empty: not served.
+        QByteArray served;
     };
-    for (const Case& c : {Case{"a name with a folder", 1, "../evil.zip", true},
-                          Case{"no chunks", 0, "a.zip", true},
-                          Case{"a failed download", 1, "a.zip", false}}) {
-        form = std::make_unique<TSolvikaTransfer_Form>(Settings());
+    RelaySettings settings = Settings();
+    settings.chunkLimitMB = 1;
+    for (const Case& c :
+         {Case{"a name with a folder", 1, "../evil.zip", "from relay"},
+          Case{"no chunks", 0, "a.zip", "from relay"}, Case{"a failed download", 1, "a.zip", {}},
+          Case{"a chunk past its limit", 1, "a.zip", QByteArray(2 << 20, 'x')}}) {
+        form = std::make_unique<TSolvikaTransfer_Form>(settings);
         const QString user = folder.Write("projekt/" + c.chunkName.section('/', -1), "user's own");
         form->ProjectDirectory = folder.Path("projekt");
         Connect();
@@ -385,8 +389,8 @@ TEST_F(Relay, DownloadsThatMustStop)
         app.transfer = {{"transfer_id", "X"}, {"chunk_count", c.chunkCount}, {"total_size", 1}};
         app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", c.chunkName}}};
         app.chunkFiles.clear();
-        if (c.served)
-            app.chunkFiles.insert(c.chunkName, "from relay");
+        if (!c.served.isEmpty())
+            app.chunkFiles.insert(c.chunkName, c.served);
         app.sent.clear();
         prompt.QueueText(user);
         form->TransferTimerTimer();
@@ -396,6 +400,9 @@ TEST_F(Relay, DownloadsThatMustStop)
         EXPECT_FALSE(app.sent.contains(std::pair(QString("@DONE"), QString("@DONE")))) << c.what;
         EXPECT_FALSE(form->Timer.isActive() || form->TransferTimer.isActive()) << c.what;
         EXPECT_TRUE(form->p_Actions->isHidden() && !form->b_Connect->isHidden()) << c.what;
+        if (c.served.size() > 1 << 20) {
+            EXPECT_TRUE(MemoText().contains("je delší než 1024 kB")) << MemoText().toStdString();
+        }
         app.chunks.clear();
     }
 }
@@ -429,6 +436,43 @@ TEST_F(Relay, BadRelaysLeaveTheFormDisconnected)
         EXPECT_FALSE(form->SessionUp) << c.what;
         EXPECT_NE(form->Status, 2) << c.what;
         EXPECT_FALSE(form->Timer.isActive()) << c.what;
+        EXPECT_TRUE(MemoText().contains(c.message)) << c.what << ": " << MemoText().toStdString();
+    }
+}
+
+TEST_F(Relay, PollsThatFailGoBackToNotConnectedWithTheReason)
+{
+    const QString address = "https://" + relay.Host() + "/api/api.php";
+    struct Case {
+        const char* what;
+        RelayReply reply;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"cut mid-body",
+         {.body = R"({"status":"ok","topic":"@TEXT","te)", .cut = true},
+         "Přenosový server " + address + " přerušil spojení uprostřed odpovědi"},
+        {"no JSON", TestRelay::Json("<html>Bad gateway</html>"), "Přenosový server neposlal JSON"},
+        {"past its limit", TestRelay::Json(QByteArray(3 << 20, ' ') + R"({"status":"waiting"})"),
+         "Odpověď přenosového serveru " + address + " je delší než 1024 kB"},
+        {"dripping",
+         {.body = R"({"status":"waiting"})", .dripMs = 3000},
+         "Přenosový server " + address + " neposlal celou odpověď do 1 s"},
+    };
+    RelaySettings settings = Settings();
+    settings.replyLimitKB = 1024;
+    settings.requestSeconds = 1;
+    for (const Case& c : cases) {
+        relay.handle = [this](const RelayRequest& request) { return app(request); };
+        form = std::make_unique<TSolvikaTransfer_Form>(settings);
+        Connect();
+        ASSERT_TRUE(form->Timer.isActive()) << c.what;
+        relay.handle = [&](const RelayRequest& request) {
+            return request.action() == "gettext" ? c.reply : app(request);
+        };
+        form->TimerTimer();
+        EXPECT_FALSE(form->Timer.isActive()) << c.what;
+        EXPECT_TRUE(MemoText().startsWith("... Nepřipojeno ...")) << c.what;
         EXPECT_TRUE(MemoText().contains(c.message)) << c.what << ": " << MemoText().toStdString();
     }
 }

@@ -1,4 +1,5 @@
 #include "app/mapview/register.h"
+#include "app/mapview/webmaps/tile_cache.h"
 #include "app/mapview/webmaps/web_fetch.h"
 #include "app/mapview/webmaps/wms_dialog.h"
 #include "app/mapview/webmaps/wms_interpret.h"
@@ -10,12 +11,18 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
-#include "web_map_server.h"
+#include "platform/widgets/modal.h"
+#include "script/command_line.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_world.h"
+#include "tests/support/window_support.h"
+#include "web_map_server.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -55,6 +62,96 @@ private:
     QByteArray capabilities_;
     QTcpServer server_;
 };
+
+/// What the scripted server sends for one request.
+struct Sending {
+    QByteArray head = "HTTP/1.1 200 OK";
+    /// Sent at once after the head, whose Content-Length is its size unless `announce` is set.
+    QByteArray body;
+    qint64 announce = -1;
+    /// Then so many bytes more, as fast as the client takes them, without a Content-Length.
+    qint64 flood = 0;
+    /// Then one blank every 50 ms for so long, without a Content-Length.
+    int dripMs = 0;
+    /// No answer at all.
+    bool silent = false;
+};
+
+/// A web server on 127.0.0.1 that answers each request as `answer` says, and counts the requests.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::function<Sending(const QByteArray& request)> answer)
+        : answer_(std::move(answer))
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    requests << QString::fromLatin1(request.left(request.indexOf('\r')));
+                    Send(*socket, answer_(request));
+                });
+            }
+        });
+    }
+    QString Url() const { return QString("http://127.0.0.1:%1/service").arg(server_.serverPort()); }
+    QStringList requests;
+
+private:
+    static void Send(QTcpSocket& socket, const Sending& sending)
+    {
+        if (sending.silent)
+            return;
+        const bool open = sending.flood > 0 || sending.dripMs > 0;
+        QByteArray head = sending.head + "\r\nContent-Type: text/xml\r\nConnection: close\r\n";
+        if (sending.announce >= 0 || !open)
+            head += "Content-Length: " +
+                    QByteArray::number(sending.announce >= 0 ? sending.announce : sending.body.size()) +
+                    "\r\n";
+        socket.write(head + "\r\n" + sending.body);
+        if (sending.flood > 0) {
+            auto left = std::make_shared<qint64>(sending.flood);
+            const auto more = [&socket, left] {
+                if (socket.bytesToWrite() > (1 << 20))
+                    return;
+                if (*left <= 0)
+                    return socket.disconnectFromHost();
+                const qint64 piece = std::min<qint64>(*left, 256 << 10);
+                *left -= piece;
+                socket.write(QByteArray(piece, 'x'));
+            };
+            QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+            more();
+        } else if (sending.dripMs > 0) {
+            auto* drip = new QTimer(&socket);
+            auto started = std::make_shared<QElapsedTimer>();
+            started->start();
+            QObject::connect(drip, &QTimer::timeout, &socket, [&socket, started, ms = sending.dripMs] {
+                if (started->elapsed() > ms)
+                    return socket.disconnectFromHost();
+                socket.write(" ");
+            });
+            drip->start(50);
+        } else {
+            socket.disconnectFromHost();
+        }
+    }
+
+    std::function<Sending(const QByteArray&)> answer_;
+    QTcpServer server_;
+};
+
+QByteArray TinyPng()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 QByteArray Capabilities(const char* crs)
 {
@@ -335,6 +432,189 @@ TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
             EXPECT_EQ(target.count(u'?'), 1) << target.toStdString();
         }
     }
+}
+
+int Saying(const std::vector<test::TestWorld::Received>& received, const QString& text)
+{
+    return int(std::ranges::count_if(received, [&](const auto& m) { return m.text.contains(text); }));
+}
+
+TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
+{
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.capabilitiesMB = 1, .imageMB = 1, .tileMB = 1});
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    // The capabilities, a picture and a tile that go on far past their limit; the picture's length says so.
+    ScriptedServer server([](const QByteArray& request) {
+        if (request.contains("GetCapabilities"))
+            return Sending{.flood = 48 << 20};
+        if (request.contains("Getmap"))
+            return Sending{.announce = 40 << 20, .flood = 40 << 20};
+        return Sending{.body = TinyPng(), .flood = 3 << 20};
+    });
+    const QString address = server.Url();
+
+    const auto wmts = Layer(server.Url(), true);
+    wmts->FLayer = "a";
+    wmts->SetLoadInfo(true);
+    EXPECT_EQ(wmts->FError, Tgis_WMSLayer::kFetchFailed);
+    EXPECT_EQ(wmts->FFailure, "Odpověď služby " + address + " je delší než 1 MB");
+    // Drawn twice: missing each time, and the protocol says so once.
+    const auto page = New<test::TestDevice>(100, 100);
+    Draw(*page, *wmts);
+    Draw(*page, *wmts);
+    EXPECT_EQ(
+        Saying(world.received, "Webová mapa orto chybí: Odpověď služby " + address + " je delší než 1 MB"),
+        1);
+    EXPECT_TRUE(Said("wms Chyba připojení!! Odpověď služby " + address + " je delší než 1 MB"));
+
+    const auto wms = Layer(server.Url(), false);
+    wms->SetName("wms");
+    wms->FVersion = "1.3.0";
+    wms->FAuthKey = "tajne";
+    Draw(*page, *wms);
+    EXPECT_EQ(
+        Saying(world.received, "Webová mapa wms chybí: Odpověď služby " + address + " je delší než 1 MB"), 1);
+    EXPECT_EQ(Saying(world.received, "tajne"), 0);
+
+    // A tile, after capabilities that are fine.
+    ScriptedServer tiles([](const QByteArray& request) {
+        if (request.contains("GetCapabilities"))
+            return Sending{.body = Capabilities("EPSG:5514")};
+        return Sending{.body = TinyPng(), .flood = 3 << 20};
+    });
+    const auto tiled = Layer(tiles.Url(), true);
+    tiled->SetName("dlazdice");
+    tiled->FLayer = "a";
+    world.received.clear();
+    Draw(*page, *tiled);
+    EXPECT_EQ(Saying(world.received,
+                     "Webová mapa dlazdice chybí: Odpověď služby " + tiles.Url() + " je delší než 1 MB"),
+              1);
+    QDirIterator cached(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(cached.hasNext()) << cached.next().toStdString();
+}
+
+TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
+{
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
+    // Sound capabilities, then a blank every 50 ms for five seconds: never silent for long.
+    ScriptedServer dripping(
+        [](const QByteArray&) { return Sending{.body = Capabilities("EPSG:5514"), .dripMs = 5000}; });
+    const auto layer = Layer(dripping.Url(), true);
+    layer->SetLoadInfo(true);
+    EXPECT_EQ(layer->FError, Tgis_WMSLayer::kFetchFailed);
+    EXPECT_EQ(layer->FFailure, "Služba " + dripping.Url() + " neposlala celou odpověď do 1 s");
+
+    // A service that never answers: Esc in the map window breaks the drawing off, and the layer is not
+    // called missing for it.
+    ScriptedServer silent([](const QByteArray&) { return Sending{.silent = true}; });
+    const auto page = New<test::TestDevice>(100, 100);
+    const auto wms = Layer(silent.Url(), false);
+    wms->FVersion = "1.1.1";
+    QTimer::singleShot(300, [this] { interpret->SetBreak(true); });
+    Draw(*page, *wms);
+    EXPECT_EQ(Saying(world.received, "chybí"), 0);
+    EXPECT_EQ(Saying(world.received, "Chyba připojení"), 0);
+    EXPECT_EQ(wms->FError, 0);
+
+    // A script's break ends a read that the script asked for.
+    const auto asked = Layer(silent.Url(), true);
+    const auto script = New<TCommandLine>(world.world.Get());
+    script->SetInput(asked);
+    script->SetLines({R"(ActiveElement.LoadInfo = "True")"});
+    QTimer::singleShot(300, [] { TCommandLine::BreakAll(); });
+    script->DoIt();
+    EXPECT_EQ(asked->FFailure, "Načítání ze služby " + silent.Url() + " bylo přerušeno");
+
+    // "Načíst vrstvy" asks while the dialog stays open, and Storno breaks the question off.
+    for (const QString version : {"1.3.0", "WMTS"}) {
+        const auto dialog = New<TWMSLayerDialog>();
+        dialog->FURL = silent.Url();
+        dialog->FVersion = version;
+        bool openAfterTheBreak = false;
+        const ModalOperator user([&](QDialog& shown) {
+            QTimer::singleShot(300, &shown, [&shown] { test::Press(shown, "Storno"); });
+            test::Press(shown, "Načíst vrstvy");
+            openAfterTheBreak = shown.isVisible();
+            test::Press(shown, "Storno");
+        });
+        dialog->DoIt();
+        EXPECT_TRUE(openAfterTheBreak) << version.toStdString();
+        EXPECT_EQ(dialog->FResult, mrCancel) << version.toStdString();
+        EXPECT_TRUE(world.prompt.Texts().isEmpty()) << world.prompt.Texts().join('\n').toStdString();
+    }
+}
+
+TEST_F(WebMaps, ADrawingAsksForBoundedTilesAndTheCacheForBoundedRoom)
+{
+    // Six levels from 256 px tiles of 64 m down to tiles of a single pixel of 1/8 m.
+    QString matrices;
+    const struct {
+        int pixels;
+        double scale;
+    } levels[] = {{256, 892.857}, {64, 892.857}, {16, 892.857}, {4, 892.857}, {1, 892.857}, {1, 446.4285}};
+    for (int i = 0; i < 6; ++i) {
+        const int across = 256 / levels[i].pixels * (i == 5 ? 2 : 1);
+        matrices +=
+            QString("<TileMatrix><ows:Identifier>%1</ows:Identifier><ScaleDenominator>%2</ScaleDenominator>"
+                    "<TopLeftCorner>0 64</TopLeftCorner><TileWidth>%3</TileWidth><TileHeight>%3</TileHeight>"
+                    "<MatrixWidth>%4</MatrixWidth><MatrixHeight>%4</MatrixHeight></TileMatrix>")
+                .arg(i)
+                .arg(levels[i].scale)
+                .arg(levels[i].pixels)
+                .arg(across);
+    }
+    const QByteArray capabilities = QString(R"(<Capabilities xmlns="http://www.opengis.net/wmts/1.0"
+xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
+<Layer><ows:Identifier>a</ows:Identifier><TileMatrixSetLink><TileMatrixSet>s</TileMatrixSet></TileMatrixSetLink></Layer>
+<TileMatrixSet><ows:Identifier>s</ows:Identifier><ows:SupportedCRS>EPSG:5514</ows:SupportedCRS>%1</TileMatrixSet>
+</Contents></Capabilities>)")
+                                        .arg(matrices)
+                                        .toUtf8();
+    ScriptedServer server([&](const QByteArray& request) {
+        return request.contains("GetCapabilities") ? Sending{.body = capabilities}
+                                                   : Sending{.body = TinyPng()};
+    });
+    const auto layer = Layer(server.Url(), true);
+    layer->FLayer = "a";
+    layer->FLoadTileMatrixOnly = true;
+    layer->SetLoadInfo(true);
+    ASSERT_EQ(layer->FError, 0);
+    auto* set = layer->GetTileMatrixSetLink()->GetMatrixSet();
+    ASSERT_EQ(set->MatrixCount(), 6);
+
+    // A 40 × 40 view of 1/8 m pixels: the last level would take 1,600 single pixels.
+    const auto page = New<test::TestDevice>(40, 40);
+    page->GetProjection()->ChangeProjection({2.5, 61.5}, 125, page->GetPage());
+    const TDoubleRect view = page->GetProjection()->GetModelView();
+    const struct {
+        double budget;
+        QString level;
+    } choices[] = {{2000, "5"}, {1000, "4"}, {100, "3"}, {10, "2"}, {1, "1"}, {0.5, ""}};
+    for (const auto& c : choices) {
+        const TGis_ZarnoTilesMatrix* chosen =
+            Tgis_WMSLayerInterpret::ChooseLevel(*set, *page->GetProjection(), view, c.budget);
+        EXPECT_EQ(chosen ? chosen->FMatrix_ID : QString(), c.level) << c.budget;
+    }
+
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tilesPerDrawing = 1000, .tileCacheMB = 1});
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    server.requests.clear();
+    Draw(*page, *layer);
+    EXPECT_EQ(layer->FError, 0);
+    // Level 4: tiles of 1/4 m, 20 × 20 or one more across each edge.
+    EXPECT_GE(server.requests.filter("TileMatrix=4&").size(), 400);
+    EXPECT_LE(server.requests.size(), 1000);
+    EXPECT_EQ(server.requests.filter("TileMatrix=4&").size(), server.requests.size());
+    // A megabyte holds 256 files of a block each: the cache keeps to it, and what was drawn last stays.
+    EXPECT_LE(TileCache::Measure(folder.Path("Store/wmsoffline")), 1 << 20);
+    QStringList files;
+    for (QDirIterator it(folder.Path("Store/wmsoffline"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    EXPECT_GE(files.size(), 200);
 }
 
 TEST_F(WebMaps, NamesFromOutsideStayInsideTheCache)

@@ -1,0 +1,77 @@
+#include "app/mapview/webmaps/tile_cache.h"
+
+#include "kernel/global_settings.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace kib {
+namespace {
+
+constexpr qint64 kBlock = 4096;
+
+qint64 OnDisk(qint64 size)
+{
+    return std::max<qint64>(1, (size + kBlock - 1) / kBlock) * kBlock;
+}
+
+/// What each cache folder takes, measured once in a run and then kept up to date by Keep.
+QHash<QString, qint64>& Used()
+{
+    static QHash<QString, qint64> used;
+    return used;
+}
+
+} // namespace
+
+TileCache::TileCache(const QString& folder) : folder_(ResolvePath(folder)) {}
+
+qint64 TileCache::Measure(const QString& folder)
+{
+    qint64 total = 0;
+    for (QDirIterator it(ResolvePath(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        total += OnDisk(it.nextFileInfo().size());
+    return total;
+}
+
+void TileCache::Keep(const QString& file, QByteArrayView content)
+{
+    const qint64 limit = qint64(std::max(WebMapLimit.tileCacheMB, 1)) << 20;
+    auto used = Used().find(folder_);
+    if (used == Used().end())
+        used = Used().insert(folder_, Measure(folder_));
+    if (*used + OnDisk(content.size()) > limit) {
+        MakeRoom(limit);
+        *used = Measure(folder_);
+    }
+    WriteFileSafely(file, content);
+    *used += OnDisk(content.size());
+}
+
+void TileCache::MakeRoom(qint64 limit)
+{
+    std::vector<QFileInfo> files;
+    qint64 total = 0;
+    for (QDirIterator it(folder_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        files.push_back(it.nextFileInfo());
+        total += OnDisk(files.back().size());
+    }
+    std::ranges::sort(files, {}, [](const QFileInfo& info) { return info.lastModified(); });
+    const qint64 goal = limit / 10 * 9;
+    for (const QFileInfo& info : files) {
+        if (total <= goal)
+            break;
+        if (QFile::remove(info.filePath()))
+            total -= OnDisk(info.size());
+    }
+}
+
+} // namespace kib
