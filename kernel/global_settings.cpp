@@ -15,4 +15,6 @@ bool SHPasKavon = false;
 bool SolveWMSError = false;
 int BruzasConstant = 0;
 
+int XmlMaxDepth = 256;
+
 } // namespace kib

@@ -30,4 +30,8 @@ extern bool SolveWMSError;
 /// How many pixels the editors' dialogs keep from the bottom of the desktop.
 extern int BruzasConstant;
 
+/// How deep the elements of an XML file or of a web service's answer may nest. A deeper one is refused: each
+/// level of a tree costs stack when the tree is built and freed. No real file comes near the default.
+extern int XmlMaxDepth;
+
 } // namespace kib

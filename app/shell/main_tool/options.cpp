@@ -91,6 +91,7 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "Bruzasova_Konstanta", BruzasConstant);
     PublishSetting(p, "LineEditor_NoLengths", LineEditorNoLengths);
     PublishSetting(p, "Dot_DecimalSeparator", DotDecimalSeparator);
+    PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);
 }
 
 void TOptions::PublishScriptTexts(Publisher<TOptions>& p, std::initializer_list<const char*> names)

@@ -288,6 +288,29 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     EXPECT_FALSE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.contains("tajne"); }));
 }
 
+TEST_F(WebMaps, CapabilitiesNestedTooDeepAreRefusedAndSaidSo)
+{
+    // Some 2 MB of nested elements: their tree, freed by recursion, ran out of stack.
+    FixedServer deep("<Capabilities>" + QByteArray("<a>").repeated(300'000) + QByteArray("</a>").repeated(300'000) +
+                     "</Capabilities>");
+    const auto layer = Layer(deep.Url(), true);
+    layer->SetLoadInfo(true);
+    EXPECT_EQ(layer->FError, Tgis_WMSLayer::kNoXml);
+    DispatchMessages();
+    EXPECT_TRUE(Said("WMTS orto: schopnosti služby " + deep.Url() +
+                     " nelze přečíst, elementy XML jsou vnořeny příliš hluboko (více než 256 úrovní)"));
+
+    // Nesting up to the limit reads as before.
+    QByteArray nested = Capabilities("urn:ogc:def:crs:EPSG::5514");
+    nested.insert(nested.indexOf("<Contents>"), QByteArray("<x>").repeated(250) + QByteArray("</x>").repeated(250));
+    FixedServer allowed(nested);
+    const auto read = Layer(allowed.Url(), true);
+    read->FLayer = "a";
+    read->SetLoadInfo(true);
+    EXPECT_EQ(read->FError, Tgis_WMSLayer::kNoError);
+    EXPECT_EQ(read->FComment, "T [?]");
+}
+
 TEST_F(WebMaps, NamesFromOutsideStayInsideTheCache)
 {
     EXPECT_EQ(AsPathPart("../../etc"), ".._.._etc");
