@@ -16,5 +16,7 @@ bool SolveWMSError = false;
 int BruzasConstant = 0;
 
 int XmlMaxDepth = 256;
+int DxfMaxInsertedLines = 1'000'000;
+qint64 DxfMaxInsertedPoints = 10'000'000;
 
 } // namespace kib

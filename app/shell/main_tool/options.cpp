@@ -92,6 +92,8 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "LineEditor_NoLengths", LineEditorNoLengths);
     PublishSetting(p, "Dot_DecimalSeparator", DotDecimalSeparator);
     PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);
+    PublishSetting(p, "DxfMaxInsertedLines", DxfMaxInsertedLines);
+    PublishSetting(p, "DxfMaxInsertedPoints", DxfMaxInsertedPoints);
 }
 
 void TOptions::PublishScriptTexts(Publisher<TOptions>& p, std::initializer_list<const char*> names)
