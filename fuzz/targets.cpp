@@ -6,6 +6,8 @@
 #include "app/exchange/cad/dxf_import.h"
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/exchange/cadastre/vgi_import.h"
+#include "app/exchange/plan/plan_writer.h"
+#include "app/gis/forest/forest_model.h"
 #include "app/forest/tree/compartment.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
@@ -19,6 +21,7 @@
 #include "app/mapview/webmaps/wms_interpret.h"
 #include "app/mapview/webmaps/wms_layer.h"
 #include "app/storage/unit/forest_unit.h"
+#include "app/storage/unit/voq97_reader.h"
 #include "test_relay.h"
 
 #include "draw/symbol/area/area_symbol_set.h"
@@ -43,6 +46,7 @@
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -50,6 +54,8 @@
 #include <QTimer>
 
 #include <zip.h>
+
+#include <map>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -721,6 +727,89 @@ void ReadWmsCapabilities(const QString& file)
     (void)WmsLayerNames(answer.body);
 }
 
+/// A plan of two compartments in the older Paradox table set, made once; every read starts from a copy of it.
+struct OlderPlan {
+    OlderPlan()
+    {
+        FillOlderPlan(plan.Folder(), {7, 12});
+        for (const QString& name : QDir(plan.Folder()).entryList(QDir::Files))
+            tables[name] = ReadBytes(plan.Folder() + '/' + name);
+    }
+    const PlanProgramFolder program;
+    const EmptyPlan plan{PlanForm::Paradox};
+    std::map<QString, QByteArray> tables;
+};
+
+const OlderPlan& SoundOlderPlan()
+{
+    static const OlderPlan plan;
+    return plan;
+}
+
+/// One seed per table of the set: its name on the first line, then its bytes.
+QByteArrayList OlderPlanSeeds()
+{
+    QByteArrayList seeds;
+    for (const auto& [name, bytes] : SoundOlderPlan().tables)
+        seeds.append(name.toLatin1() + '\n' + bytes);
+    return seeds;
+}
+
+/// The set with the named table damaged, read as the storage reads it: the header, every compartment in
+/// turn, and each again by its number.
+void ReadOlderPlan(const QString& file)
+{
+    const QByteArray bytes = ReadBytes(file);
+    const OlderPlan& sound = SoundOlderPlan();
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    const QString damaged = QString::fromLatin1(bytes.left(lineEnd));
+    if (lineEnd < 0 || !sound.tables.contains(damaged))
+        throw Error("No table of the set");
+    const TempFolder folder;
+    for (const auto& [name, table] : sound.tables)
+        folder.Write("ZDROJ/" + name, name == damaged ? bytes.mid(lineEnd + 1) : table);
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path("ZDROJ"), true);
+    if (unit->GetTypDatLHP() != TTypDatLHP::voq97 || !unit->LOvr())
+        throw Error("Not read as the older set");
+    (void)WalkedNumbers(*unit);
+    for (const int number : Voq97CompartmentNumbers(*unit->LOvr()))
+        (void)NactiOddeleniDleCisla_db(QString::number(number), *unit->LOvr());
+}
+
+/// An inventory file as another system writes it: blocks of management complexes and campaigns between
+/// other elements.
+QByteArrayList InventorySeeds()
+{
+    RegisterExchange();
+    QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SPI>\n<OST X=\"jiné\"/>\n";
+    for (int block = 0; block < 3; ++block) {
+        file += "<HOS HOS=\"" + QByteArray::number(block) + "\" HOS_TEXT=\"Smrkový komplex\">\n";
+        for (int row = 0; row < 3; ++row)
+            file += "  <DRH DRH_ZKR=\"SM\" DRH_ZAS=\"" + QByteArray::number(row) + "\"/>\n";
+        file += "</HOS>\n<IK KAMPAN=\"" + QByteArray::number(block) + "\">\n";
+        file += "  <IP LOKALITA=\"1\"><VZ KMEN=\"1\" DR_ZKR=\"BK\" TLOUSTKA_KM=\"312\"/></IP>\n";
+        file += "</IK>\n<MEZI A=\"" + QByteArray::number(block) + "\"/>\n";
+    }
+    return {file + "</SPI>\n", "<HOS HOS=\"1\"></HOS><IK>\r\n</IK>\r\n"};
+}
+
+/// Writes a plan of one forest unit with the blocks of the inventory file copied into it.
+void CopyInventory(const QString& file)
+{
+    const TempFolder folder;
+    const auto forest = New<Tgis_ForestModel>();
+    forest->CreateSkupina(7, 1, 1, "a", "1", "1a");
+    const auto writer = New<TExportLHCtoXML>();
+    writer->FFileName = folder.Path("plan.xml");
+    writer->GetDTD()->LoadFromFile(SourcePath("runtime/files/Schema/KIB.dtd"));
+    writer->FForestModel = forest.Get();
+    writer->SetPropertyByName("SPI", true);
+    writer->SetPropertyByName("SPIXML", file);
+    writer->DoIt();
+    if (writer->FError != 0)
+        throw Error("Refused inventory");
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -752,6 +841,8 @@ constexpr Target kTargets[] = {
     {"symbol-sets", "KVF", SymbolSetSeeds, ReadSymbolSet},
     {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities},
     {"wms", "xml", WmsCapabilitiesSeeds, ReadWmsCapabilities},
+    {"voq97", "DB", OlderPlanSeeds, ReadOlderPlan},
+    {"spi", "xml", InventorySeeds, CopyInventory},
 };
 
 } // namespace

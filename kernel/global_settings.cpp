@@ -16,4 +16,8 @@ bool SolveWMSError = false;
 WebMapLimits WebMapLimit;
 int BruzasConstant = 0;
 
+int XmlMaxDepth = 256;
+int DxfMaxInsertedLines = 1'000'000;
+qint64 DxfMaxInsertedPoints = 10'000'000;
+
 } // namespace kib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 /// Process-wide settings. The shell sets them from its options; an operation that changes one for a while
 /// uses ScopedValue.
@@ -47,5 +48,13 @@ struct WebMapLimits {
 extern WebMapLimits WebMapLimit;
 /// How many pixels the editors' dialogs keep from the bottom of the desktop.
 extern int BruzasConstant;
+
+/// How deep the elements of an XML file or of a web service's answer may nest. A deeper one is refused: each
+/// level of a tree costs stack when the tree is built and freed. No real file comes near the default.
+extern int XmlMaxDepth;
+/// How many lines, and how many points of theirs, the insertions of blocks may make in one drawing, blocks
+/// inserted into blocks included. A drawing whose insertions go beyond either is refused.
+extern int DxfMaxInsertedLines;
+extern qint64 DxfMaxInsertedPoints;
 
 } // namespace kib

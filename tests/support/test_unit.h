@@ -63,4 +63,30 @@ inline void FillPlan(const QString& folder, std::initializer_list<int> numbers)
     transaction.Commit();
 }
 
+/// FillPlan, turned into the older table set of a Paradox plan: its header lacks LHC_PN_PRO, and its other
+/// land and other areas hang on the sub-compartment, not on the stand.
+inline void FillOlderPlan(const QString& folder, std::initializer_list<int> numbers)
+{
+    FillPlan(folder, numbers);
+    const DatabasePtr set = Database::Paradox(folder);
+    set->DropColumn("LHC", "LHC_PN_PRO");
+    const auto parentOf = [&](const QString& table, int id) {
+        Dataset rows(set, table);
+        rows.Open();
+        if (!rows.Locate(rows["ID"], QString::number(id)))
+            throw Error(table + " lacks the row " + QString::number(id));
+        return rows["VAZBA"].AsInteger();
+    };
+    for (const char* table : {"JINE_POZ", "OST_POZ"}) {
+        Dataset land(set, table);
+        land.Open();
+        for (land.First(); !land.Eof(); land.Next()) {
+            const int subCompartment = parentOf("POROST", land["VAZBA"].AsInteger());
+            land.Edit();
+            land["VAZBA"].SetInteger(parentOf("DILEC", subCompartment));
+            land.Post();
+        }
+    }
+}
+
 } // namespace kib::test

@@ -4,6 +4,7 @@
 
 #include "geo/kavon/elements.h"
 #include "geo/space/poly_element.h"
+#include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
@@ -12,6 +13,7 @@
 #include "platform/core/safe_file.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <numbers>
 
 namespace kib {
@@ -78,6 +80,9 @@ void TDxfImport::DoIt()
     step_ = std::max<qint64>(1, bytes.size() / 50);
     endOfFile_ = sawEnd_ = false;
     FNextEntityReady = false;
+    insertedLines_ = insertedPoints_ = 0;
+    refusedBlock_.reset();
+    const int linesBefore = FLines->Count();
 
     const ProgressScope progress(*this, "DXF Import: " + FFileName, int(bytes.size()));
     bool sections = false;
@@ -91,6 +96,15 @@ void TDxfImport::DoIt()
         }
     }
     text_.clear();
+    if (refusedBlock_) {
+        FError = 1;
+        TakeBackLinesFrom(linesBefore);
+        return ShowError(QString("Výkres \"%1\" nebyl načten: vložení bloku \"%2\" by vytvořilo víc než %3 "
+                                 "čar nebo %4 bodů (bloky vložené do bloků). Meze dávají nastavení "
+                                 "DxfMaxInsertedLines a DxfMaxInsertedPoints.")
+                             .arg(FFileName, *refusedBlock_, FormatFloat(u"#,##0", DxfMaxInsertedLines),
+                                  FormatFloat(u"#,##0", double(DxfMaxInsertedPoints))));
+    }
     if (!sections) {
         FError = 1;
         return ShowError("Soubor \"" + FFileName + "\" není výkres DXF.");
@@ -101,9 +115,19 @@ void TDxfImport::DoIt()
     }
 }
 
+void TDxfImport::TakeBackLinesFrom(int first)
+{
+    std::unordered_set<const TElement*> added;
+    for (int index = first; index < FLines->Count(); ++index)
+        added.insert(FLines->Get(index));
+    FLines->FreeElementsIf([&](TElement* element) { return added.contains(element); });
+    if (auto* target = As<TRectEntity>(FLines.Get()))
+        target->Update();
+}
+
 std::optional<QStringView> TDxfImport::NextLine()
 {
-    if (next_ >= text_.size())
+    if (refusedBlock_ || next_ >= text_.size())
         return std::nullopt;
     qsizetype end = text_.indexOf('\n', next_);
     if (end < 0)
@@ -556,12 +580,24 @@ void TDxfImport::ReadInsert()
     // A block that inserts itself would copy what it is copying.
     if (!block || block->NoElements() || block == FActualEntity.Get())
         return;
+    std::vector<const TPolyLineElement*> sources;
+    qint64 points = 0;
+    for (TKavonLineElement* source : block->ElementsOf<TKavonLineElement>()) {
+        if (const auto* from = As<TPolyLineElement>(source->GetGeometry())) {
+            sources.push_back(from);
+            points += from->Count();
+        }
+    }
+    insertedLines_ += qint64(sources.size());
+    insertedPoints_ += points;
+    if (insertedLines_ > DxfMaxInsertedLines || insertedPoints_ > DxfMaxInsertedPoints) {
+        refusedBlock_ = block->GetName();
+        endOfFile_ = true;
+        return;
+    }
     const auto base = bases_.find(block);
     const TDoubleCoord origin = base != bases_.end() ? base->second : TDoubleCoord{0, 0};
-    for (TKavonLineElement* source : block->ElementsOf<TKavonLineElement>()) {
-        const auto* from = As<TPolyLineElement>(source->GetGeometry());
-        if (!from)
-            continue;
+    for (const TPolyLineElement* from : sources) {
         TKavonLineElement& element = NewLine(kInserted[0], kInserted[1]);
         auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
         for (int i = 0; i < from->Count(); ++i) {

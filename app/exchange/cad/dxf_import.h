@@ -16,7 +16,10 @@ class TKavonLineElement;
 /// tables are only listed in the protocol; blocks are read so that insertions can copy their lines.
 ///
 /// A missing file or target is shown and nothing is read. A file that ends inside the drawing keeps what
-/// was read, is reported, and sets Error to 1.
+/// was read, is reported, and sets Error to 1. A drawing whose insertions of blocks would make more lines or
+/// points than DxfMaxInsertedLines and DxfMaxInsertedPoints allow (a few kilobytes of blocks inserted into
+/// blocks can ask for billions) is refused whole with a message naming the block: it adds nothing to Lines
+/// and sets Error to 1. A block that inserts itself copies nothing.
 class TDxfImport : public TTool {
     KIB_CLASS(TDxfImport, TTool)
 public:
@@ -65,6 +68,8 @@ private:
 
     TKavonLineElement& NewLine(int kind, int colour, const QString& name = {});
     void Finish(TKavonLineElement& element);
+    /// Frees what the reading has added to Lines from that index on.
+    void TakeBackLinesFrom(int first);
     /// Reads the pairs of an entity up to the next that starts one, and hands each to `take`.
     template <class Take>
     void ReadEntityPairs(Take take);
@@ -97,6 +102,11 @@ private:
     qint64 read_ = 0;
     qint64 reported_ = 0;
     qint64 step_ = 1;
+    /// What the insertions have made so far, in blocks and in Lines.
+    qint64 insertedLines_ = 0;
+    qint64 insertedPoints_ = 0;
+    /// The block whose insertion went beyond the limits; reading stops at it.
+    std::optional<QString> refusedBlock_;
 };
 
 } // namespace kib

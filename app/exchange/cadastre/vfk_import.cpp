@@ -18,6 +18,7 @@
 #include "kernel/sorting/sorted_entity.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/code_page.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kib {
 
@@ -51,6 +53,68 @@ double Number(const QString& value)
 int Integer(const QString& value)
 {
     return int(std::llround(Number(value)));
+}
+
+constexpr double kMostInteger = std::numeric_limits<int>::max();
+/// Grid coordinates of the country are some hundreds of kilometres; 10,000 km is none of them.
+constexpr double kFarthestCoordinate = 1e7;
+
+/// A field that the reader takes as a number, and the values that it may hold. A value outside would be cut
+/// to fit the model (4294967297 becomes 1), be no number at all, or change what the row means (a negative
+/// stem would make a building parcel): its row is refused. An empty value reads as 0, as before.
+struct NumberField {
+    QStringView block;
+    QStringView field;
+    double least;
+    double most;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {u"KATUZE", u"KOD", 0, kMostInteger},
+    {u"SOBR", u"SOURADNICE_Y", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"SOBR", u"SOURADNICE_X", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"SOBR", u"KODCHB_KOD", 0, 255},
+    {u"SBP", u"PORADOVE_CISLO_BODU", 0, kMostInteger},
+    {u"PAR", u"KATUZE_KOD", 0, kMostInteger},
+    {u"PAR", u"KMENOVE_CISLO_PAR", 0, kMostInteger},
+    {u"PAR", u"PODDELENI_CISLA_PAR", 0, kMostInteger},
+    {u"PAR", u"DRUH_CISLOVANI_PAR", 0, kMostInteger},
+    {u"PAR", u"KATUZE_KOD_PUV", -kMostInteger, kMostInteger},
+    {u"PAR", u"ZDPAZE_KOD", 0, kMostInteger},
+    {u"PAR", u"DRUPOZ_KOD", -kMostInteger, kMostInteger},
+    {u"PAR", u"ZPVYPA_KOD", 0, kMostInteger},
+    {u"PAR", u"VYMERA_PARCELY", 0, kMostInteger},
+    {u"PAR", u"DIL_PARCELY", 0, kMostInteger},
+    {u"OP", u"SOURADNICE_Y", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"OP", u"SOURADNICE_X", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"TEL", u"KATUZE_KOD", 0, kMostInteger},
+    {u"TEL", u"CISLO_TEL", 0, kMostInteger},
+    {u"VLA", u"PODIL_CITATEL", 0, kMostInteger},
+    {u"VLA", u"PODIL_JMENOVATEL", 0, kMostInteger},
+    {u"DPM", u"SOURADNICE_Y", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"DPM", u"SOURADNICE_X", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"DPM", u"UHEL", -400, 400},
+    {u"DPM", u"VZTAZNY_BOD", 0, kMostInteger},
+    {u"OBDEBO", u"SOURADNICE_Y", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"OBDEBO", u"SOURADNICE_X", -kFarthestCoordinate, kFarthestCoordinate},
+    {u"RZO", u"ZPOCHR_KOD", 0, kMostInteger},
+};
+
+/// Whether the value of a NumberField may stand: empty, or a finite number within its range.
+bool WithinRange(const QString& value, const NumberField& field)
+{
+    QString text = Unquoted(value).trimmed();
+    if (text.isEmpty())
+        return true;
+    text.replace(u',', u'.');
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return isNumber && std::isfinite(number) && number >= field.least && number <= field.most;
+}
+
+QString RangeText(double bound)
+{
+    return FormatFloat(u"#,##0.##", bound);
 }
 
 struct LinePoint {
@@ -91,6 +155,10 @@ struct TCreateParcelModelFromISKN::Reading {
     std::vector<Ref<Tgis_Vlastnictvi>> relations;
     std::vector<QString> forestLand;
     std::vector<NumberText> texts;
+    /// The identifiers of the PAR rows read, which no two may share.
+    std::unordered_set<QString> parcelRows;
+    /// In the order of the file; Lide gets them only once the reading has succeeded.
+    std::vector<Ref<Tgis_Person>> personOrder;
     Owned<TEntity> records = New<TOwnerEntity>();
     /// Measures the map texts; made with the first.
     Owned<TCheckKavonTextRectangle> measuring;
@@ -125,6 +193,7 @@ KIB_PUBLISH(TCreateParcelModelFromISKN, "T_CreateParcelModel_Other")
     p.Field("UTF8", &Self::FUTF8);
     p.Field("LostPoint", &Self::FLostPoint);
     p.Field("UndeclaredRows", &Self::FUndeclaredRows).Public();
+    p.Field("RefusedRows", &Self::FRefusedRows).Public();
     p.Field("ParcelyFromModel", &Self::FParcelyFromModel);
     p.Field("DPMOnly", &Self::FDPMOnly);
     p.Field("DPMTextLayer", &Self::FDPMTextLayer);
@@ -251,7 +320,7 @@ std::vector<TDoubleCoord> ArcThroughPoints(TDoubleCoord p1, TDoubleCoord p2, TDo
 void TCreateParcelModelFromISKN::DoIt()
 {
     FError = 0;
-    FTXErr = FTXNopar = FUndeclaredRows = 0;
+    FTXErr = FTXNopar = FUndeclaredRows = FRefusedRows = 0;
     FLostPoint = FNoPar = false;
     if (!CHeckProperties())
         return;
@@ -282,9 +351,15 @@ void TCreateParcelModelFromISKN::DoIt()
         if (!ReadFile(file))
             return;
     }
+    // A file without parcels would leave the project none.
+    if (!FDPMOnly && !FTest && reading_->parts.empty()) {
+        FNoPar = true;
+        return Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
+    }
     if (FDPMOnly) {
         FinishData();
         PostProtocolLine(QString("Texty mapy %1: %2").arg(FFileName).arg(FDPMTextLayer->Count()));
+        ReportRefusedRows();
         if (FDPMTextErr && !FDPMTextErr->NoElements()) {
             QStringList kinds;
             for (TElement* kind : FDPMTextErr->Elements())
@@ -311,6 +386,26 @@ void TCreateParcelModelFromISKN::DoIt()
         PostProtocolLine("Některé body linií v souboru chybí");
     if (FUndeclaredRows > 0)
         PostProtocolLine(QString("Řádků před popisem svého bloku: %1").arg(FUndeclaredRows));
+    ReportRefusedRows();
+}
+
+void TCreateParcelModelFromISKN::ReportRefusedRows()
+{
+    if (FRefusedRows > 0)
+        PostProtocolLine(QString("Odmítnuto řádků s hodnotou mimo rozsah pole: %1").arg(FRefusedRows));
+}
+
+bool TCreateParcelModelFromISKN::CheckUtf8(const QString& fileName, const QByteArray& bytes)
+{
+    const qsizetype invalid = FirstInvalidUtf8(bytes);
+    if (invalid < 0)
+        return true;
+    Stop(QString("Soubor %1 se hlásí ke kódování UTF-8, ale jeho text v něm zapsán není (řádek %2); nic "
+                 "nebylo načteno")
+             .arg(fileName)
+             .arg(bytes.left(invalid).count('\n') + 1) +
+         kStops);
+    return false;
 }
 
 bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
@@ -339,9 +434,12 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
     Reading& r = *reading_;
     // Only the map texts are read without a parcel model, and they need none.
     Tgis_ParcelModel* const parcelModel = GetParcelModel();
-    for (const QByteArray& bytesOfRecord : records) {
+    for (qsizetype row = 0; row < records.size(); ++row) {
+        const QByteArray& bytesOfRecord = records[row];
         if (bytesOfRecord.startsWith("&HCODEPAGE")) {
             FUTF8 = bytesOfRecord.contains("UTF-8");
+            if (FUTF8 && !CheckUtf8(fileName, bytes))
+                return false;
             continue;
         }
         if (bytesOfRecord.startsWith("&K"))
@@ -377,6 +475,19 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         };
         auto text = [&](QStringView name) { return Unquoted(field(name)); };
         auto position = [&] { return TDoubleCoord{-Number(field(u"SOURADNICE_Y")), -Number(field(u"SOURADNICE_X"))}; };
+        const auto outOfRange = std::ranges::find_if(kNumberFields, [&](const NumberField& number) {
+            return number.block == block && !WithinRange(field(number.field), number);
+        });
+        if (outOfRange != std::end(kNumberFields)) {
+            ++FRefusedRows;
+            PostProtocolLine(QString("Soubor %1, řádek %2, blok %3: pole %4 má hodnotu %5 mimo svůj rozsah "
+                                     "(%6 až %7), řádek nebyl načten")
+                                 .arg(fileName)
+                                 .arg(row + 1)
+                                 .arg(block, outOfRange->field.toString(), field(outOfRange->field).left(40),
+                                      RangeText(outOfRange->least), RangeText(outOfRange->most)));
+            continue;
+        }
 
         if (block == u"KATUZE") {
             Tgis_Katastr* unit = parcelModel->CreateKatastrCislo(Integer(field(u"KOD")));
@@ -413,9 +524,19 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         } else if (block == u"PAR") {
             const int kindOfNumbering = Integer(field(u"DRUH_CISLOVANI_PAR"));
             const int stem = Integer(field(u"KMENOVE_CISLO_PAR"));
-            // A building parcel's number is its stem negated; a damaged stem of the least integer has no negation.
-            const int number = kindOfNumbering == 1 ? -std::max(stem, -std::numeric_limits<int>::max()) : stem;
+            // A building parcel's number is its stem negated.
+            const int number = kindOfNumbering == 1 ? -stem : stem;
             const int subNumber = Integer(field(u"PODDELENI_CISLA_PAR"));
+            const QString id = text(u"ID");
+            // Two rows of one parcel would give it two parts, or the second would take the first's place.
+            if (!r.parcelRows.insert(id).second) {
+                Stop(QString("Soubor %1, řádek %2: parcela ID %3 je v bloku PAR podruhé")
+                         .arg(fileName)
+                         .arg(row + 1)
+                         .arg(id.left(40)) +
+                     kStops);
+                return false;
+            }
             Tgis_ParcelModel& model = *parcelModel;
             model.CreateKatastrCislo(Integer(field(u"KATUZE_KOD")));
             model.CreateSkupinaParcelCislo(1);
@@ -424,7 +545,6 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             if (const int landType = Integer(field(u"DRUPOZ_KOD")); landType > 0)
                 parcel.FKultura = landType;
             parcel.FZpusob_Vyuziti = Integer(field(u"ZPVYPA_KOD"));
-            const QString id = text(u"ID");
             Tgis_ParcelaCast& part = *parcel.CreateParcastID(id);
             part.FaID = id;
             part.FDRUH_CISLOVANI_PAR = kindOfNumbering;
@@ -466,9 +586,10 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         } else if (block == u"OPSUB") {
             if (!FMajitele || !FLide)
                 continue;
-            auto* person = FLide->Add<Tgis_Person>();
+            auto* person = r.records->Add<Tgis_Person>();
             person->FaID = text(u"ID");
             r.persons[person->FaID] = person;
+            r.personOrder.push_back(person);
             for (const QString& name : fields) {
                 if (name != u"ID" && !text(name).isEmpty())
                     person->SetPropertyByName(name, Value(text(name)));
@@ -660,6 +781,10 @@ void TCreateParcelModelFromISKN::FinishData()
     FNoPar = r.parts.empty();
     if (FNoPar)
         return;
+    for (Tgis_Person* person : r.personOrder) {
+        if (person && FLide)
+            FLide->AddElement(person);
+    }
     for (const QString& id : r.forestLand) {
         const auto found = r.parts.find(id);
         if (found == r.parts.end() || !found->second)

@@ -25,8 +25,12 @@ class TKavonTextElement;
 /// Register coordinates Y, X become the model position (-Y, -X). A building parcel has a negative number.
 /// `Plocha` of a part is its drawn area in m², `Vymera` the recorded one in hectares.
 ///
-/// A file without its closing "&K" record is cut short and refused before anything is read. A step that
-/// fails shows its message ending ", operace končí" and sets Error to 1. Connection rows naming no known
+/// A file without its closing "&K" record is cut short and refused before anything is read; so is one that
+/// declares UTF-8 and is not written in it. A file that gives no parcel, or two PAR rows of one identifier,
+/// is refused too. A step that fails shows its message ending ", operace končí" and sets Error to 1; the
+/// people (Lide) and owners (Majitele) are given only what a reading that succeeds has read. A row whose
+/// number or coordinate lies outside its field's range is refused with a protocol line; RefusedRows counts
+/// them, and the count ends the protocol. Connection rows naming no known
 /// point set LostPoint; number texts in no area are counted in TXErr, those naming no part in TXNopar.
 ///
 /// With DPMOnly it reads only the map texts (DPM rows of type TPP) into DPMTextLayer: DPMTextFilter names
@@ -79,6 +83,8 @@ public:
     int FTXNopar = 0;
     /// Rows of blocks that were not declared before them.
     int FUndeclaredRows = 0;
+    /// Rows refused for a number outside the range of its field.
+    int FRefusedRows = 0;
 
     struct Reading;
 
@@ -88,6 +94,9 @@ protected:
 private:
     bool CHeckProperties();
     bool ReadFile(const QString& fileName);
+    /// Refuses a file that declares UTF-8 and is not written in it.
+    bool CheckUtf8(const QString& fileName, const QByteArray& bytes);
+    void ReportRefusedRows();
     void ProcessAfterRead();
     void CreateAreas();
     void CreateParcels();

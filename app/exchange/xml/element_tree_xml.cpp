@@ -1,6 +1,8 @@
 #include "app/exchange/xml/element_tree_xml.h"
 
 #include "app/exchange/xml/xml_escaping.h"
+#include "app/exchange/xml/xml_scanner.h"
+#include "kernel/global_settings.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
@@ -160,6 +162,8 @@ struct TZarnoXMLLoader::Parser {
     int line = 1;
     std::vector<Owned<TElement>> owned;
     std::vector<TElement*> read;
+    /// Of the elements being read, each inside the one before; values of properties count too.
+    int depth = 0;
 
     bool AtEnd() const { return at >= text.size(); }
     QChar Peek(qsizetype ahead = 0) const { return at + ahead < text.size() ? text[at + ahead] : QChar(); }
@@ -238,6 +242,9 @@ struct TZarnoXMLLoader::Parser {
     /// After "<": reads one element record. Answers the element, which belongs to `owned` until placed.
     TElement* Element()
     {
+        if (depth >= XmlMaxDepth)
+            tool.Fail(XmlScanner::TooDeep() + ", řádek " + QString::number(line));
+        const ScopedValue deeper(depth, depth + 1);
         const QString tagName = Name();
         Owned<TElement> made = Create(tagName);
         TElement* element = made.Get();

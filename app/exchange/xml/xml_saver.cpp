@@ -3,6 +3,7 @@
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_escaping.h"
 #include "app/exchange/xml/xml_scanner.h"
+#include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
@@ -201,8 +202,8 @@ void TXMLSave::SaveXMLELement(TXML_NodeElement* node)
 {
     if (!node)
         return;
-    if (FLevel >= XmlScanner::kMaxDepth)
-        throw XmlError("Elementy XML jsou vnořeny příliš hluboko");
+    if (FLevel >= XmlMaxDepth)
+        throw XmlError(XmlScanner::TooDeep());
 
     QString line = GetLevelSpace() + u'<' + node->GetName();
     if (!node->GetNoAttributes()) {

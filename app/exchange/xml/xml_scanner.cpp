@@ -1,6 +1,7 @@
 #include "app/exchange/xml/xml_scanner.h"
 
 #include "app/exchange/xml/xml_escaping.h"
+#include "kernel/global_settings.h"
 #include "platform/core/collation.h"
 #include "platform/core/text_file.h"
 
@@ -155,8 +156,8 @@ std::optional<XmlToken> XmlScanner::ReadMarkup()
 
 XmlToken XmlScanner::ReadStartTag()
 {
-    if (Depth() == kMaxDepth)
-        Fail("Elementy XML jsou vnořeny příliš hluboko");
+    if (Depth() >= XmlMaxDepth)
+        Fail(TooDeep());
     name_ = ReadName();
     open_.push_back(name_);
     sawElement_ = true;
@@ -294,6 +295,12 @@ void XmlScanner::CheckUtf8() const
     at.position_ += invalid;
     at.Fail("Soubor se hlásí ke kódování UTF-8, ale jeho text v něm zapsán není (bývá to Windows-1250). "
             "Nic nebylo načteno");
+}
+
+QString XmlScanner::TooDeep()
+{
+    return QString("Elementy XML jsou vnořeny příliš hluboko (více než %1 úrovní)")
+        .arg(XmlMaxDepth);
 }
 
 void XmlScanner::Fail(const QString& problem) const

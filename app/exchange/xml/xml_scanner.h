@@ -48,13 +48,13 @@ public:
         Strict,
     };
 
-    static constexpr int kMaxDepth = 256;
-
     explicit XmlScanner(QByteArray content, Syntax syntax = Syntax::Lenient);
+    /// What a text nested deeper than XmlMaxDepth is refused with; the writer writes nothing deeper either.
+    static QString TooDeep();
     /// Over text that is decoded already, whatever its declaration says.
     static XmlScanner FromText(QStringView text);
 
-    /// Throws XmlError when the text has no element, ends inside one, or nests deeper than kMaxDepth.
+    /// Throws XmlError when the text has no element, ends inside one, or nests deeper than XmlMaxDepth.
     XmlToken Next();
     /// After a StartTag: passes all that the element holds, and its EndTag.
     void SkipElement();

@@ -190,8 +190,12 @@ void TPrenasecZeStandarduData::NactiRadek()
     const int count = int(fields_.size());
     // A record that begins behind the file's last byte is none; reading it runs past the end.
     const bool inFile = SeekRadku < size_;
+    if (!inFile && !std::exchange(toldOfMissingRecords_, true))
+        ShowMessage(QString("Soubor %1 obsahuje méně záznamů, než kolik jich udává jeho hlavička (%2).")
+                        .arg(path_)
+                        .arg(PocetDatovychRadku));
     for (int field = 0; field < count; ++field) {
-        ReadValue(field, inFile && field == count - 1);
+        ReadValue(field, inFile && field == count - 1, !inFile);
         if (cistJenPoODD && field == oddField_) {
             SkipLine();
             return;
@@ -199,12 +203,13 @@ void TPrenasecZeStandarduData::NactiRadek()
     }
 }
 
-void TPrenasecZeStandarduData::ReadValue(int field, bool last)
+void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
 {
     QByteArray value;
     for (;;) {
         if (value.size() >= kLongestValue) {
-            if (!std::exchange(toldOfLongValue_, true))
+            // Past the end every value is as long, of blanks: no value of the file.
+            if (!pastEnd && !std::exchange(toldOfLongValue_, true))
                 ShowMessage("Soubor " + path_ + ", záznam " + QString::number(CisloNactenehoRadku) + ", pole " +
                             fields_[size_t(field)]->GetName() + ": hodnota je delší než 2000 znaků, zbytek se čte "
                                                                 "jako další hodnota.");

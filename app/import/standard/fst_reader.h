@@ -73,7 +73,8 @@ private:
     void nactiBuf();
     /// The next byte, or -1 once the end of the file is passed.
     int TakeByte();
-    void ReadValue(int field, bool last);
+    /// `pastEnd`: the record begins behind the file's last byte.
+    void ReadValue(int field, bool last, bool pastEnd);
     void SkipLine();
 
     QString path_;
@@ -86,6 +87,7 @@ private:
     char separator_ = ';';
     int oddField_ = -1;
     bool toldOfLongValue_ = false;
+    bool toldOfMissingRecords_ = false;
     std::vector<TStringElement*> fields_;
     std::array<int, kStandardSlotCount> slots_;
     Ref<TStringListElement> FNosicHlavicka;

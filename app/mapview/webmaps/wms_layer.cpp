@@ -2,6 +2,7 @@
 
 #include "app/mapview/webmaps/web_fetch.h"
 #include "geo/layers/tile_layer.h"
+#include "kernel/global_settings.h"
 #include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
@@ -52,14 +53,21 @@ struct XmlNode {
     }
 };
 
-std::unique_ptr<XmlNode> ParseXml(const QByteArray& content)
+/// The document's root element; null for a text that is no XML, and for one nested deeper than XmlMaxDepth,
+/// which also says so in `tooDeep`. The tree is freed by recursion, so its depth costs stack.
+std::unique_ptr<XmlNode> ParseXml(const QByteArray& content, bool& tooDeep)
 {
     QXmlStreamReader reader(content);
     std::unique_ptr<XmlNode> root;
     std::vector<XmlNode*> open;
+    tooDeep = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
+            if (std::ssize(open) >= XmlMaxDepth) {
+                tooDeep = true;
+                return nullptr;
+            }
             auto node = std::make_unique<XmlNode>();
             node->space = reader.namespaceUri().toString();
             node->name = reader.name().toString();
@@ -246,9 +254,15 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
             FFailure.replace(FAuthKey, "***");
         return;
     }
-    const std::unique_ptr<XmlNode> root = ParseXml(answer.body);
+    bool tooDeep = false;
+    const std::unique_ptr<XmlNode> root = ParseXml(answer.body, tooDeep);
     if (!root) {
         FError = kNoXml;
+        if (tooDeep)
+            PostProtocolLine(QString("WMTS %1: schopnosti služby %2 nelze přečíst, elementy XML jsou vnořeny "
+                                     "příliš hluboko (více než %3 úrovní)")
+                                 .arg(GetName(), FURL)
+                                 .arg(XmlMaxDepth));
         return;
     }
     if (!root->name.contains("Capabilities", Qt::CaseInsensitive)) {

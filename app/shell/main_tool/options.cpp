@@ -97,6 +97,9 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "WebMapRequestSeconds", WebMapLimit.requestSeconds);
     PublishSetting(p, "WebMapTilesPerDrawing", WebMapLimit.tilesPerDrawing);
     PublishSetting(p, "WebMapTileCacheMB", WebMapLimit.tileCacheMB);
+    PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);
+    PublishSetting(p, "DxfMaxInsertedLines", DxfMaxInsertedLines);
+    PublishSetting(p, "DxfMaxInsertedPoints", DxfMaxInsertedPoints);
 }
 
 void TOptions::PublishScriptTexts(Publisher<TOptions>& p, std::initializer_list<const char*> names)

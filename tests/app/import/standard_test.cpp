@@ -95,6 +95,9 @@ TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
     reader->NactiRadek();
     reader->NactiRadek();
     EXPECT_TRUE(reader->Konec());
+    // The read past the last record says why; no value of the file was too long.
+    EXPECT_EQ(prompt.Texts(), QStringList{"Soubor " + folder.Path("X.FST") +
+                                          " obsahuje méně záznamů, než kolik jich udává jeho hlavička (5)."});
     // So does a file whose last record has no line end.
     QByteArray unended = FstData({"ODD"}, {{"1"}, {"2"}}, 1000);
     unended.chop(2);

@@ -617,6 +617,29 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
     EXPECT_GE(files.size(), 200);
 }
 
+TEST_F(WebMaps, CapabilitiesNestedTooDeepAreRefusedAndSaidSo)
+{
+    // Some 2 MB of nested elements: their tree, freed by recursion, ran out of stack.
+    FixedServer deep("<Capabilities>" + QByteArray("<a>").repeated(300'000) + QByteArray("</a>").repeated(300'000) +
+                     "</Capabilities>");
+    const auto layer = Layer(deep.Url(), true);
+    layer->SetLoadInfo(true);
+    EXPECT_EQ(layer->FError, Tgis_WMSLayer::kNoXml);
+    DispatchMessages();
+    EXPECT_TRUE(Said("WMTS orto: schopnosti služby " + deep.Url() +
+                     " nelze přečíst, elementy XML jsou vnořeny příliš hluboko (více než 256 úrovní)"));
+
+    // Nesting up to the limit reads as before.
+    QByteArray nested = Capabilities("urn:ogc:def:crs:EPSG::5514");
+    nested.insert(nested.indexOf("<Contents>"), QByteArray("<x>").repeated(250) + QByteArray("</x>").repeated(250));
+    FixedServer allowed(nested);
+    const auto read = Layer(allowed.Url(), true);
+    read->FLayer = "a";
+    read->SetLoadInfo(true);
+    EXPECT_EQ(read->FError, Tgis_WMSLayer::kNoError);
+    EXPECT_EQ(read->FComment, "T [?]");
+}
+
 TEST_F(WebMaps, NamesFromOutsideStayInsideTheCache)
 {
     EXPECT_EQ(AsPathPart("../../etc"), ".._.._etc");

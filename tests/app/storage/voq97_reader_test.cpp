@@ -78,29 +78,7 @@ std::map<int, Totals> Walk(TLesniCelek& unit)
 
 class Voq97Reader : public testing::Test, public TestWorld {
 protected:
-    /// A plan of the older set: its other land and other areas hang on the compartment.
-    void MakeOlderSet(std::initializer_list<int> numbers)
-    {
-        FillPlan(voq97.Folder(), numbers);
-        const DatabasePtr set = voq97.Open();
-        set->DropColumn("LHC", "LHC_PN_PRO");
-        const auto parentOf = [&](const QString& table, int id) {
-            Dataset rows(set, table);
-            rows.Open();
-            EXPECT_TRUE(rows.Locate(rows["ID"], QString::number(id)));
-            return rows["VAZBA"].AsInteger();
-        };
-        for (const char* table : {"JINE_POZ", "OST_POZ"}) {
-            Dataset land(set, table);
-            land.Open();
-            for (land.First(); !land.Eof(); land.Next()) {
-                const int subCompartment = parentOf("POROST", land["VAZBA"].AsInteger());
-                land.Edit();
-                land["VAZBA"].SetInteger(parentOf("DILEC", subCompartment));
-                land.Post();
-            }
-        }
-    }
+    void MakeOlderSet(std::initializer_list<int> numbers) { FillOlderPlan(voq97.Folder(), numbers); }
 
     void Change(const QString& table, const std::function<void(Dataset&)>& change)
     {

@@ -1,5 +1,8 @@
 #include "app/exchange/cad/dxf_import.h"
 #include "cad_fixture.h"
+#include "tests/support/test_shapes.h"
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
 
 #include <numbers>
 
@@ -225,6 +228,65 @@ TEST_F(DxfImport, ReportsMissingFilesAndKeepsWhatAShortFileHad)
     EXPECT_EQ(Read("<html>nothing to draw</html>\r\n"), 1);
     EXPECT_EQ(lines->Count(), 0);
     EXPECT_TRUE(prompt.Texts().last().contains("není výkres DXF"));
+}
+
+/// Blocks L0 to L7, L0 one line and each further one ten insertions of the one before, and an insertion of
+/// the last in the drawing: 2 KB that ask for ten million lines.
+QByteArray BlockBomb()
+{
+    QByteArray text = Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "L0"}, {0, "LINE"}, {10, "0"},
+                           {20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"}});
+    for (int level = 1; level <= 7; ++level) {
+        const QByteArray name = "L" + QByteArray::number(level);
+        const QByteArray inner = "L" + QByteArray::number(level - 1);
+        text += Dxf({{0, "BLOCK"}, {2, name.constData()}});
+        for (int copy = 0; copy < 10; ++copy)
+            text += Dxf({{0, "INSERT"}, {2, inner.constData()}});
+        text += Dxf({{0, "ENDBLK"}});
+    }
+    return text + Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {2, "L7"}, {0, "ENDSEC"},
+                       {0, "EOF"}});
+}
+
+TEST_F(DxfImport, ADrawingWhoseBlocksExpandBeyondTheLimitsIsRefusedWhole)
+{
+    const QByteArray bomb = BlockBomb();
+    ASSERT_LT(bomb.size(), 2048);
+    // What the layer held before stays, and nothing of the drawing is added. With a limit of 10,000 lines,
+    // the tenth insertion of L3 into L4 brings the lines made by insertions to 11,110.
+    lines = New<TPolyLineCollection>();
+    AddShape(*lines, *NewPolyLine(Path{{0, 0}, {1, 1}}));
+    tool = New<TDxfImport>();
+    tool->FFileName = folder.Write("bomb.dxf", bomb);
+    tool->FLines = lines.Get();
+    {
+        const ScopedValue fewLines(DxfMaxInsertedLines, 10'000);
+        tool->DoIt();
+    }
+    EXPECT_EQ(tool->FError, 1);
+    EXPECT_EQ(lines->Count(), 1);
+    EXPECT_EQ(prompt.Texts().last(),
+              "Výkres \"" + tool->FFileName + "\" nebyl načten: vložení bloku \"L3\" by vytvořilo víc než "
+              "10 000 čar nebo 10 000 000 bodů (bloky vložené do bloků). Meze dávají nastavení "
+              "DxfMaxInsertedLines a DxfMaxInsertedPoints.");
+
+    // The points count as well: a polyline of 31 points, inserted four times.
+    QByteArray many = Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "Plot"}, {0, "LWPOLYLINE"}});
+    for (int point = 0; point <= 30; ++point)
+        many += Dxf({{10, "1"}, {20, "2"}});
+    many += Dxf({{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    for (int copy = 0; copy < 4; ++copy)
+        many += Dxf({{0, "INSERT"}, {2, "Plot"}});
+    many += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    {
+        const ScopedValue fewPoints(DxfMaxInsertedPoints, 124);
+        EXPECT_EQ(Read(many), 0);
+        EXPECT_EQ(lines->Count(), 4);
+    }
+    const ScopedValue fewerPoints(DxfMaxInsertedPoints, 123);
+    EXPECT_EQ(Read(many), 1);
+    EXPECT_EQ(lines->Count(), 0);
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("vložení bloku \"Plot\""));
 }
 
 TEST_F(DxfImport, ReadsWhatAnotherProgramWrites)

@@ -2,6 +2,8 @@
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
 #include "cad_fixture.h"
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/paths.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/made_up_plan.h"
@@ -71,6 +73,19 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
                            "  IF l.Name = 'DGN kresba.dgn Level 3' THEN\n    n = l.Count\n  END\nEND\nn"),
               "1");
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
+
+    // A drawing whose blocks would expand beyond the limits gets neither a layer nor a map.
+    const ScopedValue fewLines(DxfMaxInsertedLines, 1);
+    const QString bomb = shell.folder.Write(
+        "bomba.dxf", "0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nBLOCK\r\n2\r\nB\r\n0\r\nLINE\r\n11\r\n1\r\n"
+                     "0\r\nENDBLK\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nINSERT\r\n2\r\nB\r\n"
+                     "0\r\nINSERT\r\n2\r\nB\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    Choose("Import\\20_Drawing_DXF.ryn", bomb);
+    EXPECT_TRUE(shell.prompt.Texts().last().contains("vložení bloku \"B\""));
+    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF bomba.dxf' THEN\n"
+                           "    n = 1\n  END\nEND\nn"),
+              "0");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 }
 
 TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
@@ -94,6 +109,12 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
     Choose("Import\\40_Cadastre_VFK.ryn", vfk);
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
     EXPECT_TRUE(shell.prompt.Texts().filter("Pokračovat?").size() == 1);
+    // So does a file of a header and its end only, which gives no parcel.
+    const QString empty = shell.folder.Write("prazdny.vfk", "&HVERZE;\"5.1\"\r\n&K\r\n");
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import\\40_Cadastre_VFK.ryn", empty);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(shell.prompt.Texts().last(), "Soubor " + empty + " neobsahuje žádnou parcelu, operace končí");
 
     shell.tool->Projects().Save();
     shell.Start({shell.folder.Path("Projekty/Les.ZPR")});

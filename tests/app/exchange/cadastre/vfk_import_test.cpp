@@ -178,15 +178,70 @@ TEST_F(VfkImport, RowsTable)
     EXPECT_EQ(As<Tgis_Person>(people->Get(1))->FOBEC, u"");
 }
 
-TEST_F(VfkImport, ABuildingParcelOfTheLeastStemIsNumberedWithoutOverflow)
+TEST_F(VfkImport, ANumberOutsideItsFieldRefusesItsRowAndIsCounted)
 {
+    // Parcel 1 is sound. Each damaged row was taken: 4294967297 as stem 1, 1e300 as 0, -5 as building
+    // parcel 5, and coordinates of no number or of a far planet as points.
     const QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
-                            "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;DRUH_CISLOVANI_PAR N1\r\n"
-                            "&DPAR;10;600001;-2147483648;1\r\n"
+                            "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
+                            "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;NaN;100.00;3\r\n&DSOBR;3;100.00;inf;3\r\n"
+                            "&DSOBR;4;1e300;100.00;3\r\n&DSOBR;5;100.00;-1e300;3\r\n"
+                            "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;DRUH_CISLOVANI_PAR N1;VYMERA_PARCELY N9\r\n"
+                            "&DPAR;10;600001;1;0;100\r\n&DPAR;11;600001;4294967297;0;100\r\n"
+                            "&DPAR;12;600001;1e300;0;100\r\n&DPAR;13;600001;-5;0;100\r\n"
+                            "&DPAR;14;600001;-2147483648;1;100\r\n&DPAR;15;600001;2;0;nan\r\n"
                             "&K\r\n";
-    ASSERT_EQ(Import(folder.Write("least.vfk", file)), 0);
-    ASSERT_NE(model->GetActualParcela(), nullptr);
-    EXPECT_EQ(model->GetActualParcela()->GetName(), u"2147483647");
+    ASSERT_EQ(Import(folder.Write("ranges.vfk", file)), 0);
+    EXPECT_EQ(tool->FRefusedRows, 9);
+    QStringList numbers;
+    for (auto* unit : model->ElementsOf<Tgis_Katastr>())
+        for (auto* parcel : unit->GetParcely()->ElementsOf<Tgis_Parcela>())
+            numbers << parcel->GetName();
+    EXPECT_EQ(numbers, QStringList{"1"});
+    const QStringList& said = prompt.ProtocolLines();
+    const QString path = folder.Path("ranges.vfk");
+    EXPECT_TRUE(said.contains("Soubor " + path + ", řádek 4, blok SOBR: pole SOURADNICE_Y má hodnotu NaN mimo svůj "
+                              "rozsah (-10 000 000 až 10 000 000), řádek nebyl načten"));
+    EXPECT_TRUE(said.contains("Soubor " + path + ", řádek 10, blok PAR: pole KMENOVE_CISLO_PAR má hodnotu 4294967297 "
+                              "mimo svůj rozsah (0 až 2 147 483 647), řádek nebyl načten"));
+    EXPECT_TRUE(said.contains("Soubor " + path + ", řádek 13, blok PAR: pole KMENOVE_CISLO_PAR má hodnotu "
+                              "-2147483648 mimo svůj rozsah (0 až 2 147 483 647), řádek nebyl načten"));
+    EXPECT_EQ(said.last(), "Odmítnuto řádků s hodnotou mimo rozsah pole: 9");
+}
+
+TEST_F(VfkImport, RefusesAFileWithoutParcelsARepeatedParcelAndFalseUtf8)
+{
+    ASSERT_EQ(Import(MadeUp()), 0);
+    const int parts = areas->Count();
+    const int persons = people->Count();
+    const QByteArray sound = ReadBytes(MadeUp());
+    QByteArray withoutParcels;
+    for (const QByteArray& record : sound.split('\n')) {
+        if (!record.startsWith("&DPAR;") && !record.isEmpty())
+            withoutParcels += record + '\n';
+    }
+    const qsizetype parcels = sound.indexOf("&DPAR;");
+    QByteArray repeated = sound;
+    repeated.insert(sound.indexOf("&DPAR;", parcels + 1), sound.mid(parcels, sound.indexOf('\n', parcels) + 1 - parcels));
+    // Its names are in ISO 8859-2.
+    QByteArray falseUtf8 = sound;
+    falseUtf8.replace("WE8ISO8859P2", "UTF-8");
+    const struct {
+        QByteArray file;
+        QString said;
+    } cases[] = {
+        {"&HVERZE;\"5.1\"\r\n&HCODEPAGE;\"WE8ISO8859P2\"\r\n&K\r\n", "neobsahuje žádnou parcelu, operace končí"},
+        {withoutParcels, "neobsahuje žádnou parcelu, operace končí"},
+        {repeated, "je v bloku PAR podruhé, operace končí"},
+        {falseUtf8, "se hlásí ke kódování UTF-8, ale jeho text v něm zapsán není"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Import(folder.Write("damaged.vfk", c.file)), 1) << c.said.toStdString();
+        EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr(c.said.toStdString()));
+        EXPECT_EQ(areas->Count(), parts);
+        // The people of the file stay out of the project's list.
+        EXPECT_EQ(people->Count(), persons);
+    }
 }
 
 /// One square parcel with a deed held by a married couple in joint ownership and, before them, by a right

@@ -15,6 +15,7 @@
 #include "kernel/values/list_elements.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
 
@@ -238,6 +239,18 @@ TEST_F(ScriptFiles, TheToolModelGoesToXmlAndComesBackWhole)
               "hodnota s \"uvozovkami\"\r\na druhým řádkem");
     EXPECT_EQ(As<TStringElement>(loaded->Get(3))->FValue, "Žluťoučký kůň ☺");
     EXPECT_TRUE(ReadBytes(ToolModelXmlFile()).contains("<?SHORTCUT 1 ?>"));
+}
+
+TEST_F(ScriptFiles, AToolModelNestedTooDeepIsRefused)
+{
+    // Read and freed by recursion, 300,000 levels ran out of stack.
+    WriteFileSafely(ToolModelXmlFile(), QByteArray("<TOwnerEntity Name=\"a\">").repeated(300'000));
+    TEntity& objects = *shell.world->GetObjectModel();
+    const int before = objects.Count();
+    shell.Command(tm_LoadToolModelXml);
+    EXPECT_EQ(objects.Count(), before);
+    EXPECT_THAT(shell.prompt.Texts().join('|').toStdString(),
+                testing::HasSubstr("Elementy XML jsou vnořeny příliš hluboko (více než 256 úrovní), řádek 1"));
 }
 
 TEST_F(ScriptFiles, AVoqPlanBecomesADb98PlanThatOpens)
