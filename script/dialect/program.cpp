@@ -4,11 +4,17 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "kernel/world.h"
+#include "kernel/message.h"
 #include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
+#include "script/call_nesting.h"
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
+
+#include <mutex>
 
 namespace kib {
 
@@ -63,7 +69,63 @@ void TruncateNames(TStringListElement* names, int count)
         names->FreeElementIndex(names->Count() - 1);
 }
 
+/// The innermost program that runs on this thread.
+struct RunningHere {
+    const TRynProgram* program = nullptr;
+    bool mainThread = false;
+};
+thread_local RunningHere runningHere;
+
+/// Every program that runs, on any thread, for the user's break.
+std::mutex runningMutex;
+std::vector<TRynProgram*> runningPrograms;
+
+/// A program's run on this thread, from its start to its end however it ends.
+class RunRegistration {
+public:
+    explicit RunRegistration(TRynProgram& program)
+        : program_(program), here_(runningHere, RunningHere{&program, IsMainThread()})
+    {
+        const std::lock_guard lock(runningMutex);
+        runningPrograms.push_back(&program);
+    }
+    ~RunRegistration()
+    {
+        const std::lock_guard lock(runningMutex);
+        runningPrograms.erase(std::ranges::find(runningPrograms, &program_));
+    }
+    RunRegistration(const RunRegistration&) = delete;
+
+private:
+    TRynProgram& program_;
+    ScopedValue<RunningHere> here_;
+};
+
+/// A call one level deeper; too deep a one stops the run.
+class CallLevel {
+public:
+    CallLevel()
+    {
+        if (level_.TooDeep())
+            throw TRunStop::TooDeep();
+    }
+
+private:
+    CallNesting level_;
+};
+
 } // namespace
+
+void PassStatement(int line)
+{
+    const RunningHere& here = runningHere;
+    if (!here.program)
+        return;
+    if (here.mainThread)
+        LetMessagesRun();
+    if (here.program->IsTerminated())
+        throw TRunStop::Broken(line);
+}
 
 /// The frame of one activation of a block: its variables are made on entry and removed on a normal exit,
 /// and the block's base is that of the outer activation again afterwards, however the scope ends.
@@ -113,18 +175,15 @@ void TRynLine::SetBreakPoint(TRynBreakPoint* breakPoint)
 
 void TRynLine::MarkLine(TLangError& error) const
 {
-    if (FDebug && error.Line() < 0)
+    if (error.Line() < 0 && (FDebug || dynamic_cast<const TRunStop*>(&error)))
         error.SetLine(FSourceLine);
 }
 
 void TRynLine::RunLine()
 {
-    if (!FDebug) {
-        Execute();
-        return;
-    }
-    if (FBreakPoint && FBreakPoint->FActive)
+    if (FDebug && FBreakPoint && FBreakPoint->FActive)
         FBreakPoint->Pause();
+    PassStatement(FSourceLine);
     try {
         Execute();
     } catch (TLangError& error) {
@@ -242,6 +301,8 @@ void TRynProc::ReadParameters(std::span<const Part<TParametr>> parameters, int b
 
 RynValue TRynProc::Call(std::span<const Part<TParametr>> parameters)
 {
+    // Outside the handler below: the line of too deep a call is that of the statement that makes it.
+    const CallLevel level;
     try {
         FrameScope frame(*this);
         const int base = FStackIndex;
@@ -274,6 +335,8 @@ void TProtectBlock::Execute()
     const int names = FNameStack ? FNameStack->Count() : 0;
     try {
         RunLines();
+    } catch (const TRunStop&) {
+        throw;
     } catch (const TRunTimeError&) {
         // The blocks that the error left have left their frames behind.
         TruncateStack(stack, depth);
@@ -294,9 +357,10 @@ bool RunCondition(TRynOperator* condition)
 
 void TRepeatline::Execute()
 {
-    do
+    do {
+        PassStatement(GetPlace());
         RunLines();
-    while (!RunCondition(FExpression));
+    } while (!RunCondition(FExpression));
 }
 
 // Variables.
@@ -642,6 +706,7 @@ void TForLine::Execute()
     const qint64 end = bound(FEndValue);
     const qint64 step = FIncrease ? 1 : -1;
     for (qint64 counter = start; FIncrease ? counter <= end : counter >= end; counter += step) {
+        PassStatement(GetPlace());
         write(counter);
         if (FBlock)
             FBlock->RunLine();
@@ -656,6 +721,7 @@ TRynLine* TForLine::FindInParts(int line)
 void TWhileLine::Execute()
 {
     while (RunCondition(FExpression)) {
+        PassStatement(GetPlace());
         if (FBlock)
             FBlock->RunLine();
     }
@@ -722,6 +788,8 @@ void TRynProgram::Create()
 void TRynProgram::Run()
 {
     FLastError.reset();
+    FTerminated = false;
+    const RunRegistration registered(*this);
     FStackIndex = 0;
     CreateVarsInStack();
     TWorld* world = WorldOf(this);
@@ -730,6 +798,7 @@ void TRynProgram::Run()
     GetVariable(FStackIndex + 2)->SetAsPointer(world);
     try {
         try {
+            const CallLevel level;
             RunLines();
         } catch (TLangError& error) {
             MarkLine(error);
@@ -745,7 +814,21 @@ void TRynProgram::Run()
 
 void TRynProgram::HandleError(const TRunTimeError& error)
 {
-    ShowError(error.Text());
+    const auto* stop = dynamic_cast<const TRunStop*>(&error);
+    const QString line = stop && error.Line() >= 0 ? " na řádku " + QString::number(error.Line() + 1) : QString();
+    // Like a script, a program that the user broke says so in the protocol.
+    if (stop && stop->IsBreak())
+        PostProtocolLine("Program " + GetName() + " přerušen uživatelem" + line);
+    else
+        ShowError(error.Text() + line);
+}
+
+bool TRynProgram::TerminateAll()
+{
+    const std::lock_guard lock(runningMutex);
+    for (TRynProgram* program : runningPrograms)
+        program->Terminate();
+    return !runningPrograms.empty();
 }
 
 void TRynProgram::CleanUp()
@@ -899,8 +982,13 @@ TRynThread* TRynThread::Create(TRynProgram& program)
 
 std::optional<TRynThread::Failure> TRynThread::Wait()
 {
-    if (FThread)
-        FThread->wait();
+    // The end handler, queued when the worker ends, finds nothing left to do.
+    *FSelf = nullptr;
+    if (FThread) {
+        const ProgressOnlyScope modelStaysStill;
+        while (!FThread->wait(QDeadlineTimer(20)))
+            LetMessagesRun();
+    }
     Finish();
     std::optional<Failure> failure = std::move(FFailure);
     delete this;
