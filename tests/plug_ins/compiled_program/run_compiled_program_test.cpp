@@ -162,7 +162,6 @@ TEST_F(RunCompiledProgramTest, TooDeepCallsEndTheRunAtTheirLine)
                                            "  RESULT := F(n + 1) + 1;\nEND;\nBEGIN\n  x: INTEGER := F(1);\nEND.");
     for (const char* onThread : {"False", "True"}) {
         SCOPED_TRACE(onThread);
-        world.prompt.QueueAnswer(Answer::Ok);
         const Owned<TTool> tool = Run(deep, {QString("OnThread=") + onThread});
         EXPECT_EQ(tool->GetPropertyIntByName("Error"), 16);
         EXPECT_EQ(tool->GetPropertyStringByName("ErrorText"), "Příliš hluboké vnoření volání");

@@ -308,7 +308,6 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
                 debug);
             bool ended = false;
             program->FOnEnd = [&ended] { ended = true; };
-            world.prompt.QueueAnswer(Answer::Ok);
             program->Run();
             EXPECT_TRUE(ended);
             ASSERT_TRUE(program->FLastError);
@@ -346,7 +345,6 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
         EXPECT_EQ(reached->FValue, kMaxCallNesting - 1);
         fits->CleanUp();
         const Owned<TRynProgram> beyond = CompileText(counting.arg(kMaxCallNesting), false);
-        world.prompt.QueueAnswer(Answer::Ok);
         run(*beyond);
         ASSERT_TRUE(beyond->FLastError);
         EXPECT_EQ(beyond->FLastError->number, 16);
