@@ -5,6 +5,7 @@
 #include "kernel/values/list_elements.h"
 #include "kernel/world.h"
 #include "kernel/message.h"
+#include "platform/core/machine.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 #include "script/call_nesting.h"
@@ -101,12 +102,15 @@ private:
     ScopedValue<RunningHere> here_;
 };
 
-/// A call one level deeper; too deep a one stops the run.
+/// A call one level deeper; too deep a one stops the run. The count alone would not do: how much stack a
+/// level takes grows with the blocks and expressions nested in it, so the call also leaves a quarter of the
+/// thread's stack free, for the statements of its level and the tools that they run.
 class CallLevel {
 public:
     CallLevel()
     {
-        if (level_.TooDeep())
+        const StackRoom room = CurrentStackRoom();
+        if (level_.TooDeep() || room.left < std::max<std::size_t>(room.size / 4, 256 * 1024))
             throw TRunStop::TooDeep();
     }
 
@@ -895,10 +899,6 @@ void TDBRynProgram::Continue()
 
 // The worker thread.
 
-namespace {
-
-} // namespace
-
 /// While a worker runs: what the main thread asks goes to the prompt as before, and what the worker asks
 /// waits or gets the safe answer.
 class TRynThread::DeferringPrompt : public Prompt {
@@ -936,6 +936,13 @@ private:
     QStringList& boxes_;
 };
 
+namespace {
+
+/// Calls nest as deep on a worker as on the main thread, whose stack is commonly 8 MB.
+constexpr uint kWorkerStack = 16 * 1024 * 1024;
+
+} // namespace
+
 class TRynThread::Worker : public QThread {
 public:
     explicit Worker(TRynThread& owner) : owner_(owner) {}
@@ -967,6 +974,7 @@ TRynThread* TRynThread::Create(TRynProgram& program)
     thread->FPrompt = std::make_unique<DeferringPrompt>(CurrentPrompt(), thread->FBoxes);
     thread->FPreviousPrompt = InstallPrompt(thread->FPrompt.get());
     thread->FThread = new Worker(*thread);
+    thread->FThread->setStackSize(kWorkerStack);
     QObject::connect(
         thread->FThread, &QThread::finished, thread->FThread,
         [self = thread->FSelf] {

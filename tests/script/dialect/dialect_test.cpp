@@ -351,6 +351,17 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
         EXPECT_EQ(beyond->FLastError->line, 3);
         EXPECT_EQ(world.prompt.Texts().last(), kCallNestingTooDeep + " na řádku 4");
         reached->FValue = 0;
+
+        // Each call of this one nests forty times five statements: the stack ends before a thousand calls.
+        QString body = "RESULT := 1 + (2 * (3 + F(n + 1)))";
+        for (int i = 0; i < 40; ++i)
+            body = "BEGIN IF TRUE THEN WHILE TRUE DO BEGIN TRY CASE 1 OF 1: BEGIN " + body + "; END END; END; END; END";
+        const Owned<TRynProgram> heavy = CompileText(
+            "PROGRAM t;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n" + body + ";\nEND;\nBEGIN x: INTEGER := F(1); END.", false);
+        run(*heavy);
+        ASSERT_TRUE(heavy->FLastError);
+        EXPECT_EQ(heavy->FLastError->number, 16);
+        EXPECT_EQ(heavy->FLastError->line, 3);
     }
 }
 
