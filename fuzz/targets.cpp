@@ -42,8 +42,8 @@
 #include "tests/support/test_world.h"
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -557,17 +557,22 @@ QByteArrayList DialectSeeds()
     return seeds;
 }
 
-/// Compiles, for debugging and without; a mistake throws an Error.
+/// A mistake throws an Error.
+Owned<TRynProgram> CompileProgram(const QStringList& lines, bool debug)
+{
+    const auto compiler = New<TProgramCompiler>();
+    compiler->FDebuged = debug;
+    compiler->SetSource(lines);
+    compiler->DoIt();
+    return compiler->TakeProgram();
+}
+
+/// Compiles, for debugging and without.
 void CompileDialect(const QString& file)
 {
     const QStringList lines = QString::fromUtf8(ReadBytes(file)).split('\n');
-    for (const bool debug : {true, false}) {
-        const auto compiler = New<TProgramCompiler>();
-        compiler->FDebuged = debug;
-        compiler->SetSource(lines);
-        compiler->DoIt();
-        (void)compiler->TakeProgram();
-    }
+    for (const bool debug : {true, false})
+        (void)CompileProgram(lines, debug);
 }
 
 /// The manual's programs, the example, and programs that would run for ever or call themselves without end.
@@ -575,7 +580,8 @@ QByteArrayList DialectRunSeeds()
 {
     QByteArrayList seeds = DialectSeeds();
     seeds.append(ReadBytes(ProgramPath("Skripty/Priklad.ryp")));
-    seeds.append("PROGRAM e;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\n  REPEAT x := x - 1; UNTIL FALSE;\nEND.");
+    seeds.append("PROGRAM e;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\n  REPEAT x := x - 1; UNTIL "
+                 "FALSE;\nEND.");
     seeds.append("PROGRAM d;\nPROCEDURE P(n: INTEGER);\nBEGIN\n  TRY P(n + 1); END;\nEND;\n"
                  "FUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n  RESULT := F(n + 1) + 1;\nEND;\n"
                  "BEGIN\n  P(1);\n  x: INTEGER := F(1);\nEND.");
@@ -591,7 +597,8 @@ public:
               std::mutex mutex;
               std::unique_lock lock(mutex);
               std::condition_variable_any wake;
-              if (!wake.wait_for(lock, ended, std::chrono::milliseconds(20), [] { return false; }))
+              if (!wake.wait_for(lock, ended, std::chrono::milliseconds(20),
+                                 [&ended] { return ended.stop_requested(); }))
                   program.Terminate();
           })
     {
@@ -607,11 +614,7 @@ void RunDialect(const QString& file)
 {
     const QStringList lines = QString::fromUtf8(ReadBytes(file)).split('\n');
     for (const bool debug : {true, false}) {
-        const auto compiler = New<TProgramCompiler>();
-        compiler->FDebuged = debug;
-        compiler->SetSource(lines);
-        compiler->DoIt();
-        const Owned<TRynProgram> program = compiler->TakeProgram();
+        const Owned<TRynProgram> program = CompileProgram(lines, debug);
         World()->AddElement(program);
 #ifdef __SANITIZE_ADDRESS__
         // What a program makes with its tools and does not free is its own leak, as for scripts.

@@ -107,7 +107,8 @@ StackRoom CurrentStackRoom()
         std::uintptr_t low = 0;
         std::size_t size = 0;
     };
-    // The stack of a thread stays where it is; asking the system each time would read /proc for the main thread.
+    // The stack of a thread stays where it is; asking the system each time would read /proc for the main
+    // thread.
     thread_local const Bounds bounds = [] {
         Bounds found;
         pthread_attr_t attributes;

@@ -43,9 +43,9 @@ protected:
 constexpr int kRunTooDeep = 16;
 constexpr int kRunBroken = 17;
 
-/// Ends the whole run wherever it stands, as a run-time error that no TRY block catches: calls nested too deep
-/// (which a TRY around each of them would otherwise repeat without end), and the user's break. Both carry
-/// the line where they were met, in a program compiled for debugging or not.
+/// Ends the whole run wherever it stands, as a run-time error that no TRY block catches: calls nested too
+/// deep (which a TRY around each of them would otherwise repeat without end), and the user's break. Both
+/// carry the line where they were met, in a program compiled for debugging or not.
 class TRunStop : public TRunTimeError {
 public:
     static TRunStop TooDeep();

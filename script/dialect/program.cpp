@@ -1,10 +1,10 @@
 #include "script/dialect/program.h"
 
 #include "kernel/class_registry.h"
+#include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "kernel/world.h"
-#include "kernel/message.h"
 #include "platform/core/machine.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
@@ -819,7 +819,8 @@ void TRynProgram::Run()
 void TRynProgram::HandleError(const TRunTimeError& error)
 {
     const auto* stop = dynamic_cast<const TRunStop*>(&error);
-    const QString line = stop && error.Line() >= 0 ? " na řádku " + QString::number(error.Line() + 1) : QString();
+    const QString line =
+        stop && error.Line() >= 0 ? " na řádku " + QString::number(error.Line() + 1) : QString();
     // Like a script, a program that the user broke says so in the protocol.
     if (stop && stop->IsBreak())
         PostProtocolLine("Program " + GetName() + " přerušen uživatelem" + line);

@@ -124,7 +124,8 @@ TEST_F(RunCompiledProgramTest, BadInputRunsNothing)
 
 TEST_F(RunCompiledProgramTest, TheUsersBreakStopsAnEndlessProgramAndTheToolRunsOn)
 {
-    const QString endless = Write("endless.ryp", "PROGRAM Endless;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\nEND.");
+    const QString endless =
+        Write("endless.ryp", "PROGRAM Endless;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\nEND.");
     for (const char* onThread : {"False", "True"}) {
         SCOPED_TRACE(onThread);
         QWidget window;
@@ -158,8 +159,9 @@ TEST_F(RunCompiledProgramTest, TheUsersBreakStopsAnEndlessProgramAndTheToolRunsO
 
 TEST_F(RunCompiledProgramTest, TooDeepCallsEndTheRunAtTheirLine)
 {
-    const QString deep = Write("deep.ryp", "PROGRAM Deep;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n"
-                                           "  RESULT := F(n + 1) + 1;\nEND;\nBEGIN\n  x: INTEGER := F(1);\nEND.");
+    const QString deep =
+        Write("deep.ryp", "PROGRAM Deep;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n"
+                          "  RESULT := F(n + 1) + 1;\nEND;\nBEGIN\n  x: INTEGER := F(1);\nEND.");
     for (const char* onThread : {"False", "True"}) {
         SCOPED_TRACE(onThread);
         const Owned<TTool> tool = Run(deep, {QString("OnThread=") + onThread});

@@ -1,9 +1,9 @@
 #include "kernel/values/list_elements.h"
 #include "script/call_nesting.h"
+#include "script/command_line.h"
 #include "script/dialect/compiler.h"
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
-#include "script/command_line.h"
 #include "script/register.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -296,15 +296,18 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
     // thousand times over.
     const Deep cases[] = {
         {"procedure", "PROCEDURE P(n: INTEGER);\nBEGIN\n  P(n + 1);\nEND;\n", 3},
-        {"function", "FUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n  RESULT := F(n + 1) + 1;\nEND;\n"
-                     "PROCEDURE P(n: INTEGER);\nBEGIN\n  x: INTEGER := F(n);\nEND;\n", 3},
+        {"function",
+         "FUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n  RESULT := F(n + 1) + 1;\nEND;\n"
+         "PROCEDURE P(n: INTEGER);\nBEGIN\n  x: INTEGER := F(n);\nEND;\n",
+         3},
         {"try", "PROCEDURE P(n: INTEGER);\nBEGIN\n  TRY P(n + 1); END;\n  TRY P(n + 1); END;\nEND;\n", 3},
     };
     for (const Deep& c : cases) {
         for (const bool debug : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (debug ? ", debug" : ""));
             const Owned<TRynProgram> program = CompileText(
-                QString("PROGRAM t;\n%1BEGIN\n  after: INTEGER;\n  TRY P(1); END;\n  after := 1;\nEND.").arg(c.declarations),
+                QString("PROGRAM t;\n%1BEGIN\n  after: INTEGER;\n  TRY P(1); END;\n  after := 1;\nEND.")
+                    .arg(c.declarations),
                 debug);
             bool ended = false;
             program->FOnEnd = [&ended] { ended = true; };
@@ -318,7 +321,8 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
             if (debug) {
                 EXPECT_EQ(Variable(*program, "after"), "0");
             } else {
-                EXPECT_EQ(world.prompt.Texts().last(), kCallNestingTooDeep + " na řádku " + QString::number(c.line + 1));
+                EXPECT_EQ(world.prompt.Texts().last(),
+                          kCallNestingTooDeep + " na řádku " + QString::number(c.line + 1));
             }
             program->CleanUp();
             EXPECT_EQ(program->GetStack()->Count(), 0);
@@ -326,9 +330,10 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
     }
 
     // The program counts as one call, so that its procedures may nest 999 deep, here and on a worker.
-    const QString counting = "PROGRAM t;\nPROCEDURE P(n, deepest: INTEGER);\nBEGIN\n"
-                             "  IF n < deepest THEN P(n + 1, deepest) ELSE .WorkPlace\\reached.Value := n;\nEND;\n"
-                             "BEGIN P(1, %1); END.";
+    const QString counting =
+        "PROGRAM t;\nPROCEDURE P(n, deepest: INTEGER);\nBEGIN\n"
+        "  IF n < deepest THEN P(n + 1, deepest) ELSE .WorkPlace\\reached.Value := n;\nEND;\n"
+        "BEGIN P(1, %1); END.";
     TIntegerElement* reached = world.world->GetWorkPlace()->Add<TIntegerElement>("reached", 0);
     world.world->GetWorkPlace()->SetName("WorkPlace");
     for (const bool worker : {false, true}) {
@@ -355,9 +360,11 @@ TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
         // Each call of this one nests forty times five statements: the stack ends before a thousand calls.
         QString body = "RESULT := 1 + (2 * (3 + F(n + 1)))";
         for (int i = 0; i < 40; ++i)
-            body = "BEGIN IF TRUE THEN WHILE TRUE DO BEGIN TRY CASE 1 OF 1: BEGIN " + body + "; END END; END; END; END";
-        const Owned<TRynProgram> heavy = CompileText(
-            "PROGRAM t;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n" + body + ";\nEND;\nBEGIN x: INTEGER := F(1); END.", false);
+            body = "BEGIN IF TRUE THEN WHILE TRUE DO BEGIN TRY CASE 1 OF 1: BEGIN " + body +
+                   "; END END; END; END; END";
+        const Owned<TRynProgram> heavy = CompileText("PROGRAM t;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n" +
+                                                         body + ";\nEND;\nBEGIN x: INTEGER := F(1); END.",
+                                                     false);
         run(*heavy);
         ASSERT_TRUE(heavy->FLastError);
         EXPECT_EQ(heavy->FLastError->number, 16);
@@ -380,11 +387,12 @@ TEST_F(DialectTest, TheUsersBreakStopsARunBeforeItsNextStatement)
         for (const Run how : {Run::Here, Run::HereDebug, Run::Worker}) {
             SCOPED_TRACE(std::string(loop) + ", " + std::to_string(int(how)));
             const bool worker = how == Run::Worker;
-            const Owned<TRynProgram> program = CompileText(
-                QString("PROGRAM t;\nPROCEDURE Loop(); BEGIN\n  WHILE TRUE DO ;\nEND;\nBEGIN\n  x, after: INTEGER;\n"
-                        "  %1\n  after := 1;\nEND.")
-                    .arg(loop),
-                how == Run::HereDebug);
+            const Owned<TRynProgram> program =
+                CompileText(QString("PROGRAM t;\nPROCEDURE Loop(); BEGIN\n  WHILE TRUE DO ;\nEND;\nBEGIN\n  "
+                                    "x, after: INTEGER;\n"
+                                    "  %1\n  after := 1;\nEND.")
+                                .arg(loop),
+                            how == Run::HereDebug);
             bool ended = false;
             program->FOnEnd = [&ended] { ended = true; };
             if (worker) {
