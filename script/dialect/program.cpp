@@ -125,7 +125,9 @@ void PassStatement(int line)
     const RunningHere& here = runningHere;
     if (!here.program)
         return;
-    if (here.mainThread)
+    // Asking whether messages are due costs more than a simple statement: every sixteenth asks.
+    thread_local unsigned passes = 0;
+    if (here.mainThread && (++passes & 15) == 0)
         LetMessagesRun();
     if (here.program->IsTerminated())
         throw TRunStop::Broken(line);
