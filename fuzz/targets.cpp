@@ -49,13 +49,18 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <zip.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -559,16 +564,81 @@ QByteArrayList DialectSeeds()
     return seeds;
 }
 
-/// Compiles, for debugging and without; a mistake throws an Error.
+/// A mistake throws an Error.
+Owned<TRynProgram> CompileProgram(const QStringList& lines, bool debug)
+{
+    const auto compiler = New<TProgramCompiler>();
+    compiler->FDebuged = debug;
+    compiler->SetSource(lines);
+    compiler->DoIt();
+    return compiler->TakeProgram();
+}
+
+/// Compiles, for debugging and without.
 void CompileDialect(const QString& file)
 {
     const QStringList lines = QString::fromUtf8(ReadBytes(file)).split('\n');
+    for (const bool debug : {true, false})
+        (void)CompileProgram(lines, debug);
+}
+
+/// The manual's programs, the example, and programs that would run for ever or call themselves without end.
+QByteArrayList DialectRunSeeds()
+{
+    QByteArrayList seeds = DialectSeeds();
+    seeds.append(ReadBytes(ProgramPath("Skripty/Priklad.ryp")));
+    seeds.append("PROGRAM e;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\n  REPEAT x := x - 1; UNTIL "
+                 "FALSE;\nEND.");
+    seeds.append("PROGRAM d;\nPROCEDURE P(n: INTEGER);\nBEGIN\n  TRY P(n + 1); END;\nEND;\n"
+                 "FUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n  RESULT := F(n + 1) + 1;\nEND;\n"
+                 "BEGIN\n  P(1);\n  x: INTEGER := F(1);\nEND.");
+    return seeds;
+}
+
+/// Stops the run after a while, as a user would, from another thread: a run on the main thread or on a
+/// worker.
+class StopLater {
+public:
+    explicit StopLater(TRynProgram& program)
+        : thread_([&program](const std::stop_token& ended) {
+              std::mutex mutex;
+              std::unique_lock lock(mutex);
+              std::condition_variable_any wake;
+              if (!wake.wait_for(lock, ended, std::chrono::milliseconds(20),
+                                 [&ended] { return ended.stop_requested(); }))
+                  program.Terminate();
+          })
+    {
+    }
+
+private:
+    std::jthread thread_;
+};
+
+/// Compiles and runs, here for debugging and without, and on a worker. An endless loop is stopped and too
+/// deep calls end the run, so every program ends.
+void RunDialect(const QString& file)
+{
+    const QStringList lines = QString::fromUtf8(ReadBytes(file)).split('\n');
     for (const bool debug : {true, false}) {
-        const auto compiler = New<TProgramCompiler>();
-        compiler->FDebuged = debug;
-        compiler->SetSource(lines);
-        compiler->DoIt();
-        (void)compiler->TakeProgram();
+        const Owned<TRynProgram> program = CompileProgram(lines, debug);
+        World()->AddElement(program);
+#ifdef __SANITIZE_ADDRESS__
+        // What a program makes with its tools and does not free is its own leak, as for scripts.
+        const __lsan::ScopedDisabler programsOwnLeaks;
+#endif
+        for (const bool worker : {false, true}) {
+            if (worker && debug)
+                continue;
+            const StopLater stop(*program);
+            if (worker) {
+                if (const auto failure = TRynThread::Create(*program)->Wait())
+                    throw Error(failure->text);
+            } else {
+                const auto cleanUp = qScopeGuard([&] { program->CleanUp(); });
+                program->Run();
+            }
+        }
     }
 }
 
@@ -837,6 +907,7 @@ constexpr Target kTargets[] = {
     {"vfk", "vfk", [] { return CadastreSeeds("vfk"); }, ReadVfk},
     {"vgi", "vgi", [] { return CadastreSeeds("vgi"); }, ReadVgi},
     {"dialect", "ryp", DialectSeeds, CompileDialect},
+    {"dialect-run", "ryp", DialectRunSeeds, RunDialect},
     {"relay", "json", RelaySeeds, AskRelay},
     {"symbol-sets", "KVF", SymbolSetSeeds, ReadSymbolSet},
     {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities},

@@ -10,6 +10,8 @@
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
+#include "script/call_nesting.h"
+#include "script/dialect/program.h"
 #include "script/interpreter/flow_control.h"
 #include "script/interpreter/line_runner.h"
 
@@ -18,9 +20,6 @@
 namespace kib {
 namespace {
 
-constexpr int kMaxNesting = 1000;
-
-thread_local int nesting = 0;
 thread_local Ref<TCommandLine> running;
 /// All that run, the outermost first: scripts that menus or hooks start while another waits run on top.
 thread_local std::vector<Ref<TCommandLine>> allRunning;
@@ -29,7 +28,7 @@ thread_local std::vector<Ref<TCommandLine>> allRunning;
 /// that calls itself twice would still never end.
 class NestingTooDeep : public Error {
 public:
-    NestingTooDeep() : Error("Příliš hluboké vnoření volání") {}
+    NestingTooDeep() : Error(kCallNestingTooDeep) {}
 };
 
 TEntity* ListOnFirstUse(TCommandLine& interpreter, Ref<TEntity>& field, const QString& name)
@@ -86,7 +85,8 @@ TCommandLine* TCommandLine::Running()
 
 bool TCommandLine::BreakAll()
 {
-    bool any = false;
+    // Compiled programs stop at their next statement, also on a worker thread.
+    bool any = TRynProgram::TerminateAll();
     for (const Ref<TCommandLine>& interpreter : std::vector(allRunning)) {
         if (!interpreter)
             continue;
@@ -167,11 +167,11 @@ bool TCommandLine::Guarded(const std::function<void(ryn::LineRunner&)>& work)
             FLine.clear();
     });
     const ScopedValue current(running, self);
-    const ScopedValue depth(nesting, nesting + 1);
+    const CallNesting depth;
     allRunning.push_back(self);
     const auto leave = qScopeGuard([] { allRunning.pop_back(); });
     try {
-        if (nesting > kMaxNesting)
+        if (depth.TooDeep())
             throw NestingTooDeep();
         ryn::LineRunner runner(*this);
         work(runner);

@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <limits>
+
+#include <pthread.h>
+
 namespace kib {
 
 namespace {
@@ -95,6 +99,31 @@ bool OpenInTextEditor(const QString& path)
 bool OpenInSpreadsheet(const QString& path)
 {
     return OpenWithFirstOf(path, "Tabulkový procesor", {"localc", "libreoffice", "gnumeric", "xdg-open"});
+}
+
+StackRoom CurrentStackRoom()
+{
+    struct Bounds {
+        std::uintptr_t low = 0;
+        std::size_t size = 0;
+    };
+    // The stack of a thread stays where it is; asking the system each time would read /proc for the main
+    // thread.
+    thread_local const Bounds bounds = [] {
+        Bounds found;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return found;
+        void* low = nullptr;
+        if (pthread_attr_getstack(&attributes, &low, &found.size) == 0)
+            found.low = reinterpret_cast<std::uintptr_t>(low);
+        pthread_attr_destroy(&attributes);
+        return found;
+    }();
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (bounds.low == 0 || here < bounds.low)
+        return {std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max()};
+    return {bounds.size, here - bounds.low};
 }
 
 } // namespace kib

@@ -30,6 +30,14 @@ struct MemoryStatus {
 
 MemoryStatus CurrentMemoryStatus();
 
+/// The calling thread's stack: its whole size and how much of it is still free below the caller, in bytes.
+/// Both are very large when the system does not tell.
+struct StackRoom {
+    std::size_t size;
+    std::size_t left;
+};
+StackRoom CurrentStackRoom();
+
 /// Starts the desktop's text editor on the file and does not wait. In an unattended run it only notes the
 /// request. Answers false if no editor could be started.
 bool OpenInTextEditor(const QString& path);

@@ -42,6 +42,12 @@ std::vector<QPointer<QObject>>& WindowsTakingInput()
     return windows;
 }
 
+std::vector<QPointer<QObject>>& InputWatchers()
+{
+    static std::vector<QPointer<QObject>> watchers;
+    return watchers;
+}
+
 bool IsShown(const QObject* window)
 {
     return window && window->property("visible").toBool();
@@ -89,7 +95,13 @@ class InputGate : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        return MayChangeTheModel(*event) && !TakesInput(receiver);
+        if (!MayChangeTheModel(*event) || TakesInput(receiver))
+            return false;
+        for (const QPointer<QObject>& watcher : std::vector(InputWatchers())) {
+            if (watcher)
+                watcher->eventFilter(receiver, event);
+        }
+        return true;
     }
 };
 
@@ -107,6 +119,12 @@ bool AWindowTakesInput()
 {
     std::erase_if(WindowsTakingInput(), [](const QPointer<QObject>& window) { return window.isNull(); });
     return std::ranges::any_of(WindowsTakingInput(), [](const QPointer<QObject>& window) { return IsShown(window); });
+}
+
+bool AnInputWatcher()
+{
+    std::erase_if(InputWatchers(), [](const QPointer<QObject>& watcher) { return watcher.isNull(); });
+    return !InputWatchers().empty();
 }
 
 /// The interval starts again after the work, so that slow painting cannot starve the caller.
@@ -137,12 +155,17 @@ void Pump()
 void PumpWithoutInput()
 {
     thread_local qint64 due = 0;
-    RunIfDue(due, [] { AWindowTakesInput() ? RunWhatIsSafe() : Repaint(); });
+    RunIfDue(due, [] { AWindowTakesInput() || AnInputWatcher() ? RunWhatIsSafe() : Repaint(); });
 }
 
 void TakeInputDuringWork(QObject& window)
 {
     WindowsTakingInput().emplace_back(&window);
+}
+
+void WatchInputDuringWork(QObject& watcher)
+{
+    InputWatchers().emplace_back(&watcher);
 }
 
 } // namespace kib

@@ -22,4 +22,9 @@ void PumpWithoutInput();
 /// change the model.
 void TakeInputDuringWork(QObject& window);
 
+/// While the watcher exists, PumpWithoutInput shows it the input that it drops (its eventFilter is called
+/// with the receiver and the event, and what it answers does not matter): so Esc can break work that lets
+/// no other input through.
+void WatchInputDuringWork(QObject& watcher);
+
 } // namespace kib

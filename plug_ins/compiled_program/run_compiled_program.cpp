@@ -6,11 +6,15 @@
 #include "kernel/world.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/pump.h"
 #include "platform/core/text_file.h"
 #include "protocol/protocol_window.h"
+#include "script/command_line.h"
 #include "script/dialect/compiler.h"
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
+
+#include <QKeyEvent>
 
 namespace kib {
 
@@ -46,6 +50,20 @@ QString Place(int line, int position)
                         : QString(" na řádku %1").arg(line + 1);
 }
 
+/// While the main thread waits for a worker, which lets no input through, Esc in any window is the user's
+/// break, as it is in a map window.
+class EscapeBreaks : public QObject {
+public:
+    EscapeBreaks() { WatchInputDuringWork(*this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            TCommandLine::BreakAll();
+        return false;
+    }
+};
+
 } // namespace
 
 void TRunCompiledProgram::Report(int number, const QString& text, int line, int position)
@@ -54,7 +72,10 @@ void TRunCompiledProgram::Report(int number, const QString& text, int line, int 
     FErrorText = text;
     FErrorLine = line;
     FErrorPosition = position;
-    protocol_->AddMessage("Chyba" + Place(line, position) + ": " + text);
+    if (number == kRunBroken && program_)
+        protocol_->AddMessage("Program " + program_->GetName() + " přerušen uživatelem" + Place(line, 0));
+    else
+        protocol_->AddMessage("Chyba" + Place(line, position) + ": " + text);
 }
 
 QString TRunCompiledProgram::WatchLine(int line)
@@ -90,6 +111,7 @@ void TRunCompiledProgram::HandleMessage(TZarnoMessage& message, bool& handled)
 void TRunCompiledProgram::Run(TRynProgram& program)
 {
     if (FOnThread) {
+        const EscapeBreaks escape;
         if (const std::optional<TRynThread::Failure> failure = TRynThread::Create(program)->Wait())
             Report(failure->number.value_or(-1), failure->text, failure->line);
         return;

@@ -76,12 +76,15 @@ private:
         if (Next() != kind)
             AtReal(1, text);
     }
-    /// The node, or in a debug program its debug variant marked with the line of the last word.
+    /// The node, or in a debug program its debug variant, marked with the line of the last word.
     template <class T>
     Owned<T> NewLine()
     {
-        if (!debug_)
-            return New<T>();
+        if (!debug_) {
+            Owned<T> line = New<T>();
+            line->SetPlace(scan_.RealLine());
+            return line;
+        }
         Owned<T> line = New<typename DebugVariant<T>::Type>();
         line->SetDebugLine(scan_.RealLine());
         return line;
@@ -241,6 +244,8 @@ Owned<TRynProgram> Parser::Program()
     Expect(kw_BEGIN, "BEGIN");
     if (debug_)
         program->SetDebugLine(scan_.RealLine());
+    else
+        program->SetPlace(scan_.RealLine());
     Statements(*program, kw_END);
     if (scan_.StopLetter() != u'.')
         AtPos(1, ".");
@@ -363,6 +368,8 @@ Owned<TRynProc> Parser::Declaration()
     Expect(kw_BEGIN, "BEGIN");
     if (debug_)
         proc->SetDebugLine(scan_.RealLine());
+    else
+        proc->SetPlace(scan_.RealLine());
     Statements(*proc, kw_END);
     scopes_.pop_back();
     // Nested procedures are called only inside the one that declares them.

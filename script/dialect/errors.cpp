@@ -51,8 +51,8 @@ constexpr std::array<const char*, 25> kRunTimeMessages = {
     "Špatný typ pro case",
     "Objekt není TEntity",
     "Nepoužitelný typ property",
-    "",
-    "",
+    "Příliš hluboké vnoření volání",
+    "Přerušeno uživatelem",
     "",
     "",
     "",
@@ -90,6 +90,16 @@ TLangError TLangError::CreateError(int number)
 TRunTimeError TRunTimeError::CreateError(int number)
 {
     return TRunTimeError(RunTimeMessage(number), number, -1);
+}
+
+TRunStop TRunStop::TooDeep()
+{
+    return TRunStop(RunTimeMessage(kRunTooDeep), kRunTooDeep, -1);
+}
+
+TRunStop TRunStop::Broken(int line)
+{
+    return TRunStop(RunTimeMessage(kRunBroken), kRunBroken, line);
 }
 
 TCompilerError TCompilerError::CreatePos(int number, int line, int position, const QString& toAdd)

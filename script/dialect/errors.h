@@ -35,8 +35,27 @@ class TRunTimeError : public TLangError {
 public:
     static TRunTimeError CreateError(int number);
 
-private:
+protected:
     using TLangError::TLangError;
+};
+
+/// The run-time messages of a run that cannot go on.
+constexpr int kRunTooDeep = 16;
+constexpr int kRunBroken = 17;
+
+/// Ends the whole run wherever it stands, as a run-time error that no TRY block catches: calls nested too
+/// deep (which a TRY around each of them would otherwise repeat without end), and the user's break. Both
+/// carry the line where they were met, in a program compiled for debugging or not.
+class TRunStop : public TRunTimeError {
+public:
+    static TRunStop TooDeep();
+    /// Before the statement of that zero-based line.
+    static TRunStop Broken(int line);
+
+    bool IsBreak() const { return ErrorNumber() == kRunBroken; }
+
+private:
+    using TRunTimeError::TRunTimeError;
 };
 
 /// A mistake of the source, with where it is.

@@ -1,14 +1,21 @@
 #include "script/dialect/program.h"
 
 #include "kernel/class_registry.h"
+#include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "kernel/world.h"
+#include "platform/core/machine.h"
 #include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
+#include "script/call_nesting.h"
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
+
+#include <mutex>
 
 namespace kib {
 
@@ -63,7 +70,68 @@ void TruncateNames(TStringListElement* names, int count)
         names->FreeElementIndex(names->Count() - 1);
 }
 
+/// The innermost program that runs on this thread.
+struct RunningHere {
+    const TRynProgram* program = nullptr;
+    bool mainThread = false;
+};
+thread_local RunningHere runningHere;
+
+/// Every program that runs, on any thread, for the user's break.
+std::mutex runningMutex;
+std::vector<TRynProgram*> runningPrograms;
+
+/// A program's run on this thread, from its start to its end however it ends.
+class RunRegistration {
+public:
+    explicit RunRegistration(TRynProgram& program)
+        : program_(program), here_(runningHere, RunningHere{&program, IsMainThread()})
+    {
+        const std::lock_guard lock(runningMutex);
+        runningPrograms.push_back(&program);
+    }
+    ~RunRegistration()
+    {
+        const std::lock_guard lock(runningMutex);
+        runningPrograms.erase(std::ranges::find(runningPrograms, &program_));
+    }
+    RunRegistration(const RunRegistration&) = delete;
+
+private:
+    TRynProgram& program_;
+    ScopedValue<RunningHere> here_;
+};
+
+/// A call one level deeper; too deep a one stops the run. The count alone would not do: how much stack a
+/// level takes grows with the blocks and expressions nested in it, so the call also leaves a quarter of the
+/// thread's stack free, for the statements of its level and the tools that they run.
+class CallLevel {
+public:
+    CallLevel()
+    {
+        const StackRoom room = CurrentStackRoom();
+        if (level_.TooDeep() || room.left < std::max<std::size_t>(room.size / 4, 256 * 1024))
+            throw TRunStop::TooDeep();
+    }
+
+private:
+    CallNesting level_;
+};
+
 } // namespace
+
+void PassStatement(int line)
+{
+    const RunningHere& here = runningHere;
+    if (!here.program)
+        return;
+    // Asking whether messages are due costs more than a simple statement: every sixteenth asks.
+    thread_local unsigned passes = 0;
+    if (here.mainThread && (++passes & 15) == 0)
+        LetMessagesRun();
+    if (here.program->IsTerminated())
+        throw TRunStop::Broken(line);
+}
 
 /// The frame of one activation of a block: its variables are made on entry and removed on a normal exit,
 /// and the block's base is that of the outer activation again afterwards, however the scope ends.
@@ -113,18 +181,15 @@ void TRynLine::SetBreakPoint(TRynBreakPoint* breakPoint)
 
 void TRynLine::MarkLine(TLangError& error) const
 {
-    if (FDebug && error.Line() < 0)
+    if (error.Line() < 0 && (FDebug || dynamic_cast<const TRunStop*>(&error)))
         error.SetLine(FSourceLine);
 }
 
 void TRynLine::RunLine()
 {
-    if (!FDebug) {
-        Execute();
-        return;
-    }
-    if (FBreakPoint && FBreakPoint->FActive)
+    if (FDebug && FBreakPoint && FBreakPoint->FActive)
         FBreakPoint->Pause();
+    PassStatement(FSourceLine);
     try {
         Execute();
     } catch (TLangError& error) {
@@ -242,6 +307,8 @@ void TRynProc::ReadParameters(std::span<const Part<TParametr>> parameters, int b
 
 RynValue TRynProc::Call(std::span<const Part<TParametr>> parameters)
 {
+    // Outside the handler below: the line of too deep a call is that of the statement that makes it.
+    const CallLevel level;
     try {
         FrameScope frame(*this);
         const int base = FStackIndex;
@@ -274,6 +341,8 @@ void TProtectBlock::Execute()
     const int names = FNameStack ? FNameStack->Count() : 0;
     try {
         RunLines();
+    } catch (const TRunStop&) {
+        throw;
     } catch (const TRunTimeError&) {
         // The blocks that the error left have left their frames behind.
         TruncateStack(stack, depth);
@@ -294,9 +363,10 @@ bool RunCondition(TRynOperator* condition)
 
 void TRepeatline::Execute()
 {
-    do
+    do {
+        PassStatement(GetPlace());
         RunLines();
-    while (!RunCondition(FExpression));
+    } while (!RunCondition(FExpression));
 }
 
 // Variables.
@@ -642,6 +712,7 @@ void TForLine::Execute()
     const qint64 end = bound(FEndValue);
     const qint64 step = FIncrease ? 1 : -1;
     for (qint64 counter = start; FIncrease ? counter <= end : counter >= end; counter += step) {
+        PassStatement(GetPlace());
         write(counter);
         if (FBlock)
             FBlock->RunLine();
@@ -656,6 +727,7 @@ TRynLine* TForLine::FindInParts(int line)
 void TWhileLine::Execute()
 {
     while (RunCondition(FExpression)) {
+        PassStatement(GetPlace());
         if (FBlock)
             FBlock->RunLine();
     }
@@ -722,6 +794,8 @@ void TRynProgram::Create()
 void TRynProgram::Run()
 {
     FLastError.reset();
+    FTerminated = false;
+    const RunRegistration registered(*this);
     FStackIndex = 0;
     CreateVarsInStack();
     TWorld* world = WorldOf(this);
@@ -730,6 +804,7 @@ void TRynProgram::Run()
     GetVariable(FStackIndex + 2)->SetAsPointer(world);
     try {
         try {
+            const CallLevel level;
             RunLines();
         } catch (TLangError& error) {
             MarkLine(error);
@@ -745,7 +820,22 @@ void TRynProgram::Run()
 
 void TRynProgram::HandleError(const TRunTimeError& error)
 {
-    ShowError(error.Text());
+    const auto* stop = dynamic_cast<const TRunStop*>(&error);
+    const QString line =
+        stop && error.Line() >= 0 ? " na řádku " + QString::number(error.Line() + 1) : QString();
+    // Like a script, a program that the user broke says so in the protocol.
+    if (stop && stop->IsBreak())
+        PostProtocolLine("Program " + GetName() + " přerušen uživatelem" + line);
+    else
+        ShowError(error.Text() + line);
+}
+
+bool TRynProgram::TerminateAll()
+{
+    const std::lock_guard lock(runningMutex);
+    for (TRynProgram* program : runningPrograms)
+        program->Terminate();
+    return !runningPrograms.empty();
 }
 
 void TRynProgram::CleanUp()
@@ -812,10 +902,6 @@ void TDBRynProgram::Continue()
 
 // The worker thread.
 
-namespace {
-
-} // namespace
-
 /// While a worker runs: what the main thread asks goes to the prompt as before, and what the worker asks
 /// waits or gets the safe answer.
 class TRynThread::DeferringPrompt : public Prompt {
@@ -853,6 +939,13 @@ private:
     QStringList& boxes_;
 };
 
+namespace {
+
+/// Calls nest as deep on a worker as on the main thread, whose stack is commonly 8 MB.
+constexpr uint kWorkerStack = 16 * 1024 * 1024;
+
+} // namespace
+
 class TRynThread::Worker : public QThread {
 public:
     explicit Worker(TRynThread& owner) : owner_(owner) {}
@@ -884,6 +977,7 @@ TRynThread* TRynThread::Create(TRynProgram& program)
     thread->FPrompt = std::make_unique<DeferringPrompt>(CurrentPrompt(), thread->FBoxes);
     thread->FPreviousPrompt = InstallPrompt(thread->FPrompt.get());
     thread->FThread = new Worker(*thread);
+    thread->FThread->setStackSize(kWorkerStack);
     QObject::connect(
         thread->FThread, &QThread::finished, thread->FThread,
         [self = thread->FSelf] {
@@ -899,8 +993,13 @@ TRynThread* TRynThread::Create(TRynProgram& program)
 
 std::optional<TRynThread::Failure> TRynThread::Wait()
 {
-    if (FThread)
-        FThread->wait();
+    // The end handler, queued when the worker ends, finds nothing left to do.
+    *FSelf = nullptr;
+    if (FThread) {
+        const ProgressOnlyScope modelStaysStill;
+        while (!FThread->wait(QDeadlineTimer(20)))
+            LetMessagesRun();
+    }
     Finish();
     std::optional<Failure> failure = std::move(FFailure);
     delete this;

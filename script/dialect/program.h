@@ -3,6 +3,7 @@
 #include "kernel/values/list_elements.h"
 #include "script/dialect/operators.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,7 +85,7 @@ public:
     void MarkLine(TLangError& error) const;
 
     /// -1 outside a debug program.
-    int GetSourceLineNum() const { return FSourceLine; }
+    int GetSourceLineNum() const { return FDebug ? FSourceLine : -1; }
     bool IsDebug() const { return FDebug; }
     /// Makes it a debug statement of that zero-based source line.
     void SetDebugLine(int line)
@@ -92,6 +93,11 @@ public:
         FDebug = true;
         FSourceLine = line;
     }
+    /// The zero-based source line in a program that is not for debugging, which only a stop of the whole run
+    /// reports (TRunStop).
+    void SetPlace(int line) { FSourceLine = line; }
+    /// The zero-based source line in any program, -1 when none was recorded.
+    int GetPlace() const { return FSourceLine; }
 
     /// Null when none, and always outside a debug program. Setting one lets the old one go.
     TRynBreakPoint* GetBreakPoint() const;
@@ -234,6 +240,10 @@ protected:
 
 /// What a statement's condition gives: run-time error 2 for nothing, 10 for no Boolean.
 bool RunCondition(TRynOperator* condition);
+
+/// Before each statement and each pass of a loop, at that source line: on the main thread the window's
+/// messages run now and then, so that the user can break the run, and a run that is to stop stops here.
+void PassStatement(int line);
 
 // Variables.
 
@@ -530,7 +540,12 @@ public:
     virtual void CleanUp();
     virtual void Pause() {}
     virtual void Continue() {}
-    virtual void Terminate() {}
+    /// Asks the run to stop before its next statement, from any thread; it then ends with run-time error 17
+    /// at that statement's line.
+    virtual void Terminate() { FTerminated = true; }
+    /// The user's break: every program that runs, on any thread, is asked to stop. Answers whether one ran.
+    static bool TerminateAll();
+    bool IsTerminated() const { return FTerminated; }
     /// The end handler of the worker thread.
     void Terminating() { CleanUp(); }
 
@@ -546,6 +561,7 @@ public:
 
 private:
     Owned<TOwnerEntity> FOwnStack;
+    std::atomic<bool> FTerminated = false;
 };
 
 /// A program compiled for debugging: it stops at breakpoints and tells one tool of its progress by handing
@@ -578,6 +594,10 @@ private:
 /// Runs a program on a worker thread, which ends by cleaning the program up and frees itself. Meanwhile the
 /// boxes that the run wants wait for the main thread, and its questions get their safe answers. A debug
 /// program, whose messages go to a tool, runs on the calling thread instead.
+///
+/// While the main thread waits for the run, it repaints and serves the windows that take input during work
+/// (the progress window, whose button breaks the run), and the input watchers (pump.h); nothing that
+/// could change the model runs beside the worker.
 class TRynThread {
 public:
     /// A failure other than a run-time error that ended the run.

@@ -1,10 +1,17 @@
 #include "kernel/class_registry.h"
 #include "platform/core/text_file.h"
+#include "script/command_line.h"
 #include "script/dialect/program.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLibrary>
+#include <QTimer>
+#include <QWidget>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +120,57 @@ TEST_F(RunCompiledProgramTest, BadInputRunsNothing)
     EXPECT_EQ(missing->GetPropertyStringByName("ErrorText"), "Nelze nalézt soubor " + folder.Path("missing.ryp"));
     EXPECT_EQ(missing->GetPropertyIntByName("ErrorLine"), -1);
     EXPECT_EQ(place->FindElementName("ran")->GetPropertyStringByName("Value"), "");
+}
+
+TEST_F(RunCompiledProgramTest, TheUsersBreakStopsAnEndlessProgramAndTheToolRunsOn)
+{
+    const QString endless =
+        Write("endless.ryp", "PROGRAM Endless;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\nEND.");
+    for (const char* onThread : {"False", "True"}) {
+        SCOPED_TRACE(onThread);
+        QWidget window;
+        std::jthread escape;
+        if (QString(onThread) == "True") {
+            // The main thread only waits for the worker: Esc in any window breaks it.
+            auto* key = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            escape = std::jthread([&window, key] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                QCoreApplication::postEvent(&window, key);
+            });
+        } else {
+            QTimer::singleShot(100, [] { TCommandLine::BreakAll(); });
+        }
+        const Owned<TTool> tool = Run(endless, {QString("OnThread=") + onThread});
+        EXPECT_EQ(tool->GetPropertyIntByName("Error"), 17);
+        EXPECT_EQ(tool->GetPropertyStringByName("ErrorText"), "Přerušeno uživatelem");
+        EXPECT_EQ(tool->GetPropertyIntByName("ErrorLine"), 3);
+        EXPECT_TRUE(world.prompt.ProtocolLines().contains("Program Endless přerušen uživatelem na řádku 4"));
+        EXPECT_EQ(ProgramsInWorld(), 0);
+    }
+    // Other input waits for the worker; a program after the break runs as ever.
+    place->Add<TIntegerElement>("Fakt", 0);
+    place->Add<TIntegerElement>("Soucet", 0);
+    place->Add<TStringElement>("Slovo", QString());
+    place->Add<TStringElement>("PoChybe", QString());
+    const Owned<TTool> after = Run(ProgramPath("Skripty/Priklad.ryp"), {"OnThread=True"});
+    EXPECT_EQ(after->GetPropertyIntByName("Error"), 0);
+    EXPECT_EQ(place->FindElementName("Fakt")->GetPropertyStringByName("Value"), "120");
+}
+
+TEST_F(RunCompiledProgramTest, TooDeepCallsEndTheRunAtTheirLine)
+{
+    const QString deep =
+        Write("deep.ryp", "PROGRAM Deep;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n"
+                          "  RESULT := F(n + 1) + 1;\nEND;\nBEGIN\n  x: INTEGER := F(1);\nEND.");
+    for (const char* onThread : {"False", "True"}) {
+        SCOPED_TRACE(onThread);
+        const Owned<TTool> tool = Run(deep, {QString("OnThread=") + onThread});
+        EXPECT_EQ(tool->GetPropertyIntByName("Error"), 16);
+        EXPECT_EQ(tool->GetPropertyStringByName("ErrorText"), "Příliš hluboké vnoření volání");
+        EXPECT_EQ(tool->GetPropertyIntByName("ErrorLine"), 3);
+        EXPECT_EQ(world.prompt.ProtocolLines().last(), "Program Deep skončil");
+        EXPECT_TRUE(world.prompt.ProtocolLines().contains("Chyba na řádku 4: Příliš hluboké vnoření volání"));
+    }
 }
 
 TEST_F(RunCompiledProgramTest, DebugRunsLogTheWatchesAtEachBreakpoint)

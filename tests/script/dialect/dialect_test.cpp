@@ -1,4 +1,6 @@
 #include "kernel/values/list_elements.h"
+#include "script/call_nesting.h"
+#include "script/command_line.h"
 #include "script/dialect/compiler.h"
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
@@ -7,6 +9,9 @@
 #include "tests/support/test_world.h"
 
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +283,151 @@ TEST_F(DialectTest, CallsKeepAFramePerActivation)
     EXPECT_EQ(RunFor(program, "f: INTEGER := Fact(5);", "f"), "120");
     EXPECT_EQ(RunFor(program, "a: STRING := 'a'; b: STRING := 'b'; Swap(a, b); s: STRING := a + b;", "s"), "ba");
     EXPECT_EQ(RunFor(program, "s: STRING := 'z'; Twice(s);", "s"), "y");
+}
+
+TEST_F(DialectTest, CallsNestAtMostAThousandDeepAndTheRunEndsAtTheCall)
+{
+    struct Deep {
+        const char* name;
+        const char* declarations;
+        int line;
+    };
+    // The line of the call that goes too deep; a TRY does not catch it, so the second TRY is not tried a
+    // thousand times over.
+    const Deep cases[] = {
+        {"procedure", "PROCEDURE P(n: INTEGER);\nBEGIN\n  P(n + 1);\nEND;\n", 3},
+        {"function",
+         "FUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n  RESULT := F(n + 1) + 1;\nEND;\n"
+         "PROCEDURE P(n: INTEGER);\nBEGIN\n  x: INTEGER := F(n);\nEND;\n",
+         3},
+        {"try", "PROCEDURE P(n: INTEGER);\nBEGIN\n  TRY P(n + 1); END;\n  TRY P(n + 1); END;\nEND;\n", 3},
+    };
+    for (const Deep& c : cases) {
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (debug ? ", debug" : ""));
+            const Owned<TRynProgram> program = CompileText(
+                QString("PROGRAM t;\n%1BEGIN\n  after: INTEGER;\n  TRY P(1); END;\n  after := 1;\nEND.")
+                    .arg(c.declarations),
+                debug);
+            bool ended = false;
+            program->FOnEnd = [&ended] { ended = true; };
+            program->Run();
+            EXPECT_TRUE(ended);
+            ASSERT_TRUE(program->FLastError);
+            EXPECT_EQ(program->FLastError->number, 16);
+            EXPECT_EQ(program->FLastError->text, kCallNestingTooDeep);
+            EXPECT_EQ(program->FLastError->line, c.line);
+            // A plain program says the line in its box, a debug one to the tool that it tells.
+            if (debug) {
+                EXPECT_EQ(Variable(*program, "after"), "0");
+            } else {
+                EXPECT_EQ(world.prompt.Texts().last(),
+                          kCallNestingTooDeep + " na řádku " + QString::number(c.line + 1));
+            }
+            program->CleanUp();
+            EXPECT_EQ(program->GetStack()->Count(), 0);
+        }
+    }
+
+    // The program counts as one call, so that its procedures may nest 999 deep, here and on a worker.
+    const QString counting =
+        "PROGRAM t;\nPROCEDURE P(n, deepest: INTEGER);\nBEGIN\n"
+        "  IF n < deepest THEN P(n + 1, deepest) ELSE .WorkPlace\\reached.Value := n;\nEND;\n"
+        "BEGIN P(1, %1); END.";
+    TIntegerElement* reached = world.world->GetWorkPlace()->Add<TIntegerElement>("reached", 0);
+    world.world->GetWorkPlace()->SetName("WorkPlace");
+    for (const bool worker : {false, true}) {
+        SCOPED_TRACE(worker ? "worker" : "here");
+        const auto run = [worker](TRynProgram& program) {
+            if (worker)
+                EXPECT_FALSE(TRynThread::Create(program)->Wait());
+            else
+                program.Run();
+        };
+        const Owned<TRynProgram> fits = CompileText(counting.arg(kMaxCallNesting - 1), false);
+        run(*fits);
+        EXPECT_FALSE(fits->FLastError);
+        EXPECT_EQ(reached->FValue, kMaxCallNesting - 1);
+        fits->CleanUp();
+        const Owned<TRynProgram> beyond = CompileText(counting.arg(kMaxCallNesting), false);
+        run(*beyond);
+        ASSERT_TRUE(beyond->FLastError);
+        EXPECT_EQ(beyond->FLastError->number, 16);
+        EXPECT_EQ(beyond->FLastError->line, 3);
+        EXPECT_EQ(world.prompt.Texts().last(), kCallNestingTooDeep + " na řádku 4");
+        reached->FValue = 0;
+
+        // Each call of this one nests forty times five statements: the stack ends before a thousand calls.
+        QString body = "RESULT := 1 + (2 * (3 + F(n + 1)))";
+        for (int i = 0; i < 40; ++i)
+            body = "BEGIN IF TRUE THEN WHILE TRUE DO BEGIN TRY CASE 1 OF 1: BEGIN " + body +
+                   "; END END; END; END; END";
+        const Owned<TRynProgram> heavy = CompileText("PROGRAM t;\nFUNCTION F(n: INTEGER): INTEGER;\nBEGIN\n" +
+                                                         body + ";\nEND;\nBEGIN x: INTEGER := F(1); END.",
+                                                     false);
+        run(*heavy);
+        ASSERT_TRUE(heavy->FLastError);
+        EXPECT_EQ(heavy->FLastError->number, 16);
+        EXPECT_EQ(heavy->FLastError->line, 3);
+    }
+}
+
+TEST_F(DialectTest, TheUsersBreakStopsARunBeforeItsNextStatement)
+{
+    const char* loops[] = {
+        "WHILE TRUE DO x := x + 0;",
+        "WHILE TRUE DO ;",
+        "REPEAT UNTIL FALSE;",
+        "FOR x := 1 TO 2147483647 DO ;",
+        "TRY WHILE TRUE DO BEGIN TRY x := NIL.Value; END; END; END;",
+        "Loop();",
+    };
+    for (const char* loop : loops) {
+        enum class Run { Here, HereDebug, Worker };
+        for (const Run how : {Run::Here, Run::HereDebug, Run::Worker}) {
+            SCOPED_TRACE(std::string(loop) + ", " + std::to_string(int(how)));
+            const bool worker = how == Run::Worker;
+            const Owned<TRynProgram> program =
+                CompileText(QString("PROGRAM t;\nPROCEDURE Loop(); BEGIN\n  WHILE TRUE DO ;\nEND;\nBEGIN\n  "
+                                    "x, after: INTEGER;\n"
+                                    "  %1\n  after := 1;\nEND.")
+                                .arg(loop),
+                            how == Run::HereDebug);
+            bool ended = false;
+            program->FOnEnd = [&ended] { ended = true; };
+            if (worker) {
+                // Breaks come from the main thread, which only waits; the thread stands in for it.
+                const std::jthread user([] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    TCommandLine::BreakAll();
+                });
+                EXPECT_FALSE(TRynThread::Create(*program)->Wait());
+            } else {
+                bool broken = false;
+                QTimer::singleShot(50, [&broken] { broken = TCommandLine::BreakAll(); });
+                program->Run();
+                EXPECT_TRUE(broken);
+            }
+            EXPECT_TRUE(ended);
+            ASSERT_TRUE(program->FLastError);
+            EXPECT_EQ(program->FLastError->number, 17);
+            EXPECT_EQ(program->FLastError->text, "Přerušeno uživatelem");
+            const int line = QString(loop) == "Loop();" ? 2 : 6;
+            EXPECT_EQ(program->FLastError->line, line);
+            DispatchMessages();
+            EXPECT_EQ(world.prompt.ProtocolLines().last(),
+                      "Program t přerušen uživatelem na řádku " + QString::number(line + 1));
+            if (how == Run::HereDebug) {
+                EXPECT_EQ(Variable(*program, "after"), "0");
+            }
+            if (!worker)
+                program->CleanUp();
+            EXPECT_EQ(program->GetStack()->Count(), 0);
+        }
+    }
+    // What no run is there to break stays unbroken; the next run goes on.
+    EXPECT_FALSE(TCommandLine::BreakAll());
+    EXPECT_EQ(RunFor("", "i: INTEGER; WHILE i < 5 DO i := i + 1;", "i"), "5");
 }
 
 TEST_F(DialectTest, PathsPropertiesAndToolsReachElements)
