@@ -413,7 +413,8 @@ TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
         const auto dialog = New<TWMSLayerDialog>();
         dialog->FURL = url;
         dialog->FVersion = "1.3.0";
-        dialog->ServiceLayers();
+        QString failure;
+        dialog->ServiceLayers({}, failure);
         const auto wmts = Layer(url, true);
         wmts->FLayer = "a";
         interpret->FStoreDirectory = folder.Path("Store" + QString::number(ending.size()));
