@@ -65,8 +65,8 @@ public:
         if (port_ > 0 && Answers())
             return {};
         if (port_ == 0)
-            return "The test web map server is not running (KIB_TEST_WMS is not set, and mapproxy-util is not "
-                   "on the PATH to start one; ./test.sh starts it)";
+            return "The test web map server is not running (KIB_TEST_WMS is not set, and no mapproxy-util "
+                   "is on the PATH to start one; ./test.sh starts it)";
         return QString("The test web map server does not answer on port %1").arg(port_);
     }
 
