@@ -54,21 +54,17 @@ std::vector<T*> UnitsOf(TEntity& root)
     return found;
 }
 
-/// A layer file of squares of 100 m, one a row, each with the attributes of its row.
-QString SquaresFile(const TempFolder& folder, const QString& name, const QStringList& fields,
-                    const std::vector<QStringList>& rows)
+/// A layer file of a feature a row, each with the attributes of its row and the shape that `shape` gives it.
+QString LayerFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                  const std::vector<QStringList>& rows, const std::function<QJsonObject(double i)>& shape)
 {
     QJsonArray features;
     for (size_t i = 0; i < rows.size(); ++i) {
         QJsonObject properties;
         for (int f = 0; f < fields.size(); ++f)
             properties[fields[f]] = rows[i].value(f);
-        const double x = double(i) * 200;
-        const QJsonArray ring{QJsonArray{x, 0}, QJsonArray{x + 100, 0}, QJsonArray{x + 100, 100},
-                              QJsonArray{x, 100}, QJsonArray{x, 0}};
-        features.append(QJsonObject{{"type", "Feature"},
-                                    {"properties", properties},
-                                    {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}});
+        features.append(
+            QJsonObject{{"type", "Feature"}, {"properties", properties}, {"geometry", shape(double(i))}});
     }
     const QString source = folder.Write(name + ".geojson",
                                         QJsonDocument(QJsonObject{{"type", "FeatureCollection"},
@@ -77,6 +73,27 @@ QString SquaresFile(const TempFolder& folder, const QString& name, const QString
     // As Czech data come: in Windows-1250, which the .cpg file names.
     RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", folder.Path(name + ".shp"), source});
     return folder.Path(name + ".shp");
+}
+
+/// A layer file of squares of 100 m, one a row, each with the attributes of its row.
+QString SquaresFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                    const std::vector<QStringList>& rows)
+{
+    return LayerFile(folder, name, fields, rows, [](double i) {
+        const double x = i * 200;
+        const QJsonArray ring{QJsonArray{x, 0}, QJsonArray{x + 100, 0}, QJsonArray{x + 100, 100},
+                              QJsonArray{x, 100}, QJsonArray{x, 0}};
+        return QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}};
+    });
+}
+
+/// A layer file of points 50 m apart, one a row, each with the attributes of its row.
+QString PointsFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                   const std::vector<QStringList>& rows)
+{
+    return LayerFile(folder, name, fields, rows, [](double i) {
+        return QJsonObject{{"type", "Point"}, {"coordinates", QJsonArray{i * 50, 10}}};
+    });
 }
 
 class ModelBuilders : public testing::Test {
@@ -371,27 +388,6 @@ TEST_F(ModelBuilders, DistrictsAndTheirUnitsByName)
     EXPECT_EQ(As<Tgis_LS>(layer->Get(1))->GetLUs()->Count(), 1);
     // The units take the areas; their district only names them.
     EXPECT_DOUBLE_EQ(ShapeArea(*twelve->GetLUs()->GetLu(0)), 10000);
-}
-
-/// A layer file of points 50 m apart, one a row, each with the attributes of its row.
-QString PointsFile(const TempFolder& folder, const QString& name, const QStringList& fields,
-                   const std::vector<QStringList>& rows)
-{
-    QJsonArray features;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QJsonObject properties;
-        for (int f = 0; f < fields.size(); ++f)
-            properties[fields[f]] = rows[i].value(f);
-        features.append(QJsonObject{
-            {"type", "Feature"},
-            {"properties", properties},
-            {"geometry", QJsonObject{{"type", "Point"}, {"coordinates", QJsonArray{double(i) * 50, 10}}}}});
-    }
-    const QString source = folder.Write(
-        name + ".geojson",
-        QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson());
-    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path(name + ".shp"), source});
-    return folder.Path(name + ".shp");
 }
 
 /// Builders as the import scripts run them: created by name, their properties set by name, and DoIt.
