@@ -124,11 +124,12 @@ function(kib_tests name)
     target_precompile_headers(${name} REUSE_FROM pch_tests)
     add_dependencies(${name} runtime ${ARG_NEEDS})
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    # Each program writes its own report of what ran, was skipped and failed, which ./test.sh sums up.
+    set(environment GTEST_OUTPUT=xml:${PROJECT_BINARY_DIR}/test-reports/${name}.xml)
     if(KIB_SANITIZE)
-        set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+        list(APPEND environment LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
     endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
 endfunction()
 
 # kib_benchmarks(<name> USES <libraries>): the folder's benchmark program, built only on request.

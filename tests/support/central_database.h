@@ -1,11 +1,12 @@
 #pragma once
 
-// A database of its own on the test PostgreSQL server, which .ci/run starts and names by the port in
+// A database of its own on the test PostgreSQL server, which ./test.sh starts and names by the port in
 // KIB_TEST_POSTGRES_PORT, reached through ODBC as a data source of that name.
 
 #include "app/codelists/central/central_tables.h"
 #include "platform/core/error.h"
 #include "platform/core/login.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/test_support.h"
 
 #include <QProcess>
@@ -22,7 +23,8 @@ public:
     static QString Missing()
     {
         if (qEnvironmentVariable("KIB_TEST_POSTGRES_PORT").isEmpty())
-            return "KIB_TEST_POSTGRES_PORT is not set: .ci/run starts the test PostgreSQL server";
+            return "The test PostgreSQL server is not running (KIB_TEST_POSTGRES_PORT is not set; "
+                   "./test.sh starts it)";
         return {};
     }
 
@@ -90,14 +92,7 @@ private:
     QString name_;
 };
 
-/// Skips the test when no server runs, and fails it under CI, where one must.
-#define KIB_NEEDS_CENTRAL_SERVER()                                                                           \
-    do {                                                                                                     \
-        if (const QString missing = ::kib::test::CentralDatabase::Missing(); !missing.isEmpty()) {           \
-            if (qEnvironmentVariable("CI") == "true")                                                        \
-                FAIL() << missing.toStdString();                                                             \
-            GTEST_SKIP() << missing.toStdString();                                                           \
-        }                                                                                                    \
-    } while (false)
+/// Ends the test when no server runs: see KIB_NEEDS_SERVER.
+#define KIB_NEEDS_CENTRAL_SERVER() KIB_NEEDS_SERVER(::kib::test::CentralDatabase::Missing())
 
 } // namespace kib::test

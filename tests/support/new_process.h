@@ -22,6 +22,8 @@ inline testing::AssertionResult PassesInNewProcess(const QString& file)
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kHandedFileVariable, file);
+    // The test's report is the first process's.
+    environment.remove("GTEST_OUTPUT");
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(QCoreApplication::applicationFilePath(),

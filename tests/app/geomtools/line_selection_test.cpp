@@ -5,6 +5,7 @@
 #include "app/geomtools/register.h"
 #include "geo/kavon/elements.h"
 #include "platform/core/scripted_prompt.h"
+#include "tests/support/script_fixture.h"
 #include "tests/support/test_shapes.h"
 
 #include <gmock/gmock.h>
@@ -81,6 +82,53 @@ TEST_F(TwoAreas, OuterBordersAreThoseOfOneArea)
     tool->FComment = "Hranice";
     tool->DoIt();
     EXPECT_EQ(prompt.Texts(), QStringList{"Hranice: Vrstva ploch není nastavena nebo je prázdná!"});
+}
+
+TEST_F(TwoAreas, ALineFindsItsAreaInTheLayerAsAScriptAsksForIt)
+{
+    // A square ring with a square ring inside it: the outer area has the inner ring as a hole.
+    lines->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Square(100, 0, 30)).Get());
+    lines->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Square(110, 10, 10)).Get());
+    built = BuildAreasOfLines(*lines);
+    ASSERT_TRUE(built);
+    const auto areaAt = [&](double x, double y) -> TAreaElement* {
+        for (TAreaElement* area : built->ElementsOf<TAreaElement>())
+            if (area->XYIsInside(x, y))
+                return area;
+        return nullptr;
+    };
+    TAreaElement* left = areaAt(5, 5);
+    TAreaElement* right = areaAt(15, 5);
+    TAreaElement* ring = areaAt(105, 5);
+    ASSERT_TRUE(left && right && ring && areaAt(115, 15) != ring);
+    const Owned<TAreaCollection> onlyRight = New<TAreaCollection>();
+    AddShape(*onlyRight, *right);
+    const Owned<TAreaCollection> onlyRing = New<TAreaCollection>();
+    AddShape(*onlyRing, *ring);
+
+    ScriptFixture script;
+    const auto found = [&](int line, TEntity& layer) {
+        const QString handle = script.Run(QString("line:TElement = \"%1\"\nlayer:TElement = \"%2\"\n"
+                                                  "found:TElement = line.LineFindAreaForLayer(layer)\nfound")
+                                              .arg(LineAt(*lines, line)->Handle())
+                                              .arg(layer.Handle()));
+        return handle.toInt();
+    };
+    struct Case {
+        int line;
+        TEntity& layer;
+        TAreaElement* area;
+    };
+    const Case cases[] = {
+        {0, *onlyRight, nullptr}, // the left border belongs to the left area alone
+        {1, *onlyRight, right},   // the shared border: the area of the layer, not the first owner
+        {2, *onlyRight, right},
+        {4, *onlyRing, ring}, // the inner ring is a hole: its area is the one that has it
+        {4, *onlyRight, nullptr},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(found(test.line, test.layer), test.area ? test.area->Handle() : 0) << "line " << test.line;
+    EXPECT_TRUE(script.prompt.Texts().isEmpty()) << script.prompt.Texts().join('\n').toStdString();
 }
 
 TEST(FindLinesForLayerName, SharedWithANamedLayerAndNotWithAnExcludedOne)

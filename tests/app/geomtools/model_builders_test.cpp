@@ -12,12 +12,16 @@
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/forest/divisions.h"
 #include "app/gis/forest/forest_model.h"
+#include "app/mapview/register_content.h"
+#include "app/scripttools/register.h"
 #include "geo/space/collections.h"
 #include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/made_up_plan.h"
+#include "tests/support/script_fixture.h"
+#include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
 
 #include <QJsonArray>
@@ -50,21 +54,17 @@ std::vector<T*> UnitsOf(TEntity& root)
     return found;
 }
 
-/// A layer file of squares of 100 m, one a row, each with the attributes of its row.
-QString SquaresFile(const TempFolder& folder, const QString& name, const QStringList& fields,
-                    const std::vector<QStringList>& rows)
+/// A layer file of a feature a row, each with the attributes of its row and the shape that `shape` gives it.
+QString LayerFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                  const std::vector<QStringList>& rows, const std::function<QJsonObject(double i)>& shape)
 {
     QJsonArray features;
     for (size_t i = 0; i < rows.size(); ++i) {
         QJsonObject properties;
         for (int f = 0; f < fields.size(); ++f)
             properties[fields[f]] = rows[i].value(f);
-        const double x = double(i) * 200;
-        const QJsonArray ring{QJsonArray{x, 0}, QJsonArray{x + 100, 0}, QJsonArray{x + 100, 100},
-                              QJsonArray{x, 100}, QJsonArray{x, 0}};
-        features.append(QJsonObject{{"type", "Feature"},
-                                    {"properties", properties},
-                                    {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}});
+        features.append(
+            QJsonObject{{"type", "Feature"}, {"properties", properties}, {"geometry", shape(double(i))}});
     }
     const QString source = folder.Write(name + ".geojson",
                                         QJsonDocument(QJsonObject{{"type", "FeatureCollection"},
@@ -73,6 +73,27 @@ QString SquaresFile(const TempFolder& folder, const QString& name, const QString
     // As Czech data come: in Windows-1250, which the .cpg file names.
     RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1250", folder.Path(name + ".shp"), source});
     return folder.Path(name + ".shp");
+}
+
+/// A layer file of squares of 100 m, one a row, each with the attributes of its row.
+QString SquaresFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                    const std::vector<QStringList>& rows)
+{
+    return LayerFile(folder, name, fields, rows, [](double i) {
+        const double x = i * 200;
+        const QJsonArray ring{QJsonArray{x, 0}, QJsonArray{x + 100, 0}, QJsonArray{x + 100, 100},
+                              QJsonArray{x, 100}, QJsonArray{x, 0}};
+        return QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}};
+    });
+}
+
+/// A layer file of points 50 m apart, one a row, each with the attributes of its row.
+QString PointsFile(const TempFolder& folder, const QString& name, const QStringList& fields,
+                   const std::vector<QStringList>& rows)
+{
+    return LayerFile(folder, name, fields, rows, [](double i) {
+        return QJsonObject{{"type", "Point"}, {"coordinates", QJsonArray{i * 50, 10}}};
+    });
 }
 
 class ModelBuilders : public testing::Test {
@@ -367,6 +388,175 @@ TEST_F(ModelBuilders, DistrictsAndTheirUnitsByName)
     EXPECT_EQ(As<Tgis_LS>(layer->Get(1))->GetLUs()->Count(), 1);
     // The units take the areas; their district only names them.
     EXPECT_DOUBLE_EQ(ShapeArea(*twelve->GetLUs()->GetLu(0)), 10000);
+}
+
+/// Builders as the import scripts run them: created by name, their properties set by name, and DoIt.
+class BuildersByScript : public testing::Test, public test::ScriptFixture {
+protected:
+    BuildersByScript()
+    {
+        RegisterGeomTools();
+        RegisterScriptTools();
+    }
+
+    /// Runs the lines in a new interpreter, with the variable `items` holding the list of layer items and
+    /// a variable for each element. The lines free the builder that they make, and end with what they answer.
+    QString RunWith(const QStringList& layerItems, const std::map<QString, TElement*>& elements,
+                    const QString& lines)
+    {
+        const Owned<TStringListElement> items = New<TStringListElement>();
+        for (const QString& item : layerItems)
+            items->AddString(item);
+        QString script = "items:TElement = \"" + QString::number(items->Handle()) + "\"\n";
+        for (const auto& [name, element] : elements)
+            script += name + ":TElement = \"" + QString::number(element->Handle()) + "\"\n";
+        const Owned<TCommandLine> interpreter = New<TCommandLine>(world.Get());
+        interpreter->SetLines((script + lines).split(u'\n'));
+        interpreter->DoIt();
+        EXPECT_TRUE(unresolvedNames.isEmpty()) << unresolvedNames.join('\n').toStdString();
+        return interpreter->GetResultLines().join(u'\n');
+    }
+
+    /// Runs the builder, frees it and answers its Error.
+    static constexpr char kRunAndFree[] =
+        "builder.DoIt()\nerror:INTEGER = builder.Error\nbuilder.Free()\nerror";
+
+    const TempFolder folder;
+};
+
+TEST_F(BuildersByScript, TheHighLevelForestModelTakesUnitsCompartmentsAndSubCompartmentsByTheirGroups)
+{
+    const QString file = SquaresFile(folder, "jprl", {"KIND", "LHC", "ODD", "DIL"},
+                                     {{"1", "7", "", ""},
+                                      {"2", "7", "3", ""},
+                                      {"3", "7", "3", "A"},
+                                      {"3", "7", "4", "B"},
+                                      {"4", "7", "5", "C"}});
+    const Owned<Tgis_ForestModel> forest = New<Tgis_ForestModel>();
+    const QString builder = "builder:TElement = Create(TCreateSimpleHighLevelForestModel, Builder)\n"
+                            "builder.DataModel = items\n"
+                            "builder.ForestModel = forest\n"
+                            "builder.LHCPropertyName = \"LHC\"\n"
+                            "builder.OddeleniPropertyName = \"ODD\"\n"
+                            "builder.DilecPropertyName = \"DIL\"\n";
+    EXPECT_EQ(RunWith({file + ";GROUP=KIND"}, {{"forest", forest.Get()}},
+                      builder +
+                          "builder.LHCGroup = \"1\"\nbuilder.OddeleniGroup = \"2\"\n"
+                          "builder.DilecGroup = \"3\"\n" +
+                          kRunAndFree),
+              "0")
+        << prompt.Texts().join('\n').toStdString();
+    const auto hectares = [](Tgis_ForestUnit* unit) { return ShapeArea(*unit) / 10000; };
+    const auto units = UnitsOf<Tgis_LHC>(*forest);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0]->GetCislo(), 7);
+    EXPECT_DOUBLE_EQ(hectares(units[0]), 1);
+    // The district is 1 when no attribute names it; the area of group 4 belongs to no level.
+    const auto districts = UnitsOf<Tgis_LS>(*forest);
+    ASSERT_EQ(districts.size(), 1u);
+    EXPECT_EQ(districts[0]->GetCislo(), 1);
+    QStringList compartments;
+    for (Tgis_Oddeleni* compartment : UnitsOf<Tgis_Oddeleni>(*forest))
+        compartments << QString("%1: %2 ha").arg(compartment->GetCislo()).arg(hectares(compartment));
+    EXPECT_EQ(compartments.join(", "), "3: 1 ha, 4: 0 ha");
+    QStringList subCompartments;
+    for (Tgis_Dilec* dilec : UnitsOf<Tgis_Dilec>(*forest))
+        subCompartments << QString("%1%2: %3 ha")
+                               .arg(dilec->Get_Oddeleni()->GetCislo())
+                               .arg(dilec->GetName())
+                               .arg(hectares(dilec));
+    EXPECT_EQ(subCompartments.join(", "), "3A: 1 ha, 4B: 1 ha");
+
+    // With every group 0 the forest-unit test comes first: each area of group 0 is the unit's.
+    const Owned<Tgis_ForestModel> plain = New<Tgis_ForestModel>();
+    EXPECT_EQ(RunWith({file}, {{"forest", plain.Get()}}, builder + kRunAndFree), "0");
+    ASSERT_EQ(UnitsOf<Tgis_LHC>(*plain).size(), 1u);
+    EXPECT_DOUBLE_EQ(hectares(UnitsOf<Tgis_LHC>(*plain)[0]), 5);
+    EXPECT_TRUE(UnitsOf<Tgis_Oddeleni>(*plain).empty());
+}
+
+TEST_F(BuildersByScript, HatchedAreasOfTheirGroupAndEveryPointWithTheirAttributes)
+{
+    const QString areas =
+        SquaresFile(folder, "srf", {"KIND", "ZNACKA"}, {{"0", "12"}, {"5", "13"}, {"0", "14"}});
+    const QString points = PointsFile(folder, "srfb", {"ZNACKA"}, {{"21"}, {"22"}});
+    const QString builder = "builder:TElement = Create(TCreateSRFModel, Builder)\n"
+                            "builder.Comment = \"Srafy\"\n"
+                            "builder.DataModel = items\n"
+                            "builder.TransferModel.NameIsValueString = \"ZNACKA=Znacka\"\n";
+    const QString layers = "builder.AreasLayer = FindOrCreateElement(\"TAreaCollection\", \"ARE_SRF\")\n"
+                           "builder.PointsLayer = FindOrCreateElement(\"TPointCollection\", \"PNT_SRF\")\n";
+    EXPECT_EQ(RunWith({areas + ";GROUP=KIND", points}, {}, builder + layers + kRunAndFree), "0");
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+    auto* areaLayer = As<TEntity>(world->FindElementName("ARE_SRF"));
+    auto* pointLayer = As<TEntity>(world->FindElementName("PNT_SRF"));
+    ASSERT_TRUE(areaLayer && pointLayer);
+    QStringList made;
+    for (TElement* element : areaLayer->ElementsView()) {
+        auto* area = As<TSRFPlocha>(element);
+        made << (area ? QString("%1 %2 ha").arg(area->FZnacka).arg(ShapeArea(*area) / 10000) : "?");
+    }
+    EXPECT_EQ(made.join(", "), "12 1 ha, 14 1 ha") << "the area of group 5 is not taken";
+    made.clear();
+    for (TElement* element : pointLayer->ElementsView()) {
+        auto* point = As<TSRFBod>(element);
+        made << (point ? QString("%1 at %2").arg(point->FZnacka).arg(point->GetRefPoint().X) : "?");
+    }
+    EXPECT_EQ(made.join(", "), "21 at 0, 22 at 50");
+
+    // Without a layer for the areas the points still come, and the areas' absence is told.
+    RunWith({areas + ";GROUP=KIND", points}, {},
+            builder + "builder.PointsLayer = FindOrCreateElement(\"TPointCollection\", \"PNT_SRF\")\n" +
+                kRunAndFree);
+    EXPECT_EQ(prompt.Texts().join('\n'), "Srafy: Není nastavena entita pro Plochy");
+    EXPECT_EQ(pointLayer->Count(), 4);
+    EXPECT_EQ(areaLayer->Count(), 2);
+}
+
+TEST_F(BuildersByScript, HarvestAreasJoinTheStandGroupUnderThem)
+{
+    RegisterMapContent();
+    // Stand groups 1 and 2 on the squares at 0 and 200, and an area that is no stand group at 400.
+    const Owned<Tgis_ForestModel> forest = New<Tgis_ForestModel>();
+    const Owned<TAreaCollection> detail = New<TAreaCollection>();
+    std::vector<Tgis_PorostniSkupina*> groups;
+    for (const char* name : {"1", "2"}) {
+        groups.push_back(forest->CreateSkupina(1, 1, 1, "A", "a", name));
+        groups.back()->SetGeometry(
+            test::RingArea(test::Square(double(groups.size() - 1) * 200, 0, 100)).Get());
+        detail->AddAndUpdateRect(groups.back());
+    }
+    test::AddShape(*detail, *test::RingArea(test::Square(400, 0, 100)));
+    // Harvest areas inside each of them, one already linked to group 1, and one outside all.
+    const Owned<TAreaCollection> harvest = New<TAreaCollection>();
+    const auto harvestArea = [&](double x) {
+        auto* area = harvest->Add<TTEZPlocha>();
+        area->SetGeometry(test::RingArea(test::Square(x + 40, 40, 20)).Get());
+        harvest->UpdateRect(area);
+        return area;
+    };
+    TTEZPlocha* inFirst = harvestArea(0);
+    TTEZPlocha* inSecond = harvestArea(200);
+    inSecond->Set_Skupina(groups[0]);
+    TTEZPlocha* inOther = harvestArea(400);
+    TTEZPlocha* outside = harvestArea(1000);
+    outside->Set_Skupina(groups[1]);
+    harvest->Add<TPropertyGeometryElement>();
+
+    RunWith({}, {{"det", detail.Get()}, {"tez", harvest.Get()}},
+            "finder:TElement = Create(TFindDETforTEZ, Finder)\nfinder.DET = det\nfinder.TEZ = tez\n"
+            "finder.DoIt()\nfinder.Free()");
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(inFirst->Get_Skupina(), groups[0]);
+    EXPECT_EQ(inSecond->Get_Skupina(), groups[1]) << "linked anew to the group under it";
+    EXPECT_EQ(inOther->Get_Skupina(), nullptr) << "under an area that is no stand group";
+    EXPECT_EQ(outside->Get_Skupina(), groups[1]) << "under nothing: the link stays";
+    EXPECT_EQ(harvest->Count(), 5);
+
+    RunWith(
+        {}, {{"tez", harvest.Get()}},
+        "finder:TElement = Create(TFindDETforTEZ, Finder)\nfinder.TEZ = tez\nfinder.DoIt()\nfinder.Free()");
+    EXPECT_EQ(prompt.Texts().join('\n'), "Chybí jedna z vrstev DET nebo TEZ");
 }
 
 TEST_F(ModelBuilders, SplitParcelNumbers)

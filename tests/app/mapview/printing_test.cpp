@@ -17,6 +17,7 @@
 #include "platform/widgets/modal.h"
 #include "script/register.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
@@ -302,12 +303,21 @@ TEST_F(PrintingTest, ADesktopPrintsSilentlyOnAsManySheetsAsItNeeds)
     EXPECT_FALSE(interpret->FPrinting);
 }
 
-/// Runs where .ci/run has started its print server: the queue KIB_PDF writes into KIB_TEST_CUPS_OUT.
+/// Why the print server of ./test.sh cannot be used, or nothing. It is at CUPS_SERVER, and its queue
+/// KIB_PDF writes into KIB_TEST_CUPS_OUT.
+QString PrintServerMissing()
+{
+    if (qEnvironmentVariableIsEmpty("KIB_TEST_CUPS_OUT"))
+        return "The test print server is not running (KIB_TEST_CUPS_OUT is not set; ./test.sh starts it)";
+    if (!Printer().Printers().contains("KIB_PDF"))
+        return "The test print server at " + qEnvironmentVariable("CUPS_SERVER") + " has no queue KIB_PDF";
+    return {};
+}
+
 TEST_F(PrintingTest, ThePrinterQueueGetsAsManySheets)
 {
+    KIB_NEEDS_SERVER(PrintServerMissing());
     const QString out = qEnvironmentVariable("KIB_TEST_CUPS_OUT");
-    if (out.isEmpty() || !Printer().Printers().contains("KIB_PDF"))
-        GTEST_SKIP() << "no test print server";
     const QStringList before = QDir(out).entryList({"*.pdf"}, QDir::Files);
     PrinterSelection queue = GetPrintersPrinter();
     queue.name = "KIB_PDF";
@@ -334,7 +344,7 @@ TEST_F(PrintingTest, ThePrinterQueueGetsAsManySheets)
         }
     }
     ASSERT_FALSE(arrived.isEmpty()) << "nothing arrived in " << out.toStdString();
-    // The queue passes the job through PostScript, whose fonts pdftotext cannot read back.
+    // The queue's driver passes the job through PostScript, whose fonts pdftotext cannot read back.
     EXPECT_EQ(PdfPages(arrived), expected);
 }
 

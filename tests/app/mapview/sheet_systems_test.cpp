@@ -585,12 +585,18 @@ TEST_F(CadastralSystemTest, BuiltByTheScriptItFindsSquaresAndTilesThem)
     // The lookups by numbers count positions: the quadrants are consecutive.
     Outline(*layer, 2, 1, 30);
     Outline(*layer, 3, 2, 30);
+    // The script saves the system in the program folder, as a user's would: here, into a copy of its folders.
+    const QString script = "kib/Etc/Klady/Build.ryn";
+    folder.Write(script, ReadBytes(ProgramPath(script)));
+    ASSERT_TRUE(QDir(folder.Path()).mkpath("kib/Klady"));
+    SetProgramFolder(folder.Path());
     ScriptFixture::Run(QString("INCLUDE(\"KIB\\Etc\\Klady\\Build.ryn\")\nlayer:TElement = "
                                "\"%1\"\nBuildKlad(layer, \"Test\", \"1\")")
                            .arg(layer->Handle()));
+    SetProgramFolder(ProgramPath());
     ASSERT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
-    const Owned<TMaps_SK> system = OwnedAs<TMaps_SK>(LoadModel(ProgramPath("KIB/Klady/Test.zrn")));
-    QFile::remove(ProgramPath("KIB/Klady/Test.zrn"));
+    EXPECT_EQ(QDir(folder.Path("kib/Klady")).entryList(QDir::Files), QStringList{"Test.zrn"});
+    const Owned<TMaps_SK> system = OwnedAs<TMaps_SK>(LoadModel(folder.Path("kib/Klady/Test.zrn")));
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->FKlad_Code, 1);
     EXPECT_EQ(system->Get(0)->GetName(), "VS") << "sorted by quadrant";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/test_servers.h"
 #include "tests/support/test_support.h"
 
 #include <QFile>
@@ -16,8 +17,8 @@
 namespace kib::test {
 
 /// The test web map server (MapProxy over MapServer, tests/fixtures/webmap) on 127.0.0.1: the one that
-/// the test run has started, named by KIB_TEST_WMS (its port) and KIB_TEST_WMS_LOG (its log), or else
-/// one of its own, which ends with this object. Without a server, Ready() is false; in CI that fails.
+/// ./test.sh has started, named by KIB_TEST_WMS (its port) and KIB_TEST_WMS_LOG (its log), or else one of
+/// its own, which ends with this object. A test that needs it begins with KIB_NEEDS_SERVER(server.Missing()).
 class WebMapServer {
 public:
     WebMapServer()
@@ -58,14 +59,15 @@ public:
             ::kill(-pid_, SIGTERM);
     }
 
-    /// Fails the test in CI when there is no server, and skips it elsewhere.
-    bool Ready() const
+    /// Why the server cannot be used, or nothing.
+    QString Missing() const
     {
         if (port_ > 0 && Answers())
-            return true;
-        if (qEnvironmentVariable("CI") == "true")
-            ADD_FAILURE() << "The test web map server is not running (KIB_TEST_WMS, mapproxy-util)";
-        return false;
+            return {};
+        if (port_ == 0)
+            return "The test web map server is not running (KIB_TEST_WMS is not set, and no mapproxy-util "
+                   "is on the PATH to start one; ./test.sh starts it)";
+        return QString("The test web map server does not answer on port %1").arg(port_);
     }
 
     QString Url() const { return QString("http://127.0.0.1:%1/service").arg(port_); }

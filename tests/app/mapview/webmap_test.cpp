@@ -232,8 +232,7 @@ TEST(WebMapPieces, TheLongerSideIsHalvedAndATieHalvesTheHeight)
 TEST_F(WebMaps, AWmsPageIsAskedForInEightPiecesTopRowFirst)
 {
     test::WebMapServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "no web map server";
+    KIB_NEEDS_SERVER(server.Missing());
     for (const char* version : {"1.1.1", "1.3.0"}) {
         server.NewRequests();
         const auto page = Page(2100, 1100);
@@ -280,8 +279,7 @@ TEST_F(WebMaps, AWmsPageIsAskedForInEightPiecesTopRowFirst)
 TEST_F(WebMaps, WmtsTilesAreFetchedOnceAndDrawnFromTheCache)
 {
     test::WebMapServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "no web map server";
+    KIB_NEEDS_SERVER(server.Missing());
     const auto layer = Layer(server.Url(), true);
     layer->SetLoadInfo(true);
     ASSERT_EQ(layer->FError, 0);
