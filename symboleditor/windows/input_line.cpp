@@ -109,8 +109,8 @@ void TInputLine::NastavStatus(quint16 stat, bool rozh)
     TMalyVyrez::NastavStatus(stat, rozh);
     if (stat == sfSelected || (stat == sfActive && (Status & sfSelected)))
         SelectAll(rozh);
-    else if (stat == sfFocused && (Status & sfVisible))
-        ObnovObsah();
+    else if (stat == sfFocused && (Status & sfVisible) && Nezakryty())
+        ObnovObsah(); // a window above keeps what it saved here, which comes back when it closes
 }
 
 void TInputLine::Prekresli()

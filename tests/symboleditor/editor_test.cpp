@@ -220,6 +220,49 @@ TEST_F(Editor, TheOpenDialogOpensAFontWhoseGlyphsTheGridDraws)
     EXPECT_FALSE(QFile::exists(folder.filePath("SIMP.BAK")));
 }
 
+// The open dialog (F3) and the new set's dialog (Soubor > Nový) start in their first input line: it is drawn
+// dark with its text selected, its label is lit, and what is typed goes into it.
+class FirstLine : public Editor, public testing::WithParamInterface<int> {};
+
+TEST_P(FirstLine, ADialogOpensWithItsFirstLineDrawnFocused)
+{
+    if (GetParam() == 0) {
+        Key(0x3D); // F3
+    } else {
+        Alt(0x1F); // S
+        Key(0x31); // N
+    }
+    bool focused = false;
+    bool lit = false;
+    int face = 0; // pixels of the grey face, which only an unfocused line shows
+    std::string typed;
+    Step([&] {
+        auto* dialog = dynamic_cast<TDialog*>(TheTopView);
+        ASSERT_TRUE(dialog);
+        auto* line = dynamic_cast<TInputLine*>(dialog->Aktualni);
+        ASSERT_TRUE(line);
+        focused = line->Status & sfFocused;
+        dialog->SKazdym([&](TMalyVyrez* p) {
+            if (auto* label = dynamic_cast<TLabel*>(p); label && label->Link == line)
+                lit = label->Light;
+        });
+        const TRect& r = line->CeleOkno;
+        for (int y = r.A.Y; y <= r.B.Y; ++y)
+            for (int x = r.A.X; x <= r.B.X; ++x)
+                face += host.GetScreen().GetPixel(x, y) == line->Barva->Zaklad;
+        host.Type("x");
+    });
+    Step([&] { typed = dynamic_cast<TInputLine*>(dynamic_cast<TDialog*>(TheTopView)->Aktualni)->Data; });
+    Key(ScanEscape);
+    Run();
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(lit);
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(typed, "x"); // the whole text was selected, and the letter replaced it
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndNew, FirstLine, testing::Range(0, 2));
+
 TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
 {
     for (const char* name : {"A.CHR", "AB.CHR", "S.ZVF"})
