@@ -266,7 +266,7 @@ void TInputLine::HandleKey()
     refused_ = false;
     Udalost.KeyCode = CtrlToArrow(Udalost.KeyCode);
     const int scan = Udalost.ScanCode();
-    const bool shift = Machine().ShiftState() & (LeftShiftBit | RightShiftBit);
+    const bool shift = Machine().KeyShiftState() & (LeftShiftBit | RightShiftBit);
     bool extend = false;
     int anchor = 0;
     if (scan == 71 || scan == 75 || scan == 77 || scan == 79 || scan == 115 || scan == 116) {
