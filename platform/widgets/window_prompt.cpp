@@ -103,16 +103,22 @@ void FollowChosenFilter(QFileDialog& dialog)
     });
 }
 
-/// Qt's file list writes the times of change in the machine's locale, English months on most; ours are Czech.
+/// Qt's file list writes the times of change in the machine's locale, English months on most, and calls a
+/// folder "Folder"; ours are Czech.
 class CzechFileTimes : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        constexpr int kTypeColumn = 2;
         constexpr int kTimeColumn = 3;
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || index.column() != kTimeColumn || !files)
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        if (index.column() == kTypeColumn && files->isDir(mapToSource(index)))
+            return QString("Složka");
+        if (index.column() != kTimeColumn)
             return QIdentityProxyModel::data(index, role);
         const QDateTime changed = files->lastModified(mapToSource(index));
         return changed.isValid() ? FormatDateTime(u"d.m.yyyy h:nn", FromQDateTime(changed)) : QString();

@@ -89,6 +89,7 @@ TEST(WindowPrompt, ListsFilesWithCzechTimesOfChange)
 {
     const TempFolder folder;
     folder.Write("Les.ZPR", "");
+    folder.Write("Mapy/x", "");
     QFile file(folder.Path("Les.ZPR"));
     ASSERT_TRUE(file.open(QFile::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 12, 5), QTime(7, 4)), QFileDevice::FileModificationTime));
@@ -97,19 +98,19 @@ TEST(WindowPrompt, ListsFilesWithCzechTimesOfChange)
     QString shown;
     const ModalOperator user([&](QDialog& dialog) {
         const QAbstractItemModel* files = dialog.findChild<QTreeView*>("treeView")->model();
-        const auto row = [&] {
+        const auto cell = [&](const QString& name, int column) {
             const QModelIndex root = dialog.findChild<QTreeView*>("treeView")->rootIndex();
             for (int i = 0; i < files->rowCount(root); ++i)
-                if (files->index(i, 0, root).data().toString() == "Les.ZPR")
-                    return files->index(i, 3, root);
+                if (files->index(i, 0, root).data().toString() == name)
+                    return files->index(i, column, root);
             return QModelIndex();
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return row().isValid(); }));
-        shown = row().data().toString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cell("Les.ZPR", 3).isValid() && cell("Mapy", 2).isValid(); }));
+        shown = cell("Les.ZPR", 3).data().toString() + " " + cell("Mapy", 2).data().toString();
         dialog.reject();
     });
     ChooseFileToOpen("", "Projekty|*.zpr", folder.Path("Les.ZPR"));
-    EXPECT_EQ(shown, "5.12.2024 7:04");
+    EXPECT_EQ(shown, "5.12.2024 7:04 Složka");
 }
 
 TEST(QuestionForm, EnterAnswersNo)
