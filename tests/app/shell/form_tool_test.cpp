@@ -160,8 +160,8 @@ TEST_F(Forms, DialogsTellTheirButtonsApart)
         AskYesNo("Opravdu?");
         AnoNeOtazka("Opravdu?");
     }
-    titles << TZARNOForm().windowTitle();
-    EXPECT_EQ(titles, QStringList({"Potvrzení", "Potvrzení", "KIB"}));
+    titles << TZARNOForm().windowTitle() << TStdtxtForm().windowTitle();
+    EXPECT_EQ(titles, QStringList({"Potvrzení", "Potvrzení", "KIB", "KIB"}));
 
     const auto dialog = New<TZarnoDialog>();
     dialog->FDontShowForm = true;
