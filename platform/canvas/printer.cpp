@@ -117,6 +117,11 @@ QStringList TPrinter::Printers() const
     return QPrinterInfo::availablePrinterNames();
 }
 
+bool TPrinter::NoPrinter() const
+{
+    return selection_.outputFile.isEmpty() && (selection_.name.isEmpty() || Printers().isEmpty());
+}
+
 int TPrinter::GetPrinterIndex() const
 {
     return static_cast<int>(Printers().indexOf(selection_.name));

@@ -45,6 +45,9 @@ public:
     void Abort();
 
     QStringList Printers() const;
+    /// Whether a job without a file of its own has nowhere to go: no file is chosen, and no printer, or the
+    /// print server knows none at all.
+    bool NoPrinter() const;
     /// -1 when no printer is chosen.
     int GetPrinterIndex() const;
     void SetPrinterIndex(int index);

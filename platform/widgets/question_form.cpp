@@ -70,7 +70,7 @@ void TdotazF1::showEvent(QShowEvent* event)
 TAnoNeDialog::TAnoNeDialog(const QString& question, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle("Dialog");
+    setWindowTitle("Potvrzení");
     auto* yes = new QPushButton("&Ano");
     auto* no = new QPushButton("&Ne");
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);

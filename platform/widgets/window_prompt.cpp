@@ -1,11 +1,14 @@
 #include "platform/widgets/window_prompt.h"
 
+#include "platform/core/date_time.h"
 #include "platform/core/paths.h"
 #include "platform/widgets/login_form.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -100,9 +103,32 @@ void FollowChosenFilter(QFileDialog& dialog)
     });
 }
 
+/// Qt's file list writes the times of change in the machine's locale, English months on most, and calls a
+/// folder "Folder"; ours are Czech.
+class CzechFileTimes : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kTypeColumn = 2;
+        constexpr int kTimeColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        if (index.column() == kTypeColumn && files->isDir(mapToSource(index)))
+            return QString("Složka");
+        if (index.column() != kTimeColumn)
+            return QIdentityProxyModel::data(index, role);
+        const QDateTime changed = files->lastModified(mapToSource(index));
+        return changed.isValid() ? FormatDateTime(u"d.m.yyyy h:nn", FromQDateTime(changed)) : QString();
+    }
+};
+
 QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setProxyModel(new CzechFileTimes(&dialog));
     dialog.setFileMode(mode);
     dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
     dialog.setDefaultSuffix(request.defaultExtension);

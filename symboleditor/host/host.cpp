@@ -31,6 +31,7 @@ std::optional<HostEvent> Host::NextKeyEvent()
         return std::nullopt;
     const HostEvent event = keyEvents_.front();
     keyEvents_.pop_front();
+    keyShiftState_ = event.shiftState;
     return event;
 }
 
@@ -125,6 +126,7 @@ void Host::InputKey(int scanCode, bool extended)
     HostEvent event{HostEvent::Kind::Key};
     event.keyCode = *word;
     event.extended = extended;
+    event.shiftState = shiftState_;
     keyEvents_.push_back(event);
 }
 

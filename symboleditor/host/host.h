@@ -20,6 +20,7 @@ struct HostEvent {
     QPoint where;             // screen pixels
     quint16 keyCode = 0;      // the PC key word
     bool extended = false;    // a key of the grey cursor block
+    quint8 shiftState = 0;    // ShiftBits held when the key went down
 };
 
 /// A 16 x 16 pointer picture in the mouse driver's format: the screen mask ANDs with the picture under it,
@@ -63,6 +64,9 @@ public:
     bool PointerVisible() const { return pointerHidden_ <= 0; }
     /// The keyboard's shift state as it is now (ShiftBits).
     quint8 ShiftState() const { return shiftState_; }
+    /// The shift state held when the last fetched key went down, which a key typed quickly with Shift
+    /// keeps even when Shift is up again before the key is handled.
+    quint8 KeyShiftState() const { return keyShiftState_; }
 
     /// How long a button must be held before the first auto-repeat, and the time between them, in ms.
     static constexpr int AutoRepeatDelay = 400;
@@ -99,6 +103,7 @@ private:
     QRect range_{0, 0, Screen::Width, Screen::Height};
     int pointerHidden_ = 1;
     quint8 shiftState_ = 0;
+    quint8 keyShiftState_ = 0;
     qint64 lastPress_ = -1'000'000;
     QPoint lastPressAt_;
     qint64 nextRepeat_ = 0;

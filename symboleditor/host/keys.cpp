@@ -58,6 +58,10 @@ std::optional<quint16> PcKeyWord(int scan, bool extended, quint8 shiftState)
         if (key.scan == scan) {
             if (alt)
                 return std::nullopt;
+            // Ins and Del with Shift or Ctrl are the clipboard keys, which the BIOS does not tell apart from
+            // the plain keys or the digits; the keyboard hook gives them words of their own.
+            if ((scan == 0x52 || scan == 0x53) && (shift || ctrl))
+                return static_cast<quint16>(scan == 0x52 ? (shift ? 0x0500 : 0x0400) : (shift ? 0x0700 : 0x0600));
             if (ctrl)
                 return key.ctrl;
             if (shift && !extended)

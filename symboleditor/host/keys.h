@@ -16,8 +16,10 @@ enum ShiftBits : quint8 {
 
 /// The PC key word of a physical key, which the window library reads as its key code: the scan code in
 /// the high byte, the character of the US layout (or 0) in the low byte, as the BIOS gives them. `extended`
-/// is a key of the grey cursor block, which the keyboard sends with the prefix E0h. Nothing for a key that
-/// has no word in that combination, which is then not delivered.
+/// is a key of the grey cursor block, which the keyboard sends with the prefix E0h. Ins and Del with Shift
+/// or Ctrl give the words of the clipboard keys instead: Shift+Ins 0x0500, Ctrl+Ins 0x0400, Shift+Del
+/// 0x0700, Ctrl+Del 0x0600. Nothing for a key that has no word in that combination, which is then not
+/// delivered.
 std::optional<quint16> PcKeyWord(int scanCode, bool extended, quint8 shiftState);
 
 /// Scan codes of a few keys that the program names.

@@ -133,7 +133,7 @@ quint16 TCluster::GetHelpCtx()
 void TCluster::NastavStatus(quint16 stat, bool rozh)
 {
     TMalyVyrez::NastavStatus(stat, rozh);
-    if (stat == sfFocused && (Status & sfVisible))
+    if (stat == sfFocused && (Status & sfVisible) && Nezakryty())
         DrawMultiBox();
 }
 

@@ -309,7 +309,8 @@ void TLabel::ObsluhaUdalosti()
         const bool lit = Link->Status & sfFocused;
         if (lit != Light) {
             Light = lit;
-            KresliText();
+            if (Nezakryty())
+                KresliText();
         }
     }
 }

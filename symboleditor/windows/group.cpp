@@ -110,6 +110,13 @@ void TSkupina::NastavAktualni(TMalyVyrez* p, SelectMode mode)
     Aktualni = p;
 }
 
+void TSkupina::NastavStatus(quint16 stat, bool rozh)
+{
+    TMalyVyrez::NastavStatus(stat, rozh);
+    if (stat == sfFocused && Aktualni)
+        Aktualni->NastavStatus(sfFocused, rozh);
+}
+
 quint16 TSkupina::ProvedVyrez(TMalyVyrez* p)
 {
     if (!p)

@@ -36,6 +36,9 @@ public:
     void GetData(void* rec) override;
     quint16 GetHelpCtx() override;
     void Hide() override;
+    /// Gaining or losing the focus passes it on to the current subview, so that a dialog's first control
+    /// is drawn focused from the moment the dialog runs.
+    void NastavStatus(quint16 stat, bool rozh) override;
     void ObsluhaUdalosti() override;
     void PresunOkraje(int deltaX, int deltaY) override;
     quint16 Proved() override;

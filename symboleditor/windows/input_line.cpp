@@ -109,8 +109,8 @@ void TInputLine::NastavStatus(quint16 stat, bool rozh)
     TMalyVyrez::NastavStatus(stat, rozh);
     if (stat == sfSelected || (stat == sfActive && (Status & sfSelected)))
         SelectAll(rozh);
-    else if (stat == sfFocused && (Status & sfVisible))
-        ObnovObsah();
+    else if (stat == sfFocused && (Status & sfVisible) && Nezakryty())
+        ObnovObsah(); // a window above keeps what it saved here, which comes back when it closes
 }
 
 void TInputLine::Prekresli()
@@ -266,7 +266,7 @@ void TInputLine::HandleKey()
     refused_ = false;
     Udalost.KeyCode = CtrlToArrow(Udalost.KeyCode);
     const int scan = Udalost.ScanCode();
-    const bool shift = Machine().ShiftState() & (LeftShiftBit | RightShiftBit);
+    const bool shift = Machine().KeyShiftState() & (LeftShiftBit | RightShiftBit);
     bool extend = false;
     int anchor = 0;
     if (scan == 71 || scan == 75 || scan == 77 || scan == 79 || scan == 115 || scan == 116) {

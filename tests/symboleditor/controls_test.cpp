@@ -2,6 +2,8 @@
 
 #include "symboleditor/host/keys.h"
 #include "symboleditor/windows/clusters.h"
+#include "symboleditor/windows/dialog.h"
+#include "symboleditor/windows/input_line.h"
 
 namespace kib::zvonkar {
 namespace {
@@ -21,6 +23,17 @@ protected:
         Udalost.What = evKeyDown;
         Udalost.KeyCode = keyCode;
         view->ObsluhaUdalosti();
+    }
+
+    /// Keys as the user types them, each fetched and routed by the application.
+    void Typed(const std::vector<std::pair<int, quint8>>& keys)
+    {
+        for (const auto& [scan, shift] : keys) {
+            const bool grey = scan >= ScanHome && scan <= ScanDelete && !(shift & RightShiftBit);
+            host.Key(scan, shift, grey);
+            program.VratUdalost();
+            program.ObsluhaUdalosti();
+        }
     }
 
     template <typename T>
@@ -133,6 +146,127 @@ TEST_F(Controls, RadioButtonsMoveTheChoiceAndCheckBoxesOnlyTheHighlight)
     EXPECT_EQ(boxes->FindSel({5, 200}), 1);
     EXPECT_FALSE(boxes->ButtonState(32));
     EXPECT_FALSE(boxes->ButtonState(-1));
+}
+
+// The input line's own keys, typed into a focused line of 20 cells (18 characters show): what it holds, where the
+// cursor and the selection are, what is scrolled out, and the marks of more text left («) and right (»).
+struct LineCase {
+    const char* name;
+    const char* text;
+    std::vector<std::pair<int, quint8>> keys; // scan code and shift state; the right Shift types on the keypad
+    const char* data;
+    int curPos, selStart, selEnd, firstPos;
+    bool moreLeft, moreRight;
+};
+
+constexpr quint8 S = LeftShiftBit;
+constexpr quint8 K = RightShiftBit; // with a keypad key: Shift and the keypad's digit
+
+TEST_F(Controls, TheInputLineSelectsOverwritesAndScrollsAsTyped)
+{
+    std::vector<std::pair<int, quint8>> endThenLefts{{ScanEnd, 0}};
+    endThenLefts.insert(endThenLefts.end(), 19, {ScanLeft, 0});
+    const LineCase cases[] = {
+        {"Shift+Right twice selects two", "abcdef", {{ScanHome, 0}, {ScanRight, S}, {ScanRight, S}},
+         "abcdef", 2, 0, 2, 0, false, false},
+        {"then Shift+Left shrinks it", "abcdef", {{ScanHome, 0}, {ScanRight, S}, {ScanRight, S}, {ScanLeft, S}},
+         "abcdef", 1, 0, 1, 0, false, false},
+        {"Shift+Left at the end selects the last", "abcdef", {{ScanEnd, 0}, {ScanLeft, S}}, "abcdef", 5, 5, 6, 0,
+         false, false},
+        {"Shift with keypad 4 selects, not types", "abcdef", {{ScanEnd, 0}, {ScanLeft, K}}, "abcdef", 5, 5, 6, 0,
+         false, false},
+        {"Shift+Home selects to the start", "abcdef", {{ScanEnd, 0}, {ScanLeft, 0}, {ScanHome, S}}, "abcdef", 0, 0,
+         5, 0, false, false},
+        {"typing replaces the selection", "abcdef", {{ScanHome, 0}, {ScanRight, S}, {0x2D, 0}}, "xbcdef", 1, 1, 1,
+         0, false, false},
+        {"a plain arrow drops the selection", "abcdef", {{ScanHome, 0}, {ScanRight, S}, {ScanRight, 0}}, "abcdef",
+         2, 2, 2, 0, false, false},
+        {"Del takes the selection", "abcdef", {{ScanHome, 0}, {ScanRight, S}, {ScanRight, S}, {ScanDelete, 0}},
+         "cdef", 0, 0, 0, 0, false, false},
+        {"Ins overwrites", "abcdef", {{ScanHome, 0}, {ScanInsert, 0}, {0x2D, 0}, {0x2D, 0}}, "xxcdef", 2, 2, 2, 0,
+         false, false},
+        {"overwriting at the end appends", "ab", {{ScanEnd, 0}, {ScanInsert, 0}, {0x2D, 0}}, "abx", 3, 3, 3, 0,
+         false, false},
+        {"Ins twice inserts again", "ab", {{ScanHome, 0}, {ScanInsert, 0}, {ScanInsert, 0}, {0x2D, 0}}, "xab", 1, 1,
+         1, 0, false, false},
+        {"a full line drops the key", "0123456789012345678901234567890123456789", {{ScanHome, 0}, {0x2D, 0}},
+         "0123456789012345678901234567890123456789", 0, 0, 0, 0, false, true},
+        {"Backspace and Left at the start change nothing", "ab", {{ScanHome, 0}, {0x0E, 0}, {ScanLeft, 0}}, "ab", 0,
+         0, 0, 0, false, false},
+        {"more text shows » at the right", "abcdefghijklmnopqrstuvwxyz0123", {{ScanHome, 0}},
+         "abcdefghijklmnopqrstuvwxyz0123", 0, 0, 0, 0, false, true},
+        {"End scrolls and shows «", "abcdefghijklmnopqrstuvwxyz0123", {{ScanEnd, 0}},
+         "abcdefghijklmnopqrstuvwxyz0123", 30, 30, 30, 12, true, false},
+        {"left of the scrolled part both marks show", "abcdefghijklmnopqrstuvwxyz0123", endThenLefts,
+         "abcdefghijklmnopqrstuvwxyz0123", 11, 11, 11, 11, true, true},
+        {"Home scrolls back", "abcdefghijklmnopqrstuvwxyz0123", {{ScanEnd, 0}, {ScanHome, 0}},
+         "abcdefghijklmnopqrstuvwxyz0123", 0, 0, 0, 0, false, true},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* line = new TInputLine(MakeRect(100, 100, 100 + 20 * Screen::TextWidth("A"), 116), 40);
+        Place(line);
+        ASSERT_TRUE(line->Status & sfFocused);
+        ASSERT_EQ(line->PocetZnaku, 20);
+        line->Data = c.text;
+        line->SelectAll(false);
+        Typed(c.keys);
+        EXPECT_EQ(line->Data, c.data);
+        EXPECT_EQ(line->CurPos, c.curPos);
+        EXPECT_EQ(line->SelStart, c.selStart);
+        EXPECT_EQ(line->SelEnd, c.selEnd);
+        EXPECT_EQ(line->FirstPos, c.firstPos);
+        EXPECT_EQ(line->VidText.front() == char(174), c.moreLeft);
+        EXPECT_EQ(line->VidText.size() == 20 && line->VidText.back() == char(175), c.moreRight);
+        Dispose(line);
+    }
+}
+
+// A cluster's hot keys in a dialog whose input line is current: Alt with a letter presses its item from anywhere,
+// a plain letter only when no focused view took it; a disabled item's key is left alone; a cluster without an
+// enabled item keeps its arrows to itself.
+TEST_F(Controls, AClustersHotKeysReachItFromAnywhereButNotItsDisabledItems)
+{
+    auto* dialog = new TDialog(MakeRect(50, 50, 600, 400), "Zkouska");
+    auto* line = new TInputLine(MakeRect(60, 90, 200, 106), 10);
+    auto* boxes = new TCheckBoxes(MakeRect(300, 90, 500, 170),
+        NewSItem("Prvni", 'P', NewSItem("Druhy", 'D', NewSItem("Treti", 'T', nullptr))));
+    boxes->EnableMask = 0b101;
+    dialog->Insert(line);
+    dialog->Insert(boxes);
+    line->Focus();
+    Place(dialog);
+    struct Step {
+        int scan;
+        quint8 shift;
+        TMalyVyrez* current;
+        qint32 value;
+        const char* text;
+    };
+    const Step steps[] = {
+        {0x14, 0, line, 0, "t"},              // T typed into the focused line stays there
+        {0x14, AltBit, boxes, 0b100, "t"},    // Alt+T moves to the boxes and presses "Treti"
+        {0x20, AltBit, boxes, 0b100, "t"},    // Alt+D: "Druhy" is disabled, nothing happens
+        {0x19, 0, boxes, 0b101, "t"},         // P while the boxes are focused presses "Prvni"
+        {ScanTab, 0, line, 0b101, "t"},
+        {0x19, 0, line, 0b101, "p"},          // P goes into the line again, over its selected text
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.scan);
+        Typed({{step.scan, step.shift}});
+        EXPECT_EQ(dialog->Aktualni, step.current);
+        EXPECT_EQ(boxes->Value, step.value);
+        EXPECT_EQ(line->Data, step.text);
+    }
+    boxes->EnableMask = 0;
+    boxes->Focus();
+    const auto before = boxes->Sel;
+    host.Key(ScanDown, 0, true);
+    program.VratUdalost();
+    boxes->ObsluhaUdalosti();
+    EXPECT_EQ(Udalost.What, evNothing); // consumed
+    EXPECT_EQ(boxes->Sel, before);
+    Dispose(dialog);
 }
 
 } // namespace

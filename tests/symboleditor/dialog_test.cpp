@@ -126,6 +126,7 @@ TEST_F(Dialogs, AValueOutOfRangeShowsTheRangeAndKeepsTheLineSelected)
 {
     std::string message;
     std::string title;
+    int overdrawn = 0;
     Key(0x23, AltBit);
     Type("64");
     Key(ScanEnter);
@@ -136,6 +137,13 @@ TEST_F(Dialogs, AValueOutOfRangeShowsTheRangeAndKeepsTheLineSelected)
         TMalyVyrez* text = box->FirstThat([](TMalyVyrez* p) { return dynamic_cast<TStaticText*>(p) != nullptr; });
         ASSERT_NE(text, nullptr);
         static_cast<TStaticText*>(text)->GetText(message);
+        // The line lost the focus under the box, which keeps its own picture there: drawing the box again
+        // changes nothing.
+        const std::vector<quint8> shown = ScreenBytes();
+        box->Show();
+        const std::vector<quint8> again = ScreenBytes();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            overdrawn += shown[i] != again[i];
         host.Key(ScanEnter); // Budiž
     });
     bool selected = false;
@@ -147,6 +155,7 @@ TEST_F(Dialogs, AValueOutOfRangeShowsTheRangeAndKeepsTheLineSelected)
     EXPECT_EQ(title, Kam("Chyba"));
     EXPECT_EQ(message, Kam("\x03Hodnota musí být v intervalu\r\x03od -63 do 63"));
     EXPECT_TRUE(selected);
+    EXPECT_EQ(overdrawn, 0);
     EXPECT_EQ(result, cmCancel);
 }
 

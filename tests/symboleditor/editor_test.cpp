@@ -58,9 +58,9 @@ protected:
         QDir::setCurrent(previous);
     }
 
-    void Key(int scan, quint8 shift = 0)
+    void Key(int scan, quint8 shift = 0, bool extended = false)
     {
-        program.Steps.push_back([=, this] { host.Key(scan, shift); });
+        program.Steps.push_back([=, this] { host.Key(scan, shift, extended); });
     }
     void Alt(int scan) { Key(scan, AltBit); }
     void Type(const char* text)
@@ -219,6 +219,49 @@ TEST_F(Editor, TheOpenDialogOpensAFontWhoseGlyphsTheGridDraws)
     EXPECT_EQ(File("SIMP.CHR"), test::ReadBytes(test::ProgramPath("Simp.CHR")));
     EXPECT_FALSE(QFile::exists(folder.filePath("SIMP.BAK")));
 }
+
+// The open dialog (F3) and the new set's dialog (Soubor > Nový) start in their first input line: it is drawn
+// dark with its text selected, its label is lit, and what is typed goes into it.
+class FirstLine : public Editor, public testing::WithParamInterface<int> {};
+
+TEST_P(FirstLine, ADialogOpensWithItsFirstLineDrawnFocused)
+{
+    if (GetParam() == 0) {
+        Key(0x3D); // F3
+    } else {
+        Alt(0x1F); // S
+        Key(0x31); // N
+    }
+    bool focused = false;
+    bool lit = false;
+    int face = 0; // pixels of the grey face, which only an unfocused line shows
+    std::string typed;
+    Step([&] {
+        auto* dialog = dynamic_cast<TDialog*>(TheTopView);
+        ASSERT_TRUE(dialog);
+        auto* line = dynamic_cast<TInputLine*>(dialog->Aktualni);
+        ASSERT_TRUE(line);
+        focused = line->Status & sfFocused;
+        dialog->SKazdym([&](TMalyVyrez* p) {
+            if (auto* label = dynamic_cast<TLabel*>(p); label && label->Link == line)
+                lit = label->Light;
+        });
+        const TRect& r = line->CeleOkno;
+        for (int y = r.A.Y; y <= r.B.Y; ++y)
+            for (int x = r.A.X; x <= r.B.X; ++x)
+                face += host.GetScreen().GetPixel(x, y) == line->Barva->Zaklad;
+        host.Type("x");
+    });
+    Step([&] { typed = dynamic_cast<TInputLine*>(dynamic_cast<TDialog*>(TheTopView)->Aktualni)->Data; });
+    Key(ScanEscape);
+    Run();
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(lit);
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(typed, "x"); // the whole text was selected, and the letter replaced it
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndNew, FirstLine, testing::Range(0, 2));
 
 TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
 {
@@ -380,57 +423,80 @@ TEST_F(Editor, PastingPutsTheClipboardsStrokesFirstWithItsWidth)
     EXPECT_TRUE(changed);
 }
 
-// The shipped point symbols: code 1 pasted onto code 2 puts code 1's strokes before code 2's own, with code 1's
-// width; the later characters move by what code 2 grew, and nothing else of the body changes.
-TEST_F(Editor, PastingCodeOneOfTheShippedSymbolsOntoCodeTwo)
+// The shipped point symbols: code 1 copied and pasted onto code 2, as a user does it, puts code 1's strokes
+// before code 2's own with code 1's width; F2 saves it, the later characters move by what code 2 grew, and
+// nothing else of the body changes.
+class PasteByUser : public Editor, public testing::WithParamInterface<int> {};
+
+TEST_P(PasteByUser, CodeOneOfTheShippedSymbolsPastedOntoCodeTwoIsSaved)
 {
-    const QString copy = folder.filePath("BODY.ZVF");
-    ASSERT_TRUE(QFile::copy(test::ProgramPath("Znacky/Body.ZVF"), copy));
+    const auto icon = [this](int number) {
+        Step([this, number] {
+            const TMalyVyrez* v = SpeedBar->PrvniIkona;
+            for (int i = 1; i < number; ++i)
+                v = v->Dalsi;
+            host.Click(QPoint((v->CeleOkno.A.X + v->CeleOkno.B.X) / 2, (v->CeleOkno.A.Y + v->CeleOkno.B.Y) / 2));
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> copy;
+        std::function<void()> paste;
+    } ways[] = {
+        {"Ctrl+Ins, Shift+Ins", [this] { Key(ScanInsert, CtrlBit, true); },
+         [this] { Key(ScanInsert, LeftShiftBit, true); }},
+        {"the keypad's Ins", [this] { Key(ScanInsert, CtrlBit); }, [this] { Key(ScanInsert, RightShiftBit); }},
+        {"Úpravy > Kopíruj, Úpravy > Vlož", [this] { Alt(0x16); Key(0x25); },  // U, K
+         [this] { Alt(0x16); Key(0x26); }},                                     // U, l
+        {"the speed bar", [&] { icon(5); }, [&] { icon(4); }},
+    };
+    const auto& way = ways[GetParam()];
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(QFile::copy(test::ProgramPath("Znacky/Body.ZVF"), folder.filePath("BODY.ZVF")));
     ASSERT_TRUE(QFile::copy(test::ProgramPath("Znacky/Body.ZPS"), folder.filePath("BODY.ZPS")));
-    const std::string name = ProgramPath(copy);
+    const std::string name = ProgramPath(folder.filePath("BODY.ZVF"));
     TFont before;
     ASSERT_TRUE(before.NovyFont(name));
     const std::unique_ptr<TZnak> one = before.VratKopiiZnaku(1);
     const std::unique_ptr<TZnak> two = before.VratKopiiZnaku(2);
-    Step([&] { program.Otevri(name); });
-    Step([&] {
-        TZnakovaSada& sada = *AktualniZnakovaSada;
-        sada.KopirujZnakDoCB(1);
-        sada.Prohlizec->SoupniZnak(2);
-        sada.VlozObjektZCB();
-    });
-    std::unique_ptr<TZnak> pasted;
-    std::vector<int> moved;
-    int growth = 0;
-    bool restSame = true;
-    Step([&] {
-        TZnakovaSada& sada = *AktualniZnakovaSada;
-        const TFont& after = *sada.Font;
-        pasted = after.VratKopiiZnaku(2);
-        growth = after.DelkaZnaku(2) - before.DelkaZnaku(2);
-        for (int i = 0; i < before.PocetZnaku(); ++i)
-            moved.push_back(after.Slovo(fiAdresy + 2 * i) - before.Slovo(fiAdresy + 2 * i));
-        for (int kod = 3; kod <= before.PosledniZnak(); ++kod)
-            restSame = restSame && after.VratKopiiZnaku(kod)->Body == before.VratKopiiZnaku(kod)->Body &&
-                       after.VratSirkuZnaku(kod) == before.VratSirkuZnaku(kod);
-        sada.Zmena = false;
-        sada.NovaSada = false;
-    });
+    const auto click = [this](int kod) {
+        Step([this, kod] {
+            TRect r = TProhlizecSady::VratZnakRect(kod);
+            r.Move(AktualniZnakovaSada->Prohlizec->CeleOkno.A.X, AktualniZnakovaSada->Prohlizec->CeleOkno.A.Y);
+            host.Click(QPoint((r.A.X + r.B.X) / 2, (r.A.Y + r.B.Y) / 2));
+        });
+    };
+    Key(0x3D); // F3
+    Type("BODY.ZVF");
+    Key(ScanEnter);
+    click(1);
+    way.copy();
+    click(2);
+    way.paste();
+    Key(0x3C); // F2
+    Key(0x1E); // "Ano": the old set is kept as .BAK
     Run();
-    ASSERT_TRUE(pasted);
+    EXPECT_EQ(File("BODY.BAK"), test::ReadBytes(test::ProgramPath("Znacky/Body.ZVF")));
+    TFont after;
+    ASSERT_TRUE(after.NovyFont(name));
     std::vector<TBod> expected(one->Body.begin(), one->Body.end() - 1);
     expected.insert(expected.end(), two->Body.begin(), two->Body.end() - 1);
     expected.push_back({false, static_cast<qint8>(one->Sirka), 0});
-    EXPECT_EQ(pasted->Body, expected);
-    EXPECT_EQ(pasted->Sirka, one->Sirka);
+    EXPECT_EQ(after.VratKopiiZnaku(2)->Body, expected);
+    EXPECT_EQ(after.VratSirkuZnaku(2), one->Sirka);
+    const int growth = after.DelkaZnaku(2) - before.DelkaZnaku(2);
     EXPECT_EQ(growth, 2 * int(one->Body.size() - 1));
-    ASSERT_GE(moved.size(), 3u);
-    EXPECT_EQ(moved[0], 0);
-    EXPECT_EQ(moved[1], 0);
-    for (std::size_t i = 2; i < moved.size(); ++i)
-        EXPECT_EQ(moved[i], growth) << i;
-    EXPECT_TRUE(restSame);
+    for (int i = 0; i < before.PocetZnaku(); ++i)
+        EXPECT_EQ(after.Slovo(fiAdresy + 2 * i) - before.Slovo(fiAdresy + 2 * i), i < 2 ? 0 : growth) << i;
+    for (int kod = 1; kod <= before.PosledniZnak(); ++kod) {
+        if (kod == 2)
+            continue;
+        EXPECT_EQ(after.VratKopiiZnaku(kod)->Body, before.VratKopiiZnaku(kod)->Body) << kod;
+        EXPECT_EQ(after.VratSirkuZnaku(kod), before.VratSirkuZnaku(kod)) << kod;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(KeysMenuAndIcons, PasteByUser, testing::Range(0, 4));
 
 TEST_F(Editor, ReconstructionWritesCanonicalStrokes)
 {

@@ -102,6 +102,10 @@ TEST(PcKeyWords, KeysGiveTheWordsOfThePc)
         {0x44, false, 0, 0x4400}, {0x3B, false, AltBit, 0x6800}, {0x4B, true, 0, 0x4B00},
         {0x4B, false, LeftShiftBit, 0x4B34}, {0x51, true, CtrlBit, 0x7600}, {0x01, false, 0, 0x011B},
         {0x2A, false, 0, std::nullopt}, {0x27, false, AltBit, std::nullopt},
+        // The clipboard keys, from the grey block and the keypad alike.
+        {0x52, true, LeftShiftBit, 0x0500}, {0x52, false, RightShiftBit, 0x0500}, {0x52, true, CtrlBit, 0x0400},
+        {0x53, true, LeftShiftBit, 0x0700}, {0x53, false, CtrlBit, 0x0600}, {0x52, true, 0, 0x5200},
+        {0x53, false, 0, 0x5300},
     };
     for (const Word& c : cases) {
         SCOPED_TRACE(c.scan);

@@ -77,7 +77,7 @@ class TRasterTransformer_Form : public QWidget {
 public:
     explicit TRasterTransformer_Form(TRasterTransformer& tool) : tool_(&tool)
     {
-        setWindowTitle("Transformer");
+        setWindowTitle("Transformace rastru");
         setWindowFlag(Qt::Tool);
         resize(900, 620);
         auto* column = new QVBoxLayout(this);

@@ -252,9 +252,12 @@ void TPrnDlg::closeEvent(QCloseEvent* event)
 {
     Timer->stop();
     if (TheEnd && !Printer().Printing()) {
+        // A print into a file ends on that file, not on a printer.
+        const TPrintDialogTool* tool = Tool();
+        const QString target = tool && !tool->FFileName.isEmpty() ? tool->FFileName : Printer().GetPrinter().name;
         if (!FSilentMode)
-            ShowMessage(DateTimeToStr(Now()) + "\r\r" + "Ukončen tisk na \"" + Printer().GetPrinter().name +
-                        "\"\r\rTrvání: " + TimeToStr(Now() - Start));
+            ShowMessage(DateTimeToStr(Now()) + "\r\r" + "Ukončen tisk na \"" + target + "\"\r\rTrvání: " +
+                        TimeToStr(Now() - Start));
         // The window ends after this event, and the tool with it.
         if (TPrintDialogTool* tool = Tool())
             tool->FormClosed();

@@ -3,11 +3,14 @@
 #include "app/mapview/layout/desktop.h"
 #include "app/mapview/printing/print_dialog.h"
 #include "app/mapview/printing/print_pages.h"
+#include "app/shell/main_tool/old_main_tool.h"
 #include "draw/device/print_device.h"
 #include "draw/interpret/universal_interpret.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/canvas/printer.h"
+#include "kernel/world.h"
 #include "platform/core/date_time.h"
+#include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
@@ -75,6 +78,16 @@ void TPrint::DoIt()
         return ShowMessage("Není nastaveno zařízení interpretru");
     if (Printer().Printing())
         return ShowMessage("Dosud se tiskne");
+    // Without a printer the print goes to a PDF file that the user names; cancelling prints nothing.
+    if (FFileName.isEmpty() && !FSilentMode && Printer().NoPrinter()) {
+        const auto* mainTool = As<TOldMainTool>(WorldOfOrScoped(this).GetMainTool());
+        const QString folder = mainTool ? mainTool->GetProjectDataDirectoryEx() : QString();
+        const std::optional<QString> file = ChooseFileToSave("Tisk do souboru PDF", "Soubor PDF|*.pdf",
+                                                             JoinPath(folder, "Tisk.pdf"), "pdf");
+        if (!file)
+            return;
+        FFileName = *file;
+    }
 
     const Ref<TInterpret> kept = interpret;
     Owned<TPrintDevice> device;

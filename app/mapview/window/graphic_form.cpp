@@ -22,7 +22,7 @@ constexpr double kKeyZoomStep = 2;
 
 TGraphic_Form::TGraphic_Form() : Image(new MapImage)
 {
-    setWindowTitle("Graphic_Form");
+    setWindowTitle("KIB");
     resize(900, 600);
     SetClient(Image);
     Image->OnResize = [this] { ImageResized(); };

@@ -275,7 +275,7 @@ class TZarnoPageForm : public TFormTool {
     void CreateForm() override
     {
         Inherited::CreateForm();
-        SetCaption("ZARNOPage_Form");
+        SetCaption("KIB");
         AddPageControl(*aForm());
     }
 };
@@ -297,7 +297,7 @@ class TControlGroup : public TFormTool {
     {
         auto* form = new TZARNOForm;
         SetForm(form);
-        SetCaption("ControlGroupForm");
+        SetCaption("KIB");
         auto* menu = new QMenuBar;
         menu->addAction("Okna");
         QAction* quit = menu->addAction("Konec", form, [form] {

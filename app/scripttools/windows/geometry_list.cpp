@@ -19,7 +19,7 @@ class TGeometryList_Form : public TZARNOForm {
 public:
     TGeometryList_Form()
     {
-        setWindowTitle("GeometryList_Form");
+        setWindowTitle("KIB");
         resize(212, 332);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(List);

@@ -54,7 +54,7 @@ class TFProp : public QDialog, public Object {
 public:
     explicit TFProp(TTool& editor) : editor_(&editor)
     {
-        setWindowTitle("Properties");
+        setWindowTitle("Vlastnosti");
         setGeometry(455, 226, 420, 440);
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(CommandButton("Zobraz", tm_AddView));

@@ -55,7 +55,7 @@ int AskDialog(const QString& caption, const QString& text)
 
 bool AskYesNo(const QString& text)
 {
-    return AskDialog("?", text) == mrOk;
+    return AskDialog("Potvrzení", text) == mrOk;
 }
 
 } // namespace kib

@@ -34,7 +34,7 @@ void KeepOnDesktop(QWidget& form, QPoint corner)
 
 TZARNOForm::TZARNOForm() : QDialog(nullptr, Qt::Window)
 {
-    setWindowTitle("ZARNOForm");
+    setWindowTitle("KIB"); // until its tool gives it a caption of its own
     // Quitting is the main tool's decision.
     setAttribute(Qt::WA_QuitOnClose, false);
     stillTimer_.setSingleShot(true);

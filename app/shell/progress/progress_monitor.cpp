@@ -131,7 +131,7 @@ void TProgressMonitor::Create()
     Inherited::Create();
     form_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                    Qt::WindowDoesNotAcceptFocus);
-    form_->setWindowTitle("Progress");
+    form_->setWindowTitle("Průběh");
     form_->setAttribute(Qt::WA_ShowWithoutActivating);
     form_->move(form_->screen()->availableGeometry().center() - QRect({}, kPanelSize).center());
     auto* column = new QVBoxLayout(form_.get());

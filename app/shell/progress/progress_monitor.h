@@ -43,7 +43,7 @@ private:
     QPushButton* b_Break = nullptr;
 };
 
-/// The window "Progress", with one TProcessMonitor for each process that reports. When the last one ends
+/// The window "Průběh", with one TProcessMonitor for each process that reports. When the last one ends
 /// it tells its owners that it is done, and quits.
 class TProgressMonitor : public TTechnology {
     KIB_CLASS(TProgressMonitor, TTechnology)

@@ -23,7 +23,7 @@ const QString kSaveHook = R"(KIB\SaveRE.ryn)";
 /// An unattended run saves only what its scripts tell it to.
 int AskToSave(const QString& question)
 {
-    return UnattendedRequested() ? TZarnoConfirmDialog::kNo : AskDialog("?", question);
+    return UnattendedRequested() ? TZarnoConfirmDialog::kNo : AskDialog("Potvrzení", question);
 }
 
 void ShowLockedBy(const QString& lockId)

@@ -53,7 +53,7 @@ TStdtxtForm::TStdtxtForm() : editor_(new QTextEdit)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle("StdtxtForm");
+    setWindowTitle("KIB");
     resize(640, 360);
     editor_->setLineWrapMode(QTextEdit::NoWrap);
     editor_->setUndoRedoEnabled(false);

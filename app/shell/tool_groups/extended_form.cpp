@@ -37,7 +37,7 @@ Qt::ToolBarArea AreaOf(TAlign side)
 TExtendedZARNO_Form::TExtendedZARNO_Form()
     : MenuBar(new QMenuBar), frame_(new QMainWindow), statusBar_(new QStatusBar)
 {
-    setWindowTitle("ExtendedZARNO_Form");
+    setWindowTitle("KIB");
     frame_->setWindowFlags(Qt::Widget);
     frame_->setContextMenuPolicy(Qt::NoContextMenu);
     frame_->setMenuBar(MenuBar);

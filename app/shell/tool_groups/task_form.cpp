@@ -34,7 +34,7 @@ KIB_PUBLISH(TTaskForm, "t_TaskForm")
 void TTaskForm::CreateForm()
 {
     SetForm(new TZARNOForm);
-    SetCaption("Task_Form");
+    SetCaption("KIB");
     auto* toolBar = new QToolBar;
     auto* layout = new QVBoxLayout(aForm());
     layout->setContentsMargins({});

@@ -1,9 +1,11 @@
 #include "platform/core/code_page.h"
 #include "platform/core/file_version.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/text_file.h"
 #include "tests/support/program_copy.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace kib::test {
 namespace {
@@ -105,6 +107,24 @@ TEST(Program, ShippedScriptsUseOnlyNamesThatExist)
     EXPECT_THAT(
         outcome.output.split('\n').filter("Neznámé jméno"),
         testing::ElementsAre(testing::Truly([](const QString& line) { return line.contains("Misspelt"); })));
+}
+
+/// Planners learn from the example scripts, so their comments are Czech, as the rest of the program.
+TEST(Program, ExampleScriptsAreCommentedInCzech)
+{
+    static const QRegularExpression english(R"(\b(the|and|of|is|are|each|when|with|which)\b)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QDir scripts(ProgramPath("Skripty"));
+    const QStringList files = scripts.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        for (const QString& line : ReadLines(scripts.filePath(name))) {
+            const qsizetype comment = line.indexOf("//");
+            if (comment >= 0) {
+                EXPECT_FALSE(line.mid(comment).contains(english)) << name.toStdString() << ": " << line.toStdString();
+            }
+        }
+    }
 }
 
 TEST(Program, CarriesItsVersionData)

@@ -21,6 +21,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -437,6 +438,51 @@ TEST_F(PrintingTest, APrintThatCannotStartIsSaidAndNotEndedAsPrinted)
         dynamic->DoIt();
         EXPECT_EQ(dynamic->FError, 3);
         Printer().FileName.clear();
+    }
+    Printer().SetPrinter(chosen);
+}
+
+// A planner without a printer prints into a PDF file that they name, through the print dialog as on paper;
+// cancelling the file's question prints nothing and says nothing.
+TEST_F(PrintingTest, WithoutAPrinterThePrintGoesToAPdfFileThatTheUserNames)
+{
+    LayDesktop(0.2, 0.28);
+    const PrinterSelection chosen = Printer().GetPrinter();
+    PrinterSelection none = chosen;
+    none.name.clear();
+    none.outputFile.clear();
+    Printer().SetPrinter(none);
+    ASSERT_TRUE(Printer().NoPrinter());
+    for (const bool named : {true, false}) {
+        const QString file = folder.Path("mapa.pdf");
+        if (named)
+            prompt.QueueText(file);
+        QString caption;
+        const ModalOperator user([&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+        });
+        const qsizetype before = prompt.Texts().size();
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FTitle = "KIB Zobrazovač";
+        print->DoIt();
+        // The dialog stays as the window of the print's progress; "Storno" closes it and says where it went.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == "Tisk: mapa.pdf")
+                window->findChild<QPushButton*>("CancelBtn")->click();
+        }
+        const QStringList said = prompt.Texts().mid(before);
+        ASSERT_EQ(said.size(), named ? 2 : 1) << said.join('|').toStdString();
+        EXPECT_EQ(said[0], "Tisk do souboru PDF");
+        if (named) {
+            EXPECT_TRUE(said[1].contains("Ukončen tisk na \"" + file + "\"")) << said[1].toStdString();
+        }
+        EXPECT_EQ(caption, named ? "Příprava tisku: mapa.pdf" : "") << named;
+        EXPECT_EQ(PdfPages(file), named ? 1 : -1) << named;
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_EQ(interpret->GetDevice(), screen.Get());
+        QFile::remove(file);
     }
     Printer().SetPrinter(chosen);
 }

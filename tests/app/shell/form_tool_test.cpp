@@ -1,11 +1,13 @@
 #include "app/gis/project/project.h"
 #include "app/shell/dialogs/confirm_dialog.h"
 #include "app/shell/dialogs/project_dialog.h"
+#include "app/shell/forms/zarno_form.h"
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/models/system_register.h"
 #include "kernel/values/list_elements.h"
 #include "platform/widgets/modal.h"
+#include "platform/widgets/question_form.h"
 #include "platform/widgets/window_prompt.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -151,6 +153,15 @@ TEST_F(Forms, DialogsTellTheirButtonsApart)
             [&](QDialog& form) { caption.isEmpty() ? void(form.close()) : Press(form, caption); });
         EXPECT_EQ(AskDialog("?", "Opravdu?"), result);
     }
+    // The planner's windows have Czech titles, not the names of their classes.
+    QStringList titles;
+    {
+        const ModalOperator user([&](QDialog& form) { titles << form.windowTitle(); form.close(); });
+        AskYesNo("Opravdu?");
+        AnoNeOtazka("Opravdu?");
+    }
+    titles << TZARNOForm().windowTitle() << TStdtxtForm().windowTitle();
+    EXPECT_EQ(titles, QStringList({"Potvrzení", "Potvrzení", "KIB", "KIB"}));
 
     const auto dialog = New<TZarnoDialog>();
     dialog->FDontShowForm = true;

@@ -204,6 +204,7 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
     Settle();
     const Ref<TProgressMonitor> monitor = tool->GetProgressMonitor();
     EXPECT_TRUE(monitor->Form().isVisible());
+    EXPECT_EQ(monitor->Form().windowTitle(), "Průběh");
     EXPECT_EQ(LabelTexts(monitor->Form()), QStringList({"První", "...", "Druhý", "pracuji"}));
     const auto gauges = monitor->Form().findChildren<QProgressBar*>();
     EXPECT_EQ(gauges[0]->value(), 4);

@@ -15,6 +15,7 @@
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTest>
 
 namespace kib::test {
@@ -82,6 +83,34 @@ TEST(WindowPrompt, OffersTheFileAndAddsTheExtension)
     });
     EXPECT_EQ(ChooseFileToSave("", "Projekty (*.ZPR)|*.zpr|Rastry|*.tif;*.bmp", folder.Path("Les"), "ZPR"),
               folder.Path("Les.ZPR"));
+}
+
+TEST(WindowPrompt, ListsFilesWithCzechTimesOfChange)
+{
+    const TempFolder folder;
+    folder.Write("Les.ZPR", "");
+    folder.Write("Mapy/x", "");
+    QFile file(folder.Path("Les.ZPR"));
+    ASSERT_TRUE(file.open(QFile::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 12, 5), QTime(7, 4)), QFileDevice::FileModificationTime));
+    file.close();
+    const WindowPrompt prompt;
+    QString shown;
+    const ModalOperator user([&](QDialog& dialog) {
+        const QAbstractItemModel* files = dialog.findChild<QTreeView*>("treeView")->model();
+        const auto cell = [&](const QString& name, int column) {
+            const QModelIndex root = dialog.findChild<QTreeView*>("treeView")->rootIndex();
+            for (int i = 0; i < files->rowCount(root); ++i)
+                if (files->index(i, 0, root).data().toString() == name)
+                    return files->index(i, column, root);
+            return QModelIndex();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cell("Les.ZPR", 3).isValid() && cell("Mapy", 2).isValid(); }));
+        shown = cell("Les.ZPR", 3).data().toString() + " " + cell("Mapy", 2).data().toString();
+        dialog.reject();
+    });
+    ChooseFileToOpen("", "Projekty|*.zpr", folder.Path("Les.ZPR"));
+    EXPECT_EQ(shown, "5.12.2024 7:04 Složka");
 }
 
 TEST(QuestionForm, EnterAnswersNo)
