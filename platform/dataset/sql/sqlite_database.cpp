@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "platform/core/planted_fault.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/sql/sql_mapping.h"
 #include "platform/dataset/sql/sqlite_table.h"
@@ -38,11 +39,30 @@ public:
         Connection()->Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(name));
     }
 
-    void Begin() override { Connection()->Begin(); }
-    void Commit() override { Connection()->Commit(); }
+    void Begin() override
+    {
+#ifdef KIB_PLANTED_FAULTS
+        if (PlantedFault('A')) // planted for the kill test: the tables are written without a transaction
+            return;
+#endif
+        Connection()->Begin();
+    }
+
+    void Commit() override
+    {
+#ifdef KIB_PLANTED_FAULTS
+        if (PlantedFault('A'))
+            return;
+#endif
+        Connection()->Commit();
+    }
 
     void Rollback() override
     {
+#ifdef KIB_PLANTED_FAULTS
+        if (PlantedFault('A'))
+            return;
+#endif
         Connection()->Rollback();
         for (const auto& [name, known] : tables_) {
             if (const auto table = known.lock())
