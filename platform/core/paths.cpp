@@ -317,7 +317,7 @@ void RenameFileChecked(const QString& source, const QString& target)
 
 void NoteMovedIntoPlace(const QString& path)
 {
-    static const QString log = qEnvironmentVariable("KIB_RENAME_LOG");
+    const QString log = qEnvironmentVariable("KIB_RENAME_LOG");
     if (log.isEmpty())
         return;
     QFile file(ResolvePath(path));

@@ -7,6 +7,16 @@
 namespace kib {
 namespace {
 
+/// Planted for the kill test, which must notice it: the tables are written without a transaction.
+bool WrittenWithoutTransaction()
+{
+#ifdef KIB_PLANTED_FAULTS
+    return PlantedFault('A');
+#else
+    return false;
+#endif
+}
+
 class SqliteDatabase : public Database {
 public:
     SqliteDatabase(const QString& file, SqliteMode mode)
@@ -41,28 +51,20 @@ public:
 
     void Begin() override
     {
-#ifdef KIB_PLANTED_FAULTS
-        if (PlantedFault('A')) // planted for the kill test: the tables are written without a transaction
-            return;
-#endif
-        Connection()->Begin();
+        if (!WrittenWithoutTransaction())
+            Connection()->Begin();
     }
 
     void Commit() override
     {
-#ifdef KIB_PLANTED_FAULTS
-        if (PlantedFault('A'))
-            return;
-#endif
-        Connection()->Commit();
+        if (!WrittenWithoutTransaction())
+            Connection()->Commit();
     }
 
     void Rollback() override
     {
-#ifdef KIB_PLANTED_FAULTS
-        if (PlantedFault('A'))
+        if (WrittenWithoutTransaction())
             return;
-#endif
         Connection()->Rollback();
         for (const auto& [name, known] : tables_) {
             if (const auto table = known.lock())
