@@ -2,8 +2,10 @@
 
 #include "platform/core/collation.h"
 #include "platform/core/error.h"
+#include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -306,9 +308,26 @@ void RenameFileChecked(const QString& source, const QString& target)
     if (error == std::errc::cross_device_link && FileExists(from)) {
         CopyFileChecked(from, to);
         DeleteFileChecked(from);
+        NoteMovedIntoPlace(to);
         return;
     }
     Check(error, QString("Nelze přejmenovat \"%1\" na \"%2\"").arg(source, target));
+    NoteMovedIntoPlace(to);
+}
+
+void NoteMovedIntoPlace(const QString& path)
+{
+    const QString log = qEnvironmentVariable("KIB_RENAME_LOG");
+    if (log.isEmpty())
+        return;
+    QFile file(ResolvePath(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(&file);
+    QFile out(log);
+    if (out.open(QIODevice::Append))
+        out.write(digest.result().toHex() + '\t' + QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
 }
 
 void DeleteFileChecked(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/rename_log.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,12 +141,13 @@ void SafeFile::Commit()
     if (!file_->flush() || !file_->commit())
         FailWriting(*file_);
     if (aside_.isEmpty())
-        return;
+        return NoteMovedIntoPlace(target_);
     std::error_code error;
     std::filesystem::rename(QFileInfo(aside_).filesystemFilePath(), QFileInfo(target_).filesystemFilePath(), error);
     if (error)
         throw FileError(QString("Nelze zapsat soubor \"%1\" na místo odkazu, který tam je.").arg(target_));
     aside_.clear();
+    NoteMovedIntoPlace(target_);
 }
 
 QIODevice& SafeFile::Device()

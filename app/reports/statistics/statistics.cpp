@@ -11,6 +11,7 @@
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/rename_log.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/modal.h"
 
@@ -500,9 +501,12 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
         for (const QFileInfo& old : TableFiles(folder, table))
             if (!QFile::remove(old.filePath()))
                 throw Error("Tabulku " + table + " nelze nahradit: " + old.filePath());
-        for (const QFileInfo& made : TableFiles(aside, table))
-            if (!QFile::rename(made.filePath(), JoinPath(folder, made.fileName())))
+        for (const QFileInfo& made : TableFiles(aside, table)) {
+            const QString placed = JoinPath(folder, made.fileName());
+            if (!QFile::rename(made.filePath(), placed))
                 throw Error("Tabulku " + table + " nelze uložit do " + folder);
+            NoteMovedIntoPlace(placed);
+        }
     }
 }
 

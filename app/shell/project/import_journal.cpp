@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/planted_fault.h"
 
 #include <QDir>
 
@@ -209,14 +210,22 @@ void UndoImport(const QString& dataFile)
         else
             DeleteFolder(kept[index].path);
     }
+#ifdef KIB_PLANTED_FAULTS
+    if (PlantedFault('C')) // planted for the kill test: the journal and its copies stay after the put-back
+        return;
+#endif
     ForgetImport(dataFile);
 }
 
 ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken)
 {
     const auto token = PendingImport(dataFile);
-    if (!token)
+    if (!token) {
+        // Copies without their journal: an import that ended before it wrote the journal, or one whose journal
+        // was dropped just before its copies. They stand for nothing.
+        DeleteFolder(CopiesFolder(dataFile));
         return ImportOutcome::None;
+    }
     if (!savedToken.isEmpty() && *token == savedToken) {
         ForgetImport(dataFile);
         return ImportOutcome::Kept;

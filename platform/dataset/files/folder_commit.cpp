@@ -2,9 +2,11 @@
 
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/planted_fault.h"
 #include "platform/core/safe_file.h"
 
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 namespace kib {
@@ -40,6 +42,10 @@ private:
 /// May be repeated: a file that is no longer aside is in its place.
 void Install(const QString& folder, const QStringList& journal)
 {
+#ifdef KIB_PLANTED_FAULTS
+    // Planted for the kill test: one commit in eight ends the program after its first rename.
+    const bool abortAfterFirst = PlantedFault('D') && QRandomGenerator::global()->bounded(8) == 0;
+#endif
     for (const QString& line : journal) {
         const QStringList words = line.split(u'\t');
         const QString path = JoinPath(folder, ExtractFileName(words.first()));
@@ -47,14 +53,28 @@ void Install(const QString& folder, const QStringList& journal)
             continue;
         DeleteCompanions(path, words.mid(1));
         RenameFileChecked(Aside(path), path);
+#ifdef KIB_PLANTED_FAULTS
+        if (abortAfterFirst)
+            std::abort();
+#endif
     }
     DeleteFileChecked(JournalOf(folder));
 }
 
+/// Files written aside by a commit that ended before its journal was written: no journal lists them, and the
+/// old files stand.
+QStringList UnlistedAside(const QString& folder)
+{
+    return QDir(ResolvePath(folder)).entryList({"*.commit"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+/// Only while the journal's lock is held: no other program writes files aside then.
 void InstallLeftovers(const QString& folder)
 {
     if (QFile::exists(JournalOf(folder)))
         Install(folder, QString::fromUtf8(ReadFile(JournalOf(folder))).split(u'\n'));
+    for (const QString& name : UnlistedAside(folder))
+        DeleteFileChecked(JoinPath(folder, name));
 }
 
 /// Writes the files aside and then the journal, whose lines it answers. A failure leaves nothing behind.
@@ -90,7 +110,11 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 
 void FinishInterruptedCommit(const QString& folder)
 {
-    if (!QFile::exists(JournalOf(folder)))
+#ifdef KIB_PLANTED_FAULTS
+    if (PlantedFault('B')) // planted for the kill test: an opening leaves an interrupted commit as it is
+        return;
+#endif
+    if (!QFile::exists(JournalOf(folder)) && UnlistedAside(folder).isEmpty())
         return;
     const JournalLock lock(folder);
     InstallLeftovers(folder);

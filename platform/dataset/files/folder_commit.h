@@ -19,7 +19,8 @@ struct FileReplacement {
 /// journal, and only then renamed, in their order. Failures throw FileError.
 void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& files);
 
-/// Does the renames that a program which ended in the middle of ReplaceTogether has left undone.
+/// Does the renames that a program which ended in the middle of ReplaceTogether has left undone, and removes
+/// the files that one which ended before its journal was written has left aside.
 void FinishInterruptedCommit(const QString& folder);
 
 /// Deletes the files that are named like this one and have an extension that fits one of the masks.

@@ -1,10 +1,21 @@
 #include "platform/core/paths.h"
+#include "platform/core/planted_fault.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/sql/sql_mapping.h"
 #include "platform/dataset/sql/sqlite_table.h"
 
 namespace kib {
 namespace {
+
+/// Planted for the kill test, which must notice it: the tables are written without a transaction.
+bool WrittenWithoutTransaction()
+{
+#ifdef KIB_PLANTED_FAULTS
+    return PlantedFault('A');
+#else
+    return false;
+#endif
+}
 
 class SqliteDatabase : public Database {
 public:
@@ -38,11 +49,22 @@ public:
         Connection()->Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(name));
     }
 
-    void Begin() override { Connection()->Begin(); }
-    void Commit() override { Connection()->Commit(); }
+    void Begin() override
+    {
+        if (!WrittenWithoutTransaction())
+            Connection()->Begin();
+    }
+
+    void Commit() override
+    {
+        if (!WrittenWithoutTransaction())
+            Connection()->Commit();
+    }
 
     void Rollback() override
     {
+        if (WrittenWithoutTransaction())
+            return;
         Connection()->Rollback();
         for (const auto& [name, known] : tables_) {
             if (const auto table = known.lock())

@@ -72,6 +72,18 @@ TEST_F(ImportJournal, OpeningUndoesAnImportUnlessTheSavedMapIsItsOwn)
     }
 }
 
+TEST_F(ImportJournal, CopiesLeftWithoutTheirJournalAreRemovedAtOpening)
+{
+    // The journal goes first when an import is kept or undone, then its copies: a program that ends between
+    // the two leaves copies that stand for nothing.
+    BeginImport(dataFile, {planFolder}, "this");
+    QFile::remove(ImportJournalFile(dataFile));
+
+    EXPECT_EQ(SettleImport(dataFile, "this"), ImportOutcome::None);
+    EXPECT_EQ(Leftovers(), QStringList());
+    EXPECT_EQ(Contents(), old);
+}
+
 TEST_F(ImportJournal, ALaterImportKeepsTheStateBeforeTheFirst)
 {
     BeginImport(dataFile, {planFolder}, "first");

@@ -2,9 +2,11 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/mapped_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
 #include "tests/support/test_support.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <chrono>
@@ -77,6 +79,28 @@ TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
     WriteFileSafely(folder.Path("PLAN.ZRN"), "new");
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+}
+
+/// The kill test learns each version of a file as it is moved into place, however soon the next replaces it.
+TEST(SafeFile, TellsTheRenameLogEachVersionMovedIntoPlace)
+{
+    const test::TempFolder folder;
+    const QString log = folder.Path("moved.log");
+    const QString path = folder.Path("zzz.xls");
+    qputenv("KIB_RENAME_LOG", log.toUtf8());
+    WriteFileSafely(path, "first");
+    WriteFileSafely(path, "second");
+    SafeFile(path).Write("abandoned");
+    RenameFileChecked(path, folder.Path("renamed.xls"));
+    qunsetenv("KIB_RENAME_LOG");
+    WriteFileSafely(path, "unlogged");
+
+    const auto line = [&](const QByteArray& content, const QString& file) {
+        return QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex() + '\t' + file.toUtf8();
+    };
+    EXPECT_EQ(ReadBytes(log).split('\n'),
+              QList<QByteArray>({line("first", path), line("second", path),
+                                 line("second", folder.Path("renamed.xls")), ""}));
 }
 
 /// A link in the target's place could lead anywhere: the new file takes the place of the link instead.

@@ -38,5 +38,18 @@ TEST(FolderCommit, OneThatStoppedBetweenTwoTablesIsFinishedByTheNextOpening)
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB", "T.DB"}));
 }
 
+TEST(FolderCommit, FilesWrittenAsideBeforeTheJournalAreRemovedByTheNextOpening)
+{
+    // A program that ended while it wrote its files aside has written no journal: the old files stand.
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("A.DB.commit", "new");
+    folder.Write("A.PX.commit", "new index");
+
+    FinishInterruptedCommit(folder.Path());
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "old");
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+}
+
 } // namespace
 } // namespace kib::test
