@@ -151,7 +151,13 @@ bool TDxfImport::ReadGroupValue()
         endOfFile_ = true;
         return false;
     }
-    value_ = code_ == 0 ? valueLine->toString().toUpper() : valueLine->toString();
+    if (code_ == 0) {
+        value_ = valueLine->toString().toUpper();
+    } else {
+        // Most values are coordinates: the text of the one before keeps its room for them.
+        value_.resize(valueLine->size());
+        std::ranges::copy(*valueLine, value_.begin());
+    }
     if (read_ - reported_ >= step_) {
         reported_ = read_;
         SetProgress(int(read_));
@@ -412,6 +418,8 @@ void TDxfImport::ReadLWPolyLine()
 {
     TKavonLineElement& element = NewLine(kPolyline[0], kPolyline[1]);
     auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    // The vertices are gathered and given to the line at once.
+    Path points;
     double x = 0;
     int flags = 0;
     ReadEntityPairs([&] {
@@ -423,7 +431,7 @@ void TDxfImport::ReadLWPolyLine()
             x = Number();
             break;
         case 20:
-            line->AddXY(x, Number());
+            points.push_back({x, Number()});
             x = 0;
             break;
         case 70:
@@ -433,7 +441,9 @@ void TDxfImport::ReadLWPolyLine()
             break;
         }
     });
-    CloseIfFlagged(*line, flags);
+    if ((flags & 1) && points.size() > 1)
+        points.push_back(points.front());
+    line->SetCoords(points);
     Finish(element);
 }
 
