@@ -129,10 +129,18 @@ std::optional<QStringView> TDxfImport::NextLine()
 {
     if (refusedBlock_ || next_ >= text_.size())
         return std::nullopt;
-    qsizetype end = text_.indexOf('\n', next_);
-    if (end < 0)
-        end = text_.size();
-    const QStringView line = QStringView(text_).mid(next_, end - next_).trimmed();
+    // The lines are short: a plain walk is quicker than the calls of a search and a trim for each.
+    const QChar* text = text_.constData();
+    qsizetype end = next_;
+    while (end < text_.size() && text[end] != u'\n')
+        ++end;
+    qsizetype first = next_;
+    qsizetype last = end;
+    while (first < last && text[first].isSpace())
+        ++first;
+    while (last > first && text[last - 1].isSpace())
+        --last;
+    const QStringView line(text + first, last - first);
     next_ = end + 1;
     read_ += line.size() + 2;
     return line;
