@@ -62,6 +62,43 @@ std::optional<Integer> ParseInteger(QStringView text)
     return static_cast<Integer>(negative ? 0 - magnitude : magnitude);
 }
 
+/// A plain decimal (digits, and digits after the separator) whose digits make an integer of at most 2^53, with at
+/// most 22 of them after the separator: that integer and the power of ten are both exact doubles, so that one
+/// division gives the same correctly rounded value as a full parse, in a fraction of its time. Anything else
+/// (an exponent, more digits) has none here.
+std::optional<double> ShortDecimal(QStringView text, char16_t separator)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    quint64 significand = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool separated = false;
+    bool digitBefore = false;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == separator && !separated) {
+            separated = true;
+            continue;
+        }
+        if (code < u'0' || code > u'9')
+            return std::nullopt;
+        if (significand != 0 || code != u'0') {
+            if (++digits > 19)
+                return std::nullopt;
+            significand = significand * 10 + (code - u'0');
+        }
+        if (separated)
+            ++decimals;
+        else
+            digitBefore = true;
+    }
+    if (!digitBefore || (separated && decimals == 0) || decimals > 22 || significand > (quint64(1) << 53))
+        return std::nullopt;
+    return double(significand) / kPowersOfTen[decimals];
+}
+
 template <class Number>
 Number Require(std::optional<Number> number, QStringView text, const char* kind)
 {
@@ -85,6 +122,8 @@ std::optional<double> TryStrToFloat(QStringView text, char16_t separator)
     const bool negative = TakeSign(text);
     if (text.isEmpty() || (text[0] != separator && DigitValue(text[0]) > 9))
         return std::nullopt;
+    if (const std::optional<double> value = ShortDecimal(text, separator))
+        return negative ? -*value : *value;
 
     QVarLengthArray<char, 64> ascii(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 namespace kib::zvonkar {
 namespace {
@@ -88,31 +89,53 @@ bool ValidFileName(const std::string& name)
 void TFileCollection::Sort(std::vector<FileEntry>& items)
 {
     // Files first, then folders, ".." last, each by name. DOS names were upper case: the order does not see
-    // the letter case, and each name is upper-cased once, not at every comparison.
-    std::vector<std::pair<std::string, FileEntry>> keyed;
-    keyed.reserve(items.size());
-    for (FileEntry& item : items)
-        keyed.emplace_back(Upper(item.Name), std::move(item));
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
-        if (a.second.Name == b.second.Name)
-            return false;
-        if (a.second.Name == "..")
-            return false;
-        if (b.second.Name == "..")
-            return true;
-        if (IsFolder(a.second) != IsFolder(b.second))
-            return !IsFolder(a.second);
-        return a.first < b.first;
-    });
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i] = std::move(keyed[i].second);
+    // the letter case, and each name is upper-cased once, not at every comparison. The keys are sorted, with
+    // their places to keep names of one key in their order, and the entries moved once.
+    struct Key {
+        int kind;
+        std::string name;
+        std::size_t place;
+        bool operator<(const Key& other) const
+        {
+            return std::tie(kind, name, place) < std::tie(other.kind, other.name, other.place);
+        }
+    };
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FileEntry& item = items[i];
+        keys.push_back({item.Name == ".." ? 2 : IsFolder(item) ? 1 : 0, Upper(item.Name), i});
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<FileEntry> sorted;
+    sorted.reserve(items.size());
+    for (const Key& key : keys)
+        sorted.push_back(std::move(items[key.place]));
+    items = std::move(sorted);
 }
 
 TFileList::TFileList(const TRect& bounds, TRolovatko* scrollBar) : TListBox(bounds, scrollBar) {}
 
+namespace {
+
+/// The folder expanded, the mask as it stands. Expanding the whole path would look the mask up as a name in
+/// the folder, in some letter case, and so read the whole folder twice before listing it.
+std::string ExpandedFolderAndMask(const std::string& path)
+{
+    std::string dir;
+    std::string name;
+    std::string ext;
+    FSplit(path, dir, name, ext);
+    if (!IsWild(name + ext))
+        return FExpand(path);
+    return FolderAndMask(dir.empty() ? "." : dir, name + ext);
+}
+
+} // namespace
+
 void TFileList::ReadDirectory(const std::string& path)
 {
-    const std::string full = FExpand(path);
+    const std::string full = ExpandedFolderAndMask(path);
     std::string dir;
     std::string name;
     std::string ext;

@@ -311,6 +311,28 @@ TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
     EXPECT_EQ(FolderAndMask("/", "*.*"), "/*.*");
 }
 
+TEST_F(Editor, TheFileListHasFilesThenFoldersThenUpEachByNameInAnyCase)
+{
+    for (const char* name : {"b.chr", "A.CHR", "C.chr", "x.txt"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    for (const char* name : {"SADY", "aa", ".skryta"})
+        ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    TFileList list(MakeRect(10, 10, 200, 300), nullptr);
+    const auto names = [&](const std::string& path) {
+        list.ReadDirectory(path);
+        std::vector<std::string> listed;
+        for (const FileEntry& entry : list.Soubory()->Items)
+            listed.push_back(entry.Name);
+        return listed;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names("*.*"), (Names{"A.CHR", "b.chr", "C.chr", "x.txt", "aa", "SADY", ".."}));
+    EXPECT_EQ(names("SADY/../*.CHR"), (Names{"A.CHR", "b.chr", "C.chr", "aa", "SADY", ".."}));
+    EXPECT_EQ(names(ProgramPath(folder.path()) + "/*.C?R"), (Names{"A.CHR", "b.chr", "C.chr", "aa", "SADY", ".."}));
+    // A name without wild characters is found in any letter case.
+    EXPECT_EQ(names("a.chr"), (Names{"A.CHR", "aa", "SADY", ".."}));
+}
+
 /// A set of codes 1 to 254 in which every code draws a line to (code % 50, 10).
 std::string MakeSet(const QString& path, quint8 typ = tsFont, int last = 254)
 {

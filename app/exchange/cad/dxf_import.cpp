@@ -129,10 +129,18 @@ std::optional<QStringView> TDxfImport::NextLine()
 {
     if (refusedBlock_ || next_ >= text_.size())
         return std::nullopt;
-    qsizetype end = text_.indexOf('\n', next_);
-    if (end < 0)
-        end = text_.size();
-    const QStringView line = QStringView(text_).mid(next_, end - next_).trimmed();
+    // The lines are short: a plain walk is quicker than the calls of a search and a trim for each.
+    const QChar* text = text_.constData();
+    qsizetype end = next_;
+    while (end < text_.size() && text[end] != u'\n')
+        ++end;
+    qsizetype first = next_;
+    qsizetype last = end;
+    while (first < last && text[first].isSpace())
+        ++first;
+    while (last > first && text[last - 1].isSpace())
+        --last;
+    const QStringView line(text + first, last - first);
     next_ = end + 1;
     read_ += line.size() + 2;
     return line;
@@ -151,7 +159,13 @@ bool TDxfImport::ReadGroupValue()
         endOfFile_ = true;
         return false;
     }
-    value_ = code_ == 0 ? valueLine->toString().toUpper() : valueLine->toString();
+    if (code_ == 0) {
+        value_ = valueLine->toString().toUpper();
+    } else {
+        // Most values are coordinates: the text of the one before keeps its room for them.
+        value_.resize(valueLine->size());
+        std::ranges::copy(*valueLine, value_.begin());
+    }
     if (read_ - reported_ >= step_) {
         reported_ = read_;
         SetProgress(int(read_));
@@ -412,6 +426,8 @@ void TDxfImport::ReadLWPolyLine()
 {
     TKavonLineElement& element = NewLine(kPolyline[0], kPolyline[1]);
     auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
+    // The vertices are gathered and given to the line at once.
+    Path points;
     double x = 0;
     int flags = 0;
     ReadEntityPairs([&] {
@@ -423,7 +439,7 @@ void TDxfImport::ReadLWPolyLine()
             x = Number();
             break;
         case 20:
-            line->AddXY(x, Number());
+            points.push_back({x, Number()});
             x = 0;
             break;
         case 70:
@@ -433,7 +449,9 @@ void TDxfImport::ReadLWPolyLine()
             break;
         }
     });
-    CloseIfFlagged(*line, flags);
+    if ((flags & 1) && points.size() > 1)
+        points.push_back(points.front());
+    line->SetCoords(points);
     Finish(element);
 }
 

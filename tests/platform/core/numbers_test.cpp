@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <charconv>
+#include <random>
+
 namespace kib {
 namespace {
 
@@ -63,6 +67,36 @@ TEST(Numbers, Parsing)
     for (const QStringView bad : {u"", u"-", u"$", u"2147483648", u"$100000000", u"1 ", u"1a", u"1,0"})
         EXPECT_FALSE(TryStrToInt(bad)) << qPrintable(bad.toString());
     EXPECT_THROW(StrToInt(u"x"), ConvertError);
+}
+
+// Short decimals take a quicker way than long ones or exponents: every way gives the correctly rounded double.
+TEST(Numbers, ParsedDecimalsAreCorrectlyRoundedAtAnyLength)
+{
+    const auto parsed = [](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    std::mt19937_64 random(58);
+    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "0.1", "000000000000000000000012.5",
+                                      "0.0000000000000000000001", "0.00000000000000000000001", "1234567890123456789",
+                                      "12345678901234567890", "-598765.123456", "4503599627370497.5"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = i % 3 ? "-" : "";
+        const int whole = int(random() % 12) + 1;
+        const int decimals = int(random() % 26);
+        for (int digit = 0; digit < whole + decimals; ++digit) {
+            if (digit == whole)
+                text += '.';
+            text += char('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const std::optional<double> value = TryStrToFloat(QString::fromStdString(text), u'.');
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(std::bit_cast<quint64>(*value), std::bit_cast<quint64>(parsed(text))) << text;
+    }
 }
 
 TEST(Numbers, RoundingIsToEvenAndSaturates)
