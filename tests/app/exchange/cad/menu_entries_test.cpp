@@ -200,6 +200,14 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
 /// reach them, and each kind of list under a name of its own.
 TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)
 {
+    // Without a cadastre the list writes nothing and says no file.
+    for (const char* answer : {"1", "0,1", "", ""})
+        shell.prompt.QueueText(answer);
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\List.ryn");
+    shell.Settle();
+    EXPECT_THAT(shell.prompt.Texts().filter("Soupis parcel je v souboru"), testing::IsEmpty())
+        << qPrintable(shell.prompt.Texts().join('\n'));
+
     ImportCadastre();
     const QDir own(shell.folder.Path("Projekty/Les_DATAEX/Sestavy"));
 
