@@ -5,6 +5,8 @@
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,24 @@ TEST_F(TableFilesTest, ProcessKilledWhileWritingLeavesTheOldTable)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(RowCount(path), 300);
     Database::Paradox(folder_.Path())->EmptyTable("t"); // the dead process's lock does not count
+    EXPECT_EQ(RowCount(path), 0);
+}
+
+TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked)
+{
+    const QString path = MakeTable("t.db", 3);
+    // Killed after it made the lock file and before it wrote who holds it.
+    QFile empty(path + ".lock");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    // As good as a lock that its owner is still writing.
+    EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
+    EXPECT_EQ(RowCount(path), 3);
+
+    ASSERT_TRUE(empty.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(empty.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    empty.close();
+    Database::Paradox(folder_.Path())->EmptyTable("t");
     EXPECT_EQ(RowCount(path), 0);
 }
 
