@@ -3,12 +3,11 @@
 #include "platform/core/paths.h"
 #include "platform/dataset/files/dbase_format.h"
 #include "platform/dataset/files/folder_commit.h"
+#include "platform/dataset/files/lock_file.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/table_folder.h"
 #include "platform/dataset/store/conversion.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QLockFile>
 
 #include <sys/stat.h>
@@ -219,33 +218,11 @@ FileTable::FileStamp FileTable::CurrentStamp() const
     return {qint64(status.st_ino), status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
-namespace {
-
-/// A lock file that says nothing of its owner: a program killed between making the file and writing into it
-/// who holds it. A live program fills it at once, so one that stayed empty for seconds has no owner.
-bool IsOwnerlessLock(QLockFile& lock, const QString& path)
-{
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (lock.getLockInfo(&pid, &host, &application))
-        return false;
-    const QFileInfo file(path);
-    return file.exists() && file.lastModified().secsTo(QDateTime::currentDateTime()) >= 2;
-}
-
-} // namespace
-
 void FileTable::Lock()
 {
     const QString lockPath = path_ + ".lock";
     auto lock = std::make_unique<QLockFile>(lockPath);
-    // However old, a lock is stale only when its process is gone.
-    lock->setStaleLockTime(0);
-    bool locked = lock->tryLock();
-    if (!locked && lock->error() == QLockFile::LockFailedError && IsOwnerlessLock(*lock, lockPath))
-        locked = lock->removeStaleLockFile() && lock->tryLock();
-    if (locked) {
+    if (TakeLock(*lock, lockPath)) {
         lock_ = std::move(lock);
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/planted_fault.h"
 #include "platform/core/safe_file.h"
+#include "platform/dataset/files/lock_file.h"
 
 #include <QLockFile>
 #include <QRandomGenerator>
@@ -30,8 +31,7 @@ class JournalLock {
 public:
     explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
     {
-        lock_.setStaleLockTime(0);
-        if (!lock_.tryLock(kPatienceMs))
+        if (!TakeLock(lock_, JournalOf(folder) + ".lock", kPatienceMs))
             throw FileError("Do složky " + folder + " nelze zapisovat.");
     }
 
