@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace kib::test {
+
+/// The bytes of a PNG file of the given size in one colour, for a server's answer or a file of a test.
+inline QByteArray PngBytes(int width, int height, Qt::GlobalColor colour = Qt::darkGreen)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
 
 /// Writes the picture as a GeoTIFF that covers the box, given as left, top, right and bottom.
 /// A picture in Format_Mono gives a one-bit file.

@@ -4,8 +4,8 @@
 #include "kernel/message_codes.h"
 #include "platform/core/paths.h"
 #include "sample_project.h"
+#include "tests/support/test_rasters.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,13 +41,7 @@ QByteArray Wav(int seconds)
 
 QByteArray Png()
 {
-    QImage picture(30, 20, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return test::PngBytes(30, 20);
 }
 
 struct Notes : SampleProject {

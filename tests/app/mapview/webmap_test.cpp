@@ -14,11 +14,11 @@
 #include "platform/widgets/modal.h"
 #include "script/command_line.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/test_rasters.h"
 #include "tests/support/test_world.h"
 #include "tests/support/window_support.h"
 #include "web_map_server.h"
 
-#include <QBuffer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -141,17 +141,6 @@ private:
     std::function<Sending(const QByteArray&)> answer_;
     QTcpServer server_;
 };
-
-QByteArray TinyPng()
-{
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 QByteArray Capabilities(const char* crs)
 {
@@ -449,7 +438,7 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
             return Sending{.flood = 48 << 20};
         if (request.contains("Getmap"))
             return Sending{.announce = 40 << 20, .flood = 40 << 20};
-        return Sending{.body = TinyPng(), .flood = 3 << 20};
+        return Sending{.body = test::PngBytes(1, 1), .flood = 3 << 20};
     });
     const QString address = server.Url();
 
@@ -480,7 +469,7 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
     ScriptedServer tiles([](const QByteArray& request) {
         if (request.contains("GetCapabilities"))
             return Sending{.body = Capabilities("EPSG:5514")};
-        return Sending{.body = TinyPng(), .flood = 3 << 20};
+        return Sending{.body = test::PngBytes(1, 1), .flood = 3 << 20};
     });
     const auto tiled = Layer(tiles.Url(), true);
     tiled->SetName("dlazdice");
@@ -573,7 +562,7 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
                                         .toUtf8();
     ScriptedServer server([&](const QByteArray& request) {
         return request.contains("GetCapabilities") ? Sending{.body = capabilities}
-                                                   : Sending{.body = TinyPng()};
+                                                   : Sending{.body = test::PngBytes(1, 1)};
     });
     const auto layer = Layer(server.Url(), true);
     layer->FLayer = "a";
