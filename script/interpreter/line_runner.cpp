@@ -214,6 +214,10 @@ QString LineRunner::Evaluate(const TPropertyInfo& info)
     const Object* child = FindChild(*info.element, info.propertyName);
     if (!child && value.IsNone())
         NoteEmptyRead(*info.element, info.propertyName);
+    // A name that is no text of the entity may be one of its children, read as its handle (0 where it has none);
+    // an empty text stays empty.
+    if (!child && value.GetType() == Value::Type::Text)
+        return text;
     return Is<TEntity>(info.element) ? QString::number(HandleOf(child)) : text;
 }
 
