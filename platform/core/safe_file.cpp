@@ -4,14 +4,21 @@
 #include "platform/core/paths.h"
 #include "platform/core/rename_log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUuid>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kib {
 
@@ -22,12 +29,39 @@ namespace {
     throw FileError(QString("Nelze číst soubor \"%1\": %2").arg(file.fileName(), file.errorString()));
 }
 
-[[noreturn]] void FailWriting(const QFileDevice& file)
+[[noreturn]] void FailWriting(const QString& path, const QString& reason)
 {
     // When only a part of a block has fitted, Qt knows no reason.
     const bool full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
-    throw FileError(QString("Nelze zapsat soubor \"%1\": %2")
-                        .arg(file.fileName(), full ? "Na disku není dost místa" : file.errorString()));
+    throw FileError(
+        QString("Nelze zapsat soubor \"%1\": %2").arg(path, full ? "Na disku není dost místa" : reason));
+}
+
+[[noreturn]] void FailWriting(const QFileDevice& file)
+{
+    FailWriting(file.fileName(), file.errorString());
+}
+
+[[noreturn]] void FailWriting(const QString& path)
+{
+    FailWriting(path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+/// What a safe write puts after its target's name: ".~kib-" and six letters or digits.
+const QString kLeftMark = ".~kib-";
+
+QString AsideName(const QString& target)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = target + kLeftMark;
+    for (int i = 0; i < 6; ++i)
+        name += QChar(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return name;
+}
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
 }
 
 } // namespace
@@ -114,17 +148,42 @@ SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
 {
     if (path.isEmpty())
         throw FileError("Není zadáno jméno souboru");
-    // QSaveFile would write to wherever the link leads: a project folder that came from elsewhere could make
-    // any file of the user's the target. A name of our own beside the link is renamed over it at the end.
-    if (QFileInfo(target_).isSymLink())
-        aside_ = target_ + '.' + QUuid::createUuid().toString(QUuid::Id128);
-    file_ = std::make_unique<QSaveFile>(aside_.isEmpty() ? target_ : aside_);
-    if (!file_->open(QIODevice::WriteOnly))
-        FailWriting(*file_);
+    // The new file is written without a name in the target's folder, so that a program that ends meanwhile
+    // leaves nothing; it is given one through /proc at the end. Where either cannot be, it gets a name of our
+    // own at once.
+    // What cannot be replaced is said before anything is written, so that of several files written together
+    // none is replaced.
+    const QFileInfo existing(target_);
+    if (!existing.isSymLink() && existing.exists()) {
+        errno = existing.isDir() ? EISDIR : EACCES;
+        if (existing.isDir() || !existing.isWritable())
+            FailWriting(target_);
+    }
+    static const bool canName = access("/proc/self/fd", X_OK) == 0;
+    const QString folder = QFileInfo(target_).absolutePath();
+    int handle = canName ? open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    if (handle < 0 && (!canName || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        aside_ = AsideName(target_);
+        handle = open(Native(aside_).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (handle < 0)
+            aside_.clear();
+    }
+    if (handle < 0)
+        FailWriting(target_);
+    // The new version keeps the access rights of the file that it replaces; a link's are not those of a file.
+    struct stat old {};
+    if (lstat(Native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)fchmod(handle, old.st_mode & 07777);
+    file_ = std::make_unique<QFile>();
+    if (!file_->open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        close(handle);
+        FailWriting(target_, file_->errorString());
+    }
 }
 
 SafeFile::~SafeFile()
 {
+    file_->close();
     if (!aside_.isEmpty())
         QFile::remove(aside_);
 }
@@ -132,27 +191,58 @@ SafeFile::~SafeFile()
 void SafeFile::Write(QByteArrayView bytes)
 {
     if (file_->write(bytes.data(), bytes.size()) != bytes.size())
-        FailWriting(*file_);
+        FailWriting(target_, file_->errorString());
 }
 
 void SafeFile::Commit()
 {
-    // QSaveFile renames even when the last of its buffer could not be written, so flush first.
-    if (!file_->flush() || !file_->commit())
-        FailWriting(*file_);
-    if (aside_.isEmpty())
-        return NoteMovedIntoPlace(target_);
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(aside_).filesystemFilePath(), QFileInfo(target_).filesystemFilePath(), error);
-    if (error)
-        throw FileError(QString("Nelze zapsat soubor \"%1\" na místo odkazu, který tam je.").arg(target_));
+    // A write that failed inside a library shows only in the device's error.
+    if (!file_->flush() || file_->error() != QFileDevice::NoError)
+        FailWriting(target_, file_->errorString());
+    const int handle = file_->handle();
+    if (fsync(handle) != 0)
+        FailWriting(target_);
+    if (aside_.isEmpty()) {
+        const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(handle);
+        for (;;) {
+            aside_ = AsideName(target_);
+            if (linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, Native(aside_).constData(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            const int error = errno;
+            aside_.clear();
+            if (error != EEXIST) {
+                errno = error;
+                FailWriting(target_);
+            }
+        }
+    }
+    if (rename(Native(aside_).constData(), Native(target_).constData()) != 0)
+        FailWriting(target_);
     aside_.clear();
+    file_->close();
     NoteMovedIntoPlace(target_);
 }
 
 QIODevice& SafeFile::Device()
 {
     return *file_;
+}
+
+QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)
+{
+    QStringList left;
+    const QRegularExpression mark(QRegularExpression::escape(kLeftMark) + "[A-Za-z0-9]{6}$");
+    for (const QString& name :
+         QDir(ResolvePath(folder)).entryList({targetMask + kLeftMark + "??????"}, QDir::Files | QDir::Hidden))
+        if (mark.match(name).hasMatch())
+            left.append(name);
+    return left;
+}
+
+void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask)
+{
+    for (const QString& name : LeftBySafeWrites(folder, targetMask))
+        DeleteFileChecked(JoinPath(folder, name));
 }
 
 } // namespace kib

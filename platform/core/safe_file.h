@@ -8,7 +8,6 @@
 
 class QFile;
 class QIODevice;
-class QSaveFile;
 
 /// Whole files. Paths are resolved, and every failure throws a FileError that names the file.
 namespace kib {
@@ -32,7 +31,9 @@ void AppendToFile(const QString& path, QByteArrayView content);
 /// A file written beside its target. Commit flushes it to disk and renames it over the target; without
 /// Commit it is removed and the target stays as it was. Writes are buffered. A target that is a link is
 /// never written through: the new file takes the place of the link, and what the link leads to stays as
-/// it was, wherever it lies.
+/// it was, wherever it lies. The new file has no name while it is written; just before its rename it is
+/// given one of the safe write's own (see LeftBySafeWrites), so that a program that ends between the two
+/// leaves a file that can be known for what it is.
 class SafeFile {
 public:
     explicit SafeFile(const QString& path);
@@ -46,9 +47,15 @@ public:
 
 private:
     QString target_;
-    /// Where the file is written when the target is a link; empty otherwise.
+    /// The name of the new file, once it has one: from the start where the disk has no files without names.
     QString aside_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<QFile> file_;
 };
+
+/// The files in the folder that safe writes have left, whole, under their own names beside targets whose names
+/// fit the mask (such as "Ukazka.*"): each was ended between its last two steps. Only where no other program
+/// can be writing those targets may they be removed.
+QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
+void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
 
 } // namespace kib

@@ -14,6 +14,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
 namespace kib {
@@ -141,6 +142,7 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         SetProject(project.Get());
         ProjectFile() = file;
         ProjectLock();
+        RemoveUnfinishedWrites();
         CreateNewModel();
 
         const bool hasData = project_->GetDataFileExists();
@@ -320,6 +322,25 @@ void ProjectSession::ProjectLock()
         lockFailure_ = error.Text();
         ShowCaption();
         ShowWarning(error.Text());
+    }
+}
+
+/// Only with the project's lock: a program that ended between the last two steps of a safe write of one of the
+/// project's own files (its name, a dot and an extension) left the whole new version beside it.
+void ProjectSession::RemoveUnfinishedWrites()
+{
+    if (locked_)
+        return;
+    const QString folder = ExtractFilePath(ProjectFile());
+    const QString name = QFileInfo(ProjectFile()).completeBaseName();
+    try {
+        for (const QString& left : LeftBySafeWrites(folder, name + ".*")) {
+            const QString extension = left.mid(name.size() + 1).section(".~kib-", 0, 0);
+            if (!extension.contains(u'.'))
+                DeleteFileChecked(JoinPath(folder, left));
+        }
+    } catch (const FileError& error) {
+        PostProtocolLine(error.Text());
     }
 }
 

@@ -81,6 +81,7 @@ private:
 
     bool CloseProject();
     void ProjectLock();
+    void RemoveUnfinishedWrites();
     static void ReleaseLock(const QString& file, const QString& dataFile = {});
     void NoteLock(const LockAttempt& attempt);
     static bool AskWhetherLockIsForgotten(const LockHolder& holder);

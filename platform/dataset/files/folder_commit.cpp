@@ -75,6 +75,7 @@ void InstallLeftovers(const QString& folder)
         Install(folder, QString::fromUtf8(ReadFile(JournalOf(folder))).split(u'\n'));
     for (const QString& name : UnlistedAside(folder))
         DeleteFileChecked(JoinPath(folder, name));
+    RemoveLeftBySafeWrites(folder);
 }
 
 /// Writes the files aside and then the journal, whose lines it answers. A failure leaves nothing behind.
@@ -114,7 +115,7 @@ void FinishInterruptedCommit(const QString& folder)
     if (PlantedFault('B')) // planted for the kill test: an opening leaves an interrupted commit as it is
         return;
 #endif
-    if (!QFile::exists(JournalOf(folder)) && UnlistedAside(folder).isEmpty())
+    if (!QFile::exists(JournalOf(folder)) && UnlistedAside(folder).isEmpty() && LeftBySafeWrites(folder).isEmpty())
         return;
     const JournalLock lock(folder);
     InstallLeftovers(folder);

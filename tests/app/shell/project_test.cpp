@@ -388,6 +388,30 @@ TEST_F(Projects, AnEmptyOrDamagedLockIsRecovered)
     }
 }
 
+/// A program ended between a safe write's last two steps leaves the whole new version under the write's own
+/// name: the next opening with the lock removes it, and leaves another project's and a user's files alone.
+TEST_F(Projects, AnOpeningRemovesWhatAnEndedWriteLeftBesideTheProjectsFiles)
+{
+    const QStringList left = {"Les.zrn.~kib-Q3xT9a", "Les.ZPR.~kib-00aZzb"};
+    const QStringList kept = {"Les.v2.zrn.~kib-Q3xT9a", "Jiny.zrn.~kib-Q3xT9a", "Les.zrn.Q3xT9a"};
+    for (const QString& name : left + kept)
+        folder.Write("Projekty/" + name, "whole");
+    Start({file});
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(In(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(In(name))) << name.toStdString();
+    EXPECT_EQ(OpenLayers(), "first");
+
+    // Without the lock, another program may be writing them.
+    folder.Write("Projekty/" + left.front(), "whole");
+    folder.Write("Projekty/Les.lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\nProcess=12\r\n");
+    Answers({Answer::No});
+    Start({file});
+    ASSERT_TRUE(tool->Projects().Locked());
+    EXPECT_TRUE(QFile::exists(In(left.front())));
+}
+
 /// Whether a program on another computer still runs, only its user can say.
 TEST_F(Projects, ALockFromAnotherComputerIsTakenOverOnlyIfTheUserSaysItIsForgotten)
 {

@@ -81,6 +81,33 @@ TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
 }
 
+/// A program that ends while it writes leaves nothing: the new file has no name until it is whole. It keeps
+/// the access rights of the file it replaces.
+TEST(SafeFile, TheNewFileHasNoNameWhileItIsWrittenAndKeepsTheOldOnesRights)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("plan.zrn", "old");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    {
+        SafeFile file(path);
+        file.Write(QByteArray(1 << 20, 'x'));
+        EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+        EXPECT_THAT(LeftBySafeWrites(folder.Path()), testing::IsEmpty());
+        file.Commit();
+    }
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+    EXPECT_EQ(ReadBytes(path).size(), 1 << 20);
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+    folder.Write("plan.zrn.~kib-Ab12Cd", "left by a write that was ended");
+    folder.Write("Plan.zrn.Ab12Cd", "the user's");
+    EXPECT_THAT(LeftBySafeWrites(folder.Path(), "PLAN.*"), ElementsAre("plan.zrn.~kib-Ab12Cd"));
+    RemoveLeftBySafeWrites(folder.Path());
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn", "Plan.zrn.Ab12Cd"));
+}
+
 /// The kill test learns each version of a file as it is moved into place, however soon the next replaces it.
 TEST(SafeFile, TellsTheRenameLogEachVersionMovedIntoPlace)
 {

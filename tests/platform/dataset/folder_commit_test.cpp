@@ -51,5 +51,19 @@ TEST(FolderCommit, FilesWrittenAsideBeforeTheJournalAreRemovedByTheNextOpening)
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
 }
 
+TEST(FolderCommit, WhatASafeWriteLeftUnderItsOwnNameIsRemovedByTheNextOpeningAndNothingElse)
+{
+    // A program that ended between a safe write's last two steps left the whole new file under the write's
+    // own name; a user's file that only looks alike stays.
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("A.DB.commit.~kib-x7Gq2Z", "new");
+    folder.Write("A.DB.LeFVro", "the user's");
+    folder.Write("B.DB.~kib-short", "the user's");
+
+    FinishInterruptedCommit(folder.Path());
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.DB.LeFVro", "B.DB.~kib-short"}));
+}
+
 } // namespace
 } // namespace kib::test
