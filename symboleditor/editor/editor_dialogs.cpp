@@ -64,6 +64,13 @@ public:
 
     void Pole(TMalyVyrez* control) { dialog_->Insert(control); }
 
+    /// A cluster whose label stands on its frame: the label goes in after it, in front of the frame.
+    void Skupina(TMalyVyrez* cluster, int x1, int y1, int x2, int y2, const char* text, char zkr)
+    {
+        Pole(cluster);
+        Popisek(x1, y1, x2, y2, text, zkr, cluster);
+    }
+
     void AnoNe(int x, int y, int h)
     {
         auto* ano = new TDialogTlacitko(R(x, y, x + 80, y + h), "Ano", 'A', cmYes);
@@ -110,15 +117,13 @@ TDialog* SD(int rezim, const TSadaR& sada)
         auto* kod = new TRadioButtons(
             s.R(190, 100, 390, 180),
             Polozky({{"Kód 437 (IBM)", '4'}, {"Kód Kamenických", 'm'}, {"Kód 852 (Latin 2)", 'L'}}));
-        s.Popisek(240, 95, 340, 105, "Kód písma:", 'p', kod);
-        s.Pole(kod);
+        s.Skupina(kod, 240, 95, 340, 105, "Kód písma:", 'p');
     } else {
         s.Pole(new TStaticText(s.R(240, 100, 340, 180), " "));
     }
     if (rezim == 1) {
         auto* typ = new TRadioButtons(s.R(190, 35, 390, 90), Polozky({{"Písmo", 'o'}, {"Značky", 'y'}}));
-        s.Popisek(240, 30, 340, 40, "Typ sady:", 'T', typ);
-        s.Pole(typ);
+        s.Skupina(typ, 240, 30, 340, 40, "Typ sady:", 'T');
         // Widths from 64 on would run the final move backwards: its 7 bits are read signed.
         radek(130, "Šířka znaků", 'k', 1, 63);
     } else {
@@ -322,12 +327,10 @@ quint16 ZobrazeniEditoruZnakuDialog(quint16 zobrazeni)
     auto* vyber = new TCheckBoxes(s.R(70, 80 - 50, 260 - 50, 180 - 50),
                                   Polozky({{"Osy", 'O'}, {"Výška a šířka", 'V'}, {"Dotažnice", 'D'},
                                            {"Bodové pole", 'B'}, {"Referenční bod", 'R'}}));
-    s.Popisek(110 - 50, 75 - 50, 210 - 50, 85 - 50, "Výběr:", 'r', vyber);
-    s.Pole(vyber);
+    s.Skupina(vyber, 110 - 50, 75 - 50, 210 - 50, 85 - 50, "Výběr:", 'r');
     auto* zobr = new TRadioButtons(s.R(70 - 50, 182 - 50, 260 - 50, 250 - 50),
                                    Polozky({{"Podle výběru", 'P'}, {"Všechno", 'V'}, {"Nic", 'N'}}));
-    s.Popisek(95 - 50, 177 - 50, 225 - 50, 187 - 50, "Zobrazovat:", 'o', zobr);
-    s.Pole(zobr);
+    s.Skupina(zobr, 95 - 50, 177 - 50, 225 - 50, 187 - 50, "Zobrazovat:", 'o');
     s.AnoNe(70 - 50, 260 - 50, 15);
     vyber->Focus();
     KbdZaznam z{static_cast<quint16>(zobrazeni & 0x1F), 0};
@@ -347,8 +350,7 @@ void NastaveniKbdDialog()
 {
     Stavitel s(300, 100, 200, 200, Kam("Nastavení klávesnice"));
     auto* klav = new TRadioButtons(s.R(20, 35, 180, 95), Polozky({{"americká", 'a'}, {"česká", 's'}}));
-    s.Popisek(40, 30, 140, 40, "Klávesnice:", 'K', klav);
-    s.Pole(klav);
+    s.Skupina(klav, 40, 30, 140, 40, "Klávesnice:", 'K');
     auto* preh = new TCheckBoxes(s.R(20, 100, 180, 150), Polozky({{"Přehozené \"Z,Y\"", 'Z'}}));
     s.Pole(preh);
     s.AnoNe(20, 160, 20);

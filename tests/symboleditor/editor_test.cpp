@@ -119,6 +119,31 @@ TEST_F(Editor, ANewFontSavedWithF2IsTheFileTheMapReads)
     EXPECT_FALSE(AktualniZnakovaSada->Zmena || AktualniZnakovaSada->NovaSada);
 }
 
+/// A cluster's label stands on the cluster's frame: the frame's top edge stops under the label.
+TEST_F(Editor, TheLabelsOfClustersStandInFrontOfTheirFrames)
+{
+    // Of the pixels of the frame's top edge under the label, how many have the frame's colour.
+    const auto edgeUnderLabel = [this](int y, int labelLeft, int labelRight, int frameX) {
+        const auto pixels = host.GetScreen().Pixels();
+        const auto at = [&](int x) { return pixels[std::size_t(y * Screen::Width + x)]; };
+        return int(std::count_if(pixels.begin() + y * Screen::Width + labelLeft,
+                                 pixels.begin() + y * Screen::Width + labelRight,
+                                 [&](quint8 pixel) { return pixel == at(frameX); }));
+    };
+    std::vector<int> covered;
+    Alt(0x1F); // "Soubor"
+    Key(0x31); // "Nový": "Parametry sady" at (200, 100)
+    Step([&] {
+        covered.push_back(edgeUnderLabel(100 + 100, 200 + 240, 200 + 340, 200 + 380)); // "Kód písma:"
+        covered.push_back(edgeUnderLabel(100 + 35, 200 + 240, 200 + 340, 200 + 380));  // "Typ sady:"
+    });
+    Key(ScanEscape);
+    Run();
+    ASSERT_EQ(covered.size(), 2u);
+    for (const int pixels : covered)
+        EXPECT_LT(pixels, 30) << "of 100";
+}
+
 TEST_F(Editor, TheKeyboardDialogLeavesTheScreenAndCzechKeysNameTheSet)
 {
     std::vector<quint8> before;
