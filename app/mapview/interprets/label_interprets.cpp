@@ -102,6 +102,8 @@ bool TGeneralTextInterpret::ChooseFont(TElement& element)
     const int pixels = device.GetProjection()->GetPageLengthVert1(*height * PaperScale(device, FAbsSize));
     TFont font{FPropFont.isEmpty() ? FValFont : element.GetPropertyStringByName(FPropFont), -pixels,
                TColor(RoundToEven(*color))};
+    // The height is in the device's own pixels, on a printer's sheet as well.
+    font.PixelsPerInch = device.GetFont()->PixelsPerInch;
     font.Style.Set(TFontStyle::fsBold);
     device.SetFont(font);
     return pixels > 0;
@@ -184,7 +186,11 @@ void TGeneralFormatedTextBlockInterpret::Process(TElement* element)
     if (size == 0 || !corner)
         return;
 
-    device.SetFont({style->FFontName, -size, style->FTextColor});
+    TFont font{style->FFontName, -size, style->FTextColor};
+    // A size in pixels is the screen's; a height on the map is in the device's own pixels.
+    if (!inPixels)
+        font.PixelsPerInch = device.GetFont()->PixelsPerInch;
+    device.SetFont(font);
     double y = corner->Y;
     for (const TParagraph* paragraph : GetTextBlock()->ElementsOf<TParagraph>()) {
         double x = corner->X;

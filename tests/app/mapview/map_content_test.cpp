@@ -177,6 +177,12 @@ TEST_F(MapContentTest, ATextLayerLabelsEachPartWithItsItems)
     Draw(*layer->GetInterpret(), group);
     EXPECT_EQ(device->texts.join('|').toStdString(), "d'a  5 @3,12|d'a  5 @43,12");
     EXPECT_EQ(device->GetFont()->Height, -12);
+
+    // On a printer's sheet the height is in its own pixels too: 12 mm stays 12 pixels of the page.
+    device->GetFont()->PixelsPerInch = 600;
+    device->texts.clear();
+    Draw(*layer->GetInterpret(), group);
+    EXPECT_EQ(device->GetFont()->Height, -12);
 }
 
 TEST_F(MapContentTest, ABlockFromAFileFillsItsVariablesLineByLine)
