@@ -20,6 +20,42 @@
 namespace kib::test {
 namespace {
 
+/// While it lives, passes every request on to the prompt that it was put over, and notes what each file
+/// request asked for: a file to "open", to "save", or a "folder".
+class FileKindsPrompt : public Prompt {
+public:
+    FileKindsPrompt() : under_(InstallPrompt(this)) {}
+    ~FileKindsPrompt() override { InstallPrompt(under_); }
+
+    void Show(MessageKind kind, const QString& text, const QString& title) override
+    {
+        under_->Show(kind, text, title);
+    }
+    Answer Ask(const Question& question) override { return under_->Ask(question); }
+    std::optional<QString> AskText(const QString& title, const QString& label,
+                                   const QString& initial) override
+    {
+        return under_->AskText(title, label, initial);
+    }
+    std::optional<QString> ChoosePath(const FileRequest& request) override
+    {
+        kinds << (request.kind == FileRequest::Kind::Open   ? "open"
+                  : request.kind == FileRequest::Kind::Save ? "save"
+                                                            : "folder");
+        return under_->ChoosePath(request);
+    }
+    void Beep() override { under_->Beep(); }
+    void Note(const QString& line) override { under_->Note(line); }
+
+    QStringList kinds;
+
+private:
+    Prompt* under_;
+};
+
+/// A command that completes a file asks for the one that it reads, then for the one that it writes.
+const QStringList kReadThenWritten{"open", "save"};
+
 class PlanMenu : public testing::Test {
 protected:
     void SetUp() override
@@ -677,7 +713,11 @@ TEST_F(PlanMenu, TheEnterprisesBlockGoesIntoAFileOfItsOwnAndARepairNeedsItsLayer
     // The imported plan has no outlines of its units in the map: the file is written without them, and the
     // run says what it left out.
     const QString completed = shell.folder.Path("completed.xml");
-    EXPECT_EQ(complete({"1", planFile, completed}), "Výsledek je zapsán do souboru " + completed);
+    {
+        const FileKindsPrompt requests;
+        EXPECT_EQ(complete({"1", planFile, completed}), "Výsledek je zapsán do souboru " + completed);
+        EXPECT_EQ(requests.kinds, kReadThenWritten);
+    }
     const QStringList told = shell.prompt.Texts();
     EXPECT_TRUE(told[told.size() - 2].startsWith("V mapě chybí obrysy, a tak nebyly zapsány jejich prvky _OBRAZ: "
                                                  "LHC 123456; oddělení 1"))
@@ -747,8 +787,12 @@ TEST_F(PlanMenu, ThePlanTakesTheInventoryBlocksOfAnInventoryFileAndLinesGoIntoAF
 </SPI>)"));
     shell.prompt.QueueText(spiFile);
     shell.prompt.QueueText(planFile);
-    shell.tool->ExecuteScript("KIB\\Export\\15_PlanSPI.ryn");
-    shell.Settle();
+    {
+        const FileKindsPrompt requests;
+        shell.tool->ExecuteScript("KIB\\Export\\15_PlanSPI.ryn");
+        shell.Settle();
+        EXPECT_EQ(requests.kinds, kReadThenWritten);
+    }
     const QStringList lines = ReadLines(planFile);
     const qsizetype complex = lines.indexOf(R"(<HOS HOS="1" NAZEV="Žďár">)");
     ASSERT_GT(complex, 0);
@@ -757,8 +801,12 @@ TEST_F(PlanMenu, ThePlanTakesTheInventoryBlocksOfAnInventoryFileAndLinesGoIntoAF
     const QString completed = shell.folder.Path("klo.xml");
     shell.prompt.QueueText(planFile);
     shell.prompt.QueueText(completed);
-    shell.tool->ExecuteScript("KIB\\Export\\55_KLO_File.ryn");
-    shell.Settle();
+    {
+        const FileKindsPrompt requests;
+        shell.tool->ExecuteScript("KIB\\Export\\55_KLO_File.ryn");
+        shell.Settle();
+        EXPECT_EQ(requests.kinds, kReadThenWritten);
+    }
     EXPECT_EQ(shell.prompt.Texts().last(), "Plán byl zapsán do souboru " + completed);
     // The plan has no line objects, so there is no place to insert them: the copy is the source.
     EXPECT_EQ(ReadLines(completed), lines);
