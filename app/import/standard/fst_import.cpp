@@ -5,11 +5,14 @@
 #include "app/forest/tree/all.h"
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/unit/forest_unit.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
+
+#include <optional>
 
 namespace kib {
 
@@ -42,153 +45,40 @@ bool IsOneOf(const QString& name, std::initializer_list<const char*> names)
 
 } // namespace
 
-KIB_PUBLISH(TImportStandardPP_FST, "UIsHul")
-{
-    p.Field("LesniCelek", &Self::LesniCelek).Public();
-    p.Field("PUVOD_DAT_PP", &Self::PUVOD_DAT_PP);
-    p.Field("Oddelovac", &Self::Oddelovac);
-    p.Field("JmenoTextFile", &Self::JmenoTextFile);
-    p.Field("Nastavuj", &Self::Nastavuj);
-    p.Field("NevytvaretNoveOddeleni", &Self::NevytvaretNoveOddeleni);
-}
-
-void TImportStandardPP_FST::Process(TElement* element)
-{
-    const auto* field = As<TStringElement>(element);
-    if (!field || !LesniCelek)
-        return;
-    // The reader names its fields in upper case.
-    const QString& name = field->GetName();
-    if (Nastavuj)
-        Key(name, field->FValue);
-    else
-        Values(name, field->FValue);
-}
-
-void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
-{
-    if (!LesniCelek)
-        return;
-    SetInput(&reader);
-    TStringListElement& carrier = *reader.NosicHlavicka();
-    for (int field = 0; field < carrier.Count(); ++field) {
-        const TStringElement& value = carrier.GetSElems(field);
-        if (Nastavuj)
-            Key(value.GetName(), value.FValue);
-        else
-            Values(value.GetName(), value.FValue);
-    }
-}
-
-int TImportStandardPP_FST::Integer(const QString& name, const QString& value)
-{
-    const QString text = Compact(value);
-    if (const std::optional<int> number = TryStrToInt(text))
-        return *number;
-    const auto* reader = As<TPrenasecZeStandarduData>(GetInput());
-    ShowMessage("Soubor " + (reader ? reader->FilePath() : JmenoTextFile) + ", záznam " +
-                QString::number(reader ? reader->CisloNactenehoRadku : 0) + ", pole " + name + ": '" + value +
-                "' není platné celé číslo.");
-    return 0;
-}
-
 namespace {
 
-/// The current element of each level, made as "Vzdy" where the level has none.
-struct Chain {
-    TLHC& unit;
-
-    TOddeleni& Compartment() { return *unit.OddeleniMN()->AktualniPrvekVzdy(); }
-    TDilec& SubCompartment() { return *Compartment().DilecMN()->AktualniPrvekVzdy(); }
-    TPorost& Stand() { return *SubCompartment().PorostMN()->AktualniPrvekVzdy(); }
-    TPorostniSkupina& Group() { return *Stand().PorostniSkupinaMN()->AktualniPrvekVzdy(); }
-    TEtaz& Storey() { return *Group().EtazMN()->AktualniPrvekVzdy(); }
-    TBezlesi& NonForest() { return *Stand().BezlesiMN()->AktualniPrvekVzdy(); }
-    TJinyPozemek& OtherLand() { return *Stand().JinyPozemekMN()->AktualniPrvekVzdy(); }
-    /// None after a record without species.
-    TDrevina* Species() { return Storey().DrevinaMN()->GetAktualniPrvek(); }
+/// What a field does in the key pass.
+enum class KeyField : quint8 {
+    None, LHC_KOD, LHC_NAZ, UnitText, UnitCode, UnitInteger, MVYCH_DO40, ODD, DIL, POR, PSK, ETAZ, DR_ZKR, BZL, JP
 };
 
-} // namespace
-
-void TImportStandardPP_FST::Key(const QString& name, const QString& value)
+KeyField KeyFieldOf(const QString& name)
 {
-    static const QSet<QString> keys = {"LHC_KOD", "LHC_NAZ",  "LHP_OD",    "LHP_DO",    "LHP_Z_OD",   "LHP_Z_DO",
-                                       "LHP_Z_VOQ", "LHP_VOQ", "LHP_LIC",   "LHP_Z_LIC", "ETAT_TV",    "ETAT_TO",
-                                       "ETAT_TVYB", "TEZ_PROC", "NOR_PAS",  "LHC_PN_PRO", "LHC_IND",   "LHC_MAX",
-                                       "MVYCH_DO40", "ODD",    "DIL",       "POR",       "PSK",        "ETAZ",
-                                       "DR_ZKR",    "BZL",      "JP"};
-    if (!keys.contains(name))
-        return;
-    TLHC& unit = *LesniCelek->LHC();
-    Chain chain{unit};
-    if (name == "LHC_KOD") {
-        unit.FLHC_KOD = Code(value);
-        unit.FPUVOD_DAT = PUVOD_DAT_PP;
-    } else if (name == "LHC_NAZ") {
-        unit.FLHC_NAZ = Cp852NaWindows(value);
-    } else if (IsOneOf(name, {"LHP_OD", "LHP_DO", "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_VOQ", "LHP_VOQ", "LHP_LIC",
-                              "LHP_Z_LIC"})) {
-        unit.SetPropertyStringByName(name, value);
-    } else if (IsOneOf(name, {"ETAT_TV", "ETAT_TO", "ETAT_TVYB"})) {
-        unit.SetPropertyIntByName(name, Code(value));
-    } else if (IsOneOf(name, {"TEZ_PROC", "NOR_PAS", "LHC_PN_PRO", "LHC_IND", "LHC_MAX"})) {
-        unit.SetPropertyIntByName(name, Integer(name, value));
-    } else if (name == "MVYCH_DO40") {
-        unit.SetPropertyFloatByName(name, Decimal(value));
-    } else if (name == "ODD") {
-        const int number = Integer(name, value);
-        TOddeleniMN* compartments = unit.OddeleniMN();
-        if (!NevytvaretNoveOddeleni) {
-            const QString wanted = QString::number(number);
-            const TOddeleni* current = compartments->GetAktualniPrvek();
-            // A compartment of that number that is not current becomes current again.
-            if (!current || compartments->ShortName(*current) != wanted)
-                compartments->SetNovyNeboAktualniPrvek(wanted);
-        }
-        chain.Compartment().FODD = number;
-    } else if (name == "DIL") {
-        TDilecMN* subCompartments = chain.Compartment().DilecMN();
-        subCompartments->SetNovyNeboAktualniPrvek(value);
-        subCompartments->GetAktualniPrvek()->FDIL = value;
-    } else if (name == "POR") {
-        TPorostMN* stands = chain.SubCompartment().PorostMN();
-        stands->SetNovyNeboAktualniPrvek(value);
-        stands->GetAktualniPrvek()->FPOR = value;
-    } else if (name == "PSK") {
-        const QString code = NormalizujOznPSK(value);
-        TPorostniSkupinaMN* groups = chain.Stand().PorostniSkupinaMN();
-        groups->SetNovyNeboAktualniPrvek(code);
-        groups->GetAktualniPrvek()->FPSK = code;
-    } else if (name == "ETAZ") {
-        TEtazMN* storeys = chain.Group().EtazMN();
-        storeys->SetNovyNeboAktualniPrvek(value);
-        storeys->GetAktualniPrvek()->SetPropertyStringByName("ETAZ", value);
-    } else if (name == "DR_ZKR") {
-        TDrevinaMN* rows = chain.Storey().DrevinaMN();
-        if (value.isEmpty()) {
-            rows->SetAktualniPrvek(nullptr);
-        } else {
-            rows->SetNovyPrvekVzdy(value);
-            rows->GetAktualniPrvek()->SetPropertyStringByName("DR_ZKR", value);
-        }
-    } else if (name == "BZL") {
-        TBezlesiMN* parts = chain.Stand().BezlesiMN();
-        parts->SetNovyPrvekVzdy(value);
-        parts->GetAktualniPrvek()->SetPropertyIntByName("BZL", Integer(name, value));
-    } else if (name == "JP") {
-        TPorost& stand = chain.Stand();
-        if (stand.FPOR.isEmpty())
-            stand.FPOR = "-";
-        if (TDilec* subCompartment = stand.OwnerDilec(); subCompartment && subCompartment->FDIL.isEmpty())
-            subCompartment->FDIL = "-";
-        TJinyPozemekMN* parts = stand.JinyPozemekMN();
-        parts->SetNovyPrvekVzdy(value);
-        parts->GetAktualniPrvek()->SetPropertyIntByName("JP", Integer(name, value));
-    }
+    using enum KeyField;
+    static const QHash<QString, KeyField> fields = [] {
+        QHash<QString, KeyField> table;
+        const auto add = [&](std::initializer_list<const char*> names, KeyField field) {
+            for (const char* name : names)
+                table.insert(QString::fromLatin1(name), field);
+        };
+        add({"LHC_KOD"}, LHC_KOD);
+        add({"LHC_NAZ"}, LHC_NAZ);
+        add({"LHP_OD", "LHP_DO", "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_VOQ", "LHP_VOQ", "LHP_LIC", "LHP_Z_LIC"}, UnitText);
+        add({"ETAT_TV", "ETAT_TO", "ETAT_TVYB"}, UnitCode);
+        add({"TEZ_PROC", "NOR_PAS", "LHC_PN_PRO", "LHC_IND", "LHC_MAX"}, UnitInteger);
+        add({"MVYCH_DO40"}, MVYCH_DO40);
+        add({"ODD"}, ODD);
+        add({"DIL"}, DIL);
+        add({"POR"}, POR);
+        add({"PSK"}, PSK);
+        add({"ETAZ"}, ETAZ);
+        add({"DR_ZKR"}, DR_ZKR);
+        add({"BZL"}, BZL);
+        add({"JP"}, JP);
+        return table;
+    }();
+    return fields.value(name, None);
 }
-
-namespace {
 
 /// Where a field of the value pass goes, and how its text is read.
 enum class Level { Stand, Group, Storey, NonForest, OtherLand, Species };
@@ -241,89 +131,495 @@ const QHash<QString, PlainField>& PlainFields()
     return fields;
 }
 
-} // namespace
-
-void TImportStandardPP_FST::Values(const QString& name, const QString& value)
+/// The fields of the value pass that do more than set one property.
+bool IsOtherValueField(const QString& name)
 {
-    Chain chain{*LesniCelek->LHC()};
-    if (const auto plain = PlainFields().constFind(name); plain != PlainFields().cend()) {
-        TElement* target = nullptr;
-        switch (plain->level) {
-        case Level::Stand: target = &chain.Stand(); break;
-        case Level::Group: target = &chain.Group(); break;
-        case Level::Storey: target = &chain.Storey(); break;
-        case Level::NonForest: target = &chain.NonForest(); break;
-        case Level::OtherLand: target = &chain.OtherLand(); break;
-        // A record without species leaves its values out.
-        case Level::Species: target = chain.Species(); break;
-        }
-        if (!target)
-            return;
-        const QString property = plain->property ? QString::fromLatin1(plain->property) : name;
-        switch (plain->reading) {
-        case Reading::Text: target->SetPropertyStringByName(property, value); break;
-        case Reading::Repaired: target->SetPropertyStringByName(property, Cp852NaWindows(value)); break;
-        case Reading::Integer: target->SetPropertyIntByName(property, Integer(name, value)); break;
-        case Reading::DigitInteger: target->SetPropertyIntByName(property, DigitInteger(value)); break;
-        case Reading::Decimal: target->SetPropertyFloatByName(property, Decimal(value)); break;
-        case Reading::Compact: target->SetPropertyStringByName(property, Compact(value)); break;
-        case Reading::WithoutSpaces: target->SetPropertyStringByName(property, BezMezer(value)); break;
-        }
-        return;
-    }
     static const QSet<QString> others = {"DRUH_POZ", "MAJ_KOD", "MAJ_DRUH", "KATEGORIE", "ORG_UROVEN", "ETAZ_TEXT",
                                          "KVAL_P",   "KAT_PAR_KOD", "KU_KOD", "LES_URAD", "ZAL_DR", "ZAL_DRUH",
                                          "ZAL_P",    "ZAL_DR_P", "POSKOZ_D", "POSKOZ_R"};
-    if (!others.contains(name))
+    return others.contains(name);
+}
+
+const ClassInfo& ClassOf(Level level)
+{
+    switch (level) {
+    case Level::Stand: return TPorost::StaticClass();
+    case Level::Group: return TPorostniSkupina::StaticClass();
+    case Level::Storey: return TEtaz::StaticClass();
+    case Level::NonForest: return TBezlesi::StaticClass();
+    case Level::OtherLand: return TJinyPozemek::StaticClass();
+    case Level::Species: break;
+    }
+    return TDrevina::StaticClass();
+}
+
+/// A property found once for the class that its elements have; an element of another class is asked by
+/// name.
+struct Setter {
+    QString name;
+    const ClassInfo* elementClass = nullptr;
+    const PropertyInfo* property = nullptr;
+
+    Setter() = default;
+    Setter(const ClassInfo& owner, QString propertyName)
+        : name(std::move(propertyName)), elementClass(&owner), property(owner.FindProperty(name))
+    {
+    }
+
+    void Set(TElement& element, const Value& value) const
+    {
+        if (&element.Class() != elementClass)
+            element.SetPropertyByName(name, value);
+        else if (property)
+            WritePropertyValue(element, *property, value);
+    }
+};
+
+/// The current element of each level, made as "Vzdy" where the level has none, found once in a pass. A key
+/// that selects another element forgets what lies below it.
+} // namespace
+
+struct TImportStandardPP_FST::Currents {
+    TLesniCelek& owner;
+    TLHC* unit = nullptr;
+    TOddeleni* compartment = nullptr;
+    TDilec* subCompartment = nullptr;
+    TPorost* stand = nullptr;
+    TPorostniSkupina* group = nullptr;
+    TEtaz* storey = nullptr;
+    TBezlesi* nonForest = nullptr;
+    TJinyPozemek* otherLand = nullptr;
+
+    TLHC& Unit() { return unit ? *unit : *(unit = owner.LHC()); }
+    TOddeleni& Compartment()
+    {
+        return compartment ? *compartment : *(compartment = Unit().OddeleniMN()->AktualniPrvekVzdy());
+    }
+    TDilec& SubCompartment()
+    {
+        return subCompartment ? *subCompartment
+                              : *(subCompartment = Compartment().DilecMN()->AktualniPrvekVzdy());
+    }
+    TPorost& Stand() { return stand ? *stand : *(stand = SubCompartment().PorostMN()->AktualniPrvekVzdy()); }
+    TPorostniSkupina& Group()
+    {
+        return group ? *group : *(group = Stand().PorostniSkupinaMN()->AktualniPrvekVzdy());
+    }
+    TEtaz& Storey() { return storey ? *storey : *(storey = Group().EtazMN()->AktualniPrvekVzdy()); }
+    TBezlesi& NonForest() { return nonForest ? *nonForest : *(nonForest = Stand().BezlesiMN()->AktualniPrvekVzdy()); }
+    TJinyPozemek& OtherLand()
+    {
+        return otherLand ? *otherLand : *(otherLand = Stand().JinyPozemekMN()->AktualniPrvekVzdy());
+    }
+    /// None after a record without species.
+    TDrevina* Species() { return Storey().DrevinaMN()->GetAktualniPrvek(); }
+
+    void ForgetCompartment()
+    {
+        compartment = nullptr;
+        ForgetSubCompartment();
+    }
+    void ForgetSubCompartment()
+    {
+        subCompartment = nullptr;
+        ForgetStand();
+    }
+    void ForgetStand()
+    {
+        stand = nullptr;
+        nonForest = nullptr;
+        otherLand = nullptr;
+        ForgetGroup();
+    }
+    void ForgetGroup()
+    {
+        group = nullptr;
+        storey = nullptr;
+    }
+};
+
+namespace {
+
+/// A designation that selects or makes an element of a level (sub-compartment, stand, group, storey), as the
+/// record before left it. When a key finds the same element as the one before it and leaves the level as it
+/// found it, the level is settled: the same key again, on a level that nothing has changed since, would
+/// change nothing, and is not looked up.
+struct KeyMemo {
+    Ref<TLesniMnozina> set;
+    Ref<TElement> element;
+    QString value;
+    QString name;
+    QString previous;
+    QString designation;
+    int count = -1;
+    bool settled = false;
+
+    /// Whether the level stands as this key left it.
+    bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow) const
+    {
+        const TElement* current = at.GetAktualniPrvek();
+        return set.Get() == &at && element && current == element.Get() && value == key && at.Count() == count &&
+               current->GetName() == name && at.FJmenoStarehoPrvku == previous && designationNow == designation;
+    }
+    void Note(TLesniMnozina& at, const QString& key, const QString& designationNow, bool held)
+    {
+        TElement* current = at.GetAktualniPrvek();
+        const bool unchanged = held && current == element.Get() && at.Count() == count && current &&
+                               current->GetName() == name && at.FJmenoStarehoPrvku == previous &&
+                               designationNow == designation;
+        settled = unchanged;
+        if (unchanged)
+            return;
+        set = &at;
+        element = current;
+        value = key;
+        name = current ? current->GetName() : QString();
+        previous = at.FJmenoStarehoPrvku;
+        designation = designationNow;
+        count = at.Count();
+    }
+};
+
+} // namespace
+
+/// What one field of the header does in each pass.
+struct TImportStandardPP_FST::Step {
+    QString name;
+    KeyField key = KeyField::None;
+    std::optional<PlainField> plain;
+    Setter setter;
+    bool other = false;
+};
+
+struct TImportStandardPP_FST::Plan {
+    Ref<TPrenasecZeStandarduData> reader;
+    std::vector<Step> steps;
+    KeyMemo subCompartment, stand, group, storey;
+    /// The stand group's code of the last PSK read.
+    QString groupValue, groupCode;
+    Setter storeyDesignation{TEtaz::StaticClass(), "ETAZ"};
+    Setter species{TDrevina::StaticClass(), "DR_ZKR"};
+    Setter nonForest{TBezlesi::StaticClass(), "BZL"};
+    Setter otherLand{TJinyPozemek::StaticClass(), "JP"};
+
+    Step StepOf(const QString& name) const
+    {
+        Step step;
+        step.name = name;
+        step.key = KeyFieldOf(name);
+        if (const auto plain = PlainFields().constFind(name); plain != PlainFields().cend()) {
+            step.plain = *plain;
+            step.setter = Setter(ClassOf(plain->level),
+                                 plain->property ? QString::fromLatin1(plain->property) : name);
+        } else {
+            step.other = IsOtherValueField(name);
+        }
+        return step;
+    }
+};
+
+KIB_PUBLISH(TImportStandardPP_FST, "UIsHul")
+{
+    p.Field("LesniCelek", &Self::LesniCelek).Public();
+    p.Field("PUVOD_DAT_PP", &Self::PUVOD_DAT_PP);
+    p.Field("Oddelovac", &Self::Oddelovac);
+    p.Field("JmenoTextFile", &Self::JmenoTextFile);
+    p.Field("Nastavuj", &Self::Nastavuj);
+    p.Field("NevytvaretNoveOddeleni", &Self::NevytvaretNoveOddeleni);
+}
+
+TImportStandardPP_FST::TImportStandardPP_FST() : plan_(std::make_unique<Plan>()) {}
+
+TImportStandardPP_FST::~TImportStandardPP_FST() = default;
+
+TImportStandardPP_FST::Plan& TImportStandardPP_FST::PlanFor(TPrenasecZeStandarduData& reader)
+{
+    // A reader's header is read once, when it is made.
+    const std::vector<TStringElement*>& fields = reader.Fields();
+    if (plan_->reader.Get() != &reader || plan_->steps.size() != fields.size()) {
+        plan_->reader = &reader;
+        plan_->steps.clear();
+        for (const TStringElement* field : fields)
+            plan_->steps.push_back(plan_->StepOf(field->GetName()));
+    }
+    return *plan_;
+}
+
+void TImportStandardPP_FST::Process(TElement* element)
+{
+    const auto* field = As<TStringElement>(element);
+    if (!field || !LesniCelek)
         return;
+    // The reader names its fields in upper case.
+    const QString& name = field->GetName();
+    if (Nastavuj)
+        Key(name, field->FValue);
+    else
+        Values(name, field->FValue);
+}
+
+void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
+{
+    if (!LesniCelek)
+        return;
+    SetInput(&reader);
+    Plan& plan = PlanFor(reader);
+    const std::vector<TStringElement*>& fields = reader.Fields();
+    Currents at{*LesniCelek};
+    for (size_t field = 0; field < fields.size(); ++field) {
+        const Step& step = plan.steps[field];
+        if (Nastavuj) {
+            if (step.key != KeyField::None)
+                KeyStep(step, fields[field]->FValue, at);
+        } else if (step.plain || step.other) {
+            ValueStep(step, fields[field]->FValue, at);
+        }
+    }
+}
+
+int TImportStandardPP_FST::Integer(const QString& name, const QString& value)
+{
+    const QString text = Compact(value);
+    if (const std::optional<int> number = TryStrToInt(text))
+        return *number;
+    const auto* reader = As<TPrenasecZeStandarduData>(GetInput());
+    ShowMessage("Soubor " + (reader ? reader->FilePath() : JmenoTextFile) + ", záznam " +
+                QString::number(reader ? reader->CisloNactenehoRadku : 0) + ", pole " + name + ": '" + value +
+                "' není platné celé číslo.");
+    return 0;
+}
+
+void TImportStandardPP_FST::Key(const QString& name, const QString& value)
+{
+    const Step step = plan_->StepOf(name);
+    if (step.key != KeyField::None) {
+        Currents at{*LesniCelek};
+        KeyStep(step, value, at);
+    }
+}
+
+void TImportStandardPP_FST::Values(const QString& name, const QString& value)
+{
+    const Step step = plan_->StepOf(name);
+    if (step.plain || step.other) {
+        Currents at{*LesniCelek};
+        ValueStep(step, value, at);
+    }
+}
+
+void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Currents& at)
+{
+    Plan& plan = *plan_;
+    const QString& name = step.name;
+    switch (step.key) {
+    case KeyField::None:
+        break;
+    case KeyField::LHC_KOD:
+        at.Unit().FLHC_KOD = Code(value);
+        at.Unit().FPUVOD_DAT = PUVOD_DAT_PP;
+        break;
+    case KeyField::LHC_NAZ:
+        at.Unit().FLHC_NAZ = Cp852NaWindows(value);
+        break;
+    case KeyField::UnitText:
+        at.Unit().SetPropertyStringByName(name, value);
+        break;
+    case KeyField::UnitCode:
+        at.Unit().SetPropertyIntByName(name, Code(value));
+        break;
+    case KeyField::UnitInteger:
+        at.Unit().SetPropertyIntByName(name, Integer(name, value));
+        break;
+    case KeyField::MVYCH_DO40:
+        at.Unit().SetPropertyFloatByName(name, Decimal(value));
+        break;
+    case KeyField::ODD: {
+        const int number = Integer(name, value);
+        if (!NevytvaretNoveOddeleni) {
+            TOddeleniMN* compartments = at.Unit().OddeleniMN();
+            const QString wanted = QString::number(number);
+            const TOddeleni* current = compartments->GetAktualniPrvek();
+            // A compartment of that number that is not current becomes current again.
+            if (!current || compartments->ShortName(*current) != wanted) {
+                compartments->SetNovyNeboAktualniPrvek(wanted);
+                at.ForgetCompartment();
+            }
+        }
+        at.Compartment().FODD = number;
+        break;
+    }
+    case KeyField::DIL: {
+        TDilecMN& subCompartments = *at.Compartment().DilecMN();
+        const auto designation = [&] {
+            const TDilec* current = subCompartments.GetAktualniPrvek();
+            return current ? current->FDIL : QString();
+        };
+        const bool held = plan.subCompartment.Holds(subCompartments, value, designation());
+        if (held && plan.subCompartment.settled)
+            break;
+        subCompartments.SetNovyNeboAktualniPrvek(value);
+        subCompartments.GetAktualniPrvek()->FDIL = value;
+        at.ForgetSubCompartment();
+        plan.subCompartment.Note(subCompartments, value, designation(), held);
+        break;
+    }
+    case KeyField::POR: {
+        TPorostMN& stands = *at.SubCompartment().PorostMN();
+        const auto designation = [&] {
+            const TPorost* current = stands.GetAktualniPrvek();
+            return current ? current->FPOR : QString();
+        };
+        const bool held = plan.stand.Holds(stands, value, designation());
+        if (held && plan.stand.settled)
+            break;
+        stands.SetNovyNeboAktualniPrvek(value);
+        stands.GetAktualniPrvek()->FPOR = value;
+        at.ForgetStand();
+        plan.stand.Note(stands, value, designation(), held);
+        break;
+    }
+    case KeyField::PSK: {
+        TPorostniSkupinaMN& groups = *at.Stand().PorostniSkupinaMN();
+        const auto designation = [&] {
+            const TPorostniSkupina* current = groups.GetAktualniPrvek();
+            return current ? current->FPSK : QString();
+        };
+        const bool held = plan.group.Holds(groups, value, designation());
+        if (held && plan.group.settled)
+            break;
+        if (plan.groupValue != value || plan.groupCode.isNull()) {
+            plan.groupValue = value;
+            plan.groupCode = NormalizujOznPSK(value);
+        }
+        const QString code = plan.groupCode;
+        groups.SetNovyNeboAktualniPrvek(code);
+        groups.GetAktualniPrvek()->FPSK = code;
+        at.ForgetGroup();
+        plan.group.Note(groups, value, designation(), held);
+        break;
+    }
+    case KeyField::ETAZ: {
+        TEtazMN& storeys = *at.Group().EtazMN();
+        const auto designation = [&] {
+            const TEtaz* current = storeys.GetAktualniPrvek();
+            return current ? current->FETAZ : QString();
+        };
+        const bool held = plan.storey.Holds(storeys, value, designation());
+        if (held && plan.storey.settled)
+            break;
+        storeys.SetNovyNeboAktualniPrvek(value);
+        plan.storeyDesignation.Set(*storeys.GetAktualniPrvek(), value);
+        at.storey = nullptr;
+        plan.storey.Note(storeys, value, designation(), held);
+        break;
+    }
+    case KeyField::DR_ZKR: {
+        TDrevinaMN* rows = at.Storey().DrevinaMN();
+        if (value.isEmpty()) {
+            rows->SetAktualniPrvek(nullptr);
+        } else {
+            rows->SetNovyPrvekVzdy(value);
+            plan.species.Set(*rows->GetAktualniPrvek(), value);
+        }
+        break;
+    }
+    case KeyField::BZL: {
+        TBezlesiMN* parts = at.Stand().BezlesiMN();
+        parts->SetNovyPrvekVzdy(value);
+        at.nonForest = nullptr;
+        plan.nonForest.Set(*parts->GetAktualniPrvek(), Integer(name, value));
+        break;
+    }
+    case KeyField::JP: {
+        TPorost& stand = at.Stand();
+        if (stand.FPOR.isEmpty())
+            stand.FPOR = "-";
+        if (TDilec* subCompartment = stand.OwnerDilec(); subCompartment && subCompartment->FDIL.isEmpty())
+            subCompartment->FDIL = "-";
+        TJinyPozemekMN* parts = stand.JinyPozemekMN();
+        parts->SetNovyPrvekVzdy(value);
+        at.otherLand = nullptr;
+        plan.otherLand.Set(*parts->GetAktualniPrvek(), Integer(name, value));
+        break;
+    }
+    }
+}
+
+void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Currents& at)
+{
+    const QString& name = step.name;
+    if (step.plain) {
+        TElement* target = nullptr;
+        switch (step.plain->level) {
+        case Level::Stand: target = &at.Stand(); break;
+        case Level::Group: target = &at.Group(); break;
+        case Level::Storey: target = &at.Storey(); break;
+        case Level::NonForest: target = &at.NonForest(); break;
+        case Level::OtherLand: target = &at.OtherLand(); break;
+        // A record without species leaves its values out.
+        case Level::Species: target = at.Species(); break;
+        }
+        if (!target)
+            return;
+        switch (step.plain->reading) {
+        case Reading::Text: step.setter.Set(*target, value); break;
+        case Reading::Repaired: step.setter.Set(*target, Cp852NaWindows(value)); break;
+        case Reading::Integer: step.setter.Set(*target, Integer(name, value)); break;
+        case Reading::DigitInteger: step.setter.Set(*target, DigitInteger(value)); break;
+        case Reading::Decimal: step.setter.Set(*target, Decimal(value)); break;
+        case Reading::Compact: step.setter.Set(*target, Compact(value)); break;
+        case Reading::WithoutSpaces: step.setter.Set(*target, BezMezer(value)); break;
+        }
+        return;
+    }
     const QChar separator = Oddelovac.isEmpty() ? QChar(u',') : Oddelovac.at(0);
     if (name == "DRUH_POZ") {
         if (JmenoTextFile == "JP.FST")
-            chain.OtherLand().SetPropertyStringByName(name, value);
+            at.OtherLand().SetPropertyStringByName(name, value);
     } else if (name == "MAJ_KOD" || name == "MAJ_DRUH") {
         const bool owned = IsOneOf(JmenoTextFile, {"PP.FST", "PSK.FST", "BZL.FST"}) ||
                            (JmenoTextFile == "JP.FST" && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
         if (!owned)
             return;
         if (name == "MAJ_KOD")
-            chain.Stand().FMAJ_KOD = Compact(value);
+            at.Stand().FMAJ_KOD = Compact(value);
         else
-            chain.Stand().FMAJ_DRUH = Integer(name, value);
+            at.Stand().FMAJ_DRUH = Integer(name, value);
     } else if (name == "KATEGORIE" || name == "ORG_UROVEN") {
-        TLesniMnozina* rows = name == "KATEGORIE" ? static_cast<TLesniMnozina*>(chain.Stand().Kategorie1MN())
-                                                  : chain.Stand().Org_UrovenMN();
+        TLesniMnozina* rows = name == "KATEGORIE" ? static_cast<TLesniMnozina*>(at.Stand().Kategorie1MN())
+                                                  : at.Stand().Org_UrovenMN();
         rows->SetStringNasobnychPrvku(value, separator);
         rows->SetStringNasobnychHodnot(name, value, separator);
     } else if (name == "ETAZ_TEXT") {
-        TPorostniSkupina& group = chain.Group();
+        TPorostniSkupina& group = at.Group();
         group.SetPropertyStringByName("PSK_TEXT", group.GetPropertyStringByName("PSK_TEXT") + " ETÁŽ: " +
                                                       Cp852NaWindows(value));
     } else if (IsOneOf(name, {"KVAL_P", "KAT_PAR_KOD", "KU_KOD", "LES_URAD"})) {
         TElement* area = nullptr;
         if (JmenoTextFile == "JP.FST")
-            area = &chain.OtherLand();
+            area = &at.OtherLand();
         else if (JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST")
-            area = &chain.Group();
+            area = &at.Group();
         else if (JmenoTextFile == "BZL.FST")
-            area = &chain.NonForest();
+            area = &at.NonForest();
         if (area)
             area->SetPropertyIntByName(name, name == "KVAL_P" ? DigitInteger(value) : Integer(name, value));
     } else if (name == "ZAL_DR") {
         if (value.isEmpty())
             return;
-        TZalesneniMN* rows = chain.Storey().ZalesneniMN();
+        TZalesneniMN* rows = at.Storey().ZalesneniMN();
         rows->SetStringNasobnychPrvku(value, separator);
         rows->SetStringNasobnychHodnot(name, value, separator);
     } else if (name == "ZAL_DRUH") {
         if (value.isEmpty())
             return;
-        TEtaz& storey = chain.Storey();
+        TEtaz& storey = at.Storey();
         if (storey.ZalesneniMN()->NoElements())
             storey.SetPropertyStringByName(name, value);
         else
             storey.ZalesneniMN()->SetStringNasobnychHodnot(name, value, separator);
     } else if (name == "ZAL_P") {
-        TZalesneniMN* rows = chain.Storey().ZalesneniMN();
+        TZalesneniMN* rows = at.Storey().ZalesneniMN();
         if (Decimal(value) > 0.001)
             rows->SetStringNasobnychHodnot(name, value, separator);
         if (!value.contains(separator) && !value.isEmpty() && rows->Count() > 1)
@@ -332,11 +628,11 @@ void TImportStandardPP_FST::Values(const QString& name, const QString& value)
         const QString shares = Compact(value);
         if (shares == "0")
             return;
-        TZalesneniMN* rows = chain.Storey().ZalesneniMN();
+        TZalesneniMN* rows = at.Storey().ZalesneniMN();
         rows->SetStringNasobnychHodnot(name, shares, separator);
         rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
     } else if ((name == "POSKOZ_D" || name == "POSKOZ_R") && !value.isEmpty()) {
-        TDrevina* species = chain.Species();
+        TDrevina* species = at.Species();
         if (!species)
             return;
         if (name == "POSKOZ_D") {

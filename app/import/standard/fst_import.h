@@ -2,6 +2,8 @@
 
 #include "kernel/recursor.h"
 
+#include <memory>
+
 namespace kib {
 
 class TLesniCelek;
@@ -22,7 +24,8 @@ public:
     bool QGoInside(TElement*) override { return true; }
     bool QProcessBefore(TElement*) override { return true; }
     void Process(TElement* element) override;
-    /// The same as a walk of the reader in this pass, without the walk.
+    /// The same as a walk of the reader in this pass, without the walk. What each field of the reader's header
+    /// does is worked out once, and a key that repeats the record before it finds its element at once.
     void ApplyRecord(TPrenasecZeStandarduData& reader);
 
     Ref<TLesniCelek> LesniCelek;
@@ -34,10 +37,23 @@ public:
     bool Nastavuj = false;
     bool NevytvaretNoveOddeleni = false;
 
+    TImportStandardPP_FST();
+    ~TImportStandardPP_FST() override;
+
 private:
+    struct Plan;
+    struct Step;
+    struct Currents;
+    Plan& PlanFor(TPrenasecZeStandarduData& reader);
+    void KeyStep(const Step& step, const QString& value, Currents& at);
+    void ValueStep(const Step& step, const QString& value, Currents& at);
+
     void Key(const QString& name, const QString& value);
     void Values(const QString& name, const QString& value);
     int Integer(const QString& name, const QString& value);
+
+    /// What the fields of the reader's header do, made for the reader it was last given.
+    std::unique_ptr<Plan> plan_;
 };
 
 } // namespace kib

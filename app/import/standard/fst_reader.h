@@ -57,6 +57,8 @@ public:
     const QString& FilePath() const { return path_; }
 
     TStringListElement* NosicHlavicka();
+    /// The header carrier's fields, in the order of the header.
+    const std::vector<TStringElement*>& Fields() const { return fields_; }
 
     QString OddelovacPropert;
     QString OddelovacMeziNasobnymiHodnotami;
