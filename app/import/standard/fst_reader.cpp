@@ -197,14 +197,33 @@ void TPrenasecZeStandarduData::NactiRadek()
     for (int field = 0; field < count; ++field) {
         ReadValue(field, inFile && field == count - 1, !inFile);
         if (cistJenPoODD && field == oddField_) {
+            CtenyStr = fields_[size_t(field)]->FValue;
             SkipLine();
             return;
         }
     }
+    CtenyStr = fields_.back()->FValue;
 }
 
 void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
 {
+    QString& target = fields_[size_t(field)]->FValue;
+    // Mostly the whole value lies in the buffer before its separator: it is decoded from there.
+    if (next_ < bufferFill_) {
+        const char* begin = buffer_.constData() + next_;
+        const qsizetype length = PlainBytes(begin, std::min<qsizetype>(bufferFill_ - next_, kLongestValue));
+        if (length < kLongestValue && next_ + length < bufferFill_) {
+            const char end = begin[length];
+            const bool ended = quint8(end) == int(separator_) || (last && end == '\r' && next_ + length + 1 < bufferFill_);
+            if (ended) {
+                Decoded(QByteArrayView(begin, length), target);
+                next_ += int(length) + 1;
+                if (end == '\r')
+                    TakeByte();
+                return;
+            }
+        }
+    }
     QByteArray value;
     for (;;) {
         if (value.size() >= kLongestValue) {
@@ -214,6 +233,16 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
                             fields_[size_t(field)]->GetName() + ": hodnota je delší než 2000 znaků, zbytek se čte "
                                                                 "jako další hodnota.");
             break;
+        }
+        if (next_ < bufferFill_) {
+            const char* begin = buffer_.constData() + next_;
+            const qsizetype length =
+                PlainBytes(begin, std::min<qsizetype>(bufferFill_ - next_, kLongestValue - value.size()));
+            if (length > 0) {
+                value.append(begin, length);
+                next_ += int(length);
+                continue;
+            }
         }
         const int byte = TakeByte();
         if (byte == kEnd) {
@@ -239,8 +268,38 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
             continue;
         value.append(char(byte));
     }
-    CtenyStr = FromWindows1250(value);
-    fields_[size_t(field)]->FValue = CtenyStr;
+    Decoded(value, target);
+}
+
+qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const
+{
+    qsizetype length = 0;
+    while (length < most) {
+        const char byte = begin[length];
+        if (quint8(byte) == int(separator_) || byte == '\r' || byte == '\n')
+            break;
+        ++length;
+    }
+    return length;
+}
+
+void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
+{
+    static const std::array<char16_t, 256> characters = [] {
+        std::array<char16_t, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            table[size_t(byte)] = DecodeChar(quint8(byte), CodePage::Windows1250);
+        return table;
+    }();
+    if (bytes.isEmpty()) {
+        target.clear();
+        return;
+    }
+    // The text of the record before is written over where nobody else holds it.
+    target.resize(bytes.size());
+    char16_t* out = reinterpret_cast<char16_t*>(target.data());
+    for (const char byte : bytes)
+        *out++ = characters[quint8(byte)];
 }
 
 QString TPrenasecZeStandarduData::readLnZChar()

@@ -77,6 +77,10 @@ private:
     int TakeByte();
     /// `pastEnd`: the record begins behind the file's last byte.
     void ReadValue(int field, bool last, bool pastEnd);
+    /// How many bytes from `begin` on, at most `most`, are neither separator nor line end.
+    qsizetype PlainBytes(const char* begin, qsizetype most) const;
+    /// The bytes as text into the field's value.
+    static void Decoded(QByteArrayView bytes, QString& target);
     void SkipLine();
 
     QString path_;
