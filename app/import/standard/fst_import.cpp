@@ -23,18 +23,39 @@ QString Compact(const QString& value)
     return BezMezerNeboNula(value);
 }
 
+/// The number of a value of one to nine digits and nothing else, which every reading below takes as it
+/// stands; none for any other value.
+std::optional<int> PlainNumber(const QString& value)
+{
+    if (value.isEmpty() || value.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (const QChar c : value) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
 int Code(const QString& value)
 {
+    if (const std::optional<int> number = PlainNumber(value))
+        return *number;
     return TryStrToInt(JenCislice(value)).value_or(0);
 }
 
 int DigitInteger(const QString& value)
 {
+    if (const std::optional<int> number = PlainNumber(value))
+        return *number;
     return TryStrToInt(CisliceNeboNula(value)).value_or(0);
 }
 
 double Decimal(const QString& value)
 {
+    if (const std::optional<int> number = PlainNumber(value))
+        return *number;
     return TextNaReal(Compact(value));
 }
 
@@ -280,6 +301,44 @@ struct KeyMemo {
     }
 };
 
+/// A multi-valued field of the stand (categories, organisation levels) as the record before left its collection.
+/// The records of a stand mostly repeat it; once the same value has left the collection as it found it, the
+/// value again changes nothing while nothing else has changed the collection.
+struct ListMemo {
+    Ref<TLesniMnozina> set;
+    QString value;
+    int count = -1;
+    bool settled = false;
+
+    /// What the value may change: the collection's current element and each element's name, value and mark.
+    static QStringList Contents(TLesniMnozina& set, const QString& property)
+    {
+        QStringList contents = {set.GetJmenoAktualnihoPrvku(), set.FJmenoStarehoPrvku};
+        for (int i = 0; i < set.Count(); ++i) {
+            TElement* element = set.Get(i);
+            const auto* forest = As<TObecnyLesniPrvek>(element);
+            contents << element->GetName() << element->GetPropertyStringByName(property)
+                     << QStringLiteral("%1").arg(forest && forest->BylEditovan());
+        }
+        return contents;
+    }
+
+    /// Sets names and values from the value, unless that would change nothing.
+    void Apply(TLesniMnozina& at, const QString& property, const QString& list, QChar separator)
+    {
+        const bool held = set.Get() == &at && value == list && at.Count() == count;
+        if (held && settled)
+            return;
+        const QStringList before = held ? Contents(at, property) : QStringList();
+        at.SetStringNasobnychPrvku(list, separator);
+        at.SetStringNasobnychHodnot(property, list, separator);
+        settled = held && at.Count() == count && Contents(at, property) == before;
+        set = &at;
+        value = list;
+        count = at.Count();
+    }
+};
+
 } // namespace
 
 /// What one field of the header does in each pass.
@@ -301,6 +360,7 @@ struct TImportStandardPP_FST::Plan {
     Setter species{TDrevina::StaticClass(), "DR_ZKR"};
     Setter nonForest{TBezlesi::StaticClass(), "BZL"};
     Setter otherLand{TJinyPozemek::StaticClass(), "JP"};
+    ListMemo categories, levels;
 
     Step StepOf(const QString& name) const
     {
@@ -379,6 +439,8 @@ void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
 
 int TImportStandardPP_FST::Integer(const QString& name, const QString& value)
 {
+    if (const std::optional<int> number = PlainNumber(value))
+        return *number;
     const QString text = Compact(value);
     if (const std::optional<int> number = TryStrToInt(text))
         return *number;
@@ -586,10 +648,10 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         else
             at.Stand().FMAJ_DRUH = Integer(name, value);
     } else if (name == "KATEGORIE" || name == "ORG_UROVEN") {
-        TLesniMnozina* rows = name == "KATEGORIE" ? static_cast<TLesniMnozina*>(at.Stand().Kategorie1MN())
-                                                  : at.Stand().Org_UrovenMN();
-        rows->SetStringNasobnychPrvku(value, separator);
-        rows->SetStringNasobnychHodnot(name, value, separator);
+        if (name == "KATEGORIE")
+            plan_->categories.Apply(*at.Stand().Kategorie1MN(), name, value, separator);
+        else
+            plan_->levels.Apply(*at.Stand().Org_UrovenMN(), name, value, separator);
     } else if (name == "ETAZ_TEXT") {
         TPorostniSkupina& group = at.Group();
         group.SetPropertyStringByName("PSK_TEXT", group.GetPropertyStringByName("PSK_TEXT") + " ETÁŽ: " +
