@@ -153,12 +153,20 @@ const QHash<QString, PlainField>& PlainFields()
 }
 
 /// The fields of the value pass that do more than set one property.
-bool IsOtherValueField(const QString& name)
+enum class Other : quint8 {
+    None, DRUH_POZ, MAJ_KOD, MAJ_DRUH, KATEGORIE, ORG_UROVEN, ETAZ_TEXT, Area, ZAL_DR, ZAL_DRUH, ZAL_P, ZAL_DR_P,
+    POSKOZ_D, POSKOZ_R
+};
+
+Other OtherFieldOf(const QString& name)
 {
-    static const QSet<QString> others = {"DRUH_POZ", "MAJ_KOD", "MAJ_DRUH", "KATEGORIE", "ORG_UROVEN", "ETAZ_TEXT",
-                                         "KVAL_P",   "KAT_PAR_KOD", "KU_KOD", "LES_URAD", "ZAL_DR", "ZAL_DRUH",
-                                         "ZAL_P",    "ZAL_DR_P", "POSKOZ_D", "POSKOZ_R"};
-    return others.contains(name);
+    using enum Other;
+    static const QHash<QString, Other> others = {
+        {"DRUH_POZ", DRUH_POZ}, {"MAJ_KOD", MAJ_KOD},   {"MAJ_DRUH", MAJ_DRUH}, {"KATEGORIE", KATEGORIE},
+        {"ORG_UROVEN", ORG_UROVEN}, {"ETAZ_TEXT", ETAZ_TEXT}, {"KVAL_P", Area}, {"KAT_PAR_KOD", Area},
+        {"KU_KOD", Area},       {"LES_URAD", Area},     {"ZAL_DR", ZAL_DR},     {"ZAL_DRUH", ZAL_DRUH},
+        {"ZAL_P", ZAL_P},       {"ZAL_DR_P", ZAL_DR_P}, {"POSKOZ_D", POSKOZ_D}, {"POSKOZ_R", POSKOZ_R}};
+    return others.value(name, None);
 }
 
 const ClassInfo& ClassOf(Level level)
@@ -347,7 +355,7 @@ struct TImportStandardPP_FST::Step {
     KeyField key = KeyField::None;
     std::optional<PlainField> plain;
     Setter setter;
-    bool other = false;
+    Other other = Other::None;
 };
 
 struct TImportStandardPP_FST::Plan {
@@ -361,6 +369,15 @@ struct TImportStandardPP_FST::Plan {
     Setter nonForest{TBezlesi::StaticClass(), "BZL"};
     Setter otherLand{TJinyPozemek::StaticClass(), "JP"};
     ListMemo categories, levels;
+    /// The last text repaired from code page 852, which the records of a stand mostly repeat.
+    std::optional<std::pair<QString, QString>> repaired;
+
+    const QString& Repaired(const QString& value)
+    {
+        if (!repaired || repaired->first != value || repaired->first.isNull() != value.isNull())
+            repaired.emplace(value, Cp852NaWindows(value));
+        return repaired->second;
+    }
 
     Step StepOf(const QString& name) const
     {
@@ -372,7 +389,7 @@ struct TImportStandardPP_FST::Plan {
             step.setter = Setter(ClassOf(plain->level),
                                  plain->property ? QString::fromLatin1(plain->property) : name);
         } else {
-            step.other = IsOtherValueField(name);
+            step.other = OtherFieldOf(name);
         }
         return step;
     }
@@ -431,7 +448,7 @@ void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
         if (Nastavuj) {
             if (step.key != KeyField::None)
                 KeyStep(step, fields[field]->FValue, at);
-        } else if (step.plain || step.other) {
+        } else if (step.plain || step.other != Other::None) {
             ValueStep(step, fields[field]->FValue, at);
         }
     }
@@ -463,7 +480,7 @@ void TImportStandardPP_FST::Key(const QString& name, const QString& value)
 void TImportStandardPP_FST::Values(const QString& name, const QString& value)
 {
     const Step step = plan_->StepOf(name);
-    if (step.plain || step.other) {
+    if (step.plain || step.other != Other::None) {
         Currents at{*LesniCelek};
         ValueStep(step, value, at);
     }
@@ -625,7 +642,7 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
             return;
         switch (step.plain->reading) {
         case Reading::Text: step.setter.Set(*target, value); break;
-        case Reading::Repaired: step.setter.Set(*target, Cp852NaWindows(value)); break;
+        case Reading::Repaired: step.setter.Set(*target, plan_->Repaired(value)); break;
         case Reading::Integer: step.setter.Set(*target, Integer(name, value)); break;
         case Reading::DigitInteger: step.setter.Set(*target, DigitInteger(value)); break;
         case Reading::Decimal: step.setter.Set(*target, Decimal(value)); break;
@@ -635,28 +652,38 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         return;
     }
     const QChar separator = Oddelovac.isEmpty() ? QChar(u',') : Oddelovac.at(0);
-    if (name == "DRUH_POZ") {
+    switch (step.other) {
+    case Other::None:
+        break;
+    case Other::DRUH_POZ:
         if (JmenoTextFile == "JP.FST")
             at.OtherLand().SetPropertyStringByName(name, value);
-    } else if (name == "MAJ_KOD" || name == "MAJ_DRUH") {
+        break;
+    case Other::MAJ_KOD:
+    case Other::MAJ_DRUH: {
         const bool owned = IsOneOf(JmenoTextFile, {"PP.FST", "PSK.FST", "BZL.FST"}) ||
                            (JmenoTextFile == "JP.FST" && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
         if (!owned)
-            return;
-        if (name == "MAJ_KOD")
+            break;
+        if (step.other == Other::MAJ_KOD)
             at.Stand().FMAJ_KOD = Compact(value);
         else
             at.Stand().FMAJ_DRUH = Integer(name, value);
-    } else if (name == "KATEGORIE" || name == "ORG_UROVEN") {
-        if (name == "KATEGORIE")
-            plan_->categories.Apply(*at.Stand().Kategorie1MN(), name, value, separator);
-        else
-            plan_->levels.Apply(*at.Stand().Org_UrovenMN(), name, value, separator);
-    } else if (name == "ETAZ_TEXT") {
+        break;
+    }
+    case Other::KATEGORIE:
+        plan_->categories.Apply(*at.Stand().Kategorie1MN(), name, value, separator);
+        break;
+    case Other::ORG_UROVEN:
+        plan_->levels.Apply(*at.Stand().Org_UrovenMN(), name, value, separator);
+        break;
+    case Other::ETAZ_TEXT: {
         TPorostniSkupina& group = at.Group();
         group.SetPropertyStringByName("PSK_TEXT", group.GetPropertyStringByName("PSK_TEXT") + " ETÁŽ: " +
                                                       Cp852NaWindows(value));
-    } else if (IsOneOf(name, {"KVAL_P", "KAT_PAR_KOD", "KU_KOD", "LES_URAD"})) {
+        break;
+    }
+    case Other::Area: {
         TElement* area = nullptr;
         if (JmenoTextFile == "JP.FST")
             area = &at.OtherLand();
@@ -666,47 +693,60 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
             area = &at.NonForest();
         if (area)
             area->SetPropertyIntByName(name, name == "KVAL_P" ? DigitInteger(value) : Integer(name, value));
-    } else if (name == "ZAL_DR") {
+        break;
+    }
+    case Other::ZAL_DR: {
         if (value.isEmpty())
-            return;
+            break;
         TZalesneniMN* rows = at.Storey().ZalesneniMN();
         rows->SetStringNasobnychPrvku(value, separator);
         rows->SetStringNasobnychHodnot(name, value, separator);
-    } else if (name == "ZAL_DRUH") {
+        break;
+    }
+    case Other::ZAL_DRUH: {
         if (value.isEmpty())
-            return;
+            break;
         TEtaz& storey = at.Storey();
         if (storey.ZalesneniMN()->NoElements())
             storey.SetPropertyStringByName(name, value);
         else
             storey.ZalesneniMN()->SetStringNasobnychHodnot(name, value, separator);
-    } else if (name == "ZAL_P") {
+        break;
+    }
+    case Other::ZAL_P: {
         TZalesneniMN* rows = at.Storey().ZalesneniMN();
         if (Decimal(value) > 0.001)
             rows->SetStringNasobnychHodnot(name, value, separator);
         if (!value.contains(separator) && !value.isEmpty() && rows->Count() > 1)
             rows->SetPlochaZalesneni(Decimal(value));
-    } else if (name == "ZAL_DR_P") {
+        break;
+    }
+    case Other::ZAL_DR_P: {
         const QString shares = Compact(value);
         if (shares == "0")
-            return;
+            break;
         TZalesneniMN* rows = at.Storey().ZalesneniMN();
         rows->SetStringNasobnychHodnot(name, shares, separator);
         rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
-    } else if ((name == "POSKOZ_D" || name == "POSKOZ_R") && !value.isEmpty()) {
-        TDrevina* species = at.Species();
+        break;
+    }
+    case Other::POSKOZ_D:
+    case Other::POSKOZ_R: {
+        TDrevina* species = value.isEmpty() ? nullptr : at.Species();
         if (!species)
-            return;
-        if (name == "POSKOZ_D") {
+            break;
+        if (step.other == Other::POSKOZ_D) {
             species->PoskozeniMN()->SetStringNasobnychPrvku(value, separator);
             species->PoskozeniMN()->SetStringNasobnychHodnot(name, value, separator);
-            return;
+            break;
         }
         try {
             species->PoskozeniMN()->SetStringNasobnychHodnot("POSKOZ_R10", value, separator);
         } catch (const Error&) {
             ShowMessage("Chyba při načítání POSKOZ_R10.=\"" + value + "\"");
         }
+        break;
+    }
     }
 }
 
