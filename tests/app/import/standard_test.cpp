@@ -6,7 +6,10 @@
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/sources/catalogue_item.h"
 #include "tests/support/older_plan_files.h"
+#include "kernel/reflection/properties.h"
 #include "tests/support/test_unit.h"
+
+#include <QRegularExpression>
 
 namespace kib::test {
 namespace {
@@ -137,6 +140,71 @@ TEST_F(StandardFiles, ACodeListRecordWithAValueTooManyIsTold)
     EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"druhý\"")) << prompt.Texts().join('|').toStdString();
     list->NactiRadek();
     EXPECT_TRUE(list->Konec());
+}
+
+/// Every stored value of the element and all below it, with the current element of each collection.
+QStringList Contents(TElement& element, const QString& path = {})
+{
+    const QString here = path + '/' + element.GetName();
+    QStringList lines;
+    for (const PropertyInfo* property : element.Class().Properties()) {
+        if (property->IsReadable() && property->IsStored(element))
+            lines += here + '\t' + property->name + '=' + ReadPropertyValue(element, *property).ToText();
+    }
+    if (auto* set = As<TLesniMnozina>(&element); set && set->GetAktualniPrvek())
+        lines += here + "\tcurrent=" + set->GetAktualniPrvek()->GetName();
+    if (auto* entity = As<TEntity>(&element)) {
+        for (int i = 0; i < entity->Count(); ++i)
+            lines += Contents(*entity->Get(i), here);
+    }
+    return lines;
+}
+
+/// A record's keys mostly repeat the record before, and the import takes such a key without looking it up:
+/// what it makes is the same as what a new importer for each record makes, which has no record before.
+TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
+{
+    // Other land before the stand: it gives the stand of the record before "-" when that has none.
+    const QStringList fields = {"ODD", "DIL", "JP", "POR", "PSK", "ETAZ", "DR_ZKR", "KATEGORIE", "POR_TEXT",
+                                "VEK", "ZAST", "ZAL_DR"};
+    const auto reader = Reader(FstData(
+        fields, {{"1", "a", "", "1", "1a", "1a", "SM", "10,32a", "Smrkov\u00A0", "40", "60", ""},
+                 {"1", "a", "", "1", "1a", "1a", "BK", "10,32a", "Smrkov\u00A0", "40", "40", ""},
+                 {"1", "a", "", "1", "1a", "1a", "JD", "10,32a", "Smrkov\u00A0", "40", "40", ""},
+                 {"1", "a", "", "1", "1a", "1a", "", "20", "jin\u00A0", "x", "", "SM,BK"},
+                 {"1", "a", "", "1", "1a", "2", "DB", "20", "", "30", "100", ""},
+                 {"1", "a", "", "1", "1a", "1A", "SM", "20", "", "40", "10", ""},
+                 {"1", "b", "", "1", "1", "1", "SM", "", "", "20", "100", ""},
+                 {"1", "a", "", "1", "2/1", "1a", "LP", "", "", "50", "100", ""},
+                 {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
+                 {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
+                 {"1", "a", "3", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
+                 {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""}}));
+    const auto read = [&](bool newImporterEachRecord) {
+        const auto unit = New<TLesniCelek>();
+        reader->MoveTo(FstData(fields, {}, 12).size());
+        Owned<TImportStandardPP_FST> importer;
+        for (reader->NactiRadek(); !reader->Konec(); reader->NactiRadek()) {
+            if (!importer || newImporterEachRecord) {
+                importer = New<TImportStandardPP_FST>();
+                importer->LesniCelek = unit.Get();
+                importer->JmenoTextFile = "PP.FST";
+                importer->Oddelovac = reader->OddelovacMeziNasobnymiHodnotami;
+            }
+            for (const bool keys : {true, false}) {
+                importer->Nastavuj = keys;
+                importer->ApplyRecord(*reader);
+            }
+        }
+        return Contents(*unit->LHC());
+    };
+    const QStringList once = read(false);
+    EXPECT_EQ(once, read(true));
+    // Storeys 1a (also as 1A) and 2 of the first group and one in each other group; the stand without
+    // designation is so again after the other land of each of its records has made it "-".
+    EXPECT_EQ(once.filter(QRegularExpression("/ETAZ [^/]*\tETAZ=")).size(), 5);
+    EXPECT_EQ(once.filter(QRegularExpression("/POR \tPOR=$")).size(), 1);
+    EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 12);
 }
 
 /// A plan of the later edition: compartment 1 and 3 with stands, 5 with non-forest land only, 6 with other
