@@ -295,6 +295,10 @@ void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
         target.clear();
         return;
     }
+    // A record mostly repeats many values of the one before: those stay as they are.
+    const auto same = [](char byte, QChar character) { return characters[quint8(byte)] == character.unicode(); };
+    if (target.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), target.cbegin(), same))
+        return;
     // The text of the record before is written over where nobody else holds it.
     target.resize(bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(target.data());
