@@ -307,6 +307,23 @@ struct KeyMemo {
         designation = designationNow;
         count = at.Count();
     }
+
+    /// Runs `step`, which selects or makes the element of the key, unless the level is settled for it; tells
+    /// whether it ran. `field` is the designation that the step writes into the element.
+    template <class T, class Step>
+    bool Select(TypedSet<T>& at, const QString& key, QString T::*field, Step step)
+    {
+        const auto designationNow = [&] {
+            const T* current = at.GetAktualniPrvek();
+            return current ? current->*field : QString();
+        };
+        const bool held = Holds(at, key, designationNow());
+        if (held && settled)
+            return false;
+        step();
+        Note(at, key, designationNow(), held);
+        return true;
+    }
 };
 
 /// A multi-valued field of the stand (categories, organisation levels) as the record before left its collection.
@@ -529,67 +546,43 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
     case KeyField::DIL: {
         TDilecMN& subCompartments = *at.Compartment().DilecMN();
-        const auto designation = [&] {
-            const TDilec* current = subCompartments.GetAktualniPrvek();
-            return current ? current->FDIL : QString();
-        };
-        const bool held = plan.subCompartment.Holds(subCompartments, value, designation());
-        if (held && plan.subCompartment.settled)
-            break;
-        subCompartments.SetNovyNeboAktualniPrvek(value);
-        subCompartments.GetAktualniPrvek()->FDIL = value;
-        at.ForgetSubCompartment();
-        plan.subCompartment.Note(subCompartments, value, designation(), held);
+        if (plan.subCompartment.Select(subCompartments, value, &TDilec::FDIL, [&] {
+                subCompartments.SetNovyNeboAktualniPrvek(value);
+                subCompartments.GetAktualniPrvek()->FDIL = value;
+            }))
+            at.ForgetSubCompartment();
         break;
     }
     case KeyField::POR: {
         TPorostMN& stands = *at.SubCompartment().PorostMN();
-        const auto designation = [&] {
-            const TPorost* current = stands.GetAktualniPrvek();
-            return current ? current->FPOR : QString();
-        };
-        const bool held = plan.stand.Holds(stands, value, designation());
-        if (held && plan.stand.settled)
-            break;
-        stands.SetNovyNeboAktualniPrvek(value);
-        stands.GetAktualniPrvek()->FPOR = value;
-        at.ForgetStand();
-        plan.stand.Note(stands, value, designation(), held);
+        if (plan.stand.Select(stands, value, &TPorost::FPOR, [&] {
+                stands.SetNovyNeboAktualniPrvek(value);
+                stands.GetAktualniPrvek()->FPOR = value;
+            }))
+            at.ForgetStand();
         break;
     }
     case KeyField::PSK: {
         TPorostniSkupinaMN& groups = *at.Stand().PorostniSkupinaMN();
-        const auto designation = [&] {
-            const TPorostniSkupina* current = groups.GetAktualniPrvek();
-            return current ? current->FPSK : QString();
-        };
-        const bool held = plan.group.Holds(groups, value, designation());
-        if (held && plan.group.settled)
-            break;
-        if (plan.groupValue != value || plan.groupCode.isNull()) {
-            plan.groupValue = value;
-            plan.groupCode = NormalizujOznPSK(value);
-        }
-        const QString code = plan.groupCode;
-        groups.SetNovyNeboAktualniPrvek(code);
-        groups.GetAktualniPrvek()->FPSK = code;
-        at.ForgetGroup();
-        plan.group.Note(groups, value, designation(), held);
+        if (plan.group.Select(groups, value, &TPorostniSkupina::FPSK, [&] {
+                if (plan.groupValue != value || plan.groupCode.isNull()) {
+                    plan.groupValue = value;
+                    plan.groupCode = NormalizujOznPSK(value);
+                }
+                const QString code = plan.groupCode;
+                groups.SetNovyNeboAktualniPrvek(code);
+                groups.GetAktualniPrvek()->FPSK = code;
+            }))
+            at.ForgetGroup();
         break;
     }
     case KeyField::ETAZ: {
         TEtazMN& storeys = *at.Group().EtazMN();
-        const auto designation = [&] {
-            const TEtaz* current = storeys.GetAktualniPrvek();
-            return current ? current->FETAZ : QString();
-        };
-        const bool held = plan.storey.Holds(storeys, value, designation());
-        if (held && plan.storey.settled)
-            break;
-        storeys.SetNovyNeboAktualniPrvek(value);
-        plan.storeyDesignation.Set(*storeys.GetAktualniPrvek(), value);
-        at.storey = nullptr;
-        plan.storey.Note(storeys, value, designation(), held);
+        if (plan.storey.Select(storeys, value, &TEtaz::FETAZ, [&] {
+                storeys.SetNovyNeboAktualniPrvek(value);
+                plan.storeyDesignation.Set(*storeys.GetAktualniPrvek(), value);
+            }))
+            at.storey = nullptr;
         break;
     }
     case KeyField::DR_ZKR: {
