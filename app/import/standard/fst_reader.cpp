@@ -152,7 +152,7 @@ void TPrenasecZeStandarduData::ReadHeader()
         slots_[size_t(slot)] = int(names.indexOf(QString::fromLatin1(kSlotNames[slot])));
     oddField_ = slots_[SlotODD];
     nactiBuf();
-    SeekRadku = bufferOrigin_;
+    SeekRadku = firstRecord_ = bufferOrigin_;
 }
 
 void TPrenasecZeStandarduData::nactiBuf()
@@ -190,7 +190,8 @@ void TPrenasecZeStandarduData::NactiRadek()
     const int count = int(fields_.size());
     // A record that begins behind the file's last byte is none; reading it runs past the end.
     const bool inFile = SeekRadku < size_;
-    if (!inFile && !std::exchange(toldOfMissingRecords_, true))
+    // After a move the count starts again, and the end of the file may well come before it is used up.
+    if (!inFile && countsFromFirst_ && !std::exchange(toldOfMissingRecords_, true))
         ShowMessage(QString("Soubor %1 obsahuje méně záznamů, než kolik jich udává jeho hlavička (%2).")
                         .arg(path_)
                         .arg(PocetDatovychRadku));
@@ -374,6 +375,7 @@ QString TPrenasecZeStandarduData::GetStringPodleHodnotyVListu(int slot) const
 
 void TPrenasecZeStandarduData::MoveTo(qint64 offset)
 {
+    countsFromFirst_ = offset == firstRecord_;
     if (file_.isOpen())
         file_.seek(std::min(offset, size_));
     CisloNactenehoRadku = 0;

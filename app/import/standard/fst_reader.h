@@ -94,6 +94,9 @@ private:
     int oddField_ = -1;
     bool toldOfLongValue_ = false;
     bool toldOfMissingRecords_ = false;
+    /// Where the records begin, and whether the reads are counted from there.
+    qint64 firstRecord_ = 0;
+    bool countsFromFirst_ = true;
     std::vector<TStringElement*> fields_;
     std::array<int, kStandardSlotCount> slots_;
     Ref<TStringListElement> FNosicHlavicka;

@@ -285,6 +285,10 @@ TEST_F(StandardFolder, ACompartmentByNumberHoldsWhatItsRecordsSay)
     // Other land gives a stand without designation "-".
     EXPECT_EQ(three->DilecMN()->At(0)->PorostMN()->Items().size(), 2u);
     EXPECT_FALSE(unit->OddeleniDleCislaBezTransformace(2).Get());
+    // The last compartment of each file, read by number, reads up to the files' ends, and no file is short.
+    ASSERT_TRUE(unit->OddeleniDleCislaBezTransformace(8).Get());
+    ASSERT_TRUE(unit->OddeleniDleCislaBezTransformace(6).Get());
+    EXPECT_FALSE(Told(prompt, "méně záznamů")) << prompt.Texts().join('|').toStdString();
 }
 
 TEST_F(StandardFolder, TheQuickHeaderTakesTheFirstFileWithARecord)
