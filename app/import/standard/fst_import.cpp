@@ -7,6 +7,7 @@
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/text/string_utils.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
@@ -56,6 +57,9 @@ double Decimal(const QString& value)
 {
     if (const std::optional<int> number = PlainNumber(value))
         return *number;
+    // What TextNaReal makes of a value without blanks.
+    if (!value.isEmpty() && !value.contains(u' '))
+        return StrToExtended(value);
     return TextNaReal(Compact(value));
 }
 
