@@ -1,6 +1,7 @@
 #include "app/exchange/register.h"
 #include "app/geomtools/register.h"
 #include "app/geomtools/search/line_extractor.h"
+#include "app/gis/forest/stands.h"
 #include "app/mapview/manager/map_manager.h"
 #include "app/mapview/register.h"
 #include "app/reports/excel/excel_service.h"
@@ -72,6 +73,22 @@ protected:
         return {count.toInt(), QString(hectares).replace(',', '.').toDouble()};
     }
 
+    /// The colours of the stand groups on the map, in order. Non-forest land, which the made-up plan numbers from
+    /// 101, has no storeys to take a colour from.
+    std::vector<int> Colours()
+    {
+        auto* layers = As<TEntity>(
+            As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+        const auto* groups = As<TEntity>(layers->FindElementName("ARE_DET"));
+        std::vector<int> colours;
+        for (int i = 0; i < groups->Count(); ++i) {
+            if (const auto* group = As<Tgis_PorostniSkupina>(groups->Get(i)); group && group->GetName() != "101")
+                colours.push_back(group->FBarva);
+        }
+        std::ranges::sort(colours);
+        return colours;
+    }
+
     const QString presets = "LHC=LHC,ODD=ODD,DIL=DIL,POR=POR,PSK=PSK";
 };
 
@@ -86,6 +103,7 @@ TEST_F(LayerImport, AShapefileOfStandGroupsGivesWhatTheirPlanGives)
     shell.Settle();
     const auto [planGroups, planHectares] = Groups();
     const QString planLabels = Data("Layers.TXT_PSK.Count");
+    const std::vector<int> planColours = Colours();
     ASSERT_EQ(planGroups, totals["stand_groups"].toInt() + totals["glades"].toInt());
 
     shell.prompt.QueueAnswer(Answer::Yes);
@@ -99,6 +117,8 @@ TEST_F(LayerImport, AShapefileOfStandGroupsGivesWhatTheirPlanGives)
     EXPECT_EQ(Data("LHC.Count"), "1");
     EXPECT_EQ(Data("Layers.TXT_PSK.Count"), planLabels);
     EXPECT_NE(Data("Layers.LIN_DET.Count"), "0");
+    // The stand map keeps the colours of the ages that the project's plan holds.
+    EXPECT_EQ(Colours(), planColours);
 
     shell.tool->Projects().Save();
     shell.Start({shell.folder.Path("Projekty/Les.ZPR")});
