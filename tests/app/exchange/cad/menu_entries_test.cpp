@@ -86,6 +86,18 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
                            "    n = 1\n  END\nEND\nn"),
               "0");
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
+
+    // So does a drawing of nothing that comes in, and the user is told so.
+    const QString hatches = shell.folder.Write(
+        "srafy.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nHATCH\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n"
+                     "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    Choose("Import\\20_Drawing_DXF.ryn", hatches);
+    EXPECT_EQ(shell.prompt.Texts().last(),
+              "Výkres neobsahuje žádné čáry, lomené čáry, oblouky, kružnice ani bloky: " + hatches);
+    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF srafy.dxf' THEN\n"
+                           "    n = 1\n  END\nEND\nn"),
+              "0");
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 }
 
 TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
