@@ -102,7 +102,10 @@ TEST_F(LayerImport, AShapefileOfStandGroupsGivesWhatTheirPlanGives)
     shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
     shell.Settle();
     const auto [planGroups, planHectares] = Groups();
-    const QString planLabels = Data("Layers.TXT_PSK.Count");
+    const QStringList labelLayers{"TXT_PSK", "TXT_POR", "TXT_DIL", "TXT_ODD"};
+    QStringList planLabels;
+    for (const QString& labels : labelLayers)
+        planLabels.append(Data("Layers." + labels + ".Count"));
     const std::vector<int> planColours = Colours();
     ASSERT_EQ(planGroups, totals["stand_groups"].toInt() + totals["glades"].toInt());
 
@@ -115,7 +118,9 @@ TEST_F(LayerImport, AShapefileOfStandGroupsGivesWhatTheirPlanGives)
     EXPECT_EQ(groups, planGroups);
     EXPECT_NEAR(hectares, planHectares, 0.001);
     EXPECT_EQ(Data("LHC.Count"), "1");
-    EXPECT_EQ(Data("Layers.TXT_PSK.Count"), planLabels);
+    // Each unit has its label once: those of the units that the layer replaced are gone.
+    for (int i = 0; i < labelLayers.size(); ++i)
+        EXPECT_EQ(Data("Layers." + labelLayers[i] + ".Count"), planLabels[i]) << labelLayers[i].toStdString();
     EXPECT_NE(Data("Layers.LIN_DET.Count"), "0");
     // The stand map keeps the colours of the ages that the project's plan holds.
     EXPECT_EQ(Colours(), planColours);
