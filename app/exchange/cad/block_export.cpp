@@ -227,6 +227,20 @@ Path AwayFrom(const TPolyLineElement& line, bool startsAtNode)
     return points;
 }
 
+/// The first two branches of the node, or nulls when it has fewer.
+std::pair<TNodeBranch*, TNodeBranch*> FirstTwoBranches(const TNode& node)
+{
+    TNodeBranch* first = nullptr;
+    for (TElement* element : node.ElementsView()) {
+        if (auto* branch = As<TNodeBranch>(element)) {
+            if (first)
+                return {first, branch};
+            first = branch;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void TExportLHCLines::Join()
@@ -244,6 +258,7 @@ void TExportLHCLines::Join()
         return;
     }
     std::unordered_map<const TPolyLineElement*, TKavonLineElement*> owners;
+    owners.reserve(layer->ElementsView().size());
     for (TKavonLineElement* element : layer->ElementsOf<TKavonLineElement>()) {
         if (auto* line = As<TPolyLineElement>(element->GetGeometry()))
             owners[line] = element;
@@ -254,12 +269,9 @@ void TExportLHCLines::Join()
     };
 
     for (TNode* node : nodes->ElementsOf<TNode>()) {
-        const Ref<TNode> alive = node;
-        std::vector<TNodeBranch*> branches = node->Branches();
-        if (!alive || branches.size() < 2)
+        auto [kept, other] = FirstTwoBranches(*node);
+        if (!other)
             continue;
-        TNodeBranch* kept = branches[0];
-        TNodeBranch* other = branches[1];
         TPolyLineElement* keptLine = kept->FLine;
         TPolyLineElement* otherLine = other->FLine;
         TKavonLineElement* keptElement = ownerOf(keptLine);
