@@ -8,15 +8,71 @@ namespace kib {
 
 namespace {
 
+/// The entities met so far: a table of addresses, open and probed in turn, which takes no allocation for
+/// each one as a node-based set would, on walks that meet every line of a layer and its element.
+class SeenEntities {
+public:
+    /// Answers whether the entity is new.
+    bool Insert(const TEntity* entity)
+    {
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        for (size_t slot = SlotOf(entity);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == entity)
+                return false;
+            if (!slots_[slot]) {
+                slots_[slot] = entity;
+                ++count_;
+                return true;
+            }
+        }
+    }
+
+    void Reserve(size_t count)
+    {
+        while (slots_.size() < 2 * count)
+            Grow();
+    }
+
+private:
+    size_t SlotOf(const TEntity* entity) const
+    {
+        // Fibonacci hashing of the address, whose low bits are the same for every element.
+        const auto address = quint64(quintptr(entity));
+        return size_t((address * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    }
+
+    void Grow()
+    {
+        std::vector<const TEntity*> old =
+            std::exchange(slots_, std::vector<const TEntity*>(size_t(2) << bits_));
+        ++bits_;
+        count_ = 0;
+        for (const TEntity* entity : old) {
+            if (entity)
+                Insert(entity);
+        }
+    }
+
+    std::vector<const TEntity*> slots_;
+    int bits_ = 0;
+    size_t count_ = 0;
+};
+
 template <class Shape>
 class ShapeSearch {
 public:
-    std::vector<Shape*> Run(TElement* root)
+    std::vector<Shape*> Run(std::span<TElement* const> roots)
     {
-        // Layers of many thousand lines would otherwise grow the set step by step.
-        if (const auto* entity = As<TEntity>(root))
-            seen_.reserve(entity->ElementsView().size() + 1);
-        Visit(root);
+        // Layers of many thousand lines would otherwise grow the table step by step.
+        size_t expected = roots.size();
+        for (TElement* root : roots) {
+            if (const auto* entity = As<TEntity>(root))
+                expected += entity->ElementsView().size();
+        }
+        seen_.Reserve(expected);
+        for (TElement* root : roots)
+            Visit(root);
         return std::move(found_);
     }
 
@@ -24,7 +80,7 @@ private:
     void Visit(TElement* element)
     {
         auto* entity = As<TEntity>(element);
-        if (!entity || !seen_.insert(entity).second)
+        if (!entity || !seen_.Insert(entity))
             return;
         if (auto* shape = As<Shape>(entity))
             return found_.push_back(shape);
@@ -43,7 +99,7 @@ private:
         }
     }
 
-    std::unordered_set<const TEntity*> seen_;
+    SeenEntities seen_;
     std::vector<Shape*> found_;
 };
 
@@ -67,12 +123,17 @@ void AddToOutput(TTool& tool, const std::vector<Shape*>& shapes)
 
 std::vector<TPolyLineElement*> FindLines(TElement* root)
 {
-    return ShapeSearch<TPolyLineElement>().Run(root);
+    return FindLines(std::span(&root, 1));
+}
+
+std::vector<TPolyLineElement*> FindLines(std::span<TElement* const> roots)
+{
+    return ShapeSearch<TPolyLineElement>().Run(roots);
 }
 
 std::vector<TAreaElement*> FindAreas(TElement* root)
 {
-    return ShapeSearch<TAreaElement>().Run(root);
+    return ShapeSearch<TAreaElement>().Run(std::span(&root, 1));
 }
 
 KIB_PUBLISH(THledacLinii, "T_Finders") {}

@@ -8,6 +8,8 @@ namespace kib {
 /// The lines below an element, each once, in the order met: bare lines, those of geometry elements, and the
 /// borders of areas and their holes.
 std::vector<TPolyLineElement*> FindLines(TElement* root);
+/// The same below each of the roots in turn, each line once.
+std::vector<TPolyLineElement*> FindLines(std::span<TElement* const> roots);
 
 /// The areas below an element in the same way. A multi-area counts as one, and holes are not listed.
 std::vector<TAreaElement*> FindAreas(TElement* root);
