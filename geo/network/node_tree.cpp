@@ -29,7 +29,8 @@ TNode* NodeAt(const NodePlaces& nodes, const LineEndPlace& place)
     return found != nodes.end() ? found->second : nullptr;
 }
 
-/// The entity of a leaf's nodes, or null. It is made after the leaf's lines, so it is looked for from the end.
+/// The entity of a leaf's nodes, or null. It is made after the leaf's lines, so it is looked for from the
+/// end.
 TOwnerEntity* NodesPart(const TQTreeLeaf& leaf)
 {
     const std::span<TElement* const> elements = leaf.ElementsView();
@@ -80,7 +81,8 @@ KIB_PUBLISH(TReadLinesIntoQTree, "T_Nodes") {}
 void TReadLinesIntoQTree::DoIt()
 {
     Owned<TQTreeTopLin> tree = New<TQTreeTopLin>();
-    for (TPolyLineElement* line : FindLines(GetInput())) {
+    TElement* input = GetInput();
+    for (TPolyLineElement* line : FRoots.empty() ? FindLines(input) : FindLines(FRoots)) {
         line->RecalculateRect();
         if (line->GetIsValid() && line->GetMaxLength() > 0)
             tree->Add(line);
@@ -210,14 +212,29 @@ void RunStep(TTool& host, TTool& step, TElement* input, const QString& text, int
     }
 }
 
-Owned<TQTreeTopLin> BuildNodeTree(TTool& host, TElement* lines)
+namespace {
+
+Owned<TQTreeTopLin> BuildNodeTree(TTool& host, TElement* lines, std::vector<TElement*> roots)
 {
     const Owned<TReadLinesIntoQTree> reader = New<TReadLinesIntoQTree>();
+    reader->FRoots = std::move(roots);
     RunStep(host, *reader, lines, "Načítání linií do QTREE", 1);
     Owned<TQTreeTopLin> tree = OwnedAs<TQTreeTopLin>(reader->TakeOutput());
     RunStep(host, *New<TPutNodesIntoQTree>(), tree, "Vytváření uzlů v QTREE", 2);
     RunStep(host, *New<TNodesConector>(), tree, "Zapojování uzlů v QTree", 3);
     return tree;
+}
+
+} // namespace
+
+Owned<TQTreeTopLin> BuildNodeTree(TTool& host, TElement* lines)
+{
+    return BuildNodeTree(host, lines, {});
+}
+
+Owned<TQTreeTopLin> BuildNodeTree(TTool& host, std::vector<TElement*> roots)
+{
+    return BuildNodeTree(host, nullptr, std::move(roots));
 }
 
 } // namespace kib

@@ -4,6 +4,7 @@
 #include "geo/space/quad_tree.h"
 #include "kernel/tool.h"
 
+#include <bit>
 #include <unordered_set>
 
 /// The steps from lines to nodes to rings. The first makes the tree, and each of the others takes it as
@@ -26,8 +27,14 @@ using LineEndPlace = std::pair<double, double>;
 struct LineEndPlaceHash {
     size_t operator()(const LineEndPlace& place) const
     {
-        const std::hash<double> hash;
-        return hash(place.first) * 31 + hash(place.second);
+        // The bits of each coordinate, mixed by a multiplication: a fraction of what hashing their bytes
+        // costs. The two zeros are equal, so they hash alike.
+        const auto bits = [](double coordinate) {
+            return coordinate == 0 ? 0 : std::bit_cast<quint64>(coordinate);
+        };
+        const quint64 mixed =
+            (bits(place.first) * 0x9E3779B97F4A7C15ull ^ bits(place.second)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(mixed ^ (mixed >> 32));
     }
 };
 
@@ -45,6 +52,10 @@ class TReadLinesIntoQTree : public TTool {
     KIB_CLASS(TReadLinesIntoQTree, TTool)
 public:
     void DoIt() override;
+
+    /// When there are any, the lines are those below these instead, which spares gathering them in an
+    /// entity of their own that would own each of them for the while.
+    std::vector<TElement*> FRoots;
 };
 
 /// Makes one node, still without branches, for each place where lines end.
@@ -93,5 +104,7 @@ void RunStep(TTool& host, TTool& step, TElement* input, const QString& text, int
 
 /// The first three steps, at the positions 1 to 3: a tree of the lines with connected nodes.
 Owned<TQTreeTopLin> BuildNodeTree(TTool& host, TElement* lines);
+/// The same of the lines below each of the roots.
+Owned<TQTreeTopLin> BuildNodeTree(TTool& host, std::vector<TElement*> roots);
 
 } // namespace kib

@@ -50,10 +50,13 @@ void TFindBreakLineConnections::DoIt()
     std::optional<TDoubleRect> view;
     if (FByProjection && FProjection)
         view = FProjection->GetModelView();
-    const Owned<TRectEntity> lines = New<TRectEntity>();
+    // The lines to process, each read from where it is: gathered in an entity, every one of them would have
+    // an owner more for the while.
+    std::vector<TElement*> lines;
+    lines.reserve(layer->ElementsView().size());
     for (TRectEntity* line : layer->ElementsOf<TRectEntity>()) {
         if (!view || line->GetDoubleRect().Overlaps(*view))
-            lines->AddElement(line);
+            lines.push_back(line);
     }
 
     std::optional<ProgressScope> progress;
@@ -62,7 +65,7 @@ void TFindBreakLineConnections::DoIt()
     if (!GetOutput())
         SetOutput(New<TOwnerEntity>().Release());
 
-    Owned<TQTreeTopLin> tree = BuildNodeTree(*this, lines);
+    Owned<TQTreeTopLin> tree = BuildNodeTree(*this, std::move(lines));
     const Owned<TFindSingleNodesInQTree> chooser = New<TFindSingleNodesInQTree>();
     chooser->FConnectionsNumber = FConnectionsNumber;
     chooser->SetOutput(GetOutput());
