@@ -80,17 +80,23 @@ TNodeBranch* TNode::Connect(TPolyLineElement& line, bool atStart)
     const Owned<TNodeBranch> branch = New<TNodeBranch>();
     branch->FLine = &line;
     branch->FOrigin = atStart;
-    const double angle = branch->GetAngle();
 
     // Lines drawn over each other must come in opposite orders at their two ends, or they would seem to
-    // cross.
-    const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
-    const bool afterEquals = std::tuple(GetX(), GetY(), !atStart) < std::tuple(far.X, far.Y, atStart);
-    const auto next = std::ranges::find_if(ElementsView(), [&](const TElement* element) {
-        const auto* other = As<TNodeBranch>(element);
-        return other && (afterEquals ? other->GetAngle() > angle : other->GetAngle() >= angle);
-    });
-    InsertElement(int(next - ElementsView().begin()), branch);
+    // cross. The first branch of a node has none to be ordered against.
+    const auto branches = ElementsView();
+    const auto firstBranch =
+        std::ranges::find_if(branches, [](const TElement* element) { return Is<TNodeBranch>(element); });
+    auto next = branches.end();
+    if (firstBranch != branches.end()) {
+        const double angle = branch->GetAngle();
+        const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
+        const bool afterEquals = std::tuple(GetX(), GetY(), !atStart) < std::tuple(far.X, far.Y, atStart);
+        next = std::find_if(firstBranch, branches.end(), [&](const TElement* element) {
+            const auto* other = As<TNodeBranch>(element);
+            return other && (afterEquals ? other->GetAngle() > angle : other->GetAngle() >= angle);
+        });
+    }
+    InsertElement(int(next - branches.begin()), branch);
     AddElement(&line);
     return branch;
 }
