@@ -52,9 +52,41 @@ KIB_PUBLISH(TNode, "E_Node")
 void TNode::SetPosition(TDoubleCoord position)
 {
     position_ = position;
-    SetByDoubleRect(TDoubleRect::Spanning(position, position).Grown(1));
-    SetAbsRefX(position.X);
-    SetAbsRefY(position.Y);
+    placed_ = false;
+}
+
+void TNode::Place() const
+{
+    if (std::exchange(placed_, true))
+        return;
+    auto& self = const_cast<TNode&>(*this);
+    self.SetByDoubleRect(TDoubleRect::Spanning(position_, position_).Grown(1));
+    self.SetAbsRefX(position_.X);
+    self.SetAbsRefY(position_.Y);
+}
+
+TRectangle* TNode::GetRect() const
+{
+    Place();
+    return Inherited::GetRect();
+}
+
+void TNode::SetRect(Owned<TRectangle> rectangle)
+{
+    Place();
+    Inherited::SetRect(std::move(rectangle));
+}
+
+TCoordinate* TNode::GetRefCoordinate() const
+{
+    Place();
+    return Inherited::GetRefCoordinate();
+}
+
+void TNode::SetRefCoordinate(Owned<TCoordinate> relativePosition)
+{
+    Place();
+    Inherited::SetRefCoordinate(std::move(relativePosition));
 }
 
 TNodeBranch* TNode::GetNextBranchRight(const TNodeBranch* branch) const

@@ -41,7 +41,8 @@ public:
     TDoubleCoord GetPosition() const { return position_; }
     double GetX() const { return position_.X; }
     double GetY() const { return position_.Y; }
-    /// The rectangle follows, a unit wide on every side. The lines do not move.
+    /// The rectangle and the reference point follow, the rectangle a unit wide on every side. The lines do
+    /// not move.
     void SetPosition(TDoubleCoord position);
     void SetX(double x) { SetPosition({x, GetY()}); }
     void SetY(double y) { SetPosition({GetX(), y}); }
@@ -63,8 +64,18 @@ public:
     /// The rectangle does not follow the lines.
     void Update() override { SetPosition(position_); }
 
+    TRectangle* GetRect() const override;
+    void SetRect(Owned<TRectangle> rectangle) override;
+    TCoordinate* GetRefCoordinate() const override;
+    void SetRefCoordinate(Owned<TCoordinate> relativePosition) override;
+
 private:
+    /// Gives the rectangle and the reference point their places, once they are asked for after a move: most
+    /// nodes of a network are never drawn nor looked for by place, and need neither.
+    void Place() const;
+
     TDoubleCoord position_;
+    mutable bool placed_ = false;
 };
 
 /// Of several networks over the line, the one built last answers.
