@@ -21,12 +21,18 @@ LineEndPlace PlaceOfEnd(const TPolyLineElement& line, bool atStart)
     return {end.X, end.Y};
 }
 
-using NodePlaces = std::unordered_map<LineEndPlace, TNode*, LineEndPlaceHash>;
+/// A node, with the number of line ends found there.
+struct NodeEnds {
+    TNode* node;
+    int ends = 0;
+};
 
-TNode* NodeAt(const NodePlaces& nodes, const LineEndPlace& place)
+using NodePlaces = std::unordered_map<LineEndPlace, NodeEnds, LineEndPlaceHash>;
+
+NodeEnds* NodeAt(NodePlaces& nodes, const LineEndPlace& place)
 {
     const auto found = nodes.find(place);
-    return found != nodes.end() ? found->second : nullptr;
+    return found != nodes.end() ? &found->second : nullptr;
 }
 
 /// The entity of a leaf's nodes, or null. It is made after the leaf's lines, so it is looked for from the
@@ -122,12 +128,29 @@ void TNodesConector::DoIt()
     NodePlaces nodeAt;
     nodeAt.reserve(nodes.size());
     for (TNode* node : nodes)
-        nodeAt[{node->GetX(), node->GetY()}] = node;
+        nodeAt[{node->GetX(), node->GetY()}] = {node};
 
+    // Each node is given room for all its branches and lines at once, rather than growing with each.
+    struct LineNodes {
+        TPolyLineElement* line;
+        TNode* start;
+        TNode* end;
+    };
+    std::vector<LineNodes> connections;
     for (TPolyLineElement* line : tree->Lines()) {
-        const auto start = NodeAt(nodeAt, PlaceOfEnd(*line, true));
-        const auto end = NodeAt(nodeAt, PlaceOfEnd(*line, false));
-        if (start && end && !start->Contains(line))
+        NodeEnds* start = NodeAt(nodeAt, PlaceOfEnd(*line, true));
+        NodeEnds* end = NodeAt(nodeAt, PlaceOfEnd(*line, false));
+        if (!start || !end)
+            continue;
+        ++start->ends;
+        ++end->ends;
+        connections.push_back({line, start->node, end->node});
+    }
+    for (const auto& [place, node] : nodeAt)
+        node.node->Reserve(node.node->Count() + 2 * node.ends);
+
+    for (const auto& [line, start, end] : connections) {
+        if (!start->Contains(line))
             start->Connect(*line, true)->PairWith(*end->Connect(*line, false));
     }
 }
