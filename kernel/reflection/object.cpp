@@ -69,15 +69,17 @@ public:
 private:
     static constexpr size_t kMostKept = 256;
 
+    // Taken and given back at every element made and every reference: the kernel is loaded with the program,
+    // so its two thread's own variables may sit where a thread finds them without asking the loader.
     static SpareAnchors* Here()
     {
         if (gone_)
             return nullptr;
-        thread_local SpareAnchors spares;
+        [[gnu::tls_model("initial-exec")]] thread_local SpareAnchors spares;
         return &spares;
     }
 
-    static thread_local bool gone_;
+    [[gnu::tls_model("initial-exec")]] static thread_local bool gone_;
     std::vector<detail::Anchor*> spare_;
 };
 
