@@ -21,8 +21,13 @@ TNode* TNodeBranch::GetNode() const
 
 double TNodeBranch::GetAngle() const
 {
-    for (int i = 1; FLine && i < FLine->VertexCount(); ++i) {
-        const TDoubleCoord step = FLine->GetOrientedCoord(i, FOrigin) - FLine->GetOrientedCoord(0, FOrigin);
+    const TPolyLineElement* line = FLine;
+    const int count = line ? line->VertexCount() : 0;
+    if (count < 2)
+        return 0;
+    const TDoubleCoord origin = line->GetOrientedCoord(0, FOrigin);
+    for (int i = 1; i < count; ++i) {
+        const TDoubleCoord step = line->GetOrientedCoord(i, FOrigin) - origin;
         if (step != TDoubleCoord())
             return Angle22PI(std::atan2(step.Y, step.X));
     }
