@@ -23,7 +23,10 @@ KIB_PUBLISH(TPolyElement, "E_PolyElement")
 
 TCoordinate* TPolyElement::GetVertex(int index) const
 {
-    auto* vertex = As<TCoordinate>(Get(index));
+    // Straight from the list where the index lies in it; outside it Get says why.
+    const std::span<TElement* const> elements = ElementsView();
+    auto* vertex =
+        As<TCoordinate>(index >= 0 && index < std::ssize(elements) ? elements[size_t(index)] : Get(index));
     if (!vertex)
         ThrowNoSuchVertex(index);
     return vertex;
