@@ -108,11 +108,15 @@ void TPutNodesIntoQTree::Process(TQTreeLeaf& leaf)
 {
     TOwnerEntity* nodes = NodesPart(leaf);
     if (!nodes)
-        nodes = leaf.NamedPart<TOwnerEntity>(kNodesName);
-    for (const TPolyLineElement* line : leaf.ElementsOf<TPolyLineElement>()) {
+        nodes = leaf.AddNamed<TOwnerEntity>(kNodesName);
+    // The leaf's list stays as it is while its nodes are made: they go into their own part.
+    for (const TElement* element : leaf.ElementsView()) {
+        const auto* line = As<TPolyLineElement>(element);
+        if (!line)
+            continue;
         for (const bool atStart : {true, false}) {
-            if (places_.insert(PlaceOfEnd(*line, atStart)).second)
-                nodes->Add<TNode>()->SetPosition(line->GetOrientedCoord(0, atStart));
+            if (const LineEndPlace place = PlaceOfEnd(*line, atStart); places_.insert(place).second)
+                nodes->Add<TNode>()->SetPosition({place.first, place.second});
         }
     }
 }
