@@ -71,6 +71,8 @@ public:
                 expected += entity->ElementsView().size();
         }
         seen_.Reserve(expected);
+        // About one shape for each element of a layer or each root: the list need not grow step by step.
+        found_.reserve(expected / 2);
         for (TElement* root : roots)
             Visit(root);
         return std::move(found_);

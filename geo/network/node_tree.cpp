@@ -140,8 +140,10 @@ void TNodesConector::DoIt()
         TNode* start;
         TNode* end;
     };
+    const std::vector<TPolyLineElement*> lines = tree->Lines();
     std::vector<LineNodes> connections;
-    for (TPolyLineElement* line : tree->Lines()) {
+    connections.reserve(lines.size());
+    for (TPolyLineElement* line : lines) {
         NodeEnds* start = NodeAt(nodeAt, PlaceOfEnd(*line, true));
         NodeEnds* end = NodeAt(nodeAt, PlaceOfEnd(*line, false));
         if (!start || !end)
