@@ -7,6 +7,8 @@
 #include "kernel/text/string_utils.h"
 #include "platform/core/prompt.h"
 
+#include <QVarLengthArray>
+
 namespace kib {
 namespace {
 
@@ -84,19 +86,24 @@ void TCreateTextAnnotation::DoIt()
     SetProgressText("Hledání ztracených kotev...");
     ReattachLostAnchors(*layer);
 
+    // Nothing but this run can change the model meanwhile, and neither of the two walks below frees what it
+    // walks: the elements are labelled, and a label loses at most leader lines. So they go over lists of the
+    // elements as they are, without a weak reference to each.
     SetProgressText("Kontrola a doplnění textů...");
-    layer->ForEach([&](TElement& element) {
-        LabelElement(element);
+    for (TElement* element : layer->Elements()) {
+        LabelElement(*element);
         progress.Step();
-    });
+    }
 
     SetProgressText("Kontrola rektů a fousů...");
     collection_->FreeElementsIf([](TElement* element) {
         const auto* annotation = As<TGeometryTextAnnotation>(element);
         return annotation && !LabelsAnything(*annotation);
     });
-    collection_->ForEach<TGeometryTextAnnotation>(
-        [this](TGeometryTextAnnotation& annotation) { Finish(annotation); });
+    for (TElement* element : collection_->Elements()) {
+        if (auto* annotation = As<TGeometryTextAnnotation>(element))
+            Finish(*annotation);
+    }
     collection_->Update();
 }
 
@@ -127,18 +134,26 @@ void TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
 {
     const ClassInfo& elementClass = *collection_->GetElementClass();
     const auto stray = [&](TElement* part) { return !part->FindClassWithOwnerInOwners(elementClass, &layer); };
-    collection_->ForEach<TGeometryTextAnnotation>([&](TGeometryTextAnnotation& annotation) {
-        // Most labels hold none, and are left without guarding each of their parts.
-        if (std::ranges::none_of(annotation.ElementsView(),
-                                 [&](TElement* child) { return Is<TGeometry>(child) && stray(child); }))
-            return;
-        annotation.ForEach<TGeometry>([&](TGeometry& part) {
+    // Most labels hold none: they are found first without changing anything, and only the others are guarded
+    // while their parts go.
+    std::vector<Ref<TGeometryTextAnnotation>> holding;
+    for (TElement* element : collection_->ElementsView()) {
+        auto* annotation = As<TGeometryTextAnnotation>(element);
+        if (annotation && std::ranges::any_of(annotation->ElementsView(), [&](TElement* child) {
+                return Is<TGeometry>(child) && stray(child);
+            }))
+            holding.emplace_back(annotation);
+    }
+    for (const Ref<TGeometryTextAnnotation>& annotation : holding) {
+        if (!annotation)
+            continue;
+        annotation->ForEach<TGeometry>([&](TGeometry& part) {
             if (stray(&part)) {
                 const Owned<TGeometry> freedUnlessHeld(&part);
-                annotation.RemoveElement(&part);
+                annotation->RemoveElement(&part);
             }
         });
-    });
+    }
 }
 
 void TCreateTextAnnotation::ReattachLostAnchors(const TEntity& layer)
@@ -176,21 +191,36 @@ void TCreateTextAnnotation::LabelElement(TElement& element)
     auto* carrier = As<TGeometryElement>(&element);
     if (!carrier || &element.Class() != collection_->GetElementClass())
         return;
-    std::vector<TGeometry*> parts;
-    if (auto* area = GeometryOf<TAreaElement>(carrier))
-        std::ranges::copy(area->Parts(), std::back_inserter(parts));
-    else if (TGeometry* geometry = carrier->GetGeometry())
-        parts.push_back(geometry);
+    // The parts are each area of a multi-area, else the shape. Labelling them changes no list of parts, so
+    // they are read where they are.
+    TGeometry* shape = carrier->GetGeometry();
+    auto* areas = As<TMultiAreaElement>(shape);
+    const std::span<TElement* const> children = areas ? areas->ElementsView() : std::span<TElement* const>{};
+    const auto parts = [&](auto visit) {
+        if (!areas) {
+            if (shape)
+                visit(*shape);
+            return;
+        }
+        for (TElement* child : children) {
+            if (auto* area = As<TAreaElement>(child))
+                visit(*area);
+        }
+    };
 
     if (!FNoGeometry) {
         // Most parts have their labels already; their reference points are not read for them.
-        for (TGeometry* part : parts) {
-            if (!LabelIn(collection_, *part))
-                EnsureAnnotation(*part, part->GetRefPoint());
-        }
+        parts([&](TGeometry& part) {
+            if (!LabelIn(collection_, part))
+                EnsureAnnotation(part, part.GetRefPoint());
+        });
     } else if (carrier->GetIsValid()) {
-        EnsureAnnotation(*carrier,
-                         parts.empty() ? carrier->GetDoubleRect().Center() : parts.front()->GetRefPoint());
+        std::optional<TDoubleCoord> anchor;
+        parts([&](TGeometry& part) {
+            if (!anchor)
+                anchor = part.GetRefPoint();
+        });
+        EnsureAnnotation(*carrier, anchor.value_or(carrier->GetDoubleRect().Center()));
     }
 }
 
@@ -289,10 +319,16 @@ void TCreateTextAnnotation::CheckFousy(TGeometryTextAnnotation& annotation)
 
 void CheckLeaderLines(TGeometryTextAnnotation& annotation)
 {
-    CheckLeaderLines(annotation, annotation.ElementsOf<TGeometry>());
+    // A label holds a part or two: their list is kept off the heap.
+    QVarLengthArray<TGeometry*, 4> parts;
+    for (TElement* child : annotation.ElementsView()) {
+        if (auto* part = As<TGeometry>(child))
+            parts.push_back(part);
+    }
+    CheckLeaderLines(annotation, parts);
 }
 
-void CheckLeaderLines(TGeometryTextAnnotation& annotation, const std::vector<TGeometry*>& parts)
+void CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* const> parts)
 {
     constexpr double kTolerance = 2;
     TDoubleRect text = annotation.GetDoubleRect();

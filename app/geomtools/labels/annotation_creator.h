@@ -9,7 +9,7 @@ namespace kib {
 /// text's box; a leader's anchor that has been moved stays. Takes the others away.
 void CheckLeaderLines(TGeometryTextAnnotation& annotation);
 /// The same for these of its geometries, in this order.
-void CheckLeaderLines(TGeometryTextAnnotation& annotation, const std::vector<TGeometry*>& parts);
+void CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* const> parts);
 
 /// Keeps a layer of labels, the output, in step with a layer of elements, the input. Labels whose geometry
 /// was rebuilt take the new one, every part without a label gets one, and all are styled, measured and given
