@@ -14,6 +14,8 @@
 
 #include <QApplication>
 
+#include <unordered_set>
+
 namespace kib {
 
 KIB_PUBLISH(TCreateTextsAndLinesFromTextAnnotation, "t_Annotation")
@@ -177,12 +179,15 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
         }
         FTXT = AddNamed<TGeometryElementCollection>("TXT");
         FLIN = AddNamed<TGeometryElementCollection>("LIN");
+        // The run keeps the texts still to place in a list of its own, and TXT gets those that are left: each
+        // text that joined TXT would only leave it again, at two changes of its owners.
         SetProgressText("Selekce a kontrola textů...");
-        FindTextAndLines();
+        std::vector<TKavonTextElement*> texts = MeasuredTexts();
         SetProgressText("Příprava hyperprostoru...");
         PrepareQTree();
         SetProgressText("Anna a Lýza textů ...");
-        ProcessTexts();
+        for (TKavonTextElement* text : PlaceTexts(std::move(texts)))
+            FTXT->AddElement(text);
     }
     FreeElement(FLIN);
     FLevelQT = {};
@@ -206,16 +211,24 @@ bool TCreateTextAnnotationFromTextsAndLines::CHeckTextRectangle(TKavonTextElemen
 
 void TCreateTextAnnotationFromTextsAndLines::FindTextAndLines()
 {
+    for (TKavonTextElement* text : MeasuredTexts())
+        FTXT->AddElement(text);
+}
+
+std::vector<TKavonTextElement*> TCreateTextAnnotationFromTextsAndLines::MeasuredTexts()
+{
     const std::array kinds = {FStyle, FAltStyle, FStyle1, FAltStyle1};
+    std::vector<TKavonTextElement*> texts;
     for (int index = 0; index < FTexts->Count(); ++index) {
         TElement* element = FTexts->Get(index);
         if (auto* text = As<TKavonTextElement>(element)) {
             if (std::ranges::find(kinds, int(text->FDruh)) != kinds.end() && CHeckTextRectangle(text))
-                FTXT->AddElement(text);
+                texts.push_back(text);
         } else if (As<TKavonLineElement>(element)) {
             FLIN->AddElement(element);
         }
     }
+    return texts;
 }
 
 void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
@@ -290,7 +303,6 @@ TGeometryTextAnnotation& TCreateTextAnnotationFromTextsAndLines::NewAnnotation(T
     label->FStyle = text.FDruh;
     label->FVisible = true;
     label->FAngle = text.FSmer;
-    FTXT->RemoveElement(&text);
     return *label;
 }
 
@@ -510,20 +522,32 @@ void TCreateTextAnnotationFromTextsAndLines::ProposeLeaders()
 
 void TCreateTextAnnotationFromTextsAndLines::ProcessTexts()
 {
+    const std::vector<TKavonTextElement*> left = PlaceTexts(FTXT->ElementsOf<TKavonTextElement>());
+    const std::unordered_set<TElement*> unplaced(left.begin(), left.end());
+    FTXT->RemoveElementsIf([&](TElement* element) { return !unplaced.contains(element); });
+}
+
+std::vector<TKavonTextElement*> TCreateTextAnnotationFromTextsAndLines::PlaceTexts(
+    std::vector<TKavonTextElement*> texts)
+{
     usedLines_ = New<TOwnerEntity>();
-    const auto pending = [&] {
-        std::vector<TKavonTextElement*> texts = FTXT->ElementsOf<TKavonTextElement>();
-        std::ranges::reverse(texts);
-        return texts;
+    // Both passes go from the last text to the first; a text that is placed leaves the list.
+    std::ranges::reverse(texts);
+    const auto placeEach = [&](auto place) {
+        std::vector<TKavonTextElement*> left;
+        for (TKavonTextElement* text : texts) {
+            if (!place(*text))
+                left.push_back(text);
+        }
+        texts = std::move(left);
     };
-    for (TKavonTextElement* text : pending()) {
-        if (!PlaceLinked(*text) && !PlaceByPosition(*text))
-            PlaceByLeader(*text);
-    }
+    placeEach([&](TKavonTextElement& text) {
+        return PlaceLinked(text) || PlaceByPosition(text) || PlaceByLeader(text);
+    });
     if (!FNoFous && usedLines_->Count() < FLIN->Count())
         ProposeLeaders();
-    for (TKavonTextElement* text : pending())
-        PlaceNearby(*text);
+    placeEach([&](TKavonTextElement& text) { return PlaceNearby(text); });
+    std::ranges::reverse(texts);
     if (FNSL)
         FreeElement(FNSL);
     FNSL = AddNamed<TOwnerEntity>("NSL");
@@ -532,6 +556,7 @@ void TCreateTextAnnotationFromTextsAndLines::ProcessTexts()
             FNSL->AddElement(&line);
     });
     usedLines_ = {};
+    return texts;
 }
 
 // One visible label for each stand.

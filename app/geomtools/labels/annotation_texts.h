@@ -58,6 +58,10 @@ public:
     Ref<TOwnerEntity> FNSL;
 
 private:
+    /// The texts of the kinds to place, measured, in their order; the lines go to LIN.
+    std::vector<TKavonTextElement*> MeasuredTexts();
+    /// Places the texts by the passes in turn, and answers those that found no place, in their order.
+    std::vector<TKavonTextElement*> PlaceTexts(std::vector<TKavonTextElement*> texts);
     bool Shows(TElement* element, const QString& text) const;
     TGeometryTextAnnotation& NewAnnotation(TKavonTextElement& text);
     bool PlaceLinked(TKavonTextElement& text);

@@ -196,6 +196,27 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     EXPECT_EQ(reader->FNSL->Get(0), stray);
 }
 
+// The texts that find no place stay in TXT, in the drawing's order; those of other kinds never enter it.
+TEST_F(LabelsTest, TextsThatFindNoPlaceStayInTxtInTheirOrder)
+{
+    Group("5", 0);
+    TKavonTextElement* seven = Text("7", 4);
+    TKavonTextElement* five = Text("5", 4);
+    five->SetStartPoint({10, 60});
+    Text("5", 1)->SetStartPoint({10, 80});
+    TKavonTextElement* nine = Text("9", 4);
+    nine->SetStartPoint({600, 20});
+
+    auto* back = data->Add<TGeometryAnnotationCollection>();
+    const auto reader = Reader(groups, texts, back);
+    reader->DoIt();
+
+    EXPECT_EQ(reader->FTXT->Elements(), (TSuperList{seven, nine}));
+    ASSERT_EQ(back->Count(), 1);
+    EXPECT_TRUE(As<TGeometryTextAnnotation>(back->Get(0))->FVisible);
+    EXPECT_EQ(As<TGeometryTextAnnotation>(back->Get(0))->GetRefPoint(), five->GetStartPoint()->GetCoord());
+}
+
 // A line that no text took in the first pass leads a label already placed to a further area of its text, when
 // any area of that text may be led to; otherwise the line is used for nothing.
 TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
