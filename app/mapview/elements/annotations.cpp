@@ -101,7 +101,11 @@ TGeometryAnnotationCollection* TGeometryTextAnnotation::GetGACollection()
 
 TElement* TGeometryTextAnnotation::GetTextElement()
 {
-    const TGeometryAnnotationCollection* collection = GetGACollection();
+    return TextElementIn(GetGACollection());
+}
+
+TElement* TGeometryTextAnnotation::TextElementIn(const TGeometryAnnotationCollection* collection)
+{
     if (!collection)
         return nullptr;
     if (collection->FNoGeometry)
@@ -115,11 +119,15 @@ TElement* TGeometryTextAnnotation::GetTextElement()
 
 QString TGeometryTextAnnotation::GetText()
 {
-    TElement* source = GetTextElement();
+    return TextIn(GetGACollection());
+}
+
+QString TGeometryTextAnnotation::TextIn(const TGeometryAnnotationCollection* collection)
+{
+    TElement* source = TextElementIn(collection);
     if (!source)
         return {};
-    const TGeometryAnnotationCollection& collection = *GetGACollection();
-    const QString& property = FAltText ? collection.FAltPropertyName : collection.FPropertyName;
+    const QString& property = FAltText ? collection->FAltPropertyName : collection->FPropertyName;
     return property.isEmpty() ? "???" : source->GetPropertyStringByName(property);
 }
 
@@ -199,7 +207,8 @@ void TGeometryTextAnnotation::CopyLayout(TBGIText& to)
     to.FAtributy = OkT | T30;
     to.FAtributy.setFlag(Podtrzeni, FUnderline);
     to.FCodePage = cpLatin2;
-    to.FVeta = GetText();
+    // The collection is looked for once: a label is laid out at every change.
+    to.FVeta = TextIn(collection);
 }
 
 void TGeometryTextAnnotation::RemoveElement(TElement* element)

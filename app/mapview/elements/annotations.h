@@ -109,6 +109,11 @@ public:
     bool FUnderline = false;
     /// Drawn in red, even if it is not visible.
     bool FPrisonBreak = false;
+
+private:
+    /// The same as GetTextElement and GetText, with the collection found already.
+    TElement* TextElementIn(const TGeometryAnnotationCollection* collection);
+    QString TextIn(const TGeometryAnnotationCollection* collection);
 };
 
 /// A text that reads a property of its first child.
