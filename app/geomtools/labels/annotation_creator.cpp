@@ -82,9 +82,10 @@ void TCreateTextAnnotation::DoIt()
     const ProgressOnlyScope modelStaysAsItIs;
     ProgressScope progress(*this, FComment, layer->Count());
     SetProgressText("kotvení divných textů ...");
-    DropStrayParts(*layer);
+    const bool anchorsLeft = DropStrayParts(*layer);
     SetProgressText("Hledání ztracených kotev...");
-    ReattachLostAnchors(*layer);
+    if (anchorsLeft)
+        ReattachLostAnchors(*layer);
 
     // Nothing but this run can change the model meanwhile, and neither of the two walks below frees what it
     // walks: the elements are labelled, and a label loses at most leader lines. So they go over lists of the
@@ -130,18 +131,26 @@ bool TCreateTextAnnotation::TakeCollection()
     return collection_->GetElementClass() != nullptr;
 }
 
-void TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
+bool TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
 {
     const ClassInfo& elementClass = *collection_->GetElementClass();
     const auto stray = [&](TElement* part) { return !part->FindClassWithOwnerInOwners(elementClass, &layer); };
     // Most labels hold none: they are found first without changing anything, and only the others are guarded
-    // while their parts go.
+    // while their parts go. The same look tells whether any label holds a lost anchor.
     std::vector<Ref<TGeometryTextAnnotation>> holding;
+    bool anchors = false;
     for (TElement* element : collection_->ElementsView()) {
         auto* annotation = As<TGeometryTextAnnotation>(element);
-        if (annotation && std::ranges::any_of(annotation->ElementsView(), [&](TElement* child) {
-                return Is<TGeometry>(child) && stray(child);
-            }))
+        if (!annotation)
+            continue;
+        bool strays = false;
+        for (TElement* child : annotation->ElementsView()) {
+            if (Is<TAnnotationLostAnchor>(child))
+                anchors = true;
+            else if (!strays && Is<TGeometry>(child))
+                strays = stray(child);
+        }
+        if (strays)
             holding.emplace_back(annotation);
     }
     for (const Ref<TGeometryTextAnnotation>& annotation : holding) {
@@ -154,6 +163,7 @@ void TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
             }
         });
     }
+    return anchors || !holding.empty();
 }
 
 void TCreateTextAnnotation::ReattachLostAnchors(const TEntity& layer)

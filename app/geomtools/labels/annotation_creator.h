@@ -49,7 +49,8 @@ public:
 
 private:
     bool TakeCollection();
-    void DropStrayParts(const TEntity& layer);
+    /// Answers whether a label may hold a lost anchor now: one it held already, or one that a part left.
+    bool DropStrayParts(const TEntity& layer);
     void ReattachLostAnchors(const TEntity& layer);
     void LabelElement(TElement& element);
     void EnsureAnnotation(TRectEntity& labelled, TDoubleCoord anchor);
