@@ -259,6 +259,11 @@ double TBGIFont::SirkaTextu(const QString& text)
 {
     if (text.isEmpty() || !LoadFontOfText())
         return 0;
+    return WidthInLoadedFont(text, HeightFactor());
+}
+
+double TBGIFont::WidthInLoadedFont(const QString& text, double heightFactor) const
+{
     // The same sum as ZaklSirkaTextu, with the glyphs counted in the one pass over the codes.
     int width = 0;
     int glyphs = 0;
@@ -269,15 +274,20 @@ double TBGIFont::SirkaTextu(const QString& text)
         }
     }
     const double gaps = std::max<double>(glyphs - 1, 0);
-    return width * HeightFactor() * FTextInfo->FKoefSirky + gaps * FTextInfo->FRozestupy * UnitLength();
+    return width * heightFactor * FTextInfo->FKoefSirky + gaps * FTextInfo->FRozestupy * UnitLength();
 }
 
 TextParallelogram TBGIFont::OpsanyKosodelnik()
 {
     const TDoubleCoord start = FTextInfo->StartPoint();
     const TDoubleCoord axis = UnitVector(FTextInfo->FSmer);
-    const double height = VyskaTextuVMetrech();
-    const TDoubleCoord along = axis * SirkaTextu(FTextInfo->FVeta);
+    // VyskaTextuVMetrech and SirkaTextu, with the font looked up and its scale reckoned once for both: every
+    // label is measured so.
+    const bool loaded = LoadFontOfText();
+    const double factor = loaded ? HeightFactor() : 0;
+    const double height = loaded ? factor * font_->Height() : 0;
+    const QString& text = FTextInfo->FVeta;
+    const TDoubleCoord along = axis * (loaded && !text.isEmpty() ? WidthInLoadedFont(text, factor) : 0);
     const TDoubleCoord up = Turned({height * std::tan(FTextInfo->FSklon), height}, axis);
     return {start, start + along, start + up, start + along + up};
 }

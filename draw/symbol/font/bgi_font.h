@@ -109,6 +109,8 @@ private:
     double UnitLength() const;
     /// Model units to one font unit.
     double HeightFactor() const;
+    /// SirkaTextu of a text that is not empty, in the font that is loaded for it, with its HeightFactor.
+    double WidthInLoadedFont(const QString& text, double heightFactor) const;
     void ReportOnce(const QString& problem);
 
     Ref<TDevice> FDevice;
