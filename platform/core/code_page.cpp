@@ -169,9 +169,15 @@ std::optional<quint8> EncodeChar(char16_t character, CodePage codePage)
 
 QByteArray Encode(QStringView text, CodePage codePage, bool* lost)
 {
-    bool anyLost = false;
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    std::ranges::transform(text, bytes.data(), [&](QChar c) -> char {
+    EncodeInto(text, codePage, bytes.data(), lost);
+    return bytes;
+}
+
+void EncodeInto(QStringView text, CodePage codePage, char* codes, bool* lost)
+{
+    bool anyLost = false;
+    std::ranges::transform(text, codes, [&](QChar c) -> char {
         if (const auto byte = EncodeChar(c.unicode(), codePage))
             return static_cast<char>(*byte);
         anyLost = true;
@@ -179,7 +185,6 @@ QByteArray Encode(QStringView text, CodePage codePage, bool* lost)
     });
     if (lost)
         *lost = anyLost;
-    return bytes;
 }
 
 QString FromWindows1250(QByteArrayView bytes)

@@ -40,6 +40,8 @@ char16_t DecodeChar(quint8 byte, CodePage codePage);
 /// One byte for each 16-bit character. One that the code page lacks becomes its unaccented letter or '?',
 /// and sets `*lost`, which is otherwise cleared.
 QByteArray Encode(QStringView text, CodePage codePage, bool* lost = nullptr);
+/// The same into `codes`, which has room for a byte for each 16-bit character.
+void EncodeInto(QStringView text, CodePage codePage, char* codes, bool* lost = nullptr);
 std::optional<quint8> EncodeChar(char16_t character, CodePage codePage);
 
 QString FromWindows1250(QByteArrayView bytes);

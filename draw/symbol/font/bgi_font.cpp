@@ -128,9 +128,10 @@ bool TBGIFont::LoadFontOfText()
     return FTextInfo && NovyFont(FTextInfo->FFont, FTextInfo->FCodePage);
 }
 
-QByteArray TBGIFont::CharacterCodes(const QString& text) const
+void TBGIFont::CharacterCodes(const QString& text, CharacterCodeList& codes) const
 {
-    return Encode(text, CodePageOfFontFile(FTextInfo->FCodePage));
+    codes.resize(text.size());
+    EncodeInto(text, CodePageOfFontFile(FTextInfo->FCodePage), codes.data());
 }
 
 void TBGIFont::NastavText(const QString& text)
@@ -248,7 +249,9 @@ int TBGIFont::ZaklSirkaTextu(const QString& text)
     if (!LoadFontOfText())
         return 0;
     int width = 0;
-    for (const char code : CharacterCodes(text)) {
+    CharacterCodeList codes;
+    CharacterCodes(text, codes);
+    for (const char code : codes) {
         if (const Glyph* glyph = font_->Find(code))
             width += glyph->width;
     }
@@ -267,7 +270,9 @@ double TBGIFont::WidthInLoadedFont(const QString& text, double heightFactor) con
     // The same sum as ZaklSirkaTextu, with the glyphs counted in the one pass over the codes.
     int width = 0;
     int glyphs = 0;
-    for (const char code : CharacterCodes(text)) {
+    CharacterCodeList codes;
+    CharacterCodes(text, codes);
+    for (const char code : codes) {
         if (const Glyph* glyph = font_->Find(code)) {
             width += glyph->width;
             ++glyphs;
@@ -308,7 +313,9 @@ void TBGIFont::PisTextFinal(const QString& text)
 
     TDoubleCoord origin = FTextInfo->StartPoint();
     Strokes strokes = {{false, origin}};
-    for (const char code : CharacterCodes(text)) {
+    CharacterCodeList codes;
+    CharacterCodes(text, codes);
+    for (const char code : codes) {
         const Glyph* glyph = font_->Find(code);
         if (!glyph)
             continue;

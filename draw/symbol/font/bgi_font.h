@@ -5,6 +5,8 @@
 #include "draw/symbol/font/stroke_font.h"
 #include "draw/symbol/font/text_styles.h"
 
+#include <QVarLengthArray>
+
 #include <map>
 
 namespace kib {
@@ -97,8 +99,10 @@ protected:
 
     /// Makes sure that the font for the text is the loaded one.
     virtual bool LoadFontOfText();
+    /// The character codes of a text, off the heap for texts as long as labels are.
+    using CharacterCodeList = QVarLengthArray<char, 32>;
     /// The text as character codes of the loaded font.
-    virtual QByteArray CharacterCodes(const QString& text) const;
+    virtual void CharacterCodes(const QString& text, CharacterCodeList& codes) const;
     /// Null for a file of no use. The user is told what is wrong. A symbol font must carry the signature.
     std::shared_ptr<const StrokeFont> LoadFile(const QString& path, bool isSymbolFont);
 

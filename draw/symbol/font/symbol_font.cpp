@@ -14,6 +14,13 @@ bool TBGISymbol::NovyFontJmenem(const QString& fileName)
     return OuKej();
 }
 
+void TBGISymbol::CharacterCodes(const QString& text, CharacterCodeList& codes) const
+{
+    const QByteArray latin = text.toLatin1();
+    codes.resize(latin.size());
+    std::ranges::copy(latin, codes.begin());
+}
+
 Strokes TBGISymbol::VratRealnouDefiniciZnaku(quint8 code, double length, double angle) const
 {
     const Glyph* glyph = font_ ? font_->Find(code) : nullptr;

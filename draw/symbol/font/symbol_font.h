@@ -21,7 +21,7 @@ public:
 
 protected:
     bool LoadFontOfText() override { return OuKej(); }
-    QByteArray CharacterCodes(const QString& text) const override { return text.toLatin1(); }
+    void CharacterCodes(const QString& text, CharacterCodeList& codes) const override;
 
 private:
     QHash<QString, std::shared_ptr<const StrokeFont>> fonts_;
