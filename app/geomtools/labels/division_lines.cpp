@@ -81,6 +81,7 @@ std::vector<Path> Chained(std::vector<Path> stretches)
 
 KIB_PUBLISH(TCreateDivisionLines, "t_Annotation")
 {
+    p.Field("Druh", &Self::FDruh);
     p.Field("Barva", &Self::FBarva);
     p.Field("Znacka", &Self::FZnacka);
 }
@@ -97,6 +98,7 @@ void TCreateDivisionLines::DoIt()
         for (const Path& border : Chained(NewBorders(*unit, drawn))) {
             auto* line = layer->Add<TKavonLineElement>();
             line->SetGeometry(NewPolyLine(border).Get());
+            line->FDruh = FDruh;
             line->FBarva = FBarva;
             line->FZnacka = FZnacka;
         }

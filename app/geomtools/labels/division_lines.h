@@ -14,7 +14,8 @@ public:
     void DoIt() override;
     QStringList PositionalProperties() const override { return {"Output", "Barva", "Znacka"}; }
 
-    /// The codes of the new lines.
+    /// The codes of the new lines: kind, colour and symbol.
+    quint16 FDruh = 0;
     quint16 FBarva = 0;
     quint16 FZnacka = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/mapview/register.h"
 #include "app/reports/excel/excel_service.h"
 #include "app/scripttools/register.h"
+#include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
 #include "geo/space/plane/shapes.h"
@@ -521,6 +522,39 @@ TEST_F(LayerImportInWindow, TheTerrainMapIsOfferedShownAndKeptWithTheProject)
     Command(tm_QuitTask);
     Open();
     expectTerrainShown();
+}
+
+/// Stand groups read from a layer file look on the map as those of their plan: past 1:20,000 the stand map
+/// draws the groups without borders and the compartments with heavy ones, and the groups' borders are of the
+/// kind that the kinds table gives them.
+TEST_F(LayerImportInWindow, StandGroupsFromALayerLookAsThoseOfTheirPlan)
+{
+    WriteMadeUpPlan(folder.Path("plan.xml"), 2, 2, folder.Path("plan.geojson"));
+    const auto borderKinds = [&] {
+        std::set<std::tuple<int, int, int>> kinds;
+        for (const TKavonLineElement* line : Layer("LIN_DET").ElementsOf<TKavonLineElement>())
+            kinds.insert({line->FDruh, line->FBarva, line->FZnacka});
+        return kinds;
+    };
+    // An area that no border lines bound is outlined in black.
+    const auto blackInOverview = [&] {
+        LookAt({Layer("ARE_DET").GetCenterX(), Layer("ARE_DET").GetCenterY()}, 10);
+        return PixelsOf(Qt::black);
+    };
+    prompt.QueueText(folder.Path("plan.xml"));
+    tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    Settle();
+    const auto planKinds = borderKinds();
+    ASSERT_FALSE(planKinds.empty()) << prompt.Texts().join('|').toStdString();
+    const int planBlack = blackInOverview();
+
+    prompt.QueueText(folder.Path("plan.geojson"));
+    prompt.QueueText("LHC=LHC,ODD=ODD,DIL=DIL,POR=POR,PSK=PSK");
+    prompt.QueueAnswer(Answer::Yes);
+    tool->ExecuteScript("KIB\\ImportLayers\\10_Forest.ryn");
+    Settle();
+    EXPECT_EQ(borderKinds(), planKinds);
+    EXPECT_NEAR(blackInOverview(), planBlack, planBlack / 20 + 10);
 }
 
 TEST_F(LayerImportInWindow, AParcelLayerShowsTheCadastralMap)
