@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace kib::test {
@@ -32,6 +33,19 @@ inline double PeakMemoryMegabytes()
 inline double ResidentMegabytes()
 {
     return StatusMegabytes("VmRSS:");
+}
+
+/// Lets the allocator sort what was freed so far. glibc keeps freed pieces unsorted, merges the small ones only
+/// when a large request comes, and each request that its caches cannot serve sorts at most 10,000 of them: after
+/// a preparation that freed some hundred thousand pieces, the first large requests of the next work take
+/// milliseconds each, more or fewer of them as the heap happens to lie. These requests take that on instead.
+inline void SettleAllocator()
+{
+    constexpr int kRequests = 64;
+    for (int i = 0; i < kRequests; ++i) {
+        void* volatile piece = malloc(size_t(4096 + 16 * i));
+        free(piece);
+    }
 }
 
 } // namespace kib::test

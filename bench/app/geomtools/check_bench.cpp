@@ -27,17 +27,22 @@ struct JoinedPlan {
         // The file's tree is gone before the borders are joined, as a project holds no copy of the file it
         // was read from: what the joining frees then lands in the tree's place and not above it.
         malloc_trim(0);
-        const Owned<TCreateAreasFromLinesTool> builder = New<TCreateAreasFromLinesTool>();
-        builder->SetInput(lines);
-        builder->DoIt();
-        built = OwnedAs<TEntity>(builder->TakeOutput());
+        {
+            const Owned<TCreateAreasFromLinesTool> builder = New<TCreateAreasFromLinesTool>();
+            builder->SetInput(lines);
+            builder->DoIt();
+            built = OwnedAs<TEntity>(builder->TakeOutput());
+        }
         for (TAreaElement* area : built->ElementsOf<TAreaElement>()) {
             if (!area->FIsHole)
                 areas->Add<TGeometryElement>()->SetGeometry(area);
         }
-        // Each border came twice, once in each ring; what the joining freed is given back, so that the
-        // memory is that of a plan as a project holds it.
+        // Each border came twice, once in each ring; what the joining freed, the builder's own work with it,
+        // is given back, so that the memory is that of a plan as a project holds it, and the allocator has
+        // sorted it, as a program's requests between a join and a check would: otherwise the check's first
+        // requests pay for it, 15 to 25 ms in the whole plan.
         malloc_trim(0);
+        test::SettleAllocator();
     }
 
     /// Every ring of every area as a line, so each border is there twice.
