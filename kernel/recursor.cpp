@@ -1,16 +1,19 @@
 #include "kernel/recursor.h"
 
+#include "kernel/prefetch_ahead.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/scoped_value.h"
 
 namespace kib {
+
 namespace {
 
 /// How many elements ahead of the one visited the walk asks for the parts of those to come: each asks for
 /// one link further along its chain (TElement::PrefetchParts), the farthest for its start alone.
 constexpr size_t kPrefetchSteps = 5;
 
-/// The elements that follow the one at `index` are fetched while it is visited.
+} // namespace
+
 void PrefetchAhead(std::span<TElement* const> elements, size_t index)
 {
     if (index + kPrefetchSteps + 1 < elements.size())
@@ -18,6 +21,8 @@ void PrefetchAhead(std::span<TElement* const> elements, size_t index)
     for (size_t ahead = 1; ahead <= kPrefetchSteps && index + ahead < elements.size(); ++ahead)
         elements[index + ahead]->PrefetchParts(int(kPrefetchSteps + 1 - ahead));
 }
+
+namespace {
 
 void RunOn(TTool* tool, TElement* element)
 {

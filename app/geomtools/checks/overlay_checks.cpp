@@ -8,6 +8,7 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/quad_tree_tools.h"
+#include "kernel/prefetch_ahead.h"
 #include "kernel/reflection/publisher.h"
 
 #include <cmath>
@@ -46,9 +47,14 @@ struct LayerArea {
 
 std::vector<LayerArea> ReadLayer(const TEntity& layer)
 {
+    const std::span<TElement* const> elements = layer.ElementsView();
     std::vector<LayerArea> table;
-    table.reserve(size_t(layer.Count()));
-    for (TElement* element : layer.Elements()) {
+    table.reserve(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        // Each area's element, shape and rectangle lie apart from those of the next: in a whole plan a
+        // read that waits for each in turn takes longer for each area than in a small one.
+        PrefetchAhead(elements, i);
+        TElement* element = elements[i];
         LayerArea& entry = table.emplace_back();
         if (auto* bounded = As<TRectEntity>(element); bounded && bounded->GetIsValid())
             entry.box = bounded->GetDoubleRect();
