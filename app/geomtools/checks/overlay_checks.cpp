@@ -32,17 +32,18 @@ QString TCheck_ARE_Overlay::GetErrorMsg()
 
 namespace {
 
-/// What the overlay walk asks of one element of the layer.
+/// What the overlay walk asks of one element of the layer. What it asks of a neighbour comes first and
+/// together, so that a neighbour seldom costs more than one fetch from memory.
 struct LayerArea {
     TGeometryElement* element = nullptr;
     /// Null where the element carries no area.
     TAreaElement* area = nullptr;
+    TDoubleCoord reference;
     /// A multi-area, whatever the number of its parts.
     bool multi = false;
     TDoubleRect box = TDoubleRect::Empty();
     /// The area's own rectangle, where it is valid: a point outside it does not hit the area.
     std::optional<TDoubleRect> areaBox;
-    TDoubleCoord reference;
 };
 
 std::vector<LayerArea> ReadLayer(const TEntity& layer)
