@@ -111,6 +111,25 @@ void TEntity::Attach(int index, TElement& element)
     ElementInserted(index, element);
 }
 
+void TEntity::AttachNew(TElement& element)
+{
+    try {
+        element.Create();
+        CheckCanHold(&element);
+    } catch (...) {
+        element.Free();
+        throw;
+    }
+    elements_.append(&element);
+    element.Link(*this, OwnsElements());
+}
+
+void TEntity::ElementsAdded(int first)
+{
+    for (int index = first; index < static_cast<int>(elements_.size()); ++index)
+        ElementInserted(index, *elements_.at(index));
+}
+
 TElement* TEntity::Detach(int index)
 {
     TElement* element = elements_.takeAt(index);

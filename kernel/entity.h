@@ -104,6 +104,24 @@ public:
     TElement* AddNamed(const ClassInfo& elementClass, const QString& name);
     /// Adds the element and answers it; null, with the element freed, if an override of AddElement declines.
     TElement* Adopt(Owned<TElement> element);
+    /// Creates a T of each value and adds them at the end, in one step: as Add<T>(value) would one by one,
+    /// without a reference to follow each new element and with one call of ElementsAdded for them all. It
+    /// passes by the overrides of AddElement, so it is for the parts that an entity makes of itself, such as
+    /// the vertices of a line.
+    template <class T, class Values>
+    void AddNew(const Values& values)
+    {
+        const int first = static_cast<int>(elements_.size());
+        elements_.reserve(first + static_cast<qsizetype>(std::size(values)));
+        try {
+            for (const auto& value : values)
+                AttachNew(*new T(value));
+        } catch (...) {
+            ElementsAdded(first);
+            throw;
+        }
+        ElementsAdded(first);
+    }
     /// Null unless a class of exactly that name is registered.
     virtual TElement* CreateElement(const QString& className, const QString& name);
     TElement* FindOrCreateElementName(const ClassInfo& elementClass, const QString& name);
@@ -213,6 +231,9 @@ protected:
     // Every change of the list ends in one of these, whichever operation made it. They are the place to
     // keep an index or a parallel array right, and must not change the list themselves.
     virtual void ElementInserted(int /*index*/, TElement& /*element*/) {}
+    /// The elements from `first` to the end have just been added by AddNew. By default ElementInserted for
+    /// each in turn.
+    virtual void ElementsAdded(int first);
     virtual void ElementRemoved(int /*index*/, TElement& /*element*/) {}
     virtual void ElementsReordered() {}
 
@@ -220,6 +241,8 @@ private:
     friend class TElement;
 
     void Attach(int index, TElement& element);
+    /// Creates the new element and appends it, or frees it if that fails.
+    void AttachNew(TElement& element);
     TElement* Detach(int index);
     void DetachAndFree(int index);
     qsizetype MoveToEnd(const std::function<bool(TElement*)>& matches);

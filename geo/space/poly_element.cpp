@@ -70,6 +70,17 @@ void TPolyElement::ElementInserted(int index, TElement& element)
     Inherited::ElementInserted(index, element);
 }
 
+void TPolyElement::ElementsAdded(int first)
+{
+    VerticesChanged();
+    for (int index = first; index < Count(); ++index) {
+        TElement& element = *Get(index);
+        if (auto* vertex = As<TCoordinate>(&element))
+            vertex->MarkAsVertex();
+        Inherited::ElementInserted(index, element);
+    }
+}
+
 void TPolyElement::ElementRemoved(int index, TElement& element)
 {
     VerticesChanged();
@@ -96,13 +107,10 @@ void TPolyElement::SetCoords(PathView points)
     const int count = int(points.size());
     while (Count() > count)
         FreeElementIndex(GetLastIndex());
-    Reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (i < Count())
-            GetVertex(i)->SetCoord(points[i]);
-        else
-            Add<T2DCoordinate>(points[i]);
-    }
+    const int kept = Count();
+    for (int i = 0; i < kept; ++i)
+        GetVertex(i)->SetCoord(points[i]);
+    AddNew<T2DCoordinate>(points.subspan(kept));
     RecalculateRect();
 }
 

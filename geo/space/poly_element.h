@@ -48,6 +48,7 @@ protected:
     virtual bool HasOwnVertices() const { return true; }
     TDoubleRect MeasureBounds() override;
     void ElementInserted(int index, TElement& element) override;
+    void ElementsAdded(int first) override;
     void ElementRemoved(int index, TElement& element) override;
     void ElementsReordered() override;
     void VerticesChanged();

@@ -52,6 +52,48 @@ KIB_PUBLISH(TSample, "Tests")
     p.Method("Scaled", &TSample::Scaled, {"Factor", "Offset"});
 }
 
+/// Named by the number it is made of; one made of a negative number fails in Create.
+class TNumbered : public TOwnerElement {
+    KIB_CLASS(TNumbered, TOwnerElement)
+
+public:
+    TNumbered() { ++alive; }
+    explicit TNumbered(int number) : number_(number) { ++alive; }
+    void Create() override
+    {
+        Inherited::Create();
+        if (number_ < 0)
+            throw Error("negative");
+        SetName(QString::number(number_));
+    }
+
+    static inline int alive = 0;
+
+protected:
+    ~TNumbered() override { --alive; }
+
+private:
+    int number_ = 0;
+};
+
+KIB_PUBLISH(TNumbered, "Tests") {}
+
+/// Notes each element that it is told of, as "index:name".
+class TWatchedEntity : public TOwnerEntity {
+    KIB_CLASS(TWatchedEntity, TOwnerEntity)
+
+public:
+    QStringList told;
+
+protected:
+    void ElementInserted(int index, TElement& element) override
+    {
+        told.append(QString("%1:%2").arg(index).arg(element.GetName()));
+    }
+};
+
+KIB_PUBLISH(TWatchedEntity, "Tests") {}
+
 QString Names(const TEntity& entity)
 {
     QStringList names;
@@ -227,6 +269,25 @@ TEST(Entity, RearrangingKeepsOwnersRight)
     entity->FreeElementsIf([](TElement* element) { return element->GetName() > "b"; });
     EXPECT_EQ(Names(*entity), "b a");
     EXPECT_THROW(entity->Get(2), Error);
+}
+
+TEST(Entity, NewElementsAddedInOneStepAreAddedAsOneByOne)
+{
+    const Owned<TWatchedEntity> entity = New<TWatchedEntity>();
+    entity->AddNamed<TOwnerElement>("0");
+    entity->AddNew<TNumbered>(std::vector{1, 2});
+    EXPECT_EQ(Names(*entity), "0 1 2");
+    EXPECT_EQ(entity->told, QStringList({"0:0", "1:1", "2:2"}));
+    EXPECT_EQ(entity->Get(2)->GetOwnerEntity(0), entity.Get());
+    EXPECT_EQ(TNumbered::alive, 2);
+
+    // One that cannot be made is freed; those made before it stay, and the entity is told of them.
+    EXPECT_THROW(entity->AddNew<TNumbered>(std::vector{3, -1, 4}), Error);
+    EXPECT_EQ(Names(*entity), "0 1 2 3");
+    EXPECT_EQ(entity->told.back(), "3:3");
+    EXPECT_EQ(TNumbered::alive, 3);
+    entity->FreeAll();
+    EXPECT_EQ(TNumbered::alive, 0);
 }
 
 TEST(Entity, FindsByNameAliasAndThroughEnvelopes)
