@@ -73,6 +73,9 @@ struct KeptRectangles {
 
 /// A square that takes entries no larger than itself whose centre it contains. They may thus stick out by
 /// half its side; in return none has to be cut up or listed twice.
+///
+/// A tree that is searched many times between changes also lays its cells out in one array, in the order in
+/// which a search visits them, so that passing over the cells that a window misses reads no cell.
 struct TQTree::Cell {
     TDoubleCoord center;
     double halfSide;
@@ -81,6 +84,64 @@ struct TQTree::Cell {
     std::array<std::unique_ptr<Cell>, 4> quarters;
     /// Only for a tree that keeps its entries' rectangles.
     mutable KeptRectangles kept;
+
+    /// A cell of the array: the square within which its entries and those below it lie, the first cell of the
+    /// array that is not below it, and the cell itself if it had a leaf when the array was made.
+    struct Laid {
+        TDoubleRect reach;
+        size_t after;
+        const Cell* withLeaf;
+    };
+    /// Kept by the root only, and forgotten whenever an entry is added.
+    mutable std::vector<Laid> laidOut;
+    mutable int searchesSinceChange = 0;
+
+    /// Searches often enough since the last change pay for the array.
+    static constexpr int kSearchesBeforeLaying = 32;
+
+    void Lay(std::vector<Laid>& cells) const
+    {
+        const size_t self = cells.size();
+        cells.push_back({Square().Grown(halfSide), 0, leaf ? this : nullptr});
+        for (const auto& quarter : quarters) {
+            if (quarter)
+                quarter->Lay(cells);
+        }
+        cells[self].after = cells.size();
+    }
+
+    void CollectHere(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
+    {
+        if (keepsRectangles)
+            kept.Collect(leaf, window, found);
+        else
+            CollectFrom(leaf, window, found);
+    }
+
+    /// Of the root: the same as Collect.
+    void Search(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
+    {
+        if (laidOut.empty() && ++searchesSinceChange > kSearchesBeforeLaying)
+            Lay(laidOut);
+        if (laidOut.empty())
+            return Collect(window, keepsRectangles, found);
+        for (size_t i = 0; i < laidOut.size();) {
+            const Laid& cell = laidOut[i];
+            if (!cell.reach.Overlaps(window)) {
+                i = cell.after;
+                continue;
+            }
+            if (cell.withLeaf)
+                cell.withLeaf->CollectHere(window, keepsRectangles, found);
+            ++i;
+        }
+    }
+
+    void ForgetLayout()
+    {
+        laidOut.clear();
+        searchesSinceChange = 0;
+    }
 
     TDoubleRect Square() const { return TDoubleRect::Spanning(center, center).Grown(halfSide); }
 
@@ -101,10 +162,7 @@ struct TQTree::Cell {
     {
         if (!Square().Grown(halfSide).Overlaps(window))
             return;
-        if (keepsRectangles)
-            kept.Collect(leaf, window, found);
-        else
-            CollectFrom(leaf, window, found);
+        CollectHere(window, keepsRectangles, found);
         for (const auto& quarter : quarters) {
             if (quarter)
                 quarter->Collect(window, keepsRectangles, found);
@@ -152,6 +210,8 @@ void TQTree::Add(TRectEntity* entry)
     if (!rect->IsValid())
         return LeafIn(unplaced_).AddElement(entry);
     const TDoubleRect bounds = rect->GetDoubleRect();
+    if (root_)
+        root_->ForgetLayout();
     GrowToHold(bounds);
     Insert(*root_, *entry, bounds);
 }
@@ -217,7 +277,7 @@ std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
 {
     std::vector<TRectEntity*> found;
     if (root_)
-        root_->Collect(window, keepsRectangles_, found);
+        root_->Search(window, keepsRectangles_, found);
     CollectFrom(unplaced_, window, found);
     return found;
 }

@@ -12,29 +12,47 @@ namespace {
 // found where it went.
 class QuadTreeKeeping : public testing::TestWithParam<bool> {};
 
-TEST_P(QuadTreeKeeping, FindsWhatAScanFinds)
-{
-    std::mt19937 random(1);
-    const auto randomRect = [&] {
+/// Rectangles of all sizes, some of them points, scattered over two kilometres, and 40 points in one place.
+struct ScatteredLayer {
+    explicit ScatteredLayer(bool keepsRectangles)
+    {
+        for (int i = 0; i < 1500; ++i)
+            layer->Add<TRectEntity>()->SetByDoubleRect(i < 40 ? TDoubleRect{5, 5, 5, 5} : RandomRect());
+        tree->SetKeepsRectangles(keepsRectangles);
+        tree->AddEntriesOf(*layer);
+    }
+
+    TDoubleRect RandomRect()
+    {
         std::uniform_real_distribution<double> place(-1000, 1000);
         const TDoubleCoord corner{place(random) - 640000, place(random) - 1130000};
         const double size = random() % 4 == 0 ? 0 : std::exp(place(random) / 130);
         return TDoubleRect::Spanning(corner, corner + TDoubleCoord{size, size / 3});
-    };
-    const Owned<TOwnerEntity> layer = New<TOwnerEntity>();
-    for (int i = 0; i < 1500; ++i)
-        layer->Add<TRectEntity>()->SetByDoubleRect(i < 40 ? TDoubleRect{5, 5, 5, 5} : randomRect());
-    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
-    tree->SetKeepsRectangles(GetParam());
-    tree->AddEntriesOf(*layer);
-    const auto expectScan = [&](const TDoubleRect& window) {
+    }
+
+    /// Whether the tree finds what a scan of the layer finds.
+    bool FindsAsAScan(const TDoubleRect& window) const
+    {
         std::vector<TRectEntity*> expected = layer->ElementsOf<TRectEntity>();
         std::erase_if(expected, [&](TRectEntity* entry) { return !entry->GetDoubleRect().Overlaps(window); });
         std::vector<TRectEntity*> found = tree->Find(window);
         std::ranges::sort(expected);
         std::ranges::sort(found);
         return found == expected;
-    };
+    }
+
+    std::mt19937 random{1};
+    const Owned<TOwnerEntity> layer = New<TOwnerEntity>();
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+};
+
+TEST_P(QuadTreeKeeping, FindsWhatAScanFinds)
+{
+    ScatteredLayer scattered(GetParam());
+    const auto& layer = scattered.layer;
+    const auto& tree = scattered.tree;
+    const auto randomRect = [&] { return scattered.RandomRect(); };
+    const auto expectScan = [&](const TDoubleRect& window) { return scattered.FindsAsAScan(window); };
 
     for (int i = 0; i < 100; ++i) {
         const TDoubleRect window = i == 0 ? TDoubleRect{0, 0, 5, 5} : randomRect().Grown(30);
@@ -46,6 +64,31 @@ TEST_P(QuadTreeKeeping, FindsWhatAScanFinds)
         tree->Add(moved);
         ASSERT_TRUE(expectScan(window));
         ASSERT_TRUE(expectScan(moved->GetDoubleRect()));
+    }
+}
+
+// A tree searched many times without a change lays its cells out for searching; the answers stay the same,
+// in the same order, and follow what is added and freed afterwards.
+TEST_P(QuadTreeKeeping, ManySearchesFindTheSameInTheSameOrder)
+{
+    ScatteredLayer scattered(GetParam());
+    std::vector<TDoubleRect> windows;
+    for (int i = 0; i < 100; ++i)
+        windows.push_back(scattered.RandomRect().Grown(i % 3 * 20));
+    std::vector<std::vector<TRectEntity*>> before;
+    for (int i = 0; i < 20; ++i)
+        before.push_back(scattered.tree->Find(windows[i]));
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < windows.size(); ++i) {
+            ASSERT_TRUE(scattered.FindsAsAScan(windows[i])) << round << " " << i;
+            if (round == 0 && i < before.size()) {
+                ASSERT_EQ(scattered.tree->Find(windows[i]), before[i]);
+            }
+        }
+        auto* moved = As<TRectEntity>(scattered.layer->Get(1000 + round));
+        moved->SetByDoubleRect(windows[round].Grown(100));
+        scattered.tree->Add(moved);
+        scattered.layer->Get(500 + round)->Free();
     }
 }
 
