@@ -86,28 +86,41 @@ struct TQTree::Cell {
     mutable KeptRectangles kept;
 
     /// A cell of the array: the square within which its entries and those below it lie, the first cell of the
-    /// array that is not below it, and the cell itself if it had a leaf when the array was made.
+    /// array that is not below it, and the cell itself if it had a leaf when the array was made. For a tree
+    /// that keeps its entries' rectangles, the cell's entries lie in one array too, with their rectangles.
     struct Laid {
         TDoubleRect reach;
         size_t after;
         const Cell* withLeaf;
+        size_t firstEntry;
+        size_t endEntry;
     };
-    /// Kept by the root only, and forgotten whenever an entry is added.
+    /// Kept by the root only, and forgotten whenever an entry is added or a leaf changes.
     mutable std::vector<Laid> laidOut;
+    mutable std::vector<KeptRectangles::Entry> laidEntries;
+    mutable quint64 laidAtChanges = 0;
+    mutable bool laidWithRectangles = false;
     mutable int searchesSinceChange = 0;
 
     /// Searches often enough since the last change pay for the array.
     static constexpr int kSearchesBeforeLaying = 32;
 
-    void Lay(std::vector<Laid>& cells) const
+    void Lay(bool withRectangles, Cell& root) const
     {
-        const size_t self = cells.size();
-        cells.push_back({Square().Grown(halfSide), 0, leaf ? this : nullptr});
+        const size_t self = root.laidOut.size();
+        root.laidOut.push_back({Square().Grown(halfSide), 0, leaf ? this : nullptr, root.laidEntries.size(), 0});
+        if (withRectangles && leaf) {
+            for (TElement* element : leaf->ElementsView()) {
+                if (auto* entry = As<TRectEntity>(element))
+                    root.laidEntries.push_back({entry, entry->GetDoubleRect()});
+            }
+        }
+        root.laidOut[self].endEntry = root.laidEntries.size();
         for (const auto& quarter : quarters) {
             if (quarter)
-                quarter->Lay(cells);
+                quarter->Lay(withRectangles, root);
         }
-        cells[self].after = cells.size();
+        root.laidOut[self].after = root.laidOut.size();
     }
 
     void CollectHere(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
@@ -118,11 +131,17 @@ struct TQTree::Cell {
             CollectFrom(leaf, window, found);
     }
 
-    /// Of the root: the same as Collect.
-    void Search(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
+    /// Of the root: the same as Collect. `leafChanges` counts the changes of the tree's leaves.
+    void Search(const TDoubleRect& window, bool keepsRectangles, quint64 leafChanges,
+                std::vector<TRectEntity*>& found)
     {
-        if (laidOut.empty() && ++searchesSinceChange > kSearchesBeforeLaying)
-            Lay(laidOut);
+        if (!laidOut.empty() && (laidAtChanges != leafChanges || laidWithRectangles != keepsRectangles))
+            ForgetLayout();
+        if (laidOut.empty() && ++searchesSinceChange > kSearchesBeforeLaying) {
+            Lay(keepsRectangles, *this);
+            laidAtChanges = leafChanges;
+            laidWithRectangles = keepsRectangles;
+        }
         if (laidOut.empty())
             return Collect(window, keepsRectangles, found);
         for (size_t i = 0; i < laidOut.size();) {
@@ -131,8 +150,14 @@ struct TQTree::Cell {
                 i = cell.after;
                 continue;
             }
-            if (cell.withLeaf)
-                cell.withLeaf->CollectHere(window, keepsRectangles, found);
+            if (laidWithRectangles) {
+                for (size_t k = cell.firstEntry; k < cell.endEntry; ++k) {
+                    if (laidEntries[k].rect.Overlaps(window))
+                        found.push_back(laidEntries[k].entry);
+                }
+            } else if (cell.withLeaf) {
+                CollectFrom(cell.withLeaf->leaf, window, found);
+            }
             ++i;
         }
     }
@@ -140,6 +165,7 @@ struct TQTree::Cell {
     void ForgetLayout()
     {
         laidOut.clear();
+        laidEntries.clear();
         searchesSinceChange = 0;
     }
 
@@ -177,21 +203,46 @@ TQTree* TQTreeLeaf::GetTree() const
     return As<TQTree>(GetOwnerEntity(0));
 }
 
-void TQTreeLeaf::AddElement(TElement* element)
+void TQTreeLeaf::NoteChange()
 {
     ++changes_;
+    if (TQTree* tree = GetTree())
+        ++tree->leafChanges_;
+}
+
+void TQTreeLeaf::AddElement(TElement* element)
+{
+    NoteChange();
     Inherited::AddElement(element);
 }
 
 void TQTreeLeaf::InsertElement(int index, TElement* element)
 {
-    ++changes_;
+    NoteChange();
     Inherited::InsertElement(index, element);
+}
+
+void TQTreeLeaf::ElementInserted(int index, TElement& element)
+{
+    NoteChange();
+    Inherited::ElementInserted(index, element);
+}
+
+void TQTreeLeaf::ElementRemoved(int index, TElement& element)
+{
+    NoteChange();
+    Inherited::ElementRemoved(index, element);
+}
+
+void TQTreeLeaf::ElementsReordered()
+{
+    NoteChange();
+    Inherited::ElementsReordered();
 }
 
 void TQTreeLeaf::HandleMessage(TZarnoMessage& message, bool& handled)
 {
-    ++changes_;
+    NoteChange();
     if (!TakeDividedLine(*this, message, handled))
         Inherited::HandleMessage(message, handled);
 }
@@ -277,7 +328,7 @@ std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
 {
     std::vector<TRectEntity*> found;
     if (root_)
-        root_->Search(window, keepsRectangles_, found);
+        root_->Search(window, keepsRectangles_, leafChanges_, found);
     CollectFrom(unplaced_, window, found);
     return found;
 }

@@ -18,10 +18,18 @@ public:
     void AddElement(TElement* element) override;
     void InsertElement(int index, TElement* element) override;
 
-    /// Counts what was added or divided here, so that rectangles read before can tell they are out of date.
+    /// Counts what was added, taken out, reordered or divided here, so that rectangles read before can tell
+    /// they are out of date. The tree counts the changes of all its leaves.
     int Changes() const { return changes_; }
 
+protected:
+    void ElementInserted(int index, TElement& element) override;
+    void ElementRemoved(int index, TElement& element) override;
+    void ElementsReordered() override;
+
 private:
+    void NoteChange();
+
     int changes_ = 0;
 };
 
@@ -55,6 +63,7 @@ protected:
     ~TQTree() override;
 
 private:
+    friend class TQTreeLeaf;
     struct Cell;
 
     void GrowToHold(const TDoubleRect& bounds);
@@ -66,6 +75,8 @@ private:
     /// Entries that had no valid rectangle. Every search looks at them.
     Ref<TQTreeLeaf> unplaced_;
     bool keepsRectangles_ = false;
+    /// Of all leaves, as TQTreeLeaf::Changes.
+    quint64 leafChanges_ = 0;
 };
 
 class TRectEntityQTree : public TQTree {
