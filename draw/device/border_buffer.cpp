@@ -77,10 +77,62 @@ TBorderBuffer::TBorderBuffer(const TDevice& device, const TEntity& entity, Shape
         points_.clear();
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+/// The usual case of TakeKept in few instructions a vertex: every vertex well within reach of the page, and
+/// no NaN. Both coordinates of a vertex go through one subtraction, one division and one rounding, which give
+/// the very pixels of GetExactPagePoint and NearestPixel: (Y - AddY) / -MultY is (AddY - Y) / MultY bit for
+/// bit. False, with nothing kept, where some vertex is not such.
+bool TBorderBuffer::TakeKeptWithinReach(const TPageProjection& projection, std::span<const TDoubleCoord> kept)
+{
+    // A rounded pixel inside these limits comes from an exact point that is not far off the page.
+    constexpr double kSafeReach = kPixelReach - 1;
+    if (projection.MultX == 0 || projection.MultY == 0)
+        return false;
+    points_.resize(kept.size());
+    const __m128d origin = _mm_set_pd(projection.AddY, projection.AddX);
+    const __m128d divisor = _mm_set_pd(-projection.MultY, projection.MultX);
+    __m128d low = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    __m128d high = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    __m128d unordered = _mm_setzero_pd();
+    auto* out = reinterpret_cast<qint64*>(points_.data());
+    static_assert(sizeof(TPoint) == sizeof(qint64) && alignof(TPoint) <= alignof(qint64));
+    size_t count = 0;
+    // No pixel repeats this one: NaN rounds to it, and is refused below.
+    qint64 last = _mm_cvtsi128_si64(_mm_set1_epi32(std::numeric_limits<int>::min()));
+    for (const TDoubleCoord& vertex : kept) {
+        const __m128d exact = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(&vertex.X), origin), divisor);
+        low = _mm_min_pd(low, exact);
+        high = _mm_max_pd(high, exact);
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(exact, exact));
+        const qint64 pixel = _mm_cvtsi128_si64(_mm_cvtpd_epi32(exact));
+        out[count] = pixel;
+        count += pixel != last;
+        last = pixel;
+    }
+    alignas(16) double lows[2], highs[2];
+    _mm_store_pd(lows, low);
+    _mm_store_pd(highs, high);
+    if (_mm_movemask_pd(unordered) != 0 || std::min(lows[0], lows[1]) < -kSafeReach ||
+        std::max(highs[0], highs[1]) > kSafeReach) {
+        points_.clear();
+        return false;
+    }
+    points_.resize(count);
+    // Rounding keeps the order, so the rounded extremes are those of the pixels.
+    bounds_ = TRect{NearestWithinReach(lows[0]), NearestWithinReach(lows[1]), NearestWithinReach(highs[0]),
+                    NearestWithinReach(highs[1])};
+    return true;
+}
+#endif
+
 bool TBorderBuffer::TakeKept(const TPageProjection& projection, std::span<const TDoubleCoord> kept)
 {
     if (kept.empty())
         return false;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (TakeKeptWithinReach(projection, kept))
+        return true;
+#endif
     points_.reserve(kept.size());
     TRect bounds{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
                  std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};

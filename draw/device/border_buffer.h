@@ -61,6 +61,9 @@ public:
 private:
     /// From vertices that the figure keeps ready, when none of them is far off the page.
     bool TakeKept(const TPageProjection& projection, std::span<const TDoubleCoord> kept);
+#if defined(__SSE2__) && defined(__x86_64__)
+    bool TakeKeptWithinReach(const TPageProjection& projection, std::span<const TDoubleCoord> kept);
+#endif
 
     std::vector<TPoint> points_;
     /// The smallest rectangle around the points, where it was measured on the way; its right and bottom

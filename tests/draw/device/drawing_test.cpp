@@ -1,3 +1,4 @@
+#include "draw/device/border_buffer.h"
 #include "draw/device/forwarding_device.h"
 #include "draw/device/print_device.h"
 #include "draw/device/tile_device.h"
@@ -36,6 +37,20 @@ Owned<Figure> NewFigure(std::vector<TDoubleCoord> offsets)
 {
     return New<Figure>(std::move(offsets));
 }
+
+/// The same with its vertices kept ready, as an area bounded by lines keeps its ring.
+class KeptFigure : public Figure {
+public:
+    explicit KeptFigure(std::vector<TDoubleCoord> offsets) : Figure(offsets)
+    {
+        for (const TDoubleCoord offset : offsets)
+            kept_.push_back(kCenter + offset);
+    }
+    std::span<const TDoubleCoord> KeptCoords() const override { return kept_; }
+
+private:
+    std::vector<TDoubleCoord> kept_;
+};
 
 /// A white bitmap on which a pixel is a metre.
 Owned<TBitmapDevice> NewBitmapDevice(int width, int height)
@@ -145,6 +160,40 @@ TEST(BitmapDevice, NoFigureIsTooFarOrTooLong)
         zigzag[i].X = -28;
     device->Polyline(NewFigure(zigzag).Get());
     EXPECT_EQ(device->GetPixel(kCenter.X - 29, kCenter.Y + 30), clBlack);
+}
+
+TEST(BorderBuffer, KeptVerticesGiveThePixelsOfPlainOnes)
+{
+    const auto device = NewBitmapDevice(100, 100);
+    // The page's pixel (0, 0) is 50 metres left of and above the centre.
+    const double reach = kPixelReach - 50;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<TDoubleCoord>> rings = {
+        {{0.5, 0.5}, {1.5, -2.5}, {10, 10}, {-7.5, 3.49}, {-2.5, -0.5}},
+        {{0, 0}, {0.2, 0.1}, {0.3, -0.3}, {5, 5}, {5.1, 5.2}, {0, 5}, {0.1, 0.1}},
+        {{0, 0}, {0.2, 0.1}, {0.3, -0.3}},
+        {{0, 0}, {4e12, 1e12}, {0, 30}},
+        {{0, 0}, {reach - 0.5, 10}, {0, 30}},
+        {{0, 0}, {reach - 1.5, 10}, {-reach + 0.5, -reach + 1.5}},
+        {{0, 0}, {reach + 0.25, 10}, {0, 30}},
+        {{0, 0}, {nan, 3}, {10, 10}, {0, 10}},
+        {{0, 0}, {-1e300, 1e300}, {10, 10}},
+    };
+    for (const std::vector<TDoubleCoord>& ring : rings) {
+        const auto plain = NewFigure(ring);
+        const auto kept = New<KeptFigure>(ring);
+        for (const auto shape : {TBorderBuffer::Shape::Ring, TBorderBuffer::Shape::Line}) {
+            TBorderBuffer expected(*device, *plain, shape), actual(*device, *kept, shape);
+            EXPECT_EQ(actual.Buffer(), expected.Buffer()) << ring[1].X;
+            expected.ClipIt({0, 0, 100, 100});
+            actual.ClipIt({0, 0, 100, 100});
+            EXPECT_EQ(actual.Buffer(), expected.Buffer()) << ring[1].X;
+        }
+    }
+    device->GetProjection()->MultY = 0;
+    const std::vector<TDoubleCoord> flat = {{0, 0}, {10, 3}, {20, -3}};
+    EXPECT_EQ(TBorderBuffer(*device, *New<KeptFigure>(flat), TBorderBuffer::Shape::Line).Buffer(),
+              TBorderBuffer(*device, *NewFigure(flat), TBorderBuffer::Shape::Line).Buffer());
 }
 
 TEST(ForwardingDevice, ErasesInXorWhatItDrew)
