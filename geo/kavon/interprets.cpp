@@ -54,11 +54,21 @@ KIB_PUBLISH(TKavonTextInterpret, "I_Kavon") {}
 void TKavonInterpret::Reset(TDevice* device)
 {
     Inherited::Reset(device);
-    // A set written in the symbol editor is drawn from the next drawing on.
-    if (QString state = SymbolLibraryState(); library_ != state) {
-        library_ = std::move(state);
-        OpenLibrary();
+    libraryChecked_ = false;
+}
+
+// A set written in the symbol editor is drawn from the next drawing on. The folder is read at the first
+// element of the drawing that the interpret may draw: a map is drawn with a script of many interprets, and
+// most of them meet nothing of theirs in a drawing.
+bool TKavonInterpret::LibraryReady()
+{
+    if (!std::exchange(libraryChecked_, true)) {
+        if (QString state = SymbolLibraryState(); library_ != state) {
+            library_ = std::move(state);
+            OpenLibrary();
+        }
     }
+    return library_.has_value();
 }
 
 bool TKavonInterpret::IsItsClass(TElement* element)
@@ -74,7 +84,7 @@ bool TKavonInterpret::IsPlainMember(TElement* element)
 
 bool TKavonInterpret::QProcessBefore(TElement* element)
 {
-    if (!library_ || !GetDevice() || !element)
+    if (!GetDevice() || !element || !LibraryReady())
         return false;
     // The caller walks into the collection, but finds no interpret for its plain elements.
     if (FCallerDescends && element->InheritsFrom(GetCollectionClass()))
@@ -268,12 +278,14 @@ void TKavonTextInterpret::OpenLibrary()
 {
     font_ = New<TBGIFont>();
     font_->SetTextInfo(text_);
+    font_->SetDevice(GetDevice());
 }
 
 void TKavonTextInterpret::Reset(TDevice* device)
 {
     Inherited::Reset(device);
-    font_->SetDevice(device);
+    if (font_)
+        font_->SetDevice(device);
 }
 
 const ClassInfo& TKavonTextInterpret::GetCollectionClass() const

@@ -46,7 +46,8 @@ protected:
     virtual const ClassInfo& GetCollectionClass() const = 0;
     /// Also decides whether the element is in view, since only it knows how far its symbol reaches.
     virtual void Draw(TGeometryElement& element, const Look& look) = 0;
-    /// Called by the first Reset, and again when PathOfLibraries has changed.
+    /// Called in the first drawing that meets an element of the interpret's kind, and again in a drawing
+    /// after the symbol folder or its files have changed.
     virtual void OpenLibrary() = 0;
 
     /// A symbol whose point lies outside the view may still reach into it.
@@ -57,8 +58,12 @@ private:
     bool IsPlainMember(TElement* element);
     void DrawElement(TGeometryElement& element);
 
+    /// Opens the symbol library, or opens it again, once a drawing.
+    bool LibraryReady();
+
     /// The state of the symbol library when it was opened.
     std::optional<QString> library_;
+    bool libraryChecked_ = false;
 };
 
 /// Symbol codes from 1000 on are those of Linie.txt. Any other is a hairline: 2 dashed, 3 dotted, 4 and 5
@@ -128,7 +133,7 @@ class TKavonTextInterpret : public TKavonInterpret {
 public:
     void Reset(TDevice* device) override;
 
-    /// Null before the first Reset.
+    /// Null before the first drawing that meets a text.
     TBGIFont* GetBGIFont() const { return font_; }
     TBGIText* GetTextInfo() const { return text_; }
     /// A font file was missing or damaged, and the last one asked for is of no use.
