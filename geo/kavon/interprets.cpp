@@ -113,6 +113,9 @@ bool TKavonInterpret::CanUniGoInside(TElement* element)
 
 void TKavonInterpret::Process(TElement* element)
 {
+    // An editor draws its element through the interpret without the walk that asks QProcessBefore.
+    if (!LibraryReady())
+        return;
     if (auto* drawn = As<TGeometryElement>(element))
         return DrawElement(*drawn);
     if (!Is<TEntity>(element) || !element->InheritsFrom(GetCollectionClass()))
