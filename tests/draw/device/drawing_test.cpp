@@ -176,6 +176,12 @@ TEST(BorderBuffer, KeptVerticesGiveThePixelsOfPlainOnes)
         {{0, 0}, {reach - 0.5, 10}, {0, 30}},
         {{0, 0}, {reach - 1.5, 10}, {-reach + 0.5, -reach + 1.5}},
         {{0, 0}, {reach + 0.25, 10}, {0, 30}},
+        {{0, 0}, {reach + 0.75, 10}, {0, 30}},
+        // One pixel over one side of the window each: clipped, and so told from those wholly inside.
+        {{0, 0}, {51, 10}, {40, 20}},
+        {{0, 0}, {-51, 10}, {-40, 20}},
+        {{0, 0}, {10, 51}, {20, 40}},
+        {{0, 0}, {10, -51}, {20, -40}},
         {{0, 0}, {nan, 3}, {10, 10}, {0, 10}},
         {{0, 0}, {-1e300, 1e300}, {10, 10}},
     };
