@@ -51,6 +51,8 @@ TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
         {"a line gains a vertex", [](TwoLines& lines) { lines.top->InsertXY(1, 2, 3); }},
         {"a line loses a vertex", [](TwoLines& lines) { lines.bottom->FreeElementIndex(1); }},
         {"a line is given new vertices", [](TwoLines& lines) { lines.top->SetCoords(Path{{0, 0}, {1, 9}, {10, 0}}); }},
+        {"a line keeps its vertices and is given more",
+         [](TwoLines& lines) { lines.top->SetCoords(Path{{0, 0}, {5, 5}, {10, 0}, {12, 2}}); }},
         {"a line turns round", [](TwoLines& lines) { lines.top->TPolyElement::Reverse(); }},
         {"a border changes its direction", [](TwoLines& lines) { lines.area->SetOrigin(1, true); }},
         {"the area turns round", [](TwoLines& lines) { lines.area->Reverse(); }},
