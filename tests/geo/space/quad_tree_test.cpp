@@ -92,6 +92,24 @@ TEST_P(QuadTreeKeeping, ManySearchesFindTheSameInTheSameOrder)
     }
 }
 
+// A tree laid out for searching notices an entry freed or removed without anything added.
+TEST_P(QuadTreeKeeping, ALaidOutTreeLosesWhatIsFreedOrRemoved)
+{
+    ScatteredLayer scattered(GetParam());
+    const TDoubleRect window = TDoubleRect{4, 4, 6, 6};
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(scattered.tree->Find(window).size(), 40u);
+    scattered.layer->Get(0)->Free();
+    EXPECT_TRUE(scattered.FindsAsAScan(window));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(scattered.tree->Find(window).size(), 39u);
+    auto* removed = As<TRectEntity>(scattered.layer->Get(0));
+    scattered.tree->Remove(removed);
+    const std::vector<TRectEntity*> found = scattered.tree->Find(window);
+    EXPECT_EQ(found.size(), 38u);
+    EXPECT_EQ(std::ranges::count(found, removed), 0);
+}
+
 TEST_P(QuadTreeKeeping, FindsAnEntryMovedWithinItsLeafAndAddedAgain)
 {
     const Owned<TOwnerEntity> layer = New<TOwnerEntity>();
