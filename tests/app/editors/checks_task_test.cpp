@@ -48,5 +48,28 @@ TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
     EXPECT_TRUE(Errors(7000).empty()) << "a rerun finds nothing";
 }
 
+TEST_F(ChecksTask, AClickOnAnErrorThatCannotBeRepairedSaysSo)
+{
+    Choose("CHECKS");
+    Choose("CHKNODES");
+    const std::vector<TErrorGeometryElement*> found = Errors(7100);
+    ASSERT_FALSE(found.empty());
+    const TDoubleCoord at{found.front()->FErrX, found.front()->FErrY};
+    Use("CHECKS", "REPAIRPICKED", at);
+    const qsizetype told = prompt.Texts().size();
+    LookAt(at, 0.05);
+    Click(at);
+    Settle();
+    EXPECT_EQ(Errors(7100).size(), found.size());
+    ASSERT_EQ(prompt.Texts().size(), told + 1);
+    EXPECT_EQ(prompt.Texts().last(),
+              "Tuto chybu nelze opravit kliknutím: opravit lze jen krátké úseky, přiblížení hranic a druhy.");
+    // Choosing the selector again, with nothing clicked, tells nothing.
+    Choose("CHKNEAR");
+    Use("CHECKS", "REPAIRPICKED", at);
+    Settle();
+    EXPECT_EQ(prompt.Texts().size(), told + 2) << prompt.Texts().last().toStdString();
+}
+
 } // namespace
 } // namespace kib::test
