@@ -155,22 +155,29 @@ public:
 private:
     CentralConnection& Database() { return unit_.LOraKZL()->KZL_Database; }
 
-    /// Logs in and asks the unit's code and identifier, once.
+    /// Logs in and asks the unit's code and identifier, once. A cancel ends the load after its one message.
     void Open()
     {
         if (open_)
             return;
         TFOraKZL& enterprise = *unit_.LOraKZL();
         if (!enterprise.KZL_Database.IsConnected() && !TFOraKZL::ConnectDatabaseNaAno(enterprise.KZL_Database))
-            throw Error("Databáze podniku nebude otevřena.");
+            GiveUp();
         TFVybLHCID codes({}, enterprise.FLHC_ID);
         RunModal(codes);
         if (!codes.vybrano)
-            throw Error("Databáze podniku nebude otevřena.");
+            GiveUp();
         code_ = codes.ELHC_KOD->text();
         identifier_ = codes.ELHC_KOD_ID->text();
         enterprise.FLHC_ID = identifier_;
         open_ = true;
+    }
+
+    [[noreturn]] static void GiveUp()
+    {
+        const QString why = "Databáze podniku nebude otevřena.";
+        ShowMessage(why);
+        throw Abandoned(why);
     }
 
     CentralRows Rows(const QString& table, const std::vector<Equal>& conditions)

@@ -202,6 +202,9 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
     InstallLoginPrompt([](const Login&) -> std::optional<Login> { return std::nullopt; });
     EXPECT_ANY_THROW(UnitOn("ALIAS", true)->nactiPrvniOddeleni());
     EXPECT_TRUE(prompt.Texts().contains("Databáze LHC nebude otevřena."));
+    // The enterprise database's cancel ends its load as quietly, after the one message.
+    EXPECT_THROW(UnitOn("KZL-Oracle", true)->nactiPrvniOddeleni(), Abandoned);
+    EXPECT_EQ(prompt.Texts().count("Databáze podniku nebude otevřena."), 1);
 }
 
 /// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
