@@ -207,6 +207,76 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
     EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 12);
 }
 
+/// One importer given the records of two files in turn, whose headers hold the same number of fields in
+/// another order, reads each record by its own file's header.
+TEST_F(StandardFiles, ReadersOfOtherHeadersInTurnAreEachReadByTheirOwn)
+{
+    const QStringList first = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
+    QStringList second = first;
+    second.swapItemsAt(6, 7);
+    const QString files[] = {
+        folder.Write("A.FST", FstData(first, {{"1", "a", "1", "1a", "1a", "SM", "40", "60"},
+                                              {"1", "a", "1", "1a", "1a", "BK", "40", "40"}})),
+        folder.Write("B.FST", FstData(second, {{"1", "b", "1", "2", "1", "DB", "90", "30"},
+                                               {"1", "c", "1", "1", "1", "SM", "100", "70"}}))};
+    const auto read = [&](bool newImporterEachRecord) {
+        const auto unit = New<TLesniCelek>();
+        const Owned<TPrenasecZeStandarduData> readers[] = {New<TPrenasecZeStandarduData>(files[0]),
+                                                           New<TPrenasecZeStandarduData>(files[1])};
+        Owned<TImportStandardPP_FST> importer;
+        for (int record = 0; record < 4; ++record) {
+            TPrenasecZeStandarduData& reader = *readers[record % 2];
+            reader.NactiRadek();
+            if (!importer || newImporterEachRecord) {
+                importer = New<TImportStandardPP_FST>();
+                importer->LesniCelek = unit.Get();
+                importer->JmenoTextFile = "PP.FST";
+                importer->Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
+            }
+            for (const bool keys : {true, false}) {
+                importer->Nastavuj = keys;
+                importer->ApplyRecord(reader);
+            }
+        }
+        return Contents(*unit->LHC());
+    };
+    const QStringList once = read(false);
+    EXPECT_EQ(once, read(true));
+    // Each species' share as its own file gave it.
+    QStringList shares;
+    for (const QString& line : once.filter(QRegularExpression("/DREV [^/]*\tZAST=")))
+        shares.append(line.section('=', 1));
+    shares.sort();
+    EXPECT_EQ(shares, QStringList({"100", "40", "60", "90"}));
+}
+
+/// Numbers of plain digits are read at once; the rest as before: blanks dropped, and an integer too long for
+/// its field told.
+TEST_F(StandardFiles, NumbersWithBlanksOrTooManyDigitsAreReadAsTheirTexts)
+{
+    const auto reader = Reader(FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST", "PSK_P", "ETAZ_PS"},
+                                       {{"1", "a", "1", "1", "1", "SM", "12345678901", "0012", "1 2,5", "2 000"}}));
+    const auto unit = New<TLesniCelek>();
+    const auto importer = New<TImportStandardPP_FST>();
+    importer->LesniCelek = unit.Get();
+    importer->JmenoTextFile = "PP.FST";
+    reader->NactiRadek();
+    for (const bool keys : {true, false}) {
+        importer->Nastavuj = keys;
+        importer->ApplyRecord(*reader);
+    }
+    const QStringList contents = Contents(*unit->LHC());
+    const auto value = [&](const QString& level, const QString& property) {
+        const QStringList found = contents.filter(QRegularExpression("/" + level + " [^/]*\t" + property + "="));
+        return found.size() == 1 ? found[0].section('=', 1) : QString("%1 found").arg(found.size());
+    };
+    EXPECT_TRUE(Told(prompt, "pole VEK: '12345678901'"));
+    EXPECT_EQ(value("ETAZ", "VEK"), "0");
+    EXPECT_EQ(value("DREV", "ZAST"), "12");
+    EXPECT_EQ(value("SKUP", "PSK_P"), "12,5");
+    EXPECT_EQ(value("ETAZ", "ETAZ_PS"), "2000");
+}
+
 /// A plan of the later edition: compartment 1 and 3 with stands, 5 with non-forest land only, 6 with other
 /// land only, 8 with stands again.
 class StandardFolder : public StandardFiles {

@@ -195,6 +195,21 @@ TEST(LinComparator, TellsHowALineStandsToOthers)
     EXPECT_EQ(verdictOn({{5, 5}, {5, 5.001}}), "vanishes");
 }
 
+TEST(Nodes, PutTheirRectangleAndReferencePointWhereTheyAreWhenAsked)
+{
+    const Owned<TNode> node = New<TNode>();
+    node->SetPosition({3, 4});
+    EXPECT_EQ(node->GetDoubleRect(), (TDoubleRect{2, 3, 4, 5}));
+    EXPECT_EQ(node->GetRefPoint(), (TDoubleCoord{3, 4}));
+    // Moved after they were placed, and again before they are asked for.
+    node->SetX(10);
+    EXPECT_EQ(node->GetDoubleRect(), (TDoubleRect{9, 3, 11, 5}));
+    node->SetY(-1);
+    node->SetX(0);
+    EXPECT_EQ(node->GetRefPoint(), (TDoubleCoord{0, -1}));
+    EXPECT_EQ(node->GetDoubleRect(), (TDoubleRect{-1, -2, 1, 0}));
+}
+
 TEST(Nodes, HoldBranchesInAngularOrderAndLeadToTheFarEnd)
 {
     const auto layer =

@@ -66,6 +66,35 @@ TEST_F(BlockExport, JoinsLinesThatMayBecomeOne)
     EXPECT_EQ(prompt.Texts().last(), "Spojení linií se z nějakého důvodu nepodařilo, asi bude pršet");
 }
 
+TEST_F(BlockExport, JoinsAChainInAnyOrderAndDirectionButNotAtAFork)
+{
+    // A chain from 0 to 40 of lines in both directions, listed out of order, and a fork at 40; a chain that
+    // meets at the two zeros, -0 and 0.
+    const std::vector<Path> paths = {{{20, 5}, {30, 0}},  {{0, 0}, {5, 1}, {10, 0}}, {{40, 0}, {30, 0}},
+                                     {{20, 5}, {10, 0}},  {{40, 0}, {50, 5}},        {{40, 0}, {50, -5}},
+                                     {{5, 15}, {-0.0, 10}}, {{0, 10}, {5, 5}}};
+    const Owned<TPolyLineCollection> layer = Lines(paths);
+    const TSuperList elements = layer->Elements();
+    const Owned<TExportLHCLines> tool = New<TExportLHCLines>();
+    tool->FLinesEntity = layer.Get();
+    tool->Join();
+
+    std::vector<Path> joined = PathsOf(*layer);
+    for (Path& path : joined) {
+        if (path.front().X > path.back().X || (path.front().X == path.back().X && path.front().Y > path.back().Y))
+            std::ranges::reverse(path);
+    }
+    EXPECT_EQ(joined, (std::vector<Path>{{{0, 0}, {5, 1}, {10, 0}, {20, 5}, {30, 0}, {40, 0}},
+                                         {{40, 0}, {50, 5}},
+                                         {{40, 0}, {50, -5}},
+                                         {{5, 5}, {0, 10}, {5, 15}}}));
+    // Each joined line is the element of the line that the joining kept.
+    std::vector<qsizetype> kept;
+    for (TElement* element : layer->ElementsView())
+        kept.push_back(elements.indexOf(element));
+    EXPECT_EQ(kept, (std::vector<qsizetype>{3, 4, 5, 6}));
+}
+
 TEST_F(BlockExport, ThinsStraightRunsAndKeepsBends)
 {
     Path straight;
