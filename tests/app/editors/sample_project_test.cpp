@@ -475,6 +475,15 @@ TEST_F(SampleEditing, FindZoomsToAStand)
     EXPECT_EQ(unresolvedNames, QStringList());
 }
 
+TEST_F(SampleEditing, TheGuideOfTheSheetsIsSavedAndTheUserToldWhere)
+{
+    Choose("GUIDE");
+    const QString file = Script("World.MainTool.ProjectDataDirectoryEx") + "/Pruvodce.zrn";
+    EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    ASSERT_FALSE(prompt.Texts().isEmpty());
+    EXPECT_EQ(prompt.Texts().last(), "Průvodce listů SMO je uložen v souboru " + file);
+}
+
 /// Where four groups meet in the middle of compartment 5, one of them in two parts.
 constexpr TDoubleCoord kFourGroupJunction{-637648.8, -1129365.14};
 
