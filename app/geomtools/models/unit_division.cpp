@@ -2,6 +2,7 @@
 
 #include "app/geomtools/search/spatial_relations.h"
 #include "app/gis/forest/divisions.h"
+#include "app/mapview/elements/annotations.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "kernel/class_registry.h"
@@ -197,10 +198,17 @@ void TLHCDivider::SelectByArea(TAreaElement& area)
         if (auto* taken = As<TRectEntity>(detailTarget); boundary && taken && !taken->NoElements())
             reach.Include(taken->GetDoubleRect());
         int index = 0;
-        for (TGeometryElement* item : layer->ElementsOf<TGeometryElement>()) {
+        for (TElement* each : layer->Elements()) {
             if (index++ % 100 == 0)
                 SetProgress(index - 1);
-            if (!byCode && !item->GetDoubleRect().Overlaps(reach))
+            // A label is a text of its own, which goes with the district that holds its place.
+            if (auto* label = As<TGeometryAnnotation>(each)) {
+                if (label->GetDoubleRect().Overlaps(reach) && area.XYIsInside(label->GetRefX(), label->GetRefY()))
+                    target->AddElement(label);
+                continue;
+            }
+            auto* item = As<TGeometryElement>(each);
+            if (!item || (!byCode && !item->GetDoubleRect().Overlaps(reach)))
                 continue;
             bool taken = false;
             if (byCode) {

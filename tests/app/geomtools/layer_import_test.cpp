@@ -402,6 +402,7 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
         auto* layers = As<TEntity>(
             As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
         const int groups = As<TEntity>(layers->FindElementName("ARE_DET"))->Count();
+        const int labels = As<TEntity>(layers->FindElementName("TXT_PSK"))->Count();
         const std::set<QString> lines = Borders(layers->FindElementName("LIN_DET"));
         ASSERT_GT(groups, 0);
         ASSERT_TRUE(lines == Borders(layers->FindElementName("ARE_DET")))
@@ -432,6 +433,7 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
         EXPECT_FALSE(QFile::exists(shell.folder.Path("x")));
 
         int together = 0;
+        int labelsTogether = 0;
         std::set<QString> allBorders;
         for (const QString& name : each.folders) {
             const QString project = target + "/" + name + "/Revir.ZPR";
@@ -442,6 +444,10 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
             auto* partGroups = As<TEntity>(part->FindElementName("ARE_DET"));
             EXPECT_GT(partGroups->Count(), 0) << name.toStdString();
             together += partGroups->Count();
+            // The labels of the groups go with them.
+            const int partLabels = As<TEntity>(part->FindElementName("TXT_PSK"))->Count();
+            EXPECT_GT(partLabels, 0) << name.toStdString();
+            labelsTogether += partLabels;
             const std::set<QString> partLines = Borders(part->FindElementName("LIN_DET"));
             EXPECT_FALSE(partLines.empty()) << name.toStdString();
             EXPECT_TRUE(partLines == Borders(partGroups))
@@ -450,6 +456,7 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
         }
         if (each.refused.isEmpty()) {
             EXPECT_EQ(together, groups);
+            EXPECT_EQ(labelsTogether, labels);
             EXPECT_TRUE(allBorders == lines) << Unlike(allBorders, lines);
         }
     }
