@@ -32,7 +32,10 @@ public:
         transaction_.reset();
         if (keeper.release)
             keeper.release();
-        // The protocol has listed the compartments as saved: the user learns that they are not.
+        // The protocol has listed the compartments as saved: the user learns that they are not, and so does
+        // the protocol, which may be kept as a file.
+        PostProtocolLine("Import plánu nebyl dokončen: oddělení, která protokol výše uvádí jako uložená, "
+                         "uložena nejsou.");
         ShowMessage("Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
     }
 

@@ -185,6 +185,11 @@ TEST_F(CentralLoad, AConnectionThatDiesMidLoadLeavesTheOldPlan)
               "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
     EXPECT_TRUE(Said().filter("řádek.č.").isEmpty()) << Said().join('|').toStdString();
     EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
+    // The protocol lists the compartments written before the failure, and then says that they are not kept.
+    const QStringList protocol = shell.prompt.ProtocolLines();
+    ASSERT_FALSE(protocol.filter(" uloženo: ").isEmpty()) << protocol.join('|').toStdString();
+    EXPECT_EQ(protocol.last(),
+              "Import plánu nebyl dokončen: oddělení, která protokol výše uvádí jako uložená, uložena nejsou.");
     EXPECT_FALSE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << "no journal is left";
 
     shell.Start({project});
