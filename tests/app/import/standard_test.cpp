@@ -254,8 +254,9 @@ TEST_F(StandardFiles, ReadersOfOtherHeadersInTurnAreEachReadByTheirOwn)
 /// its field told.
 TEST_F(StandardFiles, NumbersWithBlanksOrTooManyDigitsAreReadAsTheirTexts)
 {
-    const auto reader = Reader(FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST", "PSK_P", "ETAZ_PS"},
-                                       {{"1", "a", "1", "1", "1", "SM", "12345678901", "0012", "1 2,5", "2 000"}}));
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST", "PSK_P", "ETAZ_PS"};
+    const auto reader =
+        Reader(FstData(fields, {{"1", "a", "1", "1", "1", "SM", "12345678901", "0012", "1 2,5", "2 000"}}));
     const auto unit = New<TLesniCelek>();
     const auto importer = New<TImportStandardPP_FST>();
     importer->LesniCelek = unit.Get();
