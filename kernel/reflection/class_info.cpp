@@ -119,11 +119,14 @@ const PropertyInfo* ClassInfo::FindProperty(QStringView name) const
     return found != publishedByName_.end() ? published_[found->second] : nullptr;
 }
 
-// These two ask each ancestor, because a higher folder may add to a class after its descendants exist.
+// These two ask each ancestor, because a higher folder may add to a class after its descendants exist. An
+// ancestor with none is passed by without working out the name's hash.
 
 const PropertyInfo* ClassInfo::FindPublicProperty(QStringView name) const
 {
     for (const ClassInfo* info = this; info; info = info->Parent()) {
+        if (info->publicByName_.empty())
+            continue;
         if (const auto found = info->publicByName_.find(name); found != info->publicByName_.end())
             return found->second;
     }
@@ -133,6 +136,8 @@ const PropertyInfo* ClassInfo::FindPublicProperty(QStringView name) const
 const MethodInfo* ClassInfo::FindMethod(QStringView name) const
 {
     for (const ClassInfo* info = this; info; info = info->Parent()) {
+        if (info->methods_.empty())
+            continue;
         if (const auto found = info->methods_.find(name); found != info->methods_.end())
             return &found->second;
     }

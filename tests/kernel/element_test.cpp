@@ -376,8 +376,11 @@ TEST(Properties, ReferenceTravelsAsHandleAndRefusesAnotherClass)
 
 TEST(Properties, MethodsAndPublicPropertiesAreFoundButNotListed)
 {
-    Publisher<TEntity>::Extend(
-        [](Publisher<TEntity>& p) { p.Method("TestFirst", [](TEntity& entity) { return entity.Get(0); }); });
+    // Added to an ancestor after its descendants exist, past a class between that has none of its own.
+    Publisher<TEntity>::Extend([](Publisher<TEntity>& p) {
+        p.Method("TestFirst", [](TEntity& entity) { return entity.Get(0); });
+        p.Computed("TestCount", &TEntity::Count).Public();
+    });
     const auto sample = New<TSample>();
     sample->FRatio = 2;
     sample->FHidden = 1;
@@ -386,6 +389,9 @@ TEST(Properties, MethodsAndPublicPropertiesAreFoundButNotListed)
     EXPECT_EQ(sample->CallMethodByName("TestFirst").ToObject(), sample->FOther.Get());
     EXPECT_THROW(sample->CallMethodByName("Scaled", {1, 2, 3}), Error);
     EXPECT_EQ(sample->Class().FindPublicProperty(u"hidden")->Get(*sample).ToInteger(), 1);
+    ASSERT_NE(sample->Class().FindPublicProperty(u"testcount"), nullptr);
+    EXPECT_EQ(sample->Class().FindPublicProperty(u"testcount")->Get(*sample).ToInteger(), 1);
+    EXPECT_EQ(sample->Class().FindPublicProperty(u"TestFirst"), nullptr);
     EXPECT_EQ(GetPropIndex(sample, u"ID"), 0);
 
     const auto copy = OwnedAs<TSample>(CreateElementCopy(sample));
