@@ -44,7 +44,14 @@ public:
     /// The short name of the element that was current before the last change.
     QString FJmenoStarehoPrvku;
 
-    QString FullName(const QString& shortName) const { return FPredponaName + u' ' + shortName; }
+    /// Made in one allocation, since every new element is named through it.
+    QString FullName(const QString& shortName) const
+    {
+        QString name;
+        name.reserve(FPredponaName.size() + 1 + shortName.size());
+        name.append(FPredponaName).append(u' ').append(shortName);
+        return name;
+    }
     QString ShortName(const TElement& element) const
     {
         return element.GetName().mid(FPredponaName.size() + 1);
