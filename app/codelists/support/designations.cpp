@@ -70,7 +70,19 @@ QString UpravOznaceni3(const QString& designation)
 
 QString UpravZkrDreviny(const QString& species)
 {
-    return DoplnZprava(BezMezer(species).toUpper(), 3, ' ');
+    // Every species row is named after its code: a code of plain ASCII is put right in one pass.
+    const bool ascii = std::ranges::all_of(species, [](QChar character) { return character.unicode() < 0x80; });
+    if (!ascii)
+        return DoplnZprava(BezMezer(species).toUpper(), 3, ' ');
+    const qsizetype letters = species.size() - species.count(u' ');
+    QString code(std::max<qsizetype>(letters, 3), u' ');
+    char16_t* out = reinterpret_cast<char16_t*>(code.data());
+    for (const QChar character : species) {
+        const char16_t unicode = character.unicode();
+        if (unicode != u' ')
+            *out++ = unicode >= u'a' && unicode <= u'z' ? unicode - (u'a' - u'A') : unicode;
+    }
+    return code;
 }
 
 QString ZkrDrevinyUpravena(const QString& species)

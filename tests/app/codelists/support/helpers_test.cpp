@@ -21,6 +21,10 @@ TEST(Designations, AreAligned)
         {NormalizujOznaceni("XXX"), "XXX"},
         {UpravOznaceni3("A"), " a "},
         {UpravZkrDreviny(" sm"), "SM "},
+        {UpravZkrDreviny("s m x 1"), "SMX1"},
+        {UpravZkrDreviny(""), "   "},
+        {UpravZkrDreviny(QString::fromUtf8("ž s")), QString::fromUtf8("ŽS ")},
+        {UpravZkrDreviny(QString::fromUtf8("ß")), QString::fromUtf8("SS ")},
         {UpravLT("10z1E"), "10Z1e"},
         {UpravLT("5 k1"), "5K1"},
     };
