@@ -2,6 +2,8 @@
 
 #include "app/forest/base/forest_element.h"
 
+#include <algorithm>
+
 /// Declares a collection that adds nothing to TypedSet. Like any class it needs its KIB_PUBLISH, and must be
 /// registered for model files to load it:
 ///
@@ -47,9 +49,10 @@ public:
     /// Made in one allocation, since every new element is named through it.
     QString FullName(const QString& shortName) const
     {
-        QString name;
-        name.reserve(FPredponaName.size() + 1 + shortName.size());
-        name.append(FPredponaName).append(u' ').append(shortName);
+        QString name(FPredponaName.size() + 1 + shortName.size(), Qt::Uninitialized);
+        QChar* out = std::copy(FPredponaName.cbegin(), FPredponaName.cend(), name.data());
+        *out++ = u' ';
+        std::copy(shortName.cbegin(), shortName.cend(), out);
         return name;
     }
     QString ShortName(const TElement& element) const
