@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace kib {
 namespace {
@@ -21,7 +22,7 @@ int NumberOf(const QString& designation)
     return JeCeleCislo(designation) ? StrToIntDef(TrimControls(designation), -1) : -1;
 }
 
-bool LacksTens(const QString& bare)
+bool LacksTens(QStringView bare)
 {
     return bare.size() == 1 || (bare.size() == 2 && !JeCislice(bare[1]));
 }
@@ -30,11 +31,21 @@ bool LacksTens(const QString& bare)
 
 QString UpravOzn(const QString& designation)
 {
-    const QString lower = designation.toLower();
-    const QString bare = BezMezer(lower);
-    if (bare.isEmpty() || bare.size() > 2)
+    QString lower = designation.toLower();
+    // A short designation, without its blanks, is set in three places: every level's look-up aligns one.
+    const qsizetype letters = lower.size() - lower.count(u' ');
+    if (letters == 0 || letters > 2)
         return lower;
-    return DoplnZprava(LacksTens(bare) ? ' ' + bare : bare, 3, ' ');
+    std::array<char16_t, 2> bare{};
+    qsizetype taken = 0;
+    for (const QChar character : std::as_const(lower)) {
+        if (character != u' ')
+            bare[size_t(taken++)] = character.unicode();
+    }
+    const QStringView kept(bare.data(), letters);
+    QString aligned(3, u' ');
+    std::ranges::copy(kept, aligned.begin() + (LacksTens(kept) ? 1 : 0));
+    return aligned;
 }
 
 QString NormalizovaneOzn(const QString& designation)
