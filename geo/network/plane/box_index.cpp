@@ -25,17 +25,20 @@ uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
 {
     const uint32_t side = 1u << bits;
     uint32_t position = 0;
+    // Without branches: which way the curve turns depends on the bits, which no prediction follows.
     for (uint32_t half = side / 2; half > 0; half /= 2) {
         const uint32_t right = (x & half) ? 1 : 0;
         const uint32_t up = (y & half) ? 1 : 0;
         position += half * half * ((3 * right) ^ up);
-        if (up == 0) {
-            if (right == 1) {
-                x = side - 1 - x;
-                y = side - 1 - y;
-            }
-            std::swap(x, y);
-        }
+        // In the lower half the quarter is turned: mirrored across both axes if on the right (for
+        // coordinates below `side`, side - 1 - x is the complement of x's bits), then its axes swapped.
+        const uint32_t turn = up - 1; // all ones in the lower half, else none
+        const uint32_t mirror = (side - 1) & turn & (0 - right);
+        x ^= mirror;
+        y ^= mirror;
+        const uint32_t swap = (x ^ y) & turn;
+        x ^= swap;
+        y ^= swap;
     }
     return position;
 }

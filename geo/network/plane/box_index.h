@@ -18,15 +18,18 @@ public:
     template <class Visit>
     void Query(const TDoubleRect& window, Visit&& visit) const
     {
-        for (size_t i = 0; i < branches_.size();) {
+        // The visit may change memory, so the bounds are read once rather than at every step.
+        const size_t branchCount = branches_.size();
+        const Item* const items = items_.data();
+        for (size_t i = 0; i < branchCount;) {
             const Branch& branch = branches_[i];
             if (!branch.box.Overlaps(window)) {
                 i = branch.after;
                 continue;
             }
-            for (int k = branch.firstItem; k < branch.endItem; ++k) {
-                if (items_[k].box.Overlaps(window))
-                    visit(items_[k].position);
+            for (int k = branch.firstItem, end = branch.endItem; k < end; ++k) {
+                if (items[k].box.Overlaps(window))
+                    visit(items[k].position);
             }
             ++i;
         }

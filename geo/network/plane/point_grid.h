@@ -61,8 +61,13 @@ public:
 private:
     int64_t Cell(double value) const
     {
-        // The bounds keep the conversion defined for infinite and undefined coordinates.
-        return int64_t(std::fmin(std::fmax(std::floor(value * cellsPerUnit_), -4e18), 4e18));
+        // The bounds keep the conversion defined for infinite and undefined coordinates; an undefined one
+        // goes to the low bound.
+        constexpr double kBound = 4e18;
+        const double cell = std::floor(value * cellsPerUnit_);
+        if (!(cell >= -kBound))
+            return int64_t(-kBound);
+        return cell <= kBound ? int64_t(cell) : int64_t(kBound);
     }
     /// Cells near each other share a stretch of the table, which the points of a line, coming in order, visit
     /// one after another; cells a whole table's span apart share buckets.

@@ -22,6 +22,10 @@ constexpr int kMostRounds = 24;
 
 constexpr int kNone = PointGrid::kNone;
 
+/// A yes or no for each vertex or segment, a byte each: read in the innermost loops, where packed bits cost
+/// a shift and a mask at every look.
+using Marks = std::vector<char>;
+
 using Segment = SegmentTable::Segment;
 
 /// Who stays in place when two vertices merge: the earlier here.
@@ -95,7 +99,7 @@ public:
         ReadLines();
         MergeNearVertices();
         PullVerticesOntoSegments();
-        std::vector<bool> changed(vertices_.size(), true);
+        Marks changed(vertices_.size(), true);
         for (int round = 0; round < kMostRounds; ++round) {
             const std::vector<Cut> cuts =
                 FindCuts(changed, round < kSnappingRounds ? reach_ : kRoundingReach);
@@ -147,7 +151,7 @@ private:
 
     void MergeNearVertices()
     {
-        std::vector<bool> stays(vertices_.size());
+        Marks stays(vertices_.size());
         for (const Rank rank : {Rank::Fixed, Rank::Junction, Rank::Inner, Rank::FreeEnd}) {
             for (int i = 0; i < int(vertices_.size()); ++i) {
                 Vertex& vertex = vertices_[i];
@@ -265,7 +269,7 @@ private:
     }
 
     /// Compares each segment that ends in a changed vertex with those around it. The cuts come sorted.
-    std::vector<Cut> FindCuts(const std::vector<bool>& changed, double reach)
+    std::vector<Cut> FindCuts(const Marks& changed, double reach)
     {
         const auto isNew = [&](int s) { return changed[segments_[s].low] || changed[segments_[s].high]; };
         std::vector<Cut> cuts;
@@ -330,7 +334,7 @@ private:
     {
         // After the first round only a few segments are cut; a path with no step between two of their ends
         // stays as it is.
-        std::vector<bool> atCut(vertices_.size());
+        Marks atCut(vertices_.size());
         for (const Cut& cut : cuts)
             atCut[segments_[cut.segment].low] = atCut[segments_[cut.segment].high] = true;
         const auto isCut = [&](const std::vector<int>& path) {
@@ -362,9 +366,9 @@ private:
     }
 
     /// The vertices at which lines end, meet, part or turn back.
-    std::vector<bool> FindNodes() const
+    Marks FindNodes() const
     {
-        std::vector<bool> isNode(vertices_.size());
+        Marks isNode(vertices_.size());
         for (const std::vector<int>& path : paths_) {
             for (size_t i = 0; i < path.size(); ++i) {
                 if (i == 0 || i + 1 == path.size() || segments_.Degree(path[i]) != 2 ||
@@ -377,7 +381,7 @@ private:
 
     LineNetwork CollectEdges() const
     {
-        const std::vector<bool> isNode = FindNodes();
+        const Marks isNode = FindNodes();
         LineNetwork network;
         network.routes.resize(paths_.size());
         std::vector<int> edgeOfSegment(segments_.Count(), kNone);

@@ -1,0 +1,84 @@
+#include "geo/network/plane/box_index.h"
+#include "geo/network/plane/point_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace kib::test {
+namespace {
+
+TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> place(-1000, 1000);
+    std::uniform_real_distribution<double> size(0, 40);
+    std::vector<TDoubleRect> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        const double x = place(random), y = place(random);
+        // Every fifth box is a flat one, as the segments of a level or upright line are.
+        boxes.push_back({x, y, x + size(random), i % 5 == 0 ? y : y + size(random)});
+    }
+    const BoxIndex index(boxes);
+
+    std::vector<int> wholeOrder;
+    index.Query({-2000, -2000, 2000, 2000}, [&](int position) { wholeOrder.push_back(position); });
+    ASSERT_EQ(wholeOrder.size(), boxes.size());
+    std::vector<int> rankOf(boxes.size());
+    for (size_t rank = 0; rank < wholeOrder.size(); ++rank)
+        rankOf[wholeOrder[rank]] = int(rank);
+
+    // The order along the curve keeps neighbours together: boxes next to each other in it are near on the
+    // ground (a curve turned the wrong way in some quarters jumps some 40 times here).
+    int far = 0;
+    for (size_t rank = 1; rank < wholeOrder.size(); ++rank) {
+        const TDoubleCoord a = boxes[wholeOrder[rank - 1]].Center(), b = boxes[wholeOrder[rank]].Center();
+        far += std::hypot(a.X - b.X, a.Y - b.Y) > 200;
+    }
+    EXPECT_LE(far, 5);
+
+    for (int query = 0; query < 200; ++query) {
+        const double x = place(random), y = place(random);
+        const TDoubleRect window{x, y, x + 5 * size(random), y + (query % 4 == 0 ? 0 : 5 * size(random))};
+        std::vector<int> found;
+        index.Query(window, [&](int position) { found.push_back(position); });
+        std::vector<int> expected;
+        for (int position = 0; position < int(boxes.size()); ++position) {
+            if (boxes[position].Overlaps(window))
+                expected.push_back(position);
+        }
+        // Each once, in the order of the curve.
+        std::ranges::sort(expected, {}, [&](int position) { return rankOf[position]; });
+        EXPECT_EQ(found, expected) << "window " << query;
+    }
+}
+
+TEST(PointGrid, KeepsPointsFarOffAndUndefinedOnesApart)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    PointGrid grid(0.01, 8);
+    const std::vector<TDoubleCoord> points{
+        {0, 0}, {1e30, -1e30}, {kInfinity, 0}, {-kInfinity, kInfinity}, {0.005, 0}, {-625000.25, -1150000.75}};
+    for (const TDoubleCoord& point : points)
+        grid.Add(point);
+
+    for (int number = 0; number < int(points.size()); ++number) {
+        if (std::isfinite(points[number].X) && std::isfinite(points[number].Y)) {
+            EXPECT_EQ(grid.FindOrAdd(points[number]), number);
+        }
+    }
+    EXPECT_EQ(grid.Nearest({0.004, 0}, 0.01, [](int) { return true; }), 4);
+    EXPECT_EQ(grid.Nearest({0.004, 0}, 0.01, [](int number) { return number != 4; }), 0);
+    EXPECT_EQ(grid.Nearest({-625000.25, -1150000.76}, 0.02, [](int) { return true; }), 5);
+
+    // Infinite and undefined coordinates go to the edges of the grid, where searches near them still end.
+    EXPECT_EQ(grid.Nearest({kInfinity, 0}, 1, [](int) { return true; }), PointGrid::kNone);
+    EXPECT_EQ(grid.FindOrAdd({std::nan(""), 1}), int(points.size()));
+    EXPECT_EQ(grid.Nearest({-1e300, 1}, 0.01, [](int) { return true; }), PointGrid::kNone);
+    EXPECT_EQ(grid.Nearest({0, 0}, 0.01, [](int) { return true; }), 0);
+}
+
+} // namespace
+} // namespace kib::test
