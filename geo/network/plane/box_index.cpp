@@ -19,26 +19,38 @@ int GridBits(size_t count)
     return std::clamp(int(std::bit_width(count)) / 2 + 2, 1, 16);
 }
 
+/// One step of the curve for each state and pair of bits: the state says whether the cells below are mirrored
+/// across both axes (bit 1) and whether their axes are swapped (bit 0); the pair is the cell's column bit, then
+/// its row bit. Each entry holds the quarter's place along the curve and the state of the cells within it.
+struct CurveStep {
+    uint8_t quarter;
+    uint8_t next;
+};
+constexpr std::array<CurveStep, 16> kCurveSteps = [] {
+    std::array<CurveStep, 16> steps{};
+    for (uint32_t state = 0; state < 4; ++state) {
+        for (uint32_t bitPair = 0; bitPair < 4; ++bitPair) {
+            const uint32_t mirrored = state >> 1, swapped = state & 1;
+            const uint32_t column = (bitPair >> 1) ^ mirrored, row = (bitPair & 1) ^ mirrored;
+            const uint32_t right = swapped ? row : column, up = swapped ? column : row;
+            // In the lower half the quarter is turned: mirrored if on the right, then its axes swapped.
+            const uint32_t next = up ? state : ((mirrored ^ right) << 1 | (swapped ^ 1));
+            steps[state << 2 | bitPair] = {uint8_t((3 * right) ^ up), uint8_t(next)};
+        }
+    }
+    return steps;
+}();
+
 /// How far along a Hilbert curve through the grid the cell lies. Cells near each other along the curve are
 /// near each other on the ground, so a run of boxes in curve order is a compact cluster.
 uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
 {
-    const uint32_t side = 1u << bits;
     uint32_t position = 0;
-    // Without branches: which way the curve turns depends on the bits, which no prediction follows.
-    for (uint32_t half = side / 2; half > 0; half /= 2) {
-        const uint32_t right = (x & half) ? 1 : 0;
-        const uint32_t up = (y & half) ? 1 : 0;
-        position += half * half * ((3 * right) ^ up);
-        // In the lower half the quarter is turned: mirrored across both axes if on the right (for
-        // coordinates below `side`, side - 1 - x is the complement of x's bits), then its axes swapped.
-        const uint32_t turn = up - 1; // all ones in the lower half, else none
-        const uint32_t mirror = (side - 1) & turn & (0 - right);
-        x ^= mirror;
-        y ^= mirror;
-        const uint32_t swap = (x ^ y) & turn;
-        x ^= swap;
-        y ^= swap;
+    uint32_t state = 0;
+    for (int bit = bits - 1; bit >= 0; --bit) {
+        const CurveStep step = kCurveSteps[state << 2 | ((x >> bit) & 1) << 1 | ((y >> bit) & 1)];
+        position = position << 2 | step.quarter;
+        state = step.next;
     }
     return position;
 }
