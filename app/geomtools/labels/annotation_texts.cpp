@@ -133,6 +133,15 @@ Owned<TRectEntityQTree> NamedQTree(const QString& name)
     return tree;
 }
 
+/// The part of a shape at the point. A shape of one piece that the point is known to hit is that part: only
+/// the pieces of a multi-point or multi-area are searched, and a shape not yet tested is tested.
+TGeometry* PartAt(TGeometry& shape, TDoubleCoord point, bool hit)
+{
+    if (hit && !Is<TMultiPointElement>(&shape) && !Is<TMultiAreaElement>(&shape))
+        return &shape;
+    return shape.GetSimpleGeometryByXY(point.X, point.Y);
+}
+
 } // namespace
 
 KIB_PUBLISH(TCreateTextAnnotationFromTextsAndLines, "t_Annotation")
@@ -269,8 +278,13 @@ TRectEntityQTree& TCreateTextAnnotationFromTextsAndLines::LevelQT()
 
 TGeometryElement* TCreateTextAnnotationFromTextsAndLines::ElementAt(TDoubleCoord point)
 {
+    return HitAt(point).element;
+}
+
+TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLines::HitAt(TDoubleCoord point)
+{
     if (!levelIndex_)
-        return As<TGeometryElement>(FindEntryAt(LevelQT(), point));
+        return {As<TGeometryElement>(FindEntryAt(LevelQT(), point))};
     // The tree's answer is the first entry in its own order that the point hits; where the point hits one
     // entry alone, that order does not matter.
     TRectEntity* hit = nullptr;
@@ -283,8 +297,8 @@ TGeometryElement* TCreateTextAnnotationFromTextsAndLines::ElementAt(TDoubleCoord
         hit = entry;
     });
     if (several)
-        return As<TGeometryElement>(FindEntryAt(LevelQT(), point));
-    return As<TGeometryElement>(hit);
+        return {As<TGeometryElement>(FindEntryAt(LevelQT(), point))};
+    return {As<TGeometryElement>(hit), true};
 }
 
 bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text) const
@@ -336,10 +350,9 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceLinked(TKavonTextElement& text
 bool TCreateTextAnnotationFromTextsAndLines::PlaceByPosition(TKavonTextElement& text)
 {
     const TDoubleCoord centre = text.GetDoubleRect().Center();
-    auto* element = ElementAt(centre);
-    TGeometry* part = element && Shows(element, text.GetText()) && element->GetGeometry()
-                          ? element->GetGeometry()->GetSimpleGeometryByXY(centre.X, centre.Y)
-                          : nullptr;
+    const auto [element, tested] = HitAt(centre);
+    TGeometry* shape = element && Shows(element, text.GetText()) ? element->GetGeometry() : nullptr;
+    TGeometry* part = shape ? PartAt(*shape, centre, tested) : nullptr;
     if (!part)
         return false;
     NewAnnotation(text).AddElement(part);

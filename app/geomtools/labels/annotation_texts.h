@@ -82,6 +82,12 @@ private:
 
     /// The element of the input at the point, as LEVEL QT finds it.
     TGeometryElement* ElementAt(TDoubleCoord point);
+    /// The same, and whether the element's own hit test found the point on it already.
+    struct Hit {
+        TGeometryElement* element = nullptr;
+        bool tested = false;
+    };
+    Hit HitAt(TDoubleCoord point);
     /// LEVEL QT, made when a search first needs its order.
     TRectEntityQTree& LevelQT();
 
