@@ -196,6 +196,35 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     EXPECT_EQ(reader->FNSL->Get(0), stray);
 }
 
+// A text over one piece of a group in two pieces labels that piece, not the group's whole shape.
+TEST_F(LabelsTest, ATextOverAPieceOfAGroupLabelsThatPiece)
+{
+    Tgis_PorostniSkupina* group = Group("5", 0);
+    const Owned<TMultiAreaElement> pieces = New<TMultiAreaElement>();
+    const Owned<TPolyLineAreaElement> first = RingArea(Square(0, 0, 100));
+    const Owned<TPolyLineAreaElement> second = RingArea(Square(300, 0, 100));
+    pieces->AddElement(first);
+    pieces->AddElement(second);
+    pieces->RecalculateRect();
+    group->SetGeometry(pieces);
+    groups->UpdateRect(group);
+    Text("5", 4)->SetStartPoint({345, 48});
+
+    auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
+    Reader(groups, texts, back)->DoIt();
+
+    // The other piece gets a hidden label of its own.
+    ASSERT_EQ(back->Count(), 2);
+    for (auto* label : back->ElementsOf<TGeometryTextAnnotation>()) {
+        const bool read = label->FindElementClass<TGeometry>() == second.Get();
+        EXPECT_EQ(label->FVisible, read);
+        EXPECT_EQ(label->GetText(), "5");
+        if (read) {
+            EXPECT_EQ(label->GetRefPoint(), TDoubleCoord(345, 48));
+        }
+    }
+}
+
 // The texts that find no place stay in TXT, in the drawing's order; those of other kinds never enter it.
 TEST_F(LabelsTest, TextsThatFindNoPlaceStayInTxtInTheirOrder)
 {
