@@ -16,8 +16,11 @@ struct TBodZnacky {
 
 using Strokes = std::vector<TBodZnacky>;
 
+/// Most texts and symbols are not turned: angle zero needs no trigonometry for the same axis.
 inline TDoubleCoord UnitVector(double angle)
 {
+    if (angle == 0)
+        return {1, angle};
     return {std::cos(angle), std::sin(angle)};
 }
 

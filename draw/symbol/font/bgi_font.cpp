@@ -33,6 +33,12 @@ qint16 Checked16(int value)
     return value;
 }
 
+/// How far a glyph's top leans for each unit of its height. Most texts are upright, and need no tangent.
+double Lean(double slant)
+{
+    return slant == 0 ? slant : std::tan(slant);
+}
+
 } // namespace
 
 TDoubleRect TextParallelogram::Bounds() const
@@ -234,7 +240,7 @@ double TBGIFont::GlyphReach()
 
 bool TBGIFont::MayReach(const TDoubleRect& rect)
 {
-    const double stretch = std::abs(FTextInfo->FKoefSirky) + std::abs(std::tan(FTextInfo->FSklon)) + 1;
+    const double stretch = std::abs(FTextInfo->FKoefSirky) + std::abs(Lean(FTextInfo->FSklon)) + 1;
     const double perCharacter =
         std::abs(GlyphReach()) * stretch + std::abs(FTextInfo->FRozestupy * UnitLength());
     const double reach = perCharacter * FTextInfo->FVeta.size();
@@ -293,7 +299,7 @@ TextParallelogram TBGIFont::OpsanyKosodelnik()
     const double height = loaded ? factor * font_->Height() : 0;
     const QString& text = FTextInfo->FVeta;
     const TDoubleCoord along = axis * (loaded && !text.isEmpty() ? WidthInLoadedFont(text, factor) : 0);
-    const TDoubleCoord up = Turned({height * std::tan(FTextInfo->FSklon), height}, axis);
+    const TDoubleCoord up = Turned({height * Lean(FTextInfo->FSklon), height}, axis);
     return {start, start + along, start + up, start + along + up};
 }
 
@@ -308,7 +314,7 @@ void TBGIFont::PisTextFinal(const QString& text)
         return;
     const TDoubleCoord axis = UnitVector(FTextInfo->FSmer);
     const TDoubleCoord right = axis * (HeightFactor() * FTextInfo->FKoefSirky);
-    const TDoubleCoord up = Turned({std::tan(FTextInfo->FSklon), 1}, axis) * HeightFactor();
+    const TDoubleCoord up = Turned({Lean(FTextInfo->FSklon), 1}, axis) * HeightFactor();
     const TDoubleCoord spacing = axis * (FTextInfo->FRozestupy * UnitLength());
 
     TDoubleCoord origin = FTextInfo->StartPoint();
