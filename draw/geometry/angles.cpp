@@ -64,6 +64,9 @@ double Acos(double cosine)
 
 double DejRadZeStupnu(double degrees)
 {
+    // Most angles in styles are none; folding either zero gives plus zero.
+    if (degrees == 0)
+        return 0;
     return NormUhel(RoundToReal48(degrees) * kPi / 180);
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace kib {
 namespace {
 
@@ -39,6 +41,11 @@ TEST(Angles, FoldAndConvert)
     EXPECT_DOUBLE_EQ(Angle22PI(-kPi / 2), 1.5 * kPi);
     EXPECT_EQ(Angle22PI(kTwoPi), kTwoPi);
     EXPECT_NEAR(DejRadZeStupnu(-90), 1.5 * kPi, 1e-11);
+    // A zero of either sign folds to plus zero, as the normalising does.
+    for (const double zero : {0.0, -0.0}) {
+        EXPECT_EQ(std::bit_cast<quint64>(NormUhel(zero)), 0u);
+        EXPECT_EQ(std::bit_cast<quint64>(DejRadZeStupnu(zero)), 0u);
+    }
     EXPECT_NEAR(DejGrady(kPi / 2), 100, 1e-9);
     const auto split = VratStuMinSek(DejRadZeStuMinSek(90, 30, 15));
     EXPECT_EQ(std::tuple(split.Degrees, split.Minutes, split.Seconds), std::tuple(90, 30, 15));
