@@ -40,6 +40,8 @@ void MapView::SetInterpretScript(TInterpretScript* script)
 
 bool MapView::IsDrawing() const
 {
+    if (finishing_)
+        return true;
     const TInterpret* interpret = ViewTool().GetInterpret();
     return Universal() ? Universal()->IsDrawing() : interpret && interpret->Has(st_BUSY);
 }
@@ -211,7 +213,8 @@ bool MapView::PostponeWhileDrawing(TToolState request)
     if (!IsDrawing())
         return false;
     ViewTool().Set(request, true);
-    ViewTool().GetInterpret()->SetBreak(true);
+    if (!finishing_)
+        ViewTool().GetInterpret()->SetBreak(true);
     return true;
 }
 
@@ -246,11 +249,13 @@ void MapView::Draw(const std::function<void()>& drawing, bool tellActiveTool)
     }
     if (!alive)
         return;
+    finishing_ = true;
     if (tellActiveTool && tool.GetActiveTool())
         tool.PostMsg(tm_ReView, tool.GetActiveTool());
     LetMessagesRun(true);
     if (!alive)
         return;
+    finishing_ = false;
     Repaint();
     tool.PostMsg(tm_Done, nullptr, &tool);
     ServePostponed();

@@ -73,6 +73,11 @@ protected:
     /// Runs a drawing unless the tool is idle or one is running; then the active tool, if asked, redraws its
     /// overlay, messages run, the picture is shown and the owners learn that the drawing is done.
     void Draw(const std::function<void()>& drawing, bool tellActiveTool);
+
+private:
+    /// The drawing is over but its messages still run: a request that comes now, such as a redraw asked by
+    /// the script that the active tool runs after each drawing, waits for its end too.
+    bool finishing_ = false;
 };
 
 /// The commands by which scripts and tool models drive a map view.

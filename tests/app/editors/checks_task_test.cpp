@@ -1,5 +1,6 @@
 // The task Kontroly in the map window of the sample project.
 
+#include "app/editors/selectors/selectors.h"
 #include "app/geomtools/checks/check_tool.h"
 #include "sample_project.h"
 
@@ -69,6 +70,57 @@ TEST_F(ChecksTask, AClickOnAnErrorThatCannotBeRepairedSaysSo)
     Use("CHECKS", "REPAIRPICKED", at);
     Settle();
     EXPECT_EQ(prompt.Texts().size(), told + 2) << prompt.Texts().last().toStdString();
+}
+
+/// Tells how deep in the stack each question was asked.
+struct DepthOfQuestions : ScriptedPrompt {
+    Answer Ask(const Question& question) override
+    {
+        depths.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+        return ScriptedPrompt::Ask(question);
+    }
+    std::vector<std::uintptr_t> depths;
+};
+
+// The selector runs its script after each redraw. A script that asks for a redraw there has it wait for the
+// end of the redraw that ran the script, in place of one started inside the other, each deeper in the stack,
+// until a script that always asks ran out of it.
+TEST_F(ChecksTask, ARedrawAskedByTheSelectorsScriptAfterARedrawWaitsForItsEnd)
+{
+    folder.WriteScript("kib/Etc/Editor/Checks/RedrawAgain.ryn", R"(INCLUDE("KIB\Etc\Editor\Window.ryn")
+picked:TElement = World.WorkPlace.Selection.VAR
+IF picked.Count = 0 THEN
+  EXIT
+END
+again:BOOLEAN = AskUser("Překreslit mapu?")
+IF again THEN
+  GW.DoIt()
+ELSE
+  picked.FreeAll()
+END
+)");
+    Choose("CHECKS");
+    Choose("CHKNODES");
+    const std::vector<TErrorGeometryElement*> found = Errors(7100);
+    ASSERT_FALSE(found.empty());
+    const TDoubleCoord at{found.front()->FErrX, found.front()->FErrY};
+    Use("CHECKS", "REPAIRPICKED", at);
+    Tool<TGraphicSelector>("REPAIRPICKED").FOnSelectScript = R"(KIB\Etc\Editor\Checks\RedrawAgain.ryn)";
+    LookAt(at, 0.05);
+
+    DepthOfQuestions user;
+    constexpr int kRedraws = 200;
+    for (int i = 0; i < kRedraws; ++i)
+        user.QueueAnswer(Answer::Yes);
+    Click(at);
+    Settle();
+    // The last answer, no, lets the pick go.
+    EXPECT_EQ(user.Texts(), QStringList(kRedraws + 1, "Překreslit mapu?"));
+    EXPECT_TRUE(Selection().NoElements());
+    // After the first, every question is asked from the tail of a redraw, at one depth.
+    ASSERT_GT(user.depths.size(), 2u);
+    const auto [low, high] = std::ranges::minmax(std::span(user.depths).subspan(1));
+    EXPECT_LT(high - low, 16u * 1024) << "the redraws nest";
 }
 
 } // namespace
