@@ -18,6 +18,20 @@ struct ChecksTask : SampleProject {
         }
         return found;
     }
+
+    /// Runs the check of the nodes, whose errors a click cannot repair, and chooses Opravit chybu at the
+    /// first of them, which it answers.
+    TDoubleCoord RepairAtANodeError()
+    {
+        Choose("CHECKS");
+        Choose("CHKNODES");
+        const std::vector<TErrorGeometryElement*> found = Errors(7100);
+        if (found.empty())
+            throw Error("The check of the nodes found nothing");
+        const TDoubleCoord at{found.front()->FErrX, found.front()->FErrY};
+        Use("CHECKS", "REPAIRPICKED", at);
+        return at;
+    }
 };
 
 TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
@@ -51,17 +65,13 @@ TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
 
 TEST_F(ChecksTask, AClickOnAnErrorThatCannotBeRepairedSaysSo)
 {
-    Choose("CHECKS");
-    Choose("CHKNODES");
-    const std::vector<TErrorGeometryElement*> found = Errors(7100);
-    ASSERT_FALSE(found.empty());
-    const TDoubleCoord at{found.front()->FErrX, found.front()->FErrY};
-    Use("CHECKS", "REPAIRPICKED", at);
+    const TDoubleCoord at = RepairAtANodeError();
+    const size_t errors = Errors(7100).size();
     const qsizetype told = prompt.Texts().size();
     LookAt(at, 0.05);
     Click(at);
     Settle();
-    EXPECT_EQ(Errors(7100).size(), found.size());
+    EXPECT_EQ(Errors(7100).size(), errors);
     ASSERT_EQ(prompt.Texts().size(), told + 1);
     EXPECT_EQ(prompt.Texts().last(),
               "Tuto chybu nelze opravit kliknutím: opravit lze jen krátké úseky, přiblížení hranic a druhy.");
@@ -99,12 +109,7 @@ ELSE
   picked.FreeAll()
 END
 )");
-    Choose("CHECKS");
-    Choose("CHKNODES");
-    const std::vector<TErrorGeometryElement*> found = Errors(7100);
-    ASSERT_FALSE(found.empty());
-    const TDoubleCoord at{found.front()->FErrX, found.front()->FErrY};
-    Use("CHECKS", "REPAIRPICKED", at);
+    const TDoubleCoord at = RepairAtANodeError();
     Tool<TGraphicSelector>("REPAIRPICKED").FOnSelectScript = R"(KIB\Etc\Editor\Checks\RedrawAgain.ryn)";
     LookAt(at, 0.05);
 
