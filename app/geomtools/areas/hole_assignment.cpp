@@ -97,7 +97,7 @@ KIB_PUBLISH(TSortAreasByAbsWholeArea, "T_AreasFromLines") {}
 
 int TSortAreasByAbsWholeArea::CompareElements(TElement* first, TElement* second)
 {
-    const double difference = SizeOf(first) - SizeOf(second);
+    const double difference = MeasureRing(first) - MeasureRing(second);
     return (difference > 0) - (difference < 0);
 }
 
@@ -106,18 +106,19 @@ void TSortAreasByAbsWholeArea::DoIt()
     auto* areas = As<TEntity>(GetInput());
     if (!areas)
         return;
-    for (const TElement* area : areas->ElementsView())
-        sizes_[area] = MeasureRing(area);
-    // The inherited sort inserts one by one, which is quadratic.
-    areas->SortElements(
-        [this](TElement* a, TElement* b) { return CompareElements(a, b) == (FDown ? 1 : -1); });
-    sizes_.clear();
-}
-
-double TSortAreasByAbsWholeArea::SizeOf(const TElement* element) const
-{
-    const auto known = sizes_.constFind(element);
-    return known == sizes_.cend() ? MeasureRing(element) : *known;
+    // Measuring a ring walks all its vertices, so each is measured once and sorted with its size beside it;
+    // the inherited sort inserts one by one, which is quadratic.
+    std::vector<std::pair<double, TElement*>> sized;
+    sized.reserve(areas->ElementsView().size());
+    for (TElement* area : areas->ElementsView())
+        sized.emplace_back(MeasureRing(area), area);
+    const auto before = [this](const auto& a, const auto& b) { return FDown ? a.first > b.first : a.first < b.first; };
+    std::ranges::stable_sort(sized, before);
+    TSuperList order;
+    order.reserve(qsizetype(sized.size()));
+    for (const auto& [size, area] : sized)
+        order.push_back(area);
+    areas->ReorderElements(std::move(order));
 }
 
 KIB_PUBLISH(TSubAreasLinear, "T_AreasFromLines") {}

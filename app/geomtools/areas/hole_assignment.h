@@ -10,12 +10,6 @@ class TSortAreasByAbsWholeArea : public TSortElementsByFloat {
 public:
     void DoIt() override;
     int CompareElements(TElement* first, TElement* second) override;
-
-private:
-    double SizeOf(const TElement* element) const;
-
-    /// Measuring a ring walks all its vertices, so a run does it once and not at each comparison.
-    QHash<const TElement*, double> sizes_;
 };
 
 /// Takes the rings that TCreateAreasForQTree found. The output is a new TAreaString of the faces, smallest

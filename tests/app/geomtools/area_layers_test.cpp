@@ -1,6 +1,7 @@
 #include "app/geomtools/areas/area_layer_tools.h"
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/geometry_union.h"
+#include "app/geomtools/areas/hole_assignment.h"
 #include "app/geomtools/areas/layer_reconstruction.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/register.h"
@@ -231,6 +232,28 @@ TEST(AreasFromLines, AnIslandDrawnTwiceIsOneHole)
         TAreaElement* glade = AreaAt(*areas, {7, 7});
         ASSERT_TRUE(glade) << clean;
         EXPECT_DOUBLE_EQ(glade->GetArea(), 16) << clean;
+    }
+}
+
+TEST(AreasFromLines, RingsAreSortedBySizeAndEqualOnesKeepTheirOrder)
+{
+    RegisterGeomTools();
+    // Sides 3, 1, 2 and 1 again; the last ring runs clockwise, and its size is what counts.
+    Path clockwise = Square(10, 0, 1);
+    std::ranges::reverse(clockwise);
+    const Owned<TAreaString> rings = New<TAreaString>();
+    std::vector<TElement*> made;
+    for (const Path& ring : {Square(0, 0, 3), Square(5, 0, 1), Square(7, 0, 2), clockwise})
+        made.push_back(rings->Adopt(RingArea(ring)));
+    for (const bool down : {false, true}) {
+        const Owned<TSortAreasByAbsWholeArea> sort = New<TSortAreasByAbsWholeArea>();
+        sort->FDown = down;
+        sort->SetInput(rings.Get());
+        sort->DoIt();
+        const std::vector<TElement*> order(rings->ElementsView().begin(), rings->ElementsView().end());
+        const std::vector<TElement*> expected = down ? std::vector{made[0], made[2], made[1], made[3]}
+                                                     : std::vector{made[1], made[3], made[2], made[0]};
+        EXPECT_EQ(order, expected) << down;
     }
 }
 
