@@ -107,6 +107,7 @@ public:
     TCoordinate* GetVertex(int index) const override;
     Path Coords() const override { return Ring(); }
     PathView KeptCoords() const override { return Ring(); }
+    double GetRealWholeArea() const override { return SignedRingArea(Ring()); }
     void Reverse() override;
     /// Told by a border whose vertices changed.
     void BorderChanged() { ringStale_ = bordersStale_ = true; }

@@ -161,15 +161,19 @@ const Path& TPolyLineAreaElement::Ring() const
     if (!ringStale_ && ringMoves_ == VertexMoves())
         return ring_;
     std::vector<Path> runs;
+    runs.reserve(sides_.size());
+    size_t total = 0;
     for (const OrientedLine& border : Borders()) {
         Path points = border.line->Coords();
         if (points.empty())
             continue;
         if (!border.forward)
             std::ranges::reverse(points);
+        total += points.size();
         runs.push_back(std::move(points));
     }
     ring_.clear();
+    ring_.reserve(total);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Path& run = runs[i];
         const bool joined = run.back() == runs[(i + 1) % runs.size()].front();

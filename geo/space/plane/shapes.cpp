@@ -27,10 +27,12 @@ bool SegmentMeetsBox(TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box)
     return least <= 0 && most >= 0;
 }
 
-/// The middle of the longest stretch of the level that lies on the area's ground.
-std::optional<TDoubleCoord> MiddleOfWidestStretch(std::span<const Path> rings, double y)
+/// The middle of the longest stretch of the level that lies on the area's ground. `crossings` is room for the
+/// work, kept from level to level.
+std::optional<TDoubleCoord> MiddleOfWidestStretch(std::span<const Path> rings, double y,
+                                                  std::vector<double>& crossings)
 {
-    std::vector<double> crossings;
+    crossings.clear();
     for (const Path& ring : rings) {
         for (size_t i = 1; i < ring.size(); ++i) {
             if (const auto x = CrossingOfLevel(ring[i - 1], ring[i], y))
@@ -165,8 +167,9 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
 
     std::optional<TDoubleCoord> best;
     double mostRoom = 0;
+    std::vector<double> crossings;
     const auto tryLevel = [&](double y) {
-        const auto candidate = MiddleOfWidestStretch(rings, y);
+        const auto candidate = MiddleOfWidestStretch(rings, y, crossings);
         if (!candidate)
             return;
         if (const auto room = RoomBeyond(*candidate, rings, mostRoom)) {
