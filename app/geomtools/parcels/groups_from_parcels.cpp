@@ -130,25 +130,32 @@ bool TCreateSKPfromPAR::CheckParcelyHierarchy()
     return true;
 }
 
+// Every part of the model gets a key: its fixed texts are made once.
 QString TCreateSKPfromPAR::KeyOf(Tgis_ParcelaCast& part)
 {
-    QString key = "nl";
+    static const QString owner = QStringLiteral("VLASTNIK");
+    QString key;
+    key.reserve(32);
     if (FQT) {
         const std::vector<TAreaElement*> areas = AreasOf(part.GetGeometry());
         TRectEntity* frame = areas.empty() ? nullptr : FindEntryAt(*FQT, areas.front()->GetRefPoint());
-        key = frame ? "l" + frame->GetName() : "l-1";
+        key += frame ? QStringLiteral("l") + frame->GetName() : QStringLiteral("l-1");
+    } else {
+        key += QLatin1StringView("nl");
     }
     if (FUseKATPAR_KOD)
         key += QString::number(part.FKATPAR_KOD);
     if (FUseSuperID)
         key += QString::number(part.FSuperID);
     if (FUsePUPFLc)
-        key += part.FPUPFLc ? "1" : "2";
+        key += part.FPUPFLc ? u'1' : u'2';
     else if (FUsePUPFL)
-        key += part.GetParcela() && part.GetParcela()->FPUPFL ? "1" : "2";
+        key += part.GetParcela() && part.GetParcela()->FPUPFL ? u'1' : u'2';
     for (const QString& name : properties_)
         key += part.GetPropertyStringByName(name);
-    return key + "v" + part.GetPropertyStringByName("VLASTNIK");
+    key += u'v';
+    key += part.GetPropertyStringByName(owner);
+    return key;
 }
 
 bool TCreateSKPfromPAR::ResetSkupinyParcel()
