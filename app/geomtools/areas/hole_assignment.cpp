@@ -112,7 +112,9 @@ void TSortAreasByAbsWholeArea::DoIt()
     sized.reserve(areas->ElementsView().size());
     for (TElement* area : areas->ElementsView())
         sized.emplace_back(MeasureRing(area), area);
-    const auto before = [this](const auto& a, const auto& b) { return FDown ? a.first > b.first : a.first < b.first; };
+    const auto before = [this](const auto& a, const auto& b) {
+        return FDown ? a.first > b.first : a.first < b.first;
+    };
     std::ranges::stable_sort(sized, before);
     TSuperList order;
     order.reserve(qsizetype(sized.size()));
