@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "platform/core/pump.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/data_controls.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTest>
+#include <QWindow>
 
 namespace kib::test {
 namespace {
@@ -49,6 +51,26 @@ TEST(RunModal, RisesAboveWindowsThatStayOnTop)
         QDialog dialog;
         RunModal(dialog);
         EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint), shown);
+    }
+}
+
+/// Such as the protocol window, which the lines waiting in the queue bring up after a box has opened.
+TEST(RunModal, RisesAboveAWindowThatStaysOnTopAndAppearsWhileItIsOpen)
+{
+    for (const bool floating : {false, true}) {
+        QWidget later(nullptr, floating ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+        QDialog dialog;
+        Qt::WindowFlags dialogFlags;
+        Qt::WindowFlags screenFlags;
+        const ModalOperator user([&](QDialog& shown) {
+            later.show();
+            ProcessMessages();
+            dialogFlags = shown.windowFlags();
+            screenFlags = shown.windowHandle()->flags();
+        });
+        RunModal(dialog);
+        EXPECT_EQ(dialogFlags.testFlag(Qt::WindowStaysOnTopHint), floating);
+        EXPECT_EQ(screenFlags.testFlag(Qt::WindowStaysOnTopHint), floating);
     }
 }
 
