@@ -321,9 +321,10 @@ void TSerialPort::SetReadRequest(bool request)
     FReadRequest = request;
     if (!request || !GetActive())
         return;
-    // What the driver holds already, without waiting longer than a worker would.
+    // What the driver holds already. Only while nothing at all has arrived is it waited for, and no longer than
+    // a worker would: bytes that wait for the line to go quiet are cut at once.
     if (FPort->bytesAvailable() == 0)
-        FPort->waitForReadyRead(75);
+        FPort->waitForReadyRead(FWaiting.isEmpty() ? 75 : 0);
     FWaiting += FPort->readAll();
     Cut();
 }
