@@ -75,7 +75,9 @@ struct RunningHere {
     const TRynProgram* program = nullptr;
     bool mainThread = false;
 };
-thread_local RunningHere runningHere;
+// Read at every statement: the library is loaded with the program, so its thread's own variables may sit where a
+// thread finds them without asking the loader.
+[[gnu::tls_model("initial-exec")]] thread_local RunningHere runningHere;
 
 /// Every program that runs, on any thread, for the user's break.
 std::mutex runningMutex;
@@ -126,7 +128,7 @@ void PassStatement(int line)
     if (!here.program)
         return;
     // Asking whether messages are due costs more than a simple statement: every sixteenth asks.
-    thread_local unsigned passes = 0;
+    [[gnu::tls_model("initial-exec")]] thread_local unsigned passes = 0;
     if (here.mainThread && (++passes & 15) == 0)
         LetMessagesRun();
     if (here.program->IsTerminated())
