@@ -323,8 +323,9 @@ void TSerialPort::SetReadRequest(bool request)
         return;
     // What the driver holds already. Only while nothing at all has arrived is it waited for, and no longer than
     // a worker would: bytes that wait for the line to go quiet are cut at once.
-    if (FPort->bytesAvailable() == 0)
-        FPort->waitForReadyRead(FWaiting.isEmpty() ? 75 : 0);
+    if (FPort->bytesAvailable() == 0 && !FPort->waitForReadyRead(FWaiting.isEmpty() ? 75 : 0) &&
+        FPort->error() == QSerialPort::TimeoutError)
+        FPort->clearError(); // the wait's time-out is no receive error of the bytes that come next
     FWaiting += FPort->readAll();
     Cut();
 }

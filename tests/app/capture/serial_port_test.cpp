@@ -122,6 +122,26 @@ TEST_F(SerialPort, ClustersArriveAndClosingWithDataFlowingIsQuick)
     feeder.join();
 }
 
+TEST_F(SerialPort, AReadRequestThatFindsNothingLeavesNoErrorOnTheNextCluster)
+{
+    PtyPair wire(folder.Path());
+    ASSERT_TRUE(wire.IsOpen());
+    port->SetCommPort(wire.Port());
+    port->SetActive(true);
+    ASSERT_TRUE(port->GetActive()) << reports.join('\n').toStdString();
+    std::vector<TSerialCluster> clusters;
+    port->OnRxClusterEvent = [&](TSerialPort& p) {
+        while (auto cluster = p.ReadNextCluster())
+            clusters.push_back(std::move(*cluster));
+    };
+    port->SetReadRequest(true);
+    EXPECT_TRUE(clusters.empty());
+    wire.Write("hello");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clusters.empty(); }, 3000));
+    EXPECT_EQ(clusters.front().GetData(), "hello");
+    EXPECT_EQ(clusters.front().GetCCError(), 0) << "the wait's time-out is no receive error";
+}
+
 TEST(SerialPortScript, AScriptOpensAPortAndGetsItsBytesAsAProtocolLine)
 {
     ProgramCopy program;
