@@ -1,5 +1,8 @@
 #include "kernel/reflection/publisher.h"
 
+#include "kernel/reflection/revision.h"
+
+#include <atomic>
 #include <stdexcept>
 
 namespace kib {
@@ -8,7 +11,14 @@ namespace {
 /// The index of a declared property that Commit will publish.
 constexpr int kToBePublished = 0;
 
+std::atomic<unsigned> revision{1};
+
 } // namespace
+
+unsigned DescriptionRevision()
+{
+    return revision.load(std::memory_order_acquire);
+}
 
 // Descriptors are const to everyone but their publisher.
 PublisherBase::PublisherBase(const ClassInfo& info)
@@ -77,6 +87,7 @@ void PublisherBase::Commit(bool mayPublish)
         property.index = entry->second;
         info_.published_[property.index] = &property;
     }
+    revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace kib

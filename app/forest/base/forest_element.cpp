@@ -8,6 +8,7 @@
 #include "kernel/class_registry.h"
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/reflection/revision.h"
 #include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
@@ -23,6 +24,24 @@ constexpr QStringView kDeletedSetPrefix = u"Smazany";
 CodeTableHolder generalHolder;
 CodeTableHolder paradoxHolder;
 CodeTableHolder sqliteHolder;
+
+/// Whether the forest element itself, or one of its ancestors, has a property of that name: the edit mark
+/// passes such a property by. Worked out once for each property while the descriptions stay as they are.
+bool IsGeneralProperty(const PropertyInfo& property)
+{
+    struct Answer {
+        unsigned revision = 0;
+        bool general = false;
+    };
+    thread_local QHash<const PropertyInfo*, Answer> answers;
+    const unsigned revision = DescriptionRevision();
+    Answer& answer = answers[&property];
+    if (answer.revision != revision) {
+        const ClassInfo& forest = TObecnyLesniPrvek::StaticClass();
+        answer = {revision, forest.FindProperty(property.name) || forest.FindPublicProperty(property.name)};
+    }
+    return answer.general;
+}
 
 /// Those of the elements that are forest elements.
 template <class Elements>
@@ -158,8 +177,7 @@ bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() const
 
 void TObecnyLesniPrvek::WritePublished(const PropertyInfo& property, const Value& value)
 {
-    const bool tracked = !FBylEditovan && property.IsReadable() && !StaticClass().FindProperty(property.name) &&
-                         !StaticClass().FindPublicProperty(property.name);
+    const bool tracked = !FBylEditovan && property.IsReadable() && !IsGeneralProperty(property);
     if (!tracked) {
         Inherited::WritePublished(property, value);
         return;

@@ -5,6 +5,7 @@
 #include "app/forest/base/grid_columns.h"
 #include "app/forest/base/recursors.h"
 #include "app/forest/base/string_lists.h"
+#include "kernel/reflection/publisher.h"
 #include "platform/core/scoped_value.h"
 
 namespace kib::test {
@@ -93,6 +94,31 @@ TEST_F(ForestElement, IsFilledFromPairs)
     EXPECT_EQ(std::tuple(root->FVEK, root->FText), std::tuple(70, "dál"));
     EXPECT_EQ(prompt.Texts(),
               QStringList{R"(Do vlastnosti "VEK_XML" prvku jménem "TRow" nejde načíst hodnota "x".)"});
+}
+
+TEST_F(ForestElement, IsMarkedEditedOnlyByAChangeOfItsOwnValues)
+{
+    const auto edited = [](TRow& row, const char* property, const Value& value) {
+        row.SetBylEditovan(false);
+        row.SetPropertyByName(property, value);
+        return row.BylEditovan();
+    };
+    TRow& row = *rows.AddNew("1");
+    EXPECT_FALSE(edited(row, "Text", ""));
+    EXPECT_TRUE(edited(row, "Text", "a"));
+    EXPECT_FALSE(edited(row, "Text", "a"));
+    EXPECT_TRUE(edited(row, "VEK", 4));
+    // What every forest element has is no edit of its values.
+    EXPECT_FALSE(edited(row, "RId", 12));
+    EXPECT_EQ(row.FRId, 12);
+    EXPECT_TRUE(edited(row, "Znacka", "b"));
+
+    // A property that every forest element gains later no longer marks one.
+    Publisher<TObecnyLesniPrvek>::Extend([](Publisher<TObecnyLesniPrvek>& p) {
+        p.Computed("Znacka", [](TObecnyLesniPrvek&) { return QString(); }).Public();
+    });
+    EXPECT_FALSE(edited(row, "Znacka", "c"));
+    EXPECT_EQ(row.FZnacka, "c");
 }
 
 TEST_F(ForestElement, MarksCostNothingUntilSet)

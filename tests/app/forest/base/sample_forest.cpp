@@ -10,6 +10,7 @@ namespace kib::test {
 KIB_PUBLISH(TRow, "Tests")
 {
     p.Field("Text", &TRow::FText);
+    p.Field("Znacka", &TRow::FZnacka);
     p.Field("VEK", &TRow::FVEK);
     p.Field("TV_P", &TRow::FTV_P);
     p.Command("VEK_XML", [](TRow& row, const QString& decades) {

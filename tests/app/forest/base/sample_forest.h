@@ -20,6 +20,8 @@ public:
     bool MaSmazany() override { return HasDeletedElements(); }
 
     QString FText;
+    /// Published on the rows, and on every forest element by the one test that extends them.
+    QString FZnacka;
     int FVEK = 0;
     double FTV_P = 0;
     bool tookStockUnderBark = true;
