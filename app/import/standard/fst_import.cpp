@@ -287,19 +287,26 @@ struct KeyMemo {
     int count = -1;
     bool settled = false;
 
+    /// Equal texts. Those that the memo compares mostly share their data, which answers at once.
+    static bool Same(const QString& one, const QString& other)
+    {
+        return one.size() == other.size() && (one.constData() == other.constData() || one == other);
+    }
+
     /// Whether the level stands as this key left it.
     bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow) const
     {
         const TElement* current = at.GetAktualniPrvek();
-        return set.Get() == &at && element && current == element.Get() && value == key && at.Count() == count &&
-               current->GetName() == name && at.FJmenoStarehoPrvku == previous && designationNow == designation;
+        return set.Get() == &at && element && current == element.Get() && Same(value, key) &&
+               at.Count() == count && Same(current->GetName(), name) && Same(at.FJmenoStarehoPrvku, previous) &&
+               Same(designationNow, designation);
     }
     void Note(TLesniMnozina& at, const QString& key, const QString& designationNow, bool held)
     {
         TElement* current = at.GetAktualniPrvek();
         const bool unchanged = held && current == element.Get() && at.Count() == count && current &&
-                               current->GetName() == name && at.FJmenoStarehoPrvku == previous &&
-                               designationNow == designation;
+                               Same(current->GetName(), name) && Same(at.FJmenoStarehoPrvku, previous) &&
+                               Same(designationNow, designation);
         settled = unchanged;
         if (unchanged)
             return;
