@@ -43,9 +43,11 @@ QString UpravOzn(const QString& designation)
             bare[size_t(taken++)] = character.unicode();
     }
     const QStringView kept(bare.data(), letters);
-    QString aligned(3, u' ');
-    std::ranges::copy(kept, aligned.begin() + (LacksTens(kept) ? 1 : 0));
-    return aligned;
+    std::array<char16_t, 3> aligned{u' ', u' ', u' '};
+    std::copy(bare.begin(), bare.begin() + letters, aligned.begin() + (LacksTens(kept) ? 1 : 0));
+    // A designation that is aligned already is handed back as it is.
+    const QStringView result(aligned.data(), aligned.size());
+    return lower == result ? lower : result.toString();
 }
 
 QString NormalizovaneOzn(const QString& designation)
@@ -61,6 +63,9 @@ QString NormalizujOznBezNuly(const QString& designation)
 
 QString NormalizujOznPSK(const QString& designation)
 {
+    // A designation of a single group is aligned without splitting it.
+    if (!designation.contains(u'/') && !designation.contains(u'\\'))
+        return UpravOzn(designation);
     QStringList parts = NahradZnak(designation, '\\', '/').split('/');
     std::ranges::transform(parts, parts.begin(), UpravOzn);
     return parts.join('/');
