@@ -141,15 +141,21 @@ void TLesniMnozina::AddElement(TElement* element)
         return;
     }
 
-    if (const QString name = element->StoreName() ? element->GetName() : QString();
-        !name.startsWith(FPredponaName))
-        element->SetName(FullName(name));
+    const QString name = element->StoreName() ? element->GetName() : QString();
+    QString fullName;
+    if (!name.startsWith(FPredponaName)) {
+        fullName = FullName(name);
+        element->SetName(fullName);
+    }
     if (!FNechavatJenJedenPrvek || !Contains(element))
         Inherited::AddElement(element);
     if (FNechavatJenJedenPrvek)
         FreeElementsIf([&](TElement* other) { return other != element; });
     FAktualniPrvek = element;
-    FJmenoStarehoPrvku = ShortName(*element);
+    // An element that still holds the very name made for it has the short name that it was made of.
+    const bool named =
+        !name.isEmpty() && !fullName.isEmpty() && element->GetName().constData() == fullName.constData();
+    FJmenoStarehoPrvku = named ? name : ShortName(*element);
 }
 
 TElement* TLesniMnozina::AddNewElement(const QString& name)

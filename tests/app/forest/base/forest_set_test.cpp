@@ -9,8 +9,10 @@ using ForestSet = ForestTest;
 
 TEST_F(ForestSet, NamesItsElementsAndRefusesStrangers)
 {
-    for (const char* name : {"12", "ODD 13", "odd 14"})
+    for (const auto& [name, shortName] : {std::pair{"12", "12"}, {"ODD 13", "13"}, {"odd 14", "odd 14"}}) {
         rows.AddNamed<TRow>(name);
+        EXPECT_EQ(rows.FJmenoStarehoPrvku, shortName);
+    }
     EXPECT_EQ(rows.ZaSebouStr("Name", ","), "ODD 12,ODD 13,ODD odd 14");
 
     EXPECT_EQ(rows.AddNamed<TOwnerEntity>("x"), nullptr);
