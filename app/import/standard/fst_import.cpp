@@ -400,6 +400,18 @@ struct TImportStandardPP_FST::Plan {
     /// The last text repaired from code page 852, which the records of a stand mostly repeat.
     std::optional<std::pair<QString, QString>> repaired;
 
+    /// The last decimal read from a text of its own, which the records of a stand mostly repeat.
+    std::optional<std::pair<QString, double>> decimal;
+
+    double DecimalOf(const QString& value)
+    {
+        if (PlainNumber(value) || value.isEmpty() || value.contains(u' '))
+            return Decimal(value);
+        if (!decimal || !KeyMemo::Same(decimal->first, value))
+            decimal.emplace(value, Decimal(value));
+        return decimal->second;
+    }
+
     const QString& Repaired(const QString& value)
     {
         if (!repaired || repaired->first != value || repaired->first.isNull() != value.isNull())
@@ -649,7 +661,7 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         case Reading::Repaired: step.setter.Set(*target, plan_->Repaired(value)); break;
         case Reading::Integer: step.setter.Set(*target, Integer(name, value)); break;
         case Reading::DigitInteger: step.setter.Set(*target, DigitInteger(value)); break;
-        case Reading::Decimal: step.setter.Set(*target, Decimal(value)); break;
+        case Reading::Decimal: step.setter.Set(*target, plan_->DecimalOf(value)); break;
         case Reading::Compact: step.setter.Set(*target, Compact(value)); break;
         case Reading::WithoutSpaces: step.setter.Set(*target, BezMezer(value)); break;
         }
