@@ -292,12 +292,25 @@ struct KeyMemo {
     {
         return one.size() == other.size() && (one.constData() == other.constData() || one == other);
     }
+    /// The same for a text of the memo, which then shares the data of the other: a level's texts are made
+    /// again by a step that changes nothing, and the next comparison answers at once.
+    static bool Same(const QString& now, QString& kept)
+    {
+        if (now.size() != kept.size())
+            return false;
+        if (now.constData() == kept.constData())
+            return true;
+        if (now != kept)
+            return false;
+        kept = now;
+        return true;
+    }
 
     /// Whether the level stands as this key left it.
-    bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow) const
+    bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow)
     {
         const TElement* current = at.GetAktualniPrvek();
-        return set.Get() == &at && element && current == element.Get() && Same(value, key) &&
+        return set.Get() == &at && element && current == element.Get() && Same(key, value) &&
                at.Count() == count && Same(current->GetName(), name) && Same(at.FJmenoStarehoPrvku, previous) &&
                Same(designationNow, designation);
     }
