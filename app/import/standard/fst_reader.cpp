@@ -300,8 +300,12 @@ void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
     const auto same = [](char byte, QChar character) { return characters[quint8(byte)] == character.unicode(); };
     if (target.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), target.cbegin(), same))
         return;
-    // The text of the record before is written over where nobody else holds it.
-    target.resize(bytes.size());
+    // The text of the record before is written over where nobody else holds it; one that another holds is
+    // left to it, not copied.
+    if (target.isDetached())
+        target.resize(bytes.size());
+    else
+        target = QString(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(target.data());
     for (const char byte : bytes)
         *out++ = characters[quint8(byte)];
