@@ -289,13 +289,19 @@ qint64 SqliteConnection::TotalChanges() const
 void SqliteConnection::Begin()
 {
     ExecuteScript(transactionDepth_ == 0 ? "BEGIN" : "SAVEPOINT nested");
-    ++transactionDepth_;
+    if (transactionDepth_++ == 0)
+        ++transactionsBegun_;
 }
 
 void SqliteConnection::Commit()
 {
     ExecuteScript(transactionDepth_ > 1 ? "RELEASE nested" : "COMMIT");
     transactionDepth_ = std::max(0, transactionDepth_ - 1);
+}
+
+quint64 SqliteConnection::OpenTransaction() const
+{
+    return transactionDepth_ > 0 && !sqlite3_get_autocommit(handle_.get()) ? transactionsBegun_ : 0;
 }
 
 void SqliteConnection::Rollback()

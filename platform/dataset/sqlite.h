@@ -88,6 +88,9 @@ public:
     void Begin();
     void Commit();
     void Rollback();
+    /// A number for the outermost transaction while it is open, new for each; 0 outside one. Within it no
+    /// other connection changes what this one reads.
+    quint64 OpenTransaction() const;
 
 private:
     struct Closer {
@@ -99,6 +102,7 @@ private:
     QString path_;
     std::unique_ptr<sqlite3, Closer> handle_;
     int transactionDepth_ = 0;
+    quint64 transactionsBegun_ = 0;
 };
 
 } // namespace kib

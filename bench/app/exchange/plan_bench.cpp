@@ -106,7 +106,8 @@ void OpenProject(benchmark::State& state)
 
 /// The statistics of an imported SQLite plan with every set switched on: the run and the tables; or the bare
 /// walk of the run, with none. With KIB_STATISTICS_PLAN set the plan's file is copied there first, for the
-/// peer.
+/// peer; with KIB_STATISTICS_TABLES set the run's result tables are copied into that folder at the end, to
+/// compare them between builds.
 void Statistics(benchmark::State& state, bool everySet)
 {
     Workload work(state);
@@ -128,6 +129,12 @@ void Statistics(benchmark::State& state, bool everySet)
     }
     if (!work.prompt.Texts().isEmpty())
         throw Error(work.prompt.Texts().join('\n'));
+    if (const QString copy = qEnvironmentVariable("KIB_STATISTICS_TABLES"); !copy.isEmpty()) {
+        QDir().mkpath(copy);
+        const QDir results(JoinPath(work.plan.Folder(), "vypocty"));
+        for (const QFileInfo& table : results.entryInfoList(QDir::Files))
+            QFile::copy(table.filePath(), JoinPath(copy, table.fileName()));
+    }
     work.Report(state);
 }
 

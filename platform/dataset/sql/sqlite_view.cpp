@@ -3,6 +3,12 @@
 #include "platform/dataset/sql/sql_mapping.h"
 
 namespace kib {
+namespace {
+
+/// Ranges above this many rows keep only their rowids: a compartment's rows are far fewer.
+constexpr size_t kMostKeptRows = 4096;
+
+} // namespace
 
 SqliteTable::QueryView::QueryView(SqliteTable& table, RowOrder order)
     : table_(table), order_(std::move(order)), range_(table.schema_, order_)
@@ -21,7 +27,7 @@ void SqliteTable::QueryView::SetRange(KeyRange range)
     ranged_ = !range.IsOpen();
     range_ = KeyCondition(table_.schema_, order_);
     range_.AddRange(range);
-    rangeRows_.reset();
+    ForgetRangeRows();
     if (ranged_)
         ProvideIndex();
 }
@@ -29,7 +35,9 @@ void SqliteTable::QueryView::SetRange(KeyRange range)
 std::optional<RowId> SqliteTable::QueryView::First()
 {
     table_.Generation();
-    if (!(ranged_ ? rangeRows_ : allRows_))
+    if (ranged_)
+        return Rows().empty() ? std::nullopt : std::optional(Rows().front());
+    if (!allRows_)
         return FirstWhere(range_);
     return Rows().empty() ? std::nullopt : std::optional(Rows().front());
 }
@@ -62,19 +70,45 @@ bool SqliteTable::QueryView::Contains(RowId row)
 
 FieldValue SqliteTable::QueryView::Read(RowId row, int column)
 {
+    if (const FieldValue* kept = KeptValues(row))
+        return kept[column];
     if (const std::pair wanted(row, table_.Generation()); valuesOf_ != wanted) {
-        const std::vector<FieldDef>& columns = table_.schema_.columns;
         SqliteStatement& statement =
             table_.Statement("SELECT * FROM " + table_.quotedName_ + " WHERE rowid = ?");
         statement.Bind(0, row);
-        const bool found = statement.Step();
-        values_.resize(columns.size());
-        for (int i = 0; i < int(columns.size()); ++i)
-            values_[i] = found ? FromStored(columns[i], statement.Value(i)) : FieldValue();
+        values_.assign(table_.schema_.columns.size(), FieldValue());
+        if (statement.Step())
+            ReadColumns(statement, 0, values_.data());
         statement.Reset();
         valuesOf_ = wanted;
     }
     return values_[column];
+}
+
+void SqliteTable::QueryView::ReadColumns(SqliteStatement& statement, int first, FieldValue* values) const
+{
+    const std::vector<FieldDef>& columns = table_.schema_.columns;
+    for (int i = 0; i < int(columns.size()); ++i)
+        values[i] = FromStored(columns[i], statement.Value(first + i));
+}
+
+const FieldValue* SqliteTable::QueryView::KeptValues(RowId row)
+{
+    if (!ranged_ || !rangeRows_ || rangeValuesOf_ != std::pair(table_.Generation(), OpenTransaction()))
+        return nullptr;
+    const std::vector<RowId>& rows = *rangeRows_;
+    // The cursor mostly reads the row it read last or the next one.
+    size_t position = lastKept_;
+    if (position >= rows.size() || rows[position] != row) {
+        if (position + 1 < rows.size() && rows[position + 1] == row)
+            ++position;
+        else if (const auto found = std::ranges::find(rows, row); found != rows.end())
+            position = size_t(found - rows.begin());
+        else
+            return nullptr;
+    }
+    lastKept_ = position;
+    return rangeValues_.data() + position * table_.schema_.columns.size();
 }
 
 int SqliteTable::QueryView::PositionOf(RowId row, int hint)
@@ -89,7 +123,14 @@ int SqliteTable::QueryView::PositionOf(RowId row, int hint)
 void SqliteTable::QueryView::ForgetRows()
 {
     allRows_.reset();
+    ForgetRangeRows();
+}
+
+void SqliteTable::QueryView::ForgetRangeRows()
+{
     rangeRows_.reset();
+    rangeValues_.clear();
+    rangeValuesOf_.reset();
 }
 
 void SqliteTable::QueryView::RowUpdated(const RowChanges& changes)
@@ -104,19 +145,55 @@ void SqliteTable::QueryView::RowDeleted(RowId row)
         if (*list)
             std::erase(**list, row);
     }
+    rangeValues_.clear();
+    rangeValuesOf_.reset();
 }
 
 const std::vector<RowId>& SqliteTable::QueryView::Rows()
 {
     table_.Generation();
-    RowList& list = ranged_ ? rangeRows_ : allRows_;
-    if (!list) {
+    if (ranged_) {
+        if (!rangeRows_)
+            ListRange();
+        return *rangeRows_;
+    }
+    if (!allRows_) {
         std::vector<RowId> rows;
         for (SqliteStatement& statement = Select(range_, ""); statement.Step();)
             rows.push_back(statement.Integer(0));
-        list = std::move(rows);
+        allRows_ = std::move(rows);
     }
-    return *list;
+    return *allRows_;
+}
+
+/// A range is mostly listed to be walked, and each row of it read: its values come in the same query.
+void SqliteTable::QueryView::ListRange()
+{
+    const size_t columns = table_.schema_.columns.size();
+    const std::pair kept(table_.Generation(), OpenTransaction());
+    std::vector<RowId> rows;
+    std::vector<FieldValue> values;
+    // Outside a transaction another program may change a row before the cursor reaches it.
+    bool keeping = kept.second != 0;
+    SqliteStatement& statement = table_.Statement("SELECT rowid, * FROM " + table_.quotedName_ + " WHERE " +
+                                                  range_.Sql() + orderSql_);
+    for (statement.BindAll(range_.Parameters()); statement.Step();) {
+        rows.push_back(statement.Integer(0));
+        if (keeping && rows.size() > kMostKeptRows) {
+            keeping = false;
+            values = {};
+        }
+        if (keeping) {
+            values.resize(rows.size() * columns);
+            ReadColumns(statement, 1, values.data() + (rows.size() - 1) * columns);
+        }
+    }
+    rangeRows_ = std::move(rows);
+    if (keeping) {
+        rangeValues_ = std::move(values);
+        rangeValuesOf_ = kept;
+    }
+    lastKept_ = 0;
 }
 
 std::optional<RowId> SqliteTable::QueryView::FirstWhere(const KeyCondition& condition)

@@ -6,7 +6,8 @@
 namespace kib {
 
 /// Searches by WHERE clauses. It holds one row's values and, once the cursor steps or counts, the range's
-/// rowids.
+/// rowids. Within a transaction, a range of no more than a few thousand rows also keeps the values of its
+/// rows, read in the same query, until the table next changes or the transaction ends.
 class SqliteTable::QueryView : public RowView {
 public:
     QueryView(SqliteTable& table, RowOrder order);
@@ -30,9 +31,16 @@ private:
     using RowList = std::optional<std::vector<RowId>>;
 
     const std::vector<RowId>& Rows();
+    void ListRange();
+    void ForgetRangeRows();
     std::optional<RowId> FirstWhere(const KeyCondition& condition);
     SqliteStatement& Select(const KeyCondition& condition, const char* tail);
     void ProvideIndex();
+    /// Fills `values` with the row's columns from `first` on.
+    void ReadColumns(SqliteStatement& statement, int first, FieldValue* values) const;
+    quint64 OpenTransaction() const { return table_.Connection().OpenTransaction(); }
+    /// The values of the range's row, if the list of the range still holds them.
+    const FieldValue* KeptValues(RowId row);
 
     SqliteTable& table_;
     RowOrder order_;
@@ -43,6 +51,12 @@ private:
     /// The list of the whole table outlasts ranges, so that cancelling one costs nothing.
     RowList allRows_;
     RowList rangeRows_;
+    /// The columns of each row of rangeRows_, one row after another, and the generation and transaction
+    /// they belong to.
+    std::vector<FieldValue> rangeValues_;
+    std::optional<std::pair<quint64, quint64>> rangeValuesOf_;
+    /// Where in rangeRows_ the last row was read.
+    size_t lastKept_ = 0;
 
     std::vector<FieldValue> values_;
     /// The row and the generation that `values_` belong to.

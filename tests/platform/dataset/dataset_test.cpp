@@ -233,6 +233,39 @@ TEST_P(DatasetTest, ViewsOfOneTableSeeEachOther)
     EXPECT_EQ(Notes(), "d a b c e f");
 }
 
+TEST_P(DatasetTest, ARangeThatWasReadShowsLaterChanges)
+{
+    Dataset other(database_, "stand", kKey);
+    other.Open();
+    {
+        Transaction transaction(*database_);
+        other.SetRange({1});
+        EXPECT_EQ(Column(other, "NOTE"), "a b c");
+
+        ASSERT_TRUE(table_.FindKey({1, "A", 2}));
+        table_.Edit();
+        table_["NOTE"].SetString("x");
+        table_.Post();
+        EXPECT_EQ(Column(other, "NOTE"), "a x c");
+        table_.Delete();
+        EXPECT_EQ(Column(other, "NOTE"), "a c");
+
+        other.Last();
+        other.Edit();
+        other["NOTE"].SetString("y");
+        other.Post();
+        EXPECT_EQ(Column(other, "NOTE"), "a y");
+        other.SetRange({1});
+        EXPECT_EQ(Column(other, "NOTE"), "a y");
+        transaction.Commit();
+    }
+    if (GetParam() != StoreKind::Sqlite)
+        return;
+    // The same file changed through a connection of its own, once the transaction is over.
+    SqliteConnection(folder_.Path("plan.s3db")).Execute("UPDATE stand SET NOTE = 'z' WHERE NOTE = 'a'");
+    EXPECT_EQ(Column(other, "NOTE"), "z y");
+}
+
 TEST_P(DatasetTest, DetailsFollowTheirMastersSixDeep)
 {
     std::array<Dataset, 7> levels;
