@@ -61,20 +61,25 @@ int TStatistickyRadek::Slot(const QString& field) const
 
 int TStatistickyRadek::Slot(const char* field) const
 {
+    // A field keeps its slot once it has one.
+    static RecentByAddress<int> recent;
     static std::map<const ClassInfo*, QHash<const char*, int>> slots;
     static const ClassInfo* lastClass = nullptr;
     static QHash<const char*, int>* lastFields = nullptr;
-    if (&Class() != lastClass) {
-        lastClass = &Class();
+    const ClassInfo& of = Class();
+    if (const int* kept = recent.Find(of, field))
+        return *kept;
+    if (&of != lastClass) {
+        lastClass = &of;
         lastFields = &slots[lastClass];
     }
     if (const auto found = lastFields->constFind(field); found != lastFields->cend())
-        return *found;
+        return recent.Keep(of, field, *found);
     const int slot = Slot(QString::fromLatin1(field));
     // Slot(QString) may have moved to another class's table; this one's stays.
-    slots[&Class()].insert(field, slot);
+    slots[&of].insert(field, slot);
     lastClass = nullptr;
-    return slot;
+    return recent.Keep(of, field, slot);
 }
 
 void TStatistickyRadek::Put(std::size_t slot, const QVariant& value)

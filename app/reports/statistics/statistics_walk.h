@@ -75,6 +75,36 @@ inline QString Zero(int value, int width)
     return DoplnZleva(QString::number(value), width, u'0');
 }
 
+/// What a lookup by a class and the address of a literal name found, for the last few hundred such pairs, each
+/// in the place that its addresses give it. It stands in front of a slower search whose answer for a pair never
+/// changes.
+template <class Found>
+class RecentByAddress {
+public:
+    const Found* Find(const ClassInfo& of, const char* name) const
+    {
+        const Entry& entry = entries_[PlaceOf(of, name)];
+        return entry.of == &of && entry.name == name ? &entry.found : nullptr;
+    }
+    const Found& Keep(const ClassInfo& of, const char* name, const Found& found)
+    {
+        return (entries_[PlaceOf(of, name)] = {&of, name, found}).found;
+    }
+
+private:
+    struct Entry {
+        const ClassInfo* of = nullptr;
+        const char* name = nullptr;
+        Found found{};
+    };
+    static std::size_t PlaceOf(const ClassInfo& of, const char* name)
+    {
+        return ((quintptr(name) >> 3) ^ (quintptr(&of) >> 6)) % kSize;
+    }
+    static constexpr std::size_t kSize = 512;
+    std::array<Entry, kSize> entries_;
+};
+
 /// A value by its name, also one that scripts find but the published list leaves out (the land areas of a
 /// stand, such as PorostniPuda). The sets read some thirty values of each storey, so each name is looked up
 /// once per class, by the address of its text.
@@ -84,17 +114,11 @@ inline Value ValueOf(TElement& element, const char* property)
         const PropertyInfo* info = nullptr;
         bool published = false;
     };
-    struct Recent {
-        const ClassInfo* of = nullptr;
-        const char* property = nullptr;
-        Found found;
-    };
     static QHash<QPair<const ClassInfo*, const char*>, Found> cache;
-    // The last few hundred pairs stand in front of the hash, each in the place that its addresses give it.
-    static std::array<Recent, 512> recent;
+    static RecentByAddress<Found> recent;
     const ClassInfo& of = element.Class();
-    Recent& place = recent[((quintptr(property) >> 3) ^ (quintptr(&of) >> 6)) % recent.size()];
-    if (place.of != &of || place.property != property) {
+    const Found* kept = recent.Find(of, property);
+    if (!kept) {
         auto found = cache.constFind({&of, property});
         if (found == cache.cend()) {
             const QString name = QString::fromLatin1(property);
@@ -105,12 +129,11 @@ inline Value ValueOf(TElement& element, const char* property)
                 made.info = of.FindPublicProperty(name);
             found = cache.insert({&of, property}, made);
         }
-        place = {&of, property, *found};
+        kept = &recent.Keep(of, property, *found);
     }
-    const Found& found = place.found;
-    if (!found.info)
+    if (!kept->info)
         return Value();
-    return found.published ? ReadPropertyValue(element, *found.info) : found.info->Get(element);
+    return kept->published ? ReadPropertyValue(element, *kept->info) : kept->info->Get(element);
 }
 inline int IntOf(TElement& element, const char* property);
 inline double RealOf(TElement& element, const char* property);
