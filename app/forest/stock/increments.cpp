@@ -10,9 +10,14 @@ namespace kib {
 
 namespace {
 
+int OnReducedArea(const Increments& perHectare, int Increments::*increment, double reducedArea)
+{
+    return RoundToInt(perHectare.*increment * reducedArea);
+}
+
 int OnReducedArea(TDrevina& row, int Increments::*increment)
 {
-    return RoundToInt(TableIncrements(row).*increment * RedukovanaPlocha(row));
+    return OnReducedArea(TableIncrements(row), increment, RedukovanaPlocha(row));
 }
 
 } // namespace
@@ -39,6 +44,15 @@ int CPPSkut(TDrevina& row)
 int PMPSkut(TDrevina& row)
 {
     return OnReducedArea(row, &Increments::meanAtRotation);
+}
+
+ReducedAreaIncrements IncrementsOnReducedArea(TDrevina& row)
+{
+    const Increments perHectare = TableIncrements(row);
+    const double area = RedukovanaPlocha(row);
+    return {.current = row.GetDR_ZAS_CEL() > 0 ? OnReducedArea(perHectare, &Increments::current, area) : 0,
+            .totalMean = OnReducedArea(perHectare, &Increments::totalMean, area),
+            .meanAtRotation = OnReducedArea(perHectare, &Increments::meanAtRotation, area)};
 }
 
 int GetDR_CBP(TDrevina& row)

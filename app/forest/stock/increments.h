@@ -14,6 +14,14 @@ int BeznyPrirSkut(TDrevina& row);
 int CPPSkut(TDrevina& row);
 int PMPSkut(TDrevina& row);
 
+/// The three of them from one lookup of the growth table, for a walk that wants them all.
+struct ReducedAreaIncrements {
+    int current = 0;
+    int totalMean = 0;
+    int meanAtRotation = 0;
+};
+ReducedAreaIncrements IncrementsOnReducedArea(TDrevina& row);
+
 /// The current increment in the three digits that the exchange format has for it. The user is told of more.
 int GetDR_CBP(TDrevina& row);
 

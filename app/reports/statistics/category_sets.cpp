@@ -2,6 +2,8 @@
 // status and protection, and sum felling volumes by species and age class.
 
 #include "app/forest/base/bark_switch.h"
+#include "app/forest/stock/increments.h"
+#include "app/forest/stock/row_stock.h"
 #include "app/reports/statistics/statistics_walk.h"
 #include "kernel/class_registry.h"
 #include "platform/core/error.h"
@@ -197,10 +199,12 @@ void CollectIncrements(TStatistickaMnozina& set, TOddeleni& compartment)
             row.Set("NZvlSt", QString());
             row.Set("NKtg", category);
             const auto add = [&](const char* field, double amount) { AddTo(row, field, amount); };
-            add("NCBP", IntOf(*species, "BeznyPrirSkut"));
-            add("NPMP", IntOf(*species, "PMPSkut"));
-            add("NCPP", IntOf(*species, "CPPSkut"));
-            const double reduced = RealOf(*species, "RedukovanaPlocha");
+            // BeznyPrirSkut, PMPSkut and CPPSkut, from one lookup of the growth table.
+            const ReducedAreaIncrements increments = IncrementsOnReducedArea(*species);
+            add("NCBP", increments.current);
+            add("NPMP", increments.meanAtRotation);
+            add("NCPP", increments.totalMean);
+            const double reduced = RedukovanaPlocha(*species);
             add("NPrPlo", reduced);
             add("NSumVek", reduced * age);
         }

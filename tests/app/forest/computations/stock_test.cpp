@@ -1,5 +1,7 @@
 #include "app/codelists/mensuration/volumes.h"
+#include "app/codelists/tables/code_tables.h"
 #include "app/forest/base/bark_switch.h"
+#include "app/forest/stock/increments.h"
 #include "app/forest/stock/row_fellings.h"
 #include "app/forest/stock/row_stock.h"
 #include "app/forest/stock/scenarios.h"
@@ -7,6 +9,7 @@
 #include "app/forest/stock/storey_fellings.h"
 #include "app/forest/stock/storey_stock.h"
 #include "stand_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace kib::test {
 namespace {
@@ -88,6 +91,42 @@ TEST_F(Stock, ARowOutsideAStoreyCanBeRead)
 {
     const Owned<TDrevina> row = New<TDrevina>();
     EXPECT_EQ(Get(Set(*row, kSpruce), "ZAKM_DRV RedukovanaPlocha SpocteneDR_TV CPPSkut"), "0 0 0 0");
+}
+
+TEST_F(Stock, TheIncrementsTogetherAreThoseOneByOne)
+{
+    const TempFolder folder;
+    const DatabasePtr database = Database::Sqlite(folder.Path("codes.s3db"), SqliteMode::Create);
+    database->CreateTable({"RustTab",
+                           {TextColumn("DR_ZKR", 3), IntegerColumn("BONITA"), IntegerColumn("VEK"),
+                            IntegerColumn("VEK_PRED"), IntegerColumn("BEZNPRIR"), IntegerColumn("Z_HR_H"),
+                            IntegerColumn("CELKPROD")}});
+    TMujTFDQueryTTable growth(database, "RustTab");
+    growth.Open();
+    growth.Append();
+    for (const auto& [column, value] : {std::pair{"DR_ZKR", "SM"}, {"BONITA", "28"}, {"VEK", "90"},
+                                        {"VEK_PRED", "110"}, {"BEZNPRIR", "9"}, {"Z_HR_H", "700"},
+                                        {"CELKPROD", "1200"}})
+        growth[column].SetString(value);
+    growth.Post();
+    const ScopedValue kind(AktualniTypDatLHP, TTypDatLHP::voq98);
+    const auto holder = New<tciselnik_TB>();
+    holder->SetTable(CodeTable::TB_RustTab, &growth);
+    SetCurrentParadoxHolder(holder.Get());
+
+    Set(*group, "PSK_P=3");
+    TEtaz& storey = AddStorey("VEK=90 ZAKM=10 ETAZ_PP=10 OBMYTI=110");
+    for (const char* cells : {"DR_ZAS_CEL=500", "DR_ZAS_CEL=0"}) {
+        SCOPED_TRACE(cells);
+        TDrevina& row = Set(AddRow(storey, kSpruce + "BON_A=28 ZAST=100"), cells);
+        const ReducedAreaIncrements together = IncrementsOnReducedArea(row);
+        const std::string oneByOne = Get(row, "BeznyPrirSkut CPPSkut PMPSkut");
+        EXPECT_EQ(std::to_string(together.current) + ' ' + std::to_string(together.totalMean) + ' ' +
+                      std::to_string(together.meanAtRotation),
+                  oneByOne);
+        EXPECT_EQ(oneByOne.starts_with("0 "), QString(cells) == "DR_ZAS_CEL=0");
+        EXPECT_FALSE(oneByOne.ends_with(" 0 0"));
+    }
 }
 
 TEST_F(Stock, EditingTwinsMarkOnlyAChange)
