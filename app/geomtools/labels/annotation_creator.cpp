@@ -1,5 +1,7 @@
 #include "app/geomtools/labels/annotation_creator.h"
 
+#include "app/geomtools/labels/fetch_ahead.h"
+
 #include "draw/geometry/segments.h"
 #include "geo/space/area_element.h"
 #include "geo/space/quad_tree_tools.h"
@@ -91,8 +93,12 @@ void TCreateTextAnnotation::DoIt()
     // walks: the elements are labelled, and a label loses at most leader lines. So they go over lists of the
     // elements as they are, without a weak reference to each.
     SetProgressText("Kontrola a doplnění textů...");
-    for (TElement* element : layer->Elements()) {
-        LabelElement(*element);
+    const TSuperList listed = layer->Elements();
+    const std::span<TElement* const> elements(listed.constData(), size_t(listed.size()));
+    ShapesAhead<TElement> elementsAhead(elements);
+    for (size_t index = 0; index < elements.size(); ++index) {
+        elementsAhead.At(index);
+        LabelElement(*elements[index]);
         progress.Step();
     }
 
@@ -101,8 +107,12 @@ void TCreateTextAnnotation::DoIt()
         const auto* annotation = As<TGeometryTextAnnotation>(element);
         return annotation && !LabelsAnything(*annotation);
     });
-    for (TElement* element : collection_->Elements()) {
-        if (auto* annotation = As<TGeometryTextAnnotation>(element))
+    const TSuperList finished = collection_->Elements();
+    const std::span<TElement* const> labels(finished.constData(), size_t(finished.size()));
+    LabelsAhead labelsAhead(labels);
+    for (size_t index = 0; index < labels.size(); ++index) {
+        labelsAhead.At(index);
+        if (auto* annotation = As<TGeometryTextAnnotation>(labels[index]))
             Finish(*annotation);
     }
     collection_->Update();
@@ -139,8 +149,11 @@ bool TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
     // while their parts go. The same look tells whether any label holds a lost anchor.
     std::vector<Ref<TGeometryTextAnnotation>> holding;
     bool anchors = false;
-    for (TElement* element : collection_->ElementsView()) {
-        auto* annotation = As<TGeometryTextAnnotation>(element);
+    const std::span<TElement* const> labels = collection_->ElementsView();
+    LabelsAhead labelsAhead(labels);
+    for (size_t index = 0; index < labels.size(); ++index) {
+        labelsAhead.At(index);
+        auto* annotation = As<TGeometryTextAnnotation>(labels[index]);
         if (!annotation)
             continue;
         bool strays = false;

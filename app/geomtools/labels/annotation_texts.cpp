@@ -1,5 +1,7 @@
 #include "app/geomtools/labels/annotation_texts.h"
 
+#include "app/geomtools/labels/fetch_ahead.h"
+
 #include "app/gis/forest/stands.h"
 #include "app/mapview/elements/annotations.h"
 #include "geo/space/area_element.h"
@@ -228,7 +230,13 @@ std::vector<TKavonTextElement*> TCreateTextAnnotationFromTextsAndLines::Measured
 {
     const std::array kinds = {FStyle, FAltStyle, FStyle1, FAltStyle1};
     std::vector<TKavonTextElement*> texts;
+    // An entity that lists its elements by other means is walked without asking ahead.
+    const std::span<TElement* const> listed = FTexts->ElementsView();
+    const bool ahead = int(listed.size()) == FTexts->Count();
+    ShapesAhead<TElement> textsAhead(listed);
     for (int index = 0; index < FTexts->Count(); ++index) {
+        if (ahead)
+            textsAhead.At(size_t(index));
         TElement* element = FTexts->Get(index);
         if (auto* text = As<TKavonTextElement>(element)) {
             if (std::ranges::find(kinds, int(text->FDruh)) != kinds.end() && CHeckTextRectangle(text))
@@ -245,9 +253,13 @@ void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
     FLevelQT = {};
     levelEntries_ = As<TEntity>(GetInput())->ElementsOf<TRectEntity>();
     levelIndex_.reset();
+    foreseen_ = {};
     std::vector<TDoubleRect> boxes;
     boxes.reserve(levelEntries_.size());
-    for (const TRectEntity* entry : levelEntries_) {
+    ShapesAhead<TRectEntity> entriesAhead(levelEntries_);
+    for (size_t index = 0; index < levelEntries_.size(); ++index) {
+        entriesAhead.At(index);
+        const TRectEntity* entry = levelEntries_[index];
         if (!entry->GetIsValid())
             break;
         boxes.push_back(entry->GetDoubleRect());
@@ -276,6 +288,49 @@ TRectEntityQTree& TCreateTextAnnotationFromTextsAndLines::LevelQT()
     return *FLevelQT;
 }
 
+void TCreateTextAnnotationFromTextsAndLines::Foresee(std::span<TKavonTextElement* const> texts, size_t index)
+{
+    if (!levelIndex_)
+        return;
+    // The centre of the text four ahead is searched, and the entries found are then fetched one link
+    // further at each text that the walk places, as a hit test reads them: the entry, its shape, the
+    // shape's rectangle and outline.
+    constexpr size_t kLead = 4;
+    const auto slot = [&](size_t steps) -> Foreseen* {
+        Foreseen& ahead = foreseen_[(index + steps) % foreseen_.size()];
+        return index + steps < texts.size() && ahead.kept && ahead.text == texts[index + steps] ? &ahead : nullptr;
+    };
+    if (index + kLead < texts.size()) {
+        Foreseen& ahead = foreseen_[(index + kLead) % foreseen_.size()];
+        ahead.text = texts[index + kLead];
+        ahead.point = ahead.text->GetDoubleRect().Center();
+        ahead.positions.clear();
+        ahead.shapes.clear();
+        levelIndex_->Query(TDoubleRect::Spanning(ahead.point, ahead.point),
+                           [&](int position) { ahead.positions.push_back(position); });
+        ahead.kept = true;
+        for (const int position : ahead.positions)
+            PrefetchBytes(levelEntries_[size_t(position)], 128);
+    }
+    if (Foreseen* ahead = slot(3)) {
+        for (const int position : ahead->positions) {
+            const auto* element = As<TGeometryElement>(levelEntries_[size_t(position)]);
+            if (const TGeometry* shape = element ? element->GetGeometry() : nullptr) {
+                ahead->shapes.push_back(shape);
+                PrefetchBytes(shape, 128);
+            }
+        }
+    }
+    if (const Foreseen* ahead = slot(2)) {
+        for (const TGeometry* shape : ahead->shapes)
+            shape->PrefetchParts(2);
+    }
+    if (const Foreseen* ahead = slot(1)) {
+        for (const TGeometry* shape : ahead->shapes)
+            shape->PrefetchParts(3);
+    }
+}
+
 TGeometryElement* TCreateTextAnnotationFromTextsAndLines::ElementAt(TDoubleCoord point)
 {
     return HitAt(point).element;
@@ -289,13 +344,22 @@ TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLin
     // entry alone, that order does not matter.
     TRectEntity* hit = nullptr;
     bool several = false;
-    levelIndex_->Query(TDoubleRect::Spanning(point, point), [&](int position) {
+    const auto test = [&](int position) {
         TRectEntity* entry = levelEntries_[size_t(position)];
         if (several || !entry->IsHitByXY(point.X, point.Y, 0))
             return;
         several = hit != nullptr;
         hit = entry;
+    };
+    const auto ahead = std::ranges::find_if(foreseen_, [&](const Foreseen& each) {
+        return each.kept && each.point == point;
     });
+    if (ahead != foreseen_.end()) {
+        ahead->kept = false;
+        std::ranges::for_each(ahead->positions, test);
+    } else {
+        levelIndex_->Query(TDoubleRect::Spanning(point, point), test);
+    }
     if (several)
         return {As<TGeometryElement>(FindEntryAt(LevelQT(), point))};
     return {As<TGeometryElement>(hit), true};
@@ -546,20 +610,26 @@ std::vector<TKavonTextElement*> TCreateTextAnnotationFromTextsAndLines::PlaceTex
     usedLines_ = New<TOwnerEntity>();
     // Both passes go from the last text to the first; a text that is placed leaves the list.
     std::ranges::reverse(texts);
-    const auto placeEach = [&](auto place) {
+    // The first pass finds the element at each text's centre: the texts ahead are searched ahead.
+    const auto placeEach = [&](auto place, bool foresee) {
         std::vector<TKavonTextElement*> left;
-        for (TKavonTextElement* text : texts) {
-            if (!place(*text))
-                left.push_back(text);
+        const std::span<TKavonTextElement* const> walked(texts);
+        ShapesAhead<TKavonTextElement> textsAhead(walked, foresee ? 4 : 0);
+        for (size_t index = 0; index < texts.size(); ++index) {
+            textsAhead.At(index);
+            if (foresee)
+                Foresee(walked, index);
+            if (!place(*texts[index]))
+                left.push_back(texts[index]);
         }
         texts = std::move(left);
     };
     placeEach([&](TKavonTextElement& text) {
         return PlaceLinked(text) || PlaceByPosition(text) || PlaceByLeader(text);
-    });
+    }, true);
     if (!FNoFous && usedLines_->Count() < FLIN->Count())
         ProposeLeaders();
-    placeEach([&](TKavonTextElement& text) { return PlaceNearby(text); });
+    placeEach([&](TKavonTextElement& text) { return PlaceNearby(text); }, false);
     std::ranges::reverse(texts);
     if (FNSL)
         FreeElement(FNSL);

@@ -88,6 +88,9 @@ private:
         bool tested = false;
     };
     Hit HitAt(TDoubleCoord point);
+    /// While a walk over the texts is at `index`, searches the packed index at the centre of a text ahead and
+    /// asks the processor for what the hit tests will read of the entries found for those nearer.
+    void Foresee(std::span<TKavonTextElement* const> texts, size_t index);
     /// LEVEL QT, made when a search first needs its order.
     TRectEntityQTree& LevelQT();
 
@@ -98,6 +101,16 @@ private:
     /// without the tree; none where an entry has no valid rectangle.
     std::vector<TRectEntity*> levelEntries_;
     std::optional<BoxIndex> levelIndex_;
+    /// The index's answers at the centres of texts ahead of the walk, each kept until a search at the same
+    /// point takes it; the index does not change during the run, so the answer is the search's own.
+    struct Foreseen {
+        const TKavonTextElement* text = nullptr;
+        TDoubleCoord point;
+        QVarLengthArray<int, 4> positions;
+        QVarLengthArray<const TGeometry*, 4> shapes;
+        bool kept = false;
+    };
+    std::array<Foreseen, 8> foreseen_;
     Owned<TRectEntityQTree> FLinkQT;
     Owned<TRectEntityQTree> FLinQT;
     Owned<TOwnerEntity> usedLines_;

@@ -225,6 +225,33 @@ TEST_F(LabelsTest, ATextOverAPieceOfAGroupLabelsThatPiece)
     }
 }
 
+// Many texts, in an order unlike the layer's, each come back as the label of the group under them, as the
+// search at each text's centre runs ahead of the texts being placed.
+TEST_F(LabelsTest, ManyTextsInAnyOrderEachLabelTheGroupUnderThem)
+{
+    constexpr int kGroups = 16;
+    for (int index = 0; index < kGroups; ++index)
+        Group(QString::number(index + 1), index * 200);
+    for (const int index : {5, 12, 0, 15, 7, 3, 9, 1, 14, 11, 6, 2, 13, 8, 4, 10})
+        Text(QString::number(index + 1), 4)->SetStartPoint({index * 200.0 + 40, 48});
+
+    auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
+    const auto reader = Reader(groups, texts, back);
+    reader->DoIt();
+
+    EXPECT_EQ(reader->FTXT->Count(), 0);
+    ASSERT_EQ(back->Count(), kGroups);
+    for (auto* label : back->ElementsOf<TGeometryTextAnnotation>()) {
+        auto* part = label->FindElementClass<TGeometry>();
+        auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
+        ASSERT_TRUE(group);
+        const int number = group->GetSkupina().toInt();
+        EXPECT_EQ(label->GetText(), QString::number(number));
+        EXPECT_TRUE(label->FVisible) << number;
+        EXPECT_EQ(label->GetRefPoint(), TDoubleCoord((number - 1) * 200.0 + 40, 48)) << number;
+    }
+}
+
 // The texts that find no place stay in TXT, in the drawing's order; those of other kinds never enter it.
 TEST_F(LabelsTest, TextsThatFindNoPlaceStayInTxtInTheirOrder)
 {
