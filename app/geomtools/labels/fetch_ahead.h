@@ -56,7 +56,8 @@ private:
 };
 
 /// The same for a walk over labels: the label; its list of children and the anchor of its rectangle; its
-/// first child, which is the labelled part, and its rectangle; the part's rectangle and outline.
+/// first child, which is the labelled part, and its rectangle; the anchor of the part's rectangle, its outline
+/// and the element that owns it; the part's rectangle.
 class LabelsAhead {
 public:
     explicit LabelsAhead(std::span<TElement* const> labels) : labels_(labels) {}
@@ -81,8 +82,12 @@ public:
             PrefetchBytes(part, kStart);
             label->PrefetchParts(3);
         }
-        if (const TElement* part = Slot(parts_, index + 2))
+        if (const TElement* part = Slot(parts_, index + 2)) {
             part->PrefetchParts(2);
+            // The element that owns the part, which the label's text and the look for stray parts read.
+            if (const auto owners = part->Owners(); !owners.empty())
+                PrefetchBytes(owners.front(), kStart);
+        }
         if (const TElement* part = Slot(parts_, index + 1))
             part->PrefetchParts(3);
     }
