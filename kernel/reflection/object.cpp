@@ -1,11 +1,14 @@
 #include "kernel/reflection/object.h"
 
+#include "kernel/block_pool.h"
 #include "kernel/reflection/class_info.h"
 #include "platform/core/error.h"
 
 #include <QHash>
 
 #include <limits>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace kib {
@@ -33,6 +36,24 @@ int NextHandle()
 
 namespace {
 
+/// Elements come and go by the million, most with an anchor: anchors come from a pool of their own.
+BlockPool& AnchorPool()
+{
+    static BlockPool pool(sizeof(detail::Anchor), alignof(detail::Anchor));
+    return pool;
+}
+
+detail::Anchor* NewAnchor(Object* object)
+{
+    return new (AnchorPool().Allocate()) detail::Anchor{.object = object};
+}
+
+void DeleteAnchor(detail::Anchor* anchor) noexcept
+{
+    static_assert(std::is_trivially_destructible_v<detail::Anchor>);
+    AnchorPool().Release(anchor);
+}
+
 /// Anchors given back, for the next element to take. A walk over the map references each element it visits
 /// for as long as it stands on it; with the anchors reused, that costs no allocation and stays in the cache.
 /// Each thread has its own; once a thread's are gone (its end, or the program's), anchors are plain again.
@@ -44,14 +65,14 @@ public:
     {
         gone_ = true;
         for (detail::Anchor* anchor : spare_)
-            delete anchor;
+            DeleteAnchor(anchor);
     }
 
     static detail::Anchor* Take(Object* object)
     {
         SpareAnchors* spares = Here();
         if (!spares || spares->spare_.empty())
-            return new detail::Anchor{.object = object};
+            return NewAnchor(object);
         detail::Anchor* anchor = spares->spare_.back();
         spares->spare_.pop_back();
         *anchor = {.object = object};
@@ -63,7 +84,7 @@ public:
         if (SpareAnchors* spares = Here(); spares && spares->spare_.size() < kMostKept)
             spares->spare_.push_back(anchor);
         else
-            delete anchor;
+            DeleteAnchor(anchor);
     }
 
 private:

@@ -1,0 +1,154 @@
+#include "kernel/block_pool.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace kib {
+namespace {
+
+/// Slabs are large enough that the general allocator maps each on its own.
+constexpr std::size_t kSlabBytes = 256 * 1024;
+/// The few classes that keep pools of their own.
+constexpr int kMostPools = 8;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer watches each block on its own only when it comes from the general allocator.
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+/// What a thread has of one pool: its freed blocks and the rest of its slab.
+struct ThreadBlocks {
+    FreeBlock* free = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+// Read at every block taken and given back: the kernel is loaded with the program, so these may sit where a
+// thread finds them without asking the loader. Plain data, they need no guard at each use.
+[[gnu::tls_model("initial-exec")]] constinit thread_local std::array<ThreadBlocks, kMostPools> threadBlocks{};
+/// Once a thread has handed its lists over, whatever it frees still passes to the others.
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool threadEnded = false;
+
+/// The lists of freed blocks of threads that have ended, for whichever thread needs them next.
+struct Leftovers {
+    std::mutex mutex;
+    std::vector<FreeBlock*> lists;
+};
+
+/// Never destroyed: threads hand over their lists until the very end.
+std::array<Leftovers, kMostPools>& LeftoversOfPools()
+{
+    static auto* leftovers = new std::array<Leftovers, kMostPools>;
+    return *leftovers;
+}
+
+void HandOver(int pool, FreeBlock* list) noexcept
+{
+    Leftovers& leftovers = LeftoversOfPools()[pool];
+    const std::lock_guard lock(leftovers.mutex);
+    try {
+        leftovers.lists.push_back(list);
+    } catch (...) {
+        // Without room to note them, the blocks are only lost to reuse.
+    }
+}
+
+/// Hands the thread's lists over when it ends.
+struct Farewell {
+    Farewell() = default;
+    Farewell(const Farewell&) = delete;
+    Farewell& operator=(const Farewell&) = delete;
+    ~Farewell()
+    {
+        threadEnded = true;
+        for (int pool = 0; pool < kMostPools; ++pool) {
+            if (threadBlocks[pool].free)
+                HandOver(pool, std::exchange(threadBlocks[pool].free, nullptr));
+        }
+    }
+};
+
+void EnsureFarewell()
+{
+    thread_local Farewell farewell;
+    (void)farewell;
+}
+
+int NextPoolIndex()
+{
+    static std::mutex mutex;
+    static int count = 0;
+    const std::lock_guard lock(mutex);
+    if (count == kMostPools)
+        throw std::logic_error("too many block pools");
+    return count++;
+}
+
+} // namespace
+
+BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
+    : blockSize_((std::max(blockSize, sizeof(FreeBlock)) + alignment - 1) / alignment * alignment),
+      index_(NextPoolIndex())
+{
+    if (alignment > alignof(std::max_align_t) || alignment % alignof(FreeBlock) != 0)
+        throw std::logic_error("unsupported alignment of pool blocks");
+}
+
+void* BlockPool::Allocate()
+{
+    if (!kPooled)
+        return ::operator new(blockSize_);
+    ThreadBlocks& mine = threadBlocks[index_];
+    if (FreeBlock* block = mine.free) {
+        mine.free = block->next;
+        return block;
+    }
+    if (mine.next == mine.end) {
+        EnsureFarewell();
+        Leftovers& leftovers = LeftoversOfPools()[index_];
+        {
+            const std::lock_guard lock(leftovers.mutex);
+            if (!leftovers.lists.empty()) {
+                mine.free = leftovers.lists.back();
+                leftovers.lists.pop_back();
+            }
+        }
+        if (FreeBlock* block = mine.free) {
+            mine.free = block->next;
+            return block;
+        }
+        const std::size_t count = kSlabBytes / blockSize_;
+        mine.next = static_cast<char*>(::operator new(count * blockSize_));
+        mine.end = mine.next + count * blockSize_;
+    }
+    return std::exchange(mine.next, mine.next + blockSize_);
+}
+
+void BlockPool::Release(void* block) noexcept
+{
+    if (!block)
+        return;
+    if (!kPooled)
+        return ::operator delete(block);
+    ThreadBlocks& mine = threadBlocks[index_];
+    if (!mine.free) {
+        if (threadEnded)
+            return HandOver(index_, new (block) FreeBlock{nullptr});
+        // A thread that only frees what others made hands its blocks over too.
+        EnsureFarewell();
+    }
+    mine.free = new (block) FreeBlock{mine.free};
+}
+
+} // namespace kib
