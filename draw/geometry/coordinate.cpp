@@ -1,5 +1,6 @@
 #include "draw/geometry/coordinate.h"
 
+#include "kernel/block_pool.h"
 #include "draw/geometry/raw_block.h"
 #include "kernel/reflection/publisher.h"
 
@@ -7,6 +8,12 @@ namespace kib {
 namespace {
 
 quint64 vertexMoves = 0;
+
+BlockPool& VertexPool()
+{
+    static BlockPool pool(sizeof(T2DCoordinate), alignof(T2DCoordinate));
+    return pool;
+}
 
 } // namespace
 
@@ -18,6 +25,22 @@ quint64 VertexMoves()
 void NoteVertexMove()
 {
     ++vertexMoves;
+}
+
+void* T2DCoordinate::operator new(std::size_t size)
+{
+    // A descendant that adds fields is bigger than a block.
+    if (size > VertexPool().BlockSize())
+        return ::operator new(size);
+    return VertexPool().Allocate();
+}
+
+void T2DCoordinate::operator delete(void* memory, std::size_t size) noexcept
+{
+    if (size > VertexPool().BlockSize())
+        ::operator delete(memory, size);
+    else
+        VertexPool().Release(memory);
 }
 
 KIB_PUBLISH(TCoordinate, "G_elems")

@@ -83,6 +83,10 @@ public:
     /// Without virtual calls.
     TDoubleCoord GetCoord() const { return {FX, FY}; }
 
+    /// A plan makes and frees millions of vertices at a time: they come from a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     void Load(ValueReader& reader, const ElementIndex& index) override;
     void Save(ValueWriter& writer) override;
 

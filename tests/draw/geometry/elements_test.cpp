@@ -36,6 +36,27 @@ Owned<T> Reloaded(T& element)
 
 static_assert(sizeof(T2DCoordinate) <= sizeof(TElement) + 24);
 
+TEST(Coordinate, VerticesKeepTheirPlacesThroughBulkMakingAndFreeing)
+{
+    std::vector<Owned<TCoordinate>> vertices;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 5 == 0)
+            vertices.push_back(New<T3DCoordinate>(i, -i, 2.0 * i));
+        else
+            vertices.push_back(New<T2DCoordinate>(i, -i));
+    }
+    for (size_t i = 0; i < vertices.size(); i += 2)
+        vertices[i] = nullptr;
+    for (int i = 0; i < 10000; i += 2)
+        vertices[i] = New<T2DCoordinate>(i, -i);
+    for (int i = 0; i < 20000; ++i) {
+        if (!vertices[i])
+            continue;
+        ASSERT_EQ(vertices[i]->GetCoord(), (TDoubleCoord{double(i), double(-i)})) << i;
+        ASSERT_EQ(vertices[i]->GetZ(), i % 5 == 0 && i % 2 ? 2.0 * i : -1) << i;
+    }
+}
+
 TEST(Rectangle, GrowsAndFollowsItsCorners)
 {
     const auto rectangle = New<TRectangle>(TDoubleRect{0, 0, 20, 8});
