@@ -84,29 +84,71 @@ std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
     return order;
 }
 
+/// The place along the curve of each box's centre, on a grid over the extent of all the boxes.
+class CurveGrid {
+public:
+    explicit CurveGrid(std::span<const TDoubleRect> boxes) : bits_(GridBits(boxes.size()))
+    {
+        for (const TDoubleRect& box : boxes)
+            extent_.Include(box);
+        const double size = std::max(extent_.Width(), extent_.Height());
+        cellsPerUnit_ = extent_.IsValid() && size > 0 ? ((1u << bits_) - 1) / size : 0;
+    }
+
+    uint32_t KeyOf(const TDoubleRect& box) const
+    {
+        const TDoubleCoord centre = box.Center();
+        return CurvePosition(CellOf(centre.X, extent_.MinX, cellsPerUnit_, bits_),
+                             CellOf(centre.Y, extent_.MinY, cellsPerUnit_, bits_), bits_);
+    }
+
+private:
+    TDoubleRect extent_ = TDoubleRect::Empty();
+    int bits_;
+    double cellsPerUnit_ = 0;
+};
+
 } // namespace
 
 BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes)
 {
     if (boxes.empty())
         return;
-    TDoubleRect extent = TDoubleRect::Empty();
-    for (const TDoubleRect& box : boxes)
-        extent.Include(box);
-    const int bits = GridBits(boxes.size());
-    const double size = std::max(extent.Width(), extent.Height());
-    const double cellsPerUnit = extent.IsValid() && size > 0 ? ((1u << bits) - 1) / size : 0;
-
+    const CurveGrid grid(boxes);
     std::vector<uint32_t> keys(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const TDoubleCoord centre = boxes[i].Center();
-        keys[i] = CurvePosition(CellOf(centre.X, extent.MinX, cellsPerUnit, bits),
-                                CellOf(centre.Y, extent.MinY, cellsPerUnit, bits), bits);
-    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        keys[i] = grid.KeyOf(boxes[i]);
     items_.reserve(boxes.size());
     for (const int position : OrderByKey(keys))
         items_.push_back({boxes[position], position});
     Build(0, int(items_.size()));
+}
+
+std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> boxes,
+                                                std::span<const TDoubleRect> windows)
+{
+    std::vector<std::vector<int>> found(windows.size());
+    if (boxes.empty())
+        return found;
+    for (int position = 0; position < int(boxes.size()); ++position) {
+        for (size_t w = 0; w < windows.size(); ++w) {
+            if (boxes[position].Overlaps(windows[w]))
+                found[w].push_back(position);
+        }
+    }
+    // Those that an index would visit, in its order: along the curve, and by position where the key is
+    // the same.
+    const CurveGrid grid(boxes);
+    std::vector<std::pair<uint32_t, int>> keyed;
+    for (std::vector<int>& positions : found) {
+        keyed.clear();
+        for (const int position : positions)
+            keyed.emplace_back(grid.KeyOf(boxes[position]), position);
+        std::ranges::sort(keyed);
+        for (size_t i = 0; i < keyed.size(); ++i)
+            positions[i] = keyed[i].second;
+    }
+    return found;
 }
 
 TDoubleRect BoxIndex::Build(int begin, int end)

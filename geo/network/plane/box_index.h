@@ -35,6 +35,11 @@ public:
         }
     }
 
+    /// For each window what Query of an index of the boxes gives, in the same order, found without building
+    /// one: quicker for a few windows among many boxes.
+    static std::vector<std::vector<int>> FindFew(std::span<const TDoubleRect> boxes,
+                                                 std::span<const TDoubleRect> windows);
+
 private:
     struct Item {
         TDoubleRect box;

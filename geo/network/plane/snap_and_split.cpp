@@ -19,6 +19,8 @@ constexpr double kRoundingReach = 1e-7;
 // Only the first rounds use the snap distance: that bounds how far a line drifts and lets the rest settle.
 constexpr int kSnappingRounds = 3;
 constexpr int kMostRounds = 24;
+/// Up to this many segments to compare, a round looks through all the others rather than building an index.
+constexpr size_t kFewSegments = 16;
 
 constexpr int kNone = PointGrid::kNone;
 
@@ -257,14 +259,18 @@ private:
         return TDoubleRect::Spanning(places_[segment.low], places_[segment.high]).Grown(margin);
     }
 
+    std::vector<TDoubleRect> SegmentBoxes() const
+    {
+        std::vector<TDoubleRect> boxes(segments_.Count());
+        for (int s = 0; s < segments_.Count(); ++s)
+            boxes[s] = BoxOf(segments_[s], 0);
+        return boxes;
+    }
+
     const BoxIndex& Index()
     {
-        if (!index_) {
-            std::vector<TDoubleRect> boxes(segments_.Count());
-            for (int s = 0; s < segments_.Count(); ++s)
-                boxes[s] = BoxOf(segments_[s], 0);
-            index_.emplace(boxes);
-        }
+        if (!index_)
+            index_.emplace(SegmentBoxes());
         return *index_;
     }
 
@@ -272,14 +278,29 @@ private:
     std::vector<Cut> FindCuts(const Marks& changed, double reach)
     {
         const auto isNew = [&](int s) { return changed[segments_[s].low] || changed[segments_[s].high]; };
-        std::vector<Cut> cuts;
+        std::vector<int> fresh;
         for (int s = 0; s < segments_.Count(); ++s) {
-            if (!isNew(s))
-                continue;
-            Index().Query(BoxOf(segments_[s], reach), [&](int other) {
+            if (isNew(s))
+                fresh.push_back(s);
+        }
+        std::vector<Cut> cuts;
+        const auto compareAround = [&](int s) {
+            return [&, s](int other) {
                 if (other > s || !isNew(other))
                     Compare(s, other, reach, cuts);
-            });
+            };
+        };
+        if (!fresh.empty() && !index_ && fresh.size() <= kFewSegments) {
+            // The last rounds cut a handful of segments: an index of all of them would serve those alone.
+            std::vector<TDoubleRect> windows;
+            for (const int s : fresh)
+                windows.push_back(BoxOf(segments_[s], reach));
+            const std::vector<std::vector<int>> around = BoxIndex::FindFew(SegmentBoxes(), windows);
+            for (size_t i = 0; i < fresh.size(); ++i)
+                std::ranges::for_each(around[i], compareAround(fresh[i]));
+        } else {
+            for (const int s : fresh)
+                Index().Query(BoxOf(segments_[s], reach), compareAround(s));
         }
         std::ranges::sort(cuts);
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());

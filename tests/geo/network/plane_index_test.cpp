@@ -20,6 +20,9 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
         const double x = place(random), y = place(random);
         // Every fifth box is a flat one, as the segments of a level or upright line are.
         boxes.push_back({x, y, x + size(random), i % 5 == 0 ? y : y + size(random)});
+        // Some come twice, as the segments of a line that turns back on itself do: they share their key.
+        if (i % 100 == 0)
+            boxes.push_back(boxes.back());
     }
     const BoxIndex index(boxes);
 
@@ -39,9 +42,11 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
     }
     EXPECT_LE(far, 5);
 
+    std::vector<TDoubleRect> windows;
     for (int query = 0; query < 200; ++query) {
         const double x = place(random), y = place(random);
-        const TDoubleRect window{x, y, x + 5 * size(random), y + (query % 4 == 0 ? 0 : 5 * size(random))};
+        const TDoubleRect& window =
+            windows.emplace_back(x, y, x + 5 * size(random), y + (query % 4 == 0 ? 0 : 5 * size(random)));
         std::vector<int> found;
         index.Query(window, [&](int position) { found.push_back(position); });
         std::vector<int> expected;
@@ -52,6 +57,16 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
         // Each once, in the order of the curve.
         std::ranges::sort(expected, {}, [&](int position) { return rankOf[position]; });
         EXPECT_EQ(found, expected) << "window " << query;
+    }
+
+    // Without an index the same boxes come in the same order, the window over all of them as well.
+    windows.push_back({-2000, -2000, 2000, 2000});
+    const std::vector<std::vector<int>> few = BoxIndex::FindFew(boxes, windows);
+    ASSERT_EQ(few.size(), windows.size());
+    for (size_t w = 0; w < windows.size(); ++w) {
+        std::vector<int> found;
+        index.Query(windows[w], [&](int position) { found.push_back(position); });
+        EXPECT_EQ(few[w], found) << "window " << w;
     }
 }
 
