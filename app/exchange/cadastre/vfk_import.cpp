@@ -24,9 +24,11 @@
 #include "platform/core/safe_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -40,14 +42,74 @@ QString Unquoted(QString value)
 {
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.mid(1, value.size() - 2);
+    if (!value.contains(u'"'))
+        return value;
     return value.replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
-double Number(const QString& value)
+/// The plain decimal numbers that the register writes, "-745123.45" or "12,5", of at most 15 digits: exactly
+/// what text-to-double conversion gives them, without its general path. Anything else is left to it.
+std::optional<double> PlainDecimal(QStringView text)
 {
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative)
+        ++i;
+    std::int64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool inFraction = false;
+    bool digitBefore = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            mantissa = mantissa * 10 + (c - u'0');
+            if (inFraction)
+                ++decimals;
+            else
+                digitBefore = true;
+        } else if ((c == u'.' || c == u',') && !inFraction && digitBefore) {
+            inFraction = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitBefore || (inFraction && decimals == 0))
+        return std::nullopt;
+    // Both the mantissa and the power of ten are exact doubles, so the one division rounds as the text does.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = double(mantissa) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+/// The value as a number: quotes and blanks around it go, and a decimal comma reads as a point. `isNumber`
+/// tells whether it was one at all (0 where not).
+/// What Unquoted(value).trimmed() gives, as a view of the value, where the value holds no quote inside.
+std::optional<QStringView> BareText(const QString& value)
+{
+    QStringView view(value);
+    if (view.size() >= 2 && view.startsWith(u'"') && view.endsWith(u'"'))
+        view = view.mid(1, view.size() - 2);
+    if (view.contains(u'"'))
+        return std::nullopt;
+    return view.trimmed();
+}
+
+double Number(const QString& value, bool* isNumber = nullptr)
+{
+    if (const std::optional<QStringView> bare = BareText(value)) {
+        if (const std::optional<double> plain = PlainDecimal(*bare)) {
+            if (isNumber)
+                *isNumber = true;
+            return *plain;
+        }
+    }
     QString text = Unquoted(value).trimmed();
     text.replace(u',', u'.');
-    return text.toDouble();
+    return text.toDouble(isNumber);
 }
 
 int Integer(const QString& value)
@@ -103,12 +165,11 @@ constexpr NumberField kNumberFields[] = {
 /// Whether the value of a NumberField may stand: empty, or a finite number within its range.
 bool WithinRange(const QString& value, const NumberField& field)
 {
-    QString text = Unquoted(value).trimmed();
-    if (text.isEmpty())
+    const std::optional<QStringView> bare = BareText(value);
+    if (bare ? bare->isEmpty() : Unquoted(value).trimmed().isEmpty())
         return true;
-    text.replace(u',', u'.');
     bool isNumber = false;
-    const double number = text.toDouble(&isNumber);
+    const double number = Number(value, &isNumber);
     return isNumber && std::isfinite(number) && number >= field.least && number <= field.most;
 }
 
@@ -134,6 +195,42 @@ struct Point {
     int quality = 0;
 };
 
+/// A hash of texts that looks texts up by view, without copying them.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const { return qHash(text); }
+};
+
+/// The fields of a block as its B row declares them, where each name is found, and the number fields of the
+/// block with where they stand, in the order of kNumberFields.
+struct Declaration {
+    QStringList fields;
+    /// The first place of each name, as indexOf finds it.
+    std::unordered_map<QString, qsizetype, TextHash, std::equal_to<>> places;
+    std::vector<std::pair<const NumberField*, qsizetype>> numberFields;
+
+    qsizetype PlaceOf(QStringView name) const
+    {
+        const auto found = places.find(name);
+        return found != places.end() ? found->second : -1;
+    }
+
+    void Declare(QStringView block, const QStringList& declared)
+    {
+        fields.clear();
+        places.clear();
+        numberFields.clear();
+        for (const QString& field : declared)
+            fields << field.section(u' ', 0, 0);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            places.try_emplace(fields[i], i);
+        for (const NumberField& number : kNumberFields) {
+            if (number.block == block)
+                numberFields.emplace_back(&number, PlaceOf(number.field));
+        }
+    }
+};
+
 struct NumberText {
     TDoubleCoord at;
     QString text;
@@ -145,7 +242,7 @@ struct NumberText {
 /// What one reading collects before the model is built. Identifiers are looked up through hashes, and the
 /// lines are kept in the order of their identifiers.
 struct TCreateParcelModelFromISKN::Reading {
-    std::unordered_map<QString, QStringList> declarations;
+    std::unordered_map<QString, Declaration> declarations;
     std::unordered_map<QString, Point> points;
     std::map<QString, VfkLine> parcelLines, buildingLines, otherLines;
     std::unordered_map<QString, Ref<Tgis_ParcelaCast>> parts;
@@ -266,19 +363,18 @@ bool TCreateParcelModelFromISKN::CHeckProperties()
 QStringList SplitVfkRecord(QStringView record)
 {
     QStringList values;
-    QString value;
+    qsizetype start = 0;
     bool quoted = false;
-    for (const QChar c : record) {
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar c = record[i];
         if (c == u'"')
             quoted = !quoted;
         if (c == u';' && !quoted) {
-            values << value;
-            value.clear();
-        } else {
-            value += c;
+            values << record.sliced(start, i - start).toString();
+            start = i + 1;
         }
     }
-    values << value;
+    values << record.sliced(start).toString();
     return values;
 }
 
@@ -453,10 +549,7 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         QStringList values = SplitVfkRecord(QStringView(record).mid(2));
         const QString block = values.takeFirst();
         if (kind == 'B') {
-            QStringList& fields = r.declarations[block];
-            fields.clear();
-            for (const QString& field : values)
-                fields << field.section(u' ', 0, 0);
+            r.declarations[block].Declare(block, values);
             continue;
         }
         // The map texts are read alone, and only in their own mode.
@@ -467,18 +560,18 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             ++FUndeclaredRows;
             continue;
         }
-        const QStringList& fields = declaration->second;
+        const Declaration& declared = declaration->second;
+        const QStringList& fields = declared.fields;
         // A short row leaves its last fields empty.
-        auto field = [&](QStringView name) {
-            const qsizetype i = fields.indexOf(name);
-            return i >= 0 && i < values.size() ? values[i] : QString();
-        };
+        const auto at = [&](qsizetype i) { return i >= 0 && i < values.size() ? values[i] : QString(); };
+        auto field = [&](QStringView name) { return at(declared.PlaceOf(name)); };
         auto text = [&](QStringView name) { return Unquoted(field(name)); };
         auto position = [&] { return TDoubleCoord{-Number(field(u"SOURADNICE_Y")), -Number(field(u"SOURADNICE_X"))}; };
-        const auto outOfRange = std::ranges::find_if(kNumberFields, [&](const NumberField& number) {
-            return number.block == block && !WithinRange(field(number.field), number);
+        const auto checked = std::ranges::find_if(declared.numberFields, [&](const auto& number) {
+            return !WithinRange(at(number.second), *number.first);
         });
-        if (outOfRange != std::end(kNumberFields)) {
+        if (checked != declared.numberFields.end()) {
+            const NumberField* outOfRange = checked->first;
             ++FRefusedRows;
             PostProtocolLine(QString("Soubor %1, řádek %2, blok %3: pole %4 má hodnotu %5 mimo svůj rozsah "
                                      "(%6 až %7), řádek nebyl načten")
