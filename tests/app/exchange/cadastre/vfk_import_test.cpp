@@ -178,6 +178,36 @@ TEST_F(VfkImport, RowsTable)
     EXPECT_EQ(As<Tgis_Person>(people->Get(1))->FOBEC, u"");
 }
 
+TEST_F(VfkImport, ReadsNumbersInEachFormTheyComeIn)
+{
+    // Acreages in square metres, as the register and hand-edited files write them.
+    const std::pair<const char*, double> acreages[] = {
+        {"1234", 1234},           {"\"1234\"", 1234},     {" 1234,5 ", 1234.5}, {"1234.25", 1234.25},
+        {"0.1", 0.1},             {"007", 7},               {"1.5e3", 1500},      {"1234.5678901234567", 1234.5678901234567},
+        {"123456.789012345", 123456.789012345},             {"5.", 5},            {"", 0},
+    };
+    QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
+                      "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
+                      "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;100.00;110.00;3\r\n"
+                      "&DSOBR;3;110.00;110.00;3\r\n&DSOBR;4;110.00;100.00;3\r\n"
+                      "&BSBP;BP_ID N30;PORADOVE_CISLO_BODU N38;HP_ID N30;PARAMETRY_SPOJENI T100\r\n"
+                      "&DSBP;1;1;1;\r\n&DSBP;2;2;1;\r\n&DSBP;3;3;1;\r\n&DSBP;4;4;1;\r\n&DSBP;1;5;1;\r\n"
+                      "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;VYMERA_PARCELY N12\r\n";
+    for (size_t i = 0; i < std::size(acreages); ++i)
+        file += QString("&DPAR;%1;600001;%1;%2\r\n").arg(i + 1).arg(acreages[i].first).toUtf8();
+    file += "&K\r\n";
+    ASSERT_EQ(Import(folder.Write("numbers.vfk", file)), 0);
+    EXPECT_EQ(tool->FRefusedRows, 0);
+    Tgis_Katastr* unit = model->GetKatastrCislo(600001);
+    ASSERT_TRUE(unit);
+    for (size_t i = 0; i < std::size(acreages); ++i) {
+        SCOPED_TRACE(acreages[i].first);
+        Tgis_Parcela* parcel = unit->GetParcelaCislo(int(i) + 1, 0, -1);
+        ASSERT_TRUE(parcel);
+        EXPECT_EQ(parcel->FVymera, acreages[i].second / 10000);
+    }
+}
+
 TEST_F(VfkImport, ANumberOutsideItsFieldRefusesItsRowAndIsCounted)
 {
     // Parcel 1 is sound. Each damaged row was taken: 4294967297 as stem 1, 1e300 as 0, -5 as building
