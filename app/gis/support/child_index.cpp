@@ -64,20 +64,43 @@ void ChildIndex::Leave(TElement& child)
     }
 }
 
+ChildIndex::Keys ChildIndex::KeysOf(const TElement& child) const
+{
+    Keys keys;
+    for (const auto& [keyOf, table] : tables_)
+        keys.append({keyOf, keyOf(child)});
+    return keys;
+}
+
+void ChildIndex::Rekey(TElement& child, const Keys& before)
+{
+    for (const auto& [keyOf, old] : before) {
+        const auto table = tables_.find(keyOf);
+        const size_t key = keyOf(child);
+        if (table == tables_.end() || key == old)
+            continue;
+        const auto found = table->second.find(old);
+        if (found != table->second.end() && found->second.removeOne(&child) && found->second.isEmpty())
+            table->second.erase(found);
+        auto& sameKey = table->second[key];
+        if (!sameKey.isEmpty() && list_.ElementsView().back() != &child)
+            return DropIndexes();
+        sameKey.append(&child);
+    }
+}
+
 KeyChange::KeyChange(TElement& child) : child_(child)
 {
     for (TEntity* owner : child_.Holders()) {
         if (ChildIndex* index = IndexOf(*owner))
-            index->Leave(child_);
+            before_.append({index, index->KeysOf(child_)});
     }
 }
 
 KeyChange::~KeyChange()
 {
-    for (TEntity* owner : child_.Holders()) {
-        if (ChildIndex* index = IndexOf(*owner))
-            index->Enter(child_);
-    }
+    for (const auto& [index, keys] : before_)
+        index->Rekey(child_, keys);
 }
 
 } // namespace kib

@@ -38,6 +38,12 @@ private:
     friend class KeyChange;
     /// The children of one key stand in the order of the list.
     using Table = std::unordered_map<size_t, QVarLengthArray<TElement*, 1>>;
+    /// The keys that a child has in each index made so far.
+    using Keys = QVarLengthArray<std::pair<KeyFunction, size_t>, 2>;
+
+    Keys KeysOf(const TElement& child) const;
+    /// Moves the child to the keys it has now in the indexes whose key changed since `before`.
+    void Rekey(TElement& child, const Keys& before);
 
     std::span<TElement* const> Candidates(KeyFunction keyOf, size_t key);
 
@@ -71,8 +77,8 @@ protected:
     }
 };
 
-/// Takes an element out of its owners' indexes, and enters it again under the keys it has when the scope
-/// ends.
+/// Moves an element, in its owners' indexes, to the keys it has when the scope ends; an index in which its
+/// key stays the same is left as it is.
 class [[nodiscard]] KeyChange {
 public:
     explicit KeyChange(TElement& child);
@@ -81,6 +87,8 @@ public:
 
 private:
     TElement& child_;
+    /// Each index that holds the child, with the keys it had there.
+    QVarLengthArray<std::pair<ChildIndex*, ChildIndex::Keys>, 2> before_;
 };
 
 } // namespace kib

@@ -48,6 +48,30 @@ TEST_F(Cadastre, GroupsAreFoundByComment)
     EXPECT_EQ(Read(cadastre, "SkupinaParcel_Cislo SkupinaParcel_Comment"), "3|Církev");
 }
 
+TEST_F(Cadastre, GroupsRenumberedAndRenamedAreFoundAsASearchFromTheFrontFindsThem)
+{
+    // Groups that share numbers and comments: each change of one key leaves the other as it was.
+    std::vector<Tgis_SkupinaParcel*> groups;
+    for (const char* comment : {"a", "b", "c", "d"})
+        groups.push_back(unit->CreateSkupinaParcelComment(comment));
+    for (Tgis_SkupinaParcel* group : groups)
+        group->SetCislo(5);
+    EXPECT_EQ(unit->GetSkupinaParcelCislo(5), groups[0]);
+    groups[2]->SetComment("a");
+    groups[0]->SetComment("A");
+    EXPECT_EQ(unit->GetSkupinaParcelComment("a"), groups[0]);
+    EXPECT_EQ(unit->GetSkupinaParcelCislo(5), groups[0]);
+    groups[0]->SetCislo(1);
+    groups[0]->SetComment("x");
+    EXPECT_EQ(unit->GetSkupinaParcelComment("a"), groups[2]);
+    EXPECT_EQ(unit->GetSkupinaParcelCislo(5), groups[1]);
+    groups[3]->SetCislo(1);
+    groups[0]->SetCislo(5);
+    EXPECT_EQ(unit->GetSkupinaParcelCislo(1), groups[3]);
+    EXPECT_EQ(unit->GetSkupinaParcelCislo(5), groups[0]);
+    EXPECT_EQ(unit->GetSkupinaParcelComment("b"), groups[1]);
+}
+
 TEST_F(Cadastre, AParcelIsInAGroupWhileAllItsPartsAre)
 {
     Tgis_SkupinaParcel* other = cadastre->CreateSkupinaParcelCislo(2);
