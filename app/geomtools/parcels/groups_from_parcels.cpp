@@ -191,8 +191,11 @@ bool TCreateSKPfromPAR::ResetSkupinyParcel()
                 for (Tgis_ParcelaCast* part : parcel->Parts()) {
                     Tgis_SkupinaParcel* group = nullptr;
                     if (part->FParZar) {
+                        // Every such group gets its number below; until then any number but 0 serves, and a
+                        // group made here has one already.
                         group = unit.CreateSkupinaParcelComment(KeyOf(*part));
-                        group->SetCislo(1);
+                        if (group->GetCislo() == 0)
+                            group->SetCislo(1);
                     } else {
                         group = unit.CreateSkupinaParcelCislo(0);
                         group->SetComment("NPZ");
