@@ -62,10 +62,16 @@ std::optional<Integer> ParseInteger(QStringView text)
     return static_cast<Integer>(negative ? 0 - magnitude : magnitude);
 }
 
-/// A plain decimal (digits, and digits after the separator) whose digits make an integer of at most 2^53, with at
-/// most 22 of them after the separator: that integer and the power of ten are both exact doubles, so that one
-/// division gives the same correctly rounded value as a full parse, in a fraction of its time. Anything else
-/// (an exponent, more digits) has none here.
+template <class Number>
+Number Require(std::optional<Number> number, QStringView text, const char* kind)
+{
+    if (!number)
+        throw ConvertError(QString("'%1' is not a valid %2 value").arg(text, QLatin1String(kind)));
+    return *number;
+}
+
+} // namespace
+
 std::optional<double> ShortDecimal(QStringView text, char16_t separator)
 {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -98,16 +104,6 @@ std::optional<double> ShortDecimal(QStringView text, char16_t separator)
         return std::nullopt;
     return double(significand) / kPowersOfTen[decimals];
 }
-
-template <class Number>
-Number Require(std::optional<Number> number, QStringView text, const char* kind)
-{
-    if (!number)
-        throw ConvertError(QString("'%1' is not a valid %2 value").arg(text, QLatin1String(kind)));
-    return *number;
-}
-
-} // namespace
 
 std::optional<double> TryStrToFloat(QStringView text)
 {

@@ -46,6 +46,12 @@ QString FloatToExponentialStr(double value, int precision = 15, int exponentDigi
 /// Up to three patterns separated by ';' serve positive, negative and zero values.
 QString FormatFloat(QStringView pattern, double value);
 
+/// A plain decimal without sign (digits, and digits after the separator) whose digits make an integer of at most
+/// 2^53, with at most 22 of them after the separator: that integer and the power of ten are both exact doubles, so
+/// that one division gives the same correctly rounded value as a full parse, in a fraction of its time. Anything
+/// else (a sign, blanks, an exponent, more digits) has none here.
+std::optional<double> ShortDecimal(QStringView text, char16_t separator);
+
 /// A number with a decimal comma and an optional exponent; blanks around it are allowed.
 std::optional<double> TryStrToFloat(QStringView text);
 /// The same with the given separator in place of the comma.

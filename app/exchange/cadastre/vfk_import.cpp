@@ -24,7 +24,6 @@
 #include "platform/core/safe_file.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 #include <cmath>
 #include <numbers>
@@ -47,46 +46,19 @@ QString Unquoted(QString value)
     return value.replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
-/// The plain decimal numbers that the register writes, "-745123.45" or "12,5", of at most 15 digits: exactly
-/// what text-to-double conversion gives them, without its general path. Anything else is left to it.
+/// The plain decimal numbers that the register writes, "-745123.45" or "12,5": exactly what text-to-double
+/// conversion gives them, without its general path. Anything else is left to it.
 std::optional<double> PlainDecimal(QStringView text)
 {
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text[0] == u'-';
+    const bool negative = text.startsWith(u'-');
     if (negative)
-        ++i;
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool inFraction = false;
-    bool digitBefore = false;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (++digits > 15)
-                return std::nullopt;
-            mantissa = mantissa * 10 + (c - u'0');
-            if (inFraction)
-                ++decimals;
-            else
-                digitBefore = true;
-        } else if ((c == u'.' || c == u',') && !inFraction && digitBefore) {
-            inFraction = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digitBefore || (inFraction && decimals == 0))
+        text = text.sliced(1);
+    const std::optional<double> value = ShortDecimal(text, text.contains(u',') ? u',' : u'.');
+    if (!value)
         return std::nullopt;
-    // Both the mantissa and the power of ten are exact doubles, so the one division rounds as the text does.
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double value = double(mantissa) / kPowers[decimals];
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
-/// The value as a number: quotes and blanks around it go, and a decimal comma reads as a point. `isNumber`
-/// tells whether it was one at all (0 where not).
 /// What Unquoted(value).trimmed() gives, as a view of the value, where the value holds no quote inside.
 std::optional<QStringView> BareText(const QString& value)
 {
