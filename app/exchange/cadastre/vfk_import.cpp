@@ -335,6 +335,7 @@ bool TCreateParcelModelFromISKN::CHeckProperties()
 QStringList SplitVfkRecord(QStringView record)
 {
     QStringList values;
+    values.reserve(record.count(u';') + 1);
     qsizetype start = 0;
     bool quoted = false;
     for (qsizetype i = 0; i < record.size(); ++i) {
