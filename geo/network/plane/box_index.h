@@ -18,6 +18,16 @@ public:
     template <class Visit>
     void Query(const TDoubleRect& window, Visit&& visit) const
     {
+        const Item* const items = items_.data();
+        QuerySlots(window, [&](int slot) { visit(items[slot].position); });
+    }
+
+    /// Calls `visit` with the slot of every box that meets or touches the window: its place along the
+    /// curve, from 0 to the number of boxes. What a caller keeps of each box in the order of the slots is
+    /// read in a search from neighbouring places in memory.
+    template <class Visit>
+    void QuerySlots(const TDoubleRect& window, Visit&& visit) const
+    {
         // The visit may change memory, so the bounds are read once rather than at every step.
         const size_t branchCount = branches_.size();
         const Item* const items = items_.data();
@@ -29,7 +39,7 @@ public:
             }
             for (int k = branch.firstItem, end = branch.endItem; k < end; ++k) {
                 if (items[k].box.Overlaps(window))
-                    visit(items[k].position);
+                    visit(k);
             }
             ++i;
         }
@@ -39,6 +49,9 @@ public:
     /// one: quicker for a few windows among many boxes.
     static std::vector<std::vector<int>> FindFew(std::span<const TDoubleRect> boxes,
                                                  std::span<const TDoubleRect> windows);
+
+    /// The position of the box in a slot.
+    int PositionAt(int slot) const { return items_[size_t(slot)].position; }
 
 private:
     struct Item {

@@ -57,6 +57,13 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
         // Each once, in the order of the curve.
         std::ranges::sort(expected, {}, [&](int position) { return rankOf[position]; });
         EXPECT_EQ(found, expected) << "window " << query;
+        // The slots are the places along the curve of the same boxes.
+        std::vector<int> bySlot;
+        index.QuerySlots(window, [&](int slot) {
+            EXPECT_EQ(slot, rankOf[index.PositionAt(slot)]);
+            bySlot.push_back(index.PositionAt(slot));
+        });
+        EXPECT_EQ(bySlot, expected) << "window " << query;
     }
 
     // Without an index the same boxes come in the same order, the window over all of them as well.
