@@ -98,6 +98,19 @@ void TRectEntity::PrefetchParts(int step) const
         PrefetchBytes(FRect.Get(), sizeof(TRectangle));
 }
 
+void TRectEntity::PrefetchBounds(int step) const
+{
+    if (step == 1) {
+        FRect.PrefetchAnchor();
+        FRefPosition.PrefetchAnchor();
+    } else if (step == 2) {
+        if (FRect)
+            PrefetchBytes(FRect.Get(), sizeof(TRectangle));
+        if (FRefPosition)
+            PrefetchBytes(FRefPosition.Get(), sizeof(T2DCoordinate));
+    }
+}
+
 TRectangle* TRectEntity::GetRect() const
 {
     if (!FRect)

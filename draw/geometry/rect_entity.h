@@ -127,6 +127,10 @@ public:
     Owned<TElement> CreateEnvelope() override;
     int GetInstanceSize() const override;
     void PrefetchParts(int step) const override;
+    /// Asks the processor for the rectangle and the reference point alone, once the entity itself is in the
+    /// cache: step 1 for what leads to them, step 2, which may read what step 1 asked for, for the two. For
+    /// a walk that reads only where its entities lie. It changes nothing.
+    void PrefetchBounds(int step) const;
     void Load(ValueReader& reader, const ElementIndex& index) override;
     void Save(ValueWriter& writer) override;
 
