@@ -8,9 +8,9 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/quad_tree_tools.h"
-#include "kernel/prefetch_ahead.h"
 #include "kernel/reflection/publisher.h"
 
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -32,8 +32,7 @@ QString TCheck_ARE_Overlay::GetErrorMsg()
 
 namespace {
 
-/// What the overlay walk asks of one element of the layer. What it asks of a neighbour comes first and
-/// together, so that a neighbour seldom costs more than one fetch from memory.
+/// What the overlay walk asks of one element of the layer.
 struct LayerArea {
     TGeometryElement* element = nullptr;
     /// Null where the element carries no area.
@@ -41,9 +40,48 @@ struct LayerArea {
     TDoubleCoord reference;
     /// A multi-area, whatever the number of its parts.
     bool multi = false;
+    /// Whether the layer lists the element.
+    bool listed = false;
     TDoubleRect box = TDoubleRect::Empty();
     /// The area's own rectangle, where it is valid: a point outside it does not hit the area.
     std::optional<TDoubleRect> areaBox;
+};
+
+/// Asks for what the read of the layer's areas takes from memory, in stages some elements ahead of the one
+/// read: each element, then the head of its shape, then what leads to the shape's rectangle and reference
+/// point, then the two themselves; no more, as the read needs neither the rings nor the rest of the shape.
+/// Each stage may read what the stage before asked for, so no stage waits for memory. In a whole plan the
+/// areas are so many that they do not stay in the caches, and each read would otherwise wait in turn for
+/// the element, its shape, and the rectangle and reference point behind it.
+class LayerPrefetch {
+public:
+    explicit LayerPrefetch(std::span<TElement* const> elements) : elements_(elements) {}
+
+    /// Before the element at `index` is read.
+    void Ahead(size_t index)
+    {
+        if (const size_t next = index + 4 * kStages; next < elements_.size())
+            PrefetchBytes(elements_[next], sizeof(TGeometryElement));
+        if (const size_t next = index + 3 * kStages; next < elements_.size()) {
+            const auto* element = As<TGeometryElement>(elements_[next]);
+            const TGeometry* shape = element ? element->GetGeometry() : nullptr;
+            shapes_[next % kKept] = shape;
+            PrefetchBytes(shape, sizeof(TRectEntity));
+        }
+        if (const size_t next = index + 2 * kStages; next < elements_.size() && shapes_[next % kKept])
+            shapes_[next % kKept]->PrefetchBounds(1);
+        if (const size_t next = index + kStages; next < elements_.size() && shapes_[next % kKept])
+            shapes_[next % kKept]->PrefetchBounds(2);
+    }
+
+private:
+    /// The elements between two stages.
+    static constexpr size_t kStages = 4;
+    static constexpr size_t kKept = 4 * kStages;
+
+    std::span<TElement* const> elements_;
+    /// The shapes of the elements from one stage ahead to three, by their index.
+    std::array<const TGeometry*, kKept> shapes_{};
 };
 
 std::vector<LayerArea> ReadLayer(const TEntity& layer)
@@ -51,10 +89,9 @@ std::vector<LayerArea> ReadLayer(const TEntity& layer)
     const std::span<TElement* const> elements = layer.ElementsView();
     std::vector<LayerArea> table;
     table.reserve(elements.size());
+    LayerPrefetch prefetch(elements);
     for (size_t i = 0; i < elements.size(); ++i) {
-        // Each area's element, shape and rectangle lie apart from those of the next: in a whole plan a
-        // read that waits for each in turn takes longer for each area than in a small one.
-        PrefetchAhead(elements, i);
+        prefetch.Ahead(i);
         TElement* element = elements[i];
         LayerArea& entry = table.emplace_back();
         if (auto* bounded = As<TRectEntity>(element); bounded && bounded->GetIsValid())
@@ -63,6 +100,8 @@ std::vector<LayerArea> ReadLayer(const TEntity& layer)
         entry.area = entry.element ? As<TAreaElement>(entry.element->GetGeometry()) : nullptr;
         if (!entry.area)
             continue;
+        // Asked here, while the element is at hand, rather than in the walk, which would fetch it again.
+        entry.listed = layer.Contains(entry.element);
         entry.multi = Is<TMultiAreaElement>(entry.area);
         if (entry.area->GetIsValid())
             entry.areaBox = entry.area->GetDoubleRect();
@@ -70,6 +109,69 @@ std::vector<LayerArea> ReadLayer(const TEntity& layer)
     }
     return table;
 }
+
+/// What a search asks of each area that it finds, kept in the index's order: the areas that one search finds
+/// lie near each other on the ground and so next to each other here, where in the layer's order they lie
+/// anywhere in it.
+struct Neighbour {
+    const TGeometryElement* element = nullptr;
+    TDoubleCoord reference;
+    int position = 0;
+    bool area = false;
+    bool multi = false;
+};
+
+/// The candidates for an external overlap of each area of the layer: the other areas whose boxes meet its
+/// box widened by 1, less the plain ones whose reference point lies outside its rectangle where the walk
+/// judges by reference points, each list in the layer's order. None of this depends on what the walk finds,
+/// so the searches are all made before it and in the index's order, where each search finds the branches
+/// and neighbours that the one before brought into the caches; in the layer's order every search starts
+/// at a place of its own, and in a whole plan those do not fit the caches.
+class Candidates {
+public:
+    Candidates(const std::vector<LayerArea>& table, const BoxIndex& index, bool byReference)
+        : lists_(table.size())
+    {
+        std::vector<Neighbour> neighbours(table.size());
+        for (size_t slot = 0; slot < neighbours.size(); ++slot) {
+            const int position = index.PositionAt(int(slot));
+            const LayerArea& entry = table[size_t(position)];
+            neighbours[slot] = {entry.element, entry.reference, position, entry.area != nullptr, entry.multi};
+        }
+        constexpr size_t kAhead = 8;
+        for (size_t slot = 0; slot < neighbours.size(); ++slot) {
+            if (slot + kAhead < neighbours.size())
+                Prefetch(&table[size_t(neighbours[slot + kAhead].position)]);
+            const int position = neighbours[slot].position;
+            const LayerArea& current = table[size_t(position)];
+            if (!current.area || !current.listed)
+                continue;
+            const bool outsideMisses = byReference && current.areaBox;
+            const size_t start = found_.size();
+            index.QuerySlots(current.box.Grown(1), [&](int other) {
+                const Neighbour& neighbour = neighbours[size_t(other)];
+                if (neighbour.element == current.element || !neighbour.area)
+                    return;
+                if (!neighbour.multi && outsideMisses && !current.areaBox->Contains(neighbour.reference))
+                    return;
+                found_.push_back(neighbour.position);
+            });
+            std::sort(found_.begin() + std::ptrdiff_t(start), found_.end());
+            lists_[size_t(position)] = {start, found_.size()};
+        }
+    }
+
+    std::span<const int> Of(int position) const
+    {
+        const auto [begin, end] = lists_[size_t(position)];
+        return std::span<const int>(found_).subspan(begin, end - begin);
+    }
+
+private:
+    /// Where each area's list begins and ends in `found_`.
+    std::vector<std::pair<size_t, size_t>> lists_;
+    std::vector<int> found_;
+};
 
 } // namespace
 
@@ -102,6 +204,7 @@ void TCheck_ARE_Overlay::DoIt()
     Owned<TSpatialAnalysisTool> relation;
     if (FRelations)
         relation = New<TSpatialAnalysisTool>();
+    const Candidates candidates(table, areasIndex, !relation);
     int errors = 0;
     const auto record = [&](TGeometry* shape, const QString& name, const QString& kind) {
         working->SetName(name);
@@ -116,7 +219,6 @@ void TCheck_ARE_Overlay::DoIt()
     };
 
     const QString overlap = "externí překryv!";
-    std::vector<int> near;
     for (int step = 0; step <= last; ++step) {
         const int index = FDown ? last - step : step;
         progress.MoveTo(step);
@@ -126,7 +228,7 @@ void TCheck_ARE_Overlay::DoIt()
         const LayerArea& current = table[size_t(index)];
         TGeometryElement* element = current.element;
         TAreaElement* area = current.area;
-        if (!area || reported.contains(element) || !FAreas->Contains(element))
+        if (!area || reported.contains(element) || !current.listed)
             continue;
 
         if (const std::vector<TAreaElement*> parts = current.multi ? area->Parts() : std::vector<TAreaElement*>();
@@ -147,14 +249,11 @@ void TCheck_ARE_Overlay::DoIt()
             }
         }
 
-        near.clear();
-        areasIndex.Query(current.box.Grown(1), [&](int position) { near.push_back(position); });
-        std::ranges::sort(near);
-        for (const int position : near) {
+        for (const int position : candidates.Of(index)) {
             const LayerArea& neighbour = table[size_t(position)];
             TGeometryElement* partner = neighbour.element;
             TAreaElement* other = neighbour.area;
-            if (partner == element || !other || reported.contains(partner))
+            if (reported.contains(partner))
                 continue;
             if (neighbour.multi) {
                 std::vector<TAreaElement*> hit;
@@ -169,8 +268,7 @@ void TCheck_ARE_Overlay::DoIt()
                 for (TAreaElement* part : hit)
                     record(part, partner->GetName(), kind + overlap);
                 reported.insert(partner);
-            } else if ((relation || !current.areaBox || current.areaBox->Contains(neighbour.reference)) &&
-                       relates(*area, *other, neighbour.reference)) {
+            } else if (relates(*area, *other, neighbour.reference)) {
                 reported.insert(partner);
                 record(other, partner->GetName(), (FRelations ? " rel " : " úplný ") + overlap);
             }
