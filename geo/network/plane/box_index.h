@@ -19,7 +19,7 @@ public:
     void Query(const TDoubleRect& window, Visit&& visit) const
     {
         const Item* const items = items_.data();
-        QuerySlots(window, [&](int slot) { visit(items[slot].position); });
+        QuerySlots(window, [items, &visit](int slot) { visit(items[slot].position); });
     }
 
     /// Calls `visit` with the slot of every box that meets or touches the window: its place along the
