@@ -188,14 +188,51 @@ SafeFile::~SafeFile()
         QFile::remove(aside_);
 }
 
+namespace {
+
+constexpr qsizetype kPiece = 64 * 1024;
+
+} // namespace
+
 void SafeFile::Write(QByteArrayView bytes)
 {
+    if (!deviceOut_ && bytes.size() < kPiece) {
+        if (pendingSize_ + bytes.size() > kPiece)
+            Pass();
+        if (!pending_)
+            pending_ = std::make_unique<char[]>(size_t(kPiece));
+        std::memcpy(pending_.get() + pendingSize_, bytes.data(), size_t(bytes.size()));
+        pendingSize_ += bytes.size();
+        return;
+    }
+    Pass();
     if (file_->write(bytes.data(), bytes.size()) != bytes.size())
         FailWriting(target_, file_->errorString());
+    unsent_ += bytes.size();
+}
+
+void SafeFile::Pass()
+{
+    if (pendingSize_ > 0) {
+        if (file_->write(pending_.get(), pendingSize_) != pendingSize_)
+            FailWriting(target_, file_->errorString());
+        unsent_ += pendingSize_;
+        pendingSize_ = 0;
+    }
+    // A large file is handed to the disk while it is written, so that the flush at Commit has little left to
+    // wait for. The disk only starts: whether it succeeded is still what Commit asks.
+    constexpr qint64 kHandOver = 4 << 20;
+    if (unsent_ >= kHandOver) {
+        unsent_ = 0;
+        if (!file_->flush())
+            FailWriting(target_, file_->errorString());
+        (void)sync_file_range(file_->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
 }
 
 void SafeFile::Commit()
 {
+    Pass();
     // A write that failed inside a library shows only in the device's error.
     if (!file_->flush() || file_->error() != QFileDevice::NoError)
         FailWriting(target_, file_->errorString());
@@ -225,6 +262,8 @@ void SafeFile::Commit()
 
 QIODevice& SafeFile::Device()
 {
+    Pass();
+    deviceOut_ = true;
     return *file_;
 }
 

@@ -48,8 +48,18 @@ public:
 private:
     QString target_;
     /// The name of the new file, once it has one: from the start where the disk has no files without names.
+    /// Writes what Write gathered to the file.
+    void Pass();
+
     QString aside_;
     std::unique_ptr<QFile> file_;
+    /// What Write gathered, written to the file in large pieces: most writers give a line at a time. Once the
+    /// device has been handed out, Write writes to it at once, so that the two keep their order.
+    std::unique_ptr<char[]> pending_;
+    qsizetype pendingSize_ = 0;
+    bool deviceOut_ = false;
+    /// Bytes written since the disk was last asked to start writing them; Commit then waits for less.
+    qint64 unsent_ = 0;
 };
 
 /// The files in the folder that safe writes have left, whole, under their own names beside targets whose names

@@ -147,6 +147,34 @@ TEST(SafeFile, NeverWritesThroughALink)
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
 }
 
+/// Small writes are gathered, large ones pass at once, and once the device is handed out it is written beside
+/// them: the file holds every piece in its order, also past the size at which the disk is asked to start.
+TEST(SafeFile, KeepsTheOrderOfSmallLargeAndDeviceWrites)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Path("plan.xml");
+    QByteArray expected;
+    {
+        SafeFile file(path);
+        for (int line = 0; line < 250'000; ++line) {
+            const QByteArray text = "<B S=\"" + QByteArray::number(line) + "\"/>\r\n";
+            file.Write(text);
+            expected += text;
+            if (line % 50'000 == 0) {
+                const QByteArray large(100'000, char('a' + line / 50'000));
+                file.Write(large);
+                expected += large;
+            }
+        }
+        file.Device().write("device\n");
+        file.Write("after");
+        expected += "device\nafter";
+        file.Commit();
+    }
+    EXPECT_GT(expected.size(), 4 << 20);
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
 TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
 {
     const test::TempFolder folder;
