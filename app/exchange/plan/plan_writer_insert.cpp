@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 // The two modes that copy a file line by line, recognising elements by the text of a line: the inventory
@@ -27,7 +28,29 @@ QByteArray WithoutLineEnd(QByteArray line)
 
 bool IsAscii(QByteArrayView bytes)
 {
-    return std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    // Eight bytes at a step: a byte beyond ASCII has its top bit set.
+    constexpr quint64 kTopBits = 0x8080808080808080ULL;
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & kTopBits) == 0;
+}
+
+qsizetype IndexOf(QStringView text, char16_t letter)
+{
+    return text.indexOf(letter);
+}
+
+qsizetype IndexOf(QLatin1StringView bytes, char16_t letter)
+{
+    const auto found = std::string_view(bytes.data(), bytes.size()).find(char(letter));
+    return found == std::string_view::npos ? -1 : qsizetype(found);
 }
 
 bool Contains(QStringView text, QLatin1StringView mark)
@@ -46,7 +69,7 @@ bool Contains(QLatin1StringView bytes, QLatin1StringView mark)
 template <class View>
 int KindOfLine(View line, bool inventory)
 {
-    const qsizetype open = line.indexOf(u'<');
+    const qsizetype open = IndexOf(line, u'<');
     if (open < 0)
         return 0;
     const View rest = line.mid(open + 1);
