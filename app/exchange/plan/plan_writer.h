@@ -179,6 +179,8 @@ private:
     void WriteArea(const TAreaElement& area);
     void WriteLine(const std::vector<TDoubleCoord>& vertices);
     QString VertexTag(TDoubleCoord point) const;
+    /// The place as the file gives it: in WGS 84 where asked.
+    TDoubleCoord WrittenPoint(TDoubleCoord point) const;
 
     QString FISLH_version;
     QString FxmlVersion;

@@ -6,6 +6,9 @@
 #include "geo/space/area_element.h"
 #include "kernel/values/list_elements.h"
 
+#include <algorithm>
+#include <string>
+
 namespace kib {
 
 struct TExportLHCtoXML::ObjectKind {
@@ -32,12 +35,17 @@ TDoubleCoord AnchorOf(TGeometryElement& object)
 
 } // namespace
 
+TDoubleCoord TExportLHCtoXML::WrittenPoint(TDoubleCoord point) const
+{
+    if (!FWGS84)
+        return point;
+    const GeographicPoint position = JTSKnaWGS84({-point.X, -point.Y}).value_or(GeographicPoint());
+    return {position.Lat, position.Lon};
+}
+
 QString TExportLHCtoXML::VertexTag(TDoubleCoord point) const
 {
-    if (FWGS84) {
-        const GeographicPoint position = JTSKnaWGS84({-point.X, -point.Y}).value_or(GeographicPoint());
-        point = {position.Lat, position.Lon};
-    }
+    point = WrittenPoint(point);
     return "<B S=\"" + ZDoubleStr(point.Y) + u'$' + ZDoubleStr(point.X) + "\"/>";
 }
 
@@ -46,8 +54,29 @@ void TExportLHCtoXML::WriteLine(const std::vector<TDoubleCoord>& vertices)
     WriteLnToXML(GetLevelSpace() + "<L>");
     IncLevel();
     const QString indent = GetLevelSpace();
-    for (const TDoubleCoord vertex : vertices)
-        WriteLnToXML(indent + VertexTag(vertex));
+    // A vertex's line is ASCII, and so is its indent but for unusual settings: then it is written as its own
+    // bytes, which every encoding gives back unchanged, without making and encoding a text for each.
+    if (std::ranges::all_of(indent, [](QChar letter) { return letter.unicode() < 0x80; })) {
+        std::string line;
+        const auto append = [&line](const QString& ascii) {
+            for (const QChar letter : ascii)
+                line.push_back(char(letter.unicode()));
+        };
+        for (const TDoubleCoord vertex : vertices) {
+            const TDoubleCoord point = WrittenPoint(vertex);
+            line.clear();
+            append(indent);
+            line += "<B S=\"";
+            append(ZDoubleStr(point.Y));
+            line += '$';
+            append(ZDoubleStr(point.X));
+            line += "\"/>";
+            WriteAsciiLnToXML(QByteArrayView(line.data(), qsizetype(line.size())));
+        }
+    } else {
+        for (const TDoubleCoord vertex : vertices)
+            WriteLnToXML(indent + VertexTag(vertex));
+    }
     DecLevel();
     WriteLnToXML(GetLevelSpace() + "</L>");
 }
