@@ -7,6 +7,8 @@
 #include "script/dialect/errors.h"
 #include "script/dialect/scanner.h"
 
+#include <bit>
+#include <map>
 #include <memory>
 
 namespace kib {
@@ -134,9 +136,31 @@ private:
     Owned<TRynOperator> ToolCall(Owned<TRynOperator> input);
     Owned<TRynOperator> FunctionCall();
 
+    // Variables and constants are the same wherever they stand and hold nothing of a run: each is made once
+    // and kept by the program, and every place that names it shares it.
+    template <class T>
+    Owned<T> Shared(T* node) const
+    {
+        return Owned<T>(node);
+    }
+    template <class T>
+    T* Keep(Owned<T> node)
+    {
+        return static_cast<T*>(program_->SharedNodes().Adopt(std::move(node)));
+    }
+    Owned<TNormalVariable> Variable(TRynBlock* block, int index, bool called);
+    template <class Key, class Make>
+    Owned<TRynOperator> Constant(std::map<Key, TRynConst*>& made, const Key& key, Make make);
+
     TPreCompiler& scan_;
     const bool debug_;
     QString word_;
+    std::map<std::pair<TRynBlock*, int>, TNormalVariable*> variables_;
+    std::map<int, TRynConst*> integers_;
+    std::map<quint64, TRynConst*> floats_;
+    std::map<QString, TRynConst*> strings_;
+    std::map<char16_t, TRynConst*> letters_;
+    std::map<bool, TRynConst*> booleans_;
     std::vector<TBlockInfo> scopes_;
     std::vector<std::shared_ptr<TProcHeaderInfo>> headers_;
     TRynProgram* program_ = nullptr;
@@ -160,11 +184,27 @@ Owned<TNormalVariable> Parser::FindVariable(const QString& name)
         const int index = static_cast<int>(scope->varNames.lastIndexOf(upper));
         if (index < 0)
             continue;
-        if (index < scope->calls)
-            return New<TCalledVariable>(scope->block, index);
-        return New<TNormalVariable>(scope->block, index);
+        return Variable(scope->block, index, index < scope->calls);
     }
     return nullptr;
+}
+
+Owned<TNormalVariable> Parser::Variable(TRynBlock* block, int index, bool called)
+{
+    TNormalVariable*& made = variables_[{block, index}];
+    if (!made)
+        made = called ? Keep(Owned<TNormalVariable>(New<TCalledVariable>(block, index)))
+                      : Keep(New<TNormalVariable>(block, index));
+    return Shared(made);
+}
+
+template <class Key, class Make>
+Owned<TRynOperator> Parser::Constant(std::map<Key, TRynConst*>& made, const Key& key, Make make)
+{
+    TRynConst*& constant = made[key];
+    if (!constant)
+        constant = Keep(New<TRynConst>(make()));
+    return Shared<TRynOperator>(constant);
 }
 
 const TProcHeaderInfo* Parser::FindHeader(const QString& name) const
@@ -179,7 +219,7 @@ const TProcHeaderInfo* Parser::FindHeader(const QString& name) const
 
 Owned<TNormalVariable> Parser::ActiveElement()
 {
-    return New<TNormalVariable>(scopes_.front().block, 2);
+    return Variable(scopes_.front().block, 2, false);
 }
 
 // The program and its declarations.
@@ -702,26 +742,34 @@ Owned<TRynOperator> Parser::Factor()
     case kw_OwnerDivider:
     case kw_slovo: Hold(); return Path();
     case kw_TRUE:
-    case kw_FALSE: return New<TRynConst>(New<TBooleanElement>(kind == kw_TRUE));
+    case kw_FALSE: {
+        const bool value = kind == kw_TRUE;
+        return Constant(booleans_, value, [&] { return New<TBooleanElement>(value); });
+    }
     case kw_zavorka: {
         Owned<TRynOperator> inner = Expression();
         if (Next() != kw_zavorka2)
             AtPos(1, ")");
         return inner;
     }
-    case kw_cislo: return New<TRynConst>(New<TFloatElement>(word_.toDouble()));
+    case kw_cislo: {
+        const double value = word_.toDouble();
+        return Constant(floats_, std::bit_cast<quint64>(value), [&] { return New<TFloatElement>(value); });
+    }
     case kw_celecislo: {
         bool fits = false;
         const int value = word_.toInt(&fits);
         if (!fits)
             throw RangeError("Číslo mimo rozsah: " + word_, scan_.RealLine(), scan_.RealPos());
-        return New<TRynConst>(New<TIntegerElement>(value));
+        return Constant(integers_, value, [&] { return New<TIntegerElement>(value); });
     }
     case kw_retezec: {
         const QString text = word_.mid(1, word_.size() - 2);
-        if (word_.front() == u'\'' && text.size() <= 1)
-            return New<TRynConst>(New<TCharElement>(text.isEmpty() ? QChar() : text.front()));
-        return New<TRynConst>(New<TStringElement>(text));
+        if (word_.front() == u'\'' && text.size() <= 1) {
+            const QChar letter = text.isEmpty() ? QChar() : text.front();
+            return Constant(letters_, letter.unicode(), [&] { return New<TCharElement>(letter); });
+        }
+        return Constant(strings_, text, [&] { return New<TStringElement>(text); });
     }
     default: AtReal(3);
     }

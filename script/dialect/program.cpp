@@ -785,6 +785,13 @@ TRynLine* TCaseLine::FindInParts(int line)
 
 // The program.
 
+TEntity& TRynBlock::SharedNodes()
+{
+    if (!FSharedNodes)
+        FSharedNodes = New<TOwnerEntity>();
+    return *FSharedNodes;
+}
+
 void TRynProgram::Create()
 {
     TRynProc::Create();

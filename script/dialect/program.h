@@ -155,6 +155,10 @@ public:
     void SetVariable(int index, RynValue value) const;
     void CopyToVariable(int index, const TTypeElement& value) const;
 
+    /// Where the compiler keeps the nodes that several places of the program share: variables and constants,
+    /// which hold nothing of a run. The nodes leave with the block, after all its parts.
+    TEntity& SharedNodes();
+
 protected:
     friend class FrameScope;
 
@@ -162,6 +166,8 @@ protected:
     TRynLine* FindInParts(int line) override { return FindLineIn(FLines, line); }
     void RunLines();
 
+    /// Declared first, so that it goes last: every part that points into it has gone by then.
+    Owned<TEntity> FSharedNodes;
     Ref<TOwnerEntity> FStack;
     Ref<TStringListElement> FNameStack;
     int FStackIndex = 0;

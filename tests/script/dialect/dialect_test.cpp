@@ -181,6 +181,34 @@ TEST_F(DialectTest, OperatorsGiveTheirValues)
     }
 }
 
+/// A variable or constant that many places name is made once and shared by them: each use still reads the
+/// activation that runs, a value taken from a constant is the taker's own, and a program that fails to compile
+/// after sharing some leaves nothing behind.
+TEST_F(DialectTest, NamesAndConstantsUsedInManyPlacesKeepTheirValues)
+{
+    const Owned<TRynProgram> program = CompileText(
+        "PROGRAM t;\n"
+        "FUNCTION fact(n: INTEGER): INTEGER;\n"
+        "BEGIN IF n > 1 THEN RESULT := n * fact(n - 1) ELSE RESULT := 1; END;\n"
+        "PROCEDURE add(VAR a: INTEGER; b: INTEGER); BEGIN a := a + b + 1 - 1; END;\n"
+        "BEGIN\n"
+        "f, n, m: INTEGER; s, u: STRING;\n"
+        "f := fact(6);\n"
+        "n := 2 * 2 + 2 * (2 + 2);\n"
+        "FOR m := 1 TO 3 DO add(n, m);\n"
+        "s := 'ab'; s := s + 'c'; u := 'ab';\n"
+        "END.");
+    program->Run();
+    EXPECT_EQ(Variable(*program, "f"), "720");
+    EXPECT_EQ(Variable(*program, "n"), "18");
+    EXPECT_EQ(Variable(*program, "s"), "abc");
+    EXPECT_EQ(Variable(*program, "u"), "ab");
+
+    for (const bool debug : {false, true})
+        EXPECT_THROW(CompileText("PROGRAM t;\nBEGIN\nn: INTEGER;\nn := n + 1; n := n * 1;\nn := ;\nEND.", debug),
+                     TCompilerError);
+}
+
 TEST_F(DialectTest, AndAndOrDoNotRunWhatCannotChangeTheResult)
 {
     const Owned<TRynProgram> program = CompileText(
