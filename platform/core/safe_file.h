@@ -46,11 +46,11 @@ public:
     QIODevice& Device();
 
 private:
-    QString target_;
-    /// The name of the new file, once it has one: from the start where the disk has no files without names.
     /// Writes what Write gathered to the file.
     void Pass();
 
+    QString target_;
+    /// The name of the new file, once it has one: from the start where the disk has no files without names.
     QString aside_;
     std::unique_ptr<QFile> file_;
     /// What Write gathered, written to the file in large pieces: most writers give a line at a time. Once the
