@@ -12,6 +12,18 @@
 
 namespace kib {
 
+namespace {
+
+/// Moves the gauge by a thousandth of its way at the least, and to its last position: a message for each
+/// parcel costs more than the parcel's own work here, and shows the user nothing more.
+void StepProgress(TTool& tool, int index, int last)
+{
+    if (index % std::max(1, last / 1000) == 0 || index == last)
+        tool.SetProgress(index);
+}
+
+} // namespace
+
 KIB_PUBLISH(TCreateSKPfromPAR, "t_CreateSKPfromPAR")
 {
     p.Field("ParcelModel", &Self::FParcelModel).NotStored();
@@ -106,11 +118,12 @@ bool TCreateSKPfromPAR::CheckParcelyHierarchy()
         return false;
     }
     SetProgressText("Kontrola parcel");
-    SetMaxProgress(FARE_PAR->GetLastIndex());
+    const int lastIndex = FARE_PAR->GetLastIndex();
+    SetMaxProgress(lastIndex);
     int withoutUnit = 0;
     int index = 0;
     for (TElement* element : FARE_PAR->Elements()) {
-        SetProgress(index++);
+        StepProgress(*this, index++, lastIndex);
         auto* part = As<Tgis_ParcelaCast>(element);
         if (!part) {
             Tell("údajná vrstva parcel neobsahuje parcely(resp.části parcel), ale objekty typu " +
@@ -184,10 +197,11 @@ bool TCreateSKPfromPAR::ResetSkupinyParcel()
         const std::vector<Tgis_Parcela*> parcels = ParcelsOf(unit);
         if (!parcels.empty()) {
             FParcelModel->SetActualKatastr(&unit);
-            SetMaxProgress(static_cast<int>(parcels.size()) - 1);
+            const int lastParcel = static_cast<int>(parcels.size()) - 1;
+            SetMaxProgress(lastParcel);
             int index = 0;
             for (Tgis_Parcela* parcel : parcels) {
-                SetProgress(index++);
+                StepProgress(*this, index++, lastParcel);
                 for (Tgis_ParcelaCast* part : parcel->Parts()) {
                     Tgis_SkupinaParcel* group = nullptr;
                     if (part->FParZar) {
