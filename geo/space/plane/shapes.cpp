@@ -1,6 +1,7 @@
 #include "geo/space/plane/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -27,29 +28,22 @@ bool SegmentMeetsBox(TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box)
     return least <= 0 && most >= 0;
 }
 
-/// The middle of the longest stretch of the level that lies on the area's ground. `crossings` is room for the
-/// work, kept from level to level.
-std::optional<TDoubleCoord> MiddleOfWidestStretch(std::span<const Path> rings, double y,
-                                                  std::vector<double>& crossings)
-{
-    crossings.clear();
-    for (const Path& ring : rings) {
-        for (size_t i = 1; i < ring.size(); ++i) {
-            if (const auto x = CrossingOfLevel(ring[i - 1], ring[i], y))
-                crossings.push_back(*x);
-        }
-    }
-    std::ranges::sort(crossings);
+/// The longest stretch of a level that lies on the area's ground: its middle, and its width.
+struct Stretch {
+    TDoubleCoord middle;
+    double width = 0;
+};
 
-    std::optional<TDoubleCoord> middle;
-    double widest = 0;
+/// The longest stretch of the level, from the level's crossings with the borders (put in order here).
+std::optional<Stretch> WidestStretch(std::span<double> crossings, double y)
+{
+    std::ranges::sort(crossings);
+    std::optional<Stretch> widest;
     for (size_t i = 1; i < crossings.size(); i += 2) {
-        if (const double width = crossings[i] - crossings[i - 1]; width > widest) {
-            widest = width;
-            middle = TDoubleCoord{crossings[i - 1] + width / 2, y};
-        }
+        if (const double width = crossings[i] - crossings[i - 1]; width > (widest ? widest->width : 0))
+            widest = Stretch{{crossings[i - 1] + width / 2, y}, width};
     }
-    return middle;
+    return widest;
 }
 
 /// The distance from the point to the nearest border, if it is more than `room`; nothing otherwise. It is
@@ -165,21 +159,53 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
         return std::nullopt;
     const auto [bottom, top] = std::ranges::minmax(rings.front(), {}, &TDoubleCoord::Y);
 
+    // Five levels across the area, then one half way between the vertices about its middle, tried in this
+    // order. The borders are walked once for the crossings of all of them.
+    constexpr std::array kShares = {0.5, 0.35, 0.65, 0.2, 0.8};
+    std::array<double, kShares.size() + 1> levels;
+    for (size_t k = 0; k < kShares.size(); ++k)
+        levels[k] = PointAtShare(bottom, top, kShares[k]).Y;
+    levels.back() = LevelClearOfVertices(rings, levels.front());
+
+    size_t segments = 0;
+    double lowest = kInfinity;
+    double highest = -kInfinity;
+    for (const Path& ring : rings) {
+        segments += ring.empty() ? 0 : ring.size() - 1;
+        for (const TDoubleCoord& point : ring) {
+            lowest = std::min(lowest, point.Y);
+            highest = std::max(highest, point.Y);
+        }
+    }
+    std::vector<double> crossings(levels.size() * segments);
+    std::array<size_t, levels.size()> found{};
+    for (const Path& ring : rings) {
+        for (size_t i = 1; i < ring.size(); ++i) {
+            for (size_t k = 0; k < levels.size(); ++k) {
+                if (const auto x = CrossingOfLevel(ring[i - 1], ring[i], levels[k]))
+                    crossings[k * segments + found[k]++] = *x;
+            }
+        }
+    }
+
+    // A stretch's middle lies no farther from a border than half its width, nor than the level lies from the
+    // lowest or the highest vertex, as the way straight down or up leaves the ground on the way there. A level
+    // whose reach falls short of the room found, by more than rounding, is not measured: it would not win.
+    constexpr double kRoundingSlack = 1e-6;
     std::optional<TDoubleCoord> best;
     double mostRoom = 0;
-    std::vector<double> crossings;
-    const auto tryLevel = [&](double y) {
-        const auto candidate = MiddleOfWidestStretch(rings, y, crossings);
-        if (!candidate)
-            return;
-        if (const auto room = RoomBeyond(*candidate, rings, mostRoom)) {
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const auto stretch = WidestStretch(std::span(crossings).subspan(k * segments, found[k]), levels[k]);
+        if (!stretch)
+            continue;
+        const double reach = std::min({stretch->width / 2, levels[k] - lowest, highest - levels[k]});
+        if (reach + kRoundingSlack < mostRoom)
+            continue;
+        if (const auto room = RoomBeyond(stretch->middle, rings, mostRoom)) {
             mostRoom = *room;
-            best = candidate;
+            best = stretch->middle;
         }
-    };
-    for (const double share : {0.5, 0.35, 0.65, 0.2, 0.8})
-        tryLevel(PointAtShare(bottom, top, share).Y);
-    tryLevel(LevelClearOfVertices(rings, PointAtShare(bottom, top, 0.5).Y));
+    }
     return best;
 }
 

@@ -113,6 +113,29 @@ TEST(Labels, LieOnTheLineAndStrictlyInsideTheArea)
     }
 }
 
+TEST(Labels, GoToTheLevelWithTheMostRoom)
+{
+    struct Case {
+        Path ring;
+        TDoubleCoord label;
+    };
+    const Case cases[] = {
+        {Square(0, 0, 10), {5, 5}},
+        {{{0, 0}, {100, 0}, {100, 10}, {0, 10}}, {50, 5}},
+        {{{0, 0}, {10, 0}, {10, 100}, {0, 100}}, {5, 50}},
+        // An upturned T: its foot, at a fifth of the height, has more room than its stem.
+        {{{0, 0}, {100, 0}, {100, 6}, {52, 6}, {52, 20}, {48, 20}, {48, 6}, {0, 6}}, {50, 4}},
+        // A T: its bar, at four fifths.
+        {{{48, 0}, {52, 0}, {52, 14}, {100, 14}, {100, 20}, {0, 20}, {0, 14}, {48, 14}}, {50, 16}},
+    };
+    for (const Case& shape : cases) {
+        const std::vector<Path> rings = {ClosedRing(shape.ring)};
+        const std::optional<TDoubleCoord> label = FindLabelPoint(rings);
+        ASSERT_TRUE(label);
+        EXPECT_NEAR(Distance(*label, shape.label), 0, 1e-9) << shape.ring[1].X << ' ' << shape.ring[2].Y;
+    }
+}
+
 TEST(GeometryElements, AnswerForTheirShapeWhileItLives)
 {
     const Owned<TGeometryElement> element = New<TGeometryElement>();
