@@ -10,11 +10,14 @@ namespace kib {
 
 namespace {
 
-constexpr std::array<const char*, 32> kReservedWords = {
-    "PROGRAM", "FUNCTION", "PROCEDURE", "BEGIN", "IF",      "CASE", "WHILE", "REPEAT",
-    "FOR",     "TRY",      "END",       "THEN",  "ELSE",    "OF",   "DO",    "TO",
-    "DOWNTO",  "UNTIL",    "OR",        "VAR",   "AND",     "NOT",  "MOD",   "DIV",
-    "NIL",     "INTEGER",  "FLOAT",     "CHAR",  "BOOLEAN", "TRUE", "FALSE", "STRING",
+using namespace Qt::StringLiterals;
+
+// Their kinds in order; a word is one of them whatever its case.
+constexpr std::array<QLatin1StringView, 32> kReservedWords = {
+    "PROGRAM"_L1, "FUNCTION"_L1, "PROCEDURE"_L1, "BEGIN"_L1, "IF"_L1,      "CASE"_L1, "WHILE"_L1, "REPEAT"_L1,
+    "FOR"_L1,     "TRY"_L1,      "END"_L1,       "THEN"_L1,  "ELSE"_L1,    "OF"_L1,   "DO"_L1,    "TO"_L1,
+    "DOWNTO"_L1,  "UNTIL"_L1,    "OR"_L1,        "VAR"_L1,   "AND"_L1,     "NOT"_L1,  "MOD"_L1,   "DIV"_L1,
+    "NIL"_L1,     "INTEGER"_L1,  "FLOAT"_L1,     "CHAR"_L1,  "BOOLEAN"_L1, "TRUE"_L1, "FALSE"_L1, "STRING"_L1,
 };
 
 /// The one-character words from "." to ")", in the order of their kinds.
@@ -173,7 +176,11 @@ bool TPreCompiler::Skip()
 
 void TPreCompiler::ShowProgress()
 {
-    // Long sources keep the window alive, but messages for every word would cost more than the words.
+    // Long sources keep the window alive, but messages for every word would cost more than the words, and
+    // so would asking the clock at every word.
+    if (++FWordsSinceClock < 64)
+        return;
+    FWordsSinceClock = 0;
     if (FProgressTimer.elapsed() < 100)
         return;
     FProgressTimer.restart();
@@ -243,9 +250,11 @@ KeyType TPreCompiler::ReadWord(QString& res)
         while (IsLetter(At(FPos)) || IsDigit(At(FPos)))
             ++FPos;
         res = FStr.mid(start - 1, FPos - start);
-        const QString upper = res.toUpper();
+        // Words are of ASCII letters, digits and underscores, which compare without case as their upper
+        // case does.
         for (size_t word = 0; word < kReservedWords.size(); ++word) {
-            if (upper == QLatin1String(kReservedWords[word]))
+            if (res.size() == kReservedWords[word].size() &&
+                res.compare(kReservedWords[word], Qt::CaseInsensitive) == 0)
                 return static_cast<KeyType>(word);
         }
         return kw_slovo;

@@ -98,6 +98,7 @@ private:
     QString FElementDivider;
     QString FOwnerDivider;
     QElapsedTimer FProgressTimer;
+    int FWordsSinceClock = 0;
 };
 
 } // namespace kib

@@ -281,6 +281,8 @@ TEST_F(DialectTest, StatementsRunAsTheirRulesSay)
     EXPECT_EQ(RunFor("", "i: INTEGER; FOR i := 5 TO 1 DO i := 0;", "i"), "5");
     EXPECT_EQ(RunFor("", "i, n: INTEGER; FOR i := 1 TO 3 DO BEGIN n := n + i; i := 10; END;", "n"), "6");
     EXPECT_EQ(RunFor("", "i, n: INTEGER; FOR i := 3 DOWNTO 1 DO n := n * 10 + i;", "n"), "321");
+    // Reserved words in any case; a longer name that begins with one is a name.
+    EXPECT_EQ(RunFor("", "Dox, n: integer; for Dox := 1 To 3 do Begin n := n + Dox; eNd;", "n"), "6");
     EXPECT_EQ(RunFor("", "c: CHAR; s: STRING; FOR c := 'a' TO 'e' DO s := s + c;", "s"), "abcde");
     EXPECT_EQ(RunFor("", "i: INTEGER := 1; WHILE i < 100 DO i := i * 3;", "i"), "243");
     EXPECT_EQ(RunFor("", "i: INTEGER; REPEAT i := i + 2; UNTIL i > 5;", "i"), "6");
