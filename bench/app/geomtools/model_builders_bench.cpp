@@ -99,8 +99,9 @@ void LayerImport(benchmark::State& state)
 BENCHMARK(LayerImport)->Arg(125)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Contours round a hill: rings of about the given number of vertices in all, 10 m apart on the ground and 5 m
-/// in height, with a vertex every 10 m, slightly wavy so that no two rings are alike.
-std::vector<std::pair<Path, double>> Contours(int vertices)
+/// in height, with a vertex every 10 m, slightly wavy so that no two rings are alike. With a quarter, each ring
+/// keeps only its vertices in the first quadrant, as open lines: the same hill on a quarter of its area.
+std::vector<std::pair<Path, double>> Contours(int vertices, bool quarter = false)
 {
     std::vector<std::pair<Path, double>> rings;
     int made = 0;
@@ -110,21 +111,24 @@ std::vector<std::pair<Path, double>> Contours(int vertices)
         Path points;
         for (int k = 0; k < count; ++k) {
             const double angle = 2 * M_PI * k / count;
+            if (quarter && angle > M_PI / 2)
+                break;
             const double r = radius + 2 * std::sin(3 * angle + ring);
             points.push_back({r * std::cos(angle), r * std::sin(angle)});
         }
-        points.push_back(points.front());
+        if (!quarter)
+            points.push_back(points.front());
         rings.push_back({points, 1000 - 5.0 * ring});
         made += count;
     }
     return rings;
 }
 
-void TIN(benchmark::State& state)
+void BuildTIN(benchmark::State& state, bool quarter)
 {
     RegisterGeomTools();
     Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
-    for (const auto& [points, height] : Contours(int(state.range()))) {
+    for (const auto& [points, height] : Contours(int(state.range()), quarter)) {
         auto* line = lines->Add<TPropertyGeometryElement>();
         line->SetGeometry(NewPolyLine(points).Get());
         line->GetPropertiesAnyway()->SetPropertyByName("Z", QString::number(height));
@@ -143,7 +147,20 @@ void TIN(benchmark::State& state)
     state.counters["candidates"] = tin->FNEdges + tin->FNSOEdges;
     state.counters["searchMs"] = tin->FVertexesTime;
 }
-BENCHMARK(TIN)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void TIN(benchmark::State& state)
+{
+    BuildTIN(state, false);
+}
+BENCHMARK(TIN)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The quarter of the hill that TIN/20000 builds on, for its growth: a smaller hill of the same spacing would
+/// have only the inner, smaller and more curved of its rings.
+void TINQuarter(benchmark::State& state)
+{
+    BuildTIN(state, true);
+}
+BENCHMARK(TINQuarter)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void TINWithGeos(benchmark::State& state)
 {
