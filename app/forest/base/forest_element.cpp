@@ -239,9 +239,40 @@ void SetDefaultCodeTables(CodeTableHolder general, CodeTableHolder paradox, Code
     sqliteHolder = sqlite;
 }
 
+KeptHolders::KeptHolders() : outer_(current_)
+{
+    current_ = this;
+}
+
+KeptHolders::~KeptHolders()
+{
+    current_ = outer_;
+}
+
+TElement* KeptHolders::Find(const TObecnyLesniPrvek& asker, Kind kind)
+{
+    if (!current_)
+        return nullptr;
+    const auto kept = current_->answers_.constFind({&asker, int(kind)});
+    if (kept == current_->answers_.cend())
+        return nullptr;
+    // A freed asker's place may have been taken by a new element.
+    return kept->asker.Get() == &asker ? kept->found.Get() : nullptr;
+}
+
+void KeptHolders::Keep(const TObecnyLesniPrvek& asker, Kind kind, TElement* found)
+{
+    if (current_ && found)
+        current_->answers_.insert({&asker, int(kind)}, {&asker, found});
+}
+
 TElement* TObecnyLesniPrvek::Ciselnik()
 {
-    return FindHolder(*this, generalHolder, &Self::Ciselnik);
+    if (TElement* kept = KeptHolders::Find(*this, KeptHolders::Kind::CodeTables))
+        return kept;
+    TElement* found = FindHolder(*this, generalHolder, &Self::Ciselnik);
+    KeptHolders::Keep(*this, KeptHolders::Kind::CodeTables, found);
+    return found;
 }
 
 TElement* TObecnyLesniPrvek::Ciselnik_TB()
@@ -262,8 +293,12 @@ TElement* TObecnyLesniPrvek::CiselnikVCL()
 
 TOwnerEntity* TObecnyLesniPrvek::ciselZarnoOwnEnt()
 {
+    if (TElement* kept = KeptHolders::Find(*this, KeptHolders::Kind::CodeBooks))
+        return static_cast<TOwnerEntity*>(kept);
     TOwnerEntity* own = LastPartNamed(*this, u"CiselZarno");
-    return own ? own : FirstAnswer(Owners(), &Self::ciselZarnoOwnEnt);
+    TOwnerEntity* found = own ? own : FirstAnswer(Owners(), &Self::ciselZarnoOwnEnt);
+    KeptHolders::Keep(*this, KeptHolders::Kind::CodeBooks, found);
+    return found;
 }
 
 TOwnerEntity* TObecnyLesniPrvek::LHCOwnEnt()

@@ -5,6 +5,8 @@
 #include "app/forest/base/plan_data_kind.h"
 #include "kernel/entity.h"
 
+#include <QHash>
+
 namespace kib {
 
 class TIntegerListElement;
@@ -197,5 +199,31 @@ struct CodeTableHolder {
     TElement* (*programWide)() = nullptr;
 };
 void SetDefaultCodeTables(CodeTableHolder general, CodeTableHolder paradox, CodeTableHolder sqlite);
+
+/// While one lives, what an element found as its code tables (Ciselnik) and its code books (ciselZarnoOwnEnt)
+/// is kept for the element, and asking again does not walk up its owners. Only for a span in which no element
+/// gains or loses such a holder or an owner, such as the statistics sets reading one compartment. A kept
+/// answer whose asker or holder has been freed since is worked out again.
+class KeptHolders {
+public:
+    KeptHolders();
+    ~KeptHolders();
+    KeptHolders(const KeptHolders&) = delete;
+    KeptHolders& operator=(const KeptHolders&) = delete;
+
+    enum class Kind { CodeTables, CodeBooks };
+    /// The answer kept for the element, or null.
+    static TElement* Find(const TObecnyLesniPrvek& asker, Kind kind);
+    static void Keep(const TObecnyLesniPrvek& asker, Kind kind, TElement* found);
+
+private:
+    struct Answer {
+        Ref<const TObecnyLesniPrvek> asker;
+        Ref<TElement> found;
+    };
+    QHash<QPair<const TObecnyLesniPrvek*, int>, Answer> answers_;
+    KeptHolders* outer_;
+    static inline KeptHolders* current_ = nullptr;
+};
 
 } // namespace kib

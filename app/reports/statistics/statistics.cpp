@@ -377,6 +377,8 @@ void PripoctiOddeleniDoVypoctu(TLesniCelek& unit)
     const StatusLine status = unit.StatusOrMainWindow();
     const QString number = Number(compartment);
     const statistics::CompartmentWalk walk(*compartment);
+    // The sets only read the stand data: its code tables and code books stay where they are.
+    const KeptHolders holders;
     for (const Feed& feed : kFeeds) {
         if (feed.suffix)
             ZobrazStav("Zpracovávám oddělení " + number + feed.suffix, status);
