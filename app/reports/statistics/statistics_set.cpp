@@ -1155,7 +1155,31 @@ void TStatistickaMnozina::PripoctiOddeleni()
     kind_->collect(*this, *inputOddeleni);
 }
 
+namespace {
+
+/// A row's key in lower case. Most keys are digits, spaces and plain capitals, which need no look at the
+/// tables of the other letters.
+QString Folded(const QString& key)
+{
+    QString folded = key;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 0x80)
+            return key.toLower();
+        if (c >= u'A' && c <= u'Z')
+            folded[i] = QChar(c + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+} // namespace
+
 TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
+{
+    return NovyRadek(key, Folded(key));
+}
+
+TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key, const QString& folded)
 {
     Owned<TElement> row = FClass->NewBlank();
     // Most rows of a list share their name, and so one text.
@@ -1166,7 +1190,7 @@ TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
     row->SetName(rowName_);
     auto* added = static_cast<TStatistickyRadek*>(Adopt(std::move(row)));
     SetAktualniPrvek(added);
-    Ref<TStatistickyRadek>& first = byKey_[key.toLower()];
+    Ref<TStatistickyRadek>& first = byKey_[folded];
     if (!first)
         first = added;
     return added;
@@ -1174,21 +1198,21 @@ TStatistickyRadek* TStatistickaMnozina::NovyRadek(const QString& key)
 
 TStatistickyRadek* TStatistickaMnozina::NajdiRadek(const QString& key) const
 {
-    const auto found = byKey_.constFind(key.toLower());
-    if (found == byKey_.cend())
-        return nullptr;
-    TStatistickyRadek* row = found->Get();
-    return row;
+    const auto found = byKey_.constFind(Folded(key));
+    return found == byKey_.cend() ? nullptr : found->Get();
 }
 
 TStatistickyRadek* TStatistickaMnozina::Radek(const QString& key)
 {
-    if (TStatistickyRadek* row = NajdiRadek(key)) {
-        SetAktualniPrvek(row);
-        return row;
+    const QString folded = Folded(key);
+    if (const auto found = byKey_.constFind(folded); found != byKey_.cend()) {
+        if (TStatistickyRadek* row = found->Get()) {
+            SetAktualniPrvek(row);
+            return row;
+        }
     }
-    byKey_.remove(key.toLower());
-    return NovyRadek(key);
+    byKey_.remove(folded);
+    return NovyRadek(key, folded);
 }
 
 void TStatistickaMnozina::Ukaz(TElement& element)

@@ -160,6 +160,8 @@ public:
     QStringList protokol;
 
 private:
+    TStatistickyRadek* NovyRadek(const QString& key, const QString& folded);
+
     const SetKind* kind_ = nullptr;
     /// The first row of each key, by the key folded to lower case.
     QHash<QString, Ref<TStatistickyRadek>> byKey_;

@@ -199,6 +199,24 @@ TEST_F(StatisticsSums, TargetSetsSplitIntoTheirTargetSpeciesByTheirTable)
     EXPECT_DOUBLE_EQ(many->CallMethodByName("PlochaDreviny", {2}).ToFloat(), 0);
 }
 
+TEST_F(StatisticsSums, RowsAreFoundByTheirKeyInAnyCaseAlsoWithAccentsAndMadeAgainOnceFreed)
+{
+    TStatistickaMnozina& set = Set("PlochyOLHMN");
+    TStatistickyRadek* plain = set.Radek("KRAJ A 12");
+    TStatistickyRadek* accented = set.Radek("Žďár 7");
+    EXPECT_EQ(set.Radek("kraj a 12"), plain);
+    EXPECT_EQ(set.NajdiRadek("Kraj A 12"), plain);
+    EXPECT_EQ(set.Radek("žĎÁR 7"), accented);
+    EXPECT_EQ(set.NajdiRadek("ŽĎÁR 7"), accented);
+    EXPECT_EQ(set.NajdiRadek("Zdar 7"), nullptr);
+    EXPECT_EQ(set.Count(), 2);
+    accented->Free();
+    TStatistickyRadek* again = set.Radek("žďár 7");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(set.NajdiRadek("ŽĎÁR 7"), again);
+    EXPECT_EQ(set.Count(), 2);
+}
+
 TEST_F(StatisticsSums, ManagersAreKeyedByTheirCodeAsWritten)
 {
     const CodeTableFixture managers(CodeTable::TB_OLH, {"Kod", "OLH", "POPIS"},
