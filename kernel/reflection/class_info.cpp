@@ -38,6 +38,40 @@ Object* ObjectOfClass(const Value& value, const ClassInfo& expected)
     return object;
 }
 
+/// Whether Convert would answer a value equal to this one, of the same kind, so that it may be passed on as
+/// it is.
+bool TakenAsItIs(const TypeInfo& type, const Value& value)
+{
+    switch (type.kind) {
+    case tkInteger:
+    case tkSet:
+    case tkInt64:
+    case tkEnumeration:
+        if (value.GetType() != Value::Type::Integer)
+            return false;
+        break;
+    case tkFloat:
+        return value.GetType() == Value::Type::Float;
+    case tkClass:
+        return false;
+    case tkDynArray:
+        return value.GetType() == Value::Type::Bytes;
+    case tkVariant:
+        return true;
+    default:
+        return value.GetType() == Value::Type::Text;
+    }
+    const qint64 number = value.ToInteger();
+    switch (type.kind) {
+    case tkInt64:
+        return true;
+    case tkEnumeration:
+        return number >= 0 && number < std::ssize(type.enumNames);
+    default:
+        return std::in_range<qint32>(number) || std::in_range<quint32>(number);
+    }
+}
+
 } // namespace
 
 Value TypeInfo::Convert(const Value& value) const
@@ -72,7 +106,11 @@ Value PropertyInfo::Get(Object& object) const
 
 void PropertyInfo::Set(Object& object, const Value& value) const
 {
-    if (setter)
+    if (!setter)
+        return;
+    if (TakenAsItIs(type, value))
+        setter(object, value);
+    else
         setter(object, type.Convert(value));
 }
 

@@ -271,6 +271,26 @@ TEST(Entity, RearrangingKeepsOwnersRight)
     EXPECT_THROW(entity->Get(2), Error);
 }
 
+TEST(Entity, InsertionAtAnyPlaceTellsThePlace)
+{
+    const Owned<TWatchedEntity> entity = New<TWatchedEntity>();
+    const auto add = [&](int index, const QString& name) {
+        const auto element = New<TOwnerElement>();
+        element->SetName(name);
+        entity->InsertElement(index, element.Get());
+    };
+    add(0, "b");
+    add(1, "d");
+    add(0, "a");
+    add(2, "c");
+    add(4, "e");
+    EXPECT_EQ(Names(*entity), "a b c d e");
+    EXPECT_EQ(entity->told, QStringList({"0:b", "1:d", "0:a", "2:c", "4:e"}));
+    EXPECT_THROW(add(6, "f"), Error);
+    for (const TElement* element : entity->ElementsView())
+        EXPECT_EQ(element->GetOwnerEntity(0), entity.Get());
+}
+
 TEST(Entity, NewElementsAddedInOneStepAreAddedAsOneByOne)
 {
     const Owned<TWatchedEntity> entity = New<TWatchedEntity>();
@@ -359,6 +379,40 @@ TEST(Properties, TextIsConvertedByKind)
               QStringList("Vlastnost Broken třídy TSample nelze přečíst, místo hodnoty je \"Err Ord Value\": no"));
     sample->SetName("-12 let");
     EXPECT_EQ(sample->GetPropertyLongIntByName("Name"), 12);
+}
+
+TEST(Properties, TypedValuesAreTakenAsTheirKindTakesThem)
+{
+    struct Case {
+        const char* name;
+        Value written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"Number", qint64(-12), "-12"},
+        {"Number", qint64(1) << 40, "0"},
+        {"Number", qint64(4294967295), "-1"},
+        {"Number", 2.9, "0"},
+        {"Ratio", 2.5, "2,5"},
+        {"Ratio", qint64(3), "3"},
+        {"Flag", qint64(1), "True"},
+        {"Flag", true, "True"},
+        {"Shade", qint64(1), "Dark"},
+        {"Shade", qint64(2), "Light"},
+        {"Shade", qint64(-1), "Light"},
+        {"Shade", Value::Enumerator{1, "Dark"}, "Dark"},
+        {"Letter", "xy", "x"},
+        {"Letter", qint64(42), "4"},
+        {"Name", "a b", "a b"},
+        {"Name", qint64(7), "7"},
+    };
+    const auto sample = New<TSample>();
+    for (const auto& [name, written, read] : cases) {
+        sample->SetPropertyByName("Number", qint64(99));
+        sample->SetPropertyByName(name, written);
+        EXPECT_EQ(sample->GetPropertyStringByName(name), read)
+            << name << " := " << written.ToText().toStdString();
+    }
 }
 
 TEST(Properties, ReferenceTravelsAsHandleAndRefusesAnotherClass)
