@@ -39,6 +39,18 @@ bool IsAtOrAbove(const TElement& element, const TEntity& entity)
     // An element without elements holds nothing, so nothing lies below it.
     if (element.NoElements())
         return false;
+    // Most entities hang in a single line of owners, which needs no note of the entities passed.
+    const TElement* step = &entity;
+    for (int depth = 0; depth < 16; ++depth) {
+        const auto holders = step->Holders();
+        if (holders.empty())
+            return false;
+        if (holders.size() > 1)
+            break;
+        if (holders.front() == &element)
+            return true;
+        step = holders.front();
+    }
     QVarLengthArray<const TElement*, 16> above{&entity};
     for (qsizetype next = 0; next < above.size(); ++next) {
         for (const TEntity* holder : above[next]->Holders()) {

@@ -243,6 +243,26 @@ TEST(Ownership, NoEntityHoldsItselfOrOneThatHoldsIt)
     EXPECT_TRUE(entity->NoElements());
 }
 
+/// Past a long line of owners, and past an entity that two of them hold.
+TEST(Ownership, RingsAreFoundAboveLongAndBranchingLinesOfOwners)
+{
+    const auto top = New<TOwnerEntity>();
+    std::vector<TOwnerEntity*> line{top.Get()};
+    for (int i = 1; i < 20; ++i)
+        line.push_back(line.back()->Add<TOwnerEntity>());
+    TOwnerEntity* bottom = line.back();
+    EXPECT_THROW(bottom->AddElement(top), Error);
+    EXPECT_THROW(bottom->AddElement(line[3]), Error);
+
+    const auto other = New<TOwnerEntity>();
+    other->AddElement(line[10]);
+    EXPECT_THROW(bottom->AddElement(other), Error);
+    EXPECT_THROW(line[12]->AddElement(line[11]), Error);
+    bottom->AddElement(line[18]->Add<TOwnerEntity>());
+    EXPECT_EQ(bottom->Count(), 1);
+    EXPECT_EQ(top->GetWholeCount(), 21);
+}
+
 /// As a script's function that replaces the list of functions that holds it: the function only refers to
 /// the list, which it shares with the interpreter that made it.
 TEST(Ownership, ReplacingAFieldsElementThatOwnsTheHolderEndsThere)
