@@ -101,7 +101,12 @@ void TElement::Unlink(TEntity& entity, bool owning)
         soleHolder_ = nullptr;
     } else {
         // From the back: entities mostly end in the reverse of the order in which they were filled.
-        const auto removeFrom = [&](auto& entities) { entities.remove(entities.lastIndexOf(&entity)); };
+        const auto removeFrom = [&](auto& entities) {
+            if (!entities.isEmpty() && entities.back() == &entity)
+                entities.removeLast();
+            else
+                entities.remove(entities.lastIndexOf(&entity));
+        };
         owning ? removeFrom(links_->holders) : removeFrom(links_->borrowers);
 
         if (links_->holders.size() <= 1 && links_->borrowers.empty() && links_->dependants.empty()) {

@@ -144,7 +144,7 @@ void TEntity::ElementsAdded(int first)
 
 TElement* TEntity::Detach(int index)
 {
-    TElement* element = elements_.takeAt(index);
+    TElement* element = index == elements_.size() - 1 ? elements_.takeLast() : elements_.takeAt(index);
     element->Unlink(*this, OwnsElements());
     ElementRemoved(index, *element);
     return element;

@@ -263,6 +263,26 @@ TEST(Ownership, RingsAreFoundAboveLongAndBranchingLinesOfOwners)
     EXPECT_EQ(top->GetWholeCount(), 21);
 }
 
+TEST(Ownership, LettingGoKeepsTheOtherOwnersInOrder)
+{
+    const auto owners = New<TOwnerEntity>();
+    const auto shared = New<TOwnerElement>();
+    for (const char* name : {"a", "b", "c", "d"})
+        owners->AddNamed<TOwnerEntity>(name)->AddElement(shared);
+    owners->FindElementClass<TOwnerEntity>()->AddElement(shared);
+    As<TEntity>(owners->Get(1))->RemoveElement(shared);
+    As<TEntity>(owners->Get(3))->RemoveElement(shared);
+    As<TEntity>(owners->Get(0))->RemoveElement(shared);
+    QStringList names;
+    for (const TEntity* owner : shared->Owners())
+        names << owner->GetName();
+    EXPECT_EQ(names, QStringList({"a", "c"}));
+
+    owners->FreeElementIndex(3);
+    owners->FreeElementIndex(0);
+    EXPECT_EQ(Names(*owners), "b c");
+}
+
 /// As a script's function that replaces the list of functions that holds it: the function only refers to
 /// the list, which it shares with the interpreter that made it.
 TEST(Ownership, ReplacingAFieldsElementThatOwnsTheHolderEndsThere)
