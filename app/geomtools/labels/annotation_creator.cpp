@@ -73,6 +73,8 @@ KIB_PUBLISH(TCreateTextAnnotation, "t_Annotation")
 
 void TCreateTextAnnotation::DoIt()
 {
+    // What a tool knew of the labels that it made holds for this run alone.
+    const std::optional<MadeLabels> made = std::exchange(made_, std::nullopt);
     const auto* layer = As<TEntity>(GetInput());
     if (!layer)
         return;
@@ -84,36 +86,57 @@ void TCreateTextAnnotation::DoIt()
     const ProgressOnlyScope modelStaysAsItIs;
     ProgressScope progress(*this, FComment, layer->Count());
     SetProgressText("kotvení divných textů ...");
-    const bool anchorsLeft = DropStrayParts(*layer);
+    const StrayLook look = DropStrayParts(*layer, made ? &*made : nullptr);
     SetProgressText("Hledání ztracených kotev...");
-    if (anchorsLeft)
+    if (look.anchors)
         ReattachLostAnchors(*layer);
 
     // Nothing but this run can change the model meanwhile, and neither of the two walks below frees what it
     // walks: the elements are labelled, and a label loses at most leader lines. So they go over lists of the
-    // elements as they are, without a weak reference to each.
+    // elements as they are, without a weak reference to each. An element whose one part has a sound label
+    // needs none.
     SetProgressText("Kontrola a doplnění textů...");
     const TSuperList listed = layer->Elements();
-    const std::span<TElement* const> elements(listed.constData(), size_t(listed.size()));
-    ShapesAhead<TElement> elementsAhead(elements);
-    for (size_t index = 0; index < elements.size(); ++index) {
+    std::vector<TElement*> unlabelled;
+    unlabelled.reserve(size_t(listed.size()));
+    const bool known = made && made->labelled.size() == size_t(listed.size());
+    for (qsizetype index = 0; index < listed.size(); ++index) {
+        if (!known || !made->labelled[size_t(index)])
+            unlabelled.push_back(listed[index]);
+    }
+    ShapesAhead<TElement> elementsAhead(unlabelled);
+    for (size_t index = 0; index < unlabelled.size(); ++index) {
         elementsAhead.At(index);
-        LabelElement(*elements[index]);
+        LabelElement(*unlabelled[index]);
         progress.Step();
     }
+    progress.MoveTo(int(listed.size()));
 
     SetProgressText("Kontrola rektů a fousů...");
-    collection_->FreeElementsIf([](TElement* element) {
-        const auto* annotation = As<TGeometryTextAnnotation>(element);
-        return annotation && !LabelsAnything(*annotation);
-    });
+    // A label that labels nothing can only be one that the look for stray parts saw so.
+    if (look.empty) {
+        collection_->FreeElementsIf([](TElement* element) {
+            const auto* annotation = As<TGeometryTextAnnotation>(element);
+            return annotation && !LabelsAnything(*annotation);
+        });
+    }
     const TSuperList finished = collection_->Elements();
     const std::span<TElement* const> labels(finished.constData(), size_t(finished.size()));
     LabelsAhead labelsAhead(labels);
+    // The sound labels come in the same order, with the texts that their elements showed.
+    size_t next = 0;
     for (size_t index = 0; index < labels.size(); ++index) {
         labelsAhead.At(index);
-        if (auto* annotation = As<TGeometryTextAnnotation>(labels[index]))
-            Finish(*annotation);
+        auto* annotation = As<TGeometryTextAnnotation>(labels[index]);
+        if (!annotation)
+            continue;
+        const QString* text = nullptr;
+        if (made && next < made->sound.size() && made->sound[next] == annotation) {
+            if (!made->texts[next].isNull() && !made->changed.contains(annotation))
+                text = &made->texts[next];
+            ++next;
+        }
+        Finish(*annotation, text);
     }
     collection_->Update();
 }
@@ -141,30 +164,45 @@ bool TCreateTextAnnotation::TakeCollection()
     return collection_->GetElementClass() != nullptr;
 }
 
-bool TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
+TCreateTextAnnotation::StrayLook TCreateTextAnnotation::DropStrayParts(const TEntity& layer,
+                                                                       const MadeLabels* made)
 {
     const ClassInfo& elementClass = *collection_->GetElementClass();
     const auto stray = [&](TElement* part) { return !part->FindClassWithOwnerInOwners(elementClass, &layer); };
+    // The sound labels are passed over, unless they have been changed since.
+    std::vector<TElement*> looked;
+    looked.reserve(size_t(collection_->Count()));
+    size_t next = 0;
+    for (TElement* element : collection_->ElementsView()) {
+        if (made && next < made->sound.size() && made->sound[next] == element) {
+            const bool changed = made->changed.contains(made->sound[next++]);
+            if (!changed)
+                continue;
+        }
+        looked.push_back(element);
+    }
     // Most labels hold none: they are found first without changing anything, and only the others are guarded
-    // while their parts go. The same look tells whether any label holds a lost anchor.
+    // while their parts go. The same look tells whether any label holds a lost anchor, and whether any labels
+    // nothing.
     std::vector<Ref<TGeometryTextAnnotation>> holding;
-    bool anchors = false;
-    const std::span<TElement* const> labels = collection_->ElementsView();
-    LabelsAhead labelsAhead(labels);
-    for (size_t index = 0; index < labels.size(); ++index) {
+    StrayLook look;
+    LabelsAhead labelsAhead(looked);
+    for (size_t index = 0; index < looked.size(); ++index) {
         labelsAhead.At(index);
-        auto* annotation = As<TGeometryTextAnnotation>(labels[index]);
+        auto* annotation = As<TGeometryTextAnnotation>(looked[index]);
         if (!annotation)
             continue;
         bool strays = false;
         for (TElement* child : annotation->ElementsView()) {
             if (Is<TAnnotationLostAnchor>(child))
-                anchors = true;
+                look.anchors = true;
             else if (!strays && Is<TGeometry>(child))
                 strays = stray(child);
         }
         if (strays)
             holding.emplace_back(annotation);
+        else if (!LabelsAnything(*annotation))
+            look.empty = true;
     }
     for (const Ref<TGeometryTextAnnotation>& annotation : holding) {
         if (!annotation)
@@ -176,7 +214,9 @@ bool TCreateTextAnnotation::DropStrayParts(const TEntity& layer)
             }
         });
     }
-    return anchors || !holding.empty();
+    look.anchors |= !holding.empty();
+    look.empty |= !holding.empty();
+    return look;
 }
 
 void TCreateTextAnnotation::ReattachLostAnchors(const TEntity& layer)
@@ -274,9 +314,9 @@ void TCreateTextAnnotation::EnsureAnnotation(TRectEntity& labelled, TDoubleCoord
     Place(annotation, anchor - TDoubleCoord{text.Width(), text.Height()} * 0.5);
 }
 
-void TCreateTextAnnotation::Finish(TGeometryTextAnnotation& annotation)
+void TCreateTextAnnotation::Finish(TGeometryTextAnnotation& annotation, const QString* text)
 {
-    CHeckRectANdStyle(annotation);
+    CHeckRectANdStyle(annotation, text);
     annotation.FUnderline = !FUnderlinePropertyName.isEmpty() &&
                             StrToLongInt(annotation.GetSomePropertyString(FUnderlinePropertyName)) > 0;
     if (FNoGeometry)
@@ -300,10 +340,13 @@ bool TCreateTextAnnotation::ReachesCheckValue(TGeometryTextAnnotation& annotatio
     return !text.isEmpty() && (text.front().isDigit() ? StringToInteger(text) : 0) >= FCHeckValue;
 }
 
-void TCreateTextAnnotation::Place(TGeometryTextAnnotation& annotation, TDoubleCoord start)
+void TCreateTextAnnotation::Place(TGeometryTextAnnotation& annotation, TDoubleCoord start, const QString* wording)
 {
     TBGIText& text = *GetTextInfo();
-    annotation.CopyLayout(text);
+    if (wording)
+        annotation.CopyLayout(text, *wording);
+    else
+        annotation.CopyLayout(text);
     text.SetStartPoint(start);
     GetBGIF()->NastavInfoPodleDruhu(text.FDruh);
     annotation.SetByDoubleRect(GetBGIF()->OpsanyKosodelnik().Bounds());
@@ -312,6 +355,11 @@ void TCreateTextAnnotation::Place(TGeometryTextAnnotation& annotation, TDoubleCo
 }
 
 void TCreateTextAnnotation::CHeckRectANdStyle(TGeometryTextAnnotation& annotation)
+{
+    CHeckRectANdStyle(annotation, nullptr);
+}
+
+void TCreateTextAnnotation::CHeckRectANdStyle(TGeometryTextAnnotation& annotation, const QString* text)
 {
     if (!FNoGeometry) {
         const int style = annotation.FStyle;
@@ -330,9 +378,9 @@ void TCreateTextAnnotation::CHeckRectANdStyle(TGeometryTextAnnotation& annotatio
     if (!GetDevice())
         return;
     const TDoubleCoord start = annotation.GetRefPoint();
-    Place(annotation, start);
+    Place(annotation, start, text);
     if (partner)
-        Place(annotation, start - TDoubleCoord{annotation.GetDoubleRect().Width(), 0});
+        Place(annotation, start - TDoubleCoord{annotation.GetDoubleRect().Width(), 0}, text);
 }
 
 void TCreateTextAnnotation::CheckFousy(TGeometryTextAnnotation& annotation)

@@ -3,6 +3,9 @@
 #include "app/geomtools/labels/text_measuring.h"
 #include "app/mapview/elements/annotations.h"
 
+#include <optional>
+#include <unordered_set>
+
 namespace kib {
 
 /// Gives the label a leader line to each of its geometries that it stands outside of, ending on the edge of the
@@ -47,20 +50,45 @@ public:
     QString FUnderlinePropertyName;
     bool FNewIsInvisible = false;
 
+protected:
+    /// What a tool that makes labels of the output just before its run of this one knows of them, so that
+    /// the run need not look at them again. The next run takes it.
+    struct MadeLabels {
+        /// Labels of the output, in their order there, each holding one part (after its leader line, if any)
+        /// of an element of the layer, of the labelled class, that the part leads up to first: none holds a
+        /// stray part or a lost anchor, and each labels something.
+        std::vector<const TGeometryTextAnnotation*> sound;
+        /// Beside each, the text that its element shows, where that was read already; else a null text.
+        std::vector<QString> texts;
+        /// Sound labels that have been changed since, which the run looks at as at any other.
+        std::unordered_set<const TGeometryTextAnnotation*> changed;
+        /// By the position in the layer, the elements of one part that has a sound label; empty where the
+        /// positions are not known.
+        std::vector<char> labelled;
+    };
+    std::optional<MadeLabels> made_;
+
 private:
+    struct StrayLook {
+        /// A label may hold a lost anchor now: one it held already, or one that a part left.
+        bool anchors = false;
+        /// A label may label nothing.
+        bool empty = false;
+    };
     bool TakeCollection();
-    /// Answers whether a label may hold a lost anchor now: one it held already, or one that a part left.
-    bool DropStrayParts(const TEntity& layer);
+    StrayLook DropStrayParts(const TEntity& layer, const MadeLabels* made);
     void ReattachLostAnchors(const TEntity& layer);
     void LabelElement(TElement& element);
     void EnsureAnnotation(TRectEntity& labelled, TDoubleCoord anchor);
-    void Finish(TGeometryTextAnnotation& annotation);
+    /// With the text that the label shows, where it is known.
+    void Finish(TGeometryTextAnnotation& annotation, const QString* text);
+    void CHeckRectANdStyle(TGeometryTextAnnotation& annotation, const QString* text);
 
     /// The label of the linked layer that holds the element, or null.
     TGeometryTextAnnotation* PartnerOf(const TElement& element) const;
     bool ReachesCheckValue(TGeometryTextAnnotation& annotation) const;
     /// Lays the text out from that start point, and gives the label its rectangle.
-    void Place(TGeometryTextAnnotation& annotation, TDoubleCoord start);
+    void Place(TGeometryTextAnnotation& annotation, TDoubleCoord start, const QString* text = nullptr);
 
     Ref<TGeometryAnnotationCollection> collection_;
 };

@@ -160,6 +160,7 @@ KIB_PUBLISH(TCreateTextAnnotationFromTextsAndLines, "t_Annotation")
 
 void TCreateTextAnnotationFromTextsAndLines::DoIt()
 {
+    made_.reset();
     const Ref<TEntity> layer = As<TEntity>(GetInput());
     if (!layer)
         return;
@@ -196,6 +197,10 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
         std::vector<TKavonTextElement*> texts = MeasuredTexts();
         SetProgressText("Příprava hyperprostoru...");
         PrepareQTree();
+        // The base steps learn what the placing knows of the labels that it makes.
+        made_.emplace();
+        if (levelEntries_.size() == size_t(layer->Count()))
+            made_->labelled.assign(levelEntries_.size(), 0);
         SetProgressText("Anna a Lýza textů ...");
         for (TKavonTextElement* text : PlaceTexts(std::move(texts)))
             FTXT->AddElement(text);
@@ -343,6 +348,7 @@ TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLin
     // The tree's answer is the first entry in its own order that the point hits; where the point hits one
     // entry alone, that order does not matter.
     TRectEntity* hit = nullptr;
+    int hitPosition = -1;
     bool several = false;
     const auto test = [&](int position) {
         TRectEntity* entry = levelEntries_[size_t(position)];
@@ -350,6 +356,7 @@ TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLin
             return;
         several = hit != nullptr;
         hit = entry;
+        hitPosition = position;
     };
     const auto ahead = std::ranges::find_if(foreseen_, [&](const Foreseen& each) {
         return each.kept && each.point == point;
@@ -362,12 +369,38 @@ TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLin
     }
     if (several)
         return {As<TGeometryElement>(FindEntryAt(LevelQT(), point))};
-    return {As<TGeometryElement>(hit), true};
+    return {As<TGeometryElement>(hit), true, hitPosition};
 }
 
 bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text) const
 {
-    return element && SameText(element->GetPropertyStringByName(FPropertyName), text);
+    QString shown;
+    return Shows(element, text, shown);
+}
+
+bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text, QString& shown) const
+{
+    if (!element)
+        return false;
+    shown = element->GetPropertyStringByName(FPropertyName);
+    return SameText(shown, text);
+}
+
+void TCreateTextAnnotationFromTextsAndLines::Made(const TGeometryTextAnnotation& label,
+                                                  const TGeometryElement& element, TGeometry& part,
+                                                  const QString& shown, int position)
+{
+    // The element is one of the input's. Where the part leads up to it first and it is of the labelled
+    // class, no look for stray parts can find the part stray, and the label's text is read from it.
+    const ClassInfo* elementClass = labels_->GetElementClass();
+    if (!made_ || !elementClass || part.FindClassInOwners(*elementClass) != &element)
+        return;
+    made_->sound.push_back(&label);
+    // The label reads its text by the same property, unless it reads it from its part itself.
+    made_->texts.push_back(FGProperty || FNoGeometry || FPropertyName.isEmpty() ? QString() : shown);
+    if (position >= 0 && size_t(position) < made_->labelled.size() && !FNoGeometry && &part == element.GetGeometry() &&
+        !Is<TMultiAreaElement>(&part))
+        made_->labelled[size_t(position)] = 1;
 }
 
 TGeometryTextAnnotation& TCreateTextAnnotationFromTextsAndLines::NewAnnotation(TKavonTextElement& text)
@@ -414,12 +447,15 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceLinked(TKavonTextElement& text
 bool TCreateTextAnnotationFromTextsAndLines::PlaceByPosition(TKavonTextElement& text)
 {
     const TDoubleCoord centre = text.GetDoubleRect().Center();
-    const auto [element, tested] = HitAt(centre);
-    TGeometry* shape = element && Shows(element, text.GetText()) ? element->GetGeometry() : nullptr;
+    const auto [element, tested, position] = HitAt(centre);
+    QString shown;
+    TGeometry* shape = element && Shows(element, text.GetText(), shown) ? element->GetGeometry() : nullptr;
     TGeometry* part = shape ? PartAt(*shape, centre, tested) : nullptr;
     if (!part)
         return false;
-    NewAnnotation(text).AddElement(part);
+    TGeometryTextAnnotation& label = NewAnnotation(text);
+    label.AddElement(part);
+    Made(label, *element, *part, shown, position);
     return true;
 }
 
@@ -505,6 +541,7 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceByLeader(TKavonTextElement& te
     label.Add<TAnnotationAbscissa>()->SetEnds(bestFar, bestNear);
     label.AddElement(part);
     usedLines_->AddElement(bestLine);
+    Made(label, *bestElement, *part, {}, -1);
     return true;
 }
 
@@ -516,6 +553,8 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceNearby(TKavonTextElement& text
     double nearest = 1000;
     TGeometry* free = nullptr;
     TGeometry* labelled = nullptr;
+    TGeometryElement* freeElement = nullptr;
+    TGeometryElement* labelledElement = nullptr;
     for (TRectEntity* entry : LevelQT().Find(box.Grown(2 * FLinSnapDistance))) {
         auto* element = As<TGeometryElement>(entry);
         if (!element || !element->GetGeometry() || !Shows(element, wording))
@@ -535,6 +574,7 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceNearby(TKavonTextElement& text
                 if (const double distance = Distance(vertex, centre); distance < nearest) {
                     nearest = distance;
                     (hasLabel ? labelled : free) = part;
+                    (hasLabel ? labelledElement : freeElement) = element;
                 }
             }
         }
@@ -545,6 +585,7 @@ bool TCreateTextAnnotationFromTextsAndLines::PlaceNearby(TKavonTextElement& text
     TGeometryTextAnnotation& label = NewAnnotation(text);
     label.FNoFous = true;
     label.AddElement(winner);
+    Made(label, free ? *freeElement : *labelledElement, *winner, {}, -1);
     return true;
 }
 
@@ -591,6 +632,8 @@ void TCreateTextAnnotationFromTextsAndLines::ProposeLeaders()
             const Ref<TGeometry> keep = part;
             label.RemoveElement(part);
         }
+        if (made_)
+            made_->changed.insert(&label);
         label.Add<TAnnotationAbscissa>()->SetEnds(proposal.far, proposal.near);
         label.AddElement(part);
         usedLines_->AddElement(proposal.line);

@@ -63,7 +63,14 @@ private:
     /// Places the texts by the passes in turn, and answers those that found no place, in their order.
     std::vector<TKavonTextElement*> PlaceTexts(std::vector<TKavonTextElement*> texts);
     bool Shows(TElement* element, const QString& text) const;
+    /// The same, and the element's text as read.
+    bool Shows(TElement* element, const QString& text, QString& shown) const;
     TGeometryTextAnnotation& NewAnnotation(TKavonTextElement& text);
+    /// The label has just been made for the part of the element, which shows that text (read already, or a
+    /// null text); `position` is the element's in the input where it is known, else -1. Notes it for the
+    /// base steps where it is sound.
+    void Made(const TGeometryTextAnnotation& label, const TGeometryElement& element, TGeometry& part,
+              const QString& shown, int position);
     bool PlaceLinked(TKavonTextElement& text);
     bool PlaceByPosition(TKavonTextElement& text);
     bool PlaceByLeader(TKavonTextElement& text);
@@ -82,10 +89,12 @@ private:
 
     /// The element of the input at the point, as LEVEL QT finds it.
     TGeometryElement* ElementAt(TDoubleCoord point);
-    /// The same, and whether the element's own hit test found the point on it already.
+    /// The same, whether the element's own hit test found the point on it already, and the element's position
+    /// in the input where that is known.
     struct Hit {
         TGeometryElement* element = nullptr;
         bool tested = false;
+        int position = -1;
     };
     Hit HitAt(TDoubleCoord point);
     /// While a walk over the texts is at `index`, searches the packed index at the centre of a text ahead and

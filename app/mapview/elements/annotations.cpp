@@ -200,15 +200,26 @@ TAnnotationAbscissa* TGeometryTextAnnotation::LeaderLineOf(const TElement* part)
 
 void TGeometryTextAnnotation::CopyLayout(TBGIText& to)
 {
+    // The collection is looked for once: a label is laid out at every change.
     const TGeometryAnnotationCollection* collection = GetGACollection();
+    CopyLayoutIn(collection, to, TextIn(collection));
+}
+
+void TGeometryTextAnnotation::CopyLayout(TBGIText& to, const QString& wording)
+{
+    CopyLayoutIn(GetGACollection(), to, wording);
+}
+
+void TGeometryTextAnnotation::CopyLayoutIn(const TGeometryAnnotationCollection* collection, TBGIText& to,
+                                           const QString& wording)
+{
     to.FDruh = qint16(FStyle < 1 && collection ? collection->FStyle : FStyle);
     to.SetStartPoint(GetRefPoint());
     to.FSmer = FAngle;
     to.FAtributy = OkT | T30;
     to.FAtributy.setFlag(Podtrzeni, FUnderline);
     to.FCodePage = cpLatin2;
-    // The collection is looked for once: a label is laid out at every change.
-    to.FVeta = TextIn(collection);
+    to.FVeta = wording;
 }
 
 void TGeometryTextAnnotation::RemoveElement(TElement* element)

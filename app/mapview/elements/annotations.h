@@ -91,6 +91,8 @@ public:
     TAnnotationAbscissa* LeaderLineOf(const TElement* part) const;
     /// Gives a stroked text the wording, place, angle and style number of this label.
     void CopyLayout(TBGIText& to);
+    /// The same, with the wording that the label shows read already.
+    void CopyLayout(TBGIText& to, const QString& wording);
 
     /// A geometry leaves a lost anchor behind, and takes its leader line with it.
     void RemoveElement(TElement* element) override;
@@ -114,6 +116,7 @@ private:
     /// The same as GetTextElement and GetText, with the collection found already.
     TElement* TextElementIn(const TGeometryAnnotationCollection* collection);
     QString TextIn(const TGeometryAnnotationCollection* collection);
+    void CopyLayoutIn(const TGeometryAnnotationCollection* collection, TBGIText& to, const QString& wording);
 };
 
 /// A text that reads a property of its first child.

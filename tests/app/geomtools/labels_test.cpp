@@ -273,6 +273,36 @@ TEST_F(LabelsTest, TextsThatFindNoPlaceStayInTxtInTheirOrder)
     EXPECT_EQ(As<TGeometryTextAnnotation>(back->Get(0))->GetRefPoint(), five->GetStartPoint()->GetCoord());
 }
 
+// Reading texts into a layer of labels that holds some already: the labels read are finished with their own
+// groups' texts, and the old ones are looked at as before, so that one whose group left the layer is dropped.
+TEST_F(LabelsTest, TextsReadIntoALayerOfOldLabelsLeaveTheOldOnesCheckedAsBefore)
+{
+    Group("5", 0);
+    Group("123", 200);
+    Tgis_PorostniSkupina* gone = Group("77", 400);
+    Creator(labels)->DoIt();
+    ASSERT_EQ(labels->Count(), 3);
+    const double narrow = Label(0).GetWidth();
+    const double wide = Label(1).GetWidth();
+    ASSERT_GT(wide, narrow * 2);
+    groups->RemoveElement(gone);
+    Text("123", 4)->SetStartPoint({240, 48});
+    Text("5", 4)->SetStartPoint({40, 48});
+
+    Reader(groups, texts, labels)->DoIt();
+
+    ASSERT_EQ(labels->Count(), 4);
+    for (int index = 0; index < labels->Count(); ++index) {
+        const QString text = Label(index).GetText();
+        ASSERT_TRUE(text == "5" || text == "123") << text.toStdString();
+        EXPECT_DOUBLE_EQ(Label(index).GetWidth(), text == "5" ? narrow : wide) << index;
+        EXPECT_EQ(Label(index).FVisible, true);
+    }
+    // The texts are placed from the last to the first.
+    EXPECT_EQ(Label(2).GetRefPoint(), TDoubleCoord(40, 48));
+    EXPECT_EQ(Label(3).GetRefPoint(), TDoubleCoord(240, 48));
+}
+
 // A line that no text took in the first pass leads a label already placed to a further area of its text, when
 // any area of that text may be led to; otherwise the line is used for nothing.
 TEST_F(LabelsTest, ALineLeftOverLeadsALabelToAFurtherAreaOfItsText)
