@@ -340,7 +340,8 @@ bool TCreateTextAnnotation::ReachesCheckValue(TGeometryTextAnnotation& annotatio
     return !text.isEmpty() && (text.front().isDigit() ? StringToInteger(text) : 0) >= FCHeckValue;
 }
 
-void TCreateTextAnnotation::Place(TGeometryTextAnnotation& annotation, TDoubleCoord start, const QString* wording)
+void TCreateTextAnnotation::Place(TGeometryTextAnnotation& annotation, TDoubleCoord start,
+                                  const QString* wording)
 {
     TBGIText& text = *GetTextInfo();
     if (wording)

@@ -199,6 +199,8 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
         PrepareQTree();
         // The base steps learn what the placing knows of the labels that it makes.
         made_.emplace();
+        made_->sound.reserve(texts.size());
+        made_->texts.reserve(texts.size());
         if (levelEntries_.size() == size_t(layer->Count()))
             made_->labelled.assign(levelEntries_.size(), 0);
         SetProgressText("Anna a Lýza textů ...");
@@ -378,7 +380,8 @@ bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QStr
     return Shows(element, text, shown);
 }
 
-bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text, QString& shown) const
+bool TCreateTextAnnotationFromTextsAndLines::Shows(TElement* element, const QString& text,
+                                                   QString& shown) const
 {
     if (!element)
         return false;
@@ -398,8 +401,8 @@ void TCreateTextAnnotationFromTextsAndLines::Made(const TGeometryTextAnnotation&
     made_->sound.push_back(&label);
     // The label reads its text by the same property, unless it reads it from its part itself.
     made_->texts.push_back(FGProperty || FNoGeometry || FPropertyName.isEmpty() ? QString() : shown);
-    if (position >= 0 && size_t(position) < made_->labelled.size() && !FNoGeometry && &part == element.GetGeometry() &&
-        !Is<TMultiAreaElement>(&part))
+    if (position >= 0 && size_t(position) < made_->labelled.size() && !FNoGeometry &&
+        &part == element.GetGeometry() && !Is<TMultiAreaElement>(&part))
         made_->labelled[size_t(position)] = 1;
 }
 
