@@ -16,12 +16,7 @@ constexpr std::size_t kSlabBytes = 256 * 1024;
 /// The few classes that keep pools of their own.
 constexpr int kMostPools = 8;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer watches each block on its own only when it comes from the general allocator.
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = BlockPool::kKeepsFreedBlocks;
 
 struct FreeBlock {
     FreeBlock* next;

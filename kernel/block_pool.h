@@ -18,6 +18,14 @@ public:
 
     std::size_t BlockSize() const { return blockSize_; }
 
+    /// Whether freed blocks are kept for the next objects. Under the address sanitizer every block comes from
+    /// the general allocator and goes back to it, so that the sanitizer watches each on its own.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kKeepsFreedBlocks = false;
+#else
+    static constexpr bool kKeepsFreedBlocks = true;
+#endif
+
     void* Allocate();
     void Release(void* block) noexcept;
 

@@ -32,8 +32,19 @@ TEST(BlockPool, BlocksDoNotOverlapAndFreedOnesAreUsedAgain)
         freed.insert(blocks[i]);
         pool.Release(blocks[i]);
     }
+    std::vector<char*> again;
     for (size_t i = 0; i < freed.size(); ++i)
-        EXPECT_TRUE(freed.contains(static_cast<char*>(pool.Allocate())));
+        again.push_back(static_cast<char*>(pool.Allocate()));
+    if (BlockPool::kKeepsFreedBlocks) {
+        for (char* block : again)
+            EXPECT_TRUE(freed.contains(block));
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 3 != 0)
+            pool.Release(blocks[i]);
+    }
+    for (char* block : again)
+        pool.Release(block);
 }
 
 TEST(BlockPool, WhatAnEndedThreadFreedServesTheOthers)
@@ -49,8 +60,15 @@ TEST(BlockPool, WhatAnEndedThreadFreedServesTheOthers)
         freed.insert(blocks.begin(), blocks.end());
     }).join();
     // This thread has not cut a slab of this pool yet, so it takes the freed blocks first.
+    std::vector<void*> again;
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(freed.contains(pool.Allocate()));
+        again.push_back(pool.Allocate());
+    if (BlockPool::kKeepsFreedBlocks) {
+        for (void* block : again)
+            EXPECT_TRUE(freed.contains(block));
+    }
+    for (void* block : again)
+        pool.Release(block);
 }
 
 } // namespace
