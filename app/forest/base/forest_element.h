@@ -59,6 +59,15 @@ public:
     /// A write by name that changes a value of the plan marks the element edited, as the dialogs do, so that
     /// the next rewrite stores it. The base's own bookkeeping (flags, row numbers, selection) does not.
     void WritePublished(const PropertyInfo& property, const Value& value) override;
+    /// The same for a stored value of the plan written straight into the member that its property reads and
+    /// writes as it stands, as a reader of records does with a value already of the member's type.
+    template <class V>
+    void WriteStored(V& member, const V& value)
+    {
+        if (!FBylEditovan && !(member == value))
+            FBylEditovan = true;
+        member = value;
+    }
     /// Whether it keeps deleted elements whose rows are still to be removed.
     virtual bool MaSmazany() { return false; }
     /// The same for the subtree, except below a new element.

@@ -5,6 +5,7 @@
 #include "app/forest/tree/all.h"
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/unit/forest_unit.h"
+#include "kernel/class_registry.h"
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
@@ -208,6 +209,87 @@ struct Setter {
     }
 };
 
+template <class M>
+struct MemberOf;
+template <class C, class V>
+struct MemberOf<V C::*> {
+    using Class = C;
+    using Type = V;
+};
+
+/// A write of a value of the member's own type into the member that a plain property of a level's class
+/// reads and writes, with the edit mark that a write by name gives.
+template <auto Member>
+void WriteMember(TElement& element, const typename MemberOf<decltype(Member)>::Type& value)
+{
+    auto& owner = static_cast<typename MemberOf<decltype(Member)>::Class&>(element);
+    owner.WriteStored(owner.*Member, value);
+}
+
+/// The plain fields whose property is a data member of the level's class, by the type of their value.
+struct Direct {
+    void (*integer)(TElement&, const int&) = nullptr;
+    void (*decimal)(TElement&, const double&) = nullptr;
+    void (*text)(TElement&, const QString&) = nullptr;
+};
+
+const QHash<QString, Direct>& DirectFields()
+{
+    static const QHash<QString, Direct> fields = {
+        {"ZAST", {.integer = WriteMember<&TDrevina::FZAST>}},
+        {"VYSKA", {.integer = WriteMember<&TDrevina::FVYSKA>}},
+        {"TLOUSTKA", {.integer = WriteMember<&TDrevina::FTLOUSTKA>}},
+        {"PROC_SOUS", {.integer = WriteMember<&TDrevina::FPROC_SOUS>}},
+        {"DR_TVYB", {.integer = WriteMember<&TDrevina::FDR_TVYB>}},
+        {"DR_PUVOD", {.text = WriteMember<&TDrevina::FDR_PUVOD>}},
+        {"VYB_STR", {.text = WriteMember<&TDrevina::FVYB_STR>}},
+        {"DR_KVAL", {.text = WriteMember<&TDrevina::FDR_KVAL>}},
+        {"VEK", {.integer = WriteMember<&TEtaz::FVEK>}},
+        {"ZAKM", {.integer = WriteMember<&TEtaz::FZAKM>}},
+        {"OBMYTI", {.integer = WriteMember<&TEtaz::FOBMYTI>}},
+        {"OBN_DOBA", {.integer = WriteMember<&TEtaz::FOBN_DOBA>}},
+        {"POC_OBNOVY", {.integer = WriteMember<&TEtaz::FPOC_OBNOVY>}},
+        {"M_Z_ZASOBY", {.integer = WriteMember<&TEtaz::FM_Z_ZASOBY>}},
+        {"PRO_POC", {.integer = WriteMember<&TEtaz::FPRO_POC>}},
+        {"TV_POC", {.integer = WriteMember<&TEtaz::FTV_POC>}},
+        {"ETAZ_PP", {.decimal = WriteMember<&TEtaz::FETAZ_PP>}},
+        {"ETAZ_PS", {.decimal = WriteMember<&TEtaz::FETAZ_PS>}},
+        {"PRO_P", {.decimal = WriteMember<&TEtaz::FPRO_P>}},
+        {"TV_P", {.decimal = WriteMember<&TEtaz::FTV_P>}},
+        {"TO_P", {.decimal = WriteMember<&TEtaz::FTO_P>}},
+        {"TVYB_P", {.decimal = WriteMember<&TEtaz::FTVYB_P>}},
+        {"HS", {.text = WriteMember<&TEtaz::FHS>}},
+        {"HOSP_TV", {.text = WriteMember<&TEtaz::FHOSP_TV>}},
+        {"PRO_NAL", {.text = WriteMember<&TEtaz::FPRO_NAL>}},
+        {"TV_NAL", {.text = WriteMember<&TEtaz::FTV_NAL>}},
+        {"PRIB_VZD", {.integer = WriteMember<&TPorostniSkupina::FPRIB_VZD>}},
+        {"HOSP_ZP", {.integer = WriteMember<&TPorostniSkupina::FHOSP_ZP>}},
+        {"TER_TYP", {.text = WriteMember<&TPorostniSkupina::FTER_TYP>}},
+        {"PSK_TEXT", {.text = WriteMember<&TPorostniSkupina::FPSK_TEXT>}},
+        {"SDR_POR", {.text = WriteMember<&TPorost::FSDR_POR>}},
+        {"OLH", {.text = WriteMember<&TPorost::FOLH_98>}},
+        {"POR_TEXT", {.text = WriteMember<&TPorost::FPOR_TEXT>}},
+        {"BZL_VYUZ", {.text = WriteMember<&TBezlesi::FBZL_VYUZ>}},
+        {"JP_PUPFL", {.text = WriteMember<&TJinyPozemek::FJP_PUPFL>}},
+        {"JP_VYUZ", {.text = WriteMember<&TJinyPozemek::FJP_VYUZ>}},
+    };
+    return fields;
+}
+
+/// What a write of the species by name does to a species row: its setter, and the edit mark where the
+/// species that the row gives changed.
+void SetSpecies(TDrevina& row, const QString& species)
+{
+    if (row.BylEditovan()) {
+        row.SetDR_ZKR(species);
+        return;
+    }
+    const QString before = row.GetDR_ZKR();
+    row.SetDR_ZKR(species);
+    if (row.GetDR_ZKR() != before)
+        row.SetBylEditovan(true);
+}
+
 /// The current element of each level, made as "Vzdy" where the level has none, found once in a pass. A key
 /// that selects another element forgets what lies below it.
 } // namespace
@@ -396,6 +478,8 @@ struct TImportStandardPP_FST::Step {
     KeyField key = KeyField::None;
     std::optional<PlainField> plain;
     Setter setter;
+    /// Where the setter's class holds the property as a member of the reading's type.
+    Direct direct;
     Other other = Other::None;
 };
 
@@ -441,6 +525,8 @@ struct TImportStandardPP_FST::Plan {
             step.plain = *plain;
             step.setter = Setter(ClassOf(plain->level),
                                  plain->property ? QString::fromLatin1(plain->property) : name);
+            if (step.setter.property)
+                step.direct = DirectFields().value(name);
         } else {
             step.other = OtherFieldOf(name);
         }
@@ -627,7 +713,11 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
             rows->SetAktualniPrvek(nullptr);
         } else {
             rows->SetNovyPrvekVzdy(value);
-            plan.species.Set(*rows->GetAktualniPrvek(), value);
+            TElement& row = *rows->GetAktualniPrvek();
+            if (&row.Class() == plan.species.elementClass && !IsRestoringProperties())
+                SetSpecies(static_cast<TDrevina&>(row), value);
+            else
+                plan.species.Set(row, value);
         }
         break;
     }
@@ -653,6 +743,49 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
 }
 
+bool TImportStandardPP_FST::WriteDirect(const Step& step, TElement& target, const QString& value)
+{
+    const Direct& direct = step.direct;
+    switch (step.plain->reading) {
+    case Reading::Text:
+        if (!direct.text)
+            return false;
+        direct.text(target, value);
+        return true;
+    case Reading::Repaired:
+        if (!direct.text)
+            return false;
+        direct.text(target, plan_->Repaired(value));
+        return true;
+    case Reading::Compact:
+        if (!direct.text)
+            return false;
+        direct.text(target, Compact(value));
+        return true;
+    case Reading::WithoutSpaces:
+        if (!direct.text)
+            return false;
+        direct.text(target, BezMezer(value));
+        return true;
+    case Reading::Integer:
+        if (!direct.integer)
+            return false;
+        direct.integer(target, Integer(step.name, value));
+        return true;
+    case Reading::DigitInteger:
+        if (!direct.integer)
+            return false;
+        direct.integer(target, DigitInteger(value));
+        return true;
+    case Reading::Decimal:
+        if (!direct.decimal)
+            return false;
+        direct.decimal(target, plan_->DecimalOf(value));
+        return true;
+    }
+    return false;
+}
+
 void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Currents& at)
 {
     const QString& name = step.name;
@@ -668,6 +801,8 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         case Level::Species: target = at.Species(); break;
         }
         if (!target)
+            return;
+        if (&target->Class() == step.setter.elementClass && WriteDirect(step, *target, value))
             return;
         switch (step.plain->reading) {
         case Reading::Text: step.setter.Set(*target, value); break;

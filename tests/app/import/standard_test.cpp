@@ -278,6 +278,78 @@ TEST_F(StandardFiles, NumbersWithBlanksOrTooManyDigitsAreReadAsTheirTexts)
     EXPECT_EQ(value("ETAZ", "ETAZ_PS"), "2000");
 }
 
+/// Each plain value reads back by its property as it was written, and marks its element edited only where it
+/// changed what the element held: the stand and the group, which their keys do not mark, stay unmarked after
+/// values that they already held.
+TEST_F(StandardFiles, PlainValuesReadBackByTheirPropertiesAndMarkOnlyChanges)
+{
+    struct Case {
+        const char* level;
+        const char* field;
+        const char* property;
+        const char* text;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"DREV", "ZAST", "ZAST", "0060", "60"},        {"DREV", "VYSKA", "VYSKA", "25", "25"},
+        {"DREV", "TLOUSTKA", "TLOUSTKA", "3 0", "30"}, {"DREV", "PROC_SOUS", "PROC_SOUS", "7", "7"},
+        {"DREV", "DR_TVYB", "DR_TVYB", "12", "12"},    {"DREV", "DR_PUVOD", "DR_PUVOD", "A", "A"},
+        {"DREV", "VYB_STR", "VYB_STR", "V", "V"},      {"DREV", "DR_KVAL", "DR_KVAL", "B", "B"},
+        {"ETAZ", "VEK", "VEK", "45", "45"},            {"ETAZ", "ZAKM", "ZAKM", "8", "8"},
+        {"ETAZ", "OBMYTI", "OBMYTI", "110", "110"},    {"ETAZ", "OBN_DOBA", "OBN_DOBA", "30", "30"},
+        {"ETAZ", "POC_OBNOVY", "POC_OBNOVY", "2", "2"}, {"ETAZ", "M_Z_ZASOBY", "M_Z_ZASOBY", "5", "5"},
+        {"ETAZ", "PRO_POC", "PRO_POC", "1x", "1"},     {"ETAZ", "TV_POC", "TV_POC", "2", "2"},
+        {"ETAZ", "ETAZ_PP", "ETAZ_PP", "1,5", "1,5"},  {"ETAZ", "ETAZ_PS", "ETAZ_PS", "2 000", "2000"},
+        {"ETAZ", "PRO_P", "PRO_P", "0.5", "0,5"},      {"ETAZ", "TV_P", "TV_P", "3", "3"},
+        {"ETAZ", "TO_P", "TO_P", "4", "4"},            {"ETAZ", "TVYB_P", "TVYB_P", "5", "5"},
+        {"ETAZ", "HS", "HS", " 2 51", "251"},          {"ETAZ", "HOSP_TV", "HOSP_TV", "X", "X"},
+        {"ETAZ", "PRO_NAL", "PRO_NAL", "1", "1"},      {"ETAZ", "TV_NAL", "TV_NAL", "2", "2"},
+        {"SKUP", "PRIB_VZD", "PRIB_VZD", "3", "3"},    {"SKUP", "HOSP_ZP", "HOSP_ZP", "4", "4"},
+        {"SKUP", "TER_TYP", "TER_TYP", "T", "T"},      {"SKUP", "PSK_TEXT", "PSK_TEXT", "ty\u017Aovina", "ty\u010Dovina"},
+        {"POR", "SDR_POR", "SDR_POR", "S", "S"},       {"POR", "OLH", "OLH_98", "O", "O"},
+        {"POR", "POR_TEXT", "POR_TEXT", "P", "P"},
+    };
+    QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
+    QStringList given = {"1", "a", "1", "1", "1", "SM"};
+    QStringList unchanged = given;
+    for (const Case& one : cases) {
+        fields.append(one.field);
+        given.append(one.text);
+        unchanged.append("");
+    }
+    const auto read = [&](const QStringList& record) {
+        const auto reader = Reader(FstData(fields, {record}));
+        auto unit = New<TLesniCelek>();
+        const auto importer = New<TImportStandardPP_FST>();
+        importer->LesniCelek = unit.Get();
+        importer->JmenoTextFile = "PP.FST";
+        reader->NactiRadek();
+        for (const bool keys : {true, false}) {
+            importer->Nastavuj = keys;
+            importer->ApplyRecord(*reader);
+        }
+        return unit;
+    };
+    const auto unit = read(given);
+    const QStringList contents = Contents(*unit->LHC());
+    for (const Case& one : cases) {
+        const QStringList found =
+            contents.filter(QRegularExpression("/" + QString(one.level) + " [^/]*\t" + one.property + "="));
+        ASSERT_EQ(found.size(), 1) << one.field;
+        EXPECT_EQ(found[0].section('=', 1), one.read) << one.field;
+    }
+    const auto stand = [](TLesniCelek& of) -> TPorost& {
+        return *As<TPorost>(As<TDilec>(of.LHC()->Oddeleni()->DilecMN()->Get(0))->PorostMN()->Get(0));
+    };
+    TPorost& edited = stand(*unit);
+    EXPECT_TRUE(edited.BylEditovan());
+    EXPECT_TRUE(As<TPorostniSkupina>(edited.PorostniSkupinaMN()->Get(0))->BylEditovan());
+    const auto untouched = read(unchanged);
+    TPorost& same = stand(*untouched);
+    EXPECT_FALSE(same.BylEditovan());
+    EXPECT_FALSE(As<TPorostniSkupina>(same.PorostniSkupinaMN()->Get(0))->BylEditovan());
+}
+
 /// A plan of the later edition: compartment 1 and 3 with stands, 5 with non-forest land only, 6 with other
 /// land only, 8 with stands again.
 class StandardFolder : public StandardFiles {
