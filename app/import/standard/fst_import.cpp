@@ -226,6 +226,38 @@ void WriteMember(TElement& element, const typename MemberOf<decltype(Member)>::T
     owner.WriteStored(owner.*Member, value);
 }
 
+/// What a write by name does through a property whose accessors interpret a member, as they do outside a
+/// model file's reading: the setter, and the edit mark where the value that the getter gives changed.
+template <class Row, class Read, class Write>
+void WriteChecked(Row& row, Read read, Write write)
+{
+    if (row.BylEditovan()) {
+        write();
+        return;
+    }
+    const auto before = read();
+    write();
+    if (!(read() == before))
+        row.SetBylEditovan(true);
+}
+
+template <auto Volume>
+void WriteVolume(TElement& element, const int& value)
+{
+    auto& row = static_cast<TDrevina&>(element);
+    if (IsRestoringProperties())
+        return WriteMember<Volume>(element, value);
+    WriteChecked(row, [&] { return row.Volume(Volume); }, [&] { row.SetVolume(Volume, value); });
+}
+
+void WriteSiteIndex(TElement& element, const int& value)
+{
+    auto& row = static_cast<TDrevina&>(element);
+    if (IsRestoringProperties())
+        return WriteMember<&TDrevina::FBON_A>(element, value);
+    WriteChecked(row, [&] { return row.FBON_A; }, [&] { row.SetBON_A(value); });
+}
+
 /// The plain fields whose property is a data member of the level's class, by the type of their value.
 struct Direct {
     void (*integer)(TElement&, const int&) = nullptr;
@@ -241,6 +273,12 @@ const QHash<QString, Direct>& DirectFields()
         {"TLOUSTKA", {.integer = WriteMember<&TDrevina::FTLOUSTKA>}},
         {"PROC_SOUS", {.integer = WriteMember<&TDrevina::FPROC_SOUS>}},
         {"DR_TVYB", {.integer = WriteMember<&TDrevina::FDR_TVYB>}},
+        {"BON_A", {.integer = WriteSiteIndex}},
+        {"DR_ZAS_TAB", {.integer = WriteVolume<&TDrevina::FZAS_TAB_HA2>}},
+        {"DR_ZAS_HA", {.integer = WriteVolume<&TDrevina::FDR_ZAS_HA2>}},
+        {"DR_ZAS_CEL", {.integer = WriteVolume<&TDrevina::FDR_ZAS_CEL2>}},
+        {"DR_TV", {.integer = WriteVolume<&TDrevina::FDR_TV2>}},
+        {"DR_TO", {.integer = WriteVolume<&TDrevina::FDR_TO2>}},
         {"DR_PUVOD", {.text = WriteMember<&TDrevina::FDR_PUVOD>}},
         {"VYB_STR", {.text = WriteMember<&TDrevina::FVYB_STR>}},
         {"DR_KVAL", {.text = WriteMember<&TDrevina::FDR_KVAL>}},
@@ -280,14 +318,7 @@ const QHash<QString, Direct>& DirectFields()
 /// species that the row gives changed.
 void SetSpecies(TDrevina& row, const QString& species)
 {
-    if (row.BylEditovan()) {
-        row.SetDR_ZKR(species);
-        return;
-    }
-    const QString before = row.GetDR_ZKR();
-    row.SetDR_ZKR(species);
-    if (row.GetDR_ZKR() != before)
-        row.SetBylEditovan(true);
+    WriteChecked(row, [&] { return row.GetDR_ZKR(); }, [&] { row.SetDR_ZKR(species); });
 }
 
 /// The current element of each level, made as "Vzdy" where the level has none, found once in a pass. A key
