@@ -774,49 +774,6 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
 }
 
-bool TImportStandardPP_FST::WriteDirect(const Step& step, TElement& target, const QString& value)
-{
-    const Direct& direct = step.direct;
-    switch (step.plain->reading) {
-    case Reading::Text:
-        if (!direct.text)
-            return false;
-        direct.text(target, value);
-        return true;
-    case Reading::Repaired:
-        if (!direct.text)
-            return false;
-        direct.text(target, plan_->Repaired(value));
-        return true;
-    case Reading::Compact:
-        if (!direct.text)
-            return false;
-        direct.text(target, Compact(value));
-        return true;
-    case Reading::WithoutSpaces:
-        if (!direct.text)
-            return false;
-        direct.text(target, BezMezer(value));
-        return true;
-    case Reading::Integer:
-        if (!direct.integer)
-            return false;
-        direct.integer(target, Integer(step.name, value));
-        return true;
-    case Reading::DigitInteger:
-        if (!direct.integer)
-            return false;
-        direct.integer(target, DigitInteger(value));
-        return true;
-    case Reading::Decimal:
-        if (!direct.decimal)
-            return false;
-        direct.decimal(target, plan_->DecimalOf(value));
-        return true;
-    }
-    return false;
-}
-
 void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Currents& at)
 {
     const QString& name = step.name;
@@ -833,16 +790,22 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         }
         if (!target)
             return;
-        if (&target->Class() == step.setter.elementClass && WriteDirect(step, *target, value))
-            return;
+        // The member is written straight where the element is of the class that the step knows.
+        const Direct direct = &target->Class() == step.setter.elementClass ? step.direct : Direct();
+        const auto write = [&](auto writeDirect, const auto& typed) {
+            if (writeDirect)
+                writeDirect(*target, typed);
+            else
+                step.setter.Set(*target, typed);
+        };
         switch (step.plain->reading) {
-        case Reading::Text: step.setter.Set(*target, value); break;
-        case Reading::Repaired: step.setter.Set(*target, plan_->Repaired(value)); break;
-        case Reading::Integer: step.setter.Set(*target, Integer(name, value)); break;
-        case Reading::DigitInteger: step.setter.Set(*target, DigitInteger(value)); break;
-        case Reading::Decimal: step.setter.Set(*target, plan_->DecimalOf(value)); break;
-        case Reading::Compact: step.setter.Set(*target, Compact(value)); break;
-        case Reading::WithoutSpaces: step.setter.Set(*target, BezMezer(value)); break;
+        case Reading::Text: write(direct.text, value); break;
+        case Reading::Repaired: write(direct.text, plan_->Repaired(value)); break;
+        case Reading::Integer: write(direct.integer, Integer(name, value)); break;
+        case Reading::DigitInteger: write(direct.integer, DigitInteger(value)); break;
+        case Reading::Decimal: write(direct.decimal, plan_->DecimalOf(value)); break;
+        case Reading::Compact: write(direct.text, Compact(value)); break;
+        case Reading::WithoutSpaces: write(direct.text, BezMezer(value)); break;
         }
         return;
     }

@@ -47,8 +47,6 @@ private:
     Plan& PlanFor(TPrenasecZeStandarduData& reader);
     void KeyStep(const Step& step, const QString& value, Currents& at);
     void ValueStep(const Step& step, const QString& value, Currents& at);
-    /// Writes a plain field's value straight into its member where the step knows one of its reading's type.
-    bool WriteDirect(const Step& step, TElement& target, const QString& value);
 
     void Key(const QString& name, const QString& value);
     void Values(const QString& name, const QString& value);

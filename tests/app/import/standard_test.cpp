@@ -38,6 +38,21 @@ protected:
         return values;
     }
 
+    /// A unit that a new importer of stand records makes of the reader's next record, in both passes.
+    static Owned<TLesniCelek> UnitOfNextRecord(TPrenasecZeStandarduData& reader)
+    {
+        auto unit = New<TLesniCelek>();
+        const auto importer = New<TImportStandardPP_FST>();
+        importer->LesniCelek = unit.Get();
+        importer->JmenoTextFile = "PP.FST";
+        reader.NactiRadek();
+        for (const bool keys : {true, false}) {
+            importer->Nastavuj = keys;
+            importer->ApplyRecord(reader);
+        }
+        return unit;
+    }
+
     ScriptedPrompt prompt;
     const TempFolder folder;
 };
@@ -257,15 +272,7 @@ TEST_F(StandardFiles, NumbersWithBlanksOrTooManyDigitsAreReadAsTheirTexts)
     const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST", "PSK_P", "ETAZ_PS"};
     const auto reader =
         Reader(FstData(fields, {{"1", "a", "1", "1", "1", "SM", "12345678901", "0012", "1 2,5", "2 000"}}));
-    const auto unit = New<TLesniCelek>();
-    const auto importer = New<TImportStandardPP_FST>();
-    importer->LesniCelek = unit.Get();
-    importer->JmenoTextFile = "PP.FST";
-    reader->NactiRadek();
-    for (const bool keys : {true, false}) {
-        importer->Nastavuj = keys;
-        importer->ApplyRecord(*reader);
-    }
+    const auto unit = UnitOfNextRecord(*reader);
     const QStringList contents = Contents(*unit->LHC());
     const auto value = [&](const QString& level, const QString& property) {
         const QStringList found = contents.filter(QRegularExpression("/" + level + " [^/]*\t" + property + "="));
@@ -320,19 +327,7 @@ TEST_F(StandardFiles, PlainValuesReadBackByTheirPropertiesAndMarkOnlyChanges)
         given.append(one.text);
         unchanged.append("");
     }
-    const auto read = [&](const QStringList& record) {
-        const auto reader = Reader(FstData(fields, {record}));
-        auto unit = New<TLesniCelek>();
-        const auto importer = New<TImportStandardPP_FST>();
-        importer->LesniCelek = unit.Get();
-        importer->JmenoTextFile = "PP.FST";
-        reader->NactiRadek();
-        for (const bool keys : {true, false}) {
-            importer->Nastavuj = keys;
-            importer->ApplyRecord(*reader);
-        }
-        return unit;
-    };
+    const auto read = [&](const QStringList& record) { return UnitOfNextRecord(*Reader(FstData(fields, {record}))); };
     const auto unit = read(given);
     const QStringList contents = Contents(*unit->LHC());
     for (const Case& one : cases) {
