@@ -298,25 +298,44 @@ TEST_F(StandardFiles, PlainValuesReadBackByTheirPropertiesAndMarkOnlyChanges)
         const char* read;
     };
     const Case cases[] = {
-        {"DREV", "ZAST", "ZAST", "0060", "60"},        {"DREV", "VYSKA", "VYSKA", "25", "25"},
-        {"DREV", "TLOUSTKA", "TLOUSTKA", "3 0", "30"}, {"DREV", "PROC_SOUS", "PROC_SOUS", "7", "7"},
-        {"DREV", "DR_TVYB", "DR_TVYB", "12", "12"},    {"DREV", "DR_PUVOD", "DR_PUVOD", "A", "A"},
-        {"DREV", "BON_A", "BON_A", "28", "28"},        {"DREV", "DR_ZAS_CEL", "DR_ZAS_CEL", "320", "320"},
-        {"DREV", "DR_ZAS_TAB", "DR_ZAS_TAB", "310", "310"}, {"DREV", "DR_ZAS_HA", "DR_ZAS_HA", "300", "300"},
-        {"DREV", "DR_TV", "DR_TV", "1 5", "15"},       {"DREV", "DR_TO", "DR_TO", "9", "9"},
-        {"DREV", "VYB_STR", "VYB_STR", "V", "V"},      {"DREV", "DR_KVAL", "DR_KVAL", "B", "B"},
-        {"ETAZ", "VEK", "VEK", "45", "45"},            {"ETAZ", "ZAKM", "ZAKM", "8", "8"},
-        {"ETAZ", "OBMYTI", "OBMYTI", "110", "110"},    {"ETAZ", "OBN_DOBA", "OBN_DOBA", "30", "30"},
-        {"ETAZ", "POC_OBNOVY", "POC_OBNOVY", "2", "2"}, {"ETAZ", "M_Z_ZASOBY", "M_Z_ZASOBY", "5", "5"},
-        {"ETAZ", "PRO_POC", "PRO_POC", "1x", "1"},     {"ETAZ", "TV_POC", "TV_POC", "2", "2"},
-        {"ETAZ", "ETAZ_PP", "ETAZ_PP", "1,5", "1,5"},  {"ETAZ", "ETAZ_PS", "ETAZ_PS", "2 000", "2000"},
-        {"ETAZ", "PRO_P", "PRO_P", "0.5", "0,5"},      {"ETAZ", "TV_P", "TV_P", "3", "3"},
-        {"ETAZ", "TO_P", "TO_P", "4", "4"},            {"ETAZ", "TVYB_P", "TVYB_P", "5", "5"},
-        {"ETAZ", "HS", "HS", " 2 51", "251"},          {"ETAZ", "HOSP_TV", "HOSP_TV", "X", "X"},
-        {"ETAZ", "PRO_NAL", "PRO_NAL", "1", "1"},      {"ETAZ", "TV_NAL", "TV_NAL", "2", "2"},
-        {"SKUP", "PRIB_VZD", "PRIB_VZD", "3", "3"},    {"SKUP", "HOSP_ZP", "HOSP_ZP", "4", "4"},
-        {"SKUP", "TER_TYP", "TER_TYP", "T", "T"},      {"SKUP", "PSK_TEXT", "PSK_TEXT", "ty\u017Aovina", "ty\u010Dovina"},
-        {"POR", "SDR_POR", "SDR_POR", "S", "S"},       {"POR", "OLH", "OLH_98", "O", "O"},
+        {"DREV", "ZAST", "ZAST", "0060", "60"},
+        {"DREV", "VYSKA", "VYSKA", "25", "25"},
+        {"DREV", "TLOUSTKA", "TLOUSTKA", "3 0", "30"},
+        {"DREV", "PROC_SOUS", "PROC_SOUS", "7", "7"},
+        {"DREV", "DR_TVYB", "DR_TVYB", "12", "12"},
+        {"DREV", "DR_PUVOD", "DR_PUVOD", "A", "A"},
+        {"DREV", "BON_A", "BON_A", "28", "28"},
+        {"DREV", "DR_ZAS_CEL", "DR_ZAS_CEL", "320", "320"},
+        {"DREV", "DR_ZAS_TAB", "DR_ZAS_TAB", "310", "310"},
+        {"DREV", "DR_ZAS_HA", "DR_ZAS_HA", "300", "300"},
+        {"DREV", "DR_TV", "DR_TV", "1 5", "15"},
+        {"DREV", "DR_TO", "DR_TO", "9", "9"},
+        {"DREV", "VYB_STR", "VYB_STR", "V", "V"},
+        {"DREV", "DR_KVAL", "DR_KVAL", "B", "B"},
+        {"ETAZ", "VEK", "VEK", "45", "45"},
+        {"ETAZ", "ZAKM", "ZAKM", "8", "8"},
+        {"ETAZ", "OBMYTI", "OBMYTI", "110", "110"},
+        {"ETAZ", "OBN_DOBA", "OBN_DOBA", "30", "30"},
+        {"ETAZ", "POC_OBNOVY", "POC_OBNOVY", "2", "2"},
+        {"ETAZ", "M_Z_ZASOBY", "M_Z_ZASOBY", "5", "5"},
+        {"ETAZ", "PRO_POC", "PRO_POC", "1x", "1"},
+        {"ETAZ", "TV_POC", "TV_POC", "2", "2"},
+        {"ETAZ", "ETAZ_PP", "ETAZ_PP", "1,5", "1,5"},
+        {"ETAZ", "ETAZ_PS", "ETAZ_PS", "2 000", "2000"},
+        {"ETAZ", "PRO_P", "PRO_P", "0.5", "0,5"},
+        {"ETAZ", "TV_P", "TV_P", "3", "3"},
+        {"ETAZ", "TO_P", "TO_P", "4", "4"},
+        {"ETAZ", "TVYB_P", "TVYB_P", "5", "5"},
+        {"ETAZ", "HS", "HS", " 2 51", "251"},
+        {"ETAZ", "HOSP_TV", "HOSP_TV", "X", "X"},
+        {"ETAZ", "PRO_NAL", "PRO_NAL", "1", "1"},
+        {"ETAZ", "TV_NAL", "TV_NAL", "2", "2"},
+        {"SKUP", "PRIB_VZD", "PRIB_VZD", "3", "3"},
+        {"SKUP", "HOSP_ZP", "HOSP_ZP", "4", "4"},
+        {"SKUP", "TER_TYP", "TER_TYP", "T", "T"},
+        {"SKUP", "PSK_TEXT", "PSK_TEXT", "ty\u017Aovina", "ty\u010Dovina"},
+        {"POR", "SDR_POR", "SDR_POR", "S", "S"},
+        {"POR", "OLH", "OLH_98", "O", "O"},
         {"POR", "POR_TEXT", "POR_TEXT", "P", "P"},
     };
     QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
@@ -327,7 +346,9 @@ TEST_F(StandardFiles, PlainValuesReadBackByTheirPropertiesAndMarkOnlyChanges)
         given.append(one.text);
         unchanged.append("");
     }
-    const auto read = [&](const QStringList& record) { return UnitOfNextRecord(*Reader(FstData(fields, {record}))); };
+    const auto read = [&](const QStringList& record) {
+        return UnitOfNextRecord(*Reader(FstData(fields, {record})));
+    };
     const auto unit = read(given);
     const QStringList contents = Contents(*unit->LHC());
     for (const Case& one : cases) {
