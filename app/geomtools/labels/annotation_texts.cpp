@@ -1,5 +1,6 @@
 #include "app/geomtools/labels/annotation_texts.h"
 
+#include "app/geomtools/labels/cell_index.h"
 #include "app/geomtools/labels/fetch_ahead.h"
 
 #include "app/gis/forest/stands.h"
@@ -209,6 +210,7 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
     }
     FreeElement(FLIN);
     FLevelQT = {};
+    levelCells_.reset();
     levelIndex_.reset();
     levelEntries_.clear();
     FLinQT = {};
@@ -259,6 +261,7 @@ void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
 {
     FLevelQT = {};
     levelEntries_ = As<TEntity>(GetInput())->ElementsOf<TRectEntity>();
+    levelCells_.reset();
     levelIndex_.reset();
     foreseen_ = {};
     std::vector<TDoubleRect> boxes;
@@ -271,8 +274,11 @@ void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
             break;
         boxes.push_back(entry->GetDoubleRect());
     }
-    if (boxes.size() == levelEntries_.size())
-        levelIndex_.emplace(boxes);
+    if (boxes.size() == levelEntries_.size()) {
+        levelCells_ = CellIndex::Of(boxes);
+        if (!levelCells_)
+            levelIndex_.emplace(boxes);
+    }
     if (auto* linked = As<TGeometryAnnotationCollection>(FLinkToCollection.Get()); linked && !linked->NoElements()) {
         FLinkQT = NamedQTree("LINK QT");
         FLinkQT->AddEntriesOf(*linked);
@@ -295,9 +301,18 @@ TRectEntityQTree& TCreateTextAnnotationFromTextsAndLines::LevelQT()
     return *FLevelQT;
 }
 
+template <class Visit>
+void TCreateTextAnnotationFromTextsAndLines::VisitEntriesAt(TDoubleCoord point, Visit&& visit) const
+{
+    if (levelCells_)
+        levelCells_->Query(point, visit);
+    else
+        levelIndex_->Query(TDoubleRect::Spanning(point, point), visit);
+}
+
 void TCreateTextAnnotationFromTextsAndLines::Foresee(std::span<TKavonTextElement* const> texts, size_t index)
 {
-    if (!levelIndex_)
+    if (!levelCells_ && !levelIndex_)
         return;
     // The centre of the text four ahead is searched, and the entries found are then fetched one link
     // further at each text that the walk places, as a hit test reads them: the entry, its shape, the
@@ -313,8 +328,7 @@ void TCreateTextAnnotationFromTextsAndLines::Foresee(std::span<TKavonTextElement
         ahead.point = ahead.text->GetDoubleRect().Center();
         ahead.positions.clear();
         ahead.shapes.clear();
-        levelIndex_->Query(TDoubleRect::Spanning(ahead.point, ahead.point),
-                           [&](int position) { ahead.positions.push_back(position); });
+        VisitEntriesAt(ahead.point, [&](int position) { ahead.positions.push_back(position); });
         ahead.kept = true;
         for (const int position : ahead.positions)
             PrefetchBytes(levelEntries_[size_t(position)], 128);
@@ -345,7 +359,7 @@ TGeometryElement* TCreateTextAnnotationFromTextsAndLines::ElementAt(TDoubleCoord
 
 TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLines::HitAt(TDoubleCoord point)
 {
-    if (!levelIndex_)
+    if (!levelCells_ && !levelIndex_)
         return {As<TGeometryElement>(FindEntryAt(LevelQT(), point))};
     // The tree's answer is the first entry in its own order that the point hits; where the point hits one
     // entry alone, that order does not matter.
@@ -367,7 +381,7 @@ TCreateTextAnnotationFromTextsAndLines::Hit TCreateTextAnnotationFromTextsAndLin
         ahead->kept = false;
         std::ranges::for_each(ahead->positions, test);
     } else {
-        levelIndex_->Query(TDoubleRect::Spanning(point, point), test);
+        VisitEntriesAt(point, test);
     }
     if (several)
         return {As<TGeometryElement>(FindEntryAt(LevelQT(), point))};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/geomtools/labels/annotation_creator.h"
+#include "app/geomtools/labels/cell_index.h"
 #include "app/geomtools/labels/text_measuring.h"
 #include "geo/network/plane/box_index.h"
 #include "geo/space/quad_tree.h"
@@ -100,15 +101,21 @@ private:
     /// While a walk over the texts is at `index`, searches the packed index at the centre of a text ahead and
     /// asks the processor for what the hit tests will read of the entries found for those nearer.
     void Foresee(std::span<TKavonTextElement* const> texts, size_t index);
+    /// Calls `visit` with the position of each entry whose rectangle holds the point, by the cells or else the
+    /// packed index.
+    template <class Visit>
+    void VisitEntriesAt(TDoubleCoord point, Visit&& visit) const;
     /// LEVEL QT, made when a search first needs its order.
     TRectEntityQTree& LevelQT();
 
     Ref<TGeometryAnnotationCollection> labels_;
     Owned<TCheckKavonTextRectangle> measure_;
     Owned<TRectEntityQTree> FLevelQT;
-    /// The input's entries and a packed index of their rectangles, which answers most searches at a point
-    /// without the tree; none where an entry has no valid rectangle.
+    /// The input's entries and cells of their rectangles, which answer most searches at a point without the
+    /// tree, or a packed index of them where the rectangles are too uneven for cells; neither where an entry
+    /// has no valid rectangle.
     std::vector<TRectEntity*> levelEntries_;
+    std::optional<CellIndex> levelCells_;
     std::optional<BoxIndex> levelIndex_;
     /// The index's answers at the centres of texts ahead of the walk, each kept until a search at the same
     /// point takes it; the index does not change during the run, so the answer is the search's own.
