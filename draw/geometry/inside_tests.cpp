@@ -13,6 +13,16 @@ double CrossingX(TDoubleCoord a, TDoubleCoord b, double y)
     return a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y);
 }
 
+/// False only where the point lies too far from the edge for BodLeziNaUsecce to find it on the edge: the
+/// margin is far wider than the tolerance of that test, so that the two never disagree.
+bool MayLieOn(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    constexpr double kMargin = 1;
+    const TDoubleRect box = TDoubleRect::Spanning(a, b);
+    return !(point.X < box.MinX - kMargin || point.X > box.MaxX + kMargin || point.Y < box.MinY - kMargin ||
+             point.Y > box.MaxY + kMargin);
+}
+
 } // namespace
 
 bool InsideCorns(TDoubleCoord point, const TCorns& corners)
@@ -24,15 +34,26 @@ bool InsideCorns(TDoubleCoord point, const TCorns& corners)
 
 bool InsideTest(std::span<const TDoubleCoord> ring, TDoubleCoord point)
 {
-    if (ring.size() < 3)
+    // One pass: a point on an edge is outside, and the crossings to its right are counted as
+    // Nearest2PointsRight counts them.
+    const auto backwards = ring | std::views::reverse;
+    const auto lastOffLine = std::ranges::find_if(backwards, [&](TDoubleCoord v) { return v.Y != point.Y; });
+    if (ring.size() < 3 || lastOffLine == backwards.end())
         return false;
+    bool above = lastOffLine->Y > point.Y;
+    int crossings = 0;
     TDoubleCoord previous = ring.back();
     for (const TDoubleCoord current : ring) {
-        if (BodLeziNaUsecce(point, previous, current))
+        if (MayLieOn(point, previous, current) && BodLeziNaUsecce(point, previous, current))
             return false;
+        if (current.Y != point.Y && (current.Y > point.Y) != above) {
+            above = !above;
+            if (CrossingX(previous, current, point.Y) >= point.X)
+                ++crossings;
+        }
         previous = current;
     }
-    return Nearest2PointsRight(ring, point).Count % 2 == 1;
+    return crossings % 2 == 1;
 }
 
 CrossingsAround Nearest2PointsLeftRight(std::span<const TDoubleCoord> ring, TDoubleCoord point)

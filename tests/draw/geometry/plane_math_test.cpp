@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
+#include <random>
 
 namespace kib {
 namespace {
@@ -104,6 +106,34 @@ TEST(InsideTests, VerticesOnTheRayDoNotMislead)
     const TCorns sheet{{{0, 1}, {1, 1}, {0, 0}, {1, 0}}};
     EXPECT_TRUE(InsideCorns({0, 0}, sheet));
     EXPECT_FALSE(InsideCorns({2, 0.5}, sheet));
+}
+
+TEST(InsideTests, APointOnAnEdgeIsOutsideAndOthersGoByTheCrossingsToTheirRight)
+{
+    // Rings on a coarse lattice, so that points meet edges, vertices and the rays through vertices, with
+    // points a rounding away from the edges and far from the origin.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> lattice(0, 8);
+    std::uniform_int_distribution<int> nudge(0, 4);
+    constexpr std::array kNudges = {0.0, 1e-10, -1e-10, 5e-5, 0.3};
+    for (const double origin : {0.0, 1e6}) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<TDoubleCoord> ring;
+            for (int vertex = 0, count = 3 + round % 6; vertex < count; ++vertex)
+                ring.push_back({origin + lattice(random), origin + lattice(random)});
+            for (int sample = 0; sample < 40; ++sample) {
+                const TDoubleCoord point{origin + lattice(random) / 2.0 + kNudges[size_t(nudge(random))],
+                                         origin + lattice(random) / 2.0 + kNudges[size_t(nudge(random))]};
+                bool onEdge = false;
+                for (size_t i = 0; i < ring.size(); ++i)
+                    onEdge = onEdge || BodLeziNaUsecce(point, ring[(i + ring.size() - 1) % ring.size()], ring[i]);
+                const bool expected = !onEdge && Nearest2PointsRight(ring, point).Count % 2 == 1;
+                EXPECT_EQ(InsideTest(ring, point), expected) << point.X << ' ' << point.Y;
+            }
+        }
+    }
+    EXPECT_FALSE(InsideTest(std::vector<TDoubleCoord>{{0, 0}, {4, 0}}, {1, 0}));
+    EXPECT_FALSE(InsideTest(std::vector<TDoubleCoord>{{0, 1}, {4, 1}, {2, 1}}, {1, 1}));
 }
 
 TEST(NormalExtents, CoverTheInterval)
