@@ -252,6 +252,36 @@ TEST_F(LabelsTest, ManyTextsInAnyOrderEachLabelTheGroupUnderThem)
     }
 }
 
+// Groups bunched in one place and one far away: the search at a text's centre takes its other path.
+TEST_F(LabelsTest, TextsFindTheirGroupsAlsoWhereTheGroupsLieFarApart)
+{
+    constexpr int kGroups = 40;
+    for (int index = 0; index < kGroups; ++index)
+        Group(QString::number(index + 1), index * 200);
+    Group("99", 1e7);
+    for (int step = 0; step < kGroups; ++step) {
+        const int index = step * 17 % kGroups;
+        Text(QString::number(index + 1), 4)->SetStartPoint({index * 200.0 + 40, 48});
+    }
+
+    auto* back = data->AddNamed<TGeometryAnnotationCollection>("BACK");
+    const auto reader = Reader(groups, texts, back);
+    reader->DoIt();
+
+    EXPECT_EQ(reader->FTXT->Count(), 0);
+    ASSERT_EQ(back->Count(), kGroups + 1);
+    for (auto* label : back->ElementsOf<TGeometryTextAnnotation>()) {
+        auto* part = label->FindElementClass<TGeometry>();
+        auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
+        ASSERT_TRUE(group);
+        const int number = group->GetSkupina().toInt();
+        EXPECT_EQ(label->GetText(), QString::number(number));
+        if (number <= kGroups) {
+            EXPECT_EQ(label->GetRefPoint(), TDoubleCoord((number - 1) * 200.0 + 40, 48)) << number;
+        }
+    }
+}
+
 // The texts that find no place stay in TXT, in the drawing's order; those of other kinds never enter it.
 TEST_F(LabelsTest, TextsThatFindNoPlaceStayInTxtInTheirOrder)
 {
