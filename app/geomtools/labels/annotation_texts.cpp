@@ -260,21 +260,28 @@ std::vector<TKavonTextElement*> TCreateTextAnnotationFromTextsAndLines::Measured
 void TCreateTextAnnotationFromTextsAndLines::PrepareQTree()
 {
     FLevelQT = {};
-    levelEntries_ = As<TEntity>(GetInput())->ElementsOf<TRectEntity>();
     levelCells_.reset();
     levelIndex_.reset();
     foreseen_ = {};
+    // The first walk of the run over the layer's elements asks ahead for what it reads of them.
+    const std::span<TElement* const> listed = As<TEntity>(GetInput())->ElementsView();
+    levelEntries_.clear();
+    levelEntries_.reserve(listed.size());
     std::vector<TDoubleRect> boxes;
-    boxes.reserve(levelEntries_.size());
-    ShapesAhead<TRectEntity> entriesAhead(levelEntries_);
-    for (size_t index = 0; index < levelEntries_.size(); ++index) {
-        entriesAhead.At(index);
-        const TRectEntity* entry = levelEntries_[index];
-        if (!entry->GetIsValid())
-            break;
-        boxes.push_back(entry->GetDoubleRect());
+    boxes.reserve(listed.size());
+    bool valid = true;
+    ShapesAhead<TElement> elementsAhead(listed);
+    for (size_t index = 0; index < listed.size(); ++index) {
+        elementsAhead.At(index);
+        auto* entry = As<TRectEntity>(listed[index]);
+        if (!entry)
+            continue;
+        levelEntries_.push_back(entry);
+        valid = valid && entry->GetIsValid();
+        if (valid)
+            boxes.push_back(entry->GetDoubleRect());
     }
-    if (boxes.size() == levelEntries_.size()) {
+    if (valid) {
         levelCells_ = CellIndex::Of(boxes);
         if (!levelCells_)
             levelIndex_.emplace(boxes);
