@@ -64,6 +64,23 @@ protected:
 
     TGeometryTextAnnotation& Label(int index) { return *As<TGeometryTextAnnotation>(labels->Get(index)); }
 
+    /// Each label labels a group and shows its number; the labels of groups 1 to `placed`, 200 apart, are
+    /// visible where their texts put them.
+    static void ExpectLabelsAtTheirTexts(const TGeometryAnnotationCollection& labels, int placed)
+    {
+        for (auto* label : labels.ElementsOf<TGeometryTextAnnotation>()) {
+            auto* part = label->FindElementClass<TGeometry>();
+            auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
+            ASSERT_TRUE(group);
+            const int number = group->GetSkupina().toInt();
+            EXPECT_EQ(label->GetText(), QString::number(number));
+            if (number <= placed) {
+                EXPECT_TRUE(label->FVisible) << number;
+                EXPECT_EQ(label->GetRefPoint(), TDoubleCoord((number - 1) * 200.0 + 40, 48)) << number;
+            }
+        }
+    }
+
     TKavonTextElement* Text(const QString& wording, int kind)
     {
         auto* text = texts->Add<TKavonTextElement>();
@@ -241,15 +258,7 @@ TEST_F(LabelsTest, ManyTextsInAnyOrderEachLabelTheGroupUnderThem)
 
     EXPECT_EQ(reader->FTXT->Count(), 0);
     ASSERT_EQ(back->Count(), kGroups);
-    for (auto* label : back->ElementsOf<TGeometryTextAnnotation>()) {
-        auto* part = label->FindElementClass<TGeometry>();
-        auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
-        ASSERT_TRUE(group);
-        const int number = group->GetSkupina().toInt();
-        EXPECT_EQ(label->GetText(), QString::number(number));
-        EXPECT_TRUE(label->FVisible) << number;
-        EXPECT_EQ(label->GetRefPoint(), TDoubleCoord((number - 1) * 200.0 + 40, 48)) << number;
-    }
+    ExpectLabelsAtTheirTexts(*back, kGroups);
 }
 
 // Groups bunched in one place and one far away: the search at a text's centre takes its other path.
@@ -270,16 +279,7 @@ TEST_F(LabelsTest, TextsFindTheirGroupsAlsoWhereTheGroupsLieFarApart)
 
     EXPECT_EQ(reader->FTXT->Count(), 0);
     ASSERT_EQ(back->Count(), kGroups + 1);
-    for (auto* label : back->ElementsOf<TGeometryTextAnnotation>()) {
-        auto* part = label->FindElementClass<TGeometry>();
-        auto* group = part ? part->FindOwnerClass<Tgis_PorostniSkupina>() : nullptr;
-        ASSERT_TRUE(group);
-        const int number = group->GetSkupina().toInt();
-        EXPECT_EQ(label->GetText(), QString::number(number));
-        if (number <= kGroups) {
-            EXPECT_EQ(label->GetRefPoint(), TDoubleCoord((number - 1) * 200.0 + 40, 48)) << number;
-        }
-    }
+    ExpectLabelsAtTheirTexts(*back, kGroups);
 }
 
 // The texts that find no place stay in TXT, in the drawing's order; those of other kinds never enter it.
