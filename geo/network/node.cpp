@@ -3,6 +3,7 @@
 #include "draw/geometry/angles.h"
 #include "kernel/reflection/publisher.h"
 
+#include <cmath>
 #include <ranges>
 
 namespace kib {
@@ -32,6 +33,13 @@ double TNodeBranch::GetAngle() const
             return Angle22PI(std::atan2(step.Y, step.X));
     }
     return 0;
+}
+
+double TNodeBranch::OrderAngle() const
+{
+    if (std::isnan(orderAngle_))
+        orderAngle_ = GetAngle();
+    return orderAngle_;
 }
 
 LineEnd TNodeBranch::GiveLineSecondNodeBranch() const
@@ -117,6 +125,7 @@ TNodeBranch* TNode::Connect(TPolyLineElement& line, bool atStart)
     const Owned<TNodeBranch> branch = New<TNodeBranch>();
     branch->FLine = &line;
     branch->FOrigin = atStart;
+    const double angle = branch->OrderAngle();
 
     // Lines drawn over each other must come in opposite orders at their two ends, or they would seem to
     // cross. The first branch of a node has none to be ordered against.
@@ -125,12 +134,11 @@ TNodeBranch* TNode::Connect(TPolyLineElement& line, bool atStart)
         std::ranges::find_if(branches, [](const TElement* element) { return Is<TNodeBranch>(element); });
     auto next = branches.end();
     if (firstBranch != branches.end()) {
-        const double angle = branch->GetAngle();
         const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
         const bool afterEquals = std::tuple(GetX(), GetY(), !atStart) < std::tuple(far.X, far.Y, atStart);
         next = std::find_if(firstBranch, branches.end(), [&](const TElement* element) {
             const auto* other = As<TNodeBranch>(element);
-            return other && (afterEquals ? other->GetAngle() > angle : other->GetAngle() >= angle);
+            return other && (afterEquals ? other->OrderAngle() > angle : other->OrderAngle() >= angle);
         });
     }
     InsertElement(int(next - branches.begin()), branch);

@@ -2,6 +2,8 @@
 
 #include "geo/space/poly_element.h"
 
+#include <limits>
+
 namespace kib {
 
 class TNode;
@@ -30,7 +32,14 @@ public:
     bool FOrigin = false;
 
 private:
+    friend class TNode;
+
     Ref<TNodeBranch> otherEnd_;
+    /// The angle when the node ordered the branch, kept from then on: finding the place of a new branch then
+    /// reads no other line. Read at the first need for a branch that came another way (a copy, a file).
+    double OrderAngle() const;
+
+    mutable double orderAngle_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// A place where line ends meet. Its children are its branches, anticlockwise, and once for each of them the
