@@ -203,7 +203,10 @@ void TCreateAreasForQTree::DoIt()
     std::vector<std::vector<HalfEdge>> fans;
     for (const TNode* node : tree->Nodes()) {
         std::vector<HalfEdge>& fan = fans.emplace_back();
-        for (const TNodeBranch* branch : node->Branches()) {
+        for (const TElement* element : node->ElementsView()) {
+            const auto* branch = As<TNodeBranch>(element);
+            if (!branch)
+                continue;
             const TNode* other = branch->FLine ? branch->GiveLineSecondNodeBranch().node : nullptr;
             if (!other)
                 continue;
@@ -214,11 +217,32 @@ void TCreateAreasForQTree::DoIt()
         }
     }
 
-    Owned<TAreaString> areas = New<TAreaString>();
-    for (const std::vector<HalfEdge>& ring : TraceRings(fans, int(lines.size()))) {
-        const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+    // Each line bounds two rings: its coordinates are read once, and let go after the second.
+    const std::vector<std::vector<HalfEdge>> rings = TraceRings(fans, int(lines.size()));
+    std::vector<int> usesLeft(lines.size(), 0);
+    for (const std::vector<HalfEdge>& ring : rings) {
         for (const HalfEdge half : ring)
-            area->AddBorder(lines[EdgeOf(half)], IsForward(half));
+            ++usesLeft[size_t(EdgeOf(half))];
+    }
+    std::vector<Path> coordsOf(lines.size());
+    std::vector<RingRun> runs;
+
+    Owned<TAreaString> areas = New<TAreaString>();
+    for (const std::vector<HalfEdge>& ring : rings) {
+        const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+        runs.clear();
+        for (const HalfEdge half : ring) {
+            const size_t edge = size_t(EdgeOf(half));
+            area->AddBorder(lines[edge], IsForward(half));
+            if (coordsOf[edge].empty())
+                coordsOf[edge] = lines[edge]->Coords();
+            runs.push_back({coordsOf[edge], IsForward(half)});
+        }
+        area->KeepRing(RingOfRuns(runs));
+        for (const HalfEdge half : ring) {
+            if (const size_t edge = size_t(EdgeOf(half)); --usesLeft[edge] == 0)
+                Path().swap(coordsOf[edge]);
+        }
         const double signedArea = area->GetRealWholeArea();
         area->FIsHole = signedArea < 0;
         if (std::abs(signedArea) >= kLeastRingArea)

@@ -111,6 +111,9 @@ public:
     void Reverse() override;
     /// Told by a border whose vertices changed.
     void BorderChanged() { ringStale_ = bordersStale_ = true; }
+    /// Takes the ring that its borders, as they are now, give: for one who has read their coordinates
+    /// already.
+    void KeepRing(Path ring) const;
 
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void Loaded() override;

@@ -160,28 +160,22 @@ const Path& TPolyLineAreaElement::Ring() const
 {
     if (!ringStale_ && ringMoves_ == VertexMoves())
         return ring_;
-    std::vector<Path> runs;
-    runs.reserve(sides_.size());
-    size_t total = 0;
-    for (const OrientedLine& border : Borders()) {
-        Path points = border.line->Coords();
-        if (points.empty())
-            continue;
-        if (!border.forward)
-            std::ranges::reverse(points);
-        total += points.size();
-        runs.push_back(std::move(points));
-    }
-    ring_.clear();
-    ring_.reserve(total);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Path& run = runs[i];
-        const bool joined = run.back() == runs[(i + 1) % runs.size()].front();
-        ring_.insert(ring_.end(), run.begin(), run.end() - (joined ? 1 : 0));
-    }
+    const std::vector<OrientedLine> borders = Borders();
+    std::vector<Path> points;
+    points.reserve(borders.size());
+    std::vector<RingRun> runs;
+    runs.reserve(borders.size());
+    for (const OrientedLine& border : borders)
+        runs.push_back({points.emplace_back(border.line->Coords()), border.forward});
+    KeepRing(RingOfRuns(runs));
+    return ring_;
+}
+
+void TPolyLineAreaElement::KeepRing(Path ring) const
+{
+    ring_ = std::move(ring);
     ringStale_ = false;
     ringMoves_ = VertexMoves();
-    return ring_;
 }
 
 /// A drawing reads the kept ring and asks for the holes. The start of the ring is enough: the processor goes

@@ -145,6 +145,32 @@ Path ClosedRing(Path ring)
     return ring;
 }
 
+Path RingOfRuns(std::span<const RingRun> runs)
+{
+    std::vector<const RingRun*> kept;
+    kept.reserve(runs.size());
+    size_t total = 0;
+    for (const RingRun& run : runs) {
+        if (!run.points.empty()) {
+            kept.push_back(&run);
+            total += run.points.size();
+        }
+    }
+    const auto first = [](const RingRun& run) { return run.forward ? run.points.front() : run.points.back(); };
+    Path ring;
+    ring.reserve(total);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const RingRun& run = *kept[i];
+        const bool joined = (run.forward ? run.points.back() : run.points.front()) == first(*kept[(i + 1) % kept.size()]);
+        const size_t taken = run.points.size() - (joined ? 1 : 0);
+        if (run.forward)
+            ring.insert(ring.end(), run.points.begin(), run.points.begin() + ptrdiff_t(taken));
+        else
+            ring.insert(ring.end(), run.points.rbegin(), run.points.rbegin() + ptrdiff_t(taken));
+    }
+    return ring;
+}
+
 double SignedRingArea(PathView ring)
 {
     double twice = 0;

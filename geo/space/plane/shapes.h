@@ -70,6 +70,16 @@ PlaceOnPath MiddleOfPath(PathView path);
 /// The ring with its first point repeated at the end.
 Path ClosedRing(Path ring);
 
+/// The points of a line as a ring takes them: in their own order, or from the last.
+struct RingRun {
+    PathView points;
+    bool forward = true;
+};
+
+/// The ring that the runs make one after another. A run's last point is left out where the next run (the
+/// first, after the last) begins with it; empty runs add nothing.
+Path RingOfRuns(std::span<const RingRun> runs);
+
 /// Positive for a ring that runs anticlockwise.
 double SignedRingArea(PathView ring);
 

@@ -389,5 +389,29 @@ TEST(Paths, ThinToTheirEndsAndWhatStraysBeyondTheTolerance)
         EXPECT_EQ(ThinnedPath(c.path, 1), c.thinned) << c.path.size() << " points";
 }
 
+TEST(Paths, JoinRunsIntoOneRingInTheirDirections)
+{
+    const Path south = {{0, 0}, {10, 0}};
+    const Path east = {{10, 0}, {10, 10}};
+    const Path north = {{0, 10}, {10, 10}};
+    const Path west = {{0, 10}, {0, 0}};
+    const Path loop = {{0, 0}, {5, 0}, {5, 5}, {0, 0}};
+    struct Case {
+        std::vector<RingRun> runs;
+        Path ring;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{south}, {east}, {north, false}, {west}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        // Backwards from the first run, and with empty runs between.
+        {{{west, false}, {Path()}, {north}, {east, false}, {south, false}}, {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+        // A closed line alone, and runs whose ends do not meet keep every point.
+        {{{loop}}, {{0, 0}, {5, 0}, {5, 5}}},
+        {{{south}, {north}}, {{0, 0}, {10, 0}, {0, 10}, {10, 10}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RingOfRuns(c.runs), c.ring) << c.runs.size() << " runs";
+}
+
 } // namespace
 } // namespace kib::test
