@@ -156,12 +156,15 @@ Path RingOfRuns(std::span<const RingRun> runs)
             total += run.points.size();
         }
     }
-    const auto first = [](const RingRun& run) { return run.forward ? run.points.front() : run.points.back(); };
+    const auto first = [](const RingRun& run) {
+        return run.forward ? run.points.front() : run.points.back();
+    };
+    const auto last = [](const RingRun& run) { return run.forward ? run.points.back() : run.points.front(); };
     Path ring;
     ring.reserve(total);
     for (size_t i = 0; i < kept.size(); ++i) {
         const RingRun& run = *kept[i];
-        const bool joined = (run.forward ? run.points.back() : run.points.front()) == first(*kept[(i + 1) % kept.size()]);
+        const bool joined = last(run) == first(*kept[(i + 1) % kept.size()]);
         const size_t taken = run.points.size() - (joined ? 1 : 0);
         if (run.forward)
             ring.insert(ring.end(), run.points.begin(), run.points.begin() + ptrdiff_t(taken));

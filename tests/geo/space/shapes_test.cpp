@@ -404,7 +404,8 @@ TEST(Paths, JoinRunsIntoOneRingInTheirDirections)
         {{}, {}},
         {{{south}, {east}, {north, false}, {west}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
         // Backwards from the first run, and with empty runs between.
-        {{{west, false}, {Path()}, {north}, {east, false}, {south, false}}, {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+        {{{west, false}, {Path()}, {north}, {east, false}, {south, false}},
+         {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
         // A closed line alone, and runs whose ends do not meet keep every point.
         {{{loop}}, {{0, 0}, {5, 0}, {5, 5}}},
         {{{south}, {north}}, {{0, 0}, {10, 0}, {0, 10}, {10, 10}}},
