@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace kib {
 namespace {
 
-/// Slabs are large enough that the general allocator maps each on its own.
-constexpr std::size_t kSlabBytes = 256 * 1024;
+/// A thread's first slab of a pool is small, so that threads that make a few objects keep little memory.
+constexpr std::size_t kFirstSlabBytes = 256 * 1024;
+/// Every later one is one huge page of the processor, where the system grants them: a few million blocks then
+/// need a few hundred entries of the address cache, not one for every 4 KB, and a fault maps a whole slab.
+constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
 /// The few classes that keep pools of their own.
 constexpr int kMostPools = 8;
 
@@ -27,6 +33,7 @@ struct ThreadBlocks {
     FreeBlock* free = nullptr;
     char* next = nullptr;
     char* end = nullptr;
+    bool cutFirstSlab = false;
 };
 
 // Read at every block taken and given back: the kernel is loaded with the program, so these may sit where a
@@ -46,6 +53,29 @@ std::array<Leftovers, kMostPools>& LeftoversOfPools()
 {
     static auto* leftovers = new std::array<Leftovers, kMostPools>;
     return *leftovers;
+}
+
+/// A slab of kSlabBytes on a boundary of its size, offered to the system for a huge page. Where the memory cannot
+/// be mapped so, the general allocator gives it.
+char* NewLargeSlab()
+{
+#if defined(MADV_HUGEPAGE)
+    // Twice the size, so that an aligned slab lies within; the rest goes back at once.
+    void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped != MAP_FAILED) {
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + kSlabBytes - 1) / kSlabBytes * kSlabBytes;
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        if (const std::uintptr_t tail = start + 2 * kSlabBytes - (aligned + kSlabBytes))
+            munmap(reinterpret_cast<void*>(aligned + kSlabBytes), tail);
+        auto* slab = reinterpret_cast<char*>(aligned);
+        // Only advice: without huge pages the slab is as good in small ones.
+        madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+        return slab;
+    }
+#endif
+    return static_cast<char*>(::operator new(kSlabBytes));
 }
 
 void HandOver(int pool, FreeBlock* list) noexcept
@@ -123,8 +153,9 @@ void* BlockPool::Allocate()
             mine.free = block->next;
             return block;
         }
-        const std::size_t count = kSlabBytes / blockSize_;
-        mine.next = static_cast<char*>(::operator new(count * blockSize_));
+        const bool first = !std::exchange(mine.cutFirstSlab, true);
+        const std::size_t count = (first ? kFirstSlabBytes : kSlabBytes) / blockSize_;
+        mine.next = first ? static_cast<char*>(::operator new(kFirstSlabBytes)) : NewLargeSlab();
         mine.end = mine.next + count * blockSize_;
     }
     return std::exchange(mine.next, mine.next + blockSize_);

@@ -15,16 +15,17 @@ TEST(BlockPool, BlocksDoNotOverlapAndFreedOnesAreUsedAgain)
 {
     static BlockPool pool(20, 8);
     ASSERT_EQ(pool.BlockSize(), 24u);
-    // More than one slab's worth, so that a new slab is cut as well.
+    // More than a thread's first slab and the huge one after it, so that a third is cut as well.
+    constexpr int kCount = 120000;
     std::vector<char*> blocks;
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         auto* block = static_cast<char*>(pool.Allocate());
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0u);
         std::fill(block, block + pool.BlockSize(), char(i));
         blocks.push_back(block);
     }
     EXPECT_EQ(std::set(blocks.begin(), blocks.end()).size(), blocks.size());
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < kCount; ++i)
         ASSERT_EQ(*blocks[i], char(i)) << i;
 
     std::set<char*> freed;
