@@ -79,8 +79,12 @@ void CopyStoredProperties(TElement& source, TElement& target)
     const RestoringScope restoring;
     for (const PropertyInfo* property : source.Class().Properties()) {
         if (property->copied && property->IsReadable() && property->IsWritable() &&
-            property->IsStored(source))
-            property->Set(target, property->Get(source));
+            property->IsStored(source)) {
+            if (property->copier)
+                property->copier(source, target);
+            else
+                property->Set(target, property->Get(source));
+        }
     }
 }
 

@@ -58,6 +58,10 @@ public:
     int index = -1;
     std::function<Value(Object&)> getter;
     std::function<void(Object&, const Value&)> setter;
+    /// Where the getter answers the very type that the setter takes, and that is a number, a flag, an
+    /// enumeration or a text: passes the value from one object to the other as Set(to, Get(from)) would,
+    /// without a Value between. Copies of elements take their properties so.
+    std::function<void(Object& from, Object& to)> copier;
     bool stored = true;
     /// Whether a copy of the element takes it, given that it is stored.
     bool copied = true;

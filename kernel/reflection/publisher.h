@@ -142,6 +142,7 @@ public:
         PropertyInfo& property = Declare(name, TraitsOf<std::invoke_result_t<Getter, T&>>::Type());
         BindGetter(property, getter);
         BindSetter(property, setter);
+        BindCopier(property, getter, setter);
         return Declared(property);
     }
 
@@ -237,6 +238,23 @@ private:
             else
                 static_cast<void>(std::invoke(setter, static_cast<T&>(object), Traits::From(value)));
         };
+    }
+
+    template <class Getter, class Setter>
+    static void BindCopier(PropertyInfo& property, Getter getter, Setter setter)
+    {
+        using Read = std::remove_cvref_t<std::invoke_result_t<Getter, T&>>;
+        using Written = std::remove_cvref_t<Assigned<Setter>>;
+        if constexpr (std::is_same_v<Read, Written> &&
+                      (std::is_arithmetic_v<Read> || std::is_enum_v<Read> || std::is_same_v<Read, QString>)) {
+            property.copier = [getter, setter](Object& from, Object& to) {
+                if constexpr (std::is_member_object_pointer_v<Setter>)
+                    static_cast<T&>(to).*setter = std::invoke(getter, static_cast<T&>(from));
+                else
+                    static_cast<void>(
+                        std::invoke(setter, static_cast<T&>(to), std::invoke(getter, static_cast<T&>(from))));
+            };
+        }
     }
 
     template <class Parameters, class F, size_t... I>
