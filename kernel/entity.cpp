@@ -109,8 +109,11 @@ void TEntity::Destroy()
 
 void TEntity::CheckCanHold(const TElement* element) const
 {
+    // An element without elements is above nothing: most that come here, such as vertices, pass at once.
+    if (!element || (element != this && element->NoElements()))
+        return;
     // A list that only borrows owns nothing.
-    if (element && OwnsElements() && !MayHoldItsOwners() && IsAtOrAbove(*element, *this))
+    if (OwnsElements() && !MayHoldItsOwners() && IsAtOrAbove(*element, *this))
         throw Error(QString("%1 nelze vložit do %2: byl by sám sobě vlastníkem")
                         .arg(element->GetName(), GetName()));
 }

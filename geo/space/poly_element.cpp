@@ -73,8 +73,10 @@ void TPolyElement::ElementInserted(int index, TElement& element)
 void TPolyElement::ElementsAdded(int first)
 {
     VerticesChanged();
-    for (int index = first; index < Count(); ++index) {
-        TElement& element = *Get(index);
+    // The elements just added, straight from the list.
+    const std::span<TElement* const> elements = ElementsView();
+    for (int index = first; index < std::ssize(elements); ++index) {
+        TElement& element = *elements[size_t(index)];
         if (auto* vertex = As<TCoordinate>(&element))
             vertex->MarkAsVertex();
         Inherited::ElementInserted(index, element);

@@ -253,6 +253,9 @@ TEST(Ownership, NoEntityHoldsItselfOrOneThatHoldsIt)
     c->FOther = c->Add<TOwnerEntity>();
 
     EXPECT_THROW(a->AddElement(a), Error);
+    // Empty, it is still its own owner.
+    const auto empty = New<TOwnerEntity>();
+    EXPECT_THROW(empty->AddElement(empty), Error);
     EXPECT_THROW(c->AddElement(a), Error);
     EXPECT_THROW(c->InsertElement(0, b), Error);
     EXPECT_THROW(c->Put(0, b), Error);
