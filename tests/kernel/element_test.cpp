@@ -78,7 +78,7 @@ private:
 
 KIB_PUBLISH(TNumbered, "Tests") {}
 
-/// Properties of every kind that a copy passes on directly, beside ones that it passes through a value.
+/// Getters and setters that show whether a copy calls each setter, once.
 class TCopied : public TOwnerElement {
     KIB_CLASS(TCopied, TOwnerElement)
 
@@ -88,24 +88,12 @@ public:
     double GetScale() const { return scale; }
     void SetScale(double value) { scale = value * 2; }
 
-    int FNumber = 0;
-    double FRatio = 0;
-    bool FFlag = false;
-    Shade FShade = Shade::Light;
-    QChar FLetter;
-    Ref<TEntity> FOther;
     QString label;
     double scale = 0;
 };
 
 KIB_PUBLISH(TCopied, "Tests")
 {
-    p.Field("Number", &TCopied::FNumber);
-    p.Field("Ratio", &TCopied::FRatio);
-    p.Field("Flag", &TCopied::FFlag);
-    p.Field("Shade", &TCopied::FShade);
-    p.Field("Letter", &TCopied::FLetter);
-    p.Field("Other", &TCopied::FOther);
     p.Property("Label", &TCopied::GetLabel, &TCopied::SetLabel);
     p.Property("Scale", &TCopied::GetScale, &TCopied::SetScale);
     p.Property("Unstored", &TCopied::GetScale, &TCopied::SetScale).NotStored();
@@ -534,25 +522,28 @@ TEST(Properties, MethodsAndPublicPropertiesAreFoundButNotListed)
 TEST(Properties, ACopyTakesEveryStoredPropertyThroughItsSetter)
 {
     const auto entity = New<TEntity>();
-    const auto source = New<TCopied>();
-    source->FNumber = -12;
-    source->FRatio = 0.1 + 0.2;
-    source->FFlag = true;
-    source->FShade = Shade::Dark;
-    source->FLetter = QChar(0x159);
-    source->FOther = entity.Get();
-    source->label = "kmen";
-    source->scale = 1.25;
-    const auto copy = OwnedAs<TCopied>(CreateElementCopy(source));
+    const auto sample = New<TSample>();
+    sample->FNumber = -12;
+    sample->FRatio = 0.1 + 0.2;
+    sample->FFlag = true;
+    sample->FShade = Shade::Dark;
+    sample->FLetter = QChar(0x159);
+    sample->FOther = entity.Get();
+    const auto copy = OwnedAs<TSample>(CreateElementCopy(sample));
     EXPECT_EQ(copy->FNumber, -12);
     EXPECT_EQ(copy->FRatio, 0.1 + 0.2);
     EXPECT_TRUE(copy->FFlag);
     EXPECT_EQ(copy->FShade, Shade::Dark);
     EXPECT_EQ(copy->FLetter, QChar(0x159));
     EXPECT_EQ(copy->FOther, entity.Get());
+
     // The setters run, once each: the unstored property is not copied.
-    EXPECT_EQ(copy->label, "kmen!");
-    EXPECT_EQ(copy->scale, 2.5);
+    const auto source = New<TCopied>();
+    source->label = "kmen";
+    source->scale = 1.25;
+    const auto twin = OwnedAs<TCopied>(CreateElementCopy(source));
+    EXPECT_EQ(twin->label, "kmen!");
+    EXPECT_EQ(twin->scale, 2.5);
 }
 
 TEST(Registry, CreatesByNameAndListsClassesInOrder)
