@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 namespace kib {
 
@@ -227,6 +226,18 @@ Path AwayFrom(const TPolyLineElement& line, bool startsAtNode)
     return points;
 }
 
+/// The line element of the layer whose shape the line is, or null. A line is held by its element and by
+/// little else, so its holders are few.
+TKavonLineElement* LayerElementOf(const TPolyLineElement& line, const TEntity& layer)
+{
+    for (TEntity* holder : line.Holders()) {
+        auto* element = As<TKavonLineElement>(holder);
+        if (element && element->GetGeometry() == &line && layer.Contains(element))
+            return element;
+    }
+    return nullptr;
+}
+
 /// The first two branches of the node, or nulls when it has fewer.
 std::pair<TNodeBranch*, TNodeBranch*> FirstTwoBranches(const TNode& node)
 {
@@ -257,26 +268,17 @@ void TExportLHCLines::Join()
         ShowMessage("Spojení linií se z nějakého důvodu nepodařilo, asi bude pršet");
         return;
     }
-    std::unordered_map<const TPolyLineElement*, TKavonLineElement*> owners;
-    owners.reserve(layer->ElementsView().size());
-    for (TKavonLineElement* element : layer->ElementsOf<TKavonLineElement>()) {
-        if (auto* line = As<TPolyLineElement>(element->GetGeometry()))
-            owners[line] = element;
-    }
-    const auto ownerOf = [&](const TPolyLineElement* line) -> TKavonLineElement* {
-        const auto found = owners.find(line);
-        return found != owners.end() ? found->second : nullptr;
-    };
-
     for (TNode* node : nodes->ElementsOf<TNode>()) {
         auto [kept, other] = FirstTwoBranches(*node);
         if (!other)
             continue;
         TPolyLineElement* keptLine = kept->FLine;
         TPolyLineElement* otherLine = other->FLine;
-        TKavonLineElement* keptElement = ownerOf(keptLine);
-        TKavonLineElement* otherElement = ownerOf(otherLine);
-        if (!keptElement || !otherElement || keptLine == otherLine)
+        if (!keptLine || !otherLine || keptLine == otherLine)
+            continue;
+        TKavonLineElement* keptElement = LayerElementOf(*keptLine, *layer);
+        TKavonLineElement* otherElement = LayerElementOf(*otherLine, *layer);
+        if (!keptElement || !otherElement)
             continue;
         if (keptElement->FDruh != otherElement->FDruh)
             continue;
@@ -313,7 +315,6 @@ void TExportLHCLines::Join()
             farNode->Disconnect(*far.branch);
             farNode->Connect(*keptLine, keptStarts);
         }
-        owners.erase(otherLine);
         layer->FreeElement(otherElement);
     }
     if (auto* lines = As<TRectEntity>(layer.Get()))
