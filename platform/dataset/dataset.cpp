@@ -143,7 +143,8 @@ Field Dataset::FindField(const QString& name)
 
 FieldValue Dataset::ValueAt(int column)
 {
-    FieldAt(column);
+    if (column < 0 || column >= FieldCount())
+        FieldAt(column); // which throws, naming the table
     if (State() != DatasetState::SetKey)
         return cursor_->RowValue(column);
     const RowOrder& order = cursor_->order;

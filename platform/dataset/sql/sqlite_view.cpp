@@ -172,7 +172,10 @@ void SqliteTable::QueryView::ListRange()
     const size_t columns = table_.schema_.columns.size();
     const std::pair kept(table_.Generation(), OpenTransaction());
     std::vector<RowId> rows;
-    std::vector<FieldValue> values;
+    // The walk lists one range after another: each takes over the room of the one before, which spares the
+    // allocator large blocks and the system their pages.
+    std::vector<FieldValue> values = std::move(rangeValues_);
+    values.clear();
     // Outside a transaction another program may change a row before the cursor reaches it.
     bool keeping = kept.second != 0;
     SqliteStatement& statement = table_.Statement("SELECT rowid, * FROM " + table_.quotedName_ + " WHERE " +
@@ -189,10 +192,9 @@ void SqliteTable::QueryView::ListRange()
         }
     }
     rangeRows_ = std::move(rows);
-    if (keeping) {
-        rangeValues_ = std::move(values);
+    rangeValues_ = std::move(values);
+    if (keeping)
         rangeValuesOf_ = kept;
-    }
     lastKept_ = 0;
 }
 

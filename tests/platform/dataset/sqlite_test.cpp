@@ -30,6 +30,53 @@ TEST(SqliteTest, WorksOnATableThatOthersMade)
     EXPECT_EQ(Column(table, "id"), "9");
 }
 
+/// A range read within a transaction keeps its rows' values from the query that lists it; each value must be
+/// the one that reading its row by itself gives, of every kind that SQLite stores.
+TEST(SqliteTest, ARangeReadInATransactionGivesTheValuesOfItsRows)
+{
+    const TempFolder folder;
+    const DatabasePtr database = Database::Sqlite(folder.Path("a.s3db"), SqliteMode::Create);
+    database->Connection()->ExecuteScript(R"(
+        CREATE TABLE t (k integer, n integer, r real, s nvarchar (8), d date, b blob);
+        INSERT INTO t VALUES (1, 7, 1.25, 'žluť', '2024-02-29', x'00ff'), (1, NULL, NULL, NULL, NULL, NULL),
+            (1, '12', '0,5', '', 2460369.75, x''), (1, 3.5, 2, 42, 'x', 'text'), (2, 1, 1, 'other', NULL, NULL))");
+    Dataset table(database, "t", "k");
+    table.Open();
+    const auto values = [&] {
+        std::vector<FieldValue> read;
+        for (table.SetRange({1}); !table.Eof(); table.Next()) {
+            // Out of order, and twice, as readers of a row do.
+            for (const int column : {4, 0, 1, 2, 3, 5, 3, 4})
+                read.push_back(table.FieldAt(column).Value());
+        }
+        return read;
+    };
+    const std::vector<FieldValue> byRow = values();
+    ASSERT_EQ(byRow.size(), 4 * 8);
+    Transaction reading(*database);
+    // Another range first, whose room the next one takes over.
+    table.SetRange({2});
+    EXPECT_EQ(Column(table, "s"), "other");
+    const std::vector<FieldValue> kept = values();
+    reading.Commit();
+    ASSERT_EQ(kept.size(), byRow.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i], byRow[i]) << i;
+        // Equal values may still differ in being null, which readers can tell.
+        EXPECT_EQ(kept[i].Text() && kept[i].Text()->isNull(), byRow[i].Text() && byRow[i].Text()->isNull())
+            << i;
+        EXPECT_EQ(kept[i].Bytes() && kept[i].Bytes()->isNull(),
+                  byRow[i].Bytes() && byRow[i].Bytes()->isNull())
+            << i;
+    }
+    // The first row's day, text and bytes, the second row's text and the third's.
+    EXPECT_EQ(byRow[0], FieldValue(EncodeDate(2024, 2, 29)));
+    EXPECT_EQ(byRow[4], FieldValue("žluť"));
+    EXPECT_EQ(byRow[5], FieldValue(QByteArray("\0\xff", 2)));
+    EXPECT_TRUE(byRow[12].IsNull());
+    EXPECT_EQ(byRow[20], FieldValue(""));
+}
+
 TEST(SqliteTest, ErrorsNameTheFile)
 {
     const TempFolder folder;
