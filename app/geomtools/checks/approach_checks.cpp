@@ -11,6 +11,7 @@
 #include "platform/core/prompt.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kib {
@@ -52,7 +53,7 @@ struct Range {
     int last;
 };
 
-Range ComparedRange(const Path& line, const Path& other, double tolerance, bool neighbourhood)
+Range ComparedRange(PathView line, PathView other, double tolerance, bool neighbourhood)
 {
     Range range{0, int(line.size()) - 1};
     if (neighbourhood)
@@ -92,17 +93,34 @@ bool TCheck_LIN_Approaching::Report(TDoubleCoord at, const QString& text)
 
 void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, const TPolyLineElement& second)
 {
-    const Path p = first.Coords();
-    const Path q = second.Coords();
+    Process(first, first.Coords(), second, second.Coords());
+}
+
+void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p, const TPolyLineElement& second,
+                                     PathView q)
+{
     if (p.empty() || q.empty())
         return;
     const int lastP = int(p.size()) - 1;
     const int lastQ = int(q.size()) - 1;
     const double tolerance = FTolerance;
 
+    // Most of a line lies far from its neighbour: a vertex or segment away from the second line's box passes
+    // none of the tests below against any of its vertices, so its inner pass is left out. The differences are
+    // taken as the tests take them, which rounding cannot bring within the tolerance when these are beyond it.
+    TDoubleRect boxQ = TDoubleRect::Empty();
+    for (const TDoubleCoord point : q)
+        boxQ.Include(point);
+    const auto farFromQ = [&](TDoubleCoord point) {
+        return point.X - boxQ.MaxX > tolerance || boxQ.MinX - point.X > tolerance ||
+               point.Y - boxQ.MaxY > tolerance || boxQ.MinY - point.Y > tolerance;
+    };
+
     const Range rangeP = ComparedRange(p, q, tolerance, FENdsNeighborhood);
     const Range rangeQ = ComparedRange(q, p, tolerance, FENdsNeighborhood);
     for (int i = rangeP.first; i <= rangeP.last; ++i) {
+        if (farFromQ(p[i]))
+            continue;
         for (int j = rangeQ.first; j <= rangeQ.last; ++j) {
             if (FSkipSamePoints && p[i] == q[j])
                 continue;
@@ -122,6 +140,8 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, const TPolyL
         const bool hasNextP = i < lastP;
         const TDoubleCoord a2 = hasNextP ? p[i + 1] : a;
         const TDoubleRect boxP = TDoubleRect::Spanning(a, a2).Grown(tolerance);
+        if (!boxP.Overlaps(boxQ))
+            continue;
         for (int j = 0; j <= lastQ; ++j) {
             const TDoubleCoord b = q[j];
             const bool hasNextQ = j < lastQ;
@@ -178,25 +198,51 @@ void TCheck_LIN_Approaching::DoIt()
     SetProgressText("Příprava vrstev...");
     LetMessagesRun();
     const Owned<TRectEntityQTree> tree = TreeOf(FTwoLayers ? *FRefLines : *FLines);
+    // The lines keep still while they are checked: the searches need not read every line they pass.
+    tree->SetKeepsRectangles(true);
     SetProgressText("hop šup...");
     SetProgress(0);
+    // Each line meets every neighbour from both sides: its vertices, one element each, are read once, when
+    // the walk first needs them, rather than again for every pair.
+    struct Shape {
+        const TPolyLineElement* line = nullptr;
+        Path vertices;
+    };
+    std::unordered_map<const TRectEntity*, Shape> shapes;
+    shapes.reserve(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
+    const auto shapeOf = [&](const TRectEntity* entry) -> const Shape& {
+        const auto [place, added] = shapes.try_emplace(entry);
+        Shape& shape = place->second;
+        if (added) {
+            auto* carrier = As<TGeometryElement>(entry);
+            shape.line = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
+            if (shape.line)
+                shape.vertices = shape.line->Coords();
+        }
+        return shape;
+    };
     std::unordered_set<const TElement*> handled;
     FLines->ForEach([&](TElement& element) {
         progress.Step();
         auto* carrier = As<TGeometryElement>(&element);
-        auto* first = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
+        if (!carrier)
+            return;
+        const Shape& shape = shapeOf(carrier);
+        const TPolyLineElement* first = shape.line;
         if (!first)
             return;
         SetInput(carrier);
         handled.clear();
         for (TRectEntity* entry : tree->Find(first->GetDoubleRect().Grown(FTolerance))) {
-            auto* other = As<TGeometryElement>(entry);
-            auto* second = other ? As<TPolyLineElement>(other->GetGeometry()) : nullptr;
+            if (entry == carrier)
+                continue;
+            const Shape& other = shapeOf(entry);
+            const TPolyLineElement* second = other.line;
             // Two elements may carry one line, such as a border that two layers share; it meets itself
             // everywhere.
-            if (other == carrier || !second || second == first || !handled.insert(second).second)
+            if (!second || second == first || !handled.insert(second).second)
                 continue;
-            Process(*first, *second);
+            Process(*first, shape.vertices, *second, other.vertices);
         }
     });
 }

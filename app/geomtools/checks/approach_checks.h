@@ -37,6 +37,8 @@ public:
     bool FENdsNeighborhood = false;
 
 private:
+    /// The same on the two lines' vertices as read.
+    void Process(const TPolyLineElement& first, PathView p, const TPolyLineElement& second, PathView q);
     /// Records an error at the place; answers whether the pair is to be left.
     bool Report(TDoubleCoord at, const QString& text);
 

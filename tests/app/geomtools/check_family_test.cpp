@@ -427,6 +427,20 @@ TEST_F(Approaching, RingsOfNeighboursShareTheirVerticesAndOnlyTheRealApproachIsL
     EXPECT_EQ(ErrorPlaces(*skipping), (std::vector<TDoubleCoord>{{20, 5}, {20.25, 5}}));
 }
 
+TEST_F(Approaching, AVertexAtTheToleranceBeyondEachSideOfTheOtherLineIsFound)
+{
+    // Each first line ends 0.5 beyond one side of the second line's box, at one of its ends, and leaves
+    // away from it.
+    const std::vector<Path> besides = {
+        {{-0.5, 0}, {-0.5, -8}}, {{10.5, 4}, {18, 4}}, {{10, 4.5}, {10, 12}}, {{0, -0.5}, {0, -8}}};
+    for (const Path& beside : besides) {
+        const auto check = Run({beside, {{0, 0}, {10, 4}}}, 0.5);
+        EXPECT_TRUE(ErrorNames(*check).contains("BB 0,5"))
+            << beside.front().X << " " << beside.front().Y << ": " << ErrorNames(*check).join(" | ").toStdString();
+    }
+    EXPECT_FALSE(Run({{{-0.51, 0}, {-0.51, -8}}, {{0, 0}, {10, 4}}}, 0.5)->GetHasErrors());
+}
+
 TEST_F(Approaching, LinesOfOneVertexOrWithoutLengthAreNoApproach)
 {
     const auto check = Run({{{5, 5}}, {{0, 0}, {0, 0}, {3, 0}}, {{1, 1}, {1, 1}}, {{100, 100}, {110, 100}}}, 0.1);
