@@ -96,8 +96,8 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, const TPolyL
     Process(first, first.Coords(), second, second.Coords());
 }
 
-void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p, const TPolyLineElement& second,
-                                     PathView q)
+void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p,
+                                     const TPolyLineElement& second, PathView q)
 {
     if (p.empty() || q.empty())
         return;
@@ -106,8 +106,9 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p, 
     const double tolerance = FTolerance;
 
     // Most of a line lies far from its neighbour: a vertex or segment away from the second line's box passes
-    // none of the tests below against any of its vertices, so its inner pass is left out. The differences are
-    // taken as the tests take them, which rounding cannot bring within the tolerance when these are beyond it.
+    // none of the tests below against any of its vertices, so its inner pass is left out. The differences
+    // are taken as the tests take them, which rounding cannot bring within the tolerance when these are
+    // beyond it.
     TDoubleRect boxQ = TDoubleRect::Empty();
     for (const TDoubleCoord point : q)
         boxQ.Include(point);

@@ -436,7 +436,8 @@ TEST_F(Approaching, AVertexAtTheToleranceBeyondEachSideOfTheOtherLineIsFound)
     for (const Path& beside : besides) {
         const auto check = Run({beside, {{0, 0}, {10, 4}}}, 0.5);
         EXPECT_TRUE(ErrorNames(*check).contains("BB 0,5"))
-            << beside.front().X << " " << beside.front().Y << ": " << ErrorNames(*check).join(" | ").toStdString();
+            << beside.front().X << " " << beside.front().Y << ": "
+            << ErrorNames(*check).join(" | ").toStdString();
     }
     EXPECT_FALSE(Run({{{-0.51, 0}, {-0.51, -8}}, {{0, 0}, {10, 4}}}, 0.5)->GetHasErrors());
 }
