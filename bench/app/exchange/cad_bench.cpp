@@ -163,7 +163,10 @@ void BlockJoin(benchmark::State& state)
 {
     Drawings work(state);
     TEntity& borders = work.Layer("LIN_DET");
-    const double peer = GeosMerge(borders);
+    // Whichever side runs first in a process meets the allocator and the caches cold: bench/run numbers its
+    // turns, and the peer goes first in even ones and last in odd ones.
+    const bool peerLast = qEnvironmentVariableIntValue("KIB_BENCH_TURN") % 2 == 1;
+    double peer = peerLast ? 0 : GeosMerge(borders);
     for (auto _ : state) {
         state.PauseTiming();
         Owned<TExportLHCLines> tool = New<TExportLHCLines>();
@@ -176,6 +179,8 @@ void BlockJoin(benchmark::State& state)
         tool = nullptr;
         state.ResumeTiming();
     }
+    if (peerLast)
+        peer = GeosMerge(borders);
     work.Report(state, "geoses", peer);
 }
 
