@@ -332,18 +332,18 @@ private:
 
     // Writing or comparing one attribute.
     void Differ(const QString& label, const char* level, const QString& db, const QString& kib);
-    void Int(const QString& label, const char* level, int db, int kib)
+    void Int(const char* label, const char* level, int db, int kib)
     {
         if (db != kib)
             Differ(label, level, QString::number(db), QString::number(kib));
     }
-    void Float(const QString& label, const char* level, double db, double kib)
+    void Float(const char* label, const char* level, double db, double kib)
     {
         if (std::abs(db - kib) > 0.0001)
             Differ(label, level, FloatToStr(db), FloatToStr(kib));
     }
     /// A whole-number attribute: compared, or written.
-    void Number(const MappedField& field, const QString& label, const char* level, int value, int& target)
+    void Number(const MappedField& field, const char* label, const char* level, int value, int& target)
     {
         if (!field)
             return;
@@ -397,9 +397,16 @@ private:
     MappedField vymera_, lvc_, lv_, katpar_, kultura_, pupfl_, owner_;
     std::array<FreePair, 3> free_;
 
-    /// The header of the differences of the current object, and whether it has been posted.
-    QString header_;
-    bool headerPosted_ = false;
+    /// The current object, whose header goes before its first difference: made only then, as most objects
+    /// have none.
+    struct Header {
+        const Row* row = nullptr;
+        bool addressed = false;
+        size_t parts = 0;
+        bool posted = false;
+    };
+    QString HeaderText() const;
+    Header header_;
 
     std::unordered_set<const TElement*> nown_;
     std::unordered_set<const TElement*> nownPK_;
@@ -619,11 +626,28 @@ QString ParcelRun::ParcelKey(const Row& row) const
     return key;
 }
 
+QString ParcelRun::HeaderText() const
+{
+    const Row& row = *header_.row;
+    if (mode_ == Mode::AID)
+        return " Vlastnosti pro aID : " + row.aid;
+    QString text = " Vlastnosti: " + ParcelKey(row);
+    if (header_.addressed) {
+        if (!dilOnly_)
+            text += QString(" PK: %1/%2").arg(row.pkcis).arg(row.pkpod);
+        if (fullAddress_)
+            text += QString(" Dil:%1").arg(row.pkdil);
+        if (header_.parts > 1)
+            text += QString(" n:%1").arg(header_.parts);
+    }
+    return text;
+}
+
 void ParcelRun::Differ(const QString& label, const char* level, const QString& db, const QString& kib)
 {
-    if (!headerPosted_) {
-        form_.Line(header_);
-        headerPosted_ = true;
+    if (!header_.posted) {
+        form_.Line(HeaderText());
+        header_.posted = true;
     }
     form_.Line(label + level + " DB " + db + " KIB " + kib);
 }
@@ -789,16 +813,7 @@ void ParcelRun::KeyRow(const Row& row)
             multiPK_.insert(parts.front());
     }
 
-    header_ = " Vlastnosti: " + ParcelKey(row);
-    if (addressed) {
-        if (!dilOnly_)
-            header_ += QString(" PK: %1/%2").arg(row.pkcis).arg(row.pkpod);
-        if (fullAddress_)
-            header_ += QString(" Dil:%1").arg(row.pkdil);
-        if (parts.size() > 1)
-            header_ += QString(" n:%1").arg(parts.size());
-    }
-    headerPosted_ = false;
+    header_ = {.row = &row, .addressed = addressed, .parts = parts.size()};
     if (!addressed)
         parts = parcel->Parts();
     for (Tgis_ParcelaCast* part : parts)
@@ -868,8 +883,7 @@ void ParcelRun::AIDRow(const Row& row)
     nownAID_.insert(found->first);
     const std::vector<Tgis_ParcelaCast*> parts = found->second;
     for (Tgis_ParcelaCast* part : parts) {
-        header_ = " Vlastnosti pro aID : " + row.aid;
-        headerPosted_ = false;
+        header_ = {.row = &row};
         Select(*part);
         ApplyAID(row, *part);
     }
