@@ -36,12 +36,12 @@ ChildRanges::Range ChildRanges::Of(const TElement& element) const
 
 void ChildRanges::Inserted(int index, const TElement& element)
 {
-    ranges_.insert(ranges_.begin() + index, Of(element));
+    ranges_.insert(index, Of(element));
 }
 
 void ChildRanges::Refresh(int index, const TElement& element)
 {
-    if (index >= 0 && index < std::ssize(ranges_))
+    if (index >= 0 && index < ranges_.size())
         ranges_[index] = Of(element);
 }
 

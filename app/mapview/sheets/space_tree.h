@@ -2,6 +2,8 @@
 
 #include "draw/geometry/rect_entity.h"
 
+#include <QVarLengthArray>
+
 namespace kib {
 
 class TSpaceTree;
@@ -23,7 +25,7 @@ public:
     };
 
     void Inserted(int index, const TElement& element);
-    void Removed(int index) { ranges_.erase(ranges_.begin() + index); }
+    void Removed(int index) { ranges_.remove(index); }
     void Refresh(int index, const TElement& element);
     void Rebuild(const TEntity& entity);
     /// The child of the first range that holds the value strictly inside, or null.
@@ -34,7 +36,9 @@ private:
 
     const ClassInfo& kind_;
     const bool alongX_;
-    std::vector<Range> ranges_;
+    /// A sheet's finer sheets lie in a few columns of a few rows each, so their ranges are read from the
+    /// entity itself, without a further step through memory.
+    QVarLengthArray<Range, 5> ranges_;
 };
 
 /// One column of a space tree: spaces whose centres fell in its X range, from south to north.
