@@ -7,6 +7,7 @@
 #include "geo/space/quad_tree.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/message_codes.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
 
@@ -143,10 +144,24 @@ bool TCreateSKPfromPAR::CheckParcelyHierarchy()
     return true;
 }
 
-// Every part of the model gets a key: its fixed texts are made once.
+TCreateSKPfromPAR::PartProperty::PartProperty(QString propertyName)
+    : name(std::move(propertyName)), published(Tgis_ParcelaCast::StaticClass().FindProperty(name))
+{
+}
+
+QString TCreateSKPfromPAR::PartProperty::Read(Tgis_ParcelaCast& part) const
+{
+    // A published property of the class itself is read as asking by name reads it.
+    if (published && &part.Class() == &Tgis_ParcelaCast::StaticClass())
+        return ReadPropertyValue(part, *published).ToText();
+    return part.GetPropertyStringByName(name);
+}
+
+// Every part of the model gets a key: its fixed texts are made, and its properties found, once.
 QString TCreateSKPfromPAR::KeyOf(Tgis_ParcelaCast& part)
 {
-    static const QString owner = QStringLiteral("VLASTNIK");
+    if (!owner_)
+        owner_.emplace(QStringLiteral("VLASTNIK"));
     QString key;
     key.reserve(32);
     if (FQT) {
@@ -164,10 +179,10 @@ QString TCreateSKPfromPAR::KeyOf(Tgis_ParcelaCast& part)
         key += part.FPUPFLc ? u'1' : u'2';
     else if (FUsePUPFL)
         key += part.GetParcela() && part.GetParcela()->FPUPFL ? u'1' : u'2';
-    for (const QString& name : properties_)
-        key += part.GetPropertyStringByName(name);
+    for (const PartProperty& property : properties_)
+        key += property.Read(part);
     key += u'v';
-    key += part.GetPropertyStringByName(owner);
+    key += owner_->Read(part);
     return key;
 }
 
@@ -181,9 +196,10 @@ bool TCreateSKPfromPAR::ResetSkupinyParcel()
         Tell("Model parcel není modelem parcel nebo neobsahuje žádné katastry!");
         return false;
     }
+    owner_.emplace(QStringLiteral("VLASTNIK"));
     properties_.clear();
     for (const QString& name : FByPropertyList.split(u',', Qt::SkipEmptyParts))
-        properties_ << name.trimmed();
+        properties_.emplace_back(name.trimmed());
     const QString caption = "Změna struktury dle Parametru... ";
     SetProgressText(caption);
 

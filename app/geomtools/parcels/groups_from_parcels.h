@@ -2,11 +2,15 @@
 
 #include "kernel/tool.h"
 
+#include <optional>
+#include <vector>
+
 namespace kib {
 
 class Tgis_ParcelaCast;
 class Tgis_ParcelModel;
 class TRectEntityQTree;
+class PropertyInfo;
 
 /// Builds the parcel groups of a parcel model anew from its parts. Every former group goes; each part of
 /// the plan joins the group of its unit whose key it shares: the forest district it lies in (FrameAreas,
@@ -56,8 +60,19 @@ private:
     /// Shows Comment, a line break and the text.
     void Tell(const QString& text) const;
 
+    /// A part property that the key reads by name: found once among the published properties of the parts'
+    /// class. A part of another class, or a name that only its record has, is asked by name.
+    struct PartProperty {
+        QString name;
+        const PropertyInfo* published = nullptr;
+
+        explicit PartProperty(QString propertyName);
+        QString Read(Tgis_ParcelaCast& part) const;
+    };
+
     Ref<TRectEntityQTree> FQT;
-    QStringList properties_;
+    std::vector<PartProperty> properties_;
+    std::optional<PartProperty> owner_;
 };
 
 } // namespace kib

@@ -166,6 +166,13 @@ TEST_F(ParcelGroups, BuilderKeysNumbersAndRefusals)
     // Numbered by their first part's parcel number; so two may share one.
     EXPECT_EQ(Part("1002").GetSkupinaParcel()->GetCislo(), 2);
     EXPECT_EQ(Part("1002").GetSkupinaParcel()->GetComment(), "nl213v0");
+    // A name is taken whatever its case; one that the parts don't publish is read from the part's record.
+    Part("1002").GetPropertiesAnyway()->SetPropertyByName("LES", "L7");
+    tool->FByPropertyList = "parcis,les";
+    tool->FNumberByProperty.clear();
+    tool->DoIt();
+    EXPECT_EQ(Part("1002").GetSkupinaParcel()->GetComment(), "nl2L7v0");
+    EXPECT_EQ(Part("1003").GetSkupinaParcel()->GetComment(), "nl3v0");
 
     // A layer that holds something else, and one part without a unit.
     const Owned<TGeometryElementCollection> mixed = New<TGeometryElementCollection>();
