@@ -43,6 +43,9 @@ KIB_PUBLISH(Tgis_KatastralElement, "e_KatastrModel")
 
 void Tgis_KatastralElement::SetCislo(int number)
 {
+    // The same number keeps every key that the element has in its lists' indexes.
+    if (number == FCislo)
+        return;
     const KeyChange change(*this);
     FCislo = number;
 }
