@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -22,12 +23,14 @@ namespace {
 constexpr QSize kPanelSize(460, 105);
 
 /// Long work lets only repaints run, and a window that the window system has not yet shown would stay an
-/// empty frame for all of it. So the window waits for that, briefly and taking no input.
-void WaitUntilShown(QWidget& form)
+/// empty frame for all of it. So the window waits for that, briefly and taking no input. What runs meanwhile
+/// may end the last process, and the window goes with its monitor.
+void WaitUntilShown(QWidget& window)
 {
+    const QPointer<QWidget> form(&window);
     QElapsedTimer waited;
     waited.start();
-    while (form.windowHandle() && !form.windowHandle()->isExposed() && waited.elapsed() < 500)
+    while (form && form->windowHandle() && !form->windowHandle()->isExposed() && waited.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers,
                                         20);
 }

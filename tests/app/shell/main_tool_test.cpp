@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <malloc.h>
+
 namespace kib::test {
 namespace {
 
@@ -226,6 +228,20 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
     EXPECT_TRUE(tool->NoTools());
     first->EndProgress();
     EXPECT_EQ(codes, std::vector<int>({tm_StartProgress, tm_EndProgress}));
+}
+
+TEST_F(MainToolTest, AProcessThatEndsWhileItsPanelAppearsLeavesNoWindow)
+{
+    Start();
+    // The end comes while the panel's window is still appearing. Freed memory is overwritten, so that a use of
+    // the monitor's window after its end cannot pass unseen.
+    mallopt(M_PERTURB, 0xa5);
+    const auto work = New<TTool>();
+    QTimer::singleShot(0, [&work] { work->EndProgress(); });
+    work->StartProgress("Krátká", 0, 0);
+    Settle();
+    mallopt(M_PERTURB, 0);
+    EXPECT_FALSE(tool->GetProgressMonitor()->Form().isVisible());
 }
 
 TEST_F(MainToolTest, AClosedProtocolStartsAfresh)
