@@ -195,6 +195,10 @@ void TPrenasecZeStandarduData::NactiRadek()
         ShowMessage(QString("Soubor %1 obsahuje méně záznamů, než kolik jich udává jeho hlavička (%2).")
                         .arg(path_)
                         .arg(PocetDatovychRadku));
+    if (inFile && !cistJenPoODD && ReadWholeLine()) {
+        CtenyStr = fields_.back()->FValue;
+        return;
+    }
     for (int field = 0; field < count; ++field) {
         ReadValue(field, inFile && field == count - 1, !inFile);
         if (cistJenPoODD && field == oddField_) {
@@ -270,6 +274,38 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
         value.append(char(byte));
     }
     Decoded(value, target);
+}
+
+bool TPrenasecZeStandarduData::ReadWholeLine()
+{
+    // Most records are one line of exactly as many values as the header names, and it lies in the buffer
+    // with the byte after its '\r': such a line is split once. Anything else, a value that wraps onto the
+    // next line, a record cut by the buffer's end or one of too few or too many values, is read value by
+    // value.
+    const char* begin = buffer_.constData() + next_;
+    const char* const bufferEnd = buffer_.constData() + bufferFill_;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\r', size_t(bufferEnd - begin)));
+    if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(begin, '\n', size_t(lineEnd - begin)))
+        return false;
+    const size_t count = fields_.size();
+    lineValues_.resize(count);
+    for (size_t field = 0; field < count; ++field) {
+        const char* end =
+            field + 1 == count
+                ? lineEnd
+                : static_cast<const char*>(std::memchr(begin, separator_, size_t(lineEnd - begin)));
+        if (!end || end - begin >= kLongestValue)
+            return false;
+        lineValues_[field] = QByteArrayView(begin, end - begin);
+        begin = end + 1;
+    }
+    if (std::memchr(lineValues_.back().data(), separator_, size_t(lineValues_.back().size())))
+        return false;
+    for (size_t field = 0; field < count; ++field)
+        Decoded(lineValues_[field], fields_[field]->FValue);
+    // Past the '\r' and the byte after it.
+    next_ = int(lineEnd - buffer_.constData()) + 2;
+    return true;
 }
 
 qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const

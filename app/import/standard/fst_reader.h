@@ -77,6 +77,9 @@ private:
     int TakeByte();
     /// `pastEnd`: the record begins behind the file's last byte.
     void ReadValue(int field, bool last, bool pastEnd);
+    /// Reads the current record at once where it is one whole line in the buffer; false, with nothing read,
+    /// where it is not.
+    bool ReadWholeLine();
     /// How many bytes from `begin` on, at most `most`, are neither separator nor line end.
     qsizetype PlainBytes(const char* begin, qsizetype most) const;
     /// The bytes as text into the field's value.
@@ -98,6 +101,8 @@ private:
     qint64 firstRecord_ = 0;
     bool countsFromFirst_ = true;
     std::vector<TStringElement*> fields_;
+    /// The values of the line that ReadWholeLine splits.
+    std::vector<QByteArrayView> lineValues_;
     std::array<int, kStandardSlotCount> slots_;
     Ref<TStringListElement> FNosicHlavicka;
 };

@@ -85,13 +85,22 @@ TEST_F(StandardFiles, ARecordIsReadIntoItsNamedFields)
 
 TEST_F(StandardFiles, WrappedLongAndUnendedValuesAreRead)
 {
-    QByteArray file = FstData({"ODD", "POR_TEXT", "DIL"}, {}, 3);
+    QByteArray file = FstData({"ODD", "POR_TEXT", "DIL"}, {}, 6);
     file += "1;first\r\nline;a\r\n";
+    file += "3;one;too;many\r\n4;b;c\r\n";
+    file += "5;broken\nline;d\r\n";
     file += "2;" + QByteArray(2500, 'x') + ";b\r\n";
     file += "3;last;c";
     const auto reader = Reader(file);
     reader->NactiRadek();
     EXPECT_THAT(Values(*reader), ElementsAre("1", "firstline", "a"));
+    // A value too many starts the next record, and a lone line feed ends no line.
+    reader->NactiRadek();
+    EXPECT_THAT(Values(*reader), ElementsAre("3", "one", "too"));
+    reader->NactiRadek();
+    EXPECT_THAT(Values(*reader), ElementsAre("many4", "b", "c"));
+    reader->NactiRadek();
+    EXPECT_THAT(Values(*reader), ElementsAre("5", "brokenline", "d"));
     reader->NactiRadek();
     // The value stops at 2000 characters, and the rest starts the next one.
     EXPECT_EQ(Values(*reader).at(1).size(), 2000);
@@ -104,6 +113,20 @@ TEST_F(StandardFiles, WrappedLongAndUnendedValuesAreRead)
     reader->NactiRadek();
     EXPECT_FALSE(reader->Konec());
     EXPECT_THAT(Values(*reader), ElementsAre("3", "last", "c"));
+}
+
+TEST_F(StandardFiles, RecordsAcrossTheBufferAreReadWhole)
+{
+    std::vector<QStringList> records;
+    for (int record = 0; record < 1500; ++record)
+        records.push_back({QString::number(record), QString(record % 37, u'ž'), QString::number(record * 7)});
+    const auto reader = Reader(FstData({"ODD", "POR_TEXT", "DIL"}, records));
+    for (const QStringList& record : records) {
+        reader->NactiRadek();
+        ASSERT_EQ(Values(*reader), record);
+    }
+    reader->NactiRadek();
+    EXPECT_TRUE(reader->Konec());
 }
 
 TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
