@@ -321,6 +321,19 @@ void SetSpecies(TDrevina& row, const QString& species)
     WriteChecked(row, [&] { return row.GetDR_ZKR(); }, [&] { row.SetDR_ZKR(species); });
 }
 
+/// What a write of the number by name does to a non-forest or other-land record of the setter's class: its
+/// setter, and the edit mark where the number changed. Any other element is written by name.
+void SetNumber(const Setter& setter, TElement& element, int number)
+{
+    if (&element.Class() != setter.elementClass || !setter.property || IsRestoringProperties()) {
+        setter.Set(element, number);
+        return;
+    }
+    auto& land = static_cast<TLesniPlosnyNeporostniPrvek&>(element);
+    WriteChecked(
+        land, [&] { return land.GetNumber(); }, [&] { land.SetNumber(number); });
+}
+
 /// The current element of each level, made as "Vzdy" where the level has none, found once in a pass. A key
 /// that selects another element forgets what lies below it.
 } // namespace
@@ -756,7 +769,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         TBezlesiMN* parts = at.Stand().BezlesiMN();
         parts->SetNovyPrvekVzdy(value);
         at.nonForest = nullptr;
-        plan.nonForest.Set(*parts->GetAktualniPrvek(), Integer(name, value));
+        SetNumber(plan.nonForest, *parts->GetAktualniPrvek(), Integer(name, value));
         break;
     }
     case KeyField::JP: {
@@ -768,7 +781,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         TJinyPozemekMN* parts = stand.JinyPozemekMN();
         parts->SetNovyPrvekVzdy(value);
         at.otherLand = nullptr;
-        plan.otherLand.Set(*parts->GetAktualniPrvek(), Integer(name, value));
+        SetNumber(plan.otherLand, *parts->GetAktualniPrvek(), Integer(name, value));
         break;
     }
     }

@@ -392,6 +392,25 @@ TEST_F(StandardFiles, PlainValuesReadBackByTheirPropertiesAndMarkOnlyChanges)
     EXPECT_FALSE(As<TPorostniSkupina>(same.PorostniSkupinaMN()->Get(0))->BylEditovan());
 }
 
+TEST_F(StandardFiles, NonForestAndOtherLandTakeTheirNumberAndMarkOnlyAChange)
+{
+    for (const char* field : {"BZL", "JP"}) {
+        for (const auto& [number, edited] : {std::pair{"3", true}, std::pair{"0", false}}) {
+            const auto unit =
+                UnitOfNextRecord(*Reader(FstData({"ODD", "DIL", "POR", field}, {{"1", "a", "1", number}})));
+            auto* stand =
+                As<TPorost>(As<TDilec>(unit->LHC()->Oddeleni()->DilecMN()->Get(0))->PorostMN()->Get(0));
+            TLesniMnozina* parts = QString(field) == "BZL" ? static_cast<TLesniMnozina*>(stand->BezlesiMN())
+                                                           : stand->JinyPozemekMN();
+            ASSERT_EQ(parts->Count(), 1) << field;
+            auto* land = As<TLesniPlosnyNeporostniPrvek>(parts->Get(0));
+            EXPECT_EQ(land->GetNumber(), QString(number).toInt()) << field;
+            EXPECT_EQ(land->GetName(), parts->FullName(number)) << field;
+            EXPECT_EQ(land->BylEditovan(), edited) << field << number;
+        }
+    }
+}
+
 /// A plan of the later edition: compartment 1 and 3 with stands, 5 with non-forest land only, 6 with other
 /// land only, 8 with stands again.
 class StandardFolder : public StandardFiles {
