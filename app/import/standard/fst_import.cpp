@@ -14,7 +14,9 @@
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 namespace kib {
 
@@ -73,6 +75,28 @@ bool IsOneOf(const QString& name, std::initializer_list<const char*> names)
 
 namespace {
 
+/// The names of fields beside what they do. A table is searched once for each field of a file's header, so it
+/// is kept as constant data rather than built at the first read.
+template <class T>
+struct Fields {
+    std::array<std::string_view, 8> names;
+    T what;
+};
+
+template <class T, size_t N>
+std::optional<T> FindField(const Fields<T> (&table)[N], const QString& name)
+{
+    for (const Fields<T>& entry : table) {
+        for (const std::string_view candidate : entry.names) {
+            if (candidate.empty())
+                break;
+            if (QLatin1String(candidate.data(), qsizetype(candidate.size())) == name)
+                return entry.what;
+        }
+    }
+    return std::nullopt;
+}
+
 /// What a field does in the key pass.
 enum class KeyField : quint8 {
     None, LHC_KOD, LHC_NAZ, UnitText, UnitCode, UnitInteger, MVYCH_DO40, ODD, DIL, POR, PSK, ETAZ, DR_ZKR, BZL, JP
@@ -81,29 +105,24 @@ enum class KeyField : quint8 {
 KeyField KeyFieldOf(const QString& name)
 {
     using enum KeyField;
-    static const QHash<QString, KeyField> fields = [] {
-        QHash<QString, KeyField> table;
-        const auto add = [&](std::initializer_list<const char*> names, KeyField field) {
-            for (const char* name : names)
-                table.insert(QString::fromLatin1(name), field);
-        };
-        add({"LHC_KOD"}, LHC_KOD);
-        add({"LHC_NAZ"}, LHC_NAZ);
-        add({"LHP_OD", "LHP_DO", "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_VOQ", "LHP_VOQ", "LHP_LIC", "LHP_Z_LIC"}, UnitText);
-        add({"ETAT_TV", "ETAT_TO", "ETAT_TVYB"}, UnitCode);
-        add({"TEZ_PROC", "NOR_PAS", "LHC_PN_PRO", "LHC_IND", "LHC_MAX"}, UnitInteger);
-        add({"MVYCH_DO40"}, MVYCH_DO40);
-        add({"ODD"}, ODD);
-        add({"DIL"}, DIL);
-        add({"POR"}, POR);
-        add({"PSK"}, PSK);
-        add({"ETAZ"}, ETAZ);
-        add({"DR_ZKR"}, DR_ZKR);
-        add({"BZL"}, BZL);
-        add({"JP"}, JP);
-        return table;
-    }();
-    return fields.value(name, None);
+    static constexpr Fields<KeyField> fields[] = {
+        {{"LHC_KOD"}, LHC_KOD},
+        {{"LHC_NAZ"}, LHC_NAZ},
+        {{"LHP_OD", "LHP_DO", "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_VOQ", "LHP_VOQ", "LHP_LIC", "LHP_Z_LIC"},
+         UnitText},
+        {{"ETAT_TV", "ETAT_TO", "ETAT_TVYB"}, UnitCode},
+        {{"TEZ_PROC", "NOR_PAS", "LHC_PN_PRO", "LHC_IND", "LHC_MAX"}, UnitInteger},
+        {{"MVYCH_DO40"}, MVYCH_DO40},
+        {{"ODD"}, ODD},
+        {{"DIL"}, DIL},
+        {{"POR"}, POR},
+        {{"PSK"}, PSK},
+        {{"ETAZ"}, ETAZ},
+        {{"DR_ZKR"}, DR_ZKR},
+        {{"BZL"}, BZL},
+        {{"JP"}, JP},
+    };
+    return FindField(fields, name).value_or(None);
 }
 
 /// Where a field of the value pass goes, and how its text is read.
@@ -118,43 +137,36 @@ struct PlainField {
 };
 
 /// The fields that go into one property of the current element of a level.
-const QHash<QString, PlainField>& PlainFields()
+std::optional<PlainField> PlainFieldOf(const QString& name)
 {
     using enum Level;
     using enum Reading;
-    static const QHash<QString, PlainField> fields = [] {
-        QHash<QString, PlainField> table;
-        const auto add = [&](std::initializer_list<const char*> names, Level level, Reading reading,
-                             const char* property = nullptr) {
-            for (const char* name : names)
-                table.insert(QString::fromLatin1(name), {level, reading, property});
-        };
-        add({"JP_PUPFL"}, OtherLand, Text);
-        add({"JP_P0", "JP_P", "JP_V"}, OtherLand, Decimal);
-        add({"JP_VYUZ", "JP_DRUH"}, OtherLand, Repaired);
-        add({"SDR_POR", "PAS_OHR", "LES_OBL", "ZVL_STATUT"}, Stand, Text);
-        add({"OLH"}, Stand, Text, "OLH_98");
-        add({"KAT_SPEC"}, Stand, Integer);
-        add({"POR_TEXT"}, Stand, Repaired);
-        add({"PSK_P0", "PSK_P", "PSK_V"}, Group, Decimal);
-        add({"SLT", "LT", "TER_TYP", "DAN"}, Group, Text);
-        add({"PRIB_VZD", "HOSP_ZP"}, Group, Integer);
-        add({"PSK_TEXT"}, Group, Repaired);
-        add({"BZL_P0", "BZL_P", "BZL_V"}, NonForest, Decimal);
-        add({"BZL_VYUZ", "BZL_DRUH"}, NonForest, Repaired);
-        add({"ETAZ_PS", "ETAZ_PP", "PRO_P", "TV_P", "TO_P", "TVYB_P"}, Storey, Decimal);
-        add({"OBMYTI", "OBN_DOBA", "POC_OBNOVY", "VEK", "ZAKM", "M_Z_ZASOBY", "M_TEZ_PROC"}, Storey, Integer);
-        add({"PRO_POC", "TV_POC"}, Storey, DigitInteger);
-        add({"HS"}, Storey, Compact);
-        add({"MZD"}, Storey, WithoutSpaces, "MZDs");
-        add({"ODVOZ_TEZ", "HOSP_TV", "PRO_NAL", "TV_NAL", "TO_NAL", "TO_DUVOD", "TO_ZPUSOB", "TVYB_NAL"}, Storey,
-            Text);
-        add({"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE"}, Species, Text);
-        add({"ZAST", "VYSKA", "TLOUSTKA", "PROC_SOUS", "DR_TV", "DR_TO"}, Species, DigitInteger);
-        add({"BON_A", "BON_R", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TVYB"}, Species, Integer);
-        return table;
-    }();
-    return fields;
+    static constexpr Fields<PlainField> fields[] = {
+        {{"JP_PUPFL"}, {OtherLand, Text}},
+        {{"JP_P0", "JP_P", "JP_V"}, {OtherLand, Decimal}},
+        {{"JP_VYUZ", "JP_DRUH"}, {OtherLand, Repaired}},
+        {{"SDR_POR", "PAS_OHR", "LES_OBL", "ZVL_STATUT"}, {Stand, Text}},
+        {{"OLH"}, {Stand, Text, "OLH_98"}},
+        {{"KAT_SPEC"}, {Stand, Integer}},
+        {{"POR_TEXT"}, {Stand, Repaired}},
+        {{"PSK_P0", "PSK_P", "PSK_V"}, {Group, Decimal}},
+        {{"SLT", "LT", "TER_TYP", "DAN"}, {Group, Text}},
+        {{"PRIB_VZD", "HOSP_ZP"}, {Group, Integer}},
+        {{"PSK_TEXT"}, {Group, Repaired}},
+        {{"BZL_P0", "BZL_P", "BZL_V"}, {NonForest, Decimal}},
+        {{"BZL_VYUZ", "BZL_DRUH"}, {NonForest, Repaired}},
+        {{"ETAZ_PS", "ETAZ_PP", "PRO_P", "TV_P", "TO_P", "TVYB_P"}, {Storey, Decimal}},
+        {{"OBMYTI", "OBN_DOBA", "POC_OBNOVY", "VEK", "ZAKM", "M_Z_ZASOBY", "M_TEZ_PROC"}, {Storey, Integer}},
+        {{"PRO_POC", "TV_POC"}, {Storey, DigitInteger}},
+        {{"HS"}, {Storey, Compact}},
+        {{"MZD"}, {Storey, WithoutSpaces, "MZDs"}},
+        {{"ODVOZ_TEZ", "HOSP_TV", "PRO_NAL", "TV_NAL", "TO_NAL", "TO_DUVOD", "TO_ZPUSOB", "TVYB_NAL"},
+         {Storey, Text}},
+        {{"DR_PUVOD", "GEN_KLAS", "VYB_STR", "DR_KVAL", "IMISE"}, {Species, Text}},
+        {{"ZAST", "VYSKA", "TLOUSTKA", "PROC_SOUS", "DR_TV", "DR_TO"}, {Species, DigitInteger}},
+        {{"BON_A", "BON_R", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TVYB"}, {Species, Integer}},
+    };
+    return FindField(fields, name);
 }
 
 /// The fields of the value pass that do more than set one property.
@@ -166,12 +178,22 @@ enum class Other : quint8 {
 Other OtherFieldOf(const QString& name)
 {
     using enum Other;
-    static const QHash<QString, Other> others = {
-        {"DRUH_POZ", DRUH_POZ}, {"MAJ_KOD", MAJ_KOD},   {"MAJ_DRUH", MAJ_DRUH}, {"KATEGORIE", KATEGORIE},
-        {"ORG_UROVEN", ORG_UROVEN}, {"ETAZ_TEXT", ETAZ_TEXT}, {"KVAL_P", Area}, {"KAT_PAR_KOD", Area},
-        {"KU_KOD", Area},       {"LES_URAD", Area},     {"ZAL_DR", ZAL_DR},     {"ZAL_DRUH", ZAL_DRUH},
-        {"ZAL_P", ZAL_P},       {"ZAL_DR_P", ZAL_DR_P}, {"POSKOZ_D", POSKOZ_D}, {"POSKOZ_R", POSKOZ_R}};
-    return others.value(name, None);
+    static constexpr Fields<Other> others[] = {
+        {{"DRUH_POZ"}, DRUH_POZ},
+        {{"MAJ_KOD"}, MAJ_KOD},
+        {{"MAJ_DRUH"}, MAJ_DRUH},
+        {{"KATEGORIE"}, KATEGORIE},
+        {{"ORG_UROVEN"}, ORG_UROVEN},
+        {{"ETAZ_TEXT"}, ETAZ_TEXT},
+        {{"KVAL_P", "KAT_PAR_KOD", "KU_KOD", "LES_URAD"}, Area},
+        {{"ZAL_DR"}, ZAL_DR},
+        {{"ZAL_DRUH"}, ZAL_DRUH},
+        {{"ZAL_P"}, ZAL_P},
+        {{"ZAL_DR_P"}, ZAL_DR_P},
+        {{"POSKOZ_D"}, POSKOZ_D},
+        {{"POSKOZ_R"}, POSKOZ_R},
+    };
+    return FindField(others, name).value_or(None);
 }
 
 const ClassInfo& ClassOf(Level level)
@@ -265,53 +287,53 @@ struct Direct {
     void (*text)(TElement&, const QString&) = nullptr;
 };
 
-const QHash<QString, Direct>& DirectFields()
+Direct DirectFieldOf(const QString& name)
 {
-    static const QHash<QString, Direct> fields = {
-        {"ZAST", {.integer = WriteMember<&TDrevina::FZAST>}},
-        {"VYSKA", {.integer = WriteMember<&TDrevina::FVYSKA>}},
-        {"TLOUSTKA", {.integer = WriteMember<&TDrevina::FTLOUSTKA>}},
-        {"PROC_SOUS", {.integer = WriteMember<&TDrevina::FPROC_SOUS>}},
-        {"DR_TVYB", {.integer = WriteMember<&TDrevina::FDR_TVYB>}},
-        {"BON_A", {.integer = WriteSiteIndex}},
-        {"DR_ZAS_TAB", {.integer = WriteVolume<&TDrevina::FZAS_TAB_HA2>}},
-        {"DR_ZAS_HA", {.integer = WriteVolume<&TDrevina::FDR_ZAS_HA2>}},
-        {"DR_ZAS_CEL", {.integer = WriteVolume<&TDrevina::FDR_ZAS_CEL2>}},
-        {"DR_TV", {.integer = WriteVolume<&TDrevina::FDR_TV2>}},
-        {"DR_TO", {.integer = WriteVolume<&TDrevina::FDR_TO2>}},
-        {"DR_PUVOD", {.text = WriteMember<&TDrevina::FDR_PUVOD>}},
-        {"VYB_STR", {.text = WriteMember<&TDrevina::FVYB_STR>}},
-        {"DR_KVAL", {.text = WriteMember<&TDrevina::FDR_KVAL>}},
-        {"VEK", {.integer = WriteMember<&TEtaz::FVEK>}},
-        {"ZAKM", {.integer = WriteMember<&TEtaz::FZAKM>}},
-        {"OBMYTI", {.integer = WriteMember<&TEtaz::FOBMYTI>}},
-        {"OBN_DOBA", {.integer = WriteMember<&TEtaz::FOBN_DOBA>}},
-        {"POC_OBNOVY", {.integer = WriteMember<&TEtaz::FPOC_OBNOVY>}},
-        {"M_Z_ZASOBY", {.integer = WriteMember<&TEtaz::FM_Z_ZASOBY>}},
-        {"PRO_POC", {.integer = WriteMember<&TEtaz::FPRO_POC>}},
-        {"TV_POC", {.integer = WriteMember<&TEtaz::FTV_POC>}},
-        {"ETAZ_PP", {.decimal = WriteMember<&TEtaz::FETAZ_PP>}},
-        {"ETAZ_PS", {.decimal = WriteMember<&TEtaz::FETAZ_PS>}},
-        {"PRO_P", {.decimal = WriteMember<&TEtaz::FPRO_P>}},
-        {"TV_P", {.decimal = WriteMember<&TEtaz::FTV_P>}},
-        {"TO_P", {.decimal = WriteMember<&TEtaz::FTO_P>}},
-        {"TVYB_P", {.decimal = WriteMember<&TEtaz::FTVYB_P>}},
-        {"HS", {.text = WriteMember<&TEtaz::FHS>}},
-        {"HOSP_TV", {.text = WriteMember<&TEtaz::FHOSP_TV>}},
-        {"PRO_NAL", {.text = WriteMember<&TEtaz::FPRO_NAL>}},
-        {"TV_NAL", {.text = WriteMember<&TEtaz::FTV_NAL>}},
-        {"PRIB_VZD", {.integer = WriteMember<&TPorostniSkupina::FPRIB_VZD>}},
-        {"HOSP_ZP", {.integer = WriteMember<&TPorostniSkupina::FHOSP_ZP>}},
-        {"TER_TYP", {.text = WriteMember<&TPorostniSkupina::FTER_TYP>}},
-        {"PSK_TEXT", {.text = WriteMember<&TPorostniSkupina::FPSK_TEXT>}},
-        {"SDR_POR", {.text = WriteMember<&TPorost::FSDR_POR>}},
-        {"OLH", {.text = WriteMember<&TPorost::FOLH_98>}},
-        {"POR_TEXT", {.text = WriteMember<&TPorost::FPOR_TEXT>}},
-        {"BZL_VYUZ", {.text = WriteMember<&TBezlesi::FBZL_VYUZ>}},
-        {"JP_PUPFL", {.text = WriteMember<&TJinyPozemek::FJP_PUPFL>}},
-        {"JP_VYUZ", {.text = WriteMember<&TJinyPozemek::FJP_VYUZ>}},
+    static constexpr Fields<Direct> fields[] = {
+        {{"ZAST"}, {.integer = WriteMember<&TDrevina::FZAST>}},
+        {{"VYSKA"}, {.integer = WriteMember<&TDrevina::FVYSKA>}},
+        {{"TLOUSTKA"}, {.integer = WriteMember<&TDrevina::FTLOUSTKA>}},
+        {{"PROC_SOUS"}, {.integer = WriteMember<&TDrevina::FPROC_SOUS>}},
+        {{"DR_TVYB"}, {.integer = WriteMember<&TDrevina::FDR_TVYB>}},
+        {{"BON_A"}, {.integer = WriteSiteIndex}},
+        {{"DR_ZAS_TAB"}, {.integer = WriteVolume<&TDrevina::FZAS_TAB_HA2>}},
+        {{"DR_ZAS_HA"}, {.integer = WriteVolume<&TDrevina::FDR_ZAS_HA2>}},
+        {{"DR_ZAS_CEL"}, {.integer = WriteVolume<&TDrevina::FDR_ZAS_CEL2>}},
+        {{"DR_TV"}, {.integer = WriteVolume<&TDrevina::FDR_TV2>}},
+        {{"DR_TO"}, {.integer = WriteVolume<&TDrevina::FDR_TO2>}},
+        {{"DR_PUVOD"}, {.text = WriteMember<&TDrevina::FDR_PUVOD>}},
+        {{"VYB_STR"}, {.text = WriteMember<&TDrevina::FVYB_STR>}},
+        {{"DR_KVAL"}, {.text = WriteMember<&TDrevina::FDR_KVAL>}},
+        {{"VEK"}, {.integer = WriteMember<&TEtaz::FVEK>}},
+        {{"ZAKM"}, {.integer = WriteMember<&TEtaz::FZAKM>}},
+        {{"OBMYTI"}, {.integer = WriteMember<&TEtaz::FOBMYTI>}},
+        {{"OBN_DOBA"}, {.integer = WriteMember<&TEtaz::FOBN_DOBA>}},
+        {{"POC_OBNOVY"}, {.integer = WriteMember<&TEtaz::FPOC_OBNOVY>}},
+        {{"M_Z_ZASOBY"}, {.integer = WriteMember<&TEtaz::FM_Z_ZASOBY>}},
+        {{"PRO_POC"}, {.integer = WriteMember<&TEtaz::FPRO_POC>}},
+        {{"TV_POC"}, {.integer = WriteMember<&TEtaz::FTV_POC>}},
+        {{"ETAZ_PP"}, {.decimal = WriteMember<&TEtaz::FETAZ_PP>}},
+        {{"ETAZ_PS"}, {.decimal = WriteMember<&TEtaz::FETAZ_PS>}},
+        {{"PRO_P"}, {.decimal = WriteMember<&TEtaz::FPRO_P>}},
+        {{"TV_P"}, {.decimal = WriteMember<&TEtaz::FTV_P>}},
+        {{"TO_P"}, {.decimal = WriteMember<&TEtaz::FTO_P>}},
+        {{"TVYB_P"}, {.decimal = WriteMember<&TEtaz::FTVYB_P>}},
+        {{"HS"}, {.text = WriteMember<&TEtaz::FHS>}},
+        {{"HOSP_TV"}, {.text = WriteMember<&TEtaz::FHOSP_TV>}},
+        {{"PRO_NAL"}, {.text = WriteMember<&TEtaz::FPRO_NAL>}},
+        {{"TV_NAL"}, {.text = WriteMember<&TEtaz::FTV_NAL>}},
+        {{"PRIB_VZD"}, {.integer = WriteMember<&TPorostniSkupina::FPRIB_VZD>}},
+        {{"HOSP_ZP"}, {.integer = WriteMember<&TPorostniSkupina::FHOSP_ZP>}},
+        {{"TER_TYP"}, {.text = WriteMember<&TPorostniSkupina::FTER_TYP>}},
+        {{"PSK_TEXT"}, {.text = WriteMember<&TPorostniSkupina::FPSK_TEXT>}},
+        {{"SDR_POR"}, {.text = WriteMember<&TPorost::FSDR_POR>}},
+        {{"OLH"}, {.text = WriteMember<&TPorost::FOLH_98>}},
+        {{"POR_TEXT"}, {.text = WriteMember<&TPorost::FPOR_TEXT>}},
+        {{"BZL_VYUZ"}, {.text = WriteMember<&TBezlesi::FBZL_VYUZ>}},
+        {{"JP_PUPFL"}, {.text = WriteMember<&TJinyPozemek::FJP_PUPFL>}},
+        {{"JP_VYUZ"}, {.text = WriteMember<&TJinyPozemek::FJP_VYUZ>}},
     };
-    return fields;
+    return FindField(fields, name).value_or(Direct());
 }
 
 /// What a write of the species by name does to a species row: its setter, and the edit mark where the
@@ -565,12 +587,12 @@ struct TImportStandardPP_FST::Plan {
         Step step;
         step.name = name;
         step.key = KeyFieldOf(name);
-        if (const auto plain = PlainFields().constFind(name); plain != PlainFields().cend()) {
-            step.plain = *plain;
+        if (const std::optional<PlainField> plain = PlainFieldOf(name)) {
+            step.plain = plain;
             step.setter = Setter(ClassOf(plain->level),
                                  plain->property ? QString::fromLatin1(plain->property) : name);
             if (step.setter.property)
-                step.direct = DirectFields().value(name);
+                step.direct = DirectFieldOf(name);
         } else {
             step.other = OtherFieldOf(name);
         }
