@@ -485,9 +485,10 @@ struct KeyMemo {
     template <class T, class Step>
     bool Select(TypedSet<T>& at, const QString& key, QString T::*field, Step step)
     {
-        const auto designationNow = [&] {
+        static const QString none;
+        const auto designationNow = [&]() -> const QString& {
             const T* current = at.GetAktualniPrvek();
-            return current ? current->*field : QString();
+            return current ? current->*field : none;
         };
         const bool held = Holds(at, key, designationNow());
         if (held && settled)
