@@ -90,7 +90,8 @@ std::optional<T> FindField(const Fields<T> (&table)[N], const QString& name)
         for (const std::string_view candidate : entry.names) {
             if (candidate.empty())
                 break;
-            if (QLatin1String(candidate.data(), qsizetype(candidate.size())) == name)
+            if (qsizetype(candidate.size()) == name.size() && name.front() == QLatin1Char(candidate.front()) &&
+                QLatin1String(candidate.data(), qsizetype(candidate.size())) == name)
                 return entry.what;
         }
     }
