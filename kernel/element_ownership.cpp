@@ -9,7 +9,9 @@
 namespace kib {
 
 struct TElement::Links {
-    QVarLengthArray<TEntity*, 3> holders;
+    /// A line of a network is held by its layer, its two end nodes, the areas on either side and a cell of the
+    /// quad tree: room for six keeps most of them without a further block on the heap.
+    QVarLengthArray<TEntity*, 6> holders;
     /// Entities that list the element without owning it. It leaves them too when it is freed.
     QVarLengthArray<TEntity*, 1> borrowers;
     std::vector<Owned<TElement>> dependants;
