@@ -22,17 +22,7 @@ TNode* TNodeBranch::GetNode() const
 
 double TNodeBranch::GetAngle() const
 {
-    const TPolyLineElement* line = FLine;
-    const int count = line ? line->VertexCount() : 0;
-    if (count < 2)
-        return 0;
-    const TDoubleCoord origin = line->GetOrientedCoord(0, FOrigin);
-    for (int i = 1; i < count; ++i) {
-        const TDoubleCoord step = line->GetOrientedCoord(i, FOrigin) - origin;
-        if (step != TDoubleCoord())
-            return Angle22PI(std::atan2(step.Y, step.X));
-    }
-    return 0;
+    return LeavingAngle(FLine, FOrigin);
 }
 
 double TNodeBranch::OrderAngle() const
@@ -127,15 +117,13 @@ TNodeBranch* TNode::Connect(TPolyLineElement& line, bool atStart)
     branch->FOrigin = atStart;
     const double angle = branch->OrderAngle();
 
-    // Lines drawn over each other must come in opposite orders at their two ends, or they would seem to
-    // cross. The first branch of a node has none to be ordered against.
+    // The first branch of a node has none to be ordered against.
     const auto branches = ElementsView();
     const auto firstBranch =
         std::ranges::find_if(branches, [](const TElement* element) { return Is<TNodeBranch>(element); });
     auto next = branches.end();
     if (firstBranch != branches.end()) {
-        const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
-        const bool afterEquals = std::tuple(GetX(), GetY(), !atStart) < std::tuple(far.X, far.Y, atStart);
+        const bool afterEquals = GoesAfterEqualAngles(GetPosition(), line, atStart);
         next = std::find_if(firstBranch, branches.end(), [&](const TElement* element) {
             const auto* other = As<TNodeBranch>(element);
             return other && (afterEquals ? other->OrderAngle() > angle : other->OrderAngle() >= angle);
@@ -172,6 +160,26 @@ LineEnd GiveNodeBranchForLine(const TPolyLineElement* line, bool atStart)
         }
     }
     return {};
+}
+
+double LeavingAngle(const TPolyLineElement* line, bool atStart)
+{
+    const int count = line ? line->VertexCount() : 0;
+    if (count < 2)
+        return 0;
+    const TDoubleCoord origin = line->GetOrientedCoord(0, atStart);
+    for (int i = 1; i < count; ++i) {
+        const TDoubleCoord step = line->GetOrientedCoord(i, atStart) - origin;
+        if (step != TDoubleCoord())
+            return Angle22PI(std::atan2(step.Y, step.X));
+    }
+    return 0;
+}
+
+bool GoesAfterEqualAngles(TDoubleCoord node, const TPolyLineElement& line, bool atStart)
+{
+    const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
+    return std::tuple(node.X, node.Y, !atStart) < std::tuple(far.X, far.Y, atStart);
 }
 
 KIB_PUBLISH(TSingularity, "E_Node")

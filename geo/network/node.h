@@ -90,6 +90,14 @@ private:
 /// Of several networks over the line, the one built last answers.
 LineEnd GiveNodeBranchForLine(const TPolyLineElement* line, bool atStart);
 
+/// The direction in which the line leaves its start or its end: 0 to 2π, anticlockwise from east; 0 for a
+/// line without length.
+double LeavingAngle(const TPolyLineElement* line, bool atStart);
+
+/// Whether a branch of the line at the node goes after the branches of equal angle rather than before them:
+/// lines drawn over each other then come in opposite orders at their two ends, and do not seem to cross.
+bool GoesAfterEqualAngles(TDoubleCoord node, const TPolyLineElement& line, bool atStart);
+
 /// A sharp break inside a line.
 class TSingularity : public TRectEntity {
     KIB_CLASS(TSingularity, TRectEntity)

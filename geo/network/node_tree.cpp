@@ -6,6 +6,9 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/collation.h"
 
+#include <array>
+#include <numeric>
+
 namespace kib {
 
 namespace {
@@ -192,31 +195,12 @@ void TDeleteDirectRelationsToLinesInQTree::Process(TQTreeLeaf& leaf)
 
 KIB_PUBLISH(TCreateAreasForQTree, "T_Nodes") {}
 
-void TCreateAreasForQTree::DoIt()
+namespace {
+
+/// The areas of the rings that the fans of the lines' network give; see TraceRings.
+Owned<TAreaString> AreasOfRings(const std::vector<TPolyLineElement*>& lines,
+                                std::span<const std::vector<HalfEdge>> fans)
 {
-    const auto* tree = As<TQTreeTopLin>(GetInput());
-    if (!tree)
-        return;
-
-    std::vector<TPolyLineElement*> lines;
-    std::unordered_map<const TPolyLineElement*, int> numberOf;
-    std::vector<std::vector<HalfEdge>> fans;
-    for (const TNode* node : tree->Nodes()) {
-        std::vector<HalfEdge>& fan = fans.emplace_back();
-        for (const TElement* element : node->ElementsView()) {
-            const auto* branch = As<TNodeBranch>(element);
-            if (!branch)
-                continue;
-            const TNode* other = branch->FLine ? branch->GiveLineSecondNodeBranch().node : nullptr;
-            if (!other)
-                continue;
-            const auto [entry, isNew] = numberOf.try_emplace(branch->FLine, int(lines.size()));
-            if (isNew)
-                lines.push_back(branch->FLine);
-            fan.push_back(HalfEdgeOf(entry->second, branch->FOrigin));
-        }
-    }
-
     // Each line bounds two rings: its coordinates are read once, and let go after the second.
     const std::vector<std::vector<HalfEdge>> rings = TraceRings(fans, int(lines.size()));
     std::vector<int> usesLeft(lines.size(), 0);
@@ -248,7 +232,120 @@ void TCreateAreasForQTree::DoIt()
         if (std::abs(signedArea) >= kLeastRingArea)
             areas->AddAndUpdateRect(area);
     }
-    SetOutput(areas.Release());
+    return areas;
+}
+
+} // namespace
+
+void TCreateAreasForQTree::DoIt()
+{
+    const auto* tree = As<TQTreeTopLin>(GetInput());
+    if (!tree)
+        return;
+
+    std::vector<TPolyLineElement*> lines;
+    std::unordered_map<const TPolyLineElement*, int> numberOf;
+    std::vector<std::vector<HalfEdge>> fans;
+    for (const TNode* node : tree->Nodes()) {
+        std::vector<HalfEdge>& fan = fans.emplace_back();
+        for (const TElement* element : node->ElementsView()) {
+            const auto* branch = As<TNodeBranch>(element);
+            if (!branch)
+                continue;
+            const TNode* other = branch->FLine ? branch->GiveLineSecondNodeBranch().node : nullptr;
+            if (!other)
+                continue;
+            const auto [entry, isNew] = numberOf.try_emplace(branch->FLine, int(lines.size()));
+            if (isNew)
+                lines.push_back(branch->FLine);
+            fan.push_back(HalfEdgeOf(entry->second, branch->FOrigin));
+        }
+    }
+    SetOutput(AreasOfRings(lines, fans).Release());
+}
+
+Owned<TAreaString> RingsOfLines(const TQTreeTopLin& tree)
+{
+    const std::vector<TPolyLineElement*> lines = tree.Lines();
+
+    // The nodes in the order in which they would be made: by the first line end at each place.
+    std::unordered_map<LineEndPlace, int, LineEndPlaceHash> nodeAt;
+    nodeAt.reserve(lines.size());
+    std::vector<TDoubleCoord> positions;
+    std::vector<std::array<int, 2>> nodesOf(lines.size());
+    for (size_t line = 0; line < lines.size(); ++line) {
+        for (const bool atStart : {true, false}) {
+            const LineEndPlace place = PlaceOfEnd(*lines[line], atStart);
+            const auto [entry, isNew] = nodeAt.try_emplace(place, int(positions.size()));
+            if (isNew)
+                positions.push_back({place.first, place.second});
+            nodesOf[line][atStart ? 0 : 1] = entry->second;
+        }
+    }
+    const size_t nodeCount = positions.size();
+
+    // Each node's branches lie together, ordered by angle as TNode::Connect orders them, the lines taken in
+    // the same order: the start of each and then its end.
+    struct Branch {
+        int line;
+        bool origin;
+        double angle;
+    };
+    std::vector<int> firstOf(nodeCount + 1, 0);
+    for (const std::array<int, 2>& ends : nodesOf) {
+        ++firstOf[size_t(ends[0]) + 1];
+        ++firstOf[size_t(ends[1]) + 1];
+    }
+    std::partial_sum(firstOf.begin(), firstOf.end(), firstOf.begin());
+    std::vector<Branch> branches(2 * lines.size());
+    std::vector<int> countOf(nodeCount, 0);
+    for (size_t line = 0; line < lines.size(); ++line) {
+        for (const bool atStart : {true, false}) {
+            const size_t node = size_t(nodesOf[line][atStart ? 0 : 1]);
+            const double angle = LeavingAngle(lines[line], atStart);
+            Branch* const begin = branches.data() + firstOf[node];
+            Branch* const end = begin + countOf[node]++;
+            Branch* const place =
+                GoesAfterEqualAngles(positions[node], *lines[line], atStart)
+                    ? std::upper_bound(begin, end, angle, [](double a, const Branch& b) { return a < b.angle; })
+                    : std::lower_bound(begin, end, angle, [](const Branch& b, double a) { return b.angle < a; });
+            std::move_backward(place, end, end + 1);
+            *place = {int(line), atStart, angle};
+        }
+    }
+
+    // Lines with a free end go, and then those that this leaves with one, as TRemoveSingleLinesInQTree.
+    std::vector<bool> gone(lines.size(), false);
+    for (size_t first = 0; first < nodeCount; ++first) {
+        for (size_t node = first; countOf[node] == 1;) {
+            const Branch* branch = branches.data() + firstOf[node];
+            while (gone[size_t(branch->line)])
+                ++branch;
+            gone[size_t(branch->line)] = true;
+            const size_t other = size_t(nodesOf[size_t(branch->line)][branch->origin ? 1 : 0]);
+            --countOf[node];
+            --countOf[other];
+            node = other;
+        }
+    }
+
+    std::vector<TPolyLineElement*> edges;
+    std::vector<int> edgeOf(lines.size(), -1);
+    std::vector<std::vector<HalfEdge>> fans(nodeCount);
+    for (size_t node = 0; node < nodeCount; ++node) {
+        for (int i = firstOf[node]; i < firstOf[node + 1]; ++i) {
+            const Branch& branch = branches[size_t(i)];
+            if (gone[size_t(branch.line)])
+                continue;
+            int& edge = edgeOf[size_t(branch.line)];
+            if (edge < 0) {
+                edge = int(edges.size());
+                edges.push_back(lines[size_t(branch.line)]);
+            }
+            fans[node].push_back(HalfEdgeOf(edge, branch.origin));
+        }
+    }
+    return AreasOfRings(edges, fans);
 }
 
 void RunStep(TTool& host, TTool& step, TElement* input, const QString& text, int position)

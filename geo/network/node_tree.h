@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/network/node.h"
+#include "geo/space/collections.h"
 #include "geo/space/quad_tree.h"
 #include "kernel/tool.h"
 
@@ -97,6 +98,11 @@ class TCreateAreasForQTree : public TTool {
 public:
     void DoIt() override;
 };
+
+/// The rings of TCreateAreasForQTree, the same ones in the same order, for a tree of lines alone: as if
+/// TPutNodesIntoQTree, TNodesConector and TRemoveSingleLinesInQTree had run on it, but with the network in
+/// tables rather than in nodes and branches. The tree is left as it was.
+Owned<TAreaString> RingsOfLines(const TQTreeTopLin& tree);
 
 /// Runs a step of `host`'s work on the input. The text names the step and shows as the host's progress text;
 /// afterwards the host's progress stands at the position.

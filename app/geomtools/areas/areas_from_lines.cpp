@@ -95,13 +95,22 @@ void TAreasFromClearLines::DoIt()
         progress.emplace(*this, "Tvorba ploch", 7);
 
     FQTree = nullptr;
-    FQTree = BuildNodeTree(*this, lines);
-    RunStep(*this, *New<TRemoveSingleLinesInQTree>(), FQTree, "Zapojování uzlů v QTree", 3);
-    RunStep(*this, *New<TDeleteDirectRelationsToLinesInQTree>(), FQTree, "Rušení QTree vazeb na linie", 4);
-
-    const Owned<TCreateAreasForQTree> ringFinder = New<TCreateAreasForQTree>();
-    RunStep(*this, *ringFinder, FQTree, "Tvorba ploch v QTree", 5);
-    const Owned<TElement> rings = ringFinder->TakeOutput();
+    Owned<TElement> rings;
+    if (keepsNodes_) {
+        FQTree = BuildNodeTree(*this, lines);
+        RunStep(*this, *New<TRemoveSingleLinesInQTree>(), FQTree, "Zapojování uzlů v QTree", 3);
+        RunStep(*this, *New<TDeleteDirectRelationsToLinesInQTree>(), FQTree, "Rušení QTree vazeb na linie", 4);
+        const Owned<TCreateAreasForQTree> ringFinder = New<TCreateAreasForQTree>();
+        RunStep(*this, *ringFinder, FQTree, "Tvorba ploch v QTree", 5);
+        rings = ringFinder->TakeOutput();
+    } else {
+        const Owned<TReadLinesIntoQTree> reader = New<TReadLinesIntoQTree>();
+        RunStep(*this, *reader, lines, "Načítání linií do QTREE", 1);
+        const Owned<TElement> tree = reader->TakeOutput();
+        SetProgressText("Tvorba ploch v QTree");
+        rings = RingsOfLines(*As<TQTreeTopLin>(tree.Get()));
+        SetProgress(5);
+    }
 
     const Owned<TSubAreasLinear> holeFinder = New<TSubAreasLinear>();
     RunStep(*this, *holeFinder, rings, "Tvorba Enkláv v QTree", 6);
@@ -123,8 +132,15 @@ void TCreateAreasFromLinesTool::Create()
 
 Owned<TEntity> BuildAreasOfLines(TRectEntity& lines, bool clean)
 {
-    const Owned<TTool> builder =
-        clean ? Owned<TTool>(New<TCreateAreasFromLinesTool>()) : Owned<TTool>(New<TAreasFromClearLines>());
+    Owned<TTool> builder;
+    if (clean) {
+        builder = New<TCreateAreasFromLinesTool>();
+    } else {
+        // The tool goes with its nodes: they need not be made.
+        Owned<TAreasFromClearLines> areas = New<TAreasFromClearLines>();
+        areas->SetKeepsNodes(false);
+        builder = std::move(areas);
+    }
     builder->SetInput(&lines);
     builder->DoIt();
     return OwnedAs<TEntity>(builder->TakeOutput());

@@ -36,9 +36,12 @@ public:
     void DoIt() override;
     /// The nodes of the last run. They are among the owners of the lines for as long as the tool keeps them.
     TQTreeTopLin* GetQTree() const { return FQTree; }
+    /// For a caller that needs the areas alone: the run then makes no nodes, and keeps no tree.
+    void SetKeepsNodes(bool keeps) { keepsNodes_ = keeps; }
 
 private:
     Owned<TQTreeTopLin> FQTree;
+    bool keepsNodes_ = true;
 };
 
 /// TClearLines and then TAreasFromClearLines: areas from any lines.

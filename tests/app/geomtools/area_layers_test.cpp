@@ -235,6 +235,65 @@ TEST(AreasFromLines, AnIslandDrawnTwiceIsOneHole)
     }
 }
 
+TEST(AreasFromLines, WithoutNodesTheSameAreasComeInTheSameOrder)
+{
+    RegisterGeomTools();
+    // Three by two squares of 10, each side a line of its own, some drawn from their other end; an inner
+    // side drawn twice; a chain that leads nowhere; a loop and a triangle outside that touch the grid in
+    // one node each; and an island in the first square.
+    std::vector<Path> paths;
+    for (int x = 0; x < 30; x += 10) {
+        for (int y = 0; y <= 20; y += 10)
+            paths.push_back({{double(x), double(y)}, {double(x + 10), double(y)}});
+    }
+    for (int x = 0; x <= 30; x += 10) {
+        for (int y = 0; y < 20; y += 10) {
+            Path side = {{double(x), double(y)}, {double(x), double(y + 10)}};
+            if ((x + y) % 20 == 0)
+                std::ranges::reverse(side);
+            paths.push_back(side);
+        }
+    }
+    paths.push_back({{10, 0}, {10, 10}});
+    paths.push_back({{30, 10}, {40, 10}, {40, 15}});
+    paths.push_back({{40, 15}, {45, 20}});
+    paths.push_back({{0, 20}, {-5, 30}, {-10, 20}, {0, 20}});
+    paths.push_back({{20, 20}, {25, 25}, {15, 25}, {20, 20}});
+    paths.push_back(Square(3, 3, 3));
+    const Owned<TPolyLineCollection> lines = LineLayer(paths);
+
+    const auto describe = [](const TEntity& areas) {
+        std::vector<std::string> described;
+        for (auto* area : areas.ElementsOf<TAreaElement>()) {
+            std::string text = area->FIsHole ? "hole" : "area";
+            for (const Path& ring : area->Rings()) {
+                for (const TDoubleCoord point : ring)
+                    text += " " + std::to_string(point.X) + "," + std::to_string(point.Y);
+                text += " |";
+            }
+            const TDoubleCoord label = area->GetRefPoint();
+            text += " at " + std::to_string(label.X) + "," + std::to_string(label.Y);
+            described.push_back(text);
+        }
+        return described;
+    };
+    const Owned<TEntity> lean = BuildAreasOfLines(*lines);
+    ASSERT_TRUE(lean);
+    const Owned<TAreasFromClearLines> withNodes = New<TAreasFromClearLines>();
+    withNodes->SetInput(lines.Get());
+    withNodes->DoIt();
+    ASSERT_TRUE(withNodes->GetQTree());
+    const Owned<TElement> full = withNodes->TakeOutput();
+    const std::vector<std::string> expected = describe(*As<TEntity>(full.Get()));
+    EXPECT_EQ(expected.size(), 9u) << "six squares, the loop, the triangle and the island";
+    EXPECT_EQ(describe(*lean), expected);
+    for (int i = 0; i < std::min(lean->Count(), As<TEntity>(full.Get())->Count()); ++i) {
+        EXPECT_EQ(As<TPolyLineAreaElement>(lean->Get(i))->Borders(),
+                  As<TPolyLineAreaElement>(As<TEntity>(full.Get())->Get(i))->Borders())
+            << i;
+    }
+}
+
 TEST(AreasFromLines, RingsAreSortedBySizeAndEqualOnesKeepTheirOrder)
 {
     RegisterGeomTools();
