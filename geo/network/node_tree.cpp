@@ -87,15 +87,26 @@ void TQTreeLeafWalker::DoIt()
 
 KIB_PUBLISH(TReadLinesIntoQTree, "T_Nodes") {}
 
+namespace {
+
+/// The lines that go into a tree of lines, their rectangles measured anew: those with a length.
+std::vector<TPolyLineElement*> LinesWithLength(std::vector<TPolyLineElement*> lines)
+{
+    std::erase_if(lines, [](TPolyLineElement* line) {
+        line->RecalculateRect();
+        return !line->GetIsValid() || line->GetMaxLength() <= 0;
+    });
+    return lines;
+}
+
+} // namespace
+
 void TReadLinesIntoQTree::DoIt()
 {
     Owned<TQTreeTopLin> tree = New<TQTreeTopLin>();
     TElement* input = GetInput();
-    for (TPolyLineElement* line : FRoots.empty() ? FindLines(input) : FindLines(FRoots)) {
-        line->RecalculateRect();
-        if (line->GetIsValid() && line->GetMaxLength() > 0)
-            tree->Add(line);
-    }
+    for (TPolyLineElement* line : LinesWithLength(FRoots.empty() ? FindLines(input) : FindLines(FRoots)))
+        tree->Add(line);
     SetOutput(tree.Release());
 }
 
@@ -264,9 +275,14 @@ void TCreateAreasForQTree::DoIt()
     SetOutput(AreasOfRings(lines, fans).Release());
 }
 
-Owned<TAreaString> RingsOfLines(const TQTreeTopLin& tree)
+Owned<TAreaString> RingsOfLines(TElement* input)
 {
-    const std::vector<TPolyLineElement*> lines = tree.Lines();
+    // The lines in the order in which their tree would list them.
+    const std::vector<TPolyLineElement*> found = LinesWithLength(FindLines(input));
+    std::vector<TPolyLineElement*> lines;
+    lines.reserve(found.size());
+    for (TRectEntity* line : TQTree::ListingOrder(std::vector<TRectEntity*>(found.begin(), found.end())))
+        lines.push_back(static_cast<TPolyLineElement*>(line));
 
     // The nodes in the order in which they would be made: by the first line end at each place.
     std::unordered_map<LineEndPlace, int, LineEndPlaceHash> nodeAt;

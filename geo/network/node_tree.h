@@ -99,10 +99,10 @@ public:
     void DoIt() override;
 };
 
-/// The rings of TCreateAreasForQTree, the same ones in the same order, for a tree of lines alone: as if
-/// TPutNodesIntoQTree, TNodesConector and TRemoveSingleLinesInQTree had run on it, but with the network in
-/// tables rather than in nodes and branches. The tree is left as it was.
-Owned<TAreaString> RingsOfLines(const TQTreeTopLin& tree);
+/// The rings of TCreateAreasForQTree, the same ones in the same order, for the lines below the element: as if
+/// BuildNodeTree and TRemoveSingleLinesInQTree had run on them, but with the network in tables rather than
+/// in a tree, nodes and branches.
+Owned<TAreaString> RingsOfLines(TElement* lines);
 
 /// Runs a step of `host`'s work on the input. The text names the step and shows as the host's progress text;
 /// afterwards the host's progress stands at the position.

@@ -4,6 +4,7 @@
 #include "kernel/reflection/publisher.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace kib {
 
@@ -69,6 +70,28 @@ struct KeptRectangles {
     }
 };
 
+/// The square of a cell of the tree, and where it sends an entry.
+struct CellSquare {
+    TDoubleCoord center;
+    double halfSide;
+    bool isSplit = false;
+
+    TDoubleRect Square() const { return TDoubleRect::Spanning(center, center).Grown(halfSide); }
+
+    int QuarterOf(TDoubleCoord point) const { return (point.X >= center.X) + 2 * (point.Y >= center.Y); }
+
+    TDoubleCoord StepTowards(TDoubleCoord point, double length) const
+    {
+        return center +
+               TDoubleCoord{point.X >= center.X ? length : -length, point.Y >= center.Y ? length : -length};
+    }
+
+    bool PassesOn(const TDoubleRect& bounds) const
+    {
+        return isSplit && HalfSideOf(bounds) <= halfSide / 2 && Square().Contains(bounds.Center());
+    }
+};
+
 } // namespace
 
 /// A square that takes entries no larger than itself whose centre it contains. They may thus stick out by
@@ -76,10 +99,7 @@ struct KeptRectangles {
 ///
 /// A tree that is searched many times between changes also lays its cells out in one array, in the order in
 /// which a search visits them, so that passing over the cells that a window misses reads no cell.
-struct TQTree::Cell {
-    TDoubleCoord center;
-    double halfSide;
-    bool isSplit = false;
+struct TQTree::Cell : CellSquare {
     Ref<TQTreeLeaf> leaf;
     std::array<std::unique_ptr<Cell>, 4> quarters;
     /// Only for a tree that keeps its entries' rectangles.
@@ -167,21 +187,6 @@ struct TQTree::Cell {
         laidOut.clear();
         laidEntries.clear();
         searchesSinceChange = 0;
-    }
-
-    TDoubleRect Square() const { return TDoubleRect::Spanning(center, center).Grown(halfSide); }
-
-    int QuarterOf(TDoubleCoord point) const { return (point.X >= center.X) + 2 * (point.Y >= center.Y); }
-
-    TDoubleCoord StepTowards(TDoubleCoord point, double length) const
-    {
-        return center +
-               TDoubleCoord{point.X >= center.X ? length : -length, point.Y >= center.Y ? length : -length};
-    }
-
-    bool PassesOn(const TDoubleRect& bounds) const
-    {
-        return isSplit && HalfSideOf(bounds) <= halfSide / 2 && Square().Contains(bounds.Center());
     }
 
     void Collect(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
@@ -279,10 +284,10 @@ void TQTree::GrowToHold(const TDoubleRect& bounds)
 {
     const TDoubleCoord center = bounds.Center();
     if (!root_)
-        root_ = std::make_unique<Cell>(center, std::max(HalfSideOf(bounds), 1.0));
+        root_ = std::make_unique<Cell>(CellSquare{center, std::max(HalfSideOf(bounds), 1.0)});
     while (!root_->Square().Contains(center) || HalfSideOf(bounds) > root_->halfSide) {
         auto larger =
-            std::make_unique<Cell>(root_->StepTowards(center, root_->halfSide), 2 * root_->halfSide, true);
+            std::make_unique<Cell>(CellSquare{root_->StepTowards(center, root_->halfSide), 2 * root_->halfSide, true});
         const int quarter = larger->QuarterOf(root_->center);
         larger->quarters[quarter] = std::move(root_);
         root_ = std::move(larger);
@@ -295,8 +300,8 @@ void TQTree::Insert(Cell& start, TRectEntity& entry, const TDoubleRect& bounds)
     while (cell->PassesOn(bounds)) {
         auto& quarter = cell->quarters[cell->QuarterOf(bounds.Center())];
         if (!quarter)
-            quarter = std::make_unique<Cell>(cell->StepTowards(bounds.Center(), cell->halfSide / 2),
-                                             cell->halfSide / 2);
+            quarter = std::make_unique<Cell>(
+                CellSquare{cell->StepTowards(bounds.Center(), cell->halfSide / 2), cell->halfSide / 2});
         cell = quarter.get();
     }
 
@@ -331,6 +336,121 @@ std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
         root_->Search(window, keepsRectangles_, leafChanges_, found);
     CollectFrom(unplaced_, window, found);
     return found;
+}
+
+namespace {
+
+/// The cells and leaves of a tree with the entries' places only: what TQTree::Add and its splits do, with
+/// numbers for the entries and lists for the leaves.
+class LeafLayout {
+public:
+    explicit LeafLayout(std::span<TRectEntity* const> entries) : entries_(entries), leafOf_(entries.size(), -1) {}
+
+    /// An entry that came before is moved, under the number it came with first.
+    void Add(int entry)
+    {
+        entry = firstNumber_.try_emplace(entries_[size_t(entry)], entry).first->second;
+        if (const int held = leafOf_[size_t(entry)]; held >= 0) {
+            std::vector<int>& leaf = leaves_[size_t(held)];
+            leaf.erase(std::ranges::find(leaf, entry));
+        }
+        const TRectangle* rect = entries_[size_t(entry)]->GetRect();
+        if (!rect->IsValid())
+            return AddTo(unplaced_, entry);
+        const TDoubleRect bounds = rect->GetDoubleRect();
+        GrowToHold(bounds);
+        Insert(*root_, entry, bounds);
+    }
+
+    std::vector<TRectEntity*> Listed() const
+    {
+        std::vector<TRectEntity*> listed;
+        listed.reserve(entries_.size());
+        for (const std::vector<int>& leaf : leaves_) {
+            for (const int entry : leaf)
+                listed.push_back(entries_[size_t(entry)]);
+        }
+        return listed;
+    }
+
+private:
+    struct Cell : CellSquare {
+        int leaf = -1;
+        std::array<std::unique_ptr<Cell>, 4> quarters;
+    };
+
+    void AddTo(int& leaf, int entry)
+    {
+        if (leaf < 0) {
+            leaf = int(leaves_.size());
+            leaves_.emplace_back();
+        }
+        leaves_[size_t(leaf)].push_back(entry);
+        leafOf_[size_t(entry)] = leaf;
+    }
+
+    void GrowToHold(const TDoubleRect& bounds)
+    {
+        const TDoubleCoord center = bounds.Center();
+        if (!root_)
+            root_ = std::make_unique<Cell>(Cell{{center, std::max(HalfSideOf(bounds), 1.0)}});
+        while (!root_->Square().Contains(center) || HalfSideOf(bounds) > root_->halfSide) {
+            auto larger = std::make_unique<Cell>(
+                Cell{{root_->StepTowards(center, root_->halfSide), 2 * root_->halfSide, true}});
+            const int quarter = larger->QuarterOf(root_->center);
+            larger->quarters[size_t(quarter)] = std::move(root_);
+            root_ = std::move(larger);
+        }
+    }
+
+    void Insert(Cell& start, int entry, const TDoubleRect& bounds)
+    {
+        Cell* cell = &start;
+        while (cell->PassesOn(bounds)) {
+            auto& quarter = cell->quarters[size_t(cell->QuarterOf(bounds.Center()))];
+            if (!quarter)
+                quarter = std::make_unique<Cell>(
+                    Cell{{cell->StepTowards(bounds.Center(), cell->halfSide / 2), cell->halfSide / 2}});
+            cell = quarter.get();
+        }
+        AddTo(cell->leaf, entry);
+        if (!cell->isSplit && leaves_[size_t(cell->leaf)].size() > size_t(kLeafCapacity) &&
+            cell->halfSide > kLeastHalfSide)
+            Split(*cell);
+    }
+
+    void Split(Cell& cell)
+    {
+        cell.isSplit = true;
+        const std::vector<int> held = leaves_[size_t(cell.leaf)];
+        for (const int entry : held) {
+            if (const TDoubleRect bounds = entries_[size_t(entry)]->GetDoubleRect(); cell.PassesOn(bounds)) {
+                std::vector<int>& leaf = leaves_[size_t(cell.leaf)];
+                leaf.erase(std::ranges::find(leaf, entry));
+                Insert(cell, entry, bounds);
+            }
+        }
+    }
+
+    std::span<TRectEntity* const> entries_;
+    std::unique_ptr<Cell> root_;
+    int unplaced_ = -1;
+    /// In the order in which the tree would make them.
+    std::vector<std::vector<int>> leaves_;
+    std::vector<int> leafOf_;
+    std::unordered_map<const TRectEntity*, int> firstNumber_;
+};
+
+} // namespace
+
+std::vector<TRectEntity*> TQTree::ListingOrder(std::span<TRectEntity* const> entries)
+{
+    LeafLayout layout(entries);
+    for (size_t entry = 0; entry < entries.size(); ++entry) {
+        if (entries[entry])
+            layout.Add(int(entry));
+    }
+    return layout.Listed();
 }
 
 KIB_PUBLISH(TRectEntityQTree, "E_QTree")

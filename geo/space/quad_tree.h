@@ -3,6 +3,7 @@
 #include "draw/geometry/rect_entity.h"
 
 #include <memory>
+#include <span>
 
 namespace kib {
 
@@ -58,6 +59,10 @@ public:
     bool KeepsRectangles() const { return keepsRectangles_; }
 
     bool StoresElements() const override { return false; }
+
+    /// The entries as a new tree that took them one by one, in this order, would list them leaf by leaf, its
+    /// leaves in their order: for one who needs that order alone, without the tree and its leaves.
+    static std::vector<TRectEntity*> ListingOrder(std::span<TRectEntity* const> entries);
 
 protected:
     ~TQTree() override;

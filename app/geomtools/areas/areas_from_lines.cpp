@@ -104,11 +104,8 @@ void TAreasFromClearLines::DoIt()
         RunStep(*this, *ringFinder, FQTree, "Tvorba ploch v QTree", 5);
         rings = ringFinder->TakeOutput();
     } else {
-        const Owned<TReadLinesIntoQTree> reader = New<TReadLinesIntoQTree>();
-        RunStep(*this, *reader, lines, "Načítání linií do QTREE", 1);
-        const Owned<TElement> tree = reader->TakeOutput();
         SetProgressText("Tvorba ploch v QTree");
-        rings = RingsOfLines(*As<TQTreeTopLin>(tree.Get()));
+        rings = RingsOfLines(lines);
         SetProgress(5);
     }
 

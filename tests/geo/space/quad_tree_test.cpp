@@ -128,6 +128,26 @@ TEST_P(QuadTreeKeeping, FindsAnEntryMovedWithinItsLeafAndAddedAgain)
 
 INSTANTIATE_TEST_SUITE_P(QuadTree, QuadTreeKeeping, testing::Bool());
 
+TEST(QuadTree, ListingOrderIsThatOfATreeOfTheSameEntries)
+{
+    // The scattered rectangles grow the tree from a point far off and split it down to its least cells; some
+    // come twice, and move in between, and one has no rectangle.
+    ScatteredLayer scattered(false);
+    std::vector<TRectEntity*> entries = scattered.layer->ElementsOf<TRectEntity>();
+    entries.push_back(scattered.layer->Add<TRectEntity>());
+    for (int i = 0; i < 50; ++i)
+        entries.push_back(entries[size_t(i * 29)]);
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    for (TRectEntity* entry : entries)
+        tree->Add(entry);
+    std::vector<TRectEntity*> listed;
+    for (const TQTreeLeaf* leaf : tree->ElementsOf<TQTreeLeaf>())
+        std::ranges::copy(leaf->ElementsOf<TRectEntity>(), std::back_inserter(listed));
+    ASSERT_EQ(listed.size(), entries.size() - 50);
+    EXPECT_GT(tree->Count(), 50) << "many leaves";
+    EXPECT_EQ(TQTree::ListingOrder(entries), listed);
+}
+
 TEST(QuadTree, WalkerTakesAMarginAndPassesOverFreedEntries)
 {
     const auto layer = LineLayer({{{0, 0}, {1, 0}}, {{0, 2}, {1, 2}}, {{0, 3}, {1, 3}}, {{0, 9}, {1, 9}}});
