@@ -1,6 +1,5 @@
 #include "app/shell/interaction/parcel_model_selector.h"
 
-#include "geo/space/quad_tree.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
 
@@ -59,24 +58,42 @@ void TParcelModelSelector::DoIt()
 
 void TParcelModelSelector::IndexParts(const TEntity& parts)
 {
-    partIndex_ = QTreeOf(parts, "Parts");
-    // The parts keep their places while they are looked up.
-    partIndex_->SetKeepsRectangles(true);
+    // The parts keep their places while they are looked up, so their rectangles are read once.
+    indexedParts_.clear();
+    unplacedParts_.clear();
+    for (auto* part : parts.ElementsOf<Tgis_ParcelaCast>()) {
+        const TDoubleRect rect = part->GetDoubleRect();
+        (rect.IsValid() ? indexedParts_ : unplacedParts_).push_back({part, rect});
+    }
+    std::vector<TDoubleRect> boxes;
+    boxes.reserve(indexedParts_.size());
+    for (const IndexedPart& indexed : indexedParts_)
+        boxes.push_back(indexed.rect);
+    partIndex_.emplace(boxes);
 }
 
 bool TParcelModelSelector::FindIndexed()
 {
     if (!partIndex_ || !FSelectByParcely)
         return false;
+    const TDoubleRect window{FX, FY, FX, FY};
     Tgis_ParcelaCast* hit = nullptr;
-    for (TRectEntity* entry : partIndex_->Find(TDoubleRect{FX, FY, FX, FY})) {
-        auto* part = As<Tgis_ParcelaCast>(entry);
-        if (!part || !part->IsHitByXY(FX, FY, 0))
-            continue;
-        if (hit)
-            return false;  // parts that overlap: the walk through the groups decides which comes first
+    // Parts that overlap there: the walk through the groups decides which comes first.
+    bool several = false;
+    const auto test = [&](const IndexedPart& indexed) {
+        Tgis_ParcelaCast* part = indexed.part;
+        if (several || !part || part == hit || !part->IsHitByXY(FX, FY, 0))
+            return;
+        several = hit != nullptr;
         hit = part;
+    };
+    partIndex_->Query(window, [&](int position) { test(indexedParts_[size_t(position)]); });
+    for (const IndexedPart& unplaced : unplacedParts_) {
+        if (unplaced.rect.Overlaps(window))
+            test(unplaced);
     }
+    if (several)
+        return false;
     Tgis_SkupinaParcel* group = hit ? hit->GetSkupinaParcel() : nullptr;
     Tgis_Katastr* unit = group ? group->GetKatastr() : nullptr;
     // The walk takes a unit only where its rectangle covers the point, and a group only of a unit's list.

@@ -2,10 +2,11 @@
 
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/shell/interaction/frame_tool.h"
+#include "geo/network/plane/box_index.h"
+
+#include <optional>
 
 namespace kib {
-
-class TRectEntityQTree;
 
 /// Finds the cadastral unit, parcel group, parcel and parcel part that lie under a point. The group found
 /// last is tried first.
@@ -44,7 +45,15 @@ private:
     Tgis_ParcelaCast* HitPart(const TEntity* parts) const;
     Tgis_ParcelaCast* HitPartOfParcels(const TEntity* parcels) const;
 
-    Owned<TRectEntityQTree> partIndex_;
+    /// The parts that IndexParts took, each beside its rectangle of then; the index holds those with a valid
+    /// rectangle by their places here, and the others are tested one by one.
+    struct IndexedPart {
+        Ref<Tgis_ParcelaCast> part;
+        TDoubleRect rect;
+    };
+    std::vector<IndexedPart> indexedParts_;
+    std::vector<IndexedPart> unplacedParts_;
+    std::optional<BoxIndex> partIndex_;
 };
 
 } // namespace kib

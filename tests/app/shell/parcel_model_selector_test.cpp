@@ -79,6 +79,47 @@ TEST_F(ParcelModelSelector, FindsTheGroupByItsOwnGroundOrByItsParcels)
     }
 }
 
+TEST_F(ParcelModelSelector, IndexedPartsFindWhatTheWalkFinds)
+{
+    // A second part over the first one's corner, where the walk decides; the first part listed twice; and a
+    // part freed after the indexing.
+    land->SetActualKatastr(withGroups);
+    land->SetActualSkupinaParcel(group);
+    land->CreateParcelaCislo(16, 0, 0);
+    Tgis_ParcelaCast* over = land->CreateParCast();
+    over->SetGeometry(RingArea(Square(50, 50, 100)).Get());
+    land->CreateParcelaCislo(17, 0, 0);
+    Tgis_ParcelaCast* freed = land->CreateParCast();
+    freed->SetGeometry(RingArea(Square(300, 300, 100)).Get());
+    land->UpdateAll();
+    const Owned<TOwnerEntity> parts = New<TOwnerEntity>();
+    for (TElement* listed : std::initializer_list<TElement*>{part, over, part, lonePart, freed})
+        parts->AddElement(listed);
+    const Owned<TParcelModelSelector> indexed = New<TParcelModelSelector>();
+    data->AddElement(indexed);
+    indexed->IndexParts(*parts);
+    freed->Free();
+
+    selector->FSelectByParcely = true;
+    indexed->FSelectByParcely = true;
+    for (const TDoubleCoord point : {TDoubleCoord{20, 20}, {75, 75}, {120, 120}, {150, 10}, {320, 320},
+                                     {2050, 50}, {5000, 5000}}) {
+        SCOPED_TRACE(testing::Message() << point.X << " " << point.Y);
+        At(point.X, point.Y);
+        indexed->FX = point.X;
+        indexed->FY = point.Y;
+        indexed->DoIt();
+        EXPECT_EQ(indexed->FActualKatastr, selector->FActualKatastr);
+        EXPECT_EQ(indexed->GetActualSkupinaParcel(), selector->GetActualSkupinaParcel());
+        EXPECT_EQ(indexed->FActualParcela, selector->FActualParcela);
+        EXPECT_EQ(indexed->FActualParCast, selector->FActualParCast);
+    }
+    At(20, 20);
+    EXPECT_EQ(selector->FActualParCast, part);
+    At(120, 120);
+    EXPECT_EQ(selector->FActualParCast, over);
+}
+
 TEST_F(ParcelModelSelector, WithoutAModelOrWhileBusyItLeavesWhatItFound)
 {
     At(50, 50);
