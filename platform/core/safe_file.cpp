@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -267,13 +267,25 @@ QIODevice& SafeFile::Device()
     return *file_;
 }
 
+bool IsLeftBySafeWrite(QStringView name)
+{
+    constexpr qsizetype kLetters = 6;
+    if (name.size() < kLeftMark.size() + kLetters)
+        return false;
+    const QStringView letters = name.last(kLetters);
+    const auto letterOrDigit = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    return std::ranges::all_of(letters, letterOrDigit) &&
+           name.chopped(kLetters).endsWith(kLeftMark, Qt::CaseSensitive);
+}
+
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)
 {
     QStringList left;
-    const QRegularExpression mark(QRegularExpression::escape(kLeftMark) + "[A-Za-z0-9]{6}$");
     for (const QString& name :
          QDir(ResolvePath(folder)).entryList({targetMask + kLeftMark + "??????"}, QDir::Files | QDir::Hidden))
-        if (mark.match(name).hasMatch())
+        if (IsLeftBySafeWrite(name))
             left.append(name);
     return left;
 }

@@ -66,6 +66,9 @@ private:
 /// fit the mask (such as "Ukazka.*"): each was ended between its last two steps. Only where no other program
 /// can be writing those targets may they be removed.
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
+/// Whether a file of that name, beside its target, is one that a safe write has left: for a caller that lists
+/// the folder for other files too.
+bool IsLeftBySafeWrite(QStringView name);
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
 
 } // namespace kib

@@ -6,6 +6,8 @@
 #include "platform/core/safe_file.h"
 #include "platform/dataset/files/lock_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -61,11 +63,21 @@ void Install(const QString& folder, const QStringList& journal)
     DeleteFileChecked(JournalOf(folder));
 }
 
-/// Files written aside by a commit that ended before its journal was written: no journal lists them, and the
-/// old files stand.
-QStringList UnlistedAside(const QString& folder)
+/// What programs that ended in the middle of a write have left in the folder, from one listing of it: files
+/// written aside by a commit that ended before its journal was written (no journal lists them, and the old
+/// files stand), and new files that safe writes left whole under their own names.
+QStringList Leftovers(const QString& folder)
 {
-    return QDir(ResolvePath(folder)).entryList({"*.commit"}, QDir::Files | QDir::Hidden | QDir::System);
+    const QDir listed(ResolvePath(folder));
+    QStringList left;
+    for (const QString& name : listed.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (name.endsWith(u".commit", Qt::CaseInsensitive))
+            left.append(name);
+        // A safe write leaves only regular files; the listing also holds special ones.
+        else if (IsLeftBySafeWrite(name) && QFileInfo(listed.filePath(name)).isFile())
+            left.append(name);
+    }
+    return left;
 }
 
 /// Only while the journal's lock is held: no other program writes files aside then.
@@ -73,9 +85,8 @@ void InstallLeftovers(const QString& folder)
 {
     if (QFile::exists(JournalOf(folder)))
         Install(folder, QString::fromUtf8(ReadFile(JournalOf(folder))).split(u'\n'));
-    for (const QString& name : UnlistedAside(folder))
+    for (const QString& name : Leftovers(folder))
         DeleteFileChecked(JoinPath(folder, name));
-    RemoveLeftBySafeWrites(folder);
 }
 
 /// Writes the files aside and then the journal, whose lines it answers. A failure leaves nothing behind.
@@ -115,7 +126,7 @@ void FinishInterruptedCommit(const QString& folder)
     if (PlantedFault('B')) // planted for the kill test: an opening leaves an interrupted commit as it is
         return;
 #endif
-    if (!QFile::exists(JournalOf(folder)) && UnlistedAside(folder).isEmpty() && LeftBySafeWrites(folder).isEmpty())
+    if (!QFile::exists(JournalOf(folder)) && Leftovers(folder).isEmpty())
         return;
     const JournalLock lock(folder);
     InstallLeftovers(folder);
@@ -125,12 +136,22 @@ void DeleteCompanions(const QString& path, const QStringList& extensions)
 {
     if (extensions.isEmpty())
         return;
+    // By name alone: a table's folder may hold many files, and only a few are its companions.
+    const auto baseAndSuffix = [](const QString& name) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot < 0 ? std::pair(QStringView(name), QStringView())
+                       : std::pair(QStringView(name).first(dot), QStringView(name).sliced(dot + 1));
+    };
     const QFileInfo table(path);
-    for (const QFileInfo& file : table.dir().entryInfoList(QDir::Files, QDir::NoSort)) {
-        if (file.completeBaseName().compare(table.completeBaseName(), Qt::CaseInsensitive) != 0)
+    const QString tableName = table.fileName();
+    const QStringView tableBase = baseAndSuffix(tableName).first;
+    const QDir folder = table.dir();
+    for (const QString& name : folder.entryList(QDir::Files, QDir::NoSort)) {
+        const auto [base, suffix] = baseAndSuffix(name);
+        if (base.compare(tableBase, Qt::CaseInsensitive) != 0)
             continue;
-        if (QDir::match(extensions, file.suffix()))
-            DeleteFileChecked(file.filePath());
+        if (QDir::match(extensions, suffix.toString()))
+            DeleteFileChecked(folder.filePath(name));
     }
 }
 

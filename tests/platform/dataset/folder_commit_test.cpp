@@ -23,6 +23,18 @@ TEST(FolderCommit, AFileThatCannotBeWrittenKeepsAllTheOldOnes)
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.PX"}));
 }
 
+TEST(FolderCommit, ANewTableRemovesItsStaleIndexesWhateverTheirCaseAndNoOtherFiles)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    for (const char* name : {"a.px", "A.X01", "A.yg0", "A.DB.lock", "AB.PX", "A.B.PX", "A", "A.XH0", "B.PX"})
+        folder.Write(name, "");
+
+    ReplaceTogether(folder.Path(), {{"A.DB", "new", {"PX", "[XY][0-9A-G][0-9A-F]"}}});
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
+    EXPECT_EQ(FilesOf(folder), QStringList({"A", "A.B.PX", "A.DB", "A.DB.lock", "A.XH0", "AB.PX", "B.PX"}));
+}
+
 TEST(FolderCommit, OneThatStoppedBetweenTwoTablesIsFinishedByTheNextOpening)
 {
     const TempFolder folder;
