@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -481,31 +482,33 @@ QString ResultFolder(TLesniCelek& unit)
     return JoinPath(unit.ZdrojNazev(), "vypocty");
 }
 
-/// The files of a table in a folder, whatever their case.
-QFileInfoList TableFiles(const QString& folder, const QString& table)
+/// The files of each table in a folder, by the table's name folded: a table's files are found whatever their
+/// case. The folder is listed once for all the tables.
+QHash<QString, QFileInfoList> TableFilesIn(const QString& folder)
 {
-    QFileInfoList files;
+    QHash<QString, QFileInfoList> tables;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        if (file.completeBaseName().compare(table, Qt::CaseInsensitive) == 0)
-            files.append(file);
-    return files;
+        tables[file.completeBaseName().toCaseFolded()].append(file);
+    return tables;
 }
 
 /// Moves the tables written aside into the folder. Every table is checked before any is replaced, so
 /// that one that cannot be replaced leaves all as they were.
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
+    const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
+    const QHash<QString, QFileInfoList> made = TableFilesIn(aside);
     for (const QString& table : tables)
-        for (const QFileInfo& old : TableFiles(folder, table))
-            if (old.isDir() || !QFileInfo(old.absolutePath()).isWritable())
-                throw Error("Tabulku " + table + " nelze nahradit: " + old.filePath());
+        for (const QFileInfo& file : old.value(table.toCaseFolded()))
+            if (file.isDir() || !QFileInfo(file.absolutePath()).isWritable())
+                throw Error("Tabulku " + table + " nelze nahradit: " + file.filePath());
     for (const QString& table : tables) {
-        for (const QFileInfo& old : TableFiles(folder, table))
-            if (!QFile::remove(old.filePath()))
-                throw Error("Tabulku " + table + " nelze nahradit: " + old.filePath());
-        for (const QFileInfo& made : TableFiles(aside, table)) {
-            const QString placed = JoinPath(folder, made.fileName());
-            if (!QFile::rename(made.filePath(), placed))
+        for (const QFileInfo& file : old.value(table.toCaseFolded()))
+            if (!QFile::remove(file.filePath()))
+                throw Error("Tabulku " + table + " nelze nahradit: " + file.filePath());
+        for (const QFileInfo& file : made.value(table.toCaseFolded())) {
+            const QString placed = JoinPath(folder, file.fileName());
+            if (!QFile::rename(file.filePath(), placed))
                 throw Error("Tabulku " + table + " nelze uložit do " + folder);
             NoteMovedIntoPlace(placed);
         }

@@ -562,7 +562,7 @@ void CollectStockMethods(TStatistickaMnozina& set, TOddeleni& compartment)
 void CollectClearings(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
-        if (!at.storey->Rows().empty() || !at.storey->GetPropertyBooleanByName("JeIndex_vxyz") ||
+        if (!at.storey->Rows().empty() || !at.Bool("JeIndex_vxyz") ||
             at.Int("VEK") != 0)
             return;
         StoreyRow(set, at).Set("NEtaz_PP1", at.Real("ETAZ_PP"));
@@ -572,7 +572,7 @@ void CollectClearings(TStatistickaMnozina& set, TOddeleni& compartment)
 void CollectUnderstocked(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
-        if (at.Int("ZAKM") > 6 || !at.storey->GetPropertyBooleanByName("MusiBytMZD") || at.Int("VEK") <= 20)
+        if (at.Int("ZAKM") > 6 || !at.Bool("MusiBytMZD") || at.Int("VEK") <= 20)
             return;
         TStatistickyRadek& row = StoreyRow(set, at);
         row.Set("NHS", at.Text("HS"));
@@ -611,7 +611,7 @@ auto FellingReasons(std::function<bool(const At&)> qualifies)
 {
     return [qualifies](TStatistickaMnozina& set, TOddeleni& compartment) {
         ForEachStorey(compartment, [&](const At& at) {
-            if (!at.storey->GetPropertyBooleanByName("HS_JdeDoSestavDTO") || !qualifies(at))
+            if (!at.Bool("HS_JdeDoSestavDTO") || !qualifies(at))
                 return;
             TStatistickyRadek& row = StoreyRow(set, at);
             row.Set("NKraj", TextOf(at.group, "KRAJ"));
@@ -974,7 +974,7 @@ const std::vector<SetKind>& Kinds()
             {"TDuvodyTezbyVsechnyMN",
              "TDuvodyTezbyVsechny",
              "DUV_TEZBvse",
-             FellingReasons([](const At& at) { return at.storey->GetPropertyBooleanByName("MusiBytDTO"); }),
+             FellingReasons([](const At& at) { return at.Bool("MusiBytDTO"); }),
              {{"DoTabulky", ReasonTable("DUV_TEZBVse.db", "#pos", "KRAJ;ODD;DIL;POR;PSK;ETAZ;id")}}},
             {"TDuvodyTezbypod60letMN",
              "TDuvodyTezbypod60let",
@@ -1022,7 +1022,7 @@ const std::vector<SetKind>& Kinds()
              "TUkoly",
              "UkolyTez",
              Tasks([](TStatistickaMnozina& set, const At& at) {
-                 if ((at.Int("VEK") >= 1 && at.storey->GetPropertyBooleanByName("MusiBytMZD")) ||
+                 if ((at.Int("VEK") >= 1 && at.Bool("MusiBytMZD")) ||
                      at.Int("Etaz_TO") >= 1)
                      TaskRow(set, at, Task::Felling);
              }),
@@ -1321,11 +1321,10 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     if (!layout.groupBy.empty()) {
         double sum = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            sum += rows[i]->GetPropertyFloatByName(layout.sumField);
-            const bool last =
-                i + 1 == rows.size() || std::ranges::any_of(layout.groupBy, [&](const char* key) {
-                    return rows[i]->GetPropertyStringByName(key) != rows[i + 1]->GetPropertyStringByName(key);
-                });
+            sum += RealOf(*rows[i], layout.sumField);
+            const bool last = i + 1 == rows.size() || std::ranges::any_of(layout.groupBy, [&](const char* key) {
+                return TextOf(*rows[i], key) != TextOf(*rows[i + 1], key);
+            });
             if (!last)
                 continue;
             write(*rows[i], int(i), 0, [&](const TableField& field) {

@@ -138,6 +138,7 @@ inline Value ValueOf(TElement& element, const char* property)
 inline int IntOf(TElement& element, const char* property);
 inline double RealOf(TElement& element, const char* property);
 inline QString TextOf(TElement& element, const char* property);
+inline bool BoolOf(TElement& element, const char* property);
 
 /// A storey with those above it.
 struct At {
@@ -150,6 +151,7 @@ struct At {
     int Int(const char* property) const { return IntOf(*storey, property); }
     double Real(const char* property) const { return RealOf(*storey, property); }
     QString Text(const char* property) const { return TextOf(*storey, property); }
+    bool Bool(const char* property) const { return BoolOf(*storey, property); }
     double GroupArea() const { return RealOf(group, "Plocha"); }
     QString Stand(const char* property) const { return TextOf(stand, property); }
 };
@@ -243,11 +245,15 @@ inline QString TextOf(TElement& element, const char* property)
 {
     return ValueOf(element, property).ToText();
 }
+inline bool BoolOf(TElement& element, const char* property)
+{
+    return ValueOf(element, property).ToBoolean();
+}
 
 /// The age class of a storey, (VEK + 9) div 10, held within [low, high] where given.
 inline int AgeClassOf(const At& at)
 {
-    return at.storey->GetPropertyIntByName("VekovyStupen");
+    return IntOf(*at.storey, "VekovyStupen");
 }
 
 } // namespace kib::statistics
