@@ -1097,17 +1097,49 @@ const std::vector<SetKind>& Kinds()
 
 // Writing.
 
-/// `property` is the field's source as the row's class publishes it, or null.
-QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position, const PropertyInfo* property)
+/// A field's source as the rows of one class publish it.
+struct Source {
+    const PropertyInfo* property = nullptr;
+    /// For one of the row's own values: its slot, where the published getter would read it.
+    int slot = -1;
+
+    Source() = default;
+    Source(const ClassInfo& rowClass, TStatistickyRadek& row, const char* name)
+        : property(name ? rowClass.FindProperty(QString::fromLatin1(name)) : nullptr)
+    {
+        if (property && property->IsWritable() && PublishedRowFields().contains(property->name))
+            slot = row.Slot(name);
+    }
+
+    /// The value as the published getter gives it.
+    Value Read(TStatistickyRadek& row) const
+    {
+        if (slot < 0)
+            return property ? ReadPropertyValue(row, *property) : Value();
+        const QVariant value = row.At(std::size_t(slot));
+        switch (property->type.kind) {
+        case tkInteger:
+            return ToValue(value.toInt());
+        case tkFloat:
+            return ToValue(value.toDouble());
+        case tkEnumeration:
+            return ToValue(value.toBool());
+        default:
+            return ToValue(value.toString());
+        }
+    }
+};
+
+QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position, const Source& source)
 {
     if (field.value)
         return field.value(row);
-    const std::string_view source = field.source ? field.source : "";
-    if (source == "#pos")
+    const std::string_view name = field.source ? field.source : "";
+    if (name == "#pos")
         return position;
-    if (source == "#0")
+    if (name == "#0")
         return 0;
-    const Value value = property ? ReadPropertyValue(row, *property) : Value();
+    const Value value = source.Read(row);
     switch (field.type) {
     case 'I':
         return int(value.ToInteger());
@@ -1293,15 +1325,16 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     }
     // The sources as the rows' class publishes them, looked up once per class.
     const ClassInfo* sourcesOf = nullptr;
-    std::vector<const PropertyInfo*> sources(layout.fields.size());
+    std::vector<Source> sources(layout.fields.size());
     const auto write = [&](TStatistickyRadek& row, int position, int record,
                            const std::function<QVariant(const TableField&)>& special) {
         if (&row.Class() != sourcesOf) {
             sourcesOf = &row.Class();
-            for (std::size_t i = 0; i < layout.fields.size(); ++i)
-                sources[i] = layout.fields[i].source
-                                 ? sourcesOf->FindProperty(QString::fromLatin1(layout.fields[i].source))
-                                 : nullptr;
+            for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+                const TableField& field = layout.fields[i];
+                const bool read = !field.value && !field.valueAt;
+                sources[i] = read ? Source(*sourcesOf, row, field.source) : Source();
+            }
         }
         table.Insert();
         for (std::size_t i = 0; i < layout.fields.size(); ++i) {

@@ -37,11 +37,13 @@ public:
     double Real(const char* field) const { return Get(field).toDouble(); }
     QString Text(const char* field) const { return Get(field).toString(); }
 
-private:
-    /// The position of the field in the rows of this class; a set may hold many thousands of rows.
-    int Slot(const QString& field) const;
+    /// The position of the field in the rows of this class; a set may hold many thousands of rows. A table
+    /// writer looks it up once for the rows of a class and then reads the values by it.
     int Slot(const char* field) const;
     QVariant At(std::size_t slot) const { return slot < values_.size() ? values_[slot].ToVariant() : QVariant(); }
+
+private:
+    int Slot(const QString& field) const;
     void Put(std::size_t slot, const QVariant& value);
     /// How many fields the rows of this class have had so far.
     int SlotCount() const;

@@ -6,6 +6,8 @@
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 
+#include <QSet>
+
 #include <array>
 
 /// What the statistics sets share in their own files: declaring and publishing their row and set classes,
@@ -34,10 +36,19 @@ struct RowField {
     F kind;
 };
 
+/// The names of the values that PublishFields has given row classes. No other property of a row can be
+/// written, so a written property of a row by such a name is the value in the row's slot of that name.
+inline QSet<QString>& PublishedRowFields()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 template <class Row>
 void PublishFields(Publisher<Row>& p, std::initializer_list<RowField> fields)
 {
     for (const RowField& field : fields) {
+        PublishedRowFields().insert(QString::fromLatin1(field.name));
         // The names are literals, so a row finds each by the address of its text.
         const char* const name = field.name;
         switch (field.kind) {
