@@ -12,6 +12,10 @@
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace kib {
 namespace {
 
@@ -99,13 +103,24 @@ bool IsPassedOver(PlanTable table, PlanCursor& row, bool paradox)
     return table == Afforestation && paradox && row[kProposalKindColumn].AsInteger() > kLastAfforestationKind;
 }
 
-/// The designations that a SQLite row carries, from the sub-compartment down to a level.
-QString PathOf(PlanCursor& row, PlanTable level)
+/// The fields of the designations that a SQLite table's rows carry, from the sub-compartment's down to a level:
+/// looked up once for all the rows of the table.
+std::vector<Field> DesignationFields(PlanCursor& row, PlanTable level)
 {
-    if (level == Compartment)
-        return {};
-    const PlanTableInfo& info = InfoOf(level);
-    return PathOf(row, *info.parent) + u'\n' + BezMezer(row[info.designation].AsString()).toUpper();
+    std::vector<Field> fields;
+    for (; level != Compartment; level = *InfoOf(level).parent)
+        fields.push_back(row[InfoOf(level).designation]);
+    std::ranges::reverse(fields);
+    return fields;
+}
+
+/// The designations of the row in those fields, each after a line break, without spaces and in capitals.
+QString PathOf(const std::vector<Field>& designations)
+{
+    QString path;
+    for (const Field& field : designations)
+        path += u'\n' + BezMezer(field.AsString()).toUpper();
+    return path;
 }
 
 bool HasChildLevels(PlanTable table)
@@ -211,8 +226,11 @@ private:
     {
         const PlanTableInfo& info = InfoOf(level.table);
         const bool isParent = HasChildLevels(level.table);
+        std::optional<std::vector<Field>> parentDesignations;
         for (PlanCursor& row = RowsNumbered(level.table, number); !row.Eof(); row.Next()) {
-            const QString parentPath = PathOf(row, *info.parent);
+            if (!parentDesignations)
+                parentDesignations = DesignationFields(row, *info.parent);
+            const QString parentPath = PathOf(*parentDesignations);
             const QList<TLesniPrvek*> named = byPath_[*info.parent].values(parentPath);
             if (named.isEmpty() || IsPassedOver(level.table, row, false))
                 continue;
