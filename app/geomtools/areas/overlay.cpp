@@ -24,6 +24,34 @@ void AddCopiedLines(TElement* source, const QString& name, TEntity& holder)
     lines->Update();
 }
 
+/// The positions of the points in the order of a Z curve through a grid over their extent: points near
+/// each other on the ground come near each other in the order.
+std::vector<size_t> PlaceOrder(const std::vector<TDoubleCoord>& points, const TDoubleRect& extent)
+{
+    constexpr double kLastCell = 65535;
+    const double size = std::max(extent.Width(), extent.Height());
+    const double cellsPerUnit = size > 0 ? kLastCell / size : 0;
+    const auto cellOf = [&](double value, double origin) {
+        const double cell = std::floor((value - origin) * cellsPerUnit);
+        return cell >= 0 ? uint64_t(std::min(cell, kLastCell)) : uint64_t(0);
+    };
+    const auto spread = [](uint64_t bits) {
+        bits = (bits | bits << 8) & 0x00FF00FF;
+        bits = (bits | bits << 4) & 0x0F0F0F0F;
+        bits = (bits | bits << 2) & 0x33333333;
+        return (bits | bits << 1) & 0x55555555;
+    };
+    std::vector<std::pair<uint64_t, size_t>> keyed(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        keyed[i] = {spread(cellOf(points[i].X, extent.MinX)) | spread(cellOf(points[i].Y, extent.MinY)) << 1,
+                    i};
+    std::ranges::sort(keyed);
+    std::vector<size_t> order(points.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
+    return order;
+}
+
 bool IsMissing(const TEntity* layer)
 {
     return !layer || layer->NoElements();
@@ -222,18 +250,30 @@ void TCreateOverlayAreas::MakeFinalAreas()
 
 void TCreateOverlayAreas::MakePiecesOfTwoLayers(TEntity& output)
 {
-    int index = 0;
-    for (TAreaElement* area : FAreas->ElementsOf<TAreaElement>()) {
-        if (index++ % 50 == 0) {
-            SetProgress(index - 1);
+    const std::vector<TAreaElement*> areas = FAreas->ElementsOf<TAreaElement>();
+    // The layers are searched piece by piece in the order of their places, so that the areas that one
+    // search reads are still at hand for the next; the pieces are made in the order of the areas.
+    std::vector<TDoubleCoord> points(areas.size());
+    TDoubleRect extent = TDoubleRect::Empty();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        points[i] = areas[i]->GetRefPoint();
+        extent.Include(points[i]);
+    }
+    std::vector<std::pair<TRectEntity*, TRectEntity*>> found(areas.size());
+    int searched = 0;
+    for (const size_t i : PlaceOrder(points, extent)) {
+        if (searched++ % 50 == 0) {
+            SetProgress(searched - 1);
             LetMessagesRun();
         }
-        TRectEntity* first = FindEntryAt(*FA1QT, area->GetRefPoint());
-        TRectEntity* second = FindEntryAt(*FA2QT, area->GetRefPoint());
+        found[i] = {FindEntryAt(*FA1QT, points[i]), FindEntryAt(*FA2QT, points[i])};
+    }
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const auto [first, second] = found[i];
         if (!first && !second && !FCreateEmpty)
             continue;
         auto* piece = output.Add<TOverlayGeometryElement>();
-        piece->SetGeometry(area);
+        piece->SetGeometry(areas[i]);
         piece->SetA1(first);
         piece->SetA2(second);
     }

@@ -93,6 +93,49 @@ TEST(Overlay, PiecesAddUpToEachSourceAndMatchGeos)
     EXPECT_EQ(GeometryOf<TAreaElement>(first.areas->Get(0))->GetArea(), 100) << "the sources stay";
 }
 
+TEST(Overlay, EveryPieceOfAGridLiesInItsOwnSources)
+{
+    // Many pieces spread over the ground, made in the order of the areas, each naming the stand and the
+    // square under it.
+    RegisterGeomTools();
+    std::vector<Path> stands;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column)
+            stands.push_back(Square(column * 10, row * 10, 10));
+    }
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        return Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    };
+    const std::vector<Path> squares{box(-3, -3, 25, 25), box(25, -3, 63, 25), box(-3, 25, 25, 63),
+                                    box(25, 25, 63, 63)};
+    const Layer first(stands, "S");
+    const Layer second(squares, "Q");
+    ASSERT_EQ(first.areas->Count(), 36);
+    ASSERT_EQ(second.areas->Count(), 4);
+    const Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
+    tool->FA1_Areas = first.areas.Get();
+    tool->FA1_Lines = first.lines.Get();
+    tool->FA2_Areas = second.areas.Get();
+    tool->FA2_Lines = second.lines.Get();
+    tool->DoIt();
+
+    const std::vector<TAreaElement*> areas = tool->FAreas->ElementsOf<TAreaElement>();
+    auto next = areas.begin();
+    int full = 0;
+    for (auto* piece : As<TEntity>(tool->GetOutput())->ElementsOf<TOverlayGeometryElement>()) {
+        next = std::find(next, areas.end(), piece->GetGeometry());
+        ASSERT_NE(next, areas.end()) << "the pieces come in the order of the areas";
+        const TDoubleCoord point = piece->GetRefPoint();
+        for (TElement* source : {piece->GetA1(), piece->GetA2()}) {
+            if (source) {
+                EXPECT_TRUE(GeometryOf<TAreaElement>(source)->XYIsInside(point.X, point.Y));
+            }
+        }
+        full += piece->GetIsFull();
+    }
+    EXPECT_EQ(full, 25 + 10 * 2 + 4) << "the stands cut by the squares' borders give two or four pieces";
+}
+
 TEST(Overlay, PiecesNameTheirSourcesByPrefix)
 {
     RegisterGeomTools();
