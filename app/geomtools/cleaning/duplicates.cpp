@@ -89,8 +89,18 @@ int FreeCoveredParts(TMultiAreaElement& whole)
 bool IsDegenerate(const TPolyLineElement& line)
 {
     constexpr double kSamePlace = 1e-8;
-    if (line.VertexCount() != 2)
-        return line.VertexCount() < 2 || line.GetLength() == 0;
+    const int count = line.VertexCount();
+    if (count < 2)
+        return true;
+    if (count > 2) {
+        // A line has a length as soon as one of its steps has: only one that stays in place is measured
+        // whole.
+        for (int i = 1; i < count; ++i) {
+            if (Distance(line.GetCoord(i - 1), line.GetCoord(i)) != 0)
+                return false;
+        }
+        return line.GetLength() == 0;
+    }
     const TDoubleCoord span = line.GetCoord(1) - line.GetCoord(0);
     return std::abs(span.X) <= kSamePlace && std::abs(span.Y) <= kSamePlace;
 }
