@@ -56,6 +56,18 @@ struct Layer {
     const Owned<TAreaCollection> areas = New<TAreaCollection>();
 };
 
+/// The overlay of the two layers, run.
+Owned<TCreateOverlayAreas> OverlayOf(const Layer& first, const Layer& second)
+{
+    Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
+    tool->FA1_Areas = first.areas.Get();
+    tool->FA1_Lines = first.lines.Get();
+    tool->FA2_Areas = second.areas.Get();
+    tool->FA2_Lines = second.lines.Get();
+    tool->DoIt();
+    return tool;
+}
+
 TEST(Overlay, PiecesAddUpToEachSourceAndMatchGeos)
 {
     RegisterGeomTools();
@@ -66,12 +78,7 @@ TEST(Overlay, PiecesAddUpToEachSourceAndMatchGeos)
     ASSERT_EQ(first.areas->Count(), 2);
     ASSERT_EQ(second.areas->Count(), 1);
 
-    const Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
-    tool->FA1_Areas = first.areas.Get();
-    tool->FA1_Lines = first.lines.Get();
-    tool->FA2_Areas = second.areas.Get();
-    tool->FA2_Lines = second.lines.Get();
-    tool->DoIt();
+    const Owned<TCreateOverlayAreas> tool = OverlayOf(first, second);
     auto* output = As<TEntity>(tool->GetOutput());
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetName(), "OVERLAY");
@@ -112,12 +119,7 @@ TEST(Overlay, EveryPieceOfAGridLiesInItsOwnSources)
     const Layer second(squares, "Q");
     ASSERT_EQ(first.areas->Count(), 36);
     ASSERT_EQ(second.areas->Count(), 4);
-    const Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
-    tool->FA1_Areas = first.areas.Get();
-    tool->FA1_Lines = first.lines.Get();
-    tool->FA2_Areas = second.areas.Get();
-    tool->FA2_Lines = second.lines.Get();
-    tool->DoIt();
+    const Owned<TCreateOverlayAreas> tool = OverlayOf(first, second);
 
     const std::vector<TAreaElement*> areas = tool->FAreas->ElementsOf<TAreaElement>();
     auto next = areas.begin();
@@ -141,12 +143,7 @@ TEST(Overlay, PiecesNameTheirSourcesByPrefix)
     RegisterGeomTools();
     const Layer first({Square(0, 0, 10)}, "S");
     const Layer second({Square(5, 0, 10)}, "P");
-    const Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
-    tool->FA1_Areas = first.areas.Get();
-    tool->FA1_Lines = first.lines.Get();
-    tool->FA2_Areas = second.areas.Get();
-    tool->FA2_Lines = second.lines.Get();
-    tool->DoIt();
+    const Owned<TCreateOverlayAreas> tool = OverlayOf(first, second);
     TOverlayGeometryElement* onlyFirst = nullptr;
     for (auto* piece : As<TEntity>(tool->GetOutput())->ElementsOf<TOverlayGeometryElement>()) {
         if (!piece->GetA2())
