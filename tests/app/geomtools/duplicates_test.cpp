@@ -96,5 +96,23 @@ TEST(DuplicateAreas, ALayerOfLinesIsLeftAlone)
     EXPECT_EQ(prompt.Texts(), QStringList{"Plochy: Vrstva neobsahuje plochy"});
 }
 
+TEST(InvalidLines, OnlyLinesThatStayInPlaceGo)
+{
+    const Path once{{0, 0}};
+    const Path nearlyOnce{{0, 0}, {1e-9, 0}};
+    const Path thriceInPlace{{5, 5}, {5, 5}, {5, 5}};
+    const Path startingInPlace{{0, 0}, {0, 0}, {2, 0}};
+    const Path outAndBack{{0, 0}, {1, 0}, {0, 0}};
+    const Path step{{0, 0}, {0, 1}};
+    const Owned<TPolyLineCollection> layer =
+        LineLayer({once, startingInPlace, nearlyOnce, outAndBack, thriceInPlace, step});
+    const Owned<TClearNoValidLines> cleaner = New<TClearNoValidLines>();
+    cleaner->FWithoutPrompt = true;
+    cleaner->SetInput(layer);
+    cleaner->DoIt();
+    EXPECT_EQ(cleaner->FErrorCount, 3);
+    EXPECT_EQ(PathsOf(*layer), (std::vector<Path>{startingInPlace, outAndBack, step}));
+}
+
 } // namespace
 } // namespace kib::test
