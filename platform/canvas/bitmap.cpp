@@ -38,6 +38,7 @@ void TBitmap::Assign(const QImage& image)
 
 std::span<QRgb> TBitmap::ScanLine(int y)
 {
+    canvas_.DrawQueuedFills();
     ++changes_;
     changedWhole_ = true;
     return {reinterpret_cast<QRgb*>(image_.scanLine(y)), static_cast<size_t>(Width())};

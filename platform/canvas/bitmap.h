@@ -13,7 +13,12 @@ public:
     explicit TBitmap(const QImage& image);
 
     TCanvas& Canvas() { return canvas_; }
-    const QImage& Image() const { return image_; }
+    /// With whatever the canvas still has queued.
+    const QImage& Image() const
+    {
+        canvas_.DrawQueuedFills();
+        return image_;
+    }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
 
@@ -30,7 +35,8 @@ public:
 
 private:
     QImage image_;
-    TCanvas canvas_{image_};
+    /// Reading the picture draws what the canvas has queued for it.
+    mutable TCanvas canvas_{image_};
     quint64 changes_ = 0;
     /// Changed as a whole: resized, replaced or written to by rows.
     bool changedWhole_ = false;

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -125,6 +126,12 @@ QPainter* TCanvas::Handle()
 
 QPainter* TCanvas::Begin()
 {
+    DrawQueuedFills();
+    return BeginPainter();
+}
+
+QPainter* TCanvas::BeginPainter()
+{
     if (!enabled_ || (image_ && image_->isNull()))
         return nullptr;
     if (!painter_.isActive()) {
@@ -149,8 +156,69 @@ void TCanvas::Touch(const TRect& rect)
         changed_ = Union(changed_.value_or(TRect{}), touched);
 }
 
+void TCanvas::SetEnabled(bool enabled)
+{
+    DrawQueuedFills();
+    enabled_ = enabled;
+}
+
+bool TCanvas::QueueFill(std::span<const TPoint> ring)
+{
+    // So many points wait at most, which stay in the processor's cache until they are drawn.
+    constexpr size_t kQueuedPoints = 4'096;
+    if (!image_ || Pen.Style != TPenStyle::psClear || Brush.Style == TBrushStyle::bsClear || !enabled_ ||
+        image_->isNull() || ring.size() > kQueuedPoints)
+        return false;
+    if (queuedPoints_.size() + ring.size() > kQueuedPoints)
+        DrawQueuedFills();
+    Touch(ClipRect());
+    queuedFills_.push_back({InkOf(Brush.Color), ToQtStyle(Brush.Style),
+                            Pen.Mode == TPenMode::pmCopy ? QPainter::CompositionMode_SourceOver
+                                                         : QPainter::RasterOp_SourceXorDestination,
+                            BrushOrigin, clip_, static_cast<int>(ring.size())});
+    queuedPoints_.insert(queuedPoints_.end(), ring.begin(), ring.end());
+    return true;
+}
+
+void TCanvas::DrawQueuedFills()
+{
+    if (queuedFills_.empty())
+        return;
+    const auto clear = qScopeGuard([&] {
+        queuedFills_.clear();
+        queuedPoints_.clear();
+    });
+    QPainter* painter = BeginPainter();
+    if (!painter)
+        return;
+    painter->setPen(Qt::NoPen);
+    std::optional<std::pair<QRgb, Qt::BrushStyle>> brush;
+    std::optional<QPainter::CompositionMode> mode;
+    const TPoint* points = queuedPoints_.data();
+    for (const QueuedFill& fill : queuedFills_) {
+        if (fill.clip != painterClip_) {
+            if (fill.clip)
+                painter->setClipRect(fill.clip->ToQRect());
+            else
+                painter->setClipping(false);
+            painterClip_ = fill.clip;
+        }
+        if (mode != fill.mode)
+            painter->setCompositionMode(*(mode = fill.mode));
+        if (const std::pair look{fill.ink, fill.style}; brush != look) {
+            painter->setBrush(QBrush(QColor::fromRgb(fill.ink), fill.style));
+            brush = look;
+        }
+        if (painter->brushOrigin() != fill.origin)
+            painter->setBrushOrigin(fill.origin);
+        painter->drawPolygon(points, fill.count, Qt::OddEvenFill);
+        points += fill.count;
+    }
+}
+
 bool TCanvas::Finish()
 {
+    DrawQueuedFills();
     return !painter_.isActive() || painter_.end();
 }
 
@@ -230,6 +298,7 @@ void TCanvas::Stroke(std::span<const TPoint> points, bool closed)
 
 void TCanvas::StrokeThin(std::span<const TPoint> points, bool closed)
 {
+    DrawQueuedFills();
     if (!enabled_ || image_->isNull())
         return;
     const auto [left, right] = std::ranges::minmax(points, {}, &TPoint::x);
@@ -282,6 +351,10 @@ void TCanvas::PolyPolygon(std::span<const TPoint> points, std::span<const int> r
             start += length;
         }
     };
+    if (ringLengths.size() == 1 && QueueFill(points.first(ringLengths.front()))) {
+        dashPhase_ = 0;
+        return;
+    }
     if (QPainter* painter = PrepareFill(); painter && ringLengths.size() == 1) {
         painter->drawPolygon(points.data(), ringLengths.front(), Qt::OddEvenFill);
     } else if (painter) {
@@ -347,8 +420,9 @@ void TCanvas::Fill(const TRect& rect, TColor color)
         painter->fillRect(visible.ToQRect(), ToQColor(color));
 }
 
-TColor TCanvas::GetPixel(int x, int y) const
+TColor TCanvas::GetPixel(int x, int y)
 {
+    DrawQueuedFills();
     return image_ && image_->valid(x, y) ? ColorFromArgb(image_->pixel(x, y)) : -1;
 }
 

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace kib {
 
@@ -74,7 +75,7 @@ public:
     void Fill(const TRect& rect, TColor color);
 
     /// -1 outside the surface and on paper.
-    TColor GetPixel(int x, int y) const;
+    TColor GetPixel(int x, int y);
     void SetPixel(int x, int y, TColor color);
 
     /// Anchored at its top left corner, about which the font's orientation turns it.
@@ -94,7 +95,11 @@ public:
     /// Ends the painter, which must be done before the surface is changed by other means. False on failure.
     bool Finish();
     /// A canvas that is off ignores drawing.
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
+    /// Fills without an outline on an image wait in a queue and are drawn together, so that a map's thousands
+    /// of areas keep the painter's code at hand; any other use of the canvas or of its image draws them first.
+    /// This draws them now.
+    void DrawQueuedFills();
     /// Grows whenever the canvas may have changed its surface, so that a window shows the surface again only
     /// when something was drawn.
     quint64 Changes() const { return changes_; }
@@ -104,8 +109,21 @@ public:
     std::optional<TRect> TakeChangedRect() { return std::exchange(changed_, std::nullopt); }
 
 private:
-    /// The painter, begun if need be, without counting a change.
+    /// A fill of one ring that waits in the queue, with the state of the canvas when it was asked for.
+    struct QueuedFill {
+        QRgb ink;
+        Qt::BrushStyle style;
+        QPainter::CompositionMode mode;
+        TPoint origin;
+        std::optional<TRect> clip;
+        int count;
+    };
+
+    /// Queues the fill of one ring where the canvas may, and says whether it did.
+    bool QueueFill(std::span<const TPoint> ring);
+    /// The queued fills, then the painter, begun if need be, without counting a change.
     QPainter* Begin();
+    QPainter* BeginPainter();
     void Touch(const TRect& rect);
     /// The painter, clipped and set to the mode.
     QPainter* Prepare(TPenMode mode);
@@ -128,6 +146,8 @@ private:
     std::optional<std::pair<TFont, QFont>> cachedFont_;
     quint64 changes_ = 0;
     std::optional<TRect> changed_;
+    std::vector<QueuedFill> queuedFills_;
+    std::vector<TPoint> queuedPoints_;
 };
 
 } // namespace kib

@@ -98,6 +98,79 @@ TEST(Canvas, WhateverIsDrawnTwiceInXorVanishes)
     }
 }
 
+/// Fills without an outline wait to be drawn together: whatever reads the picture or draws otherwise finds
+/// them drawn, in their order and each in its own clip, colour and mode.
+TEST(Canvas, QueuedFillsKeepTheirOrderAndState)
+{
+    const auto square = [](int left, int top, int right, int bottom) {
+        return std::array<TPoint, 4>{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+    };
+    struct Case {
+        const char* reading;
+        std::function<QStringList(TBitmap&)> read;
+    };
+    const Case cases[] = {
+        {"the image", [](TBitmap& b) { return Picture(b); }},
+        {"pixels",
+         [](TBitmap& b) {
+             QStringList rows;
+             for (int y = 0; y < b.Height(); ++y) {
+                 QString& row = rows.emplace_back();
+                 for (int x = 0; x < b.Width(); ++x)
+                     row += b.Canvas().GetPixel(x, y) == clWhite ? '.' : '#';
+             }
+             return rows;
+         }},
+        {"after switching off",
+         [](TBitmap& b) {
+             b.Canvas().SetEnabled(false);
+             b.Canvas().Polygon(std::array<TPoint, 3>{{{0, 3}, {8, 3}, {0, 4}}});
+             b.Canvas().SetEnabled(true);
+             return Picture(b);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.reading);
+        TBitmap bitmap(8, 5);
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Pen.Style = TPenStyle::psClear;
+        canvas.Brush.Color = clRed;
+        canvas.Polygon(square(0, 0, 4, 3));
+        {
+            const TCanvas::ClipScope clip(canvas, {5, 0, 8, 2});
+            canvas.Brush.Color = clBlue;
+            canvas.Polygon(square(3, 0, 8, 5));
+        }
+        // A thin line over both squares, white over part of it and of the red one, and red by exclusive-or.
+        canvas.Pen.Style = TPenStyle::psSolid;
+        canvas.MoveTo(0, 1);
+        canvas.LineTo(8, 1);
+        canvas.Pen.Style = TPenStyle::psClear;
+        canvas.Brush.Color = clWhite;
+        canvas.Polygon(square(1, 0, 3, 2));
+        canvas.Pen.Mode = TPenMode::pmXor;
+        canvas.Brush.Color = clRed;
+        canvas.Polygon(square(0, 2, 2, 4));
+        EXPECT_EQ(each.read(bitmap), (QStringList{"#..#.###", "#..#####", "####....", "##......", "........"}));
+        EXPECT_EQ(canvas.GetPixel(0, 0), clRed);
+        EXPECT_EQ(canvas.GetPixel(6, 0), clBlue);
+        EXPECT_EQ(canvas.GetPixel(5, 1), clBlack);
+        EXPECT_EQ(canvas.GetPixel(0, 2), clBlack);
+        EXPECT_EQ(canvas.GetPixel(0, 3), RgbColor(0, 255, 255));
+    }
+
+    // Far more fills than wait at a time, each a pixel wide column of its own colour.
+    TBitmap many(1000, 4);
+    TCanvas& canvas = many.Canvas();
+    canvas.Pen.Style = TPenStyle::psClear;
+    for (int x = 0; x < many.Width(); ++x) {
+        canvas.Brush.Color = RgbColor(x % 256, x / 256, 7);
+        canvas.Polygon(square(x, 0, x + 1, 4));
+    }
+    for (int x = 0; x < many.Width(); ++x)
+        ASSERT_EQ(many.Image().pixel(x, 3), qRgb(x % 256, x / 256, 7)) << x;
+}
+
 TEST(Canvas, ImagesBlend)
 {
     TBitmap source(2, 1);
