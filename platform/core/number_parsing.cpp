@@ -77,30 +77,33 @@ std::optional<double> ShortDecimal(QStringView text, char16_t separator)
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
     quint64 significand = 0;
+    // Leading zeros are not significant. Past 19 digits the significand may wrap, but is refused then.
     int digits = 0;
+    const auto readDigits = [&] {
+        const char16_t* const first = at;
+        for (; at != end; ++at) {
+            const unsigned digit = unsigned(*at) - u'0';
+            if (digit > 9)
+                break;
+            significand = significand * 10 + digit;
+            digits += significand != 0;
+        }
+        return int(at - first);
+    };
+    const bool digitBefore = readDigits() > 0;
     int decimals = 0;
-    bool separated = false;
-    bool digitBefore = false;
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code == separator && !separated) {
-            separated = true;
-            continue;
-        }
-        if (code < u'0' || code > u'9')
+    if (at != end) {
+        if (*at != separator)
             return std::nullopt;
-        if (significand != 0 || code != u'0') {
-            if (++digits > 19)
-                return std::nullopt;
-            significand = significand * 10 + (code - u'0');
-        }
-        if (separated)
-            ++decimals;
-        else
-            digitBefore = true;
+        ++at;
+        decimals = readDigits();
+        if (decimals == 0 || at != end)
+            return std::nullopt;
     }
-    if (!digitBefore || (separated && decimals == 0) || decimals > 22 || significand > (quint64(1) << 53))
+    if (!digitBefore || digits > 19 || decimals > 22 || significand > (quint64(1) << 53))
         return std::nullopt;
     return double(significand) / kPowersOfTen[decimals];
 }

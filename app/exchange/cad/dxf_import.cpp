@@ -146,6 +146,24 @@ std::optional<QStringView> TDxfImport::NextLine()
     return line;
 }
 
+namespace {
+
+/// The number of a group code: nearly always a few plain digits, read here without the general parsing.
+int GroupCode(QStringView line)
+{
+    if (line.isEmpty() || line.size() > 4)
+        return TryStrToInt(line).value_or(-1);
+    int code = 0;
+    for (const QChar c : line) {
+        if (c < u'0' || c > u'9')
+            return TryStrToInt(line).value_or(-1);
+        code = code * 10 + (c.unicode() - u'0');
+    }
+    return code;
+}
+
+} // namespace
+
 bool TDxfImport::ReadGroupValue()
 {
     const std::optional<QStringView> codeLine = NextLine();
@@ -153,7 +171,7 @@ bool TDxfImport::ReadGroupValue()
         endOfFile_ = true;
         return false;
     }
-    code_ = TryStrToInt(*codeLine).value_or(-1);
+    code_ = GroupCode(*codeLine);
     const std::optional<QStringView> valueLine = NextLine();
     if (!valueLine) {
         endOfFile_ = true;
@@ -186,8 +204,12 @@ bool TDxfImport::EndOfTable() const
 
 double TDxfImport::Number() const
 {
+    // A comma stops the reading, so a number read without one is the answer, and only a text that is not
+    // one is searched for commas.
+    if (const std::optional<double> number = TryStrToFloat(value_, u'.'))
+        return *number;
     if (!value_.contains(','))
-        return TryStrToFloat(value_, u'.').value_or(0);
+        return 0;
     QString text = value_;
     text.replace(',', '.');
     return TryStrToFloat(text, u'.').value_or(0);
