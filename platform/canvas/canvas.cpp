@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace kib {
 namespace {
@@ -162,21 +163,25 @@ void TCanvas::SetEnabled(bool enabled)
     enabled_ = enabled;
 }
 
-bool TCanvas::QueueFill(std::span<const TPoint> ring)
+bool TCanvas::QueueFill(std::span<const TPoint> points, std::span<const int> ringLengths)
 {
     // So many points wait at most, which stay in the processor's cache until they are drawn.
     constexpr size_t kQueuedPoints = 4'096;
     if (!image_ || Pen.Style != TPenStyle::psClear || Brush.Style == TBrushStyle::bsClear || !enabled_ ||
-        image_->isNull() || ring.size() > kQueuedPoints)
+        image_->isNull() || ringLengths.empty() || std::ranges::any_of(ringLengths, [](int n) { return n < 0; }))
         return false;
-    if (queuedPoints_.size() + ring.size() > kQueuedPoints)
+    const size_t count = std::accumulate(ringLengths.begin(), ringLengths.end(), size_t(0));
+    if (count > kQueuedPoints || count > points.size())
+        return false;
+    if (queuedPoints_.size() + count > kQueuedPoints)
         DrawQueuedFills();
     Touch(ClipRect());
     queuedFills_.push_back({InkOf(Brush.Color), ToQtStyle(Brush.Style),
                             Pen.Mode == TPenMode::pmCopy ? QPainter::CompositionMode_SourceOver
                                                          : QPainter::RasterOp_SourceXorDestination,
-                            BrushOrigin, clip_, static_cast<int>(ring.size())});
-    queuedPoints_.insert(queuedPoints_.end(), ring.begin(), ring.end());
+                            BrushOrigin, clip_, static_cast<int>(count), static_cast<int>(ringLengths.size())});
+    queuedPoints_.insert(queuedPoints_.end(), points.begin(), points.begin() + qsizetype(count));
+    queuedRingLengths_.insert(queuedRingLengths_.end(), ringLengths.begin(), ringLengths.end());
     return true;
 }
 
@@ -187,6 +192,7 @@ void TCanvas::DrawQueuedFills()
     const auto clear = qScopeGuard([&] {
         queuedFills_.clear();
         queuedPoints_.clear();
+        queuedRingLengths_.clear();
     });
     QPainter* painter = BeginPainter();
     if (!painter)
@@ -195,6 +201,7 @@ void TCanvas::DrawQueuedFills()
     std::optional<std::pair<QRgb, Qt::BrushStyle>> brush;
     std::optional<QPainter::CompositionMode> mode;
     const TPoint* points = queuedPoints_.data();
+    const int* ringLengths = queuedRingLengths_.data();
     for (const QueuedFill& fill : queuedFills_) {
         if (fill.clip != painterClip_) {
             if (fill.clip)
@@ -211,8 +218,20 @@ void TCanvas::DrawQueuedFills()
         }
         if (painter->brushOrigin() != fill.origin)
             painter->setBrushOrigin(fill.origin);
-        painter->drawPolygon(points, fill.count, Qt::OddEvenFill);
-        points += fill.count;
+        if (fill.rings == 1) {
+            painter->drawPolygon(points, fill.points, Qt::OddEvenFill);
+        } else {
+            // Inner rings are holes by the even-odd rule of the path.
+            QPainterPath path;
+            const TPoint* ring = points;
+            for (int k = 0; k < fill.rings; ++k) {
+                path.addPolygon(QList<QPointF>(ring, ring + ringLengths[k]));
+                ring += ringLengths[k];
+            }
+            painter->drawPath(path);
+        }
+        points += fill.points;
+        ringLengths += fill.rings;
     }
 }
 
@@ -351,7 +370,7 @@ void TCanvas::PolyPolygon(std::span<const TPoint> points, std::span<const int> r
             start += length;
         }
     };
-    if (ringLengths.size() == 1 && QueueFill(points.first(ringLengths.front()))) {
+    if (QueueFill(points, ringLengths)) {
         dashPhase_ = 0;
         return;
     }

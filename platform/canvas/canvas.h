@@ -109,18 +109,19 @@ public:
     std::optional<TRect> TakeChangedRect() { return std::exchange(changed_, std::nullopt); }
 
 private:
-    /// A fill of one ring that waits in the queue, with the state of the canvas when it was asked for.
+    /// A fill of rings that waits in the queue, with the state of the canvas when it was asked for.
     struct QueuedFill {
         QRgb ink;
         Qt::BrushStyle style;
         QPainter::CompositionMode mode;
         TPoint origin;
         std::optional<TRect> clip;
-        int count;
+        int points;
+        int rings;
     };
 
-    /// Queues the fill of one ring where the canvas may, and says whether it did.
-    bool QueueFill(std::span<const TPoint> ring);
+    /// Queues the fill where the canvas may, and says whether it did.
+    bool QueueFill(std::span<const TPoint> points, std::span<const int> ringLengths);
     /// The queued fills, then the painter, begun if need be, without counting a change.
     QPainter* Begin();
     QPainter* BeginPainter();
@@ -148,6 +149,7 @@ private:
     std::optional<TRect> changed_;
     std::vector<QueuedFill> queuedFills_;
     std::vector<TPoint> queuedPoints_;
+    std::vector<int> queuedRingLengths_;
 };
 
 } // namespace kib
