@@ -214,6 +214,8 @@ void TCreateOverlayAreas::MakeNewAreas()
 
     SetProgressText("... Tvorba překryvných ploch");
     const Owned<TAreasFromClearLines> builder = New<TAreasFromClearLines>();
+    // Only the areas are kept: the builder need not make the network's nodes.
+    builder->SetKeepsNodes(false);
     builder->SetInput(FLines);
     builder->DoIt();
     Owned<TElement> built = builder->TakeOutput();

@@ -1,5 +1,6 @@
 // The overlay of the stand groups of a made-up plan with a grid of 500 m squares, beside GEOS doing the same
-// with an STRtree and an intersection for each pair. The argument is the number of compartments.
+// with an STRtree and an intersection for each pair. The argument is the number of compartments. With
+// KIB_OVERLAY_PIECES set, the pieces are written to that file, to compare them between builds.
 
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/overlay.h"
@@ -76,6 +77,30 @@ std::vector<Path> GridLines(const TDoubleRect& extent)
     return lines;
 }
 
+/// Each piece: its two sources by their places in the layers, and its rings to full precision.
+void WritePieces(TEntity& pieces, const AreaLayer& stands, const AreaLayer& grid, const QString& path)
+{
+    const auto places = [](const AreaLayer& layer) {
+        QHash<const TElement*, int> place;
+        for (int i = 0; i <= layer.areas->GetLastIndex(); ++i)
+            place.insert(layer.areas->Get(i), i);
+        return place;
+    };
+    const QHash<const TElement*, int> standPlaces = places(stands), squarePlaces = places(grid);
+    QByteArray text;
+    for (TOverlayGeometryElement* piece : pieces.ElementsOf<TOverlayGeometryElement>()) {
+        text += QByteArray::number(standPlaces.value(piece->GetA1(), -1)) + ' ' +
+                QByteArray::number(squarePlaces.value(piece->GetA2(), -1)) + ' ' + QByteArray::number(piece->Count());
+        for (const Path& ring : As<TAreaElement>(piece->GetGeometry())->Rings()) {
+            text += " |";
+            for (const TDoubleCoord& point : ring)
+                text += ' ' + QByteArray::number(point.X, 'g', 17) + ',' + QByteArray::number(point.Y, 'g', 17);
+        }
+        text += '\n';
+    }
+    WriteFileSafely(path, text);
+}
+
 void OverlayGrid(benchmark::State& state)
 {
     RegisterGeomTools();
@@ -95,6 +120,8 @@ void OverlayGrid(benchmark::State& state)
         tool->DoIt();
     state.counters["peakMB"] = test::PeakMemoryMegabytes();
     state.counters["pieces"] = As<TEntity>(tool->GetOutput())->Count();
+    if (const QString path = qEnvironmentVariable("KIB_OVERLAY_PIECES"); !path.isEmpty())
+        WritePieces(*As<TEntity>(tool->GetOutput()), stands, grid, path);
 }
 BENCHMARK(OverlayGrid)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
