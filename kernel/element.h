@@ -70,7 +70,10 @@ public:
     bool NoOwners() const { return Owners().empty(); }
     bool IsMyOwner(const TEntity* entity) const;
     /// The entities that own the element, whether its class tells of them or not.
-    std::span<TEntity* const> Holders() const;
+    std::span<TEntity* const> Holders() const
+    {
+        return hasLinks_ ? LinkedHolders() : std::span<TEntity* const>(&soleHolder_, soleHolder_ ? 1u : 0u);
+    }
     /// Whether one owner may free it: there is no other, or all of them agree.
     virtual bool IsPossibleToFree();
     /// Frees the dependant together with this element, unless an entity has adopted it by then.
@@ -190,6 +193,7 @@ private:
     struct Links;
 
     Links& MoreLinks();
+    std::span<TEntity* const> LinkedHolders() const;
     void Link(TEntity& entity, bool owning);
     void Unlink(TEntity& entity, bool owning);
     std::span<TEntity* const> Borrowers() const;

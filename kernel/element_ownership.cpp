@@ -127,11 +127,9 @@ void TElement::KeepAlive(Owned<TElement> dependant)
     MoreLinks().dependants.push_back(std::move(dependant));
 }
 
-std::span<TEntity* const> TElement::Holders() const
+std::span<TEntity* const> TElement::LinkedHolders() const
 {
-    if (hasLinks_)
-        return links_->holders;
-    return {&soleHolder_, soleHolder_ ? 1u : 0u};
+    return links_->holders;
 }
 
 std::span<TEntity* const> TElement::Borrowers() const

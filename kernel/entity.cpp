@@ -36,9 +36,6 @@ bool IsAtOrAbove(const TElement& element, const TEntity& entity)
 {
     if (&element == &entity)
         return true;
-    // An element without elements holds nothing, so nothing lies below it.
-    if (element.NoElements())
-        return false;
     // Most entities hang in a single line of owners, which needs no note of the entities passed.
     const TElement* step = &entity;
     for (int depth = 0; depth < 16; ++depth) {
@@ -107,15 +104,12 @@ void TEntity::Destroy()
     FreeAll();
 }
 
-void TEntity::CheckCanHold(const TElement* element) const
+void TEntity::CheckNoRing(const TElement& element) const
 {
-    // An element without elements is above nothing: most that come here, such as vertices, pass at once.
-    if (!element || (element != this && element->NoElements()))
-        return;
     // A list that only borrows owns nothing.
-    if (OwnsElements() && !MayHoldItsOwners() && IsAtOrAbove(*element, *this))
+    if (OwnsElements() && !MayHoldItsOwners() && IsAtOrAbove(element, *this))
         throw Error(QString("%1 nelze vložit do %2: byl by sám sobě vlastníkem")
-                        .arg(element->GetName(), GetName()));
+                        .arg(element.GetName(), GetName()));
 }
 
 void TEntity::Attach(int index, TElement& element)

@@ -85,7 +85,12 @@ public:
     /// Throws if holding the element would make this entity its own owner: the element is the entity
     /// itself or lies above it. Such a ring could never be freed. Every way of adding checks it; a setter
     /// that lets go of its former child first calls it before that.
-    void CheckCanHold(const TElement* element) const;
+    void CheckCanHold(const TElement* element) const
+    {
+        // An element without elements is above nothing: most that come here, such as vertices, pass at once.
+        if (element && (element == this || !element->NoElements()))
+            CheckNoRing(*element);
+    }
     /// Whether the entity may all the same hold one that holds it: a graph such as a schema whose
     /// definitions contain each other, which its model frees as a whole.
     virtual bool MayHoldItsOwners() const { return false; }
@@ -240,6 +245,8 @@ protected:
 private:
     friend class TElement;
 
+    /// The part of CheckCanHold for an element that holds elements, or for the entity itself.
+    void CheckNoRing(const TElement& element) const;
     void Attach(int index, TElement& element);
     /// Creates the new element and appends it, or frees it if that fails.
     void AttachNew(TElement& element);

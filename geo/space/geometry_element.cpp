@@ -4,6 +4,7 @@
 #include "geo/space/attachments.h"
 #include "geo/space/line_replacement.h"
 #include "geo/space/properties.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 
@@ -318,8 +319,11 @@ bool TPropertyGeometryElement::HasPropertyByName(const QString& name)
 
 Value TPropertyGeometryElement::GetPropertyByName(const QString& name)
 {
-    const bool own = !FProperties || Inherited::HasPropertyByName(name);
-    return own ? Inherited::GetPropertyByName(name) : FProperties->GetPropertyByName(name);
+    // The ancestors answer names from the class alone, so the name is looked up once: what the class
+    // publishes is read here, the rest is asked of the properties.
+    if (const PropertyInfo* property = Class().FindProperty(name))
+        return ReadPropertyValue(*this, *property);
+    return FProperties ? FProperties->GetPropertyByName(name) : Value();
 }
 
 bool TPropertyGeometryElement::SetPropertyByName(const QString& name, const Value& value)

@@ -4,6 +4,8 @@
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 
+#include <optional>
+
 namespace kib {
 namespace {
 
@@ -135,6 +137,9 @@ ClassInfo::ClassInfo(const char* name, const char* unitName, const ClassInfo* pa
     }
     depth_ = lineage_.size();
     lineage_.push_back(this);
+    line_ = lineage_.data();
+    static_assert(!std::is_polymorphic_v<ClassInfo>);
+    Q_ASSERT(&detail::LineageOf(*this) == static_cast<const ClassLineage*>(this));
 }
 
 Owned<TElement> ClassInfo::New() const
@@ -157,15 +162,18 @@ const PropertyInfo* ClassInfo::FindProperty(QStringView name) const
     return found != publishedByName_.end() ? published_[found->second] : nullptr;
 }
 
-// These two ask each ancestor, because a higher folder may add to a class after its descendants exist. An
-// ancestor with none is passed by without working out the name's hash.
+// These two ask each ancestor, because a higher folder may add to a class after its descendants exist. The
+// name's hash is worked out once, at the first ancestor that has any.
 
 const PropertyInfo* ClassInfo::FindPublicProperty(QStringView name) const
 {
+    std::optional<HashedName> key;
     for (const ClassInfo* info = this; info; info = info->Parent()) {
         if (info->publicByName_.empty())
             continue;
-        if (const auto found = info->publicByName_.find(name); found != info->publicByName_.end())
+        if (!key)
+            key.emplace(name);
+        if (const auto found = info->publicByName_.find(*key); found != info->publicByName_.end())
             return found->second;
     }
     return nullptr;
@@ -173,10 +181,13 @@ const PropertyInfo* ClassInfo::FindPublicProperty(QStringView name) const
 
 const MethodInfo* ClassInfo::FindMethod(QStringView name) const
 {
+    std::optional<HashedName> key;
     for (const ClassInfo* info = this; info; info = info->Parent()) {
         if (info->methods_.empty())
             continue;
-        if (const auto found = info->methods_.find(name); found != info->methods_.end())
+        if (!key)
+            key.emplace(name);
+        if (const auto found = info->methods_.find(*key); found != info->methods_.end())
             return &found->second;
     }
     return nullptr;

@@ -98,7 +98,7 @@ public:
 
 /// Describes one class. There is one for each, made on first use and kept for ever, so they compare by
 /// address.
-class ClassInfo {
+class ClassInfo : public ClassLineage {
 public:
     using Factory = TElement* (*)();
 
@@ -108,14 +108,13 @@ public:
 
     const QString& Name() const { return name_; }
     const QString& UnitName() const { return unitName_; }
-    const ClassInfo* Parent() const { return depth_ > 0 ? lineage_[depth_ - 1] : nullptr; }
+    const ClassInfo* Parent() const
+    {
+        return depth_ > 0 ? static_cast<const ClassInfo*>(lineage_[depth_ - 1]) : nullptr;
+    }
     size_t InstanceSize() const { return instanceSize_; }
 
-    /// A class inherits from itself too.
-    bool InheritsFrom(const ClassInfo& ancestor) const
-    {
-        return ancestor.depth_ <= depth_ && lineage_[ancestor.depth_] == &ancestor;
-    }
+    using ClassLineage::InheritsFrom;
     template <class T>
     bool InheritsFrom() const
     {
@@ -145,9 +144,8 @@ private:
     QString unitName_;
     size_t instanceSize_;
     Factory factory_;
-    /// From the root class down to this one, which stands at depth_.
-    std::vector<const ClassInfo*> lineage_;
-    size_t depth_;
+    /// What line_ points at.
+    std::vector<const ClassLineage*> lineage_;
 
     std::deque<PropertyInfo> declared_;
     std::vector<const PropertyInfo*> published_;

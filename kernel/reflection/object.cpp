@@ -128,11 +128,6 @@ const ClassInfo& Object::StaticClass()
     return info;
 }
 
-bool Object::InheritsFrom(const ClassInfo& ancestor) const
-{
-    return Class().InheritsFrom(ancestor);
-}
-
 void Object::WritePublished(const PropertyInfo& property, const Value& value)
 {
     property.Set(*this, value);

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <concepts>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -12,10 +13,8 @@ public:                                                                         
     using Self = Name;                                                                                       \
     using Inherited = Parent;                                                                                \
     static const ::kib::ClassInfo& StaticClass();                                                            \
-    const ::kib::ClassInfo& Class() const override                                                           \
-    {                                                                                                        \
-        return StaticClass();                                                                                \
-    }                                                                                                        \
+    /* Defined by KIB_PUBLISH, beside StaticClass, which it then takes in without a call. */                 \
+    const ::kib::ClassInfo& Class() const override;                                                          \
                                                                                                              \
 private:                                                                                                     \
     static void Publish(::kib::Publisher<Name>& p);
@@ -50,7 +49,33 @@ inline void PrefetchBytes(const void* address, size_t size)
         Prefetch(reinterpret_cast<const void*>(line));
 }
 
+/// The line of descent of a class, from the root class down to it: all that a class test reads. A ClassInfo
+/// is one, so that the tests that every walk over the map makes are answered here without a call.
+class ClassLineage {
+public:
+    /// A class inherits from itself too.
+    bool InheritsFrom(const ClassLineage& ancestor) const
+    {
+        return ancestor.depth_ <= depth_ && line_[ancestor.depth_] == &ancestor;
+    }
+
+protected:
+    ClassLineage() = default;
+    ClassLineage(const ClassLineage&) = delete;
+
+    /// From the root class down to this one, which stands at depth_.
+    const ClassLineage* const* line_ = nullptr;
+    size_t depth_ = 0;
+};
+
 namespace detail {
+
+/// The lineage of a class where ClassInfo is not known in full. ClassInfo derives from ClassLineage alone and
+/// has no virtual functions, so the lineage begins where the ClassInfo does (its constructor checks that).
+inline const ClassLineage& LineageOf(const ClassInfo& info)
+{
+    return *std::launder(reinterpret_cast<const ClassLineage*>(&info));
+}
 
 /// What weak references point at. It outlives its object for as long as one of them does.
 struct Anchor {
@@ -78,7 +103,10 @@ public:
     virtual const ClassInfo& Class() const { return StaticClass(); }
 
     /// Whether the object is of that class or of a descendant.
-    bool InheritsFrom(const ClassInfo& ancestor) const;
+    bool InheritsFrom(const ClassInfo& ancestor) const
+    {
+        return detail::LineageOf(Class()).InheritsFrom(detail::LineageOf(ancestor));
+    }
 
     /// The number under which scripts and texts know the object. Given on first request, never reused.
     int Handle() const;

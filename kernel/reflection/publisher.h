@@ -24,6 +24,10 @@
             ::kib::Publisher<Name>::Describe(className, unitName, Publish);                                  \
         return info;                                                                                         \
     }                                                                                                        \
+    const ::kib::ClassInfo& Name::Class() const                                                              \
+    {                                                                                                        \
+        return StaticClass();                                                                                \
+    }                                                                                                        \
     void Name::Publish([[maybe_unused]] ::kib::Publisher<Name>& p)
 
 namespace kib {

@@ -519,6 +519,48 @@ TEST(Properties, MethodsAndPublicPropertiesAreFoundButNotListed)
     EXPECT_TRUE(copy->NoElements());
 }
 
+/// Names compare and hash alike in any case, letter by letter, whatever their length.
+TEST(Properties, NamesMatchInAnyCase)
+{
+    struct Case {
+        QString a;
+        QString b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"A", "a", true},
+        {"Skupina", "SKUPINA", true},
+        {"VLASTNIK", "vlastnik", true},
+        {"Vlastnik_2", "vLASTNIK_2", true},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", true},
+        // The neighbours of the letters are no letters.
+        {"@[`{", "@[`{", true},
+        {"@", "`", false},
+        {"[Z", "{z", false},
+        {"Plocha", "Plochy", false},
+        {"Plocha", "Ploch", false},
+        {"Číslo porostu", "čÍSLO POROSTU", true},
+        {"Číslo", "Cislo", false},
+        // The Kelvin sign and the long s fold to plain letters.
+        {"\u212A", "k", true},
+        {"Ab\u017Fcdef", "aBSCDEF", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.a + " / " + c.b).toStdString());
+        EXPECT_EQ(NameEqual()(c.a, c.b), c.equal);
+        EXPECT_EQ(NameEqual()(c.b, c.a), c.equal);
+        if (c.equal) {
+            EXPECT_EQ(NameHash()(c.a), NameHash()(c.b));
+        }
+    }
+    const auto sample = New<TSample>();
+    sample->FNumber = 4;
+    EXPECT_EQ(sample->GetPropertyLongIntByName("nUMBER"), 4);
+    EXPECT_EQ(sample->Class().FindProperty(u"number"), sample->Class().FindProperty(u"NUMBER"));
+    EXPECT_EQ(sample->Class().FindProperty(u"Numbers"), nullptr);
+}
+
 TEST(Properties, ACopyTakesEveryStoredPropertyThroughItsSetter)
 {
     const auto entity = New<TEntity>();
@@ -544,6 +586,43 @@ TEST(Properties, ACopyTakesEveryStoredPropertyThroughItsSetter)
     const auto twin = OwnedAs<TCopied>(CreateElementCopy(source));
     EXPECT_EQ(twin->label, "kmen!");
     EXPECT_EQ(twin->scale, 2.5);
+}
+
+/// A class is its own descendant and no sibling's; an object answers as its class does.
+TEST(Registry, ClassTestsFollowTheLineOfDescent)
+{
+    const auto sample = New<TSample>();
+    const auto quick = New<TQuickEntity>();
+    const auto numbered = New<TNumbered>(1);
+    struct Case {
+        const Object* object;
+        const ClassInfo& asked;
+        bool inherits;
+    };
+    const Case cases[] = {
+        {sample.Get(), TSample::StaticClass(), true},
+        {sample.Get(), TOwnerEntity::StaticClass(), true},
+        {sample.Get(), TEntity::StaticClass(), true},
+        {sample.Get(), TElement::StaticClass(), true},
+        {sample.Get(), Object::StaticClass(), true},
+        {sample.Get(), TQuickEntity::StaticClass(), false},
+        {sample.Get(), TOwnerElement::StaticClass(), false},
+        {quick.Get(), TSample::StaticClass(), false},
+        {quick.Get(), TEntity::StaticClass(), true},
+        {numbered.Get(), TNumbered::StaticClass(), true},
+        {numbered.Get(), TOwnerElement::StaticClass(), true},
+        {numbered.Get(), TEntity::StaticClass(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.object->Class().Name() + " " + c.asked.Name()).toStdString());
+        EXPECT_EQ(c.object->InheritsFrom(c.asked), c.inherits);
+        EXPECT_EQ(c.object->Class().InheritsFrom(c.asked), c.inherits);
+    }
+    EXPECT_TRUE(Is<TOwnerEntity>(sample.Get()));
+    EXPECT_FALSE(Is<TSample>(quick.Get()));
+    EXPECT_FALSE(Is<TElement>(static_cast<const Object*>(nullptr)));
+    EXPECT_EQ(TSample::StaticClass().Parent(), &TOwnerEntity::StaticClass());
+    EXPECT_EQ(Object::StaticClass().Parent(), nullptr);
 }
 
 TEST(Registry, CreatesByNameAndListsClassesInOrder)

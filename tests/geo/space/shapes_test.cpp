@@ -190,6 +190,9 @@ TEST(GeometryElements, AreCopiedWithNewIdentityAndValuesOfTheirOwn)
     EXPECT_EQ(copy->GetGroup(), 110);
     EXPECT_TRUE(copy->GetNoGeometry());
     EXPECT_EQ(copy->GetPropertyStringByName("MAJITEL"), "obec");
+    // Its own published properties come before those of its record, in any case; what neither knows is none.
+    EXPECT_EQ(copy->GetPropertyLongIntByName("gROUP"), 110);
+    EXPECT_TRUE(copy->GetPropertyByName("Nikde").IsNone());
 
     const auto differ = [&] {
         return DynamicPropertiesDifference(As<TDynamicProperties>(source->GetProperties()),
