@@ -13,7 +13,7 @@ public:                                                                         
     using Self = Name;                                                                                       \
     using Inherited = Parent;                                                                                \
     static const ::kib::ClassInfo& StaticClass();                                                            \
-    /* Defined by KIB_PUBLISH, beside StaticClass, which it then takes in without a call. */                 \
+    /* Defined by KIB_PUBLISH. */                                                                            \
     const ::kib::ClassInfo& Class() const override;                                                          \
                                                                                                              \
 private:                                                                                                     \

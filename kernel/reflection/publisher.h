@@ -26,7 +26,9 @@
     }                                                                                                        \
     const ::kib::ClassInfo& Name::Class() const                                                              \
     {                                                                                                        \
-        return StaticClass();                                                                                \
+        /* A reference of its own, so that the class of an object is one read: no call to StaticClass. */    \
+        static const ::kib::ClassInfo& info = StaticClass();                                                 \
+        return info;                                                                                         \
     }                                                                                                        \
     void Name::Publish([[maybe_unused]] ::kib::Publisher<Name>& p)
 
