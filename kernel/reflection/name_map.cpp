@@ -21,7 +21,7 @@ constexpr qsizetype kBlock = 4;
 constexpr quint64 kLanes = 0x0001'0001'0001'0001;
 
 /// Up to four characters from `units`, unfolded, the missing ones as zero.
-quint64 BlockAt(const char16_t* units, qsizetype count)
+[[gnu::always_inline]] inline quint64 BlockAt(const char16_t* units, qsizetype count)
 {
     quint64 block = 0;
     if (count >= kBlock) {
@@ -33,22 +33,26 @@ quint64 BlockAt(const char16_t* units, qsizetype count)
     return block;
 }
 
-quint64 FoldedBlock(quint64 block)
+[[gnu::noinline]] quint64 FoldedEachOf(quint64 block)
 {
-    if ((block & (0xFF80 * kLanes)) == 0) {
-        // Each character is below 0x80, so no sum below carries into the next one. Bit 7 of a character's
-        // sum tells whether it reaches 'A', and whether it passes 'Z'.
-        const quint64 fromA = block + (0x80 - u'A') * kLanes;
-        const quint64 pastZ = block + (0x80 - u'Z' - 1) * kLanes;
-        const quint64 upper = fromA & ~pastZ & (0x0080 * kLanes);
-        return block | upper >> 2;
-    }
     quint64 folded = 0;
     for (int lane = 0; lane < kBlock; ++lane) {
         const auto unit = char16_t(block >> (16 * lane));
         folded |= quint64(unit ? Folded(QChar(unit)) : 0) << (16 * lane);
     }
     return folded;
+}
+
+[[gnu::always_inline]] inline quint64 FoldedBlock(quint64 block)
+{
+    if ((block & (0xFF80 * kLanes)) != 0)
+        return FoldedEachOf(block);
+    // Each character is below 0x80, so no sum below carries into the next one. Bit 7 of a character's sum
+    // tells whether it reaches 'A', and whether it passes 'Z'.
+    const quint64 fromA = block + (0x80 - u'A') * kLanes;
+    const quint64 pastZ = block + (0x80 - u'Z' - 1) * kLanes;
+    const quint64 upper = fromA & ~pastZ & (0x0080 * kLanes);
+    return block | upper >> 2;
 }
 
 } // namespace
