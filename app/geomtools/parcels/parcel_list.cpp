@@ -347,6 +347,7 @@ Owned<TEntity> TSoupisParcel::AreasIn(const TDoubleRect& extent, Owned<TRectEnti
     gathered->Update();
 
     const Owned<TAreasFromClearLines> builder = New<TAreasFromClearLines>();
+    builder->SetKeepsNodes(false);
     builder->SetInput(gathered);
     builder->DoIt();
     Owned<TElement> built = builder->TakeOutput();
