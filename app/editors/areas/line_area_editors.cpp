@@ -80,6 +80,7 @@ void TPolyLineAreaEditorNoFrame::PrepareAreas()
 
     const ProgressScope progress(*this, "Příprava plochování ve výřezu", 0);
     const auto builder = New<TAreasFromClearLines>();
+    builder->SetKeepsNodes(false);
     builder->SetInput(lines);
     builder->DoIt();
     builtAreas_ = Owned<TEntity>(As<TEntity>(builder->GetOutput()));

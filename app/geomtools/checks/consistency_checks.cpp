@@ -199,6 +199,7 @@ void TCHeckAreaExists::MakeNewAreas()
     if (!lines)
         return;
     const Owned<TAreasFromClearLines> builder = New<TAreasFromClearLines>();
+    builder->SetKeepsNodes(false);
     builder->SetInput(lines);
     builder->DoIt();
     FNewAreas = As<TEntity>(Adopt(builder->TakeOutput()));
