@@ -27,6 +27,8 @@ public:
     /// The same as a walk of the reader in this pass, without the walk. What each field of the reader's header
     /// does is worked out once, and a key that repeats the record before it finds its element at once.
     void ApplyRecord(TPrenasecZeStandarduData& reader);
+    /// Works out what each field of the reader's header does before its first record is applied.
+    void LearnHeader(TPrenasecZeStandarduData& reader) { PlanFor(reader); }
 
     Ref<TLesniCelek> LesniCelek;
     QString PUVOD_DAT_PP;

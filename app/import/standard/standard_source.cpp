@@ -220,6 +220,7 @@ public:
             file->importer->JmenoTextFile = name;
             file->importer->PUVOD_DAT_PP = origin;
             file->importer->Oddelovac = file->reader->OddelovacMeziNasobnymiHodnotami;
+            file->importer->LearnHeader(*file->reader);
             file->index.clear();
         }
         // The plan is read without them.
