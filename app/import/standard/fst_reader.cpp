@@ -279,30 +279,25 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
 bool TPrenasecZeStandarduData::ReadWholeLine()
 {
     // Most records are one line of exactly as many values as the header names, and it lies in the buffer
-    // with the byte after its '\r': such a line is split once. Anything else, a value that wraps onto the
-    // next line, a record cut by the buffer's end or one of too few or too many values, is read value by
-    // value.
+    // with the byte after its '\r': such a line is split once, each value taken as it is found. Anything
+    // else, a value that wraps onto the next line, a record cut by the buffer's end or one of too few or too
+    // many values, is read value by value, which writes every field again.
     const char* begin = buffer_.constData() + next_;
     const char* const bufferEnd = buffer_.constData() + bufferFill_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\r', size_t(bufferEnd - begin)));
     if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(begin, '\n', size_t(lineEnd - begin)))
         return false;
-    const size_t count = fields_.size();
-    lineValues_.resize(count);
-    for (size_t field = 0; field < count; ++field) {
+    const size_t last = fields_.size() - 1;
+    for (size_t field = 0; field <= last; ++field) {
         const char* end =
-            field + 1 == count
-                ? lineEnd
-                : static_cast<const char*>(std::memchr(begin, separator_, size_t(lineEnd - begin)));
-        if (!end || end - begin >= kLongestValue)
+            field == last ? lineEnd
+                          : static_cast<const char*>(std::memchr(begin, separator_, size_t(lineEnd - begin)));
+        if (!end || end - begin >= kLongestValue ||
+            (field == last && std::memchr(begin, separator_, size_t(end - begin))))
             return false;
-        lineValues_[field] = QByteArrayView(begin, end - begin);
+        Decoded(QByteArrayView(begin, end - begin), fields_[field]->FValue);
         begin = end + 1;
     }
-    if (std::memchr(lineValues_.back().data(), separator_, size_t(lineValues_.back().size())))
-        return false;
-    for (size_t field = 0; field < count; ++field)
-        Decoded(lineValues_[field], fields_[field]->FValue);
     // Past the '\r' and the byte after it.
     next_ = int(lineEnd - buffer_.constData()) + 2;
     return true;

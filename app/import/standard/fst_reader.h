@@ -101,8 +101,6 @@ private:
     qint64 firstRecord_ = 0;
     bool countsFromFirst_ = true;
     std::vector<TStringElement*> fields_;
-    /// The values of the line that ReadWholeLine splits.
-    std::vector<QByteArrayView> lineValues_;
     std::array<int, kStandardSlotCount> slots_;
     Ref<TStringListElement> FNosicHlavicka;
 };
