@@ -378,7 +378,10 @@ void TObecnyLesniPrvek::nastavAktualniNaPrvni()
 {
     if (auto* set = As<TLesniMnozina>(this); set && !NoElements())
         set->SetAktualniPrvek(Get(0));
-    std::ranges::for_each(ForestElementsOf(ElementsView()), &Self::nastavAktualniNaPrvni);
+    for (TElement* child : ElementsView()) {
+        if (auto* forest = As<TObecnyLesniPrvek>(child))
+            forest->nastavAktualniNaPrvni();
+    }
 }
 
 void TObecnyLesniPrvek::VypoctiVsechnyTabulkoveZasoby()
