@@ -27,21 +27,6 @@ QString Compact(const QString& value)
     return BezMezerNeboNula(value);
 }
 
-/// The number of a value of one to nine digits and nothing else, which every reading below takes as it
-/// stands; none for any other value.
-std::optional<int> PlainNumber(const QString& value)
-{
-    if (value.isEmpty() || value.size() > 9)
-        return std::nullopt;
-    int number = 0;
-    for (const QChar c : value) {
-        if (!IsDigit(c))
-            return std::nullopt;
-        number = number * 10 + (c.unicode() - u'0');
-    }
-    return number;
-}
-
 int Code(const QString& value)
 {
     if (const std::optional<int> number = PlainNumber(value))

@@ -397,7 +397,14 @@ int TPrenasecZeStandarduData::CisloOddeleni() const
 {
     if (Konec())
         return 32000;
-    return TryStrToInt(GetStringPodleHodnotyVListu(SlotODD).trimmed()).value_or(0);
+    const int field = slots_[SlotODD];
+    if (field < 0)
+        return 0;
+    const QString& value = fields_[size_t(field)]->FValue;
+    // Asked for at every record: a number of plain digits needs no trimming.
+    if (const std::optional<int> number = PlainNumber(value))
+        return *number;
+    return TryStrToInt(value.trimmed()).value_or(0);
 }
 
 QString TPrenasecZeStandarduData::GetStringPodleHodnotyVListu(int slot) const

@@ -2,10 +2,12 @@
 
 #include "kernel/entity.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/numbers.h"
 
 #include <QFile>
 
 #include <array>
+#include <optional>
 
 /// The files of the older national information standard (IS HÚL): a folder of delimited text files with the
 /// extension .FST. A data file has a header (value separator, multi-value separator, field count, field
@@ -28,6 +30,21 @@ enum StandardSlot : int {
 };
 /// The name of a slot, 0 to 118.
 QString StandardSlotName(int slot);
+
+/// The number of a value of one to nine digits and nothing else, which every reading of a number takes as it
+/// stands; none for any other value.
+inline std::optional<int> PlainNumber(QStringView value)
+{
+    if (value.isEmpty() || value.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (const QChar c : value) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
 
 /// The reader of one data file. It reads the file a byte at a time through a buffer, so that it knows where
 /// each record begins (SeekRadku) and its owner can later come back to a record by MoveTo. A file that

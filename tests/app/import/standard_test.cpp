@@ -83,6 +83,21 @@ TEST_F(StandardFiles, ARecordIsReadIntoItsNamedFields)
     EXPECT_EQ(reader->CisloOddeleni(), 12);
 }
 
+TEST_F(StandardFiles, TheCompartmentNumberIsTheIntegerOfItsText)
+{
+    const std::vector<std::pair<QString, int>> cases = {
+        {"7", 7},   {"0042", 42},   {" 12 ", 12}, {"-3", -3}, {"1234567890", 1234567890},
+        {"12a", 0}, {"", 0},        {"99999999999", 0}};
+    std::vector<QStringList> records;
+    for (const auto& [text, number] : cases)
+        records.push_back({text});
+    const auto reader = Reader(FstData({"ODD"}, records));
+    for (const auto& [text, number] : cases) {
+        reader->NactiRadek();
+        EXPECT_EQ(reader->CisloOddeleni(), number) << text.toStdString();
+    }
+}
+
 TEST_F(StandardFiles, WrappedLongAndUnendedValuesAreRead)
 {
     QByteArray file = FstData({"ODD", "POR_TEXT", "DIL"}, {}, 6);
