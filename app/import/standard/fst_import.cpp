@@ -539,6 +539,8 @@ struct TImportStandardPP_FST::Step {
 struct TImportStandardPP_FST::Plan {
     Ref<TPrenasecZeStandarduData> reader;
     std::vector<Step> steps;
+    /// The fields that do something in the key pass and in the value pass, in the order of the header.
+    std::vector<size_t> keyFields, valueFields;
     KeyMemo subCompartment, stand, group, storey;
     /// The stand group's code of the last PSK read.
     QString groupValue, groupCode;
@@ -608,8 +610,15 @@ TImportStandardPP_FST::Plan& TImportStandardPP_FST::PlanFor(TPrenasecZeStandardu
     if (plan_->reader.Get() != &reader || plan_->steps.size() != fields.size()) {
         plan_->reader = &reader;
         plan_->steps.clear();
-        for (const TStringElement* field : fields)
-            plan_->steps.push_back(plan_->StepOf(field->GetName()));
+        plan_->keyFields.clear();
+        plan_->valueFields.clear();
+        for (const TStringElement* field : fields) {
+            const Step& step = plan_->steps.emplace_back(plan_->StepOf(field->GetName()));
+            if (step.key != KeyField::None)
+                plan_->keyFields.push_back(plan_->steps.size() - 1);
+            if (step.plain || step.other != Other::None)
+                plan_->valueFields.push_back(plan_->steps.size() - 1);
+        }
     }
     return *plan_;
 }
@@ -635,14 +644,11 @@ void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
     Plan& plan = PlanFor(reader);
     const std::vector<TStringElement*>& fields = reader.Fields();
     Currents at{*LesniCelek};
-    for (size_t field = 0; field < fields.size(); ++field) {
-        const Step& step = plan.steps[field];
-        if (Nastavuj) {
-            if (step.key != KeyField::None)
-                KeyStep(step, fields[field]->FValue, at);
-        } else if (step.plain || step.other != Other::None) {
-            ValueStep(step, fields[field]->FValue, at);
-        }
+    for (const size_t field : Nastavuj ? plan.keyFields : plan.valueFields) {
+        if (Nastavuj)
+            KeyStep(plan.steps[field], fields[field]->FValue, at);
+        else
+            ValueStep(plan.steps[field], fields[field]->FValue, at);
     }
 }
 
