@@ -260,11 +260,18 @@ void TCreate_TIN::ProcessVertexes()
     SetMaxProgress(FVertexes->GetLastIndex());
     // Which vertices an edge joins to the one in hand, by number.
     std::vector<int> joinedTo(vertices_.size(), -1);
-    // A pair cut off from its first vertex is mostly cut off by the same edge when its second vertex, later
-    // in the list, comes to it: that edge is tried first then.
-    std::vector<std::vector<std::pair<int, int>>> laterCrossings(vertices_.size());
-    std::vector<int> crossingFrom(vertices_.size(), -1);
-    std::vector<int> crossingFor(vertices_.size(), -1);
+    // A pair is tested from its first vertex in the list, and from its second when that comes to it, as
+    // the test reckons from the vertex in hand. The second test is made at once, while what the first read
+    // is at hand; the rare pair that it finds open waits here for its second vertex.
+    std::vector<std::vector<int>> openFromLater(vertices_.size());
+    std::vector<int> openFor(vertices_.size(), -1);
+    std::vector<TDoubleRect> rects;
+    rects.reserve(vertices_.size());
+    for (const Vertex& vertex : vertices_)
+        rects.push_back(vertex.element->GetDoubleRect());
+    const auto windowAround = [this](TDoubleCoord at) {
+        return TDoubleRect{at.X - FTolerance, at.Y - FTolerance, at.X + FTolerance, at.Y + FTolerance};
+    };
     int index = 0;
     for (TPoint3DElement* p1 : FVertexes->ElementsOf<TPoint3DElement>()) {
         if (index++ % 500 == 0) {
@@ -274,23 +281,29 @@ void TCreate_TIN::ProcessVertexes()
         const int n1 = p1->FNumber;
         for (const int joined : joined_[n1])
             joinedTo[joined] = n1;
-        for (const auto& [from, crossing] : laterCrossings[n1]) {
-            crossingFrom[from] = crossing;
-            crossingFor[from] = n1;
-        }
-        laterCrossings[n1] = {};
+        for (const int earlier : openFromLater[n1])
+            openFor[earlier] = n1;
+        openFromLater[n1] = {};
         const TDoubleCoord at = vertices_[size_t(n1)].place;
-        const TDoubleRect window{at.X - FTolerance, at.Y - FTolerance, at.X + FTolerance, at.Y + FTolerance};
+        const TDoubleRect window = windowAround(at);
         for (TRectEntity* found : FVertexesQTree->Find(window)) {
             // The tree holds only the vertices made above, numbered in the order of the list.
             auto* p = static_cast<TPoint3DElement*>(found);
             const int n = p->FNumber;
             if (p == p1 || joinedTo[n] == n1)
                 continue;
-            if (const int crossing = FirstCrossing(n1, n, crossingFor[n] == n1 ? crossingFrom[n] : -1); crossing >= 0) {
-                if (n > n1)
-                    laterCrossings[n].emplace_back(n1, crossing);
+            // An earlier vertex that found this one in its window tested the pair from both ends: it was
+            // cut off from there, or it would be joined, and only a pair left open from here goes on.
+            const bool testedBefore = n < n1 && rects[size_t(n1)].Overlaps(windowAround(vertices_[size_t(n)].place));
+            if (testedBefore && openFor[n] != n1)
                 continue;
+            if (!testedBefore) {
+                if (const int crossing = FirstCrossing(n1, n, -1); crossing >= 0) {
+                    if (n > n1 && rects[size_t(n1)].Overlaps(windowAround(vertices_[size_t(n)].place)) &&
+                        FirstCrossing(n, n1, crossing) < 0)
+                        openFromLater[n].push_back(n1);
+                    continue;
+                }
             }
             joinedTo[n] = n1;
             Join(p, p1);
