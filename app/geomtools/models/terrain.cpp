@@ -332,6 +332,19 @@ void TCreate_TIN::FreeVertexes()
 void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name, bool sameHeight)
 {
     SetProgressText(name + " Sorting");
+    if (sameHeight) {
+        // The other edges are all in: a candidate that crosses one of them now is cut off by it whenever its
+        // turn comes. Those are dropped first, in the order they were found, which follows the contours
+        // and so reads the network where it lies, and few are left for the pass by length.
+        size_t tested = 0;
+        std::erase_if(candidates, [&](const Candidate& candidate) {
+            if (tested++ % 1000 == 0)
+                Pump();
+            const Vertex& from = vertices_[size_t(candidate.from)];
+            const Vertex& to = vertices_[size_t(candidate.to)];
+            return FirstCrossing(from.place, to.place, from.element, to.element, nullptr) >= 0;
+        });
+    }
     // Longest first, and candidates of one length in the order they were found, as a stable sort leaves
     // them; the pass takes them from the shortest.
     std::ranges::stable_sort(candidates, std::ranges::greater{}, &Candidate::length);
