@@ -126,6 +126,35 @@ TEST(Terrain, TheNetworkHasNoCrossingEdgesAndItsFacetsCoverTheHill)
     GEOS_finish_r(geos);
 }
 
+TEST(Terrain, ALoneContourIsClosedByEdgesOfItsOwnHeightThatCrossNoOther)
+{
+    // An open half circle at one height: its vertices lie in convex position, so the network is a whole
+    // triangulation of them, k - 1 contour segments and k - 2 edges between vertices of that height, of
+    // which many cross one another and only the shortest may stay.
+    RegisterGeomTools();
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    constexpr int k = 13;
+    Path arc;
+    for (int i = 0; i < k; ++i)
+        arc.push_back({40 * std::cos(kPi * i / (k - 1)), 40 * std::sin(kPi * i / (k - 1))});
+    AddShape(*lines, *NewPolyLine(arc))->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "10");
+    Owned<TCreate_TIN> tin = New<TCreate_TIN>();
+    tin->FLines = lines.Get();
+    tin->FZ_LIN = "VYSKA";
+    tin->FTolerance = 100;
+    tin->FEdgeTolerance = 10;
+    tin->DoIt();
+    ASSERT_EQ(tin->FError, 0);
+    EXPECT_EQ(tin->FNEdges, 0);
+    const auto edges = tin->FRealEdges->ElementsOf<TEdge3DElement>();
+    ASSERT_EQ(int(edges.size()), 2 * k - 3);
+    EXPECT_EQ(std::ranges::count_if(edges, [](TEdge3DElement* edge) { return edge->FSO; }), k - 2);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        for (size_t j = i + 1; j < edges.size(); ++j)
+            EXPECT_TRUE(TCreate_TIN::TestEdge(edges[i]->End(0), edges[i]->End(1), edges[j])) << i << " " << j;
+    }
+}
+
 TEST(Terrain, FacetsFallDownhillAtTheirSlope)
 {
     RegisterGeomTools();
