@@ -9,6 +9,12 @@ TableSchema Database::Schema(const QString& table)
     return OpenStore(table)->Schema();
 }
 
+std::shared_ptr<TableStore> Database::NewTable(const TableSchema& schema)
+{
+    CreateTable(schema);
+    return OpenStore(schema.name);
+}
+
 void Database::EmptyTable(const QString& table)
 {
     const auto store = OpenStore(table);

@@ -41,6 +41,10 @@ public:
 
     /// Replaces a table of the same name.
     virtual void CreateTable(const TableSchema& schema) = 0;
+    /// The rows of a new, empty table that replaces one of the same name, for a table that is filled at once.
+    /// In a folder nothing is written until the rows are first flushed (a dataset's close writes them): until
+    /// then the folder holds what it held.
+    virtual std::shared_ptr<TableStore> NewTable(const TableSchema& schema);
     virtual void DeleteTable(const QString& table) = 0;
     /// Appends those of the columns that the table lacks.
     void AddColumns(const QString& table, const std::vector<FieldDef>& columns);

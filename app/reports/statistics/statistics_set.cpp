@@ -1306,12 +1306,13 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
         schema.key = layout.key;
     const DatabasePtr database =
         target.paradox ? Database::Paradox(target.folder) : Database::DBase(target.folder);
-    database->CreateTable(schema);
+    // The table is written once, filled.
+    const std::shared_ptr<TableStore> created = database->NewTable(schema);
     if ((indexed && !texts.noIndexText) || texts.indexTextAlone)
         ZobrazStav("Indexuju " + text(texts.index) + " ", info);
     ZobrazStav("Otvírám " + text(texts.open) + " ", info);
     Dataset table(database, target.name);
-    table.Open();
+    table.Open(created);
     if (layout.sortBy)
         setridPodlePropertyString(layout.sortBy, true);
     if (layout.order)

@@ -47,6 +47,12 @@ void FileTable::Load()
 
 void FileTable::Create(TableSchema schema)
 {
+    CreateUnwritten(std::move(schema));
+    Save({shared_from_this()});
+}
+
+void FileTable::CreateUnwritten(TableSchema schema)
+{
     schema.name = ExtractFileName(path_);
     for (int i = 0; i < int(schema.columns.size()); ++i) {
         if (schema.columns[i].name.isEmpty() || schema.IndexOf(schema.columns[i].name) != i)
@@ -57,7 +63,6 @@ void FileTable::Create(TableSchema schema)
     Lock();
     stamp_ = CurrentStamp();
     dirty_ = true;
-    Save({shared_from_this()});
 }
 
 void FileTable::DeleteFiles()

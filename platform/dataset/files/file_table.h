@@ -34,6 +34,8 @@ public:
     void Load();
     /// Writes an empty table, over whatever is there.
     void Create(TableSchema schema);
+    /// An empty table, written over whatever is there when it is first saved.
+    void CreateUnwritten(TableSchema schema);
     /// Deletes the table and the files that go with it, even if they are damaged.
     void DeleteFiles();
     /// Whether the file is no longer the one that was read.

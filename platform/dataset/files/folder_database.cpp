@@ -47,6 +47,12 @@ public:
         FolderOf(file)->Replace(file.path, file.kind)->Create(schema);
     }
 
+    std::shared_ptr<TableStore> NewTable(const TableSchema& schema) override
+    {
+        const TableFile file = Find(schema.name);
+        return FolderOf(file)->Create(file.path, file.kind, schema);
+    }
+
     void DeleteTable(const QString& table) override
     {
         const TableFile file = Find(table);

@@ -38,6 +38,14 @@ std::shared_ptr<FileTable> TableFolder::Replace(const QString& file, StoreKind k
     return std::make_shared<FileTable>(shared_from_this(), file, kind);
 }
 
+std::shared_ptr<FileTable> TableFolder::Create(const QString& file, StoreKind kind, TableSchema schema)
+{
+    auto table = Replace(file, kind);
+    table->CreateUnwritten(std::move(schema));
+    tables_[QFileInfo(file).fileName()] = table;
+    return table;
+}
+
 void TableFolder::Begin()
 {
     if (!InTransaction())

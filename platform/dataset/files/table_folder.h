@@ -16,6 +16,8 @@ public:
     std::shared_ptr<FileTable> Open(const QString& file, StoreKind kind);
     /// A table that has not been read, to create or delete the file. Throws if a cursor is open on it.
     std::shared_ptr<FileTable> Replace(const QString& file, StoreKind kind);
+    /// The open table of a new, empty table in this file, which is written when it is first saved.
+    std::shared_ptr<FileTable> Create(const QString& file, StoreKind kind, TableSchema schema);
 
     bool InTransaction() const { return !levels_.empty(); }
     void Begin();

@@ -1,3 +1,5 @@
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "table_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -370,6 +372,38 @@ TEST_P(DatasetTest, TransactionCoversSeveralTables)
     Dataset log(database_, "log");
     log.Open();
     EXPECT_EQ(Column(log, "NOTE"), "yes");
+}
+
+TEST_P(DatasetTest, ANewTableReplacesTheOldOneWhenItsRowsAreWritten)
+{
+    table_.Close();
+    const QString file = folder_.Path(GetParam() == StoreKind::Paradox ? "stand.DB" : "stand.dbf");
+    const QByteArray old = ReadFile(GetParam() == StoreKind::Sqlite ? folder_.Path("plan.s3db") : file);
+    {
+        Dataset filled(database_, "stand");
+        filled.Open(database_->NewTable({"stand", {IntegerColumn("ODD"), TextColumn("NOTE", 8)}, "ODD"}));
+        AppendRows(filled, {{3, "y"}, {1, "x"}});
+        // A folder holds the old table until the new one's rows are written.
+        if (GetParam() != StoreKind::Sqlite) {
+            EXPECT_EQ(ReadFile(file), old);
+        }
+    }
+    if (GetParam() != StoreKind::Sqlite) {
+        EXPECT_NE(ReadFile(file), old);
+    }
+    Dataset reread(database_, "stand", "ODD");
+    reread.Open();
+    EXPECT_EQ(reread.FieldCount(), 2);
+    EXPECT_EQ(Column(reread, "NOTE"), "x y");
+
+    // Empty, it is written at its close all the same.
+    Dataset empty(database_, "empty");
+    empty.Open(database_->NewTable({"empty", {TextColumn("NOTE", 8)}}));
+    empty.Close();
+    EXPECT_TRUE(database_->HasTable("empty"));
+    if (GetParam() != StoreKind::Sqlite) {
+        EXPECT_TRUE(FileExists(folder_.Path(GetParam() == StoreKind::Paradox ? "empty.DB" : "empty.dbf")));
+    }
 }
 
 TEST_P(DatasetTest, RunsQueries)
