@@ -207,7 +207,10 @@ QString JoinPath(const QString& folder, const QString& name)
 
 QString ExpandFileName(const QString& path)
 {
-    return ResolvePath(QDir::cleanPath(QDir::current().absoluteFilePath(ResolvePath(path))));
+    const QString resolved = ResolvePath(path);
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(resolved));
+    // A resolved path stays as it is when it is resolved again.
+    return absolute == resolved ? resolved : ResolvePath(absolute);
 }
 
 bool SamePath(const QString& a, const QString& b)

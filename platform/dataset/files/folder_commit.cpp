@@ -60,7 +60,9 @@ void Install(const QString& folder, const QStringList& journal)
             std::abort();
 #endif
     }
-    DeleteFileChecked(JournalOf(folder));
+    // Only this program writes the journal, and under this name: a commit of one file has none.
+    if (QFile::exists(JournalOf(folder)))
+        DeleteFileChecked(JournalOf(folder));
 }
 
 /// What programs that ended in the middle of a write have left in the folder, from one listing of it: files
