@@ -516,6 +516,12 @@ void CollectBarkPeeling(TStatistickaMnozina& set, TOddeleni& compartment)
 constexpr const char* kImmissionClasses[] = {"0/1", "1", "2", "3a", "3b", "4a", "4b"};
 constexpr const char* kImmissionSuffixes[] = {"01", "1", "2", "3a", "3b", "4a", "4b"};
 
+/// The names of the area and the stock of each immission class: of the class "0" first, then of those above
+/// in their order.
+constexpr std::pair<const char*, const char*> kImmissionColumns[] = {
+    {"nPlocha0", "nZasoba0"},   {"nPlocha01", "nZasoba01"}, {"nPlocha1", "nZasoba1"},   {"nPlocha2", "nZasoba2"},
+    {"nPlocha3a", "nZasoba3a"}, {"nPlocha3b", "nZasoba3b"}, {"nPlocha4a", "nZasoba4a"}, {"nPlocha4b", "nZasoba4b"}};
+
 void CollectImmissions(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
@@ -539,15 +545,15 @@ void CollectImmissions(TStatistickaMnozina& set, TOddeleni& compartment)
             const QString immission = TextOf(*species, "IMISE");
             const double area = RealOf(*species, "RedukovanaPlochaDrDleZasoby");
             const int stock = IntOf(*species, "DR_ZAS_CEL");
-            const auto add = [&](const QString& suffix) {
-                row.Set("nPlocha" + suffix, row.Real("nPlocha" + suffix) + area);
-                row.Set("nZasoba" + suffix, row.Int("nZasoba" + suffix) + stock);
+            const auto add = [&](const std::pair<const char*, const char*>& names) {
+                row.Set(names.first, row.Real(names.first) + area);
+                row.Set(names.second, row.Int(names.second) + stock);
             };
             if (const QString plain = BezMezer(immission); plain == "0" || plain.isEmpty())
-                add("0");
+                add(kImmissionColumns[0]);
             for (std::size_t i = 0; i < std::size(kImmissionClasses); ++i)
                 if (immission == QLatin1String(kImmissionClasses[i]))
-                    add(kImmissionSuffixes[i]);
+                    add(kImmissionColumns[i + 1]);
         }
     });
 }

@@ -118,8 +118,11 @@ std::vector<Field> DesignationFields(PlanCursor& row, PlanTable level)
 QString PathOf(const std::vector<Field>& designations)
 {
     QString path;
-    for (const Field& field : designations)
-        path += u'\n' + BezMezer(field.AsString()).toUpper();
+    path.reserve(qsizetype(designations.size()) * 8);
+    for (const Field& field : designations) {
+        path += u'\n';
+        path += BezMezer(field.AsString()).toUpper();
+    }
     return path;
 }
 
