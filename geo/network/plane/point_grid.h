@@ -18,18 +18,14 @@ public:
     PointGrid(double reach, size_t expectedCount)
         : cellsPerUnit_(1 / (8 * reach)), firstInBucket_(std::bit_ceil(expectedCount + 1024), kNone)
     {
+        nextInBucket_.reserve(expectedCount);
+        points_.reserve(expectedCount);
     }
 
     int Count() const { return int(points_.size()); }
     const TDoubleCoord& operator[](int number) const { return points_[number]; }
 
-    int Add(TDoubleCoord point)
-    {
-        int& first = firstInBucket_[Bucket(Cell(point.X), Cell(point.Y))];
-        nextInBucket_.push_back(first);
-        points_.push_back(point);
-        return first = Count() - 1;
-    }
+    int Add(TDoubleCoord point) { return AddTo(firstInBucket_[Bucket(Cell(point.X), Cell(point.Y))], point); }
 
     /// The nearest point within the radius that `accept(number)` agrees to, or kNone.
     template <class Accept>
@@ -37,8 +33,10 @@ public:
     {
         int nearest = kNone;
         double least = radius * radius;
-        for (int64_t column = Cell(to.X - radius); column <= Cell(to.X + radius); ++column) {
-            for (int64_t row = Cell(to.Y - radius); row <= Cell(to.Y + radius); ++row) {
+        const int64_t firstColumn = Cell(to.X - radius), lastColumn = Cell(to.X + radius);
+        const int64_t firstRow = Cell(to.Y - radius), lastRow = Cell(to.Y + radius);
+        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+            for (int64_t row = firstRow; row <= lastRow; ++row) {
                 for (int i = firstInBucket_[Bucket(column, row)]; i != kNone; i = nextInBucket_[i]) {
                     const double squared = Dot(points_[i] - to, points_[i] - to);
                     if (squared <= least && accept(i)) {
@@ -54,11 +52,26 @@ public:
     /// The number of the point at exactly this place; a new one if there is none.
     int FindOrAdd(TDoubleCoord point)
     {
-        const int found = Nearest(point, 0, [](int) { return true; });
-        return found == kNone ? Add(point) : found;
+        // A search of no radius reads the point's own bucket alone; of the points there at no distance it
+        // answers the earliest, as Nearest does.
+        int& first = firstInBucket_[Bucket(Cell(point.X), Cell(point.Y))];
+        int found = kNone;
+        for (int i = first; i != kNone; i = nextInBucket_[i]) {
+            if (Dot(points_[i] - point, points_[i] - point) <= 0)
+                found = i;
+        }
+        return found != kNone ? found : AddTo(first, point);
     }
 
 private:
+    /// Puts the point at the head of the bucket that `first` heads.
+    int AddTo(int& first, TDoubleCoord point)
+    {
+        nextInBucket_.push_back(first);
+        points_.push_back(point);
+        return first = Count() - 1;
+    }
+
     int64_t Cell(double value) const
     {
         // The bounds keep the conversion defined for infinite and undefined coordinates; an undefined one

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace kib {
@@ -15,7 +16,13 @@ public:
         bool onLooseLine = false;
     };
 
-    explicit SegmentTable(int vertexCount) : firstAtVertex_(vertexCount, kNone), degrees_(vertexCount) {}
+    /// Room is made for as many segments as the paths to come take steps, if that is given.
+    explicit SegmentTable(int vertexCount, size_t steps = 0)
+        : firstAtVertex_(vertexCount, kNone), degrees_(vertexCount)
+    {
+        segments_.reserve(steps);
+        nextAtVertex_.reserve(steps);
+    }
 
     void AddPath(const std::vector<int>& path, bool fixed);
 

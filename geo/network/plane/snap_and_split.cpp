@@ -118,6 +118,7 @@ public:
 private:
     void ReadLines()
     {
+        vertices_.reserve(CountPoints(lines_));
         for (const LooseLine& line : lines_) {
             const int number = int(paths_.size());
             std::vector<int>& path = paths_.emplace_back();
@@ -248,7 +249,10 @@ private:
 
     void ListSegments()
     {
-        segments_ = SegmentTable(int(vertices_.size()));
+        size_t steps = 0;
+        for (const std::vector<int>& path : paths_)
+            steps += path.empty() ? 0 : path.size() - 1;
+        segments_ = SegmentTable(int(vertices_.size()), steps);
         for (size_t i = 0; i < paths_.size(); ++i)
             segments_.AddPath(paths_[i], lines_[i].fixed);
         index_.reset();

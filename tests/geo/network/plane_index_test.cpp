@@ -100,6 +100,12 @@ TEST(PointGrid, KeepsPointsFarOffAndUndefinedOnesApart)
     EXPECT_EQ(grid.FindOrAdd({std::nan(""), 1}), int(points.size()));
     EXPECT_EQ(grid.Nearest({-1e300, 1}, 0.01, [](int) { return true; }), PointGrid::kNone);
     EXPECT_EQ(grid.Nearest({0, 0}, 0.01, [](int) { return true; }), 0);
+
+    // Of points added at one place, the earliest is the one found.
+    const int twin = grid.Add(points[4]);
+    EXPECT_EQ(grid.FindOrAdd(points[4]), 4);
+    EXPECT_EQ(grid.Nearest(points[4], 0, [](int) { return true; }), 4);
+    EXPECT_EQ(grid.Nearest(points[4], 0, [](int number) { return number != 4; }), twin);
 }
 
 } // namespace
