@@ -41,15 +41,38 @@ constexpr std::array<CurveStep, 16> kCurveSteps = [] {
     return steps;
 }();
 
+/// Two steps of the curve at once, for each state and pair of two-bit column and row numbers (the column's
+/// bits above the row's): the place of the sixteenth along the curve and the state of the cells within it.
+constexpr std::array<CurveStep, 64> kDoubleCurveSteps = [] {
+    std::array<CurveStep, 64> steps{};
+    for (uint32_t state = 0; state < 4; ++state) {
+        for (uint32_t column = 0; column < 4; ++column) {
+            for (uint32_t row = 0; row < 4; ++row) {
+                const CurveStep high = kCurveSteps[state << 2 | (column >> 1) << 1 | (row >> 1)];
+                const CurveStep low = kCurveSteps[uint32_t(high.next) << 2 | (column & 1) << 1 | (row & 1)];
+                steps[state << 4 | column << 2 | row] = {uint8_t(high.quarter << 2 | low.quarter), low.next};
+            }
+        }
+    }
+    return steps;
+}();
+
 /// How far along a Hilbert curve through the grid the cell lies. Cells near each other along the curve are
 /// near each other on the ground, so a run of boxes in curve order is a compact cluster.
 uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
 {
     uint32_t position = 0;
     uint32_t state = 0;
-    for (int bit = bits - 1; bit >= 0; --bit) {
-        const CurveStep step = kCurveSteps[state << 2 | ((x >> bit) & 1) << 1 | ((y >> bit) & 1)];
-        position = position << 2 | step.quarter;
+    int bit = bits - 1;
+    if (bits % 2 != 0) {
+        const CurveStep step = kCurveSteps[((x >> bit) & 1) << 1 | ((y >> bit) & 1)];
+        position = step.quarter;
+        state = step.next;
+        --bit;
+    }
+    for (; bit > 0; bit -= 2) {
+        const CurveStep step = kDoubleCurveSteps[state << 4 | ((x >> (bit - 1)) & 3) << 2 | ((y >> (bit - 1)) & 3)];
+        position = position << 4 | step.quarter;
         state = step.next;
     }
     return position;
