@@ -72,40 +72,65 @@ Number Require(std::optional<Number> number, QStringView text, const char* kind)
 
 } // namespace
 
-std::optional<double> ShortDecimal(QStringView text, char16_t separator)
+namespace {
+
+template <class Char>
+std::optional<double> ShortDecimalOf(const Char* at, const Char* const end, Char separator)
 {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char16_t* at = text.utf16();
-    const char16_t* const end = at + text.size();
+    const Char* const start = at;
     quint64 significand = 0;
-    // Leading zeros are not significant. Past 19 digits the significand may wrap, but is refused then.
-    int digits = 0;
-    const auto readDigits = [&] {
-        const char16_t* const first = at;
-        for (; at != end; ++at) {
-            const unsigned digit = unsigned(*at) - u'0';
+    // Past 19 digits the significand may wrap; such a text is refused below unless most are leading zeros.
+    const auto readDigits = [&significand, end](const Char* from) {
+        for (; from != end; ++from) {
+            const unsigned digit = unsigned(*from) - unsigned('0');
             if (digit > 9)
                 break;
             significand = significand * 10 + digit;
-            digits += significand != 0;
         }
-        return int(at - first);
+        return from;
     };
-    const bool digitBefore = readDigits() > 0;
+    at = readDigits(at);
+    const Char* const point = at;
+    if (point == start)
+        return std::nullopt;
     int decimals = 0;
     if (at != end) {
         if (*at != separator)
             return std::nullopt;
-        ++at;
-        decimals = readDigits();
+        at = readDigits(at + 1);
+        decimals = int(at - point - 1);
         if (decimals == 0 || at != end)
             return std::nullopt;
     }
-    if (!digitBefore || digits > 19 || decimals > 22 || significand > (quint64(1) << 53))
+    if (at - start > 19) {
+        // Leading zeros are not significant.
+        int digits = 0;
+        bool significant = false;
+        for (const Char* c = start; c != end; ++c) {
+            significant = significant || (*c != Char('0') && *c != separator);
+            digits += significant && *c != separator;
+        }
+        if (digits > 19)
+            return std::nullopt;
+    }
+    if (decimals > 22 || significand > (quint64(1) << 53))
         return std::nullopt;
     return double(significand) / kPowersOfTen[decimals];
+}
+
+} // namespace
+
+std::optional<double> ShortDecimal(QStringView text, char16_t separator)
+{
+    return ShortDecimalOf(text.utf16(), text.utf16() + text.size(), separator);
+}
+
+std::optional<double> ShortDecimal(std::string_view text, char separator)
+{
+    return ShortDecimalOf(text.data(), text.data() + text.size(), separator);
 }
 
 std::optional<double> TryStrToFloat(QStringView text)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 /// Numbers as text, in the Czech locale whatever the machine says, and number formats of files.
 /// Texts round the 15 significant decimal digits of a value, halves away from zero: 2.675 shows as 2,68.
@@ -51,6 +52,8 @@ QString FormatFloat(QStringView pattern, double value);
 /// that one division gives the same correctly rounded value as a full parse, in a fraction of its time. Anything
 /// else (a sign, blanks, an exponent, more digits) has none here.
 std::optional<double> ShortDecimal(QStringView text, char16_t separator);
+/// The same of single-byte text, whose bytes above 127 are no digits in any code page.
+std::optional<double> ShortDecimal(std::string_view text, char separator);
 
 /// A number with a decimal comma and an optional exponent; blanks around it are allowed.
 std::optional<double> TryStrToFloat(QStringView text);

@@ -13,6 +13,7 @@
 #include "platform/core/safe_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <numbers>
 
@@ -73,18 +74,18 @@ void TDxfImport::DoIt()
     if (!FLines)
         return ShowMessage("LINES není definováno!");
 
-    const QByteArray bytes = ReadFile(FFileName);
-    text_ = FromWindows1250(bytes);
+    bytes_ = ReadFile(FFileName);
+    const qsizetype size = bytes_.size();
     next_ = 0;
     read_ = reported_ = 0;
-    step_ = std::max<qint64>(1, bytes.size() / 50);
+    step_ = std::max<qint64>(1, size / 50);
     endOfFile_ = sawEnd_ = false;
     FNextEntityReady = false;
     insertedLines_ = insertedPoints_ = 0;
     refusedBlock_.reset();
     const int linesBefore = FLines->Count();
 
-    const ProgressScope progress(*this, "DXF Import: " + FFileName, int(bytes.size()));
+    const ProgressScope progress(*this, "DXF Import: " + FFileName, int(size));
     bool sections = false;
     while (ReadGroupValue()) {
         if (code_ == 0 && value_ == "SECTION") {
@@ -95,7 +96,8 @@ void TDxfImport::DoIt()
             break;
         }
     }
-    text_.clear();
+    bytes_.clear();
+    raw_ = {};
     if (refusedBlock_) {
         FError = 1;
         TakeBackLinesFrom(linesBefore);
@@ -125,64 +127,105 @@ void TDxfImport::TakeBackLinesFrom(int first)
         target->Update();
 }
 
-std::optional<QStringView> TDxfImport::NextLine()
-{
-    if (refusedBlock_ || next_ >= text_.size())
-        return std::nullopt;
-    // The lines are short: a plain walk is quicker than the calls of a search and a trim for each.
-    const QChar* text = text_.constData();
-    qsizetype end = next_;
-    while (end < text_.size() && text[end] != u'\n')
-        ++end;
-    qsizetype first = next_;
-    qsizetype last = end;
-    while (first < last && text[first].isSpace())
-        ++first;
-    while (last > first && text[last - 1].isSpace())
-        --last;
-    const QStringView line(text + first, last - first);
-    next_ = end + 1;
-    read_ += line.size() + 2;
-    return line;
-}
-
 namespace {
 
+/// The blanks that a line is trimmed of: those of the code page's characters that are white space.
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0';
+}
+
 /// The number of a group code: nearly always a few plain digits, read here without the general parsing.
-int GroupCode(QStringView line)
+int GroupCode(QByteArrayView line)
 {
     if (line.isEmpty() || line.size() > 4)
-        return TryStrToInt(line).value_or(-1);
+        return TryStrToInt(FromWindows1250(line)).value_or(-1);
     int code = 0;
-    for (const QChar c : line) {
-        if (c < u'0' || c > u'9')
-            return TryStrToInt(line).value_or(-1);
-        code = code * 10 + (c.unicode() - u'0');
+    for (const char c : line) {
+        if (c < '0' || c > '9')
+            return TryStrToInt(FromWindows1250(line)).value_or(-1);
+        code = code * 10 + (c - '0');
     }
     return code;
 }
 
 } // namespace
 
+std::optional<QByteArrayView> TDxfImport::NextLine()
+{
+    const qsizetype size = bytes_.size();
+    if (refusedBlock_ || next_ >= size)
+        return std::nullopt;
+    const char* const text = bytes_.constData();
+    const auto* newline = static_cast<const char*>(std::memchr(text + next_, '\n', size_t(size - next_)));
+    const qsizetype end = newline ? newline - text : size;
+    qsizetype first = next_;
+    qsizetype last = end;
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    const QByteArrayView line(text + first, last - first);
+    next_ = end + 1;
+    read_ += line.size() + 2;
+    return line;
+}
+
+bool TDxfImport::PlainCodeLine()
+{
+    const char* const text = bytes_.constData();
+    const qsizetype size = bytes_.size();
+    qsizetype at = next_;
+    while (at < size && text[at] == ' ')
+        ++at;
+    const qsizetype first = at;
+    int code = 0;
+    for (; at < size && at - first < 4; ++at) {
+        const unsigned digit = unsigned(text[at]) - unsigned('0');
+        if (digit > 9)
+            break;
+        code = code * 10 + int(digit);
+    }
+    const qsizetype last = at;
+    if (at < size && text[at] == '\r')
+        ++at;
+    if (last == first || at >= size || text[at] != '\n')
+        return false;
+    code_ = code;
+    next_ = at + 1;
+    read_ += last - first + 2;
+    return true;
+}
+
 bool TDxfImport::ReadGroupValue()
 {
-    const std::optional<QStringView> codeLine = NextLine();
-    if (!codeLine) {
-        endOfFile_ = true;
-        return false;
+    // A code is nearly always blanks, a few digits and the end of the line; any other line is read in full.
+    if (refusedBlock_ || !PlainCodeLine()) {
+        const std::optional<QByteArrayView> codeLine = NextLine();
+        if (!codeLine) {
+            endOfFile_ = true;
+            return false;
+        }
+        code_ = GroupCode(*codeLine);
     }
-    code_ = GroupCode(*codeLine);
-    const std::optional<QStringView> valueLine = NextLine();
+    const std::optional<QByteArrayView> valueLine = NextLine();
     if (!valueLine) {
         endOfFile_ = true;
         return false;
     }
+    raw_ = *valueLine;
+    decoded_ = false;
     if (code_ == 0) {
-        value_ = valueLine->toString().toUpper();
-    } else {
-        // Most values are coordinates: the text of the one before keeps its room for them.
-        value_.resize(valueLine->size());
-        std::ranges::copy(*valueLine, value_.begin());
+        // The names of entities are compared again and again; a plain one is put in capitals where it stands.
+        if (std::ranges::all_of(raw_, [](char c) { return uchar(c) < 0x80; })) {
+            value_.resize(raw_.size());
+            std::ranges::transform(raw_, value_.begin(), [](char c) {
+                return QChar(char16_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            });
+        } else {
+            value_ = FromWindows1250(raw_).toUpper();
+        }
+        decoded_ = true;
     }
     if (read_ - reported_ >= step_) {
         reported_ = read_;
@@ -190,6 +233,17 @@ bool TDxfImport::ReadGroupValue()
         LetMessagesRun();
     }
     return true;
+}
+
+const QString& TDxfImport::GroupValue() const
+{
+    if (!decoded_) {
+        value_.resize(raw_.size());
+        std::ranges::transform(raw_, value_.begin(),
+                               [](char c) { return QChar(DecodeChar(quint8(c), CodePage::Windows1250)); });
+        decoded_ = true;
+    }
+    return value_;
 }
 
 bool TDxfImport::EndOfSection() const
@@ -204,13 +258,21 @@ bool TDxfImport::EndOfTable() const
 
 double TDxfImport::Number() const
 {
+    // Nearly every number is a plain decimal, read from its bytes; the rest take the general parsing.
+    std::string_view digits(raw_.data(), size_t(raw_.size()));
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+'))
+        digits.remove_prefix(1);
+    if (const std::optional<double> number = ShortDecimal(digits, '.'))
+        return negative ? -*number : *number;
     // A comma stops the reading, so a number read without one is the answer, and only a text that is not
     // one is searched for commas.
-    if (const std::optional<double> number = TryStrToFloat(value_, u'.'))
+    const QString& value = GroupValue();
+    if (const std::optional<double> number = TryStrToFloat(value, u'.'))
         return *number;
-    if (!value_.contains(','))
+    if (!value.contains(','))
         return 0;
-    QString text = value_;
+    QString text = value;
     text.replace(',', '.');
     return TryStrToFloat(text, u'.').value_or(0);
 }
@@ -221,7 +283,7 @@ void TDxfImport::ReadNamedPart(bool (TDxfImport::*atEnd)() const, const QString&
     while (ReadGroupValue() && !(this->*atEnd)()) {
         if (code_ != 2)
             continue;
-        const QString name = value_.toUpper();
+        const QString name = GroupValue().toUpper();
         PostProtocolLine(caption + name);
         const auto reader =
             std::ranges::find_if(readers, [&](const PartReader& part) { return name == part.name; });
@@ -265,9 +327,9 @@ void TDxfImport::ReadLTYPE()
             name.clear();
             description.clear();
         } else if (code_ == 2) {
-            name = value_;
+            name = GroupValue();
         } else if (code_ == 3) {
-            description = value_;
+            description = GroupValue();
             PostProtocolLine("      LTYPE: " + name + " [" + description + "]");
         }
     }
@@ -283,11 +345,11 @@ void TDxfImport::ReadLAYER()
             name.clear();
             lineType.clear();
         } else if (code_ == 2) {
-            name = value_;
+            name = GroupValue();
         } else if (code_ == 62) {
-            colour = value_;
+            colour = GroupValue();
         } else if (code_ == 6) {
-            lineType = value_;
+            lineType = GroupValue();
             PostProtocolLine("      LAYER: " + name + " [" + lineType + "]" + colour);
         }
     }
@@ -324,7 +386,7 @@ void TDxfImport::ReadBlock()
             inEntities = true;
             ReadEntity();
         } else if (!inEntities && code_ == 2) {
-            block->SetName(value_);
+            block->SetName(GroupValue());
         } else if (!inEntities && code_ == 10) {
             base.X = Number();
         } else if (!inEntities && code_ == 20) {
@@ -455,7 +517,7 @@ void TDxfImport::ReadLWPolyLine()
     ReadEntityPairs([&] {
         switch (code_) {
         case 8:
-            element.SetName(value_);
+            element.SetName(GroupValue());
             break;
         case 10:
             x = Number();
@@ -484,7 +546,7 @@ void TDxfImport::ReadPolyLine()
     int flags = 0;
     ReadEntityPairs([&] {
         if (code_ == 8)
-            element.SetName(value_);
+            element.SetName(GroupValue());
         else if (code_ == 70)
             flags = int(Number());
     });
@@ -516,7 +578,7 @@ bool TDxfImport::ReadCurve(Curve& curve, const char* label, const std::function<
     ReadEntityPairs([&] {
         switch (code_) {
         case 5:
-            curve.handle = value_;
+            curve.handle = GroupValue();
             break;
         case 10:
             curve.centre.X = Number();
@@ -595,7 +657,7 @@ void TDxfImport::ReadInsert()
     ReadEntityPairs([&] {
         switch (code_) {
         case 2:
-            name = value_;
+            name = GroupValue();
             break;
         case 10:
             at.X = Number();

@@ -57,7 +57,8 @@ public:
     bool EndOfTable() const;
 
     int Code() const { return code_; }
-    const QString& GroupValue() const { return value_; }
+    /// The value of the pair as text; an entity's name (code 0) in capitals.
+    const QString& GroupValue() const;
 
 private:
     struct Curve {
@@ -91,12 +92,17 @@ private:
     /// The base point of each block.
     std::unordered_map<const TElement*, TDoubleCoord> bases_;
 
-    /// The drawing's text, read line by line from `next_`.
-    QString text_;
+    /// The drawing's bytes, read line by line from `next_`. A value stays in its bytes until it is asked for
+    /// as text: most are numbers, read from the bytes as they stand.
+    QByteArray bytes_;
     qsizetype next_ = 0;
-    std::optional<QStringView> NextLine();
+    std::optional<QByteArrayView> NextLine();
+    /// Reads a code line of blanks, up to four digits and the line's end into `code_`; false for any other.
+    bool PlainCodeLine();
     int code_ = -1;
-    QString value_;
+    QByteArrayView raw_;
+    mutable QString value_;
+    mutable bool decoded_ = false;
     bool endOfFile_ = false;
     bool sawEnd_ = false;
     qint64 read_ = 0;

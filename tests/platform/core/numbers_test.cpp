@@ -96,6 +96,13 @@ TEST(Numbers, ParsedDecimalsAreCorrectlyRoundedAtAnyLength)
         const std::optional<double> value = TryStrToFloat(QString::fromStdString(text), u'.');
         ASSERT_TRUE(value) << text;
         EXPECT_EQ(std::bit_cast<quint64>(*value), std::bit_cast<quint64>(parsed(text))) << text;
+        // The quick way over bytes, where it answers, gives the same double.
+        const std::string_view unsigned_ = std::string_view(text).substr(text.starts_with('-'));
+        if (const std::optional<double> quick = ShortDecimal(unsigned_, '.')) {
+            EXPECT_EQ(std::bit_cast<quint64>(*quick), std::bit_cast<quint64>(parsed(std::string(unsigned_)))) << text;
+        }
+        EXPECT_EQ(ShortDecimal(unsigned_, '.').has_value(),
+                  ShortDecimal(QString::fromStdString(std::string(unsigned_)), u'.').has_value()) << text;
     }
 }
 

@@ -289,6 +289,20 @@ TEST_F(DxfImport, ADrawingWhoseBlocksExpandBeyondTheLimitsIsRefusedWhole)
     EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("vložení bloku \"Plot\""));
 }
 
+// Lines may end with or without a carriage return and carry blanks around them; names are in the Windows code
+// page, and a number may have a sign, a decimal comma or an exponent.
+TEST_F(DxfImport, ReadsValuesHoweverTheirLinesAreLaidOut)
+{
+    const QByteArray drawing = "0\nSECTION\n  2\r\nENTITIES\n\t0 \nlwPolyline\r\n  8\r\nLesn\xED" " cesta \xE8.1\n"
+                               " 10\n+5\n20 \n 1,5\r\n 10\n\xA0" "2.5E1\xA0\n 20\n-.5\n010\n-0\n 20\n1234567.890\n"
+                               "  0\nENDSEC\n  0\nEOF";
+    ASSERT_EQ(Read(drawing), 0);
+    ASSERT_EQ(lines->Count(), 1);
+    EXPECT_EQ(Line(0).GetName(), u"Lesní cesta č.1");
+    EXPECT_EQ(Points(0), (Path{{5, 1.5}, {25, -0.5}, {-0.0, 1234567.89}}));
+    EXPECT_TRUE(std::signbit(Points(0)[2].X));
+}
+
 TEST_F(DxfImport, ReadsWhatAnotherProgramWrites)
 {
     const QString source = folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
