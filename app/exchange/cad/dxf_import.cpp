@@ -462,9 +462,8 @@ TKavonLineElement& TDxfImport::NewLine(int kind, int colour, const QString& name
 
 void TDxfImport::Finish(TKavonLineElement& element)
 {
-    auto* line = static_cast<TPolyLineElement*>(element.GetGeometry());
-    line->Update();
-    line->CalculateLabelProps();
+    // Placing the label measures the line's rectangle first.
+    static_cast<TPolyLineElement*>(element.GetGeometry())->CalculateLabelProps();
     if (auto* target = As<TRectEntity>(FActualEntity.Get()))
         target->UpdateRect(&element);
 }
