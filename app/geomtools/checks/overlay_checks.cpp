@@ -42,9 +42,19 @@ struct LayerArea {
     bool multi = false;
     /// Whether the layer lists the element.
     bool listed = false;
-    TDoubleRect box = TDoubleRect::Empty();
+    /// Whether the area's own rectangle is valid.
+    bool areaBoxValid = false;
+};
+
+/// What the walk and the searches ask of the layer's elements, by position. The boxes lie apart from the rest,
+/// which the walk reads for each neighbour and which so stays small: only the searches read the boxes, and they
+/// read them in the index's order.
+struct LayerTable {
+    std::vector<LayerArea> areas;
+    /// Each element's box, empty where it has none.
+    std::vector<TDoubleRect> boxes;
     /// The area's own rectangle, where it is valid: a point outside it does not hit the area.
-    std::optional<TDoubleRect> areaBox;
+    std::vector<TDoubleRect> areaBoxes;
 };
 
 /// Asks for what the read of the layer's areas takes from memory, in stages some elements ahead of the one
@@ -84,18 +94,20 @@ private:
     std::array<const TGeometry*, kKept> shapes_{};
 };
 
-std::vector<LayerArea> ReadLayer(const TEntity& layer)
+LayerTable ReadLayer(const TEntity& layer)
 {
     const std::span<TElement* const> elements = layer.ElementsView();
-    std::vector<LayerArea> table;
-    table.reserve(elements.size());
+    LayerTable table;
+    table.areas.reserve(elements.size());
+    table.boxes.resize(elements.size(), TDoubleRect::Empty());
+    table.areaBoxes.resize(elements.size(), TDoubleRect::Empty());
     LayerPrefetch prefetch(elements);
     for (size_t i = 0; i < elements.size(); ++i) {
         prefetch.Ahead(i);
         TElement* element = elements[i];
-        LayerArea& entry = table.emplace_back();
+        LayerArea& entry = table.areas.emplace_back();
         if (auto* bounded = As<TRectEntity>(element); bounded && bounded->GetIsValid())
-            entry.box = bounded->GetDoubleRect();
+            table.boxes[i] = bounded->GetDoubleRect();
         entry.element = As<TGeometryElement>(element);
         entry.area = entry.element ? As<TAreaElement>(entry.element->GetGeometry()) : nullptr;
         if (!entry.area)
@@ -103,8 +115,9 @@ std::vector<LayerArea> ReadLayer(const TEntity& layer)
         // Asked here, while the element is at hand, rather than in the walk, which would fetch it again.
         entry.listed = layer.Contains(entry.element);
         entry.multi = Is<TMultiAreaElement>(entry.area);
-        if (entry.area->GetIsValid())
-            entry.areaBox = entry.area->GetDoubleRect();
+        entry.areaBoxValid = entry.area->GetIsValid();
+        if (entry.areaBoxValid)
+            table.areaBoxes[i] = entry.area->GetDoubleRect();
         entry.reference = entry.area->GetRefPoint();
     }
     return table;
@@ -129,9 +142,10 @@ struct Neighbour {
 /// at a place of its own, and in a whole plan those do not fit the caches.
 class Candidates {
 public:
-    Candidates(const std::vector<LayerArea>& table, const BoxIndex& index, bool byReference)
-        : lists_(table.size())
+    Candidates(const LayerTable& layer, const BoxIndex& index, bool byReference)
+        : lists_(layer.areas.size())
     {
+        const std::vector<LayerArea>& table = layer.areas;
         std::vector<Neighbour> neighbours(table.size());
         for (size_t slot = 0; slot < neighbours.size(); ++slot) {
             const int position = index.PositionAt(int(slot));
@@ -146,13 +160,14 @@ public:
             const LayerArea& current = table[size_t(position)];
             if (!current.area || !current.listed)
                 continue;
-            const bool outsideMisses = byReference && current.areaBox;
+            const bool outsideMisses = byReference && current.areaBoxValid;
+            const TDoubleRect& areaBox = layer.areaBoxes[size_t(position)];
             const size_t start = found_.size();
-            index.QuerySlots(current.box.Grown(1), [&](int other) {
+            index.QuerySlots(index.BoxAt(int(slot)).Grown(1), [&](int other) {
                 const Neighbour& neighbour = neighbours[size_t(other)];
                 if (neighbour.element == current.element || !neighbour.area)
                     return;
-                if (!neighbour.multi && outsideMisses && !current.areaBox->Contains(neighbour.reference))
+                if (!neighbour.multi && outsideMisses && !areaBox.Contains(neighbour.reference))
                     return;
                 found_.push_back(neighbour.position);
             });
@@ -191,12 +206,9 @@ void TCheck_ARE_Overlay::DoIt()
     // beside a packed index of the boxes: a quad tree keeps the areas that straddle its cells high up, where
     // every search has to look at them, and each area's element, rectangle and reference point lie apart in
     // memory, where the neighbours of every area would be fetched again.
-    const std::vector<LayerArea> table = ReadLayer(*FAreas);
-    std::vector<TDoubleRect> boxes;
-    boxes.reserve(table.size());
-    for (const LayerArea& entry : table)
-        boxes.push_back(entry.box);
-    const BoxIndex areasIndex(boxes);
+    const LayerTable layer = ReadLayer(*FAreas);
+    const std::vector<LayerArea>& table = layer.areas;
+    const BoxIndex areasIndex(layer.boxes);
     // Elements already reported as partners.
     std::unordered_set<const TElement*> reported;
     std::vector<TAreaElement*> internal;
@@ -204,7 +216,7 @@ void TCheck_ARE_Overlay::DoIt()
     Owned<TSpatialAnalysisTool> relation;
     if (FRelations)
         relation = New<TSpatialAnalysisTool>();
-    const Candidates candidates(table, areasIndex, !relation);
+    const Candidates candidates(layer, areasIndex, !relation);
     int errors = 0;
     const auto record = [&](TGeometry* shape, const QString& name, const QString& kind) {
         working->SetName(name);

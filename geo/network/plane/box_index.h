@@ -52,6 +52,8 @@ public:
 
     /// The position of the box in a slot.
     int PositionAt(int slot) const { return items_[size_t(slot)].position; }
+    /// The box in a slot.
+    const TDoubleRect& BoxAt(int slot) const { return items_[size_t(slot)].box; }
 
 private:
     struct Item {
