@@ -3,6 +3,7 @@
 #include "app/geomtools/parcels/groups_from_parcels.h"
 #include "app/geomtools/parcels/parcel_list.h"
 #include "app/geomtools/parcels/parcel_table_sync.h"
+#include "app/gis/cadastre/parcel_group.h"
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/gis/forest/stands.h"
@@ -13,6 +14,7 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/collections.h"
 #include "platform/core/error.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
@@ -91,6 +93,30 @@ void ImportVfk(benchmark::State& state)
 }
 BENCHMARK(ImportVfk)->Arg(12500)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// Each group: its number and comment, then its geometry's label point, bounds and rings to full precision.
+void WriteGroups(TEntity& groups, const QString& path)
+{
+    const auto number = [](double value) { return QByteArray::number(value, 'g', 17); };
+    QByteArray text;
+    for (auto* group : groups.ElementsOf<Tgis_SkupinaParcel>()) {
+        text += QByteArray::number(group->GetCislo()) + ' ' + group->GetComment().toUtf8();
+        if (auto* area = As<TAreaElement>(group->GetGeometry())) {
+            const TDoubleRect bounds = area->GetDoubleRect();
+            text += " @ " + number(area->GetRefPoint().X) + ',' + number(area->GetRefPoint().Y) + " [" +
+                    number(bounds.MinX) + ',' + number(bounds.MinY) + ',' + number(bounds.MaxX) + ',' +
+                    number(bounds.MaxY) + ']';
+            for (const Path& ring : area->Rings()) {
+                text += " |";
+                for (const TDoubleCoord& point : ring)
+                    text += ' ' + number(point.X) + ',' + number(point.Y);
+            }
+        }
+        text += '\n';
+    }
+    WriteFileSafely(path, text);
+}
+
+/// With KIB_GROUPS_OUT set, the groups are written to that file, to compare them between builds.
 void GroupsFromParcels(benchmark::State& state)
 {
     Cadastre cadastre;
@@ -113,6 +139,8 @@ void GroupsFromParcels(benchmark::State& state)
         tool->DoIt();
     state.counters["groups"] = groupAreas->Count();
     state.counters["lines"] = groupLines->Count();
+    if (const QString path = qEnvironmentVariable("KIB_GROUPS_OUT"); !path.isEmpty())
+        WriteGroups(*groupAreas, path);
 }
 BENCHMARK(GroupsFromParcels)->Arg(12500)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
