@@ -57,12 +57,32 @@ double TAreaElement::GetArea() const
     return area;
 }
 
+namespace {
+
+/// The area's outline closed: an outline that is kept anyway is copied once, with room for the closing point.
+Path ClosedOutline(const TAreaElement& area)
+{
+    const PathView kept = area.KeptCoords();
+    if (kept.empty())
+        return ClosedRing(area.Coords());
+    Path ring;
+    ring.reserve(kept.size() + 1);
+    ring.assign(kept.begin(), kept.end());
+    if (ring.front() != ring.back())
+        ring.push_back(ring.front());
+    return ring;
+}
+
+} // namespace
+
 std::vector<Path> TAreaElement::Rings() const
 {
     std::vector<Path> rings;
-    rings.push_back(ClosedRing(Coords()));
-    for (const TAreaElement* hole : Holes())
-        rings.push_back(ClosedRing(hole->Coords()));
+    const std::vector<TAreaElement*> holes = Holes();
+    rings.reserve(holes.size() + 1);
+    rings.push_back(ClosedOutline(*this));
+    for (const TAreaElement* hole : holes)
+        rings.push_back(ClosedOutline(*hole));
     return rings;
 }
 

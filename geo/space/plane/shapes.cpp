@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 namespace kib {
@@ -206,13 +208,42 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
             highest = std::max(highest, point.Y);
         }
     }
-    std::vector<double> crossings(levels.size() * segments);
+    // An area of a few hundred vertices keeps its crossings on the stack.
+    constexpr size_t kHeldSegments = 128;
+    std::array<double, levels.size() * kHeldSegments> held;
+    std::vector<double> spilled;
+    if (segments > kHeldSegments)
+        spilled.resize(levels.size() * segments);
+    const std::span<double> crossings = segments > kHeldSegments ? std::span<double>(spilled) : std::span<double>(held);
+
+    // A segment crosses only the levels between its ends: with the levels in rising order, those are a run.
+    std::array<size_t, levels.size()> rising;
+    std::iota(rising.begin(), rising.end(), size_t(0));
+    std::ranges::sort(rising, {}, [&](size_t k) { return levels[k]; });
+    std::array<double, levels.size()> risingLevels;
+    for (size_t j = 0; j < rising.size(); ++j)
+        risingLevels[j] = levels[rising[j]];
+    const bool ordered = std::ranges::none_of(levels, [](double y) { return std::isnan(y); });
+
     std::array<size_t, levels.size()> found{};
+    const auto cross = [&](TDoubleCoord a, TDoubleCoord b, size_t k) {
+        if (const auto x = CrossingOfLevel(a, b, levels[k]))
+            crossings[k * segments + found[k]++] = *x;
+    };
     for (const Path& ring : rings) {
         for (size_t i = 1; i < ring.size(); ++i) {
-            for (size_t k = 0; k < levels.size(); ++k) {
-                if (const auto x = CrossingOfLevel(ring[i - 1], ring[i], levels[k]))
-                    crossings[k * segments + found[k]++] = *x;
+            const TDoubleCoord a = ring[i - 1];
+            const TDoubleCoord b = ring[i];
+            const double low = std::min(a.Y, b.Y);
+            const double high = std::max(a.Y, b.Y);
+            if (!ordered || !(low <= high)) {
+                for (size_t k = 0; k < levels.size(); ++k)
+                    cross(a, b, k);
+                continue;
+            }
+            for (size_t j = 0; j < rising.size() && risingLevels[j] < high; ++j) {
+                if (risingLevels[j] >= low)
+                    cross(a, b, rising[j]);
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "tests/support/test_world.h"
 
 #include <gmock/gmock.h>
+#include <numbers>
 
 namespace kib::test {
 namespace {
@@ -119,8 +120,13 @@ TEST(Labels, GoToTheLevelWithTheMostRoom)
         Path ring;
         TDoubleCoord label;
     };
+    // A ring of many vertices, whose crossings do not fit the room kept for a small area.
+    Path round;
+    for (int k = 0; k < 400; ++k)
+        round.push_back({50 * std::cos(k * std::numbers::pi / 200), 50 * std::sin(k * std::numbers::pi / 200)});
     const Case cases[] = {
         {Square(0, 0, 10), {5, 5}},
+        {round, {0, 0}},
         {{{0, 0}, {100, 0}, {100, 10}, {0, 10}}, {50, 5}},
         {{{0, 0}, {10, 0}, {10, 100}, {0, 100}}, {5, 50}},
         // An upturned T: its foot, at a fifth of the height, has more room than its stem.
