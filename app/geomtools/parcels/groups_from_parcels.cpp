@@ -311,7 +311,7 @@ void TCreateSKPfromPAR::CreateSKPGeometry()
         Tgis_SkupinaParcel* piece = made.Get();
         unit->AddSkupinaParcel(piece);
         piece->AddGeometry(&area);
-        piece->SetCislo(static_cast<int>(GroupsOf(*unit).size()));
+        piece->SetCislo(GroupCountOf(*unit));
         piece->FKATPAR_KOD = group->FKATPAR_KOD;
         piece->FBarva = group->FBarva;
         piece->FZnacka = group->FZnacka;
@@ -326,9 +326,15 @@ void TCreateSKPfromPAR::CreateSKPGeometry()
         }
         for (Tgis_ParcelaCast* member : SinglePartsOf(*group))
             members.push_back(member);
+        // A member whose point lies off the piece's rectangle is not inside it: the whole group is walked for
+        // each piece, so the outline is tested only near it. The rectangle is widened by more than the
+        // rounding of its corners.
+        constexpr double kRectSlack = 1e-6;
+        const TDoubleRect bounds = area.GetDoubleRect();
+        const TDoubleRect near = bounds.Grown(kRectSlack);
         for (auto member = members.rbegin(); member != members.rend(); ++member) {
             const TDoubleCoord point = (*member)->GetRefPoint();
-            if (area.XYIsInside(point.X, point.Y))
+            if ((!bounds.IsValid() || near.Contains(point)) && area.XYIsInside(point.X, point.Y))
                 (*member)->SetSkupinaParcel(piece);
         }
     };

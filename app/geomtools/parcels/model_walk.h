@@ -3,6 +3,8 @@
 #include "app/gis/cadastre/parcel_model.h"
 #include "geo/space/area_element.h"
 
+#include <algorithm>
+
 /// The lists of a parcel model as plain vectors: a list that was never made reads as empty.
 namespace kib {
 
@@ -10,6 +12,17 @@ inline std::vector<Tgis_SkupinaParcel*> GroupsOf(const Tgis_Katastr& unit)
 {
     Tgis_SkupinyParcel* groups = unit.GetSkupinyParcel();
     return groups ? groups->ElementsOf<Tgis_SkupinaParcel>() : std::vector<Tgis_SkupinaParcel*>{};
+}
+
+/// As many as GroupsOf lists, without listing them.
+inline int GroupCountOf(const Tgis_Katastr& unit)
+{
+    Tgis_SkupinyParcel* groups = unit.GetSkupinyParcel();
+    return groups ? static_cast<int>(std::ranges::count_if(groups->ElementsView(),
+                                                           [](const TElement* group) {
+                                                               return Is<Tgis_SkupinaParcel>(group);
+                                                           }))
+                  : 0;
 }
 
 inline std::vector<Tgis_Parcela*> ParcelsOf(const Tgis_Katastr& unit)
