@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QTextStream>
+
 // Older plans read as a walk or by number. KIB_OLDER_PLANS names a folder that keeps the files, so that their
 // peers can read the same ones.
 namespace kib {
@@ -85,6 +87,56 @@ void IndexStandard(benchmark::State& state)
     }
 }
 
+/// Every element of a tree with its name, holders, owners, edit mark, current element and stored properties,
+/// numbers to 17 digits, so that two builds can be compared byte for byte.
+void DumpTree(TElement& element, int depth, QTextStream& out)
+{
+    out << QString(depth * 2, u' ') << element.Class().Name() << " '" << element.GetName()
+        << "' holders=" << element.Holders().size() << " owners=" << element.GetOwnersCount();
+    if (const auto* forest = As<TObecnyLesniPrvek>(&element))
+        out << " edited=" << forest->BylEditovan();
+    if (const auto* set = As<TLesniMnozina>(&element)) {
+        const TElement* current = set->GetAktualniPrvek();
+        out << " current='" << (current ? current->GetName() : QString("-")) << "' before='"
+            << set->FJmenoStarehoPrvku << "'";
+    }
+    out << '\n';
+    for (const PropertyInfo* property : element.Class().Properties()) {
+        if (!property->IsReadable() || !property->IsStored(element))
+            continue;
+        const Value value = property->Get(element);
+        out << QString(depth * 2 + 2, u' ') << property->name << '=';
+        if (value.GetType() == Value::Type::Float)
+            out << QString::asprintf("%.17g", value.ToFloat());
+        else if (value.GetType() == Value::Type::Object)
+            out << (value.ToObject() ? "object" : "null");
+        else
+            out << value.ToText();
+        out << '\n';
+    }
+    if (const auto* entity = As<TEntity>(&element)) {
+        for (TElement* child : entity->ElementsView())
+            DumpTree(*child, depth + 1, out);
+    }
+}
+
+/// With KIB_DUMP_COMPARTMENTS naming a file, writes compartments 250, 1, 500, 250 and 17, read in turn, into it.
+void DumpCompartments(TLesniCelek& unit)
+{
+    const QString path = qEnvironmentVariable("KIB_DUMP_COMPARTMENTS");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    for (const int number : {250, 1, 500, 250, 17}) {
+        const Owned<TOddeleni> compartment = unit.OddeleniDleCislaBezTransformace(number);
+        out << "== " << number << '\n';
+        if (compartment)
+            DumpTree(*compartment, 0, out);
+    }
+}
+
 void StandardCompartmentByNumber(benchmark::State& state)
 {
     const OlderPlan plan("fst");
@@ -95,6 +147,7 @@ void StandardCompartmentByNumber(benchmark::State& state)
         const Owned<TOddeleni> compartment = unit->OddeleniDleCislaBezTransformace(250);
         state.counters["rows"] = double(compartment->Rows().size());
     }
+    DumpCompartments(*unit);
 }
 
 /// 30,000 records in five district files of 30 compartments each, 200 records to a compartment.
