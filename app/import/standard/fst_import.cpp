@@ -51,11 +51,6 @@ double Decimal(const QString& value)
     return TextNaReal(Compact(value));
 }
 
-bool IsOneOf(const QString& name, std::initializer_list<const char*> names)
-{
-    return std::ranges::any_of(names, [&](const char* candidate) { return name == QLatin1String(candidate); });
-}
-
 } // namespace
 
 namespace {
@@ -81,6 +76,17 @@ std::optional<T> FindField(const Fields<T> (&table)[N], const QString& name)
         }
     }
     return std::nullopt;
+}
+
+/// The data file that an importer reads, by the name it is given.
+enum class FileKind : quint8 { Other, PP, PSK, BZL, JP };
+
+FileKind FileKindOf(const QString& name)
+{
+    using enum FileKind;
+    static constexpr Fields<FileKind> files[] = {
+        {{"PP.FST"}, PP}, {{"PSK.FST"}, PSK}, {{"BZL.FST"}, BZL}, {{"JP.FST"}, JP}};
+    return name.isEmpty() ? Other : FindField(files, name).value_or(Other);
 }
 
 /// What a field does in the key pass.
@@ -356,6 +362,8 @@ struct TImportStandardPP_FST::Currents {
     TEtaz* storey = nullptr;
     TBezlesi* nonForest = nullptr;
     TJinyPozemek* otherLand = nullptr;
+    /// The current species row of the storey, once asked for.
+    std::optional<TDrevina*> species;
 
     TLHC& Unit() { return unit ? *unit : *(unit = owner.LHC()); }
     TOddeleni& Compartment()
@@ -379,7 +387,12 @@ struct TImportStandardPP_FST::Currents {
         return otherLand ? *otherLand : *(otherLand = Stand().JinyPozemekMN()->AktualniPrvekVzdy());
     }
     /// None after a record without species.
-    TDrevina* Species() { return Storey().DrevinaMN()->GetAktualniPrvek(); }
+    TDrevina* Species()
+    {
+        if (!species)
+            species = Storey().DrevinaMN()->GetAktualniPrvek();
+        return *species;
+    }
 
     void ForgetCompartment()
     {
@@ -401,7 +414,12 @@ struct TImportStandardPP_FST::Currents {
     void ForgetGroup()
     {
         group = nullptr;
+        ForgetStorey();
+    }
+    void ForgetStorey()
+    {
         storey = nullptr;
+        species.reset();
     }
 };
 
@@ -554,6 +572,15 @@ struct TImportStandardPP_FST::Plan {
 
     /// The last decimal read from a text of its own, which the records of a stand mostly repeat.
     std::optional<std::pair<QString, double>> decimal;
+    /// The file that the importer's file name was last found to name. Scripts may set the name at any time.
+    std::optional<std::pair<QString, FileKind>> file;
+
+    FileKind FileOf(const QString& name)
+    {
+        if (!file || !KeyMemo::Same(name, file->first) || file->first.isNull() != name.isNull())
+            file.emplace(name, FileKindOf(name));
+        return file->second;
+    }
 
     double DecimalOf(const QString& value)
     {
@@ -763,11 +790,12 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
                 storeys.SetNovyNeboAktualniPrvek(value);
                 plan.storeyDesignation.Set(*storeys.GetAktualniPrvek(), value);
             }))
-            at.storey = nullptr;
+            at.ForgetStorey();
         break;
     }
     case KeyField::DR_ZKR: {
         TDrevinaMN* rows = at.Storey().DrevinaMN();
+        at.species.reset();
         if (value.isEmpty()) {
             rows->SetAktualniPrvek(nullptr);
         } else {
@@ -842,13 +870,14 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
     case Other::None:
         break;
     case Other::DRUH_POZ:
-        if (JmenoTextFile == "JP.FST")
+        if (plan_->FileOf(JmenoTextFile) == FileKind::JP)
             at.OtherLand().SetPropertyStringByName(name, value);
         break;
     case Other::MAJ_KOD:
     case Other::MAJ_DRUH: {
-        const bool owned = IsOneOf(JmenoTextFile, {"PP.FST", "PSK.FST", "BZL.FST"}) ||
-                           (JmenoTextFile == "JP.FST" && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
+        const FileKind file = plan_->FileOf(JmenoTextFile);
+        const bool owned = file == FileKind::PP || file == FileKind::PSK || file == FileKind::BZL ||
+                           (file == FileKind::JP && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
         if (!owned)
             break;
         if (step.other == Other::MAJ_KOD)
@@ -871,12 +900,13 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
     }
     case Other::Area: {
         TElement* area = nullptr;
-        if (JmenoTextFile == "JP.FST")
-            area = &at.OtherLand();
-        else if (JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST")
-            area = &at.Group();
-        else if (JmenoTextFile == "BZL.FST")
-            area = &at.NonForest();
+        switch (plan_->FileOf(JmenoTextFile)) {
+        case FileKind::JP: area = &at.OtherLand(); break;
+        case FileKind::PP:
+        case FileKind::PSK: area = &at.Group(); break;
+        case FileKind::BZL: area = &at.NonForest(); break;
+        case FileKind::Other: break;
+        }
         if (area)
             area->SetPropertyIntByName(name, name == "KVAL_P" ? DigitInteger(value) : Integer(name, value));
         break;

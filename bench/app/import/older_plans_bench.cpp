@@ -8,6 +8,8 @@
 
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 // Older plans read as a walk or by number. KIB_OLDER_PLANS names a folder that keeps the files, so that their
 // peers can read the same ones.
 namespace kib {
@@ -144,8 +146,14 @@ void StandardCompartmentByNumber(benchmark::State& state)
     const Owned<TLesniCelek> unit = UnitOn(plan.folder);
     unit->SeznamOddeleni();
     for (auto _ : state) {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
         const Owned<TOddeleni> compartment = unit->OddeleniDleCislaBezTransformace(250);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
         state.counters["rows"] = double(compartment->Rows().size());
+        // The first read in a process touches code and memory for the first time.
+        state.counters["pageFaults"] = double(after.ru_minflt - before.ru_minflt);
     }
     DumpCompartments(*unit);
 }

@@ -260,6 +260,48 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
     EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 12);
 }
 
+/// Some fields go where the importer's file name says: the areas into the group, the non-forest or the other
+/// land, the owner into the stand, the kind of land into the other land. A script may rename the file of an
+/// importer between records, and the next record goes by the new name.
+TEST_F(StandardFiles, FieldsGoWhereTheFileNameSays)
+{
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "BZL", "JP", "KVAL_P", "MAJ_KOD", "DRUH_POZ"};
+    const auto reader = Reader(FstData(fields, {{"1", "a", "1", "2", "3", "4", "7", "12", "5"}}));
+    reader->NactiRadek();
+    const auto importer = New<TImportStandardPP_FST>();
+    const struct {
+        const char* file;
+        const char* area;
+        bool owner;
+        bool kind;
+    } cases[] = {
+        {"PP.FST", "/TPorostniSkupinaMN/", true, false}, {"PSK.FST", "/TPorostniSkupinaMN/", true, false},
+        {"BZL.FST", "/TBezlesiMN/", true, false},         {"JP.FST", "/TJinyPozemekMN/", false, true},
+        {"jp.fst", nullptr, false, false},                {"", nullptr, false, false},
+        {"PP.FST", "/TPorostniSkupinaMN/", true, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.file);
+        const auto unit = New<TLesniCelek>();
+        importer->LesniCelek = unit.Get();
+        importer->JmenoTextFile = each.file;
+        for (const bool keys : {true, false}) {
+            importer->Nastavuj = keys;
+            importer->ApplyRecord(*reader);
+        }
+        const QStringList contents = Contents(*unit->LHC());
+        const QStringList areas = contents.filter(QRegularExpression("\tKVAL_P=7$"));
+        if (each.area) {
+            ASSERT_EQ(areas.size(), 1);
+            EXPECT_TRUE(areas.front().contains(each.area)) << areas.front().toStdString();
+        } else {
+            EXPECT_TRUE(areas.isEmpty());
+        }
+        EXPECT_EQ(contents.filter(QRegularExpression("/POR 1\tMAJ_KOD=12$")).size(), each.owner ? 1 : 0);
+        EXPECT_EQ(contents.filter(QRegularExpression("/JINE 4\tDRUH_POZ=5$")).size(), each.kind ? 1 : 0);
+    }
+}
+
 /// One importer given the records of two files in turn, whose headers hold the same number of fields in
 /// another order, reads each record by its own file's header.
 TEST_F(StandardFiles, ReadersOfOtherHeadersInTurnAreEachReadByTheirOwn)
