@@ -229,6 +229,13 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
             }
         }
     }
+    // Behind the file's last byte every byte taken is the end, each making a blank, up to the longest value.
+    if (pastEnd && next_ >= bufferFill_ && bufferFill_ < kBufferSize) {
+        static const QByteArray blanks(kLongestValue, ' ');
+        next_ += kLongestValue;
+        Decoded(blanks, target);
+        return;
+    }
     QByteArray value;
     for (;;) {
         if (value.size() >= kLongestValue) {

@@ -151,6 +151,9 @@ TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
     reader->NactiRadek();
     reader->NactiRadek();
     EXPECT_TRUE(reader->Konec());
+    // The read past the last record takes the end for blanks up to the longest value, in every field.
+    EXPECT_THAT(Values(*reader), ElementsAre(QString(2000, u' '), QString(2000, u' ')));
+    EXPECT_EQ(reader->SeekRadku, reader->FileSize());
     // The read past the last record says why; no value of the file was too long.
     EXPECT_EQ(prompt.Texts(), QStringList{"Soubor " + folder.Path("X.FST") +
                                           " obsahuje méně záznamů, než kolik jich udává jeho hlavička (5)."});
