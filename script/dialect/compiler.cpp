@@ -27,6 +27,8 @@ struct TBlockInfo {
     QStringList varNames;
     /// The by-reference parameters of a procedure, which are its first variables.
     int calls = 0;
+    /// The variable node of each variable that has been named so far, by its place.
+    std::vector<TNormalVariable*> variables;
 };
 
 struct TVarCompileInfo {
@@ -148,14 +150,13 @@ private:
     {
         return static_cast<T*>(program_->SharedNodes().Adopt(std::move(node)));
     }
-    Owned<TNormalVariable> Variable(TRynBlock* block, int index, bool called);
+    Owned<TNormalVariable> Variable(TBlockInfo& scope, int index, bool called);
     template <class Key, class Make>
     Owned<TRynOperator> Constant(std::map<Key, TRynConst*>& made, const Key& key, Make make);
 
     TPreCompiler& scan_;
     const bool debug_;
     QString word_;
-    std::map<std::pair<TRynBlock*, int>, TNormalVariable*> variables_;
     std::map<int, TRynConst*> integers_;
     std::map<quint64, TRynConst*> floats_;
     std::map<QString, TRynConst*> strings_;
@@ -184,17 +185,19 @@ Owned<TNormalVariable> Parser::FindVariable(const QString& name)
         const int index = static_cast<int>(scope->varNames.lastIndexOf(upper));
         if (index < 0)
             continue;
-        return Variable(scope->block, index, index < scope->calls);
+        return Variable(*scope, index, index < scope->calls);
     }
     return nullptr;
 }
 
-Owned<TNormalVariable> Parser::Variable(TRynBlock* block, int index, bool called)
+Owned<TNormalVariable> Parser::Variable(TBlockInfo& scope, int index, bool called)
 {
-    TNormalVariable*& made = variables_[{block, index}];
+    if (index >= int(scope.variables.size()))
+        scope.variables.resize(index + 1);
+    TNormalVariable*& made = scope.variables[index];
     if (!made)
-        made = called ? Keep(Owned<TNormalVariable>(New<TCalledVariable>(block, index)))
-                      : Keep(New<TNormalVariable>(block, index));
+        made = called ? Keep(Owned<TNormalVariable>(New<TCalledVariable>(scope.block, index)))
+                      : Keep(New<TNormalVariable>(scope.block, index));
     return Shared(made);
 }
 
@@ -219,7 +222,7 @@ const TProcHeaderInfo* Parser::FindHeader(const QString& name) const
 
 Owned<TNormalVariable> Parser::ActiveElement()
 {
-    return Variable(scopes_.front().block, 2, false);
+    return Variable(scopes_.front(), 2, false);
 }
 
 // The program and its declarations.
