@@ -18,12 +18,14 @@ constexpr auto kWritable = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGr
 
 DirectoryEntry Describe(const QFileInfo& info)
 {
+    QString name = info.fileName();
     int attributes = info.isDir() ? faDirectory : faArchive;
     if (!info.permission(QFile::WriteOwner))
         attributes |= faReadOnly;
-    if (info.isHidden())
+    // On this system a name that begins with a dot is what makes an entry hidden.
+    if (name.startsWith(u'.'))
         attributes |= faHidden;
-    return {info.fileName(), attributes, info.isDir() ? 0 : info.size(), FromQDateTime(info.lastModified()),
+    return {std::move(name), attributes, info.isDir() ? 0 : info.size(), FromQDateTime(info.lastModified()),
             info.isSymLink()};
 }
 

@@ -342,6 +342,12 @@ void DeleteFileChecked(const QString& path)
 
 bool MatchesMask(QStringView name, QStringView mask)
 {
+    // "*", "*.*" and the like match every name; most listings ask for them.
+    const auto onlyStars = [](QStringView part) {
+        return !part.isEmpty() && std::ranges::all_of(part, [](QChar c) { return c == u'*'; });
+    };
+    if (onlyStars(mask) || (mask.endsWith(u".*") && onlyStars(mask.chopped(2))))
+        return true;
     return MatchesWildcards(name, mask) || (mask.endsWith(u".*") && MatchesWildcards(name, mask.chopped(2)));
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace kib::zvonkar {
@@ -89,28 +90,25 @@ bool ValidFileName(const std::string& name)
 void TFileCollection::Sort(std::vector<FileEntry>& items)
 {
     // Files first, then folders, ".." last, each by name. DOS names were upper case: the order does not see
-    // the letter case, and each name is upper-cased once, not at every comparison. The keys are sorted, with
-    // their places to keep names of one key in their order, and the entries moved once.
+    // the letter case, and each name is upper-cased once, not at every comparison. The places of the entries
+    // are sorted by those keys, names of one key keeping their order, and the entries moved once.
     struct Key {
         int kind;
         std::string name;
-        std::size_t place;
-        bool operator<(const Key& other) const
-        {
-            return std::tie(kind, name, place) < std::tie(other.kind, other.name, other.place);
-        }
     };
     std::vector<Key> keys;
     keys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const FileEntry& item = items[i];
-        keys.push_back({item.Name == ".." ? 2 : IsFolder(item) ? 1 : 0, Upper(item.Name), i});
-    }
-    std::sort(keys.begin(), keys.end());
+    for (const FileEntry& item : items)
+        keys.push_back({item.Name == ".." ? 2 : IsFolder(item) ? 1 : 0, Upper(item.Name)});
+    std::vector<std::size_t> places(items.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::ranges::sort(places, [&keys](std::size_t a, std::size_t b) {
+        return std::tie(keys[a].kind, keys[a].name, a) < std::tie(keys[b].kind, keys[b].name, b);
+    });
     std::vector<FileEntry> sorted;
     sorted.reserve(items.size());
-    for (const Key& key : keys)
-        sorted.push_back(std::move(items[key.place]));
+    for (const std::size_t place : places)
+        sorted.push_back(std::move(items[place]));
     items = std::move(sorted);
 }
 

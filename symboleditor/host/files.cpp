@@ -13,7 +13,9 @@ QString DiskPath(const std::string& kamenicky)
 
 std::string ProgramPath(const QString& disk)
 {
-    return Encode(disk, CodePage::Kamenicky).toStdString();
+    std::string path(static_cast<std::size_t>(disk.size()), '\0');
+    EncodeInto(disk, CodePage::Kamenicky, path.data());
+    return path;
 }
 
 std::vector<FileEntry> FindFiles(const std::string& pathWithMask, int attributes)

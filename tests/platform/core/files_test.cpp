@@ -70,6 +70,25 @@ TEST(Paths, ListingAndCheckedOperations)
     EXPECT_THROW(ReadFile(folder.Path("none")), FileError);
 }
 
+TEST(Paths, MasksOfStarsMatchEveryNameAndNoOtherMaskDoes)
+{
+    const struct {
+        const char16_t* mask;
+        std::vector<bool> matches; // of "", ".x", "abc", "a.b", "a."
+    } cases[] = {
+        {u"*", {true, true, true, true, true}},       {u"**", {true, true, true, true, true}},
+        {u"*.*", {true, true, true, true, true}},     {u"**.*", {true, true, true, true, true}},
+        {u"", {true, false, false, false, false}},    {u".*", {true, true, false, false, false}},
+        {u"*.", {false, false, false, false, true}},  {u"*.**", {false, true, false, true, true}},
+        {u"?*", {false, true, true, true, true}},     {u"*.?", {false, true, false, true, false}},
+    };
+    const char16_t* names[] = {u"", u".x", u"abc", u"a.b", u"a."};
+    for (const auto& c : cases)
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(MatchesMask(names[i], c.mask), c.matches[i]) << "mask \"" << QString::fromUtf16(c.mask).toStdString()
+                                                                  << "\", name \"" << QString::fromUtf16(names[i]).toStdString() << '"';
+}
+
 TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
 {
     const test::TempFolder folder;
