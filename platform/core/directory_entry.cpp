@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+#include <string_view>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -16,17 +20,45 @@ namespace {
 
 constexpr auto kWritable = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
 
-DirectoryEntry Describe(const QFileInfo& info)
+int Attributes(const QString& name, bool isDir, bool writable)
 {
-    QString name = info.fileName();
-    int attributes = info.isDir() ? faDirectory : faArchive;
-    if (!info.permission(QFile::WriteOwner))
+    int attributes = isDir ? faDirectory : faArchive;
+    if (!writable)
         attributes |= faReadOnly;
     // On this system a name that begins with a dot is what makes an entry hidden.
     if (name.startsWith(u'.'))
         attributes |= faHidden;
+    return attributes;
+}
+
+DirectoryEntry Describe(const QFileInfo& info)
+{
+    QString name = info.fileName();
+    const int attributes = Attributes(name, info.isDir(), info.permission(QFile::WriteOwner));
     return {std::move(name), attributes, info.isDir() ? 0 : info.size(), FromQDateTime(info.lastModified()),
             info.isSymLink()};
+}
+
+/// An entry of an open folder, described by its target as a file's information would be: an entry whose
+/// target cannot be read (a broken link) is a read-only file of no size and no time.
+DirectoryEntry Describe(int folder, const dirent& found)
+{
+    DirectoryEntry entry;
+    entry.name = QFile::decodeName(found.d_name);
+    struct stat target {};
+    const bool exists = fstatat(folder, found.d_name, &target, 0) == 0;
+    const bool isDir = exists && S_ISDIR(target.st_mode);
+    entry.attributes = Attributes(entry.name, isDir, exists && (target.st_mode & S_IWUSR));
+    entry.size = exists && !isDir ? target.st_size : 0;
+    const qint64 modified = exists ? qint64(target.st_mtim.tv_sec) * 1000 + target.st_mtim.tv_nsec / 1'000'000 : 0;
+    // A time at the very start of 1970 is no time, as the file's information gives it.
+    entry.time = modified == 0 ? 0 : FromQDateTime(QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC).toLocalTime());
+    entry.isLink = found.d_type == DT_LNK;
+    if (found.d_type == DT_UNKNOWN) {
+        struct stat own {};
+        entry.isLink = fstatat(folder, found.d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+    }
+    return entry;
 }
 
 QString RealFolder(const QString& path)
@@ -44,10 +76,19 @@ std::optional<DirectoryEntry> FindDirectoryEntry(const QString& path)
 
 std::vector<DirectoryEntry> ListDirectory(const QString& folder, bool sorted)
 {
-    constexpr auto kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    // Read straight from the folder: each entry is looked at once, from the open folder, without building a
+    // file's information around its whole path.
     std::vector<DirectoryEntry> entries;
-    for (const QFileInfo& info : QDir(ResolvePath(folder)).entryInfoList(kEverything, QDir::Unsorted))
-        entries.push_back(Describe(info));
+    const QString resolved = ResolvePath(folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> open(
+        opendir(QFile::encodeName(resolved.isEmpty() ? QStringLiteral(".") : resolved).constData()), closedir);
+    if (!open)
+        return entries;
+    while (const dirent* found = readdir(open.get())) {
+        const std::string_view name = found->d_name;
+        if (name != "." && name != "..")
+            entries.push_back(Describe(dirfd(open.get()), *found));
+    }
     if (sorted)
         std::ranges::sort(entries, [](const auto& a, const auto& b) { return CompareStr(a.name, b.name) < 0; });
     return entries;

@@ -1,3 +1,5 @@
+#include "platform/core/date_time.h"
+#include "platform/core/directory_entry.h"
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/mapped_file.h"
@@ -87,6 +89,40 @@ TEST(Paths, MasksOfStarsMatchEveryNameAndNoOtherMaskDoes)
         for (std::size_t i = 0; i < std::size(names); ++i)
             EXPECT_EQ(MatchesMask(names[i], c.mask), c.matches[i]) << "mask \"" << QString::fromUtf16(c.mask).toStdString()
                                                                   << "\", name \"" << QString::fromUtf16(names[i]).toStdString() << '"';
+}
+
+TEST(Paths, AListedEntryIsDescribedAsTheEntryFoundByItsPath)
+{
+    const test::TempFolder folder;
+    folder.Write("plan.zrn", "12345");
+    folder.Write(".skryty", "");
+    folder.Write("jen ke čtení.txt", "x");
+    SetFileAttributes(folder.Path("jen ke čtení.txt"), faReadOnly);
+    ForceDirectories(folder.Path("mapy"));
+    ASSERT_EQ(symlink("plan.zrn", QFile::encodeName(folder.Path("odkaz")).constData()), 0);
+    ASSERT_EQ(symlink("mapy", QFile::encodeName(folder.Path("odkaz na mapy")).constData()), 0);
+    ASSERT_EQ(symlink("nic", QFile::encodeName(folder.Path("zlomený")).constData()), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.Path("roura")).constData(), 0644), 0);
+    SetFileTime(folder.Path("plan.zrn"), EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 250));
+    SetFileTime(folder.Path("mapy"), 0);
+
+    const std::vector<DirectoryEntry> listed = ListDirectory(folder.Path());
+    QStringList names;
+    for (const DirectoryEntry& entry : listed) {
+        names.append(entry.name);
+        const auto found = FindDirectoryEntry(folder.Path(entry.name));
+        ASSERT_TRUE(found || entry.name == "zlomený") << entry.name.toStdString();
+        const DirectoryEntry expected = found.value_or(DirectoryEntry{"zlomený", faArchive | faReadOnly, 0, 0, true});
+        EXPECT_EQ(entry.name, expected.name);
+        EXPECT_EQ(entry.attributes, expected.attributes) << entry.name.toStdString();
+        EXPECT_EQ(entry.size, expected.size) << entry.name.toStdString();
+        EXPECT_EQ(entry.time, expected.time) << entry.name.toStdString();
+        EXPECT_EQ(entry.isLink, expected.isLink) << entry.name.toStdString();
+    }
+    EXPECT_THAT(names, ElementsAre(".skryty", "jen ke čtení.txt", "mapy", "odkaz", "odkaz na mapy", "plan.zrn",
+                                   "roura", "zlomený"));
+    EXPECT_TRUE(ListDirectory(folder.Path("chybí")).empty());
+    EXPECT_TRUE(ListDirectory(folder.Path("plan.zrn")).empty());
 }
 
 TEST(SafeFile, LeavesTheTargetAloneUntilCommitted)
