@@ -50,9 +50,11 @@ DirectoryEntry Describe(int folder, const dirent& found)
     const bool isDir = exists && S_ISDIR(target.st_mode);
     entry.attributes = Attributes(entry.name, isDir, exists && (target.st_mode & S_IWUSR));
     entry.size = exists && !isDir ? target.st_size : 0;
-    const qint64 modified = exists ? qint64(target.st_mtim.tv_sec) * 1000 + target.st_mtim.tv_nsec / 1'000'000 : 0;
+    const qint64 modified =
+        exists ? qint64(target.st_mtim.tv_sec) * 1000 + target.st_mtim.tv_nsec / 1'000'000 : 0;
     // A time at the very start of 1970 is no time, as the file's information gives it.
-    entry.time = modified == 0 ? 0 : FromQDateTime(QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC).toLocalTime());
+    entry.time =
+        modified == 0 ? 0 : FromQDateTime(QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC).toLocalTime());
     entry.isLink = found.d_type == DT_LNK;
     if (found.d_type == DT_UNKNOWN) {
         struct stat own {};
@@ -81,7 +83,8 @@ std::vector<DirectoryEntry> ListDirectory(const QString& folder, bool sorted)
     std::vector<DirectoryEntry> entries;
     const QString resolved = ResolvePath(folder);
     const std::unique_ptr<DIR, int (*)(DIR*)> open(
-        opendir(QFile::encodeName(resolved.isEmpty() ? QStringLiteral(".") : resolved).constData()), closedir);
+        opendir(QFile::encodeName(resolved.isEmpty() ? QStringLiteral(".") : resolved).constData()),
+        closedir);
     if (!open)
         return entries;
     while (const dirent* found = readdir(open.get())) {
@@ -90,7 +93,8 @@ std::vector<DirectoryEntry> ListDirectory(const QString& folder, bool sorted)
             entries.push_back(Describe(dirfd(open.get()), *found));
     }
     if (sorted)
-        std::ranges::sort(entries, [](const auto& a, const auto& b) { return CompareStr(a.name, b.name) < 0; });
+        std::ranges::sort(entries,
+                          [](const auto& a, const auto& b) { return CompareStr(a.name, b.name) < 0; });
     return entries;
 }
 

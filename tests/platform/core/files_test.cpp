@@ -78,17 +78,18 @@ TEST(Paths, MasksOfStarsMatchEveryNameAndNoOtherMaskDoes)
         const char16_t* mask;
         std::vector<bool> matches; // of "", ".x", "abc", "a.b", "a."
     } cases[] = {
-        {u"*", {true, true, true, true, true}},       {u"**", {true, true, true, true, true}},
-        {u"*.*", {true, true, true, true, true}},     {u"**.*", {true, true, true, true, true}},
-        {u"", {true, false, false, false, false}},    {u".*", {true, true, false, false, false}},
-        {u"*.", {false, false, false, false, true}},  {u"*.**", {false, true, false, true, true}},
-        {u"?*", {false, true, true, true, true}},     {u"*.?", {false, true, false, true, false}},
+        {u"*", {true, true, true, true, true}},      {u"**", {true, true, true, true, true}},
+        {u"*.*", {true, true, true, true, true}},    {u"**.*", {true, true, true, true, true}},
+        {u"", {true, false, false, false, false}},   {u".*", {true, true, false, false, false}},
+        {u"*.", {false, false, false, false, true}}, {u"*.**", {false, true, false, true, true}},
+        {u"?*", {false, true, true, true, true}},    {u"*.?", {false, true, false, true, false}},
     };
     const char16_t* names[] = {u"", u".x", u"abc", u"a.b", u"a."};
     for (const auto& c : cases)
         for (std::size_t i = 0; i < std::size(names); ++i)
-            EXPECT_EQ(MatchesMask(names[i], c.mask), c.matches[i]) << "mask \"" << QString::fromUtf16(c.mask).toStdString()
-                                                                  << "\", name \"" << QString::fromUtf16(names[i]).toStdString() << '"';
+            EXPECT_EQ(MatchesMask(names[i], c.mask), c.matches[i])
+                << "mask \"" << QString::fromUtf16(c.mask).toStdString() << "\", name \""
+                << QString::fromUtf16(names[i]).toStdString() << '"';
 }
 
 TEST(Paths, AListedEntryIsDescribedAsTheEntryFoundByItsPath)
@@ -112,15 +113,16 @@ TEST(Paths, AListedEntryIsDescribedAsTheEntryFoundByItsPath)
         names.append(entry.name);
         const auto found = FindDirectoryEntry(folder.Path(entry.name));
         ASSERT_TRUE(found || entry.name == "zlomený") << entry.name.toStdString();
-        const DirectoryEntry expected = found.value_or(DirectoryEntry{"zlomený", faArchive | faReadOnly, 0, 0, true});
+        const DirectoryEntry expected =
+            found.value_or(DirectoryEntry{"zlomený", faArchive | faReadOnly, 0, 0, true});
         EXPECT_EQ(entry.name, expected.name);
         EXPECT_EQ(entry.attributes, expected.attributes) << entry.name.toStdString();
         EXPECT_EQ(entry.size, expected.size) << entry.name.toStdString();
         EXPECT_EQ(entry.time, expected.time) << entry.name.toStdString();
         EXPECT_EQ(entry.isLink, expected.isLink) << entry.name.toStdString();
     }
-    EXPECT_THAT(names, ElementsAre(".skryty", "jen ke čtení.txt", "mapy", "odkaz", "odkaz na mapy", "plan.zrn",
-                                   "roura", "zlomený"));
+    EXPECT_THAT(names, ElementsAre(".skryty", "jen ke čtení.txt", "mapy", "odkaz", "odkaz na mapy",
+                                   "plan.zrn", "roura", "zlomený"));
     EXPECT_TRUE(ListDirectory(folder.Path("chybí")).empty());
     EXPECT_TRUE(ListDirectory(folder.Path("plan.zrn")).empty());
 }
