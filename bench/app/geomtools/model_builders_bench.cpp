@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -124,6 +125,25 @@ std::vector<std::pair<Path, double>> Contours(int vertices, bool quarter = false
     return rings;
 }
 
+/// Every edge of the network, in the order of RealEdges: its ends to 17 digits and whether both lie at one
+/// height, after the counts; so that two builds can be compared byte for byte.
+void WriteNetwork(const TCreate_TIN& tin, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&file);
+    out << "vertices " << tin.FNVertexes << " candidates " << tin.FNEdges << " same height " << tin.FNSOEdges
+        << " edges " << tin.FNRealEdges << "\n";
+    const auto coordinate = [](double value) { return QString::number(value, 'g', 17); };
+    for (TEdge3DElement* edge : tin.FRealEdges->ElementsOf<TEdge3DElement>()) {
+        const TDoubleCoord a = edge->End(0)->GetRefPoint();
+        const TDoubleCoord b = edge->End(1)->GetRefPoint();
+        out << coordinate(a.X) << ' ' << coordinate(a.Y) << ' ' << coordinate(b.X) << ' ' << coordinate(b.Y) << ' '
+            << int(edge->FSO) << "\n";
+    }
+}
+
 void BuildTIN(benchmark::State& state, bool quarter)
 {
     RegisterGeomTools();
@@ -136,7 +156,10 @@ void BuildTIN(benchmark::State& state, bool quarter)
     Owned<TCreate_TIN> tin = New<TCreate_TIN>();
     tin->FLines = lines.Get();
     tin->FZ_LIN = "Z";
-    tin->FTolerance = 100;
+    // Another tolerance only for comparing networks: the rows measure 100.
+    tin->FTolerance = qEnvironmentVariableIntValue("KIB_TIN_TOLERANCE");
+    if (tin->FTolerance == 0)
+        tin->FTolerance = 100;
     tin->FEdgeTolerance = 10;
     test::ForgetPeakMemory();
     for (auto _ : state)
@@ -146,6 +169,8 @@ void BuildTIN(benchmark::State& state, bool quarter)
     state.counters["edges"] = tin->FNRealEdges;
     state.counters["candidates"] = tin->FNEdges + tin->FNSOEdges;
     state.counters["searchMs"] = tin->FVertexesTime;
+    if (const QString path = qEnvironmentVariable("KIB_TIN_EDGES"); !path.isEmpty())
+        WriteNetwork(*tin, path);
 }
 
 void TIN(benchmark::State& state)
