@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kib {
 
@@ -220,9 +221,8 @@ void TCreate_TIN::CreateVertexes()
 
 void TCreate_TIN::IndexEdge(TEdge3DElement* edge)
 {
-    const Segment& added = segments_.emplace_back(Segment{At(edge->End(0)), At(edge->End(1))});
-    segmentEdges_.push_back({edge, {edge->End(0), edge->End(1)}});
-    grid_->Add(added.from, added.to);
+    gridEdges_.push_back(edge);
+    grid_->Add(At(edge->End(0)), At(edge->End(1)), {{edge->End(0), edge->End(1)}});
 }
 
 void TCreate_TIN::CreateQTree()
@@ -241,8 +241,7 @@ void TCreate_TIN::CreateQTree()
     for (const Vertex& vertex : vertices_)
         bounds.Include(vertex.place);
     const double candidate = FTolerance < 10 ? 1000 : FTolerance;
-    segments_.clear();
-    segmentEdges_.clear();
+    gridEdges_.clear();
     grid_.emplace(bounds, std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
     for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
         IndexEdge(edge);
@@ -350,22 +349,60 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
     std::ranges::stable_sort(candidates, std::ranges::greater{}, &Candidate::length);
     SetProgressText(name + " processing");
     SetMaxProgress(int(candidates.size()) - 1);
-    for (auto i = qsizetype(candidates.size()) - 1; i >= 0; --i) {
-        if (i % 1000 == 0) {
-            SetProgress(int(i));
-            Pump();
-        }
-        const Candidate& candidate = candidates[size_t(i)];
-        // Here the edges that cut off a vertex's candidates change with every length: remembering them
-        // does not pay.
+    // Taken by length, the candidates meet the network all over its area, each far from the last, and each
+    // test reads a part of the network that has long left the caches. So they go by runs: the candidates
+    // of a run are first tested against the network as it stood before the run, place by place, which
+    // reads each part of it once; those left are then taken by length, tested only against the edges that
+    // the run took before them. A candidate is thus taken exactly when no shorter edge taken crosses it.
+    // Here the edges that cut off a vertex's candidates change with every length: remembering them does
+    // not pay.
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const Vertex& vertex : vertices_)
+        bounds.Include(vertex.place);
+    const GridCells places(bounds, std::max(FTolerance, 1.0), 4096);
+    const size_t runLength = std::max<size_t>(4096, 2 * vertices_.size());
+    std::vector<size_t> perPlace(places.CellCount() + 1);
+    std::vector<size_t> byPlace;
+    std::vector<char> cutOff;
+    const auto cutOffIn = [this](EdgeGrid& grid, const Candidate& candidate) {
         const Vertex& from = vertices_[size_t(candidate.from)];
         const Vertex& to = vertices_[size_t(candidate.to)];
-        if (FirstCrossing(from.place, to.place, from.element, to.element, nullptr) >= 0)
-            continue;
-        TEdge3DElement* edge = NewEdge(from.element, to.element, *FRealEdges);
-        edge->FSO = sameHeight;
-        FRealEdgesQTree->Add(edge);
-        IndexEdge(edge);
+        return FirstCrossing(grid, from.place, to.place, from.element, to.element, nullptr) >= 0;
+    };
+    size_t tested = 0;
+    for (size_t end = candidates.size(); end > 0;) {
+        const size_t begin = end > runLength ? end - runLength : 0;
+        // The run's candidates by the place of their first vertex, in the order of the cells.
+        std::ranges::fill(perPlace, 0);
+        for (size_t i = begin; i < end; ++i)
+            ++perPlace[places.CellOf(vertices_[size_t(candidates[i].from)].place) + 1];
+        std::partial_sum(perPlace.begin(), perPlace.end(), perPlace.begin());
+        byPlace.resize(end - begin);
+        for (size_t i = begin; i < end; ++i)
+            byPlace[perPlace[places.CellOf(vertices_[size_t(candidates[i].from)].place)]++] = i;
+        cutOff.assign(end - begin, 0);
+        for (const size_t i : byPlace) {
+            if (tested++ % 1000 == 0)
+                Pump();
+            cutOff[i - begin] = cutOffIn(*grid_, candidates[i]);
+        }
+        EdgeGrid taken(bounds, grid_->CellSide(), end - begin + 1024);
+        for (size_t i = end; i-- > begin;) {
+            if (i % 1000 == 0) {
+                SetProgress(int(i));
+                Pump();
+            }
+            const Candidate& candidate = candidates[i];
+            if (cutOff[i - begin] || cutOffIn(taken, candidate))
+                continue;
+            TEdge3DElement* edge = NewEdge(vertices_[size_t(candidate.from)].element,
+                                           vertices_[size_t(candidate.to)].element, *FRealEdges);
+            edge->FSO = sameHeight;
+            FRealEdgesQTree->Add(edge);
+            IndexEdge(edge);
+            taken.Add(At(edge->End(0)), At(edge->End(1)), {{edge->End(0), edge->End(1)}});
+        }
+        end = begin;
     }
     candidates = {};
 }
@@ -392,34 +429,53 @@ bool TCreate_TIN::TestEdges(TPoint3DElement* p1, TPoint3DElement* p2, TEdge3DEle
 }
 
 bool TCreate_TIN::Crosses(int index, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box,
-                          const TPoint3DElement* p1, const TPoint3DElement* p2, const TEdge3DElement* candidate) const
+                          const TPoint3DElement* p1, const TPoint3DElement* p2,
+                          const TEdge3DElement* candidate) const
 {
-    const auto& [from, to] = segments_[size_t(index)];
-    if (std::max(from.X, to.X) < box.MinX || std::min(from.X, to.X) > box.MaxX || std::max(from.Y, to.Y) < box.MinY ||
-        std::min(from.Y, to.Y) > box.MaxY)
-        return false;
-    const auto& [edge, ends] = segmentEdges_[size_t(index)];
-    if (edge == candidate || ends[0] == p1 || ends[0] == p2 || ends[1] == p1 || ends[1] == p2)
-        return false;
-    return ProtnutyUsecky(a, b, from, to);
+    return Crosses((*grid_)[index], a, b, box, p1, p2, candidate);
 }
 
-int TCreate_TIN::FirstCrossing(TDoubleCoord a, TDoubleCoord b, const TPoint3DElement* p1, const TPoint3DElement* p2,
-                               const TEdge3DElement* edge)
+bool TCreate_TIN::Crosses(const EdgeGrid::Segment& segment, TDoubleCoord a, TDoubleCoord b,
+                          const TDoubleRect& box, const TPoint3DElement* p1, const TPoint3DElement* p2,
+                          const TEdge3DElement* candidate) const
+{
+    return !segment.MissesBox(box) && CrossesInBox(segment, a, b, p1, p2, candidate);
+}
+
+bool TCreate_TIN::CrossesInBox(const EdgeGrid::Segment& segment, TDoubleCoord a, TDoubleCoord b,
+                               const TPoint3DElement* p1, const TPoint3DElement* p2,
+                               const TEdge3DElement* candidate) const
+{
+    const auto& [from, to] = segment.payload.vertices;
+    if (from == p1 || from == p2 || to == p1 || to == p2)
+        return false;
+    if (candidate && gridEdges_[size_t(segment.number)] == candidate)
+        return false;
+    return ProtnutyUsecky(a, b, segment.from, segment.to);
+}
+
+int TCreate_TIN::FirstCrossing(TDoubleCoord a, TDoubleCoord b, const TPoint3DElement* p1,
+                               const TPoint3DElement* p2, const TEdge3DElement* edge)
+{
+    return grid_ ? FirstCrossing(*grid_, a, b, p1, p2, edge) : -1;
+}
+
+int TCreate_TIN::FirstCrossing(EdgeGrid& grid, TDoubleCoord a, TDoubleCoord b, const TPoint3DElement* p1,
+                               const TPoint3DElement* p2, const TEdge3DElement* edge) const
 {
     // The probes of EdgeTolerance along the segment, each with a window a step wide, together cover the
     // segment: every edge that crosses it shares one of the cells that it passes through. Walking those
     // cells from P1 meets the nearest crossing first, and that settles the answer.
-    if (!grid_)
-        return -1;
     const TDoubleRect box = TDoubleRect::Spanning(a, b);
     int crossing = -1;
-    grid_->Walk(a, b, [&](int index) {
-        if (!Crosses(index, a, b, box, p1, p2, edge))
-            return true;
-        crossing = index;
-        return false;
-    });
+    grid.Walk(
+        a, b, [&](const EdgeGrid::Segment& segment) { return !segment.MissesBox(box); },
+        [&](const EdgeGrid::Segment& segment) {
+            if (!CrossesInBox(segment, a, b, p1, p2, edge))
+                return true;
+            crossing = segment.number;
+            return false;
+        });
     return crossing;
 }
 

@@ -134,19 +134,25 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<Candidate> sameHeightCandidates_;
     /// The network's edges filed by cells of about EdgeTolerance, beside RealEdgesQTree: the crossing test
-    /// asks about every candidate, and a walk along the candidate's own cells meets the fewest edges. Their
-    /// places lie apart from the rest, as most of those met are passed over by their rectangle alone.
-    struct Segment {
-        TDoubleCoord from;
-        TDoubleCoord to;
+    /// asks about every candidate, and a walk along the candidate's own cells meets the fewest edges. Each
+    /// cell holds what the test reads of its edges, their places and end vertices.
+    struct EdgeEnds {
+        std::array<const TPoint3DElement*, 2> vertices;
     };
-    struct SegmentEdge {
-        TEdge3DElement* edge;
-        std::array<const TPoint3DElement*, 2> ends;
-    };
-    std::vector<Segment> segments_;
-    std::vector<SegmentEdge> segmentEdges_;
-    std::optional<SegmentGrid> grid_;
+    using EdgeGrid = SegmentGrid<EdgeEnds>;
+    bool Crosses(const EdgeGrid::Segment& segment, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box,
+                 const TPoint3DElement* p1, const TPoint3DElement* p2, const TEdge3DElement* candidate) const;
+    /// The same for a segment whose rectangle meets `box`.
+    bool CrossesInBox(const EdgeGrid::Segment& segment, TDoubleCoord a, TDoubleCoord b,
+                      const TPoint3DElement* p1, const TPoint3DElement* p2,
+                      const TEdge3DElement* candidate) const;
+    /// The first edge of the grid that the segment from P1 to P2 crosses, by its number, or -1. Only the
+    /// network's own grid knows the candidate edge.
+    int FirstCrossing(EdgeGrid& grid, TDoubleCoord a, TDoubleCoord b, const TPoint3DElement* p1,
+                      const TPoint3DElement* p2, const TEdge3DElement* edge) const;
+    /// The edge of each segment of the grid, by its number.
+    std::vector<TEdge3DElement*> gridEdges_;
+    std::optional<EdgeGrid> grid_;
 };
 
 /// A triangle of the terrain surface, whose area's first three vertices carry heights. Writing Calculate

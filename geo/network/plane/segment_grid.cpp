@@ -2,7 +2,7 @@
 
 namespace kib {
 
-SegmentGrid::SegmentGrid(const TDoubleRect& bounds, double cellSide, size_t cellLimit)
+GridCells::GridCells(const TDoubleRect& bounds, double cellSide, size_t cellLimit)
     : origin_{bounds.MinX, bounds.MinY}, side_(cellSide)
 {
     const double width = std::max(bounds.MaxX - bounds.MinX, 0.0);
@@ -21,20 +21,6 @@ SegmentGrid::SegmentGrid(const TDoubleRect& bounds, double cellSide, size_t cell
     };
     columns_ = count(width);
     rows_ = std::max<int64_t>(1, std::min(count(height), int64_t(limit) / columns_));
-    firstInCell_.assign(size_t(columns_ * rows_), kNone);
-}
-
-int SegmentGrid::Add(TDoubleCoord from, TDoubleCoord to)
-{
-    const int number = Count();
-    seen_.push_back(0);
-    ForEachCell(from, to, [&](size_t cell) {
-        int& first = firstInCell_[cell];
-        entries_.push_back({number, first});
-        first = int(entries_.size()) - 1;
-        return true;
-    });
-    return number;
 }
 
 } // namespace kib

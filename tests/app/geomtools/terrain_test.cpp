@@ -49,6 +49,42 @@ struct Hill {
     Owned<TCreate_TIN> tin = New<TCreate_TIN>();
 };
 
+/// GEOS nodes the network's edges: had two of them crossed, there would be more pieces than edges. Its
+/// faces and the network's facets both cover the area.
+void ExpectAPlanarNetworkOver(TCreate_TIN& tin, double expectedArea)
+{
+    const auto edges = tin.FRealEdges->ElementsOf<TEdge3DElement>();
+    GEOSContextHandle_t geos = GEOS_init_r();
+    std::vector<GEOSGeometry*> segments;
+    for (TEdge3DElement* edge : edges) {
+        const TDoubleCoord a = edge->End(0)->GetRefPoint();
+        const TDoubleCoord b = edge->End(1)->GetRefPoint();
+        const double xy[] = {a.X, a.Y, b.X, b.Y};
+        segments.push_back(
+            GEOSGeom_createLineString_r(geos, GEOSCoordSeq_copyFromBuffer_r(geos, xy, 2, 0, 0)));
+    }
+    GEOSGeometry* all =
+        GEOSGeom_createCollection_r(geos, GEOS_MULTILINESTRING, segments.data(), unsigned(segments.size()));
+    GEOSGeometry* noded = GEOSUnaryUnion_r(geos, all);
+    EXPECT_EQ(GEOSGetNumGeometries_r(geos, noded), int(edges.size()));
+    const GEOSGeometry* pieces[] = {noded};
+    GEOSGeometry* faces = GEOSPolygonize_r(geos, pieces, 1);
+    double geosArea = 0;
+    GEOSArea_r(geos, faces, &geosArea);
+
+    Owned<TAreaCollection> facets = New<TAreaCollection>();
+    const int made = tin.CreateFacets(facets);
+    EXPECT_EQ(made, GEOSGetNumGeometries_r(geos, faces));
+    double area = 0;
+    for (TTerrainGeometryElement* facet : facets->ElementsOf<TTerrainGeometryElement>())
+        area += ShapeArea(*facet);
+    EXPECT_NEAR(area, geosArea, 1e-6);
+    EXPECT_NEAR(area, expectedArea, 1e-6);
+    for (GEOSGeometry* geometry : {all, noded, faces})
+        GEOSGeom_destroy_r(geos, geometry);
+    GEOS_finish_r(geos);
+}
+
 TEST(Terrain, MissingInputsBuildNothing)
 {
     Hill hill;
@@ -96,34 +132,48 @@ TEST(Terrain, TheNetworkHasNoCrossingEdgesAndItsFacetsCoverTheHill)
         EXPECT_EQ(ends(again.tin->FRealEdges->ElementsOf<TEdge3DElement>()), ends(edges));
     }
 
-    // GEOS nodes the edges: had two of them crossed, there would be more pieces than edges.
-    GEOSContextHandle_t geos = GEOS_init_r();
-    std::vector<GEOSGeometry*> segments;
-    for (TEdge3DElement* edge : edges) {
-        const TDoubleCoord a = edge->End(0)->GetRefPoint();
-        const TDoubleCoord b = edge->End(1)->GetRefPoint();
-        const double xy[] = {a.X, a.Y, b.X, b.Y};
-        segments.push_back(GEOSGeom_createLineString_r(geos, GEOSCoordSeq_copyFromBuffer_r(geos, xy, 2, 0, 0)));
-    }
-    GEOSGeometry* all = GEOSGeom_createCollection_r(geos, GEOS_MULTILINESTRING, segments.data(), unsigned(segments.size()));
-    GEOSGeometry* noded = GEOSUnaryUnion_r(geos, all);
-    EXPECT_EQ(GEOSGetNumGeometries_r(geos, noded), int(edges.size()));
-    const GEOSGeometry* pieces[] = {noded};
-    GEOSGeometry* faces = GEOSPolygonize_r(geos, pieces, 1);
-    double geosArea = 0;
-    GEOSArea_r(geos, faces, &geosArea);
+    ExpectAPlanarNetworkOver(*hill.tin, 300.0 * 300.0);
+}
 
-    Owned<TAreaCollection> facets = New<TAreaCollection>();
-    const int made = hill.tin->CreateFacets(facets);
-    EXPECT_EQ(made, GEOSGetNumGeometries_r(geos, faces));
-    double area = 0;
-    for (TTerrainGeometryElement* facet : facets->ElementsOf<TTerrainGeometryElement>())
-        area += ShapeArea(*facet);
-    EXPECT_NEAR(area, geosArea, 1e-6);
-    EXPECT_NEAR(area, 300.0 * 300.0, 1e-6);
-    for (GEOSGeometry* geometry : {all, noded, faces})
-        GEOSGeom_destroy_r(geos, geometry);
+TEST(Terrain, ANetworkOfManyCandidatesIsPlanarAndCoversItsHull)
+{
+    // Round, slightly wavy contours 20 m apart with a vertex every 5 m, so that no three vertices lie in a
+    // line: far more candidates than vertices, which the pass by length takes in several runs.
+    RegisterGeomTools();
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    std::vector<double> xy;
+    for (int ring = 1; ring <= 6; ++ring) {
+        const int count = int(2 * kPi * 20 * ring / 5);
+        Path points;
+        for (int k = 0; k < count; ++k) {
+            const double angle = 2 * kPi * k / count;
+            const double r = 20.0 * ring + std::sin(3 * angle + ring);
+            points.push_back({r * std::cos(angle), r * std::sin(angle)});
+            xy.insert(xy.end(), {points.back().X, points.back().Y});
+        }
+        points.push_back(points.front());
+        AddShape(*lines, *NewPolyLine(points))
+            ->GetPropertiesAnyway()
+            ->SetPropertyByName("VYSKA", QString::number(100 - 10 * ring));
+    }
+    Owned<TCreate_TIN> tin = New<TCreate_TIN>();
+    tin->FLines = lines.Get();
+    tin->FZ_LIN = "VYSKA";
+    tin->FTolerance = 100;
+    tin->FEdgeTolerance = 10;
+    tin->DoIt();
+    ASSERT_EQ(tin->FError, 0);
+    EXPECT_GT(tin->FNEdges + tin->FNSOEdges, 10 * tin->FNVertexes);
+    GEOSContextHandle_t geos = GEOS_init_r();
+    GEOSGeometry* vertices = GEOSGeom_createLineString_r(
+        geos, GEOSCoordSeq_copyFromBuffer_r(geos, xy.data(), unsigned(xy.size() / 2), 0, 0));
+    GEOSGeometry* hull = GEOSConvexHull_r(geos, vertices);
+    double hullArea = 0;
+    GEOSArea_r(geos, hull, &hullArea);
+    GEOSGeom_destroy_r(geos, vertices);
+    GEOSGeom_destroy_r(geos, hull);
     GEOS_finish_r(geos);
+    ExpectAPlanarNetworkOver(*tin, hullArea);
 }
 
 TEST(Terrain, ALoneContourIsClosedByEdgesOfItsOwnHeightThatCrossNoOther)

@@ -9,6 +9,8 @@
 namespace kib::test {
 namespace {
 
+struct Unit {};
+
 struct Piece {
     TDoubleCoord from;
     TDoubleCoord to;
@@ -47,7 +49,7 @@ TEST(SegmentGrid, AWalkMeetsEverySegmentThatCrossesThePathOnce)
     std::mt19937 random(5);
     // The second grid may have only a hundred cells, so they grow beyond the side asked for.
     for (const auto& [side, limit] : {std::pair{7.0, size_t(10000)}, std::pair{2.0, size_t(100)}}) {
-        SegmentGrid grid({0, 0, 100, 100}, side, limit);
+        SegmentGrid<Unit> grid({0, 0, 100, 100}, side, limit);
         const std::vector<Piece> pieces = Pieces(random, side);
         for (const Piece& piece : pieces)
             grid.Add(piece.from, piece.to);
@@ -55,8 +57,8 @@ TEST(SegmentGrid, AWalkMeetsEverySegmentThatCrossesThePathOnce)
         int crossings = 0;
         for (const Piece& path : Pieces(random, side)) {
             std::multiset<int> visited;
-            EXPECT_TRUE(grid.Walk(path.from, path.to, [&](int number) {
-                visited.insert(number);
+            EXPECT_TRUE(grid.Walk(path.from, path.to, [&](const SegmentGrid<Unit>::Segment& segment) {
+                visited.insert(segment.number);
                 return true;
             }));
             for (int number = 0; number < int(pieces.size()); ++number) {
@@ -73,18 +75,18 @@ TEST(SegmentGrid, AWalkMeetsEverySegmentThatCrossesThePathOnce)
 
 TEST(SegmentGrid, AWalkStopsWhenToldAndLooksOnlyNearThePath)
 {
-    SegmentGrid grid({0, 0, 1000, 1000}, 10, 1'000'000);
+    SegmentGrid<Unit> grid({0, 0, 1000, 1000}, 10, 1'000'000);
     for (int k = 0; k < 100; ++k)
         grid.Add({k * 10.0 + 5, 0}, {k * 10.0 + 5, 1000});
     // A level path across the first ten uprights, in their order from its start.
     std::vector<int> met;
-    grid.Walk({99, 500}, {0, 500}, [&](int number) {
-        met.push_back(number);
+    grid.Walk({99, 500}, {0, 500}, [&](const SegmentGrid<Unit>::Segment& segment) {
+        met.push_back(segment.number);
         return true;
     });
     EXPECT_EQ(met, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
     int visits = 0;
-    EXPECT_FALSE(grid.Walk({0, 500}, {1000, 500}, [&](int) { return ++visits < 3; }));
+    EXPECT_FALSE(grid.Walk({0, 500}, {1000, 500}, [&](const auto&) { return ++visits < 3; }));
     EXPECT_EQ(visits, 3);
 }
 
