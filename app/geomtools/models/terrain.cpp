@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -30,6 +31,35 @@ TDoubleCoord At(const TPoint3DElement* point)
 QPair<const void*, const void*> Pair(const void* a, const void* b)
 {
     return a < b ? qMakePair(a, b) : qMakePair(b, a);
+}
+
+/// The items longest first, and those of one length in the order they came, as a stable sort by length
+/// leaves them. They are first dealt by the leading bits of their length, which for lengths of no sign
+/// follow its order, and then each share is sorted on its own, small enough to stay in the caches.
+template <class Item, class Length>
+void SortLongestFirst(std::vector<Item>& items, Length length)
+{
+    constexpr int kShareBits = 16;
+    constexpr size_t kShares = size_t(1) << kShareBits;
+    // Adding zero turns a negative zero into a positive one, so that both zeros fall into one share.
+    const auto share = [&](const Item& item) {
+        return kShares - 1 - size_t(std::bit_cast<uint64_t>(length(item) + 0.0) >> (64 - kShareBits));
+    };
+    std::vector<size_t> ends(kShares + 1);
+    for (const Item& item : items)
+        ++ends[share(item) + 1];
+    std::partial_sum(ends.begin(), ends.end(), ends.begin());
+    std::vector<Item> dealt(items.size());
+    for (const Item& item : items)
+        dealt[ends[share(item)]++] = item;
+    size_t begin = 0;
+    for (size_t k = 0; k < kShares; ++k) {
+        if (ends[k] - begin > 1)
+            std::stable_sort(dealt.begin() + qsizetype(begin), dealt.begin() + qsizetype(ends[k]),
+                             [&](const Item& a, const Item& b) { return length(a) > length(b); });
+        begin = ends[k];
+    }
+    items = std::move(dealt);
 }
 
 double Height(TElement& element, const QString& property)
@@ -346,7 +376,7 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
     }
     // Longest first, and candidates of one length in the order they were found, as a stable sort leaves
     // them; the pass takes them from the shortest.
-    std::ranges::stable_sort(candidates, std::ranges::greater{}, &Candidate::length);
+    SortLongestFirst(candidates, [](const Candidate& candidate) { return candidate.length; });
     SetProgressText(name + " processing");
     SetMaxProgress(int(candidates.size()) - 1);
     // Taken by length, the candidates meet the network all over its area, each far from the last, and each

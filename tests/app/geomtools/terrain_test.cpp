@@ -1,6 +1,7 @@
 #include "app/geomtools/models/terrain.h"
 #include "app/geomtools/register.h"
 #include "draw/geometry/angles.h"
+#include "draw/geometry/segments.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
 #include "geo/space/properties.h"
@@ -174,6 +175,38 @@ TEST(Terrain, ANetworkOfManyCandidatesIsPlanarAndCoversItsHull)
     GEOSGeom_destroy_r(geos, hull);
     GEOS_finish_r(geos);
     ExpectAPlanarNetworkOver(*tin, hullArea);
+}
+
+TEST(Terrain, OfTwoCrossingCandidatesTheShorterIsTaken)
+{
+    // Two contour segments, the lower from (0, 0) to (10, 0) and the upper from `left` to `right`: their
+    // quadrilateral's diagonals cross, and only the shorter may be taken, however near the two lengths are.
+    RegisterGeomTools();
+    const struct {
+        TDoubleCoord left, right;
+    } cases[] = {
+        {{1, 6}, {12, 6}},     // diagonals of 10.8 and 13.4 m
+        {{-2, 6}, {9, 6}},     // the other diagonal the shorter
+        {{-0.737, 6}, {10.62, 6}}, // 12.2 and 12.3 m
+        {{-0.62, 6}, {10.737, 6}}, // the same the other way
+    };
+    for (const auto& [left, right] : cases) {
+        Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+        AddShape(*lines, *NewPolyLine(Path{{0, 0}, {10, 0}}))->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "10");
+        AddShape(*lines, *NewPolyLine(Path{left, right}))->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "20");
+        Owned<TCreate_TIN> tin = New<TCreate_TIN>();
+        tin->FLines = lines.Get();
+        tin->FZ_LIN = "VYSKA";
+        tin->FTolerance = 100;
+        tin->FEdgeTolerance = 10;
+        tin->DoIt();
+        ASSERT_EQ(tin->FError, 0);
+        const double fromLower = Distance({0, 0}, right);
+        const double fromUpper = Distance({10, 0}, left);
+        const auto edges = tin->FRealEdges->ElementsOf<TEdge3DElement>();
+        ASSERT_EQ(edges.size(), 5u) << left.X;
+        EXPECT_DOUBLE_EQ(edges.back()->FLength, std::min(fromLower, fromUpper)) << left.X;
+    }
 }
 
 TEST(Terrain, ALoneContourIsClosedByEdgesOfItsOwnHeightThatCrossNoOther)
