@@ -50,6 +50,18 @@ struct Hill {
     Owned<TCreate_TIN> tin = New<TCreate_TIN>();
 };
 
+/// The network of contour lines with their heights in VYSKA, of candidates within 100 m, built.
+Owned<TCreate_TIN> BuiltNetwork(TEntity& lines)
+{
+    Owned<TCreate_TIN> tin = New<TCreate_TIN>();
+    tin->FLines = &lines;
+    tin->FZ_LIN = "VYSKA";
+    tin->FTolerance = 100;
+    tin->FEdgeTolerance = 10;
+    tin->DoIt();
+    return tin;
+}
+
 /// GEOS nodes the network's edges: had two of them crossed, there would be more pieces than edges. Its
 /// faces and the network's facets both cover the area.
 void ExpectAPlanarNetworkOver(TCreate_TIN& tin, double expectedArea)
@@ -157,12 +169,7 @@ TEST(Terrain, ANetworkOfManyCandidatesIsPlanarAndCoversItsHull)
             ->GetPropertiesAnyway()
             ->SetPropertyByName("VYSKA", QString::number(100 - 10 * ring));
     }
-    Owned<TCreate_TIN> tin = New<TCreate_TIN>();
-    tin->FLines = lines.Get();
-    tin->FZ_LIN = "VYSKA";
-    tin->FTolerance = 100;
-    tin->FEdgeTolerance = 10;
-    tin->DoIt();
+    const Owned<TCreate_TIN> tin = BuiltNetwork(*lines);
     ASSERT_EQ(tin->FError, 0);
     EXPECT_GT(tin->FNEdges + tin->FNSOEdges, 10 * tin->FNVertexes);
     GEOSContextHandle_t geos = GEOS_init_r();
@@ -185,8 +192,8 @@ TEST(Terrain, OfTwoCrossingCandidatesTheShorterIsTaken)
     const struct {
         TDoubleCoord left, right;
     } cases[] = {
-        {{1, 6}, {12, 6}},     // diagonals of 10.8 and 13.4 m
-        {{-2, 6}, {9, 6}},     // the other diagonal the shorter
+        {{1, 6}, {12, 6}},         // diagonals of 10.8 and 13.4 m
+        {{-2, 6}, {9, 6}},         // the other diagonal the shorter
         {{-0.737, 6}, {10.62, 6}}, // 12.2 and 12.3 m
         {{-0.62, 6}, {10.737, 6}}, // the same the other way
     };
@@ -194,12 +201,7 @@ TEST(Terrain, OfTwoCrossingCandidatesTheShorterIsTaken)
         Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
         AddShape(*lines, *NewPolyLine(Path{{0, 0}, {10, 0}}))->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "10");
         AddShape(*lines, *NewPolyLine(Path{left, right}))->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "20");
-        Owned<TCreate_TIN> tin = New<TCreate_TIN>();
-        tin->FLines = lines.Get();
-        tin->FZ_LIN = "VYSKA";
-        tin->FTolerance = 100;
-        tin->FEdgeTolerance = 10;
-        tin->DoIt();
+        const Owned<TCreate_TIN> tin = BuiltNetwork(*lines);
         ASSERT_EQ(tin->FError, 0);
         const double fromLower = Distance({0, 0}, right);
         const double fromUpper = Distance({10, 0}, left);
@@ -221,12 +223,7 @@ TEST(Terrain, ALoneContourIsClosedByEdgesOfItsOwnHeightThatCrossNoOther)
     for (int i = 0; i < k; ++i)
         arc.push_back({40 * std::cos(kPi * i / (k - 1)), 40 * std::sin(kPi * i / (k - 1))});
     AddShape(*lines, *NewPolyLine(arc))->GetPropertiesAnyway()->SetPropertyByName("VYSKA", "10");
-    Owned<TCreate_TIN> tin = New<TCreate_TIN>();
-    tin->FLines = lines.Get();
-    tin->FZ_LIN = "VYSKA";
-    tin->FTolerance = 100;
-    tin->FEdgeTolerance = 10;
-    tin->DoIt();
+    const Owned<TCreate_TIN> tin = BuiltNetwork(*lines);
     ASSERT_EQ(tin->FError, 0);
     EXPECT_EQ(tin->FNEdges, 0);
     const auto edges = tin->FRealEdges->ElementsOf<TEdge3DElement>();
