@@ -49,6 +49,11 @@ public:
         return nearest;
     }
 
+    /// Asks the processor to fetch the bucket of the place's cell without waiting: the buckets of successive
+    /// searches lie far apart in the table, so one that is asked for some searches ahead is at hand when its
+    /// turn comes. It is the one bucket that FindOrAdd reads, and the first of those that Nearest does.
+    void Prefetch(TDoubleCoord place) const { FetchLine(&firstInBucket_[Bucket(Cell(place.X), Cell(place.Y))]); }
+
     /// The number of the point at exactly this place; a new one if there is none.
     int FindOrAdd(TDoubleCoord point)
     {
@@ -64,6 +69,16 @@ public:
     }
 
 private:
+    /// GCC 12 drops a __builtin_prefetch that depends on a condition, so the instruction is written out.
+    static void FetchLine(const void* address)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+        __builtin_prefetch(address);
+#endif
+    }
+
     /// Puts the point at the head of the bucket that `first` heads.
     int AddTo(int& first, TDoubleCoord point)
     {

@@ -6,6 +6,7 @@
 #include "geo/space/plane/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace kib {
@@ -79,6 +80,49 @@ std::optional<TDoubleCoord> Crossing(TDoubleCoord a, TDoubleCoord b, TDoubleCoor
     return LiesBeside(point, c, d) ? std::optional(point) : std::nullopt;
 }
 
+/// How many vertices ahead of the one in hand a walk through the vertices has the grid fetch the buckets of.
+constexpr size_t kPrefetchDistance = 8;
+
+/// The points of all the lines in order, a fixed number of points ahead of a reader of them.
+class PointsAhead {
+public:
+    PointsAhead(std::span<const LooseLine> lines, size_t distance) : lines_(lines)
+    {
+        SkipEmptyLines();
+        for (size_t i = 0; i < distance; ++i)
+            Step();
+    }
+
+    /// The point that far ahead, if any is left; then moves on by one.
+    const TDoubleCoord* Next()
+    {
+        const TDoubleCoord* point = line_ < lines_.size() ? &lines_[line_].points[point_] : nullptr;
+        Step();
+        return point;
+    }
+
+private:
+    void Step()
+    {
+        if (line_ < lines_.size()) {
+            ++point_;
+            SkipEmptyLines();
+        }
+    }
+
+    void SkipEmptyLines()
+    {
+        while (line_ < lines_.size() && point_ >= lines_[line_].points.size()) {
+            ++line_;
+            point_ = 0;
+        }
+    }
+
+    std::span<const LooseLine> lines_;
+    size_t line_ = 0;
+    size_t point_ = 0;
+};
+
 size_t CountPoints(std::span<const LooseLine> lines)
 {
     size_t count = 0;
@@ -119,12 +163,15 @@ private:
     void ReadLines()
     {
         vertices_.reserve(CountPoints(lines_));
+        PointsAhead ahead(lines_, kPrefetchDistance);
         for (const LooseLine& line : lines_) {
             const int number = int(paths_.size());
             std::vector<int>& path = paths_.emplace_back();
             path.reserve(line.points.size());
             double along = 0;
             for (const TDoubleCoord& point : line.points) {
+                if (const TDoubleCoord* later = ahead.Next())
+                    places_.Prefetch(*later);
                 if (!path.empty())
                     along += Distance(places_[path.back()], point);
                 path.push_back(places_.FindOrAdd(point));
@@ -155,11 +202,12 @@ private:
     void MergeNearVertices()
     {
         Marks stays(vertices_.size());
-        for (const Rank rank : {Rank::Fixed, Rank::Junction, Rank::Inner, Rank::FreeEnd}) {
-            for (int i = 0; i < int(vertices_.size()); ++i) {
+        for (const std::vector<int>& ranked : VerticesByRank()) {
+            for (size_t k = 0; k < ranked.size(); ++k) {
+                if (k + kPrefetchDistance < ranked.size())
+                    places_.Prefetch(places_[ranked[k + kPrefetchDistance]]);
+                const int i = ranked[k];
                 Vertex& vertex = vertices_[i];
-                if (vertex.GetRank() != rank)
-                    continue;
                 if (!vertex.fixed) {
                     vertex.mergedInto = places_.Nearest(places_[i], ReachOf(vertex, reach_), [&](int other) {
                         return stays[other] && (rules_.selfTest || vertices_[other].fixed) &&
@@ -170,6 +218,16 @@ private:
             }
         }
         FollowMerges();
+    }
+
+    /// The numbers of the vertices of each rank, in the order of their ranks, and each list in the order of
+    /// the numbers.
+    std::array<std::vector<int>, 4> VerticesByRank() const
+    {
+        std::array<std::vector<int>, 4> ranked;
+        for (int i = 0; i < int(vertices_.size()); ++i)
+            ranked[size_t(vertices_[i].GetRank())].push_back(i);
+        return ranked;
     }
 
     void PullVerticesOntoSegments()
