@@ -9,6 +9,17 @@
 
 namespace kib {
 
+/// Asks the processor to bring the cache line at the address in without waiting for it. GCC 12 drops some
+/// __builtin_prefetch calls whole, the grid's among them, so the instruction is written out.
+inline void FetchLine(const void* address)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 /// A growing set of points, numbered from 0, hashed by square cells for searches within a short reach.
 class PointGrid {
 public:
@@ -69,16 +80,6 @@ public:
     }
 
 private:
-    /// GCC 12 drops a __builtin_prefetch that depends on a condition, so the instruction is written out.
-    static void FetchLine(const void* address)
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
-#else
-        __builtin_prefetch(address);
-#endif
-    }
-
     /// Puts the point at the head of the bucket that `first` heads.
     int AddTo(int& first, TDoubleCoord point)
     {

@@ -361,8 +361,18 @@ private:
             for (size_t i = 0; i < fresh.size(); ++i)
                 std::ranges::for_each(around[i], compareAround(fresh[i]));
         } else {
-            for (const int s : fresh)
-                Index().Query(BoxOf(segments_[s], reach), compareAround(s));
+            // The segments around one are listed before they are compared, and the places of their ends asked
+            // for meanwhile: the processor then fetches them together rather than one after another.
+            std::vector<int> around;
+            for (const int s : fresh) {
+                around.clear();
+                Index().Query(BoxOf(segments_[s], reach), [&](int other) { around.push_back(other); });
+                for (const int other : around) {
+                    FetchLine(&places_[segments_[other].low]);
+                    FetchLine(&places_[segments_[other].high]);
+                }
+                std::ranges::for_each(around, compareAround(s));
+            }
         }
         std::ranges::sort(cuts);
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
