@@ -162,13 +162,14 @@ void TSubAreasLinear::DoIt()
     }
 
     SetProgressText("Remove holes");
-    TSuperList faces;
-    for (TAreaElement* ring : rings) {
+    for (TAreaElement* ring : rings)
         ring->SetFixedArea(0);
-        if (!ring->FIsHole)
-            faces.append(ring);
-    }
-    ReplaceElements(*areas, faces);
+    // In one pass, where moving every area out and the faces back in would touch each twice more. A hole
+    // lives on in the list of holes of the area that took it.
+    areas->FreeElementsIf([](TElement* element) {
+        const auto* ring = As<TAreaElement>(element);
+        return !ring || ring->FIsHole;
+    });
     SetOutput(areas.Release());
 }
 
