@@ -12,6 +12,15 @@ namespace {
 
 constexpr int kItemsPerBranch = 12;
 
+/// At most this many windows are looked up together.
+constexpr size_t kMostWindowsTogether = 8;
+
+/// Half the perimeter of a box, a measure of its size that grows with a run of boxes along a line.
+double HalfPerimeter(const TDoubleRect& box)
+{
+    return box.Width() + box.Height();
+}
+
 /// The boxes' centres are placed on a square grid over their extent, of 2^bits cells a side: a few cells
 /// for each box, so that those in one cell are few enough to lie in one branch whatever their order.
 int GridBits(size_t count)
@@ -20,8 +29,9 @@ int GridBits(size_t count)
 }
 
 /// One step of the curve for each state and pair of bits: the state says whether the cells below are mirrored
-/// across both axes (bit 1) and whether their axes are swapped (bit 0); the pair is the cell's column bit, then
-/// its row bit. Each entry holds the quarter's place along the curve and the state of the cells within it.
+/// across both axes (bit 1) and whether their axes are swapped (bit 0); the pair is the cell's column bit,
+/// then its row bit. Each entry holds the quarter's place along the curve and the state of the cells within
+/// it.
 struct CurveStep {
     uint8_t quarter;
     uint8_t next;
@@ -71,7 +81,8 @@ uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
         --bit;
     }
     for (; bit > 0; bit -= 2) {
-        const CurveStep step = kDoubleCurveSteps[state << 4 | ((x >> (bit - 1)) & 3) << 2 | ((y >> (bit - 1)) & 3)];
+        const CurveStep step =
+            kDoubleCurveSteps[state << 4 | ((x >> (bit - 1)) & 3) << 2 | ((y >> (bit - 1)) & 3)];
         position = position << 4 | step.quarter;
         state = step.next;
     }
@@ -142,8 +153,10 @@ BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes)
     for (size_t i = 0; i < boxes.size(); ++i)
         keys[i] = grid.KeyOf(boxes[i]);
     items_.reserve(boxes.size());
-    for (const int position : OrderByKey(keys))
+    for (const int position : OrderByKey(keys)) {
         items_.push_back({boxes[position], position});
+        allBoxesProper_ = allBoxesProper_ && boxes[position].IsValid();
+    }
     Build(0, int(items_.size()));
 }
 
@@ -172,6 +185,32 @@ std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> box
             positions[i] = keyed[i].second;
     }
     return found;
+}
+
+size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first) const
+{
+    if (!allBoxesProper_ || !windows[first].IsValid())
+        return first + 1;
+    TDoubleRect around = windows[first];
+    double sizes = HalfPerimeter(around);
+    size_t end = first + 1;
+    for (; end < windows.size() && end - first < kMostWindowsTogether && windows[end].IsValid(); ++end) {
+        TDoubleRect wider = around;
+        wider.Include(windows[end]);
+        sizes += HalfPerimeter(windows[end]);
+        if (HalfPerimeter(wider) > 1.5 * sizes)
+            break;
+        around = wider;
+    }
+    return end;
+}
+
+TDoubleRect BoxIndex::WindowAround(std::span<const TDoubleRect> windows)
+{
+    TDoubleRect around = TDoubleRect::Empty();
+    for (const TDoubleRect& window : windows)
+        around.Include(window);
+    return around;
 }
 
 TDoubleRect BoxIndex::Build(int begin, int end)

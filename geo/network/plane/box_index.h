@@ -45,6 +45,33 @@ public:
         }
     }
 
+    /// For each window in turn, calls `found(window, positions)` with what Query gives for it alone, in the
+    /// same order. Windows that follow each other closely, as those around the steps of one line do, are
+    /// looked up together: one search of the tree for the box around them all, whose boxes are then sorted
+    /// out among them, in place of a walk down from the root for each one.
+    template <class Found>
+    void QueryEach(std::span<const TDoubleRect> windows, Found&& found) const
+    {
+        std::vector<int> slots;
+        std::vector<int> positions;
+        for (size_t first = 0; first < windows.size();) {
+            const size_t end = GroupEnd(windows, first);
+            slots.clear();
+            const TDoubleRect around =
+                end - first == 1 ? windows[first] : WindowAround(windows.subspan(first, end - first));
+            QuerySlots(around, [&slots](int slot) { slots.push_back(slot); });
+            for (size_t w = first; w < end; ++w) {
+                positions.clear();
+                for (const int slot : slots) {
+                    if (items_[size_t(slot)].box.Overlaps(windows[w]))
+                        positions.push_back(items_[size_t(slot)].position);
+                }
+                found(w, std::span<const int>(positions));
+            }
+            first = end;
+        }
+    }
+
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
     /// one: quicker for a few windows among many boxes.
     static std::vector<std::vector<int>> FindFew(std::span<const TDoubleRect> boxes,
@@ -69,11 +96,18 @@ private:
         int after = 0; ///< The first branch that is not below this one.
     };
 
+    /// The end of the run of windows from `first` that are looked up together: windows close enough that the
+    /// box around them is not much larger than they are. A box that the tree's boxes may leave out, or a
+    /// window that is not a proper box, is looked up alone, so the answers are always those of Query.
+    size_t GroupEnd(std::span<const TDoubleRect> windows, size_t first) const;
+    static TDoubleRect WindowAround(std::span<const TDoubleRect> windows);
+
     /// Makes the branch of those items and those below it; answers its box.
     TDoubleRect Build(int begin, int end);
 
     std::vector<Item> items_;
     std::vector<Branch> branches_;
+    bool allBoxesProper_ = true; ///< Every box is valid, so the branch above it holds it whole.
 };
 
 } // namespace kib

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 namespace kib {
 
@@ -22,6 +23,8 @@ constexpr int kSnappingRounds = 3;
 constexpr int kMostRounds = 24;
 /// Up to this many segments to compare, a round looks through all the others rather than building an index.
 constexpr size_t kFewSegments = 16;
+/// The windows of so many segments are made at a time for the index to look up.
+constexpr size_t kWindowsAtOnce = 256;
 
 constexpr int kNone = PointGrid::kNone;
 
@@ -363,15 +366,20 @@ private:
         } else {
             // The segments around one are listed before they are compared, and the places of their ends asked
             // for meanwhile: the processor then fetches them together rather than one after another.
-            std::vector<int> around;
-            for (const int s : fresh) {
-                around.clear();
-                Index().Query(BoxOf(segments_[s], reach), [&](int other) { around.push_back(other); });
-                for (const int other : around) {
-                    FetchLine(&places_[segments_[other].low]);
-                    FetchLine(&places_[segments_[other].high]);
-                }
-                std::ranges::for_each(around, compareAround(s));
+            std::vector<TDoubleRect> windows;
+            for (size_t first = 0; first < fresh.size(); first += kWindowsAtOnce) {
+                const std::span<const int> some =
+                    std::span(fresh).subspan(first, std::min(kWindowsAtOnce, fresh.size() - first));
+                windows.clear();
+                for (const int s : some)
+                    windows.push_back(BoxOf(segments_[s], reach));
+                Index().QueryEach(windows, [&](size_t w, std::span<const int> around) {
+                    for (const int other : around) {
+                        FetchLine(&places_[segments_[other].low]);
+                        FetchLine(&places_[segments_[other].high]);
+                    }
+                    std::ranges::for_each(around, compareAround(some[w]));
+                });
             }
         }
         std::ranges::sort(cuts);

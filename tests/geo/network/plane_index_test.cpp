@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
+#include <vector>
 
 namespace kib::test {
 namespace {
@@ -77,12 +79,61 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
     }
 }
 
+TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
+{
+    // The steps of random lines and the windows around them, as joining lines looks them up: mostly close to
+    // the one before, with a jump at each new line, and some windows that are not proper boxes.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> place(-1000, 1000);
+    std::uniform_real_distribution<double> step(-15, 15);
+    const auto lineBoxes = [&](int count) {
+        std::vector<TDoubleRect> boxes;
+        TDoubleCoord at{place(random), place(random)};
+        for (int i = 0; i < count; ++i) {
+            if (i % 40 == 0)
+                at = {place(random), place(random)};
+            const TDoubleCoord next{at.X + step(random), at.Y + step(random)};
+            boxes.push_back(TDoubleRect::Spanning(at, next));
+            at = next;
+        }
+        return boxes;
+    };
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    std::vector<TDoubleRect> windows;
+    for (const TDoubleRect& box : lineBoxes(600))
+        windows.push_back(box.Grown(2));
+    windows.insert(windows.begin() + 101, TDoubleRect{std::nan(""), 0, 1, 1});
+    windows.insert(windows.begin() + 202, TDoubleRect{-kInfinity, -kInfinity, kInfinity, kInfinity});
+    windows.insert(windows.begin() + 303, TDoubleRect::Empty());
+    // A run up through the middle, across the box below that reaches beyond the plane there.
+    for (double y = -1000; y < 1000; y += 10)
+        windows.push_back({0.2, y, 0.8, y + 10});
+
+    std::vector<TDoubleRect> proper = lineBoxes(3000);
+    std::vector<TDoubleRect> withFarOff = proper;
+    // A box that reaches beyond the plane is left out of the boxes of the tree above it.
+    withFarOff.push_back({-kInfinity, 0, kInfinity, 1});
+    withFarOff.push_back({0, -1e300, 1, 1e300});
+    for (const std::vector<TDoubleRect>* boxes : {&proper, &withFarOff}) {
+        const BoxIndex index(*boxes);
+        size_t next = 0;
+        index.QueryEach(windows, [&](size_t w, std::span<const int> found) {
+            ASSERT_EQ(w, next++);
+            std::vector<int> alone;
+            index.Query(windows[w], [&](int position) { alone.push_back(position); });
+            EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w;
+        });
+        EXPECT_EQ(next, windows.size());
+    }
+}
+
 TEST(PointGrid, KeepsPointsFarOffAndUndefinedOnesApart)
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     PointGrid grid(0.01, 8);
-    const std::vector<TDoubleCoord> points{
-        {0, 0}, {1e30, -1e30}, {kInfinity, 0}, {-kInfinity, kInfinity}, {0.005, 0}, {-625000.25, -1150000.75}};
+    const std::vector<TDoubleCoord> points{{0, 0},         {1e30, -1e30},
+                                           {kInfinity, 0}, {-kInfinity, kInfinity},
+                                           {0.005, 0},     {-625000.25, -1150000.75}};
     for (const TDoubleCoord& point : points)
         grid.Add(point);
 
