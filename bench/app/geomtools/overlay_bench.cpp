@@ -1,6 +1,7 @@
 // The overlay of the stand groups of a made-up plan with a grid of 500 m squares, beside GEOS doing the same
 // with an STRtree and an intersection for each pair. The argument is the number of compartments. With
-// KIB_OVERLAY_PIECES set, the pieces are written to that file, to compare them between builds.
+// KIB_OVERLAY_PIECES set, the pieces are written to that file, to compare them between builds; with
+// KIB_OVERLAY_LINES, the lines that the overlay cuts its areas from, as they stand before areas are made.
 
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/overlay.h"
@@ -8,6 +9,7 @@
 #include "bench/support/geos_peer.h"
 #include "geo/space/area_element.h"
 #include "geo/space/collections.h"
+#include "kernel/reflection/class_info.h"
 #include "platform/core/safe_file.h"
 #include "tests/support/peak_memory.h"
 
@@ -101,6 +103,47 @@ void WritePieces(TEntity& pieces, const AreaLayer& stands, const AreaLayer& grid
     WriteFileSafely(path, text);
 }
 
+QByteArray NumberText(double value)
+{
+    return QByteArray::number(value, 'g', 17);
+}
+
+/// A property's value as text: numbers to full precision, an element by its class alone, since handles
+/// differ from run to run.
+QByteArray ValueText(const Value& value)
+{
+    switch (value.GetType()) {
+    case Value::Type::Float:
+        return NumberText(value.ToFloat());
+    case Value::Type::Object:
+        return value.ToObject() ? value.ToObject()->Class().Name().toUtf8() : "null";
+    default:
+        return value.ToText().toUtf8();
+    }
+}
+
+/// Each line in its place: its class, vertices, rectangle, label point and angle, and every stored property.
+void WriteLines(TEntity& lines, const QString& path)
+{
+    QByteArray text;
+    for (TPolyLineElement* line : lines.ElementsOf<TPolyLineElement>()) {
+        const TDoubleRect rect = line->GetDoubleRect();
+        text += line->Class().Name().toUtf8() + " rect " + NumberText(rect.MinX) + ',' + NumberText(rect.MinY) +
+                ',' + NumberText(rect.MaxX) + ',' + NumberText(rect.MaxY) + " label " +
+                NumberText(line->GetRefPoint().X) + ',' + NumberText(line->GetRefPoint().Y) + ' ' +
+                NumberText(line->GetAngle()) + " |";
+        for (const TDoubleCoord& point : line->Coords())
+            text += ' ' + NumberText(point.X) + ',' + NumberText(point.Y);
+        text += " |";
+        for (const PropertyInfo* property : line->Class().Properties()) {
+            if (property->IsReadable() && property->IsStored(*line))
+                text += ' ' + property->name.toUtf8() + '=' + ValueText(property->Get(*line));
+        }
+        text += '\n';
+    }
+    WriteFileSafely(path, text);
+}
+
 void OverlayGrid(benchmark::State& state)
 {
     RegisterGeomTools();
@@ -122,6 +165,15 @@ void OverlayGrid(benchmark::State& state)
     state.counters["pieces"] = As<TEntity>(tool->GetOutput())->Count();
     if (const QString path = qEnvironmentVariable("KIB_OVERLAY_PIECES"); !path.isEmpty())
         WritePieces(*As<TEntity>(tool->GetOutput()), stands, grid, path);
+    if (const QString path = qEnvironmentVariable("KIB_OVERLAY_LINES"); !path.isEmpty()) {
+        const Owned<TCreateOverlayAreas> lines = New<TCreateOverlayAreas>();
+        lines->FA1_Areas = stands.areas.Get();
+        lines->FA1_Lines = stands.lines.Get();
+        lines->FA2_Areas = grid.areas.Get();
+        lines->FA2_Lines = grid.lines.Get();
+        lines->PrepareQTree();
+        WriteLines(*lines->FLines, path);
+    }
 }
 BENCHMARK(OverlayGrid)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
