@@ -5,6 +5,7 @@
 #include "geo/space/collections.h"
 #include "geo/space/geometry_element.h"
 #include "geo/space/line_replacement.h"
+#include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 
@@ -22,72 +23,86 @@ LooseLine ReadLine(const TPolyLineElement& line, bool fixed)
     return loose;
 }
 
-/// Finds a polyline for each edge of a network: one of the lines that it came from, or else a new one.
-class EdgeLines {
-public:
-    explicit EdgeLines(const LineNetwork& network)
-        : network_(network), lines_(network.edges.size(), {nullptr})
-    {
-    }
+Path PointsOf(const LineNetwork& network, int edge, bool forward)
+{
+    const Path& points = network.edges[size_t(edge)];
+    return forward ? points : Path(points.rbegin(), points.rend());
+}
 
-    /// The line becomes the longest edge of its route that has no polyline yet, and keeps its direction.
-    void Reuse(TPolyLineElement& line, const LooseLine& before, std::span<const EdgeUse> route)
-    {
-        const auto claim = [&](const EdgeUse& use) {
-            return lines_[use.edge].line ? -1 : PathLength(network_.edges[use.edge]);
-        };
-        const auto best = std::ranges::max_element(route, {}, claim);
-        if (best == route.end() || lines_[best->edge].line)
-            return;
-
-        const Path points = PointsOf(*best);
-        if (points != before.points) {
-            // A symbol that somebody has placed on the line stays there if its stretch does.
-            const TDoubleCoord mark = line.GetRefPoint();
-            const bool marked = PathIsHit(points, mark, 0) && mark != points.front() && mark != points.back();
-            line.SetCoords(points);
-            if (!marked)
-                line.CalculateLabelProps();
-        }
-        Assign(*best, line);
-    }
-
-    std::vector<OrientedLine> PartsOf(const TPolyLineElement& line, std::span<const EdgeUse> route)
-    {
-        std::vector<OrientedLine> parts;
-        for (const EdgeUse& use : route) {
-            if (!lines_[use.edge].line) {
-                const Owned<TPolyLineElement> part = NewPolyLine(PointsOf(use));
-                part->SetGIndex(line.GetGIndex());
-                made_->AddElement(part);
-                Assign(use, *part);
-            }
-            parts.push_back({lines_[use.edge].line, lines_[use.edge].forward == use.forward});
-        }
-        return parts;
-    }
-
-    Owned<TPolyLineString> All() const
-    {
-        Owned<TPolyLineString> all = New<TPolyLineString>();
-        for (const OrientedLine& edge : lines_)
-            all->AddAndUpdateRect(edge.line);
-        return all;
-    }
-
-private:
-    Path PointsOf(const EdgeUse& use) const
-    {
-        const Path& points = network_.edges[use.edge];
-        return use.forward ? points : Path(points.rbegin(), points.rend());
-    }
-
-    void Assign(const EdgeUse& use, TPolyLineElement& line) { lines_[use.edge] = {&line, use.forward}; }
-
-    const LineNetwork& network_;
-    std::vector<OrientedLine> lines_;
-    Owned<TOwnerEntity> made_ = New<TOwnerEntity>();
+/// Which polyline an edge of a network becomes.
+struct EdgeKeeper {
+    /// The input line whose own polyline the edge becomes, or else the first whose route takes it, whose
+    /// GIndex the new polyline takes; -1 for an edge of fixed lines alone.
+    int line = -1;
+    /// Whether the polyline runs the way of the edge.
+    bool forward = true;
+    /// Whether it is the line's own polyline.
+    bool kept = false;
 };
+
+/// Lines that stay in one piece choose first, so that they remain themselves: each line keeps the longest
+/// edge of its route that no line has kept yet, and its direction. New polylines run the way of the first
+/// line that takes them.
+std::vector<EdgeKeeper> AssignEdges(const LineNetwork& network, size_t lineCount)
+{
+    std::vector<EdgeKeeper> keepers(network.edges.size());
+    const auto claim = [&](const EdgeUse& use) {
+        return keepers[size_t(use.edge)].kept ? -1 : PathLength(network.edges[size_t(use.edge)]);
+    };
+    for (const bool whole : {true, false}) {
+        for (size_t i = 0; i < lineCount; ++i) {
+            const std::vector<EdgeUse>& route = network.routes[i];
+            if ((route.size() == 1) != whole)
+                continue;
+            const auto best = std::ranges::max_element(route, {}, claim);
+            if (best != route.end() && !keepers[size_t(best->edge)].kept)
+                keepers[size_t(best->edge)] = {int(i), best->forward, true};
+        }
+    }
+    for (size_t i = 0; i < lineCount; ++i) {
+        for (const EdgeUse& use : network.routes[i]) {
+            if (keepers[size_t(use.edge)].line < 0)
+                keepers[size_t(use.edge)] = {int(i), use.forward, false};
+        }
+    }
+    return keepers;
+}
+
+/// The line takes the points of the stretch that it keeps. A symbol that somebody has placed on the line
+/// stays there if its stretch does.
+void TakeStretch(TPolyLineElement& line, const Path& before, const Path& points)
+{
+    if (points == before)
+        return;
+    const TDoubleCoord mark = line.GetRefPoint();
+    const bool marked = PathIsHit(points, mark, 0) && mark != points.front() && mark != points.back();
+    line.SetCoords(points);
+    if (!marked)
+        line.CalculateLabelProps();
+}
+
+Owned<TPolyLineElement> NewPart(const LineNetwork& network, int edge, bool forward, int gIndex)
+{
+    Owned<TPolyLineElement> part = NewPolyLine(PointsOf(network, edge, forward));
+    part->SetGIndex(gIndex);
+    return part;
+}
+
+/// Whether the line stays as it was: one edge, its own, with its points.
+std::vector<bool> UntouchedLines(const LineNetwork& network, std::span<const EdgeKeeper> keepers,
+                                 std::span<const LooseLine> loose)
+{
+    std::vector<bool> untouched(loose.size());
+    for (size_t i = 0; i < untouched.size(); ++i) {
+        const std::vector<EdgeUse>& route = network.routes[i];
+        if (route.size() != 1)
+            continue;
+        const EdgeKeeper& keeper = keepers[size_t(route.front().edge)];
+        untouched[i] = keeper.kept && keeper.line == int(i) && keeper.forward == route.front().forward &&
+                       PointsOf(network, route.front().edge, keeper.forward) == loose[i].points;
+    }
+    return untouched;
+}
 
 } // namespace
 
@@ -112,28 +127,107 @@ void TJoinLines::DoIt()
     for (const TPolyLineElement* line : fixedLines)
         loose.push_back(ReadLine(*line, true));
     const LineNetwork network = SnapAndSplit(loose, {FSnapDistance, FSelfTest, FOnlyEnds});
+    const std::vector<EdgeKeeper> keepers = AssignEdges(network, lines.size());
 
-    EdgeLines edges(network);
-    // Lines that stay in one piece choose first, so that they remain themselves.
-    for (const bool whole : {true, false}) {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if ((network.routes[i].size() == 1) == whole)
-                edges.Reuse(*lines[i], loose[i], network.routes[i]);
-        }
+    std::vector<OrientedLine> lineOfEdge(network.edges.size(), {nullptr});
+    for (size_t edge = 0; edge < keepers.size(); ++edge) {
+        const EdgeKeeper& keeper = keepers[edge];
+        if (!keeper.kept)
+            continue;
+        TPolyLineElement& line = *lines[size_t(keeper.line)];
+        TakeStretch(line, loose[size_t(keeper.line)].points, PointsOf(network, int(edge), keeper.forward));
+        lineOfEdge[edge] = {&line, keeper.forward};
     }
 
+    const Owned<TOwnerEntity> made = New<TOwnerEntity>();
     std::vector<LineReplacement> replacements;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::vector<OrientedLine> parts = edges.PartsOf(*lines[i], network.routes[i]);
+        std::vector<OrientedLine> parts;
+        for (const EdgeUse& use : network.routes[i]) {
+            OrientedLine& edgeLine = lineOfEdge[size_t(use.edge)];
+            if (!edgeLine.line) {
+                const Owned<TPolyLineElement> part = NewPart(network, use.edge, use.forward, lines[i]->GetGIndex());
+                made->AddElement(part);
+                edgeLine = {part.Get(), use.forward};
+            }
+            parts.push_back({edgeLine.line, edgeLine.forward == use.forward});
+        }
         const bool untouched =
             parts == std::vector<OrientedLine>{{lines[i]}} && lines[i]->Coords() == loose[i].points;
         if (!untouched)
             replacements.push_back({lines[i], std::move(parts)});
     }
     // The list holds the new lines meanwhile, and is no owner that needs mending.
-    Owned<TPolyLineString> result = edges.All();
+    Owned<TPolyLineString> result = New<TPolyLineString>();
+    for (const OrientedLine& edgeLine : lineOfEdge)
+        result->AddAndUpdateRect(edgeLine.line);
     ReplaceLines(replacements, result);
     SetOutput(result.Release());
+}
+
+void AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, const SnapRules& rules, TEntity& target)
+{
+    std::vector<TPolyLineElement*> sources;
+    std::vector<int> listOf;
+    for (size_t list = 0; list < lists.size(); ++list) {
+        sources.insert(sources.end(), lists[list].begin(), lists[list].end());
+        listOf.resize(sources.size(), int(list));
+    }
+    std::vector<LooseLine> loose;
+    loose.reserve(sources.size());
+    for (const TPolyLineElement* line : sources)
+        loose.push_back(ReadLine(*line, false));
+    const LineNetwork network = SnapAndSplit(loose, rules);
+    const std::vector<EdgeKeeper> keepers = AssignEdges(network, sources.size());
+    const std::vector<bool> untouched = UntouchedLines(network, keepers, loose);
+
+    // Each list, mended as ReplaceLines mends a list of lines that are cut: a line that stays as it was
+    // keeps its place, and one that changes gives it to its parts, those that the list does not hold
+    // anyway; then the lists one after the other, each polyline once.
+    std::vector<int> order;
+    std::vector<bool> listed(network.edges.size());
+    std::vector<int> takenBy(network.edges.size(), -1);
+    const auto list = [&](int edge) {
+        if (!listed[size_t(edge)])
+            order.push_back(edge);
+        listed[size_t(edge)] = true;
+    };
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const std::vector<EdgeUse>& route = network.routes[i];
+        if (untouched[i]) {
+            list(route.front().edge);
+            continue;
+        }
+        for (const EdgeUse& use : route) {
+            const EdgeKeeper& keeper = keepers[size_t(use.edge)];
+            const bool staysAnyway =
+                keeper.kept && untouched[size_t(keeper.line)] && listOf[size_t(keeper.line)] == listOf[i];
+            if (!staysAnyway && takenBy[size_t(use.edge)] != listOf[i])
+                list(use.edge);
+            takenBy[size_t(use.edge)] = listOf[i];
+        }
+    }
+
+    for (const int edge : order) {
+        const EdgeKeeper& keeper = keepers[size_t(edge)];
+        TPolyLineElement& source = *sources[size_t(keeper.line)];
+        if (!keeper.kept) {
+            target.Adopt(NewPart(network, edge, keeper.forward, source.GetGIndex()));
+            continue;
+        }
+        // The copy goes through the shapes that a copy with the source's own vertices would, so that its
+        // rectangle and label point come out the same to the last digit.
+        Owned<TPolyLineElement> copy = OwnedAs<TPolyLineElement>(CreateElementCopy(&source));
+        const Path& before = loose[size_t(keeper.line)].points;
+        const Path points = PointsOf(network, edge, keeper.forward);
+        if (points == before) {
+            copy->SetCoords(points);
+        } else {
+            copy->FitRect(PathBounds(before));
+            TakeStretch(*copy, before, points);
+        }
+        target.Adopt(std::move(copy));
+    }
 }
 
 KIB_PUBLISH(TLinesAbscEntity, "T_JoinLines")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geo/network/plane/snap_and_split.h"
 #include "geo/space/poly_element.h"
 #include "geo/space/quad_tree.h"
 #include "kernel/tool.h"
@@ -27,6 +28,15 @@ public:
 private:
     Ref<TEntity> FFixedLines;
 };
+
+/// Copies of the lines of the lists, joined as TJoinLines joins lines in place, into the target: what
+/// TJoinLines would leave of copies of them that stood in lists of their own, the first list's lines in
+/// their order and then those of each next list that the earlier ones lack. Each polyline is made once: a
+/// line that keeps a stretch of its own is copied with its properties, and the other stretches are new lines
+/// with the GIndex of the first line that runs along them. Coordinates that are not finite throw before
+/// anything is added.
+void AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, const SnapRules& rules,
+                     TEntity& target);
 
 /// What would become of a line among others: the line itself, if any stretch of it is its own, and then the
 /// lines that it runs along. Empty for a line that would shrink to a point.

@@ -64,9 +64,13 @@ TGeometry* TGeometry::GetSimpleGeometryByXY(double x, double y, double tolerance
 
 void TGeometry::RecalculateRect()
 {
+    FitRect(MeasureBounds());
+}
+
+void TGeometry::FitRect(const TDoubleRect& after)
+{
     const TDoubleRect before = GetDoubleRect();
     const TDoubleCoord reference = GetRefPoint();
-    const TDoubleRect after = MeasureBounds();
     if (after == before)
         return;
     SetByDoubleRect(after);

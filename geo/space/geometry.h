@@ -59,6 +59,9 @@ public:
 
     /// Fits the rectangle to the shape. The reference point stays where it is on the map.
     void RecalculateRect();
+    /// The same for the bounds of the shape that it is about to become, such as a copy that is made without
+    /// the vertices of its source and takes others.
+    void FitRect(const TDoubleRect& bounds);
     void Update() override { RecalculateRect(); }
     void ResetAndUpdate() override { RecalculateRect(); }
 

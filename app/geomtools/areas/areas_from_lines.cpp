@@ -57,6 +57,18 @@ void TClearLines::DoIt()
         SetOutput(GetInput());
 }
 
+void TClearLines::AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, TEntity& target)
+{
+    SetSnapDistance(FSnapDistance);
+    const auto join = [&] { kib::AddJoinedCopies(lists, {FSnapDistance, FSelfTest, FOnlyEnds}, target); };
+    if (TryOrShow("Chyba při spojování linií", join))
+        return;
+    for (const std::vector<TPolyLineElement*>& list : lists) {
+        for (TPolyLineElement* line : list)
+            target.Adopt(CopyWithVertices(*line));
+    }
+}
+
 Owned<TRectEntity> TClearLines::ExtractLines(TElement* source, const QString& stepName)
 {
     Owned<TRectEntity> lines = New<TRectEntity>();

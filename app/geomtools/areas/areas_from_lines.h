@@ -15,6 +15,10 @@ public:
     double GetSnapDistance() const { return FSnapDistance; }
     /// 0 or less stands for 0.01.
     void SetSnapDistance(double distance);
+    /// Copies of the lines of the lists, joined as DoIt would join copies that stood in lists of their own,
+    /// into the target, without copying every line first (see AddJoinedCopies). Fixed lines are not used. A
+    /// failure is shown, and leaves plain copies of all the lines in the target.
+    void AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, TEntity& target);
 
     bool FSelfTest = true;
     bool FOnlyEnds = false;

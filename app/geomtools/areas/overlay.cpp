@@ -16,14 +16,6 @@ namespace kib {
 
 namespace {
 
-/// Copies of the lines below the source, in a new polyline string of that name within the holder.
-void AddCopiedLines(TElement* source, const QString& name, TEntity& holder)
-{
-    auto* lines = holder.AddNamed<TPolyLineString>(name);
-    ExtractLines(source, *lines, true);
-    lines->Update();
-}
-
 /// The positions of the points in the order of a Z curve through a grid over their extent: points near
 /// each other on the ground come near each other in the order.
 std::vector<size_t> PlaceOrder(const std::vector<TDoubleCoord>& points, const TDoubleRect& extent)
@@ -179,20 +171,17 @@ void TCreateOverlayAreas::DoIt()
 void TCreateOverlayAreas::PrepareQTree()
 {
     SetProgressText("Kopírování linií");
-    const Owned<TRectEntity> joined = New<TRectEntity>();
-    AddCopiedLines(FA1_Lines, "A1L", *joined);
+    std::vector<std::vector<TPolyLineElement*>> layers{LinesToCopy(FA1_Lines)};
     if (!FOneLayer)
-        AddCopiedLines(FA2_Lines, "A2L", *joined);
-    joined->Update();
+        layers.push_back(LinesToCopy(FA2_Lines));
 
+    // The lines are copied as they are joined: each polyline is made once, with its vertices.
     SetProgressText("... a spojení linií");
     const Owned<TClearLines> cleaner = New<TClearLines>();
     cleaner->FSelfTest = true;
-    cleaner->SetInput(joined);
-    cleaner->DoIt();
     kib::Free(FLines.Get());
     FLines = AddNamed<TPolyLineString>("Lines");
-    ExtractLines(joined, *FLines, false);
+    cleaner->AddJoinedCopies(layers, *FLines);
 
     SetProgressText("... příprava pracovních QTree ploch A1");
     Replace(FA1QT, Owned<TQTree>(QTreeOf(*FA1_Areas, "A1 QT")));

@@ -84,4 +84,14 @@ void ExtractLines(TElement* source, TEntity& target, bool copies)
     extractor->DoIt();
 }
 
+std::vector<TPolyLineElement*> LinesToCopy(TElement* source)
+{
+    const Owned<TOwnerEntity> lines = New<TOwnerEntity>();
+    const Owned<TLineExtractor> extractor = New<TLineExtractor>();
+    extractor->SetInput(source);
+    extractor->SetOutput(lines);
+    extractor->DoIt();
+    return lines->ElementsOf<TPolyLineElement>();
+}
+
 } // namespace kib

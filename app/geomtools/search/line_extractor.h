@@ -4,6 +4,8 @@
 
 namespace kib {
 
+class TPolyLineElement;
+
 /// Adds every line below the input to the output entity, the borders of areas and of their holes included.
 ///
 /// The extractor is an owner of every output that it is given or makes, and frees those that have no other
@@ -35,5 +37,7 @@ private:
 /// The borders of the source's areas, or its lines, into the target: as copies, or else each line once.
 /// The target must have an owner already.
 void ExtractLines(TElement* source, TEntity& target, bool copies);
+/// The lines that ExtractLines copies, in the order that it makes the copies.
+std::vector<TPolyLineElement*> LinesToCopy(TElement* source);
 
 } // namespace kib

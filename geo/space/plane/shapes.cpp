@@ -103,6 +103,14 @@ double PathLength(PathView path)
     return length;
 }
 
+TDoubleRect PathBounds(PathView path)
+{
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const TDoubleCoord& point : path)
+        bounds.Include(point);
+    return bounds;
+}
+
 double DistanceToPath(TDoubleCoord point, PathView path)
 {
     double least = path.empty() ? kInfinity : Distance(point, path.front());

@@ -49,6 +49,8 @@ double DistanceFromLine(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b);
 Path ThinnedPath(Path points, double tolerance);
 
 double PathLength(PathView path);
+/// Empty for an empty path.
+TDoubleRect PathBounds(PathView path);
 
 /// Infinite for an empty path.
 double DistanceToPath(TDoubleCoord point, PathView path);

@@ -170,6 +170,95 @@ TEST(JoinLines, LeavesFixedLinesAloneAndMendsBareLists)
     EXPECT_THAT(PathsOf(*bare), ElementsAre(Path{{2, -1}, {2, 0}}, Path{{2, 1}, {2, 0}}));
 }
 
+/// Everything of a line that joining can change, to compare lines made in different ways.
+struct LineState {
+    Path points;
+    TDoubleRect rect;
+    TDoubleCoord label;
+    double angle;
+    int gIndex;
+
+    explicit LineState(const TPolyLineElement& line)
+        : points(line.Coords()), rect(line.GetDoubleRect()), label(line.GetRefPoint()), angle(line.GetAngle()),
+          gIndex(line.GetGIndex())
+    {
+    }
+    bool operator==(const LineState&) const = default;
+};
+
+void ExpectSameLines(const std::vector<TPolyLineElement*>& made, const std::vector<TPolyLineElement*>& expected)
+{
+    ASSERT_EQ(made.size(), expected.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_TRUE(LineState(*made[i]) == LineState(*expected[i])) << "line " << i;
+}
+
+TEST(JoinedCopies, AreWhatJoiningCopiesInListsOfTheirOwnLeaves)
+{
+    const auto line = [](const Path& points, int gIndex, std::optional<TDoubleCoord> mark = {}) {
+        Owned<TPolyLineElement> made = NewPolyLine(points);
+        made->SetGIndex(gIndex);
+        made->SetAngle(0.25 * gIndex);
+        if (mark)
+            made->PlaceRefPoint(*mark);
+        return made;
+    };
+    const Owned<TOwnerEntity> sources = New<TOwnerEntity>();
+    const auto add = [&](Owned<TPolyLineElement> made) { return As<TPolyLineElement>(sources->Adopt(std::move(made))); };
+    TPolyLineElement* cut = add(line({{0, 0}, {10, 0}}, 1));
+    const std::vector<std::vector<TPolyLineElement*>> lists = {
+        {cut, add(line({{10, 0}, {4, 0}}, 2)), add(line({{0, 9}, {9, 9}}, 3, TDoubleCoord{0.9, 9})),
+         add(line({{50, 0}, {50, 0.001}}, 4)), add(line({{0, 20}, {10, 20}}, 5, TDoubleCoord{7, 20})),
+         add(line({{15, 0}, {35, 0}}, 6)), cut},
+        {add(line({{5, -5}, {5, 5}}, 7)), add(line({{3, 15}, {3, 25}}, 8)), add(line({{20, 0.004}, {30, 0}}, 9)),
+         add(line({{0, 30}, {5, 30}}, 10)), add(line({{10, 0}, {4, 0.003}}, 11))},
+    };
+
+    // Copies in lists of their own, joined in place, then the lists one after the other, each line once.
+    const Owned<TRectEntity> holder = New<TRectEntity>();
+    for (const std::vector<TPolyLineElement*>& list : lists) {
+        auto* copies = holder->Add<TPolyLineString>();
+        for (TPolyLineElement* source : list)
+            copies->Adopt(CopyWithVertices(*source));
+    }
+    Join(*holder);
+    std::vector<TPolyLineElement*> joined;
+    for (TEntity* copies : holder->ElementsOf<TPolyLineString>()) {
+        for (TPolyLineElement* copy : copies->ElementsOf<TPolyLineElement>()) {
+            if (std::ranges::find(joined, copy) == joined.end())
+                joined.push_back(copy);
+        }
+    }
+
+    const Owned<TPolyLineString> made = New<TPolyLineString>();
+    AddJoinedCopies(lists, {0.01}, *made);
+    const std::vector<TPolyLineElement*> madeLines = made->ElementsOf<TPolyLineElement>();
+    ExpectSameLines(madeLines, joined);
+    EXPECT_GT(madeLines.size(), lists[0].size() + lists[1].size()) << "the lines are cut";
+    const auto madeAlong = [&](const Path& points) {
+        const auto found = std::ranges::find(madeLines, points, &TPolyLineElement::Coords);
+        return found == madeLines.end() ? nullptr : *found;
+    };
+    ASSERT_TRUE(madeAlong({{0, 9}, {9, 9}}));
+    EXPECT_EQ(madeAlong({{0, 9}, {9, 9}})->GetRefPoint(), (TDoubleCoord{0.9, 9})) << "a line left alone";
+    ASSERT_TRUE(madeAlong({{3, 20}, {10, 20}}));
+    EXPECT_NEAR(madeAlong({{3, 20}, {10, 20}})->GetRefX(), 7, 1e-9) << "a mark on the stretch that stays";
+    ASSERT_TRUE(madeAlong({{20, 0}, {30, 0}}));
+    EXPECT_EQ(madeAlong({{20, 0}, {30, 0}})->GetGIndex(), 9) << "a line of the second list that stays whole";
+}
+
+TEST(JoinedCopies, RefuseCoordinatesThatAreNotFiniteBeforeMakingAny)
+{
+    const Owned<TOwnerEntity> sources = New<TOwnerEntity>();
+    auto* fine = As<TPolyLineElement>(sources->Adopt(NewPolyLine(Path{{0, 0}, {1, 0}})));
+    auto* broken = As<TPolyLineElement>(sources->Adopt(NewPolyLine(Path{{0, 1}, {1, 1}})));
+    broken->SetX(1, std::nan(""));
+    const Owned<TPolyLineString> made = New<TPolyLineString>();
+    EXPECT_THROW(AddJoinedCopies(std::vector<std::vector<TPolyLineElement*>>{{fine}, {broken}}, {0.01}, *made),
+                 std::exception);
+    EXPECT_TRUE(made->NoElements());
+}
+
 TEST(LinComparator, TellsHowALineStandsToOthers)
 {
     const auto layer = LineLayer({{{0, 0}, {10, 0}}});
