@@ -186,35 +186,12 @@ struct LineState {
     bool operator==(const LineState&) const = default;
 };
 
-void ExpectSameLines(const std::vector<TPolyLineElement*>& made, const std::vector<TPolyLineElement*>& expected)
-{
-    ASSERT_EQ(made.size(), expected.size());
-    for (size_t i = 0; i < made.size(); ++i)
-        EXPECT_TRUE(LineState(*made[i]) == LineState(*expected[i])) << "line " << i;
-}
+using LineLists = std::vector<std::vector<TPolyLineElement*>>;
 
-TEST(JoinedCopies, AreWhatJoiningCopiesInListsOfTheirOwnLeaves)
+/// The joined copies, which must be what copies in lists of their own leave when they are joined in place:
+/// the lists one after the other, each line once.
+Owned<TPolyLineString> ExpectJoinedAsInPlace(const LineLists& lists)
 {
-    const auto line = [](const Path& points, int gIndex, std::optional<TDoubleCoord> mark = {}) {
-        Owned<TPolyLineElement> made = NewPolyLine(points);
-        made->SetGIndex(gIndex);
-        made->SetAngle(0.25 * gIndex);
-        if (mark)
-            made->PlaceRefPoint(*mark);
-        return made;
-    };
-    const Owned<TOwnerEntity> sources = New<TOwnerEntity>();
-    const auto add = [&](Owned<TPolyLineElement> made) { return As<TPolyLineElement>(sources->Adopt(std::move(made))); };
-    TPolyLineElement* cut = add(line({{0, 0}, {10, 0}}, 1));
-    const std::vector<std::vector<TPolyLineElement*>> lists = {
-        {cut, add(line({{10, 0}, {4, 0}}, 2)), add(line({{0, 9}, {9, 9}}, 3, TDoubleCoord{0.9, 9})),
-         add(line({{50, 0}, {50, 0.001}}, 4)), add(line({{0, 20}, {10, 20}}, 5, TDoubleCoord{7, 20})),
-         add(line({{15, 0}, {35, 0}}, 6)), cut},
-        {add(line({{5, -5}, {5, 5}}, 7)), add(line({{3, 15}, {3, 25}}, 8)), add(line({{20, 0.004}, {30, 0}}, 9)),
-         add(line({{0, 30}, {5, 30}}, 10)), add(line({{10, 0}, {4, 0.003}}, 11))},
-    };
-
-    // Copies in lists of their own, joined in place, then the lists one after the other, each line once.
     const Owned<TRectEntity> holder = New<TRectEntity>();
     for (const std::vector<TPolyLineElement*>& list : lists) {
         auto* copies = holder->Add<TPolyLineString>();
@@ -222,18 +199,50 @@ TEST(JoinedCopies, AreWhatJoiningCopiesInListsOfTheirOwnLeaves)
             copies->Adopt(CopyWithVertices(*source));
     }
     Join(*holder);
-    std::vector<TPolyLineElement*> joined;
+    std::vector<TPolyLineElement*> expected;
     for (TEntity* copies : holder->ElementsOf<TPolyLineString>()) {
         for (TPolyLineElement* copy : copies->ElementsOf<TPolyLineElement>()) {
-            if (std::ranges::find(joined, copy) == joined.end())
-                joined.push_back(copy);
+            if (std::ranges::find(expected, copy) == expected.end())
+                expected.push_back(copy);
         }
     }
 
-    const Owned<TPolyLineString> made = New<TPolyLineString>();
+    Owned<TPolyLineString> made = New<TPolyLineString>();
     AddJoinedCopies(lists, {0.01}, *made);
     const std::vector<TPolyLineElement*> madeLines = made->ElementsOf<TPolyLineElement>();
-    ExpectSameLines(madeLines, joined);
+    EXPECT_EQ(madeLines.size(), expected.size());
+    for (size_t i = 0; i < std::min(madeLines.size(), expected.size()); ++i)
+        EXPECT_TRUE(LineState(*madeLines[i]) == LineState(*expected[i])) << "line " << i;
+    return made;
+}
+
+Owned<TPolyLineElement> MarkedLine(const Path& points, int gIndex, std::optional<TDoubleCoord> mark = {})
+{
+    Owned<TPolyLineElement> made = NewPolyLine(points);
+    made->SetGIndex(gIndex);
+    made->SetAngle(0.25 * gIndex);
+    if (mark)
+        made->PlaceRefPoint(*mark);
+    return made;
+}
+
+TEST(JoinedCopies, AreWhatJoiningCopiesInListsOfTheirOwnLeaves)
+{
+    const Owned<TOwnerEntity> sources = New<TOwnerEntity>();
+    const auto add = [&](const Path& points, int gIndex, std::optional<TDoubleCoord> mark = {}) {
+        return As<TPolyLineElement>(sources->Adopt(MarkedLine(points, gIndex, mark)));
+    };
+    TPolyLineElement* twice = add({{0, 0}, {10, 0}}, 1);
+    const LineLists lists = {
+        {twice, add({{10, 0}, {4, 0}}, 2), add({{0, 9}, {9, 9}}, 3, TDoubleCoord{0.9, 9}),
+         add({{50, 0}, {50, 0.001}}, 4), add({{0, 20}, {10, 20}}, 5, TDoubleCoord{7, 20}), add({{15, 0}, {35, 0}}, 6),
+         twice},
+        {add({{5, -5}, {5, 5}}, 7), add({{3, 15}, {3, 25}}, 8), add({{20, 0.004}, {30, 0}}, 9),
+         add({{0, 30}, {5, 30}}, 10), add({{10, 0}, {4, 0.003}}, 11)},
+    };
+    const Owned<TPolyLineString> made = ExpectJoinedAsInPlace(lists);
+
+    const std::vector<TPolyLineElement*> madeLines = made->ElementsOf<TPolyLineElement>();
     EXPECT_GT(madeLines.size(), lists[0].size() + lists[1].size()) << "the lines are cut";
     const auto madeAlong = [&](const Path& points) {
         const auto found = std::ranges::find(madeLines, points, &TPolyLineElement::Coords);
@@ -247,6 +256,25 @@ TEST(JoinedCopies, AreWhatJoiningCopiesInListsOfTheirOwnLeaves)
     EXPECT_EQ(madeAlong({{20, 0}, {30, 0}})->GetGIndex(), 9) << "a line of the second list that stays whole";
 }
 
+TEST(JoinedCopies, AreWhatJoiningCopiesLeavesForLinesAtRandom)
+{
+    // Around the origin, where a rectangle's far corner does not always come back exactly from its width.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> place(-10, 10);
+    for (int round = 0; round < 20; ++round) {
+        const Owned<TOwnerEntity> sources = New<TOwnerEntity>();
+        LineLists lists(2);
+        for (int i = 0; i < 12; ++i) {
+            Path points;
+            for (int j = 0; j < 3; ++j)
+                points.push_back({place(random), place(random)});
+            lists[size_t(i % 2)].push_back(As<TPolyLineElement>(sources->Adopt(MarkedLine(points, i))));
+        }
+        SCOPED_TRACE(round);
+        const Owned<TPolyLineString> made = ExpectJoinedAsInPlace(lists);
+    }
+}
+
 TEST(JoinedCopies, RefuseCoordinatesThatAreNotFiniteBeforeMakingAny)
 {
     const Owned<TOwnerEntity> sources = New<TOwnerEntity>();
@@ -254,7 +282,7 @@ TEST(JoinedCopies, RefuseCoordinatesThatAreNotFiniteBeforeMakingAny)
     auto* broken = As<TPolyLineElement>(sources->Adopt(NewPolyLine(Path{{0, 1}, {1, 1}})));
     broken->SetX(1, std::nan(""));
     const Owned<TPolyLineString> made = New<TPolyLineString>();
-    EXPECT_THROW(AddJoinedCopies(std::vector<std::vector<TPolyLineElement*>>{{fine}, {broken}}, {0.01}, *made),
+    EXPECT_THROW(AddJoinedCopies(LineLists{{fine}, {broken}}, {0.01}, *made),
                  std::exception);
     EXPECT_TRUE(made->NoElements());
 }
