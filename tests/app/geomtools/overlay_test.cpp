@@ -167,6 +167,26 @@ TEST(Overlay, PiecesNameTheirSourcesByPrefix)
     EXPECT_EQ(prompt.Texts(), QStringList{"TCreateOverlayAreas:A2_Lines chybí nebo je prázdná!"});
 }
 
+TEST(Overlay, LinesThatCannotBeJoinedAreCopiedAsTheyAre)
+{
+    RegisterGeomTools();
+    const Owned<TPolyLineCollection> first = LineLayer({Square(0, 0, 10), {{5, -5}, {5, 15}}});
+    const Owned<TPolyLineCollection> second = LineLayer({{{0, 5}, {20, 5}}});
+    LineAt(*second, 0)->SetY(1, std::nan(""));
+    const Owned<TCreateOverlayAreas> tool = New<TCreateOverlayAreas>();
+    tool->FA1_Areas = first.Get();
+    tool->FA1_Lines = first.Get();
+    tool->FA2_Areas = second.Get();
+    tool->FA2_Lines = second.Get();
+    const ScriptedPrompt prompt;
+    tool->PrepareQTree();
+    EXPECT_EQ(prompt.Texts(), QStringList{"Chyba při spojování linií"});
+    const std::vector<TPolyLineElement*> lines = tool->FLines->ElementsOf<TPolyLineElement>();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]->Coords(), (Path{{5, -5}, {5, 15}}));
+    EXPECT_NE(lines[1], LineAt(*first, 1)) << "a copy";
+}
+
 TEST(Overlay, OneLayerFindsWhereAreasOverlap)
 {
     RegisterGeomTools();
