@@ -146,7 +146,8 @@ void TJoinLines::DoIt()
         for (const EdgeUse& use : network.routes[i]) {
             OrientedLine& edgeLine = lineOfEdge[size_t(use.edge)];
             if (!edgeLine.line) {
-                const Owned<TPolyLineElement> part = NewPart(network, use.edge, use.forward, lines[i]->GetGIndex());
+                const Owned<TPolyLineElement> part =
+                    NewPart(network, use.edge, use.forward, lines[i]->GetGIndex());
                 made->AddElement(part);
                 edgeLine = {part.Get(), use.forward};
             }
@@ -165,7 +166,8 @@ void TJoinLines::DoIt()
     SetOutput(result.Release());
 }
 
-void AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, const SnapRules& rules, TEntity& target)
+void AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, const SnapRules& rules,
+                     TEntity& target)
 {
     std::vector<TPolyLineElement*> sources;
     std::vector<int> listOf;

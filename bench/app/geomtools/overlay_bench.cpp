@@ -128,10 +128,10 @@ void WriteLines(TEntity& lines, const QString& path)
     QByteArray text;
     for (TPolyLineElement* line : lines.ElementsOf<TPolyLineElement>()) {
         const TDoubleRect rect = line->GetDoubleRect();
-        text += line->Class().Name().toUtf8() + " rect " + NumberText(rect.MinX) + ',' + NumberText(rect.MinY) +
-                ',' + NumberText(rect.MaxX) + ',' + NumberText(rect.MaxY) + " label " +
-                NumberText(line->GetRefPoint().X) + ',' + NumberText(line->GetRefPoint().Y) + ' ' +
-                NumberText(line->GetAngle()) + " |";
+        text += line->Class().Name().toUtf8() + " rect " + NumberText(rect.MinX) + ',' +
+                NumberText(rect.MinY) + ',' + NumberText(rect.MaxX) + ',' + NumberText(rect.MaxY) +
+                " label " + NumberText(line->GetRefPoint().X) + ',' + NumberText(line->GetRefPoint().Y) +
+                ' ' + NumberText(line->GetAngle()) + " |";
         for (const TDoubleCoord& point : line->Coords())
             text += ' ' + NumberText(point.X) + ',' + NumberText(point.Y);
         text += " |";

@@ -179,8 +179,8 @@ struct LineState {
     int gIndex;
 
     explicit LineState(const TPolyLineElement& line)
-        : points(line.Coords()), rect(line.GetDoubleRect()), label(line.GetRefPoint()), angle(line.GetAngle()),
-          gIndex(line.GetGIndex())
+        : points(line.Coords()), rect(line.GetDoubleRect()), label(line.GetRefPoint()),
+          angle(line.GetAngle()), gIndex(line.GetGIndex())
     {
     }
     bool operator==(const LineState&) const = default;
@@ -234,12 +234,29 @@ TEST(JoinedCopies, AreWhatJoiningCopiesInListsOfTheirOwnLeaves)
     };
     TPolyLineElement* twice = add({{0, 0}, {10, 0}}, 1);
     const LineLists lists = {
-        {twice, add({{10, 0}, {4, 0}}, 2), add({{0, 9}, {9, 9}}, 3, TDoubleCoord{0.9, 9}),
-         add({{50, 0}, {50, 0.001}}, 4), add({{0, 20}, {10, 20}}, 5, TDoubleCoord{7, 20}), add({{15, 0}, {35, 0}}, 6),
-         twice, add({{0, 50}, {10, 50}}, 12), add({{0, 60}, {10, 60}}, 13), add({{4, 50}, {10, 50}}, 14),
-         add({{0, 70}, {10, 70}}, 15), add({{0, 80}, {10, 80}}, 16)},
-        {add({{5, -5}, {5, 5}}, 7), add({{3, 15}, {3, 25}}, 8), add({{20, 0.004}, {30, 0}}, 9),
-         add({{0, 30}, {5, 30}}, 10), add({{10, 0}, {4, 0.003}}, 11), add({{4, 70}, {10, 70}}, 17)},
+        {
+            twice,
+            add({{10, 0}, {4, 0}}, 2),
+            add({{0, 9}, {9, 9}}, 3, TDoubleCoord{0.9, 9}),
+            add({{50, 0}, {50, 0.001}}, 4),
+            add({{0, 20}, {10, 20}}, 5, TDoubleCoord{7, 20}),
+            add({{15, 0}, {35, 0}}, 6),
+            twice,
+            // A line that stays whole is a part of one before it, in the same list and in the other.
+            add({{0, 50}, {10, 50}}, 12),
+            add({{0, 60}, {10, 60}}, 13),
+            add({{4, 50}, {10, 50}}, 14),
+            add({{0, 70}, {10, 70}}, 15),
+            add({{0, 80}, {10, 80}}, 16),
+        },
+        {
+            add({{5, -5}, {5, 5}}, 7),
+            add({{3, 15}, {3, 25}}, 8),
+            add({{20, 0.004}, {30, 0}}, 9),
+            add({{0, 30}, {5, 30}}, 10),
+            add({{10, 0}, {4, 0.003}}, 11),
+            add({{4, 70}, {10, 70}}, 17),
+        },
     };
     const Owned<TPolyLineString> made = ExpectJoinedAsInPlace(lists);
 
