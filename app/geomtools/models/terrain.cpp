@@ -82,10 +82,15 @@ KIB_PUBLISH(TEdge3DElement, "e_3D")
 
 void TEdge3DElement::SetEnds(TPoint3DElement* a, TPoint3DElement* b)
 {
+    SetEnds(a, b, At(a), At(b));
+}
+
+void TEdge3DElement::SetEnds(TPoint3DElement* a, TPoint3DElement* b, TDoubleCoord atA, TDoubleCoord atB)
+{
     AddElement(a);
     AddElement(b);
-    SetByDoubleRect(TDoubleRect::Spanning(At(a), At(b)));
-    FLength = Distance(At(a), At(b));
+    SetByDoubleRect(TDoubleRect::Spanning(atA, atB));
+    FLength = Distance(atA, atB);
 }
 
 TPoint3DElement* TEdge3DElement::End(int index) const
@@ -249,10 +254,10 @@ void TCreate_TIN::CreateVertexes()
     FNVertexes = FVertexes->Count();
 }
 
-void TCreate_TIN::IndexEdge(TEdge3DElement* edge)
+void TCreate_TIN::IndexEdge(TEdge3DElement* edge, const Vertex& a, const Vertex& b)
 {
     gridEdges_.push_back(edge);
-    grid_->Add(At(edge->End(0)), At(edge->End(1)), {{edge->End(0), edge->End(1)}});
+    grid_->Add(a.place, b.place, {{a.element, b.element}});
 }
 
 void TCreate_TIN::CreateQTree()
@@ -274,7 +279,7 @@ void TCreate_TIN::CreateQTree()
     gridEdges_.clear();
     grid_.emplace(bounds, std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
     for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
-        IndexEdge(edge);
+        IndexEdge(edge, vertices_[size_t(edge->End(0)->FNumber)], vertices_[size_t(edge->End(1)->FNumber)]);
 }
 
 void TCreate_TIN::ProcessVertexes()
@@ -425,12 +430,16 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
             const Candidate& candidate = candidates[i];
             if (cutOff[i - begin] || cutOffIn(taken, candidate))
                 continue;
-            TEdge3DElement* edge = NewEdge(vertices_[size_t(candidate.from)].element,
-                                           vertices_[size_t(candidate.to)].element, *FRealEdges);
+            // The places come from the vertex list, which holds them side by side, and not from the
+            // vertices themselves, which lie all over the memory.
+            const Vertex& from = vertices_[size_t(candidate.from)];
+            const Vertex& to = vertices_[size_t(candidate.to)];
+            auto* edge = FRealEdges->Add<TEdge3DElement>();
+            edge->SetEnds(from.element, to.element, from.place, to.place);
             edge->FSO = sameHeight;
             FRealEdgesQTree->Add(edge);
-            IndexEdge(edge);
-            taken.Add(At(edge->End(0)), At(edge->End(1)), {{edge->End(0), edge->End(1)}});
+            IndexEdge(edge, from, to);
+            taken.Add(from.place, to.place, {{from.element, to.element}});
         }
         end = begin;
     }

@@ -32,6 +32,8 @@ class TEdge3DElement : public TRectEntity {
     KIB_CLASS(TEdge3DElement, TRectEntity)
 public:
     void SetEnds(TPoint3DElement* a, TPoint3DElement* b);
+    /// The same with the places of the two vertices already at hand.
+    void SetEnds(TPoint3DElement* a, TPoint3DElement* b, TDoubleCoord atA, TDoubleCoord atB);
     TPoint3DElement* End(int index) const;
     bool HasVertex(const TElement* vertex) const { return End(0) == vertex || End(1) == vertex; }
 
@@ -117,7 +119,6 @@ private:
     bool Crosses(int index, TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box, const TPoint3DElement* p1,
                  const TPoint3DElement* p2, const TEdge3DElement* candidate) const;
     void Greedy(std::vector<Candidate>& candidates, const QString& name, bool sameHeight);
-    void IndexEdge(TEdge3DElement* edge);
 
     /// A vertex by number, with what the crossing tests read of it side by side.
     struct Vertex {
@@ -127,6 +128,8 @@ private:
         int lastCrossing = -1;
     };
     std::vector<Vertex> vertices_;
+    /// Files an edge between the two vertices in the crossing grid.
+    void IndexEdge(TEdge3DElement* edge, const Vertex& a, const Vertex& b);
     /// The numbers of the vertices that an edge joins to each.
     std::vector<std::vector<int>> joined_;
     /// The vertex list once it is released, until the candidates that need its vertices are decided.
