@@ -254,6 +254,15 @@ void TCreate_TIN::CreateVertexes()
     FNVertexes = FVertexes->Count();
 }
 
+TDoubleRect TCreate_TIN::VertexBounds() const
+{
+    // Every edge joins two vertices, so their rectangle holds the network.
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const Vertex& vertex : vertices_)
+        bounds.Include(vertex.place);
+    return bounds;
+}
+
 void TCreate_TIN::IndexEdge(TEdge3DElement* edge, const Vertex& a, const Vertex& b)
 {
     gridEdges_.push_back(edge);
@@ -270,14 +279,10 @@ void TCreate_TIN::CreateQTree()
     ExchangeFieldElement(FRealEdgesQTree, QTreeOf(*FRealEdges, "RealEdgesQTree").Release());
     if (FEdgeTolerance < 1)
         FEdgeTolerance = 100;
-    // Every edge joins two vertices, so their rectangle holds the network. Cells much smaller than the
-    // candidates would file each accepted edge many times over.
-    TDoubleRect bounds = TDoubleRect::Empty();
-    for (const Vertex& vertex : vertices_)
-        bounds.Include(vertex.place);
+    // Cells much smaller than the candidates would file each accepted edge many times over.
     const double candidate = FTolerance < 10 ? 1000 : FTolerance;
     gridEdges_.clear();
-    grid_.emplace(bounds, std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
+    grid_.emplace(VertexBounds(), std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
     for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
         IndexEdge(edge, vertices_[size_t(edge->End(0)->FNumber)], vertices_[size_t(edge->End(1)->FNumber)]);
 }
@@ -391,9 +396,7 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
     // the run took before them. A candidate is thus taken exactly when no shorter edge taken crosses it.
     // Here the edges that cut off a vertex's candidates change with every length: remembering them does
     // not pay.
-    TDoubleRect bounds = TDoubleRect::Empty();
-    for (const Vertex& vertex : vertices_)
-        bounds.Include(vertex.place);
+    const TDoubleRect bounds = VertexBounds();
     const GridCells places(bounds, std::max(FTolerance, 1.0), 4096);
     const size_t runLength = std::max<size_t>(4096, 2 * vertices_.size());
     std::vector<size_t> perPlace(places.CellCount() + 1);
@@ -448,6 +451,17 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
 
 void TCreate_TIN::ProcessEdges()
 {
+    // The search for candidates walks few cells about each vertex and gains by small ones. The greedy pass
+    // reads the whole grid once a run, and its candidates mostly meet a crossing in their first cells:
+    // cells twice as wide file each edge in fewer of them, and the grid it reads is the smaller.
+    if (grid_ && !vertices_.empty()) {
+        EdgeGrid wider(VertexBounds(), 2 * grid_->CellSide(), 4 * vertices_.size() + 1024);
+        for (int k = 0; k < grid_->Count(); ++k) {
+            const EdgeGrid::Segment& segment = (*grid_)[k];
+            wider.Add(segment.from, segment.to, segment.payload);
+        }
+        grid_.emplace(std::move(wider));
+    }
     Greedy(candidates_, "Edges", false);
     Greedy(sameHeightCandidates_, "S.O.Edges", true);
     FNRealEdges = FRealEdges->Count();

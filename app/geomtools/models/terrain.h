@@ -128,6 +128,8 @@ private:
         int lastCrossing = -1;
     };
     std::vector<Vertex> vertices_;
+    /// The rectangle of all the vertices.
+    TDoubleRect VertexBounds() const;
     /// Files an edge between the two vertices in the crossing grid.
     void IndexEdge(TEdge3DElement* edge, const Vertex& a, const Vertex& b);
     /// The numbers of the vertices that an edge joins to each.
