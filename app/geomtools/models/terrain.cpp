@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace kib {
@@ -574,18 +575,24 @@ int TCreate_TIN::CreateFacets(TEntity* layer)
         edges.insert(Pair(edge->End(0), edge->End(1)));
     }
     const auto joins = [&](TPoint3DElement* a, TPoint3DElement* b) { return edges.contains(Pair(a, b)); };
+    // The vertices in the order in which the network numbered them, so that the facets come in the same
+    // order on every run and not in that of the memory.
+    const auto before = [](const TPoint3DElement* p, const TPoint3DElement* q) {
+        return p->FNumber != q->FNumber ? p->FNumber < q->FNumber : std::less<>()(p, q);
+    };
+    std::vector<TPoint3DElement*> corners(around.keyBegin(), around.keyEnd());
+    std::ranges::sort(corners, before);
     int made = 0;
-    for (auto it = around.begin(); it != around.end(); ++it) {
-        TPoint3DElement* a = it.key();
-        std::vector<TPoint3DElement*>& neighbours = it.value();
+    for (TPoint3DElement* a : corners) {
+        std::vector<TPoint3DElement*>& neighbours = around[a];
         const TDoubleCoord at = At(a);
         const auto angle = [&](TPoint3DElement* p) { return std::atan2(At(p).Y - at.Y, At(p).X - at.X); };
         std::ranges::sort(neighbours, [&](TPoint3DElement* p, TPoint3DElement* q) { return angle(p) < angle(q); });
         for (size_t i = 0; i < neighbours.size() && neighbours.size() > 1; ++i) {
             TPoint3DElement* b = neighbours[i];
             TPoint3DElement* c = neighbours[(i + 1) % neighbours.size()];
-            // Each triangle once: from its corner that comes first in memory, turning anticlockwise.
-            if (b == c || !(a < b && a < c) || !joins(b, c))
+            // Each triangle once: from its corner that comes first, turning anticlockwise.
+            if (b == c || !(before(a, b) && before(a, c)) || !joins(b, c))
                 continue;
             const double turn = (At(b).X - at.X) * (At(c).Y - at.Y) - (At(b).Y - at.Y) * (At(c).X - at.X);
             if (turn <= 0)

@@ -235,6 +235,37 @@ TEST(Terrain, ALoneContourIsClosedByEdgesOfItsOwnHeightThatCrossNoOther)
     }
 }
 
+TEST(Terrain, FacetsComeByTheirFirstCornerInTheOrderOfTheVertices)
+{
+    // The corners of each facet, and the number of the first among the network's vertices.
+    const auto facetsOf = [](Hill& hill) {
+        hill.tin->DoIt();
+        QHash<QPair<double, double>, int> numbers;
+        for (TEdge3DElement* edge : hill.tin->FRealEdges->ElementsOf<TEdge3DElement>()) {
+            for (const int end : {0, 1}) {
+                const TDoubleCoord at = edge->End(end)->GetRefPoint();
+                numbers[{at.X, at.Y}] = edge->End(end)->FNumber;
+            }
+        }
+        Owned<TAreaCollection> facets = New<TAreaCollection>();
+        hill.tin->CreateFacets(facets);
+        std::vector<std::pair<int, Path>> made;
+        for (TTerrainGeometryElement* facet : facets->ElementsOf<TTerrainGeometryElement>()) {
+            const Path corners = GeometryOf<TAreaElement>(facet)->Coords();
+            made.emplace_back(numbers.value({corners[0].X, corners[0].Y}, -1), corners);
+            EXPECT_GE(made.back().first, 0);
+        }
+        return made;
+    };
+    Hill hill;
+    const auto facets = facetsOf(hill);
+    ASSERT_GT(facets.size(), 50u);
+    EXPECT_TRUE(std::ranges::is_sorted(facets, {}, [](const auto& facet) { return facet.first; }));
+    // Another network of the same hill, its vertices elsewhere in memory, gives the same facets in turn.
+    Hill again;
+    EXPECT_EQ(facetsOf(again), facets);
+}
+
 TEST(Terrain, FacetsFallDownhillAtTheirSlope)
 {
     RegisterGeomTools();
