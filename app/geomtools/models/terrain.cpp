@@ -285,7 +285,7 @@ void TCreate_TIN::CreateQTree()
     gridEdges_.clear();
     grid_.emplace(VertexBounds(), std::max(FEdgeTolerance, candidate / 16), 4 * vertices_.size() + 1024);
     for (TEdge3DElement* edge : FRealEdges->ElementsOf<TEdge3DElement>())
-        IndexEdge(edge, vertices_[size_t(edge->End(0)->FNumber)], vertices_[size_t(edge->End(1)->FNumber)]);
+        IndexEdge(edge, {At(edge->End(0)), edge->End(0)}, {At(edge->End(1)), edge->End(1)});
 }
 
 void TCreate_TIN::ProcessVertexes()
