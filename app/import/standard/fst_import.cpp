@@ -394,6 +394,11 @@ struct TImportStandardPP_FST::Currents {
         return *species;
     }
 
+    void ForgetUnit()
+    {
+        unit = nullptr;
+        ForgetCompartment();
+    }
     void ForgetCompartment()
     {
         compartment = nullptr;
@@ -667,10 +672,30 @@ void TImportStandardPP_FST::ApplyRecord(TPrenasecZeStandarduData& reader)
 {
     if (!LesniCelek)
         return;
+    Currents at{*LesniCelek};
+    ApplyPass(reader, at);
+}
+
+void TImportStandardPP_FST::ApplyBothPasses(TPrenasecZeStandarduData& reader, const std::function<bool()>& between)
+{
+    if (!LesniCelek)
+        return;
+    Currents at{*LesniCelek};
+    Nastavuj = true;
+    ApplyPass(reader, at);
+    if (between && between())
+        at.ForgetUnit();
+    Nastavuj = false;
+    if (&at.owner != LesniCelek.Get())
+        return ApplyRecord(reader);
+    ApplyPass(reader, at);
+}
+
+void TImportStandardPP_FST::ApplyPass(TPrenasecZeStandarduData& reader, Currents& at)
+{
     SetInput(&reader);
     Plan& plan = PlanFor(reader);
     const std::vector<TStringElement*>& fields = reader.Fields();
-    Currents at{*LesniCelek};
     for (const size_t field : Nastavuj ? plan.keyFields : plan.valueFields) {
         if (Nastavuj)
             KeyStep(plan.steps[field], fields[field]->FValue, at);

@@ -2,6 +2,7 @@
 
 #include "kernel/recursor.h"
 
+#include <functional>
 #include <memory>
 
 namespace kib {
@@ -27,6 +28,10 @@ public:
     /// The same as a walk of the reader in this pass, without the walk. What each field of the reader's header
     /// does is worked out once, and a key that repeats the record before it finds its element at once.
     void ApplyRecord(TPrenasecZeStandarduData& reader);
+    /// The key pass, then `between`, then the value pass of the reader's record. The value pass finds the
+    /// elements that the key pass left current as it left them, unless `between` tells that it may have run
+    /// other work, which may have changed them.
+    void ApplyBothPasses(TPrenasecZeStandarduData& reader, const std::function<bool()>& between);
     /// Works out what each field of the reader's header does before its first record is applied.
     void LearnHeader(TPrenasecZeStandarduData& reader) { PlanFor(reader); }
 
@@ -47,6 +52,7 @@ private:
     struct Step;
     struct Currents;
     Plan& PlanFor(TPrenasecZeStandarduData& reader);
+    void ApplyPass(TPrenasecZeStandarduData& reader, Currents& at);
     void KeyStep(const Step& step, const QString& value, Currents& at);
     void ValueStep(const Step& step, const QString& value, Currents& at);
 

@@ -69,16 +69,8 @@ struct DataFile {
     bool AtEnd() const { return reader->Konec(); }
     int Number() const { return AtEnd() ? kAtEnd : reader->CisloOddeleni(); }
 
-    /// The key pass, then `between`, then the value pass.
-    void Apply(const std::function<void()>& between = {})
-    {
-        importer->Nastavuj = true;
-        importer->ApplyRecord(*reader);
-        if (between)
-            between();
-        importer->Nastavuj = false;
-        importer->ApplyRecord(*reader);
-    }
+    /// The key pass, then `between`, which tells whether it let other work run, then the value pass.
+    void Apply(const std::function<bool()>& between) { importer->ApplyBothPasses(*reader, between); }
 
     /// To the first record of the compartment, or, where the file lacks it, of the next higher one, so that
     /// a walk from there still meets the file's later compartments.
@@ -335,11 +327,14 @@ private:
         return {{{&pp_, "PPFST.ZRN"}, {&bzl_, "BZLFST.ZRN"}, {&jp_, "JPFST.ZRN"}}};
     }
 
-    /// The texts are made only where there is a place to show them.
-    void Info(const std::function<QString()>& text)
+    /// The texts are made only where there is a place to show them. Tells whether it showed one, which lets
+    /// pending messages run.
+    bool Info(const std::function<QString()>& text)
     {
-        if (unit_.infoEdit)
-            ZobrazStav(text(), unit_.infoEdit);
+        if (!unit_.infoEdit)
+            return false;
+        ZobrazStav(text(), unit_.infoEdit);
+        return true;
     }
 
     static QString Keys(TPrenasecZeStandarduData& reader, std::initializer_list<int> slots)
@@ -378,7 +373,7 @@ private:
                     return Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}));
                 };
                 Info([&] { return "Z IS HÚL nastavuju PP " + keys(); });
-                pp_.Apply([&] { Info([&] { return "Z IS HÚL načítám PP " + keys(); }); });
+                pp_.Apply([&] { return Info([&] { return "Z IS HÚL načítám PP " + keys(); }); });
                 pp_.reader->NactiRadek();
                 if (gauge && pp_.reader->CisloNactenehoRadku % 10 == 0)
                     gauge->Set(pp_.reader->CisloNactenehoRadku);
@@ -392,7 +387,7 @@ private:
                                   bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL));
                 };
                 Info([&] { return "Z IS HÚL nastavuju BZL" + keys(); });
-                bzl_.Apply([&] { Info([&] { return "Z IS HÚL načítám BZL" + keys(); }); });
+                bzl_.Apply([&] { return Info([&] { return "Z IS HÚL načítám BZL" + keys(); }); });
                 bzl_.reader->NactiRadek();
             }
         }
@@ -404,7 +399,7 @@ private:
                                   jp_.reader->GetStringPodleHodnotyVListu(SlotJP));
                 };
                 Info([&] { return "Z IS HÚL nastavuju JINY POZ " + keys(); });
-                jp_.Apply([&] { Info([&] { return "Z IS HÚL načítám JINY POZ " + keys(); }); });
+                jp_.Apply([&] { return Info([&] { return "Z IS HÚL načítám JINY POZ " + keys(); }); });
                 jp_.reader->NactiRadek();
             }
         }
