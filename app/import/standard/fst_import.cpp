@@ -574,6 +574,8 @@ struct TImportStandardPP_FST::Plan {
     ListMemo categories, levels;
     /// The last text repaired from code page 852, which the records of a stand mostly repeat.
     std::optional<std::pair<QString, QString>> repaired;
+    /// The last text made compact, which the records of a stand mostly repeat.
+    std::optional<std::pair<QString, QString>> compact;
 
     /// The last decimal read from a text of its own, which the records of a stand mostly repeat.
     std::optional<std::pair<QString, double>> decimal;
@@ -594,6 +596,13 @@ struct TImportStandardPP_FST::Plan {
         if (!decimal || !KeyMemo::Same(decimal->first, value))
             decimal.emplace(value, Decimal(value));
         return decimal->second;
+    }
+
+    const QString& Compacted(const QString& value)
+    {
+        if (!compact || !KeyMemo::Same(value, compact->first))
+            compact.emplace(value, Compact(value));
+        return compact->second;
     }
 
     const QString& Repaired(const QString& value)
@@ -885,7 +894,7 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         case Reading::Integer: write(direct.integer, Integer(name, value)); break;
         case Reading::DigitInteger: write(direct.integer, DigitInteger(value)); break;
         case Reading::Decimal: write(direct.decimal, plan_->DecimalOf(value)); break;
-        case Reading::Compact: write(direct.text, Compact(value)); break;
+        case Reading::Compact: write(direct.text, plan_->Compacted(value)); break;
         case Reading::WithoutSpaces: write(direct.text, BezMezer(value)); break;
         }
         return;
@@ -906,7 +915,7 @@ void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Cu
         if (!owned)
             break;
         if (step.other == Other::MAJ_KOD)
-            at.Stand().FMAJ_KOD = Compact(value);
+            at.Stand().FMAJ_KOD = plan_->Compacted(value);
         else
             at.Stand().FMAJ_DRUH = Integer(name, value);
         break;

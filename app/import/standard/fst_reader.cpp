@@ -11,6 +11,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kib {
@@ -295,12 +296,11 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(begin, '\n', size_t(lineEnd - begin)))
         return false;
     const size_t last = fields_.size() - 1;
+    // Values are short, so each separator is looked for byte by byte rather than by a call.
+    const char separator = char(separator_);
     for (size_t field = 0; field <= last; ++field) {
-        const char* end =
-            field == last ? lineEnd
-                          : static_cast<const char*>(std::memchr(begin, separator_, size_t(lineEnd - begin)));
-        if (!end || end - begin >= kLongestValue ||
-            (field == last && std::memchr(begin, separator_, size_t(end - begin))))
+        const char* end = std::find(begin, lineEnd, separator);
+        if ((end == lineEnd) != (field == last) || end - begin >= kLongestValue)
             return false;
         Decoded(QByteArrayView(begin, end - begin), fields_[field]->FValue);
         begin = end + 1;
