@@ -348,6 +348,40 @@ TEST_F(StandardFiles, ReadersOfOtherHeadersInTurnAreEachReadByTheirOwn)
     EXPECT_EQ(shares, QStringList({"100", "40", "60", "90"}));
 }
 
+/// Both passes run in one go give the value pass the elements that the key pass left current, unless the work
+/// between them tells that it may have run anything else: the value pass then looks them up again.
+TEST_F(StandardFiles, TheValuePassSeesWhatRanBetweenThePasses)
+{
+    const auto reader = Reader(
+        FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK"}, {{"1", "a", "1", "1", "1", "SM", "40"}}));
+    reader->NactiRadek();
+    for (const bool otherWork : {false, true}) {
+        SCOPED_TRACE(otherWork);
+        const auto unit = New<TLesniCelek>();
+        const auto importer = New<TImportStandardPP_FST>();
+        importer->LesniCelek = unit.Get();
+        importer->JmenoTextFile = "PP.FST";
+        Ref<TEtaz> keyed, made;
+        importer->ApplyBothPasses(*reader, [&] {
+            TEtazMN& storeys = *unit->LHC()->OddeleniMN()->GetAktualniPrvek()->DilecMN()->GetAktualniPrvek()
+                                    ->PorostMN()->GetAktualniPrvek()->PorostniSkupinaMN()->GetAktualniPrvek()
+                                    ->EtazMN();
+            keyed = storeys.GetAktualniPrvek();
+            if (otherWork) {
+                storeys.SetNovyPrvekVzdy("2");
+                made = storeys.GetAktualniPrvek();
+            }
+            return otherWork;
+        });
+        ASSERT_TRUE(keyed);
+        EXPECT_EQ(keyed->FVEK, otherWork ? 0 : 40);
+        if (otherWork) {
+            ASSERT_TRUE(made);
+            EXPECT_EQ(made->FVEK, 40);
+        }
+    }
+}
+
 /// Numbers of plain digits are read at once; the rest as before: blanks dropped, and an integer too long for
 /// its field told.
 TEST_F(StandardFiles, NumbersWithBlanksOrTooManyDigitsAreReadAsTheirTexts)
