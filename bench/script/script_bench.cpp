@@ -1,3 +1,4 @@
+#include "program_dump.h"
 #include "script/command_line.h"
 #include "script/dialect/compiler.h"
 #include "script/register.h"
@@ -6,6 +7,10 @@
 #include "tests/support/test_support.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <stdexcept>
 
 namespace kib {
 namespace {
@@ -62,13 +67,12 @@ void CompiledLoopPasses(benchmark::State& state)
 }
 BENCHMARK(CompiledLoopPasses)->Arg(250'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// A long program of a procedure and its calls; the time should grow with the lines, and the tree stay small.
-void CompileLines(benchmark::State& state)
+/// A long program of a procedure and its calls.
+QStringList LinesOfCalls(int count)
 {
-    RegisterScript();
     QStringList lines = {"PROGRAM b;", "PROCEDURE p(VAR a: INTEGER; s: STRING);", "BEGIN", "  a := a + 1;", "END;",
                          "BEGIN", "  n: INTEGER; e: TElement;"};
-    for (int line = 0; line < state.range(0); ++line) {
+    for (int line = 0; line < count; ++line) {
         switch (line % 4) {
         case 0: lines << QString("  n := (n + %1) * 2 MOD 1000;").arg(line); break;
         case 1: lines << "  IF n > 10 THEN p(n, 'text') ELSE n := n - 1;"; break;
@@ -77,6 +81,37 @@ void CompileLines(benchmark::State& state)
         }
     }
     lines << "END.";
+    return lines;
+}
+
+/// With KIB_DUMP_PROGRAM=FILE, the programs of the sizes in KIB_DUMP_PROGRAM_LINES (a list such as
+/// "2000,100000") are compiled plain and for debugging, and each tree is written to FILE.<lines> and
+/// FILE.<lines>.debug, to compare them between builds.
+void DumpProgramsOfCalls()
+{
+    const QString path = qEnvironmentVariable("KIB_DUMP_PROGRAM");
+    if (path.isEmpty())
+        return;
+    for (const QString& size : qEnvironmentVariable("KIB_DUMP_PROGRAM_LINES").split(',', Qt::SkipEmptyParts)) {
+        for (const bool debug : {false, true}) {
+            const Owned<TProgramCompiler> compiler = New<TProgramCompiler>();
+            compiler->FDebuged = debug;
+            compiler->SetSource(LinesOfCalls(size.toInt()));
+            compiler->DoIt();
+            QFile file(path + "." + size + (debug ? ".debug" : ""));
+            if (!file.open(QIODevice::WriteOnly))
+                throw std::runtime_error("cannot write the dump of the program");
+            file.write(DumpProgram(*compiler->TakeProgram()).toUtf8());
+        }
+    }
+}
+
+/// The time should grow with the lines, and the tree stay small.
+void CompileLines(benchmark::State& state)
+{
+    RegisterScript();
+    DumpProgramsOfCalls();
+    const QStringList lines = LinesOfCalls(int(state.range(0)));
     test::ForgetPeakMemory();
     for (auto _ : state) {
         const Owned<TRynProgram> program = CompileProgram(lines);
