@@ -2,6 +2,7 @@
 
 #include "kernel/technology.h"
 #include "kernel/values/type_elements.h"
+#include "script/dialect/node_memory.h"
 
 /// The expressions of the compiled dialect: each is a tree of operator nodes. At compile time a node tells
 /// which types it may yield, so that ill-typed source is refused; at run time it yields a new value element.
@@ -134,6 +135,10 @@ public:
 
     /// For tools and scripts: runs the node and leaves the value as the output, which the caller frees.
     void DoIt() override;
+
+    /// A program's operators come from the pools of program nodes (node_memory.h).
+    static void* operator new(std::size_t size) { return AllocateNode(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ReleaseNode(memory, size); }
 };
 
 /// A node with one operand.

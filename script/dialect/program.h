@@ -106,6 +106,10 @@ public:
     /// The first node from this one down whose source line is `line`: the node itself, then its parts.
     TRynLine* FindLine(int line);
 
+    /// Statements come from the pools of program nodes (node_memory.h).
+    static void* operator new(std::size_t size) { return AllocateNode(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ReleaseNode(memory, size); }
+
 protected:
     virtual void Execute() {}
     virtual TRynLine* FindInParts(int /*line*/) { return nullptr; }
