@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <initializer_list>
+
 namespace kib {
 namespace {
 
@@ -98,61 +100,56 @@ private:
         List(std::span<const Part<T>>(parts), depth);
     }
 
+    void Nodes(int depth, std::initializer_list<const TElement*> nodes)
+    {
+        for (const TElement* node : nodes)
+            Node(node, depth);
+    }
+
     void Parts(const TElement* node, int depth)
     {
         if (const auto* constant = As<TRynConst>(node))
-            Node(constant->GetConstant(), depth);
+            Nodes(depth, {constant->GetConstant()});
         if (const auto* op = As<TRynPtrOperator>(node))
-            Node(op->GetFirstOperator(), depth);
+            Nodes(depth, {op->GetFirstOperator()});
         if (const auto* op = As<TRynTwoPtrOperator>(node))
-            Node(op->GetSecondOperator(), depth);
+            Nodes(depth, {op->GetSecondOperator()});
         if (const auto* variable = As<TPropVariable>(node))
-            Node(variable->FInitialExp, depth);
+            Nodes(depth, {variable->FInitialExp});
         if (const auto* step = As<TElementByNumberOperator>(node))
-            Node(step->FPositionIndex, depth);
+            Nodes(depth, {step->FPositionIndex});
         if (const auto* tool = As<TToolOperator>(node))
             List(tool->FPropInputList, depth);
         if (const auto* info = As<TToolInputInfo>(node))
-            Node(info->FInputExpr, depth);
+            Nodes(depth, {info->FInputExpr});
         if (const auto* call = As<TProcCaller>(node))
             List(call->FParameters, depth);
         if (const auto* parameter = As<TParametr>(node))
-            Node(parameter->FExpression, depth);
-        if (const auto* line = As<TAssignLine>(node)) {
-            Node(line->FLeftVar, depth);
-            Node(line->FExpression, depth);
-        }
+            Nodes(depth, {parameter->FExpression});
+        if (const auto* line = As<TAssignLine>(node))
+            Nodes(depth, {line->FLeftVar, line->FExpression});
         if (const auto* line = As<TExprLine>(node))
-            Node(line->FOperator, depth);
-        if (const auto* line = As<TIfLine>(node)) {
-            Node(line->FExpression, depth);
-            Node(line->FThenBlock, depth);
-            Node(line->FElseBlock, depth);
-        }
-        if (const auto* line = As<TForLine>(node)) {
-            Node(line->FVariable, depth);
-            Node(line->FStartValue, depth);
-            Node(line->FEndValue, depth);
-            Node(line->FBlock, depth);
-        }
-        if (const auto* line = As<TWhileLine>(node)) {
-            Node(line->FExpression, depth);
-            Node(line->FBlock, depth);
-        }
+            Nodes(depth, {line->FOperator});
+        if (const auto* line = As<TIfLine>(node))
+            Nodes(depth, {line->FExpression, line->FThenBlock, line->FElseBlock});
+        if (const auto* line = As<TForLine>(node))
+            Nodes(depth, {line->FVariable, line->FStartValue, line->FEndValue, line->FBlock});
+        if (const auto* line = As<TWhileLine>(node))
+            Nodes(depth, {line->FExpression, line->FBlock});
         if (const auto* line = As<TCaseLine>(node)) {
-            Node(line->FExpression, depth);
+            Nodes(depth, {line->FExpression});
             List(line->FCaseList, depth);
             List(line->FBlockList, depth);
-            Node(line->FElseBlock, depth);
+            Nodes(depth, {line->FElseBlock});
         }
         if (const auto* line = As<TRepeatline>(node))
-            Node(line->FExpression, depth);
+            Nodes(depth, {line->FExpression});
         if (auto* block = const_cast<TRynBlock*>(As<TRynBlock>(node))) {
             for (int i = 0; i < block->VarCount(); ++i)
-                Node(&block->VarInfo(i), depth);
+                Nodes(depth, {&block->VarInfo(i)});
             List(block->PrgLines(), depth);
             for (const TElement* shared : block->SharedNodes().ElementsView())
-                Node(shared, depth);
+                Nodes(depth, {shared});
         }
         if (const auto* proc = As<TRynProc>(node))
             List(proc->SubProcs(), depth);
