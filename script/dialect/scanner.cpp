@@ -48,18 +48,20 @@ void TPreCompiler::Create()
 
 void TPreCompiler::SetSource(const QStringList& lines)
 {
+    // Shared with the caller's list: every read below is a const one, which leaves it so, where a writable
+    // access would copy the whole source first.
     FSource = lines;
     FLine = 0;
     FPos = 1;
     FHold = false;
-    FStr = FSource.isEmpty() ? QString() : FSource.front();
+    FStr = FSource.isEmpty() ? QString() : FSource.constFirst();
 }
 
 void TPreCompiler::SetLine(int line)
 {
     FLine = line;
     if (line >= 0 && line < Lines())
-        FStr = FSource[line];
+        FStr = FSource.at(line);
 }
 
 void TPreCompiler::Restore(Mark mark)
@@ -73,7 +75,7 @@ void TPreCompiler::NewLine()
 {
     FPos = 1;
     ++FLine;
-    FStr = FLine < Lines() ? FSource[FLine] : QString();
+    FStr = FLine < Lines() ? FSource.at(FLine) : QString();
 }
 
 QChar TPreCompiler::At(int position) const
