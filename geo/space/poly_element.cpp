@@ -56,6 +56,7 @@ void TPolyElement::RequireOwnVertices() const
 /// The areas that a line bounds keep their rings, which must then be read again.
 void TPolyElement::VerticesChanged()
 {
+    vertexBoundsStale_ = true;
     for (TEntity* holder : Holders()) {
         if (auto* area = As<TPolyLineAreaElement>(holder))
             area->BorderChanged();
@@ -129,7 +130,14 @@ double TPolyElement::GetLastLength() const
 
 TDoubleRect TPolyElement::MeasureBounds()
 {
-    return HasOwnVertices() ? BoundsOf(*this) : MeasureParts();
+    if (!HasOwnVertices())
+        return MeasureParts();
+    if (vertexBoundsStale_ || vertexBoundsMoves_ != VertexMoves()) {
+        vertexBounds_ = BoundsOf(*this);
+        vertexBoundsStale_ = false;
+        vertexBoundsMoves_ = VertexMoves();
+    }
+    return vertexBounds_;
 }
 
 QByteArray TPolyElement::PackCoords() const

@@ -58,6 +58,12 @@ private:
     void RequireOwnVertices() const;
     QByteArray PackCoords() const;
     void UnpackCoords(const QByteArray& packed);
+
+    // The bounds of the own vertices, kept until one moves or the list changes: each area that a line bounds
+    // measures it again.
+    TDoubleRect vertexBounds_ = TDoubleRect::Empty();
+    quint64 vertexBoundsMoves_ = 0;
+    bool vertexBoundsStale_ = true;
 };
 
 /// A line. Everything that draws it or is bounded by it is among its owners.
