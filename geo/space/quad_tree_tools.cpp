@@ -2,6 +2,8 @@
 
 #include "kernel/reflection/publisher.h"
 
+#include <limits>
+
 namespace kib {
 
 KIB_PUBLISH(TAddEntityToQTree, "T_QTree") {}
@@ -32,11 +34,16 @@ void TFindRectEntityInQTreeByXY::DoIt()
 TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double tolerance)
 {
     std::vector<TRectEntity*> hits = tree.Find(TDoubleRect::Spanning(point, point).Grown(tolerance));
-    // Entries tell only whether they are hit, so the nearest is found by narrowing the tolerance.
+    // Entries tell only whether they are hit, so the nearest is found by narrowing the tolerance. A narrower
+    // tolerance that comes out the same, as every one does from 0, would only ask the same again.
     TRectEntity* best = nullptr;
+    double asked = std::numeric_limits<double>::quiet_NaN();
     for (const double share : {1.0, 0.5, 0.25, 0.125, 0.0}) {
-        std::erase_if(
-            hits, [&](TRectEntity* entry) { return !entry->IsHitByXY(point.X, point.Y, share * tolerance); });
+        const double narrowed = share * tolerance;
+        if (narrowed == asked)
+            continue;
+        asked = narrowed;
+        std::erase_if(hits, [&](TRectEntity* entry) { return !entry->IsHitByXY(point.X, point.Y, narrowed); });
         if (!hits.empty())
             best = hits.front();
         if (hits.size() < 2)
