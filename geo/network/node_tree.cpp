@@ -225,6 +225,7 @@ Owned<TAreaString> AreasOfRings(const std::vector<TPolyLineElement*>& lines,
     Owned<TAreaString> areas = New<TAreaString>();
     for (const std::vector<HalfEdge>& ring : rings) {
         const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+        area->ReserveBorders(int(ring.size()));
         runs.clear();
         for (const HalfEdge half : ring) {
             const size_t edge = size_t(EdgeOf(half));

@@ -2,6 +2,8 @@
 
 #include "geo/space/poly_element.h"
 
+#include <optional>
+
 namespace kib {
 
 class TAreaElement;
@@ -96,6 +98,8 @@ public:
     void SetOrigin(int index, bool forward);
 
     void AddBorder(TPolyLineElement* line, bool forward = true);
+    /// Room for that many borders in all, for one who adds them one by one.
+    void ReserveBorders(int count);
     std::vector<OrientedLine> Borders() const;
     /// Lines that are no longer needed are freed unless they have another owner.
     void SetBorders(std::span<const OrientedLine> borders);
@@ -107,7 +111,7 @@ public:
     TCoordinate* GetVertex(int index) const override;
     Path Coords() const override { return Ring(); }
     PathView KeptCoords() const override { return Ring(); }
-    double GetRealWholeArea() const override { return SignedRingArea(Ring()); }
+    double GetRealWholeArea() const override;
     void Reverse() override;
     /// Told by a border whose vertices changed.
     void BorderChanged() { ringStale_ = bordersStale_ = true; }
@@ -150,6 +154,8 @@ private:
     mutable Path ring_;
     mutable bool ringStale_ = true;
     mutable quint64 ringMoves_ = 0;
+    /// What the kept ring encloses, once asked: sorting and filling the rings asks for it again.
+    mutable std::optional<double> ringArea_;
     /// The bounds of the borders as they were fitted last, on the same terms as the ring: the rectangles of
     /// a parcel model are brought up to date several times over while nothing moves.
     TDoubleRect bordersBounds_;

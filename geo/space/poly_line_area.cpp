@@ -86,6 +86,12 @@ void TPolyLineAreaElement::AddBorder(TPolyLineElement* line, bool forward)
         SetOrigin(Count() - 1, false);
 }
 
+void TPolyLineAreaElement::ReserveBorders(int count)
+{
+    Reserve(count);
+    sides_.reserve(size_t(std::max(count, 0)));
+}
+
 std::vector<OrientedLine> TPolyLineAreaElement::Borders() const
 {
     std::vector<OrientedLine> borders;
@@ -171,9 +177,18 @@ const Path& TPolyLineAreaElement::Ring() const
     return ring_;
 }
 
+double TPolyLineAreaElement::GetRealWholeArea() const
+{
+    const Path& ring = Ring();
+    if (!ringArea_)
+        ringArea_ = SignedRingArea(ring);
+    return *ringArea_;
+}
+
 void TPolyLineAreaElement::KeepRing(Path ring) const
 {
     ring_ = std::move(ring);
+    ringArea_.reset();
     ringStale_ = false;
     ringMoves_ = VertexMoves();
 }
