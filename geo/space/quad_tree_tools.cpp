@@ -43,7 +43,8 @@ TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double toleranc
         if (narrowed == asked)
             continue;
         asked = narrowed;
-        std::erase_if(hits, [&](TRectEntity* entry) { return !entry->IsHitByXY(point.X, point.Y, narrowed); });
+        std::erase_if(hits,
+                      [&](TRectEntity* entry) { return !entry->IsHitByXY(point.X, point.Y, narrowed); });
         if (!hits.empty())
             best = hits.front();
         if (hits.size() < 2)
