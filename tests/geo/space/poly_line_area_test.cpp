@@ -40,6 +40,15 @@ TDoubleRect BoundsOf(const Path& ring)
     return bounds;
 }
 
+/// Each line's rectangle, fitted again, against the vertices that it has now.
+void ExpectLinesFitted(TwoLines& lines)
+{
+    for (TPolyLineElement* line : {lines.bottom.Get(), lines.top.Get()}) {
+        line->RecalculateRect();
+        EXPECT_EQ(line->GetDoubleRect(), BoundsOf(line->Coords()));
+    }
+}
+
 TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
 {
     const struct {
@@ -64,11 +73,15 @@ TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
         ASSERT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
         lines.area->RecalculateRect();
         ASSERT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
+        ASSERT_EQ(lines.area->GetRealWholeArea(), SignedRingArea(lines.Expected()));
+        ExpectLinesFitted(lines);
         const Path before = lines.area->Coords();
         make(lines);
         EXPECT_NE(lines.Expected(), before);
         EXPECT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
         EXPECT_THAT(lines.area->KeptCoords(), ElementsAreArray(lines.Expected()));
+        EXPECT_EQ(lines.area->GetRealWholeArea(), SignedRingArea(lines.Expected()));
+        ExpectLinesFitted(lines);
         lines.area->RecalculateRect();
         EXPECT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
     }
