@@ -208,9 +208,10 @@ KIB_PUBLISH(TCreateAreasForQTree, "T_Nodes") {}
 
 namespace {
 
-/// The areas of the rings that the fans of the lines' network give; see TraceRings.
+/// The areas of the rings that the fans of the lines' network give; see TraceRings. Lines whose rectangles
+/// have just been fitted give their areas bounds that need not fit them again.
 Owned<TAreaString> AreasOfRings(const std::vector<TPolyLineElement*>& lines,
-                                std::span<const std::vector<HalfEdge>> fans)
+                                std::span<const std::vector<HalfEdge>> fans, bool linesFitted)
 {
     // Each line bounds two rings: its coordinates are read once, and let go after the second.
     const std::vector<std::vector<HalfEdge>> rings = TraceRings(fans, int(lines.size()));
@@ -235,6 +236,8 @@ Owned<TAreaString> AreasOfRings(const std::vector<TPolyLineElement*>& lines,
             runs.push_back({coordsOf[edge], IsForward(half)});
         }
         area->KeepRing(RingOfRuns(runs));
+        if (linesFitted)
+            area->KeepBordersBounds();
         for (const HalfEdge half : ring) {
             if (const size_t edge = size_t(EdgeOf(half)); --usesLeft[edge] == 0)
                 Path().swap(coordsOf[edge]);
@@ -273,7 +276,7 @@ void TCreateAreasForQTree::DoIt()
             fan.push_back(HalfEdgeOf(entry->second, branch->FOrigin));
         }
     }
-    SetOutput(AreasOfRings(lines, fans).Release());
+    SetOutput(AreasOfRings(lines, fans, false).Release());
 }
 
 Owned<TAreaString> RingsOfLines(TElement* input)
@@ -362,7 +365,8 @@ Owned<TAreaString> RingsOfLines(TElement* input)
             fans[node].push_back(HalfEdgeOf(edge, branch.origin));
         }
     }
-    return AreasOfRings(edges, fans);
+    // LinesWithLength has fitted the lines' rectangles, and nothing has moved since.
+    return AreasOfRings(edges, fans, true);
 }
 
 void RunStep(TTool& host, TTool& step, TElement* input, const QString& text, int position)

@@ -118,6 +118,8 @@ public:
     /// Takes the ring that its borders, as they are now, give: for one who has read their coordinates
     /// already.
     void KeepRing(Path ring) const;
+    /// Takes the rectangles of the borders as they are now for fitted: for one who has just fitted them.
+    void KeepBordersBounds();
 
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     void Loaded() override;

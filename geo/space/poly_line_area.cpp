@@ -193,6 +193,18 @@ void TPolyLineAreaElement::KeepRing(Path ring) const
     ringMoves_ = VertexMoves();
 }
 
+void TPolyLineAreaElement::KeepBordersBounds()
+{
+    TDoubleRect bounds = TDoubleRect::Empty();
+    for (const TElement* element : ElementsView()) {
+        if (const auto* border = As<TGeometry>(element))
+            bounds.Include(border->GetDoubleRect());
+    }
+    bordersBounds_ = bounds;
+    bordersStale_ = false;
+    bordersMoves_ = VertexMoves();
+}
+
 /// A drawing reads the kept ring and asks for the holes. The start of the ring is enough: the processor goes
 /// on along it by itself.
 void TPolyLineAreaElement::PrefetchParts(int step) const

@@ -67,23 +67,29 @@ TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
         {"the area turns round", [](TwoLines& lines) { lines.area->Reverse(); }},
         {"the area loses a border", [](TwoLines& lines) { lines.area->RemoveElementIndex(1); }},
     };
-    for (const auto& [change, make] : changes) {
-        SCOPED_TRACE(change);
-        TwoLines lines;
-        ASSERT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
-        lines.area->RecalculateRect();
-        ASSERT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
-        ASSERT_EQ(lines.area->GetRealWholeArea(), SignedRingArea(lines.Expected()));
-        ExpectLinesFitted(lines);
-        const Path before = lines.area->Coords();
-        make(lines);
-        EXPECT_NE(lines.Expected(), before);
-        EXPECT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
-        EXPECT_THAT(lines.area->KeptCoords(), ElementsAreArray(lines.Expected()));
-        EXPECT_EQ(lines.area->GetRealWholeArea(), SignedRingArea(lines.Expected()));
-        ExpectLinesFitted(lines);
-        lines.area->RecalculateRect();
-        EXPECT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
+    // The area fits its borders itself, or takes their rectangles as the builder of areas hands them over.
+    for (const bool keptAsFitted : {false, true}) {
+        for (const auto& [change, make] : changes) {
+            SCOPED_TRACE(change);
+            SCOPED_TRACE(keptAsFitted ? "borders kept as fitted" : "borders fitted by the area");
+            TwoLines lines;
+            ASSERT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
+            if (keptAsFitted)
+                lines.area->KeepBordersBounds();
+            lines.area->RecalculateRect();
+            ASSERT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
+            ASSERT_EQ(lines.area->GetRealWholeArea(), SignedRingArea(lines.Expected()));
+            ExpectLinesFitted(lines);
+            const Path before = lines.area->Coords();
+            make(lines);
+            EXPECT_NE(lines.Expected(), before);
+            EXPECT_THAT(lines.area->Coords(), ElementsAreArray(lines.Expected()));
+            EXPECT_THAT(lines.area->KeptCoords(), ElementsAreArray(lines.Expected()));
+            EXPECT_EQ(lines.area->GetRealWholeArea(), SignedRingArea(lines.Expected()));
+            ExpectLinesFitted(lines);
+            lines.area->RecalculateRect();
+            EXPECT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
+        }
     }
 }
 
