@@ -353,6 +353,7 @@ Owned<TAreaString> RingsOfLines(TElement* input)
     std::vector<int> edgeOf(lines.size(), -1);
     std::vector<std::vector<HalfEdge>> fans(nodeCount);
     for (size_t node = 0; node < nodeCount; ++node) {
+        fans[node].reserve(size_t(firstOf[node + 1] - firstOf[node]));
         for (int i = firstOf[node]; i < firstOf[node + 1]; ++i) {
             const Branch& branch = branches[size_t(i)];
             if (gone[size_t(branch.line)])
