@@ -383,7 +383,8 @@ private:
     {
         if (leaf < 0) {
             leaf = int(leaves_.size());
-            leaves_.emplace_back();
+            // Room for as many as a leaf holds before it splits, where growing would take several steps.
+            leaves_.emplace_back().reserve(size_t(kLeafCapacity) + 1);
         }
         leaves_[size_t(leaf)].push_back(entry);
         leafOf_[size_t(entry)] = leaf;
