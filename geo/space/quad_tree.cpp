@@ -3,8 +3,8 @@
 #include "geo/space/line_replacement.h"
 #include "kernel/reflection/publisher.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace kib {
 
@@ -344,12 +344,15 @@ namespace {
 /// numbers for the entries and lists for the leaves.
 class LeafLayout {
 public:
-    explicit LeafLayout(std::span<TRectEntity* const> entries) : entries_(entries), leafOf_(entries.size(), -1) {}
+    explicit LeafLayout(std::span<TRectEntity* const> entries)
+        : entries_(entries), leafOf_(entries.size(), -1), firstNumber_(FirstNumbers(entries))
+    {
+    }
 
     /// An entry that came before is moved, under the number it came with first.
     void Add(int entry)
     {
-        entry = firstNumber_.try_emplace(entries_[size_t(entry)], entry).first->second;
+        entry = firstNumber_[size_t(entry)];
         if (const int held = leafOf_[size_t(entry)]; held >= 0) {
             std::vector<int>& leaf = leaves_[size_t(held)];
             leaf.erase(std::ranges::find(leaf, entry));
@@ -378,6 +381,22 @@ private:
         int leaf = -1;
         std::array<std::unique_ptr<Cell>, 4> quarters;
     };
+
+    /// For each entry, the number under which it came first: sorted by address, each entry's first place
+    /// leads its run, where a table would take an allocation for each entry.
+    static std::vector<int> FirstNumbers(std::span<TRectEntity* const> entries)
+    {
+        std::vector<std::pair<const TRectEntity*, int>> places(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            places[i] = {entries[i], int(i)};
+        std::ranges::sort(places);
+        std::vector<int> first(entries.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const bool leads = i == 0 || places[i].first != places[i - 1].first;
+            first[size_t(places[i].second)] = leads ? places[i].second : first[size_t(places[i - 1].second)];
+        }
+        return first;
+    }
 
     void AddTo(int& leaf, int entry)
     {
@@ -439,7 +458,7 @@ private:
     /// In the order in which the tree would make them.
     std::vector<std::vector<int>> leaves_;
     std::vector<int> leafOf_;
-    std::unordered_map<const TRectEntity*, int> firstNumber_;
+    std::vector<int> firstNumber_;
 };
 
 } // namespace
