@@ -67,6 +67,35 @@ struct JoinedPlan {
     const Owned<TAreaCollection> areas = New<TAreaCollection>();
 };
 
+/// Every error that the check recorded, in order: its code, its text, where it lies and the vertices of the
+/// shape that it marks, to 17 digits.
+QByteArray ErrorsOf(TCheckTool& check)
+{
+    QByteArray text;
+    if (!check.GetHasErrors())
+        return text;
+    const auto number = [](double value) { return QByteArray::number(value, 'g', 17); };
+    for (TElement* element : check.GetErrors()->ElementsView()) {
+        const auto* error = As<TErrorGeometryElement>(element);
+        text += QByteArray::number(error->FErrorCode) + ' ' + error->GetName().toUtf8() + " @ " +
+                number(error->FErrX) + ',' + number(error->FErrY) + " |";
+        if (auto* shape = As<TPolyElement>(error->GetGeometry())) {
+            for (const TDoubleCoord& point : shape->Coords())
+                text += ' ' + number(point.X) + ',' + number(point.Y);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+/// With KIB_CHECK_ERRORS set to a file, the errors of the timed run and of a second run that finds many are
+/// written there, so that the output of two builds can be compared.
+void WriteErrors(TCheckTool& timed, const std::function<QByteArray()>& finding)
+{
+    if (const QString path = qEnvironmentVariable("KIB_CHECK_ERRORS"); !path.isEmpty())
+        WriteFileSafely(path, ErrorsOf(timed) + "--\n" + finding());
+}
+
 /// With the memory that the plan itself took before the work began.
 void Report(benchmark::State& state, double found, double dataMB)
 {
@@ -81,8 +110,9 @@ void ApproachCheck(benchmark::State& state)
     test::ForgetPeakMemory();
     const double dataMB = test::ResidentMegabytes();
     double found = 0;
+    Owned<TCheck_LIN_Approaching> check;
     for (auto _ : state) {
-        const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+        check = New<TCheck_LIN_Approaching>();
         check->FLines = plan.lines.Get();
         check->FTolerance = 0.5;
         check->FCreateErrorElements = true;
@@ -90,6 +120,16 @@ void ApproachCheck(benchmark::State& state)
         found = check->GetHasErrors() ? check->GetErrors()->Count() : 0;
     }
     Report(state, found, dataMB);
+    // Each node, every vertex near another line and every pair of borders that doubles a border.
+    WriteErrors(*check, [&] {
+        const Owned<TCheck_LIN_Approaching> strict = New<TCheck_LIN_Approaching>();
+        strict->FLines = plan.lines.Get();
+        strict->FTolerance = 2;
+        strict->FEnds = strict->FENdsNeighborhood = strict->FFullCheck = true;
+        strict->FCreateErrorElements = true;
+        strict->DoIt();
+        return ErrorsOf(*strict);
+    });
     state.counters["lines"] = plan.lines->Count();
 }
 BENCHMARK(ApproachCheck)->Arg(125)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -100,14 +140,34 @@ void OverlayCheck(benchmark::State& state)
     test::ForgetPeakMemory();
     const double dataMB = test::ResidentMegabytes();
     double found = 0;
+    Owned<TCheck_ARE_Overlay> check;
     for (auto _ : state) {
-        const Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
+        check = New<TCheck_ARE_Overlay>();
         check->FAreas = plan.areas.Get();
         check->FCreateErrorElements = true;
         check->DoIt();
         found = check->GetHasErrors() ? check->GetErrors()->Count() : 0;
     }
     Report(state, found, dataMB);
+    // Every area twice, the copies named and walked from the last, with the holes that the areas were built
+    // with: each area reports its copy.
+    WriteErrors(*check, [&] {
+        const Owned<TAreaCollection> twice = New<TAreaCollection>();
+        for (TElement* element : plan.areas->Elements())
+            twice->Add<TGeometryElement>()->SetGeometry(GeometryOf<TAreaElement>(element));
+        int copy = 0;
+        for (TAreaElement* area : plan.built->ElementsOf<TAreaElement>()) {
+            auto* element = twice->Add<TGeometryElement>();
+            element->SetGeometry(area);
+            element->SetName(QString::number(copy++));
+        }
+        const Owned<TCheck_ARE_Overlay> doubled = New<TCheck_ARE_Overlay>();
+        doubled->FAreas = twice.Get();
+        doubled->FDown = true;
+        doubled->FCreateErrorElements = true;
+        doubled->DoIt();
+        return ErrorsOf(*doubled);
+    });
     state.counters["areas"] = plan.areas->Count();
 }
 BENCHMARK(OverlayCheck)->Arg(125)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
