@@ -152,28 +152,34 @@ public:
             const LayerArea& entry = table[size_t(position)];
             neighbours[slot] = {entry.element, entry.reference, position, entry.area != nullptr, entry.multi};
         }
-        constexpr size_t kAhead = 8;
+        // The areas that search, in the index's order, each with its box widened by 1: neighbouring windows,
+        // which the index looks up a few at a time.
+        std::vector<int> searching;
+        std::vector<TDoubleRect> windows;
         for (size_t slot = 0; slot < neighbours.size(); ++slot) {
-            if (slot + kAhead < neighbours.size())
-                Prefetch(&table[size_t(neighbours[slot + kAhead].position)]);
-            const int position = neighbours[slot].position;
+            const LayerArea& entry = table[size_t(neighbours[slot].position)];
+            if (entry.area && entry.listed) {
+                searching.push_back(int(slot));
+                windows.push_back(index.BoxAt(int(slot)).Grown(1));
+            }
+        }
+        index.QuerySlotsEach(windows, [&](size_t w, std::span<const int> slots) {
+            const int position = neighbours[size_t(searching[w])].position;
             const LayerArea& current = table[size_t(position)];
-            if (!current.area || !current.listed)
-                continue;
             const bool outsideMisses = byReference && current.areaBoxValid;
             const TDoubleRect& areaBox = layer.areaBoxes[size_t(position)];
             const size_t start = found_.size();
-            index.QuerySlots(index.BoxAt(int(slot)).Grown(1), [&](int other) {
+            for (const int other : slots) {
                 const Neighbour& neighbour = neighbours[size_t(other)];
                 if (neighbour.element == current.element || !neighbour.area)
-                    return;
+                    continue;
                 if (!neighbour.multi && outsideMisses && !areaBox.Contains(neighbour.reference))
-                    return;
+                    continue;
                 found_.push_back(neighbour.position);
-            });
+            }
             std::sort(found_.begin() + std::ptrdiff_t(start), found_.end());
             lists_[size_t(position)] = {start, found_.size()};
-        }
+        });
     }
 
     std::span<const int> Of(int position) const

@@ -52,24 +52,14 @@ public:
     template <class Found>
     void QueryEach(std::span<const TDoubleRect> windows, Found&& found) const
     {
-        std::vector<int> slots;
-        std::vector<int> positions;
-        for (size_t first = 0; first < windows.size();) {
-            const size_t end = GroupEnd(windows, first);
-            slots.clear();
-            const TDoubleRect around =
-                end - first == 1 ? windows[first] : WindowAround(windows.subspan(first, end - first));
-            QuerySlots(around, [&slots](int slot) { slots.push_back(slot); });
-            for (size_t w = first; w < end; ++w) {
-                positions.clear();
-                for (const int slot : slots) {
-                    if (items_[size_t(slot)].box.Overlaps(windows[w]))
-                        positions.push_back(items_[size_t(slot)].position);
-                }
-                found(w, std::span<const int>(positions));
-            }
-            first = end;
-        }
+        QueryGroups(windows, found, [this](int slot) { return items_[size_t(slot)].position; });
+    }
+
+    /// As QueryEach, with the slots of the boxes in place of their positions, as QuerySlots gives them.
+    template <class Found>
+    void QuerySlotsEach(std::span<const TDoubleRect> windows, Found&& found) const
+    {
+        QueryGroups(windows, found, [](int slot) { return slot; });
     }
 
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
@@ -95,6 +85,30 @@ private:
         int endItem = 0;
         int after = 0; ///< The first branch that is not below this one.
     };
+
+    /// What QueryEach does, giving `given(slot)` for each box found.
+    template <class Found, class Given>
+    void QueryGroups(std::span<const TDoubleRect> windows, Found& found, Given&& given) const
+    {
+        std::vector<int> slots;
+        std::vector<int> answers;
+        for (size_t first = 0; first < windows.size();) {
+            const size_t end = GroupEnd(windows, first);
+            slots.clear();
+            const TDoubleRect around =
+                end - first == 1 ? windows[first] : WindowAround(windows.subspan(first, end - first));
+            QuerySlots(around, [&slots](int slot) { slots.push_back(slot); });
+            for (size_t w = first; w < end; ++w) {
+                answers.clear();
+                for (const int slot : slots) {
+                    if (items_[size_t(slot)].box.Overlaps(windows[w]))
+                        answers.push_back(given(slot));
+                }
+                found(w, std::span<const int>(answers));
+            }
+            first = end;
+        }
+    }
 
     /// The end of the run of windows from `first` that are looked up together: windows close enough that the
     /// box around them is not much larger than they are. A box that the tree's boxes may leave out, or a

@@ -124,6 +124,14 @@ TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
             EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w;
         });
         EXPECT_EQ(next, windows.size());
+        next = 0;
+        index.QuerySlotsEach(windows, [&](size_t w, std::span<const int> found) {
+            ASSERT_EQ(w, next++);
+            std::vector<int> alone;
+            index.QuerySlots(windows[w], [&](int slot) { alone.push_back(slot); });
+            EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w;
+        });
+        EXPECT_EQ(next, windows.size());
     }
 }
 
