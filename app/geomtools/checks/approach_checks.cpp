@@ -10,9 +10,11 @@
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
+#include <utility>
 
 namespace kib {
 
@@ -78,6 +80,108 @@ bool BoxesMeet(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b, double tolera
 {
     return RectanglesOverlay(point, point, a, b, tolerance);
 }
+
+/// Numbers the objects that it is given, from 0 in the order they first come. It keeps them in one table of
+/// open addressing, so that finding one reads one place of it, mostly, where a map of nodes reads a bucket
+/// and then a node elsewhere in memory.
+class PointerNumbers {
+public:
+    explicit PointerNumbers(size_t expected)
+    {
+        slots_.resize(std::bit_ceil(std::max<size_t>(2 * expected, 16)));
+    }
+
+    /// The object's number, and whether it came now for the first time.
+    std::pair<int, bool> Number(const void* object)
+    {
+        if (2 * (size_t(count_) + 1) > slots_.size())
+            Grow();
+        Slot& slot = Find(object);
+        if (slot.object)
+            return {slot.number, false};
+        slot = {object, count_++};
+        return {slot.number, true};
+    }
+
+private:
+    struct Slot {
+        const void* object = nullptr;
+        int number = 0;
+    };
+
+    Slot& Find(const void* object)
+    {
+        const size_t mask = slots_.size() - 1;
+        // Objects lie at multiples of their alignment: the multiplication spreads the bits above it.
+        size_t at =
+            size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (slots_[at].object && slots_[at].object != object)
+            at = (at + 1) & mask;
+        return slots_[at];
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.object)
+                Find(slot.object) = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    int count_ = 0;
+};
+
+/// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie in
+/// one array, those of each line after the lines met before it. A line that two elements carry is one line.
+class MetLines {
+public:
+    explicit MetLines(size_t expected) : entries_(expected), lines_(expected) {}
+
+    /// The number of the entry's shape; null lines are shapes too.
+    int ShapeOf(const TRectEntity* entry)
+    {
+        const auto [shape, added] = entries_.Number(entry);
+        if (added) {
+            Shape& read = shapes_.emplace_back();
+            auto* carrier = As<TGeometryElement>(entry);
+            read.line = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
+            if (read.line) {
+                read.lineNumber = lines_.Number(read.line).first;
+                read.first = vertices_.size();
+                const Path coords = read.line->Coords();
+                vertices_.insert(vertices_.end(), coords.begin(), coords.end());
+                read.count = coords.size();
+            }
+        }
+        return shape;
+    }
+
+    const TPolyLineElement* Line(int shape) const { return shapes_[size_t(shape)].line; }
+    /// The same for every shape of one line, from 0 up to the number of lines met.
+    int LineNumber(int shape) const { return shapes_[size_t(shape)].lineNumber; }
+    /// Valid until the next shape is read.
+    PathView Vertices(int shape) const
+    {
+        const Shape& read = shapes_[size_t(shape)];
+        return PathView(vertices_).subspan(read.first, read.count);
+    }
+
+private:
+    struct Shape {
+        const TPolyLineElement* line = nullptr;
+        int lineNumber = -1;
+        size_t first = 0;
+        size_t count = 0;
+    };
+
+    PointerNumbers entries_;
+    PointerNumbers lines_;
+    std::vector<Shape> shapes_;
+    Path vertices_;
+};
 
 } // namespace
 
@@ -205,45 +309,36 @@ void TCheck_LIN_Approaching::DoIt()
     SetProgress(0);
     // Each line meets every neighbour from both sides: its vertices, one element each, are read once, when
     // the walk first needs them, rather than again for every pair.
-    struct Shape {
-        const TPolyLineElement* line = nullptr;
-        Path vertices;
-    };
-    std::unordered_map<const TRectEntity*, Shape> shapes;
-    shapes.reserve(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
-    const auto shapeOf = [&](const TRectEntity* entry) -> const Shape& {
-        const auto [place, added] = shapes.try_emplace(entry);
-        Shape& shape = place->second;
-        if (added) {
-            auto* carrier = As<TGeometryElement>(entry);
-            shape.line = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
-            if (shape.line)
-                shape.vertices = shape.line->Coords();
-        }
-        return shape;
-    };
-    std::unordered_set<const TElement*> handled;
+    MetLines met(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
+    // For each line met, the number of the last line 1 that handled it.
+    std::vector<int> handledBy;
+    int walked = 0;
     FLines->ForEach([&](TElement& element) {
         progress.Step();
         auto* carrier = As<TGeometryElement>(&element);
         if (!carrier)
             return;
-        const Shape& shape = shapeOf(carrier);
-        const TPolyLineElement* first = shape.line;
+        const int shape = met.ShapeOf(carrier);
+        const TPolyLineElement* first = met.Line(shape);
         if (!first)
             return;
         SetInput(carrier);
-        handled.clear();
+        ++walked;
         for (TRectEntity* entry : tree->Find(first->GetDoubleRect().Grown(FTolerance))) {
             if (entry == carrier)
                 continue;
-            const Shape& other = shapeOf(entry);
-            const TPolyLineElement* second = other.line;
+            const int other = met.ShapeOf(entry);
+            const TPolyLineElement* second = met.Line(other);
             // Two elements may carry one line, such as a border that two layers share; it meets itself
             // everywhere.
-            if (!second || second == first || !handled.insert(second).second)
+            if (!second || second == first)
                 continue;
-            Process(*first, shape.vertices, *second, other.vertices);
+            const size_t line = size_t(met.LineNumber(other));
+            if (line >= handledBy.size())
+                handledBy.resize(line + 1, 0);
+            if (std::exchange(handledBy[line], walked) == walked)
+                continue;
+            Process(*first, met.Vertices(shape), *second, met.Vertices(other));
         }
     });
 }

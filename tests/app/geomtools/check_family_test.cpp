@@ -401,6 +401,19 @@ TEST_F(Approaching, LinesJoinedAtANodeAreFine)
     once->FTolerance = 0.1;
     once->DoIt();
     EXPECT_FALSE(once->GetHasErrors()) << "a line that two elements carry does not meet itself";
+
+    // Against a layer that carries a line twice, a line that ends short of it meets it once.
+    const Owned<TPolyLineCollection> twice = LineLayer({{{0, 0}, {10, 0}}});
+    AddShape(*twice, *LineAt(*twice, 0));
+    const Owned<TPolyLineCollection> shortOf = LineLayer({{{5, 0.05}, {5, 8}}});
+    const auto meeting = Recording<TCheck_LIN_Approaching>();
+    meeting->FLines = shortOf.Get();
+    meeting->FRefLines = twice.Get();
+    meeting->FTwoLayers = true;
+    meeting->FTolerance = 0.1;
+    meeting->FFullCheck = true;
+    meeting->DoIt();
+    EXPECT_EQ(ErrorNames(*meeting), QStringList{"BL 0,05"});
 }
 
 TEST_F(Approaching, RingsOfNeighboursShareTheirVerticesAndOnlyTheRealApproachIsLeft)
