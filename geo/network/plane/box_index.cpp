@@ -187,6 +187,26 @@ std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> box
     return found;
 }
 
+void BoxIndex::CollectSlots(const TDoubleRect& window, std::vector<int>& slots) const
+{
+    for (size_t i = 0; i < branches_.size();) {
+        const Branch& branch = branches_[i];
+        if (!branch.box.Overlaps(window)) {
+            i = branch.after;
+            continue;
+        }
+        // Each item of the branch is written and counted only where it meets the window, without a jump.
+        size_t count = slots.size();
+        slots.resize(count + size_t(branch.endItem - branch.firstItem));
+        for (int k = branch.firstItem; k < branch.endItem; ++k) {
+            slots[count] = k;
+            count += Meets(items_[size_t(k)].box, window);
+        }
+        slots.resize(count);
+        ++i;
+    }
+}
+
 size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first) const
 {
     if (!allBoxesProper_ || !windows[first].IsValid())

@@ -86,6 +86,16 @@ private:
         int after = 0; ///< The first branch that is not below this one.
     };
 
+    /// Whether the box meets or touches the window, as TDoubleRect::Overlaps says, without a jump.
+    static bool Meets(const TDoubleRect& box, const TDoubleRect& window)
+    {
+        return (box.MinX <= window.MaxX) & (window.MinX <= box.MaxX) & (box.MinY <= window.MaxY) &
+               (window.MinY <= box.MaxY);
+    }
+
+    /// Adds the slots that QuerySlots gives for the window, in its order.
+    void CollectSlots(const TDoubleRect& window, std::vector<int>& slots) const;
+
     /// What QueryEach does, giving `given(slot)` for each box found.
     template <class Found, class Given>
     void QueryGroups(std::span<const TDoubleRect> windows, Found& found, Given&& given) const
@@ -97,14 +107,19 @@ private:
             slots.clear();
             const TDoubleRect around =
                 end - first == 1 ? windows[first] : WindowAround(windows.subspan(first, end - first));
-            QuerySlots(around, [&slots](int slot) { slots.push_back(slot); });
+            CollectSlots(around, slots);
+            answers.resize(slots.size());
             for (size_t w = first; w < end; ++w) {
-                answers.clear();
+                // Each box is written and counted only where it meets the window: which of the boxes around
+                // a run of windows meet one of them is hard to foretell, and a jump for each would be.
+                const TDoubleRect& window = windows[w];
+                size_t count = 0;
                 for (const int slot : slots) {
-                    if (items_[size_t(slot)].box.Overlaps(windows[w]))
-                        answers.push_back(given(slot));
+                    const TDoubleRect& box = items_[size_t(slot)].box;
+                    answers[count] = given(slot);
+                    count += Meets(box, window);
                 }
-                found(w, std::span<const int>(answers));
+                found(w, std::span<const int>(answers.data(), count));
             }
             first = end;
         }
