@@ -5,6 +5,7 @@
 #include "draw/geometry/angles.h"
 #include "draw/geometry/segments.h"
 #include "geo/network/node.h"
+#include "geo/network/plane/box_index.h"
 #include "geo/space/quad_tree.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
@@ -14,6 +15,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace kib {
@@ -134,8 +137,62 @@ private:
     int count_ = 0;
 };
 
-/// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie in
-/// one array, those of each line after the lines met before it. A line that two elements carry is one line.
+/// The searches of a quad tree that keeps still, answered from a packed index of the boxes of its entries,
+/// numbered in the order in which the tree lists them all: each search finds what the tree's Find would, in
+/// the same order, without passing the cells and the straddling entries high up in the tree, which every
+/// search of a large tree passes. Entries without a proper box, which the tree keeps apart, are tested at
+/// every search, as the tree tests them.
+class TreeOrder {
+public:
+    explicit TreeOrder(const TQTree& tree)
+    {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        listed_ = tree.Find({-kInfinity, -kInfinity, kInfinity, kInfinity});
+        std::vector<TDoubleRect> boxes(listed_.size(), TDoubleRect::Empty());
+        apart_.resize(listed_.size(), false);
+        for (size_t rank = 0; rank < listed_.size(); ++rank) {
+            const TDoubleRect box = listed_[rank]->GetDoubleRect();
+            if (box.IsValid()) {
+                boxes[rank] = box;
+            } else {
+                apart_[rank] = true;
+                apartBoxes_.push_back({int(rank), box});
+            }
+        }
+        index_.emplace(boxes);
+    }
+
+    /// The entries whose boxes meet or touch the window, in the tree's order.
+    const std::vector<TRectEntity*>& Find(const TDoubleRect& window)
+    {
+        ranks_.clear();
+        index_->Query(window, [this](int rank) {
+            if (!apart_[size_t(rank)])
+                ranks_.push_back(rank);
+        });
+        for (const auto& [rank, box] : apartBoxes_) {
+            if (box.Overlaps(window))
+                ranks_.push_back(rank);
+        }
+        std::ranges::sort(ranks_);
+        found_.clear();
+        for (const int rank : ranks_)
+            found_.push_back(listed_[size_t(rank)]);
+        return found_;
+    }
+
+private:
+    std::vector<TRectEntity*> listed_;
+    std::vector<bool> apart_;
+    std::vector<std::pair<int, TDoubleRect>> apartBoxes_;
+    std::optional<BoxIndex> index_;
+    std::vector<int> ranks_;
+    std::vector<TRectEntity*> found_;
+};
+
+/// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie
+/// after those of the lines met before it, in blocks that are never moved, so that the whole is not copied
+/// as it grows. A line that two elements carry is one line.
 class MetLines {
 public:
     explicit MetLines(size_t expected) : entries_(expected), lines_(expected) {}
@@ -150,10 +207,12 @@ public:
             read.line = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
             if (read.line) {
                 read.lineNumber = lines_.Number(read.line).first;
-                read.first = vertices_.size();
                 const Path coords = read.line->Coords();
-                vertices_.insert(vertices_.end(), coords.begin(), coords.end());
-                read.count = coords.size();
+                if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < coords.size())
+                    blocks_.emplace_back().reserve(std::max(kBlock, coords.size()));
+                Path& block = blocks_.back();
+                read.vertices = PathView(block.data() + block.size(), coords.size());
+                block.insert(block.end(), coords.begin(), coords.end());
             }
         }
         return shape;
@@ -162,25 +221,21 @@ public:
     const TPolyLineElement* Line(int shape) const { return shapes_[size_t(shape)].line; }
     /// The same for every shape of one line, from 0 up to the number of lines met.
     int LineNumber(int shape) const { return shapes_[size_t(shape)].lineNumber; }
-    /// Valid until the next shape is read.
-    PathView Vertices(int shape) const
-    {
-        const Shape& read = shapes_[size_t(shape)];
-        return PathView(vertices_).subspan(read.first, read.count);
-    }
+    PathView Vertices(int shape) const { return shapes_[size_t(shape)].vertices; }
 
 private:
     struct Shape {
         const TPolyLineElement* line = nullptr;
         int lineNumber = -1;
-        size_t first = 0;
-        size_t count = 0;
+        PathView vertices;
     };
+    /// Vertices in a block, unless a line has more.
+    static constexpr size_t kBlock = 1 << 16;
 
     PointerNumbers entries_;
     PointerNumbers lines_;
     std::vector<Shape> shapes_;
-    Path vertices_;
+    std::vector<Path> blocks_;
 };
 
 } // namespace
@@ -303,8 +358,9 @@ void TCheck_LIN_Approaching::DoIt()
     SetProgressText("Příprava vrstev...");
     LetMessagesRun();
     const Owned<TRectEntityQTree> tree = TreeOf(FTwoLayers ? *FRefLines : *FLines);
-    // The lines keep still while they are checked: the searches need not read every line they pass.
+    // The lines keep still while they are checked.
     tree->SetKeepsRectangles(true);
+    TreeOrder searches(*tree);
     SetProgressText("hop šup...");
     SetProgress(0);
     // Each line meets every neighbour from both sides: its vertices, one element each, are read once, when
@@ -324,7 +380,7 @@ void TCheck_LIN_Approaching::DoIt()
             return;
         SetInput(carrier);
         ++walked;
-        for (TRectEntity* entry : tree->Find(first->GetDoubleRect().Grown(FTolerance))) {
+        for (TRectEntity* entry : searches.Find(first->GetDoubleRect().Grown(FTolerance))) {
             if (entry == carrier)
                 continue;
             const int other = met.ShapeOf(entry);
