@@ -116,22 +116,19 @@ TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
     withFarOff.push_back({0, -1e300, 1, 1e300});
     for (const std::vector<TDoubleRect>* boxes : {&proper, &withFarOff}) {
         const BoxIndex index(*boxes);
-        size_t next = 0;
-        index.QueryEach(windows, [&](size_t w, std::span<const int> found) {
-            ASSERT_EQ(w, next++);
-            std::vector<int> alone;
-            index.Query(windows[w], [&](int position) { alone.push_back(position); });
-            EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w;
-        });
-        EXPECT_EQ(next, windows.size());
-        next = 0;
-        index.QuerySlotsEach(windows, [&](size_t w, std::span<const int> found) {
-            ASSERT_EQ(w, next++);
-            std::vector<int> alone;
-            index.QuerySlots(windows[w], [&](int slot) { alone.push_back(slot); });
-            EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w;
-        });
-        EXPECT_EQ(next, windows.size());
+        // Positions, then slots: each window's answer is what the search of it alone gives.
+        for (const bool slots : {false, true}) {
+            size_t next = 0;
+            const auto compare = [&](size_t w, std::span<const int> found) {
+                ASSERT_EQ(w, next++);
+                std::vector<int> alone;
+                const auto keep = [&](int answer) { alone.push_back(answer); };
+                slots ? index.QuerySlots(windows[w], keep) : index.Query(windows[w], keep);
+                EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w << " slots " << slots;
+            };
+            slots ? index.QuerySlotsEach(windows, compare) : index.QueryEach(windows, compare);
+            EXPECT_EQ(next, windows.size());
+        }
     }
 }
 
