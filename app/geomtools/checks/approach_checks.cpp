@@ -91,13 +91,13 @@ class PointerNumbers {
 public:
     explicit PointerNumbers(size_t expected)
     {
-        slots_.resize(std::bit_ceil(std::max<size_t>(2 * expected, 16)));
+        slots_.resize(std::bit_ceil(std::max<size_t>(4 * expected / 3, 16)));
     }
 
     /// The object's number, and whether it came now for the first time.
     std::pair<int, bool> Number(const void* object)
     {
-        if (2 * (size_t(count_) + 1) > slots_.size())
+        if (4 * (size_t(count_) + 1) > 3 * slots_.size())
             Grow();
         Slot& slot = Find(object);
         if (slot.object)
@@ -162,23 +162,29 @@ public:
         index_.emplace(boxes);
     }
 
-    /// The entries whose boxes meet or touch the window, in the tree's order.
-    const std::vector<TRectEntity*>& Find(const TDoubleRect& window)
+    /// Calls `found(w, entries)` for each window in turn with the entries whose boxes meet or touch it, in
+    /// the tree's order. The index looks up a few neighbouring windows at a time.
+    template <class Found>
+    void FindEach(std::span<const TDoubleRect> windows, Found&& found)
     {
-        ranks_.clear();
-        index_->Query(window, [this](int rank) {
-            if (!apart_[size_t(rank)])
-                ranks_.push_back(rank);
+        std::vector<int> ranks;
+        std::vector<TRectEntity*> entries;
+        index_->QueryEach(windows, [&](size_t w, std::span<const int> inIndex) {
+            ranks.clear();
+            for (const int rank : inIndex) {
+                if (!apart_[size_t(rank)])
+                    ranks.push_back(rank);
+            }
+            for (const auto& [rank, box] : apartBoxes_) {
+                if (box.Overlaps(windows[w]))
+                    ranks.push_back(rank);
+            }
+            std::ranges::sort(ranks);
+            entries.clear();
+            for (const int rank : ranks)
+                entries.push_back(listed_[size_t(rank)]);
+            found(w, std::span<TRectEntity* const>(entries));
         });
-        for (const auto& [rank, box] : apartBoxes_) {
-            if (box.Overlaps(window))
-                ranks_.push_back(rank);
-        }
-        std::ranges::sort(ranks_);
-        found_.clear();
-        for (const int rank : ranks_)
-            found_.push_back(listed_[size_t(rank)]);
-        return found_;
     }
 
 private:
@@ -186,8 +192,6 @@ private:
     std::vector<bool> apart_;
     std::vector<std::pair<int, TDoubleRect>> apartBoxes_;
     std::optional<BoxIndex> index_;
-    std::vector<int> ranks_;
-    std::vector<TRectEntity*> found_;
 };
 
 /// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie
@@ -368,19 +372,35 @@ void TCheck_LIN_Approaching::DoIt()
     MetLines met(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
     // For each line met, the number of the last line 1 that handled it.
     std::vector<int> handledBy;
-    int walked = 0;
+    // The lines to walk, with their windows and the number of elements up to each: the searches, none of
+    // which depends on what the walk finds, are made in turn with the walk, a few neighbouring ones at once.
+    struct First {
+        TGeometryElement* carrier;
+        int shape;
+        int steps;
+    };
+    std::vector<First> firsts;
+    std::vector<TDoubleRect> windows;
+    int elements = 0;
     FLines->ForEach([&](TElement& element) {
-        progress.Step();
-        auto* carrier = As<TGeometryElement>(&element);
-        if (!carrier)
-            return;
-        const int shape = met.ShapeOf(carrier);
+        ++elements;
+        if (auto* carrier = As<TGeometryElement>(&element)) {
+            const int shape = met.ShapeOf(carrier);
+            if (const TPolyLineElement* first = met.Line(shape)) {
+                firsts.push_back({carrier, shape, elements});
+                windows.push_back(first->GetDoubleRect().Grown(FTolerance));
+            }
+        }
+    });
+    int stepped = 0;
+    searches.FindEach(windows, [&](size_t w, std::span<TRectEntity* const> found) {
+        const auto [carrier, shape, steps] = firsts[w];
+        for (; stepped < steps; ++stepped)
+            progress.Step();
         const TPolyLineElement* first = met.Line(shape);
-        if (!first)
-            return;
         SetInput(carrier);
-        ++walked;
-        for (TRectEntity* entry : searches.Find(first->GetDoubleRect().Grown(FTolerance))) {
+        const int walked = int(w) + 1;
+        for (TRectEntity* entry : found) {
             if (entry == carrier)
                 continue;
             const int other = met.ShapeOf(entry);
@@ -397,6 +417,8 @@ void TCheck_LIN_Approaching::DoIt()
             Process(*first, met.Vertices(shape), *second, met.Vertices(other));
         }
     });
+    for (; stepped < elements; ++stepped)
+        progress.Step();
 }
 
 void TCheck_LIN_Approaching::DoIt_()

@@ -124,7 +124,8 @@ TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
                 std::vector<int> alone;
                 const auto keep = [&](int answer) { alone.push_back(answer); };
                 slots ? index.QuerySlots(windows[w], keep) : index.Query(windows[w], keep);
-                EXPECT_EQ(std::vector(found.begin(), found.end()), alone) << "window " << w << " slots " << slots;
+                EXPECT_EQ(std::vector(found.begin(), found.end()), alone)
+                    << "window " << w << " slots " << slots;
             };
             slots ? index.QuerySlotsEach(windows, compare) : index.QueryEach(windows, compare);
             EXPECT_EQ(next, windows.size());
