@@ -170,11 +170,17 @@ std::vector<Pattern> ParseSections(QStringView text)
     return sections;
 }
 
-QString ApplyPattern(const Pattern& pattern, const Decimal& number)
+/// The sign, when asked for, comes first.
+QString ApplyPattern(const Pattern& pattern, const Decimal& number, bool negative)
 {
     const int lastPower = -std::max(number.Decimals(), pattern.requiredDecimals);
     int nextPower = std::max(number.IntegerDigits(), pattern.requiredIntegers) - 1;
     QString text;
+    // Room for the sign, every digit with its group separator, the decimal separator and the literals.
+    text.reserve(int(negative) + (nextPower - lastPower + 1) * (pattern.grouped ? 2 : 1) + 1 +
+                 int(pattern.items.size()));
+    if (negative)
+        text += u'-';
     // The first place takes all the digits that the pattern has no place for.
     const auto writeDownTo = [&](int power) {
         for (; nextPower >= std::max(power, lastPower); --nextPower) {
@@ -254,8 +260,7 @@ QString FormatFloat(QStringView pattern, double value)
     if (number.IsZero())
         section = has(kZeroSection) ? kZeroSection : 0;
 
-    const QString text = ApplyPattern(sections[section], number);
-    return number.IsNegative() && section == 0 ? u'-' + text : text;
+    return ApplyPattern(sections[section], number, number.IsNegative() && section == 0);
 }
 
 } // namespace kib

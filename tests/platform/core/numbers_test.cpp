@@ -47,6 +47,7 @@ TEST(Numbers, Patterns)
         {"0.0' ha'", 0.04, "0,0 ha"},  {"0.00", -0.001, "0,00"},
         {"0;(0);'nic'", -3, "(3)"},    {"0;(0);'nic'", 0, "nic"},
         {"00-00", 12345, "123-45"},    {"", 1.5, "1,5"},
+        {"'Y: '#,##0.##", -743210.25, "-Y: 743 210,25"},
     };
     for (const auto& [pattern, value, text] : cases)
         EXPECT_EQ(FormatFloat(pattern, value), text);
