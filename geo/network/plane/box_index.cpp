@@ -67,6 +67,23 @@ constexpr std::array<CurveStep, 64> kDoubleCurveSteps = [] {
     return steps;
 }();
 
+/// Four steps of the curve at once, for each state and pair of four-bit column and row numbers (the column's
+/// bits above the row's): the place of the cell among the 256 along the curve and the state of the cells
+/// within it.
+constexpr std::array<CurveStep, 1024> kFourCurveSteps = [] {
+    std::array<CurveStep, 1024> steps{};
+    for (uint32_t state = 0; state < 4; ++state) {
+        for (uint32_t column = 0; column < 16; ++column) {
+            for (uint32_t row = 0; row < 16; ++row) {
+                const CurveStep high = kDoubleCurveSteps[state << 4 | (column >> 2) << 2 | (row >> 2)];
+                const CurveStep low = kDoubleCurveSteps[uint32_t(high.next) << 4 | (column & 3) << 2 | (row & 3)];
+                steps[state << 8 | column << 4 | row] = {uint8_t(high.quarter << 4 | low.quarter), low.next};
+            }
+        }
+    }
+    return steps;
+}();
+
 /// How far along a Hilbert curve through the grid the cell lies. Cells near each other along the curve are
 /// near each other on the ground, so a run of boxes in curve order is a compact cluster.
 uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
@@ -80,20 +97,27 @@ uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
         state = step.next;
         --bit;
     }
-    for (; bit > 0; bit -= 2) {
+    if ((bit + 1) % 4 != 0) {
         const CurveStep step =
             kDoubleCurveSteps[state << 4 | ((x >> (bit - 1)) & 3) << 2 | ((y >> (bit - 1)) & 3)];
         position = position << 4 | step.quarter;
+        state = step.next;
+        bit -= 2;
+    }
+    for (; bit > 0; bit -= 4) {
+        const CurveStep step =
+            kFourCurveSteps[state << 8 | ((x >> (bit - 3)) & 15) << 4 | ((y >> (bit - 3)) & 15)];
+        position = position << 8 | step.quarter;
         state = step.next;
     }
     return position;
 }
 
-/// The cell of a coordinate on one axis of the grid; out of range and undefined ones go to an edge.
-uint32_t CellOf(double value, double origin, double cellsPerUnit, int bits)
+/// The cell of a coordinate on one axis of the grid, below `cells`; out of range and undefined ones go to an
+/// edge. Converting a place that is not below 0 cuts off its fraction as rounding down would.
+uint32_t CellOf(double value, double origin, double cellsPerUnit, double last)
 {
-    const double cell = std::floor((value - origin) * cellsPerUnit);
-    const double last = (1u << bits) - 1;
+    const double cell = (value - origin) * cellsPerUnit;
     return cell >= 0 ? uint32_t(std::min(cell, last)) : 0;
 }
 
@@ -126,19 +150,20 @@ public:
         for (const TDoubleRect& box : boxes)
             extent_.Include(box);
         const double size = std::max(extent_.Width(), extent_.Height());
-        cellsPerUnit_ = extent_.IsValid() && size > 0 ? ((1u << bits_) - 1) / size : 0;
+        cellsPerUnit_ = extent_.IsValid() && size > 0 ? lastCell_ / size : 0;
     }
 
     uint32_t KeyOf(const TDoubleRect& box) const
     {
         const TDoubleCoord centre = box.Center();
-        return CurvePosition(CellOf(centre.X, extent_.MinX, cellsPerUnit_, bits_),
-                             CellOf(centre.Y, extent_.MinY, cellsPerUnit_, bits_), bits_);
+        return CurvePosition(CellOf(centre.X, extent_.MinX, cellsPerUnit_, lastCell_),
+                             CellOf(centre.Y, extent_.MinY, cellsPerUnit_, lastCell_), bits_);
     }
 
 private:
     TDoubleRect extent_ = TDoubleRect::Empty();
     int bits_;
+    double lastCell_ = double((1u << bits_) - 1);
     double cellsPerUnit_ = 0;
 };
 

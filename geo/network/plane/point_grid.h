@@ -93,10 +93,15 @@ private:
         // The bounds keep the conversion defined for infinite and undefined coordinates; an undefined one
         // goes to the low bound.
         constexpr double kBound = 4e18;
-        const double cell = std::floor(value * cellsPerUnit_);
-        if (!(cell >= -kBound))
+        const double scaled = value * cellsPerUnit_;
+        if (!(scaled >= -kBound))
             return int64_t(-kBound);
-        return cell <= kBound ? int64_t(cell) : int64_t(kBound);
+        if (!(scaled <= kBound))
+            return int64_t(kBound);
+        // Rounded down by hand: std::floor takes some twenty instructions here, and this is read for every
+        // point of every search. The bound is a whole number, so the bounds cut where they cut rounded values.
+        const int64_t truncated = int64_t(scaled);
+        return truncated - int64_t(double(truncated) > scaled);
     }
     /// Cells near each other share a stretch of the table, which the points of a line, coming in order, visit
     /// one after another; cells a whole table's span apart share buckets.
