@@ -2,6 +2,7 @@
 
 #include "draw/geometry/plane.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -109,16 +110,22 @@ private:
     {
         return (Spread(uint64_t(column)) | Spread(uint64_t(row)) << 1) & (firstInBucket_.size() - 1);
     }
-    /// The low 32 bits, each moved to twice its place.
+    /// The low 16 bits, each moved to twice its place: all that the table keeps, since the points are numbered
+    /// by ints and the table has at most 2^32 buckets.
     static uint64_t Spread(uint64_t bits)
     {
-        bits &= 0xFFFFFFFF;
-        bits = (bits | bits << 16) & 0x0000FFFF0000FFFF;
-        bits = (bits | bits << 8) & 0x00FF00FF00FF00FF;
-        bits = (bits | bits << 4) & 0x0F0F0F0F0F0F0F0F;
-        bits = (bits | bits << 2) & 0x3333333333333333;
-        return (bits | bits << 1) & 0x5555555555555555;
+        return kSpreadBytes[bits & 0xFF] | uint64_t(kSpreadBytes[(bits >> 8) & 0xFF]) << 16;
     }
+    /// Each byte with its bits moved to twice their places, looked up: a quarter of the instructions of
+    /// spreading them by shifts, at every bucket of every search.
+    static constexpr std::array<uint16_t, 256> kSpreadBytes = [] {
+        std::array<uint16_t, 256> spread{};
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            for (int bit = 0; bit < 8; ++bit)
+                spread[byte] |= uint16_t(((byte >> bit) & 1) << (2 * bit));
+        }
+        return spread;
+    }();
 
     double cellsPerUnit_;
     std::vector<int> firstInBucket_;
