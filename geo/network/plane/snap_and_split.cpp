@@ -500,6 +500,7 @@ private:
                         int(network.edges.size());
                     firstSteps.push_back(firstStep);
                     std::vector<TDoubleCoord>& points = network.edges.emplace_back();
+                    points.reserve(end - start + 1);
                     for (size_t i = start; i <= end; ++i)
                         points.push_back(places_[path[i]]);
                 }
