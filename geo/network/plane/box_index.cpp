@@ -51,38 +51,31 @@ constexpr std::array<CurveStep, 16> kCurveSteps = [] {
     return steps;
 }();
 
-/// Two steps of the curve at once, for each state and pair of two-bit column and row numbers (the column's
-/// bits above the row's): the place of the sixteenth along the curve and the state of the cells within it.
-constexpr std::array<CurveStep, 64> kDoubleCurveSteps = [] {
-    std::array<CurveStep, 64> steps{};
+/// The steps of a table taken two at a time, for column and row numbers of twice the bits (the column's bits
+/// above the row's): the place of the cell along the curve and the state of the cells within it.
+template <int Bits, size_t Size>
+constexpr std::array<CurveStep, (4u << (4 * Bits))> TwoStepsAtOnce(const std::array<CurveStep, Size>& steps)
+{
+    constexpr uint32_t kSide = 1u << Bits, kLowBits = kSide - 1;
+    std::array<CurveStep, (4u << (4 * Bits))> twice{};
     for (uint32_t state = 0; state < 4; ++state) {
-        for (uint32_t column = 0; column < 4; ++column) {
-            for (uint32_t row = 0; row < 4; ++row) {
-                const CurveStep high = kCurveSteps[state << 2 | (column >> 1) << 1 | (row >> 1)];
-                const CurveStep low = kCurveSteps[uint32_t(high.next) << 2 | (column & 1) << 1 | (row & 1)];
-                steps[state << 4 | column << 2 | row] = {uint8_t(high.quarter << 2 | low.quarter), low.next};
+        for (uint32_t column = 0; column < kSide * kSide; ++column) {
+            for (uint32_t row = 0; row < kSide * kSide; ++row) {
+                const CurveStep high = steps[state << (2 * Bits) | (column >> Bits) << Bits | (row >> Bits)];
+                const CurveStep low =
+                    steps[uint32_t(high.next) << (2 * Bits) | (column & kLowBits) << Bits | (row & kLowBits)];
+                twice[state << (4 * Bits) | column << (2 * Bits) | row] = {
+                    uint8_t(high.quarter << (2 * Bits) | low.quarter), low.next};
             }
         }
     }
-    return steps;
-}();
+    return twice;
+}
 
-/// Four steps of the curve at once, for each state and pair of four-bit column and row numbers (the column's
-/// bits above the row's): the place of the cell among the 256 along the curve and the state of the cells
-/// within it.
-constexpr std::array<CurveStep, 1024> kFourCurveSteps = [] {
-    std::array<CurveStep, 1024> steps{};
-    for (uint32_t state = 0; state < 4; ++state) {
-        for (uint32_t column = 0; column < 16; ++column) {
-            for (uint32_t row = 0; row < 16; ++row) {
-                const CurveStep high = kDoubleCurveSteps[state << 4 | (column >> 2) << 2 | (row >> 2)];
-                const CurveStep low = kDoubleCurveSteps[uint32_t(high.next) << 4 | (column & 3) << 2 | (row & 3)];
-                steps[state << 8 | column << 4 | row] = {uint8_t(high.quarter << 4 | low.quarter), low.next};
-            }
-        }
-    }
-    return steps;
-}();
+/// Two steps of the curve at once, for each state and pair of two-bit column and row numbers.
+constexpr std::array<CurveStep, 64> kDoubleCurveSteps = TwoStepsAtOnce<1>(kCurveSteps);
+/// Four steps at once, for pairs of four-bit column and row numbers.
+constexpr std::array<CurveStep, 1024> kFourCurveSteps = TwoStepsAtOnce<2>(kDoubleCurveSteps);
 
 /// How far along a Hilbert curve through the grid the cell lies. Cells near each other along the curve are
 /// near each other on the ground, so a run of boxes in curve order is a compact cluster.

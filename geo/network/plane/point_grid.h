@@ -100,7 +100,7 @@ private:
         if (!(scaled <= kBound))
             return int64_t(kBound);
         // Rounded down by hand: std::floor takes some twenty instructions here, and this is read for every
-        // point of every search. The bound is a whole number, so the bounds cut where they cut rounded values.
+        // point of every search. The bound is a whole number, so it cuts where it cut the rounded value.
         const int64_t truncated = int64_t(scaled);
         return truncated - int64_t(double(truncated) > scaled);
     }
@@ -110,7 +110,7 @@ private:
     {
         return (Spread(uint64_t(column)) | Spread(uint64_t(row)) << 1) & (firstInBucket_.size() - 1);
     }
-    /// The low 16 bits, each moved to twice its place: all that the table keeps, since the points are numbered
+    /// The low 16 bits, each moved to twice its place: all that the table keeps, since points are numbered
     /// by ints and the table has at most 2^32 buckets.
     static uint64_t Spread(uint64_t bits)
     {
