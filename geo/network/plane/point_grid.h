@@ -61,17 +61,22 @@ public:
         return nearest;
     }
 
-    /// Asks the processor to fetch the bucket of the place's cell without waiting: the buckets of successive
-    /// searches lie far apart in the table, so one that is asked for some searches ahead is at hand when its
-    /// turn comes. It is the one bucket that FindOrAdd reads, and the first of those that Nearest does.
-    void Prefetch(TDoubleCoord place) const { FetchLine(&firstInBucket_[Bucket(Cell(place.X), Cell(place.Y))]); }
+    /// The bucket of the place's cell, for a walk that asks for it ahead of its search to keep for then.
+    size_t BucketOf(TDoubleCoord place) const { return Bucket(Cell(place.X), Cell(place.Y)); }
 
-    /// The number of the point at exactly this place; a new one if there is none.
-    int FindOrAdd(TDoubleCoord point)
+    /// Asks the processor to fetch a bucket without waiting: the buckets of successive searches lie far apart
+    /// in the table, so one that is asked for some searches ahead is at hand when its turn comes. The bucket
+    /// of a place is the one that FindOrAdd reads, and the first of those that Nearest does.
+    void Prefetch(size_t bucket) const { FetchLine(&firstInBucket_[bucket]); }
+    void Prefetch(TDoubleCoord place) const { Prefetch(BucketOf(place)); }
+
+    /// The number of the point at exactly this place; a new one if there is none. `bucket` is BucketOf the
+    /// place.
+    int FindOrAdd(TDoubleCoord point, size_t bucket)
     {
         // A search of no radius reads the point's own bucket alone; of the points there at no distance it
         // answers the earliest, as Nearest does.
-        int& first = firstInBucket_[Bucket(Cell(point.X), Cell(point.Y))];
+        int& first = firstInBucket_[bucket];
         int found = kNone;
         for (int i = first; i != kNone; i = nextInBucket_[i]) {
             if (Dot(points_[i] - point, points_[i] - point) <= 0)
@@ -79,6 +84,7 @@ public:
         }
         return found != kNone ? found : AddTo(first, point);
     }
+    int FindOrAdd(TDoubleCoord point) { return FindOrAdd(point, BucketOf(point)); }
 
 private:
     /// Puts the point at the head of the bucket that `first` heads.

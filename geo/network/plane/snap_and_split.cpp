@@ -86,17 +86,12 @@ std::optional<TDoubleCoord> Crossing(TDoubleCoord a, TDoubleCoord b, TDoubleCoor
 /// How many vertices ahead of the one in hand a walk through the vertices has the grid fetch the buckets of.
 constexpr size_t kPrefetchDistance = 8;
 
-/// The points of all the lines in order, a fixed number of points ahead of a reader of them.
+/// The points of all the lines in order, for a walk that reads them ahead of their turn.
 class PointsAhead {
 public:
-    PointsAhead(std::span<const LooseLine> lines, size_t distance) : lines_(lines)
-    {
-        SkipEmptyLines();
-        for (size_t i = 0; i < distance; ++i)
-            Step();
-    }
+    explicit PointsAhead(std::span<const LooseLine> lines) : lines_(lines) { SkipEmptyLines(); }
 
-    /// The point that far ahead, if any is left; then moves on by one.
+    /// The next point, if any is left; then moves on by one.
     const TDoubleCoord* Next()
     {
         const TDoubleCoord* point = line_ < lines_.size() ? &lines_[line_].points[point_] : nullptr;
@@ -166,18 +161,31 @@ private:
     void ReadLines()
     {
         vertices_.reserve(CountPoints(lines_));
-        PointsAhead ahead(lines_, kPrefetchDistance);
+        // The buckets of the points ahead, each asked for when it is first read and kept for its turn, in the
+        // place of its point's number among so many.
+        std::array<size_t, kPrefetchDistance> buckets{};
+        PointsAhead ahead(lines_);
+        const auto fetch = [&](size_t place) {
+            if (const TDoubleCoord* later = ahead.Next()) {
+                buckets[place] = places_.BucketOf(*later);
+                places_.Prefetch(buckets[place]);
+            }
+        };
+        for (size_t place = 0; place < kPrefetchDistance; ++place)
+            fetch(place);
+        size_t place = 0;
         for (const LooseLine& line : lines_) {
             const int number = int(paths_.size());
             std::vector<int>& path = paths_.emplace_back();
             path.reserve(line.points.size());
             double along = 0;
             for (const TDoubleCoord& point : line.points) {
-                if (const TDoubleCoord* later = ahead.Next())
-                    places_.Prefetch(*later);
+                const size_t bucket = buckets[place];
+                fetch(place);
+                place = (place + 1) % kPrefetchDistance;
                 if (!path.empty())
                     along += Distance(places_[path.back()], point);
-                path.push_back(places_.FindOrAdd(point));
+                path.push_back(places_.FindOrAdd(point, bucket));
                 if (path.back() == int(vertices_.size()))
                     vertices_.push_back({number, along});
                 Vertex& vertex = vertices_[path.back()];
