@@ -52,6 +52,10 @@ TCoordMonitor_Frame::TCoordMonitor_Frame()
         value->setText("49° 59' 59.9''");
         value->setFixedSize(value->sizeHint());
         value->setText("0");
+        // Filled with the window's colour, which is all that shows behind it, so that a new value repaints the
+        // button alone rather than every bar beneath it as well.
+        value->setBackgroundRole(QPalette::Window);
+        value->setAutoFillBackground(true);
     }
     SetLabels();
 }

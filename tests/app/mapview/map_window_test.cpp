@@ -6,14 +6,17 @@
 #include "draw/interpret/interpret_script.h"
 #include "geo/kavon/elements.h"
 #include "kernel/class_registry.h"
+#include "platform/widgets/look.h"
 #include "script/command_line.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/window_support.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -384,6 +387,35 @@ TEST_F(MapWindowTest, MonitorsShowThePositionAndSetTheScale)
         EXPECT_EQ(Projection().GetScale(), 2500);
         EXPECT_EQ(scale.currentText(), "2500");
     }
+}
+
+// The values of the position fill their own background, so that a new value repaints them alone: the window
+// shows what it would with clear buttons over the bar, in either look.
+TEST_F(MapWindowTest, TheValuesOfThePositionShowTheBarBehindThem)
+{
+    const QWidget& coordinates = *Tool<TCoordMonitorFrame>("COORDINATES").aFrame();
+    const QList<QToolButton*> values = {coordinates.findChild<QToolButton*>("l_X"),
+                                        coordinates.findChild<QToolButton*>("l_Y")};
+    const auto shown = [this] {
+        Settle();
+        return QGuiApplication::primaryScreen()->grabWindow(tool->MainForm()->winId()).toImage();
+    };
+    const auto fill = [&](bool filled) {
+        for (QToolButton* value : values) {
+            value->setAutoFillBackground(filled);
+            value->update();
+        }
+    };
+    for (const bool dark : {false, true}) {
+        SetDarkLook(dark);
+        MouseMove(At(10, 20));
+        MouseMove(At(-3.5, 7.25));
+        const QImage filled = shown();
+        fill(false);
+        EXPECT_EQ(shown(), filled) << (dark ? "dark" : "light");
+        fill(true);
+    }
+    SetDarkLook(false);
 }
 
 TEST_F(MapWindowTest, ALongHintGivesWayToTheScaleBoxes)
