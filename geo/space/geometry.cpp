@@ -70,9 +70,9 @@ void TGeometry::RecalculateRect()
 void TGeometry::FitRect(const TDoubleRect& after)
 {
     const TDoubleRect before = GetDoubleRect();
-    const TDoubleCoord reference = GetRefPoint();
     if (after == before)
         return;
+    const TDoubleCoord reference = GetRefPoint();
     SetByDoubleRect(after);
     if (before.IsValid() && after.IsValid())
         PlaceRefPoint(reference);

@@ -207,22 +207,25 @@ std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> box
 
 void BoxIndex::CollectSlots(const TDoubleRect& window, std::vector<int>& slots) const
 {
+    size_t count = slots.size();
     for (size_t i = 0; i < branches_.size();) {
         const Branch& branch = branches_[i];
         if (!branch.box.Overlaps(window)) {
             i = branch.after;
             continue;
         }
-        // Each item of the branch is written and counted only where it meets the window, without a jump.
-        size_t count = slots.size();
-        slots.resize(count + size_t(branch.endItem - branch.firstItem));
+        // Each item of the branch is written and counted only where it meets the window, without a jump. The
+        // list has room for a whole branch beyond those counted, and is cut to them at the end.
+        if (slots.size() < count + size_t(kItemsPerBranch))
+            slots.resize(std::max(2 * slots.size(), count + size_t(kItemsPerBranch)));
+        int* const written = slots.data();
         for (int k = branch.firstItem; k < branch.endItem; ++k) {
-            slots[count] = k;
+            written[count] = k;
             count += Meets(items_[size_t(k)].box, window);
         }
-        slots.resize(count);
         ++i;
     }
+    slots.resize(count);
 }
 
 size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first) const
