@@ -207,21 +207,27 @@ std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> box
 
 void BoxIndex::CollectSlots(const TDoubleRect& window, std::vector<int>& slots) const
 {
+    // The list grows in the loop, so the tree's bounds are read once rather than at every step.
+    const Branch* const branches = branches_.data();
+    const size_t branchCount = branches_.size();
+    const Item* const items = items_.data();
     size_t count = slots.size();
-    for (size_t i = 0; i < branches_.size();) {
-        const Branch& branch = branches_[i];
+    int* written = slots.data();
+    for (size_t i = 0; i < branchCount;) {
+        const Branch& branch = branches[i];
         if (!branch.box.Overlaps(window)) {
-            i = branch.after;
+            i = size_t(branch.after);
             continue;
         }
         // Each item of the branch is written and counted only where it meets the window, without a jump. The
         // list has room for a whole branch beyond those counted, and is cut to them at the end.
-        if (slots.size() < count + size_t(kItemsPerBranch))
+        if (slots.size() < count + size_t(kItemsPerBranch)) {
             slots.resize(std::max(2 * slots.size(), count + size_t(kItemsPerBranch)));
-        int* const written = slots.data();
-        for (int k = branch.firstItem; k < branch.endItem; ++k) {
+            written = slots.data();
+        }
+        for (int k = branch.firstItem, end = branch.endItem; k < end; ++k) {
             written[count] = k;
-            count += Meets(items_[size_t(k)].box, window);
+            count += Meets(items[k].box, window);
         }
         ++i;
     }
