@@ -4,6 +4,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/scoped_value.h"
 
+#include <algorithm>
+
 namespace kib {
 
 KIB_PUBLISH(TLineExtractor, "T_LineExtractor")
@@ -58,8 +60,22 @@ bool TLineExtractor::QProcessBefore(TElement* element)
 
 void TLineExtractor::Process(TElement* element)
 {
-    if (!FNoDuplicates || !FFirstLines->Contains(element))
+    if (listed_) {
+        // QProcessBefore lets lines alone through.
+        auto* line = static_cast<TPolyLineElement*>(element);
+        if (!FNoDuplicates || std::ranges::find(*listed_, line) == listed_->end())
+            listed_->push_back(line);
+    } else if (!FNoDuplicates || !FFirstLines->Contains(element)) {
         FFirstLines->AddElement(element);
+    }
+}
+
+std::vector<TPolyLineElement*> TLineExtractor::ListLines()
+{
+    std::vector<TPolyLineElement*> lines;
+    const ScopedValue listing(listed_, &lines);
+    Inherited::DoIt();
+    return lines;
 }
 
 bool TLineExtractor::QGoInside(TElement* element)
@@ -86,12 +102,9 @@ void ExtractLines(TElement* source, TEntity& target, bool copies)
 
 std::vector<TPolyLineElement*> LinesToCopy(TElement* source)
 {
-    const Owned<TOwnerEntity> lines = New<TOwnerEntity>();
     const Owned<TLineExtractor> extractor = New<TLineExtractor>();
     extractor->SetInput(source);
-    extractor->SetOutput(lines);
-    extractor->DoIt();
-    return lines->ElementsOf<TPolyLineElement>();
+    return extractor->ListLines();
 }
 
 } // namespace kib

@@ -2,6 +2,8 @@
 
 #include "kernel/recursor.h"
 
+#include <vector>
+
 namespace kib {
 
 class TPolyLineElement;
@@ -22,6 +24,8 @@ public:
     TEntity* GetLines() const { return As<TEntity>(GetOutput()); }
     /// The output, which the extractor then no longer has or owns.
     Owned<TEntity> TakeLines();
+    /// The lines that DoIt would add to the output, in its order, listed without an output to hold them.
+    std::vector<TPolyLineElement*> ListLines();
 
     bool FCopyLines = false;
     bool FNoDuplicates = false;
@@ -32,6 +36,8 @@ public:
 private:
     Ref<TOwnerEntity> FFirstLines;
     bool FInHole = false;
+    /// Where ListLines lists the lines, while it does.
+    std::vector<TPolyLineElement*>* listed_ = nullptr;
 };
 
 /// The borders of the source's areas, or its lines, into the target: as copies, or else each line once.
