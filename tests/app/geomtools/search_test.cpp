@@ -165,12 +165,17 @@ TEST_F(MixedLayer, ExtractorCollectsBordersHolesFirst)
         extractor->DoIt();
         return extractor->TakeLines();
     };
-    EXPECT_EQ(extract()->Count(), 6);
+    // Listing the lines without an output gives the same lines in the same order, shared ones as often.
+    const Owned<TEntity> all = extract();
+    EXPECT_EQ(all->Count(), 6);
+    EXPECT_EQ(extractor->ListLines(), all->ElementsOf<TPolyLineElement>());
+    EXPECT_EQ(LinesToCopy(layer), all->ElementsOf<TPolyLineElement>());
     extractor->FNoDuplicates = true;
     const Owned<TEntity> shared = extract();
     EXPECT_THAT(PathsOf(*shared), ::testing::ElementsAre(Square(1, 1, 2), Square(0, 0, 10), Square(5, 5, 10),
                                                          Square(30, 0, 10), line->Coords()));
     EXPECT_EQ(shared->Get(4), line.Get());
+    EXPECT_EQ(extractor->ListLines(), shared->ElementsOf<TPolyLineElement>());
 
     extractor->FCopyLines = true;
     const Owned<TEntity> copies = extract();
