@@ -234,11 +234,11 @@ void BoxIndex::CollectSlots(const TDoubleRect& window, std::vector<int>& slots) 
     slots.resize(count);
 }
 
-size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first) const
+size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first, TDoubleRect& around) const
 {
+    around = windows[first];
     if (!allBoxesProper_ || !windows[first].IsValid())
         return first + 1;
-    TDoubleRect around = windows[first];
     double sizes = HalfPerimeter(around);
     size_t end = first + 1;
     for (; end < windows.size() && end - first < kMostWindowsTogether && windows[end].IsValid(); ++end) {
@@ -250,14 +250,6 @@ size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first) co
         around = wider;
     }
     return end;
-}
-
-TDoubleRect BoxIndex::WindowAround(std::span<const TDoubleRect> windows)
-{
-    TDoubleRect around = TDoubleRect::Empty();
-    for (const TDoubleRect& window : windows)
-        around.Include(window);
-    return around;
 }
 
 TDoubleRect BoxIndex::Build(int begin, int end)

@@ -103,10 +103,9 @@ private:
         std::vector<int> slots;
         std::vector<int> answers;
         for (size_t first = 0; first < windows.size();) {
-            const size_t end = GroupEnd(windows, first);
+            TDoubleRect around;
+            const size_t end = GroupEnd(windows, first, around);
             slots.clear();
-            const TDoubleRect around =
-                end - first == 1 ? windows[first] : WindowAround(windows.subspan(first, end - first));
             CollectSlots(around, slots);
             answers.resize(slots.size());
             for (size_t w = first; w < end; ++w) {
@@ -128,8 +127,8 @@ private:
     /// The end of the run of windows from `first` that are looked up together: windows close enough that the
     /// box around them is not much larger than they are. A box that the tree's boxes may leave out, or a
     /// window that is not a proper box, is looked up alone, so the answers are always those of Query.
-    size_t GroupEnd(std::span<const TDoubleRect> windows, size_t first) const;
-    static TDoubleRect WindowAround(std::span<const TDoubleRect> windows);
+    /// `around` becomes the box around the run, the window itself for one alone.
+    size_t GroupEnd(std::span<const TDoubleRect> windows, size_t first, TDoubleRect& around) const;
 
     /// Makes the branch of those items and those below it; answers its box.
     TDoubleRect Build(int begin, int end);
