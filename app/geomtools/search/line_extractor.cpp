@@ -4,7 +4,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/scoped_value.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace kib {
 
@@ -62,9 +62,8 @@ void TLineExtractor::Process(TElement* element)
 {
     if (listed_) {
         // QProcessBefore lets lines alone through.
-        auto* line = static_cast<TPolyLineElement*>(element);
-        if (!FNoDuplicates || std::ranges::find(*listed_, line) == listed_->end())
-            listed_->push_back(line);
+        if (!FNoDuplicates || listed_->seen.insert(element).second)
+            listed_->lines.push_back(static_cast<TPolyLineElement*>(element));
     } else if (!FNoDuplicates || !FFirstLines->Contains(element)) {
         FFirstLines->AddElement(element);
     }
@@ -72,10 +71,12 @@ void TLineExtractor::Process(TElement* element)
 
 std::vector<TPolyLineElement*> TLineExtractor::ListLines()
 {
-    std::vector<TPolyLineElement*> lines;
-    const ScopedValue listing(listed_, &lines);
-    Inherited::DoIt();
-    return lines;
+    Listing listing;
+    {
+        const ScopedValue listingNow(listed_, &listing);
+        Inherited::DoIt();
+    }
+    return std::move(listing.lines);
 }
 
 bool TLineExtractor::QGoInside(TElement* element)

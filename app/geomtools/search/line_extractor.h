@@ -2,6 +2,7 @@
 
 #include "kernel/recursor.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace kib {
@@ -36,8 +37,13 @@ public:
 private:
     Ref<TOwnerEntity> FFirstLines;
     bool FInHole = false;
-    /// Where ListLines lists the lines, while it does.
-    std::vector<TPolyLineElement*>* listed_ = nullptr;
+    /// What ListLines lists, while it does: the lines, and those already listed, so that a line is found
+    /// again at once.
+    struct Listing {
+        std::vector<TPolyLineElement*> lines;
+        std::unordered_set<const TElement*> seen;
+    };
+    Listing* listed_ = nullptr;
 };
 
 /// The borders of the source's areas, or its lines, into the target: as copies, or else each line once.
