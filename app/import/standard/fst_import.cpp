@@ -34,11 +34,17 @@ int Code(const QString& value)
     return TryStrToInt(JenCislice(value)).value_or(0);
 }
 
+/// The digits of a value that is more than plain digits. Out of line, so that the plain case stays small.
+[[gnu::noinline]] int DigitsOf(const QString& value)
+{
+    return TryStrToInt(CisliceNeboNula(value)).value_or(0);
+}
+
 int DigitInteger(const QString& value)
 {
     if (const std::optional<int> number = PlainNumber(value))
         return *number;
-    return TryStrToInt(CisliceNeboNula(value)).value_or(0);
+    return DigitsOf(value);
 }
 
 double Decimal(const QString& value)
@@ -453,11 +459,11 @@ struct KeyMemo {
     /// again by a step that changes nothing, and the next comparison answers at once.
     static bool Same(const QString& now, QString& kept)
     {
-        if (now.size() != kept.size())
-            return false;
-        if (now.constData() == kept.constData())
-            return true;
-        if (now != kept)
+        return (now.constData() == kept.constData() && now.size() == kept.size()) || Share(now, kept);
+    }
+    [[gnu::noinline]] static bool Share(const QString& now, QString& kept)
+    {
+        if (now.size() != kept.size() || now != kept)
             return false;
         kept = now;
         return true;
@@ -717,6 +723,11 @@ int TImportStandardPP_FST::Integer(const QString& name, const QString& value)
 {
     if (const std::optional<int> number = PlainNumber(value))
         return *number;
+    return IntegerOfText(name, value);
+}
+
+int TImportStandardPP_FST::IntegerOfText(const QString& name, const QString& value)
+{
     const QString text = Compact(value);
     if (const std::optional<int> number = TryStrToInt(text))
         return *number;

@@ -59,6 +59,8 @@ private:
     void Key(const QString& name, const QString& value);
     void Values(const QString& name, const QString& value);
     int Integer(const QString& name, const QString& value);
+    /// What Integer makes of a value that is more than plain digits, told to the user where it is none.
+    [[gnu::noinline]] int IntegerOfText(const QString& name, const QString& value);
 
     /// What the fields of the reader's header do, made for the reader it was last given.
     std::unique_ptr<Plan> plan_;

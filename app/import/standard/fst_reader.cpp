@@ -22,6 +22,18 @@ constexpr int kBufferSize = 8000;
 constexpr int kLongestValue = 2000;
 constexpr int kEnd = -1;
 
+/// Windows-1250 byte by byte, the code page of the files.
+const std::array<char16_t, 256>& Windows1250()
+{
+    static const std::array<char16_t, 256> characters = [] {
+        std::array<char16_t, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            table[size_t(byte)] = DecodeChar(quint8(byte), CodePage::Windows1250);
+        return table;
+    }();
+    return characters;
+}
+
 constexpr const char* kSlotNames[kStandardSlotCount] = {
     "LHC_KOD",    "LHC_NAZ",    "LHP_OD",    "LHP_DO",    "ETAT_TV",    "ETAT_TO",    "ETAT",      "ODD",
     "DIL",        "POR",        "SDR_POR",   "MAJ_KOD",   "MAJ_NAZ",    "MAJ_DRUH",   "ORG_UROVEN", "KATEGORIE",
@@ -295,14 +307,28 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\r', size_t(bufferEnd - begin)));
     if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(begin, '\n', size_t(lineEnd - begin)))
         return false;
-    const size_t last = fields_.size() - 1;
-    // Values are short, so each separator is looked for byte by byte rather than by a call.
+    const std::array<char16_t, 256>& characters = Windows1250();
     const char separator = char(separator_);
-    for (size_t field = 0; field <= last; ++field) {
-        const char* end = std::find(begin, lineEnd, separator);
-        if ((end == lineEnd) != (field == last) || end - begin >= kLongestValue)
+    TStringElement* const* const lastField = &fields_.back();
+    for (TStringElement* const* field = fields_.data();; ++field) {
+        QString& target = (*field)->FValue;
+        // A record mostly repeats many values of the one before. While the bytes repeat the text that the
+        // field holds, the separator is looked for in the same step; values are short, so byte by byte.
+        const auto* held = reinterpret_cast<const char16_t*>(target.constData());
+        const qsizetype heldSize = target.size();
+        const char* const compareEnd = begin + std::min<qsizetype>(heldSize, lineEnd - begin);
+        const char* same = begin;
+        while (same != compareEnd && *same != separator && characters[quint8(*same)] == held[same - begin])
+            ++same;
+        const char* end = same;
+        if (end != lineEnd && *end != separator)
+            end = std::find(end, lineEnd, separator);
+        if ((end == lineEnd) != (field == lastField) || end - begin >= kLongestValue)
             return false;
-        Decoded(QByteArrayView(begin, end - begin), fields_[field]->FValue);
+        if (same != end || end - begin != heldSize || end == begin)
+            Overwrite(QByteArrayView(begin, end - begin), same - begin, target);
+        if (field == lastField)
+            break;
         begin = end + 1;
     }
     // Past the '\r' and the byte after it.
@@ -324,28 +350,36 @@ qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most
 
 void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
 {
-    static const std::array<char16_t, 256> characters = [] {
-        std::array<char16_t, 256> table{};
-        for (int byte = 0; byte < 256; ++byte)
-            table[size_t(byte)] = DecodeChar(quint8(byte), CodePage::Windows1250);
-        return table;
-    }();
+    const std::array<char16_t, 256>& characters = Windows1250();
+    const auto* held = reinterpret_cast<const char16_t*>(target.constData());
+    const qsizetype common = std::min(bytes.size(), target.size());
+    qsizetype same = 0;
+    while (same != common && characters[quint8(bytes[same])] == held[same])
+        ++same;
+    // A record mostly repeats many values of the one before: those stay as they are.
+    if (same == bytes.size() && same == target.size() && !bytes.isEmpty())
+        return;
+    Overwrite(bytes, same, target);
+}
+
+void TPrenasecZeStandarduData::Overwrite(QByteArrayView bytes, qsizetype same, QString& target)
+{
     if (bytes.isEmpty()) {
         target.clear();
         return;
     }
-    // A record mostly repeats many values of the one before: those stay as they are.
-    const auto same = [](char byte, QChar character) { return characters[quint8(byte)] == character.unicode(); };
-    if (target.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), target.cbegin(), same))
-        return;
-    // The text of the record before is written over where nobody else holds it; one that another holds is
-    // left to it, not copied.
-    if (target.isDetached())
+    // The text of the record before is written over where nobody else holds it, behind the characters that
+    // it shares with the value; one that another holds is left to it, not copied.
+    qsizetype from = same;
+    if (target.isDetached()) {
         target.resize(bytes.size());
-    else
+    } else {
         target = QString(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(target.data());
-    for (const char byte : bytes)
+        from = 0;
+    }
+    const std::array<char16_t, 256>& characters = Windows1250();
+    char16_t* out = reinterpret_cast<char16_t*>(target.data()) + from;
+    for (const char byte : bytes.sliced(from))
         *out++ = characters[quint8(byte)];
 }
 

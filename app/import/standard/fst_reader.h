@@ -101,6 +101,8 @@ private:
     qsizetype PlainBytes(const char* begin, qsizetype most) const;
     /// The bytes as text into the field's value.
     static void Decoded(QByteArrayView bytes, QString& target);
+    /// The same, where the value's first `same` characters are known to be those of the bytes.
+    static void Overwrite(QByteArrayView bytes, qsizetype same, QString& target);
     void SkipLine();
 
     QString path_;
