@@ -531,7 +531,7 @@ struct ListMemo {
             TElement* element = set.Get(i);
             const auto* forest = As<TObecnyLesniPrvek>(element);
             contents << element->GetName() << element->GetPropertyStringByName(property)
-                     << QStringLiteral("%1").arg(forest && forest->BylEditovan());
+                     << (forest && forest->BylEditovan() ? QStringLiteral("1") : QStringLiteral("0"));
         }
         return contents;
     }
@@ -597,10 +597,12 @@ struct TImportStandardPP_FST::Plan {
 
     double DecimalOf(const QString& value)
     {
+        // The memo holds only a text that is none of the plain cases below, and the same text reads the same.
+        if (decimal && KeyMemo::Same(decimal->first, value))
+            return decimal->second;
         if (PlainNumber(value) || value.isEmpty() || value.contains(u' '))
             return Decimal(value);
-        if (!decimal || !KeyMemo::Same(decimal->first, value))
-            decimal.emplace(value, Decimal(value));
+        decimal.emplace(value, Decimal(value));
         return decimal->second;
     }
 
@@ -613,7 +615,7 @@ struct TImportStandardPP_FST::Plan {
 
     const QString& Repaired(const QString& value)
     {
-        if (!repaired || repaired->first != value || repaired->first.isNull() != value.isNull())
+        if (!repaired || !KeyMemo::Same(repaired->first, value) || repaired->first.isNull() != value.isNull())
             repaired.emplace(value, Cp852NaWindows(value));
         return repaired->second;
     }

@@ -21,6 +21,7 @@ namespace {
 constexpr int kBufferSize = 8000;
 constexpr int kLongestValue = 2000;
 constexpr int kEnd = -1;
+constexpr char32_t kNoCharacter = 0x10000;
 
 /// Windows-1250 byte by byte, the code page of the files.
 const std::array<char16_t, 256>& Windows1250()
@@ -164,6 +165,9 @@ void TPrenasecZeStandarduData::ReadHeader()
     for (int slot = 0; slot < kStandardSlotCount; ++slot)
         slots_[size_t(slot)] = int(names.indexOf(QString::fromLatin1(kSlotNames[slot])));
     oddField_ = slots_[SlotODD];
+    // The separator matches no character at all, so that a comparison stops at it.
+    for (int byte = 0; byte < 256; ++byte)
+        matches_[size_t(byte)] = byte == quint8(separator_) ? kNoCharacter : Windows1250()[size_t(byte)];
     nactiBuf();
     SeekRadku = firstRecord_ = bufferOrigin_;
 }
@@ -307,7 +311,6 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\r', size_t(bufferEnd - begin)));
     if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(begin, '\n', size_t(lineEnd - begin)))
         return false;
-    const std::array<char16_t, 256>& characters = Windows1250();
     const char separator = char(separator_);
     TStringElement* const* const lastField = &fields_.back();
     for (TStringElement* const* field = fields_.data();; ++field) {
@@ -318,7 +321,7 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
         const qsizetype heldSize = target.size();
         const char* const compareEnd = begin + std::min<qsizetype>(heldSize, lineEnd - begin);
         const char* same = begin;
-        while (same != compareEnd && *same != separator && characters[quint8(*same)] == held[same - begin])
+        for (const char16_t* heldAt = held; same != compareEnd && matches_[quint8(*same)] == *heldAt; ++heldAt)
             ++same;
         const char* end = same;
         if (end != lineEnd && *end != separator)

@@ -39,9 +39,11 @@ inline std::optional<int> PlainNumber(QStringView value)
         return std::nullopt;
     int number = 0;
     for (const QChar c : value) {
-        if (!IsDigit(c))
+        // One comparison for both ends of the digits.
+        const unsigned digit = unsigned(c.unicode()) - u'0';
+        if (digit > 9)
             return std::nullopt;
-        number = number * 10 + (c.unicode() - u'0');
+        number = number * 10 + int(digit);
     }
     return number;
 }
@@ -121,6 +123,8 @@ private:
     bool countsFromFirst_ = true;
     std::vector<TStringElement*> fields_;
     std::array<int, kStandardSlotCount> slots_;
+    /// The character of each byte, and for the separator one that no text holds.
+    std::array<char32_t, 256> matches_{};
     Ref<TStringListElement> FNosicHlavicka;
 };
 
