@@ -144,6 +144,37 @@ TEST_F(StandardFiles, RecordsAcrossTheBufferAreReadWhole)
     EXPECT_TRUE(reader->Konec());
 }
 
+
+TEST_F(StandardFiles, EachValueIsReadWhateverItsFieldHeldBefore)
+{
+    // Values that repeat, shorten, lengthen or differ late from the record before, and empty ones.
+    const std::vector<QStringList> records = {
+        {"1", "ab", "Smrková tyčovina"}, {"1", "a", "Smrková tyčovina s bukem"}, {"1", "abc", "Smrková"},
+        {"1", "", "Smrková"},           {"1", "b", "Smrkova"},                  {"1", "b", "Smrkova"}};
+    const auto reader = Reader(FstData({"ODD", "DIL", "POR_TEXT"}, records));
+    for (const QStringList& record : records) {
+        reader->NactiRadek();
+        ASSERT_EQ(Values(*reader), record);
+    }
+
+    // A text that matches the record's bytes only up to a separator inside it: the record has a value too many,
+    // which starts the next record.
+    const auto split = Reader(FstData({"ODD", "DIL", "POR_TEXT"}, {{"12", "b", "x", "y"}}));
+    split->Fields()[0]->FValue = "12;b";
+    split->NactiRadek();
+    EXPECT_THAT(Values(*split), ElementsAre("12", "b", "x"));
+    // A text that matches the bytes only as another code page reads them, and one that another holds, which
+    // stays as it was.
+    const auto accented = Reader(FstData({"ODD", "DIL", "POR_TEXT"}, {{"12", "b", "Smrková tyčovina"}}));
+    const std::vector<TStringElement*>& fields = accented->Fields();
+    fields[1]->FValue = "bx";
+    fields[2]->FValue = QString::fromLatin1("Smrkov\xe1 ty\xe8ovina");
+    const QString held = fields[1]->FValue;
+    accented->NactiRadek();
+    EXPECT_THAT(Values(*accented), ElementsAre("12", "b", "Smrková tyčovina"));
+    EXPECT_EQ(held, "bx");
+}
+
 TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
 {
     const auto reader = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}, 5));
