@@ -354,6 +354,14 @@ void SetNumber(const Setter& setter, TElement& element, int number)
         land, [&] { return land.GetNumber(); }, [&] { land.SetNumber(number); });
 }
 
+/// A write through the property, for an element that the step's members do not fit. Out of line, so that the
+/// value it makes keeps the plain writes small.
+template <class T>
+[[gnu::noinline]] void SetByProperty(const Setter& setter, TElement& element, const T& value)
+{
+    setter.Set(element, value);
+}
+
 /// The current element of each level, made as "Vzdy" where the level has none, found once in a pass. A key
 /// that selects another element forgets what lies below it.
 } // namespace
@@ -606,6 +614,14 @@ struct TImportStandardPP_FST::Plan {
         return decimal->second;
     }
 
+    /// The last text freed of spaces, which is made anew at each call.
+    QString withoutSpaces;
+    const QString& WithoutSpaces(const QString& value)
+    {
+        withoutSpaces = BezMezer(value);
+        return withoutSpaces;
+    }
+
     const QString& Compacted(const QString& value)
     {
         if (!compact || !KeyMemo::Same(value, compact->first))
@@ -713,12 +729,13 @@ void TImportStandardPP_FST::ApplyPass(TPrenasecZeStandarduData& reader, Currents
     SetInput(&reader);
     Plan& plan = PlanFor(reader);
     const std::vector<TStringElement*>& fields = reader.Fields();
-    for (const size_t field : Nastavuj ? plan.keyFields : plan.valueFields) {
-        if (Nastavuj)
+    if (Nastavuj) {
+        for (const size_t field : plan.keyFields)
             KeyStep(plan.steps[field], fields[field]->FValue, at);
-        else
-            ValueStep(plan.steps[field], fields[field]->FValue, at);
+        return;
     }
+    for (const size_t field : plan.valueFields)
+        ValueStep(plan.steps[field], fields[field]->FValue, at);
 }
 
 int TImportStandardPP_FST::Integer(const QString& name, const QString& value)
@@ -879,39 +896,48 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
 
 void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Currents& at)
 {
-    const QString& name = step.name;
-    if (step.plain) {
-        TElement* target = nullptr;
-        switch (step.plain->level) {
-        case Level::Stand: target = &at.Stand(); break;
-        case Level::Group: target = &at.Group(); break;
-        case Level::Storey: target = &at.Storey(); break;
-        case Level::NonForest: target = &at.NonForest(); break;
-        case Level::OtherLand: target = &at.OtherLand(); break;
-        // A record without species leaves its values out.
-        case Level::Species: target = at.Species(); break;
-        }
-        if (!target)
-            return;
-        // The member is written straight where the element is of the class that the step knows.
-        const Direct direct = &target->Class() == step.setter.elementClass ? step.direct : Direct();
-        const auto write = [&](auto writeDirect, const auto& typed) {
-            if (writeDirect)
-                writeDirect(*target, typed);
-            else
-                step.setter.Set(*target, typed);
-        };
-        switch (step.plain->reading) {
-        case Reading::Text: write(direct.text, value); break;
-        case Reading::Repaired: write(direct.text, plan_->Repaired(value)); break;
-        case Reading::Integer: write(direct.integer, Integer(name, value)); break;
-        case Reading::DigitInteger: write(direct.integer, DigitInteger(value)); break;
-        case Reading::Decimal: write(direct.decimal, plan_->DecimalOf(value)); break;
-        case Reading::Compact: write(direct.text, plan_->Compacted(value)); break;
-        case Reading::WithoutSpaces: write(direct.text, BezMezer(value)); break;
-        }
-        return;
+    if (step.plain)
+        PlainStep(step, value, at);
+    else
+        OtherStep(step, value, at);
+}
+
+void TImportStandardPP_FST::PlainStep(const Step& step, const QString& value, Currents& at)
+{
+    TElement* target = nullptr;
+    switch (step.plain->level) {
+    case Level::Stand: target = &at.Stand(); break;
+    case Level::Group: target = &at.Group(); break;
+    case Level::Storey: target = &at.Storey(); break;
+    case Level::NonForest: target = &at.NonForest(); break;
+    case Level::OtherLand: target = &at.OtherLand(); break;
+    // A record without species leaves its values out.
+    case Level::Species: target = at.Species(); break;
     }
+    if (!target)
+        return;
+    // The member is written straight where the element is of the class that the step knows.
+    const Direct direct = &target->Class() == step.setter.elementClass ? step.direct : Direct();
+    const auto write = [&](auto writeDirect, const auto& typed) {
+        if (writeDirect)
+            writeDirect(*target, typed);
+        else
+            SetByProperty(step.setter, *target, typed);
+    };
+    switch (step.plain->reading) {
+    case Reading::Text: write(direct.text, value); break;
+    case Reading::Repaired: write(direct.text, plan_->Repaired(value)); break;
+    case Reading::Integer: write(direct.integer, Integer(step.name, value)); break;
+    case Reading::DigitInteger: write(direct.integer, DigitInteger(value)); break;
+    case Reading::Decimal: write(direct.decimal, plan_->DecimalOf(value)); break;
+    case Reading::Compact: write(direct.text, plan_->Compacted(value)); break;
+    case Reading::WithoutSpaces: write(direct.text, plan_->WithoutSpaces(value)); break;
+    }
+}
+
+void TImportStandardPP_FST::OtherStep(const Step& step, const QString& value, Currents& at)
+{
+    const QString& name = step.name;
     const QChar separator = Oddelovac.isEmpty() ? QChar(u',') : Oddelovac.at(0);
     switch (step.other) {
     case Other::None:

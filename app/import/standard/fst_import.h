@@ -55,6 +55,9 @@ private:
     void ApplyPass(TPrenasecZeStandarduData& reader, Currents& at);
     void KeyStep(const Step& step, const QString& value, Currents& at);
     void ValueStep(const Step& step, const QString& value, Currents& at);
+    /// A value pass field that sets one property of the current element of its level.
+    void PlainStep(const Step& step, const QString& value, Currents& at);
+    void OtherStep(const Step& step, const QString& value, Currents& at);
 
     void Key(const QString& name, const QString& value);
     void Values(const QString& name, const QString& value);
