@@ -563,6 +563,24 @@ struct ListMemo {
 } // namespace
 
 /// What one field of the header does in each pass.
+namespace {
+
+/// The last decimal that a field read from a text of its own, which the records of a stand mostly repeat.
+using DecimalMemo = std::optional<std::pair<QString, double>>;
+
+double DecimalOf(DecimalMemo& memo, const QString& value)
+{
+    // The memo holds only a text that is none of the plain cases below, and the same text reads the same.
+    if (memo && KeyMemo::Same(memo->first, value))
+        return memo->second;
+    if (PlainNumber(value) || value.isEmpty() || value.contains(u' '))
+        return Decimal(value);
+    memo.emplace(value, Decimal(value));
+    return memo->second;
+}
+
+} // namespace
+
 struct TImportStandardPP_FST::Step {
     QString name;
     KeyField key = KeyField::None;
@@ -571,6 +589,8 @@ struct TImportStandardPP_FST::Step {
     /// Where the setter's class holds the property as a member of the reading's type.
     Direct direct;
     Other other = Other::None;
+    /// Each decimal field remembers its own last text, which then mostly shares the data of the field's value.
+    mutable DecimalMemo decimal;
 };
 
 struct TImportStandardPP_FST::Plan {
@@ -591,8 +611,6 @@ struct TImportStandardPP_FST::Plan {
     /// The last text made compact, which the records of a stand mostly repeat.
     std::optional<std::pair<QString, QString>> compact;
 
-    /// The last decimal read from a text of its own, which the records of a stand mostly repeat.
-    std::optional<std::pair<QString, double>> decimal;
     /// The file that the importer's file name was last found to name. Scripts may set the name at any time.
     std::optional<std::pair<QString, FileKind>> file;
 
@@ -601,17 +619,6 @@ struct TImportStandardPP_FST::Plan {
         if (!file || !KeyMemo::Same(name, file->first) || file->first.isNull() != name.isNull())
             file.emplace(name, FileKindOf(name));
         return file->second;
-    }
-
-    double DecimalOf(const QString& value)
-    {
-        // The memo holds only a text that is none of the plain cases below, and the same text reads the same.
-        if (decimal && KeyMemo::Same(decimal->first, value))
-            return decimal->second;
-        if (PlainNumber(value) || value.isEmpty() || value.contains(u' '))
-            return Decimal(value);
-        decimal.emplace(value, Decimal(value));
-        return decimal->second;
     }
 
     /// The last text freed of spaces, which is made anew at each call.
@@ -929,7 +936,7 @@ void TImportStandardPP_FST::PlainStep(const Step& step, const QString& value, Cu
     case Reading::Repaired: write(direct.text, plan_->Repaired(value)); break;
     case Reading::Integer: write(direct.integer, Integer(step.name, value)); break;
     case Reading::DigitInteger: write(direct.integer, DigitInteger(value)); break;
-    case Reading::Decimal: write(direct.decimal, plan_->DecimalOf(value)); break;
+    case Reading::Decimal: write(direct.decimal, DecimalOf(step.decimal, value)); break;
     case Reading::Compact: write(direct.text, plan_->Compacted(value)); break;
     case Reading::WithoutSpaces: write(direct.text, plan_->WithoutSpaces(value)); break;
     }
