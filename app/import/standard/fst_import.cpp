@@ -562,7 +562,6 @@ struct ListMemo {
 
 } // namespace
 
-/// What one field of the header does in each pass.
 namespace {
 
 /// The last decimal that a field read from a text of its own, which the records of a stand mostly repeat.
@@ -581,6 +580,7 @@ double DecimalOf(DecimalMemo& memo, const QString& value)
 
 } // namespace
 
+/// What one field of the header does in each pass.
 struct TImportStandardPP_FST::Step {
     QString name;
     KeyField key = KeyField::None;

@@ -316,7 +316,8 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     for (TStringElement* const* field = fields_.data();; ++field) {
         QString& target = (*field)->FValue;
         // A record mostly repeats many values of the one before. While the bytes repeat the text that the
-        // field holds, the separator is looked for in the same step; values are short, so byte by byte.
+        // field holds, the value goes on, as the separator matches no character; values are short, so byte
+        // by byte.
         const auto* held = reinterpret_cast<const char16_t*>(target.constData());
         const qsizetype heldSize = target.size();
         const char* const compareEnd = begin + std::min<qsizetype>(heldSize, lineEnd - begin);
