@@ -733,7 +733,9 @@ void TImportStandardPP_FST::ApplyBothPasses(TPrenasecZeStandarduData& reader, co
 
 void TImportStandardPP_FST::ApplyPass(TPrenasecZeStandarduData& reader, Currents& at)
 {
-    SetInput(&reader);
+    // Both passes of every record have the same input.
+    if (GetInput() != &reader)
+        SetInput(&reader);
     Plan& plan = PlanFor(reader);
     const std::vector<TStringElement*>& fields = reader.Fields();
     if (Nastavuj) {
