@@ -77,14 +77,13 @@ void CopyStoredProperties(TElement& source, TElement& target)
 {
     Q_ASSERT(target.InheritsFrom(source.Class()));
     const RestoringScope restoring;
-    for (const PropertyInfo* property : source.Class().Properties()) {
-        if (property->copied && property->IsReadable() && property->IsWritable() &&
-            property->IsStored(source)) {
-            if (property->copier)
-                property->copier(source, target);
-            else
-                property->Set(target, property->Get(source));
-        }
+    for (const PropertyInfo* property : source.Class().CopiedProperties()) {
+        if (property->storedIf && !property->storedIf(source))
+            continue;
+        if (property->copier)
+            property->copier(source, target);
+        else
+            property->Set(target, property->Get(source));
     }
 }
 

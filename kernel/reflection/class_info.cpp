@@ -133,6 +133,7 @@ ClassInfo::ClassInfo(const char* name, const char* unitName, const ClassInfo* pa
     if (parent) {
         lineage_ = parent->lineage_;
         published_ = parent->published_;
+        copied_ = parent->copied_;
         publishedByName_ = parent->publishedByName_;
     }
     depth_ = lineage_.size();
@@ -140,6 +141,15 @@ ClassInfo::ClassInfo(const char* name, const char* unitName, const ClassInfo* pa
     line_ = lineage_.data();
     static_assert(!std::is_polymorphic_v<ClassInfo>);
     Q_ASSERT(&detail::LineageOf(*this) == static_cast<const ClassLineage*>(this));
+}
+
+void ClassInfo::ListCopiedProperties()
+{
+    copied_.clear();
+    for (const PropertyInfo* property : published_) {
+        if (property->stored && property->copied && property->IsReadable() && property->IsWritable())
+            copied_.push_back(property);
+    }
 }
 
 Owned<TElement> ClassInfo::New() const

@@ -131,6 +131,9 @@ public:
     /// The published properties: the parent's, then the class's own. Their order is behaviour, since
     /// loading and copying call the setters in it.
     std::span<const PropertyInfo* const> Properties() const { return published_; }
+    /// Those of them that a copy of an element takes where the element stores them: stored, copied, and
+    /// both read and written. In the same order.
+    std::span<const PropertyInfo* const> CopiedProperties() const { return copied_; }
     /// Published ones only. All three look-ups are blind to case and answer null for an unknown name.
     const PropertyInfo* FindProperty(QStringView name) const;
     /// Public properties are reachable by name from scripts, but are never stored, copied or counted.
@@ -139,6 +142,8 @@ public:
 
 private:
     friend class PublisherBase;
+
+    void ListCopiedProperties();
 
     QString name_;
     QString unitName_;
@@ -149,6 +154,7 @@ private:
 
     std::deque<PropertyInfo> declared_;
     std::vector<const PropertyInfo*> published_;
+    std::vector<const PropertyInfo*> copied_;
     NameMap<int> publishedByName_;
     NameMap<const PropertyInfo*> publicByName_;
     NameMap<MethodInfo> methods_;

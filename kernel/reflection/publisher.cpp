@@ -87,6 +87,7 @@ void PublisherBase::Commit(bool mayPublish)
         property.index = entry->second;
         info_.published_[property.index] = &property;
     }
+    info_.ListCopiedProperties();
     revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
