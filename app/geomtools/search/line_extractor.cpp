@@ -1,6 +1,7 @@
 #include "app/geomtools/search/line_extractor.h"
 
 #include "geo/space/area_element.h"
+#include "kernel/prefetch_ahead.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/scoped_value.h"
 
@@ -72,11 +73,32 @@ void TLineExtractor::Process(TElement* element)
 std::vector<TPolyLineElement*> TLineExtractor::ListLines()
 {
     Listing listing;
-    {
+    FLevel = 1;
+    if (TElement* input = GetInput()) {
         const ScopedValue listingNow(listed_, &listing);
-        Inherited::DoIt();
+        PrepareOutPut();
+        List(input);
     }
     return std::move(listing.lines);
+}
+
+// The walk of DoIt, in its order. Listing frees and adds nothing, so an element cannot go while it is
+// visited, and the walk keeps no reference to each one as DoIt's must, whose steps may run anything.
+void TLineExtractor::List(TElement* element)
+{
+    if (QProcessBefore(element))
+        Process(element);
+    auto* entity = QGoInside(element) && !FNotInside ? As<TEntity>(element) : nullptr;
+    if (entity && !entity->NoElements()) {
+        const ScopedValue level(FLevel, FLevel + 1);
+        const std::span<TElement* const> elements = entity->ElementsView();
+        for (size_t i = 0; i < elements.size(); ++i) {
+            PrefetchAhead(elements, i);
+            List(elements[i]);
+        }
+    }
+    if (QProcessAfter(element))
+        Process(element);
 }
 
 bool TLineExtractor::QGoInside(TElement* element)

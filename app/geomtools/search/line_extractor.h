@@ -35,6 +35,8 @@ public:
     int FMaxLevel = 0;
 
 private:
+    void List(TElement* element);
+
     Ref<TOwnerEntity> FFirstLines;
     bool FInHole = false;
     /// What ListLines lists, while it does: the lines, and those already listed, so that a line is found
