@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 namespace kib {
 
@@ -160,20 +161,89 @@ private:
     double cellsPerUnit_ = 0;
 };
 
+/// The positions of the boxes that may meet one of the windows, in rising order: a grid over the windows
+/// marks the cells that they cover, and a box is taken where it covers a marked cell. A box and a window
+/// that meet share the corner of their common part, whose cell each of them covers, as the cells grow with
+/// the coordinates. Every box where a window is not a proper box, and every box that is not one.
+std::vector<int> BoxesNear(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows)
+{
+    std::vector<int> near;
+    TDoubleRect extent = TDoubleRect::Empty();
+    bool allProper = true;
+    for (const TDoubleRect& window : windows) {
+        allProper = allProper && window.IsValid();
+        extent.Include(window);
+    }
+    if (!allProper || !extent.IsValid()) {
+        near.resize(boxes.size());
+        std::iota(near.begin(), near.end(), 0);
+        return near;
+    }
+    // Some sixty cells for each window, so that the marked ones cover little more than the windows.
+    constexpr double kMostCells = 1 << 22;
+    const double side = std::ceil(std::sqrt(std::min(64.0 * double(windows.size()), kMostCells)));
+    const double size = std::max(extent.Width(), extent.Height());
+    const double cellsPerUnit = size > 0 ? side / size : 0;
+    const double last = side - 1;
+    const size_t columns = size_t(side);
+    const auto cells = [&](const TDoubleRect& box) {
+        return std::array{CellOf(box.MinX, extent.MinX, cellsPerUnit, last),
+                          CellOf(box.MinY, extent.MinY, cellsPerUnit, last),
+                          CellOf(box.MaxX, extent.MinX, cellsPerUnit, last),
+                          CellOf(box.MaxY, extent.MinY, cellsPerUnit, last)};
+    };
+    std::vector<char> marked(columns * columns);
+    for (const TDoubleRect& window : windows) {
+        const auto [left, bottom, right, top] = cells(window);
+        for (uint32_t row = bottom; row <= top; ++row)
+            std::fill_n(marked.begin() + ptrdiff_t(row * columns + left), right - left + 1, char(1));
+    }
+    const auto meetsMarked = [&](const TDoubleRect& box) {
+        const auto [left, bottom, right, top] = cells(box);
+        for (uint32_t row = bottom; row <= top; ++row) {
+            for (uint32_t column = left; column <= right; ++column) {
+                if (marked[row * columns + column])
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (int position = 0; position < int(boxes.size()); ++position) {
+        const TDoubleRect& box = boxes[size_t(position)];
+        if (!box.IsValid() || meetsMarked(box))
+            near.push_back(position);
+    }
+    return near;
+}
+
 } // namespace
 
 BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes)
 {
-    if (boxes.empty())
+    std::vector<int> all(boxes.size());
+    std::iota(all.begin(), all.end(), 0);
+    Place(boxes, all);
+}
+
+BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows)
+{
+    Place(boxes, BoxesNear(boxes, windows));
+}
+
+void BoxIndex::Place(std::span<const TDoubleRect> boxes, std::span<const int> positions)
+{
+    if (positions.empty())
         return;
     const CurveGrid grid(boxes);
-    std::vector<uint32_t> keys(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i)
-        keys[i] = grid.KeyOf(boxes[i]);
-    items_.reserve(boxes.size());
-    for (const int position : OrderByKey(keys)) {
-        items_.push_back({boxes[position], position});
-        allBoxesProper_ = allBoxesProper_ && boxes[position].IsValid();
+    std::vector<uint32_t> keys(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        keys[i] = grid.KeyOf(boxes[size_t(positions[i])]);
+    items_.reserve(positions.size());
+    // Equal keys keep the order of the positions.
+    for (const int chosen : OrderByKey(keys)) {
+        const int position = positions[size_t(chosen)];
+        items_.push_back({boxes[size_t(position)], position});
+        allBoxesProper_ = allBoxesProper_ && boxes[size_t(position)].IsValid();
     }
     Build(0, int(items_.size()));
 }

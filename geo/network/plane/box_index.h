@@ -13,6 +13,10 @@ namespace kib {
 class BoxIndex {
 public:
     explicit BoxIndex(std::span<const TDoubleRect> boxes);
+    /// An index of only those boxes that may meet one of the windows, placed along the curve through all of
+    /// them: for those windows, and for any window within them, it answers as an index of all the boxes
+    /// would, in the same order. Quicker to build where the windows lie about a few of many boxes.
+    BoxIndex(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows);
 
     /// Calls `visit` with the position of every box that meets or touches the window.
     template <class Visit>
@@ -129,6 +133,9 @@ private:
     /// window that is not a proper box, is looked up alone, so the answers are always those of Query.
     /// `around` becomes the box around the run, the window itself for one alone.
     size_t GroupEnd(std::span<const TDoubleRect> windows, size_t first, TDoubleRect& around) const;
+
+    /// Takes the boxes at those positions, which rise, in the order of the curve through all the boxes.
+    void Place(std::span<const TDoubleRect> boxes, std::span<const int> positions);
 
     /// Makes the branch of those items and those below it; answers its box.
     TDoubleRect Build(int begin, int end);

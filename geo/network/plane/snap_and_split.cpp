@@ -23,6 +23,8 @@ constexpr int kSnappingRounds = 3;
 constexpr int kMostRounds = 24;
 /// Up to this many segments to compare, a round looks through all the others rather than building an index.
 constexpr size_t kFewSegments = 16;
+/// Where fewer than one segment in so many is to be compared, the index holds only the segments near them.
+constexpr size_t kFreshShare = 4;
 /// The windows of so many segments are made at a time for the index to look up.
 constexpr size_t kWindowsAtOnce = 256;
 
@@ -372,6 +374,17 @@ private:
             for (size_t i = 0; i < fresh.size(); ++i)
                 std::ranges::for_each(around[i], compareAround(fresh[i]));
         } else {
+            // A later round cuts a small share of the segments, and has an index made of those near them alone
+            // rather than of all.
+            std::optional<BoxIndex> nearFresh;
+            if (!index_ && fresh.size() * kFreshShare < size_t(segments_.Count())) {
+                std::vector<TDoubleRect> windows;
+                windows.reserve(fresh.size());
+                for (const int s : fresh)
+                    windows.push_back(BoxOf(segments_[s], reach));
+                nearFresh.emplace(SegmentBoxes(), windows);
+            }
+            const BoxIndex& index = nearFresh ? *nearFresh : Index();
             // The segments around one are listed before they are compared, and the places of their ends asked
             // for meanwhile: the processor then fetches them together rather than one after another.
             std::vector<TDoubleRect> windows;
@@ -381,7 +394,7 @@ private:
                 windows.clear();
                 for (const int s : some)
                     windows.push_back(BoxOf(segments_[s], reach));
-                Index().QueryEach(windows, [&](size_t w, std::span<const int> around) {
+                index.QueryEach(windows, [&](size_t w, std::span<const int> around) {
                     for (const int other : around) {
                         FetchLine(&places_[segments_[other].low]);
                         FetchLine(&places_[segments_[other].high]);

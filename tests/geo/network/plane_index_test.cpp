@@ -133,6 +133,59 @@ TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
     }
 }
 
+TEST(BoxIndex, OfTheBoxesNearSomeWindowsAnswersForThemAsOfAll)
+{
+    // The segments of many random lines, some of them twice, flat, reaching beyond the plane or undefined;
+    // windows about the steps of a few of them, and runs of windows within those.
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> place(-1000, 1000);
+    std::uniform_real_distribution<double> step(-15, 15);
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    std::vector<TDoubleRect> boxes;
+    TDoubleCoord at;
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 40 == 0)
+            at = {place(random), place(random)};
+        const TDoubleCoord next{at.X + step(random), i % 7 == 0 ? at.Y : at.Y + step(random)};
+        boxes.push_back(TDoubleRect::Spanning(at, next));
+        if (i % 90 == 0)
+            boxes.push_back(boxes.back());
+        at = next;
+    }
+    boxes.push_back({-kInfinity, 0, kInfinity, 1});
+    boxes.push_back({std::nan(""), 0, 1, 1});
+    boxes.push_back({5, 5, 4, 4});
+    std::vector<TDoubleRect> windows;
+    for (size_t i = 0; i < boxes.size(); i += 3) {
+        // About one line in ten.
+        if ((i / 41) % 10 == 0)
+            windows.push_back(boxes[i].Grown(i % 2 == 0 ? 0.5 : 0));
+    }
+    std::vector<TDoubleRect> within;
+    for (const TDoubleRect& window : windows)
+        within.push_back({window.MinX, window.MinY, window.Center().X, window.Center().Y});
+
+    const BoxIndex all(boxes);
+    const BoxIndex near(boxes, windows);
+    const auto answers = [](const BoxIndex& index, std::span<const TDoubleRect> asked) {
+        std::vector<std::vector<int>> found(asked.size());
+        index.QueryEach(asked, [&](size_t w, std::span<const int> positions) {
+            found[w].assign(positions.begin(), positions.end());
+        });
+        return found;
+    };
+    for (const std::vector<TDoubleRect>* asked : {&windows, &within})
+        EXPECT_EQ(answers(near, *asked), answers(all, *asked));
+    // It holds only some of the boxes, those that the windows meet among them.
+    std::vector<int> held;
+    near.Query({-kInfinity, -kInfinity, kInfinity, kInfinity}, [&](int position) { held.push_back(position); });
+    EXPECT_LT(held.size(), boxes.size() / 4);
+
+    // A window that is no proper box could meet any box, and so all are held.
+    windows.push_back({3, 3, 2, 2});
+    EXPECT_EQ(answers(BoxIndex(boxes, windows), windows), answers(all, windows));
+}
+
 TEST(PointGrid, KeepsPointsFarOffAndUndefinedOnesApart)
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
