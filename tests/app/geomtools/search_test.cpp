@@ -176,6 +176,12 @@ TEST_F(MixedLayer, ExtractorCollectsBordersHolesFirst)
                                                          Square(30, 0, 10), line->Coords()));
     EXPECT_EQ(shared->Get(4), line.Get());
     EXPECT_EQ(extractor->ListLines(), shared->ElementsOf<TPolyLineElement>());
+    // Not below the shapes: neither the borders of the areas nor their holes.
+    extractor->FMaxLevel = 3;
+    const Owned<TEntity> shallow = extract();
+    EXPECT_EQ(PathsOf(*shallow), std::vector<Path>{line->Coords()});
+    EXPECT_EQ(extractor->ListLines(), shallow->ElementsOf<TPolyLineElement>());
+    extractor->FMaxLevel = 0;
 
     extractor->FCopyLines = true;
     const Owned<TEntity> copies = extract();
