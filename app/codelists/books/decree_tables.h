@@ -28,7 +28,7 @@ class THospSoubPhsMN : public TypedSet<THospSoubPhs> {
     KIB_CLASS(THospSoubPhsMN, TLesniMnozina)
 
 public:
-    THospSoubPhsMN() : TypedSet("HospSoubPhs") {}
+    THospSoubPhsMN() : TypedSet(QStringLiteral("HospSoubPhs")) {}
 
     /// The position of the last row with that number, or -1.
     int radekDleCisRadku(int rowNumber) const;
@@ -46,7 +46,7 @@ class TLesTypPhsMN : public TypedSet<TLesTypPhs> {
     KIB_CLASS(TLesTypPhsMN, TLesniMnozina)
 
 public:
-    TLesTypPhsMN() : TypedSet("LesTypPhs") {}
+    TLesTypPhsMN() : TypedSet(QStringLiteral("LesTypPhs")) {}
 
     /// The column of the type ("5K1e"), else of its exposed form ("5Ke"), else of its set ("5K"), else -1.
     int CisloSloupeckuDleLT(const QString& forestType) const;
@@ -92,7 +92,7 @@ class TDrKtgPhsMN : public TypedSet<TDrKtgPhs> {
     KIB_CLASS(TDrKtgPhsMN, TLesniMnozina)
 
 public:
-    TDrKtgPhsMN() : TypedSet("DrKtgPhs") {}
+    TDrKtgPhsMN() : TypedSet(QStringLiteral("DrKtgPhs")) {}
 
     /// Whether the rules use Ktg_ZvlSt, and not the separate columns.
     bool FKTGaZvlStDohromady = true;
@@ -113,7 +113,7 @@ class TSpecPodHSPhsMN : public TypedSet<TSpecPodHSPhs> {
     KIB_CLASS(TSpecPodHSPhsMN, TLesniMnozina)
 
 public:
-    TSpecPodHSPhsMN() : TypedSet("SpecPodHSPhs") {}
+    TSpecPodHSPhsMN() : TypedSet(QStringLiteral("SpecPodHSPhs")) {}
 
     bool jeVUrciHS(const QString& managementSet) const;
 };

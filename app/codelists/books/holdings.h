@@ -34,7 +34,7 @@ class TMajPoPorostechMN : public TypedSet<TMajPoPorostech> {
     KIB_CLASS(TMajPoPorostechMN, TLesniMnozina)
 
 public:
-    TMajPoPorostechMN() : TypedSet("MajPoPor") {}
+    TMajPoPorostechMN() : TypedSet(QStringLiteral("MajPoPor")) {}
 
     /// The last record of the stand, or null.
     TMajPoPorostech* FindStand(int compartment, const QString& subCompartment, const QString& stand) const;
@@ -67,7 +67,7 @@ class TParcelyMN : public TypedSet<TParcely> {
     KIB_CLASS(TParcelyMN, TLesniMnozina)
 
 public:
-    TParcelyMN() : TypedSet("Parcely") {}
+    TParcelyMN() : TypedSet(QStringLiteral("Parcely")) {}
 
     TParcely* NajdiNeboVytvorParcelu(const QString& number, const QString& subdivision,
                                      const QString& oldSubdivision, const QString& oldNumber, int territory);
@@ -96,7 +96,7 @@ class TTransforDleMajiteleMN : public TypedSet<TTransforDleMajitele> {
     KIB_CLASS(TTransforDleMajiteleMN, TLesniMnozina)
 
 public:
-    TTransforDleMajiteleMN() : TypedSet("Transf") {}
+    TTransforDleMajiteleMN() : TypedSet(QStringLiteral("Transf")) {}
 
     /// Appends the count, and a line for each order.
     void vypisSeDoMema(QStringList& lines) const;

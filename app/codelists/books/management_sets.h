@@ -47,7 +47,7 @@ class TCisHsMN : public TypedSet<TCisHs> {
     KIB_CLASS(TCisHsMN, TLesniMnozina)
 
 public:
-    TCisHsMN() : TypedSet("CiHS") {}
+    TCisHsMN() : TypedSet(QStringLiteral("CiHS")) {}
 
     /// The codes, joined by commas.
     QString HScoNejdouDoSestavDTO() const;
@@ -72,7 +72,7 @@ class TMZDHospSoubMN : public TypedSet<TMZDHospSoub> {
     KIB_CLASS(TMZDHospSoubMN, TLesniMnozina)
 
 public:
-    TMZDHospSoubMN() : TypedSet("MzdHS") {}
+    TMZDHospSoubMN() : TypedSet(QStringLiteral("MzdHS")) {}
 
     /// Replaces each rule that lists several species or types between "$" by a rule for every pair.
     void TransformujSe();

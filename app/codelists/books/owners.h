@@ -76,7 +76,7 @@ class TmajetkyMN : public TypedSet<Tmajetky> {
     KIB_CLASS(TmajetkyMN, TLesniMnozina)
 
 public:
-    TmajetkyMN() : TypedSet("CiMaj") {}
+    TmajetkyMN() : TypedSet(QStringLiteral("CiMaj")) {}
 
     /// The last of that kind and code, or null.
     Tmajetky* NajdiMAJ_DRUH_MAJ_KOD(const QString& kind, const QString& code) const;

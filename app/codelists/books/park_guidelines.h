@@ -52,7 +52,7 @@ class TTovalRSHMN : public TypedSet<TTovalRSH> {
     KIB_CLASS(TTovalRSHMN, TLesniMnozina)
 
 public:
-    TTovalRSHMN() : TypedSet("TovalRSH") {}
+    TTovalRSHMN() : TypedSet(QStringLiteral("TovalRSH")) {}
 
     /// Opens the table, adds its rows and closes it.
     void Nactise(Dataset& table);

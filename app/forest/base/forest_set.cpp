@@ -158,6 +158,30 @@ void TLesniMnozina::AddElement(TElement* element)
     FJmenoStarehoPrvku = named ? name : ShortName(*element);
 }
 
+bool TLesniMnozina::IsFullNameOf(QStringView name, QStringView shortName) const
+{
+    const qsizetype prefix = FPredponaName.size();
+    // The short names tell most elements apart, so they are compared first.
+    return name.size() == prefix + 1 + shortName.size() && SameText(name.sliced(prefix + 1), shortName) &&
+           SameText(name.first(prefix), FPredponaName) && SameText(name.sliced(prefix, 1), u" ");
+}
+
+bool TLesniMnozina::HasFullName(QStringView name, QStringView shortName) const
+{
+    const qsizetype prefix = FPredponaName.size();
+    return name.size() == prefix + 1 + shortName.size() && name.first(prefix) == FPredponaName &&
+           name[prefix] == u' ' && name.sliced(prefix + 1) == shortName;
+}
+
+TElement* TLesniMnozina::prvekDleJmena(const QString& shortName)
+{
+    for (TElement* element : ElementsView()) {
+        if (IsFullNameOf(element->GetName(), shortName))
+            return element;
+    }
+    return nullptr;
+}
+
 TElement* TLesniMnozina::AddNewElement(const QString& name)
 {
     return AddNamed(ElementClass(), name);
@@ -202,7 +226,15 @@ void TLesniMnozina::OdpojVsechnyPrvkyVMnozine()
 
 void TLesniMnozina::SetAktualniPrvek(TElement* element)
 {
-    FJmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
+    if (!AktualniPrvekJeVMnozine()) {
+        FJmenoStarehoPrvku = QStringLiteral("PrvekNeni");
+    } else {
+        // The same element is mostly made current again, and its short name is kept already.
+        const QString name = FAktualniPrvek->GetName();
+        const qsizetype start = FPredponaName.size() + 1;
+        if (start >= name.size() || QStringView(name).sliced(start) != FJmenoStarehoPrvku)
+            FJmenoStarehoPrvku = name.mid(start);
+    }
     FAktualniPrvek = element;
 }
 

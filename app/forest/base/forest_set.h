@@ -46,10 +46,13 @@ public:
     /// The short name of the element that was current before the last change.
     QString FJmenoStarehoPrvku;
 
-    /// Made in one allocation, since every new element is named through it.
+    /// Made in one allocation, since every new element is named through it. Two characters of room let a
+    /// designation that is then aligned ("BK" to "BK ", "1a" to " 1a") rename the element in place.
     QString FullName(const QString& shortName) const
     {
-        QString name(FPredponaName.size() + 1 + shortName.size(), Qt::Uninitialized);
+        const qsizetype size = FPredponaName.size() + 1 + shortName.size();
+        QString name(size + 2, Qt::Uninitialized);
+        name.resize(size);
         QChar* out = std::copy(FPredponaName.cbegin(), FPredponaName.cend(), name.data());
         *out++ = u' ';
         std::copy(shortName.cbegin(), shortName.cend(), out);
@@ -59,6 +62,10 @@ public:
     {
         return element.GetName().mid(FPredponaName.size() + 1);
     }
+    /// Whether the name is the full name of that short name: compared as FindElementName compares names,
+    /// and as it stands.
+    bool IsFullNameOf(QStringView name, QStringView shortName) const;
+    bool HasFullName(QStringView name, QStringView shortName) const;
 
     // Adding and removing. A new element becomes current.
 
@@ -97,7 +104,8 @@ public:
 
     // Reading.
 
-    TElement* prvekDleJmena(const QString& shortName) { return FindElementName(FullName(shortName)); }
+    /// The first element of the full name, as FindElementName finds it, without making the name.
+    TElement* prvekDleJmena(const QString& shortName);
     bool PrvekJeVMnozine(TElement* element) const { return Contains(element); }
     int PocetPrvku() const;
     int SelektPocet() const;
@@ -208,7 +216,7 @@ private:
 ///     class TEtazMN : public TypedSet<TEtaz> {
 ///         KIB_CLASS(TEtazMN, TLesniMnozina)
 ///     public:
-///         TEtazMN() : TypedSet("ETAZ") {}
+///         TEtazMN() : TypedSet(QStringLiteral("ETAZ")) {}
 template <class T>
 class TypedSet : public TLesniMnozina {
 public:

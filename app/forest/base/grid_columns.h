@@ -29,7 +29,7 @@ class TVlastnostiSloupcuMN : public TypedSet<TVlastnostiSloupcu> {
     KIB_CLASS(TVlastnostiSloupcuMN, TLesniMnozina)
 
 public:
-    TVlastnostiSloupcuMN() : TypedSet("SLOUP") {}
+    TVlastnostiSloupcuMN() : TypedSet(QStringLiteral("SLOUP")) {}
 
     /// A visible column for each property that the forest class publishes.
     static Owned<TVlastnostiSloupcuMN> CreatePodle(const ClassInfo& elementClass);

@@ -75,7 +75,7 @@ class TRadekLHEvidenceMN : public TypedSet<TRadekLHEvidence> {
     KIB_CLASS(TRadekLHEvidenceMN, TLesniMnozina)
 
 public:
-    TRadekLHEvidenceMN() : TypedSet("R_LHEVID") {}
+    TRadekLHEvidenceMN() : TypedSet(QStringLiteral("R_LHEVID")) {}
 
     /// Without such a row the blank one becomes current.
     void nastavAktualDleOddDilPorPskEtMinus(const QString& key);

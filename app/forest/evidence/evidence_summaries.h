@@ -44,7 +44,7 @@ class TSloupecRocniVykazMN : public TypedSet<TSloupecRocniVykaz> {
     KIB_CLASS(TSloupecRocniVykazMN, TLesniMnozina)
 
 public:
-    TSloupecRocniVykazMN() : TypedSet("RocniVyk") {}
+    TSloupecRocniVykazMN() : TypedSet(QStringLiteral("RocniVyk")) {}
 
     /// Replaces the columns by those of the year's rows.
     void Compute(int year, const std::vector<TRadekLHEvidence*>& rowsOfYear);
@@ -67,7 +67,7 @@ class TMesicKurovceMN : public TypedSet<TMesicKurovce> {
     KIB_CLASS(TMesicKurovceMN, TLesniMnozina)
 
 public:
-    TMesicKurovceMN() : TypedSet("Kurovec") {}
+    TMesicKurovceMN() : TypedSet(QStringLiteral("Kurovec")) {}
     void Create() override;
 
     /// Month 0 is the opening state.

@@ -21,7 +21,7 @@ class TKategorie1MN : public TypedSet<TKategorie1> {
     KIB_CLASS(TKategorie1MN, TLesniMnozina)
 
 public:
-    TKategorie1MN() : TypedSet("KTG") {}
+    TKategorie1MN() : TypedSet(QStringLiteral("KTG")) {}
 
     QString KategorieVcetnePrekryvu() { return ZaSebouStr("KATEGORIE", "/"); }
     void SetNovaKategorieVcetnePrekryvu(const QString& list);
@@ -54,7 +54,7 @@ class TZvlStMN : public TypedSet<TZvlSt> {
     KIB_CLASS(TZvlStMN, TLesniMnozina)
 
 public:
-    TZvlStMN() : TypedSet("ZVLST") {}
+    TZvlStMN() : TypedSet(QStringLiteral("ZVLST")) {}
 
     QString ZvlStVcetnePrekryvu() { return ZaSebouStr("ZVL_STATUT", "/"); }
     void SetNovaZvlStVcetnePrekryvu(const QString& list);
@@ -80,7 +80,7 @@ class TOrg_UrovenMN : public TypedSet<TOrg_Uroven> {
     KIB_CLASS(TOrg_UrovenMN, TLesniMnozina)
 
 public:
-    TOrg_UrovenMN() : TypedSet("ORGU") {}
+    TOrg_UrovenMN() : TypedSet(QStringLiteral("ORGU")) {}
 
     /// Always creates: two levels may well have the same number.
     void SetNovyPrvek(const QString& shortName) override { AddNew(shortName); }
@@ -100,7 +100,7 @@ class TNasobny_LongIntMN : public TypedSet<TNasobny_LongInt> {
     KIB_CLASS(TNasobny_LongIntMN, TLesniMnozina)
 
 public:
-    TNasobny_LongIntMN() : TypedSet("NasLongInt") {}
+    TNasobny_LongIntMN() : TypedSet(QStringLiteral("NasLongInt")) {}
 
     std::vector<int> Codes() const;
     QString GetJoined(QChar separator) { return ZaSebouStr("CISLO_LongInt", separator); }
@@ -124,7 +124,7 @@ class TNasobny_VlastnikMN : public TypedSet<TNasobny_Vlastnik> {
     KIB_CLASS(TNasobny_VlastnikMN, TLesniMnozina)
 
 public:
-    TNasobny_VlastnikMN() : TypedSet("NasVlast") {}
+    TNasobny_VlastnikMN() : TypedSet(QStringLiteral("NasVlast")) {}
 
     QString GetJoined(QChar separator) { return ZaSebouStr("CISLO_TEL", separator); }
     void SetJoined(const QString& list, QChar separator);

@@ -105,9 +105,17 @@ void TLesniPrvek::AddElement(TElement* element)
 
 void TLesniPrvek::NameAfter(const QString& designation, const char* prefixOutside)
 {
-    if (const TLesniMnozina* set = OwnerLesniMnozina())
-        SetName(set->FullName(designation));
-    else if (prefixOutside)
+    if (const TLesniMnozina* set = OwnerLesniMnozina()) {
+        // A designation is mostly written again as it stands, and the name it gave is kept. Otherwise the
+        // name that the element's collection made for it mostly has the room for the new one.
+        if (StoreName() && set->HasFullName(FName, designation))
+            return;
+        const QString& prefix = set->FPredponaName;
+        FName.resize(prefix.size() + 1 + designation.size());
+        QChar* out = std::copy(prefix.cbegin(), prefix.cend(), FName.data());
+        *out++ = u' ';
+        std::copy(designation.cbegin(), designation.cend(), out);
+    } else if (prefixOutside)
         SetName(prefixOutside + (u' ' + designation));
 }
 

@@ -28,7 +28,7 @@ class TPoskozeniMN : public TypedSet<TPoskozeni> {
     KIB_CLASS(TPoskozeniMN, TLesniMnozina)
 
 public:
-    TPoskozeniMN() : TypedSet("POSK") {}
+    TPoskozeniMN() : TypedSet(QStringLiteral("POSK")) {}
 
     /// Keeps the first record of each kind.
     void ZrusDuplicitniPoskozeni();
@@ -62,7 +62,7 @@ class TZalesneniMN : public TypedSet<TZalesneni> {
     KIB_CLASS(TZalesneniMN, TLesniMnozina)
 
 public:
-    TZalesneniMN() : TypedSet("ZAL") {}
+    TZalesneniMN() : TypedSet(QStringLiteral("ZAL")) {}
 
     double GetPlochaZalesneni() const { return SumOf(Items(), &TZalesneni::FZAL_P); }
     /// Splits the area by the shares, so that the records add up to it exactly.

@@ -159,7 +159,7 @@ class TDrevinaMN : public TypedSet<TDrevina> {
     KIB_CLASS(TDrevinaMN, TLesniMnozina)
 
 public:
-    TDrevinaMN() : TypedSet("DREV") {}
+    TDrevinaMN() : TypedSet(QStringLiteral("DREV")) {}
 
     /// Splits the storey's area by the shares, so that the rows add up to it exactly.
     void VypocitejPlochyDrevin();

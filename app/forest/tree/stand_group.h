@@ -116,7 +116,7 @@ class TPorostniSkupinaMN : public TypedSet<TPorostniSkupina> {
     KIB_CLASS(TPorostniSkupinaMN, TLesniMnozina)
 
 public:
-    TPorostniSkupinaMN() : TypedSet("SKUP") {}
+    TPorostniSkupinaMN() : TypedSet(QStringLiteral("SKUP")) {}
 
     /// These two align the designation first.
     void SetNovyPrvek(const QString& shortName) override;

@@ -187,7 +187,7 @@ class TEtazMN : public TypedSet<TEtaz> {
     KIB_CLASS(TEtazMN, TLesniMnozina)
 
 public:
-    TEtazMN() : TypedSet("ETAZ") {}
+    TEtazMN() : TypedSet(QStringLiteral("ETAZ")) {}
 
     /// These two align the designation first.
     void SetNovyPrvek(const QString& shortName) override;

@@ -35,6 +35,44 @@ TEST_F(ForestSet, CreatesAndSelectsByName)
     EXPECT_FALSE(rows.PrvekJeVMnozine(rows.GetPrazdny()));
 }
 
+TEST_F(ForestSet, FindsByShortNameAsItsFullNameWouldBeFound)
+{
+    Fill({"", "", ""});
+    rows.At(1)->SetName("odd 1a");
+    rows.At(2)->SetName("ODDx2");
+    const std::pair<const char*, int> cases[] = {{"0", 0},   {"1A", 1}, {"1a", 1}, {"1", -1},
+                                                 {"x2", -1}, {"2", -1}, {"", -1},  {"0 ", -1}};
+    for (const auto& [shortName, index] : cases) {
+        EXPECT_EQ(rows.prvekDleJmena(shortName), index < 0 ? nullptr : rows.At(index)) << shortName;
+        EXPECT_EQ(rows.prvekDleJmena(shortName), rows.FindElementName(rows.FullName(shortName))) << shortName;
+    }
+    rows.At(2)->SetName("ODD ");
+    EXPECT_EQ(rows.prvekDleJmena(""), rows.At(2));
+}
+
+TEST_F(ForestSet, KeepsTheShortNameOfTheElementCurrentBefore)
+{
+    Fill({"", "", ""});
+    rows.At(1)->SetName("ODD ");
+    rows.At(2)->SetName("OD");
+    const Owned<TRow> outside = New<TRow>();
+    // Each element made current in turn, and the short name of the one current before it.
+    const std::pair<TElement*, const char*> steps[] = {
+        {rows.At(0), "PrvekNeni"}, {rows.At(0), "0"},         {rows.At(1), "0"}, {rows.At(2), ""},
+        {outside.Get(), ""},       {rows.At(0), "PrvekNeni"}, {nullptr, "0"},    {nullptr, "PrvekNeni"}};
+    for (const auto& [element, before] : steps) {
+        rows.SetAktualniPrvek(element);
+        EXPECT_EQ(rows.FJmenoStarehoPrvku, before);
+    }
+    rows.SetAktualniPrvek(rows.At(1));
+    rows.SetAktualniPrvek(rows.At(1));
+    EXPECT_FALSE(rows.FJmenoStarehoPrvku.isNull());
+    EXPECT_TRUE(rows.FJmenoStarehoPrvku.isEmpty());
+    rows.SetAktualniPrvek(rows.At(2));
+    rows.SetAktualniPrvek(rows.At(2));
+    EXPECT_TRUE(rows.FJmenoStarehoPrvku.isNull());
+}
+
 TEST_F(ForestSet, KeepsItsCurrentElementRight)
 {
     Fill({"", "", ""});

@@ -85,6 +85,32 @@ TEST_F(ForestTree, PathIsCreatedOnDemandAndOneCompartmentIsKept)
     EXPECT_EQ(unit->OddeleniMN()->Count(), 1);
 }
 
+TEST_F(ForestTree, LevelsAreNamedAfterTheirDesignations)
+{
+    TEtaz* storey = AddGroup("1", 1)->Storeys()[0];
+    TDrevina* row = storey->DrevinaMN()->AddNew("bk");
+    const QString made = row->GetName();
+    // Each designation in turn, and the name that it gives.
+    const std::pair<const char*, const char*> species[] = {{"bk", "DREV BK "},
+                                                           {"BK ", "DREV BK "},
+                                                           {"j d", "DREV JD "},
+                                                           {"smrk", "DREV SMRK"},
+                                                           {"", "DREV    "}};
+    for (const auto& [code, name] : species) {
+        row->SetDR_ZKR(code);
+        EXPECT_EQ(row->GetName(), name) << code;
+    }
+    EXPECT_EQ(made, "DREV bk");
+
+    const QString before = storey->GetName();
+    storey->SetETAZ("2a");
+    EXPECT_EQ(std::pair(before, storey->GetName()), std::pair(QString("ETAZ  1 "), QString("ETAZ  2a")));
+
+    const Owned<TPorost> alone = New<TPorost>();
+    alone->SetPOR("b");
+    EXPECT_EQ(alone->GetName(), "POR b");
+}
+
 TEST_F(ForestTree, CopyTakesStoredValuesNotWhatTheyShow)
 {
     AddDeadSpruce();
