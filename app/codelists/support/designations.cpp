@@ -27,11 +27,20 @@ bool LacksTens(QStringView bare)
     return bare.size() == 1 || (bare.size() == 2 && !JeCislice(bare[1]));
 }
 
+/// The text in lower case. Designations mostly are already, and are then handed back without case mapping.
+QString Lowered(const QString& text)
+{
+    const bool lower = std::ranges::all_of(text, [](QChar character) {
+        return character.unicode() < 0x80 && !(character >= u'A' && character <= u'Z');
+    });
+    return lower ? text : text.toLower();
+}
+
 } // namespace
 
 QString UpravOzn(const QString& designation)
 {
-    QString lower = designation.toLower();
+    QString lower = Lowered(designation);
     // A short designation, without its blanks, is set in three places: every level's look-up aligns one.
     const qsizetype letters = lower.size() - lower.count(u' ');
     if (letters == 0 || letters > 2)
