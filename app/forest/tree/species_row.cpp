@@ -33,6 +33,16 @@ int SeedingAge(const QString& species)
     return kMiddling.contains(species) ? 40 : 60;
 }
 
+/// The text without the blanks and control characters at its ends, as TrimControls leaves it.
+QStringView ControlsTrimmed(QStringView text)
+{
+    while (!text.isEmpty() && text.front() <= u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() <= u' ')
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 KIB_PUBLISH(TDrevinaMN, "E_LesOdd")
@@ -135,6 +145,20 @@ void TDrevina::SetDR_ZKR(const QString& species)
     }
     FDR_ZKR = code;
     NameAfter(code);
+}
+
+bool TDrevina::ChangeDR_ZKR(const QString& species)
+{
+    if (FPROC_SOUS == kAllDead) {
+        const QString before = GetDR_ZKR();
+        SetDR_ZKR(species);
+        return GetDR_ZKR() != before;
+    }
+    // The getter trims the stored code, and the write leaves FPROC_SOUS as it is: the codes are compared
+    // without the copies that the getter makes.
+    const QString before = FDR_ZKR;
+    SetDR_ZKR(species);
+    return ControlsTrimmed(FDR_ZKR) != ControlsTrimmed(before);
 }
 
 bool TDrevina::Jehlicnaty() const

@@ -28,6 +28,8 @@ public:
     /// Trimmed. A row of nothing but dead trees reads "SOJ" (conifers) or "SOL".
     QString GetDR_ZKR() const;
     void SetDR_ZKR(const QString& species);
+    /// SetDR_ZKR, telling whether the code that GetDR_ZKR gives is another after it.
+    bool ChangeDR_ZKR(const QString& species);
     bool Jehlicnaty() const;
     /// Its group in the yield tables.
     int drevVoqTab() const;

@@ -338,7 +338,9 @@ Direct DirectFieldOf(const QString& name)
 /// species that the row gives changed.
 void SetSpecies(TDrevina& row, const QString& species)
 {
-    WriteChecked(row, [&] { return row.GetDR_ZKR(); }, [&] { row.SetDR_ZKR(species); });
+    const bool edited = row.BylEditovan();
+    if (row.ChangeDR_ZKR(species) && !edited)
+        row.SetBylEditovan(true);
 }
 
 /// What a write of the number by name does to a non-forest or other-land record of the setter's class: its

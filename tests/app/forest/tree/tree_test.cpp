@@ -111,6 +111,38 @@ TEST_F(ForestTree, LevelsAreNamedAfterTheirDesignations)
     EXPECT_EQ(alone->GetName(), "POR b");
 }
 
+TEST_F(ForestTree, ChangingTheSpeciesTellsWhetherTheCodeShownChanged)
+{
+    TEtaz* storey = AddGroup("1", 1)->Storeys()[0];
+    struct Case {
+        const char* stored;
+        int deadShare;
+        const char* species;
+        bool changed;
+    };
+    // Stored codes with blanks or control characters about them show the same code; a row of dead trees
+    // shows only whether they are conifers.
+    const Case cases[] = {
+        {"", 0, "bk", true},          {"BK ", 0, "b k", false},  {"BK", 0, "bk", false},
+        {"\001BK\t", 0, "BK", false}, {"BK ", 0, "JD", true},    {"BK ", 0, "", true},
+        {"", 0, "  ", false},         {"SM ", 100, "jd", false}, {"SM ", 100, "bk", true},
+    };
+    for (const Case& c : cases) {
+        TDrevina* rows[2] = {storey->DrevinaMN()->AddNew(), storey->DrevinaMN()->AddNew()};
+        for (TDrevina* row : rows) {
+            row->FDR_ZKR = c.stored;
+            row->FPROC_SOUS = c.deadShare;
+        }
+        const QString before = rows[0]->GetDR_ZKR();
+        rows[0]->SetDR_ZKR(c.species);
+        const bool shownChanged = rows[0]->GetDR_ZKR() != before;
+        EXPECT_EQ(rows[1]->ChangeDR_ZKR(c.species), c.changed) << c.stored << " " << c.species;
+        EXPECT_EQ(shownChanged, c.changed) << c.stored << " " << c.species;
+        EXPECT_EQ(rows[1]->FDR_ZKR, rows[0]->FDR_ZKR);
+        EXPECT_EQ(rows[1]->GetName(), rows[0]->GetName());
+    }
+}
+
 TEST_F(ForestTree, CopyTakesStoredValuesNotWhatTheyShow)
 {
     AddDeadSpruce();
