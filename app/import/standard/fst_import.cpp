@@ -507,8 +507,8 @@ struct KeyMemo {
 
     /// Runs `step`, which selects or makes the element of the key, unless the level is settled for it; tells
     /// whether it ran. `field` is the designation that the step writes into the element.
-    template <class T, class Step>
-    bool Select(TypedSet<T>& at, const QString& key, QString T::*field, Step step)
+    template <class Set, class T, class Step>
+    bool Select(Set& at, const QString& key, QString T::*field, Step step)
     {
         static const QString none;
         const auto designationNow = [&]() -> const QString& {
@@ -518,10 +518,28 @@ struct KeyMemo {
         const bool held = Holds(at, key, designationNow());
         if (held && settled)
             return false;
-        step();
+        if (held && Plain<Set, T>(at))
+            Reselect(at);
+        else
+            step();
         Note(at, key, designationNow(), held);
         return true;
     }
+
+private:
+    /// A collection and a current element of the classes whose selection and designation are known here.
+    template <class Set, class T>
+    static bool Plain(Set& at)
+    {
+        return &at.Class() == &Set::StaticClass() && &at.GetAktualniPrvek()->Class() == &T::StaticClass() &&
+               !IsRestoringProperties();
+    }
+    /// What the key's step does where the level holds as the step left it. The step found the current element
+    /// as the first one named after the key, or made it so named where none was, and wrote into it the
+    /// designation that it holds; the same key finds it again, and the designation written again changes
+    /// neither it, nor the name that follows it, nor the edit mark. Only making it current again is left,
+    /// which keeps its short name as the one current before.
+    [[gnu::noinline]] static void Reselect(TLesniMnozina& at) { at.SetAktualniPrvek(at.GetAktualniPrvek()); }
 };
 
 /// A multi-valued field of the stand (categories, organisation levels) as the record before left its collection.

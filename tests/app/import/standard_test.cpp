@@ -240,6 +240,8 @@ QStringList Contents(TElement& element, const QString& path = {})
     }
     if (auto* set = As<TLesniMnozina>(&element); set && set->GetAktualniPrvek())
         lines += here + "\tcurrent=" + set->GetAktualniPrvek()->GetName();
+    if (const auto* forest = As<TObecnyLesniPrvek>(&element))
+        lines += here + "\tedited=" + QString::number(forest->BylEditovan());
     if (auto* entity = As<TEntity>(&element)) {
         for (int i = 0; i < entity->Count(); ++i)
             lines += Contents(*entity->Get(i), here);
@@ -254,22 +256,23 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
     // Other land before the stand: it gives the stand of the record before "-" when that has none.
     const QStringList fields = {"ODD", "DIL", "JP", "POR", "PSK", "ETAZ", "DR_ZKR", "KATEGORIE", "POR_TEXT",
                                 "VEK", "ZAST", "ZAL_DR"};
-    const auto reader = Reader(FstData(
-        fields, {{"1", "a", "", "1", "1a", "1a", "SM", "10,32a", "Smrkov\u00A0", "40", "60", ""},
-                 {"1", "a", "", "1", "1a", "1a", "BK", "10,32a", "Smrkov\u00A0", "40", "40", ""},
-                 {"1", "a", "", "1", "1a", "1a", "JD", "10,32a", "Smrkov\u00A0", "40", "40", ""},
-                 {"1", "a", "", "1", "1a", "1a", "", "20", "jin\u00A0", "x", "", "SM,BK"},
-                 {"1", "a", "", "1", "1a", "2", "DB", "20", "", "30", "100", ""},
-                 {"1", "a", "", "1", "1a", "1A", "SM", "20", "", "40", "10", ""},
-                 {"1", "b", "", "1", "1", "1", "SM", "", "", "20", "100", ""},
-                 {"1", "a", "", "1", "2/1", "1a", "LP", "", "", "50", "100", ""},
-                 {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
-                 {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
-                 {"1", "a", "3", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
-                 {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""}}));
+    const auto reader = Reader(
+        FstData(fields, {{"1", "a", "", "1", "1a", "1a", "SM", "10,32a", "Smrkov\u00A0", "40", "60", ""},
+                         {"1", "a", "", "1", "1a", "1a", "BK", "10,32a", "Smrkov\u00A0", "40", "40", ""},
+                         {"1", "a", "", "1", "1a", "1a", "JD", "10,32a", "Smrkov\u00A0", "40", "40", ""},
+                         {"1", "a", "", "1", "1a", "1a", "", "20", "jin\u00A0", "x", "", "SM,BK"},
+                         {"1", "a", "", "1", "1a", "2", "DB", "20", "", "30", "100", ""},
+                         {"1", "a", "", "1", "1a", "1A", "SM", "20", "", "40", "10", ""},
+                         {"1", "a", "", "1", "1a", "1A", "BK", "20", "", "40", "20", ""},
+                         {"1", "b", "", "1", "1", "1", "SM", "", "", "20", "100", ""},
+                         {"1", "a", "", "1", "2/1", "1a", "LP", "", "", "50", "100", ""},
+                         {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
+                         {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
+                         {"1", "a", "3", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
+                         {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""}}));
     const auto read = [&](bool newImporterEachRecord) {
         const auto unit = New<TLesniCelek>();
-        reader->MoveTo(FstData(fields, {}, 12).size());
+        reader->MoveTo(FstData(fields, {}, 13).size());
         Owned<TImportStandardPP_FST> importer;
         for (reader->NactiRadek(); !reader->Konec(); reader->NactiRadek()) {
             if (!importer || newImporterEachRecord) {
@@ -291,7 +294,7 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
     // designation is so again after the other land of each of its records has made it "-".
     EXPECT_EQ(once.filter(QRegularExpression("/ETAZ [^/]*\tETAZ=")).size(), 5);
     EXPECT_EQ(once.filter(QRegularExpression("/POR \tPOR=$")).size(), 1);
-    EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 12);
+    EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 13);
 }
 
 /// Some fields go where the importer's file name says: the areas into the group, the non-forest or the other
