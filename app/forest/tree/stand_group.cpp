@@ -180,6 +180,15 @@ void TPorostniSkupinaMN::SetJmenoAktualnihoPrvku(const QString& shortName)
     Inherited::SetJmenoAktualnihoPrvku(NormalizujOznPSK(shortName));
 }
 
+void TPorostniSkupinaMN::SetNovyNeboAktualniPrvek(const QString& shortName)
+{
+    // The look-up and the making take the designation aligned once.
+    const QString aligned = NormalizujOznPSK(shortName);
+    Inherited::SetJmenoAktualnihoPrvku(aligned);
+    if (!TLesniMnozina::GetAktualniPrvek())
+        Inherited::SetNovyPrvek(aligned);
+}
+
 void SlucSkupinyDilce(TDilec& subCompartment, const QString& designations)
 {
     const QStringList names = designations.split(u'/');

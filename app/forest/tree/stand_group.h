@@ -118,9 +118,10 @@ class TPorostniSkupinaMN : public TypedSet<TPorostniSkupina> {
 public:
     TPorostniSkupinaMN() : TypedSet(QStringLiteral("SKUP")) {}
 
-    /// These two align the designation first.
+    /// These align the designation first.
     void SetNovyPrvek(const QString& shortName) override;
     void SetJmenoAktualnihoPrvku(const QString& shortName) override;
+    void SetNovyNeboAktualniPrvek(const QString& shortName) override;
 };
 
 /// In the first stand that has the first of the groups in "1/2/3", moves the storeys of the others into it,

@@ -347,6 +347,15 @@ void TEtazMN::SetJmenoAktualnihoPrvku(const QString& shortName)
     Inherited::SetJmenoAktualnihoPrvku(UpravOzn(shortName));
 }
 
+void TEtazMN::SetNovyNeboAktualniPrvek(const QString& shortName)
+{
+    // The look-up and the making take the designation aligned once.
+    const QString aligned = UpravOzn(shortName);
+    Inherited::SetJmenoAktualnihoPrvku(aligned);
+    if (!TLesniMnozina::GetAktualniPrvek())
+        Inherited::SetNovyPrvek(aligned);
+}
+
 int CisloZOznaceniEtaze(const QString& designation)
 {
     return StrToIntDef(BezMezerNeboNula(designation.left(2)), -2);

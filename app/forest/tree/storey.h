@@ -189,9 +189,10 @@ class TEtazMN : public TypedSet<TEtaz> {
 public:
     TEtazMN() : TypedSet(QStringLiteral("ETAZ")) {}
 
-    /// These two align the designation first.
+    /// These align the designation first.
     void SetNovyPrvek(const QString& shortName) override;
     void SetJmenoAktualnihoPrvku(const QString& shortName) override;
+    void SetNovyNeboAktualniPrvek(const QString& shortName) override;
 };
 
 /// The age class in a storey's designation; -2 if there is none.

@@ -143,6 +143,33 @@ TEST_F(ForestTree, ChangingTheSpeciesTellsWhetherTheCodeShownChanged)
     }
 }
 
+TEST_F(ForestTree, GroupsAndStoreysAreFoundOrMadeByTheirAlignedDesignation)
+{
+    // Each designation in turn, through the call and through what it stands for: the element of that name
+    // made current, else SetNovyPrvek.
+    const char* designations[] = {"1", " 1 ", "1a", "2/1", "2\\1", "1A", "1", "abcd", "ABCD", ""};
+    const auto both = [&](TLesniMnozina& called, TLesniMnozina& spelt) {
+        for (const char* designation : designations) {
+            called.SetNovyNeboAktualniPrvek(designation);
+            spelt.SetJmenoAktualnihoPrvku(designation);
+            if (!spelt.GetAktualniPrvek())
+                spelt.SetNovyPrvek(designation);
+            ASSERT_EQ(called.Count(), spelt.Count()) << designation;
+            ASSERT_TRUE(called.GetAktualniPrvek()) << designation;
+            EXPECT_EQ(called.IndexOf(called.GetAktualniPrvek()), spelt.IndexOf(spelt.GetAktualniPrvek()));
+            EXPECT_EQ(called.GetAktualniPrvek()->GetName(), spelt.GetAktualniPrvek()->GetName());
+            EXPECT_EQ(called.FJmenoStarehoPrvku, spelt.FJmenoStarehoPrvku) << designation;
+        }
+    };
+    const auto groups = [] { return New<TPorost>(); };
+    const Owned<TPorost> stands[2] = {groups(), groups()};
+    both(*stands[0]->PorostniSkupinaMN(), *stands[1]->PorostniSkupinaMN());
+    EXPECT_EQ(stands[0]->PorostniSkupinaMN()->Count(), 5);
+    const Owned<TPorostniSkupina> storeys[2] = {New<TPorostniSkupina>(), New<TPorostniSkupina>()};
+    both(*storeys[0]->EtazMN(), *storeys[1]->EtazMN());
+    EXPECT_EQ(storeys[0]->EtazMN()->Count(), 6);
+}
+
 TEST_F(ForestTree, CopyTakesStoredValuesNotWhatTheyShow)
 {
     AddDeadSpruce();
