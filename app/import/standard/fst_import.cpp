@@ -505,8 +505,9 @@ struct KeyMemo {
         count = at.Count();
     }
 
-    /// Runs `step`, which selects or makes the element of the key, unless the level is settled for it; tells
-    /// whether it ran. `field` is the designation that the step writes into the element.
+    /// Runs `step`, which selects or makes the element of the key, unless the level is settled for it, or
+    /// only makes the current element current again where the level holds as the step left it; tells whether
+    /// it did either. `field` is the designation that the step writes into the element.
     template <class Set, class T, class Step>
     bool Select(Set& at, const QString& key, QString T::*field, Step step)
     {
