@@ -532,7 +532,8 @@ private:
     template <class Set, class T>
     static bool Plain(Set& at)
     {
-        return &at.Class() == &Set::StaticClass() && &at.GetAktualniPrvek()->Class() == &T::StaticClass() &&
+        return &at.Class() == &Set::StaticClass() &&
+               &at.TLesniMnozina::GetAktualniPrvek()->Class() == &T::StaticClass() &&
                !IsRestoringProperties();
     }
     /// What the key's step does where the level holds as the step left it. The step found the current element
