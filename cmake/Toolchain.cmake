@@ -20,6 +20,9 @@ add_compile_options(-fPIC -fno-semantic-interposition -pipe -Wall -Wextra -Werro
     # GCC 12 reports these inside the standard library and Qt when it optimises.
     -Wno-maybe-uninitialized -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
 add_compile_definitions(QT_NO_KEYWORDS QT_FORCE_ASSERTS)
+# A call from one of our libraries to a function of its own goes straight to it: nothing replaces our functions
+# from outside, so neither the procedure table nor its binding at the first call is needed.
+add_link_options(LINKER:-Bsymbolic-functions)
 
 if(KIB_SANITIZE)
     add_compile_options(-fsanitize=${KIB_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
