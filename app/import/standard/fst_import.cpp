@@ -1,6 +1,7 @@
 #include "app/import/standard/fst_import.h"
 
 #include "app/codelists/support/designations.h"
+#include "app/forest/areas/group_areas.h"
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/all.h"
 #include "app/import/standard/fst_reader.h"
@@ -278,6 +279,16 @@ void WriteSiteIndex(TElement& element, const int& value)
     WriteChecked(row, [&] { return row.FBON_A; }, [&] { row.SetBON_A(value); });
 }
 
+/// The group's area as its property writes it outside a model file's reading: only an area that is one, with the
+/// edit mark where the area that the group gives changed.
+void WriteGroupArea(TElement& element, const double& area)
+{
+    auto& group = static_cast<TPorostniSkupina&>(element);
+    if (IsRestoringProperties())
+        return WriteMember<&TPorostniSkupina::FPlocha>(element, area);
+    WriteChecked(group, [&] { return group.GetPlocha(); }, [&] { SetPSK_P(group, area); });
+}
+
 /// The plain fields whose property is a data member of the level's class, by the type of their value.
 struct Direct {
     void (*integer)(TElement&, const int&) = nullptr;
@@ -320,6 +331,9 @@ Direct DirectFieldOf(const QString& name)
         {{"HOSP_TV"}, {.text = WriteMember<&TEtaz::FHOSP_TV>}},
         {{"PRO_NAL"}, {.text = WriteMember<&TEtaz::FPRO_NAL>}},
         {{"TV_NAL"}, {.text = WriteMember<&TEtaz::FTV_NAL>}},
+        {{"PSK_P"}, {.decimal = WriteGroupArea}},
+        {{"PSK_P0"}, {.decimal = WriteMember<&TPorostniSkupina::FPlocha0>}},
+        {{"PSK_V"}, {.decimal = WriteMember<&TPorostniSkupina::FVymera>}},
         {{"PRIB_VZD"}, {.integer = WriteMember<&TPorostniSkupina::FPRIB_VZD>}},
         {{"HOSP_ZP"}, {.integer = WriteMember<&TPorostniSkupina::FHOSP_ZP>}},
         {{"TER_TYP"}, {.text = WriteMember<&TPorostniSkupina::FTER_TYP>}},
