@@ -137,7 +137,11 @@ QString TDrevina::GetDR_ZKR() const
 
 void TDrevina::SetDR_ZKR(const QString& species)
 {
-    const QString code = UpravZkrDreviny(species);
+    SetAlignedDR_ZKR(UpravZkrDreviny(species));
+}
+
+void TDrevina::SetAlignedDR_ZKR(const QString& code)
+{
     // Volumes entered under bark before the species was known were given a broadleaf's bark.
     if (ZasobyBezKury && FDR_ZKR.isEmpty() && FDR_ZAS_CEL2 > 0) {
         for (int* volume : {&FDR_ZAS_CEL2, &FZAS_TAB_HA2, &FDR_ZAS_HA2, &FDR_TV2, &FDR_TO2})
@@ -149,15 +153,20 @@ void TDrevina::SetDR_ZKR(const QString& species)
 
 bool TDrevina::ChangeDR_ZKR(const QString& species)
 {
+    return ChangeAlignedDR_ZKR(UpravZkrDreviny(species));
+}
+
+bool TDrevina::ChangeAlignedDR_ZKR(const QString& code)
+{
     if (FPROC_SOUS == kAllDead) {
         const QString before = GetDR_ZKR();
-        SetDR_ZKR(species);
+        SetAlignedDR_ZKR(code);
         return GetDR_ZKR() != before;
     }
     // The getter trims the stored code, and the write leaves FPROC_SOUS as it is: the codes are compared
     // without the copies that the getter makes.
     const QString before = FDR_ZKR;
-    SetDR_ZKR(species);
+    SetAlignedDR_ZKR(code);
     return ControlsTrimmed(FDR_ZKR) != ControlsTrimmed(before);
 }
 

@@ -30,6 +30,9 @@ public:
     void SetDR_ZKR(const QString& species);
     /// SetDR_ZKR, telling whether the code that GetDR_ZKR gives is another after it.
     bool ChangeDR_ZKR(const QString& species);
+    /// The same for a code aligned as UpravZkrDreviny aligns it, for a reader that has aligned it before.
+    void SetAlignedDR_ZKR(const QString& code);
+    bool ChangeAlignedDR_ZKR(const QString& code);
     bool Jehlicnaty() const;
     /// Its group in the yield tables.
     int drevVoqTab() const;

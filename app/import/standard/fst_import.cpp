@@ -349,11 +349,11 @@ Direct DirectFieldOf(const QString& name)
 }
 
 /// What a write of the species by name does to a species row: its setter, and the edit mark where the
-/// species that the row gives changed.
-void SetSpecies(TDrevina& row, const QString& species)
+/// species that the row gives changed. The code is the species aligned as the setter aligns it.
+void SetSpecies(TDrevina& row, const QString& code)
 {
     const bool edited = row.BylEditovan();
-    if (row.ChangeDR_ZKR(species) && !edited)
+    if (row.ChangeAlignedDR_ZKR(code) && !edited)
         row.SetBylEditovan(true);
 }
 
@@ -647,6 +647,29 @@ struct TImportStandardPP_FST::Plan {
     /// The last text made compact, which the records of a stand mostly repeat.
     std::optional<std::pair<QString, QString>> compact;
 
+    /// The species codes aligned so far, by the text of the file. A plan has few species, mostly in the same
+    /// order in every storey: the search begins behind the text found last. Past that many texts the memo
+    /// starts again.
+    static constexpr size_t kMostSpeciesTexts = 64;
+    std::vector<std::pair<QString, QString>> speciesCodes;
+    size_t speciesFound = 0;
+    const QString& SpeciesCode(const QString& value)
+    {
+        const size_t count = speciesCodes.size();
+        for (size_t step = 1; step <= count; ++step) {
+            const size_t at = (speciesFound + step) % count;
+            if (KeyMemo::Same(speciesCodes[at].first, value)) {
+                speciesFound = at;
+                return speciesCodes[at].second;
+            }
+        }
+        if (count >= kMostSpeciesTexts)
+            speciesCodes.clear();
+        speciesCodes.emplace_back(value, UpravZkrDreviny(value));
+        speciesFound = speciesCodes.size() - 1;
+        return speciesCodes.back().second;
+    }
+
     /// The file that the importer's file name was last found to name. Scripts may set the name at any time.
     std::optional<std::pair<QString, FileKind>> file;
 
@@ -911,7 +934,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
             rows->SetNovyPrvekVzdy(value);
             TElement& row = *rows->GetAktualniPrvek();
             if (&row.Class() == plan.species.elementClass && !IsRestoringProperties())
-                SetSpecies(static_cast<TDrevina&>(row), value);
+                SetSpecies(static_cast<TDrevina&>(row), plan.SpeciesCode(value));
             else
                 plan.species.Set(row, value);
         }

@@ -249,6 +249,28 @@ QStringList Contents(TElement& element, const QString& path = {})
     return lines;
 }
 
+/// The contents of a unit that one importer, or a new importer for each record, makes of the reader's records
+/// from the one at `firstRecord` on.
+QStringList ContentsOfAll(TPrenasecZeStandarduData& reader, qint64 firstRecord, bool newImporterEachRecord)
+{
+    const auto unit = New<TLesniCelek>();
+    reader.MoveTo(firstRecord);
+    Owned<TImportStandardPP_FST> importer;
+    for (reader.NactiRadek(); !reader.Konec(); reader.NactiRadek()) {
+        if (!importer || newImporterEachRecord) {
+            importer = New<TImportStandardPP_FST>();
+            importer->LesniCelek = unit.Get();
+            importer->JmenoTextFile = "PP.FST";
+            importer->Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
+        }
+        for (const bool keys : {true, false}) {
+            importer->Nastavuj = keys;
+            importer->ApplyRecord(reader);
+        }
+    }
+    return Contents(*unit->LHC());
+}
+
 /// A record's keys mostly repeat the record before, and the import takes such a key without looking it up:
 /// what it makes is the same as what a new importer for each record makes, which has no record before.
 TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
@@ -270,31 +292,37 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
                          {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
                          {"1", "a", "3", "", "1a", "1a", "JD", "10", "", "50", "100", ""},
                          {"1", "a", "", "", "1a", "1a", "JD", "10", "", "50", "100", ""}}));
-    const auto read = [&](bool newImporterEachRecord) {
-        const auto unit = New<TLesniCelek>();
-        reader->MoveTo(FstData(fields, {}, 13).size());
-        Owned<TImportStandardPP_FST> importer;
-        for (reader->NactiRadek(); !reader->Konec(); reader->NactiRadek()) {
-            if (!importer || newImporterEachRecord) {
-                importer = New<TImportStandardPP_FST>();
-                importer->LesniCelek = unit.Get();
-                importer->JmenoTextFile = "PP.FST";
-                importer->Oddelovac = reader->OddelovacMeziNasobnymiHodnotami;
-            }
-            for (const bool keys : {true, false}) {
-                importer->Nastavuj = keys;
-                importer->ApplyRecord(*reader);
-            }
-        }
-        return Contents(*unit->LHC());
-    };
-    const QStringList once = read(false);
-    EXPECT_EQ(once, read(true));
+    const QStringList once = ContentsOfAll(*reader, FstData(fields, {}, 13).size(), false);
+    EXPECT_EQ(once, ContentsOfAll(*reader, FstData(fields, {}, 13).size(), true));
     // Storeys 1a (also as 1A) and 2 of the first group and one in each other group; the stand without
     // designation is so again after the other land of each of its records has made it "-".
     EXPECT_EQ(once.filter(QRegularExpression("/ETAZ [^/]*\tETAZ=")).size(), 5);
     EXPECT_EQ(once.filter(QRegularExpression("/POR \tPOR=$")).size(), 1);
     EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 13);
+}
+
+/// The rows of more species than an importer remembers, in changing order, of texts that differ only by their
+/// data or their blanks, get the codes and names that each alone gets.
+TEST_F(StandardFiles, SpeciesRowsGetTheCodeOfTheirTextWhateverCameBefore)
+{
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
+    std::vector<QStringList> records;
+    for (int round = 0; round < 3; ++round) {
+        for (int species = 0; species < 70; ++species) {
+            const int number = round == 1 ? 69 - species : (species * 11 + round) % 70;
+            const QString code = QString(QChar(u'a' + number / 10)) + QString::number(number % 10);
+            records.push_back({"1", "a", "1", "1", QString::number(round + 1), round == 2 ? ' ' + code : code});
+        }
+    }
+    records.push_back({"1", "a", "1", "1", "1", "sm"});
+    records.push_back({"1", "a", "1", "1", "1", "SM"});
+    records.push_back({"1", "a", "1", "1", "1", "sm "});
+    const auto reader = Reader(FstData(fields, records));
+    const qint64 firstRecord = FstData(fields, {}, int(records.size())).size();
+    const QStringList once = ContentsOfAll(*reader, firstRecord, false);
+    EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
+    EXPECT_EQ(once.filter(QRegularExpression("/DREV A0 \tDR_ZKR=A0$")).size(), 3);
+    EXPECT_EQ(once.filter(QRegularExpression("/DREV SM \tDR_ZKR=SM$")).size(), 3);
 }
 
 /// Some fields go where the importer's file name says: the areas into the group, the non-forest or the other
