@@ -183,7 +183,11 @@ void TPorostniSkupinaMN::SetJmenoAktualnihoPrvku(const QString& shortName)
 void TPorostniSkupinaMN::SetNovyNeboAktualniPrvek(const QString& shortName)
 {
     // The look-up and the making take the designation aligned once.
-    const QString aligned = NormalizujOznPSK(shortName);
+    SetNovyNeboAktualniZarovnany(NormalizujOznPSK(shortName));
+}
+
+void TPorostniSkupinaMN::SetNovyNeboAktualniZarovnany(const QString& aligned)
+{
     Inherited::SetJmenoAktualnihoPrvku(aligned);
     if (!TLesniMnozina::GetAktualniPrvek())
         Inherited::SetNovyPrvek(aligned);

@@ -122,6 +122,8 @@ public:
     void SetNovyPrvek(const QString& shortName) override;
     void SetJmenoAktualnihoPrvku(const QString& shortName) override;
     void SetNovyNeboAktualniPrvek(const QString& shortName) override;
+    /// The same for a designation that NormalizujOznPSK has aligned already.
+    void SetNovyNeboAktualniZarovnany(const QString& aligned);
 };
 
 /// In the first stand that has the first of the groups in "1/2/3", moves the storeys of the others into it,

@@ -279,14 +279,15 @@ void WriteSiteIndex(TElement& element, const int& value)
     WriteChecked(row, [&] { return row.FBON_A; }, [&] { row.SetBON_A(value); });
 }
 
-/// The group's area as its property writes it outside a model file's reading: only an area that is one, with the
-/// edit mark where the area that the group gives changed.
+/// The group's area as its property writes it outside a model file's reading: only an area that is one, with
+/// the edit mark where the area that the group gives changed.
 void WriteGroupArea(TElement& element, const double& area)
 {
     auto& group = static_cast<TPorostniSkupina&>(element);
     if (IsRestoringProperties())
         return WriteMember<&TPorostniSkupina::FPlocha>(element, area);
-    WriteChecked(group, [&] { return group.GetPlocha(); }, [&] { SetPSK_P(group, area); });
+    WriteChecked(
+        group, [&] { return group.GetPlocha(); }, [&] { SetPSK_P(group, area); });
 }
 
 /// The plain fields whose property is a data member of the level's class, by the type of their value.
@@ -368,6 +369,19 @@ void SetNumber(const Setter& setter, TElement& element, int number)
     auto& land = static_cast<TLesniPlosnyNeporostniPrvek&>(element);
     WriteChecked(
         land, [&] { return land.GetNumber(); }, [&] { land.SetNumber(number); });
+}
+
+/// What a write of the designation by name does to a storey of the setter's class: its setter, and the edit
+/// mark where the designation changed. Any other element is written by name.
+void SetStoreyDesignation(const Setter& setter, TElement& element, const QString& designation)
+{
+    if (&element.Class() != setter.elementClass || !setter.property)
+        return setter.Set(element, designation);
+    if (IsRestoringProperties())
+        return WriteMember<&TEtaz::FETAZ>(element, designation);
+    auto& storey = static_cast<TEtaz&>(element);
+    WriteChecked(
+        storey, [&] { return storey.FETAZ; }, [&] { storey.SetETAZ(designation); });
 }
 
 /// A write through the property, for an element that the step's members do not fit. Out of line, so that the
@@ -910,7 +924,12 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
                     plan.groupCode = NormalizujOznPSK(value);
                 }
                 const QString code = plan.groupCode;
-                groups.SetNovyNeboAktualniPrvek(code);
+                // The code is aligned as the collection of the known class aligns it, which then aligns it
+                // no further.
+                if (&groups.Class() == &TPorostniSkupinaMN::StaticClass())
+                    groups.SetNovyNeboAktualniZarovnany(code);
+                else
+                    groups.SetNovyNeboAktualniPrvek(code);
                 groups.GetAktualniPrvek()->FPSK = code;
             }))
             at.ForgetGroup();
@@ -920,7 +939,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         TEtazMN& storeys = *at.Group().EtazMN();
         if (plan.storey.Select(storeys, value, &TEtaz::FETAZ, [&] {
                 storeys.SetNovyNeboAktualniPrvek(value);
-                plan.storeyDesignation.Set(*storeys.GetAktualniPrvek(), value);
+                SetStoreyDesignation(plan.storeyDesignation, *storeys.GetAktualniPrvek(), value);
             }))
             at.ForgetStorey();
         break;

@@ -1,12 +1,13 @@
 #include "app/codelists/books/code_books.h"
 #include "app/codelists/books/owners.h"
+#include "app/codelists/support/designations.h"
 #include "app/forest/tree/all.h"
 #include "app/import/register.h"
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/sources/catalogue_item.h"
-#include "tests/support/older_plan_files.h"
 #include "kernel/reflection/properties.h"
+#include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
 
 #include <QRegularExpression>
@@ -311,7 +312,8 @@ TEST_F(StandardFiles, SpeciesRowsGetTheCodeOfTheirTextWhateverCameBefore)
         for (int species = 0; species < 70; ++species) {
             const int number = round == 1 ? 69 - species : (species * 11 + round) % 70;
             const QString code = QString(QChar(u'a' + number / 10)) + QString::number(number % 10);
-            records.push_back({"1", "a", "1", "1", QString::number(round + 1), round == 2 ? ' ' + code : code});
+            records.push_back(
+                {"1", "a", "1", "1", QString::number(round + 1), round == 2 ? ' ' + code : code});
         }
     }
     records.push_back({"1", "a", "1", "1", "1", "sm"});
@@ -323,6 +325,17 @@ TEST_F(StandardFiles, SpeciesRowsGetTheCodeOfTheirTextWhateverCameBefore)
     EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
     EXPECT_EQ(once.filter(QRegularExpression("/DREV A0 \tDR_ZKR=A0$")).size(), 3);
     EXPECT_EQ(once.filter(QRegularExpression("/DREV SM \tDR_ZKR=SM$")).size(), 3);
+}
+
+/// The import aligns a group's designation once, and the group collection takes it as aligned: a designation
+/// so aligned, aligned again, stays as it is.
+TEST(StandardDesignations, AGroupDesignationAlignedOnceStaysSoWhenAlignedAgain)
+{
+    for (const char* text :
+         {"1", "1a", " 1A", "10a", "1 a", "abcd", "", " ", "1/2", "1\\2a", "/", "1//2 ", "ŘA"}) {
+        const QString code = NormalizujOznPSK(QString::fromUtf8(text));
+        EXPECT_EQ(NormalizujOznPSK(code), code) << text;
+    }
 }
 
 /// Some fields go where the importer's file name says: the areas into the group, the non-forest or the other
