@@ -252,23 +252,30 @@ QStringList Contents(TElement& element, const QString& path = {})
 
 /// The contents of a unit that one importer, or a new importer for each record, makes of the reader's records
 /// from the one at `firstRecord` on.
+/// Applies the reader's record in both passes with the importer, made anew first where there is none or where
+/// each record has one of its own.
+void ImportRecord(Owned<TImportStandardPP_FST>& importer, TLesniCelek& unit, TPrenasecZeStandarduData& reader,
+                  bool newImporterEachRecord)
+{
+    if (!importer || newImporterEachRecord) {
+        importer = New<TImportStandardPP_FST>();
+        importer->LesniCelek = &unit;
+        importer->JmenoTextFile = "PP.FST";
+        importer->Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
+    }
+    for (const bool keys : {true, false}) {
+        importer->Nastavuj = keys;
+        importer->ApplyRecord(reader);
+    }
+}
+
 QStringList ContentsOfAll(TPrenasecZeStandarduData& reader, qint64 firstRecord, bool newImporterEachRecord)
 {
     const auto unit = New<TLesniCelek>();
     reader.MoveTo(firstRecord);
     Owned<TImportStandardPP_FST> importer;
-    for (reader.NactiRadek(); !reader.Konec(); reader.NactiRadek()) {
-        if (!importer || newImporterEachRecord) {
-            importer = New<TImportStandardPP_FST>();
-            importer->LesniCelek = unit.Get();
-            importer->JmenoTextFile = "PP.FST";
-            importer->Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
-        }
-        for (const bool keys : {true, false}) {
-            importer->Nastavuj = keys;
-            importer->ApplyRecord(reader);
-        }
-    }
+    for (reader.NactiRadek(); !reader.Konec(); reader.NactiRadek())
+        ImportRecord(importer, *unit, reader, newImporterEachRecord);
     return Contents(*unit->LHC());
 }
 
@@ -400,16 +407,7 @@ TEST_F(StandardFiles, ReadersOfOtherHeadersInTurnAreEachReadByTheirOwn)
         for (int record = 0; record < 4; ++record) {
             TPrenasecZeStandarduData& reader = *readers[record % 2];
             reader.NactiRadek();
-            if (!importer || newImporterEachRecord) {
-                importer = New<TImportStandardPP_FST>();
-                importer->LesniCelek = unit.Get();
-                importer->JmenoTextFile = "PP.FST";
-                importer->Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
-            }
-            for (const bool keys : {true, false}) {
-                importer->Nastavuj = keys;
-                importer->ApplyRecord(reader);
-            }
+            ImportRecord(importer, *unit, reader, newImporterEachRecord);
         }
         return Contents(*unit->LHC());
     };
