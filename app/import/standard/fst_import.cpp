@@ -15,6 +15,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -670,9 +671,14 @@ struct TImportStandardPP_FST::Plan {
     const QString& SpeciesCode(const QString& value)
     {
         const size_t count = speciesCodes.size();
-        for (size_t step = 1; step <= count; ++step) {
-            const size_t at = (speciesFound + step) % count;
-            if (KeyMemo::Same(speciesCodes[at].first, value)) {
+        // The texts are a few characters long: compared here, without a call.
+        const auto same = [&](const QString& text) {
+            return text.size() == value.size() && std::equal(text.cbegin(), text.cend(), value.cbegin());
+        };
+        for (size_t step = 0, at = speciesFound; step < count; ++step) {
+            if (++at == count)
+                at = 0;
+            if (same(speciesCodes[at].first)) {
                 speciesFound = at;
                 return speciesCodes[at].second;
             }
