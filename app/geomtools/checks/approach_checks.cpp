@@ -106,6 +106,8 @@ public:
         return {slot.number, true};
     }
 
+    int Count() const { return count_; }
+
 private:
     struct Slot {
         const void* object = nullptr;
@@ -137,21 +139,87 @@ private:
     int count_ = 0;
 };
 
+/// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie
+/// after those of the lines met before it, in blocks that are never moved, so that the whole is not copied
+/// as it grows. A line that two elements carry is one line. What the walk asks of each again and again is
+/// kept with it, so that the walk reads the elements themselves no more.
+class MetLines {
+public:
+    explicit MetLines(size_t expected) : entries_(expected), lines_(expected)
+    {
+        shapes_.reserve(expected);
+        entryBoxes_.reserve(expected);
+    }
+
+    /// The number of the entry's shape; null lines are shapes too.
+    int ShapeOf(const TRectEntity* entry)
+    {
+        const auto [shape, added] = entries_.Number(entry);
+        if (added) {
+            Shape& read = shapes_.emplace_back();
+            entryBoxes_.push_back(entry->GetDoubleRect());
+            auto* carrier = As<TGeometryElement>(entry);
+            read.line = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
+            if (read.line) {
+                read.lineNumber = lines_.Number(read.line).first;
+                const Path coords = read.line->Coords();
+                if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < coords.size())
+                    blocks_.emplace_back().reserve(std::max(kBlock, coords.size()));
+                Path& block = blocks_.back();
+                read.vertices = PathView(block.data() + block.size(), coords.size());
+                block.insert(block.end(), coords.begin(), coords.end());
+                for (const TDoubleCoord point : coords)
+                    read.bounds.Include(point);
+            }
+        }
+        return shape;
+    }
+
+    const TPolyLineElement* Line(int shape) const { return shapes_[size_t(shape)].line; }
+    /// The same for every shape of one line, from 0 up to LineCount.
+    int LineNumber(int shape) const { return shapes_[size_t(shape)].lineNumber; }
+    int LineCount() const { return lines_.Count(); }
+    PathView Vertices(int shape) const { return shapes_[size_t(shape)].vertices; }
+    /// The box around the vertices, empty for a null line.
+    const TDoubleRect& Bounds(int shape) const { return shapes_[size_t(shape)].bounds; }
+    /// The rectangle of the entry, as it was when first met.
+    const TDoubleRect& EntryBox(int shape) const { return entryBoxes_[size_t(shape)]; }
+
+private:
+    struct Shape {
+        const TPolyLineElement* line = nullptr;
+        int lineNumber = -1;
+        PathView vertices;
+        TDoubleRect bounds = TDoubleRect::Empty();
+    };
+    /// Vertices in a block, unless a line has more.
+    static constexpr size_t kBlock = 1 << 16;
+
+    PointerNumbers entries_;
+    PointerNumbers lines_;
+    std::vector<Shape> shapes_;
+    std::vector<TDoubleRect> entryBoxes_;
+    std::vector<Path> blocks_;
+};
+
 /// The searches of a quad tree that keeps still, answered from a packed index of the boxes of its entries,
 /// numbered in the order in which the tree lists them all: each search finds what the tree's Find would, in
 /// the same order, without passing the cells and the straddling entries high up in the tree, which every
 /// search of a large tree passes. Entries without a proper box, which the tree keeps apart, are tested at
-/// every search, as the tree tests them.
+/// every search, as the tree tests them. The entries are given as the numbers of their shapes among the
+/// lines met, each numbered here in the tree's order unless met before.
 class TreeOrder {
 public:
-    explicit TreeOrder(const TQTree& tree)
+    TreeOrder(const TQTree& tree, MetLines& met)
     {
         constexpr double kInfinity = std::numeric_limits<double>::infinity();
-        listed_ = tree.Find({-kInfinity, -kInfinity, kInfinity, kInfinity});
-        std::vector<TDoubleRect> boxes(listed_.size(), TDoubleRect::Empty());
-        apart_.resize(listed_.size(), false);
-        for (size_t rank = 0; rank < listed_.size(); ++rank) {
-            const TDoubleRect box = listed_[rank]->GetDoubleRect();
+        const std::vector<TRectEntity*> listed = tree.Find({-kInfinity, -kInfinity, kInfinity, kInfinity});
+        std::vector<TDoubleRect> boxes(listed.size(), TDoubleRect::Empty());
+        shapes_.resize(listed.size());
+        apart_.resize(listed.size(), false);
+        for (size_t rank = 0; rank < listed.size(); ++rank) {
+            shapes_[rank] = met.ShapeOf(listed[rank]);
+            const TDoubleRect& box = met.EntryBox(shapes_[rank]);
             if (box.IsValid()) {
                 boxes[rank] = box;
             } else {
@@ -162,13 +230,13 @@ public:
         index_.emplace(boxes);
     }
 
-    /// Calls `found(w, entries)` for each window in turn with the entries whose boxes meet or touch it, in
-    /// the tree's order. The index looks up a few neighbouring windows at a time.
+    /// Calls `found(w, shapes)` for each window in turn with the shapes of the entries whose boxes meet or
+    /// touch it, in the tree's order. The index looks up a few neighbouring windows at a time.
     template <class Found>
     void FindEach(std::span<const TDoubleRect> windows, Found&& found)
     {
         std::vector<int> ranks;
-        std::vector<TRectEntity*> entries;
+        std::vector<int> shapes;
         index_->QueryEach(windows, [&](size_t w, std::span<const int> inIndex) {
             ranks.clear();
             for (const int rank : inIndex) {
@@ -180,66 +248,18 @@ public:
                     ranks.push_back(rank);
             }
             std::ranges::sort(ranks);
-            entries.clear();
+            shapes.clear();
             for (const int rank : ranks)
-                entries.push_back(listed_[size_t(rank)]);
-            found(w, std::span<TRectEntity* const>(entries));
+                shapes.push_back(shapes_[size_t(rank)]);
+            found(w, std::span<const int>(shapes));
         });
     }
 
 private:
-    std::vector<TRectEntity*> listed_;
+    std::vector<int> shapes_;
     std::vector<bool> apart_;
     std::vector<std::pair<int, TDoubleRect>> apartBoxes_;
     std::optional<BoxIndex> index_;
-};
-
-/// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie
-/// after those of the lines met before it, in blocks that are never moved, so that the whole is not copied
-/// as it grows. A line that two elements carry is one line.
-class MetLines {
-public:
-    explicit MetLines(size_t expected) : entries_(expected), lines_(expected) {}
-
-    /// The number of the entry's shape; null lines are shapes too.
-    int ShapeOf(const TRectEntity* entry)
-    {
-        const auto [shape, added] = entries_.Number(entry);
-        if (added) {
-            Shape& read = shapes_.emplace_back();
-            auto* carrier = As<TGeometryElement>(entry);
-            read.line = carrier ? As<TPolyLineElement>(carrier->GetGeometry()) : nullptr;
-            if (read.line) {
-                read.lineNumber = lines_.Number(read.line).first;
-                const Path coords = read.line->Coords();
-                if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < coords.size())
-                    blocks_.emplace_back().reserve(std::max(kBlock, coords.size()));
-                Path& block = blocks_.back();
-                read.vertices = PathView(block.data() + block.size(), coords.size());
-                block.insert(block.end(), coords.begin(), coords.end());
-            }
-        }
-        return shape;
-    }
-
-    const TPolyLineElement* Line(int shape) const { return shapes_[size_t(shape)].line; }
-    /// The same for every shape of one line, from 0 up to the number of lines met.
-    int LineNumber(int shape) const { return shapes_[size_t(shape)].lineNumber; }
-    PathView Vertices(int shape) const { return shapes_[size_t(shape)].vertices; }
-
-private:
-    struct Shape {
-        const TPolyLineElement* line = nullptr;
-        int lineNumber = -1;
-        PathView vertices;
-    };
-    /// Vertices in a block, unless a line has more.
-    static constexpr size_t kBlock = 1 << 16;
-
-    PointerNumbers entries_;
-    PointerNumbers lines_;
-    std::vector<Shape> shapes_;
-    std::vector<Path> blocks_;
 };
 
 } // namespace
@@ -256,11 +276,15 @@ bool TCheck_LIN_Approaching::Report(TDoubleCoord at, const QString& text)
 
 void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, const TPolyLineElement& second)
 {
-    Process(first, first.Coords(), second, second.Coords());
+    const Path q = second.Coords();
+    TDoubleRect boxQ = TDoubleRect::Empty();
+    for (const TDoubleCoord point : q)
+        boxQ.Include(point);
+    Process(first, first.Coords(), second, q, boxQ);
 }
 
 void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p,
-                                     const TPolyLineElement& second, PathView q)
+                                     const TPolyLineElement& second, PathView q, const TDoubleRect& boxQ)
 {
     if (p.empty() || q.empty())
         return;
@@ -272,9 +296,6 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p,
     // none of the tests below against any of its vertices, so its inner pass is left out. The differences
     // are taken as the tests take them, which rounding cannot bring within the tolerance when these are
     // beyond it.
-    TDoubleRect boxQ = TDoubleRect::Empty();
-    for (const TDoubleCoord point : q)
-        boxQ.Include(point);
     const auto farFromQ = [&](TDoubleCoord point) {
         return point.X - boxQ.MaxX > tolerance || boxQ.MinX - point.X > tolerance ||
                point.Y - boxQ.MaxY > tolerance || boxQ.MinY - point.Y > tolerance;
@@ -362,16 +383,10 @@ void TCheck_LIN_Approaching::DoIt()
     SetProgressText("Příprava vrstev...");
     LetMessagesRun();
     const Owned<TRectEntityQTree> tree = TreeOf(FTwoLayers ? *FRefLines : *FLines);
-    // The lines keep still while they are checked.
-    tree->SetKeepsRectangles(true);
-    TreeOrder searches(*tree);
-    SetProgressText("hop šup...");
-    SetProgress(0);
     // Each line meets every neighbour from both sides: its vertices, one element each, are read once, when
-    // the walk first needs them, rather than again for every pair.
+    // the walk first needs them, rather than again for every pair. The lines to walk are read first, in the
+    // order in which they lie, and those of the tree that are not among them in the tree's order.
     MetLines met(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
-    // For each line met, the number of the last line 1 that handled it.
-    std::vector<int> handledBy;
     // The lines to walk, with their windows and the number of elements up to each: the searches, none of
     // which depends on what the walk finds, are made in turn with the walk, a few neighbouring ones at once.
     struct First {
@@ -392,29 +407,32 @@ void TCheck_LIN_Approaching::DoIt()
             }
         }
     });
+    // The lines keep still while they are checked.
+    TreeOrder searches(*tree, met);
+    SetProgressText("hop šup...");
+    SetProgress(0);
+    // For each line met, the number of the last line 1 that handled it.
+    std::vector<int> handledBy(size_t(met.LineCount()), 0);
     int stepped = 0;
-    searches.FindEach(windows, [&](size_t w, std::span<TRectEntity* const> found) {
+    searches.FindEach(windows, [&](size_t w, std::span<const int> found) {
         const auto [carrier, shape, steps] = firsts[w];
         for (; stepped < steps; ++stepped)
             progress.Step();
         const TPolyLineElement* first = met.Line(shape);
         SetInput(carrier);
         const int walked = int(w) + 1;
-        for (TRectEntity* entry : found) {
-            if (entry == carrier)
+        for (const int other : found) {
+            // The shapes number the entries, so this is the line's own entry.
+            if (other == shape)
                 continue;
-            const int other = met.ShapeOf(entry);
             const TPolyLineElement* second = met.Line(other);
             // Two elements may carry one line, such as a border that two layers share; it meets itself
             // everywhere.
             if (!second || second == first)
                 continue;
-            const size_t line = size_t(met.LineNumber(other));
-            if (line >= handledBy.size())
-                handledBy.resize(line + 1, 0);
-            if (std::exchange(handledBy[line], walked) == walked)
+            if (std::exchange(handledBy[size_t(met.LineNumber(other))], walked) == walked)
                 continue;
-            Process(*first, met.Vertices(shape), *second, met.Vertices(other));
+            Process(*first, met.Vertices(shape), *second, met.Vertices(other), met.Bounds(other));
         }
     });
     for (; stepped < elements; ++stepped)

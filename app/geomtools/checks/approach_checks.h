@@ -37,8 +37,9 @@ public:
     bool FENdsNeighborhood = false;
 
 private:
-    /// The same on the two lines' vertices as read.
-    void Process(const TPolyLineElement& first, PathView p, const TPolyLineElement& second, PathView q);
+    /// The same on the two lines' vertices as read, with the box around the second's.
+    void Process(const TPolyLineElement& first, PathView p, const TPolyLineElement& second, PathView q,
+                 const TDoubleRect& boxQ);
     /// Records an error at the place; answers whether the pair is to be left.
     bool Report(TDoubleCoord at, const QString& text);
 
