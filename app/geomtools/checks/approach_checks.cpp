@@ -407,7 +407,8 @@ void TCheck_LIN_Approaching::DoIt()
             }
         }
     });
-    // The lines keep still while they are checked.
+    // The lines keep still while they are checked, so the rectangles read as each line was met are those that
+    // the tree holds.
     TreeOrder searches(*tree, met);
     SetProgressText("hop šup...");
     SetProgress(0);
