@@ -382,7 +382,10 @@ void TCheck_LIN_Approaching::DoIt()
     ProgressScope progress(*this, FComment, FLines->GetLastIndex());
     SetProgressText("Příprava vrstev...");
     LetMessagesRun();
-    const Owned<TRectEntityQTree> tree = TreeOf(FTwoLayers ? *FRefLines : *FLines);
+    // The lines of one layer go into its tree as they are read, while each is at hand.
+    const Owned<TRectEntityQTree> tree = FTwoLayers ? TreeOf(*FRefLines) : New<TRectEntityQTree>();
+    if (!FTwoLayers)
+        tree->SetName("QT");
     // Each line meets every neighbour from both sides: its vertices, one element each, are read once, when
     // the walk first needs them, rather than again for every pair. The lines to walk are read first, in the
     // order in which they lie, and those of the tree that are not among them in the tree's order.
@@ -397,16 +400,19 @@ void TCheck_LIN_Approaching::DoIt()
     std::vector<First> firsts;
     std::vector<TDoubleRect> windows;
     int elements = 0;
-    FLines->ForEach([&](TElement& element) {
+    // Reading changes no list of the layer's.
+    for (TElement* element : FLines->ElementsView()) {
         ++elements;
-        if (auto* carrier = As<TGeometryElement>(&element)) {
+        if (auto* entry = As<TRectEntity>(element); entry && !FTwoLayers)
+            tree->Add(entry);
+        if (auto* carrier = As<TGeometryElement>(element)) {
             const int shape = met.ShapeOf(carrier);
             if (const TPolyLineElement* first = met.Line(shape)) {
                 firsts.push_back({carrier, shape, elements});
                 windows.push_back(first->GetDoubleRect().Grown(FTolerance));
             }
         }
-    });
+    }
     // The lines keep still while they are checked, so the rectangles read as each line was met are those that
     // the tree holds.
     TreeOrder searches(*tree, met);
