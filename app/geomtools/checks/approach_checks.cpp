@@ -139,7 +139,7 @@ private:
     int count_ = 0;
 };
 
-/// The lines that a walk over the layer meets, each read once, when it is first needed: its vertices lie
+/// The lines that the check meets, each read once, when it is first met: its vertices lie
 /// after those of the lines met before it, in blocks that are never moved, so that the whole is not copied
 /// as it grows. A line that two elements carry is one line. What the walk asks of each again and again is
 /// kept with it, so that the walk reads the elements themselves no more.
@@ -386,9 +386,9 @@ void TCheck_LIN_Approaching::DoIt()
     const Owned<TRectEntityQTree> tree = FTwoLayers ? TreeOf(*FRefLines) : New<TRectEntityQTree>();
     if (!FTwoLayers)
         tree->SetName("QT");
-    // Each line meets every neighbour from both sides: its vertices, one element each, are read once, when
-    // the walk first needs them, rather than again for every pair. The lines to walk are read first, in the
-    // order in which they lie, and those of the tree that are not among them in the tree's order.
+    // Each line meets every neighbour from both sides: its vertices, one element each, are read once rather
+    // than again for every pair. The lines to walk are read first, in the order in which they lie, and those
+    // of the tree that are not among them in the tree's order.
     MetLines met(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
     // The lines to walk, with their windows and the number of elements up to each: the searches, none of
     // which depends on what the walk finds, are made in turn with the walk, a few neighbouring ones at once.
