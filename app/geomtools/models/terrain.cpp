@@ -400,39 +400,66 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
     const TDoubleRect bounds = VertexBounds();
     const GridCells places(bounds, std::max(FTolerance, 1.0), 4096);
     const size_t runLength = std::max<size_t>(4096, 2 * vertices_.size());
+    // The cell of each vertex, read for every candidate of a run: a small list, where the places of the
+    // vertices of candidates all over the network would leave the caches.
+    std::vector<uint32_t> placeOf(vertices_.size());
+    for (size_t k = 0; k < vertices_.size(); ++k)
+        placeOf[k] = uint32_t(places.CellOf(vertices_[k].place));
     std::vector<size_t> perPlace(places.CellCount() + 1);
-    std::vector<size_t> byPlace;
+    // Deals the items from `begin` to `end` into `dealt` by the place of their first vertex, in the order
+    // of the cells and, within a cell, as they come; `make` gives what goes there for each.
+    const auto dealByPlace = [&](auto begin, auto end, auto& dealt, auto make) {
+        std::ranges::fill(perPlace, 0);
+        for (auto item = begin; item != end; ++item)
+            ++perPlace[placeOf[size_t(item->from)] + 1];
+        std::partial_sum(perPlace.begin(), perPlace.end(), perPlace.begin());
+        dealt.resize(size_t(end - begin));
+        for (auto item = begin; item != end; ++item)
+            dealt[perPlace[placeOf[size_t(item->from)]]++] = make(item);
+    };
+    // A run's candidates copied in the order of their places, with their own place in the run.
+    struct Placed {
+        int from;
+        int to;
+        size_t at;
+    };
+    std::vector<Placed> byPlace;
     std::vector<char> cutOff;
-    const auto cutOffIn = [this](EdgeGrid& grid, const Candidate& candidate) {
-        const Vertex& from = vertices_[size_t(candidate.from)];
-        const Vertex& to = vertices_[size_t(candidate.to)];
+    struct Took {
+        int from;
+        int to;
+        TEdge3DElement* edge;
+    };
+    std::vector<Took> tookInRun;
+    std::vector<Took> tookByPlace;
+    const auto cutOffIn = [this](EdgeGrid& grid, int fromNumber, int toNumber) {
+        const Vertex& from = vertices_[size_t(fromNumber)];
+        const Vertex& to = vertices_[size_t(toNumber)];
         return FirstCrossing(grid, from.place, to.place, from.element, to.element, nullptr) >= 0;
     };
     size_t tested = 0;
     for (size_t end = candidates.size(); end > 0;) {
         const size_t begin = end > runLength ? end - runLength : 0;
         // The run's candidates by the place of their first vertex, in the order of the cells.
-        std::ranges::fill(perPlace, 0);
-        for (size_t i = begin; i < end; ++i)
-            ++perPlace[places.CellOf(vertices_[size_t(candidates[i].from)].place) + 1];
-        std::partial_sum(perPlace.begin(), perPlace.end(), perPlace.begin());
-        byPlace.resize(end - begin);
-        for (size_t i = begin; i < end; ++i)
-            byPlace[perPlace[places.CellOf(vertices_[size_t(candidates[i].from)].place)]++] = i;
+        const auto first = candidates.begin() + qsizetype(begin);
+        dealByPlace(first, candidates.begin() + qsizetype(end), byPlace, [&](auto candidate) {
+            return Placed{candidate->from, candidate->to, size_t(candidate - first)};
+        });
         cutOff.assign(end - begin, 0);
-        for (const size_t i : byPlace) {
+        for (const Placed& placed : byPlace) {
             if (tested++ % 1000 == 0)
                 Pump();
-            cutOff[i - begin] = cutOffIn(*grid_, candidates[i]);
+            cutOff[placed.at] = cutOffIn(*grid_, placed.from, placed.to);
         }
         EdgeGrid taken(bounds, grid_->CellSide(), end - begin + 1024);
+        tookInRun.clear();
         for (size_t i = end; i-- > begin;) {
             if (i % 1000 == 0) {
                 SetProgress(int(i));
                 Pump();
             }
             const Candidate& candidate = candidates[i];
-            if (cutOff[i - begin] || cutOffIn(taken, candidate))
+            if (cutOff[i - begin] || cutOffIn(taken, candidate.from, candidate.to))
                 continue;
             // The places come from the vertex list, which holds them side by side, and not from the
             // vertices themselves, which lie all over the memory.
@@ -442,9 +469,14 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
             edge->SetEnds(from.element, to.element, from.place, to.place);
             edge->FSO = sameHeight;
             FRealEdgesQTree->Add(edge);
-            IndexEdge(edge, from, to);
+            tookInRun.push_back({candidate.from, candidate.to, edge});
             taken.Add(from.place, to.place, {{from.element, to.element}});
         }
+        // Only the next runs read the run's edges in the network's grid: they are filed there place by
+        // place, as the edges taken by length lie all over it.
+        dealByPlace(tookInRun.begin(), tookInRun.end(), tookByPlace, [](auto took) { return *took; });
+        for (const Took& took : tookByPlace)
+            IndexEdge(took.edge, vertices_[size_t(took.from)], vertices_[size_t(took.to)]);
         end = begin;
     }
     candidates = {};
