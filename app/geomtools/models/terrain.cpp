@@ -453,10 +453,28 @@ void TCreate_TIN::Greedy(std::vector<Candidate>& candidates, const QString& name
         }
         EdgeGrid taken(bounds, grid_->CellSide(), end - begin + 1024);
         tookInRun.clear();
+        // The candidates left lie all over the network: what their test and their edge read of their
+        // vertices is fetched some candidates ahead.
+        constexpr int kFetchAhead = 8;
+        size_t ahead = end;
+        int fetched = 0;
         for (size_t i = end; i-- > begin;) {
             if (i % 1000 == 0) {
                 SetProgress(int(i));
                 Pump();
+            }
+            if (!cutOff[i - begin])
+                --fetched;
+            for (; fetched < kFetchAhead && ahead > begin; --ahead) {
+                if (cutOff[ahead - 1 - begin])
+                    continue;
+                const Candidate& next = candidates[ahead - 1];
+                for (const int number : {next.from, next.to}) {
+                    const Vertex& vertex = vertices_[size_t(number)];
+                    Prefetch(&vertex);
+                    Prefetch(vertex.element);
+                }
+                ++fetched;
             }
             const Candidate& candidate = candidates[i];
             if (cutOff[i - begin] || cutOffIn(taken, candidate.from, candidate.to))
