@@ -6,6 +6,7 @@
 #include "geo/space/area_element.h"
 #include "geo/space/poly_element.h"
 #include "geo/space/quad_tree.h"
+#include "kernel/block_pool.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 #include "platform/core/pump.h"
@@ -63,6 +64,32 @@ void SortLongestFirst(std::vector<Item>& items, Length length)
     items = std::move(dealt);
 }
 
+/// A network has tens of thousands of vertices and edges, made together and read all over while it is
+/// built: each kind lies together in a pool of its own, whose slabs the system may give large pages, where
+/// spread through the general heap they cost a translation of addresses on many a read.
+template <class Element>
+BlockPool& PoolOf()
+{
+    static BlockPool pool(sizeof(Element), alignof(Element));
+    return pool;
+}
+
+/// A descendant that adds fields is bigger than a block, and comes from the general heap.
+template <class Element>
+void* AllocateAmong(std::size_t size)
+{
+    return size > PoolOf<Element>().BlockSize() ? ::operator new(size) : PoolOf<Element>().Allocate();
+}
+
+template <class Element>
+void ReleaseAmong(void* memory, std::size_t size) noexcept
+{
+    if (size > PoolOf<Element>().BlockSize())
+        ::operator delete(memory, size);
+    else
+        PoolOf<Element>().Release(memory);
+}
+
 double Height(TElement& element, const QString& property)
 {
     return StrToFloatDef(element.GetPropertyByName(property).ToText().trimmed(), 0);
@@ -75,10 +102,30 @@ KIB_PUBLISH(TPoint3DElement, "e_3D")
     p.Field("Z", &Self::FZ);
 }
 
+void* TPoint3DElement::operator new(std::size_t size)
+{
+    return AllocateAmong<TPoint3DElement>(size);
+}
+
+void TPoint3DElement::operator delete(void* memory, std::size_t size) noexcept
+{
+    ReleaseAmong<TPoint3DElement>(memory, size);
+}
+
 KIB_PUBLISH(TEdge3DElement, "e_3D")
 {
     p.Field("Length", &Self::FLength);
     p.Field("SO", &Self::FSO);
+}
+
+void* TEdge3DElement::operator new(std::size_t size)
+{
+    return AllocateAmong<TEdge3DElement>(size);
+}
+
+void TEdge3DElement::operator delete(void* memory, std::size_t size) noexcept
+{
+    ReleaseAmong<TEdge3DElement>(memory, size);
 }
 
 void TEdge3DElement::SetEnds(TPoint3DElement* a, TPoint3DElement* b)

@@ -25,6 +25,10 @@ public:
     bool FIsEnd = false;
     /// Its number among the vertices of the network being built, in the order of Vertexes.
     int FNumber = -1;
+
+    /// Vertices and edges each come from a pool of their own kind.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 };
 
 /// An edge of the network between two vertices, its two elements.
@@ -41,6 +45,9 @@ public:
     double FLength = 0;
     /// Both ends at one height.
     bool FSO = false;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 };
 
 /// Orders edges by length, shortest first.
