@@ -1,5 +1,7 @@
 #include "platform/core/numbers.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -119,7 +121,7 @@ struct Pattern {
         QChar literal = {};
     };
 
-    std::vector<Item> items;
+    QVarLengthArray<Item, 16> items;
     int integerPlaces = 0;
     int requiredIntegers = 0;
     int decimalPlaces = 0;
@@ -142,9 +144,12 @@ struct Pattern {
     }
 };
 
-std::vector<Pattern> ParseSections(QStringView text)
+/// Positive, negative and zero, seldom more; a pattern is parsed at every call, so it stays off the heap.
+using Sections = QVarLengthArray<Pattern, 3>;
+
+Sections ParseSections(QStringView text)
 {
-    std::vector<Pattern> sections(1);
+    Sections sections(1);
     QChar quote;
     for (const QChar c : text) {
         Pattern& pattern = sections.back();
@@ -175,34 +180,32 @@ QString ApplyPattern(const Pattern& pattern, const Decimal& number, bool negativ
 {
     const int lastPower = -std::max(number.Decimals(), pattern.requiredDecimals);
     int nextPower = std::max(number.IntegerDigits(), pattern.requiredIntegers) - 1;
-    QString text;
-    // Room for the sign, every digit with its group separator, the decimal separator and the literals.
-    text.reserve(int(negative) + (nextPower - lastPower + 1) * (pattern.grouped ? 2 : 1) + 1 +
-                 int(pattern.items.size()));
+    // Room for the sign, a group of thousands, the digits, the decimal comma and a few literals.
+    QVarLengthArray<char16_t, 64> text;
     if (negative)
-        text += u'-';
+        text.push_back(u'-');
     // The first place takes all the digits that the pattern has no place for.
     const auto writeDownTo = [&](int power) {
         for (; nextPower >= std::max(power, lastPower); --nextPower) {
-            text += number.DigitAt(nextPower);
+            text.push_back(number.DigitAt(nextPower).unicode());
             if (pattern.grouped && nextPower > 0 && nextPower % 3 == 0)
-                text += kThousandSeparator;
+                text.push_back(kThousandSeparator);
         }
     };
 
     int place = pattern.integerPlaces;
     for (const auto& [kind, literal] : pattern.items) {
         if (kind == Pattern::Item::Kind::Literal) {
-            text += literal;
+            text.push_back(literal.unicode());
         } else if (kind == Pattern::Item::Kind::Digit) {
             writeDownTo(--place);
         } else {
             writeDownTo(0);
             if (lastPower < 0)
-                text += kDecimalSeparator;
+                text.push_back(kDecimalSeparator);
         }
     }
-    return text;
+    return QString(reinterpret_cast<const QChar*>(text.constData()), text.size());
 }
 
 } // namespace
@@ -246,15 +249,15 @@ QString FloatToExponentialStr(double value, int precision, int exponentDigits, c
 
 QString FormatFloat(QStringView pattern, double value)
 {
-    constexpr size_t kNegativeSection = 1;
-    constexpr size_t kZeroSection = 2;
+    constexpr qsizetype kNegativeSection = 1;
+    constexpr qsizetype kZeroSection = 2;
 
-    const std::vector<Pattern> sections = ParseSections(pattern);
-    const auto has = [&](size_t index) { return index < sections.size() && !sections[index].items.empty(); };
+    const Sections sections = ParseSections(pattern);
+    const auto has = [&](qsizetype index) { return index < sections.size() && !sections[index].items.empty(); };
     if (!has(0) || !std::isfinite(value))
         return FloatToStr(value);
 
-    size_t section = value < 0 && has(kNegativeSection) ? kNegativeSection : 0;
+    qsizetype section = value < 0 && has(kNegativeSection) ? kNegativeSection : 0;
     Decimal number(value);
     number.RoundToDecimals(sections[section].decimalPlaces);
     if (number.IsZero())
