@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace kib {
@@ -18,9 +20,35 @@ namespace {
 const QStringList kUsualScales = {"100",   "1000",  "2000",  "2500",   "5000",
                                   "10000", "25000", "50000", "100000", "1000000"};
 
-QToolButton* AddFlatButton(QWidget& frame)
+/// A value of the position. It paints the window's colour, which is all that shows behind it, itself and says
+/// so: a new value then repaints the button alone, in one painter, rather than every bar beneath it as well.
+class PositionValue : public QToolButton {
+public:
+    PositionValue() { setBackgroundRole(QPalette::Window); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = QToolButton::event(event);
+        // The style takes the attribute away whenever it polishes a button, as it cannot know what else paints.
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return done;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            painter.fillRect(rect(), palette().brush(backgroundRole()));
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+QToolButton* AddFlatButton(QWidget& frame, QToolButton* button = new QToolButton)
 {
-    auto* button = new QToolButton;
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     frame.layout()->addWidget(button);
@@ -39,10 +67,10 @@ void LayOutInRow(QWidget& frame, int spacing)
 TCoordMonitor_Frame::TCoordMonitor_Frame()
 {
     LayOutInRow(*this, 0);
-    Label1 = AddLabel("Label1", &FWGS84);
-    l_X = AddLabel("l_X", &FMod2);
-    Label2 = AddLabel("Label2", &FWGS84);
-    l_Y = AddLabel("l_Y", &FMod2);
+    Label1 = AddLabel("Label1", &FWGS84, new QToolButton);
+    l_X = AddLabel("l_X", &FMod2, new PositionValue);
+    Label2 = AddLabel("Label2", &FWGS84, new QToolButton);
+    l_Y = AddLabel("l_Y", &FMod2, new PositionValue);
     for (QToolButton* caption : {Label1, Label2})
         caption->setToolTip("Přepnout mezi S-JTSK a WGS84");
     for (QToolButton* value : {l_X, l_Y}) {
@@ -52,17 +80,13 @@ TCoordMonitor_Frame::TCoordMonitor_Frame()
         value->setText("49° 59' 59.9''");
         value->setFixedSize(value->sizeHint());
         value->setText("0");
-        // Filled with the window's colour, which is all that shows behind it, so that a new value repaints the
-        // button alone rather than every bar beneath it as well.
-        value->setBackgroundRole(QPalette::Window);
-        value->setAutoFillBackground(true);
     }
     SetLabels();
 }
 
-QToolButton* TCoordMonitor_Frame::AddLabel(const QString& name, bool* toggled)
+QToolButton* TCoordMonitor_Frame::AddLabel(const QString& name, bool* toggled, QToolButton* label)
 {
-    QToolButton* label = AddFlatButton(*this);
+    AddFlatButton(*this, label);
     label->setObjectName(name);
     connect(label, &QToolButton::clicked, this, [this, toggled] {
         *toggled = !*toggled;

@@ -21,7 +21,7 @@ public:
     bool FMod2 = false;
 
 private:
-    QToolButton* AddLabel(const QString& name, bool* toggled);
+    QToolButton* AddLabel(const QString& name, bool* toggled, QToolButton* label);
     void SetLabels();
 
     QToolButton* Label1;

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -402,7 +403,7 @@ TEST_F(MapWindowTest, TheValuesOfThePositionShowTheBarBehindThem)
     };
     const auto fill = [&](bool filled) {
         for (QToolButton* value : values) {
-            value->setAutoFillBackground(filled);
+            value->setAttribute(Qt::WA_OpaquePaintEvent, filled);
             value->update();
         }
     };
@@ -416,6 +417,35 @@ TEST_F(MapWindowTest, TheValuesOfThePositionShowTheBarBehindThem)
         fill(true);
     }
     SetDarkLook(false);
+}
+
+/// Counts the paint events of the widgets that it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += int(event->type() == QEvent::Paint);
+        return false;
+    }
+
+    int paints = 0;
+};
+
+// A new position repaints its values alone, not the bars behind them, also once the look has changed.
+TEST_F(MapWindowTest, ANewPositionRepaintsOnlyItsValues)
+{
+    PaintCounter bars;
+    const QList<QStatusBar*> statusBars = tool->MainForm()->findChildren<QStatusBar*>();
+    ASSERT_FALSE(statusBars.isEmpty());
+    for (QStatusBar* bar : statusBars)
+        bar->installEventFilter(&bars);
+    for (const bool dark : {true, false}) {
+        SetDarkLook(dark);
+        MouseMove(At(10, 20));
+        bars.paints = 0;
+        MouseMove(At(-3.5, 7.25));
+        EXPECT_EQ(bars.paints, 0) << (dark ? "dark" : "light");
+    }
 }
 
 TEST_F(MapWindowTest, ALongHintGivesWayToTheScaleBoxes)
