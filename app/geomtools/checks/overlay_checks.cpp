@@ -42,7 +42,7 @@ struct LayerArea {
     bool multi = false;
     /// Whether the layer lists the element.
     bool listed = false;
-    /// Whether the area's own rectangle is valid.
+    /// Whether the area's own rectangle is valid: the element's box is then that rectangle.
     bool areaBoxValid = false;
 };
 
@@ -51,10 +51,9 @@ struct LayerArea {
 /// read them in the index's order.
 struct LayerTable {
     std::vector<LayerArea> areas;
-    /// Each element's box, empty where it has none.
+    /// Each element's box, empty where it has none. An element's box is its geometry's rectangle, so that of an
+    /// area is the area's own: a point outside it does not hit the area.
     std::vector<TDoubleRect> boxes;
-    /// The area's own rectangle, where it is valid: a point outside it does not hit the area.
-    std::vector<TDoubleRect> areaBoxes;
 };
 
 /// Asks for what the read of the layer's areas takes from memory, in stages some elements ahead of the one
@@ -100,7 +99,6 @@ LayerTable ReadLayer(const TEntity& layer)
     LayerTable table;
     table.areas.reserve(elements.size());
     table.boxes.resize(elements.size(), TDoubleRect::Empty());
-    table.areaBoxes.resize(elements.size(), TDoubleRect::Empty());
     LayerPrefetch prefetch(elements);
     for (size_t i = 0; i < elements.size(); ++i) {
         prefetch.Ahead(i);
@@ -115,9 +113,7 @@ LayerTable ReadLayer(const TEntity& layer)
         // Asked here, while the element is at hand, rather than in the walk, which would fetch it again.
         entry.listed = layer.Contains(entry.element);
         entry.multi = Is<TMultiAreaElement>(entry.area);
-        entry.areaBoxValid = entry.area->GetIsValid();
-        if (entry.areaBoxValid)
-            table.areaBoxes[i] = entry.area->GetDoubleRect();
+        entry.areaBoxValid = table.boxes[i].IsValid();
         entry.reference = entry.area->GetRefPoint();
     }
     return table;
@@ -132,6 +128,7 @@ struct Neighbour {
     int position = 0;
     bool area = false;
     bool multi = false;
+    bool areaBoxValid = false;
 };
 
 /// The candidates for an external overlap of each area of the layer: the other areas whose boxes meet its
@@ -147,27 +144,28 @@ public:
     {
         const std::vector<LayerArea>& table = layer.areas;
         std::vector<Neighbour> neighbours(table.size());
+        // The areas that search, in the index's order, each with its box widened by 1: neighbouring windows,
+        // which the index looks up a few at a time. The table is read in the index's order only here: what the
+        // searches ask of their own areas comes from the neighbours and the index, which lie in that order.
+        std::vector<int> searching;
+        std::vector<TDoubleRect> windows;
+        searching.reserve(table.size());
+        windows.reserve(table.size());
         for (size_t slot = 0; slot < neighbours.size(); ++slot) {
             const int position = index.PositionAt(int(slot));
             const LayerArea& entry = table[size_t(position)];
-            neighbours[slot] = {entry.element, entry.reference, position, entry.area != nullptr, entry.multi};
-        }
-        // The areas that search, in the index's order, each with its box widened by 1: neighbouring windows,
-        // which the index looks up a few at a time.
-        std::vector<int> searching;
-        std::vector<TDoubleRect> windows;
-        for (size_t slot = 0; slot < neighbours.size(); ++slot) {
-            const LayerArea& entry = table[size_t(neighbours[slot].position)];
+            neighbours[slot] = {entry.element, entry.reference, position, entry.area != nullptr, entry.multi,
+                                entry.areaBoxValid};
             if (entry.area && entry.listed) {
                 searching.push_back(int(slot));
                 windows.push_back(index.BoxAt(int(slot)).Grown(1));
             }
         }
         index.QuerySlotsEach(windows, [&](size_t w, std::span<const int> slots) {
-            const int position = neighbours[size_t(searching[w])].position;
-            const LayerArea& current = table[size_t(position)];
+            const int slot = searching[w];
+            const Neighbour& current = neighbours[size_t(slot)];
             const bool outsideMisses = byReference && current.areaBoxValid;
-            const TDoubleRect& areaBox = layer.areaBoxes[size_t(position)];
+            const TDoubleRect& areaBox = index.BoxAt(slot);
             const size_t start = found_.size();
             for (const int other : slots) {
                 const Neighbour& neighbour = neighbours[size_t(other)];
@@ -178,7 +176,7 @@ public:
                 found_.push_back(neighbour.position);
             }
             std::sort(found_.begin() + std::ptrdiff_t(start), found_.end());
-            lists_[size_t(position)] = {start, found_.size()};
+            lists_[size_t(current.position)] = {start, found_.size()};
         });
     }
 
