@@ -139,16 +139,19 @@ struct Neighbour {
 /// at a place of its own, and in a whole plan those do not fit the caches.
 class Candidates {
 public:
-    Candidates(const LayerTable& layer, const BoxIndex& index, bool byReference)
-        : lists_(layer.areas.size())
+    /// `boxes` are those that the index was built of: their room takes the windows, where a whole plan would
+    /// otherwise write as much again to memory that is not in the caches.
+    Candidates(const std::vector<LayerArea>& table, const BoxIndex& index, std::vector<TDoubleRect> boxes,
+               bool byReference)
+        : lists_(table.size())
     {
-        const std::vector<LayerArea>& table = layer.areas;
         std::vector<Neighbour> neighbours(table.size());
         // The areas that search, in the index's order, each with its box widened by 1: neighbouring windows,
         // which the index looks up a few at a time. The table is read in the index's order only here: what the
         // searches ask of their own areas comes from the neighbours and the index, which lie in that order.
         std::vector<int> searching;
-        std::vector<TDoubleRect> windows;
+        std::vector<TDoubleRect> windows = std::move(boxes);
+        windows.clear();
         searching.reserve(table.size());
         windows.reserve(table.size());
         for (size_t slot = 0; slot < neighbours.size(); ++slot) {
@@ -210,7 +213,7 @@ void TCheck_ARE_Overlay::DoIt()
     // beside a packed index of the boxes: a quad tree keeps the areas that straddle its cells high up, where
     // every search has to look at them, and each area's element, rectangle and reference point lie apart in
     // memory, where the neighbours of every area would be fetched again.
-    const LayerTable layer = ReadLayer(*FAreas);
+    LayerTable layer = ReadLayer(*FAreas);
     const std::vector<LayerArea>& table = layer.areas;
     const BoxIndex areasIndex(layer.boxes);
     // Elements already reported as partners.
@@ -220,7 +223,7 @@ void TCheck_ARE_Overlay::DoIt()
     Owned<TSpatialAnalysisTool> relation;
     if (FRelations)
         relation = New<TSpatialAnalysisTool>();
-    const Candidates candidates(layer, areasIndex, !relation);
+    const Candidates candidates(table, areasIndex, std::move(layer.boxes), !relation);
     int errors = 0;
     const auto record = [&](TGeometry* shape, const QString& name, const QString& kind) {
         working->SetName(name);
