@@ -81,85 +81,142 @@ QString AddressForMessages(const QString& url)
     return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
-WebAnswer FetchOverHttp(const QString& url, WebAsk ask, const WebStop& stop)
-{
+struct WebRequests::Request {
+    QString url;
+    WebAsk ask;
+    qint64 limit;
+    /// Null once the request has ended.
+    QNetworkReply* reply;
+    QElapsedTimer clock;
     WebAnswer answer;
+};
+
+WebRequests::WebRequests(WebStop stop, QString secret)
+    : stop_(std::move(stop)), secret_(std::move(secret)), waiting_(std::make_unique<QEventLoop>()),
+      wake_(std::make_unique<QTimer>())
+{
+    wake_->setInterval(kWakeMs);
+    QObject::connect(wake_.get(), &QTimer::timeout, waiting_.get(), &QEventLoop::quit);
+}
+
+WebRequests::~WebRequests()
+{
+    for (const auto& request : requests_) {
+        if (request->reply) {
+            request->reply->disconnect(waiting_.get());
+            request->reply->abort();
+        }
+    }
+}
+
+int WebRequests::Start(const QString& url, WebAsk ask)
+{
+    auto& request = *requests_.emplace_back(
+        std::make_unique<Request>(Request{url, ask, LimitBytes(ask), nullptr, {}, {}}));
     const QUrl address(url);
     if (address.scheme() != "http" && address.scheme() != "https") {
-        answer.statusText = "Neplatná adresa";
-        return answer;
+        request.answer.statusText = "Neplatná adresa";
+        return int(requests_.size()) - 1;
     }
-    const qint64 limit = LimitBytes(ask);
+    if (!network_)
+        network_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest asked(address);
+    asked.setTransferTimeout(kSilenceLimitMs);
+    request.reply = network_->get(asked);
+    request.reply->setReadBufferSize(kReadBuffer);
+    QObject::connect(request.reply, &QNetworkReply::readyRead, waiting_.get(), &QEventLoop::quit);
+    QObject::connect(request.reply, &QNetworkReply::finished, waiting_.get(), &QEventLoop::quit);
+    request.clock.start();
+    if (!wake_->isActive())
+        wake_->start();
+    return int(requests_.size()) - 1;
+}
+
+WebAnswer WebRequests::Take(int number)
+{
+    Request& taken = *requests_.at(number);
     const qint64 wholeMs = qint64(std::max(WebMapLimit.requestSeconds, 1)) * 1000;
-
-    QNetworkAccessManager network;
-    QNetworkRequest request(address);
-    request.setTransferTimeout(kSilenceLimitMs);
-    QNetworkReply* reply = network.get(request);
-    reply->setReadBufferSize(kReadBuffer);
-
-    QEventLoop loop;
-    QTimer wake;
-    wake.setInterval(kWakeMs);
-    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    wake.start();
-    QElapsedTimer clock;
-    clock.start();
-
-    QString failure;
-    const auto fail = [&](const QString& why) {
-        failure = why;
-        reply->abort();
-    };
     for (;;) {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && announced.toLongLong() > limit) {
-            fail(TooLong(url, ask));
+        for (const auto& request : requests_)
+            if (request->reply)
+                Read(*request);
+        if (!taken.reply)
+            break;
+        if (stop_ && stop_()) {
+            for (const auto& request : requests_)
+                if (request->reply)
+                    End(*request,
+                        "Načítání ze služby " + AddressForMessages(request->url) + " bylo přerušeno");
             break;
         }
-        answer.body += reply->read(std::min(reply->bytesAvailable(), limit + 1 - answer.body.size()));
-        if (answer.body.size() > limit) {
-            fail(TooLong(url, ask));
+        for (const auto& request : requests_)
+            if (request->reply && request->clock.elapsed() > wholeMs)
+                End(*request, QString("Služba %1 neposlala celou odpověď do %2 s")
+                                  .arg(AddressForMessages(request->url))
+                                  .arg(WebMapLimit.requestSeconds));
+        if (!taken.reply)
             break;
-        }
-        if (reply->isFinished() && reply->bytesAvailable() == 0)
-            break;
-        if (stop && stop()) {
-            fail("Načítání ze služby " + AddressForMessages(url) + " bylo přerušeno");
-            break;
-        }
-        if (clock.elapsed() > wholeMs) {
-            fail(QString("Služba %1 neposlala celou odpověď do %2 s")
-                     .arg(AddressForMessages(url))
-                     .arg(WebMapLimit.requestSeconds));
-            break;
-        }
-        if (reply->bytesAvailable() == 0 && !reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (taken.reply->bytesAvailable() == 0 && !taken.reply->isFinished())
+            waiting_->exec(QEventLoop::ExcludeUserInputEvents);
         // The window stays live, as it does between the pieces of a drawing.
         LetMessagesRun();
     }
+    WebAnswer answer = std::move(taken.answer);
+    answer.statusText = Masked(answer.statusText, secret_);
+    return answer;
+}
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+void WebRequests::Read(Request& request)
+{
+    QNetworkReply& reply = *request.reply;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() > request.limit)
+        return End(request, TooLong(request.url, request.ask));
+    QByteArray& body = request.answer.body;
+    body += reply.read(std::min(reply.bytesAvailable(), request.limit + 1 - body.size()));
+    if (body.size() > request.limit)
+        return End(request, TooLong(request.url, request.ask));
+    if (reply.isFinished() && reply.bytesAvailable() == 0)
+        End(request, {});
+}
+
+void WebRequests::End(Request& request, const QString& failure)
+{
+    QNetworkReply& reply = *request.reply;
+    WebAnswer& answer = request.answer;
+    if (!failure.isEmpty())
+        reply.abort();
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     answer.status = status.isValid() ? status.toInt() : -1;
     if (!failure.isEmpty()) {
         answer.statusText = failure;
-        answer.body.clear();
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        answer.statusText =
-            QString("Služba %1 mlčí déle než %2 s").arg(AddressForMessages(url)).arg(kSilenceLimitMs / 1000);
-    } else if (status.isValid() && (reply->error() == QNetworkReply::NoError || answer.status >= 400)) {
+    } else if (reply.error() == QNetworkReply::OperationCanceledError) {
+        answer.statusText = QString("Služba %1 mlčí déle než %2 s")
+                                .arg(AddressForMessages(request.url))
+                                .arg(kSilenceLimitMs / 1000);
+    } else if (status.isValid() && (reply.error() == QNetworkReply::NoError || answer.status >= 400)) {
         answer.delivered = true;
-        answer.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        answer.statusText = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     } else {
-        answer.statusText = reply->errorString();
+        answer.statusText = reply.errorString();
     }
     if (!answer.delivered)
         answer.body.clear();
-    reply->deleteLater();
-    return answer;
+    reply.disconnect(waiting_.get());
+    reply.deleteLater();
+    request.reply = nullptr;
+}
+
+WebAnswer FetchOverHttp(const QString& url, WebAsk ask, const WebStop& stop)
+{
+    WebRequests requests(stop);
+    return requests.Take(requests.Start(url, ask));
+}
+
+bool DownloadsThroughHost()
+{
+    const auto* host = dynamic_cast<const HostCallbacks*>(MainTool());
+    return host && host->On_DownloadURL_Event;
 }
 
 WebAnswer FetchFromWeb(const QString& url, WebAsk ask, const WebStop& stop, const QString& secret)

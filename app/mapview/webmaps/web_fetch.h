@@ -4,6 +4,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+class QNetworkAccessManager;
+class QTimer;
 
 namespace kib {
 
@@ -35,6 +41,42 @@ WebAnswer FetchFromWeb(const QString& url, WebAsk ask, const WebStop& stop = {},
 /// the answer grows past its limit, when the service is silent for a minute, and when the whole request
 /// has taken longer than its limit.
 WebAnswer FetchOverHttp(const QString& url, WebAsk ask, const WebStop& stop = {});
+
+/// True when the main tool's host has set a download callback: FetchFromWeb then goes through it, one
+/// request at a time.
+bool DownloadsThroughHost();
+
+/// Requests over HTTP that are in flight at once on one client. Each is read and ended as FetchOverHttp's
+/// is, on a clock of its own from its start; while one is waited for, the others read what comes for them.
+/// What is still in flight when this ends is broken off.
+class WebRequests {
+public:
+    /// `secret`, when given, is masked in the status texts.
+    explicit WebRequests(WebStop stop = {}, QString secret = {});
+    ~WebRequests();
+    WebRequests(const WebRequests&) = delete;
+    WebRequests& operator=(const WebRequests&) = delete;
+
+    /// Sends the request; the number that takes its answer, counted from 0.
+    int Start(const QString& url, WebAsk ask);
+    /// Waits for the answer of the request and hands it over. A break ends all those in flight.
+    WebAnswer Take(int request);
+
+private:
+    struct Request;
+    /// Reads what has come for the request, and ends it once it is whole or past its limit of size.
+    void Read(Request& request);
+    void End(Request& request, const QString& failure);
+
+    WebStop stop_;
+    QString secret_;
+    /// Made for the first request.
+    std::unique_ptr<QNetworkAccessManager> network_;
+    /// Runs while an answer is waited for; any request's bytes, its end, and the wake end it.
+    std::unique_ptr<QEventLoop> waiting_;
+    std::unique_ptr<QTimer> wake_;
+    std::vector<std::unique_ptr<Request>> requests_;
+};
 
 /// The address without its query, as messages name it: the query may hold an access key.
 QString AddressForMessages(const QString& url);

@@ -90,6 +90,20 @@ QString PictureKind(const Tgis_WMSLayer& layer)
     return layer.FPNG ? "png" : "jpg";
 }
 
+/// How many tiles of a drawing are asked for at once: as many as the client opens connections to one host.
+constexpr std::size_t kTilesInFlight = 6;
+
+QString TileAddress(const Tgis_WMSLayer& layer, const QString& setName, const TGis_ZarnoTilesMatrix& matrix,
+                    int column, int row)
+{
+    return RequestAddress(
+        layer.FURL, layer.KeyPart() + "service=WMTS&request=GetTile&version=" + QueryValue(layer.FVersion) +
+                        "&layer=" + QueryValue(layer.FLayer) + "&style=default&format=image/" +
+                        (layer.FPNG ? "png" : "jpeg") + "&TileMatrixSet=" + QueryValue(setName) +
+                        "&TileMatrix=" + QueryValue(matrix.FMatrix_ID) + "&TileRow=" + QString::number(row) +
+                        "&TileCol=" + QString::number(column));
+}
+
 /// The cursor shows that the program waits, until the scope ends.
 class WaitCursor {
 public:
@@ -299,35 +313,42 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
     const TileGrid grid(*matrix);
     const auto columns = grid.Columns(FRect);
     const auto rows = grid.Rows(FRect);
-    TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
+    std::vector<WmtsTile> tiles;
     for (int column = columns.first; column <= columns.last; ++column) {
         for (int row = rows.first; row <= rows.last; ++row) {
-            if (!DrawTile(layer, *matrix, set->GetName(), folder, cache, column, row, grid.Tile(column, row)))
-                return;
-            LetMessagesRun();
-            if (BreakWork())
-                return;
+            tiles.push_back({folder + AsPathPart(matrix->FMatrix_ID) + "-" + QString::number(column) + "-" +
+                                 QString::number(row) + "." + PictureKind(layer),
+                             TileAddress(layer, set->GetName(), *matrix, column, row),
+                             grid.Tile(column, row)});
         }
+    }
+    // The tiles are drawn and kept one by one in their order, while those after them that the store lacks
+    // are already on their way; a host's download takes one at a time.
+    WebRequests requests(Stop(), layer.FAuthKey);
+    const bool ahead = !DownloadsThroughHost();
+    std::size_t asked = 0;
+    TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        for (; ahead && asked < std::min(tiles.size(), i + kTilesInFlight); ++asked)
+            if (!FileExists(tiles[asked].file))
+                tiles[asked].request = requests.Start(tiles[asked].url, WebAsk::Tile);
+        if (!DrawTile(layer, tiles[i], cache, requests))
+            return;
+        LetMessagesRun();
+        if (BreakWork())
+            return;
     }
     if (layer.FError == Tgis_WMSLayer::kNoError)
         layer.FReportedFailure.clear();
 }
 
-bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTilesMatrix& matrix,
-                                      const QString& setName, const QString& folder, TileCache& cache,
-                                      int column, int row, const TDoubleRect& tile)
+bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile, TileCache& cache,
+                                      WebRequests& requests)
 {
-    const QString file = folder + AsPathPart(matrix.FMatrix_ID) + "-" + QString::number(column) + "-" +
-                         QString::number(row) + "." + PictureKind(layer);
     QImage picture;
-    if (!FileExists(file) || !picture.load(ResolvePath(file))) {
-        const QString url = RequestAddress(
-            layer.FURL, layer.KeyPart() + "service=WMTS&request=GetTile&version=" + QueryValue(layer.FVersion) +
-                            "&layer=" + QueryValue(layer.FLayer) + "&style=default&format=image/" +
-                            (layer.FPNG ? "png" : "jpeg") + "&TileMatrixSet=" + QueryValue(setName) +
-                            "&TileMatrix=" + QueryValue(matrix.FMatrix_ID) + "&TileRow=" + QString::number(row) +
-                            "&TileCol=" + QString::number(column));
-        const WebAnswer answer = FetchFromWeb(url, WebAsk::Tile, Stop(), layer.FAuthKey);
+    if (!FileExists(tile.file) || !picture.load(ResolvePath(tile.file))) {
+        const WebAnswer answer = tile.request ? requests.Take(*tile.request)
+                                              : FetchFromWeb(tile.url, WebAsk::Tile, Stop(), layer.FAuthKey);
         if (!answer.delivered) {
             ReportConnection(layer, answer.statusText);
             return false;
@@ -337,12 +358,12 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTile
             return false;
         }
         try {
-            cache.Keep(file, answer.body);
+            cache.Keep(tile.file, answer.body);
         } catch (const Error& error) {
             PostProtocolLine(error.Text());
         }
     }
-    if (const auto cut = CutToView(tile, picture.size(), FRect, *GetDevice()->GetProjection()))
+    if (const auto cut = CutToView(tile.area, picture.size(), FRect, *GetDevice()->GetProjection()))
         DrawCut(*GetDevice(), picture, *cut);
     return true;
 }

@@ -3,6 +3,8 @@
 #include "app/mapview/webmaps/web_fetch.h"
 #include "draw/interpret/interpret.h"
 
+#include <optional>
+
 namespace kib {
 
 class Tgis_WMSLayer;
@@ -13,7 +15,8 @@ class TileCache;
 /// Draws web map layers. A WMS window is asked for in pieces of at most MaxWidth × MaxHeight pixels
 /// (1000 unless set), halving the longer side, top row first, each drawn as it comes. A WMTS is drawn from
 /// the zoom level whose tiles are not enlarged, and only tiles that meet the view are fetched, once: they
-/// are kept under StoreDirectory\wmsoffline\<layer>\<address>\<Layer>\ (see TileCache). A drawing asks for
+/// are kept under StoreDirectory\wmsoffline\<layer>\<address>\<Layer>\ (see TileCache). Tiles are drawn and
+/// kept in the order of their columns, while over HTTP up to six are on their way at once. A drawing asks for
 /// at most WebMapLimit.tilesPerDrawing tiles, or one per 128 × 128 pixels of a larger device: where the best
 /// level would need more, the level nearest to it in scale that needs no more is drawn.
 ///
@@ -49,9 +52,16 @@ public:
 private:
     void DrawWms(Tgis_WMSLayer& layer);
     void DrawWmts(Tgis_WMSLayer& layer);
+    /// One tile of a drawing: its file in the store, its request, and its rectangle in model units.
+    struct WmtsTile {
+        QString file;
+        QString url;
+        TDoubleRect area;
+        /// The request under way for it, when it was asked for ahead.
+        std::optional<int> request;
+    };
     /// False when the layer is to stop.
-    bool DrawTile(Tgis_WMSLayer& layer, const TGis_ZarnoTilesMatrix& matrix, const QString& setName,
-                  const QString& folder, TileCache& cache, int column, int row, const TDoubleRect& tile);
+    bool DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile, TileCache& cache, WebRequests& requests);
     /// A request that failed: the status bar and the protocol say why, unless the drawing was broken off.
     void ReportConnection(Tgis_WMSLayer& layer, const QString& why);
     void ReportMissing(Tgis_WMSLayer& layer, const QString& why);

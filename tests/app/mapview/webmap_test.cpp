@@ -48,7 +48,6 @@ public:
                                   QByteArray("Content-Type: text/xml\r\nConnection: close\r\nContent-Length: ") +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
-                    ++answered;
                 });
             }
         });
@@ -75,6 +74,8 @@ struct Sending {
     int dripMs = 0;
     /// No answer at all.
     bool silent = false;
+    /// The answer waits so long.
+    int delayMs = 0;
 };
 
 /// A web server on 127.0.0.1 that answers each request as `answer` says, and counts the requests.
@@ -90,7 +91,12 @@ public:
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     requests << QString::fromLatin1(request.left(request.indexOf('\r')));
-                    Send(*socket, answer_(request));
+                    const Sending sending = answer_(request);
+                    if (sending.delayMs > 0)
+                        QTimer::singleShot(sending.delayMs, socket,
+                                           [socket, sending] { Send(*socket, sending); });
+                    else
+                        Send(*socket, sending);
                 });
             }
         });
@@ -603,6 +609,59 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
          it.hasNext();)
         files << it.next();
     EXPECT_GE(files.size(), 200);
+}
+
+TEST_F(WebMaps, TilesAreAskedForAheadAndDrawnAndKeptInTheirOrder)
+{
+    // Four tiles of 71.68 m, asked for column by column: the first answers late, the third is refused.
+    ScriptedServer server([](const QByteArray& request) {
+        if (request.contains("GetCapabilities"))
+            return Sending{.body = Capabilities("EPSG:5514")};
+        if (request.contains("&TileRow=0&TileCol=1"))
+            return Sending{.head = "HTTP/1.1 400 Bad Request", .body = "<ExceptionReport/>"};
+        return Sending{.body = test::PngBytes(256, 256),
+                       .delayMs = request.contains("&TileRow=0&TileCol=0") ? 400 : 0};
+    });
+    const auto layer = Layer(server.Url(), true);
+    layer->FLayer = "a";
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    const auto page = New<test::TestDevice>(200, 200);
+    page->GetProjection()->ChangeProjectionByRect({-10, -50, 150, 110}, page->GetPage());
+    Draw(*page, *layer);
+
+    // All four were asked for at once. The two before the refused one are drawn and kept; it ends the
+    // drawing, and what came after it is not kept.
+    EXPECT_EQ(server.requests.filter("GetTile").size(), 4) << server.requests.join('\n').toStdString();
+    EXPECT_EQ(layer->FError, Tgis_WMSLayer::kBadTile);
+    QStringList kept;
+    for (QDirIterator it(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        kept << it.next().section('/', -1);
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"0-0-0.png", "0-0-1.png"}));
+    const QImage drawn = page->GetBitmap()->Image();
+    EXPECT_EQ(drawn.pixel(50, 50), QColor(Qt::darkGreen).rgb());
+    EXPECT_EQ(drawn.pixel(50, 150), QColor(Qt::darkGreen).rgb());
+    EXPECT_NE(drawn.pixel(150, 50), QColor(Qt::darkGreen).rgb());
+    EXPECT_NE(drawn.pixel(150, 150), QColor(Qt::darkGreen).rgb());
+
+    // A break while the tiles are on their way ends them all, keeps nothing, and calls nothing missing.
+    ScriptedServer silent([](const QByteArray& request) {
+        return request.contains("GetCapabilities") ? Sending{.body = Capabilities("EPSG:5514")}
+                                                   : Sending{.silent = true};
+    });
+    const auto waiting = Layer(silent.Url(), true);
+    waiting->FLayer = "a";
+    QDir(folder.Path("Store")).removeRecursively();
+    ForceDirectories(interpret->FStoreDirectory);
+    world.received.clear();
+    QTimer::singleShot(300, [this] { interpret->SetBreak(true); });
+    Draw(*page, *waiting);
+    EXPECT_EQ(silent.requests.filter("GetTile").size(), 4);
+    EXPECT_EQ(waiting->FError, 0);
+    EXPECT_EQ(Saying(world.received, "chybí"), 0);
+    QDirIterator none(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(none.hasNext());
 }
 
 TEST_F(WebMaps, CapabilitiesNestedTooDeepAreRefusedAndSaidSo)
