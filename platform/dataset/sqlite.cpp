@@ -144,20 +144,49 @@ QString SqliteStatement::DeclaredType(int column) const
 
 FieldValue SqliteStatement::Value(int column) const
 {
+    switch (KindOf(column)) {
+    case Kind::Integer:
+        return Integer(column);
+    case Kind::Real:
+        return Real(column);
+    case Kind::Text:
+        return Text(column);
+    case Kind::Blob: {
+        const QByteArrayView bytes = BlobBytes(column);
+        return QByteArray(bytes.data(), bytes.size());
+    }
+    case Kind::Null:
+        break;
+    }
+    return {};
+}
+
+SqliteStatement::Kind SqliteStatement::KindOf(int column) const
+{
     switch (sqlite3_column_type(statement_.get(), column)) {
     case SQLITE_INTEGER:
-        return Integer(column);
+        return Kind::Integer;
     case SQLITE_FLOAT:
-        return Real(column);
+        return Kind::Real;
     case SQLITE_TEXT:
-        return Text(column);
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));
-        return QByteArray(bytes, sqlite3_column_bytes(statement_.get(), column));
-    }
+        return Kind::Text;
+    case SQLITE_BLOB:
+        return Kind::Blob;
     default:
-        return {};
+        return Kind::Null;
     }
+}
+
+QByteArrayView SqliteStatement::TextBytes(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
+    return {text, sqlite3_column_bytes(statement_.get(), column)};
+}
+
+QByteArrayView SqliteStatement::BlobBytes(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));
+    return {bytes, sqlite3_column_bytes(statement_.get(), column)};
 }
 
 bool SqliteStatement::IsNull(int column) const
@@ -177,8 +206,7 @@ double SqliteStatement::Real(int column) const
 
 QString SqliteStatement::Text(int column) const
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement_.get(), column));
+    return QString::fromUtf8(TextBytes(column));
 }
 
 void SqliteConnection::Closer::operator()(sqlite3* handle) const

@@ -43,6 +43,13 @@ public:
     QString DeclaredType(int column) const;
 
     FieldValue Value(int column) const;
+    /// The kind of value that the column holds in the current row.
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind KindOf(int column) const;
+    /// A text's UTF-8 bytes, or a blob's, as SQLite holds them: valid until the statement steps or is reset.
+    /// Value builds its text and blob from just these.
+    QByteArrayView TextBytes(int column) const;
+    QByteArrayView BlobBytes(int column) const;
     bool IsNull(int column) const;
     qint64 Integer(int column) const;
     double Real(int column) const;

@@ -2,6 +2,8 @@
 
 #include "platform/dataset/sql/sql_mapping.h"
 
+#include <bit>
+
 namespace kib {
 namespace {
 
@@ -70,8 +72,8 @@ bool SqliteTable::QueryView::Contains(RowId row)
 
 FieldValue SqliteTable::QueryView::Read(RowId row, int column)
 {
-    if (const FieldValue* kept = KeptValues(row))
-        return kept[column];
+    if (const Kept* kept = KeptValues(row))
+        return Unpack(kept[column], column);
     if (const std::pair wanted(row, table_.Generation()); valuesOf_ != wanted) {
         SqliteStatement& statement =
             table_.Statement("SELECT * FROM " + table_.quotedName_ + " WHERE rowid = ?");
@@ -92,7 +94,63 @@ void SqliteTable::QueryView::ReadColumns(SqliteStatement& statement, int first, 
         values[i] = FromStored(columns[i], statement.Value(first + i));
 }
 
-const FieldValue* SqliteTable::QueryView::KeptValues(RowId row)
+void SqliteTable::QueryView::KeepColumns(SqliteStatement& statement, int first)
+{
+    const int columns = int(table_.schema_.columns.size());
+    for (int i = 0; i < columns; ++i) {
+        Kept& kept = rangeValues_.emplace_back();
+        kept.kind = statement.KindOf(first + i);
+        switch (kept.kind) {
+        case SqliteStatement::Kind::Null:
+            break;
+        case SqliteStatement::Kind::Integer:
+            kept.payload = statement.Integer(first + i);
+            break;
+        case SqliteStatement::Kind::Real:
+            kept.payload = std::bit_cast<qint64>(statement.Real(first + i));
+            break;
+        case SqliteStatement::Kind::Text:
+        case SqliteStatement::Kind::Blob: {
+            const QByteArrayView bytes = kept.kind == SqliteStatement::Kind::Text
+                                             ? statement.TextBytes(first + i)
+                                             : statement.BlobBytes(first + i);
+            kept.payload = qint64(rangeBytes_.size());
+            kept.size = bytes.data() ? qint32(bytes.size()) : -1;
+            rangeBytes_.insert(rangeBytes_.end(), bytes.begin(), bytes.end());
+            break;
+        }
+        }
+    }
+}
+
+FieldValue SqliteTable::QueryView::Unpack(const Kept& kept, int column) const
+{
+    const auto bytes = [&] {
+        // Bytes of none are kept apart from bytes of length 0: a null text or blob reads back as null.
+        static constexpr char kNone[] = "";
+        if (kept.size < 0)
+            return QByteArrayView();
+        return QByteArrayView(kept.size ? rangeBytes_.data() + kept.payload : kNone, kept.size);
+    };
+    const auto value = [&]() -> FieldValue {
+        switch (kept.kind) {
+        case SqliteStatement::Kind::Null:
+            break;
+        case SqliteStatement::Kind::Integer:
+            return kept.payload;
+        case SqliteStatement::Kind::Real:
+            return std::bit_cast<double>(kept.payload);
+        case SqliteStatement::Kind::Text:
+            return QString::fromUtf8(bytes());
+        case SqliteStatement::Kind::Blob:
+            return QByteArray(bytes().data(), bytes().size());
+        }
+        return {};
+    };
+    return FromStored(table_.schema_.columns[column], value());
+}
+
+const SqliteTable::QueryView::Kept* SqliteTable::QueryView::KeptValues(RowId row)
 {
     if (!ranged_ || !rangeRows_ || rangeValuesOf_ != std::pair(table_.Generation(), OpenTransaction()))
         return nullptr;
@@ -130,6 +188,7 @@ void SqliteTable::QueryView::ForgetRangeRows()
 {
     rangeRows_.reset();
     rangeValues_.clear();
+    rangeBytes_.clear();
     rangeValuesOf_.reset();
 }
 
@@ -146,6 +205,7 @@ void SqliteTable::QueryView::RowDeleted(RowId row)
             std::erase(**list, row);
     }
     rangeValues_.clear();
+    rangeBytes_.clear();
     rangeValuesOf_.reset();
 }
 
@@ -166,16 +226,17 @@ const std::vector<RowId>& SqliteTable::QueryView::Rows()
     return *allRows_;
 }
 
-/// A range is mostly listed to be walked, and each row of it read: its values come in the same query.
+/// A range is mostly listed to be walked, and each row of it read: its values come in the same query, and its
+/// texts stay in bytes until a cursor reads them.
 void SqliteTable::QueryView::ListRange()
 {
-    const size_t columns = table_.schema_.columns.size();
     const std::pair kept(table_.Generation(), OpenTransaction());
     std::vector<RowId> rows;
     // The walk lists one range after another: each takes over the room of the one before, which spares the
     // allocator large blocks and the system their pages.
-    std::vector<FieldValue> values = std::move(rangeValues_);
-    values.clear();
+    rangeValues_.clear();
+    rangeBytes_.clear();
+    rangeValuesOf_.reset();
     // Outside a transaction another program may change a row before the cursor reaches it.
     bool keeping = kept.second != 0;
     SqliteStatement& statement = table_.Statement("SELECT rowid, * FROM " + table_.quotedName_ + " WHERE " +
@@ -184,15 +245,13 @@ void SqliteTable::QueryView::ListRange()
         rows.push_back(statement.Integer(0));
         if (keeping && rows.size() > kMostKeptRows) {
             keeping = false;
-            values = {};
+            rangeValues_ = {};
+            rangeBytes_ = {};
         }
-        if (keeping) {
-            values.resize(rows.size() * columns);
-            ReadColumns(statement, 1, values.data() + (rows.size() - 1) * columns);
-        }
+        if (keeping)
+            KeepColumns(statement, 1);
     }
     rangeRows_ = std::move(rows);
-    rangeValues_ = std::move(values);
     if (keeping)
         rangeValuesOf_ = kept;
     lastKept_ = 0;

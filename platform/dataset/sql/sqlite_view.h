@@ -39,8 +39,22 @@ private:
     /// Fills `values` with the row's columns from `first` on.
     void ReadColumns(SqliteStatement& statement, int first, FieldValue* values) const;
     quint64 OpenTransaction() const { return table_.Connection().OpenTransaction(); }
+
+    /// A column of a kept row as the query gave it. A cursor reads only some of a row's columns, so a text
+    /// or blob stays in UTF-8 in rangeBytes_ until it is read.
+    struct Kept {
+        SqliteStatement::Kind kind = SqliteStatement::Kind::Null;
+        /// A text's or blob's length in bytes; -1 where SQLite gave no bytes at all.
+        qint32 size = 0;
+        /// The integer, the bits of the real, or where the bytes start in rangeBytes_.
+        qint64 payload = 0;
+    };
+    /// Appends the row's columns from `first` on to the kept ones.
+    void KeepColumns(SqliteStatement& statement, int first);
+    /// The value of a kept column, as ReadColumns gives it.
+    FieldValue Unpack(const Kept& kept, int column) const;
     /// The values of the range's row, if the list of the range still holds them.
-    const FieldValue* KeptValues(RowId row);
+    const Kept* KeptValues(RowId row);
 
     SqliteTable& table_;
     RowOrder order_;
@@ -51,9 +65,10 @@ private:
     /// The list of the whole table outlasts ranges, so that cancelling one costs nothing.
     RowList allRows_;
     RowList rangeRows_;
-    /// The columns of each row of rangeRows_, one row after another, and the generation and transaction
-    /// they belong to.
-    std::vector<FieldValue> rangeValues_;
+    /// The columns of each row of rangeRows_, one row after another, the bytes of their texts and blobs,
+    /// and the generation and transaction they belong to.
+    std::vector<Kept> rangeValues_;
+    std::vector<char> rangeBytes_;
     std::optional<std::pair<quint64, quint64>> rangeValuesOf_;
     /// Where in rangeRows_ the last row was read.
     size_t lastKept_ = 0;
