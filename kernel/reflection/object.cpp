@@ -9,7 +9,6 @@
 #include <limits>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 namespace kib {
 namespace {
@@ -43,6 +42,9 @@ BlockPool& AnchorPool()
     return pool;
 }
 
+/// An anchor that is given back goes on the list of freed blocks of its thread's pool, and the next element to
+/// take one gets it again: a walk over the map that references each element it visits, for as long as it stands
+/// on it, takes the same few anchors over and over, which stay in the cache.
 detail::Anchor* NewAnchor(Object* object)
 {
     return new (AnchorPool().Allocate()) detail::Anchor{.object = object};
@@ -54,58 +56,6 @@ void DeleteAnchor(detail::Anchor* anchor) noexcept
     AnchorPool().Release(anchor);
 }
 
-/// Anchors given back, for the next element to take. A walk over the map references each element it visits
-/// for as long as it stands on it; with the anchors reused, that costs no allocation and stays in the cache.
-/// Each thread has its own; once a thread's are gone (its end, or the program's), anchors are plain again.
-class SpareAnchors {
-public:
-    SpareAnchors() { spare_.reserve(kMostKept); }
-
-    ~SpareAnchors()
-    {
-        gone_ = true;
-        for (detail::Anchor* anchor : spare_)
-            DeleteAnchor(anchor);
-    }
-
-    static detail::Anchor* Take(Object* object)
-    {
-        SpareAnchors* spares = Here();
-        if (!spares || spares->spare_.empty())
-            return NewAnchor(object);
-        detail::Anchor* anchor = spares->spare_.back();
-        spares->spare_.pop_back();
-        *anchor = {.object = object};
-        return anchor;
-    }
-
-    static void GiveBack(detail::Anchor* anchor) noexcept
-    {
-        if (SpareAnchors* spares = Here(); spares && spares->spare_.size() < kMostKept)
-            spares->spare_.push_back(anchor);
-        else
-            DeleteAnchor(anchor);
-    }
-
-private:
-    static constexpr size_t kMostKept = 256;
-
-    // Taken and given back at every element made and every reference: the kernel is loaded with the program,
-    // so its two thread's own variables may sit where a thread finds them without asking the loader.
-    static SpareAnchors* Here()
-    {
-        if (gone_)
-            return nullptr;
-        [[gnu::tls_model("initial-exec")]] thread_local SpareAnchors spares;
-        return &spares;
-    }
-
-    [[gnu::tls_model("initial-exec")]] static thread_local bool gone_;
-    std::vector<detail::Anchor*> spare_;
-};
-
-thread_local bool SpareAnchors::gone_ = false;
-
 } // namespace
 
 void detail::DropReference(Anchor* anchor) noexcept
@@ -114,7 +64,7 @@ void detail::DropReference(Anchor* anchor) noexcept
         return;
     if (anchor->object)
         anchor->object->anchor_ = nullptr;
-    SpareAnchors::GiveBack(anchor);
+    DeleteAnchor(anchor);
 }
 
 Object::~Object()
@@ -152,13 +102,13 @@ void Object::ExpireReferences() noexcept
         ObjectsByHandle().remove(anchor->handle);
     anchor->object = nullptr;
     if (anchor->references == 0)
-        SpareAnchors::GiveBack(anchor);
+        DeleteAnchor(anchor);
 }
 
 detail::Anchor& Object::EnsureAnchor() const
 {
     if (!anchor_)
-        anchor_ = SpareAnchors::Take(const_cast<Object*>(this));
+        anchor_ = NewAnchor(const_cast<Object*>(this));
     return *anchor_;
 }
 
