@@ -19,26 +19,12 @@ constexpr std::size_t kFirstSlabBytes = 256 * 1024;
 /// Every later one is one huge page of the processor, where the system grants them: a few million blocks then
 /// need a few hundred entries of the address cache, not one for every 4 KB, and a fault maps a whole slab.
 constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
-/// The few classes that keep pools of their own.
-constexpr int kMostPools = 8;
+using detail::FreeBlock;
+using detail::kMostPools;
+using detail::threadBlocks;
 
 constexpr bool kPooled = BlockPool::kKeepsFreedBlocks;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-/// What a thread has of one pool: its freed blocks and the rest of its slab.
-struct ThreadBlocks {
-    FreeBlock* free = nullptr;
-    char* next = nullptr;
-    char* end = nullptr;
-    bool cutFirstSlab = false;
-};
-
-// Read at every block taken and given back: the kernel is loaded with the program, so these may sit where a
-// thread finds them without asking the loader. Plain data, they need no guard at each use.
-[[gnu::tls_model("initial-exec")]] constinit thread_local std::array<ThreadBlocks, kMostPools> threadBlocks{};
 /// Once a thread has handed its lists over, whatever it frees still passes to the others.
 [[gnu::tls_model("initial-exec")]] constinit thread_local bool threadEnded = false;
 
@@ -122,6 +108,9 @@ int NextPoolIndex()
 
 } // namespace
 
+[[gnu::tls_model("initial-exec")]] constinit thread_local std::array<detail::ThreadBlocks, detail::kMostPools>
+    detail::threadBlocks{};
+
 BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
     : blockSize_((std::max(blockSize, sizeof(FreeBlock)) + alignment - 1) / alignment * alignment),
       index_(NextPoolIndex())
@@ -130,44 +119,40 @@ BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
         throw std::logic_error("unsupported alignment of pool blocks");
 }
 
-void* BlockPool::Allocate()
+/// The thread has no freed block of the pool and its slab is used up.
+void* BlockPool::AllocateMore()
 {
     if (!kPooled)
         return ::operator new(blockSize_);
-    ThreadBlocks& mine = threadBlocks[index_];
+    detail::ThreadBlocks& mine = threadBlocks[index_];
+    EnsureFarewell();
+    Leftovers& leftovers = LeftoversOfPools()[index_];
+    {
+        const std::lock_guard lock(leftovers.mutex);
+        if (!leftovers.lists.empty()) {
+            mine.free = leftovers.lists.back();
+            leftovers.lists.pop_back();
+        }
+    }
     if (FreeBlock* block = mine.free) {
         mine.free = block->next;
         return block;
     }
-    if (mine.next == mine.end) {
-        EnsureFarewell();
-        Leftovers& leftovers = LeftoversOfPools()[index_];
-        {
-            const std::lock_guard lock(leftovers.mutex);
-            if (!leftovers.lists.empty()) {
-                mine.free = leftovers.lists.back();
-                leftovers.lists.pop_back();
-            }
-        }
-        if (FreeBlock* block = mine.free) {
-            mine.free = block->next;
-            return block;
-        }
-        const bool first = !std::exchange(mine.cutFirstSlab, true);
-        const std::size_t count = (first ? kFirstSlabBytes : kSlabBytes) / blockSize_;
-        mine.next = first ? static_cast<char*>(::operator new(kFirstSlabBytes)) : NewLargeSlab();
-        mine.end = mine.next + count * blockSize_;
-    }
+    const bool first = !std::exchange(mine.cutFirstSlab, true);
+    const std::size_t count = (first ? kFirstSlabBytes : kSlabBytes) / blockSize_;
+    mine.next = first ? static_cast<char*>(::operator new(kFirstSlabBytes)) : NewLargeSlab();
+    mine.end = mine.next + count * blockSize_;
     return std::exchange(mine.next, mine.next + blockSize_);
 }
 
-void BlockPool::Release(void* block) noexcept
+/// The thread has no freed block of the pool on its list yet.
+void BlockPool::ReleaseFirst(void* block) noexcept
 {
     if (!block)
         return;
     if (!kPooled)
         return ::operator delete(block);
-    ThreadBlocks& mine = threadBlocks[index_];
+    detail::ThreadBlocks& mine = threadBlocks[index_];
     if (!mine.free) {
         if (threadEnded)
             return HandOver(index_, new (block) FreeBlock{nullptr});

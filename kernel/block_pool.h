@@ -1,8 +1,35 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <new>
+#include <utility>
 
 namespace kib {
+
+namespace detail {
+
+/// The few classes that keep pools of their own.
+constexpr int kMostPools = 8;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+/// What a thread has of one pool: its freed blocks and the rest of its slab.
+struct ThreadBlocks {
+    FreeBlock* free = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+    bool cutFirstSlab = false;
+};
+
+// Read at every block taken and given back, inline in the programs' own code: the kernel is loaded with the
+// program, so these may sit where a thread finds them without asking the loader. Plain data, they need no guard
+// at each use.
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local std::array<ThreadBlocks, kMostPools> threadBlocks;
+
+} // namespace detail
 
 /// Memory for many small objects of one size, such as the vertices of lines. Blocks are cut in order from
 /// large slabs, so that what is made together lies together, and freed blocks are kept for the next object
@@ -26,10 +53,38 @@ public:
     static constexpr bool kKeepsFreedBlocks = true;
 #endif
 
-    void* Allocate();
-    void Release(void* block) noexcept;
+    /// A freed block of the thread, or the next of its slab; the rest is out of line.
+    void* Allocate()
+    {
+        if constexpr (kKeepsFreedBlocks) {
+            detail::ThreadBlocks& mine = detail::threadBlocks[index_];
+            if (detail::FreeBlock* block = mine.free) {
+                mine.free = block->next;
+                return block;
+            }
+            if (mine.next != mine.end)
+                return std::exchange(mine.next, mine.next + blockSize_);
+        }
+        return AllocateMore();
+    }
+
+    void Release(void* block) noexcept
+    {
+        if constexpr (kKeepsFreedBlocks) {
+            // A thread with freed blocks on its list is set up to hand them over when it ends.
+            detail::ThreadBlocks& mine = detail::threadBlocks[index_];
+            if (block && mine.free) {
+                mine.free = new (block) detail::FreeBlock{mine.free};
+                return;
+            }
+        }
+        ReleaseFirst(block);
+    }
 
 private:
+    void* AllocateMore();
+    void ReleaseFirst(void* block) noexcept;
+
     std::size_t blockSize_;
     int index_;
 };
