@@ -35,8 +35,9 @@ int NextHandle()
 
 namespace {
 
-/// Elements come and go by the million, most with an anchor: anchors come from a pool of their own.
-BlockPool& AnchorPool()
+/// Elements come and go by the million, most with an anchor: anchors come from a pool of their own. Asked for at
+/// every anchor taken and given back, it is only a test of the guard there.
+[[gnu::always_inline]] inline BlockPool& AnchorPool()
 {
     static BlockPool pool(sizeof(detail::Anchor), alignof(detail::Anchor));
     return pool;
