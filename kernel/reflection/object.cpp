@@ -46,12 +46,12 @@ namespace {
 /// An anchor that is given back goes on the list of freed blocks of its thread's pool, and the next element to
 /// take one gets it again: a walk over the map that references each element it visits, for as long as it stands
 /// on it, takes the same few anchors over and over, which stay in the cache.
-detail::Anchor* NewAnchor(Object* object)
+[[gnu::always_inline]] inline detail::Anchor* NewAnchor(Object* object)
 {
     return new (AnchorPool().Allocate()) detail::Anchor{.object = object};
 }
 
-void DeleteAnchor(detail::Anchor* anchor) noexcept
+[[gnu::always_inline]] inline void DeleteAnchor(detail::Anchor* anchor) noexcept
 {
     static_assert(std::is_trivially_destructible_v<detail::Anchor>);
     AnchorPool().Release(anchor);
