@@ -16,12 +16,6 @@ constexpr int kItemsPerBranch = 12;
 /// At most this many windows are looked up together.
 constexpr size_t kMostWindowsTogether = 8;
 
-/// Half the perimeter of a box, a measure of its size that grows with a run of boxes along a line.
-double HalfPerimeter(const TDoubleRect& box)
-{
-    return box.Width() + box.Height();
-}
-
 /// The boxes' centres are placed on a square grid over their extent, of 2^bits cells a side: a few cells
 /// for each box, so that those in one cell are few enough to lie in one branch whatever their order.
 int GridBits(size_t count)

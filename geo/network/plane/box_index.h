@@ -2,6 +2,7 @@
 
 #include "draw/geometry/plane.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -66,11 +67,36 @@ public:
         QueryGroups(windows, found, [](int slot) { return slot; });
     }
 
+    /// Calls `near(slot, other)` once for each pair of slots whose boxes are near each other: the box in
+    /// `other`, at the greater position, meets the one in `slot` grown by the margin. These are the pairs
+    /// that a Query with each box grown by the margin gives of the boxes at greater positions, found at once
+    /// by walking the tree against itself; they come in no set order.
+    template <class Near>
+    void ForEachNearPair(double margin, Near&& near) const
+    {
+        if (branches_.empty())
+            return;
+        if (!allBoxesProper_) {
+            // The tree's boxes may leave such a box out, so each is looked up as Query would.
+            for (int slot = 0; slot < Count(); ++slot) {
+                QuerySlots(items_[size_t(slot)].box.Grown(margin), [&](int other) {
+                    if (items_[size_t(other)].position > items_[size_t(slot)].position)
+                        near(slot, other);
+                });
+            }
+            return;
+        }
+        std::array<std::vector<int>, 2> nearEdge;
+        PairBranches(0, 0, margin, near, nearEdge);
+    }
+
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
     /// one: quicker for a few windows among many boxes.
     static std::vector<std::vector<int>> FindFew(std::span<const TDoubleRect> boxes,
                                                  std::span<const TDoubleRect> windows);
 
+    /// How many boxes the index holds, and so the number of slots.
+    int Count() const { return int(items_.size()); }
     /// The position of the box in a slot.
     int PositionAt(int slot) const { return items_[size_t(slot)].position; }
     /// The box in a slot.
@@ -96,6 +122,86 @@ private:
         return (box.MinX <= window.MaxX) & (window.MinX <= box.MaxX) & (box.MinY <= window.MaxY) &
                (window.MinY <= box.MaxY);
     }
+
+    static bool IsLeaf(const Branch& branch) { return branch.endItem > branch.firstItem; }
+
+    /// Whether a box in one may be near a box in the other, either way round.
+    static bool MayBeNear(const TDoubleRect& one, const TDoubleRect& other, double margin)
+    {
+        return Meets(one.Grown(margin), other) || Meets(other.Grown(margin), one);
+    }
+
+    /// Calls `near` for the slots in the items that are near, the one at the lower position first.
+    template <class Near>
+    void PairItems(int one, int other, double margin, Near& near) const
+    {
+        const Item& a = items_[size_t(one)];
+        const Item& b = items_[size_t(other)];
+        if (a.position < b.position) {
+            if (Meets(b.box, a.box.Grown(margin)))
+                near(one, other);
+        } else if (Meets(a.box, b.box.Grown(margin))) {
+            near(other, one);
+        }
+    }
+
+    /// What ForEachNearPair does for the items of two branches whose boxes may be near, or of one branch
+    /// among themselves; two that differ share no item.
+    template <class Near>
+    void PairBranches(size_t one, size_t other, double margin, Near& near,
+                      std::array<std::vector<int>, 2>& nearEdge) const
+    {
+        const Branch& a = branches_[one];
+        const Branch& b = branches_[other];
+        if (one == other) {
+            if (IsLeaf(a)) {
+                for (int i = a.firstItem; i < a.endItem; ++i) {
+                    for (int k = i + 1; k < a.endItem; ++k)
+                        PairItems(i, k, margin, near);
+                }
+                return;
+            }
+            const size_t left = one + 1;
+            const size_t right = size_t(branches_[left].after);
+            PairBranches(left, left, margin, near, nearEdge);
+            if (MayBeNear(branches_[left].box, branches_[right].box, margin))
+                PairBranches(left, right, margin, near, nearEdge);
+            PairBranches(right, right, margin, near, nearEdge);
+            return;
+        }
+        if (IsLeaf(a) && IsLeaf(b)) {
+            // Only the items near the other branch's box can be near one of its items.
+            const auto nearBox = [&](const Branch& branch, const TDoubleRect& box, std::vector<int>& found) {
+                const TDoubleRect grown = box.Grown(margin);
+                found.clear();
+                for (int k = branch.firstItem; k < branch.endItem; ++k) {
+                    const TDoubleRect& itemBox = items_[size_t(k)].box;
+                    if (Meets(itemBox, grown) || Meets(itemBox.Grown(margin), box))
+                        found.push_back(k);
+                }
+            };
+            nearBox(a, b.box, nearEdge[0]);
+            if (nearEdge[0].empty())
+                return;
+            nearBox(b, a.box, nearEdge[1]);
+            for (const int i : nearEdge[0]) {
+                for (const int k : nearEdge[1])
+                    PairItems(i, k, margin, near);
+            }
+            return;
+        }
+        // The larger of the two is split, so that the pairs of branches looked at stay few.
+        const bool splitOne = !IsLeaf(a) && (IsLeaf(b) || HalfPerimeter(a.box) >= HalfPerimeter(b.box));
+        const size_t split = splitOne ? one : other;
+        const TDoubleRect& kept = splitOne ? b.box : a.box;
+        for (const size_t child : {split + 1, size_t(branches_[split + 1].after)}) {
+            if (MayBeNear(branches_[child].box, kept, margin))
+                PairBranches(splitOne ? child : one, splitOne ? other : child, margin, near, nearEdge);
+        }
+    }
+
+    /// Half the perimeter of a box, a measure of its size that grows with a run of boxes along a line.
+    static double HalfPerimeter(const TDoubleRect& box) { return box.Width() + box.Height(); }
 
     /// Adds the slots that QuerySlots gives for the window, in its order.
     void CollectSlots(const TDoubleRect& window, std::vector<int>& slots) const;

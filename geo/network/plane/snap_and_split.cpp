@@ -66,6 +66,15 @@ struct Cut {
     auto operator<=>(const Cut&) const = default;
 };
 
+/// Where two segments cross, found while segments are compared; its vertex is made once all are compared.
+struct CrossingFound {
+    int first; ///< The segment whose surroundings were searched.
+    int turn;  ///< Rises with the place of the other among those that the search gave.
+    int second;
+    TDoubleCoord point;
+    double snap;
+};
+
 /// Whether the point lies in the circle that has the segment for its diameter. Bending the segment through
 /// such a point gives two shorter ones, so repeated bending comes to an end.
 bool LiesBeside(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
@@ -359,11 +368,11 @@ private:
                 fresh.push_back(s);
         }
         std::vector<Cut> cuts;
-        const auto compareAround = [&](int s) {
-            return [&, s](int other) {
-                if (other > s || !isNew(other))
-                    Compare(s, other, reach, cuts);
-            };
+        std::vector<CrossingFound> crossings;
+        // A pair of new segments is compared once, from the lower number.
+        const auto compare = [&](int s, int other, int turn) {
+            if (other > s || !isNew(other))
+                Compare(s, other, turn, reach, cuts, crossings);
         };
         if (!fresh.empty() && !index_ && fresh.size() <= kFewSegments) {
             // The last rounds cut a handful of segments: an index of all of them would serve those alone.
@@ -371,11 +380,13 @@ private:
             for (const int s : fresh)
                 windows.push_back(BoxOf(segments_[s], reach));
             const std::vector<std::vector<int>> around = BoxIndex::FindFew(SegmentBoxes(), windows);
-            for (size_t i = 0; i < fresh.size(); ++i)
-                std::ranges::for_each(around[i], compareAround(fresh[i]));
+            for (size_t i = 0; i < fresh.size(); ++i) {
+                for (size_t k = 0; k < around[i].size(); ++k)
+                    compare(fresh[i], around[i][k], int(k));
+            }
         } else {
-            // A later round cuts a small share of the segments, and has an index made of those near them alone
-            // rather than of all.
+            // A later round cuts a small share of the segments, and has an index made of those near them
+            // alone rather than of all.
             std::optional<BoxIndex> nearFresh;
             if (!index_ && fresh.size() * kFreshShare < size_t(segments_.Count())) {
                 std::vector<TDoubleRect> windows;
@@ -385,30 +396,55 @@ private:
                 nearFresh.emplace(SegmentBoxes(), windows);
             }
             const BoxIndex& index = nearFresh ? *nearFresh : Index();
-            // The segments around one are listed before they are compared, and the places of their ends asked
-            // for meanwhile: the processor then fetches them together rather than one after another.
-            std::vector<TDoubleRect> windows;
-            for (size_t first = 0; first < fresh.size(); first += kWindowsAtOnce) {
-                const std::span<const int> some =
-                    std::span(fresh).subspan(first, std::min(kWindowsAtOnce, fresh.size() - first));
-                windows.clear();
-                for (const int s : some)
-                    windows.push_back(BoxOf(segments_[s], reach));
-                index.QueryEach(windows, [&](size_t w, std::span<const int> around) {
-                    for (const int other : around) {
-                        FetchLine(&places_[segments_[other].low]);
-                        FetchLine(&places_[segments_[other].high]);
-                    }
-                    std::ranges::for_each(around, compareAround(some[w]));
+            if (fresh.size() == size_t(segments_.Count())) {
+                // The first round compares every segment with those around it: the index pairs them up
+                // itself, in place of a search for each.
+                index.ForEachNearPair(reach, [&](int slot, int other) {
+                    Compare(index.PositionAt(slot), index.PositionAt(other), other, reach, cuts, crossings);
                 });
+            } else {
+                // The segments around one are listed before they are compared, and the places of their ends
+                // asked for meanwhile: the processor then fetches them together rather than one after
+                // another.
+                std::vector<TDoubleRect> windows;
+                for (size_t first = 0; first < fresh.size(); first += kWindowsAtOnce) {
+                    const std::span<const int> some =
+                        std::span(fresh).subspan(first, std::min(kWindowsAtOnce, fresh.size() - first));
+                    windows.clear();
+                    for (const int s : some)
+                        windows.push_back(BoxOf(segments_[s], reach));
+                    index.QueryEach(windows, [&](size_t w, std::span<const int> around) {
+                        for (const int other : around) {
+                            FetchLine(&places_[segments_[other].low]);
+                            FetchLine(&places_[segments_[other].high]);
+                        }
+                        for (size_t k = 0; k < around.size(); ++k)
+                            compare(some[w], around[k], int(k));
+                    });
+                }
             }
         }
+        AddCrossings(crossings, cuts);
         std::ranges::sort(cuts);
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
         return cuts;
     }
 
-    void Compare(int first, int second, double reach, std::vector<Cut>& cuts)
+    /// Gives each crossing its vertex, in the order in which segments are compared segment by segment, each
+    /// with those around it in the index's order: a crossing near an earlier one takes its vertex.
+    void AddCrossings(std::vector<CrossingFound>& crossings, std::vector<Cut>& cuts)
+    {
+        std::ranges::sort(crossings, {},
+                          [](const CrossingFound& found) { return std::pair(found.first, found.turn); });
+        for (const CrossingFound& found : crossings) {
+            const int vertex = VertexAt(found.point, found.snap, [](int) { return true; });
+            AddCut(found.first, vertex, cuts);
+            AddCut(found.second, vertex, cuts);
+        }
+    }
+
+    void Compare(int first, int second, int turn, double reach, std::vector<Cut>& cuts,
+                 std::vector<CrossingFound>& crossings) const
     {
         const Segment& a = segments_[first];
         const Segment& b = segments_[second];
@@ -428,9 +464,7 @@ private:
 
         if (const auto point = Crossing(places_[a.low], places_[a.high], places_[b.low], places_[b.high])) {
             const double snap = anyFixed || rules_.onlyEnds ? kRoundingReach : reach;
-            const int vertex = VertexAt(*point, snap, [](int) { return true; });
-            AddCut(first, vertex, cuts);
-            AddCut(second, vertex, cuts);
+            crossings.push_back({first, turn, second, *point, snap});
         }
     }
 

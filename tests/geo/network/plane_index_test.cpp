@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -184,6 +185,50 @@ TEST(BoxIndex, OfTheBoxesNearSomeWindowsAnswersForThemAsOfAll)
     // A window that is no proper box could meet any box, and so all are held.
     windows.push_back({3, 3, 2, 2});
     EXPECT_EQ(answers(BoxIndex(boxes, windows), windows), answers(all, windows));
+}
+
+TEST(BoxIndex, PairsTheBoxesNearEachOtherAsQueriesOfEachWould)
+{
+    // The segments of random lines, some twice, flat or touching others only at the margin; then the same
+    // with a box reaching beyond the plane, which the tree's boxes leave out.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> place(-500, 500);
+    std::uniform_real_distribution<double> step(-15, 15);
+    std::vector<TDoubleRect> boxes;
+    TDoubleCoord at;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 30 == 0)
+            at = {place(random), place(random)};
+        const TDoubleCoord next{at.X + step(random), i % 7 == 0 ? at.Y : at.Y + step(random)};
+        boxes.push_back(TDoubleRect::Spanning(at, next));
+        if (i % 80 == 0)
+            boxes.push_back(boxes.back());
+        if (i % 50 == 0)
+            boxes.push_back({boxes.back().MaxX + 0.5, at.Y, boxes.back().MaxX + 2, at.Y + 1});
+        at = next;
+    }
+    constexpr double kMargin = 0.5;
+    for (const bool farBox : {false, true}) {
+        if (farBox)
+            boxes.push_back({-std::numeric_limits<double>::infinity(), 0, 0, 1});
+        const BoxIndex index(boxes);
+        std::vector<std::pair<int, int>> paired;
+        index.ForEachNearPair(kMargin, [&](int slot, int other) {
+            paired.emplace_back(index.PositionAt(slot), index.PositionAt(other));
+        });
+        std::vector<std::pair<int, int>> queried;
+        for (int position = 0; position < int(boxes.size()); ++position) {
+            index.Query(boxes[position].Grown(kMargin), [&](int other) {
+                if (other > position)
+                    queried.emplace_back(position, other);
+            });
+        }
+        std::ranges::sort(paired);
+        std::ranges::sort(queried);
+        // Each pair once.
+        EXPECT_EQ(paired, queried) << farBox;
+        EXPECT_GT(queried.size(), boxes.size());
+    }
 }
 
 TEST(PointGrid, KeepsPointsFarOffAndUndefinedOnesApart)
