@@ -505,7 +505,8 @@ private:
                 continue;
             std::vector<int> longer;
             for (const int vertex : path) {
-                if (!longer.empty()) {
+                // A step is cut only where both its ends are those of a cut segment.
+                if (!longer.empty() && atCut[longer.back()] && atCut[vertex]) {
                     const int from = longer.back();
                     const auto own =
                         std::ranges::equal_range(cuts, segments_.Find(from, vertex), {}, &Cut::segment);

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <random>
 
 namespace kib::test {
@@ -73,6 +74,29 @@ TEST(SnapAndSplit, Cases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SnapAndSplit(c.lines, c.rules).edges, c.edges) << c.name;
+}
+
+TEST(SnapAndSplit, CrossingsWithinTheDistanceMeetWhereTheFirstSegmentCrossesAnother)
+{
+    // Two lines cross a base line and each other within the snap distance; the lines far off make enough
+    // segments for the first round to pair them up through an index, small or large.
+    for (const int farOff : {0, 20}) {
+        std::vector<LooseLine> lines{{{{0, 0}, {8, 0}}}, {{{1, -1}, {3, 1}}}, {{{3.004, -1}, {1.004, 1}}}};
+        for (int i = 0; i < farOff; ++i)
+            lines.push_back({{{100.0 + 3 * i, 50}, {101.0 + 3 * i, 51}}});
+        std::vector<TDoubleCoord> meeting;
+        for (const Path& edge : SnapAndSplit(lines, {0.01}).edges) {
+            for (const TDoubleCoord end : {edge.front(), edge.back()}) {
+                if (Distance(end, {2, 0}) < 0.1)
+                    meeting.push_back(end);
+            }
+        }
+        // The base line's segment comes first, so the vertex lies where it crosses one of the others, not
+        // where those two cross.
+        ASSERT_EQ(meeting.size(), 6u) << farOff;
+        EXPECT_EQ(meeting.front().Y, 0) << farOff;
+        EXPECT_EQ(std::ranges::count(meeting, meeting.front()), 6) << farOff;
+    }
 }
 
 /// Whether any segment is there twice, or meets another anywhere but at a common end.
