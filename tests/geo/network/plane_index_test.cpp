@@ -13,6 +13,27 @@
 namespace kib::test {
 namespace {
 
+/// The boxes of the segments of random lines of so many steps each within the reach of the origin, every
+/// seventh of them flat and every so many of them there twice.
+std::vector<TDoubleRect> SegmentBoxesOfRandomLines(unsigned seed, double reach, int count, int steps, int twiceEvery)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> place(-reach, reach);
+    std::uniform_real_distribution<double> step(-15, 15);
+    std::vector<TDoubleRect> boxes;
+    TDoubleCoord at;
+    for (int i = 0; i < count; ++i) {
+        if (i % steps == 0)
+            at = {place(random), place(random)};
+        const TDoubleCoord next{at.X + step(random), i % 7 == 0 ? at.Y : at.Y + step(random)};
+        boxes.push_back(TDoubleRect::Spanning(at, next));
+        if (i % twiceEvery == 0)
+            boxes.push_back(boxes.back());
+        at = next;
+    }
+    return boxes;
+}
+
 TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
 {
     std::mt19937 random(7);
@@ -138,21 +159,8 @@ TEST(BoxIndex, OfTheBoxesNearSomeWindowsAnswersForThemAsOfAll)
 {
     // The segments of many random lines, some of them twice, flat, reaching beyond the plane or undefined;
     // windows about the steps of a few of them, and runs of windows within those.
-    std::mt19937 random(13);
-    std::uniform_real_distribution<double> place(-1000, 1000);
-    std::uniform_real_distribution<double> step(-15, 15);
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    std::vector<TDoubleRect> boxes;
-    TDoubleCoord at;
-    for (int i = 0; i < 4000; ++i) {
-        if (i % 40 == 0)
-            at = {place(random), place(random)};
-        const TDoubleCoord next{at.X + step(random), i % 7 == 0 ? at.Y : at.Y + step(random)};
-        boxes.push_back(TDoubleRect::Spanning(at, next));
-        if (i % 90 == 0)
-            boxes.push_back(boxes.back());
-        at = next;
-    }
+    std::vector<TDoubleRect> boxes = SegmentBoxesOfRandomLines(13, 1000, 4000, 40, 90);
     boxes.push_back({-kInfinity, 0, kInfinity, 1});
     boxes.push_back({std::nan(""), 0, 1, 1});
     boxes.push_back({5, 5, 4, 4});
@@ -191,22 +199,9 @@ TEST(BoxIndex, PairsTheBoxesNearEachOtherAsQueriesOfEachWould)
 {
     // The segments of random lines, some twice, flat or touching others only at the margin; then the same
     // with a box reaching beyond the plane, which the tree's boxes leave out.
-    std::mt19937 random(17);
-    std::uniform_real_distribution<double> place(-500, 500);
-    std::uniform_real_distribution<double> step(-15, 15);
-    std::vector<TDoubleRect> boxes;
-    TDoubleCoord at;
-    for (int i = 0; i < 3000; ++i) {
-        if (i % 30 == 0)
-            at = {place(random), place(random)};
-        const TDoubleCoord next{at.X + step(random), i % 7 == 0 ? at.Y : at.Y + step(random)};
-        boxes.push_back(TDoubleRect::Spanning(at, next));
-        if (i % 80 == 0)
-            boxes.push_back(boxes.back());
-        if (i % 50 == 0)
-            boxes.push_back({boxes.back().MaxX + 0.5, at.Y, boxes.back().MaxX + 2, at.Y + 1});
-        at = next;
-    }
+    std::vector<TDoubleRect> boxes = SegmentBoxesOfRandomLines(17, 500, 3000, 30, 80);
+    for (size_t i = 0; i < 3000; i += 50)
+        boxes.push_back({boxes[i].MaxX + 0.5, boxes[i].MinY, boxes[i].MaxX + 2, boxes[i].MinY + 1});
     constexpr double kMargin = 0.5;
     for (const bool farBox : {false, true}) {
         if (farBox)
