@@ -11,7 +11,10 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kib {
@@ -52,6 +55,36 @@ constexpr const char* kSlotNames[kStandardSlotCount] = {
     "LHP_VOQ",    "TEZ_PROC",   "NOR_PAS",   "LHC_PN_PRO", "LHC_IND",   "LHC_MAX",    "KAT_PAR_KOD", "PROC_HS",
     "LHC_LIC",    "LHP_Z_LIC",  "M_TEZ_PROC", "ODVOZ_TEZ", "OLH_LIC",   "MVYCH_DO40", "DR_ZAS_TAB",
 };
+
+/// How many bytes two runs of at least `most` bytes share from their start, at most `most`; eight at a time.
+qsizetype CommonHead(const char* one, const char* other, qsizetype most)
+{
+    qsizetype same = 0;
+    for (; same + 8 <= most; same += 8) {
+        const quint64 difference =
+            qFromLittleEndian<quint64>(one + same) ^ qFromLittleEndian<quint64>(other + same);
+        if (difference)
+            return same + std::countr_zero(difference) / 8;
+    }
+    while (same < most && one[same] == other[same])
+        ++same;
+    return same;
+}
+
+/// The same from the ends of two runs, given by the byte behind each.
+qsizetype CommonTail(const char* oneEnd, const char* otherEnd, qsizetype most)
+{
+    qsizetype same = 0;
+    for (; same + 8 <= most; same += 8) {
+        const quint64 difference =
+            qFromLittleEndian<quint64>(oneEnd - same - 8) ^ qFromLittleEndian<quint64>(otherEnd - same - 8);
+        if (difference)
+            return same + std::countl_zero(difference) / 8;
+    }
+    while (same < most && oneEnd[-same - 1] == otherEnd[-same - 1])
+        ++same;
+    return same;
+}
 
 /// The digits of a count line; none gives 0.
 int CountOf(const QByteArray& line)
@@ -306,38 +339,111 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     // with the byte after its '\r': such a line is split once, each value taken as it is found. Anything
     // else, a value that wraps onto the next line, a record cut by the buffer's end or one of too few or too
     // many values, is read value by value, which writes every field again.
-    const char* begin = buffer_.constData() + next_;
+    const char* const line = buffer_.constData() + next_;
     const char* const bufferEnd = buffer_.constData() + bufferFill_;
-    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\r', size_t(bufferEnd - begin)));
-    if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(begin, '\n', size_t(lineEnd - begin)))
+    const auto* lineEnd = static_cast<const char*>(std::memchr(line, '\r', size_t(bufferEnd - line)));
+    if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(line, '\n', size_t(lineEnd - line)))
         return false;
+    const qsizetype size = lineEnd - line;
+    const int count = int(fields_.size());
+    // A record mostly repeats most bytes of the one before: only the values between the bytes that it
+    // shares with the start and with the end of that line are split, and the others stand where they
+    // stood, those behind the split ones moved by the change of length.
+    int first = 0;
+    int last = count - 1;
+    if (lastStarts_.empty())
+        lastStarts_.resize(size_t(count));
+    else
+        NarrowToChanged(line, size, first, last);
+    const qsizetype shift = size - lastLine_.size();
+    const char* begin = line + lastStarts_[size_t(first)];
+    const char* const rangeEnd =
+        line + (last == count - 1 ? size : lastStarts_[size_t(last) + 1] - 1 + shift);
+    if (!SplitValues(line, begin, rangeEnd, first, last)) {
+        // The starts of the split values are written already: the next line is split whole.
+        lastStarts_.clear();
+        return false;
+    }
+    // The values around those hold the last line's, unless something else has been written into them since.
+    TStringElement* const* const fields = fields_.data();
+    const QString* const kept = lastValues_.data();
+    qsizetype* const starts = lastStarts_.data();
+    const auto holds = [&](int at) {
+        const QString& value = fields[at]->FValue;
+        return value.data_ptr().data() == kept[at].data_ptr().data() && value.size() == kept[at].size();
+    };
+    for (int at = 0; at < first; ++at) {
+        if (!holds(at))
+            KeepRepeated(at, QByteArrayView(line + starts[at], starts[at + 1] - 1 - starts[at]));
+    }
+    for (int at = last + 1; at < count; ++at) {
+        starts[at] += shift;
+        if (!holds(at)) {
+            const qsizetype end = at == count - 1 ? size : starts[at + 1] - 1 + shift;
+            KeepRepeated(at, QByteArrayView(line + starts[at], end - starts[at]));
+        }
+    }
+    lastLine_.resize(size);
+    std::memcpy(lastLine_.data(), line, size_t(size));
+    // Past the '\r' and the byte after it.
+    next_ = int(lineEnd - buffer_.constData()) + 2;
+    return true;
+}
+
+bool TPrenasecZeStandarduData::SplitValues(const char* line, const char* begin, const char* rangeEnd,
+                                           int first, int last)
+{
     const char separator = char(separator_);
-    TStringElement* const* const lastField = &fields_.back();
-    for (TStringElement* const* field = fields_.data();; ++field) {
-        QString& target = (*field)->FValue;
-        // A record mostly repeats many values of the one before. While the bytes repeat the text that the
-        // field holds, the value goes on, as the separator matches no character; values are short, so byte
-        // by byte.
+    lastValues_.resize(fields_.size());
+    for (int at = first;; ++at) {
+        QString& target = fields_[size_t(at)]->FValue;
+        // While the bytes repeat the text that the field holds, the value goes on, as the separator matches
+        // no character; values are short, so byte by byte.
         const auto* held = reinterpret_cast<const char16_t*>(target.constData());
         const qsizetype heldSize = target.size();
-        const char* const compareEnd = begin + std::min<qsizetype>(heldSize, lineEnd - begin);
+        const char* const compareEnd = begin + std::min<qsizetype>(heldSize, rangeEnd - begin);
         const char* same = begin;
         for (const char16_t* heldAt = held; same != compareEnd && matches_[quint8(*same)] == *heldAt; ++heldAt)
             ++same;
         const char* end = same;
-        if (end != lineEnd && *end != separator)
-            end = std::find(end, lineEnd, separator);
-        if ((end == lineEnd) != (field == lastField) || end - begin >= kLongestValue)
+        if (end != rangeEnd && *end != separator)
+            end = std::find(end, rangeEnd, separator);
+        if ((end == rangeEnd) != (at == last) || end - begin >= kLongestValue)
             return false;
         if (same != end || end - begin != heldSize || end == begin)
             Overwrite(QByteArrayView(begin, end - begin), same - begin, target);
-        if (field == lastField)
-            break;
+        if (QString& kept = lastValues_[size_t(at)];
+            target.data_ptr().data() != kept.data_ptr().data() || target.size() != kept.size())
+            kept = target;
+        lastStarts_[size_t(at)] = begin - line;
+        if (at == last)
+            return true;
         begin = end + 1;
     }
-    // Past the '\r' and the byte after it.
-    next_ = int(lineEnd - buffer_.constData()) + 2;
-    return true;
+}
+
+void TPrenasecZeStandarduData::KeepRepeated(int field, QByteArrayView bytes)
+{
+    QString& target = fields_[size_t(field)]->FValue;
+    Decoded(bytes, target);
+    lastValues_[size_t(field)] = target;
+}
+
+void TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const
+{
+    const char* const before = lastLine_.constData();
+    const qsizetype beforeSize = lastLine_.size();
+    const qsizetype shorter = std::min(size, beforeSize);
+    const qsizetype head = CommonHead(line, before, shorter);
+    // The shared end is taken no further than the shared start, so that no byte counts in both.
+    const qsizetype tailStart = beforeSize - CommonTail(line + size, before + beforeSize, shorter - head);
+    const qsizetype* const starts = lastStarts_.data();
+    // A value repeats the start where the separator behind it lies in the shared start ...
+    while (first < last && starts[first + 1] - 1 < head)
+        ++first;
+    // ... and the end where the separator before it lies in the shared end.
+    while (last > first && starts[last] - 1 >= tailStart)
+        --last;
 }
 
 qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const

@@ -96,9 +96,18 @@ private:
     int TakeByte();
     /// `pastEnd`: the record begins behind the file's last byte.
     void ReadValue(int field, bool last, bool pastEnd);
-    /// Reads the current record at once where it is one whole line in the buffer; false, with nothing read,
-    /// where it is not.
+    /// Reads the current record at once where it is one whole line in the buffer; false where it is not, and
+    /// the record is then to be read value by value.
     bool ReadWholeLine();
+    /// Narrows the fields `first` to `last` to those that may differ from the last line read whole, as the
+    /// other fields' bytes repeat it and stand where they stood, shifted by the line's change of length.
+    void NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const;
+    /// Splits the bytes up to `rangeEnd` into the values of the fields `first` to `last`, noting where each
+    /// begins; false where they are not so many values.
+    bool SplitValues(const char* line, const char* begin, const char* rangeEnd, int first, int last);
+    /// Gives a field that no longer holds the last line's text the value of the bytes, which repeat that
+    /// line's.
+    [[gnu::noinline]] void KeepRepeated(int field, QByteArrayView bytes);
     /// How many bytes from `begin` on, at most `most`, are neither separator nor line end.
     qsizetype PlainBytes(const char* begin, qsizetype most) const;
     /// The bytes as text into the field's value.
@@ -122,6 +131,12 @@ private:
     qint64 firstRecord_ = 0;
     bool countsFromFirst_ = true;
     std::vector<TStringElement*> fields_;
+    /// The last line read whole, where each of its values began, and what each field then held: sharing
+    /// their data, those texts stay as they were, so that a field that still holds one holds that line's
+    /// value.
+    QByteArray lastLine_;
+    std::vector<qsizetype> lastStarts_;
+    std::vector<QString> lastValues_;
     std::array<int, kStandardSlotCount> slots_;
     /// The character of each byte, and for the separator one that no text holds.
     std::array<char32_t, 256> matches_{};

@@ -176,6 +176,36 @@ TEST_F(StandardFiles, EachValueIsReadWhateverItsFieldHeldBefore)
     EXPECT_EQ(held, "bx");
 }
 
+TEST_F(StandardFiles, ARecordReadsAsAloneWhateverCameBeforeIt)
+{
+    // Records that repeat the start or the end of the one before, in lines of other lengths, some of a value
+    // too many, and fields written between the records: each reads as a new reader reads it from its offset.
+    const QStringList numbers = {"1", "12", "1"};
+    const QStringList letters = {"a", "ab", "", "a"};
+    const QStringList middles = {"x", "x;y", "Smrková", "x", ""};
+    const QStringList texts = {"tyčovina", "tyčovina s bukem", "tyčovina"};
+    std::vector<QStringList> records;
+    for (int record = 0; record < 240; ++record)
+        records.push_back(
+            {numbers[record / 7 % 3], letters[record / 3 % 4], middles[record % 5], texts[record / 11 % 3]});
+    const QByteArray content = FstData({"ODD", "DIL", "PSK", "POR_TEXT"}, records);
+    const auto reader = Reader(content);
+    const auto alone = Reader(content);
+    for (int record = 0; record < int(records.size()); ++record) {
+        const std::vector<TStringElement*>& fields = reader->Fields();
+        if (record % 5 == 1)
+            fields[0]->FValue = "99";
+        if (record % 7 == 2)
+            fields[3]->FValue[0] = u'Q';
+        if (record % 9 == 3)
+            fields[1]->FValue = QString(fields[1]->FValue.constData(), fields[1]->FValue.size());
+        reader->NactiRadek();
+        alone->MoveTo(reader->SeekRadku);
+        alone->NactiRadek();
+        ASSERT_EQ(Values(*reader), Values(*alone)) << "record " << record;
+    }
+}
+
 TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
 {
     const auto reader = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}, 5));
