@@ -1,7 +1,6 @@
 #include "app/forest/base/text_helpers.h"
 
 #include "kernel/text/string_utils.h"
-#include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
 
 #include <QHash>
@@ -16,7 +15,10 @@ namespace {
 constexpr QStringView kAccented = u"ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇÖŘŠŤŮŽčďěľňöřšťůž";
 constexpr QStringView kPlain = u"AEILORUYaeiloruyCDELNORSTUZcdelnorstuz";
 constexpr QStringView kFromDbase = u"ĹÉďĹÓŔůĄáéíĺóŕú˙ÇŕëĽŃÖŘ˘ĺŞĆçâęľńö€żťűć";
-static_assert(kPlain.size() == kAccented.size() && kFromDbase.size() == kAccented.size());
+/// The accented letters in code page 852 read as Windows-1250; the codes of Ô and ô stand for Ö and ö.
+constexpr QStringView kMisread852 = u"µ\u0090Ö‘ŕčéí\u00A0‚ˇ’˘ęŁě¬Ň·•Őâüć›Ţ¦źÔŘ–ĺ“ýçś…§";
+static_assert(kPlain.size() == kAccented.size() && kFromDbase.size() == kAccented.size() &&
+              kMisread852.size() == kAccented.size());
 
 QString Translated(QString text, QStringView from, QStringView to)
 {
@@ -287,10 +289,7 @@ QString BezDiakritiky(QString text)
 
 QString Cp852NaWindows(QString text)
 {
-    // The codes of Ô and ô stand for Ö and ö.
-    static const QString misread =
-        FromWindows1250(Encode(Translated(kAccented.toString(), u"Öö", u"Ôô"), CodePage::Dos852));
-    return Translated(std::move(text), misread, kAccented);
+    return Translated(std::move(text), kMisread852, kAccented);
 }
 
 QString OpravCestinuDbf(QString text)

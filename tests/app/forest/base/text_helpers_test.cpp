@@ -54,6 +54,9 @@ TEST(TextHelpers, MendCzechLetters)
     EXPECT_EQ(BezDiakritiky(text), "Prilis zlutoucky KUN");
     EXPECT_EQ(Cp852NaWindows(FromWindows1250(Encode(text, CodePage::Dos852))), text);
     EXPECT_EQ(Cp852NaWindows(FromWindows1250("\xE2\x93")), "Öö");
+    const QString letters = "ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇŘŠŤŮŽčďěľňřšťůž ÔôA1";
+    EXPECT_EQ(Cp852NaWindows(FromWindows1250(Encode(letters, CodePage::Dos852))),
+              "ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇŘŠŤŮŽčďěľňřšťůž ÖöA1");
     EXPECT_EQ(OpravCestinuDbf("Ĺŕĺż"), "Áŕĺš");
     EXPECT_EQ(HexKodyNaCestinu("pFDA1liE7 e7"), "příliš e7");
 }
