@@ -410,8 +410,11 @@ bool TPrenasecZeStandarduData::SplitValues(const char* line, const char* begin, 
             end = std::find(end, rangeEnd, separator);
         if ((end == rangeEnd) != (at == last) || end - begin >= kLongestValue)
             return false;
-        if (same != end || end - begin != heldSize || end == begin)
+        if (same != end || end - begin != heldSize || end == begin) {
+            // The reader lets go of the text it kept, so that one that nobody else holds is written over.
+            lastValues_[size_t(at)] = QString();
             Overwrite(QByteArrayView(begin, end - begin), same - begin, target);
+        }
         if (QString& kept = lastValues_[size_t(at)];
             target.data_ptr().data() != kept.data_ptr().data() || target.size() != kept.size())
             kept = target;
