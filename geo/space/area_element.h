@@ -141,6 +141,8 @@ private:
 
     void CheckBorderIndex(int index) const;
     const Path& Ring() const;
+    /// Whether the borders as they are now give the kept ring, point for point.
+    bool BordersGiveKeptRing() const;
     /// Calls `visit(border, count)` with the number of vertices that each border adds to the ring, while it
     /// answers true.
     template <class Visit>

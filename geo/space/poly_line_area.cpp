@@ -4,6 +4,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 
+#include <ranges>
+
 namespace kib {
 
 namespace {
@@ -161,11 +163,98 @@ TCoordinate* TPolyLineAreaElement::GetVertex(int index) const
     return vertex;
 }
 
+namespace {
+
+/// Calls `visit` with each vertex of the line that its Coords gives, in the ring's direction, while it
+/// answers true; answers whether it went to the end. Nothing is copied: a ring is checked against its borders
+/// this way.
+template <class Visit>
+bool VisitBorderPoints(const TPolyLineElement& line, bool forward, Visit visit)
+{
+    const auto visitAll = [&](auto elements) {
+        // The vertices of a line are nearly always of one class.
+        const ClassInfo* vertexClass = nullptr;
+        for (const TElement* element : elements) {
+            if (const ClassInfo& elementClass = element->Class(); &elementClass != vertexClass) {
+                if (!elementClass.InheritsFrom(T2DCoordinate::StaticClass()))
+                    continue;
+                vertexClass = &elementClass;
+            }
+            if (!visit(static_cast<const T2DCoordinate*>(element)->GetCoord()))
+                return false;
+        }
+        return true;
+    };
+    const std::span<TElement* const> elements = line.ElementsView();
+    return forward ? visitAll(elements) : visitAll(elements | std::views::reverse);
+}
+
+std::optional<TDoubleCoord> FirstBorderPoint(const TPolyLineElement& line, bool forward)
+{
+    std::optional<TDoubleCoord> first;
+    VisitBorderPoints(line, forward, [&](TDoubleCoord point) {
+        first = point;
+        return false;
+    });
+    return first;
+}
+
+} // namespace
+
+bool TPolyLineAreaElement::BordersGiveKeptRing() const
+{
+    // The runs that add points, as RingOfRuns keeps them.
+    struct Run {
+        const TPolyLineElement* line;
+        bool forward;
+        TDoubleCoord first;
+        TDoubleCoord last;
+    };
+    std::vector<Run> runs;
+    runs.reserve(sides_.size());
+    const std::span<TElement* const> elements = ElementsView();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const auto* line = As<TPolyLineElement>(elements[i]);
+        const bool forward = sides_[i].forward;
+        if (!line)
+            continue;
+        if (const std::optional<TDoubleCoord> first = FirstBorderPoint(*line, forward))
+            runs.push_back({line, forward, *first, *FirstBorderPoint(*line, !forward)});
+    }
+    const TDoubleCoord* next = ring_.data();
+    const TDoubleCoord* const end = next + ring_.size();
+    const auto takes = [&](TDoubleCoord point) {
+        if (next == end || *next != point)
+            return false;
+        ++next;
+        return true;
+    };
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        // Each point is compared once the one after it shows that it is not the run's last, which is left out
+        // where the next run begins with it.
+        std::optional<TDoubleCoord> held;
+        const bool same = VisitBorderPoints(*run.line, run.forward, [&](TDoubleCoord point) {
+            const bool heldTaken = !held || takes(*held);
+            held = point;
+            return heldTaken;
+        });
+        if (!same || (run.last != runs[(i + 1) % runs.size()].first && !takes(*held)))
+            return false;
+    }
+    return next == end;
+}
+
 // The runs of VisitRuns, from each border's coordinates read once: every redraw asks for them.
 const Path& TPolyLineAreaElement::Ring() const
 {
     if (!ringStale_ && ringMoves_ == VertexMoves())
         return ring_;
+    // Some vertex moved somewhere: the ring is kept unless it was one of these borders'.
+    if (!ringStale_ && BordersGiveKeptRing()) {
+        ringMoves_ = VertexMoves();
+        return ring_;
+    }
     const std::vector<OrientedLine> borders = Borders();
     std::vector<Path> points;
     points.reserve(borders.size());

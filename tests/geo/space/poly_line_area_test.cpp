@@ -9,6 +9,15 @@ namespace {
 
 using testing::ElementsAreArray;
 
+/// The ring as the area's lines give it now, read vertex by vertex.
+Path VertexRing(const TPolyLineAreaElement& area)
+{
+    Path ring;
+    for (int i = 0; i < area.VertexCount(); ++i)
+        ring.push_back(area.GetVertex(i)->GetCoord());
+    return ring;
+}
+
 /// An area of two lines that meet at (0, 0) and (10, 0): one along the bottom, one over the top.
 struct TwoLines {
     TwoLines()
@@ -17,14 +26,7 @@ struct TwoLines {
         area->AddBorder(top, false);
     }
 
-    /// The ring as the lines give it now, read vertex by vertex.
-    Path Expected() const
-    {
-        Path ring;
-        for (int i = 0; i < area->VertexCount(); ++i)
-            ring.push_back(area->GetVertex(i)->GetCoord());
-        return ring;
-    }
+    Path Expected() const { return VertexRing(*area); }
 
     const Owned<TPolyLineElement> bottom = NewPolyLine(Path{{0, 0}, {5, -5}, {10, 0}});
     const Owned<TPolyLineElement> top = NewPolyLine(Path{{0, 0}, {5, 5}, {10, 0}});
@@ -89,6 +91,75 @@ TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
             ExpectLinesFitted(lines);
             lines.area->RecalculateRect();
             EXPECT_EQ(lines.area->GetDoubleRect(), BoundsOf(lines.Expected()));
+        }
+    }
+}
+
+/// Two areas on either side of a shared line, and one apart from them, each bounded by lines of its own.
+struct Neighbours {
+    Neighbours()
+    {
+        lower->AddBorder(bottom);
+        lower->AddBorder(shared, false);
+        upper->AddBorder(shared);
+        upper->AddBorder(top, false);
+        apart->AddBorder(farBottom);
+        apart->AddBorder(farTop, false);
+    }
+
+    const Owned<TPolyLineElement> bottom = NewPolyLine(Path{{0, 0}, {5, -5}, {10, 0}});
+    const Owned<TPolyLineElement> shared = NewPolyLine(Path{{0, 0}, {5, 0}, {10, 0}});
+    const Owned<TPolyLineElement> top = NewPolyLine(Path{{0, 0}, {5, 5}, {10, 0}});
+    const Owned<TPolyLineElement> farBottom = NewPolyLine(Path{{100, 0}, {105, -5}, {110, 0}});
+    const Owned<TPolyLineElement> farTop = NewPolyLine(Path{{100, 0}, {105, 5}, {110, 0}});
+    const Owned<TPolyLineAreaElement> lower = New<TPolyLineAreaElement>();
+    const Owned<TPolyLineAreaElement> upper = New<TPolyLineAreaElement>();
+    const Owned<TPolyLineAreaElement> apart = New<TPolyLineAreaElement>();
+};
+
+TEST(PolyLineArea, AVertexMoveReachesTheRingsOfTheAreasThatItsLineBoundsAlone)
+{
+    const struct {
+        const char* move;
+        std::function<void(Neighbours&)> make;
+        bool lowerChanges;
+        bool upperChanges;
+    } moves[] = {
+        {"a vertex of the top line", [](Neighbours& n) { n.top->SetY(1, 7); }, false, true},
+        {"a vertex of the shared line", [](Neighbours& n) { n.shared->SetY(1, 1); }, true, true},
+        {"the end where two borders meet", [](Neighbours& n) { n.bottom->SetX(2, 11); }, true, false},
+        {"a vertex there and back",
+         [](Neighbours& n) {
+             n.bottom->SetY(1, -6);
+             n.bottom->SetY(1, -5);
+         },
+         false, false},
+        {"a vertex of a line that bounds none",
+         [](Neighbours&) {
+             NewPolyLine(Path{{0, 0}, {1, 1}})->SetX(1, 2);
+         },
+         false, false},
+    };
+    for (const auto& [move, make, lowerChanges, upperChanges] : moves) {
+        SCOPED_TRACE(move);
+        Neighbours n;
+        const TPolyLineAreaElement* areas[] = {n.lower.Get(), n.upper.Get(), n.apart.Get()};
+        const bool changes[] = {lowerChanges, upperChanges, false};
+        std::vector<Path> before;
+        std::vector<const TDoubleCoord*> kept;
+        for (const TPolyLineAreaElement* area : areas) {
+            before.push_back(area->Coords());
+            kept.push_back(area->KeptCoords().data());
+        }
+        make(n);
+        for (size_t i = 0; i < std::size(areas); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_THAT(areas[i]->KeptCoords(), ElementsAreArray(VertexRing(*areas[i])));
+            EXPECT_EQ(areas[i]->Coords() != before[i], changes[i]);
+            // An area whose borders give what they gave keeps the ring it had.
+            if (!changes[i]) {
+                EXPECT_EQ(areas[i]->KeptCoords().data(), kept[i]);
+            }
         }
     }
 }
