@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numeric>
 
 namespace kib {
 
@@ -92,6 +94,95 @@ struct CellSquare {
     }
 };
 
+/// The laid entries of a tree by the squares of a grid that their rectangles meet, each square's in the order
+/// of the array: a window within one square need read no others. Rectangles that stick out of the grid count
+/// for its squares at the edge, and so do windows.
+class EntryGrid {
+public:
+    void Build(std::span<const KeptRectangles::Entry> entries)
+    {
+        // About one entry for each square of the entries' extent; a grid that would list each entry many
+        // times is not made.
+        constexpr int kMostSide = 1024;
+        constexpr size_t kMostListingsPerEntry = 8;
+        *this = {};
+        TDoubleRect bounds = TDoubleRect::Empty();
+        for (const KeptRectangles::Entry& entry : entries)
+            bounds.Include(entry.rect);
+        const int side = std::clamp(int(std::ceil(std::sqrt(double(entries.size())))), 1, kMostSide);
+        if (!(bounds.Width() > 0 && bounds.Height() > 0 && std::isfinite(bounds.Width() * bounds.Height())))
+            return;
+        origin_ = {bounds.MinX, bounds.MinY};
+        scale_ = {side / bounds.Width(), side / bounds.Height()};
+        side_ = side;
+        std::vector<std::array<int, 4>> spans(entries.size());
+        std::vector<quint32> counts(size_t(side) * size_t(side) + 1, 0);
+        size_t listings = 0;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            spans[k] = SquaresMet(entries[k].rect);
+            const auto [left, bottom, right, top] = spans[k];
+            for (int y = bottom; y <= top; ++y) {
+                for (int x = left; x <= right; ++x)
+                    ++counts[Square(x, y) + 1];
+            }
+            listings += size_t(std::max(right - left + 1, 0)) * size_t(std::max(top - bottom + 1, 0));
+            if (listings > kMostListingsPerEntry * entries.size() + 1024) {
+                *this = {};
+                return;
+            }
+        }
+        std::partial_sum(counts.begin(), counts.end(), counts.begin());
+        starts_ = counts;
+        listed_.resize(listings);
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const auto [left, bottom, right, top] = spans[k];
+            for (int y = bottom; y <= top; ++y) {
+                for (int x = left; x <= right; ++x)
+                    listed_[counts[Square(x, y)]++] = quint32(k);
+            }
+        }
+    }
+
+    /// The entries listed in the one square that holds the whole window; no list (a null span) where the
+    /// window spreads over more than one, or there is no grid.
+    std::span<const quint32> SquareHolding(const TDoubleRect& window) const
+    {
+        if (side_ == 0)
+            return {};
+        const auto [left, bottom, right, top] = SquaresMet(window);
+        if (left != right || bottom != top)
+            return {};
+        const size_t square = Square(left, bottom);
+        return std::span<const quint32>(listed_.data() + starts_[square],
+                                        starts_[square + 1] - starts_[square]);
+    }
+
+private:
+    /// The column or row of a coordinate, the first for one that is not a number. It never decreases as the
+    /// coordinate grows, so a rectangle that meets a window within one square is listed in that square; one
+    /// that is not a number meets no window anyway.
+    int Place(double value, double origin, double scale) const
+    {
+        const double place = std::floor((value - origin) * scale);
+        return place >= side_ ? side_ - 1 : place >= 0 ? int(place) : 0;
+    }
+
+    /// The columns and rows from the first corner's to the second's: none where a rectangle runs backwards.
+    std::array<int, 4> SquaresMet(const TDoubleRect& rect) const
+    {
+        return {Place(rect.MinX, origin_.X, scale_.X), Place(rect.MinY, origin_.Y, scale_.Y),
+                Place(rect.MaxX, origin_.X, scale_.X), Place(rect.MaxY, origin_.Y, scale_.Y)};
+    }
+
+    size_t Square(int x, int y) const { return size_t(y) * size_t(side_) + size_t(x); }
+
+    TDoubleCoord origin_;
+    TDoubleCoord scale_;
+    int side_ = 0;
+    std::vector<quint32> starts_;
+    std::vector<quint32> listed_;
+};
+
 } // namespace
 
 /// A square that takes entries no larger than itself whose centre it contains. They may thus stick out by
@@ -114,10 +205,15 @@ struct TQTree::Cell : CellSquare {
         const Cell* withLeaf;
         size_t firstEntry;
         size_t endEntry;
+        /// The cell of the array that this one lies in; the root's is its own.
+        size_t above;
     };
     /// Kept by the root only, and forgotten whenever an entry is added or a leaf changes.
     mutable std::vector<Laid> laidOut;
     mutable std::vector<KeptRectangles::Entry> laidEntries;
+    /// The cell of the array that holds each laid entry.
+    mutable std::vector<size_t> laidEntryCells;
+    mutable EntryGrid entryGrid;
     mutable quint64 laidAtChanges = 0;
     mutable bool laidWithRectangles = false;
     mutable int searchesSinceChange = 0;
@@ -125,22 +221,37 @@ struct TQTree::Cell : CellSquare {
     /// Searches often enough since the last change pay for the array.
     static constexpr int kSearchesBeforeLaying = 32;
 
-    void Lay(bool withRectangles, Cell& root) const
+    void Lay(bool withRectangles, Cell& root, size_t above = 0) const
     {
         const size_t self = root.laidOut.size();
-        root.laidOut.push_back({Square().Grown(halfSide), 0, leaf ? this : nullptr, root.laidEntries.size(), 0});
+        root.laidOut.push_back(
+            {Square().Grown(halfSide), 0, leaf ? this : nullptr, root.laidEntries.size(), 0, above});
         if (withRectangles && leaf) {
             for (TElement* element : leaf->ElementsView()) {
-                if (auto* entry = As<TRectEntity>(element))
+                if (auto* entry = As<TRectEntity>(element)) {
                     root.laidEntries.push_back({entry, entry->GetDoubleRect()});
+                    root.laidEntryCells.push_back(self);
+                }
             }
         }
         root.laidOut[self].endEntry = root.laidEntries.size();
         for (const auto& quarter : quarters) {
             if (quarter)
-                quarter->Lay(withRectangles, root);
+                quarter->Lay(withRectangles, root, self);
         }
         root.laidOut[self].after = root.laidOut.size();
+    }
+
+    /// Whether the walk over the array comes to the cell for the window: every cell that it lies in reaches
+    /// it.
+    bool WalkReaches(size_t cell, const TDoubleRect& window) const
+    {
+        for (;; cell = laidOut[cell].above) {
+            if (!laidOut[cell].reach.Overlaps(window))
+                return false;
+            if (cell == 0)
+                return true;
+        }
     }
 
     void CollectHere(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
@@ -161,9 +272,18 @@ struct TQTree::Cell : CellSquare {
             Lay(keepsRectangles, *this);
             laidAtChanges = leafChanges;
             laidWithRectangles = keepsRectangles;
+            if (laidWithRectangles)
+                entryGrid.Build(laidEntries);
         }
         if (laidOut.empty())
             return Collect(window, keepsRectangles, found);
+        if (const std::span<const quint32> listed = entryGrid.SquareHolding(window); listed.data()) {
+            for (const quint32 k : listed) {
+                if (laidEntries[k].rect.Overlaps(window) && WalkReaches(laidEntryCells[k], window))
+                    found.push_back(laidEntries[k].entry);
+            }
+            return;
+        }
         for (size_t i = 0; i < laidOut.size();) {
             const Laid& cell = laidOut[i];
             if (!cell.reach.Overlaps(window)) {
@@ -186,6 +306,8 @@ struct TQTree::Cell : CellSquare {
     {
         laidOut.clear();
         laidEntries.clear();
+        laidEntryCells.clear();
+        entryGrid = {};
         searchesSinceChange = 0;
     }
 

@@ -126,6 +126,50 @@ TEST_P(QuadTreeKeeping, FindsAnEntryMovedWithinItsLeafAndAddedAgain)
     EXPECT_THAT(tree->Find({0.1, 0.1, 0.2, 0.2}), testing::IsEmpty());
 }
 
+// A laid-out tree that keeps its entries' rectangles reads a window that lies within one square of a grid
+// over them from that square's list alone: points on the corners and middles of entries, small windows, and
+// points beyond everything find what the tree found before it was laid out, in the same order, also where
+// rectangles moved after their entries were added.
+TEST_P(QuadTreeKeeping, SmallWindowsFindWhatTheyFoundBeforeTheTreeWasLaidOut)
+{
+    const auto scatteredAndMoved = [&] {
+        auto scattered = std::make_unique<ScatteredLayer>(GetParam());
+        for (int i = 200; i < 260; ++i)
+            As<TRectEntity>(scattered->layer->Get(i))->SetByDoubleRect(scattered->RandomRect());
+        return scattered;
+    };
+    std::vector<TDoubleRect> windows{{5, 5, 5, 5}, {-1e7, -1e7, -1e7, -1e7}, {1e7, 1e7, 1e7 + 1, 1e7 + 1}};
+    {
+        const auto source = scatteredAndMoved();
+        for (int i = 0; i < 300; ++i) {
+            const TDoubleRect rect = As<TRectEntity>(source->layer->Get(i * 5))->GetDoubleRect();
+            const TDoubleCoord corners[] = {{rect.MinX, rect.MinY}, {rect.MaxX, rect.MaxY}, rect.Center()};
+            windows.push_back(
+                TDoubleRect::Spanning(corners[i % 3], corners[i % 3]).Grown(i % 4 == 0 ? 0.5 : 0));
+        }
+    }
+    const auto places = [](const ScatteredLayer& scattered, const TDoubleRect& window) {
+        std::vector<int> found;
+        for (const TRectEntity* entry : scattered.tree->Find(window))
+            found.push_back(scattered.layer->IndexOf(entry));
+        return found;
+    };
+    // A tree is laid out after some thirty searches: each one of these finds them before.
+    std::vector<std::vector<int>> before;
+    for (size_t first = 0; first < windows.size(); first += 30) {
+        const auto fresh = scatteredAndMoved();
+        for (size_t i = first; i < std::min(first + 30, windows.size()); ++i)
+            before.push_back(places(*fresh, windows[i]));
+    }
+    const auto laid = scatteredAndMoved();
+    for (int i = 0; i < 40; ++i)
+        laid->tree->Find(laid->RandomRect());
+    for (size_t i = 0; i < windows.size(); ++i)
+        ASSERT_EQ(places(*laid, windows[i]), before[i]) << i;
+    EXPECT_GT(std::ranges::count_if(before, [](const std::vector<int>& found) { return found.size() > 1; }),
+              10);
+}
+
 INSTANTIATE_TEST_SUITE_P(QuadTree, QuadTreeKeeping, testing::Bool());
 
 TEST(QuadTree, ListingOrderIsThatOfATreeOfTheSameEntries)
