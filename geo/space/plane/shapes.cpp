@@ -77,20 +77,34 @@ std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const Path> rings
     return least > room ? std::optional(least) : std::nullopt;
 }
 
-/// The level half way between the vertices next below and next above the given one: it runs along no border.
-double LevelClearOfVertices(std::span<const Path> rings, double y)
+/// What one pass over the vertices of the rings tells: their number of segments, their lowest and highest
+/// level, and the level half way between the vertices next below and next above a given one, which runs
+/// along no border.
+struct VertexLevels {
+    size_t segments = 0;
+    double lowest = kInfinity;
+    double highest = -kInfinity;
+    double clear = 0;
+};
+
+VertexLevels LevelsOfVertices(std::span<const Path> rings, double y)
 {
+    VertexLevels levels;
     double below = -kInfinity;
     double above = kInfinity;
     for (const Path& ring : rings) {
+        levels.segments += ring.empty() ? 0 : ring.size() - 1;
         for (const TDoubleCoord& point : ring) {
+            levels.lowest = std::min(levels.lowest, point.Y);
+            levels.highest = std::max(levels.highest, point.Y);
             if (point.Y <= y)
                 below = std::max(below, point.Y);
             else
                 above = std::min(above, point.Y);
         }
     }
-    return (below + above) / 2;
+    levels.clear = (below + above) / 2;
+    return levels;
 }
 
 } // namespace
@@ -204,18 +218,9 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
     std::array<double, kShares.size() + 1> levels;
     for (size_t k = 0; k < kShares.size(); ++k)
         levels[k] = PointAtShare(bottom, top, kShares[k]).Y;
-    levels.back() = LevelClearOfVertices(rings, levels.front());
+    const auto [segments, lowest, highest, clear] = LevelsOfVertices(rings, levels.front());
+    levels.back() = clear;
 
-    size_t segments = 0;
-    double lowest = kInfinity;
-    double highest = -kInfinity;
-    for (const Path& ring : rings) {
-        segments += ring.empty() ? 0 : ring.size() - 1;
-        for (const TDoubleCoord& point : ring) {
-            lowest = std::min(lowest, point.Y);
-            highest = std::max(highest, point.Y);
-        }
-    }
     // An area of a few hundred vertices keeps its crossings on the stack.
     constexpr size_t kHeldSegments = 128;
     std::array<double, levels.size() * kHeldSegments> held;
