@@ -99,7 +99,17 @@ struct CellSquare {
 /// for its squares at the edge, and so do windows.
 class EntryGrid {
 public:
-    void Build(std::span<const KeptRectangles::Entry> entries)
+    /// A laid entry in a square's list, with its place in the array, and whether the cells above it must be
+    /// asked whether the walk would come to it.
+    struct Listed {
+        TDoubleRect rect;
+        TRectEntity* entry;
+        quint32 index;
+        bool walked;
+    };
+
+    template <class Walked>
+    void Build(std::span<const KeptRectangles::Entry> entries, Walked walked)
     {
         // About one entry for each square of the entries' extent; a grid that would list each entry many
         // times is not made.
@@ -136,16 +146,18 @@ public:
         listed_.resize(listings);
         for (size_t k = 0; k < entries.size(); ++k) {
             const auto [left, bottom, right, top] = spans[k];
+            const bool isWalked = walked(k);
             for (int y = bottom; y <= top; ++y) {
                 for (int x = left; x <= right; ++x)
-                    listed_[counts[Square(x, y)]++] = quint32(k);
+                    listed_[counts[Square(x, y)]++] = {entries[k].rect, entries[k].entry, quint32(k),
+                                                       isWalked};
             }
         }
     }
 
     /// The entries listed in the one square that holds the whole window; no list (a null span) where the
     /// window spreads over more than one, or there is no grid.
-    std::span<const quint32> SquareHolding(const TDoubleRect& window) const
+    std::span<const Listed> SquareHolding(const TDoubleRect& window) const
     {
         if (side_ == 0)
             return {};
@@ -153,8 +165,8 @@ public:
         if (left != right || bottom != top)
             return {};
         const size_t square = Square(left, bottom);
-        return std::span<const quint32>(listed_.data() + starts_[square],
-                                        starts_[square + 1] - starts_[square]);
+        return std::span<const Listed>(listed_.data() + starts_[square],
+                                       starts_[square + 1] - starts_[square]);
     }
 
 private:
@@ -180,7 +192,7 @@ private:
     TDoubleCoord scale_;
     int side_ = 0;
     std::vector<quint32> starts_;
-    std::vector<quint32> listed_;
+    std::vector<Listed> listed_;
 };
 
 } // namespace
@@ -207,6 +219,8 @@ struct TQTree::Cell : CellSquare {
         size_t endEntry;
         /// The cell of the array that this one lies in; the root's is its own.
         size_t above;
+        /// Whether its reach lies within that of every cell above it.
+        bool nested;
     };
     /// Kept by the root only, and forgotten whenever an entry is added or a leaf changes.
     mutable std::vector<Laid> laidOut;
@@ -225,7 +239,10 @@ struct TQTree::Cell : CellSquare {
     {
         const size_t self = root.laidOut.size();
         root.laidOut.push_back(
-            {Square().Grown(halfSide), 0, leaf ? this : nullptr, root.laidEntries.size(), 0, above});
+            {Square().Grown(halfSide), 0, leaf ? this : nullptr, root.laidEntries.size(), 0, above, true});
+        Laid& laid = root.laidOut[self];
+        laid.nested =
+            self == 0 || (root.laidOut[above].nested && root.laidOut[above].reach.Contains(laid.reach));
         if (withRectangles && leaf) {
             for (TElement* element : leaf->ElementsView()) {
                 if (auto* entry = As<TRectEntity>(element)) {
@@ -273,14 +290,20 @@ struct TQTree::Cell : CellSquare {
             laidAtChanges = leafChanges;
             laidWithRectangles = keepsRectangles;
             if (laidWithRectangles)
-                entryGrid.Build(laidEntries);
+                entryGrid.Build(laidEntries, [&](size_t k) {
+                    // A rectangle within the reach of its cell meets no window that the cell's reach misses.
+                    const Laid& cell = laidOut[laidEntryCells[k]];
+                    return !(cell.nested && cell.reach.Contains(laidEntries[k].rect));
+                });
         }
         if (laidOut.empty())
             return Collect(window, keepsRectangles, found);
-        if (const std::span<const quint32> listed = entryGrid.SquareHolding(window); listed.data()) {
-            for (const quint32 k : listed) {
-                if (laidEntries[k].rect.Overlaps(window) && WalkReaches(laidEntryCells[k], window))
-                    found.push_back(laidEntries[k].entry);
+        if (const std::span<const EntryGrid::Listed> listed = entryGrid.SquareHolding(window);
+            listed.data()) {
+            for (const EntryGrid::Listed& entry : listed) {
+                if (entry.rect.Overlaps(window) &&
+                    (!entry.walked || WalkReaches(laidEntryCells[entry.index], window)))
+                    found.push_back(entry.entry);
             }
             return;
         }
