@@ -108,18 +108,27 @@ public:
         bool walked;
     };
 
+    /// The number of squares along each side for so many entries: about one entry for each square.
+    static int SideFor(size_t entries)
+    {
+        constexpr int kMostSide = 1024;
+        return std::clamp(int(std::ceil(std::sqrt(double(entries)))), 1, kMostSide);
+    }
+
+    /// Whether Build has been asked, whether or not it made a grid.
+    bool Tried() const { return tried_; }
+
     template <class Walked>
     void Build(std::span<const KeptRectangles::Entry> entries, Walked walked)
     {
-        // About one entry for each square of the entries' extent; a grid that would list each entry many
-        // times is not made.
-        constexpr int kMostSide = 1024;
+        // Over the entries' extent; a grid that would list each entry many times is not made.
         constexpr size_t kMostListingsPerEntry = 8;
         *this = {};
+        tried_ = true;
         TDoubleRect bounds = TDoubleRect::Empty();
         for (const KeptRectangles::Entry& entry : entries)
             bounds.Include(entry.rect);
-        const int side = std::clamp(int(std::ceil(std::sqrt(double(entries.size())))), 1, kMostSide);
+        const int side = SideFor(entries.size());
         if (!(bounds.Width() > 0 && bounds.Height() > 0 && std::isfinite(bounds.Width() * bounds.Height())))
             return;
         origin_ = {bounds.MinX, bounds.MinY};
@@ -138,6 +147,7 @@ public:
             listings += size_t(std::max(right - left + 1, 0)) * size_t(std::max(top - bottom + 1, 0));
             if (listings > kMostListingsPerEntry * entries.size() + 1024) {
                 *this = {};
+                tried_ = true;
                 return;
             }
         }
@@ -159,7 +169,9 @@ public:
     /// window spreads over more than one, or there is no grid.
     std::span<const Listed> SquareHolding(const TDoubleRect& window) const
     {
-        if (side_ == 0)
+        // A window as wide or as high as a square meets two of them, unless it lies past the grid's edge:
+        // the walk takes those as well.
+        if (side_ == 0 || !(window.Width() * scale_.X < 1 && window.Height() * scale_.Y < 1))
             return {};
         const auto [left, bottom, right, top] = SquaresMet(window);
         if (left != right || bottom != top)
@@ -191,6 +203,7 @@ private:
     TDoubleCoord origin_;
     TDoubleCoord scale_;
     int side_ = 0;
+    bool tried_ = false;
     std::vector<quint32> starts_;
     std::vector<Listed> listed_;
 };
@@ -227,7 +240,12 @@ struct TQTree::Cell : CellSquare {
     mutable std::vector<KeptRectangles::Entry> laidEntries;
     /// The cell of the array that holds each laid entry.
     mutable std::vector<size_t> laidEntryCells;
+    /// Made once the laid-out tree has been searched often enough with windows that would lie in a square.
     mutable EntryGrid entryGrid;
+    mutable int smallSearchesSinceLaying = 0;
+    /// A window narrower and lower than this is smaller than a square of a grid over the root's reach would
+    /// be: a grid over the entries' extent pays only for searches with such windows.
+    mutable TDoubleCoord smallWindow;
     mutable quint64 laidAtChanges = 0;
     mutable bool laidWithRectangles = false;
     mutable int searchesSinceChange = 0;
@@ -289,15 +307,19 @@ struct TQTree::Cell : CellSquare {
             Lay(keepsRectangles, *this);
             laidAtChanges = leafChanges;
             laidWithRectangles = keepsRectangles;
-            if (laidWithRectangles)
-                entryGrid.Build(laidEntries, [&](size_t k) {
-                    // A rectangle within the reach of its cell meets no window that the cell's reach misses.
-                    const Laid& cell = laidOut[laidEntryCells[k]];
-                    return !(cell.nested && cell.reach.Contains(laidEntries[k].rect));
-                });
+            const double side = EntryGrid::SideFor(laidEntries.size());
+            smallWindow = {laidOut.front().reach.Width() / side, laidOut.front().reach.Height() / side};
         }
         if (laidOut.empty())
             return Collect(window, keepsRectangles, found);
+        if (laidWithRectangles && !entryGrid.Tried() && window.Width() < smallWindow.X &&
+            window.Height() < smallWindow.Y && ++smallSearchesSinceLaying > kSearchesBeforeLaying) {
+            entryGrid.Build(laidEntries, [&](size_t k) {
+                // A rectangle within the reach of its cell meets no window that the cell's reach misses.
+                const Laid& cell = laidOut[laidEntryCells[k]];
+                return !(cell.nested && cell.reach.Contains(laidEntries[k].rect));
+            });
+        }
         if (const std::span<const EntryGrid::Listed> listed = entryGrid.SquareHolding(window);
             listed.data()) {
             for (const EntryGrid::Listed& entry : listed) {
@@ -325,13 +347,17 @@ struct TQTree::Cell : CellSquare {
         }
     }
 
+    /// Every Add asks this, so a tree that is not laid out has nothing else to let go.
     void ForgetLayout()
     {
+        searchesSinceChange = 0;
+        if (laidOut.empty())
+            return;
         laidOut.clear();
         laidEntries.clear();
         laidEntryCells.clear();
         entryGrid = {};
-        searchesSinceChange = 0;
+        smallSearchesSinceLaying = 0;
     }
 
     void Collect(const TDoubleRect& window, bool keepsRectangles, std::vector<TRectEntity*>& found) const
