@@ -9,10 +9,18 @@ namespace {
 
 quint64 vertexMoves = 0;
 
-BlockPool& VertexPool()
+/// Inline, so that a vertex made or freed costs one test of the guard and no call.
+[[gnu::always_inline]] inline BlockPool& VertexPool()
 {
     static BlockPool pool(sizeof(T2DCoordinate), alignof(T2DCoordinate));
     return pool;
+}
+
+/// A block of the pool holds exactly one of these: anything bigger is a descendant that adds fields.
+bool FitsBlock(std::size_t size)
+{
+    static_assert(sizeof(T2DCoordinate) >= sizeof(void*), "a freed block keeps a pointer");
+    return size <= sizeof(T2DCoordinate);
 }
 
 } // namespace
@@ -29,18 +37,15 @@ void NoteVertexMove()
 
 void* T2DCoordinate::operator new(std::size_t size)
 {
-    // A descendant that adds fields is bigger than a block.
-    if (size > VertexPool().BlockSize())
-        return ::operator new(size);
-    return VertexPool().Allocate();
+    return FitsBlock(size) ? VertexPool().Allocate() : ::operator new(size);
 }
 
 void T2DCoordinate::operator delete(void* memory, std::size_t size) noexcept
 {
-    if (size > VertexPool().BlockSize())
-        ::operator delete(memory, size);
-    else
+    if (FitsBlock(size))
         VertexPool().Release(memory);
+    else
+        ::operator delete(memory, size);
 }
 
 KIB_PUBLISH(TCoordinate, "G_elems")

@@ -31,11 +31,6 @@ double FractionOf(const AlignmentWords& words, const QString& word, double fallb
     return found == words.end() ? fallback : static_cast<double>(found - words.begin()) / 2;
 }
 
-double UsableSize(double size)
-{
-    return size == 0 ? 1e-5 : size;
-}
-
 double Fraction(double offset, double size)
 {
     return size >= 1e-20 ? offset / size : 0;
@@ -125,8 +120,13 @@ void TRectEntity::SetRect(Owned<TRectangle> rectangle)
 
 TCoordinate* TRectEntity::GetRefCoordinate() const
 {
-    if (!FRefPosition)
-        FRefPosition = New<T2DCoordinate>();
+    if (!FRefPosition) {
+        // Held as a coordinate from the start: a handle passed on from the derived class would take its
+        // reference anew.
+        Owned<TCoordinate> made(new T2DCoordinate);
+        made->Create();
+        FRefPosition = std::move(made);
+    }
     return FRefPosition;
 }
 
@@ -144,34 +144,35 @@ void TRectEntity::SetByDoubleRect(const TDoubleRect& rect)
     SetMaxY(bounds.MaxY);
 }
 
-double TRectEntity::GetWidth() const
-{
-    return UsableSize(GetRect()->GetWidth());
-}
-
-double TRectEntity::GetHeight() const
-{
-    return UsableSize(GetRect()->GetHeight());
-}
+// The setters below ask for the rectangle and the reference point once, in the order in which the plain
+// getters would first ask for them, and then work on the two directly.
 
 void TRectEntity::SetWidth(double width)
 {
-    const double anchor = GetRefX();
-    if (GetStrictPos())
-        GetRect()->SetMinX(anchor - GetRelRefX() * width);
-    GetRect()->SetWidth(width);
-    if (!GetStrictPos())
-        SetAbsRefX(anchor);
+    TRectangle& rect = *GetRect();
+    TCoordinate& reference = *GetRefCoordinate();
+    const double anchor = rect.GetMinX() + UsableSize(rect.GetWidth()) * reference.GetX();
+    if (GetStrictPos()) {
+        rect.SetMinX(anchor - reference.GetX() * width);
+        rect.SetWidth(width);
+    } else {
+        rect.SetWidth(width);
+        reference.SetX(Fraction(anchor - rect.GetMinX(), UsableSize(rect.GetWidth())));
+    }
 }
 
 void TRectEntity::SetHeight(double height)
 {
-    const double anchor = GetRefY();
-    if (GetStrictPos())
-        GetRect()->SetMinY(anchor - GetRelRefY() * height);
-    GetRect()->SetHeight(height);
-    if (!GetStrictPos())
-        SetAbsRefY(anchor);
+    TRectangle& rect = *GetRect();
+    TCoordinate& reference = *GetRefCoordinate();
+    const double anchor = rect.GetMinY() + UsableSize(rect.GetHeight()) * reference.GetY();
+    if (GetStrictPos()) {
+        rect.SetMinY(anchor - reference.GetY() * height);
+        rect.SetHeight(height);
+    } else {
+        rect.SetHeight(height);
+        reference.SetY(Fraction(anchor - rect.GetMinY(), UsableSize(rect.GetHeight())));
+    }
 }
 
 void TRectEntity::SetRefX(double x)
@@ -192,12 +193,16 @@ void TRectEntity::SetRefY(double y)
 
 void TRectEntity::SetAbsRefX(double x)
 {
-    GetRefCoordinate()->SetX(Fraction(x - GetMinX(), GetWidth()));
+    TCoordinate* reference = GetRefCoordinate();
+    const TRectangle& rect = *GetRect();
+    reference->SetX(Fraction(x - rect.GetMinX(), UsableSize(rect.GetWidth())));
 }
 
 void TRectEntity::SetAbsRefY(double y)
 {
-    GetRefCoordinate()->SetY(Fraction(y - GetMinY(), GetHeight()));
+    TCoordinate* reference = GetRefCoordinate();
+    const TRectangle& rect = *GetRect();
+    reference->SetY(Fraction(y - rect.GetMinY(), UsableSize(rect.GetHeight())));
 }
 
 void TRectEntity::SetRelRefCoords(double x, double y)

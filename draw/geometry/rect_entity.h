@@ -43,8 +43,8 @@ public:
     double GetMaxLength() const { return GetRect()->Dimension(); }
 
     /// A size of exactly 0 reads as 0.00001, so that fractions of it still mean something.
-    double GetWidth() const;
-    double GetHeight() const;
+    double GetWidth() const { return UsableSize(GetRect()->GetWidth()); }
+    double GetHeight() const { return UsableSize(GetRect()->GetHeight()); }
     /// These keep the reference point in place. A strict entity grows around it; any other keeps its lower
     /// left corner.
     void SetWidth(double width);
@@ -59,8 +59,16 @@ public:
 
     // The reference point in the model plane.
 
-    double GetRefX() const { return GetMinX() + GetDeltaRefX(); }
-    double GetRefY() const { return GetMinY() + GetDeltaRefY(); }
+    double GetRefX() const
+    {
+        const TRectangle* rect = GetRect();
+        return rect->GetMinX() + UsableSize(rect->GetWidth()) * GetRelRefX();
+    }
+    double GetRefY() const
+    {
+        const TRectangle* rect = GetRect();
+        return rect->GetMinY() + UsableSize(rect->GetHeight()) * GetRelRefY();
+    }
     TDoubleCoord GetRefPoint() const { return {GetRefX(), GetRefY()}; }
     /// These move the whole entity. An invalid rectangle collapses onto the value instead.
     void SetRefX(double x);
@@ -139,6 +147,8 @@ public:
     int FRootID = 0;
 
 private:
+    static double UsableSize(double size) { return size == 0 ? 1e-5 : size; }
+
     mutable Owned<TRectangle> FRect;
     mutable Owned<TCoordinate> FRefPosition;
     bool FStrictPos = false;

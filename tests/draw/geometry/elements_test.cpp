@@ -115,6 +115,30 @@ TEST(RectEntity, FollowsItsChildrenOnlyWhenAsked)
     EXPECT_EQ(entity->InterSectByRect({2, 0, 20, 10}), TDoubleRect{});
 }
 
+TEST(RectEntity, CopiesKeepTheReferencePointAndTheSizesAsTheyRead)
+{
+    const struct {
+        TDoubleRect rect;
+        TDoubleCoord reference;
+        bool strict;
+        TDoubleRect copied;
+        double relX, relY;
+    } cases[] = {{{0, 0, 10, 4}, {2.5, 3}, false, {0, 0, 10, 4}, 0.25, 0.75},
+                 {{-3, 1, 5, 9}, {5, 5}, true, {-3, 1, 5, 9}, 1, 0.5},
+                 // A size of 0 reads, and so is copied, as 0.00001.
+                 {{5, 2, 5, 8}, {5, 5}, false, {5, 2, 5 + 1e-5, 8}, 0, 0.5}};
+    for (const auto& c : cases) {
+        const auto entity = EntityOver(c.rect);
+        entity->SetAbsRefX(c.reference.X);
+        entity->SetAbsRefY(c.reference.Y);
+        entity->SetStrictPos(c.strict);
+        const auto copy = OwnedAs<TRectEntity>(CreateElementCopy(entity));
+        EXPECT_EQ(copy->GetDoubleRect(), c.copied) << c.relX;
+        EXPECT_EQ(copy->GetRefPoint(), entity->GetRefPoint()) << c.relX;
+        EXPECT_EQ(std::pair(copy->GetRelRefX(), copy->GetRelRefY()), std::pair(c.relX, c.relY));
+    }
+}
+
 TEST(RectEntity, SurvivesCopyingAndBothKindsOfStoring)
 {
     const auto text = EntityOver<TText>({-700'000, -1'100'000, -699'960, -1'099'990});
