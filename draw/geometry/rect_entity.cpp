@@ -144,6 +144,55 @@ void TRectEntity::SetByDoubleRect(const TDoubleRect& rect)
     SetMaxY(bounds.MaxY);
 }
 
+namespace {
+
+/// What a change of size reads and writes along one axis of the rectangle and of the reference point: the
+/// horizontal one, or the vertical.
+template <bool kHorizontal>
+struct Along {
+    static double Min(const TRectangle& rect) { return kHorizontal ? rect.GetMinX() : rect.GetMinY(); }
+    static double Size(const TRectangle& rect) { return kHorizontal ? rect.GetWidth() : rect.GetHeight(); }
+    static double Ref(const TCoordinate& point) { return kHorizontal ? point.GetX() : point.GetY(); }
+    static void SetMin(TRectangle& rect, double value)
+    {
+        if constexpr (kHorizontal)
+            rect.SetMinX(value);
+        else
+            rect.SetMinY(value);
+    }
+    static void SetSize(TRectangle& rect, double value)
+    {
+        if constexpr (kHorizontal)
+            rect.SetWidth(value);
+        else
+            rect.SetHeight(value);
+    }
+    static void SetRef(TCoordinate& point, double value)
+    {
+        if constexpr (kHorizontal)
+            point.SetX(value);
+        else
+            point.SetY(value);
+    }
+};
+
+/// A strict position keeps the reference point's fraction and moves the rectangle's minimum; otherwise the
+/// reference point stays where it was and its fraction follows the new size.
+template <class Axis, class Usable>
+void Resize(TRectangle& rect, TCoordinate& reference, bool strict, double size, Usable usable)
+{
+    const double anchor = Axis::Min(rect) + usable(Axis::Size(rect)) * Axis::Ref(reference);
+    if (strict) {
+        Axis::SetMin(rect, anchor - Axis::Ref(reference) * size);
+        Axis::SetSize(rect, size);
+    } else {
+        Axis::SetSize(rect, size);
+        Axis::SetRef(reference, Fraction(anchor - Axis::Min(rect), usable(Axis::Size(rect))));
+    }
+}
+
+} // namespace
+
 // The setters below ask for the rectangle and the reference point once, in the order in which the plain
 // getters would first ask for them, and then work on the two directly.
 
@@ -151,28 +200,15 @@ void TRectEntity::SetWidth(double width)
 {
     TRectangle& rect = *GetRect();
     TCoordinate& reference = *GetRefCoordinate();
-    const double anchor = rect.GetMinX() + UsableSize(rect.GetWidth()) * reference.GetX();
-    if (GetStrictPos()) {
-        rect.SetMinX(anchor - reference.GetX() * width);
-        rect.SetWidth(width);
-    } else {
-        rect.SetWidth(width);
-        reference.SetX(Fraction(anchor - rect.GetMinX(), UsableSize(rect.GetWidth())));
-    }
+    Resize<Along<true>>(rect, reference, GetStrictPos(), width, [](double size) { return UsableSize(size); });
 }
 
 void TRectEntity::SetHeight(double height)
 {
     TRectangle& rect = *GetRect();
     TCoordinate& reference = *GetRefCoordinate();
-    const double anchor = rect.GetMinY() + UsableSize(rect.GetHeight()) * reference.GetY();
-    if (GetStrictPos()) {
-        rect.SetMinY(anchor - reference.GetY() * height);
-        rect.SetHeight(height);
-    } else {
-        rect.SetHeight(height);
-        reference.SetY(Fraction(anchor - rect.GetMinY(), UsableSize(rect.GetHeight())));
-    }
+    Resize<Along<false>>(rect, reference, GetStrictPos(), height,
+                         [](double size) { return UsableSize(size); });
 }
 
 void TRectEntity::SetRefX(double x)
