@@ -536,9 +536,10 @@ struct KeyMemo {
 
     /// Runs `step`, which selects or makes the element of the key, unless the level is settled for it, or
     /// only makes the current element current again where the level holds as the step left it; tells whether
-    /// it did either. `field` is the designation that the step writes into the element.
+    /// it did either. `field` is the designation that the step writes into the element. Where the level is
+    /// settled, `kept` receives its current element, unless it holds one already.
     template <class Set, class T, class Step>
-    bool Select(Set& at, const QString& key, QString T::*field, Step step)
+    bool Select(Set& at, const QString& key, QString T::*field, T*& kept, Step step)
     {
         static const QString none;
         const auto designationNow = [&]() -> const QString& {
@@ -546,8 +547,12 @@ struct KeyMemo {
             return current ? current->*field : none;
         };
         const bool held = Holds(at, key, designationNow());
-        if (held && settled)
+        if (held && settled) {
+            // The level holds the element that it gives as its current one.
+            if (!kept)
+                kept = at.GetAktualniPrvek();
             return false;
+        }
         if (held && Plain<Set, T>(at))
             Reselect(at);
         else
@@ -906,7 +911,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
     case KeyField::DIL: {
         TDilecMN& subCompartments = *at.Compartment().DilecMN();
-        if (plan.subCompartment.Select(subCompartments, value, &TDilec::FDIL, [&] {
+        if (plan.subCompartment.Select(subCompartments, value, &TDilec::FDIL, at.subCompartment, [&] {
                 subCompartments.SetNovyNeboAktualniPrvek(value);
                 subCompartments.GetAktualniPrvek()->FDIL = value;
             }))
@@ -915,7 +920,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
     case KeyField::POR: {
         TPorostMN& stands = *at.SubCompartment().PorostMN();
-        if (plan.stand.Select(stands, value, &TPorost::FPOR, [&] {
+        if (plan.stand.Select(stands, value, &TPorost::FPOR, at.stand, [&] {
                 stands.SetNovyNeboAktualniPrvek(value);
                 stands.GetAktualniPrvek()->FPOR = value;
             }))
@@ -924,7 +929,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
     case KeyField::PSK: {
         TPorostniSkupinaMN& groups = *at.Stand().PorostniSkupinaMN();
-        if (plan.group.Select(groups, value, &TPorostniSkupina::FPSK, [&] {
+        if (plan.group.Select(groups, value, &TPorostniSkupina::FPSK, at.group, [&] {
                 if (plan.groupValue != value || plan.groupCode.isNull()) {
                     plan.groupValue = value;
                     plan.groupCode = NormalizujOznPSK(value);
@@ -943,7 +948,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     }
     case KeyField::ETAZ: {
         TEtazMN& storeys = *at.Group().EtazMN();
-        if (plan.storey.Select(storeys, value, &TEtaz::FETAZ, [&] {
+        if (plan.storey.Select(storeys, value, &TEtaz::FETAZ, at.storey, [&] {
                 storeys.SetNovyNeboAktualniPrvek(value);
                 SetStoreyDesignation(plan.storeyDesignation, *storeys.GetAktualniPrvek(), value);
             }))
