@@ -103,7 +103,7 @@ void TLesniPrvek::AddElement(TElement* element)
     Inherited::AddElement(element);
 }
 
-void TLesniPrvek::NameAfter(const QString& designation, const char* prefixOutside)
+void TLesniPrvek::NameAfter(QStringView designation, const char* prefixOutside)
 {
     if (const TLesniMnozina* set = OwnerLesniMnozina()) {
         // A designation is mostly written again as it stands, and the name it gave is kept. Otherwise the
@@ -115,8 +115,11 @@ void TLesniPrvek::NameAfter(const QString& designation, const char* prefixOutsid
         QChar* out = std::copy(prefix.cbegin(), prefix.cend(), FName.data());
         *out++ = u' ';
         std::copy(designation.cbegin(), designation.cend(), out);
-    } else if (prefixOutside)
-        SetName(prefixOutside + (u' ' + designation));
+    } else if (prefixOutside) {
+        QString name = QString::fromUtf8(prefixOutside) + u' ';
+        name += designation;
+        SetName(name);
+    }
 }
 
 void TLesniPrvek::MoveToDeleted(TElement* child, TLesniMnozina* live, TLesniMnozina* deleted)

@@ -67,7 +67,7 @@ public:
 
 protected:
     /// Takes the name that its collection gives to a designation. Outside one it uses the prefix, if any.
-    void NameAfter(const QString& designation, const char* prefixOutside = nullptr);
+    void NameAfter(QStringView designation, const char* prefixOutside = nullptr);
 
     /// Moves a child to the set from which the storage deletes rows. The child of a new element has no row,
     /// and is freed.

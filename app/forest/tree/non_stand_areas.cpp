@@ -7,6 +7,9 @@
 #include "app/forest/tree/stand.h"
 #include "kernel/text/string_utils.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace kib {
 namespace {
 
@@ -200,7 +203,11 @@ KIB_PUBLISH(TOstatniMN, "E_LesOdd")
 void TLesniPlosnyNeporostniPrvek::SetNumber(int number)
 {
     number_ = number;
-    NameAfter(QString::number(number));
+    // The name mostly holds the number already: its digits are given without a text of their own.
+    char digits[12];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    char16_t text[12];
+    NameAfter(QStringView(text, std::copy(std::cbegin(digits), end, text) - text));
 }
 
 QString TLesniPlosnyNeporostniPrvek::CeleOznaceni() const
