@@ -109,7 +109,12 @@ uint32_t CellOf(double value, double origin, double cellsPerUnit, double last)
     return cell >= 0 ? uint32_t(std::min(cell, last)) : 0;
 }
 
-/// Sorts positions by their keys, those with equal keys staying in order: a radix sort, a byte at a time.
+/// At most so many bits of the keys are sorted by in one pass: the counts of a pass then stay in the nearest
+/// cache, and the keys of a grid of some millions of cells take two passes rather than three bytes.
+constexpr int kMostDigitBits = 11;
+
+/// Sorts positions by their keys, those with equal keys staying in order: a radix sort, a few bits at a time,
+/// in passes of equal width.
 std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
 {
     std::vector<int> order(keys.size());
@@ -117,26 +122,62 @@ std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
         order[i] = int(i);
     std::vector<int> sorted(keys.size());
     const uint32_t largest = keys.empty() ? 0 : std::ranges::max(keys);
-    for (int shift = 0; shift < 32 && (largest >> shift) != 0; shift += 8) {
-        std::array<size_t, 257> starts{};
+    const int keyBits = int(std::bit_width(largest));
+    const int passes = (keyBits + kMostDigitBits - 1) / kMostDigitBits;
+    if (passes == 0)
+        return order;
+    const int digitBits = (keyBits + passes - 1) / passes;
+    const uint32_t mask = (1u << digitBits) - 1;
+    std::vector<size_t> starts(size_t(mask) + 2);
+    for (int shift = 0; shift < keyBits; shift += digitBits) {
+        std::ranges::fill(starts, 0);
         for (const uint32_t key : keys)
-            ++starts[((key >> shift) & 0xFF) + 1];
+            ++starts[((key >> shift) & mask) + 1];
         for (size_t digit = 1; digit < starts.size(); ++digit)
             starts[digit] += starts[digit - 1];
         for (const int position : order)
-            sorted[starts[(keys[position] >> shift) & 0xFF]++] = position;
+            sorted[starts[(keys[position] >> shift) & mask]++] = position;
         order.swap(sorted);
     }
     return order;
 }
 
+/// What including a valid box gives, with no test of it: its low corner alone can lower the extent and its
+/// high corner alone raise it.
+void IncludeValid(TDoubleRect& extent, const TDoubleRect& box)
+{
+    extent.MinX = std::min(extent.MinX, box.MinX);
+    extent.MinY = std::min(extent.MinY, box.MinY);
+    extent.MaxX = std::max(extent.MaxX, box.MaxX);
+    extent.MaxY = std::max(extent.MaxY, box.MaxY);
+}
+
+/// The box around the valid boxes, as including each in turn gives it. Nearly always all are valid, and one
+/// pass takes the bounds with no jump for each box.
+TDoubleRect ExtentOf(std::span<const TDoubleRect> boxes)
+{
+    TDoubleRect extent = TDoubleRect::Empty();
+    bool allValid = true;
+    for (const TDoubleRect& box : boxes) {
+        allValid &= (box.MaxX >= box.MinX) & (box.MaxY >= box.MinY) & (box.MinX > -TDoubleRect::kFar) &
+                    (box.MinY > -TDoubleRect::kFar) & (box.MaxX < TDoubleRect::kFar) &
+                    (box.MaxY < TDoubleRect::kFar);
+        IncludeValid(extent, box);
+    }
+    if (allValid)
+        return extent;
+    extent = TDoubleRect::Empty();
+    for (const TDoubleRect& box : boxes)
+        extent.Include(box);
+    return extent;
+}
+
 /// The place along the curve of each box's centre, on a grid over the extent of all the boxes.
 class CurveGrid {
 public:
-    explicit CurveGrid(std::span<const TDoubleRect> boxes) : bits_(GridBits(boxes.size()))
+    explicit CurveGrid(std::span<const TDoubleRect> boxes)
+        : extent_(ExtentOf(boxes)), bits_(GridBits(boxes.size()))
     {
-        for (const TDoubleRect& box : boxes)
-            extent_.Include(box);
         const double size = std::max(extent_.Width(), extent_.Height());
         cellsPerUnit_ = extent_.IsValid() && size > 0 ? lastCell_ / size : 0;
     }
@@ -322,8 +363,12 @@ TDoubleRect BoxIndex::Build(int begin, int end)
     branches_.emplace_back();
     TDoubleRect box = TDoubleRect::Empty();
     if (end - begin <= kItemsPerBranch) {
-        for (int k = begin; k < end; ++k)
-            box.Include(items_[k].box);
+        for (int k = begin; k < end; ++k) {
+            if (allBoxesProper_)
+                IncludeValid(box, items_[k].box);
+            else
+                box.Include(items_[k].box);
+        }
         branches_[self].firstItem = begin;
         branches_[self].endItem = end;
     } else {

@@ -458,8 +458,10 @@ private:
             if (Passes(segments_[s], vertex, reach))
                 AddCut(s, vertex, cuts);
         }
-        // Bent segments may no longer cross; the next round looks at them again.
-        if (cuts.size() > before)
+        // Bent segments may no longer cross; the next round looks at them again. Segments with a common end,
+        // such as neighbouring steps of a line, cross nowhere else: measured from that end, one of the sides
+        // of each from the other is nothing.
+        if (cuts.size() > before || a.low == b.low || a.low == b.high || a.high == b.low || a.high == b.high)
             return;
 
         if (const auto point = Crossing(places_[a.low], places_[a.high], places_[b.low], places_[b.high])) {
@@ -470,6 +472,9 @@ private:
 
     bool Passes(const Segment& segment, int vertex, double reach) const
     {
+        // An end of the segment lies beside it nowhere, so its coordinates need not be read.
+        if (vertex == segment.low || vertex == segment.high)
+            return false;
         const TDoubleCoord point = places_[vertex];
         const TDoubleCoord a = places_[segment.low];
         const TDoubleCoord b = places_[segment.high];

@@ -60,6 +60,9 @@ TEST(SnapAndSplit, Cases)
          {0.01},
          {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}}},
         {"speck", {{{{0, 0}, {0.005, 0}}}}, {0.01}, {}},
+        // The free end moves onto the step before the last, and the two steps, which share an end, then
+        // run along each other.
+        {"turning back", {{{{0, 0}, {8, 0}, {4, 0.005}}}}, {0.01}, {{{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}}},
         {"finely drawn", {{fine}}, {0.5}, {fine}},
         {"fixed does not bend", {fixedBase, nearBend}, {0.5}, {{{3, 4}, {4, 0}}, {{4, 0}, {5, 4}}}},
         {"only ends", {base, nearBend}, {.distance = 0.5, .onlyEnds = true}, {base.points, nearBend.points}},

@@ -101,6 +101,38 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
     }
 }
 
+TEST(BoxIndex, KeepsTheCurveOrderOfAsManyBoxesAsAJoiningOfAWholePlan)
+{
+    // Enough segments for a fine grid, whose places along the curve are sorted in passes of several bits.
+    const std::vector<TDoubleRect> boxes = SegmentBoxesOfRandomLines(19, 2000, 150000, 60, 70);
+    const TDoubleRect all{-30000, -30000, 30000, 30000};
+    const auto curveOrder = [&](std::span<const TDoubleRect> indexed) {
+        std::vector<int> order;
+        BoxIndex(indexed).Query(all, [&](int position) {
+            if (position < int(boxes.size()))
+                order.push_back(position);
+        });
+        return order;
+    };
+    const std::vector<int> order = curveOrder(boxes);
+    // As sorting the boxes by their places along the curve one by one gives them.
+    const std::vector<TDoubleRect> windows{all};
+    EXPECT_EQ(order, BoxIndex::FindFew(boxes, windows).front());
+    // Neighbours along the curve lie near each other.
+    int far = 0;
+    for (size_t rank = 1; rank < order.size(); ++rank) {
+        const TDoubleCoord a = boxes[order[rank - 1]].Center(), b = boxes[order[rank]].Center();
+        far += std::hypot(a.X - b.X, a.Y - b.Y) > 200;
+    }
+    EXPECT_LE(far, 100);
+
+    // Boxes that are not proper ones leave the grid as it was, one of them far off the others.
+    std::vector<TDoubleRect> withImproper = boxes;
+    withImproper.push_back({-25000, 0, -26000, 1});
+    withImproper.push_back({std::nan(""), 0, 1, 1});
+    EXPECT_EQ(curveOrder(withImproper), order);
+}
+
 TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
 {
     // The steps of random lines and the windows around them, as joining lines looks them up: mostly close to
