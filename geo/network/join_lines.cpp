@@ -9,6 +9,9 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace kib {
 
 namespace {
@@ -23,10 +26,22 @@ LooseLine ReadLine(const TPolyLineElement& line, bool fixed)
     return loose;
 }
 
-Path PointsOf(const LineNetwork& network, int edge, bool forward)
+/// The points of the edge in that direction: its own, or else those put in `reversed`, so that an edge taken
+/// its own way is not copied.
+const Path& PointsOf(const LineNetwork& network, int edge, bool forward, Path& reversed)
 {
     const Path& points = network.edges[size_t(edge)];
-    return forward ? points : Path(points.rbegin(), points.rend());
+    if (forward)
+        return points;
+    reversed.assign(points.rbegin(), points.rend());
+    return reversed;
+}
+
+/// Whether the edge in that direction has just these points.
+bool EdgeRuns(const LineNetwork& network, int edge, bool forward, const Path& points)
+{
+    const Path& own = network.edges[size_t(edge)];
+    return forward ? own == points : std::ranges::equal(own | std::views::reverse, points);
 }
 
 /// Which polyline an edge of a network becomes.
@@ -83,7 +98,8 @@ void TakeStretch(TPolyLineElement& line, const Path& before, const Path& points)
 
 Owned<TPolyLineElement> NewPart(const LineNetwork& network, int edge, bool forward, int gIndex)
 {
-    Owned<TPolyLineElement> part = NewPolyLine(PointsOf(network, edge, forward));
+    Path reversed;
+    Owned<TPolyLineElement> part = NewPolyLine(PointsOf(network, edge, forward, reversed));
     part->SetGIndex(gIndex);
     return part;
 }
@@ -99,7 +115,7 @@ std::vector<bool> UntouchedLines(const LineNetwork& network, std::span<const Edg
             continue;
         const EdgeKeeper& keeper = keepers[size_t(route.front().edge)];
         untouched[i] = keeper.kept && keeper.line == int(i) && keeper.forward == route.front().forward &&
-                       PointsOf(network, route.front().edge, keeper.forward) == loose[i].points;
+                       EdgeRuns(network, route.front().edge, keeper.forward, loose[i].points);
     }
     return untouched;
 }
@@ -135,7 +151,9 @@ void TJoinLines::DoIt()
         if (!keeper.kept)
             continue;
         TPolyLineElement& line = *lines[size_t(keeper.line)];
-        TakeStretch(line, loose[size_t(keeper.line)].points, PointsOf(network, int(edge), keeper.forward));
+        Path reversed;
+        TakeStretch(line, loose[size_t(keeper.line)].points,
+                    PointsOf(network, int(edge), keeper.forward, reversed));
         lineOfEdge[edge] = {&line, keeper.forward};
     }
 
@@ -221,7 +239,8 @@ void AddJoinedCopies(std::span<const std::vector<TPolyLineElement*>> lists, cons
         // rectangle and label point come out the same to the last digit.
         Owned<TPolyLineElement> copy = OwnedAs<TPolyLineElement>(CreateElementCopy(&source));
         const Path& before = loose[size_t(keeper.line)].points;
-        const Path points = PointsOf(network, edge, keeper.forward);
+        Path reversed;
+        const Path& points = PointsOf(network, edge, keeper.forward, reversed);
         if (points == before) {
             copy->SetCoords(points);
         } else {
