@@ -172,6 +172,21 @@ FieldValue Dataset::Cursor::RowValue(int column)
     return row && state != DatasetState::Insert ? view.Read(*row, column) : FieldValue();
 }
 
+void Dataset::Cursor::RowValues(std::span<const int> columns, std::span<FieldValue> values)
+{
+    RowView& view = Sync();
+    if (Editing()) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            values[i] = changes_.Has(columns[i])           ? changes_.values[columns[i]]
+                        : row && state != DatasetState::Insert ? view.Read(*row, columns[i])
+                                                               : FieldValue();
+        return;
+    }
+    if (row)
+        return view.ReadRow(*row, columns, values);
+    std::ranges::fill(values.first(columns.size()), FieldValue());
+}
+
 void Dataset::Cursor::SetValue(int column, const FieldValue& value)
 {
     if (state == DatasetState::SetKey)

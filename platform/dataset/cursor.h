@@ -40,6 +40,8 @@ public:
     std::optional<RowId> Locate(int column, const QString& text, Qt::CaseSensitivity sensitivity);
 
     FieldValue RowValue(int column);
+    /// RowValue of each column, with one sync.
+    void RowValues(std::span<const int> columns, std::span<FieldValue> values);
     void SetValue(int column, const FieldValue& value);
     void StartEdit(DatasetState editState);
     void Post();

@@ -152,6 +152,18 @@ FieldValue Dataset::ValueAt(int column)
     return part < cursor_->editedKey->size() ? (*cursor_->editedKey)[part] : FieldValue();
 }
 
+void Dataset::ReadValues(std::span<const int> columns, std::span<FieldValue> values)
+{
+    Q_ASSERT(values.size() >= columns.size());
+    for (const int column : columns)
+        if (column < 0 || column >= FieldCount())
+            FieldAt(column); // which throws, naming the table
+    if (State() != DatasetState::SetKey)
+        return cursor_->RowValues(columns, values);
+    for (size_t i = 0; i < columns.size(); ++i)
+        values[i] = ValueAt(columns[i]);
+}
+
 void Dataset::SetValueAt(int column, const FieldValue& value)
 {
     cursor_->SetValue(column, value);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace kib {
 
@@ -86,6 +87,10 @@ public:
     /// Answers a handle that tests false if there is no such column.
     Field FindField(const QString& name);
     Field operator[](const QString& name) { return FieldByName(name); }
+    /// The current row's values of these columns, each as its field's Value gives it, with one look at the
+    /// row for them all: for readers of many columns of each row. `values` has room for one value per column.
+    /// Throws if a column is not there.
+    void ReadValues(std::span<const int> columns, std::span<FieldValue> values);
 
     // Moving. Next on the last row stays there and sets Eof; Prior and Bof likewise.
 

@@ -7,6 +7,7 @@
 #include "app/forest/tree/area_element.h"
 #include "app/forest/tree/species_row.h"
 #include "app/storage/rows/levels.h"
+#include "platform/dataset/store/conversion.h"
 
 namespace kib {
 namespace {
@@ -24,8 +25,23 @@ const PropertyInfo* PropertyOf(const PlanColumn& column, const ClassInfo& holder
     throw Error(holderClass.Name() + " nemá vlastnost " + column.property + ".");
 }
 
+} // namespace
+
+/// A column's value in the row being read, which converts as its field does.
+struct RowMapping::Cell {
+    const FieldDef& def;
+    FieldValue value;
+
+    bool IsNull() const { return value.IsBlank(); }
+    QString AsString() const { return ValueAsText(def, value); }
+    int AsInteger() const { return ValueAsInteger(def, value); }
+    double AsFloat() const { return ValueAsReal(def, value); }
+};
+
+namespace {
+
 /// In the kind that the schema gives the column, whatever the table at hand declares.
-Value FieldAs(const Field& field, FieldType type)
+Value FieldAs(const RowMapping::Cell& field, FieldType type)
 {
     if (type == FieldType::Integer)
         return field.AsInteger();
@@ -91,6 +107,8 @@ RowMapping::RowMapping(Dataset& dataset, const PlanColumns& columns, const Class
         const Binding binding{column, field, PropertyOf(column, ownerClass ? *ownerClass : elementClass),
                               ownerClass};
         const bool isColor = column.role == ColumnRole::Color;
+        if (read && !isColor && field)
+            readColumns_.push_back(field.Index());
         if (read)
             (isColor ? colorsRead_ : valuesRead_).push_back(binding);
         if (written)
@@ -100,8 +118,19 @@ RowMapping::RowMapping(Dataset& dataset, const PlanColumns& columns, const Class
 
 void RowMapping::ReadValues(TLesniPrvek& element) const
 {
-    for (const Binding& binding : valuesRead_)
-        ReadValue(binding, binding.HolderOf(element));
+    // The columns that the table has are read together; one that it lacks throws at its turn.
+    std::vector<FieldValue> values(readColumns_.size());
+    dataset_.ReadValues(readColumns_, values);
+    const std::vector<FieldDef>& columns = dataset_.Schema().columns;
+    auto value = values.begin();
+    for (const Binding& binding : valuesRead_) {
+        if (binding.field) {
+            ReadValue(binding, binding.HolderOf(element), {columns[binding.field.Index()], std::move(*value++)});
+        } else {
+            const Field field = RequiredField(binding);
+            ReadValue(binding, binding.HolderOf(element), {field.Def(), field.Value()});
+        }
+    }
 }
 
 void RowMapping::ReadColors(TLesniPrvek& element) const
@@ -164,9 +193,8 @@ Field RowMapping::RequiredField(const Binding& binding) const
     return binding.field ? binding.field : dataset_.FieldByName(binding.column.field.name);
 }
 
-void RowMapping::ReadValue(const Binding& binding, TLesniPrvek& element) const
+void RowMapping::ReadValue(const Binding& binding, TLesniPrvek& element, const Cell& field) const
 {
-    const Field field = RequiredField(binding);
     const auto set = [&](const Value& value) { binding.property->Set(element, value); };
     switch (binding.column.rule) {
     case SixDecimals:

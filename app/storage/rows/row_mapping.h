@@ -11,6 +11,8 @@ namespace kib {
 /// comes.
 class RowMapping {
 public:
+    struct Cell;
+
     RowMapping(Dataset& dataset, const PlanColumns& columns, const ClassInfo& elementClass,
                Editions editions);
 
@@ -39,7 +41,7 @@ private:
     };
 
     Field RequiredField(const Binding& binding) const;
-    void ReadValue(const Binding& binding, TLesniPrvek& element) const;
+    void ReadValue(const Binding& binding, TLesniPrvek& element, const Cell& field) const;
     void WriteValue(const Binding& binding, TLesniPrvek& element) const;
     /// Nothing if the column is to stay as it is.
     std::optional<FieldValue> StoredValue(const Binding& binding, TLesniPrvek& element) const;
@@ -47,6 +49,8 @@ private:
     Dataset& dataset_;
     PlanForm form_;
     std::vector<Binding> valuesRead_, colorsRead_, valuesWritten_, colorsWritten_;
+    /// The columns of the values read that the table has, in the order of valuesRead_.
+    std::vector<int> readColumns_;
 };
 
 } // namespace kib

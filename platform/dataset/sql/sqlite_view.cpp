@@ -87,6 +87,15 @@ FieldValue SqliteTable::QueryView::Read(RowId row, int column)
     return values_[column];
 }
 
+void SqliteTable::QueryView::ReadRow(RowId row, std::span<const int> columns, std::span<FieldValue> values)
+{
+    const Kept* kept = KeptValues(row);
+    if (!kept)
+        return RowView::ReadRow(row, columns, values);
+    for (size_t i = 0; i < columns.size(); ++i)
+        values[i] = Unpack(kept[columns[i]], columns[i]);
+}
+
 void SqliteTable::QueryView::ReadColumns(SqliteStatement& statement, int first, FieldValue* values) const
 {
     const std::vector<FieldDef>& columns = table_.schema_.columns;

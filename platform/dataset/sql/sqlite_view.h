@@ -18,6 +18,7 @@ public:
     std::optional<RowId> Seek(const KeyValues& key) override;
     bool Contains(RowId row) override;
     FieldValue Read(RowId row, int column) override;
+    void ReadRow(RowId row, std::span<const int> columns, std::span<FieldValue> values) override;
     int Count() override { return int(Rows().size()); }
     RowId At(int position) override { return Rows()[position]; }
     int PositionOf(RowId row, int hint) override;

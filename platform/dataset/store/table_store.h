@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace kib {
@@ -56,6 +57,12 @@ public:
     virtual std::optional<RowId> Seek(const KeyValues& key) = 0;
     virtual bool Contains(RowId row) = 0;
     virtual FieldValue Read(RowId row, int column) = 0;
+    /// The values of several columns of a row, as Read gives each.
+    virtual void ReadRow(RowId row, std::span<const int> columns, std::span<FieldValue> values)
+    {
+        for (size_t i = 0; i < columns.size(); ++i)
+            values[i] = Read(row, columns[i]);
+    }
 
     // These may have to list all rows of the range.
     virtual int Count() = 0;

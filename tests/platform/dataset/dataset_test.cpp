@@ -199,6 +199,49 @@ TEST_P(DatasetTest, Edits)
     EXPECT_EQ(StoredNotes(), "");
 }
 
+/// A row's columns read together are what its fields give one by one, while browsing, editing, inserting and
+/// taking a key.
+TEST_P(DatasetTest, ReadsAFewColumnsOfARowTogether)
+{
+    const std::vector<int> columns = {3, 0, 4, 3, 1};
+    const auto together = [&] {
+        std::vector<FieldValue> values(columns.size());
+        table_.ReadValues(columns, values);
+        return values;
+    };
+    const auto oneByOne = [&] {
+        std::vector<FieldValue> values;
+        for (const int column : columns)
+            values.push_back(table_.FieldAt(column).Value());
+        return values;
+    };
+    for (table_.First(); !table_.Eof(); table_.Next())
+        EXPECT_EQ(together(), oneByOne()) << Note().toStdString();
+    table_.First();
+    table_.Edit();
+    table_["NOTE"].SetString("edited");
+    table_["AREA"].SetFloat(2.5);
+    EXPECT_EQ(together(), oneByOne());
+    EXPECT_EQ(together()[0], FieldValue("edited"));
+    table_.Post();
+    table_.Insert();
+    table_["DIL"].SetString("C");
+    EXPECT_EQ(together(), oneByOne());
+    EXPECT_EQ(together()[4], FieldValue("C"));
+    EXPECT_TRUE(together()[1].IsNull());
+    table_.Cancel();
+    table_.SetKey();
+    table_["ODD"].SetInteger(2);
+    EXPECT_EQ(together(), oneByOne());
+    EXPECT_EQ(together()[1], FieldValue(2));
+    table_.Cancel();
+
+    std::vector<FieldValue> values(1);
+    EXPECT_THROW(table_.ReadValues(std::vector{7}, values), TableError);
+    table_.EmptyTable();
+    EXPECT_EQ(together(), std::vector<FieldValue>(columns.size()));
+}
+
 TEST_P(DatasetTest, RefusesADuplicateKey)
 {
     EXPECT_THROW(AppendRows(table_, {{1, {}, 1, "again"}}), KeyViolationError);

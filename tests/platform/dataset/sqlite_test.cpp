@@ -42,12 +42,22 @@ TEST(SqliteTest, ARangeReadInATransactionGivesTheValuesOfItsRows)
             (1, '12', '0,5', '', 2460369.75, x''), (1, 3.5, 2, 42, 'x', 'text'), (2, 1, 1, 'other', NULL, NULL))");
     Dataset table(database, "t", "k");
     table.Open();
+    // Out of order, and twice, as readers of a row do.
+    const std::vector<int> columns = {4, 0, 1, 2, 3, 5, 3, 4};
     const auto values = [&] {
         std::vector<FieldValue> read;
         for (table.SetRange({1}); !table.Eof(); table.Next()) {
-            // Out of order, and twice, as readers of a row do.
-            for (const int column : {4, 0, 1, 2, 3, 5, 3, 4})
+            for (const int column : columns)
                 read.push_back(table.FieldAt(column).Value());
+        }
+        return read;
+    };
+    const auto together = [&] {
+        std::vector<FieldValue> read;
+        for (table.SetRange({1}); !table.Eof(); table.Next()) {
+            std::vector<FieldValue> row(columns.size());
+            table.ReadValues(columns, row);
+            read.insert(read.end(), row.begin(), row.end());
         }
         return read;
     };
@@ -58,7 +68,10 @@ TEST(SqliteTest, ARangeReadInATransactionGivesTheValuesOfItsRows)
     table.SetRange({2});
     EXPECT_EQ(Column(table, "s"), "other");
     const std::vector<FieldValue> kept = values();
+    const std::vector<FieldValue> keptTogether = together();
     reading.Commit();
+    EXPECT_EQ(keptTogether, kept);
+    EXPECT_EQ(together(), byRow);
     ASSERT_EQ(kept.size(), byRow.size());
     for (size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(kept[i], byRow[i]) << i;
