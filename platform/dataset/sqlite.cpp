@@ -161,20 +161,59 @@ FieldValue SqliteStatement::Value(int column) const
     return {};
 }
 
+namespace {
+
+SqliteStatement::Kind KindOfType(int type)
+{
+    using enum SqliteStatement::Kind;
+    switch (type) {
+    case SQLITE_INTEGER:
+        return Integer;
+    case SQLITE_FLOAT:
+        return Real;
+    case SQLITE_TEXT:
+        return Text;
+    case SQLITE_BLOB:
+        return Blob;
+    default:
+        return Null;
+    }
+}
+
+} // namespace
+
+SqliteStatement::Cell SqliteStatement::CellAt(int column) const
+{
+    // The statement is used by one thread at a time (the connection has no mutex), so the column's value may
+    // be read through the handle that sqlite3_column_value gives.
+    sqlite3_value* value = sqlite3_column_value(statement_.get(), column);
+    Cell cell{.kind = KindOfType(sqlite3_value_type(value))};
+    switch (cell.kind) {
+    case Kind::Integer:
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case Kind::Real:
+        cell.real = sqlite3_value_double(value);
+        break;
+    case Kind::Text: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.bytes = {text, sqlite3_value_bytes(value)};
+        break;
+    }
+    case Kind::Blob: {
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.bytes = {bytes, sqlite3_value_bytes(value)};
+        break;
+    }
+    case Kind::Null:
+        break;
+    }
+    return cell;
+}
+
 SqliteStatement::Kind SqliteStatement::KindOf(int column) const
 {
-    switch (sqlite3_column_type(statement_.get(), column)) {
-    case SQLITE_INTEGER:
-        return Kind::Integer;
-    case SQLITE_FLOAT:
-        return Kind::Real;
-    case SQLITE_TEXT:
-        return Kind::Text;
-    case SQLITE_BLOB:
-        return Kind::Blob;
-    default:
-        return Kind::Null;
-    }
+    return KindOfType(sqlite3_column_type(statement_.get(), column));
 }
 
 QByteArrayView SqliteStatement::TextBytes(int column) const

@@ -50,6 +50,15 @@ public:
     /// Value builds its text and blob from just these.
     QByteArrayView TextBytes(int column) const;
     QByteArrayView BlobBytes(int column) const;
+    /// A column of the current row with one call into SQLite: its kind, and its number or its bytes as
+    /// TextBytes and BlobBytes give them.
+    struct Cell {
+        Kind kind = Kind::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Cell CellAt(int column) const;
     bool IsNull(int column) const;
     qint64 Integer(int column) const;
     double Real(int column) const;

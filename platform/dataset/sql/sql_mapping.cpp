@@ -27,11 +27,6 @@ constexpr SqlType kTypes[] = {
     {"NUM", FieldType::Float},         {"DEC", FieldType::Float},          {"BLOB", FieldType::Blob},
 };
 
-bool HoldsDays(const FieldDef& column)
-{
-    return column.type == FieldType::Date || column.type == FieldType::DateTime;
-}
-
 /// SQLite lets any column hold any value, so a type of numbers gives way to one that all values fit.
 FieldType TypeOfValues(FieldType declared, const std::vector<std::vector<FieldValue>>& rows, int column)
 {
@@ -53,6 +48,11 @@ FieldType TypeOfValues(FieldType declared, const std::vector<std::vector<FieldVa
 }
 
 } // namespace
+
+bool HoldsDays(const FieldDef& column)
+{
+    return column.type == FieldType::Date || column.type == FieldType::DateTime;
+}
 
 FieldDef ColumnOfDeclaredType(const QString& name, const QString& declaredType)
 {

@@ -72,8 +72,9 @@ bool SqliteTable::QueryView::Contains(RowId row)
 
 FieldValue SqliteTable::QueryView::Read(RowId row, int column)
 {
-    if (const Kept* kept = KeptValues(row))
-        return Unpack(kept[column], column);
+    Ask(column);
+    if (const Kept* kept = KeptValues(row); kept && IsKept(column))
+        return Unpack(kept[keptSlot_[size_t(column)]], column);
     if (const std::pair wanted(row, table_.Generation()); valuesOf_ != wanted) {
         SqliteStatement& statement =
             table_.Statement("SELECT * FROM " + table_.quotedName_ + " WHERE rowid = ?");
@@ -90,10 +91,48 @@ FieldValue SqliteTable::QueryView::Read(RowId row, int column)
 void SqliteTable::QueryView::ReadRow(RowId row, std::span<const int> columns, std::span<FieldValue> values)
 {
     const Kept* kept = KeptValues(row);
-    if (!kept)
+    if (!kept || !std::ranges::all_of(columns, [&](int column) { return IsKept(column); }))
         return RowView::ReadRow(row, columns, values);
-    for (size_t i = 0; i < columns.size(); ++i)
-        values[i] = Unpack(kept[columns[i]], columns[i]);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        Ask(columns[i]);
+        values[i] = Unpack(kept[keptSlot_[size_t(columns[i])]], columns[i]);
+    }
+}
+
+void SqliteTable::QueryView::AskFirst(int column)
+{
+    const size_t columns = table_.schema_.columns.size();
+    if (asked_.size() != columns) {
+        asked_.assign(columns, 0);
+        askedChanged_ = true;
+    }
+    asked_[size_t(column)] = 1;
+    askedChanged_ = true;
+}
+
+QString SqliteTable::QueryView::KeptColumnsSql()
+{
+    const std::vector<FieldDef>& columns = table_.schema_.columns;
+    if (asked_.size() != columns.size()) {
+        asked_.clear();
+        askedChanged_ = true;
+    }
+    if (!askedChanged_ && keptSlot_.size() == columns.size())
+        return keptColumnsSql_;
+    askedChanged_ = false;
+    keptColumns_.clear();
+    keptSlot_.assign(columns.size(), -1);
+    const bool all = std::ranges::none_of(asked_, [](char asked) { return asked != 0; });
+    QStringList names;
+    for (int column = 0; column < int(columns.size()); ++column) {
+        if (!all && !asked_[size_t(column)])
+            continue;
+        keptSlot_[size_t(column)] = int(keptColumns_.size());
+        keptColumns_.push_back(column);
+        names.append(QuoteIdentifier(columns[size_t(column)].name));
+    }
+    keptColumnsSql_ = all ? QStringLiteral("*") : names.join(", ");
+    return keptColumnsSql_;
 }
 
 void SqliteTable::QueryView::ReadColumns(SqliteStatement& statement, int first, FieldValue* values) const
@@ -105,24 +144,22 @@ void SqliteTable::QueryView::ReadColumns(SqliteStatement& statement, int first, 
 
 void SqliteTable::QueryView::KeepColumns(SqliteStatement& statement, int first)
 {
-    const int columns = int(table_.schema_.columns.size());
-    for (int i = 0; i < columns; ++i) {
+    for (int i = 0; i < int(keptColumns_.size()); ++i) {
+        const SqliteStatement::Cell cell = statement.CellAt(first + i);
         Kept& kept = rangeValues_.emplace_back();
-        kept.kind = statement.KindOf(first + i);
+        kept.kind = cell.kind;
         switch (kept.kind) {
         case SqliteStatement::Kind::Null:
             break;
         case SqliteStatement::Kind::Integer:
-            kept.payload = statement.Integer(first + i);
+            kept.payload = cell.integer;
             break;
         case SqliteStatement::Kind::Real:
-            kept.payload = std::bit_cast<qint64>(statement.Real(first + i));
+            kept.payload = std::bit_cast<qint64>(cell.real);
             break;
         case SqliteStatement::Kind::Text:
         case SqliteStatement::Kind::Blob: {
-            const QByteArrayView bytes = kept.kind == SqliteStatement::Kind::Text
-                                             ? statement.TextBytes(first + i)
-                                             : statement.BlobBytes(first + i);
+            const QByteArrayView bytes = cell.bytes;
             kept.payload = qint64(rangeBytes_.size());
             kept.size = bytes.data() ? qint32(bytes.size()) : -1;
             rangeBytes_.insert(rangeBytes_.end(), bytes.begin(), bytes.end());
@@ -156,7 +193,8 @@ FieldValue SqliteTable::QueryView::Unpack(const Kept& kept, int column) const
         }
         return {};
     };
-    return FromStored(table_.schema_.columns[column], value());
+    const FieldDef& def = table_.schema_.columns[column];
+    return HoldsDays(def) ? FromStored(def, value()) : value();
 }
 
 const SqliteTable::QueryView::Kept* SqliteTable::QueryView::KeptValues(RowId row)
@@ -175,7 +213,7 @@ const SqliteTable::QueryView::Kept* SqliteTable::QueryView::KeptValues(RowId row
             return nullptr;
     }
     lastKept_ = position;
-    return rangeValues_.data() + position * table_.schema_.columns.size();
+    return rangeValues_.data() + position * keptColumns_.size();
 }
 
 int SqliteTable::QueryView::PositionOf(RowId row, int hint)
@@ -248,8 +286,8 @@ void SqliteTable::QueryView::ListRange()
     rangeValuesOf_.reset();
     // Outside a transaction another program may change a row before the cursor reaches it.
     bool keeping = kept.second != 0;
-    SqliteStatement& statement = table_.Statement("SELECT rowid, * FROM " + table_.quotedName_ + " WHERE " +
-                                                  range_.Sql() + orderSql_);
+    SqliteStatement& statement = table_.Statement("SELECT rowid, " + KeptColumnsSql() + " FROM " +
+                                                  table_.quotedName_ + " WHERE " + range_.Sql() + orderSql_);
     for (statement.BindAll(range_.Parameters()); statement.Step();) {
         rows.push_back(statement.Integer(0));
         if (keeping && rows.size() > kMostKeptRows) {

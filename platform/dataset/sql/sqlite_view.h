@@ -7,7 +7,9 @@ namespace kib {
 
 /// Searches by WHERE clauses. It holds one row's values and, once the cursor steps or counts, the range's
 /// rowids. Within a transaction, a range of no more than a few thousand rows also keeps the values of its
-/// rows, read in the same query, until the table next changes or the transaction ends.
+/// rows, read in the same query, until the table next changes or the transaction ends: all its columns, or
+/// once the view has been read, just the columns that were asked for. A column that a range did not keep is
+/// read with its whole row, and the ranges after keep it too.
 class SqliteTable::QueryView : public RowView {
 public:
     QueryView(SqliteTable& table, RowOrder order);
@@ -54,8 +56,18 @@ private:
     void KeepColumns(SqliteStatement& statement, int first);
     /// The value of a kept column, as ReadColumns gives it.
     FieldValue Unpack(const Kept& kept, int column) const;
-    /// The values of the range's row, if the list of the range still holds them.
+    /// The values of the range's row, if the list of the range still holds them, in the order of keptColumns_.
     const Kept* KeptValues(RowId row);
+    /// Notes that a reader wants the column.
+    void Ask(int column)
+    {
+        if (size_t(column) >= asked_.size() || !asked_[size_t(column)])
+            AskFirst(column);
+    }
+    void AskFirst(int column);
+    bool IsKept(int column) const { return size_t(column) < keptSlot_.size() && keptSlot_[size_t(column)] >= 0; }
+    /// The columns of the query that lists a range, and which of them it keeps.
+    QString KeptColumnsSql();
 
     SqliteTable& table_;
     RowOrder order_;
@@ -71,6 +83,13 @@ private:
     std::vector<Kept> rangeValues_;
     std::vector<char> rangeBytes_;
     std::optional<std::pair<quint64, quint64>> rangeValuesOf_;
+    /// The columns that have been read through the view, by the table's columns; empty before any was read.
+    std::vector<char> asked_;
+    bool askedChanged_ = true;
+    QString keptColumnsSql_;
+    /// The columns that the range's rows keep, and where each of the table's columns stands among them, or -1.
+    std::vector<int> keptColumns_;
+    std::vector<int> keptSlot_;
     /// Where in rangeRows_ the last row was read.
     size_t lastKept_ = 0;
 

@@ -90,6 +90,54 @@ TEST(SqliteTest, ARangeReadInATransactionGivesTheValuesOfItsRows)
     EXPECT_EQ(byRow[20], FieldValue(""));
 }
 
+/// Once a view has been read, its ranges keep only the columns that were asked for. A column asked for later
+/// must still read right, in the range where it is first asked for and in those after.
+TEST(SqliteTest, ARangeKeepsTheColumnsThatWereAskedFor)
+{
+    const TempFolder folder;
+    const DatabasePtr database = Database::Sqlite(folder.Path("a.s3db"), SqliteMode::Create);
+    database->Connection()->ExecuteScript(R"(
+        CREATE TABLE t (id integer primary key, k integer, s nvarchar (8), d date, b blob);
+        INSERT INTO t VALUES (4, 1, 'žluť', '2024-02-29', x'00ff'), (7, 1, NULL, NULL, NULL),
+            (9, 1, '', 2460369.75, x''), (12, 2, 'other', NULL, NULL))");
+    Dataset table(database, "t", "k");
+    table.Open();
+    const auto read = [&](const std::vector<int>& columns, int key) {
+        std::vector<FieldValue> values;
+        for (table.SetRange({key}); !table.Eof(); table.Next()) {
+            std::vector<FieldValue> row(columns.size());
+            table.ReadValues(columns, row);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                values.push_back(table.FieldAt(columns[i]).Value());
+                EXPECT_EQ(row[i], values.back()) << columns[i];
+            }
+        }
+        return values;
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 4};
+    const std::vector<FieldValue> byRow = read(all, 1);
+    const auto columnsOf = [&](const std::vector<int>& columns) {
+        std::vector<FieldValue> values;
+        for (size_t row = 0; row < 3; ++row)
+            for (const int column : columns)
+                values.push_back(byRow[row * all.size() + size_t(column)]);
+        return values;
+    };
+
+    Dataset other(database, "t", "k");
+    other.Open();
+    Transaction reading(*database);
+    EXPECT_EQ(read({2, 0}, 1), columnsOf({2, 0}));
+    EXPECT_EQ(read({2, 3, 0}, 2), (std::vector<FieldValue>{"other", {}, 12}));
+    EXPECT_EQ(read({4, 2, 3}, 1), columnsOf({4, 2, 3}));
+    EXPECT_EQ(read(all, 1), byRow);
+    // Another view of the table has asked for nothing yet.
+    other.SetRange({1});
+    EXPECT_EQ(Column(other, "s"), Column(table, "s"));
+    reading.Commit();
+    EXPECT_EQ(read({1, 4}, 1), columnsOf({1, 4}));
+}
+
 TEST(SqliteTest, ErrorsNameTheFile)
 {
     const TempFolder folder;
