@@ -155,8 +155,9 @@ FieldValue Dataset::ValueAt(int column)
 void Dataset::ReadValues(std::span<const int> columns, std::span<FieldValue> values)
 {
     Q_ASSERT(values.size() >= columns.size());
+    const int count = FieldCount();
     for (const int column : columns)
-        if (column < 0 || column >= FieldCount())
+        if (column < 0 || column >= count)
             FieldAt(column); // which throws, naming the table
     if (State() != DatasetState::SetKey)
         return cursor_->RowValues(columns, values);

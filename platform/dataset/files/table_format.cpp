@@ -54,8 +54,10 @@ Records TableFormat::Adopt(const TableFormat& other, const Records& records) con
 
 bool TableFormat::EncodeText(const FieldValue& value, std::span<char> bytes) const
 {
-    const QByteArray text = kib::Encode(*value.Text(), schema_.codePage);
-    std::memcpy(bytes.data(), text.constData(), std::min(bytes.size(), size_t(text.size())));
+    // A character is one byte, so the part that fits is encoded in place.
+    const QString& text = *value.Text();
+    EncodeInto(QStringView(text).first(qsizetype(std::min(bytes.size(), size_t(text.size())))), schema_.codePage,
+               bytes.data());
     return size_t(text.size()) <= bytes.size();
 }
 
