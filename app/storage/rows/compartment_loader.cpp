@@ -114,6 +114,29 @@ std::vector<Field> DesignationFields(PlanCursor& row, PlanTable level)
     return fields;
 }
 
+/// What the SQLite form reads of every row besides its values, with the columns looked up once for all the
+/// rows of a table. A column that the table lacks stays null, and is asked for by name where it is read.
+struct RowColumns {
+    explicit RowColumns(PlanCursor& row, PlanTable level)
+        : parentDesignations(DesignationFields(row, *InfoOf(level).parent)),
+          designation(row.FindField(InfoOf(level).designation)), id(row.FindField("ID")),
+          parentId(row.FindField("VAZBA"))
+    {
+    }
+
+    std::vector<Field> parentDesignations;
+    Field designation;
+    Field id;
+    Field parentId;
+};
+
+/// The row's own ID, its parent's and its designation, as ReadRow stores them.
+struct RowKeys {
+    int id;
+    int parentId;
+    QString designation;
+};
+
 /// The designations of the row in those fields, each after a line break, without spaces and in capitals.
 QString PathOf(const std::vector<Field>& designations)
 {
@@ -229,35 +252,45 @@ private:
     {
         const PlanTableInfo& info = InfoOf(level.table);
         const bool isParent = HasChildLevels(level.table);
-        std::optional<std::vector<Field>> parentDesignations;
+        std::optional<RowColumns> columns;
         for (PlanCursor& row = RowsNumbered(level.table, number); !row.Eof(); row.Next()) {
-            if (!parentDesignations)
-                parentDesignations = DesignationFields(row, *info.parent);
-            const QString parentPath = PathOf(*parentDesignations);
+            if (!columns)
+                columns.emplace(row, level.table);
+            const QString parentPath = PathOf(columns->parentDesignations);
             const QList<TLesniPrvek*> named = byPath_[*info.parent].values(parentPath);
             if (named.isEmpty() || IsPassedOver(level.table, row, false))
                 continue;
-            const auto parent = std::ranges::find(named, row.ParentId(), &TLesniPrvek::FRId);
+            const int parentId = columns->parentId ? columns->parentId.AsInteger() : row.ParentId();
+            const auto parent = std::ranges::find(named, parentId, &TLesniPrvek::FRId);
             if (parent == named.end()) {
                 ShowMessage(
                     QString(level.messages.mismatch).arg(NameInMismatch(*info.parent, *named.front())));
                 continue;
             }
-            const QString designation = row[info.designation].AsString();
+            const QString designation =
+                columns->designation ? columns->designation.AsString() : row[info.designation].AsString();
             TLesniPrvek* element = AddAlways(*level.setOf(**parent), designation);
-            ReadRow(level, row, *element);
+            const int id = level.table == Damage ? 0 : columns->id ? columns->id.AsInteger() : row.Id();
+            ReadRow(level, row, *element, RowKeys{id, parentId, designation});
             // The row's own path, as PathOf gives it, from its parent's.
             if (isParent)
                 byPath_[level.table].insert(parentPath + u'\n' + BezMezer(designation).toUpper(), element);
         }
     }
 
-    void ReadRow(const Level& level, PlanCursor& row, TLesniPrvek& element)
+    /// `keys` where the caller has read them already.
+    void ReadRow(const Level& level, PlanCursor& row, TLesniPrvek& element, std::optional<RowKeys> keys = {})
     {
         loaded_[level.table].push_back(&element);
-        element.FRId = level.table == Damage ? 0 : row.Id();
-        element.FVazba = row.ParentId();
-        element.FPuvodni_oznaceni = rows_.StoredDesignation(row, level.table);
+        if (keys) {
+            element.FRId = keys->id;
+            element.FVazba = keys->parentId;
+            element.FPuvodni_oznaceni = std::move(keys->designation);
+        } else {
+            element.FRId = level.table == Damage ? 0 : row.Id();
+            element.FVazba = row.ParentId();
+            element.FPuvodni_oznaceni = rows_.StoredDesignation(row, level.table);
+        }
         try {
             rows_.Mapping(row, level.table).Read(element, colors_);
             ReadNote(rows_, level.table, element, colors_);
