@@ -73,7 +73,13 @@ bool SqliteTable::QueryView::Contains(RowId row)
 FieldValue SqliteTable::QueryView::Read(RowId row, int column)
 {
     Ask(column);
-    if (const Kept* kept = KeptValues(row); kept && IsKept(column))
+    const Kept* kept = KeptValues(row);
+    if (kept && !IsKept(column)) {
+        // The range is listed again with the column, rather than each of its rows read by itself.
+        ListRange();
+        kept = KeptValues(row);
+    }
+    if (kept && IsKept(column))
         return Unpack(kept[keptSlot_[size_t(column)]], column);
     if (const std::pair wanted(row, table_.Generation()); valuesOf_ != wanted) {
         SqliteStatement& statement =
@@ -90,13 +96,18 @@ FieldValue SqliteTable::QueryView::Read(RowId row, int column)
 
 void SqliteTable::QueryView::ReadRow(RowId row, std::span<const int> columns, std::span<FieldValue> values)
 {
+    for (const int column : columns)
+        Ask(column);
+    const auto allKept = [&] { return std::ranges::all_of(columns, [&](int column) { return IsKept(column); }); };
     const Kept* kept = KeptValues(row);
-    if (!kept || !std::ranges::all_of(columns, [&](int column) { return IsKept(column); }))
-        return RowView::ReadRow(row, columns, values);
-    for (size_t i = 0; i < columns.size(); ++i) {
-        Ask(columns[i]);
-        values[i] = Unpack(kept[keptSlot_[size_t(columns[i])]], columns[i]);
+    if (kept && !allKept()) {
+        ListRange();
+        kept = KeptValues(row);
     }
+    if (!kept || !allKept())
+        return RowView::ReadRow(row, columns, values);
+    for (size_t i = 0; i < columns.size(); ++i)
+        values[i] = Unpack(kept[keptSlot_[size_t(columns[i])]], columns[i]);
 }
 
 void SqliteTable::QueryView::AskFirst(int column)

@@ -9,7 +9,7 @@ namespace kib {
 /// rowids. Within a transaction, a range of no more than a few thousand rows also keeps the values of its
 /// rows, read in the same query, until the table next changes or the transaction ends: all its columns, or
 /// once the view has been read, just the columns that were asked for. A column that a range did not keep is
-/// read with its whole row, and the ranges after keep it too.
+/// asked for, the range is listed again with it.
 class SqliteTable::QueryView : public RowView {
 public:
     QueryView(SqliteTable& table, RowOrder order);

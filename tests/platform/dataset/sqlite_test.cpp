@@ -134,6 +134,12 @@ TEST(SqliteTest, ARangeKeepsTheColumnsThatWereAskedFor)
     // Another view of the table has asked for nothing yet.
     other.SetRange({1});
     EXPECT_EQ(Column(other, "s"), Column(table, "s"));
+    // Columns that its range did not keep, the second one on the row that the first one found.
+    EXPECT_TRUE(other.Locate(other["d"], "29.2.2024"));
+    EXPECT_EQ(other["id"].AsInteger(), 4);
+    EXPECT_EQ(other.RecNo(), 1);
+    other.Next();
+    EXPECT_EQ(other["id"].AsInteger(), 7);
     reading.Commit();
     EXPECT_EQ(read({1, 4}, 1), columnsOf({1, 4}));
 }
