@@ -177,7 +177,7 @@ void Dataset::Cursor::RowValues(std::span<const int> columns, std::span<FieldVal
     RowView& view = Sync();
     if (Editing()) {
         for (size_t i = 0; i < columns.size(); ++i)
-            values[i] = changes_.Has(columns[i])           ? changes_.values[columns[i]]
+            values[i] = changes_.Has(columns[i])               ? changes_.values[columns[i]]
                         : row && state != DatasetState::Insert ? view.Read(*row, columns[i])
                                                                : FieldValue();
         return;

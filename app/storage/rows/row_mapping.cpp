@@ -125,7 +125,8 @@ void RowMapping::ReadValues(TLesniPrvek& element) const
     auto value = values.begin();
     for (const Binding& binding : valuesRead_) {
         if (binding.field) {
-            ReadValue(binding, binding.HolderOf(element), {columns[binding.field.Index()], std::move(*value++)});
+            ReadValue(binding, binding.HolderOf(element),
+                      {columns[binding.field.Index()], std::move(*value++)});
         } else {
             const Field field = RequiredField(binding);
             ReadValue(binding, binding.HolderOf(element), {field.Def(), field.Value()});

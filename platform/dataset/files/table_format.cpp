@@ -56,8 +56,8 @@ bool TableFormat::EncodeText(const FieldValue& value, std::span<char> bytes) con
 {
     // A character is one byte, so the part that fits is encoded in place.
     const QString& text = *value.Text();
-    EncodeInto(QStringView(text).first(qsizetype(std::min(bytes.size(), size_t(text.size())))), schema_.codePage,
-               bytes.data());
+    EncodeInto(QStringView(text).first(qsizetype(std::min(bytes.size(), size_t(text.size())))),
+               schema_.codePage, bytes.data());
     return size_t(text.size()) <= bytes.size();
 }
 

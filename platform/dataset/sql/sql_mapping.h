@@ -15,8 +15,8 @@ QString OrderSql(const TableSchema& schema, const RowOrder& order);
 /// `?,?,?`
 QString Placeholders(qsizetype count);
 
-/// Dates are stored as Julian days. Those that other programs have written as texts are read too. The values of
-/// other columns are stored as they are.
+/// Dates are stored as Julian days. Those that other programs have written as texts are read too. The values
+/// of other columns are stored as they are.
 bool HoldsDays(const FieldDef& column);
 FieldValue ToStored(const FieldDef& column, const FieldValue& value);
 FieldValue FromStored(const FieldDef& column, FieldValue value);

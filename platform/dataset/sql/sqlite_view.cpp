@@ -98,7 +98,9 @@ void SqliteTable::QueryView::ReadRow(RowId row, std::span<const int> columns, st
 {
     for (const int column : columns)
         Ask(column);
-    const auto allKept = [&] { return std::ranges::all_of(columns, [&](int column) { return IsKept(column); }); };
+    const auto allKept = [&] {
+        return std::ranges::all_of(columns, [&](int column) { return IsKept(column); });
+    };
     const Kept* kept = KeptValues(row);
     if (kept && !allKept()) {
         ListRange();

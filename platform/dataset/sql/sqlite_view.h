@@ -56,7 +56,8 @@ private:
     void KeepColumns(SqliteStatement& statement, int first);
     /// The value of a kept column, as ReadColumns gives it.
     FieldValue Unpack(const Kept& kept, int column) const;
-    /// The values of the range's row, if the list of the range still holds them, in the order of keptColumns_.
+    /// The values of the range's row, if the list of the range still holds them, in the order of
+    /// keptColumns_.
     const Kept* KeptValues(RowId row);
     /// Notes that a reader wants the column.
     void Ask(int column)
@@ -65,7 +66,10 @@ private:
             AskFirst(column);
     }
     void AskFirst(int column);
-    bool IsKept(int column) const { return size_t(column) < keptSlot_.size() && keptSlot_[size_t(column)] >= 0; }
+    bool IsKept(int column) const
+    {
+        return size_t(column) < keptSlot_.size() && keptSlot_[size_t(column)] >= 0;
+    }
     /// The columns of the query that lists a range, and which of them it keeps.
     QString KeptColumnsSql();
 
@@ -87,7 +91,8 @@ private:
     std::vector<char> asked_;
     bool askedChanged_ = true;
     QString keptColumnsSql_;
-    /// The columns that the range's rows keep, and where each of the table's columns stands among them, or -1.
+    /// The columns that the range's rows keep, and where each of the table's columns stands among them, or
+    /// -1.
     std::vector<int> keptColumns_;
     std::vector<int> keptSlot_;
     /// Where in rangeRows_ the last row was read.
