@@ -84,16 +84,19 @@ struct Farewell {
     {
         threadEnded = true;
         for (int pool = 0; pool < kMostPools; ++pool) {
+            threadBlocks[pool].keepsFreed = false;
             if (threadBlocks[pool].free)
                 HandOver(pool, std::exchange(threadBlocks[pool].free, nullptr));
         }
     }
 };
 
-void EnsureFarewell()
+/// From here on the thread's blocks of the pool go back inline.
+void EnsureFarewell(int pool)
 {
     thread_local Farewell farewell;
     (void)farewell;
+    threadBlocks[pool].keepsFreed = !threadEnded;
 }
 
 int NextPoolIndex()
@@ -125,7 +128,7 @@ void* BlockPool::AllocateMore()
     if (!kPooled)
         return ::operator new(blockSize_);
     detail::ThreadBlocks& mine = threadBlocks[index_];
-    EnsureFarewell();
+    EnsureFarewell(index_);
     Leftovers& leftovers = LeftoversOfPools()[index_];
     {
         const std::lock_guard lock(leftovers.mutex);
@@ -145,7 +148,7 @@ void* BlockPool::AllocateMore()
     return std::exchange(mine.next, mine.next + blockSize_);
 }
 
-/// The thread has no freed block of the pool on its list yet.
+/// The thread has not yet been set up to hand its blocks of the pool over, or has handed them over already.
 void BlockPool::ReleaseFirst(void* block) noexcept
 {
     if (!block)
@@ -153,12 +156,10 @@ void BlockPool::ReleaseFirst(void* block) noexcept
     if (!kPooled)
         return ::operator delete(block);
     detail::ThreadBlocks& mine = threadBlocks[index_];
-    if (!mine.free) {
-        if (threadEnded)
-            return HandOver(index_, new (block) FreeBlock{nullptr});
-        // A thread that only frees what others made hands its blocks over too.
-        EnsureFarewell();
-    }
+    if (threadEnded)
+        return HandOver(index_, new (block) FreeBlock{nullptr});
+    // A thread that only frees what others made hands its blocks over too.
+    EnsureFarewell(index_);
     mine.free = new (block) FreeBlock{mine.free};
 }
 

@@ -22,6 +22,9 @@ struct ThreadBlocks {
     char* next = nullptr;
     char* end = nullptr;
     bool cutFirstSlab = false;
+    /// Set while the thread will hand its freed blocks over when it ends: a block given back may then go straight
+    /// on the list, even an empty one.
+    bool keepsFreed = false;
 };
 
 // Read at every block taken and given back, inline in the programs' own code: the kernel is loaded with the
@@ -71,9 +74,8 @@ public:
     void Release(void* block) noexcept
     {
         if constexpr (kKeepsFreedBlocks) {
-            // A thread with freed blocks on its list is set up to hand them over when it ends.
             detail::ThreadBlocks& mine = detail::threadBlocks[index_];
-            if (block && mine.free) {
+            if (block && mine.keepsFreed) {
                 mine.free = new (block) detail::FreeBlock{mine.free};
                 return;
             }
