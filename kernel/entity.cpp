@@ -60,6 +60,9 @@ bool IsAtOrAbove(const TElement& element, const TEntity& entity)
     return false;
 }
 
+/// What an entity's list makes room for at its first element.
+constexpr qsizetype kFirstRoom = 4;
+
 } // namespace
 
 KIB_PUBLISH(TEntity, "Elements")
@@ -115,12 +118,17 @@ void TEntity::CheckNoRing(const TElement& element) const
 void TEntity::Attach(int index, TElement& element)
 {
     CheckCanHold(&element);
+    // Left to itself a list makes room for two, then six: an entity of three or four elements, such as a piece of
+    // an overlay, would move to a second block. Room for four at once spares it that, and takes less memory for
+    // three or four elements, 16 bytes more for one or two.
+    if (elements_.capacity() == 0)
+        elements_.reserve(kFirstRoom);
     elements_.insert(index, &element);
     element.Link(*this, OwnsElements());
     ElementInserted(index, element);
 }
 
-void TEntity::AttachNew(TElement& element)
+void TEntity::AttachNew(TElement& element, bool owning)
 {
     try {
         element.Create();
@@ -130,7 +138,7 @@ void TEntity::AttachNew(TElement& element)
         throw;
     }
     elements_.append(&element);
-    element.Link(*this, OwnsElements());
+    element.Link(*this, owning);
 }
 
 void TEntity::ElementsAdded(int first)

@@ -118,9 +118,10 @@ public:
     {
         const int first = static_cast<int>(elements_.size());
         elements_.reserve(first + static_cast<qsizetype>(std::size(values)));
+        const bool owning = OwnsElements();
         try {
             for (const auto& value : values)
-                AttachNew(*new T(value));
+                AttachNew(*new T(value), owning);
         } catch (...) {
             ElementsAdded(first);
             throw;
@@ -197,6 +198,14 @@ public:
     template <class T>
     void ExchangeFieldElement(Ref<T>& field, std::type_identity_t<T>* element)
     {
+        if (!field) {
+            // Nothing to let go of, so nothing can end on the way: no guard of this entity or of the new one.
+            CheckCanHold(element);
+            field = element;
+            if (!Contains(field))
+                AddElement(field);
+            return;
+        }
         const Ref<TEntity> self = this;
         const Ref<T> replacement = element;
         const bool replaces = field != nullptr;
@@ -248,8 +257,8 @@ private:
     /// The part of CheckCanHold for an element that holds elements, or for the entity itself.
     void CheckNoRing(const TElement& element) const;
     void Attach(int index, TElement& element);
-    /// Creates the new element and appends it, or frees it if that fails.
-    void AttachNew(TElement& element);
+    /// Creates the new element and appends it, or frees it if that fails. `owning` is what OwnsElements answers.
+    void AttachNew(TElement& element, bool owning);
     TElement* Detach(int index);
     void DetachAndFree(int index);
     qsizetype MoveToEnd(const std::function<bool(TElement*)>& matches);

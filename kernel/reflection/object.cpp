@@ -84,6 +84,14 @@ void Object::WritePublished(const PropertyInfo& property, const Value& value)
     property.Set(*this, value);
 }
 
+// Inline, since every new reference to an element that has none passes here.
+[[gnu::always_inline]] inline detail::Anchor& Object::EnsureAnchor() const
+{
+    if (!anchor_)
+        anchor_ = NewAnchor(const_cast<Object*>(this));
+    return *anchor_;
+}
+
 int Object::Handle() const
 {
     if (anchor_ && anchor_->handle != 0)
@@ -104,13 +112,6 @@ void Object::ExpireReferences() noexcept
     anchor->object = nullptr;
     if (anchor->references == 0)
         DeleteAnchor(anchor);
-}
-
-detail::Anchor& Object::EnsureAnchor() const
-{
-    if (!anchor_)
-        anchor_ = NewAnchor(const_cast<Object*>(this));
-    return *anchor_;
 }
 
 detail::Anchor* Object::AddReference() const

@@ -221,7 +221,12 @@ public:
         : element_(other.Release())
     {
     }
-    ~Owned() { detail::FreeUnlessAdopted(element_.GetObject()); }
+    ~Owned()
+    {
+        // One that was handed on or released is empty, and needs no call.
+        if (Object* element = element_.GetObject())
+            detail::FreeUnlessAdopted(element);
+    }
 
     Owned& operator=(Owned other) noexcept
     {

@@ -307,6 +307,33 @@ TEST(Ownership, LettingGoKeepsTheOtherOwnersInOrder)
     EXPECT_EQ(Names(*owners), "b c");
 }
 
+/// A field holds one child: an empty field takes an element once, a full one frees what it held and adds the new
+/// element again even where it is listed already, and a ring leaves the field as it was.
+TEST(Ownership, FieldExchangeHoldsTheNewElementAsAChild)
+{
+    const auto holder = New<TSample>();
+    auto* listed = holder->AddNamed<TOwnerEntity>("listed");
+    holder->ExchangeFieldElement(holder->FOther, listed);
+    EXPECT_EQ(Names(*holder), "listed");
+
+    holder->FOther = nullptr;
+    holder->ExchangeFieldElement(holder->FOther, nullptr);
+    EXPECT_FALSE(holder->FOther);
+    EXPECT_EQ(Names(*holder), "listed");
+
+    EXPECT_THROW(holder->ExchangeFieldElement(holder->FOther, holder.Get()), Error);
+    EXPECT_FALSE(holder->FOther);
+
+    const Ref<TEntity> first = New<TOwnerEntity>().Release();
+    first->SetName("first");
+    holder->ExchangeFieldElement(holder->FOther, first);
+    EXPECT_EQ(Names(*holder), "listed first");
+    holder->ExchangeFieldElement(holder->FOther, listed);
+    EXPECT_TRUE(first.Expired());
+    EXPECT_EQ(holder->FOther.Get(), listed);
+    EXPECT_EQ(Names(*holder), "listed listed");
+}
+
 /// As a script's function that replaces the list of functions that holds it: the function only refers to
 /// the list, which it shares with the interpreter that made it.
 TEST(Ownership, ReplacingAFieldsElementThatOwnsTheHolderEndsThere)
