@@ -184,18 +184,29 @@ protected:
     /// Where upward searches go on.
     virtual std::span<TEntity* const> WayUp() const { return Owners(); }
 
-    /// The entity has just added, or is just letting go of, this element as its owner.
-    virtual void OwnerAdded(TEntity& /*owner*/) {}
-    virtual void OwnerRemoved(TEntity& /*owner*/) {}
-
 private:
     friend class TEntity;
     struct Links;
 
     Links& MoreLinks();
     std::span<TEntity* const> LinkedHolders() const;
-    void Link(TEntity& entity, bool owning);
-    void Unlink(TEntity& entity, bool owning);
+    /// Most elements are listed by one entity only: that one is noted without a call.
+    void Link(TEntity& entity, bool owning)
+    {
+        if (owning && !hasLinks_ && !soleHolder_)
+            soleHolder_ = &entity;
+        else
+            LinkFurther(entity, owning);
+    }
+    void Unlink(TEntity& entity, bool owning)
+    {
+        if (!hasLinks_)
+            soleHolder_ = nullptr;
+        else
+            UnlinkFurther(entity, owning);
+    }
+    void LinkFurther(TEntity& entity, bool owning);
+    void UnlinkFurther(TEntity& entity, bool owning);
     std::span<TEntity* const> Borrowers() const;
     int TimesListedIn(const TEntity& entity) const;
     void LeaveEntities();

@@ -84,42 +84,34 @@ TElement::Links& TElement::MoreLinks()
     return *links_;
 }
 
-void TElement::Link(TEntity& entity, bool owning)
+/// A borrower, or a holder besides the first.
+void TElement::LinkFurther(TEntity& entity, bool owning)
 {
-    if (!owning) {
-        MoreLinks().borrowers.append(&entity);
-        return;
-    }
-    if (!hasLinks_ && !soleHolder_)
-        soleHolder_ = &entity;
+    Links& links = MoreLinks();
+    if (owning)
+        links.holders.append(&entity);
     else
-        MoreLinks().holders.append(&entity);
-    OwnerAdded(entity);
+        links.borrowers.append(&entity);
 }
 
-void TElement::Unlink(TEntity& entity, bool owning)
+/// The element has a block of links.
+void TElement::UnlinkFurther(TEntity& entity, bool owning)
 {
-    if (!hasLinks_) {
-        soleHolder_ = nullptr;
-    } else {
-        // From the back: entities mostly end in the reverse of the order in which they were filled.
-        const auto removeFrom = [&](auto& entities) {
-            if (!entities.isEmpty() && entities.back() == &entity)
-                entities.removeLast();
-            else
-                entities.remove(entities.lastIndexOf(&entity));
-        };
-        owning ? removeFrom(links_->holders) : removeFrom(links_->borrowers);
+    // From the back: entities mostly end in the reverse of the order in which they were filled.
+    const auto removeFrom = [&](auto& entities) {
+        if (!entities.isEmpty() && entities.back() == &entity)
+            entities.removeLast();
+        else
+            entities.remove(entities.lastIndexOf(&entity));
+    };
+    owning ? removeFrom(links_->holders) : removeFrom(links_->borrowers);
 
-        if (links_->holders.size() <= 1 && links_->borrowers.empty() && links_->dependants.empty()) {
-            TEntity* holder = links_->holders.value(0);
-            delete links_;
-            hasLinks_ = false;
-            soleHolder_ = holder;
-        }
+    if (links_->holders.size() <= 1 && links_->borrowers.empty() && links_->dependants.empty()) {
+        TEntity* holder = links_->holders.value(0);
+        delete links_;
+        hasLinks_ = false;
+        soleHolder_ = holder;
     }
-    if (owning)
-        OwnerRemoved(entity);
 }
 
 void TElement::KeepAlive(Owned<TElement> dependant)
