@@ -109,6 +109,10 @@ void TEntity::Destroy()
 
 void TEntity::CheckNoRing(const TElement& element) const
 {
+    // An entity that nobody holds lies below nothing but itself: the layers and lists that a tool fills pass here
+    // at once.
+    if (&element != this && Holders().empty())
+        return;
     // A list that only borrows owns nothing.
     if (OwnsElements() && !MayHoldItsOwners() && IsAtOrAbove(element, *this))
         throw Error(QString("%1 nelze vložit do %2: byl by sám sobě vlastníkem")
