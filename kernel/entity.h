@@ -206,16 +206,15 @@ public:
                 AddElement(field);
             return;
         }
+        // The element let go of may take this entity or the new element with it.
         const Ref<TEntity> self = this;
         const Ref<T> replacement = element;
-        const bool replaces = field != nullptr;
         CheckCanHold(element);
         FreeElement(std::exchange(field, nullptr));
         if (!self)
             return;
         field = replacement;
-        if (replaces || !Contains(field))
-            AddElement(field);
+        AddElement(field);
     }
 
     // Access by alias or name, as tools keep their parameters.
