@@ -4,6 +4,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 
+#include <QVarLengthArray>
+
 namespace kib {
 
 KIB_PUBLISH(THoleList, "E_AreaElement") {}
@@ -163,7 +165,20 @@ bool TAreaElement::IsOverRegionEx(double minX, double minY, double maxX, double 
 void TAreaElement::CalculateLabelProps()
 {
     RecalculateRect();
-    if (const auto point = FindLabelPoint(Rings()))
+    // The rings as Rings gives them, though an outline that is kept anyway is read where it lies, unclosed.
+    // A copy's points stay where they are when the list of copies grows.
+    std::vector<Path> copies;
+    QVarLengthArray<PathView, 4> rings;
+    const auto addRing = [&](const TAreaElement& area) {
+        const PathView kept = area.KeptCoords();
+        rings.push_back(kept.empty() ? PathView(copies.emplace_back(area.Coords())) : kept);
+    };
+    addRing(*this);
+    if (!NoHoles()) {
+        for (const TAreaElement* hole : Holes())
+            addRing(*hole);
+    }
+    if (const auto point = FindLabelPoint(std::span<const PathView>(rings.data(), size_t(rings.size()))))
         PlaceRefPoint(*point);
 }
 

@@ -30,6 +30,16 @@ bool SegmentMeetsBox(TDoubleCoord a, TDoubleCoord b, const TDoubleRect& box)
     return least <= 0 && most >= 0;
 }
 
+/// The segments of a ring that may leave out its closing point: a ring that does not end where it begins is
+/// closed by one more segment, back to its first point.
+struct RingSegments {
+    PathView ring;
+
+    size_t Count() const { return ring.empty() ? 0 : ring.size() - (ring.front() == ring.back() ? 1 : 0); }
+    TDoubleCoord Start(size_t i) const { return ring[i]; }
+    TDoubleCoord End(size_t i) const { return ring[i + 1 < ring.size() ? i + 1 : 0]; }
+};
+
 /// The longest stretch of a level that lies on the area's ground: its middle, and its width.
 struct Stretch {
     TDoubleCoord middle;
@@ -51,21 +61,22 @@ std::optional<Stretch> WidestStretch(std::span<double> crossings, double y)
 /// The distance from the point to the nearest border, if it is more than `room`; nothing otherwise. It is
 /// the distance that DistanceToPath gives for each ring; a border whose box lies farther than the nearest
 /// one so far is not measured, and the search stops once a border comes within the room.
-std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const Path> rings, double room)
+std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> rings, double room)
 {
     // Rounding can put a segment's nearest point a little outside its box: national-grid coordinates round
     // at about 1e-10 m.
     constexpr double kBoxSlack = 1e-6;
     double least = kInfinity;
-    for (const Path& ring : rings) {
+    for (const PathView ring : rings) {
         if (ring.empty())
             continue;
         least = std::min(least, Distance(point, ring.front()));
-        for (size_t i = 1; i < ring.size(); ++i) {
+        const RingSegments segments{ring};
+        for (size_t i = 0, count = segments.Count(); i < count; ++i) {
             if (least <= room)
                 return std::nullopt;
-            const TDoubleCoord a = ring[i - 1];
-            const TDoubleCoord b = ring[i];
+            const TDoubleCoord a = segments.Start(i);
+            const TDoubleCoord b = segments.End(i);
             const double gapX = std::max({std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X), 0.0});
             const double gapY = std::max({std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y), 0.0});
             const double reach = least + kBoxSlack;
@@ -87,13 +98,13 @@ struct VertexLevels {
     double clear = 0;
 };
 
-VertexLevels LevelsOfVertices(std::span<const Path> rings, double y)
+VertexLevels LevelsOfVertices(std::span<const PathView> rings, double y)
 {
     VertexLevels levels;
     double below = -kInfinity;
     double above = kInfinity;
-    for (const Path& ring : rings) {
-        levels.segments += ring.empty() ? 0 : ring.size() - 1;
+    for (const PathView ring : rings) {
+        levels.segments += RingSegments{ring}.Count();
         for (const TDoubleCoord& point : ring) {
             levels.lowest = std::min(levels.lowest, point.Y);
             levels.highest = std::max(levels.highest, point.Y);
@@ -208,6 +219,12 @@ double SignedRingArea(PathView ring)
 
 std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
 {
+    const std::vector<PathView> views(rings.begin(), rings.end());
+    return FindLabelPoint(std::span<const PathView>(views));
+}
+
+std::optional<TDoubleCoord> FindLabelPoint(std::span<const PathView> rings)
+{
     if (rings.empty() || rings.front().empty())
         return std::nullopt;
     const auto [bottom, top] = std::ranges::minmax(rings.front(), {}, &TDoubleCoord::Y);
@@ -243,10 +260,11 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings)
         if (const auto x = CrossingOfLevel(a, b, levels[k]))
             crossings[k * segments + found[k]++] = *x;
     };
-    for (const Path& ring : rings) {
-        for (size_t i = 1; i < ring.size(); ++i) {
-            const TDoubleCoord a = ring[i - 1];
-            const TDoubleCoord b = ring[i];
+    for (const PathView ring : rings) {
+        const RingSegments ringSegments{ring};
+        for (size_t i = 0, count = ringSegments.Count(); i < count; ++i) {
+            const TDoubleCoord a = ringSegments.Start(i);
+            const TDoubleCoord b = ringSegments.End(i);
             const double low = std::min(a.Y, b.Y);
             const double high = std::max(a.Y, b.Y);
             if (!ordered || !(low <= high)) {

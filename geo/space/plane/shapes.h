@@ -85,8 +85,9 @@ Path RingOfRuns(std::span<const RingRun> runs);
 /// Positive for a ring that runs anticlockwise.
 double SignedRingArea(PathView ring);
 
-/// A point strictly inside the first ring and outside the others, with room around it for a label. The rings
-/// must be closed. There is none when they enclose no ground.
+/// A point strictly inside the first ring and outside the others, with room around it for a label. A ring that
+/// does not end where it begins is taken as closed. There is none when they enclose no ground.
+std::optional<TDoubleCoord> FindLabelPoint(std::span<const PathView> rings);
 std::optional<TDoubleCoord> FindLabelPoint(std::span<const Path> rings);
 
 } // namespace kib

@@ -139,7 +139,13 @@ TEST(Labels, GoToTheLevelWithTheMostRoom)
         const std::optional<TDoubleCoord> label = FindLabelPoint(rings);
         ASSERT_TRUE(label);
         EXPECT_NEAR(Distance(*label, shape.label), 0, 1e-9) << shape.ring[1].X << ' ' << shape.ring[2].Y;
+        // The ring as it comes, not closed, gives the same point.
+        const PathView unclosed[] = {shape.ring};
+        EXPECT_EQ(FindLabelPoint(std::span<const PathView>(unclosed)), label) << shape.ring[1].X;
     }
+    // An area of borders reads its kept ring, which leaves out the closing point, and has a hole.
+    const Neighbours map;
+    EXPECT_EQ(map.east->GetRefPoint(), FindLabelPoint(map.east->Rings()));
 }
 
 TEST(GeometryElements, AnswerForTheirShapeWhileItLives)
