@@ -143,13 +143,20 @@ std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
 }
 
 /// What including a valid box gives, with no test of it: its low corner alone can lower the extent and its
-/// high corner alone raise it.
-void IncludeValid(TDoubleRect& extent, const TDoubleRect& box)
+/// high corner alone raise it. Written into the loops that call it, where the four bounds are taken at once.
+[[gnu::always_inline]] inline void IncludeValid(TDoubleRect& extent, const TDoubleRect& box)
 {
     extent.MinX = std::min(extent.MinX, box.MinX);
     extent.MinY = std::min(extent.MinY, box.MinY);
     extent.MaxX = std::max(extent.MaxX, box.MaxX);
     extent.MaxY = std::max(extent.MaxY, box.MaxY);
+}
+
+/// Whether the box is valid, as TDoubleRect::IsValid says, without a jump for each bound.
+bool IsProper(const TDoubleRect& box)
+{
+    return (box.MaxX >= box.MinX) & (box.MaxY >= box.MinY) & (box.MinX > -TDoubleRect::kFar) &
+           (box.MinY > -TDoubleRect::kFar) & (box.MaxX < TDoubleRect::kFar) & (box.MaxY < TDoubleRect::kFar);
 }
 
 /// The box around the valid boxes, as including each in turn gives it. Nearly always all are valid, and one
@@ -159,9 +166,7 @@ TDoubleRect ExtentOf(std::span<const TDoubleRect> boxes)
     TDoubleRect extent = TDoubleRect::Empty();
     bool allValid = true;
     for (const TDoubleRect& box : boxes) {
-        allValid &= (box.MaxX >= box.MinX) & (box.MaxY >= box.MinY) & (box.MinX > -TDoubleRect::kFar) &
-                    (box.MinY > -TDoubleRect::kFar) & (box.MaxX < TDoubleRect::kFar) &
-                    (box.MaxY < TDoubleRect::kFar);
+        allValid &= IsProper(box);
         IncludeValid(extent, box);
     }
     if (allValid)
@@ -245,7 +250,7 @@ std::vector<int> BoxesNear(std::span<const TDoubleRect> boxes, std::span<const T
     };
     for (int position = 0; position < int(boxes.size()); ++position) {
         const TDoubleRect& box = boxes[size_t(position)];
-        if (!box.IsValid() || meetsMarked(box))
+        if (!IsProper(box) || meetsMarked(box))
             near.push_back(position);
     }
     return near;
@@ -278,7 +283,7 @@ void BoxIndex::Place(std::span<const TDoubleRect> boxes, std::span<const int> po
     for (const int chosen : OrderByKey(keys)) {
         const int position = positions[size_t(chosen)];
         items_.push_back({boxes[size_t(position)], position});
-        allBoxesProper_ = allBoxesProper_ && boxes[size_t(position)].IsValid();
+        allBoxesProper_ &= IsProper(boxes[size_t(position)]);
     }
     Build(0, int(items_.size()));
 }
@@ -289,7 +294,13 @@ std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> box
     std::vector<std::vector<int>> found(windows.size());
     if (boxes.empty())
         return found;
+    // A box that meets a window meets the box around them all, which most boxes lie apart from.
+    TDoubleRect around = TDoubleRect::Empty();
+    for (const TDoubleRect& window : windows)
+        IncludeValid(around, window);
     for (int position = 0; position < int(boxes.size()); ++position) {
+        if (!boxes[position].Overlaps(around))
+            continue;
         for (size_t w = 0; w < windows.size(); ++w) {
             if (boxes[position].Overlaps(windows[w]))
                 found[w].push_back(position);

@@ -34,6 +34,15 @@ std::vector<TDoubleRect> SegmentBoxesOfRandomLines(unsigned seed, double reach, 
     return boxes;
 }
 
+/// What the index gives for each window.
+std::vector<std::vector<int>> QueriesOf(const BoxIndex& index, std::span<const TDoubleRect> windows)
+{
+    std::vector<std::vector<int>> found(windows.size());
+    for (size_t w = 0; w < windows.size(); ++w)
+        index.Query(windows[w], [&](int position) { found[w].push_back(position); });
+    return found;
+}
+
 TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
 {
     std::mt19937 random(7);
@@ -92,13 +101,25 @@ TEST(BoxIndex, FindsWhatEveryBoxSaysAndVisitsAlongTheCurve)
 
     // Without an index the same boxes come in the same order, the window over all of them as well.
     windows.push_back({-2000, -2000, 2000, 2000});
-    const std::vector<std::vector<int>> few = BoxIndex::FindFew(boxes, windows);
-    ASSERT_EQ(few.size(), windows.size());
-    for (size_t w = 0; w < windows.size(); ++w) {
-        std::vector<int> found;
-        index.Query(windows[w], [&](int position) { found.push_back(position); });
-        EXPECT_EQ(few[w], found) << "window " << w;
-    }
+    EXPECT_EQ(BoxIndex::FindFew(boxes, windows), QueriesOf(index, windows));
+}
+
+TEST(BoxIndex, FindsForAFewWindowsCloseTogetherWhatTheIndexDoes)
+{
+    // Windows about one box, and one turned inside out far from them, which still meets the boxes that cross
+    // its corners; an undefined window meets nothing.
+    std::vector<TDoubleRect> boxes = SegmentBoxesOfRandomLines(5, 500, 2000, 20, 50);
+    const TDoubleRect& near = boxes[700];
+    const TDoubleRect& far = boxes[1500];
+    const double undefined = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<TDoubleRect> windows = {near.Grown(0.5),
+                                              {near.MinX, near.MinY, near.MinX + 1, near.MinY + 1},
+                                              {far.MaxX, far.MaxY, far.MinX, far.MinY},
+                                              {undefined, undefined, undefined, undefined}};
+    const std::vector<std::vector<int>> found = QueriesOf(BoxIndex(boxes), windows);
+    EXPECT_EQ(BoxIndex::FindFew(boxes, windows), found);
+    for (size_t w = 0; w < windows.size(); ++w)
+        EXPECT_EQ(found[w].empty(), w == 3) << "window " << w;
 }
 
 TEST(BoxIndex, KeepsTheCurveOrderOfAsManyBoxesAsAJoiningOfAWholePlan)
