@@ -347,7 +347,7 @@ private:
     {
         std::vector<TDoubleRect> boxes(segments_.Count());
         for (int s = 0; s < segments_.Count(); ++s)
-            boxes[s] = BoxOf(segments_[s], 0);
+            boxes[s] = TDoubleRect::Spanning(places_[segments_[s].low], places_[segments_[s].high]);
         return boxes;
     }
 
@@ -505,6 +505,9 @@ private:
             }
             return false;
         };
+        // For the first cut of each segment, whether the first path to take that segment runs from its high
+        // vertex to its low one; unknown until a path takes it.
+        std::vector<signed char> firstRunsDown(cuts.size(), -1);
         for (std::vector<int>& path : paths_) {
             if (!isCut(path))
                 continue;
@@ -519,12 +522,34 @@ private:
                         longer.push_back(cut.vertex);
                     if (from > vertex)
                         std::reverse(longer.end() - own.size(), longer.end());
+                    if (!own.empty() && firstRunsDown[size_t(own.begin() - cuts.begin())] < 0)
+                        firstRunsDown[size_t(own.begin() - cuts.begin())] = from > vertex;
                 }
                 longer.push_back(vertex);
             }
             path = std::move(longer);
         }
-        ListSegments();
+        if (!ListPartsInPlace(cuts, firstRunsDown))
+            ListSegments();
+    }
+
+    /// Lists the segments as ListSegments would after the cuts, from the segments rather than the longer
+    /// paths. Answers false, listing nothing, where a cut segment is in no path.
+    bool ListPartsInPlace(const std::vector<Cut>& cuts, const std::vector<signed char>& firstRunsDown)
+    {
+        std::vector<int> between(cuts.size());
+        std::vector<SegmentTable::Split> splits;
+        for (size_t first = 0, end = 0; first < cuts.size(); first = end) {
+            if (firstRunsDown[first] < 0)
+                return false;
+            for (end = first; end < cuts.size() && cuts[end].segment == cuts[first].segment; ++end)
+                between[end] = cuts[end].vertex;
+            splits.push_back({cuts[first].segment, std::span(between).subspan(first, end - first),
+                              firstRunsDown[first] == 1});
+        }
+        segments_ = segments_.Splitting(splits, int(vertices_.size()));
+        index_.reset();
+        return true;
     }
 
     /// The vertices at which lines end, meet, part or turn back.
