@@ -4,10 +4,14 @@
 #include "draw/geometry/raw_block.h"
 #include "kernel/reflection/publisher.h"
 
+#include <utility>
+
 namespace kib {
 namespace {
 
 quint64 vertexMoves = 0;
+bool movesUncounted = false;
+quint64 uncountedMoves = 0;
 
 /// Inline, so that a vertex made or freed costs one test of the guard and no call.
 [[gnu::always_inline]] inline BlockPool& VertexPool()
@@ -32,7 +36,22 @@ quint64 VertexMoves()
 
 void NoteVertexMove()
 {
-    ++vertexMoves;
+    ++(movesUncounted ? uncountedMoves : vertexMoves);
+}
+
+UncountedVertexMoves::UncountedVertexMoves()
+    : wasUncounted_(std::exchange(movesUncounted, true)), heldBefore_(uncountedMoves)
+{
+}
+
+UncountedVertexMoves::~UncountedVertexMoves()
+{
+    movesUncounted = wasUncounted_;
+}
+
+bool UncountedVertexMoves::AnyMoved() const
+{
+    return uncountedMoves != heldBefore_;
 }
 
 void* T2DCoordinate::operator new(std::size_t size)

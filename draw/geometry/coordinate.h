@@ -12,6 +12,23 @@ namespace kib {
 quint64 VertexMoves();
 void NoteVertexMove();
 
+/// While one lives, the moves of vertices go uncounted: a shape that moves only vertices of its own tells
+/// itself what depends on them, so what other shapes keep stays valid. It answers whether any vertex moved
+/// meanwhile.
+class UncountedVertexMoves {
+public:
+    UncountedVertexMoves();
+    ~UncountedVertexMoves();
+    UncountedVertexMoves(const UncountedVertexMoves&) = delete;
+    UncountedVertexMoves& operator=(const UncountedVertexMoves&) = delete;
+
+    bool AnyMoved() const;
+
+private:
+    bool wasUncounted_;
+    quint64 heldBefore_;
+};
+
 /// A point as an element: a vertex of a line, say. This base stores no position and reads -1 throughout.
 class TCoordinate : public TElement {
     KIB_CLASS(TCoordinate, TElement)

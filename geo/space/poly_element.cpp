@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kib {
 
 KIB_PUBLISH(TPolyElement, "E_PolyElement")
@@ -111,10 +113,32 @@ void TPolyElement::SetCoords(PathView points)
     while (Count() > count)
         FreeElementIndex(GetLastIndex());
     const int kept = Count();
-    for (int i = 0; i < kept; ++i)
-        GetVertex(i)->SetCoord(points[i]);
+    MoveVertices(points.first(size_t(kept)));
     AddNew<T2DCoordinate>(points.subspan(kept));
     RecalculateRect();
+}
+
+/// Vertices that no other entity holds reach only this line and the areas that it bounds, which it tells
+/// itself: their moves need not make every other shape check what it keeps.
+void TPolyElement::MoveVertices(PathView points)
+{
+    bool ownAlone = true;
+    for (size_t i = 0; i < points.size() && ownAlone; ++i) {
+        const std::span<TEntity* const> holders = GetVertex(int(i))->Holders();
+        ownAlone = holders.size() == 1 && holders.front() == this;
+    }
+    if (!ownAlone) {
+        for (size_t i = 0; i < points.size(); ++i)
+            GetVertex(int(i))->SetCoord(points[i]);
+        return;
+    }
+    // Each of them is a vertex, as GetVertex has just found.
+    const std::span<TElement* const> vertices = ElementsView();
+    const UncountedVertexMoves uncounted;
+    for (size_t i = 0; i < points.size(); ++i)
+        static_cast<TCoordinate*>(vertices[i])->SetCoord(points[i]);
+    if (uncounted.AnyMoved())
+        VerticesChanged();
 }
 
 void TPolyElement::Reverse()

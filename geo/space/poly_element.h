@@ -56,6 +56,7 @@ protected:
 
 private:
     void RequireOwnVertices() const;
+    void MoveVertices(PathView points);
     QByteArray PackCoords() const;
     void UnpackCoords(const QByteArray& packed);
 

@@ -139,6 +139,23 @@ TEST(PolyLineArea, AVertexMoveReachesTheRingsOfTheAreasThatItsLineBoundsAlone)
              NewPolyLine(Path{{0, 0}, {1, 1}})->SetX(1, 2);
          },
          false, false},
+        {"the top line given new places for its vertices",
+         [](Neighbours& n) {
+             n.top->SetCoords(Path{{0, 0}, {5, 8}, {10, 0}});
+         },
+         false, true},
+        {"a vertex of the top line moved through another line that holds it too",
+         [](Neighbours& n) {
+             const Owned<TPolyLineElement> other = New<TPolyLineElement>();
+             other->AddElement(n.top->GetVertex(1));
+             other->SetCoords(Path{{5, 8}});
+         },
+         false, true},
+        {"the vertices of a line that bounds none set anew",
+         [](Neighbours&) {
+             NewPolyLine(Path{{0, 0}, {1, 1}})->SetCoords(Path{{0, 0}, {2, 1}});
+         },
+         false, false},
     };
     for (const auto& [move, make, lowerChanges, upperChanges] : moves) {
         SCOPED_TRACE(move);
