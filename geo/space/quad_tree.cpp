@@ -503,10 +503,16 @@ TQTreeLeaf& TQTree::LeafIn(Ref<TQTreeLeaf>& slot)
 std::vector<TRectEntity*> TQTree::Find(const TDoubleRect& window) const
 {
     std::vector<TRectEntity*> found;
+    Find(window, found);
+    return found;
+}
+
+void TQTree::Find(const TDoubleRect& window, std::vector<TRectEntity*>& found) const
+{
+    found.clear();
     if (root_)
         root_->Search(window, keepsRectangles_, leafChanges_, found);
     CollectFrom(unplaced_, window, found);
-    return found;
 }
 
 namespace {

@@ -51,6 +51,8 @@ public:
     /// The entries whose rectangles meet or touch the window: each once, in an order that depends only on
     /// what was added and removed.
     std::vector<TRectEntity*> Find(const TDoubleRect& window) const;
+    /// The same into `found`, which it empties first: one who searches many times keeps one list for all.
+    void Find(const TDoubleRect& window, std::vector<TRectEntity*>& found) const;
 
     /// Whether searches use the entries' rectangles as they were when the tree last saw its leaves change,
     /// which spares reading each entry's geometry. Only for entries that keep still while the tree is used,

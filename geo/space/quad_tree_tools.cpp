@@ -33,7 +33,14 @@ void TFindRectEntityInQTreeByXY::DoIt()
 
 TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double tolerance)
 {
-    std::vector<TRectEntity*> hits = tree.Find(TDoubleRect::Spanning(point, point).Grown(tolerance));
+    std::vector<TRectEntity*> hits;
+    return FindEntryAt(tree, point, tolerance, hits);
+}
+
+TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double tolerance,
+                         std::vector<TRectEntity*>& hits)
+{
+    tree.Find(TDoubleRect::Spanning(point, point).Grown(tolerance), hits);
     // Entries tell only whether they are hit, so the nearest is found by narrowing the tolerance. A narrower
     // tolerance that comes out the same, as every one does from 0, would only ask the same again.
     TRectEntity* best = nullptr;

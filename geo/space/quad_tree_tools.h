@@ -27,5 +27,8 @@ public:
 
 /// The entry that the point hits within the tolerance, or null. Of several, one that is markedly nearer wins.
 TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double tolerance = 0);
+/// The same, with a list of the caller's to work in: one who asks many times keeps one for all.
+TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double tolerance,
+                         std::vector<TRectEntity*>& hits);
 
 } // namespace kib

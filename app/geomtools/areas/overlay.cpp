@@ -251,13 +251,14 @@ void TCreateOverlayAreas::MakePiecesOfTwoLayers(TEntity& output)
         extent.Include(points[i]);
     }
     std::vector<std::pair<TRectEntity*, TRectEntity*>> found(areas.size());
+    std::vector<TRectEntity*> hits;
     int searched = 0;
     for (const size_t i : PlaceOrder(points, extent)) {
         if (searched++ % 50 == 0) {
             SetProgress(searched - 1);
             LetMessagesRun();
         }
-        found[i] = {FindEntryAt(*FA1QT, points[i]), FindEntryAt(*FA2QT, points[i])};
+        found[i] = {FindEntryAt(*FA1QT, points[i], 0, hits), FindEntryAt(*FA2QT, points[i], 0, hits)};
     }
     for (size_t i = 0; i < areas.size(); ++i) {
         const auto [first, second] = found[i];

@@ -78,9 +78,13 @@ TEST_P(QuadTreeKeeping, ManySearchesFindTheSameInTheSameOrder)
     std::vector<std::vector<TRectEntity*>> before;
     for (int i = 0; i < 20; ++i)
         before.push_back(scattered.tree->Find(windows[i]));
+    // A list that one caller keeps for all its searches holds the answer of the last one alone.
+    std::vector<TRectEntity*> kept;
     for (int round = 0; round < 3; ++round) {
         for (size_t i = 0; i < windows.size(); ++i) {
             ASSERT_TRUE(scattered.FindsAsAScan(windows[i])) << round << " " << i;
+            scattered.tree->Find(windows[i], kept);
+            ASSERT_EQ(kept, scattered.tree->Find(windows[i])) << round << " " << i;
             if (round == 0 && i < before.size()) {
                 ASSERT_EQ(scattered.tree->Find(windows[i]), before[i]);
             }
