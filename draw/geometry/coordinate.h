@@ -19,10 +19,10 @@ class UncountedVertexMoves {
 public:
     UncountedVertexMoves();
     ~UncountedVertexMoves();
+    bool AnyMoved() const;
+
     UncountedVertexMoves(const UncountedVertexMoves&) = delete;
     UncountedVertexMoves& operator=(const UncountedVertexMoves&) = delete;
-
-    bool AnyMoved() const;
 
 private:
     bool wasUncounted_;
