@@ -15,6 +15,8 @@ namespace kib {
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 /// The bound of the VarName array of a scope.
 constexpr int kMaxVariables = 50;
 
@@ -75,10 +77,11 @@ private:
     {
         throw TCompilerError::CreatePos(number, scan_.Line(), scan_.Pos(), toAdd);
     }
-    void Expect(KeyType kind, const QString& text)
+    /// The text is made only for the error, as a compile reads millions of words that are as expected.
+    void Expect(KeyType kind, const char* text)
     {
         if (Next() != kind)
-            AtReal(1, text);
+            AtReal(1, QString::fromUtf8(text));
     }
     /// The node, or in a debug program its debug variant, marked with the line of the last word.
     template <class T>
@@ -178,14 +181,21 @@ void Parser::Declare(TBlockInfo& scope, const QString& name, TypeWord type, cons
         scope.block->AddVarInfo(New<TVarInfo>(type.type, type.name));
 }
 
+/// Whether the name, as written, is the upper-cased `upper`. Names are ASCII identifiers, which compare
+/// blind to case as their upper case does; that spares an upper-cased copy of every name the source uses.
+bool IsName(const QString& upper, const QString& name)
+{
+    return upper.size() == name.size() && upper.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 Owned<TNormalVariable> Parser::FindVariable(const QString& name)
 {
-    const QString upper = name.toUpper();
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-        const int index = static_cast<int>(scope->varNames.lastIndexOf(upper));
-        if (index < 0)
-            continue;
-        return Variable(*scope, index, index < scope->calls);
+        const QStringList& names = scope->varNames;
+        for (int index = int(names.size()) - 1; index >= 0; --index) {
+            if (IsName(names.at(index), name))
+                return Variable(*scope, index, index < scope->calls);
+        }
     }
     return nullptr;
 }
@@ -212,9 +222,8 @@ Owned<TRynOperator> Parser::Constant(std::map<Key, TRynConst*>& made, const Key&
 
 const TProcHeaderInfo* Parser::FindHeader(const QString& name) const
 {
-    const QString upper = name.toUpper();
     for (auto header = headers_.rbegin(); header != headers_.rend(); ++header) {
-        if ((*header)->name == upper)
+        if (IsName((*header)->name, name))
             return header->get();
     }
     return nullptr;
@@ -230,11 +239,12 @@ Owned<TNormalVariable> Parser::ActiveElement()
 std::optional<TypeWord> Parser::ReadTypeWord()
 {
     switch (Next()) {
-    case kw_INTEGER: return TypeWord{_Integer, "INTEGER"};
-    case kw_FLOAT: return TypeWord{_Float, "FLOAT"};
-    case kw_CHAR: return TypeWord{_Char, "CHAR"};
-    case kw_BOOLEAN: return TypeWord{_Boolean, "BOOLEAN"};
-    case kw_STRING: return TypeWord{_String, "STRING"};
+    // Literals, so that the many declarations of a long program share their texts.
+    case kw_INTEGER: return TypeWord{_Integer, u"INTEGER"_s};
+    case kw_FLOAT: return TypeWord{_Float, u"FLOAT"_s};
+    case kw_CHAR: return TypeWord{_Char, u"CHAR"_s};
+    case kw_BOOLEAN: return TypeWord{_Boolean, u"BOOLEAN"_s};
+    case kw_STRING: return TypeWord{_String, u"STRING"_s};
     case kw_slovo: {
         const QString name = CheckClassName(word_.toUpper());
         if (!GetZarnoClass(name))

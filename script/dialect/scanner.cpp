@@ -4,7 +4,9 @@
 #include "platform/core/pump.h"
 #include "script/dialect/errors.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace kib {
 
@@ -21,9 +23,11 @@ constexpr std::array<QLatin1StringView, 32> kReservedWords = {
 };
 
 /// The one-character words from "." to ")", in the order of their kinds.
-const QString kSingle = ".,;=+-*/[]()";
+constexpr std::u16string_view kSingle = u".,;=+-*/[]()";
 const QString kDividerCharacters = "!#$%&?@\\^|~";
-const QString kSymbolStarts = ".,;=+-*/[]():<>\"'";
+/// Always among the characters that begin a symbol, which the dividers' first characters join; no divider
+/// can begin with one of them.
+constexpr std::u16string_view kSymbolStarts = u".,;=+-*/[]():<>\"'";
 
 bool IsLetter(QChar c)
 {
@@ -35,6 +39,54 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+/// Puts the text in `to`, in the room it already has when nothing else shares it: a long source is millions
+/// of words, and a new string for each would cost more than reading it.
+void CopyInto(QString& to, QStringView text)
+{
+    if (text.isEmpty()) {
+        to.clear();
+        return;
+    }
+    to.resize(text.size());
+    std::copy(text.begin(), text.end(), to.data());
+}
+
+/// The kinds of the reserved words that begin with each capital, the rest of each list -1.
+using WordsOfLetter = std::array<int, 4>;
+constexpr std::array<WordsOfLetter, 26> kWordsByLetter = [] {
+    std::array<WordsOfLetter, 26> table{};
+    for (WordsOfLetter& words : table)
+        words.fill(-1);
+    for (size_t word = 0; word < kReservedWords.size(); ++word) {
+        WordsOfLetter& words = table[kReservedWords[word].front().toLatin1() - 'A'];
+        *std::find(words.begin(), words.end(), -1) = int(word);
+    }
+    return table;
+}();
+
+/// The reserved word that the identifier is, else kw_slovo. Identifiers are of ASCII letters, digits and
+/// underscores, which compare without case as their upper case does; clearing the case bit of the first
+/// character turns a letter into its capital and the underscore into no letter.
+KeyType KindOfIdentifier(QStringView identifier)
+{
+    const char16_t first = identifier.front().unicode() & ~0x20u;
+    if (first < u'A' || first > u'Z')
+        return kw_slovo;
+    for (const int word : kWordsByLetter[first - u'A']) {
+        if (word < 0)
+            break;
+        if (identifier.size() == kReservedWords[word].size() &&
+            identifier.compare(kReservedWords[word], Qt::CaseInsensitive) == 0)
+            return static_cast<KeyType>(word);
+    }
+    return kw_slovo;
+}
+
+bool SameText(QStringView one, QStringView other)
+{
+    return std::equal(one.begin(), one.end(), other.begin(), other.end());
+}
+
 } // namespace
 
 void TPreCompiler::Create()
@@ -42,7 +94,7 @@ void TPreCompiler::Create()
     TTool::Create();
     FElementDivider = "\\";
     FOwnerDivider = "\\\\";
-    FStarts = kSymbolStarts + "\\";
+    FStarts = QStringView(kSymbolStarts.data(), qsizetype(kSymbolStarts.size())).toString() + u'\\';
     FProgressTimer.start();
 }
 
@@ -54,7 +106,7 @@ void TPreCompiler::SetSource(const QStringList& lines)
     FLine = 0;
     FPos = 1;
     FHold = false;
-    FStr = FSource.isEmpty() ? QString() : FSource.constFirst();
+    FStr = FSource.isEmpty() ? QStringView() : QStringView(FSource.constFirst());
 }
 
 void TPreCompiler::SetLine(int line)
@@ -75,17 +127,12 @@ void TPreCompiler::NewLine()
 {
     FPos = 1;
     ++FLine;
-    FStr = FLine < Lines() ? FSource.at(FLine) : QString();
-}
-
-QChar TPreCompiler::At(int position) const
-{
-    return position >= 1 && position <= FStr.size() ? FStr[position - 1] : QChar();
+    FStr = FLine < Lines() ? QStringView(FSource.at(FLine)) : QStringView();
 }
 
 bool TPreCompiler::StandsAt(int position, const QString& text) const
 {
-    return !text.isEmpty() && QStringView(FStr).mid(position - 1).startsWith(text);
+    return !text.isEmpty() && FStr.mid(position - 1).startsWith(text);
 }
 
 QChar TPreCompiler::StopLetter() const
@@ -124,7 +171,7 @@ void TPreCompiler::SkipBrace()
     const int wordStart = FPos;
     while (IsLetter(At(FPos)) || IsDigit(At(FPos)))
         ++FPos;
-    const QString word = FStr.mid(wordStart - 1, FPos - wordStart).toUpper();
+    const QString word = FStr.mid(wordStart - 1, FPos - wordStart).toString().toUpper();
     const bool element = word == "ELEMENTDIVIDER";
     if (!element && word != "OWNERDIVIDER")
         Fail(1, wordStart, "identifikátor");
@@ -137,7 +184,7 @@ void TPreCompiler::SkipBrace()
         Fail(20, FPos, At(FPos));
     while (FPos <= FStr.size() && At(FPos) != u' ' && At(FPos) != u'}')
         ++FPos;
-    const QString divider = FStr.mid(dividerStart - 1, FPos - dividerStart);
+    const QString divider = FStr.mid(dividerStart - 1, FPos - dividerStart).toString();
     const int pos = FPos;
     FPos = dividerStart;
     if (element)
@@ -194,19 +241,22 @@ void TPreCompiler::ShowProgress()
 KeyType TPreCompiler::GiveNextWord(QString& res)
 {
     if (FHold) {
+        // The word stands where the last one read began; `res` mostly holds it still.
         FHold = false;
-        res = FOldRes;
+        const QStringView line = FRealLine < Lines() ? QStringView(FSource.at(FRealLine)) : QStringView();
+        const QStringView held = line.mid(FRealPos - 1, FOldLength);
+        if (!SameText(res, held))
+            CopyInto(res, held);
         return FOldKey;
     }
     const bool more = Skip();
     FRealLine = FLine;
     FRealPos = FPos;
     ShowProgress();
-    KeyType kind = kw_eof;
-    res.clear();
-    if (more)
-        kind = ReadWord(res);
-    FOldRes = res;
+    const KeyType kind = more ? ReadWord(res) : kw_eof;
+    if (!more)
+        res.clear();
+    FOldLength = int(res.size());
     FOldKey = kind;
     return kind;
 }
@@ -220,7 +270,7 @@ KeyType TPreCompiler::ReadWord(QString& res)
         if (end < 0)
             Fail(16, int(FStr.size()) + 1);
         FPos = end + 2;
-        res = FStr.mid(start - 1, FPos - start);
+        CopyInto(res, FStr.mid(start - 1, FPos - start));
         return kw_retezec;
     }
     if (IsDigit(c)) {
@@ -245,21 +295,15 @@ KeyType TPreCompiler::ReadWord(QString& res)
             digits();
             decimal = true;
         }
-        res = FStr.mid(start - 1, FPos - start);
+        CopyInto(res, FStr.mid(start - 1, FPos - start));
         return decimal ? kw_cislo : kw_celecislo;
     }
     if (IsLetter(c)) {
         while (IsLetter(At(FPos)) || IsDigit(At(FPos)))
             ++FPos;
-        res = FStr.mid(start - 1, FPos - start);
-        // Words are of ASCII letters, digits and underscores, which compare without case as their upper
-        // case does.
-        for (size_t word = 0; word < kReservedWords.size(); ++word) {
-            if (res.size() == kReservedWords[word].size() &&
-                res.compare(kReservedWords[word], Qt::CaseInsensitive) == 0)
-                return static_cast<KeyType>(word);
-        }
-        return kw_slovo;
+        const QStringView identifier = FStr.mid(start - 1, FPos - start);
+        CopyInto(res, identifier);
+        return KindOfIdentifier(identifier);
     }
     return ReadSymbol(res);
 }
@@ -268,18 +312,18 @@ KeyType TPreCompiler::ReadSymbol(QString& res)
 {
     const int start = FPos;
     const QChar c = At(FPos);
-    if (!FStarts.contains(c))
+    if (kSymbolStarts.find(c.unicode()) == kSymbolStarts.npos && !FStarts.contains(c))
         Fail(3, FPos);
     const auto take = [&](int length, KeyType kind) {
         FPos += length;
-        res = FStr.mid(start - 1, length);
+        CopyInto(res, FStr.mid(start - 1, length));
         return kind;
     };
 
-    const bool beginsOwner = c == FOwnerDivider.front();
-    const bool beginsElement = c == FElementDivider.front();
+    const bool beginsOwner = c == FOwnerDivider.at(0);
+    const bool beginsElement = c == FElementDivider.at(0);
     if (beginsOwner || beginsElement) {
-        if (beginsOwner && StandsAt(FPos, FOwnerDivider + "["))
+        if (beginsOwner && StandsAt(FPos, FOwnerDivider) && At(FPos + int(FOwnerDivider.size())) == u'[')
             return take(int(FOwnerDivider.size()) + 1, kw_OwnerByNumber);
         const bool owner = beginsOwner && StandsAt(FPos, FOwnerDivider);
         const bool element = beginsElement && StandsAt(FPos, FElementDivider);
@@ -300,8 +344,8 @@ KeyType TPreCompiler::ReadSymbol(QString& res)
             return take(2, kw_mensirovno);
         return next == u'>' ? take(2, kw_ruzne) : take(1, kw_mensi);
     }
-    const qsizetype single = kSingle.indexOf(c);
-    if (single < 0)
+    const size_t single = kSingle.find(c.unicode());
+    if (single == kSingle.npos)
         Fail(3, FPos);
     return take(1, static_cast<KeyType>(kw_tecka + single));
 }

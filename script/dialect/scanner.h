@@ -72,7 +72,10 @@ public:
 
 private:
     [[noreturn]] void Fail(int number, int position, const QString& toAdd = {}) const;
-    QChar At(int position) const;
+    QChar At(int position) const
+    {
+        return position >= 1 && position <= FStr.size() ? FStr[position - 1] : QChar();
+    }
     bool StandsAt(int position, const QString& text) const;
     /// Skips spaces and comments; false at the end of the source.
     bool Skip();
@@ -86,13 +89,15 @@ private:
     void ShowProgress();
 
     QStringList FSource;
-    QString FStr;
+    /// The current line, in FSource.
+    QStringView FStr;
     int FLine = 0;
     int FPos = 1;
     int FRealLine = 0;
     int FRealPos = 1;
     bool FHold = false;
-    QString FOldRes;
+    /// The last word read is the one of that length at RealLine and RealPos, of the kind OldKey.
+    int FOldLength = 0;
     KeyType FOldKey = kw_eof;
     QString FStarts;
     QString FElementDivider;

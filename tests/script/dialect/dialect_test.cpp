@@ -4,6 +4,7 @@
 #include "script/dialect/compiler.h"
 #include "script/dialect/debugger.h"
 #include "script/dialect/errors.h"
+#include "script/dialect/scanner.h"
 #include "script/register.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -129,6 +130,52 @@ TEST_F(DialectTest, CompileErrorsNameTheirLineAndPosition)
             EXPECT_EQ(error.Position(), c.position);
         }
     }
+}
+
+/// The words of the source as "kind:text", each held once and read again.
+QStringList WordsOf(const QStringList& source)
+{
+    const Owned<TPreCompiler> scanner = New<TPreCompiler>();
+    scanner->SetSource(source);
+    QStringList words;
+    for (QString word;;) {
+        const KeyType kind = scanner->GiveNextWord(word);
+        const int line = scanner->RealLine();
+        const int position = scanner->RealPos();
+        // The held word comes back whole, also into a text that holds something else by then.
+        scanner->Hold();
+        QString again = "something else";
+        EXPECT_EQ(scanner->GiveNextWord(again), kind);
+        EXPECT_EQ(again, word);
+        EXPECT_EQ(again.isNull(), word.isNull());
+        EXPECT_EQ(scanner->RealLine(), line);
+        EXPECT_EQ(scanner->RealPos(), position);
+        words << QString("%1:%2").arg(int(kind)).arg(word);
+        if (kind == kw_eof)
+            return words;
+    }
+}
+
+TEST_F(DialectTest, TheScannerGivesEachWordItsKindAndText)
+{
+    const auto word = [](KeyType kind, const QString& text) { return QString("%1:%2").arg(int(kind)).arg(text); };
+    EXPECT_EQ(WordsOf({"begin Begin BEGIN Begin2 _end ENDx Do downTo fALSE  x:=1.5e-3 'it''s'"}),
+              QStringList({word(kw_BEGIN, "begin"), word(kw_BEGIN, "Begin"), word(kw_BEGIN, "BEGIN"),
+                           word(kw_slovo, "Begin2"), word(kw_slovo, "_end"), word(kw_slovo, "ENDx"),
+                           word(kw_DO, "Do"), word(kw_DOWNTO, "downTo"), word(kw_FALSE, "fALSE"),
+                           word(kw_slovo, "x"), word(kw_assign, ":="), word(kw_cislo, "1.5e-3"),
+                           word(kw_retezec, "'it'"), word(kw_retezec, "'s'"), word(kw_eof, "")}));
+    // Words of one letter and of every length of a reserved word, across lines and comments.
+    EXPECT_EQ(WordsOf({"a (* x", "y *) PROCEDURE\\\\[ procedur", "", "{ z } FUNCTION TRY TR <> 12abc"}),
+              QStringList({word(kw_slovo, "a"), word(kw_PROCEDURE, "PROCEDURE"), word(kw_OwnerByNumber, "\\\\["),
+                           word(kw_slovo, "procedur"), word(kw_FUNCTION, "FUNCTION"), word(kw_TRY, "TRY"),
+                           word(kw_slovo, "TR"), word(kw_ruzne, "<>"), word(kw_celecislo, "12"),
+                           word(kw_slovo, "abc"), word(kw_eof, "")}));
+    EXPECT_EQ(WordsOf({}), QStringList({word(kw_eof, "")}));
+    // Names are blind to case wherever they are used.
+    EXPECT_EQ(RunFor("PROCEDURE Add(VAR total: INTEGER); BEGIN TOTAL := Total + 1; END;\n",
+                     "aB: INTEGER := 2; AB := ab + Ab; ADD(ab); add(AB);", "ab"),
+              "6");
 }
 
 TEST_F(DialectTest, ABlockMayDeclareANameOfTheBlockAroundIt)
