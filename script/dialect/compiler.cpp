@@ -137,7 +137,8 @@ private:
     }
     Owned<TRynOperator> Path();
     Owned<TRynOperator> Steps(Owned<TRynOperator> path, bool checkStart);
-    QString StepName(const QString& missing);
+    /// `missing` names what was expected, in the error.
+    QString StepName(const char* missing);
     Owned<TRynOperator> ToolCall(Owned<TRynOperator> input);
     Owned<TRynOperator> FunctionCall();
 
@@ -832,7 +833,7 @@ Owned<TRynOperator> Parser::Path()
     }
 }
 
-QString Parser::StepName(const QString& missing)
+QString Parser::StepName(const char* missing)
 {
     const int line = scan_.Line();
     const int position = scan_.Pos();
@@ -845,7 +846,7 @@ QString Parser::StepName(const QString& missing)
     else if (kind == kw_retezec)
         name = word_.mid(1, word_.size() - 2);
     if (name.isEmpty() || scan_.RealLine() != line)
-        throw TCompilerError::CreatePos(1, line, position, missing);
+        throw TCompilerError::CreatePos(1, line, position, QString::fromUtf8(missing));
     return name;
 }
 

@@ -312,28 +312,13 @@ KeyType TPreCompiler::ReadSymbol(QString& res)
 {
     const int start = FPos;
     const QChar c = At(FPos);
-    if (kSymbolStarts.find(c.unicode()) == kSymbolStarts.npos && !FStarts.contains(c))
-        Fail(3, FPos);
     const auto take = [&](int length, KeyType kind) {
         FPos += length;
         CopyInto(res, FStr.mid(start - 1, length));
         return kind;
     };
 
-    const bool beginsOwner = c == FOwnerDivider.at(0);
-    const bool beginsElement = c == FElementDivider.at(0);
-    if (beginsOwner || beginsElement) {
-        if (beginsOwner && StandsAt(FPos, FOwnerDivider) && At(FPos + int(FOwnerDivider.size())) == u'[')
-            return take(int(FOwnerDivider.size()) + 1, kw_OwnerByNumber);
-        const bool owner = beginsOwner && StandsAt(FPos, FOwnerDivider);
-        const bool element = beginsElement && StandsAt(FPos, FElementDivider);
-        if (owner && (!element || FOwnerDivider.size() > FElementDivider.size()))
-            return take(int(FOwnerDivider.size()), kw_OwnerDivider);
-        if (element)
-            return take(int(FElementDivider.size()), kw_ElementDivider);
-        Fail(3, FPos);
-    }
-
+    // No divider begins with a character of the fixed symbols, so these are told apart first.
     const QChar next = At(FPos + 1);
     if (c == u':')
         return next == u'=' ? take(2, kw_assign) : take(1, kw_dvojtecka);
@@ -344,10 +329,23 @@ KeyType TPreCompiler::ReadSymbol(QString& res)
             return take(2, kw_mensirovno);
         return next == u'>' ? take(2, kw_ruzne) : take(1, kw_mensi);
     }
-    const size_t single = kSingle.find(c.unicode());
-    if (single == kSingle.npos)
+    if (const size_t single = kSingle.find(c.unicode()); single != kSingle.npos)
+        return take(1, static_cast<KeyType>(kw_tecka + single));
+
+    // Else only a divider may stand here.
+    if (!FStarts.contains(c))
         Fail(3, FPos);
-    return take(1, static_cast<KeyType>(kw_tecka + single));
+    const bool beginsOwner = c == FOwnerDivider.at(0);
+    const bool beginsElement = c == FElementDivider.at(0);
+    if (beginsOwner && StandsAt(FPos, FOwnerDivider) && At(FPos + int(FOwnerDivider.size())) == u'[')
+        return take(int(FOwnerDivider.size()) + 1, kw_OwnerByNumber);
+    const bool owner = beginsOwner && StandsAt(FPos, FOwnerDivider);
+    const bool element = beginsElement && StandsAt(FPos, FElementDivider);
+    if (owner && (!element || FOwnerDivider.size() > FElementDivider.size()))
+        return take(int(FOwnerDivider.size()), kw_OwnerDivider);
+    if (element)
+        return take(int(FElementDivider.size()), kw_ElementDivider);
+    Fail(3, FPos);
 }
 
 void TPreCompiler::SetDivider(QString& divider, const QString& other, const QString& text)
