@@ -66,7 +66,9 @@ private:
     // Words and errors.
     KeyType Next()
     {
-        return scan_.GiveNextWord(word_);
+        const KeyType kind = scan_.NextWord();
+        word_ = scan_.LastWord();
+        return kind;
     }
     void Hold() { scan_.Hold(); }
     [[noreturn]] void AtReal(int number, const QString& toAdd = {}) const
@@ -101,8 +103,8 @@ private:
     // Scopes.
     TBlockInfo& Scope() { return scopes_.back(); }
     void Declare(TBlockInfo& scope, const QString& name, TypeWord type, const QString& debugName);
-    Owned<TNormalVariable> FindVariable(const QString& name);
-    const TProcHeaderInfo* FindHeader(const QString& name) const;
+    Owned<TNormalVariable> FindVariable(QStringView name);
+    const TProcHeaderInfo* FindHeader(QStringView name) const;
     Owned<TNormalVariable> ActiveElement();
 
     // Declarations.
@@ -120,7 +122,7 @@ private:
     Owned<TRynLine> Try();
     Owned<TRynLine> Case();
     Owned<TRynLine> Other();
-    Owned<TRynLine> VariableDeclaration(const QString& first, int line, int position);
+    Owned<TRynLine> VariableDeclaration(QStringView first, int line, int position);
     Owned<TRynLine> Assignment(Owned<TVariable> variable);
     void CheckAssignment(const TVariable& variable, const TRynOperator& expression, int line, int position) const;
 
@@ -160,7 +162,8 @@ private:
 
     TPreCompiler& scan_;
     const bool debug_;
-    QString word_;
+    /// The text of the last word, in the source; a name that is kept is copied from it.
+    QStringView word_;
     std::map<int, TRynConst*> integers_;
     std::map<quint64, TRynConst*> floats_;
     std::map<QString, TRynConst*> strings_;
@@ -184,12 +187,12 @@ void Parser::Declare(TBlockInfo& scope, const QString& name, TypeWord type, cons
 
 /// Whether the name, as written, is the upper-cased `upper`. Names are ASCII identifiers, which compare
 /// blind to case as their upper case does; that spares an upper-cased copy of every name the source uses.
-bool IsName(const QString& upper, const QString& name)
+bool IsName(const QString& upper, QStringView name)
 {
     return upper.size() == name.size() && upper.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-Owned<TNormalVariable> Parser::FindVariable(const QString& name)
+Owned<TNormalVariable> Parser::FindVariable(QStringView name)
 {
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
         const QStringList& names = scope->varNames;
@@ -221,7 +224,7 @@ Owned<TRynOperator> Parser::Constant(std::map<Key, TRynConst*>& made, const Key&
     return Shared<TRynOperator>(constant);
 }
 
-const TProcHeaderInfo* Parser::FindHeader(const QString& name) const
+const TProcHeaderInfo* Parser::FindHeader(QStringView name) const
 {
     for (auto header = headers_.rbegin(); header != headers_.rend(); ++header) {
         if (IsName((*header)->name, name))
@@ -247,7 +250,7 @@ std::optional<TypeWord> Parser::ReadTypeWord()
     case kw_BOOLEAN: return TypeWord{_Boolean, u"BOOLEAN"_s};
     case kw_STRING: return TypeWord{_String, u"STRING"_s};
     case kw_slovo: {
-        const QString name = CheckClassName(word_.toUpper());
+        const QString name = CheckClassName(word_.toString().toUpper());
         if (!GetZarnoClass(name))
             AtReal(10);
         return TypeWord{_Pointer, name.toUpper()};
@@ -275,12 +278,12 @@ Owned<TRynProgram> Parser::Program()
     program_ = program;
     const TPreCompiler::Mark afterKeyword = scan_.Here();
     const KeyType name = Next();
-    program->SetName(word_);
-    program->GetStack()->SetName("STACK" + word_);
+    program->SetName(word_.toString());
+    program->GetStack()->SetName("STACK" + word_.toString());
     if (name != kw_slovo)
         throw TCompilerError::CreatePos(1, afterKeyword.line, afterKeyword.pos, "jméno programu");
     if (IsMainThread())
-        scan_.StartProgress("Compiling: " + word_, 0, scan_.Lines());
+        scan_.StartProgress("Compiling: " + word_.toString(), 0, scan_.Lines());
     Expect(kw_strednik, ";");
 
     scopes_.push_back({TBlockType::_Program, program});
@@ -322,7 +325,7 @@ Owned<TRynProc> Parser::Declaration()
         AtPos(21);
 
     auto header = std::make_shared<TProcHeaderInfo>();
-    header->name = word_.toUpper();
+    header->name = word_.toString().toUpper();
     header->function = function;
     const size_t headerPosition = headers_.size();
     headers_.push_back(header);
@@ -331,7 +334,7 @@ Owned<TRynProc> Parser::Declaration()
         proc = debug_ ? Owned<TRynProc>(New<TDBRynFunc>()) : Owned<TRynProc>(New<TRynFunc>());
     else
         proc = debug_ ? Owned<TRynProc>(New<TDBRynProc>()) : New<TRynProc>();
-    proc->SetName(word_);
+    proc->SetName(word_.toString());
     proc->ShareStack(*Scope().block);
     header->proc = proc;
     if (function)
@@ -350,15 +353,16 @@ Owned<TRynProc> Parser::Declaration()
                 for (;;) {
                     if (Next() != kw_slovo)
                         AtReal(1, "identifikátor proměnné");
+                    const QString upper = word_.toString().toUpper();
                     for (const TVarCompileInfo& parameter : header->parameters) {
-                        if (parameter.name == word_.toUpper())
+                        if (parameter.name == upper)
                             AtReal(21);
                     }
                     for (const QString& name : names) {
-                        if (name == word_.toUpper())
+                        if (name == upper)
                             AtReal(21);
                     }
-                    names.push_back(word_.toUpper());
+                    names.push_back(upper);
                     const KeyType after = Next();
                     if (after == kw_dvojtecka)
                         break;
@@ -564,12 +568,12 @@ Owned<TRynLine> Parser::Case()
             bool fits = false;
             const int value = word_.toInt(&fits);
             if (!fits)
-                throw RangeError("Číslo mimo rozsah: " + word_, scan_.RealLine(), scan_.RealPos());
+                throw RangeError("Číslo mimo rozsah: " + word_.toString(), scan_.RealLine(), scan_.RealPos());
             label = New<TIntegerElement>(value);
             break;
         }
         case kw_cislo: label = New<TFloatElement>(word_.toDouble()); break;
-        case kw_retezec: label = New<TStringElement>(word_.mid(1, word_.size() - 2)); break;
+        case kw_retezec: label = New<TStringElement>(word_.mid(1, word_.size() - 2).toString()); break;
         default: AtReal(1, "konstantu");
         }
         Expect(kw_dvojtecka, ":");
@@ -585,7 +589,7 @@ Owned<TRynLine> Parser::Other()
     const int line = scan_.RealLine();
     const int position = scan_.RealPos();
     if (first == kw_slovo) {
-        const QString name = word_;
+        const QStringView name = word_;
         if (scan_.StopLetter() == u'(') {
             if (const TProcHeaderInfo* header = FindHeader(name); header && !header->function) {
                 Hold();
@@ -614,17 +618,18 @@ Owned<TRynLine> Parser::Other()
     throw TCompilerError::CreatePos(3, line, position);
 }
 
-Owned<TRynLine> Parser::VariableDeclaration(const QString& first, int line, int position)
+Owned<TRynLine> Parser::VariableDeclaration(QStringView first, int line, int position)
 {
     TBlockInfo& scope = Scope();
     QStringList names;
-    const auto add = [&](const QString& name, int nameLine, int namePosition) {
-        if (scope.varNames.contains(name.toUpper()) || names.contains(name.toUpper()))
+    const auto add = [&](QStringView name, int nameLine, int namePosition) {
+        const QString upper = name.toString().toUpper();
+        if (scope.varNames.contains(upper) || names.contains(upper))
             throw TCompilerError::CreatePos(11, nameLine, namePosition);
         // The table's text for this is "Properta již byla zadána", and programs know it by its number.
         if (scope.varNames.size() + names.size() >= kMaxVariables)
             throw TCompilerError::CreatePos(12, nameLine, namePosition);
-        names.append(name.toUpper());
+        names.append(upper);
     };
     add(first, line, position);
     while (Next() == kw_carka) {
@@ -774,11 +779,11 @@ Owned<TRynOperator> Parser::Factor()
         bool fits = false;
         const int value = word_.toInt(&fits);
         if (!fits)
-            throw RangeError("Číslo mimo rozsah: " + word_, scan_.RealLine(), scan_.RealPos());
+            throw RangeError("Číslo mimo rozsah: " + word_.toString(), scan_.RealLine(), scan_.RealPos());
         return Constant(integers_, value, [&] { return New<TIntegerElement>(value); });
     }
     case kw_retezec: {
-        const QString text = word_.mid(1, word_.size() - 2);
+        const QString text = word_.mid(1, word_.size() - 2).toString();
         if (word_.front() == u'\'' && text.size() <= 1) {
             const QChar letter = text.isEmpty() ? QChar() : text.front();
             return Constant(letters_, letter.unicode(), [&] { return New<TCharElement>(letter); });
@@ -809,7 +814,7 @@ Owned<TRynOperator> Parser::Path()
     case kw_OwnerDivider:
     case kw_OwnerByNumber: Hold(); return Steps(ActiveElement(), false);
     case kw_slovo: {
-        const QString name = word_;
+        const QStringView name = word_;
         if (scan_.StopLetter() == u'(' && FindHeader(name)) {
             Hold();
             return Steps(FunctionCall(), true);
@@ -824,7 +829,7 @@ Owned<TRynOperator> Parser::Path()
         } else {
             Owned<TPropVariable> property = New<TPropVariable>();
             property->FInitialExp = ActiveElement();
-            property->FPropertyName = name;
+            property->FPropertyName = name.toString();
             step = std::move(property);
         }
         return TouchesStep() ? Steps(std::move(step), false) : std::move(step);
@@ -842,9 +847,9 @@ QString Parser::StepName(const char* missing)
     const KeyType kind = touches ? Next() : kw_eof;
     QString name;
     if (kind == kw_slovo || IsReservedWord(kind))
-        name = word_;
+        name = word_.toString();
     else if (kind == kw_retezec)
-        name = word_.mid(1, word_.size() - 2);
+        name = word_.mid(1, word_.size() - 2).toString();
     if (name.isEmpty() || scan_.RealLine() != line)
         throw TCompilerError::CreatePos(1, line, position, QString::fromUtf8(missing));
     return name;
@@ -910,9 +915,9 @@ Owned<TRynOperator> Parser::ToolCall(Owned<TRynOperator> input)
 {
     QString name;
     switch (Next()) {
-    case kw_slovo: name = word_; break;
+    case kw_slovo: name = word_.toString(); break;
     case kw_retezec:
-        name = word_.mid(1, word_.size() - 2);
+        name = word_.mid(1, word_.size() - 2).toString();
         if (name.isEmpty())
             AtReal(1, "název nástoje");
         break;
@@ -943,9 +948,9 @@ Owned<TRynOperator> Parser::ToolCall(Owned<TRynOperator> input)
         if (kind == kw_dvojtecka)
             AtReal(1, "název property");
         QString property;
-        const QString name = word_;
+        const QStringView name = word_;
         if (kind == kw_slovo && Next() == kw_dvojtecka) {
-            property = name;
+            property = name.toString();
         } else {
             scan_.Restore(start);
             property = sample->NumberToPropertyName(positional++);

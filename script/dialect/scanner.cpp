@@ -39,14 +39,9 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-/// Puts the text in `to`, in the room it already has when nothing else shares it: a long source is millions
-/// of words, and a new string for each would cost more than reading it.
+/// Puts the text in `to`, in the room it already has when nothing else shares it.
 void CopyInto(QString& to, QStringView text)
 {
-    if (text.isEmpty()) {
-        to.clear();
-        return;
-    }
     to.resize(text.size());
     std::copy(text.begin(), text.end(), to.data());
 }
@@ -240,28 +235,38 @@ void TPreCompiler::ShowProgress()
 
 KeyType TPreCompiler::GiveNextWord(QString& res)
 {
+    const KeyType kind = NextWord();
+    const QStringView text = LastWord();
+    if (text.isEmpty())
+        res.clear();
+    else if (!SameText(res, text))
+        CopyInto(res, text);
+    return kind;
+}
+
+KeyType TPreCompiler::NextWord()
+{
     if (FHold) {
-        // The word stands where the last one read began; `res` mostly holds it still.
         FHold = false;
-        const QStringView line = FRealLine < Lines() ? QStringView(FSource.at(FRealLine)) : QStringView();
-        const QStringView held = line.mid(FRealPos - 1, FOldLength);
-        if (!SameText(res, held))
-            CopyInto(res, held);
         return FOldKey;
     }
     const bool more = Skip();
     FRealLine = FLine;
     FRealPos = FPos;
     ShowProgress();
-    const KeyType kind = more ? ReadWord(res) : kw_eof;
-    if (!more)
-        res.clear();
-    FOldLength = int(res.size());
-    FOldKey = kind;
-    return kind;
+    FOldKey = more ? ReadWord() : kw_eof;
+    FOldLength = FPos - FRealPos;
+    return FOldKey;
 }
 
-KeyType TPreCompiler::ReadWord(QString& res)
+QStringView TPreCompiler::LastWord() const
+{
+    if (FOldKey == kw_eof)
+        return {};
+    return QStringView(FSource.at(FRealLine)).mid(FRealPos - 1, FOldLength);
+}
+
+KeyType TPreCompiler::ReadWord()
 {
     const int start = FPos;
     const QChar c = At(FPos);
@@ -270,7 +275,6 @@ KeyType TPreCompiler::ReadWord(QString& res)
         if (end < 0)
             Fail(16, int(FStr.size()) + 1);
         FPos = end + 2;
-        CopyInto(res, FStr.mid(start - 1, FPos - start));
         return kw_retezec;
     }
     if (IsDigit(c)) {
@@ -295,26 +299,21 @@ KeyType TPreCompiler::ReadWord(QString& res)
             digits();
             decimal = true;
         }
-        CopyInto(res, FStr.mid(start - 1, FPos - start));
         return decimal ? kw_cislo : kw_celecislo;
     }
     if (IsLetter(c)) {
         while (IsLetter(At(FPos)) || IsDigit(At(FPos)))
             ++FPos;
-        const QStringView identifier = FStr.mid(start - 1, FPos - start);
-        CopyInto(res, identifier);
-        return KindOfIdentifier(identifier);
+        return KindOfIdentifier(FStr.mid(start - 1, FPos - start));
     }
-    return ReadSymbol(res);
+    return ReadSymbol();
 }
 
-KeyType TPreCompiler::ReadSymbol(QString& res)
+KeyType TPreCompiler::ReadSymbol()
 {
-    const int start = FPos;
     const QChar c = At(FPos);
     const auto take = [&](int length, KeyType kind) {
         FPos += length;
-        CopyInto(res, FStr.mid(start - 1, length));
         return kind;
     };
 

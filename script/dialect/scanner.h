@@ -46,6 +46,12 @@ public:
 
     /// The next word, or the held one again.
     KeyType GiveNextWord(QString& res);
+    /// The same, leaving the word's text where it stands in the source (LastWord). A long source is millions
+    /// of words, most of which the compiler needs only the kind of.
+    KeyType NextWord();
+    /// The text of the word read last, held or not; empty at the end of the source. It lies in the source,
+    /// and stays valid as long as that does.
+    QStringView LastWord() const;
     void Hold() { FHold = true; }
     void CancelHold() { FHold = false; }
     /// The character right after the last word, or the zero character at the end of the line.
@@ -83,8 +89,9 @@ private:
     void SkipBrace();
     /// Moves past the text, across lines; false when the source ends first.
     bool SkipPast(const QString& end);
-    KeyType ReadWord(QString& res);
-    KeyType ReadSymbol(QString& res);
+    /// From the word's first character on; the word ends where Pos stands after it.
+    KeyType ReadWord();
+    KeyType ReadSymbol();
     void SetDivider(QString& divider, const QString& other, const QString& text);
     void ShowProgress();
 

@@ -140,6 +140,8 @@ QStringList WordsOf(const QStringList& source)
     QStringList words;
     for (QString word;;) {
         const KeyType kind = scanner->GiveNextWord(word);
+        // The compiler reads the same text where it stands in the source.
+        EXPECT_EQ(scanner->LastWord(), word);
         const int line = scanner->RealLine();
         const int position = scanner->RealPos();
         // The held word comes back whole, also into a text that holds something else by then.
@@ -148,6 +150,7 @@ QStringList WordsOf(const QStringList& source)
         EXPECT_EQ(scanner->GiveNextWord(again), kind);
         EXPECT_EQ(again, word);
         EXPECT_EQ(again.isNull(), word.isNull());
+        EXPECT_EQ(scanner->LastWord(), word);
         EXPECT_EQ(scanner->RealLine(), line);
         EXPECT_EQ(scanner->RealPos(), position);
         words << QString("%1:%2").arg(int(kind)).arg(word);
