@@ -189,7 +189,16 @@ void Parser::Declare(TBlockInfo& scope, const QString& name, TypeWord type, cons
 /// blind to case as their upper case does; that spares an upper-cased copy of every name the source uses.
 bool IsName(const QString& upper, QStringView name)
 {
-    return upper.size() == name.size() && upper.compare(name, Qt::CaseInsensitive) == 0;
+    if (upper.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t capital = upper[i].unicode();
+        const char16_t written = name[i].unicode();
+        // Clearing the case bit makes a small letter its capital.
+        if (written != capital && !(capital >= u'A' && capital <= u'Z' && (written & ~0x20u) == capital))
+            return false;
+    }
+    return true;
 }
 
 Owned<TNormalVariable> Parser::FindVariable(QStringView name)

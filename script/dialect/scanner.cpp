@@ -59,19 +59,35 @@ constexpr std::array<WordsOfLetter, 26> kWordsByLetter = [] {
     return table;
 }();
 
-/// The reserved word that the identifier is, else kw_slovo. Identifiers are of ASCII letters, digits and
-/// underscores, which compare without case as their upper case does; clearing the case bit of the first
-/// character turns a letter into its capital and the underscore into no letter.
+/// Identifiers are of ASCII letters, digits and underscores, which compare without case as their upper case
+/// does. Clearing the case bit turns a letter into its capital, and a digit or the underscore into no
+/// capital at all.
+char16_t CapitalOrNone(QChar c)
+{
+    return c.unicode() & ~0x20u;
+}
+
+bool SpellsWord(QStringView identifier, QLatin1StringView word)
+{
+    if (identifier.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (CapitalOrNone(identifier[i]) != char16_t(word[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+/// The reserved word that the identifier is, else kw_slovo.
 KeyType KindOfIdentifier(QStringView identifier)
 {
-    const char16_t first = identifier.front().unicode() & ~0x20u;
+    const char16_t first = CapitalOrNone(identifier.front());
     if (first < u'A' || first > u'Z')
         return kw_slovo;
     for (const int word : kWordsByLetter[first - u'A']) {
         if (word < 0)
             break;
-        if (identifier.size() == kReservedWords[word].size() &&
-            identifier.compare(kReservedWords[word], Qt::CaseInsensitive) == 0)
+        if (SpellsWord(identifier, kReservedWords[word]))
             return static_cast<KeyType>(word);
     }
     return kw_slovo;
@@ -101,6 +117,7 @@ void TPreCompiler::SetSource(const QStringList& lines)
     FLine = 0;
     FPos = 1;
     FHold = false;
+    FOldRes = QStringView();
     FStr = FSource.isEmpty() ? QStringView() : QStringView(FSource.constFirst());
 }
 
@@ -255,15 +272,8 @@ KeyType TPreCompiler::NextWord()
     FRealPos = FPos;
     ShowProgress();
     FOldKey = more ? ReadWord() : kw_eof;
-    FOldLength = FPos - FRealPos;
+    FOldRes = more ? FStr.sliced(FRealPos - 1, FPos - FRealPos) : QStringView();
     return FOldKey;
-}
-
-QStringView TPreCompiler::LastWord() const
-{
-    if (FOldKey == kw_eof)
-        return {};
-    return QStringView(FSource.at(FRealLine)).mid(FRealPos - 1, FOldLength);
 }
 
 KeyType TPreCompiler::ReadWord()

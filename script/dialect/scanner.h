@@ -51,7 +51,7 @@ public:
     KeyType NextWord();
     /// The text of the word read last, held or not; empty at the end of the source. It lies in the source,
     /// and stays valid as long as that does.
-    QStringView LastWord() const;
+    QStringView LastWord() const { return FOldRes; }
     void Hold() { FHold = true; }
     void CancelHold() { FHold = false; }
     /// The character right after the last word, or the zero character at the end of the line.
@@ -103,8 +103,8 @@ private:
     int FRealLine = 0;
     int FRealPos = 1;
     bool FHold = false;
-    /// The last word read is the one of that length at RealLine and RealPos, of the kind OldKey.
-    int FOldLength = 0;
+    /// The text of the last word read, in the source.
+    QStringView FOldRes;
     KeyType FOldKey = kw_eof;
     QString FStarts;
     QString FElementDivider;

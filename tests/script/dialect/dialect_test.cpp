@@ -179,6 +179,7 @@ TEST_F(DialectTest, TheScannerGivesEachWordItsKindAndText)
     EXPECT_EQ(RunFor("PROCEDURE Add(VAR total: INTEGER); BEGIN TOTAL := Total + 1; END;\n",
                      "aB: INTEGER := 2; AB := ab + Ab; ADD(ab); add(AB);", "ab"),
               "6");
+    EXPECT_EQ(RunFor("", "v_1, V_2, v12: INTEGER; V_1 := 1; v_2 := v_1 + 1; V12 := V_2 * 10 + v_1;", "v12"), "21");
 }
 
 TEST_F(DialectTest, ABlockMayDeclareANameOfTheBlockAroundIt)
