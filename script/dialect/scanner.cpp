@@ -25,9 +25,7 @@ constexpr std::array<QLatin1StringView, 32> kReservedWords = {
 /// The one-character words from "." to ")", in the order of their kinds.
 constexpr std::u16string_view kSingle = u".,;=+-*/[]()";
 const QString kDividerCharacters = "!#$%&?@\\^|~";
-/// Always among the characters that begin a symbol, which the dividers' first characters join; no divider
-/// can begin with one of them.
-constexpr std::u16string_view kSymbolStarts = u".,;=+-*/[]():<>\"'";
+const QString kSymbolStarts = ".,;=+-*/[]():<>\"'";
 
 bool IsLetter(QChar c)
 {
@@ -105,7 +103,7 @@ void TPreCompiler::Create()
     TTool::Create();
     FElementDivider = "\\";
     FOwnerDivider = "\\\\";
-    FStarts = QStringView(kSymbolStarts.data(), qsizetype(kSymbolStarts.size())).toString() + u'\\';
+    FStarts = kSymbolStarts + "\\";
     FProgressTimer.start();
 }
 
