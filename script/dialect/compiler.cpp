@@ -7,8 +7,9 @@
 #include "script/dialect/errors.h"
 #include "script/dialect/scanner.h"
 
+#include <QHash>
+
 #include <bit>
-#include <map>
 #include <memory>
 
 namespace kib {
@@ -158,17 +159,18 @@ private:
     }
     Owned<TNormalVariable> Variable(TBlockInfo& scope, int index, bool called);
     template <class Key, class Make>
-    Owned<TRynOperator> Constant(std::map<Key, TRynConst*>& made, const Key& key, Make make);
+    Owned<TRynOperator> Constant(QHash<Key, TRynConst*>& made, const Key& key, Make make);
 
     TPreCompiler& scan_;
     const bool debug_;
     /// The text of the last word, in the source; a name that is kept is copied from it.
     QStringView word_;
-    std::map<int, TRynConst*> integers_;
-    std::map<quint64, TRynConst*> floats_;
-    std::map<QString, TRynConst*> strings_;
-    std::map<char16_t, TRynConst*> letters_;
-    std::map<bool, TRynConst*> booleans_;
+    // A long program has a constant of its own in many lines: each is found in constant time.
+    QHash<int, TRynConst*> integers_;
+    QHash<quint64, TRynConst*> floats_;
+    QHash<QString, TRynConst*> strings_;
+    QHash<char16_t, TRynConst*> letters_;
+    QHash<bool, TRynConst*> booleans_;
     std::vector<TBlockInfo> scopes_;
     std::vector<std::shared_ptr<TProcHeaderInfo>> headers_;
     TRynProgram* program_ = nullptr;
@@ -225,7 +227,7 @@ Owned<TNormalVariable> Parser::Variable(TBlockInfo& scope, int index, bool calle
 }
 
 template <class Key, class Make>
-Owned<TRynOperator> Parser::Constant(std::map<Key, TRynConst*>& made, const Key& key, Make make)
+Owned<TRynOperator> Parser::Constant(QHash<Key, TRynConst*>& made, const Key& key, Make make)
 {
     TRynConst*& constant = made[key];
     if (!constant)
