@@ -194,8 +194,8 @@ bool IsName(const QString& upper, QStringView name)
     if (upper.size() != name.size())
         return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t capital = upper[i].unicode();
-        const char16_t written = name[i].unicode();
+        const char16_t capital = upper.data()[i].unicode();
+        const char16_t written = name.data()[i].unicode();
         // Clearing the case bit makes a small letter its capital.
         if (written != capital && !(capital >= u'A' && capital <= u'Z' && (written & ~0x20u) == capital))
             return false;

@@ -70,7 +70,7 @@ bool SpellsWord(QStringView identifier, QLatin1StringView word)
     if (identifier.size() != word.size())
         return false;
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (CapitalOrNone(identifier[i]) != char16_t(word[i].unicode()))
+        if (CapitalOrNone(identifier.data()[i]) != char16_t(word.data()[i]))
             return false;
     }
     return true;
@@ -215,10 +215,12 @@ bool TPreCompiler::Skip()
             continue;
         }
         const QChar c = At(FPos);
-        const QChar next = At(FPos + 1);
         if (c == u' ') {
             ++FPos;
-        } else if (c == u'(' && next == u'*') {
+            continue;
+        }
+        const QChar next = At(FPos + 1);
+        if (c == u'(' && next == u'*') {
             FPos += 2;
             if (!SkipPast("*)"))
                 return false;
@@ -233,12 +235,10 @@ bool TPreCompiler::Skip()
     }
 }
 
-void TPreCompiler::ShowProgress()
+void TPreCompiler::ShowProgressNow()
 {
     // Long sources keep the window alive, but messages for every word would cost more than the words, and
     // so would asking the clock at every word.
-    if (++FWordsSinceClock < 64)
-        return;
     FWordsSinceClock = 0;
     if (FProgressTimer.elapsed() < 100)
         return;
@@ -270,7 +270,7 @@ KeyType TPreCompiler::NextWord()
     FRealPos = FPos;
     ShowProgress();
     FOldKey = more ? ReadWord() : kw_eof;
-    FOldRes = more ? FStr.sliced(FRealPos - 1, FPos - FRealPos) : QStringView();
+    FOldRes = more ? QStringView(FStr.data() + FRealPos - 1, FPos - FRealPos) : QStringView();
     return FOldKey;
 }
 

@@ -78,9 +78,10 @@ public:
 
 private:
     [[noreturn]] void Fail(int number, int position, const QString& toAdd = {}) const;
+    /// Read for every character of the source, so with one test of the bounds.
     QChar At(int position) const
     {
-        return position >= 1 && position <= FStr.size() ? FStr[position - 1] : QChar();
+        return size_t(position - 1) < size_t(FStr.size()) ? FStr.data()[position - 1] : QChar();
     }
     bool StandsAt(int position, const QString& text) const;
     /// Skips spaces and comments; false at the end of the source.
@@ -93,7 +94,13 @@ private:
     KeyType ReadWord();
     KeyType ReadSymbol();
     void SetDivider(QString& divider, const QString& other, const QString& text);
-    void ShowProgress();
+    /// Now and then, by the words read.
+    void ShowProgress()
+    {
+        if (++FWordsSinceClock >= kWordsPerClock)
+            ShowProgressNow();
+    }
+    void ShowProgressNow();
 
     QStringList FSource;
     /// The current line, in FSource.
@@ -110,6 +117,7 @@ private:
     QString FElementDivider;
     QString FOwnerDivider;
     QElapsedTimer FProgressTimer;
+    static constexpr int kWordsPerClock = 64;
     int FWordsSinceClock = 0;
 };
 
