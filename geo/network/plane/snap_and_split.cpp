@@ -452,34 +452,46 @@ private:
         if (!(a.onLooseLine || b.onLooseLine) || !(rules_.selfTest || anyFixed))
             return;
 
+        // Each end is read once for the four tests; an end that the other segment shares lies beside it
+        // nowhere.
+        const Ends ofA{places_[a.low], places_[a.high]};
+        const Ends ofB{places_[b.low], places_[b.high]};
+        const bool lowShared = b.low == a.low || b.low == a.high;
+        const bool highShared = b.high == a.low || b.high == a.high;
+        const bool aLowShared = a.low == b.low || a.low == b.high;
+        const bool aHighShared = a.high == b.low || a.high == b.high;
         const size_t before = cuts.size();
-        for (const auto& [s, vertex] : {std::pair(first, b.low), std::pair(first, b.high),
-                                        std::pair(second, a.low), std::pair(second, a.high)}) {
-            if (Passes(segments_[s], vertex, reach))
-                AddCut(s, vertex, cuts);
-        }
+        if (!lowShared && Passes(a, ofA, b.low, ofB.low, reach))
+            cuts.push_back({first, ShareAlong(ofB.low, ofA.low, ofA.high), b.low});
+        if (!highShared && Passes(a, ofA, b.high, ofB.high, reach))
+            cuts.push_back({first, ShareAlong(ofB.high, ofA.low, ofA.high), b.high});
+        if (!aLowShared && Passes(b, ofB, a.low, ofA.low, reach))
+            cuts.push_back({second, ShareAlong(ofA.low, ofB.low, ofB.high), a.low});
+        if (!aHighShared && Passes(b, ofB, a.high, ofA.high, reach))
+            cuts.push_back({second, ShareAlong(ofA.high, ofB.low, ofB.high), a.high});
         // Bent segments may no longer cross; the next round looks at them again. Segments with a common end,
         // such as neighbouring steps of a line, cross nowhere else: measured from that end, one of the sides
         // of each from the other is nothing.
-        if (cuts.size() > before || a.low == b.low || a.low == b.high || a.high == b.low || a.high == b.high)
+        if (cuts.size() > before || lowShared || highShared)
             return;
 
-        if (const auto point = Crossing(places_[a.low], places_[a.high], places_[b.low], places_[b.high])) {
+        if (const auto point = Crossing(ofA.low, ofA.high, ofB.low, ofB.high)) {
             const double snap = anyFixed || rules_.onlyEnds ? kRoundingReach : reach;
             crossings.push_back({first, turn, second, *point, snap});
         }
     }
 
-    bool Passes(const Segment& segment, int vertex, double reach) const
+    /// The places of a segment's ends.
+    struct Ends {
+        TDoubleCoord low;
+        TDoubleCoord high;
+    };
+
+    /// Whether the segment must be bent through the vertex at that place, which is none of its ends.
+    bool Passes(const Segment& segment, const Ends& ends, int vertex, TDoubleCoord point, double reach) const
     {
-        // An end of the segment lies beside it nowhere, so its coordinates need not be read.
-        if (vertex == segment.low || vertex == segment.high)
-            return false;
-        const TDoubleCoord point = places_[vertex];
-        const TDoubleCoord a = places_[segment.low];
-        const TDoubleCoord b = places_[segment.high];
-        return LiesBeside(point, a, b) &&
-               Distance(point, NearestOnSegment(point, a, b)) <=
+        return LiesBeside(point, ends.low, ends.high) &&
+               Distance(point, NearestOnSegment(point, ends.low, ends.high)) <=
                    (segment.onFixedLine ? kRoundingReach : ReachOf(vertices_[vertex], reach));
     }
 
@@ -508,10 +520,13 @@ private:
         // For the first cut of each segment, whether the first path to take that segment runs from its high
         // vertex to its low one; unknown until a path takes it.
         std::vector<signed char> firstRunsDown(cuts.size(), -1);
+        // Each longer path is put together here and then copied into the path's own list, which so grows at
+        // most once.
+        std::vector<int> longer;
         for (std::vector<int>& path : paths_) {
             if (!isCut(path))
                 continue;
-            std::vector<int> longer;
+            longer.clear();
             for (const int vertex : path) {
                 // A step is cut only where both its ends are those of a cut segment.
                 if (!longer.empty() && atCut[longer.back()] && atCut[vertex]) {
@@ -527,7 +542,7 @@ private:
                 }
                 longer.push_back(vertex);
             }
-            path = std::move(longer);
+            path.assign(longer.begin(), longer.end());
         }
         if (!ListPartsInPlace(cuts, firstRunsDown))
             ListSegments();
