@@ -162,23 +162,44 @@ LineEnd GiveNodeBranchForLine(const TPolyLineElement* line, bool atStart)
     return {};
 }
 
-double LeavingAngle(const TPolyLineElement* line, bool atStart)
+namespace {
+
+/// LeavingAngle of a line of `count` vertices whose oriented vertex `i` is `at(i)`.
+template <class CoordAt>
+double LeavingAngleOf(int count, CoordAt&& at)
 {
-    const int count = line ? line->VertexCount() : 0;
     if (count < 2)
         return 0;
-    const TDoubleCoord origin = line->GetOrientedCoord(0, atStart);
+    const TDoubleCoord origin = at(0);
     for (int i = 1; i < count; ++i) {
-        const TDoubleCoord step = line->GetOrientedCoord(i, atStart) - origin;
+        const TDoubleCoord step = at(i) - origin;
         if (step != TDoubleCoord())
             return Angle22PI(std::atan2(step.Y, step.X));
     }
     return 0;
 }
 
+} // namespace
+
+double LeavingAngle(const TPolyLineElement* line, bool atStart)
+{
+    return LeavingAngleOf(line ? line->VertexCount() : 0,
+                          [&](int i) { return line->GetOrientedCoord(i, atStart); });
+}
+
+double LeavingAngle(PathView points, bool atStart)
+{
+    const int count = int(points.size());
+    return LeavingAngleOf(count, [&](int i) { return points[size_t(atStart ? i : count - 1 - i)]; });
+}
+
 bool GoesAfterEqualAngles(TDoubleCoord node, const TPolyLineElement& line, bool atStart)
 {
-    const TDoubleCoord far = line.GetOrientedCoord(0, !atStart);
+    return GoesAfterEqualAngles(node, line.GetOrientedCoord(0, !atStart), atStart);
+}
+
+bool GoesAfterEqualAngles(TDoubleCoord node, TDoubleCoord far, bool atStart)
+{
     return std::tuple(node.X, node.Y, !atStart) < std::tuple(far.X, far.Y, atStart);
 }
 

@@ -93,10 +93,14 @@ LineEnd GiveNodeBranchForLine(const TPolyLineElement* line, bool atStart);
 /// The direction in which the line leaves its start or its end: 0 to 2π, anticlockwise from east; 0 for a
 /// line without length.
 double LeavingAngle(const TPolyLineElement* line, bool atStart);
+/// The same for a line of these vertices.
+double LeavingAngle(PathView points, bool atStart);
 
 /// Whether a branch of the line at the node goes after the branches of equal angle rather than before them:
 /// lines drawn over each other then come in opposite orders at their two ends, and do not seem to cross.
 bool GoesAfterEqualAngles(TDoubleCoord node, const TPolyLineElement& line, bool atStart);
+/// The same for a line whose other end lies at `far`.
+bool GoesAfterEqualAngles(TDoubleCoord node, TDoubleCoord far, bool atStart);
 
 /// A sharp break inside a line.
 class TSingularity : public TRectEntity {

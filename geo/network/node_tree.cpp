@@ -209,9 +209,11 @@ KIB_PUBLISH(TCreateAreasForQTree, "T_Nodes") {}
 namespace {
 
 /// The areas of the rings that the fans of the lines' network give; see TraceRings. Lines whose rectangles
-/// have just been fitted give their areas bounds that need not fit them again.
+/// have just been fitted give their areas bounds that need not fit them again. `coordsOf` holds the
+/// coordinates of each line that the caller has read already, and is empty for the others.
 Owned<TAreaString> AreasOfRings(const std::vector<TPolyLineElement*>& lines,
-                                std::span<const std::vector<HalfEdge>> fans, bool linesFitted)
+                                std::span<const std::vector<HalfEdge>> fans, bool linesFitted,
+                                std::vector<Path> coordsOf)
 {
     // Each line bounds two rings: its coordinates are read once, and let go after the second.
     const std::vector<std::vector<HalfEdge>> rings = TraceRings(fans, int(lines.size()));
@@ -220,7 +222,7 @@ Owned<TAreaString> AreasOfRings(const std::vector<TPolyLineElement*>& lines,
         for (const HalfEdge half : ring)
             ++usesLeft[size_t(EdgeOf(half))];
     }
-    std::vector<Path> coordsOf(lines.size());
+    coordsOf.resize(lines.size());
     std::vector<RingRun> runs;
 
     Owned<TAreaString> areas = New<TAreaString>();
@@ -276,7 +278,7 @@ void TCreateAreasForQTree::DoIt()
             fan.push_back(HalfEdgeOf(entry->second, branch->FOrigin));
         }
     }
-    SetOutput(AreasOfRings(lines, fans, false).Release());
+    SetOutput(AreasOfRings(lines, fans, false, {}).Release());
 }
 
 Owned<TAreaString> RingsOfLines(TElement* input)
@@ -288,6 +290,11 @@ Owned<TAreaString> RingsOfLines(TElement* input)
     for (TRectEntity* line : TQTree::ListingOrder(std::vector<TRectEntity*>(found.begin(), found.end())))
         lines.push_back(static_cast<TPolyLineElement*>(line));
 
+    // Each line's vertices are read once, for its ends, its angles there and its rings.
+    std::vector<Path> coordsOf(lines.size());
+    for (size_t line = 0; line < lines.size(); ++line)
+        coordsOf[line] = lines[line]->Coords();
+
     // The nodes in the order in which they would be made: by the first line end at each place.
     std::unordered_map<LineEndPlace, int, LineEndPlaceHash> nodeAt;
     nodeAt.reserve(lines.size());
@@ -295,7 +302,8 @@ Owned<TAreaString> RingsOfLines(TElement* input)
     std::vector<std::array<int, 2>> nodesOf(lines.size());
     for (size_t line = 0; line < lines.size(); ++line) {
         for (const bool atStart : {true, false}) {
-            const LineEndPlace place = PlaceOfEnd(*lines[line], atStart);
+            const TDoubleCoord end = atStart ? coordsOf[line].front() : coordsOf[line].back();
+            const LineEndPlace place{end.X, end.Y};
             const auto [entry, isNew] = nodeAt.try_emplace(place, int(positions.size()));
             if (isNew)
                 positions.push_back({place.first, place.second});
@@ -322,11 +330,12 @@ Owned<TAreaString> RingsOfLines(TElement* input)
     for (size_t line = 0; line < lines.size(); ++line) {
         for (const bool atStart : {true, false}) {
             const size_t node = size_t(nodesOf[line][atStart ? 0 : 1]);
-            const double angle = LeavingAngle(lines[line], atStart);
+            const double angle = LeavingAngle(coordsOf[line], atStart);
             Branch* const begin = branches.data() + firstOf[node];
             Branch* const end = begin + countOf[node]++;
             Branch* const place =
-                GoesAfterEqualAngles(positions[node], *lines[line], atStart)
+                GoesAfterEqualAngles(positions[node], atStart ? coordsOf[line].back() : coordsOf[line].front(),
+                                     atStart)
                     ? std::upper_bound(begin, end, angle, [](double a, const Branch& b) { return a < b.angle; })
                     : std::lower_bound(begin, end, angle, [](const Branch& b, double a) { return b.angle < a; });
             std::move_backward(place, end, end + 1);
@@ -350,6 +359,7 @@ Owned<TAreaString> RingsOfLines(TElement* input)
     }
 
     std::vector<TPolyLineElement*> edges;
+    std::vector<Path> coordsOfEdges;
     std::vector<int> edgeOf(lines.size(), -1);
     std::vector<std::vector<HalfEdge>> fans(nodeCount);
     for (size_t node = 0; node < nodeCount; ++node) {
@@ -362,12 +372,13 @@ Owned<TAreaString> RingsOfLines(TElement* input)
             if (edge < 0) {
                 edge = int(edges.size());
                 edges.push_back(lines[size_t(branch.line)]);
+                coordsOfEdges.push_back(std::move(coordsOf[size_t(branch.line)]));
             }
             fans[node].push_back(HalfEdgeOf(edge, branch.origin));
         }
     }
     // LinesWithLength has fitted the lines' rectangles, and nothing has moved since.
-    return AreasOfRings(edges, fans, true);
+    return AreasOfRings(edges, fans, true, std::move(coordsOfEdges));
 }
 
 void RunStep(TTool& host, TTool& step, TElement* input, const QString& text, int position)

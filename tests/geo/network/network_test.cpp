@@ -1,5 +1,6 @@
 #include "geo/network/finders.h"
 #include "geo/network/join_lines.h"
+#include "geo/network/node.h"
 #include "geo/network/node_tree.h"
 #include "geo/network/plane/snap_and_split.h"
 #include "tests/support/test_shapes.h"
@@ -391,6 +392,29 @@ TEST(Nodes, HoldBranchesInAngularOrderAndLeadToTheFarEnd)
 
     tree = nullptr;
     EXPECT_EQ(LineAt(*layer, 1)->GetOwnersCount(), 1);
+}
+
+TEST(Nodes, SeeALineLeaveItsEndsAtTheAngleOfItsFirstStepThatHasALength)
+{
+    constexpr double kPi = 3.141592653589793;
+    struct Case {
+        Path points;
+        double atStart;
+        double atEnd;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {0, 0}, {0, 5}, {0, 5}}, kPi / 2, 3 * kPi / 2},
+        {{{0, 0}, {-1, 0}, {-1, -1}}, kPi, kPi / 2},
+        {{{2, 2}, {2, 2}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Owned<TPolyLineElement> line = NewPolyLine(c.points);
+        for (const bool atStart : {true, false}) {
+            const double expected = atStart ? c.atStart : c.atEnd;
+            EXPECT_DOUBLE_EQ(LeavingAngle(c.points, atStart), expected) << c.points.size() << atStart;
+            EXPECT_EQ(LeavingAngle(c.points, atStart), LeavingAngle(line.Get(), atStart));
+        }
+    }
 }
 
 } // namespace
