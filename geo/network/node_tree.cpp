@@ -331,13 +331,15 @@ Owned<TAreaString> RingsOfLines(TElement* input)
         for (const bool atStart : {true, false}) {
             const size_t node = size_t(nodesOf[line][atStart ? 0 : 1]);
             const double angle = LeavingAngle(coordsOf[line], atStart);
+            const TDoubleCoord farEnd = atStart ? coordsOf[line].back() : coordsOf[line].front();
             Branch* const begin = branches.data() + firstOf[node];
             Branch* const end = begin + countOf[node]++;
             Branch* const place =
-                GoesAfterEqualAngles(positions[node], atStart ? coordsOf[line].back() : coordsOf[line].front(),
-                                     atStart)
-                    ? std::upper_bound(begin, end, angle, [](double a, const Branch& b) { return a < b.angle; })
-                    : std::lower_bound(begin, end, angle, [](const Branch& b, double a) { return b.angle < a; });
+                GoesAfterEqualAngles(positions[node], farEnd, atStart)
+                    ? std::upper_bound(begin, end, angle,
+                                       [](double a, const Branch& b) { return a < b.angle; })
+                    : std::lower_bound(begin, end, angle,
+                                       [](const Branch& b, double a) { return b.angle < a; });
             std::move_backward(place, end, end + 1);
             *place = {int(line), atStart, angle};
         }
