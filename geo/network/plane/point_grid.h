@@ -32,6 +32,7 @@ public:
     {
         nextInBucket_.reserve(expectedCount);
         points_.reserve(expectedCount);
+        bucketOf_.reserve(expectedCount);
     }
 
     int Count() const { return int(points_.size()); }
@@ -68,7 +69,9 @@ public:
     /// in the table, so one that is asked for some searches ahead is at hand when its turn comes. The bucket
     /// of a place is the one that FindOrAdd reads, and the first of those that Nearest does.
     void Prefetch(size_t bucket) const { FetchLine(&firstInBucket_[bucket]); }
-    void Prefetch(TDoubleCoord place) const { Prefetch(BucketOf(place)); }
+    /// The same for the bucket of a point of the set, which a search around the point nearly always reads:
+    /// it is kept from when the point was added, rather than found from its place again.
+    void PrefetchAround(int number) const { Prefetch(bucketOf_[size_t(number)]); }
 
     /// The number of the point at exactly this place; a new one if there is none. `bucket` is BucketOf the
     /// place.
@@ -92,6 +95,7 @@ private:
     {
         nextInBucket_.push_back(first);
         points_.push_back(point);
+        bucketOf_.push_back(uint32_t(&first - firstInBucket_.data()));
         return first = Count() - 1;
     }
 
@@ -137,6 +141,7 @@ private:
     std::vector<int> firstInBucket_;
     std::vector<int> nextInBucket_;
     std::vector<TDoubleCoord> points_;
+    std::vector<uint32_t> bucketOf_;
 };
 
 } // namespace kib

@@ -227,7 +227,7 @@ private:
         for (const std::vector<int>& ranked : VerticesByRank()) {
             for (size_t k = 0; k < ranked.size(); ++k) {
                 if (k + kPrefetchDistance < ranked.size())
-                    places_.Prefetch(places_[ranked[k + kPrefetchDistance]]);
+                    places_.PrefetchAround(ranked[k + kPrefetchDistance]);
                 const int i = ranked[k];
                 Vertex& vertex = vertices_[i];
                 if (!vertex.fixed) {
