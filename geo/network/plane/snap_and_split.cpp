@@ -572,9 +572,11 @@ private:
     {
         Marks isNode(vertices_.size());
         for (const std::vector<int>& path : paths_) {
-            for (size_t i = 0; i < path.size(); ++i) {
-                if (i == 0 || i + 1 == path.size() || segments_.Degree(path[i]) != 2 ||
-                    path[i - 1] == path[i + 1])
+            if (path.empty())
+                continue;
+            isNode[path.front()] = isNode[path.back()] = true;
+            for (size_t i = 1; i + 1 < path.size(); ++i) {
+                if (segments_.Degree(path[i]) != 2 || path[i - 1] == path[i + 1])
                     isNode[path[i]] = true;
             }
         }
@@ -590,8 +592,11 @@ private:
         std::vector<std::pair<int, int>> firstSteps;
 
         for (size_t line = 0; line < paths_.size(); ++line) {
+            if (lines_[line].fixed)
+                continue;
             const std::vector<int>& path = paths_[line];
-            for (size_t start = 0, end = 1; !lines_[line].fixed && end < path.size(); ++end) {
+            std::vector<EdgeUse>& route = network.routes[line];
+            for (size_t start = 0, end = 1, count = path.size(); end < count; ++end) {
                 if (!isNode[path[end]])
                     continue;
                 const std::pair firstStep(path[start], path[start + 1]);
@@ -605,7 +610,7 @@ private:
                     for (size_t i = start; i <= end; ++i)
                         points.push_back(places_[path[i]]);
                 }
-                network.routes[line].push_back({edge, firstSteps[edge] == firstStep});
+                route.push_back({edge, firstSteps[edge] == firstStep});
                 start = end;
             }
         }
