@@ -97,41 +97,6 @@ std::optional<TDoubleCoord> Crossing(TDoubleCoord a, TDoubleCoord b, TDoubleCoor
 /// How many vertices ahead of the one in hand a walk through the vertices has the grid fetch the buckets of.
 constexpr size_t kPrefetchDistance = 8;
 
-/// The points of all the lines in order, for a walk that reads them ahead of their turn.
-class PointsAhead {
-public:
-    explicit PointsAhead(std::span<const LooseLine> lines) : lines_(lines) { SkipEmptyLines(); }
-
-    /// The next point, if any is left; then moves on by one.
-    const TDoubleCoord* Next()
-    {
-        const TDoubleCoord* point = line_ < lines_.size() ? &lines_[line_].points[point_] : nullptr;
-        Step();
-        return point;
-    }
-
-private:
-    void Step()
-    {
-        if (line_ < lines_.size()) {
-            ++point_;
-            SkipEmptyLines();
-        }
-    }
-
-    void SkipEmptyLines()
-    {
-        while (line_ < lines_.size() && point_ >= lines_[line_].points.size()) {
-            ++line_;
-            point_ = 0;
-        }
-    }
-
-    std::span<const LooseLine> lines_;
-    size_t line_ = 0;
-    size_t point_ = 0;
-};
-
 size_t CountPoints(std::span<const LooseLine> lines)
 {
     size_t count = 0;
@@ -172,18 +137,16 @@ private:
     void ReadLines()
     {
         vertices_.reserve(CountPoints(lines_));
-        // The buckets of the points ahead, each asked for when it is first read and kept for its turn, in the
-        // place of its point's number among so many.
-        std::array<size_t, kPrefetchDistance> buckets{};
-        PointsAhead ahead(lines_);
-        const auto fetch = [&](size_t place) {
-            if (const TDoubleCoord* later = ahead.Next()) {
-                buckets[place] = places_.BucketOf(*later);
-                places_.Prefetch(buckets[place]);
-            }
-        };
-        for (size_t place = 0; place < kPrefetchDistance; ++place)
-            fetch(place);
+        // The bucket of every point, listed first in one plain pass, so that the walk can ask for the bucket
+        // of the point some places ahead.
+        std::vector<uint32_t> buckets;
+        buckets.reserve(CountPoints(lines_));
+        for (const LooseLine& line : lines_) {
+            for (const TDoubleCoord& point : line.points)
+                buckets.push_back(uint32_t(places_.BucketOf(point)));
+        }
+        for (size_t ahead = 0; ahead < std::min(kPrefetchDistance, buckets.size()); ++ahead)
+            places_.Prefetch(buckets[ahead]);
         size_t place = 0;
         for (const LooseLine& line : lines_) {
             const int number = int(paths_.size());
@@ -191,12 +154,11 @@ private:
             path.reserve(line.points.size());
             double along = 0;
             for (const TDoubleCoord& point : line.points) {
-                const size_t bucket = buckets[place];
-                fetch(place);
-                place = (place + 1) % kPrefetchDistance;
+                if (place + kPrefetchDistance < buckets.size())
+                    places_.Prefetch(buckets[place + kPrefetchDistance]);
                 if (!path.empty())
                     along += Distance(places_[path.back()], point);
-                path.push_back(places_.FindOrAdd(point, bucket));
+                path.push_back(places_.FindOrAdd(point, buckets[place++]));
                 if (path.back() == int(vertices_.size()))
                     vertices_.push_back({number, along});
                 Vertex& vertex = vertices_[path.back()];
