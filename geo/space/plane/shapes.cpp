@@ -13,10 +13,15 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-std::optional<double> CrossingOfLevel(TDoubleCoord a, TDoubleCoord b, double y)
+/// Whether the segment from a to b has its ends on either side of the level.
+bool Crosses(TDoubleCoord a, TDoubleCoord b, double y)
 {
-    if ((a.Y > y) == (b.Y > y))
-        return std::nullopt;
+    return (a.Y > y) != (b.Y > y);
+}
+
+/// Where a segment that crosses the level does so.
+double CrossingX(TDoubleCoord a, TDoubleCoord b, double y)
+{
     return a.X + (y - a.Y) / (b.Y - a.Y) * (b.X - a.X);
 }
 
@@ -59,43 +64,61 @@ std::optional<Stretch> WidestStretch(std::span<double> crossings, double y)
 }
 
 /// The distance from the point to the nearest border, if it is more than `room`; nothing otherwise. It is
-/// the distance that DistanceToPath gives for each ring; a border whose box lies farther than the nearest
-/// one so far is not measured, and the search stops once a border comes within the room.
-std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> rings, double room)
+/// the distance that DistanceToPath gives for each ring. `bound` is a distance within which some border is
+/// known to pass: a border whose box lies farther than it, or than the nearest one so far, is not measured,
+/// and the search stops once a border comes within the room.
+std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> rings, double room, double bound)
 {
     // Rounding can put a segment's nearest point a little outside its box: national-grid coordinates round
     // at about 1e-10 m.
     constexpr double kBoxSlack = 1e-6;
     double least = kInfinity;
+    double reach = bound + kBoxSlack;
+    const auto nearer = [&](double distance) {
+        if (distance < least) {
+            least = distance;
+            reach = std::min(least, bound) + kBoxSlack;
+        }
+        return least <= room;
+    };
+    // A box farther than the reach along one axis is farther in all; the sum of squares decides the rest.
+    const auto measure = [&](TDoubleCoord a, TDoubleCoord b) {
+        const double gapX = std::max(std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X));
+        if (gapX > reach)
+            return false;
+        const double gapY = std::max(std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y));
+        if (gapY > reach)
+            return false;
+        const double x = std::max(gapX, 0.0);
+        const double y = std::max(gapY, 0.0);
+        if (x * x + y * y > reach * reach)
+            return false;
+        return nearer(Distance(point, NearestOnSegment(point, a, b)));
+    };
     for (const PathView ring : rings) {
         if (ring.empty())
             continue;
-        least = std::min(least, Distance(point, ring.front()));
-        const RingSegments segments{ring};
-        for (size_t i = 0, count = segments.Count(); i < count; ++i) {
-            if (least <= room)
+        if (nearer(Distance(point, ring.front())))
+            return std::nullopt;
+        for (size_t i = 1; i < ring.size(); ++i) {
+            if (measure(ring[i - 1], ring[i]))
                 return std::nullopt;
-            const TDoubleCoord a = segments.Start(i);
-            const TDoubleCoord b = segments.End(i);
-            const double gapX = std::max({std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X), 0.0});
-            const double gapY = std::max({std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y), 0.0});
-            const double reach = least + kBoxSlack;
-            if (gapX * gapX + gapY * gapY > reach * reach)
-                continue;
-            least = std::min(least, Distance(point, NearestOnSegment(point, a, b)));
         }
+        if (ring.front() != ring.back() && measure(ring.back(), ring.front()))
+            return std::nullopt;
     }
     return least > room ? std::optional(least) : std::nullopt;
 }
 
 /// What one pass over the vertices of the rings tells: their number of segments, their lowest and highest
-/// level, and the level half way between the vertices next below and next above a given one, which runs
-/// along no border.
+/// level, the level half way between the vertices next below and next above a given one, which runs along
+/// no border, and whether every vertex lies at a finite level.
 struct VertexLevels {
     size_t segments = 0;
     double lowest = kInfinity;
     double highest = -kInfinity;
     double clear = 0;
+    bool finite = true;
 };
 
 VertexLevels LevelsOfVertices(std::span<const PathView> rings, double y)
@@ -106,6 +129,7 @@ VertexLevels LevelsOfVertices(std::span<const PathView> rings, double y)
     for (const PathView ring : rings) {
         levels.segments += RingSegments{ring}.Count();
         for (const TDoubleCoord& point : ring) {
+            levels.finite = levels.finite && std::isfinite(point.Y);
             levels.lowest = std::min(levels.lowest, point.Y);
             levels.highest = std::max(levels.highest, point.Y);
             if (point.Y <= y)
@@ -235,7 +259,7 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const PathView> rings)
     std::array<double, kShares.size() + 1> levels;
     for (size_t k = 0; k < kShares.size(); ++k)
         levels[k] = PointAtShare(bottom, top, kShares[k]).Y;
-    const auto [segments, lowest, highest, clear] = LevelsOfVertices(rings, levels.front());
+    const auto [segments, lowest, highest, clear, finite] = LevelsOfVertices(rings, levels.front());
     levels.back() = clear;
 
     // An area of a few hundred vertices keeps its crossings on the stack.
@@ -245,36 +269,54 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const PathView> rings)
     if (segments > kHeldSegments)
         spilled.resize(levels.size() * segments);
     const std::span<double> crossings = segments > kHeldSegments ? std::span<double>(spilled) : std::span<double>(held);
-
-    // A segment crosses only the levels between its ends: with the levels in rising order, those are a run.
-    std::array<size_t, levels.size()> rising;
-    std::iota(rising.begin(), rising.end(), size_t(0));
-    std::ranges::sort(rising, {}, [&](size_t k) { return levels[k]; });
-    std::array<double, levels.size()> risingLevels;
-    for (size_t j = 0; j < rising.size(); ++j)
-        risingLevels[j] = levels[rising[j]];
-    const bool ordered = std::ranges::none_of(levels, [](double y) { return std::isnan(y); });
-
     std::array<size_t, levels.size()> found{};
     const auto cross = [&](TDoubleCoord a, TDoubleCoord b, size_t k) {
-        if (const auto x = CrossingOfLevel(a, b, levels[k]))
-            crossings[k * segments + found[k]++] = *x;
+        crossings[k * segments + found[k]++] = CrossingX(a, b, levels[k]);
     };
-    for (const PathView ring : rings) {
-        const RingSegments ringSegments{ring};
-        for (size_t i = 0, count = ringSegments.Count(); i < count; ++i) {
-            const TDoubleCoord a = ringSegments.Start(i);
-            const TDoubleCoord b = ringSegments.End(i);
-            const double low = std::min(a.Y, b.Y);
-            const double high = std::max(a.Y, b.Y);
-            if (!ordered || !(low <= high)) {
-                for (size_t k = 0; k < levels.size(); ++k)
-                    cross(a, b, k);
+
+    if (finite && std::ranges::all_of(levels, [](double y) { return std::isfinite(y); })) {
+        // With the levels in rising order, those below a vertex are the first few, and a segment crosses
+        // those that lie below one of its ends and not below the other. Walking along a ring, the count of
+        // levels below changes only where a segment crosses one, so it is found from the last one's.
+        std::array<size_t, levels.size()> rising;
+        std::iota(rising.begin(), rising.end(), size_t(0));
+        std::ranges::sort(rising, {}, [&](size_t k) { return levels[k]; });
+        // The levels in rising order between one below all and one above all.
+        std::array<double, levels.size() + 2> fences;
+        fences.front() = -kInfinity;
+        fences.back() = kInfinity;
+        for (size_t j = 0; j < rising.size(); ++j)
+            fences[j + 1] = levels[rising[j]];
+        const auto below = [&](double y) {
+            return size_t(std::ranges::count_if(levels, [y](double level) { return y > level; }));
+        };
+        const auto walk = [&](TDoubleCoord a, TDoubleCoord b, size_t& count) {
+            size_t next = count;
+            while (fences[next + 1] < b.Y)
+                ++next;
+            while (fences[next] >= b.Y)
+                --next;
+            for (size_t j = std::min(count, next); j < std::max(count, next); ++j)
+                cross(a, b, rising[j]);
+            count = next;
+        };
+        for (const PathView ring : rings) {
+            if (ring.empty())
                 continue;
-            }
-            for (size_t j = 0; j < rising.size() && risingLevels[j] < high; ++j) {
-                if (risingLevels[j] >= low)
-                    cross(a, b, rising[j]);
+            size_t count = below(ring.front().Y);
+            for (size_t i = 1; i < ring.size(); ++i)
+                walk(ring[i - 1], ring[i], count);
+            if (ring.front() != ring.back())
+                walk(ring.back(), ring.front(), count);
+        }
+    } else {
+        for (const PathView ring : rings) {
+            const RingSegments ringSegments{ring};
+            for (size_t i = 0, count = ringSegments.Count(); i < count; ++i) {
+                for (size_t k = 0; k < levels.size(); ++k) {
+                    if (Crosses(ringSegments.Start(i), ringSegments.End(i), levels[k]))
+                        cross(ringSegments.Start(i), ringSegments.End(i), k);
+                }
             }
         }
     }
@@ -292,7 +334,7 @@ std::optional<TDoubleCoord> FindLabelPoint(std::span<const PathView> rings)
         const double reach = std::min({stretch->width / 2, levels[k] - lowest, highest - levels[k]});
         if (reach + kRoundingSlack < mostRoom)
             continue;
-        if (const auto room = RoomBeyond(stretch->middle, rings, mostRoom)) {
+        if (const auto room = RoomBeyond(stretch->middle, rings, mostRoom, reach)) {
             mostRoom = *room;
             best = stretch->middle;
         }
