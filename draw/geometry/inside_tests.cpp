@@ -13,11 +13,13 @@ double CrossingX(TDoubleCoord a, TDoubleCoord b, double y)
     return a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y);
 }
 
+/// How far outside an edge's box a point lies for MayLieOn.
+constexpr double kMargin = 1;
+
 /// False only where the point lies too far from the edge for BodLeziNaUsecce to find it on the edge: the
 /// margin is far wider than the tolerance of that test, so that the two never disagree.
 bool MayLieOn(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
 {
-    constexpr double kMargin = 1;
     const TDoubleRect box = TDoubleRect::Spanning(a, b);
     return !(point.X < box.MinX - kMargin || point.X > box.MaxX + kMargin || point.Y < box.MinY - kMargin ||
              point.Y > box.MaxY + kMargin);
@@ -43,7 +45,21 @@ bool InsideTest(std::span<const TDoubleCoord> ring, TDoubleCoord point)
     bool above = lastOffLine->Y > point.Y;
     int crossings = 0;
     TDoubleCoord previous = ring.back();
+    // An edge with both ends beyond the margin of MayLieOn on one side of the point neither meets it nor
+    // crosses its level, as `above` already gives the side of its first end.
+    const auto sides = [&](TDoubleCoord vertex) {
+        return std::pair(point.Y < vertex.Y - kMargin, point.Y > vertex.Y + kMargin);
+    };
+    auto [previousFarAbove, previousFarBelow] = sides(previous);
     for (const TDoubleCoord current : ring) {
+        const auto [farAbove, farBelow] = sides(current);
+        const bool beyond = (farAbove && previousFarAbove) || (farBelow && previousFarBelow);
+        previousFarAbove = farAbove;
+        previousFarBelow = farBelow;
+        if (beyond) {
+            previous = current;
+            continue;
+        }
         if (MayLieOn(point, previous, current) && BodLeziNaUsecce(point, previous, current))
             return false;
         if (current.Y != point.Y && (current.Y > point.Y) != above) {
