@@ -45,17 +45,16 @@ bool InsideTest(std::span<const TDoubleCoord> ring, TDoubleCoord point)
     bool above = lastOffLine->Y > point.Y;
     int crossings = 0;
     TDoubleCoord previous = ring.back();
-    // An edge with both ends beyond the margin of MayLieOn on one side of the point neither meets it nor
-    // crosses its level, as `above` already gives the side of its first end.
-    const auto sides = [&](TDoubleCoord vertex) {
-        return std::pair(point.Y < vertex.Y - kMargin, point.Y > vertex.Y + kMargin);
-    };
-    auto [previousFarAbove, previousFarBelow] = sides(previous);
+    // An edge with both ends farther than the margin of MayLieOn above the point, or both below it, can
+    // neither hold the point nor cross its level, as `above` already gives the side of its first end.
+    const double low = point.Y - kMargin;
+    const double high = point.Y + kMargin;
+    const auto side = [=](TDoubleCoord vertex) { return int(vertex.Y > high) - int(vertex.Y < low); };
+    int previousSide = side(previous);
     for (const TDoubleCoord current : ring) {
-        const auto [farAbove, farBelow] = sides(current);
-        const bool beyond = (farAbove && previousFarAbove) || (farBelow && previousFarBelow);
-        previousFarAbove = farAbove;
-        previousFarBelow = farBelow;
+        const int currentSide = side(current);
+        const bool beyond = currentSide != 0 && currentSide == previousSide;
+        previousSide = currentSide;
         if (beyond) {
             previous = current;
             continue;
