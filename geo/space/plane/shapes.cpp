@@ -6,12 +6,24 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace kib {
 
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Rounding can put a segment's nearest point a little outside its box: national-grid coordinates round at
+// about 1e-10 m.
+constexpr double kBoxSlack = 1e-6;
+
+/// How far the point lies beside the segment's box, and how far above or below it; not more than 0 inside.
+std::pair<double, double> GapsToBox(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+{
+    return {std::max(std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X)),
+            std::max(std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y))};
+}
 
 /// Whether the segment from a to b has its ends on either side of the level.
 bool Crosses(TDoubleCoord a, TDoubleCoord b, double y)
@@ -67,11 +79,9 @@ std::optional<Stretch> WidestStretch(std::span<double> crossings, double y)
 /// the distance that DistanceToPath gives for each ring. `bound` is a distance within which some border is
 /// known to pass: a border whose box lies farther than it, or than the nearest one so far, is not measured,
 /// and the search stops once a border comes within the room.
-std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> rings, double room, double bound)
+std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> rings, double room,
+                                 double bound)
 {
-    // Rounding can put a segment's nearest point a little outside its box: national-grid coordinates round
-    // at about 1e-10 m.
-    constexpr double kBoxSlack = 1e-6;
     double least = kInfinity;
     double reach = bound + kBoxSlack;
     const auto nearer = [&](double distance) {
@@ -83,11 +93,8 @@ std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> r
     };
     // A box farther than the reach along one axis is farther in all; the sum of squares decides the rest.
     const auto measure = [&](TDoubleCoord a, TDoubleCoord b) {
-        const double gapX = std::max(std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X));
-        if (gapX > reach)
-            return false;
-        const double gapY = std::max(std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y));
-        if (gapY > reach)
+        const auto [gapX, gapY] = GapsToBox(point, a, b);
+        if (gapX > reach || gapY > reach)
             return false;
         const double x = std::max(gapX, 0.0);
         const double y = std::max(gapY, 0.0);
@@ -171,7 +178,17 @@ double DistanceToPath(TDoubleCoord point, PathView path)
 bool PathIsHit(PathView path, TDoubleCoord point, double tolerance)
 {
     constexpr double kRoundingSlack = 2e-9;
-    return DistanceToPath(point, path) <= tolerance + kRoundingSlack;
+    const double reach = tolerance + kRoundingSlack;
+    // As DistanceToPath, but a segment whose box lies beyond the reach is not measured, and the first one
+    // within it decides.
+    double least = path.empty() ? kInfinity : Distance(point, path.front());
+    for (size_t i = 1; i < path.size() && !(least <= reach); ++i) {
+        if (const auto [gapX, gapY] = GapsToBox(point, path[i - 1], path[i]);
+            gapX > reach + kBoxSlack || gapY > reach + kBoxSlack)
+            continue;
+        least = std::min(least, Distance(point, NearestOnSegment(point, path[i - 1], path[i])));
+    }
+    return least <= reach;
 }
 
 bool PathMeetsBox(PathView path, const TDoubleRect& box)

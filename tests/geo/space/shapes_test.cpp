@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 #include <numbers>
+#include <random>
 
 namespace kib::test {
 namespace {
@@ -146,6 +147,108 @@ TEST(Labels, GoToTheLevelWithTheMostRoom)
     // An area of borders reads its kept ring, which leaves out the closing point, and has a hole.
     const Neighbours map;
     EXPECT_EQ(map.east->GetRefPoint(), FindLabelPoint(map.east->Rings()));
+}
+
+/// The label point found the long way: every level measured against every border. The levels and the
+/// choice among them are those that FindLabelPoint promises.
+std::optional<TDoubleCoord> LabelPointOfAllLevels(const std::vector<Path>& rings)
+{
+    const auto [bottom, top] = std::ranges::minmax(rings.front(), {}, &TDoubleCoord::Y);
+    std::vector<double> levels;
+    for (const double share : {0.5, 0.35, 0.65, 0.2, 0.8})
+        levels.push_back(PointAtShare(bottom, top, share).Y);
+    double below = -std::numeric_limits<double>::infinity();
+    double above = std::numeric_limits<double>::infinity();
+    for (const Path& ring : rings) {
+        for (const TDoubleCoord& point : ring)
+            (point.Y <= levels.front() ? below : above) =
+                point.Y <= levels.front() ? std::max(below, point.Y) : std::min(above, point.Y);
+    }
+    levels.push_back((below + above) / 2);
+    std::optional<TDoubleCoord> best;
+    double mostRoom = 0;
+    for (const double y : levels) {
+        std::vector<double> crossings;
+        for (const Path& ring : rings) {
+            const Path closed = ClosedRing(ring);
+            for (size_t i = 1; i < closed.size(); ++i) {
+                const TDoubleCoord a = closed[i - 1], b = closed[i];
+                if ((a.Y > y) != (b.Y > y))
+                    crossings.push_back(a.X + (y - a.Y) / (b.Y - a.Y) * (b.X - a.X));
+            }
+        }
+        std::ranges::sort(crossings);
+        std::optional<TDoubleCoord> middle;
+        double widest = 0;
+        for (size_t i = 1; i < crossings.size(); i += 2) {
+            if (crossings[i] - crossings[i - 1] > widest) {
+                widest = crossings[i] - crossings[i - 1];
+                middle = TDoubleCoord{crossings[i - 1] + widest / 2, y};
+            }
+        }
+        if (!middle)
+            continue;
+        double room = std::numeric_limits<double>::infinity();
+        for (const Path& ring : rings)
+            room = std::min(room, DistanceToPath(*middle, ClosedRing(ring)));
+        if (room > mostRoom) {
+            mostRoom = room;
+            best = middle;
+        }
+    }
+    return best;
+}
+
+TEST(Labels, AreThePointOfTheLevelWithTheMostRoomOfAnyShape)
+{
+    // Stars about a national-grid place, some with a star-shaped hole, closed or not.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> spread(0.2, 1);
+    const TDoubleCoord centre{-745123.25, -1043210.5};
+    const auto star = [&](double size, int tips) {
+        Path ring;
+        for (int k = 0; k < tips; ++k) {
+            const double angle = 2 * std::numbers::pi * k / tips;
+            const double reach = size * spread(random);
+            ring.push_back({centre.X + reach * std::cos(angle), centre.Y + reach * std::sin(angle)});
+        }
+        return ring;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Path> rings = {star(100, 3 + round % 40)};
+        if (round % 3 == 0)
+            rings.push_back(star(15, 3 + round % 7));
+        if (round % 2 == 0) {
+            for (Path& ring : rings)
+                ring = ClosedRing(ring);
+        }
+        EXPECT_EQ(FindLabelPoint(rings), LabelPointOfAllLevels(rings)) << round;
+    }
+}
+
+TEST(Paths, AreHitWhereTheirNearestSegmentLiesWithinTheTolerance)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> offset(-20, 20);
+    const TDoubleCoord origin{-745000, -1043000};
+    for (int round = 0; round < 200; ++round) {
+        Path path;
+        for (int k = 0, count = 1 + round % 12; k < count; ++k)
+            path.push_back({origin.X + offset(random), origin.Y + offset(random)});
+        // A point on the last segment, and one anywhere about.
+        const TDoubleCoord onIt =
+            path.size() > 1 ? PointAtShare(path[path.size() - 2], path.back(), 0.3) : path.back();
+        const TDoubleCoord about{origin.X + offset(random), origin.Y + offset(random)};
+        for (const TDoubleCoord point : {onIt, about}) {
+            const double distance = DistanceToPath(point, path);
+            for (const double tolerance : {0.0, distance, distance / 2, distance * 2, distance - 1e-8}) {
+                EXPECT_EQ(PathIsHit(path, point, tolerance), distance <= tolerance + 2e-9)
+                    << round << ' ' << tolerance;
+            }
+        }
+        EXPECT_TRUE(PathIsHit(path, onIt, 0)) << round;
+    }
+    EXPECT_FALSE(PathIsHit(Path(), origin, 1e9));
 }
 
 TEST(GeometryElements, AnswerForTheirShapeWhileItLives)
