@@ -6,7 +6,6 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <utility>
 
 namespace kib {
 
@@ -18,11 +17,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // about 1e-10 m.
 constexpr double kBoxSlack = 1e-6;
 
-/// How far the point lies beside the segment's box, and how far above or below it; not more than 0 inside.
-std::pair<double, double> GapsToBox(TDoubleCoord point, TDoubleCoord a, TDoubleCoord b)
+/// How far a place on one axis lies outside the span of two others; not more than 0 inside it.
+double GapToSpan(double place, double a, double b)
 {
-    return {std::max(std::min(a.X, b.X) - point.X, point.X - std::max(a.X, b.X)),
-            std::max(std::min(a.Y, b.Y) - point.Y, point.Y - std::max(a.Y, b.Y))};
+    return std::max(std::min(a, b) - place, place - std::max(a, b));
 }
 
 /// Whether the segment from a to b has its ends on either side of the level.
@@ -93,8 +91,11 @@ std::optional<double> RoomBeyond(TDoubleCoord point, std::span<const PathView> r
     };
     // A box farther than the reach along one axis is farther in all; the sum of squares decides the rest.
     const auto measure = [&](TDoubleCoord a, TDoubleCoord b) {
-        const auto [gapX, gapY] = GapsToBox(point, a, b);
-        if (gapX > reach || gapY > reach)
+        const double gapX = GapToSpan(point.X, a.X, b.X);
+        if (gapX > reach)
+            return false;
+        const double gapY = GapToSpan(point.Y, a.Y, b.Y);
+        if (gapY > reach)
             return false;
         const double x = std::max(gapX, 0.0);
         const double y = std::max(gapY, 0.0);
@@ -183,10 +184,11 @@ bool PathIsHit(PathView path, TDoubleCoord point, double tolerance)
     // within it decides.
     double least = path.empty() ? kInfinity : Distance(point, path.front());
     for (size_t i = 1; i < path.size() && !(least <= reach); ++i) {
-        if (const auto [gapX, gapY] = GapsToBox(point, path[i - 1], path[i]);
-            gapX > reach + kBoxSlack || gapY > reach + kBoxSlack)
+        const TDoubleCoord a = path[i - 1];
+        const TDoubleCoord b = path[i];
+        if (GapToSpan(point.X, a.X, b.X) > reach + kBoxSlack || GapToSpan(point.Y, a.Y, b.Y) > reach + kBoxSlack)
             continue;
-        least = std::min(least, Distance(point, NearestOnSegment(point, path[i - 1], path[i])));
+        least = std::min(least, Distance(point, NearestOnSegment(point, a, b)));
     }
     return least <= reach;
 }
