@@ -44,21 +44,20 @@ bool InsideTest(std::span<const TDoubleCoord> ring, TDoubleCoord point)
         return false;
     bool above = lastOffLine->Y > point.Y;
     int crossings = 0;
-    TDoubleCoord previous = ring.back();
     // An edge with both ends farther than the margin of MayLieOn above the point, or both below it, can
     // neither hold the point nor cross its level, as `above` already gives the side of its first end.
     const double low = point.Y - kMargin;
     const double high = point.Y + kMargin;
-    const auto side = [=](TDoubleCoord vertex) { return int(vertex.Y > high) - int(vertex.Y < low); };
-    int previousSide = side(previous);
-    for (const TDoubleCoord current : ring) {
-        const int currentSide = side(current);
+    const auto side = [=](double y) { return int(y > high) - int(y < low); };
+    int previousSide = side(ring.back().Y);
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const int currentSide = side(ring[i].Y);
         const bool beyond = currentSide != 0 && currentSide == previousSide;
         previousSide = currentSide;
-        if (beyond) {
-            previous = current;
+        if (beyond)
             continue;
-        }
+        const TDoubleCoord previous = ring[i > 0 ? i - 1 : ring.size() - 1];
+        const TDoubleCoord current = ring[i];
         if (MayLieOn(point, previous, current) && BodLeziNaUsecce(point, previous, current))
             return false;
         if (current.Y != point.Y && (current.Y > point.Y) != above) {
@@ -66,7 +65,6 @@ bool InsideTest(std::span<const TDoubleCoord> ring, TDoubleCoord point)
             if (CrossingX(previous, current, point.Y) >= point.X)
                 ++crossings;
         }
-        previous = current;
     }
     return crossings % 2 == 1;
 }
