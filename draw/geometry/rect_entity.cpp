@@ -36,6 +36,24 @@ double Fraction(double offset, double size)
     return size >= 1e-20 ? offset / size : 0;
 }
 
+/// The rectangle and the reference point are made when first asked for; out of line, so that asking for
+/// them once made stays a few instructions.
+[[gnu::noinline]] TRectangle* Made(Owned<TRectangle>& rect)
+{
+    rect = New<TRectangle>();
+    return rect;
+}
+
+[[gnu::noinline]] TCoordinate* Made(Owned<TCoordinate>& reference)
+{
+    // Held as a coordinate from the start: a handle passed on from the derived class would take its reference
+    // anew.
+    Owned<TCoordinate> made(new T2DCoordinate);
+    made->Create();
+    reference = std::move(made);
+    return reference;
+}
+
 void UpdateOrReset(TRectEntity& entity, bool update)
 {
     if (update)
@@ -108,9 +126,9 @@ void TRectEntity::PrefetchBounds(int step) const
 
 TRectangle* TRectEntity::GetRect() const
 {
-    if (!FRect)
-        FRect = New<TRectangle>();
-    return FRect;
+    if (TRectangle* rect = FRect)
+        return rect;
+    return Made(FRect);
 }
 
 void TRectEntity::SetRect(Owned<TRectangle> rectangle)
@@ -120,14 +138,9 @@ void TRectEntity::SetRect(Owned<TRectangle> rectangle)
 
 TCoordinate* TRectEntity::GetRefCoordinate() const
 {
-    if (!FRefPosition) {
-        // Held as a coordinate from the start: a handle passed on from the derived class would take its
-        // reference anew.
-        Owned<TCoordinate> made(new T2DCoordinate);
-        made->Create();
-        FRefPosition = std::move(made);
-    }
-    return FRefPosition;
+    if (TCoordinate* reference = FRefPosition)
+        return reference;
+    return Made(FRefPosition);
 }
 
 void TRectEntity::SetRefCoordinate(Owned<TCoordinate> relativePosition)
