@@ -164,9 +164,12 @@ void ForEachCoordinate(const TEntity& entity, Visit visit)
 
 std::vector<TDoubleCoord> CoordinatesOf(const TEntity& entity)
 {
-    std::vector<TDoubleCoord> points;
-    points.reserve(entity.ElementsView().size());
-    ForEachCoordinate(entity, [&points](TDoubleCoord point) { points.push_back(point); });
+    // Written in place, a vertex after another, and cut to those found: nearly always every element.
+    std::vector<TDoubleCoord> points(entity.ElementsView().size());
+    TDoubleCoord* const first = points.data();
+    TDoubleCoord* next = first;
+    ForEachCoordinate(entity, [&next](TDoubleCoord point) { *next++ = point; });
+    points.resize(size_t(next - first));
     return points;
 }
 
