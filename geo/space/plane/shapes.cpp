@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace kib {
 
@@ -64,7 +65,13 @@ struct Stretch {
 /// The longest stretch of the level, from the level's crossings with the borders (put in order here).
 std::optional<Stretch> WidestStretch(std::span<double> crossings, double y)
 {
-    std::ranges::sort(crossings);
+    // Most levels cross an area twice.
+    if (crossings.size() == 2) {
+        if (crossings[1] < crossings[0])
+            std::swap(crossings[0], crossings[1]);
+    } else {
+        std::ranges::sort(crossings);
+    }
     std::optional<Stretch> widest;
     for (size_t i = 1; i < crossings.size(); i += 2) {
         if (const double width = crossings[i] - crossings[i - 1]; width > (widest ? widest->width : 0))
