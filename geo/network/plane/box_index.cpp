@@ -278,14 +278,14 @@ void BoxIndex::Place(std::span<const TDoubleRect> boxes, std::span<const int> po
     std::vector<uint32_t> keys(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
         keys[i] = grid.KeyOf(boxes[size_t(positions[i])]);
-    items_.reserve(positions.size());
     // Equal keys keep the order of the positions.
-    for (const int chosen : OrderByKey(keys)) {
-        const int position = positions[size_t(chosen)];
-        items_.push_back({boxes[size_t(position)], position});
-        allBoxesProper_ &= IsProper(boxes[size_t(position)]);
-    }
-    Build(0, int(items_.size()));
+    const std::vector<int> order = OrderByKey(keys);
+    const int count = int(positions.size());
+    items_.reserve(size_t(count));
+    // A branch of more than a leaf's items is halved, so every leaf holds at least half as many, some six,
+    // and the branches are fewer than twice the leaves: room that is never written costs nothing.
+    branches_.reserve(2 * size_t(count) / (kItemsPerBranch / 2) + 1);
+    Build(0, count, {boxes, positions, order});
 }
 
 std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> boxes,
@@ -368,24 +368,34 @@ size_t BoxIndex::GroupEnd(std::span<const TDoubleRect> windows, size_t first, TD
     return end;
 }
 
-TDoubleRect BoxIndex::Build(int begin, int end)
+TDoubleRect BoxIndex::Build(int begin, int end, const Placing& placing)
 {
     const size_t self = branches_.size();
     branches_.emplace_back();
     TDoubleRect box = TDoubleRect::Empty();
     if (end - begin <= kItemsPerBranch) {
+        // The leaves come in the order of their items, so each takes its boxes here, in the order of the
+        // curve, and its box is made of them while they are at hand rather than read again.
+        bool proper = true;
         for (int k = begin; k < end; ++k) {
-            if (allBoxesProper_)
-                IncludeValid(box, items_[k].box);
-            else
-                box.Include(items_[k].box);
+            const int position = placing.positions[size_t(placing.order[size_t(k)])];
+            const TDoubleRect& taken = placing.boxes[size_t(position)];
+            items_.push_back({taken, position});
+            proper &= IsProper(taken);
+            IncludeValid(box, taken);
         }
+        if (!proper) {
+            box = TDoubleRect::Empty();
+            for (int k = begin; k < end; ++k)
+                box.Include(items_[size_t(k)].box);
+        }
+        allBoxesProper_ &= proper;
         branches_[self].firstItem = begin;
         branches_[self].endItem = end;
     } else {
         const int half = begin + (end - begin) / 2;
-        box.Include(Build(begin, half));
-        box.Include(Build(half, end));
+        box.Include(Build(begin, half, placing));
+        box.Include(Build(half, end, placing));
     }
     branches_[self].box = box;
     branches_[self].after = int(branches_.size());

@@ -243,8 +243,16 @@ private:
     /// Takes the boxes at those positions, which rise, in the order of the curve through all the boxes.
     void Place(std::span<const TDoubleRect> boxes, std::span<const int> positions);
 
-    /// Makes the branch of those items and those below it; answers its box.
-    TDoubleRect Build(int begin, int end);
+    /// Where the items come from as they are placed: the `k`th along the curve is the box at
+    /// `positions[order[k]]`.
+    struct Placing {
+        std::span<const TDoubleRect> boxes;
+        std::span<const int> positions;
+        std::span<const int> order;
+    };
+
+    /// Makes the branch of those items and those below it, taking the items in turn; answers its box.
+    TDoubleRect Build(int begin, int end, const Placing& placing);
 
     std::vector<Item> items_;
     std::vector<Branch> branches_;
