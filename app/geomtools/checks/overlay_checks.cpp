@@ -4,15 +4,17 @@
 #include "app/gis/forest/stands.h"
 #include "app/shell/interaction/forest_model_selector.h"
 #include "draw/geometry/angles.h"
-#include "geo/network/plane/box_index.h"
 #include "geo/kavon/elements.h"
+#include "geo/network/plane/box_index.h"
 #include "geo/space/area_element.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/reflection/publisher.h"
 
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <unordered_set>
+#include <utility>
 
 namespace kib {
 
@@ -46,13 +48,12 @@ struct LayerArea {
     bool areaBoxValid = false;
 };
 
-/// What the walk and the searches ask of the layer's elements, by position. The boxes lie apart from the rest,
-/// which the walk reads for each neighbour and which so stays small: only the searches read the boxes, and they
-/// read them in the index's order.
+/// What the walk and the pairing ask of the layer's elements, by position. The boxes lie apart from the rest,
+/// which the walk reads for each neighbour and which so stays small: only the index reads the boxes.
 struct LayerTable {
     std::vector<LayerArea> areas;
-    /// Each element's box, empty where it has none. An element's box is its geometry's rectangle, so that of an
-    /// area is the area's own: a point outside it does not hit the area.
+    /// Each element's box, empty where it has none. An element's box is its geometry's rectangle, so that of
+    /// an area is the area's own: a point outside it does not hit the area.
     std::vector<TDoubleRect> boxes;
 };
 
@@ -119,9 +120,8 @@ LayerTable ReadLayer(const TEntity& layer)
     return table;
 }
 
-/// What a search asks of each area that it finds, kept in the index's order: the areas that one search finds
-/// lie near each other on the ground and so next to each other here, where in the layer's order they lie
-/// anywhere in it.
+/// What the pairing asks of each area, kept in the index's order: the areas near one another lie near each
+/// other on the ground and so next to each other here, where in the layer's order they lie anywhere in it.
 struct Neighbour {
     const TGeometryElement* element = nullptr;
     TDoubleCoord reference;
@@ -129,69 +129,61 @@ struct Neighbour {
     bool area = false;
     bool multi = false;
     bool areaBoxValid = false;
+    /// Whether it looks for the areas that overlap it: an area that the layer lists.
+    bool searching = false;
 };
 
 /// The candidates for an external overlap of each area of the layer: the other areas whose boxes meet its
 /// box widened by 1, less the plain ones whose reference point lies outside its rectangle where the walk
 /// judges by reference points, each list in the layer's order. None of this depends on what the walk finds,
-/// so the searches are all made before it and in the index's order, where each search finds the branches
-/// and neighbours that the one before brought into the caches; in the layer's order every search starts
-/// at a place of its own, and in a whole plan those do not fit the caches.
+/// so they are all found before it, by pairing the index's boxes with one another: the tree is walked
+/// against itself, in its own order, where a search for each area would walk down from the top of the tree
+/// and sort out the boxes around it again.
 class Candidates {
 public:
-    /// `boxes` are those that the index was built of: their room takes the windows, where a whole plan would
-    /// otherwise write as much again to memory that is not in the caches.
-    Candidates(const std::vector<LayerArea>& table, const BoxIndex& index, std::vector<TDoubleRect> boxes,
-               bool byReference)
-        : lists_(table.size())
+    Candidates(const std::vector<LayerArea>& table, const BoxIndex& index, bool byReference)
     {
+        // The table is read in the index's order only here: what the pairs ask of their areas comes from the
+        // neighbours and the index, which lie in that order.
         std::vector<Neighbour> neighbours(table.size());
-        // The areas that search, in the index's order, each with its box widened by 1: neighbouring windows,
-        // which the index looks up a few at a time. The table is read in the index's order only here: what the
-        // searches ask of their own areas comes from the neighbours and the index, which lie in that order.
-        std::vector<int> searching;
-        std::vector<TDoubleRect> windows = std::move(boxes);
-        windows.clear();
-        searching.reserve(table.size());
-        windows.reserve(table.size());
         for (size_t slot = 0; slot < neighbours.size(); ++slot) {
             const int position = index.PositionAt(int(slot));
             const LayerArea& entry = table[size_t(position)];
-            neighbours[slot] = {entry.element, entry.reference, position, entry.area != nullptr, entry.multi,
-                                entry.areaBoxValid};
-            if (entry.area && entry.listed) {
-                searching.push_back(int(slot));
-                windows.push_back(index.BoxAt(int(slot)).Grown(1));
-            }
+            neighbours[slot] = {
+                entry.element,      entry.reference,           position, entry.area != nullptr, entry.multi,
+                entry.areaBoxValid, entry.area && entry.listed};
         }
-        index.QuerySlotsEach(windows, [&](size_t w, std::span<const int> slots) {
-            const int slot = searching[w];
+        // Each area that searches, with each area that its search would find: the position of both.
+        std::vector<std::pair<int, int>> found;
+        index.ForEachNearSlot(1, [&](int slot, int other) {
             const Neighbour& current = neighbours[size_t(slot)];
-            const bool outsideMisses = byReference && current.areaBoxValid;
-            const TDoubleRect& areaBox = index.BoxAt(slot);
-            const size_t start = found_.size();
-            for (const int other : slots) {
-                const Neighbour& neighbour = neighbours[size_t(other)];
-                if (neighbour.element == current.element || !neighbour.area)
-                    continue;
-                if (!neighbour.multi && outsideMisses && !areaBox.Contains(neighbour.reference))
-                    continue;
-                found_.push_back(neighbour.position);
-            }
-            std::sort(found_.begin() + std::ptrdiff_t(start), found_.end());
-            lists_[size_t(current.position)] = {start, found_.size()};
+            const Neighbour& neighbour = neighbours[size_t(other)];
+            if (!current.searching || neighbour.element == current.element || !neighbour.area)
+                return;
+            if (!neighbour.multi && byReference && current.areaBoxValid &&
+                !index.BoxAt(slot).Contains(neighbour.reference))
+                return;
+            found.emplace_back(current.position, neighbour.position);
         });
+        std::ranges::sort(found);
+        starts_.assign(table.size() + 1, 0);
+        found_.reserve(found.size());
+        for (const auto& [position, other] : found) {
+            ++starts_[size_t(position) + 1];
+            found_.push_back(other);
+        }
+        std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
     }
 
     std::span<const int> Of(int position) const
     {
-        const auto [begin, end] = lists_[size_t(position)];
-        return std::span<const int>(found_).subspan(begin, end - begin);
+        const size_t begin = starts_[size_t(position)];
+        return std::span<const int>(found_).subspan(begin, starts_[size_t(position) + 1] - begin);
     }
 
 private:
-    /// Where each area's list begins and ends in `found_`.
-    std::vector<std::pair<size_t, size_t>> lists_;
+    /// Where each area's list begins in `found_`, and after the last where the last ends.
+    std::vector<size_t> starts_;
     std::vector<int> found_;
 };
 
@@ -215,7 +207,8 @@ void TCheck_ARE_Overlay::DoIt()
     // memory, where the neighbours of every area would be fetched again.
     LayerTable layer = ReadLayer(*FAreas);
     const std::vector<LayerArea>& table = layer.areas;
-    const BoxIndex areasIndex(layer.boxes);
+    // The index keeps the boxes it needs, and the room of the rest is free for what comes after.
+    const BoxIndex areasIndex(std::exchange(layer.boxes, {}));
     // Elements already reported as partners.
     std::unordered_set<const TElement*> reported;
     std::vector<TAreaElement*> internal;
@@ -223,7 +216,7 @@ void TCheck_ARE_Overlay::DoIt()
     Owned<TSpatialAnalysisTool> relation;
     if (FRelations)
         relation = New<TSpatialAnalysisTool>();
-    const Candidates candidates(table, areasIndex, std::move(layer.boxes), !relation);
+    const Candidates candidates(table, areasIndex, !relation);
     int errors = 0;
     const auto record = [&](TGeometry* shape, const QString& name, const QString& kind) {
         working->SetName(name);
@@ -250,7 +243,8 @@ void TCheck_ARE_Overlay::DoIt()
         if (!area || reported.contains(element) || !current.listed)
             continue;
 
-        if (const std::vector<TAreaElement*> parts = current.multi ? area->Parts() : std::vector<TAreaElement*>();
+        if (const std::vector<TAreaElement*> parts =
+                current.multi ? area->Parts() : std::vector<TAreaElement*>();
             parts.size() > 1) {
             internal.clear();
             for (size_t j = 0; j + 1 < parts.size(); ++j) {
@@ -314,14 +308,18 @@ QString TCheck_PULSLU_Pairs::GetErrorMsg()
     TElement* input = GetInput();
     const QString code = input ? input->GetPropertyStringByName("Presnost") : QString();
     switch (FError) {
-    case 1: return "Presnost: " + code;
-    case 2: return "Lichá: " + code;
-    case 3: return "Uhel: " + code;
+    case 1:
+        return "Presnost: " + code;
+    case 2:
+        return "Lichá: " + code;
+    case 3:
+        return "Uhel: " + code;
     case 4:
         if (FCheckForest)
             return "Různá PSK: " + code;
         return FByPropertiesComment + " " + code + ":" + FS1 + ":" + FS2;
-    default: return "?";
+    default:
+        return "?";
     }
 }
 

@@ -87,7 +87,37 @@ public:
             return;
         }
         std::array<std::vector<int>, 2> nearEdge;
-        PairBranches(0, 0, margin, near, nearEdge);
+        const auto pair = [&](int one, int other) { PairItems(one, other, margin, near); };
+        PairBranches(0, 0, margin, pair, nearEdge);
+    }
+
+    /// Calls `near(slot, other)` once for each slot and each other slot whose box meets the slot's box grown
+    /// by the margin: what QuerySlots of each box so grown gives, less the slot itself, found at once by
+    /// walking the tree against itself. A pair comes both ways round where both hold, in no set order.
+    template <class Near>
+    void ForEachNearSlot(double margin, Near&& near) const
+    {
+        if (branches_.empty())
+            return;
+        if (!allBoxesProper_) {
+            for (int slot = 0; slot < Count(); ++slot) {
+                QuerySlots(items_[size_t(slot)].box.Grown(margin), [&](int other) {
+                    if (other != slot)
+                        near(slot, other);
+                });
+            }
+            return;
+        }
+        std::array<std::vector<int>, 2> nearEdge;
+        const auto pair = [&](int one, int other) {
+            const TDoubleRect& a = items_[size_t(one)].box;
+            const TDoubleRect& b = items_[size_t(other)].box;
+            if (Meets(b, a.Grown(margin)))
+                near(one, other);
+            if (Meets(a, b.Grown(margin)))
+                near(other, one);
+        };
+        PairBranches(0, 0, margin, pair, nearEdge);
     }
 
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
@@ -145,10 +175,11 @@ private:
         }
     }
 
-    /// What ForEachNearPair does for the items of two branches whose boxes may be near, or of one branch
-    /// among themselves; two that differ share no item.
-    template <class Near>
-    void PairBranches(size_t one, size_t other, double margin, Near& near,
+    /// Calls `pair(one, other)` once for each two slots that may be near either way round, among the items of
+    /// two branches whose boxes may be near or among those of one branch; two branches that differ share no
+    /// item.
+    template <class Pair>
+    void PairBranches(size_t one, size_t other, double margin, const Pair& pair,
                       std::array<std::vector<int>, 2>& nearEdge) const
     {
         const Branch& a = branches_[one];
@@ -157,16 +188,16 @@ private:
             if (IsLeaf(a)) {
                 for (int i = a.firstItem; i < a.endItem; ++i) {
                     for (int k = i + 1; k < a.endItem; ++k)
-                        PairItems(i, k, margin, near);
+                        pair(i, k);
                 }
                 return;
             }
             const size_t left = one + 1;
             const size_t right = size_t(branches_[left].after);
-            PairBranches(left, left, margin, near, nearEdge);
+            PairBranches(left, left, margin, pair, nearEdge);
             if (MayBeNear(branches_[left].box, branches_[right].box, margin))
-                PairBranches(left, right, margin, near, nearEdge);
-            PairBranches(right, right, margin, near, nearEdge);
+                PairBranches(left, right, margin, pair, nearEdge);
+            PairBranches(right, right, margin, pair, nearEdge);
             return;
         }
         if (IsLeaf(a) && IsLeaf(b)) {
@@ -186,7 +217,7 @@ private:
             nearBox(b, a.box, nearEdge[1]);
             for (const int i : nearEdge[0]) {
                 for (const int k : nearEdge[1])
-                    PairItems(i, k, margin, near);
+                    pair(i, k);
             }
             return;
         }
@@ -196,7 +227,7 @@ private:
         const TDoubleRect& kept = splitOne ? b.box : a.box;
         for (const size_t child : {split + 1, size_t(branches_[split + 1].after)}) {
             if (MayBeNear(branches_[child].box, kept, margin))
-                PairBranches(splitOne ? child : one, splitOne ? other : child, margin, near, nearEdge);
+                PairBranches(splitOne ? child : one, splitOne ? other : child, margin, pair, nearEdge);
         }
     }
 

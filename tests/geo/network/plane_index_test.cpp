@@ -276,7 +276,34 @@ TEST(BoxIndex, PairsTheBoxesNearEachOtherAsQueriesOfEachWould)
         // Each pair once.
         EXPECT_EQ(paired, queried) << farBox;
         EXPECT_GT(queried.size(), boxes.size());
+
+        // Both ways round: each slot with every other that the search of its grown box finds.
+        std::vector<std::pair<int, int>> bothWays;
+        index.ForEachNearSlot(kMargin, [&](int slot, int other) { bothWays.emplace_back(slot, other); });
+        std::vector<std::pair<int, int>> searched;
+        for (int slot = 0; slot < index.Count(); ++slot) {
+            index.QuerySlots(index.BoxAt(slot).Grown(kMargin), [&](int other) {
+                if (other != slot)
+                    searched.emplace_back(slot, other);
+            });
+        }
+        std::ranges::sort(bothWays);
+        std::ranges::sort(searched);
+        EXPECT_EQ(bothWays, searched) << farBox;
     }
+
+    // The right box meets the left one grown by 0.1, where the right one grown by as much stops short of the
+    // left one by the rounding of its edge: the search of the left box finds the right one, not the other
+    // way round.
+    const double edge = 15.971024806307355;
+    const std::vector<TDoubleRect> touching{{15, 0, edge, 1}, {edge + 0.1, 0, 17, 1}, {15, 2, 17, 3}};
+    ASSERT_GT((edge + 0.1) - 0.1, edge);
+    const BoxIndex index(touching);
+    std::vector<std::pair<int, int>> bothWays;
+    index.ForEachNearSlot(0.1, [&](int slot, int other) {
+        bothWays.emplace_back(index.PositionAt(slot), index.PositionAt(other));
+    });
+    EXPECT_EQ(bothWays, (std::vector<std::pair<int, int>>{{0, 1}}));
 }
 
 TEST(PointGrid, KeepsPointsFarOffAndUndefinedOnesApart)
