@@ -87,8 +87,7 @@ public:
             return;
         }
         std::array<std::vector<int>, 2> nearEdge;
-        const auto pair = [&](int one, int other) { PairItems(one, other, margin, near); };
-        PairBranches(0, 0, margin, pair, nearEdge);
+        PairBranches<false>(0, 0, margin, near, nearEdge);
     }
 
     /// Calls `near(slot, other)` once for each slot and each other slot whose box meets the slot's box grown
@@ -109,15 +108,7 @@ public:
             return;
         }
         std::array<std::vector<int>, 2> nearEdge;
-        const auto pair = [&](int one, int other) {
-            const TDoubleRect& a = items_[size_t(one)].box;
-            const TDoubleRect& b = items_[size_t(other)].box;
-            if (Meets(b, a.Grown(margin)))
-                near(one, other);
-            if (Meets(a, b.Grown(margin)))
-                near(other, one);
-        };
-        PairBranches(0, 0, margin, pair, nearEdge);
+        PairBranches<true>(0, 0, margin, near, nearEdge);
     }
 
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
@@ -161,13 +152,19 @@ private:
         return Meets(one.Grown(margin), other) || Meets(other.Grown(margin), one);
     }
 
-    /// Calls `near` for the slots in the items that are near, the one at the lower position first.
-    template <class Near>
+    /// Calls `near` for the slots in the items that are near: once, the one at the lower position first, or
+    /// both ways round, once for each way that holds.
+    template <bool BothWays, class Near>
     void PairItems(int one, int other, double margin, Near& near) const
     {
         const Item& a = items_[size_t(one)];
         const Item& b = items_[size_t(other)];
-        if (a.position < b.position) {
+        if constexpr (BothWays) {
+            if (Meets(b.box, a.box.Grown(margin)))
+                near(one, other);
+            if (Meets(a.box, b.box.Grown(margin)))
+                near(other, one);
+        } else if (a.position < b.position) {
             if (Meets(b.box, a.box.Grown(margin)))
                 near(one, other);
         } else if (Meets(a.box, b.box.Grown(margin))) {
@@ -175,11 +172,10 @@ private:
         }
     }
 
-    /// Calls `pair(one, other)` once for each two slots that may be near either way round, among the items of
-    /// two branches whose boxes may be near or among those of one branch; two branches that differ share no
-    /// item.
-    template <class Pair>
-    void PairBranches(size_t one, size_t other, double margin, const Pair& pair,
+    /// What ForEachNearPair, or ForEachNearSlot with both ways round, does for the items of two branches
+    /// whose boxes may be near, or of one branch among themselves; two that differ share no item.
+    template <bool BothWays, class Near>
+    void PairBranches(size_t one, size_t other, double margin, Near& near,
                       std::array<std::vector<int>, 2>& nearEdge) const
     {
         const Branch& a = branches_[one];
@@ -188,16 +184,16 @@ private:
             if (IsLeaf(a)) {
                 for (int i = a.firstItem; i < a.endItem; ++i) {
                     for (int k = i + 1; k < a.endItem; ++k)
-                        pair(i, k);
+                        PairItems<BothWays>(i, k, margin, near);
                 }
                 return;
             }
             const size_t left = one + 1;
             const size_t right = size_t(branches_[left].after);
-            PairBranches(left, left, margin, pair, nearEdge);
+            PairBranches<BothWays>(left, left, margin, near, nearEdge);
             if (MayBeNear(branches_[left].box, branches_[right].box, margin))
-                PairBranches(left, right, margin, pair, nearEdge);
-            PairBranches(right, right, margin, pair, nearEdge);
+                PairBranches<BothWays>(left, right, margin, near, nearEdge);
+            PairBranches<BothWays>(right, right, margin, near, nearEdge);
             return;
         }
         if (IsLeaf(a) && IsLeaf(b)) {
@@ -217,7 +213,7 @@ private:
             nearBox(b, a.box, nearEdge[1]);
             for (const int i : nearEdge[0]) {
                 for (const int k : nearEdge[1])
-                    pair(i, k);
+                    PairItems<BothWays>(i, k, margin, near);
             }
             return;
         }
@@ -227,7 +223,8 @@ private:
         const TDoubleRect& kept = splitOne ? b.box : a.box;
         for (const size_t child : {split + 1, size_t(branches_[split + 1].after)}) {
             if (MayBeNear(branches_[child].box, kept, margin))
-                PairBranches(splitOne ? child : one, splitOne ? other : child, margin, pair, nearEdge);
+                PairBranches<BothWays>(splitOne ? child : one, splitOne ? other : child, margin, near,
+                                       nearEdge);
         }
     }
 
