@@ -74,7 +74,7 @@ constexpr std::array<CurveStep, 1024> kFourCurveSteps = TwoStepsAtOnce<2>(kDoubl
 
 /// How far along a Hilbert curve through the grid the cell lies. Cells near each other along the curve are
 /// near each other on the ground, so a run of boxes in curve order is a compact cluster.
-uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
+[[gnu::always_inline]] inline uint32_t CurvePosition(uint32_t x, uint32_t y, int bits)
 {
     uint32_t position = 0;
     uint32_t state = 0;
@@ -187,7 +187,7 @@ public:
         cellsPerUnit_ = extent_.IsValid() && size > 0 ? lastCell_ / size : 0;
     }
 
-    uint32_t KeyOf(const TDoubleRect& box) const
+    [[gnu::always_inline]] uint32_t KeyOf(const TDoubleRect& box) const
     {
         const TDoubleCoord centre = box.Center();
         return CurvePosition(CellOf(centre.X, extent_.MinX, cellsPerUnit_, lastCell_),
