@@ -74,20 +74,7 @@ public:
     template <class Near>
     void ForEachNearPair(double margin, Near&& near) const
     {
-        if (branches_.empty())
-            return;
-        if (!allBoxesProper_) {
-            // The tree's boxes may leave such a box out, so each is looked up as Query would.
-            for (int slot = 0; slot < Count(); ++slot) {
-                QuerySlots(items_[size_t(slot)].box.Grown(margin), [&](int other) {
-                    if (items_[size_t(other)].position > items_[size_t(slot)].position)
-                        near(slot, other);
-                });
-            }
-            return;
-        }
-        std::array<std::vector<int>, 2> nearEdge;
-        PairBranches<false>(0, 0, margin, near, nearEdge);
+        PairSlots<false>(margin, near);
     }
 
     /// Calls `near(slot, other)` once for each slot and each other slot whose box meets the slot's box grown
@@ -96,19 +83,7 @@ public:
     template <class Near>
     void ForEachNearSlot(double margin, Near&& near) const
     {
-        if (branches_.empty())
-            return;
-        if (!allBoxesProper_) {
-            for (int slot = 0; slot < Count(); ++slot) {
-                QuerySlots(items_[size_t(slot)].box.Grown(margin), [&](int other) {
-                    if (other != slot)
-                        near(slot, other);
-                });
-            }
-            return;
-        }
-        std::array<std::vector<int>, 2> nearEdge;
-        PairBranches<true>(0, 0, margin, near, nearEdge);
+        PairSlots<true>(margin, near);
     }
 
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
@@ -150,6 +125,27 @@ private:
     static bool MayBeNear(const TDoubleRect& one, const TDoubleRect& other, double margin)
     {
         return Meets(one.Grown(margin), other) || Meets(other.Grown(margin), one);
+    }
+
+    /// What ForEachNearPair does, or with both ways round ForEachNearSlot.
+    template <bool BothWays, class Near>
+    void PairSlots(double margin, Near& near) const
+    {
+        if (branches_.empty())
+            return;
+        if (!allBoxesProper_) {
+            // The tree's boxes may leave such a box out, so each is looked up as Query would.
+            for (int slot = 0; slot < Count(); ++slot) {
+                QuerySlots(items_[size_t(slot)].box.Grown(margin), [&](int other) {
+                    if (BothWays ? other != slot
+                                 : items_[size_t(other)].position > items_[size_t(slot)].position)
+                        near(slot, other);
+                });
+            }
+            return;
+        }
+        std::array<std::vector<int>, 2> nearEdge;
+        PairBranches<BothWays>(0, 0, margin, near, nearEdge);
     }
 
     /// Calls `near` for the slots in the items that are near: once, the one at the lower position first, or
