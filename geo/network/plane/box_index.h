@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kib {
@@ -127,6 +128,14 @@ private:
         return Meets(one.Grown(margin), other) || Meets(other.Grown(margin), one);
     }
 
+    /// What the pairing keeps between its steps, so as to allocate it once.
+    struct PairScratch {
+        /// The items of two leaves near the other leaf's box.
+        std::array<std::vector<int>, 2> nearEdge;
+        /// Both ways round, the pairs of slots found near in two leaves or in one.
+        std::vector<std::pair<int, int>> ways;
+    };
+
     /// What ForEachNearPair does, or with both ways round ForEachNearSlot.
     template <bool BothWays, class Near>
     void PairSlots(double margin, Near& near) const
@@ -144,23 +153,38 @@ private:
             }
             return;
         }
-        std::array<std::vector<int>, 2> nearEdge;
-        PairBranches<BothWays>(0, 0, margin, near, nearEdge);
+        PairScratch scratch;
+        PairBranches<BothWays>(0, 0, margin, near, scratch);
     }
 
-    /// Calls `near` for the slots in the items that are near: once, the one at the lower position first, or
-    /// both ways round, once for each way that holds.
-    template <bool BothWays, class Near>
+    /// Both ways round, calls `near` for each pair of slots that `each(visit)` visits, out of at most `most`,
+    /// each way round that holds. Whether two boxes close to each other meet is hard to foretell, so each way
+    /// is written and counted only where it holds, without a jump, and the pairs found are given after.
+    template <class Each, class Near>
+    void NearBothWays(double margin, size_t most, const Each& each, Near& near,
+                      std::vector<std::pair<int, int>>& ways) const
+    {
+        ways.resize(2 * most);
+        size_t count = 0;
+        each([&](int one, int other) {
+            const TDoubleRect& a = items_[size_t(one)].box;
+            const TDoubleRect& b = items_[size_t(other)].box;
+            ways[count] = {one, other};
+            count += Meets(b, a.Grown(margin));
+            ways[count] = {other, one};
+            count += Meets(a, b.Grown(margin));
+        });
+        for (size_t k = 0; k < count; ++k)
+            near(ways[k].first, ways[k].second);
+    }
+
+    /// Calls `near` for the slots in the items that are near, the one at the lower position first.
+    template <class Near>
     void PairItems(int one, int other, double margin, Near& near) const
     {
         const Item& a = items_[size_t(one)];
         const Item& b = items_[size_t(other)];
-        if constexpr (BothWays) {
-            if (Meets(b.box, a.box.Grown(margin)))
-                near(one, other);
-            if (Meets(a.box, b.box.Grown(margin)))
-                near(other, one);
-        } else if (a.position < b.position) {
+        if (a.position < b.position) {
             if (Meets(b.box, a.box.Grown(margin)))
                 near(one, other);
         } else if (Meets(a.box, b.box.Grown(margin))) {
@@ -171,25 +195,31 @@ private:
     /// What ForEachNearPair, or ForEachNearSlot with both ways round, does for the items of two branches
     /// whose boxes may be near, or of one branch among themselves; two that differ share no item.
     template <bool BothWays, class Near>
-    void PairBranches(size_t one, size_t other, double margin, Near& near,
-                      std::array<std::vector<int>, 2>& nearEdge) const
+    void PairBranches(size_t one, size_t other, double margin, Near& near, PairScratch& scratch) const
     {
         const Branch& a = branches_[one];
         const Branch& b = branches_[other];
         if (one == other) {
             if (IsLeaf(a)) {
-                for (int i = a.firstItem; i < a.endItem; ++i) {
-                    for (int k = i + 1; k < a.endItem; ++k)
-                        PairItems<BothWays>(i, k, margin, near);
-                }
+                const auto each = [&](const auto& visit) {
+                    for (int i = a.firstItem; i < a.endItem; ++i) {
+                        for (int k = i + 1; k < a.endItem; ++k)
+                            visit(i, k);
+                    }
+                };
+                const size_t count = size_t(a.endItem - a.firstItem);
+                if constexpr (BothWays)
+                    NearBothWays(margin, count * (count - 1) / 2, each, near, scratch.ways);
+                else
+                    each([&](int i, int k) { PairItems(i, k, margin, near); });
                 return;
             }
             const size_t left = one + 1;
             const size_t right = size_t(branches_[left].after);
-            PairBranches<BothWays>(left, left, margin, near, nearEdge);
+            PairBranches<BothWays>(left, left, margin, near, scratch);
             if (MayBeNear(branches_[left].box, branches_[right].box, margin))
-                PairBranches<BothWays>(left, right, margin, near, nearEdge);
-            PairBranches<BothWays>(right, right, margin, near, nearEdge);
+                PairBranches<BothWays>(left, right, margin, near, scratch);
+            PairBranches<BothWays>(right, right, margin, near, scratch);
             return;
         }
         if (IsLeaf(a) && IsLeaf(b)) {
@@ -203,14 +233,21 @@ private:
                         found.push_back(k);
                 }
             };
+            std::array<std::vector<int>, 2>& nearEdge = scratch.nearEdge;
             nearBox(a, b.box, nearEdge[0]);
             if (nearEdge[0].empty())
                 return;
             nearBox(b, a.box, nearEdge[1]);
-            for (const int i : nearEdge[0]) {
-                for (const int k : nearEdge[1])
-                    PairItems<BothWays>(i, k, margin, near);
-            }
+            const auto each = [&](const auto& visit) {
+                for (const int i : nearEdge[0]) {
+                    for (const int k : nearEdge[1])
+                        visit(i, k);
+                }
+            };
+            if constexpr (BothWays)
+                NearBothWays(margin, nearEdge[0].size() * nearEdge[1].size(), each, near, scratch.ways);
+            else
+                each([&](int i, int k) { PairItems(i, k, margin, near); });
             return;
         }
         // The larger of the two is split, so that the pairs of branches looked at stay few.
@@ -220,7 +257,7 @@ private:
         for (const size_t child : {split + 1, size_t(branches_[split + 1].after)}) {
             if (MayBeNear(branches_[child].box, kept, margin))
                 PairBranches<BothWays>(splitOne ? child : one, splitOne ? other : child, margin, near,
-                                       nearEdge);
+                                       scratch);
         }
     }
 
