@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kib {
 
 namespace {
@@ -152,26 +156,117 @@ std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
     extent.MaxY = std::max(extent.MaxY, box.MaxY);
 }
 
-/// Whether the box is valid, as TDoubleRect::IsValid says, without a jump for each bound.
-bool IsProper(const TDoubleRect& box)
+#if defined(__SSE2__)
+/// For each axis, whether the box's bounds on it are those of a valid box, as TDoubleRect::IsValid says: all
+/// ones where they are. The low corner's X and Y come first in `low`, the high corner's in `high`.
+[[gnu::always_inline]] inline __m128d ProperOnAxes(__m128d low, __m128d high)
 {
+    const __m128d within = _mm_and_pd(_mm_cmpgt_pd(low, _mm_set1_pd(-TDoubleRect::kFar)),
+                                      _mm_cmplt_pd(high, _mm_set1_pd(TDoubleRect::kFar)));
+    return _mm_and_pd(_mm_cmpge_pd(high, low), within);
+}
+#endif
+
+/// Whether the box is valid, as TDoubleRect::IsValid says, without a jump for each bound.
+[[gnu::always_inline]] inline bool IsProper(const TDoubleRect& box)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_pd(ProperOnAxes(_mm_loadu_pd(&box.MinX), _mm_loadu_pd(&box.MaxX))) == 3;
+#else
     return (box.MaxX >= box.MinX) & (box.MaxY >= box.MinY) & (box.MinX > -TDoubleRect::kFar) &
            (box.MinY > -TDoubleRect::kFar) & (box.MaxX < TDoubleRect::kFar) & (box.MaxY < TDoubleRect::kFar);
+#endif
 }
+
+/// The cells of the box's corners on a square grid from `origin`, as CellOf gives each of them: left, bottom,
+/// right and top. Both coordinates of a corner are placed at once where the processor can.
+[[gnu::always_inline]] inline std::array<uint32_t, 4> CornerCells(const TDoubleRect& box, TDoubleCoord origin,
+                                                                  double cellsPerUnit, double last)
+{
+#if defined(__SSE2__)
+    const __m128d from = _mm_set_pd(origin.Y, origin.X);
+    const auto place = [&](const double* corner) {
+        const __m128d cell = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(corner), from), _mm_set1_pd(cellsPerUnit));
+        // min(last, cell) is std::min(cell, last); a cell below 0, or undefined, becomes 0.
+        const __m128d kept =
+            _mm_and_pd(_mm_min_pd(_mm_set1_pd(last), cell), _mm_cmpge_pd(cell, _mm_setzero_pd()));
+        return _mm_cvttpd_epi32(kept);
+    };
+    const __m128i low = place(&box.MinX);
+    const __m128i high = place(&box.MaxX);
+    return {uint32_t(_mm_cvtsi128_si32(low)), uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(low, 1))),
+            uint32_t(_mm_cvtsi128_si32(high)), uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(high, 1)))};
+#else
+    return {CellOf(box.MinX, origin.X, cellsPerUnit, last), CellOf(box.MinY, origin.Y, cellsPerUnit, last),
+            CellOf(box.MaxX, origin.X, cellsPerUnit, last), CellOf(box.MaxY, origin.Y, cellsPerUnit, last)};
+#endif
+}
+
+/// The box around boxes taken in turn, as IncludeValid gives it, and whether each was proper, as IsProper
+/// says. A box's two low bounds and its two high bounds are taken together, each pair in one step: the
+/// lowest and highest of them are then those that the single bounds give, ties and all.
+class ExtentGrowth {
+public:
+#if defined(__SSE2__)
+    [[gnu::always_inline]] void Take(const TDoubleRect& box)
+    {
+        const __m128d low = _mm_loadu_pd(&box.MinX);
+        const __m128d high = _mm_loadu_pd(&box.MaxX);
+        // min(a, b) is a where a < b, else b: as std::min(b, a). max likewise.
+        low_ = _mm_min_pd(low, low_);
+        high_ = _mm_max_pd(high, high_);
+        proper_ = _mm_and_pd(proper_, ProperOnAxes(low, high));
+    }
+
+    TDoubleRect Extent() const
+    {
+        TDoubleRect extent;
+        _mm_storeu_pd(&extent.MinX, low_);
+        _mm_storeu_pd(&extent.MaxX, high_);
+        return extent;
+    }
+
+    bool AllProper() const
+    {
+        return _mm_movemask_pd(proper_) == 3;
+    }
+
+private:
+    __m128d low_ = _mm_set1_pd(TDoubleRect::kFar);
+    __m128d high_ = _mm_set1_pd(-TDoubleRect::kFar);
+    __m128d proper_ = _mm_castsi128_pd(_mm_set1_epi32(-1));
+#else
+    void Take(const TDoubleRect& box)
+    {
+        proper_ &= IsProper(box);
+        IncludeValid(extent_, box);
+    }
+
+    TDoubleRect Extent() const
+    {
+        return extent_;
+    }
+    bool AllProper() const
+    {
+        return proper_;
+    }
+
+private:
+    TDoubleRect extent_ = TDoubleRect::Empty();
+    bool proper_ = true;
+#endif
+};
 
 /// The box around the valid boxes, as including each in turn gives it. Nearly always all are valid, and one
 /// pass takes the bounds with no jump for each box.
 TDoubleRect ExtentOf(std::span<const TDoubleRect> boxes)
 {
+    ExtentGrowth growth;
+    for (const TDoubleRect& box : boxes)
+        growth.Take(box);
+    if (growth.AllProper())
+        return growth.Extent();
     TDoubleRect extent = TDoubleRect::Empty();
-    bool allValid = true;
-    for (const TDoubleRect& box : boxes) {
-        allValid &= IsProper(box);
-        IncludeValid(extent, box);
-    }
-    if (allValid)
-        return extent;
-    extent = TDoubleRect::Empty();
     for (const TDoubleRect& box : boxes)
         extent.Include(box);
     return extent;
@@ -227,10 +322,7 @@ std::vector<int> BoxesNear(std::span<const TDoubleRect> boxes, std::span<const T
     const double last = side - 1;
     const size_t columns = size_t(side);
     const auto cells = [&](const TDoubleRect& box) {
-        return std::array{CellOf(box.MinX, extent.MinX, cellsPerUnit, last),
-                          CellOf(box.MinY, extent.MinY, cellsPerUnit, last),
-                          CellOf(box.MaxX, extent.MinX, cellsPerUnit, last),
-                          CellOf(box.MaxY, extent.MinY, cellsPerUnit, last)};
+        return CornerCells(box, extent.Min(), cellsPerUnit, last);
     };
     std::vector<char> marked(columns * columns);
     for (const TDoubleRect& window : windows) {
@@ -376,14 +468,15 @@ TDoubleRect BoxIndex::Build(int begin, int end, const Placing& placing)
     if (end - begin <= kItemsPerBranch) {
         // The leaves come in the order of their items, so each takes its boxes here, in the order of the
         // curve, and its box is made of them while they are at hand rather than read again.
-        bool proper = true;
+        ExtentGrowth growth;
         for (int k = begin; k < end; ++k) {
             const int position = placing.positions[size_t(placing.order[size_t(k)])];
             const TDoubleRect& taken = placing.boxes[size_t(position)];
             items_.push_back({taken, position});
-            proper &= IsProper(taken);
-            IncludeValid(box, taken);
+            growth.Take(taken);
         }
+        const bool proper = growth.AllProper();
+        box = growth.Extent();
         if (!proper) {
             box = TDoubleRect::Empty();
             for (int k = begin; k < end; ++k)
