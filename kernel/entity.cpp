@@ -132,7 +132,7 @@ void TEntity::Attach(int index, TElement& element)
     ElementInserted(index, element);
 }
 
-void TEntity::AttachNew(TElement& element, bool owning)
+TElement& TEntity::AttachNew(TElement& element, bool owning)
 {
     try {
         element.Create();
@@ -141,8 +141,8 @@ void TEntity::AttachNew(TElement& element, bool owning)
         element.Free();
         throw;
     }
-    elements_.append(&element);
     element.Link(*this, owning);
+    return element;
 }
 
 void TEntity::ElementsAdded(int first)

@@ -116,17 +116,24 @@ public:
     template <class T, class Values>
     void AddNew(const Values& values)
     {
-        const int first = static_cast<int>(elements_.size());
-        elements_.reserve(first + static_cast<qsizetype>(std::size(values)));
+        const qsizetype first = elements_.size();
+        const qsizetype end = first + static_cast<qsizetype>(std::size(values));
+        elements_.reserve(end);
+        // The list takes its new length at once, in the room just made, and each place is written as its
+        // element is made: a line of many vertices is not appended to one by one.
+        elements_.resize(end);
+        TElement** const places = elements_.data();
         const bool owning = OwnsElements();
+        qsizetype made = first;
         try {
             for (const auto& value : values)
-                AttachNew(*new T(value), owning);
+                places[made++] = &AttachNew(*new T(value), owning);
         } catch (...) {
-            ElementsAdded(first);
+            elements_.resize(made);
+            ElementsAdded(static_cast<int>(first));
             throw;
         }
-        ElementsAdded(first);
+        ElementsAdded(static_cast<int>(first));
     }
     /// Null unless a class of exactly that name is registered.
     virtual TElement* CreateElement(const QString& className, const QString& name);
@@ -256,8 +263,9 @@ private:
     /// The part of CheckCanHold for an element that holds elements, or for the entity itself.
     void CheckNoRing(const TElement& element) const;
     void Attach(int index, TElement& element);
-    /// Creates the new element and appends it, or frees it if that fails. `owning` is what OwnsElements answers.
-    void AttachNew(TElement& element, bool owning);
+    /// Creates the new element and links it to the entity, for the caller to put in its place; or frees it if
+    /// that fails. `owning` is what OwnsElements answers.
+    TElement& AttachNew(TElement& element, bool owning);
     TElement* Detach(int index);
     void DetachAndFree(int index);
     qsizetype MoveToEnd(const std::function<bool(TElement*)>& matches);
