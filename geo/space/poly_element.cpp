@@ -115,6 +115,13 @@ void TPolyElement::SetCoords(PathView points)
     const int kept = Count();
     MoveVertices(points.first(size_t(kept)));
     AddNew<T2DCoordinate>(points.subspan(kept));
+    if (kept == 0 && Count() == count) {
+        // Every vertex is one just made of these points, so their bounds are those of the points: the
+        // vertices need not be read back to measure them.
+        vertexBounds_ = PathBounds(points);
+        vertexBoundsStale_ = false;
+        vertexBoundsMoves_ = VertexMoves();
+    }
     RecalculateRect();
 }
 

@@ -62,6 +62,18 @@ TEST(PolyLineArea, ItsKeptRingAndBoundsFollowEveryChangeOfItsLines)
         {"a line gains a vertex", [](TwoLines& lines) { lines.top->InsertXY(1, 2, 3); }},
         {"a line loses a vertex", [](TwoLines& lines) { lines.bottom->FreeElementIndex(1); }},
         {"a line is given new vertices", [](TwoLines& lines) { lines.top->SetCoords(Path{{0, 0}, {1, 9}, {10, 0}}); }},
+        {"a line is emptied and given new vertices",
+         [](TwoLines& lines) {
+             lines.top->SetCoords(Path{});
+             lines.top->SetCoords(Path{{0, 0}, {6, 8}, {10, 0}});
+         }},
+        {"a line given new vertices has one of them moved",
+         [](TwoLines& lines) {
+             lines.top->SetCoords(Path{});
+             lines.top->SetCoords(Path{{0, 0}, {6, 8}, {10, 0}});
+             lines.top->RecalculateRect();
+             lines.top->SetY(1, 11);
+         }},
         {"a line keeps its vertices and is given more",
          [](TwoLines& lines) { lines.top->SetCoords(Path{{0, 0}, {5, 5}, {10, 0}, {12, 2}}); }},
         {"a line turns round", [](TwoLines& lines) { lines.top->TPolyElement::Reverse(); }},
