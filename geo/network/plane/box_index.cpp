@@ -257,26 +257,12 @@ private:
 #endif
 };
 
-/// The box around the valid boxes, as including each in turn gives it. Nearly always all are valid, and one
-/// pass takes the bounds with no jump for each box.
-TDoubleRect ExtentOf(std::span<const TDoubleRect> boxes)
-{
-    ExtentGrowth growth;
-    for (const TDoubleRect& box : boxes)
-        growth.Take(box);
-    if (growth.AllProper())
-        return growth.Extent();
-    TDoubleRect extent = TDoubleRect::Empty();
-    for (const TDoubleRect& box : boxes)
-        extent.Include(box);
-    return extent;
-}
-
 /// The place along the curve of each box's centre, on a grid over the extent of all the boxes.
 class CurveGrid {
 public:
-    explicit CurveGrid(std::span<const TDoubleRect> boxes)
-        : extent_(ExtentOf(boxes)), bits_(GridBits(boxes.size()))
+    /// For so many boxes, whose extent is given if it is known.
+    CurveGrid(std::span<const TDoubleRect> boxes, const std::optional<TDoubleRect>& extent)
+        : extent_(extent ? *extent : BoxIndex::ExtentOf(boxes)), bits_(GridBits(boxes.size()))
     {
         const double size = std::max(extent_.Width(), extent_.Height());
         cellsPerUnit_ = extent_.IsValid() && size > 0 ? lastCell_ / size : 0;
@@ -350,23 +336,41 @@ std::vector<int> BoxesNear(std::span<const TDoubleRect> boxes, std::span<const T
 
 } // namespace
 
-BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes)
+// Nearly always all are valid, and one pass takes the bounds with no jump for each box.
+TDoubleRect BoxIndex::ExtentOf(std::span<const TDoubleRect> boxes, bool* allValid)
+{
+    ExtentGrowth growth;
+    for (const TDoubleRect& box : boxes)
+        growth.Take(box);
+    if (allValid)
+        *allValid = growth.AllProper();
+    if (growth.AllProper())
+        return growth.Extent();
+    TDoubleRect extent = TDoubleRect::Empty();
+    for (const TDoubleRect& box : boxes)
+        extent.Include(box);
+    return extent;
+}
+
+BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes, const std::optional<TDoubleRect>& extent)
 {
     std::vector<int> all(boxes.size());
     std::iota(all.begin(), all.end(), 0);
-    Place(boxes, all);
+    Place(boxes, all, extent);
 }
 
-BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows)
+BoxIndex::BoxIndex(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows,
+                   const std::optional<TDoubleRect>& extent)
 {
-    Place(boxes, BoxesNear(boxes, windows));
+    Place(boxes, BoxesNear(boxes, windows), extent);
 }
 
-void BoxIndex::Place(std::span<const TDoubleRect> boxes, std::span<const int> positions)
+void BoxIndex::Place(std::span<const TDoubleRect> boxes, std::span<const int> positions,
+                     const std::optional<TDoubleRect>& extent)
 {
     if (positions.empty())
         return;
-    const CurveGrid grid(boxes);
+    const CurveGrid grid(boxes, extent);
     std::vector<uint32_t> keys(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
         keys[i] = grid.KeyOf(boxes[size_t(positions[i])]);
@@ -381,7 +385,8 @@ void BoxIndex::Place(std::span<const TDoubleRect> boxes, std::span<const int> po
 }
 
 std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> boxes,
-                                                std::span<const TDoubleRect> windows)
+                                                std::span<const TDoubleRect> windows,
+                                                const std::optional<TDoubleRect>& extent)
 {
     std::vector<std::vector<int>> found(windows.size());
     if (boxes.empty())
@@ -400,7 +405,7 @@ std::vector<std::vector<int>> BoxIndex::FindFew(std::span<const TDoubleRect> box
     }
     // Those that an index would visit, in its order: along the curve, and by position where the key is
     // the same.
-    const CurveGrid grid(boxes);
+    const CurveGrid grid(boxes, extent);
     std::vector<std::pair<uint32_t, int>> keyed;
     for (std::vector<int>& positions : found) {
         keyed.clear();

@@ -3,6 +3,7 @@
 #include "draw/geometry/plane.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -14,11 +15,14 @@ namespace kib {
 /// their centres and halved along it, so that building takes one sort and no comparison of boxes.
 class BoxIndex {
 public:
-    explicit BoxIndex(std::span<const TDoubleRect> boxes);
+    /// `extent` is the box around the boxes as ExtentOf gives it, where the caller knows it already; the
+    /// boxes are otherwise measured for it. The same holds for the constructor and FindFew below.
+    explicit BoxIndex(std::span<const TDoubleRect> boxes, const std::optional<TDoubleRect>& extent = {});
     /// An index of only those boxes that may meet one of the windows, placed along the curve through all of
     /// them: for those windows, and for any window within them, it answers as an index of all the boxes
     /// would, in the same order. Quicker to build where the windows lie about a few of many boxes.
-    BoxIndex(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows);
+    BoxIndex(std::span<const TDoubleRect> boxes, std::span<const TDoubleRect> windows,
+             const std::optional<TDoubleRect>& extent = {});
 
     /// Calls `visit` with the position of every box that meets or touches the window.
     template <class Visit>
@@ -90,7 +94,12 @@ public:
     /// For each window what Query of an index of the boxes gives, in the same order, found without building
     /// one: quicker for a few windows among many boxes.
     static std::vector<std::vector<int>> FindFew(std::span<const TDoubleRect> boxes,
-                                                 std::span<const TDoubleRect> windows);
+                                                 std::span<const TDoubleRect> windows,
+                                                 const std::optional<TDoubleRect>& extent = {});
+
+    /// The box around the valid boxes, as including each in turn gives it: the grid of the curve lies on it.
+    /// `allValid`, where given, tells whether every box is valid.
+    static TDoubleRect ExtentOf(std::span<const TDoubleRect> boxes, bool* allValid = nullptr);
 
     /// How many boxes the index holds, and so the number of slots.
     int Count() const { return int(items_.size()); }
@@ -302,7 +311,8 @@ private:
     size_t GroupEnd(std::span<const TDoubleRect> windows, size_t first, TDoubleRect& around) const;
 
     /// Takes the boxes at those positions, which rise, in the order of the curve through all the boxes.
-    void Place(std::span<const TDoubleRect> boxes, std::span<const int> positions);
+    void Place(std::span<const TDoubleRect> boxes, std::span<const int> positions,
+               const std::optional<TDoubleRect>& extent);
 
     /// Where the items come from as they are placed: the `k`th along the curve is the box at
     /// `positions[order[k]]`.

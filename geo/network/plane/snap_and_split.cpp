@@ -298,6 +298,7 @@ private:
         for (size_t i = 0; i < paths_.size(); ++i)
             segments_.AddPath(paths_[i], lines_[i].fixed);
         index_.reset();
+        segmentsExtent_.reset();
     }
 
     TDoubleRect BoxOf(const Segment& segment, double margin) const
@@ -315,9 +316,25 @@ private:
 
     const BoxIndex& Index()
     {
-        if (!index_)
-            index_.emplace(SegmentBoxes());
+        if (!index_) {
+            const std::vector<TDoubleRect> boxes = SegmentBoxes();
+            index_.emplace(boxes, ExtentOfSegments(boxes));
+        }
         return *index_;
+    }
+
+    /// The box around the segments' boxes, which are those given: measured once, and then kept as cuts bring
+    /// in vertices.
+    TDoubleRect ExtentOfSegments(std::span<const TDoubleRect> boxes)
+    {
+        if (segmentsExtent_)
+            return *segmentsExtent_;
+        bool allValid = false;
+        const TDoubleRect extent = BoxIndex::ExtentOf(boxes, &allValid);
+        // Only a box around boxes that are all valid grows as including the new ends does.
+        if (allValid)
+            segmentsExtent_ = extent;
+        return extent;
     }
 
     /// Compares each segment that ends in a changed vertex with those around it. The cuts come sorted.
@@ -341,7 +358,9 @@ private:
             std::vector<TDoubleRect> windows;
             for (const int s : fresh)
                 windows.push_back(BoxOf(segments_[s], reach));
-            const std::vector<std::vector<int>> around = BoxIndex::FindFew(SegmentBoxes(), windows);
+            const std::vector<TDoubleRect> boxes = SegmentBoxes();
+            const std::vector<std::vector<int>> around =
+                BoxIndex::FindFew(boxes, windows, ExtentOfSegments(boxes));
             for (size_t i = 0; i < fresh.size(); ++i) {
                 for (size_t k = 0; k < around[i].size(); ++k)
                     compare(fresh[i], around[i][k], int(k));
@@ -355,7 +374,8 @@ private:
                 windows.reserve(fresh.size());
                 for (const int s : fresh)
                     windows.push_back(BoxOf(segments_[s], reach));
-                nearFresh.emplace(SegmentBoxes(), windows);
+                const std::vector<TDoubleRect> boxes = SegmentBoxes();
+                nearFresh.emplace(boxes, windows, ExtentOfSegments(boxes));
             }
             const BoxIndex& index = nearFresh ? *nearFresh : Index();
             if (fresh.size() == size_t(segments_.Count())) {
@@ -526,6 +546,17 @@ private:
         }
         segments_ = segments_.Splitting(splits, int(vertices_.size()));
         index_.reset();
+        // The segments end where they ended before and at the vertices cut in, so these alone can widen the
+        // box around them: it stays as measuring it again would give it while all the boxes are valid.
+        for (const Cut& cut : cuts) {
+            if (!segmentsExtent_)
+                break;
+            const TDoubleCoord place = places_[cut.vertex];
+            if (TDoubleRect::Spanning(place, place).IsValid())
+                segmentsExtent_->Include(place);
+            else
+                segmentsExtent_.reset();
+        }
         return true;
     }
 
@@ -589,6 +620,8 @@ private:
     std::vector<double> lengths_;
     SegmentTable segments_{0};
     std::optional<BoxIndex> index_;
+    /// The box around the segments' boxes while it is known.
+    std::optional<TDoubleRect> segmentsExtent_;
 };
 
 } // namespace

@@ -154,6 +154,42 @@ TEST(BoxIndex, KeepsTheCurveOrderOfAsManyBoxesAsAJoiningOfAWholePlan)
     EXPECT_EQ(curveOrder(withImproper), order);
 }
 
+TEST(BoxIndex, MeasuresTheExtentOfItsValidBoxesAndSaysWhetherAllAreValid)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::vector<TDoubleRect> proper = SegmentBoxesOfRandomLines(3, 800, 500, 25, 60);
+    const auto included = [](std::span<const TDoubleRect> boxes) {
+        TDoubleRect extent = TDoubleRect::Empty();
+        for (const TDoubleRect& box : boxes)
+            extent.Include(box);
+        return extent;
+    };
+    bool allValid = false;
+    EXPECT_EQ(BoxIndex::ExtentOf(proper, &allValid), included(proper));
+    EXPECT_TRUE(allValid);
+    // Each of these is left out, wherever it lies among the others.
+    for (const TDoubleRect& improper : {TDoubleRect{-5000, 0, -6000, 1}, TDoubleRect{std::nan(""), 0, 1, 1},
+                                        TDoubleRect{0, -kInfinity, 1, 1}, TDoubleRect{0, 0, 1e31, 1}}) {
+        for (const size_t at : {size_t(0), proper.size() / 2, proper.size()}) {
+            std::vector<TDoubleRect> boxes = proper;
+            boxes.insert(boxes.begin() + ptrdiff_t(at), improper);
+            allValid = true;
+            EXPECT_EQ(BoxIndex::ExtentOf(boxes, &allValid), included(proper)) << "at " << at;
+            EXPECT_FALSE(allValid) << "at " << at;
+        }
+    }
+    EXPECT_EQ(BoxIndex::ExtentOf({}, &allValid), TDoubleRect::Empty());
+    EXPECT_TRUE(allValid);
+
+    // Given that extent, an index answers as one that measures it.
+    const std::vector<TDoubleRect> windows = {
+        proper[10].Grown(3), proper[300].Grown(0.5), {-900, -900, 900, 900}};
+    EXPECT_EQ(QueriesOf(BoxIndex(proper, included(proper)), windows), QueriesOf(BoxIndex(proper), windows));
+    EXPECT_EQ(QueriesOf(BoxIndex(proper, windows, included(proper)), windows),
+              QueriesOf(BoxIndex(proper), windows));
+    EXPECT_EQ(BoxIndex::FindFew(proper, windows, included(proper)), QueriesOf(BoxIndex(proper), windows));
+}
+
 TEST(BoxIndex, LooksUpRunsOfWindowsAsEachAlone)
 {
     // The steps of random lines and the windows around them, as joining lines looks them up: mostly close to
