@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
 
@@ -157,6 +158,10 @@ std::vector<int> OrderByKey(const std::vector<uint32_t>& keys)
 }
 
 #if defined(__SSE2__)
+// A box's corners are read as pairs of doubles: X and Y of each lie side by side.
+static_assert(offsetof(TDoubleRect, MinY) == offsetof(TDoubleRect, MinX) + sizeof(double) &&
+              offsetof(TDoubleRect, MaxY) == offsetof(TDoubleRect, MaxX) + sizeof(double));
+
 /// For each axis, whether the box's bounds on it are those of a valid box, as TDoubleRect::IsValid says: all
 /// ones where they are. The low corner's X and Y come first in `low`, the high corner's in `high`.
 [[gnu::always_inline]] inline __m128d ProperOnAxes(__m128d low, __m128d high)
