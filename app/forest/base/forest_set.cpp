@@ -141,9 +141,9 @@ void TLesniMnozina::AddElement(TElement* element)
         return;
     }
 
-    const QString name = element->StoreName() ? element->GetName() : QString();
+    QString name = element->StoreName() ? element->GetName() : QString();
     QString fullName;
-    if (!name.startsWith(FPredponaName)) {
+    if (!HasPrefix(name)) {
         fullName = FullName(name);
         element->SetName(fullName);
     }
@@ -155,7 +155,19 @@ void TLesniMnozina::AddElement(TElement* element)
     // An element that still holds the very name made for it has the short name that it was made of.
     const bool named =
         !name.isEmpty() && !fullName.isEmpty() && element->GetName().constData() == fullName.constData();
-    FJmenoStarehoPrvku = named ? name : ShortName(*element);
+    if (named)
+        FJmenoStarehoPrvku = std::move(name);
+    else
+        FJmenoStarehoPrvku = ShortName(*element);
+}
+
+bool TLesniMnozina::HasPrefix(const QString& name) const
+{
+    // A null or empty text is left to startsWith, which tells a null text from an empty one.
+    const qsizetype prefix = FPredponaName.size();
+    if (prefix == 0 || name.isEmpty())
+        return name.startsWith(FPredponaName);
+    return name.size() >= prefix && std::equal(FPredponaName.cbegin(), FPredponaName.cend(), name.cbegin());
 }
 
 bool TLesniMnozina::IsFullNameOf(QStringView name, QStringView shortName) const

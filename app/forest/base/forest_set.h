@@ -51,12 +51,13 @@ public:
     QString FullName(const QString& shortName) const
     {
         const qsizetype size = FPredponaName.size() + 1 + shortName.size();
-        QString name(size + 2, Qt::Uninitialized);
-        name.resize(size);
-        QChar* out = std::copy(FPredponaName.cbegin(), FPredponaName.cend(), name.data());
+        // The text is written into its block as it is allocated, with its length set at once.
+        const auto block = QTypedArrayData<char16_t>::allocate(size + 2);
+        QChar* out =
+            std::copy(FPredponaName.cbegin(), FPredponaName.cend(), reinterpret_cast<QChar*>(block.second));
         *out++ = u' ';
-        std::copy(shortName.cbegin(), shortName.cend(), out);
-        return name;
+        *std::copy(shortName.cbegin(), shortName.cend(), out) = u'\0';
+        return QString(QString::DataPointer(block, size));
     }
     QString ShortName(const TElement& element) const
     {
@@ -198,6 +199,8 @@ protected:
     TElement* AddNewElement(const QString& name);
 
 private:
+    /// As name.startsWith(FPredponaName), without a call for the usual names.
+    bool HasPrefix(const QString& name) const;
     const ClassInfo& ElementClass() const;
     int IndexOfCurrent() const;
     void MoveCurrent(int step);
