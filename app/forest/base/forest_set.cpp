@@ -199,12 +199,20 @@ TElement* TLesniMnozina::AddNewElement(const QString& name)
     return AddNamed(ElementClass(), name);
 }
 
+TElement* TLesniMnozina::AddNewShort(const QString& shortName)
+{
+    // Where AddElement would prefix the short name itself, it is given the short name, and keeps it as the
+    // short name of the new element rather than cutting it out of the full name again.
+    const bool prefixed = !shortName.isEmpty() && !HasPrefix(shortName) && !IsRestoringProperties();
+    return AddNewElement(prefixed ? shortName : FullName(shortName));
+}
+
 void TLesniMnozina::SetNovyPrvek(const QString& shortName)
 {
     if (prvekDleJmena(shortName))
         SetAktualniPrvek(nullptr);
     else
-        AddNewElement(FullName(shortName));
+        AddNewShort(shortName);
 }
 
 void TLesniMnozina::SetNovyPrvekVzdy(const QString& name)

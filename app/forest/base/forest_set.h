@@ -197,6 +197,8 @@ public:
 protected:
     /// Always creates. The name may have the prefix, or be empty. Null if an override of AddElement declines.
     TElement* AddNewElement(const QString& name);
+    /// Always creates one named FullName(shortName).
+    TElement* AddNewShort(const QString& shortName);
 
 private:
     /// As name.startsWith(FPredponaName), without a call for the usual names.
@@ -227,7 +229,7 @@ public:
     std::vector<T*> Items() const { return ElementsOf<T>(); }
     T* At(int index) const { return As<T>(Get(index)); }
     /// Always creates an element, with the short name if one is given.
-    T* AddNew(const QString& shortName = {}) { return As<T>(AddNewElement(FullName(shortName))); }
+    T* AddNew(const QString& shortName = {}) { return As<T>(AddNewShort(shortName)); }
 
     T* GetAktualniPrvek() const { return As<T>(TLesniMnozina::GetAktualniPrvek()); }
     T* AktualniPrvekVzdy() { return As<T>(TLesniMnozina::AktualniPrvekVzdy()); }

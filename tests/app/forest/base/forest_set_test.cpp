@@ -20,6 +20,32 @@ TEST_F(ForestSet, NamesItsElementsAndRefusesStrangers)
     EXPECT_EQ(rows.GetJmenoAktualnihoPrvku(), "odd 14");
 }
 
+TEST_F(ForestSet, NewElementsTakeTheFullNameOfTheirShortName)
+{
+    // A short name that begins as the prefix does is prefixed all the same; the empty one too.
+    for (const QString shortName : {"12", "ODD 13", "ODD", "odd 14", "", " "}) {
+        const QString fullName = rows.FullName(shortName);
+        EXPECT_EQ(fullName.size(), 4 + shortName.size());
+        EXPECT_EQ(fullName.constData()[fullName.size()], u'\0');
+        EXPECT_GE(fullName.capacity(), fullName.size() + 2) << "room to align a designation in place";
+
+        const auto check = [&](const TElement* element, const char* how) {
+            ASSERT_NE(element, nullptr) << how;
+            EXPECT_EQ(element->GetName(), fullName) << how;
+            EXPECT_EQ(rows.GetAktualniPrvek(), element) << how;
+            EXPECT_EQ(rows.FJmenoStarehoPrvku, shortName) << how;
+            EXPECT_FALSE(rows.FJmenoStarehoPrvku.isNull()) << how;
+        };
+        check(rows.AddNew(shortName), "AddNew");
+        rows.SmazVsechnyPrvkyVMnozine();
+        rows.SetNovyPrvek(shortName);
+        check(rows.GetAktualniPrvek(), "NovyPrvek");
+        rows.SetNovyPrvekVzdy(fullName);
+        check(rows.At(1), "NovyPrvekVzdy");
+        rows.SmazVsechnyPrvkyVMnozine();
+    }
+}
+
 TEST_F(ForestSet, CreatesAndSelectsByName)
 {
     EXPECT_EQ(rows.AktualniPrvekKdyzJe(), nullptr);
