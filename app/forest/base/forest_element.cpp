@@ -376,9 +376,14 @@ void TObecnyLesniPrvek::VsechnoSmaz()
 
 void TObecnyLesniPrvek::nastavAktualniNaPrvni()
 {
-    if (auto* set = As<TLesniMnozina>(this); set && !NoElements())
+    if (NoElements())
+        return;
+    if (auto* set = As<TLesniMnozina>(this))
         set->SetAktualniPrvek(Get(0));
     for (TElement* child : ElementsView()) {
+        // Most are species rows and other leaves, which have nothing to make current.
+        if (child->NoElements())
+            continue;
         if (auto* forest = As<TObecnyLesniPrvek>(child))
             forest->nastavAktualniNaPrvni();
     }

@@ -40,6 +40,37 @@ TEST_F(ForestElement, FindsWhatItsOwnersHold)
     EXPECT_EQ(leaf->GetTypDatLHP(), TTypDatLHP::voq98);
 }
 
+TEST_F(ForestElement, MakesTheFirstElementOfEveryCollectionBelowCurrent)
+{
+    // Two rows of three rows each, the last of them holding rows of its own; an empty collection, a leaf row,
+    // and a collection below a plain entity, which the walk does not enter.
+    Fill({"", ""});
+    for (TRow* row : rows.Items()) {
+        for (const char* name : {"a", "b", "c"})
+            row->Rows()->AddNew(name);
+    }
+    TRowMN* deepest = rows.At(1)->Rows()->At(2)->Rows();
+    deepest->AddNew("x");
+    deepest->AddNew("y");
+    rows.At(0)->Rows()->At(1)->Rows();
+    TOwnerEntity* plain = rows.At(0)->AddNamed<TOwnerEntity>("plain");
+    TRowMN* hidden = plain->AddNamed<TRowMN>("TRowMN");
+    hidden->AddNew("h1");
+    hidden->AddNew("h2");
+
+    root->nastavAktualniNaPrvni();
+    EXPECT_EQ(rows.GetAktualniPrvek(), rows.At(0));
+    EXPECT_EQ(rows.FJmenoStarehoPrvku, "PrvekNeni");
+    for (TRow* row : rows.Items()) {
+        EXPECT_EQ(row->Rows()->GetAktualniPrvek(), row->Rows()->At(0));
+        EXPECT_EQ(row->Rows()->FJmenoStarehoPrvku, "c");
+    }
+    EXPECT_EQ(deepest->GetAktualniPrvek(), deepest->At(0));
+    EXPECT_EQ(deepest->FJmenoStarehoPrvku, "y");
+    EXPECT_EQ(rows.At(0)->Rows()->At(1)->Rows()->GetAktualniPrvek(), nullptr);
+    EXPECT_EQ(hidden->GetAktualniPrvek(), hidden->At(1));
+}
+
 TEST_F(ForestElement, KnowsWhatHasToBeSaved)
 {
     TRow* row = rows.AddNew("1");
