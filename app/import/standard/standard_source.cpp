@@ -329,12 +329,23 @@ private:
 
     /// The texts are made only where there is a place to show them. Tells whether it showed one, which lets
     /// pending messages run.
-    bool Info(const std::function<QString()>& text)
+    template <class Text>
+    bool Info(const Text& text)
     {
         if (!unit_.infoEdit)
             return false;
         ZobrazStav(text(), unit_.infoEdit);
         return true;
+    }
+
+    /// What runs between a record's two passes: the text shown where there is a place for it, and nothing
+    /// where there is none.
+    template <class Text>
+    std::function<bool()> Between(const Text& text)
+    {
+        if (!unit_.infoEdit)
+            return {};
+        return [this, text] { return Info(text); };
     }
 
     static QString Keys(TPrenasecZeStandarduData& reader, std::initializer_list<int> slots)
@@ -373,7 +384,7 @@ private:
                     return Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}));
                 };
                 Info([&] { return "Z IS HÚL nastavuju PP " + keys(); });
-                pp_.Apply([&] { return Info([&] { return "Z IS HÚL načítám PP " + keys(); }); });
+                pp_.Apply(Between([&] { return "Z IS HÚL načítám PP " + keys(); }));
                 pp_.reader->NactiRadek();
                 if (gauge && pp_.reader->CisloNactenehoRadku % 10 == 0)
                     gauge->Set(pp_.reader->CisloNactenehoRadku);
@@ -387,7 +398,7 @@ private:
                                   bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL));
                 };
                 Info([&] { return "Z IS HÚL nastavuju BZL" + keys(); });
-                bzl_.Apply([&] { return Info([&] { return "Z IS HÚL načítám BZL" + keys(); }); });
+                bzl_.Apply(Between([&] { return "Z IS HÚL načítám BZL" + keys(); }));
                 bzl_.reader->NactiRadek();
             }
         }
@@ -399,7 +410,7 @@ private:
                                   jp_.reader->GetStringPodleHodnotyVListu(SlotJP));
                 };
                 Info([&] { return "Z IS HÚL nastavuju JINY POZ " + keys(); });
-                jp_.Apply([&] { return Info([&] { return "Z IS HÚL načítám JINY POZ " + keys(); }); });
+                jp_.Apply(Between([&] { return "Z IS HÚL načítám JINY POZ " + keys(); }));
                 jp_.reader->NactiRadek();
             }
         }
