@@ -411,7 +411,7 @@ struct TImportStandardPP_FST::Currents {
     std::optional<TDrevina*> species;
 
     TLHC& Unit() { return unit ? *unit : *(unit = owner.LHC()); }
-    TOddeleni& Compartment()
+    [[gnu::always_inline]] TOddeleni& Compartment()
     {
         return compartment ? *compartment : *(compartment = Unit().OddeleniMN()->AktualniPrvekVzdy());
     }
@@ -496,7 +496,7 @@ struct KeyMemo {
     }
     /// The same for a text of the memo, which then shares the data of the other: a level's texts are made
     /// again by a step that changes nothing, and the next comparison answers at once.
-    static bool Same(const QString& now, QString& kept)
+    [[gnu::always_inline]] static bool Same(const QString& now, QString& kept)
     {
         return (now.constData() == kept.constData() && now.size() == kept.size()) || Share(now, kept);
     }
@@ -509,7 +509,7 @@ struct KeyMemo {
     }
 
     /// Whether the level stands as this key left it.
-    bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow)
+    [[gnu::always_inline]] bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow)
     {
         const TElement* current = at.GetAktualniPrvek();
         return set.Get() == &at && element && current == element.Get() && Same(key, value) &&
@@ -652,8 +652,13 @@ struct TImportStandardPP_FST::Step {
 struct TImportStandardPP_FST::Plan {
     Ref<TPrenasecZeStandarduData> reader;
     std::vector<Step> steps;
-    /// The fields that do something in the key pass and in the value pass, in the order of the header.
-    std::vector<size_t> keyFields, valueFields;
+    /// The fields that do something in the key pass and in the value pass, in the order of the header, each
+    /// with its step.
+    struct Field {
+        const Step* step;
+        const TStringElement* field;
+    };
+    std::vector<Field> keyFields, valueFields;
     KeyMemo subCompartment, stand, group, storey;
     /// The stand group's code of the last PSK read.
     QString groupValue, groupCode;
@@ -768,12 +773,15 @@ TImportStandardPP_FST::Plan& TImportStandardPP_FST::PlanFor(TPrenasecZeStandardu
         plan_->steps.clear();
         plan_->keyFields.clear();
         plan_->valueFields.clear();
-        for (const TStringElement* field : fields) {
-            const Step& step = plan_->steps.emplace_back(plan_->StepOf(field->GetName()));
+        plan_->steps.reserve(fields.size());
+        for (const TStringElement* field : fields)
+            plan_->steps.push_back(plan_->StepOf(field->GetName()));
+        for (size_t at = 0; at < fields.size(); ++at) {
+            const Step& step = plan_->steps[at];
             if (step.key != KeyField::None)
-                plan_->keyFields.push_back(plan_->steps.size() - 1);
+                plan_->keyFields.push_back({&step, fields[at]});
             if (step.plain || step.other != Other::None)
-                plan_->valueFields.push_back(plan_->steps.size() - 1);
+                plan_->valueFields.push_back({&step, fields[at]});
         }
     }
     return *plan_;
@@ -821,14 +829,13 @@ void TImportStandardPP_FST::ApplyPass(TPrenasecZeStandarduData& reader, Currents
     if (GetInput() != &reader)
         SetInput(&reader);
     Plan& plan = PlanFor(reader);
-    const std::vector<TStringElement*>& fields = reader.Fields();
     if (Nastavuj) {
-        for (const size_t field : plan.keyFields)
-            KeyStep(plan.steps[field], fields[field]->FValue, at);
+        for (const Plan::Field& field : plan.keyFields)
+            KeyStep(*field.step, field.field->FValue, at);
         return;
     }
-    for (const size_t field : plan.valueFields)
-        ValueStep(plan.steps[field], fields[field]->FValue, at);
+    for (const Plan::Field& field : plan.valueFields)
+        ValueStep(*field.step, field.field->FValue, at);
 }
 
 int TImportStandardPP_FST::Integer(const QString& name, const QString& value)

@@ -33,14 +33,17 @@ QString StandardSlotName(int slot);
 
 /// The number of a value of one to nine digits and nothing else, which every reading of a number takes as it
 /// stands; none for any other value.
-inline std::optional<int> PlainNumber(QStringView value)
+[[gnu::always_inline]] inline std::optional<int> PlainNumber(const QString& value)
 {
-    if (value.isEmpty() || value.size() > 9)
+    const qsizetype size = value.size();
+    if (size == 0 || size > 9)
         return std::nullopt;
+    // A text that has characters has its data.
+    const char16_t* const characters = value.data_ptr().data();
     int number = 0;
-    for (const QChar c : value) {
+    for (qsizetype at = 0; at < size; ++at) {
         // One comparison for both ends of the digits.
-        const unsigned digit = unsigned(c.unicode()) - u'0';
+        const unsigned digit = unsigned(characters[at]) - u'0';
         if (digit > 9)
             return std::nullopt;
         number = number * 10 + int(digit);
