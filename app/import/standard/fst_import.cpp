@@ -432,7 +432,7 @@ struct TImportStandardPP_FST::Currents {
         return otherLand ? *otherLand : *(otherLand = Stand().JinyPozemekMN()->AktualniPrvekVzdy());
     }
     /// None after a record without species.
-    TDrevina* Species()
+    [[gnu::always_inline]] TDrevina* Species()
     {
         if (!species)
             species = Storey().DrevinaMN()->GetAktualniPrvek();
@@ -645,6 +645,8 @@ struct TImportStandardPP_FST::Step {
     /// Where the setter's class holds the property as a member of the reading's type.
     Direct direct;
     Other other = Other::None;
+    /// The value pass's write of a plain field, made for its reading.
+    void (*write)(TImportStandardPP_FST&, const Step&, const QString&, Currents&) = nullptr;
     /// Each decimal field remembers its own last text, which then mostly shares the data of the field's value.
     mutable DecimalMemo decimal;
 };
@@ -732,23 +734,85 @@ struct TImportStandardPP_FST::Plan {
         return repaired->second;
     }
 
-    Step StepOf(const QString& name) const
+    Step StepOf(const QString& name) const;
+};
+
+/// The value pass's write of a field that sets one property of the current element of its level, made for
+/// each reading, so that the field's step goes straight to its own.
+struct TImportStandardPP_FST::PlainWrite {
+    using Write = decltype(Step::write);
+
+    template <Reading R>
+    static void Apply(TImportStandardPP_FST& importer, const Step& step, const QString& value, Currents& at)
     {
-        Step step;
-        step.name = name;
-        step.key = KeyFieldOf(name);
-        if (const std::optional<PlainField> plain = PlainFieldOf(name)) {
-            step.plain = plain;
-            step.setter = Setter(ClassOf(plain->level),
-                                 plain->property ? QString::fromLatin1(plain->property) : name);
-            if (step.setter.property)
-                step.direct = DirectFieldOf(name);
-        } else {
-            step.other = OtherFieldOf(name);
+        TElement* target = nullptr;
+        switch (step.plain->level) {
+        case Level::Stand: target = &at.Stand(); break;
+        case Level::Group: target = &at.Group(); break;
+        case Level::Storey: target = &at.Storey(); break;
+        case Level::NonForest: target = &at.NonForest(); break;
+        case Level::OtherLand: target = &at.OtherLand(); break;
+        // A record without species leaves its values out.
+        case Level::Species: target = at.Species(); break;
         }
-        return step;
+        if (!target)
+            return;
+        // The member is written straight where the element is of the class that the step knows.
+        const bool known = &target->Class() == step.setter.elementClass;
+        const auto write = [&](auto writeDirect, const auto& typed) {
+            if (known && writeDirect)
+                writeDirect(*target, typed);
+            else
+                SetByProperty(step.setter, *target, typed);
+        };
+        Plan& plan = *importer.plan_;
+        if constexpr (R == Reading::Text)
+            write(step.direct.text, value);
+        else if constexpr (R == Reading::Repaired)
+            write(step.direct.text, plan.Repaired(value));
+        else if constexpr (R == Reading::Integer)
+            write(step.direct.integer, importer.Integer(step.name, value));
+        else if constexpr (R == Reading::DigitInteger)
+            write(step.direct.integer, DigitInteger(value));
+        else if constexpr (R == Reading::Decimal)
+            write(step.direct.decimal, DecimalOf(step.decimal, value));
+        else if constexpr (R == Reading::Compact)
+            write(step.direct.text, plan.Compacted(value));
+        else
+            write(step.direct.text, plan.WithoutSpaces(value));
+    }
+
+    static Write For(Reading reading)
+    {
+        switch (reading) {
+        case Reading::Text: return Apply<Reading::Text>;
+        case Reading::Repaired: return Apply<Reading::Repaired>;
+        case Reading::Integer: return Apply<Reading::Integer>;
+        case Reading::DigitInteger: return Apply<Reading::DigitInteger>;
+        case Reading::Decimal: return Apply<Reading::Decimal>;
+        case Reading::Compact: return Apply<Reading::Compact>;
+        case Reading::WithoutSpaces: break;
+        }
+        return Apply<Reading::WithoutSpaces>;
     }
 };
+
+TImportStandardPP_FST::Step TImportStandardPP_FST::Plan::StepOf(const QString& name) const
+{
+    Step step;
+    step.name = name;
+    step.key = KeyFieldOf(name);
+    if (const std::optional<PlainField> plain = PlainFieldOf(name)) {
+        step.plain = plain;
+        step.setter = Setter(ClassOf(plain->level), plain->property ? QString::fromLatin1(plain->property) : name);
+        if (step.setter.property)
+            step.direct = DirectFieldOf(name);
+        step.write = PlainWrite::For(plain->reading);
+    } else {
+        step.other = OtherFieldOf(name);
+    }
+    return step;
+}
 
 KIB_PUBLISH(TImportStandardPP_FST, "UIsHul")
 {
@@ -1001,43 +1065,10 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
 
 void TImportStandardPP_FST::ValueStep(const Step& step, const QString& value, Currents& at)
 {
-    if (step.plain)
-        PlainStep(step, value, at);
+    if (step.write)
+        step.write(*this, step, value, at);
     else
         OtherStep(step, value, at);
-}
-
-void TImportStandardPP_FST::PlainStep(const Step& step, const QString& value, Currents& at)
-{
-    TElement* target = nullptr;
-    switch (step.plain->level) {
-    case Level::Stand: target = &at.Stand(); break;
-    case Level::Group: target = &at.Group(); break;
-    case Level::Storey: target = &at.Storey(); break;
-    case Level::NonForest: target = &at.NonForest(); break;
-    case Level::OtherLand: target = &at.OtherLand(); break;
-    // A record without species leaves its values out.
-    case Level::Species: target = at.Species(); break;
-    }
-    if (!target)
-        return;
-    // The member is written straight where the element is of the class that the step knows.
-    const Direct direct = &target->Class() == step.setter.elementClass ? step.direct : Direct();
-    const auto write = [&](auto writeDirect, const auto& typed) {
-        if (writeDirect)
-            writeDirect(*target, typed);
-        else
-            SetByProperty(step.setter, *target, typed);
-    };
-    switch (step.plain->reading) {
-    case Reading::Text: write(direct.text, value); break;
-    case Reading::Repaired: write(direct.text, plan_->Repaired(value)); break;
-    case Reading::Integer: write(direct.integer, Integer(step.name, value)); break;
-    case Reading::DigitInteger: write(direct.integer, DigitInteger(value)); break;
-    case Reading::Decimal: write(direct.decimal, DecimalOf(step.decimal, value)); break;
-    case Reading::Compact: write(direct.text, plan_->Compacted(value)); break;
-    case Reading::WithoutSpaces: write(direct.text, plan_->WithoutSpaces(value)); break;
-    }
 }
 
 void TImportStandardPP_FST::OtherStep(const Step& step, const QString& value, Currents& at)

@@ -51,12 +51,12 @@ private:
     struct Plan;
     struct Step;
     struct Currents;
+    /// The value pass's writes of a field into one property of the current element of its level.
+    struct PlainWrite;
     Plan& PlanFor(TPrenasecZeStandarduData& reader);
     void ApplyPass(TPrenasecZeStandarduData& reader, Currents& at);
     void KeyStep(const Step& step, const QString& value, Currents& at);
     void ValueStep(const Step& step, const QString& value, Currents& at);
-    /// A value pass field that sets one property of the current element of its level.
-    void PlainStep(const Step& step, const QString& value, Currents& at);
     void OtherStep(const Step& step, const QString& value, Currents& at);
 
     void Key(const QString& name, const QString& value);
