@@ -475,6 +475,9 @@ struct TImportStandardPP_FST::Currents {
 
 namespace {
 
+/// The designation of a level that has no current element.
+const QString kNoDesignation;
+
 /// A designation that selects or makes an element of a level (sub-compartment, stand, group, storey), as the
 /// record before left it. When a key finds the same element as the one before it and leaves the level as it
 /// found it, the level is settled: the same key again, on a level that nothing has changed since, would
@@ -541,16 +544,16 @@ struct KeyMemo {
     template <class Set, class T, class Step>
     bool Select(Set& at, const QString& key, QString T::*field, T*& kept, Step step)
     {
-        static const QString none;
-        const auto designationNow = [&]() -> const QString& {
-            const T* current = at.GetAktualniPrvek();
-            return current ? current->*field : none;
+        const auto designationOf = [&](const T* current) -> const QString& {
+            return current ? current->*field : kNoDesignation;
         };
-        const bool held = Holds(at, key, designationNow());
+        const auto designationNow = [&]() -> const QString& { return designationOf(at.GetAktualniPrvek()); };
+        T* const current = at.GetAktualniPrvek();
+        const bool held = Holds(at, key, designationOf(current));
         if (held && settled) {
             // The level holds the element that it gives as its current one.
             if (!kept)
-                kept = at.GetAktualniPrvek();
+                kept = current;
             return false;
         }
         if (held && Plain<Set, T>(at))
