@@ -656,6 +656,7 @@ struct TImportStandardPP_FST::Step {
 
 struct TImportStandardPP_FST::Plan {
     Ref<TPrenasecZeStandarduData> reader;
+    size_t fieldCount = 0;
     std::vector<Step> steps;
     /// The fields that do something in the key pass and in the value pass, in the order of the header, each
     /// with its step.
@@ -738,6 +739,8 @@ struct TImportStandardPP_FST::Plan {
     }
 
     Step StepOf(const QString& name) const;
+    /// What each field of the reader's header does, in place of what the plan knew.
+    [[gnu::noinline]] void Learn(TPrenasecZeStandarduData& header);
 };
 
 /// The value pass's write of a field that sets one property of the current element of its level, made for
@@ -834,24 +837,29 @@ TImportStandardPP_FST::~TImportStandardPP_FST() = default;
 TImportStandardPP_FST::Plan& TImportStandardPP_FST::PlanFor(TPrenasecZeStandarduData& reader)
 {
     // A reader's header is read once, when it is made.
-    const std::vector<TStringElement*>& fields = reader.Fields();
-    if (plan_->reader.Get() != &reader || plan_->steps.size() != fields.size()) {
-        plan_->reader = &reader;
-        plan_->steps.clear();
-        plan_->keyFields.clear();
-        plan_->valueFields.clear();
-        plan_->steps.reserve(fields.size());
-        for (const TStringElement* field : fields)
-            plan_->steps.push_back(plan_->StepOf(field->GetName()));
-        for (size_t at = 0; at < fields.size(); ++at) {
-            const Step& step = plan_->steps[at];
-            if (step.key != KeyField::None)
-                plan_->keyFields.push_back({&step, fields[at]});
-            if (step.plain || step.other != Other::None)
-                plan_->valueFields.push_back({&step, fields[at]});
-        }
-    }
+    if (plan_->reader.Get() != &reader || plan_->fieldCount != reader.Fields().size())
+        plan_->Learn(reader);
     return *plan_;
+}
+
+void TImportStandardPP_FST::Plan::Learn(TPrenasecZeStandarduData& header)
+{
+    const std::vector<TStringElement*>& fields = header.Fields();
+    reader = &header;
+    fieldCount = fields.size();
+    steps.clear();
+    keyFields.clear();
+    valueFields.clear();
+    steps.reserve(fields.size());
+    for (const TStringElement* field : fields)
+        steps.push_back(StepOf(field->GetName()));
+    for (size_t at = 0; at < fields.size(); ++at) {
+        const Step& step = steps[at];
+        if (step.key != KeyField::None)
+            keyFields.push_back({&step, fields[at]});
+        if (step.plain || step.other != Other::None)
+            valueFields.push_back({&step, fields[at]});
+    }
 }
 
 void TImportStandardPP_FST::Process(TElement* element)
