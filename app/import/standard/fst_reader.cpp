@@ -246,7 +246,10 @@ void TPrenasecZeStandarduData::NactiRadek()
                         .arg(path_)
                         .arg(PocetDatovychRadku));
     if (inFile && !cistJenPoODD && ReadWholeLine()) {
-        CtenyStr = fields_.back()->FValue;
+        // The last value mostly stays the text that the record before left.
+        if (const QString& value = fields_.back()->FValue;
+            CtenyStr.data_ptr().data() != value.data_ptr().data() || CtenyStr.size() != value.size())
+            CtenyStr = value;
         return;
     }
     for (int field = 0; field < count; ++field) {
@@ -376,14 +379,19 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
         if (!holds(at))
             KeepRepeated(at, QByteArrayView(line + starts[at], starts[at + 1] - 1 - starts[at]));
     }
+    if (shift != 0) {
+        for (int at = last + 1; at < count; ++at)
+            starts[at] += shift;
+    }
     for (int at = last + 1; at < count; ++at) {
-        starts[at] += shift;
         if (!holds(at)) {
-            const qsizetype end = at == count - 1 ? size : starts[at + 1] - 1 + shift;
+            const qsizetype end = at == count - 1 ? size : starts[at + 1] - 1;
             KeepRepeated(at, QByteArrayView(line + starts[at], end - starts[at]));
         }
     }
-    lastLine_.resize(size);
+    // Lines mostly keep their length, and the reader alone holds its copy.
+    if (lastLine_.size() != size)
+        lastLine_.resize(size);
     std::memcpy(lastLine_.data(), line, size_t(size));
     // Past the '\r' and the byte after it.
     next_ = int(lineEnd - buffer_.constData()) + 2;

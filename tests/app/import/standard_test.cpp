@@ -183,12 +183,13 @@ TEST_F(StandardFiles, ARecordReadsAsAloneWhateverCameBeforeIt)
     const QStringList numbers = {"1", "12", "1"};
     const QStringList letters = {"a", "ab", "", "a"};
     const QStringList middles = {"x", "x;y", "Smrková", "x", ""};
+    const QStringList storeys = {"1", "22"};
     const QStringList texts = {"tyčovina", "tyčovina s bukem", "tyčovina"};
     std::vector<QStringList> records;
     for (int record = 0; record < 240; ++record)
-        records.push_back(
-            {numbers[record / 7 % 3], letters[record / 3 % 4], middles[record % 5], texts[record / 11 % 3]});
-    const QByteArray content = FstData({"ODD", "DIL", "PSK", "POR_TEXT"}, records);
+        records.push_back({numbers[record / 7 % 3], letters[record / 3 % 4], middles[record % 5],
+                           storeys[record / 13 % 2], texts[record / 11 % 3]});
+    const QByteArray content = FstData({"ODD", "DIL", "PSK", "ETAZ", "POR_TEXT"}, records);
     const auto reader = Reader(content);
     const auto alone = Reader(content);
     for (int record = 0; record < int(records.size()); ++record) {
@@ -196,7 +197,10 @@ TEST_F(StandardFiles, ARecordReadsAsAloneWhateverCameBeforeIt)
         if (record % 5 == 1)
             fields[0]->FValue = "99";
         if (record % 7 == 2)
-            fields[3]->FValue[0] = u'Q';
+            fields[4]->FValue[0] = u'Q';
+        // A value between others, behind values that change the line's length.
+        if (record % 4 == 0)
+            fields[3]->FValue = "Z";
         if (record % 9 == 3)
             fields[1]->FValue = QString(fields[1]->FValue.constData(), fields[1]->FValue.size());
         reader->NactiRadek();
