@@ -354,8 +354,10 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     // stood, those behind the split ones moved by the change of length.
     int first = 0;
     int last = count - 1;
-    if (lastStarts_.empty())
+    if (lastStarts_.empty()) {
         lastStarts_.resize(size_t(count));
+        lastValues_.resize(size_t(count));
+    }
     else
         NarrowToChanged(line, size, first, last);
     const qsizetype shift = size - lastLine_.size();
@@ -402,7 +404,6 @@ bool TPrenasecZeStandarduData::SplitValues(const char* line, const char* begin, 
                                            int first, int last)
 {
     const char separator = char(separator_);
-    lastValues_.resize(fields_.size());
     for (int at = first;; ++at) {
         QString& target = fields_[size_t(at)]->FValue;
         // While the bytes repeat the text that the field holds, the value goes on, as the separator matches
@@ -450,11 +451,9 @@ void TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size,
     const qsizetype tailStart = beforeSize - CommonTail(line + size, before + beforeSize, shorter - head);
     const qsizetype* const starts = lastStarts_.data();
     // A value repeats the start where the separator behind it lies in the shared start ...
-    while (first < last && starts[first + 1] - 1 < head)
-        ++first;
+    first = int(std::upper_bound(starts + first + 1, starts + last + 1, head) - starts) - 1;
     // ... and the end where the separator before it lies in the shared end.
-    while (last > first && starts[last] - 1 >= tailStart)
-        --last;
+    last = int(std::upper_bound(starts + first + 1, starts + last + 1, tailStart) - starts) - 1;
 }
 
 qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const
