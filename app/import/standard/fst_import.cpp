@@ -495,13 +495,13 @@ struct KeyMemo {
     /// Equal texts. Those that the memo compares mostly share their data, which answers at once.
     static bool Same(const QString& one, const QString& other)
     {
-        return one.size() == other.size() && (one.constData() == other.constData() || one == other);
+        return one.size() == other.size() && (one.data_ptr().data() == other.data_ptr().data() || one == other);
     }
     /// The same for a text of the memo, which then shares the data of the other: a level's texts are made
     /// again by a step that changes nothing, and the next comparison answers at once.
     [[gnu::always_inline]] static bool Same(const QString& now, QString& kept)
     {
-        return (now.constData() == kept.constData() && now.size() == kept.size()) || Share(now, kept);
+        return (now.data_ptr().data() == kept.data_ptr().data() && now.size() == kept.size()) || Share(now, kept);
     }
     [[gnu::noinline]] static bool Share(const QString& now, QString& kept)
     {
@@ -515,7 +515,8 @@ struct KeyMemo {
     [[gnu::always_inline]] bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow)
     {
         const TElement* current = at.GetAktualniPrvek();
-        return set.Get() == &at && element && current == element.Get() && Same(key, value) &&
+        const TElement* const mine = element.Get();
+        return set.Get() == &at && mine && current == mine && Same(key, value) &&
                at.Count() == count && Same(current->GetName(), name) && Same(at.FJmenoStarehoPrvku, previous) &&
                Same(designationNow, designation);
     }
