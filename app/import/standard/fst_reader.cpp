@@ -223,14 +223,6 @@ int TPrenasecZeStandarduData::TakeByte()
     return quint8(buffer_[next_++]);
 }
 
-bool TPrenasecZeStandarduData::Konec() const
-{
-    // A header without fields leaves nothing to read.
-    if (fields_.empty() || CisloNactenehoRadku > PocetDatovychRadku)
-        return true;
-    return !konecJenDleRadku && bufferOrigin_ + next_ > size_;
-}
-
 void TPrenasecZeStandarduData::NactiRadek()
 {
     SeekRadku = bufferOrigin_ + next_;
@@ -408,7 +400,7 @@ bool TPrenasecZeStandarduData::SplitValues(const char* line, const char* begin, 
         QString& target = fields_[size_t(at)]->FValue;
         // While the bytes repeat the text that the field holds, the value goes on, as the separator matches
         // no character; values are short, so byte by byte.
-        const auto* held = reinterpret_cast<const char16_t*>(target.constData());
+        const char16_t* const held = target.data_ptr().data();
         const qsizetype heldSize = target.size();
         const char* const compareEnd = begin + std::min<qsizetype>(heldSize, rangeEnd - begin);
         const char* same = begin;
@@ -471,7 +463,7 @@ qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most
 void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
 {
     const std::array<char16_t, 256>& characters = Windows1250();
-    const auto* held = reinterpret_cast<const char16_t*>(target.constData());
+    const char16_t* const held = target.data_ptr().data();
     const qsizetype common = std::min(bytes.size(), target.size());
     qsizetype same = 0;
     while (same != common && characters[quint8(bytes[same])] == held[same])

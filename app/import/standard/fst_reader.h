@@ -63,7 +63,13 @@ public:
 
     /// Reads the next record into the header carrier. Every call counts, also the one that finds the end.
     void NactiRadek();
-    bool Konec() const;
+    bool Konec() const
+    {
+        // A header without fields leaves nothing to read.
+        if (fields_.empty() || CisloNactenehoRadku > PocetDatovychRadku)
+            return true;
+        return !konecJenDleRadku && bufferOrigin_ + next_ > size_;
+    }
     /// 32000 at the end; 0 for a record whose ODD is no number.
     int CisloOddeleni() const;
     /// Empty when the file has no field of that slot.

@@ -68,6 +68,8 @@ struct DataFile {
 
     bool AtEnd() const { return reader->Konec(); }
     int Number() const { return AtEnd() ? kAtEnd : reader->CisloOddeleni(); }
+    /// Whether the reader stands at a record of the compartment.
+    bool At(int number) const { return !AtEnd() && reader->CisloOddeleni() == number; }
 
     /// The key pass, then `between`, which tells whether it let other work run, then the value pass.
     void Apply(const std::function<bool()>& between) { importer->ApplyBothPasses(*reader, between); }
@@ -379,7 +381,7 @@ private:
         if (!pp_.AtEnd() && (bzl_.AtEnd() || bzl_.Number() >= pp_.Number()) &&
             (jp_.AtEnd() || jp_.Number() >= pp_.Number())) {
             Info([&] { return "Z IS HÚL načítám oddělení " + QString::number(pp_.Number()); });
-            while (!pp_.AtEnd() && pp_.Number() == number) {
+            while (pp_.At(number)) {
                 const auto keys = [&] {
                     return Quoted(Keys(*pp_.reader, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}));
                 };
@@ -392,7 +394,7 @@ private:
         }
         if (!bzl_.AtEnd() && bzl_.Number() == number && (pp_.AtEnd() || bzl_.Number() < pp_.Number()) &&
             (jp_.AtEnd() || jp_.Number() >= bzl_.Number())) {
-            while (!bzl_.AtEnd() && bzl_.Number() == number) {
+            while (bzl_.At(number)) {
                 const auto keys = [&] {
                     return Quoted(Keys(*bzl_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi " +
                                   bzl_.reader->GetStringPodleHodnotyVListu(SlotBZL));
@@ -404,7 +406,7 @@ private:
         }
         if (!jp_.AtEnd() && jp_.Number() == number && (pp_.AtEnd() || jp_.Number() < pp_.Number()) &&
             (bzl_.AtEnd() || jp_.Number() < bzl_.Number())) {
-            while (!jp_.AtEnd() && jp_.Number() == number) {
+            while (jp_.At(number)) {
                 const auto keys = [&] {
                     return Quoted(Keys(*jp_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",JINY " +
                                   jp_.reader->GetStringPodleHodnotyVListu(SlotJP));
