@@ -607,7 +607,7 @@ struct ListMemo {
     /// Sets names and values from the value, unless that would change nothing.
     void Apply(TLesniMnozina& at, const QString& property, const QString& list, QChar separator)
     {
-        const bool held = set.Get() == &at && value == list && at.Count() == count;
+        const bool held = set.Get() == &at && KeyMemo::Same(value, list) && at.Count() == count;
         if (held && settled)
             return;
         const QStringList before = held ? Contents(at, property) : QStringList();
@@ -1101,10 +1101,15 @@ void TImportStandardPP_FST::OtherStep(const Step& step, const QString& value, Cu
                            (file == FileKind::JP && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
         if (!owned)
             break;
-        if (step.other == Other::MAJ_KOD)
-            at.Stand().FMAJ_KOD = plan_->Compacted(value);
-        else
+        if (step.other == Other::MAJ_KOD) {
+            // The records of a stand mostly repeat it, and the memo gives the very text again.
+            const QString& code = plan_->Compacted(value);
+            if (QString& owner = at.Stand().FMAJ_KOD;
+                owner.data_ptr().data() != code.data_ptr().data() || owner.size() != code.size())
+                owner = code;
+        } else {
             at.Stand().FMAJ_DRUH = Integer(name, value);
+        }
         break;
     }
     case Other::KATEGORIE:
