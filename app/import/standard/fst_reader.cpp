@@ -38,6 +38,9 @@ const std::array<char16_t, 256>& Windows1250()
     return characters;
 }
 
+/// The same, made when the library is loaded, for the decoding of every value.
+const std::array<char16_t, 256>& kWindows1250 = Windows1250();
+
 constexpr const char* kSlotNames[kStandardSlotCount] = {
     "LHC_KOD",    "LHC_NAZ",    "LHP_OD",    "LHP_DO",    "ETAT_TV",    "ETAT_TO",    "ETAT",      "ODD",
     "DIL",        "POR",        "SDR_POR",   "MAJ_KOD",   "MAJ_NAZ",    "MAJ_DRUH",   "ORG_UROVEN", "KATEGORIE",
@@ -462,7 +465,7 @@ qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most
 
 void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
 {
-    const std::array<char16_t, 256>& characters = Windows1250();
+    const std::array<char16_t, 256>& characters = kWindows1250;
     const char16_t* const held = target.data_ptr().data();
     const qsizetype common = std::min(bytes.size(), target.size());
     qsizetype same = 0;
@@ -489,7 +492,7 @@ void TPrenasecZeStandarduData::Overwrite(QByteArrayView bytes, qsizetype same, Q
         target = QString(bytes.size(), Qt::Uninitialized);
         from = 0;
     }
-    const std::array<char16_t, 256>& characters = Windows1250();
+    const std::array<char16_t, 256>& characters = kWindows1250;
     char16_t* out = reinterpret_cast<char16_t*>(target.data()) + from;
     for (const char byte : bytes.sliced(from))
         *out++ = characters[quint8(byte)];
