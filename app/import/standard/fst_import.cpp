@@ -495,13 +495,15 @@ struct KeyMemo {
     /// Equal texts. Those that the memo compares mostly share their data, which answers at once.
     static bool Same(const QString& one, const QString& other)
     {
-        return one.size() == other.size() && (one.data_ptr().data() == other.data_ptr().data() || one == other);
+        return one.size() == other.size() &&
+               (one.data_ptr().data() == other.data_ptr().data() || one == other);
     }
     /// The same for a text of the memo, which then shares the data of the other: a level's texts are made
     /// again by a step that changes nothing, and the next comparison answers at once.
     [[gnu::always_inline]] static bool Same(const QString& now, QString& kept)
     {
-        return (now.data_ptr().data() == kept.data_ptr().data() && now.size() == kept.size()) || Share(now, kept);
+        return (now.data_ptr().data() == kept.data_ptr().data() && now.size() == kept.size()) ||
+               Share(now, kept);
     }
     [[gnu::noinline]] static bool Share(const QString& now, QString& kept)
     {
@@ -811,7 +813,8 @@ TImportStandardPP_FST::Step TImportStandardPP_FST::Plan::StepOf(const QString& n
     step.key = KeyFieldOf(name);
     if (const std::optional<PlainField> plain = PlainFieldOf(name)) {
         step.plain = plain;
-        step.setter = Setter(ClassOf(plain->level), plain->property ? QString::fromLatin1(plain->property) : name);
+        step.setter =
+            Setter(ClassOf(plain->level), plain->property ? QString::fromLatin1(plain->property) : name);
         if (step.setter.property)
             step.direct = DirectFieldOf(name);
         step.write = PlainWrite::For(plain->reading);

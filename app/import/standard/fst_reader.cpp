@@ -352,9 +352,9 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     if (lastStarts_.empty()) {
         lastStarts_.resize(size_t(count));
         lastValues_.resize(size_t(count));
-    }
-    else
+    } else {
         NarrowToChanged(line, size, first, last);
+    }
     const qsizetype shift = size - lastLine_.size();
     const char* begin = line + lastStarts_[size_t(first)];
     const char* const rangeEnd =
