@@ -606,7 +606,7 @@ void TEnvelopeEntity::HandleMessage(TZarnoMessage& message, bool& handled)
 
 QString TNameEntity::GetName() const
 {
-    return FName.isEmpty() ? ClassName() : FName;
+    return NameOfThisClass();
 }
 
 int TNameEntity::GetInstanceSize() const

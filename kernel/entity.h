@@ -311,6 +311,9 @@ class TNameEntity : public TEntity {
 
 public:
     QString GetName() const override;
+    /// What GetName of this class answers, without a copy: only for an entity whose class does not override
+    /// GetName.
+    const QString& NameOfThisClass() const { return FName.isEmpty() ? ClassName() : FName; }
     void SetName(const QString& name) override { FName = name; }
     bool StoreName() const override { return !FName.isEmpty(); }
     int GetInstanceSize() const override;

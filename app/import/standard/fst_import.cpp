@@ -19,6 +19,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace kib {
 
@@ -491,6 +492,9 @@ struct KeyMemo {
     QString designation;
     int count = -1;
     bool settled = false;
+    /// The element is of a class that answers its name as a named entity does, so that its name is read
+    /// without a copy.
+    bool plainName = false;
 
     /// Equal texts. Those that the memo compares mostly share their data, which answers at once.
     static bool Same(const QString& one, const QString& other)
@@ -518,10 +522,13 @@ struct KeyMemo {
     {
         const TElement* current = at.GetAktualniPrvek();
         const TElement* const mine = element.Get();
-        return set.Get() == &at && mine && current == mine && Same(key, value) &&
-               at.Count() == count && Same(current->GetName(), name) && Same(at.FJmenoStarehoPrvku, previous) &&
-               Same(designationNow, designation);
+        if (set.Get() != &at || !mine || current != mine || !Same(key, value) || at.Count() != count)
+            return false;
+        const bool sameName = plainName ? Same(static_cast<const TNameEntity*>(current)->NameOfThisClass(), name)
+                                        : Same(current->GetName(), name);
+        return sameName && Same(at.FJmenoStarehoPrvku, previous) && Same(designationNow, designation);
     }
+    template <class T>
     void Note(TLesniMnozina& at, const QString& key, const QString& designationNow, bool held)
     {
         TElement* current = at.GetAktualniPrvek();
@@ -533,6 +540,9 @@ struct KeyMemo {
             return;
         set = &at;
         element = current;
+        // A class of its own that does not override GetName names the element as a named entity does.
+        constexpr bool namedAsEntity = std::is_same_v<decltype(&T::GetName), QString (TNameEntity::*)() const>;
+        plainName = namedAsEntity && current && &current->Class() == &T::StaticClass();
         value = key;
         name = current ? current->GetName() : QString();
         previous = at.FJmenoStarehoPrvku;
@@ -563,7 +573,7 @@ struct KeyMemo {
             Reselect(at);
         else
             step();
-        Note(at, key, designationNow(), held);
+        Note<T>(at, key, designationNow(), held);
         return true;
     }
 
