@@ -492,8 +492,9 @@ struct KeyMemo {
     QString designation;
     int count = -1;
     bool settled = false;
-    /// The element is of a class that answers its name as a named entity does, so that its name is read
-    /// without a copy.
+    /// The element is of the level's class itself, which it stays as long as it lives.
+    bool ofClass = false;
+    /// That class answers the name as a named entity does, so that the element's name is read without a copy.
     bool plainName = false;
 
     /// Equal texts. Those that the memo compares mostly share their data, which answers at once.
@@ -540,9 +541,9 @@ struct KeyMemo {
             return;
         set = &at;
         element = current;
-        // A class of its own that does not override GetName names the element as a named entity does.
-        constexpr bool namedAsEntity = std::is_same_v<decltype(&T::GetName), QString (TNameEntity::*)() const>;
-        plainName = namedAsEntity && current && &current->Class() == &T::StaticClass();
+        ofClass = current && &current->Class() == &T::StaticClass();
+        // A class that does not override GetName names the element as a named entity does.
+        plainName = ofClass && std::is_same_v<decltype(&T::GetName), QString (TNameEntity::*)() const>;
         value = key;
         name = current ? current->GetName() : QString();
         previous = at.FJmenoStarehoPrvku;
@@ -560,8 +561,8 @@ struct KeyMemo {
         const auto designationOf = [&](const T* current) -> const QString& {
             return current ? current->*field : kNoDesignation;
         };
-        const auto designationNow = [&]() -> const QString& { return designationOf(at.GetAktualniPrvek()); };
-        T* const current = at.GetAktualniPrvek();
+        const auto designationNow = [&]() -> const QString& { return designationOf(Current<T>(at)); };
+        T* const current = Current<T>(at);
         const bool held = Holds(at, key, designationOf(current));
         if (held && settled) {
             // The level holds the element that it gives as its current one.
@@ -578,6 +579,15 @@ struct KeyMemo {
     }
 
 private:
+    /// The level's current element as a T; the memo's element is one without a test.
+    template <class T, class Set>
+    [[gnu::always_inline]] T* Current(Set& at) const
+    {
+        TElement* const current = at.TLesniMnozina::GetAktualniPrvek();
+        if (ofClass && current && current == element.Get())
+            return static_cast<T*>(current);
+        return at.GetAktualniPrvek();
+    }
     /// A collection and a current element of the classes whose selection and designation are known here.
     template <class Set, class T>
     static bool Plain(Set& at)
