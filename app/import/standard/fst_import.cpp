@@ -1068,7 +1068,8 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
             rows->SetAktualniPrvek(nullptr);
         } else {
             rows->SetNovyPrvekVzdy(value);
-            TElement& row = *rows->GetAktualniPrvek();
+            // The new row's class is told below, once.
+            TElement& row = *rows->TLesniMnozina::GetAktualniPrvek();
             if (&row.Class() == plan.species.elementClass && !IsRestoringProperties())
                 SetSpecies(static_cast<TDrevina&>(row), plan.SpeciesCode(value));
             else
