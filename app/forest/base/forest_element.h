@@ -157,7 +157,7 @@ protected:
     template <class T>
     T* Part(Ref<T>& cache)
     {
-        return NamedPart(cache, T::StaticClass().Name());
+        return cache ? cache.Get() : NamedPart(cache, T::StaticClass().Name());
     }
     /// The collection that keeps deleted elements until the storage has removed their rows.
     template <class T>
