@@ -151,12 +151,13 @@ public:
     {
         return static_cast<T*>(FindOrCreatePart(T::StaticClass(), name));
     }
-    /// The same, remembered in a field.
+    /// The same, remembered in a field. The name becomes a text only when the part is looked for, so that
+    /// asking for a remembered part costs no text.
     template <class T>
-    T* NamedPart(Ref<T>& cache, const QString& name)
+    T* NamedPart(Ref<T>& cache, QAnyStringView name)
     {
         if (!cache)
-            cache = NamedPart<T>(name);
+            cache = NamedPart<T>(name.toString());
         return cache;
     }
     /// Null if that part has not been made.

@@ -28,7 +28,7 @@ KIB_PUBLISH(TFindRectEntityInQTreeByXY, "T_QTree")
 void TFindRectEntityInQTreeByXY::DoIt()
 {
     const auto* tree = As<TQTree>(GetInput());
-    SetOutput(tree ? FindEntryAt(*tree, {FX, FY}, FTolerance) : nullptr);
+    SetOutput(tree ? FindEntryAt(*tree, {FX, FY}, FTolerance, hits_) : nullptr);
 }
 
 TRectEntity* FindEntryAt(const TQTree& tree, TDoubleCoord point, double tolerance)

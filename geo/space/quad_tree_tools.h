@@ -23,6 +23,10 @@ public:
     double FX = 0;
     double FY = 0;
     double FTolerance = 0;
+
+private:
+    /// An editor asks at every move of the mouse: one list serves all its searches.
+    std::vector<TRectEntity*> hits_;
 };
 
 /// The entry that the point hits within the tolerance, or null. Of several, one that is markedly nearer wins.
