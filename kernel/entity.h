@@ -152,12 +152,12 @@ public:
         return static_cast<T*>(FindOrCreatePart(T::StaticClass(), name));
     }
     /// The same, remembered in a field. The name becomes a text only when the part is looked for, so that
-    /// asking for a remembered part costs no text.
-    template <class T>
-    T* NamedPart(Ref<T>& cache, QAnyStringView name)
+    /// asking for a remembered part by a literal costs no text; a text given as one is shared, not copied.
+    template <class T, class Name>
+    T* NamedPart(Ref<T>& cache, const Name& name)
     {
         if (!cache)
-            cache = NamedPart<T>(name.toString());
+            cache = NamedPart<T>(QString(name));
         return cache;
     }
     /// Null if that part has not been made.
