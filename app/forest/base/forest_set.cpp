@@ -149,7 +149,9 @@ void TLesniMnozina::AddElement(TElement* element)
     }
     if (!FNechavatJenJedenPrvek || !Contains(element))
         Inherited::AddElement(element);
-    if (FNechavatJenJedenPrvek)
+    // Mostly there is no other element to free: the first compartment of a unit, or one added again.
+    if (FNechavatJenJedenPrvek &&
+        !std::ranges::all_of(ElementsView(), [&](const TElement* other) { return other == element; }))
         FreeElementsIf([&](TElement* other) { return other != element; });
     FAktualniPrvek = element;
     // An element that still holds the very name made for it has the short name that it was made of.
@@ -255,7 +257,9 @@ void TLesniMnozina::SetAktualniPrvek(TElement* element)
         if (start >= name.size() || QStringView(name).sliced(start) != FJmenoStarehoPrvku)
             FJmenoStarehoPrvku = name.mid(start);
     }
-    FAktualniPrvek = element;
+    // The same element made current again keeps its reference.
+    if (!element || FAktualniPrvek.Get() != element)
+        FAktualniPrvek = element;
 }
 
 TElement* TLesniMnozina::AktualniPrvekVzdy()
@@ -390,13 +394,22 @@ void TLesniMnozina::VyplnHromadneHodnotu(const QString& property, const QString&
 
 void TLesniMnozina::SetStringNasobnychHodnot(const QString& property, const QString& list, QChar separator)
 {
-    QStringList pieces = list.split(separator);
-    if (pieces.last().isEmpty())
-        pieces.removeLast();
+    // The pieces between the separators, less a last one that is empty. A list of one piece, as most are, is
+    // handed on as it stands. The copy keeps the pieces as they were while the setters run.
+    const QString text = list;
     const bool isName = SameText(property, u"NAME");
-    for (int i = 0; i < pieces.size(); ++i) {
+    const QChar* const end = text.cend();
+    const QChar* start = text.cbegin();
+    for (int i = 0;; ++i) {
+        const QChar* const stop = std::find(start, end, separator);
+        if (stop == end && start == end)
+            return;
+        const QString piece = stop == end && start == text.cbegin() ? text : QString(start, stop - start);
         if (TElement* element = i < Count() ? Get(i) : AddNewElement({}))
-            element->SetPropertyStringByName(property, isName ? FullName(pieces[i]) : pieces[i]);
+            element->SetPropertyStringByName(property, isName ? FullName(piece) : piece);
+        if (stop == end)
+            return;
+        start = stop + 1;
     }
 }
 
