@@ -63,7 +63,10 @@ public:
     // Owners. Only TOwnerElement and TOwnerEntity tell of theirs.
 
     /// The entities that added the element, once for each addition. Valid until the next one or a removal.
-    std::span<TEntity* const> Owners() const;
+    std::span<TEntity* const> Owners() const
+    {
+        return TracksOwners() ? Holders() : std::span<TEntity* const>();
+    }
     int GetOwnersCount() const { return static_cast<int>(Owners().size()); }
     /// Null outside the list.
     TEntity* GetOwnerEntity(int index) const;

@@ -134,11 +134,6 @@ int TElement::TimesListedIn(const TEntity& entity) const
     return static_cast<int>(std::ranges::count(entity.OwnsElements() ? Holders() : Borrowers(), &entity));
 }
 
-std::span<TEntity* const> TElement::Owners() const
-{
-    return TracksOwners() ? Holders() : std::span<TEntity* const>();
-}
-
 TEntity* TElement::GetOwnerEntity(int index) const
 {
     const auto owners = Owners();

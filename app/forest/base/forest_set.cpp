@@ -165,10 +165,13 @@ void TLesniMnozina::AddElement(TElement* element)
 
 bool TLesniMnozina::HasPrefix(const QString& name) const
 {
-    // A null or empty text is left to startsWith, which tells a null text from an empty one.
+    // As startsWith answers: a null text starts only with a null one, an empty text only with an empty one,
+    // and any other with an empty prefix.
+    if (name.isNull())
+        return FPredponaName.isNull();
+    if (name.isEmpty())
+        return FPredponaName.isEmpty();
     const qsizetype prefix = FPredponaName.size();
-    if (prefix == 0 || name.isEmpty())
-        return name.startsWith(FPredponaName);
     return name.size() >= prefix && std::equal(FPredponaName.cbegin(), FPredponaName.cend(), name.cbegin());
 }
 
@@ -178,13 +181,6 @@ bool TLesniMnozina::IsFullNameOf(QStringView name, QStringView shortName) const
     // The short names tell most elements apart, so they are compared first.
     return name.size() == prefix + 1 + shortName.size() && SameText(name.sliced(prefix + 1), shortName) &&
            SameText(name.first(prefix), FPredponaName) && SameText(name.sliced(prefix, 1), u" ");
-}
-
-bool TLesniMnozina::HasFullName(QStringView name, QStringView shortName) const
-{
-    const qsizetype prefix = FPredponaName.size();
-    return name.size() == prefix + 1 + shortName.size() && name.first(prefix) == FPredponaName &&
-           name[prefix] == u' ' && name.sliced(prefix + 1) == shortName;
 }
 
 TElement* TLesniMnozina::prvekDleJmena(const QString& shortName)
@@ -254,7 +250,8 @@ void TLesniMnozina::SetAktualniPrvek(TElement* element)
         // The same element is mostly made current again, and its short name is kept already.
         const QString name = FAktualniPrvek->GetName();
         const qsizetype start = FPredponaName.size() + 1;
-        if (start >= name.size() || QStringView(name).sliced(start) != FJmenoStarehoPrvku)
+        if (start >= name.size() ||
+            !std::ranges::equal(QStringView(name).sliced(start), QStringView(FJmenoStarehoPrvku)))
             FJmenoStarehoPrvku = name.mid(start);
     }
     // The same element made current again keeps its reference.

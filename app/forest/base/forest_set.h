@@ -66,7 +66,14 @@ public:
     /// Whether the name is the full name of that short name: compared as FindElementName compares names,
     /// and as it stands.
     bool IsFullNameOf(QStringView name, QStringView shortName) const;
-    bool HasFullName(QStringView name, QStringView shortName) const;
+    bool HasFullName(QStringView name, QStringView shortName) const
+    {
+        // Compared in place, as the names are short.
+        const qsizetype prefix = FPredponaName.size();
+        return name.size() == prefix + 1 + shortName.size() &&
+               std::ranges::equal(name.first(prefix), QStringView(FPredponaName)) && name[prefix] == u' ' &&
+               std::ranges::equal(name.sliced(prefix + 1), shortName);
+    }
 
     // Adding and removing. A new element becomes current.
 

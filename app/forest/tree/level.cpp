@@ -105,7 +105,7 @@ void TLesniPrvek::AddElement(TElement* element)
 
 void TLesniPrvek::NameAfter(QStringView designation, const char* prefixOutside)
 {
-    if (const TLesniMnozina* set = OwnerLesniMnozina()) {
+    if (const auto* set = OwnerTypu<TLesniMnozina>()) {
         // A designation is mostly written again as it stands, and the name it gave is kept. Otherwise the
         // name that the element's collection made for it mostly has the room for the new one.
         if (StoreName() && set->HasFullName(FName, designation))

@@ -46,6 +46,39 @@ TEST_F(ForestSet, NewElementsTakeTheFullNameOfTheirShortName)
     }
 }
 
+TEST_F(ForestSet, PrefixesAnUnnamedElementAsStartsWithTellsThePrefix)
+{
+    // A null prefix is had by no name but a null one; an empty prefix by every name but a null one.
+    const std::tuple<QString, QString, QString> cases[] = {
+        {QString(), {}, "TRow"}, {QString(), "x", "x"}, {"", {}, " "}, {"", "x", "x"}, {"ODD", {}, "ODD "},
+        {"ODD", "x", "ODD x"},  {"ODD", "ODD", "ODD"}};
+    for (const auto& [prefix, name, expected] : cases) {
+        rows.FPredponaName = prefix;
+        TRow* row = New<TRow>().Release();
+        if (!name.isNull())
+            row->SetName(name);
+        rows.AddElement(row);
+        EXPECT_EQ(row->GetName(), expected) << prefix.toStdString() << "|" << name.toStdString();
+    }
+}
+
+TEST_F(ForestSet, HandsEachPieceOfAListToAnElementAsSplitGivesThem)
+{
+    for (const QString list : {"", ",", "a", "a,", ",a", "a,,b", "a,b,", "a,b,,"}) {
+        rows.SmazVsechnyPrvkyVMnozine();
+        rows.SetStringNasobnychHodnot("Text", list, ',');
+        QStringList pieces = list.split(',');
+        if (pieces.last().isEmpty())
+            pieces.removeLast();
+        ASSERT_EQ(rows.Count(), pieces.size()) << list.toStdString();
+        for (int i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(rows.At(i)->FText, pieces[i]) << list.toStdString();
+        rows.SetStringNasobnychPrvku(list, ',');
+        for (int i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(rows.At(i)->GetName(), "ODD " + pieces[i]) << list.toStdString();
+    }
+}
+
 TEST_F(ForestSet, CreatesAndSelectsByName)
 {
     EXPECT_EQ(rows.AktualniPrvekKdyzJe(), nullptr);
