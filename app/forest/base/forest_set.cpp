@@ -205,6 +205,15 @@ TElement* TLesniMnozina::AddNewShort(const QString& shortName)
     return AddNewElement(prefixed ? shortName : FullName(shortName));
 }
 
+void TLesniMnozina::SelectOrAddShort(const QString& shortName)
+{
+    // Making none current changes no name, so a second look-up would find nothing either.
+    TElement* found = prvekDleJmena(shortName);
+    SetAktualniPrvek(found);
+    if (!found)
+        AddNewShort(shortName);
+}
+
 void TLesniMnozina::SetNovyPrvek(const QString& shortName)
 {
     if (prvekDleJmena(shortName))

@@ -206,6 +206,9 @@ protected:
     TElement* AddNewElement(const QString& name);
     /// Always creates one named FullName(shortName).
     TElement* AddNewShort(const QString& shortName);
+    /// What SetJmenoAktualnihoPrvku and then, where none is current, SetNovyPrvek of this class do, with one
+    /// look-up: the element of the short name becomes current, or else a new one of it.
+    void SelectOrAddShort(const QString& shortName);
 
 private:
     /// As name.startsWith(FPredponaName), without a call for the usual names.

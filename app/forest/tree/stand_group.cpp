@@ -188,9 +188,7 @@ void TPorostniSkupinaMN::SetNovyNeboAktualniPrvek(const QString& shortName)
 
 void TPorostniSkupinaMN::SetNovyNeboAktualniZarovnany(const QString& aligned)
 {
-    Inherited::SetJmenoAktualnihoPrvku(aligned);
-    if (!TLesniMnozina::GetAktualniPrvek())
-        Inherited::SetNovyPrvek(aligned);
+    SelectOrAddShort(aligned);
 }
 
 void SlucSkupinyDilce(TDilec& subCompartment, const QString& designations)

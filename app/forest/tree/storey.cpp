@@ -350,10 +350,7 @@ void TEtazMN::SetJmenoAktualnihoPrvku(const QString& shortName)
 void TEtazMN::SetNovyNeboAktualniPrvek(const QString& shortName)
 {
     // The look-up and the making take the designation aligned once.
-    const QString aligned = UpravOzn(shortName);
-    Inherited::SetJmenoAktualnihoPrvku(aligned);
-    if (!TLesniMnozina::GetAktualniPrvek())
-        Inherited::SetNovyPrvek(aligned);
+    SelectOrAddShort(UpravOzn(shortName));
 }
 
 int CisloZOznaceniEtaze(const QString& designation)
