@@ -14,6 +14,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
+#include <array>
 #include <ranges>
 
 namespace kib {
@@ -30,15 +31,21 @@ CodeTableHolder sqliteHolder;
 bool IsGeneralProperty(const PropertyInfo& property)
 {
     struct Answer {
+        const PropertyInfo* property = nullptr;
         unsigned revision = 0;
         bool general = false;
     };
-    thread_local QHash<const PropertyInfo*, Answer> answers;
+    // The answers for the properties last asked about, each in the place that its address gives, as the writes
+    // of a task go to a few properties; one that another took the place of is worked out again. The library is
+    // loaded with the program, so they may sit where a thread finds them without asking the loader, and plain
+    // data, they need no guard and no heap.
+    [[gnu::tls_model("initial-exec")]] static constinit thread_local std::array<Answer, 64> answers{};
     const unsigned revision = DescriptionRevision();
-    Answer& answer = answers[&property];
-    if (answer.revision != revision) {
+    Answer& answer = answers[(reinterpret_cast<quintptr>(&property) / alignof(PropertyInfo)) % answers.size()];
+    if (answer.property != &property || answer.revision != revision) {
         const ClassInfo& forest = TObecnyLesniPrvek::StaticClass();
-        answer = {revision, forest.FindProperty(property.name) || forest.FindPublicProperty(property.name)};
+        answer = {&property, revision,
+                  forest.FindProperty(property.name) || forest.FindPublicProperty(property.name)};
     }
     return answer.general;
 }
