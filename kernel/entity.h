@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <functional>
 
 namespace kib {
@@ -59,7 +60,17 @@ public:
     /// The first position, or -1.
     virtual int IndexOf(const TElement* element) const;
     /// Takes no search through the list.
-    bool Contains(const TElement* element) const { return element && element->TimesListedIn(*this) > 0; }
+    bool Contains(const TElement* element) const
+    {
+        if (!element)
+            return false;
+        // An owning list is among the element's holders, which most elements have one of.
+        if (OwnsElements()) {
+            const auto holders = element->Holders();
+            return std::ranges::find(holders, this) != holders.end();
+        }
+        return element->TimesListedIn(*this) > 0;
+    }
     int GetClassCount(const ClassInfo& elementClass) const;
     /// The elements of all entities of the tree; one that two entities hold counts for both.
     int GetWholeCount();

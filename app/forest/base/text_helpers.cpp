@@ -24,9 +24,10 @@ QString Translated(QString text, QStringView from, QStringView to)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const qsizetype position = c.unicode() < 0x80 ? -1 : from.indexOf(c);
-        if (position >= 0)
-            text[i] = to[position];
+        if (c.unicode() < 0x80)
+            continue;
+        if (const auto found = std::ranges::find(from, c); found != from.end())
+            text[i] = to[found - from.begin()];
     }
     return text;
 }
@@ -118,7 +119,9 @@ QString BezMezerNeboNula(const QString& text)
 
 QString BezZnaku(QString text, QChar c)
 {
-    text.remove(c);
+    // Most texts have no such character, and are handed back as they came.
+    if (std::ranges::find(text, c) != text.cend())
+        text.remove(c);
     return text;
 }
 
