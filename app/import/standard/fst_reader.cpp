@@ -198,6 +198,7 @@ void TPrenasecZeStandarduData::ReadHeader()
     PocetHodnotHlavicky = int(names.size());
     PocetDatovychRadku = CountOf(file_.readLine());
     fields_ = Carry(*NosicHlavicka(), names);
+    spares_.resize(fields_.size());
     for (int slot = 0; slot < kStandardSlotCount; ++slot)
         slots_[size_t(slot)] = int(names.indexOf(QString::fromLatin1(kSlotNames[slot])));
     oddField_ = slots_[SlotODD];
@@ -260,7 +261,6 @@ void TPrenasecZeStandarduData::NactiRadek()
 
 void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
 {
-    QString& target = fields_[size_t(field)]->FValue;
     // Mostly the whole value lies in the buffer before its separator: it is decoded from there.
     if (next_ < bufferFill_) {
         const char* begin = buffer_.constData() + next_;
@@ -269,7 +269,7 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
             const char end = begin[length];
             const bool ended = quint8(end) == int(separator_) || (last && end == '\r' && next_ + length + 1 < bufferFill_);
             if (ended) {
-                Decoded(QByteArrayView(begin, length), target);
+                Decoded(QByteArrayView(begin, length), field);
                 next_ += int(length) + 1;
                 if (end == '\r')
                     TakeByte();
@@ -281,7 +281,7 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
     if (pastEnd && next_ >= bufferFill_ && bufferFill_ < kBufferSize) {
         static const QByteArray blanks(kLongestValue, ' ');
         next_ += kLongestValue;
-        Decoded(blanks, target);
+        Decoded(blanks, field);
         return;
     }
     QByteArray value;
@@ -328,7 +328,7 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
             continue;
         value.append(char(byte));
     }
-    Decoded(value, target);
+    Decoded(value, field);
 }
 
 bool TPrenasecZeStandarduData::ReadWholeLine()
@@ -417,7 +417,7 @@ bool TPrenasecZeStandarduData::SplitValues(const char* line, const char* begin, 
         if (same != end || end - begin != heldSize || end == begin) {
             // The reader lets go of the text it kept, so that one that nobody else holds is written over.
             lastValues_[size_t(at)] = QString();
-            Overwrite(QByteArrayView(begin, end - begin), same - begin, target);
+            Overwrite(QByteArrayView(begin, end - begin), same - begin, at);
         }
         if (QString& kept = lastValues_[size_t(at)];
             target.data_ptr().data() != kept.data_ptr().data() || target.size() != kept.size())
@@ -431,9 +431,8 @@ bool TPrenasecZeStandarduData::SplitValues(const char* line, const char* begin, 
 
 void TPrenasecZeStandarduData::KeepRepeated(int field, QByteArrayView bytes)
 {
-    QString& target = fields_[size_t(field)]->FValue;
-    Decoded(bytes, target);
-    lastValues_[size_t(field)] = target;
+    Decoded(bytes, field);
+    lastValues_[size_t(field)] = fields_[size_t(field)]->FValue;
 }
 
 void TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const
@@ -463,8 +462,9 @@ qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most
     return length;
 }
 
-void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
+void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, int field)
 {
+    const QString& target = fields_[size_t(field)]->FValue;
     const std::array<char16_t, 256>& characters = kWindows1250;
     const char16_t* const held = target.data_ptr().data();
     const qsizetype common = std::min(bytes.size(), target.size());
@@ -474,24 +474,31 @@ void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, QString& target)
     // A record mostly repeats many values of the one before: those stay as they are.
     if (same == bytes.size() && same == target.size() && !bytes.isEmpty())
         return;
-    Overwrite(bytes, same, target);
+    Overwrite(bytes, same, field);
 }
 
-void TPrenasecZeStandarduData::Overwrite(QByteArrayView bytes, qsizetype same, QString& target)
+void TPrenasecZeStandarduData::Overwrite(QByteArrayView bytes, qsizetype same, int field)
 {
+    QString& target = fields_[size_t(field)]->FValue;
     if (bytes.isEmpty()) {
         target.clear();
         return;
     }
     // The text of the record before is written over where nobody else holds it, behind the characters that
-    // it shares with the value; one that another holds is left to it, not copied.
+    // it shares with the value. One that another holds is left to it, not copied: the field takes its spare
+    // where nobody else holds that any more, else a new text, and the spare keeps the one left.
     qsizetype from = same;
-    if (target.isDetached()) {
-        target.resize(bytes.size());
-    } else {
-        target = QString(bytes.size(), Qt::Uninitialized);
+    if (!target.isDetached()) {
         from = 0;
+        QString& spare = spares_[size_t(field)];
+        if (spare.isDetached())
+            target.swap(spare);
+        else
+            spare = std::exchange(target, QString(bytes.size(), Qt::Uninitialized));
     }
+    // Values mostly keep their length.
+    if (target.size() != bytes.size())
+        target.resize(bytes.size());
     const std::array<char16_t, 256>& characters = kWindows1250;
     char16_t* out = reinterpret_cast<char16_t*>(target.data()) + from;
     for (const char byte : bytes.sliced(from))

@@ -120,9 +120,9 @@ private:
     /// How many bytes from `begin` on, at most `most`, are neither separator nor line end.
     qsizetype PlainBytes(const char* begin, qsizetype most) const;
     /// The bytes as text into the field's value.
-    static void Decoded(QByteArrayView bytes, QString& target);
+    void Decoded(QByteArrayView bytes, int field);
     /// The same, where the value's first `same` characters are known to be those of the bytes.
-    static void Overwrite(QByteArrayView bytes, qsizetype same, QString& target);
+    void Overwrite(QByteArrayView bytes, qsizetype same, int field);
     void SkipLine();
 
     QString path_;
@@ -146,6 +146,9 @@ private:
     QByteArray lastLine_;
     std::vector<qsizetype> lastStarts_;
     std::vector<QString> lastValues_;
+    /// For each field the text that it held before its last new one. Once nobody else holds it, the field's
+    /// next new value is written into it, so that values that others keep a while cost no allocation.
+    std::vector<QString> spares_;
     std::array<int, kStandardSlotCount> slots_;
     /// The character of each byte, and for the separator one that no text holds.
     std::array<char32_t, 256> matches_{};
