@@ -560,11 +560,21 @@ int TPrenasecZeStandarduData::CisloOddeleni() const
 {
     if (Konec())
         return 32000;
-    const int field = slots_[SlotODD];
-    if (field < 0)
+    if (oddField_ < 0)
         return 0;
-    const QString& value = fields_[size_t(field)]->FValue;
-    // Asked for at every record: a number of plain digits needs no trimming.
+    // Asked for several times at every record, whose number mostly repeats the text of the one before: the
+    // text kept shares the value's data as long as the value stays that text.
+    const QString& value = fields_[size_t(oddField_)]->FValue;
+    if (value.data_ptr().data() != oddText_.data_ptr().data() || value.size() != oddText_.size()) {
+        oddText_ = value;
+        oddNumber_ = NumberOf(value);
+    }
+    return oddNumber_;
+}
+
+int TPrenasecZeStandarduData::NumberOf(const QString& value)
+{
+    // A number of plain digits needs no trimming.
     if (const std::optional<int> number = PlainNumber(value))
         return *number;
     return TryStrToInt(value.trimmed()).value_or(0);

@@ -124,6 +124,8 @@ private:
     /// The same, where the value's first `same` characters are known to be those of the bytes.
     void Overwrite(QByteArrayView bytes, qsizetype same, int field);
     void SkipLine();
+    /// The compartment number of a text of ODD.
+    [[gnu::noinline]] static int NumberOf(const QString& value);
 
     QString path_;
     QFile file_;
@@ -134,6 +136,9 @@ private:
     int next_ = 0;
     char separator_ = ';';
     int oddField_ = -1;
+    /// The text of ODD last asked for, and its number.
+    mutable QString oddText_;
+    mutable int oddNumber_ = 0;
     bool toldOfLongValue_ = false;
     bool toldOfMissingRecords_ = false;
     /// Where the records begin, and whether the reads are counted from there.
