@@ -60,33 +60,47 @@ constexpr const char* kSlotNames[kStandardSlotCount] = {
 };
 
 /// How many bytes two runs of at least `most` bytes share from their start, at most `most`; eight at a time.
+/// How many bytes two runs of at least `most` bytes share from their start, at most `most`; eight at a time.
 qsizetype CommonHead(const char* one, const char* other, qsizetype most)
 {
+    const auto difference = [&](qsizetype at) {
+        return qFromLittleEndian<quint64>(one + at) ^ qFromLittleEndian<quint64>(other + at);
+    };
+    if (most < 8) {
+        qsizetype same = 0;
+        while (same < most && one[same] == other[same])
+            ++same;
+        return same;
+    }
     qsizetype same = 0;
     for (; same + 8 <= most; same += 8) {
-        const quint64 difference =
-            qFromLittleEndian<quint64>(one + same) ^ qFromLittleEndian<quint64>(other + same);
-        if (difference)
-            return same + std::countr_zero(difference) / 8;
+        if (const quint64 differs = difference(same))
+            return same + std::countr_zero(differs) / 8;
     }
-    while (same < most && one[same] == other[same])
-        ++same;
-    return same;
+    // The last eight bytes again, of which those before `same` are known to be the same.
+    const quint64 differs = difference(most - 8);
+    return differs ? most - 8 + std::countr_zero(differs) / 8 : most;
 }
 
 /// The same from the ends of two runs, given by the byte behind each.
 qsizetype CommonTail(const char* oneEnd, const char* otherEnd, qsizetype most)
 {
+    const auto difference = [&](qsizetype at) {
+        return qFromLittleEndian<quint64>(oneEnd - at - 8) ^ qFromLittleEndian<quint64>(otherEnd - at - 8);
+    };
+    if (most < 8) {
+        qsizetype same = 0;
+        while (same < most && oneEnd[-same - 1] == otherEnd[-same - 1])
+            ++same;
+        return same;
+    }
     qsizetype same = 0;
     for (; same + 8 <= most; same += 8) {
-        const quint64 difference =
-            qFromLittleEndian<quint64>(oneEnd - same - 8) ^ qFromLittleEndian<quint64>(otherEnd - same - 8);
-        if (difference)
-            return same + std::countl_zero(difference) / 8;
+        if (const quint64 differs = difference(same))
+            return same + std::countl_zero(differs) / 8;
     }
-    while (same < most && oneEnd[-same - 1] == otherEnd[-same - 1])
-        ++same;
-    return same;
+    const quint64 differs = difference(most - 8);
+    return differs ? most - 8 + std::countl_zero(differs) / 8 : most;
 }
 
 /// The digits of a count line; none gives 0.
@@ -340,7 +354,7 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     const char* const line = buffer_.constData() + next_;
     const char* const bufferEnd = buffer_.constData() + bufferFill_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(line, '\r', size_t(bufferEnd - line)));
-    if (!lineEnd || lineEnd + 1 >= bufferEnd || std::memchr(line, '\n', size_t(lineEnd - line)))
+    if (!lineEnd || lineEnd + 1 >= bufferEnd)
         return false;
     const qsizetype size = lineEnd - line;
     const int count = int(fields_.size());
@@ -349,11 +363,15 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     // stood, those behind the split ones moved by the change of length.
     int first = 0;
     int last = count - 1;
+    QByteArrayView unseen(line, size);
+    if (!lastStarts_.empty())
+        unseen = NarrowToChanged(line, size, first, last);
+    // A line feed makes two lines of the record; the bytes that repeat the last line read whole hold none.
+    if (std::memchr(unseen.data(), '\n', size_t(unseen.size())))
+        return false;
     if (lastStarts_.empty()) {
         lastStarts_.resize(size_t(count));
         lastValues_.resize(size_t(count));
-    } else {
-        NarrowToChanged(line, size, first, last);
     }
     const qsizetype shift = size - lastLine_.size();
     const char* begin = line + lastStarts_[size_t(first)];
@@ -435,19 +453,28 @@ void TPrenasecZeStandarduData::KeepRepeated(int field, QByteArrayView bytes)
     lastValues_[size_t(field)] = fields_[size_t(field)]->FValue;
 }
 
-void TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const
+QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first,
+                                                         int& last) const
 {
     const char* const before = lastLine_.constData();
     const qsizetype beforeSize = lastLine_.size();
     const qsizetype shorter = std::min(size, beforeSize);
     const qsizetype head = CommonHead(line, before, shorter);
     // The shared end is taken no further than the shared start, so that no byte counts in both.
-    const qsizetype tailStart = beforeSize - CommonTail(line + size, before + beforeSize, shorter - head);
+    const qsizetype tail = CommonTail(line + size, before + beforeSize, shorter - head);
+    const qsizetype tailStart = beforeSize - tail;
+    // The values are few, and the changed ones mostly lie early in the line: the starts are walked. A value
+    // repeats the start where the separator behind it lies in the shared start ...
     const qsizetype* const starts = lastStarts_.data();
-    // A value repeats the start where the separator behind it lies in the shared start ...
-    first = int(std::upper_bound(starts + first + 1, starts + last + 1, head) - starts) - 1;
+    int at = first;
+    while (at < last && starts[at + 1] <= head)
+        ++at;
+    first = at;
     // ... and the end where the separator before it lies in the shared end.
-    last = int(std::upper_bound(starts + first + 1, starts + last + 1, tailStart) - starts) - 1;
+    while (at < last && starts[at + 1] <= tailStart)
+        ++at;
+    last = at;
+    return QByteArrayView(line + head, size - tail - head);
 }
 
 qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const

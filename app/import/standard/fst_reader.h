@@ -110,7 +110,8 @@ private:
     bool ReadWholeLine();
     /// Narrows the fields `first` to `last` to those that may differ from the last line read whole, as the
     /// other fields' bytes repeat it and stand where they stood, shifted by the line's change of length.
-    void NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const;
+    /// Gives the bytes of the line that do not repeat it.
+    QByteArrayView NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const;
     /// Splits the bytes up to `rangeEnd` into the values of the fields `first` to `last`, noting where each
     /// begins; false where they are not so many values.
     bool SplitValues(const char* line, const char* begin, const char* rangeEnd, int first, int last);

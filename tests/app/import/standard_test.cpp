@@ -176,6 +176,31 @@ TEST_F(StandardFiles, EachValueIsReadWhateverItsFieldHeldBefore)
     EXPECT_EQ(held, "bx");
 }
 
+TEST_F(StandardFiles, LinesThatDifferFromTheOneBeforeInSingleBytesAreReadSo)
+{
+    // Lines of many lengths, each differing from the one before in a single byte wherever it stands, or in
+    // that one and the first.
+    std::vector<QStringList> records;
+    for (int length = 1; length <= 20; ++length) {
+        const QString text(length, u'a');
+        for (int at = 0; at < length; ++at) {
+            QString changed = text;
+            changed[at] = u'b';
+            records.push_back({"1", changed, "c"});
+            records.push_back({"1", text, "c"});
+            records.push_back({"3", changed, "c"});
+            records.push_back({"1", text, "c"});
+        }
+        records.push_back({"2", text, "c"});
+        records.push_back({"2", text, "d"});
+    }
+    const auto reader = Reader(FstData({"ODD", "POR_TEXT", "DIL"}, records));
+    for (size_t record = 0; record < records.size(); ++record) {
+        reader->NactiRadek();
+        ASSERT_EQ(Values(*reader), records[record]) << "record " << record;
+    }
+}
+
 TEST_F(StandardFiles, ARecordReadsAsAloneWhateverCameBeforeIt)
 {
     // Records that repeat the start or the end of the one before, in lines of other lengths, some of a value
