@@ -660,6 +660,29 @@ double DecimalOf(DecimalMemo& memo, const QString& value)
     return memo->second;
 }
 
+/// The last text of plain digits that a field read, with its number: the records of a stand mostly repeat
+/// it, and the field's value then shares its data.
+struct NumberMemo {
+    QString text;
+    int number = 0;
+};
+
+/// The number of a value as `read` gives it, where that is no plain number. A plain number is taken from the
+/// memo where the value is its text; a text that is none is read every time, so that what it tells is told.
+template <class Read>
+[[gnu::always_inline]] inline int NumberOf(NumberMemo& memo, const QString& value, const Read& read)
+{
+    const char16_t* const characters = value.data_ptr().data();
+    if (characters == memo.text.data_ptr().data() && value.size() == memo.text.size() && characters)
+        return memo.number;
+    if (const std::optional<int> number = PlainNumber(value)) {
+        memo.text = value;
+        memo.number = *number;
+        return *number;
+    }
+    return read();
+}
+
 } // namespace
 
 /// What one field of the header does in each pass.
@@ -675,6 +698,8 @@ struct TImportStandardPP_FST::Step {
     void (*write)(TImportStandardPP_FST&, const Step&, const QString&, Currents&) = nullptr;
     /// Each decimal field remembers its own last text, which then mostly shares the data of the field's value.
     mutable DecimalMemo decimal;
+    /// So does each integer field.
+    mutable NumberMemo number;
 };
 
 struct TImportStandardPP_FST::Plan {
@@ -800,9 +825,10 @@ struct TImportStandardPP_FST::PlainWrite {
         else if constexpr (R == Reading::Repaired)
             write(step.direct.text, plan.Repaired(value));
         else if constexpr (R == Reading::Integer)
-            write(step.direct.integer, importer.Integer(step.name, value));
+            write(step.direct.integer,
+                  NumberOf(step.number, value, [&] { return importer.IntegerOfText(step.name, value); }));
         else if constexpr (R == Reading::DigitInteger)
-            write(step.direct.integer, DigitInteger(value));
+            write(step.direct.integer, NumberOf(step.number, value, [&] { return DigitsOf(value); }));
         else if constexpr (R == Reading::Decimal)
             write(step.direct.decimal, DecimalOf(step.decimal, value));
         else if constexpr (R == Reading::Compact)

@@ -368,6 +368,25 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
     EXPECT_EQ(once.filter(QRegularExpression("/JINE [^/]*\tJP=")).size(), 13);
 }
 
+/// Integers whose texts repeat the record before read as each alone reads, and a text that is no number is
+/// told at every record that holds it.
+TEST_F(StandardFiles, RepeatedIntegersReadAsAloneAndBadOnesAreToldEachTime)
+{
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
+    const QStringList texts = {"", "40", "40", "x", "x", "", "", "4 0", "40", "7", "7"};
+    std::vector<QStringList> records;
+    for (qsizetype record = 0; record < texts.size(); ++record)
+        records.push_back({"1", "a", "1", "1", QString::number(record % 2 + 1), "SM", texts[record],
+                           texts[texts.size() - 1 - record]});
+    const auto reader = Reader(FstData(fields, records));
+    const qint64 firstRecord = FstData(fields, {}, int(records.size())).size();
+    const QStringList once = ContentsOfAll(*reader, firstRecord, false);
+    const qsizetype told = prompt.Texts().size();
+    EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
+    EXPECT_EQ(prompt.Texts().size(), 2 * told);
+    EXPECT_EQ(prompt.Texts().filter("pole VEK: 'x'").size(), 4);
+}
+
 /// The rows of more species than an importer remembers, in changing order, of texts that differ only by their
 /// data or their blanks, get the codes and names that each alone gets.
 TEST_F(StandardFiles, SpeciesRowsGetTheCodeOfTheirTextWhateverCameBefore)
