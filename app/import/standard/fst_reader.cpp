@@ -352,23 +352,32 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
     // else, a value that wraps onto the next line, a record cut by the buffer's end or one of too few or too
     // many values, is read value by value, which writes every field again.
     const char* const line = buffer_.constData() + next_;
-    const char* const bufferEnd = buffer_.constData() + bufferFill_;
-    const auto* lineEnd = static_cast<const char*>(std::memchr(line, '\r', size_t(bufferEnd - line)));
-    if (!lineEnd || lineEnd + 1 >= bufferEnd)
-        return false;
-    const qsizetype size = lineEnd - line;
+    const qsizetype rest = bufferFill_ - next_;
     const int count = int(fields_.size());
     // A record mostly repeats most bytes of the one before: only the values between the bytes that it
     // shares with the start and with the end of that line are split, and the others stand where they
     // stood, those behind the split ones moved by the change of length.
     int first = 0;
     int last = count - 1;
-    QByteArrayView unseen(line, size);
-    if (!lastStarts_.empty())
-        unseen = NarrowToChanged(line, size, first, last);
-    // A line feed makes two lines of the record; the bytes that repeat the last line read whole hold none.
-    if (std::memchr(unseen.data(), '\n', size_t(unseen.size())))
-        return false;
+    // A line mostly keeps the length of the one before, and then it ends where that one ended unless its
+    // new bytes hold a line end; the bytes that repeat that line hold none.
+    qsizetype size = lastLine_.size();
+    QByteArrayView unseen;
+    if (lastStarts_.empty() || size + 1 >= rest || line[size] != '\r' ||
+        HasLineEnd(unseen = NarrowToChanged(line, size, first, last))) {
+        const auto* lineEnd = static_cast<const char*>(std::memchr(line, '\r', size_t(rest)));
+        if (!lineEnd || lineEnd + 1 >= line + rest)
+            return false;
+        size = lineEnd - line;
+        first = 0;
+        last = count - 1;
+        unseen = QByteArrayView(line, size);
+        if (!lastStarts_.empty())
+            unseen = NarrowToChanged(line, size, first, last);
+        // A line feed makes two lines of the record.
+        if (std::memchr(unseen.data(), '\n', size_t(unseen.size())))
+            return false;
+    }
     if (lastStarts_.empty()) {
         lastStarts_.resize(size_t(count));
         lastValues_.resize(size_t(count));
@@ -404,12 +413,14 @@ bool TPrenasecZeStandarduData::ReadWholeLine()
             KeepRepeated(at, QByteArrayView(line + starts[at], end - starts[at]));
         }
     }
-    // Lines mostly keep their length, and the reader alone holds its copy.
-    if (lastLine_.size() != size)
+    // Lines mostly keep their length, and then the copy needs only the new bytes; the reader alone holds it.
+    if (lastLine_.size() != size) {
         lastLine_.resize(size);
-    std::memcpy(lastLine_.data(), line, size_t(size));
+        unseen = QByteArrayView(line, size);
+    }
+    std::memcpy(lastLine_.data() + (unseen.data() - line), unseen.data(), size_t(unseen.size()));
     // Past the '\r' and the byte after it.
-    next_ = int(lineEnd - buffer_.constData()) + 2;
+    next_ += int(size) + 2;
     return true;
 }
 
@@ -475,6 +486,11 @@ QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsize
         ++at;
     last = at;
     return QByteArrayView(line + head, size - tail - head);
+}
+
+bool TPrenasecZeStandarduData::HasLineEnd(QByteArrayView bytes)
+{
+    return std::ranges::any_of(bytes, [](const char byte) { return byte == '\r' || byte == '\n'; });
 }
 
 qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const

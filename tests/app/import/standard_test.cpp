@@ -131,6 +131,20 @@ TEST_F(StandardFiles, WrappedLongAndUnendedValuesAreRead)
     EXPECT_THAT(Values(*reader), ElementsAre("3", "last", "c"));
 }
 
+TEST_F(StandardFiles, LineEndsInALineAsLongAsTheOneBeforeEndNoValue)
+{
+    // A lone line feed or carriage return inside a line, where the line before was as long, ends neither
+    // the value nor the record.
+    QByteArray file = FstData({"ODD", "DIL", "POR"}, {}, 5);
+    file += "1;abc;d\r\n1;a\nc;d\r\n1;abc;d\r\n1;a\rc;d\r\n1;abc;d\r\n";
+    const auto reader = Reader(file);
+    for (const QStringList& record : std::vector<QStringList>{
+             {"1", "abc", "d"}, {"1", "ac", "d"}, {"1", "abc", "d"}, {"1", "ac", "d"}, {"1", "abc", "d"}}) {
+        reader->NactiRadek();
+        EXPECT_EQ(Values(*reader), record);
+    }
+}
+
 TEST_F(StandardFiles, RecordsAcrossTheBufferAreReadWhole)
 {
     std::vector<QStringList> records;
