@@ -464,8 +464,7 @@ void TPrenasecZeStandarduData::KeepRepeated(int field, QByteArrayView bytes)
     lastValues_[size_t(field)] = fields_[size_t(field)]->FValue;
 }
 
-QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first,
-                                                         int& last) const
+QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first, int& last)
 {
     const char* const before = lastLine_.constData();
     const qsizetype beforeSize = lastLine_.size();
@@ -474,13 +473,15 @@ QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsize
     // The shared end is taken no further than the shared start, so that no byte counts in both.
     const qsizetype tail = CommonTail(line + size, before + beforeSize, shorter - head);
     const qsizetype tailStart = beforeSize - tail;
-    // The values are few, and the changed ones mostly lie early in the line: the starts are walked. A value
-    // repeats the start where the separator behind it lies in the shared start ...
+    // The values are few, and the first changed one mostly the same as in the line before: the starts are
+    // walked from there. A value repeats the start where the separator behind it lies in the shared start ...
     const qsizetype* const starts = lastStarts_.data();
-    int at = first;
+    int at = std::clamp(firstChanged_, first, last);
+    while (at > first && starts[at] > head)
+        --at;
     while (at < last && starts[at + 1] <= head)
         ++at;
-    first = at;
+    first = firstChanged_ = at;
     // ... and the end where the separator before it lies in the shared end.
     while (at < last && starts[at + 1] <= tailStart)
         ++at;

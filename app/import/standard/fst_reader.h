@@ -111,7 +111,7 @@ private:
     /// Narrows the fields `first` to `last` to those that may differ from the last line read whole, as the
     /// other fields' bytes repeat it and stand where they stood, shifted by the line's change of length.
     /// Gives the bytes of the line that do not repeat it.
-    QByteArrayView NarrowToChanged(const char* line, qsizetype size, int& first, int& last) const;
+    QByteArrayView NarrowToChanged(const char* line, qsizetype size, int& first, int& last);
     /// Splits the bytes up to `rangeEnd` into the values of the fields `first` to `last`, noting where each
     /// begins; false where they are not so many values.
     bool SplitValues(const char* line, const char* begin, const char* rangeEnd, int first, int last);
@@ -153,6 +153,8 @@ private:
     /// value.
     QByteArray lastLine_;
     std::vector<qsizetype> lastStarts_;
+    /// The first field that the last line narrowed to.
+    int firstChanged_ = 0;
     std::vector<QString> lastValues_;
     /// For each field the text that it held before its last new one. Once nobody else holds it, the field's
     /// next new value is written into it, so that values that others keep a while cost no allocation.
