@@ -600,28 +600,15 @@ void TPrenasecZeStandarduData::SkipLine()
     }
 }
 
-int TPrenasecZeStandarduData::CisloOddeleni() const
+int TPrenasecZeStandarduData::NoteOdd(const QString& value) const
 {
-    if (Konec())
-        return 32000;
-    if (oddField_ < 0)
-        return 0;
-    // Asked for several times at every record, whose number mostly repeats the text of the one before: the
-    // text kept shares the value's data as long as the value stays that text.
-    const QString& value = fields_[size_t(oddField_)]->FValue;
-    if (value.data_ptr().data() != oddText_.data_ptr().data() || value.size() != oddText_.size()) {
-        oddText_ = value;
-        oddNumber_ = NumberOf(value);
-    }
-    return oddNumber_;
-}
-
-int TPrenasecZeStandarduData::NumberOf(const QString& value)
-{
+    oddText_ = value;
     // A number of plain digits needs no trimming.
     if (const std::optional<int> number = PlainNumber(value))
-        return *number;
-    return TryStrToInt(value.trimmed()).value_or(0);
+        oddNumber_ = *number;
+    else
+        oddNumber_ = TryStrToInt(value.trimmed()).value_or(0);
+    return oddNumber_;
 }
 
 QString TPrenasecZeStandarduData::GetStringPodleHodnotyVListu(int slot) const

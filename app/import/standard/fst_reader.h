@@ -71,7 +71,19 @@ public:
         return !konecJenDleRadku && bufferOrigin_ + next_ > size_;
     }
     /// 32000 at the end; 0 for a record whose ODD is no number.
-    int CisloOddeleni() const;
+    int CisloOddeleni() const
+    {
+        if (Konec())
+            return 32000;
+        if (oddField_ < 0)
+            return 0;
+        // Asked for several times at every record, whose number mostly repeats the text of the one before: the
+        // text kept shares the value's data as long as the value stays that text.
+        const QString& value = fields_[size_t(oddField_)]->FValue;
+        if (value.data_ptr().data() != oddText_.data_ptr().data() || value.size() != oddText_.size())
+            return NoteOdd(value);
+        return oddNumber_;
+    }
     /// Empty when the file has no field of that slot.
     QString GetStringPodleHodnotyVListu(int slot) const;
     /// The rest of the current line.
@@ -127,8 +139,8 @@ private:
     /// The same, where the value's first `same` characters are known to be those of the bytes.
     void Overwrite(QByteArrayView bytes, qsizetype same, int field);
     void SkipLine();
-    /// The compartment number of a text of ODD.
-    [[gnu::noinline]] static int NumberOf(const QString& value);
+    /// Keeps a new text of ODD with its compartment number, which it gives.
+    [[gnu::noinline]] int NoteOdd(const QString& value) const;
 
     QString path_;
     QFile file_;
