@@ -60,7 +60,6 @@ constexpr const char* kSlotNames[kStandardSlotCount] = {
 };
 
 /// How many bytes two runs of at least `most` bytes share from their start, at most `most`; eight at a time.
-/// How many bytes two runs of at least `most` bytes share from their start, at most `most`; eight at a time.
 qsizetype CommonHead(const char* one, const char* other, qsizetype most)
 {
     const auto difference = [&](qsizetype at) {
@@ -101,6 +100,12 @@ qsizetype CommonTail(const char* oneEnd, const char* otherEnd, qsizetype most)
     }
     const quint64 differs = difference(most - 8);
     return differs ? most - 8 + std::countl_zero(differs) / 8 : most;
+}
+
+/// Whether the bytes hold a line end of either kind.
+bool HasLineEnd(QByteArrayView bytes)
+{
+    return std::ranges::any_of(bytes, [](const char byte) { return byte == '\r' || byte == '\n'; });
 }
 
 /// The digits of a count line; none gives 0.
@@ -487,11 +492,6 @@ QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsize
         ++at;
     last = at;
     return QByteArrayView(line + head, size - tail - head);
-}
-
-bool TPrenasecZeStandarduData::HasLineEnd(QByteArrayView bytes)
-{
-    return std::ranges::any_of(bytes, [](const char byte) { return byte == '\r' || byte == '\n'; });
 }
 
 qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most) const

@@ -130,8 +130,6 @@ private:
     /// Gives a field that no longer holds the last line's text the value of the bytes, which repeat that
     /// line's.
     [[gnu::noinline]] void KeepRepeated(int field, QByteArrayView bytes);
-    /// Whether the bytes hold a '\r' or a '\n'.
-    static bool HasLineEnd(QByteArrayView bytes);
     /// How many bytes from `begin` on, at most `most`, are neither separator nor line end.
     qsizetype PlainBytes(const char* begin, qsizetype most) const;
     /// The bytes as text into the field's value.
