@@ -1027,7 +1027,7 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         at.Unit().SetPropertyFloatByName(name, Decimal(value));
         break;
     case KeyField::ODD: {
-        const int number = Integer(name, value);
+        const int number = NumberOf(step.number, value, [&] { return IntegerOfText(name, value); });
         if (!NevytvaretNoveOddeleni) {
             TOddeleniMN* compartments = at.Unit().OddeleniMN();
             const QString wanted = QString::number(number);

@@ -469,7 +469,8 @@ void TPrenasecZeStandarduData::KeepRepeated(int field, QByteArrayView bytes)
     lastValues_[size_t(field)] = fields_[size_t(field)]->FValue;
 }
 
-QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first, int& last)
+QByteArrayView TPrenasecZeStandarduData::NarrowToChanged(const char* line, qsizetype size, int& first,
+                                                         int& last)
 {
     const char* const before = lastLine_.constData();
     const qsizetype beforeSize = lastLine_.size();

@@ -77,8 +77,8 @@ public:
             return 32000;
         if (oddField_ < 0)
             return 0;
-        // Asked for several times at every record, whose number mostly repeats the text of the one before: the
-        // text kept shares the value's data as long as the value stays that text.
+        // Asked for several times at every record, whose number mostly repeats the text of the one before:
+        // the text kept shares the value's data as long as the value stays that text.
         const QString& value = fields_[size_t(oddField_)]->FValue;
         if (value.data_ptr().data() != oddText_.data_ptr().data() || value.size() != oddText_.size())
             return NoteOdd(value);

@@ -388,10 +388,11 @@ TEST_F(StandardFiles, RepeatedIntegersReadAsAloneAndBadOnesAreToldEachTime)
 {
     const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
     const QStringList texts = {"", "40", "40", "x", "x", "", "", "4 0", "40", "7", "7"};
+    const QStringList compartments = {"1", "1", "x", "x", "1", "1", "01", "01", "2", "2", "1"};
     std::vector<QStringList> records;
     for (qsizetype record = 0; record < texts.size(); ++record)
-        records.push_back({"1", "a", "1", "1", QString::number(record % 2 + 1), "SM", texts[record],
-                           texts[texts.size() - 1 - record]});
+        records.push_back({compartments[record], "a", "1", "1", QString::number(record % 2 + 1), "SM",
+                           texts[record], texts[texts.size() - 1 - record]});
     const auto reader = Reader(FstData(fields, records));
     const qint64 firstRecord = FstData(fields, {}, int(records.size())).size();
     const QStringList once = ContentsOfAll(*reader, firstRecord, false);
@@ -399,6 +400,7 @@ TEST_F(StandardFiles, RepeatedIntegersReadAsAloneAndBadOnesAreToldEachTime)
     EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
     EXPECT_EQ(prompt.Texts().size(), 2 * told);
     EXPECT_EQ(prompt.Texts().filter("pole VEK: 'x'").size(), 4);
+    EXPECT_EQ(prompt.Texts().filter("pole ODD: 'x'").size(), 4);
 }
 
 /// The rows of more species than an importer remembers, in changing order, of texts that differ only by their
