@@ -490,6 +490,8 @@ struct KeyMemo {
     QString name;
     QString previous;
     QString designation;
+    /// The designation of the element where it is of the level's class, which it stays as long as it lives.
+    const QString* designationAt = nullptr;
     int count = -1;
     bool settled = false;
     /// The element is of the level's class itself, which it stays as long as it lives.
@@ -529,8 +531,24 @@ struct KeyMemo {
                                         : Same(current->GetName(), name);
         return sameName && Same(at.FJmenoStarehoPrvku, previous) && Same(designationNow, designation);
     }
+    /// The current element where the level is settled for the key, as Holds and the settled mark tell: none where
+    /// the memo's element is of another class than the level's, which the level's own step then asks. Shared by
+    /// all levels, so that the records that change no level run one short piece of code for all of them.
+    [[gnu::noinline]] TElement* SettledElement(TLesniMnozina& at, const QString& key)
+    {
+        TElement* const current = at.GetAktualniPrvek();
+        if (!settled || !designationAt || !current || current != element.Get() || set.Get() != &at)
+            return nullptr;
+        if (!Same(key, value) || at.Count() != count)
+            return nullptr;
+        const bool sameName = plainName ? Same(static_cast<const TNameEntity*>(current)->NameOfThisClass(), name)
+                                        : Same(current->GetName(), name);
+        if (!sameName || !Same(at.FJmenoStarehoPrvku, previous) || !Same(*designationAt, designation))
+            return nullptr;
+        return current;
+    }
     template <class T>
-    void Note(TLesniMnozina& at, const QString& key, const QString& designationNow, bool held)
+    void Note(TLesniMnozina& at, const QString& key, QString T::*field, const QString& designationNow, bool held)
     {
         TElement* current = at.GetAktualniPrvek();
         const bool unchanged = held && current == element.Get() && at.Count() == count && current &&
@@ -542,6 +560,7 @@ struct KeyMemo {
         set = &at;
         element = current;
         ofClass = current && &current->Class() == &T::StaticClass();
+        designationAt = ofClass ? &(static_cast<T*>(current)->*field) : nullptr;
         // A class that does not override GetName names the element as a named entity does.
         plainName = ofClass && std::is_same_v<decltype(&T::GetName), QString (TNameEntity::*)() const>;
         value = key;
@@ -556,7 +575,20 @@ struct KeyMemo {
     /// it did either. `field` is the designation that the step writes into the element. Where the level is
     /// settled, `kept` receives its current element, unless it holds one already.
     template <class Set, class T, class Step>
-    bool Select(Set& at, const QString& key, QString T::*field, T*& kept, Step step)
+    [[gnu::always_inline]] bool Select(Set& at, const QString& key, QString T::*field, T*& kept, Step step)
+    {
+        if (TElement* const current = SettledElement(at, key)) [[likely]] {
+            if (!kept)
+                kept = static_cast<T*>(current);
+            return false;
+        }
+        return SelectAgain(at, key, field, kept, step);
+    }
+
+private:
+    /// Select for a level that is not settled for the key, or whose element is of another class.
+    template <class Set, class T, class Step>
+    [[gnu::noinline]] bool SelectAgain(Set& at, const QString& key, QString T::*field, T*& kept, Step step)
     {
         const auto designationOf = [&](const T* current) -> const QString& {
             return current ? current->*field : kNoDesignation;
@@ -574,11 +606,10 @@ struct KeyMemo {
             Reselect(at);
         else
             step();
-        Note<T>(at, key, designationNow(), held);
+        Note<T>(at, key, field, designationNow(), held);
         return true;
     }
 
-private:
     /// The level's current element as a T; the memo's element is one without a test.
     template <class T, class Set>
     [[gnu::always_inline]] T* Current(Set& at) const
@@ -627,11 +658,17 @@ struct ListMemo {
     }
 
     /// Sets names and values from the value, unless that would change nothing.
-    void Apply(TLesniMnozina& at, const QString& property, const QString& list, QChar separator)
+    [[gnu::always_inline]] void Apply(TLesniMnozina& at, const QString& property, const QString& list,
+                                      QChar separator)
     {
         const bool held = set.Get() == &at && KeyMemo::Same(value, list) && at.Count() == count;
-        if (held && settled)
+        if (held && settled) [[likely]]
             return;
+        Reapply(at, property, list, separator, held);
+    }
+    [[gnu::noinline]] void Reapply(TLesniMnozina& at, const QString& property, const QString& list,
+                                   QChar separator, bool held)
+    {
         const QStringList before = held ? Contents(at, property) : QStringList();
         at.SetStringNasobnychPrvku(list, separator);
         at.SetStringNasobnychHodnot(property, list, separator);
@@ -714,6 +751,17 @@ struct TImportStandardPP_FST::Plan {
     };
     std::vector<Field> keyFields, valueFields;
     KeyMemo subCompartment, stand, group, storey;
+    /// The text of the compartment number read last, which the records of a compartment repeat.
+    int compartmentNumber = 0;
+    QString compartmentText;
+    const QString& NumberText(int number)
+    {
+        if (compartmentText.isNull() || number != compartmentNumber) {
+            compartmentNumber = number;
+            compartmentText = QString::number(number);
+        }
+        return compartmentText;
+    }
     /// The stand group's code of the last PSK read.
     QString groupValue, groupCode;
     Setter storeyDesignation{TEtaz::StaticClass(), "ETAZ"};
@@ -757,10 +805,15 @@ struct TImportStandardPP_FST::Plan {
     /// The file that the importer's file name was last found to name. Scripts may set the name at any time.
     std::optional<std::pair<QString, FileKind>> file;
 
-    FileKind FileOf(const QString& name)
+    [[gnu::always_inline]] FileKind FileOf(const QString& name)
     {
-        if (!file || !KeyMemo::Same(name, file->first) || file->first.isNull() != name.isNull())
-            file.emplace(name, FileKindOf(name));
+        if (!file || !KeyMemo::Same(name, file->first) || file->first.isNull() != name.isNull()) [[unlikely]]
+            return LearnFile(name);
+        return file->second;
+    }
+    [[gnu::noinline]] FileKind LearnFile(const QString& name)
+    {
+        file.emplace(name, FileKindOf(name));
         return file->second;
     }
 
@@ -852,6 +905,62 @@ struct TImportStandardPP_FST::PlainWrite {
     }
 };
 
+/// The value pass's writes of the fields that do more than set one property, chosen for each field when the
+/// header is planned. The fields that most records of a stand give have writes of their own; the others share
+/// OtherStep.
+struct TImportStandardPP_FST::OtherWrite {
+    using Write = decltype(Step::write);
+
+    /// The stand's owner (MAJ_KOD, MAJ_DRUH), which the non-forest and other-land records give only in some
+    /// editions.
+    static void Owner(TImportStandardPP_FST& importer, const Step& step, const QString& value, Currents& at)
+    {
+        Plan& plan = *importer.plan_;
+        const FileKind file = plan.FileOf(importer.JmenoTextFile);
+        const bool owned = file == FileKind::PP || file == FileKind::PSK || file == FileKind::BZL ||
+                           (file == FileKind::JP && importer.LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
+        if (!owned)
+            return;
+        if (step.other == Other::MAJ_KOD) {
+            // The records of a stand mostly repeat it, and the memo gives the very text again.
+            const QString& code = plan.Compacted(value);
+            if (QString& owner = at.Stand().FMAJ_KOD;
+                owner.data_ptr().data() != code.data_ptr().data() || owner.size() != code.size())
+                owner = code;
+        } else {
+            at.Stand().FMAJ_DRUH = importer.Integer(step.name, value);
+        }
+    }
+
+    /// A multi-valued field of the stand (KATEGORIE, ORG_UROVEN).
+    static void List(TImportStandardPP_FST& importer, const Step& step, const QString& value, Currents& at)
+    {
+        Plan& plan = *importer.plan_;
+        const QChar separator = importer.Oddelovac.isEmpty() ? QChar(u',') : importer.Oddelovac.at(0);
+        if (step.other == Other::KATEGORIE)
+            plan.categories.Apply(*at.Stand().Kategorie1MN(), step.name, value, separator);
+        else
+            plan.levels.Apply(*at.Stand().Org_UrovenMN(), step.name, value, separator);
+    }
+
+    static void Rest(TImportStandardPP_FST& importer, const Step& step, const QString& value, Currents& at)
+    {
+        importer.OtherStep(step, value, at);
+    }
+
+    static Write For(Other other)
+    {
+        switch (other) {
+        case Other::MAJ_KOD:
+        case Other::MAJ_DRUH: return Owner;
+        case Other::KATEGORIE:
+        case Other::ORG_UROVEN: return List;
+        default: break;
+        }
+        return Rest;
+    }
+};
+
 TImportStandardPP_FST::Step TImportStandardPP_FST::Plan::StepOf(const QString& name) const
 {
     Step step;
@@ -866,6 +975,8 @@ TImportStandardPP_FST::Step TImportStandardPP_FST::Plan::StepOf(const QString& n
         step.write = PlainWrite::For(plain->reading);
     } else {
         step.other = OtherFieldOf(name);
+        if (step.other != Other::None)
+            step.write = OtherWrite::For(step.other);
     }
     return step;
 }
@@ -1008,32 +1119,23 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
     case KeyField::None:
         break;
     case KeyField::LHC_KOD:
-        at.Unit().FLHC_KOD = Code(value);
-        at.Unit().FPUVOD_DAT = PUVOD_DAT_PP;
-        break;
     case KeyField::LHC_NAZ:
-        at.Unit().FLHC_NAZ = Cp852NaWindows(value);
-        break;
     case KeyField::UnitText:
-        at.Unit().SetPropertyStringByName(name, value);
-        break;
     case KeyField::UnitCode:
-        at.Unit().SetPropertyIntByName(name, Code(value));
-        break;
     case KeyField::UnitInteger:
-        at.Unit().SetPropertyIntByName(name, Integer(name, value));
-        break;
     case KeyField::MVYCH_DO40:
-        at.Unit().SetPropertyFloatByName(name, Decimal(value));
+        UnitKeyStep(step, value, at);
         break;
     case KeyField::ODD: {
         const int number = NumberOf(step.number, value, [&] { return IntegerOfText(name, value); });
         if (!NevytvaretNoveOddeleni) {
             TOddeleniMN* compartments = at.Unit().OddeleniMN();
-            const QString wanted = QString::number(number);
+            const QString& wanted = plan.NumberText(number);
             const TOddeleni* current = compartments->GetAktualniPrvek();
-            // A compartment of that number that is not current becomes current again.
-            if (!current || compartments->ShortName(*current) != wanted) {
+            // A compartment of that number that is not current becomes current again. The short name is
+            // compared where it stands in the name.
+            const QString currentName = current ? current->GetName() : QString();
+            if (!current || QStringView(currentName).mid(compartments->FPredponaName.size() + 1) != wanted) {
                 compartments->SetNovyNeboAktualniPrvek(wanted);
                 at.ForgetCompartment();
             }
@@ -1103,6 +1205,46 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         }
         break;
     }
+    case KeyField::BZL:
+    case KeyField::JP:
+        LandKeyStep(step, value, at);
+        break;
+    }
+}
+
+void TImportStandardPP_FST::UnitKeyStep(const Step& step, const QString& value, Currents& at)
+{
+    const QString& name = step.name;
+    switch (step.key) {
+    case KeyField::LHC_KOD:
+        at.Unit().FLHC_KOD = Code(value);
+        at.Unit().FPUVOD_DAT = PUVOD_DAT_PP;
+        break;
+    case KeyField::LHC_NAZ:
+        at.Unit().FLHC_NAZ = Cp852NaWindows(value);
+        break;
+    case KeyField::UnitText:
+        at.Unit().SetPropertyStringByName(name, value);
+        break;
+    case KeyField::UnitCode:
+        at.Unit().SetPropertyIntByName(name, Code(value));
+        break;
+    case KeyField::UnitInteger:
+        at.Unit().SetPropertyIntByName(name, Integer(name, value));
+        break;
+    case KeyField::MVYCH_DO40:
+        at.Unit().SetPropertyFloatByName(name, Decimal(value));
+        break;
+    default:
+        break;
+    }
+}
+
+void TImportStandardPP_FST::LandKeyStep(const Step& step, const QString& value, Currents& at)
+{
+    Plan& plan = *plan_;
+    const QString& name = step.name;
+    switch (step.key) {
     case KeyField::BZL: {
         TBezlesiMN* parts = at.Stand().BezlesiMN();
         parts->SetNovyPrvekVzdy(value);
@@ -1122,6 +1264,8 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         SetNumber(plan.otherLand, *parts->GetAktualniPrvek(), Integer(name, value));
         break;
     }
+    default:
+        break;
     }
 }
 
@@ -1145,28 +1289,12 @@ void TImportStandardPP_FST::OtherStep(const Step& step, const QString& value, Cu
             at.OtherLand().SetPropertyStringByName(name, value);
         break;
     case Other::MAJ_KOD:
-    case Other::MAJ_DRUH: {
-        const FileKind file = plan_->FileOf(JmenoTextFile);
-        const bool owned = file == FileKind::PP || file == FileKind::PSK || file == FileKind::BZL ||
-                           (file == FileKind::JP && LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
-        if (!owned)
-            break;
-        if (step.other == Other::MAJ_KOD) {
-            // The records of a stand mostly repeat it, and the memo gives the very text again.
-            const QString& code = plan_->Compacted(value);
-            if (QString& owner = at.Stand().FMAJ_KOD;
-                owner.data_ptr().data() != code.data_ptr().data() || owner.size() != code.size())
-                owner = code;
-        } else {
-            at.Stand().FMAJ_DRUH = Integer(name, value);
-        }
+    case Other::MAJ_DRUH:
+        OtherWrite::Owner(*this, step, value, at);
         break;
-    }
     case Other::KATEGORIE:
-        plan_->categories.Apply(*at.Stand().Kategorie1MN(), name, value, separator);
-        break;
     case Other::ORG_UROVEN:
-        plan_->levels.Apply(*at.Stand().Org_UrovenMN(), name, value, separator);
+        OtherWrite::List(*this, step, value, at);
         break;
     case Other::ETAZ_TEXT: {
         TPorostniSkupina& group = at.Group();

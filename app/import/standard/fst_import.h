@@ -53,9 +53,15 @@ private:
     struct Currents;
     /// The value pass's writes of a field into one property of the current element of its level.
     struct PlainWrite;
+    /// The value pass's writes of the fields that do more than set one property.
+    struct OtherWrite;
     Plan& PlanFor(TPrenasecZeStandarduData& reader);
     void ApplyPass(TPrenasecZeStandarduData& reader, Currents& at);
     void KeyStep(const Step& step, const QString& value, Currents& at);
+    /// The keys of the forest unit's header, read once in an import.
+    [[gnu::cold]] void UnitKeyStep(const Step& step, const QString& value, Currents& at);
+    /// The keys of the non-forest and other-land records, out of the way of the stand records.
+    [[gnu::noinline]] void LandKeyStep(const Step& step, const QString& value, Currents& at);
     void ValueStep(const Step& step, const QString& value, Currents& at);
     void OtherStep(const Step& step, const QString& value, Currents& at);
 

@@ -403,6 +403,26 @@ TEST_F(StandardFiles, RepeatedIntegersReadAsAloneAndBadOnesAreToldEachTime)
     EXPECT_EQ(prompt.Texts().filter("pole ODD: 'x'").size(), 4);
 }
 
+/// Records of a compartment that follow those of another make it current again, whether its number is written
+/// as before or not; the unit keeps only the compartment of the last records.
+TEST_F(StandardFiles, ACompartmentComesBackAfterAnotherWhateverItsNumbersText)
+{
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK"};
+    const std::vector<QStringList> records = {
+        {"1", "a", "1", "1a", "1", "SM", "10"}, {"2", "a", "1", "1a", "1", "BK", "20"},
+        {"1", "a", "1", "1a", "1", "JD", "30"}, {"02", "b", "1", "1a", "1", "DB", "40"},
+        {"2", "b", "1", "1a", "1", "LP", "50"}, {" 1", "a", "1", "1a", "1", "BO", "60"}};
+    const auto reader = Reader(FstData(fields, records));
+    const qint64 firstRecord = FstData(fields, {}, int(records.size())).size();
+    const QStringList once = ContentsOfAll(*reader, firstRecord, false);
+    EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
+    EXPECT_EQ(once.filter(QRegularExpression("/ODD 1\tODD=1$")).size(), 1);
+    EXPECT_EQ(once.filter(QRegularExpression("/ODD [^/]*\tODD=")).size(), 1);
+    EXPECT_EQ(once.filter(QRegularExpression("/DREV [^/]*\tDR_ZKR=")), QStringList{}
+              << once.filter(QRegularExpression("/DREV BO \tDR_ZKR=BO$")));
+    EXPECT_EQ(once.filter(QRegularExpression("/DREV BO \tDR_ZKR=BO$")).size(), 1);
+}
+
 /// The rows of more species than an importer remembers, in changing order, of texts that differ only by their
 /// data or their blanks, get the codes and names that each alone gets.
 TEST_F(StandardFiles, SpeciesRowsGetTheCodeOfTheirTextWhateverCameBefore)
