@@ -686,15 +686,21 @@ namespace {
 /// The last decimal that a field read from a text of its own, which the records of a stand mostly repeat.
 using DecimalMemo = std::optional<std::pair<QString, double>>;
 
-double DecimalOf(DecimalMemo& memo, const QString& value)
+/// A decimal that the memo does not hold, kept where it is read from a text of its own.
+[[gnu::noinline]] double DecimalAnew(DecimalMemo& memo, const QString& value)
 {
-    // The memo holds only a text that is none of the plain cases below, and the same text reads the same.
-    if (memo && KeyMemo::Same(memo->first, value))
-        return memo->second;
     if (PlainNumber(value) || value.isEmpty() || value.contains(u' '))
         return Decimal(value);
     memo.emplace(value, Decimal(value));
     return memo->second;
+}
+
+double DecimalOf(DecimalMemo& memo, const QString& value)
+{
+    // The memo holds only a text that is none of the plain cases below, and the same text reads the same.
+    if (memo && KeyMemo::Same(memo->first, value)) [[likely]]
+        return memo->second;
+    return DecimalAnew(memo, value);
 }
 
 /// The last text of plain digits that a field read, with its number: the records of a stand mostly repeat
@@ -835,7 +841,12 @@ struct TImportStandardPP_FST::Plan {
     const QString& Repaired(const QString& value)
     {
         if (!repaired || !KeyMemo::Same(repaired->first, value) || repaired->first.isNull() != value.isNull())
-            repaired.emplace(value, Cp852NaWindows(value));
+            [[unlikely]] return Repair(value);
+        return repaired->second;
+    }
+    [[gnu::noinline]] const QString& Repair(const QString& value)
+    {
+        repaired.emplace(value, Cp852NaWindows(value));
         return repaired->second;
     }
 
