@@ -521,7 +521,7 @@ struct KeyMemo {
     }
 
     /// Whether the level stands as this key left it.
-    [[gnu::always_inline]] bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow)
+    [[gnu::noinline]] bool Holds(TLesniMnozina& at, const QString& key, const QString& designationNow)
     {
         const TElement* current = at.GetAktualniPrvek();
         const TElement* const mine = element.Get();
@@ -550,6 +550,17 @@ struct KeyMemo {
     template <class T>
     void Note(TLesniMnozina& at, const QString& key, QString T::*field, const QString& designationNow, bool held)
     {
+        TElement* const current = at.GetAktualniPrvek();
+        const bool currentOfClass = current && &current->Class() == &T::StaticClass();
+        // A class that does not override GetName names the element as a named entity does.
+        Note(at, key, designationNow, held, currentOfClass ? &(static_cast<T*>(current)->*field) : nullptr,
+             std::is_same_v<decltype(&T::GetName), QString (TNameEntity::*)() const>);
+    }
+    /// The same for all levels: `designationOfClass` is the designation of the current element where that is
+    /// of the level's class, and `namedPlainly` whether that class names it as a named entity does.
+    [[gnu::noinline]] void Note(TLesniMnozina& at, const QString& key, const QString& designationNow, bool held,
+                                const QString* designationOfClass, bool namedPlainly)
+    {
         TElement* current = at.GetAktualniPrvek();
         const bool unchanged = held && current == element.Get() && at.Count() == count && current &&
                                Same(current->GetName(), name) && Same(at.FJmenoStarehoPrvku, previous) &&
@@ -559,10 +570,9 @@ struct KeyMemo {
             return;
         set = &at;
         element = current;
-        ofClass = current && &current->Class() == &T::StaticClass();
-        designationAt = ofClass ? &(static_cast<T*>(current)->*field) : nullptr;
-        // A class that does not override GetName names the element as a named entity does.
-        plainName = ofClass && std::is_same_v<decltype(&T::GetName), QString (TNameEntity::*)() const>;
+        ofClass = designationOfClass != nullptr;
+        designationAt = designationOfClass;
+        plainName = ofClass && namedPlainly;
         value = key;
         name = current ? current->GetName() : QString();
         previous = at.FJmenoStarehoPrvku;
