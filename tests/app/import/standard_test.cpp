@@ -352,6 +352,15 @@ QStringList ContentsOfAll(TPrenasecZeStandarduData& reader, qint64 firstRecord, 
     return Contents(*unit->LHC());
 }
 
+/// What one importer makes of the reader's records, which must be what a new importer for each record makes.
+QStringList ContentsOfRecords(TPrenasecZeStandarduData& reader, const QStringList& fields, int records)
+{
+    const qint64 firstRecord = FstData(fields, {}, records).size();
+    const QStringList once = ContentsOfAll(reader, firstRecord, false);
+    EXPECT_EQ(once, ContentsOfAll(reader, firstRecord, true));
+    return once;
+}
+
 /// A record's keys mostly repeat the record before, and the import takes such a key without looking it up:
 /// what it makes is the same as what a new importer for each record makes, which has no record before.
 TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
@@ -413,9 +422,7 @@ TEST_F(StandardFiles, ACompartmentComesBackAfterAnotherWhateverItsNumbersText)
         {"1", "a", "1", "1a", "1", "JD", "30"}, {"02", "b", "1", "1a", "1", "DB", "40"},
         {"2", "b", "1", "1a", "1", "LP", "50"}, {" 1", "a", "1", "1a", "1", "BO", "60"}};
     const auto reader = Reader(FstData(fields, records));
-    const qint64 firstRecord = FstData(fields, {}, int(records.size())).size();
-    const QStringList once = ContentsOfAll(*reader, firstRecord, false);
-    EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
+    const QStringList once = ContentsOfRecords(*reader, fields, int(records.size()));
     EXPECT_EQ(once.filter(QRegularExpression("/ODD 1\tODD=1$")).size(), 1);
     EXPECT_EQ(once.filter(QRegularExpression("/ODD [^/]*\tODD=")).size(), 1);
     EXPECT_EQ(once.filter(QRegularExpression("/DREV [^/]*\tDR_ZKR=")), QStringList{}
@@ -441,9 +448,7 @@ TEST_F(StandardFiles, SpeciesRowsGetTheCodeOfTheirTextWhateverCameBefore)
     records.push_back({"1", "a", "1", "1", "1", "SM"});
     records.push_back({"1", "a", "1", "1", "1", "sm "});
     const auto reader = Reader(FstData(fields, records));
-    const qint64 firstRecord = FstData(fields, {}, int(records.size())).size();
-    const QStringList once = ContentsOfAll(*reader, firstRecord, false);
-    EXPECT_EQ(once, ContentsOfAll(*reader, firstRecord, true));
+    const QStringList once = ContentsOfRecords(*reader, fields, int(records.size()));
     EXPECT_EQ(once.filter(QRegularExpression("/DREV A0 \tDR_ZKR=A0$")).size(), 3);
     EXPECT_EQ(once.filter(QRegularExpression("/DREV SM \tDR_ZKR=SM$")).size(), 3);
 }
