@@ -531,9 +531,10 @@ struct KeyMemo {
                                         : Same(current->GetName(), name);
         return sameName && Same(at.FJmenoStarehoPrvku, previous) && Same(designationNow, designation);
     }
-    /// The current element where the level is settled for the key, as Holds and the settled mark tell: none where
-    /// the memo's element is of another class than the level's, which the level's own step then asks. Shared by
-    /// all levels, so that the records that change no level run one short piece of code for all of them.
+    /// The current element where the level is settled for the key, as Holds and the settled mark tell: none
+    /// where the memo's element is of another class than the level's, which the level's own step then asks.
+    /// Shared by all levels, so that the records that change no level run one short piece of code for all of
+    /// them.
     [[gnu::noinline]] TElement* SettledElement(TLesniMnozina& at, const QString& key)
     {
         TElement* const current = at.GetAktualniPrvek();
@@ -541,14 +542,16 @@ struct KeyMemo {
             return nullptr;
         if (!Same(key, value) || at.Count() != count)
             return nullptr;
-        const bool sameName = plainName ? Same(static_cast<const TNameEntity*>(current)->NameOfThisClass(), name)
-                                        : Same(current->GetName(), name);
+        const bool sameName = plainName
+                                  ? Same(static_cast<const TNameEntity*>(current)->NameOfThisClass(), name)
+                                  : Same(current->GetName(), name);
         if (!sameName || !Same(at.FJmenoStarehoPrvku, previous) || !Same(*designationAt, designation))
             return nullptr;
         return current;
     }
     template <class T>
-    void Note(TLesniMnozina& at, const QString& key, QString T::*field, const QString& designationNow, bool held)
+    void Note(TLesniMnozina& at, const QString& key, QString T::*field, const QString& designationNow,
+              bool held)
     {
         TElement* const current = at.GetAktualniPrvek();
         const bool currentOfClass = current && &current->Class() == &T::StaticClass();
@@ -558,8 +561,8 @@ struct KeyMemo {
     }
     /// The same for all levels: `designationOfClass` is the designation of the current element where that is
     /// of the level's class, and `namedPlainly` whether that class names it as a named entity does.
-    [[gnu::noinline]] void Note(TLesniMnozina& at, const QString& key, const QString& designationNow, bool held,
-                                const QString* designationOfClass, bool namedPlainly)
+    [[gnu::noinline]] void Note(TLesniMnozina& at, const QString& key, const QString& designationNow,
+                                bool held, const QString* designationOfClass, bool namedPlainly)
     {
         TElement* current = at.GetAktualniPrvek();
         const bool unchanged = held && current == element.Get() && at.Count() == count && current &&
@@ -850,9 +853,11 @@ struct TImportStandardPP_FST::Plan {
 
     const QString& Repaired(const QString& value)
     {
-        if (!repaired || !KeyMemo::Same(repaired->first, value) || repaired->first.isNull() != value.isNull())
-            [[unlikely]] return Repair(value);
-        return repaired->second;
+        const bool kept =
+            repaired && KeyMemo::Same(repaired->first, value) && repaired->first.isNull() == value.isNull();
+        if (kept) [[likely]]
+            return repaired->second;
+        return Repair(value);
     }
     [[gnu::noinline]] const QString& Repair(const QString& value)
     {
@@ -938,8 +943,9 @@ struct TImportStandardPP_FST::OtherWrite {
     {
         Plan& plan = *importer.plan_;
         const FileKind file = plan.FileOf(importer.JmenoTextFile);
-        const bool owned = file == FileKind::PP || file == FileKind::PSK || file == FileKind::BZL ||
-                           (file == FileKind::JP && importer.LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
+        const bool owned =
+            file == FileKind::PP || file == FileKind::PSK || file == FileKind::BZL ||
+            (file == FileKind::JP && importer.LesniCelek->GetTypDatLHP() == TTypDatLHP::IsHul98);
         if (!owned)
             return;
         if (step.other == Other::MAJ_KOD) {

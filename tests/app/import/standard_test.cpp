@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace kib::test {
 namespace {
 
@@ -425,9 +427,48 @@ TEST_F(StandardFiles, ACompartmentComesBackAfterAnotherWhateverItsNumbersText)
     const QStringList once = ContentsOfRecords(*reader, fields, int(records.size()));
     EXPECT_EQ(once.filter(QRegularExpression("/ODD 1\tODD=1$")).size(), 1);
     EXPECT_EQ(once.filter(QRegularExpression("/ODD [^/]*\tODD=")).size(), 1);
-    EXPECT_EQ(once.filter(QRegularExpression("/DREV [^/]*\tDR_ZKR=")), QStringList{}
-              << once.filter(QRegularExpression("/DREV BO \tDR_ZKR=BO$")));
+    EXPECT_EQ(once.filter(QRegularExpression("/DREV [^/]*\tDR_ZKR=")),
+              QStringList{} << once.filter(QRegularExpression("/DREV BO \tDR_ZKR=BO$")));
     EXPECT_EQ(once.filter(QRegularExpression("/DREV BO \tDR_ZKR=BO$")).size(), 1);
+}
+
+/// A designation that other work changed between two records of the same keys is written again, as a new
+/// importer would write it, on each level that a key selects.
+TEST_F(StandardFiles, ADesignationChangedBetweenRecordsOfTheSameKeysIsWrittenAgain)
+{
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ"};
+    const std::vector<QStringList> records(3, {"1", "a", "1", "1a", "1"});
+    const auto subCompartment = [](TLesniCelek& unit) {
+        return unit.LHC()->OddeleniMN()->GetAktualniPrvek()->DilecMN()->GetAktualniPrvek();
+    };
+    const auto stand = [&](TLesniCelek& unit) {
+        return subCompartment(unit)->PorostMN()->GetAktualniPrvek();
+    };
+    const auto group = [&](TLesniCelek& unit) {
+        return stand(unit)->PorostniSkupinaMN()->GetAktualniPrvek();
+    };
+    const std::vector<std::pair<const char*, std::function<QString&(TLesniCelek&)>>> levels = {
+        {"DIL", [&](TLesniCelek& unit) -> QString& { return subCompartment(unit)->FDIL; }},
+        {"POR", [&](TLesniCelek& unit) -> QString& { return stand(unit)->FPOR; }},
+        {"PSK", [&](TLesniCelek& unit) -> QString& { return group(unit)->FPSK; }},
+        {"ETAZ",
+         [&](TLesniCelek& unit) -> QString& { return group(unit)->EtazMN()->GetAktualniPrvek()->FETAZ; }}};
+    for (const auto& [name, designation] : levels) {
+        const auto reader = Reader(FstData(fields, records));
+        reader->MoveTo(FstData(fields, {}, int(records.size())).size());
+        const auto unit = New<TLesniCelek>();
+        Owned<TImportStandardPP_FST> importer;
+        // The second record finds each level as the first left it.
+        for (int record = 0; record < 2; ++record) {
+            reader->NactiRadek();
+            ImportRecord(importer, *unit, *reader, false);
+        }
+        const QString written = designation(*unit);
+        designation(*unit) = "X";
+        reader->NactiRadek();
+        ImportRecord(importer, *unit, *reader, false);
+        EXPECT_EQ(designation(*unit), written) << name;
+    }
 }
 
 /// The rows of more species than an importer remembers, in changing order, of texts that differ only by their
