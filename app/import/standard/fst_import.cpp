@@ -679,6 +679,7 @@ struct ListMemo {
             return;
         Reapply(at, property, list, separator, held);
     }
+    /// Apply where the value may change the collection.
     [[gnu::noinline]] void Reapply(TLesniMnozina& at, const QString& property, const QString& list,
                                    QChar separator, bool held)
     {
@@ -830,6 +831,7 @@ struct TImportStandardPP_FST::Plan {
             return LearnFile(name);
         return file->second;
     }
+    /// FileOf for a name that the memo does not hold.
     [[gnu::noinline]] FileKind LearnFile(const QString& name)
     {
         file.emplace(name, FileKindOf(name));
@@ -859,6 +861,7 @@ struct TImportStandardPP_FST::Plan {
             return repaired->second;
         return Repair(value);
     }
+    /// Repaired for a text that the memo does not hold.
     [[gnu::noinline]] const QString& Repair(const QString& value)
     {
         repaired.emplace(value, Cp852NaWindows(value));
@@ -970,6 +973,7 @@ struct TImportStandardPP_FST::OtherWrite {
             plan.levels.Apply(*at.Stand().Org_UrovenMN(), step.name, value, separator);
     }
 
+    /// The other fields, by OtherStep.
     static void Rest(TImportStandardPP_FST& importer, const Step& step, const QString& value, Currents& at)
     {
         importer.OtherStep(step, value, at);
