@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace kib {
@@ -518,39 +519,52 @@ void TQTree::Find(const TDoubleRect& window, std::vector<TRectEntity*>& found) c
 namespace {
 
 /// The cells and leaves of a tree with the entries' places only: what TQTree::Add and its splits do, with
-/// numbers for the entries and lists for the leaves.
+/// numbers for the entries and lists for the leaves. `RectOf` gives an entry's rectangle by its number.
+template <class RectOf>
 class LeafLayout {
 public:
-    explicit LeafLayout(std::span<TRectEntity* const> entries)
-        : entries_(entries), leafOf_(entries.size(), -1), firstNumber_(FirstNumbers(entries))
-    {
-    }
+    LeafLayout(size_t entries, RectOf rectOf) : rectOf_(std::move(rectOf)), leafOf_(entries, -1) {}
 
-    /// An entry that came before is moved, under the number it came with first.
+    /// An entry that came before is moved.
     void Add(int entry)
     {
-        entry = firstNumber_[size_t(entry)];
         if (const int held = leafOf_[size_t(entry)]; held >= 0) {
             std::vector<int>& leaf = leaves_[size_t(held)];
             leaf.erase(std::ranges::find(leaf, entry));
         }
-        const TRectangle* rect = entries_[size_t(entry)]->GetRect();
-        if (!rect->IsValid())
+        const TDoubleRect bounds = rectOf_(entry);
+        if (!bounds.IsValid())
             return AddTo(unplaced_, entry);
-        const TDoubleRect bounds = rect->GetDoubleRect();
         GrowToHold(bounds);
         Insert(*root_, entry, bounds);
     }
 
-    std::vector<TRectEntity*> Listed() const
+    /// The entries leaf by leaf, the leaves in the order in which they were made.
+    std::vector<int> Listed() const
     {
-        std::vector<TRectEntity*> listed;
-        listed.reserve(entries_.size());
-        for (const std::vector<int>& leaf : leaves_) {
-            for (const int entry : leaf)
-                listed.push_back(entries_[size_t(entry)]);
-        }
+        std::vector<int> listed;
+        listed.reserve(leafOf_.size());
+        for (const std::vector<int>& leaf : leaves_)
+            listed.insert(listed.end(), leaf.begin(), leaf.end());
         return listed;
+    }
+
+    /// The entries as TQTree::Find lists them for a window that holds every rectangle: cell by cell, each
+    /// cell's own before those of its quarters, and those without a valid rectangle last, where the window
+    /// meets what they have.
+    std::vector<int> Searched(const TDoubleRect& window) const
+    {
+        std::vector<int> found;
+        found.reserve(leafOf_.size());
+        if (root_)
+            Collect(*root_, window, found);
+        if (unplaced_ >= 0) {
+            for (const int entry : leaves_[size_t(unplaced_)]) {
+                if (rectOf_(entry).Overlaps(window))
+                    found.push_back(entry);
+            }
+        }
+        return found;
     }
 
 private:
@@ -559,20 +573,20 @@ private:
         std::array<std::unique_ptr<Cell>, 4> quarters;
     };
 
-    /// For each entry, the number under which it came first: sorted by address, each entry's first place
-    /// leads its run, where a table would take an allocation for each entry.
-    static std::vector<int> FirstNumbers(std::span<TRectEntity* const> entries)
+    void Collect(const Cell& cell, const TDoubleRect& window, std::vector<int>& found) const
     {
-        std::vector<std::pair<const TRectEntity*, int>> places(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            places[i] = {entries[i], int(i)};
-        std::ranges::sort(places);
-        std::vector<int> first(entries.size());
-        for (size_t i = 0; i < places.size(); ++i) {
-            const bool leads = i == 0 || places[i].first != places[i - 1].first;
-            first[size_t(places[i].second)] = leads ? places[i].second : first[size_t(places[i - 1].second)];
+        if (!cell.Square().Grown(cell.halfSide).Overlaps(window))
+            return;
+        if (cell.leaf >= 0) {
+            for (const int entry : leaves_[size_t(cell.leaf)]) {
+                if (rectOf_(entry).Overlaps(window))
+                    found.push_back(entry);
+            }
         }
-        return first;
+        for (const auto& quarter : cell.quarters) {
+            if (quarter)
+                Collect(*quarter, window, found);
+        }
     }
 
     void AddTo(int& leaf, int entry)
@@ -621,7 +635,7 @@ private:
         cell.isSplit = true;
         const std::vector<int> held = leaves_[size_t(cell.leaf)];
         for (const int entry : held) {
-            if (const TDoubleRect bounds = entries_[size_t(entry)]->GetDoubleRect(); cell.PassesOn(bounds)) {
+            if (const TDoubleRect bounds = rectOf_(entry); cell.PassesOn(bounds)) {
                 std::vector<int>& leaf = leaves_[size_t(cell.leaf)];
                 leaf.erase(std::ranges::find(leaf, entry));
                 Insert(cell, entry, bounds);
@@ -629,25 +643,54 @@ private:
         }
     }
 
-    std::span<TRectEntity* const> entries_;
+    RectOf rectOf_;
     std::unique_ptr<Cell> root_;
     int unplaced_ = -1;
     /// In the order in which the tree would make them.
     std::vector<std::vector<int>> leaves_;
     std::vector<int> leafOf_;
-    std::vector<int> firstNumber_;
 };
+
+/// For each entry, the number under which it came first: sorted by address, each entry's first place leads
+/// its run, where a table would take an allocation for each entry.
+std::vector<int> FirstNumbers(std::span<TRectEntity* const> entries)
+{
+    std::vector<std::pair<const TRectEntity*, int>> places(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        places[i] = {entries[i], int(i)};
+    std::ranges::sort(places);
+    std::vector<int> first(entries.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const bool leads = i == 0 || places[i].first != places[i - 1].first;
+        first[size_t(places[i].second)] = leads ? places[i].second : first[size_t(places[i - 1].second)];
+    }
+    return first;
+}
 
 } // namespace
 
 std::vector<TRectEntity*> TQTree::ListingOrder(std::span<TRectEntity* const> entries)
 {
-    LeafLayout layout(entries);
+    const std::vector<int> firstNumber = FirstNumbers(entries);
+    LeafLayout layout(entries.size(), [&](int entry) { return entries[size_t(entry)]->GetDoubleRect(); });
     for (size_t entry = 0; entry < entries.size(); ++entry) {
         if (entries[entry])
-            layout.Add(int(entry));
+            layout.Add(firstNumber[entry]);
     }
-    return layout.Listed();
+    std::vector<TRectEntity*> listed;
+    listed.reserve(entries.size());
+    for (const int entry : layout.Listed())
+        listed.push_back(entries[size_t(entry)]);
+    return listed;
+}
+
+std::vector<int> TQTree::SearchOrder(std::span<const int> added, std::span<const TDoubleRect> rects)
+{
+    LeafLayout layout(rects.size(), [rects](int entry) { return rects[size_t(entry)]; });
+    for (const int entry : added)
+        layout.Add(entry);
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    return layout.Searched({-kInfinity, -kInfinity, kInfinity, kInfinity});
 }
 
 KIB_PUBLISH(TRectEntityQTree, "E_QTree")

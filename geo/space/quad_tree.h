@@ -65,6 +65,11 @@ public:
     /// The entries as a new tree that took them one by one, in this order, would list them leaf by leaf, its
     /// leaves in their order: for one who needs that order alone, without the tree and its leaves.
     static std::vector<TRectEntity*> ListingOrder(std::span<TRectEntity* const> entries);
+    /// The order in which Find, with a window that holds the whole plane, lists the entries of a new tree
+    /// that took them one by one, for one who needs that order alone. The entries are given by number: each
+    /// number in `added` is an Add, and an entry added again moves; `rects` holds each entry's rectangle, by
+    /// its number, for entries that keep still.
+    static std::vector<int> SearchOrder(std::span<const int> added, std::span<const TDoubleRect> rects);
 
 protected:
     ~TQTree() override;

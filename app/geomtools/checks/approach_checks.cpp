@@ -15,7 +15,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -184,6 +183,8 @@ public:
     const TDoubleRect& Bounds(int shape) const { return shapes_[size_t(shape)].bounds; }
     /// The rectangle of the entry, as it was when first met.
     const TDoubleRect& EntryBox(int shape) const { return entryBoxes_[size_t(shape)]; }
+    /// Those of all shapes, by number.
+    std::span<const TDoubleRect> EntryBoxes() const { return entryBoxes_; }
 
 private:
     struct Shape {
@@ -202,23 +203,20 @@ private:
     std::vector<Path> blocks_;
 };
 
-/// The searches of a quad tree that keeps still, answered from a packed index of the boxes of its entries,
-/// numbered in the order in which the tree lists them all: each search finds what the tree's Find would, in
-/// the same order, without passing the cells and the straddling entries high up in the tree, which every
-/// search of a large tree passes. Entries without a proper box, which the tree keeps apart, are tested at
-/// every search, as the tree tests them. The entries are given as the numbers of their shapes among the
-/// lines met, each numbered here in the tree's order unless met before.
+/// The searches of a quad tree of entries that keep still, answered from a packed index of their boxes,
+/// numbered in the order in which the tree would list them all: each search finds what the tree's Find
+/// would, in the same order, without the tree, its cells and the straddling entries high up in it, which
+/// every search of a large tree passes. Entries without a proper box, which the tree keeps apart, are tested
+/// at every search, as the tree tests them. The entries are the shapes of the lines met, given by number in
+/// the order in which the tree would take them.
 class TreeOrder {
 public:
-    TreeOrder(const TQTree& tree, MetLines& met)
+    TreeOrder(std::span<const int> added, const MetLines& met)
     {
-        constexpr double kInfinity = std::numeric_limits<double>::infinity();
-        const std::vector<TRectEntity*> listed = tree.Find({-kInfinity, -kInfinity, kInfinity, kInfinity});
-        std::vector<TDoubleRect> boxes(listed.size(), TDoubleRect::Empty());
-        shapes_.resize(listed.size());
-        apart_.resize(listed.size(), false);
-        for (size_t rank = 0; rank < listed.size(); ++rank) {
-            shapes_[rank] = met.ShapeOf(listed[rank]);
+        shapes_ = TQTree::SearchOrder(added, met.EntryBoxes());
+        std::vector<TDoubleRect> boxes(shapes_.size(), TDoubleRect::Empty());
+        apart_.resize(shapes_.size(), false);
+        for (size_t rank = 0; rank < shapes_.size(); ++rank) {
             const TDoubleRect& box = met.EntryBox(shapes_[rank]);
             if (box.IsValid()) {
                 boxes[rank] = box;
@@ -382,14 +380,14 @@ void TCheck_LIN_Approaching::DoIt()
     ProgressScope progress(*this, FComment, FLines->GetLastIndex());
     SetProgressText("Příprava vrstev...");
     LetMessagesRun();
-    // The lines of one layer go into its tree as they are read, while each is at hand.
-    const Owned<TRectEntityQTree> tree = FTwoLayers ? TreeOf(*FRefLines) : New<TRectEntityQTree>();
-    if (!FTwoLayers)
-        tree->SetName("QT");
     // Each line meets every neighbour from both sides: its vertices, one element each, are read once rather
-    // than again for every pair. The lines to walk are read first, in the order in which they lie, and those
-    // of the tree that are not among them in the tree's order.
+    // than again for every pair. The lines to walk are read first, in the order in which they lie, and then
+    // those of the other layer that are not among them.
     MetLines met(size_t(FLines->Count()) + (FTwoLayers ? size_t(FRefLines->Count()) : 0));
+    // The entries that a tree of the lines searched would take, in turn: the lines of one layer as they are
+    // read, while each is at hand.
+    std::vector<int> searched;
+    searched.reserve(size_t(FTwoLayers ? FRefLines->Count() : FLines->Count()));
     // The lines to walk, with their windows and the number of elements up to each: the searches, none of
     // which depends on what the walk finds, are made in turn with the walk, a few neighbouring ones at once.
     struct First {
@@ -399,23 +397,35 @@ void TCheck_LIN_Approaching::DoIt()
     };
     std::vector<First> firsts;
     std::vector<TDoubleRect> windows;
+    firsts.reserve(size_t(FLines->Count()));
+    windows.reserve(size_t(FLines->Count()));
     int elements = 0;
     // Reading changes no list of the layer's.
     for (TElement* element : FLines->ElementsView()) {
         ++elements;
-        if (auto* entry = As<TRectEntity>(element); entry && !FTwoLayers)
-            tree->Add(entry);
-        if (auto* carrier = As<TGeometryElement>(element)) {
-            const int shape = met.ShapeOf(carrier);
+        auto* entry = As<TRectEntity>(element);
+        if (!entry)
+            continue;
+        auto* carrier = As<TGeometryElement>(element);
+        if (!carrier && FTwoLayers)
+            continue;
+        const int shape = met.ShapeOf(entry);
+        if (!FTwoLayers)
+            searched.push_back(shape);
+        if (carrier) {
             if (const TPolyLineElement* first = met.Line(shape)) {
                 firsts.push_back({carrier, shape, elements});
                 windows.push_back(first->GetDoubleRect().Grown(FTolerance));
             }
         }
     }
+    if (FTwoLayers) {
+        for (TRectEntity* entry : FRefLines->ElementsOf<TRectEntity>())
+            searched.push_back(met.ShapeOf(entry));
+    }
     // The lines keep still while they are checked, so the rectangles read as each line was met are those that
-    // the tree holds.
-    TreeOrder searches(*tree, met);
+    // a tree would hold.
+    TreeOrder searches(searched, met);
     SetProgressText("hop šup...");
     SetProgress(0);
     // For each line met, the number of the last line 1 that handled it.

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <random>
 
 namespace kib::test {
@@ -194,6 +195,41 @@ TEST(QuadTree, ListingOrderIsThatOfATreeOfTheSameEntries)
     ASSERT_EQ(listed.size(), entries.size() - 50);
     EXPECT_GT(tree->Count(), 50) << "many leaves";
     EXPECT_EQ(TQTree::ListingOrder(entries), listed);
+}
+
+TEST(QuadTree, SearchOrderIsThatOfASearchOfEverythingInATreeOfTheSameEntries)
+{
+    // As above; of the two without a rectangle, the one of no numbers meets no window.
+    ScatteredLayer scattered(false);
+    std::vector<TRectEntity*> entries = scattered.layer->ElementsOf<TRectEntity>();
+    entries.push_back(scattered.layer->Add<TRectEntity>());
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    entries.push_back(scattered.layer->Add<TRectEntity>());
+    entries.back()->SetByDoubleRect({kNaN, kNaN, kNaN, kNaN});
+    std::vector<TDoubleRect> rects;
+    std::vector<int> added;
+    for (TRectEntity* entry : entries) {
+        added.push_back(int(rects.size()));
+        rects.push_back(entry->GetDoubleRect());
+    }
+    for (int i = 0; i < 50; ++i)
+        added.push_back(i * 29);
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    for (const int entry : added)
+        tree->Add(entries[size_t(entry)]);
+
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    std::vector<int> found;
+    for (TRectEntity* entry : tree->Find({-kInfinity, -kInfinity, kInfinity, kInfinity}))
+        found.push_back(int(std::ranges::find(entries, entry) - entries.begin()));
+    ASSERT_EQ(found.size(), entries.size() - 1);
+    const std::vector<int> searched = TQTree::SearchOrder(added, rects);
+    EXPECT_EQ(searched, found);
+    // The leaves of a search come in another order than that in which they were made.
+    std::vector<TRectEntity*> listed;
+    for (const int entry : searched)
+        listed.push_back(entries[size_t(entry)]);
+    EXPECT_NE(listed, TQTree::ListingOrder(entries));
 }
 
 TEST(QuadTree, WalkerTakesAMarginAndPassesOverFreedEntries)
