@@ -519,24 +519,27 @@ void TQTree::Find(const TDoubleRect& window, std::vector<TRectEntity*>& found) c
 namespace {
 
 /// The cells and leaves of a tree with the entries' places only: what TQTree::Add and its splits do, with
-/// numbers for the entries and lists for the leaves. `RectOf` gives an entry's rectangle by its number.
+/// numbers for the entries and lists for the leaves. `RectOf` gives an entry's rectangle by its number. The
+/// cells lie in one array and each leaf is a chain through the entries, so that laying out many entries
+/// takes a few allocations and not one for each cell and leaf.
 template <class RectOf>
 class LeafLayout {
 public:
-    LeafLayout(size_t entries, RectOf rectOf) : rectOf_(std::move(rectOf)), leafOf_(entries, -1) {}
+    LeafLayout(size_t entries, RectOf rectOf)
+        : rectOf_(std::move(rectOf)), leafOf_(entries, -1), next_(entries, -1)
+    {
+    }
 
     /// An entry that came before is moved.
     void Add(int entry)
     {
-        if (const int held = leafOf_[size_t(entry)]; held >= 0) {
-            std::vector<int>& leaf = leaves_[size_t(held)];
-            leaf.erase(std::ranges::find(leaf, entry));
-        }
+        if (const int held = leafOf_[size_t(entry)]; held >= 0)
+            Unlink(held, entry);
         const TDoubleRect bounds = rectOf_(entry);
         if (!bounds.IsValid())
             return AddTo(unplaced_, entry);
         GrowToHold(bounds);
-        Insert(*root_, entry, bounds);
+        Insert(root_, entry, bounds);
     }
 
     /// The entries leaf by leaf, the leaves in the order in which they were made.
@@ -544,23 +547,25 @@ public:
     {
         std::vector<int> listed;
         listed.reserve(leafOf_.size());
-        for (const std::vector<int>& leaf : leaves_)
-            listed.insert(listed.end(), leaf.begin(), leaf.end());
+        for (const Leaf& leaf : leaves_)
+            AppendLeaf(leaf, listed);
         return listed;
     }
 
-    /// The entries as TQTree::Find lists them for a window that holds every rectangle: cell by cell, each
+    /// The entries as TQTree::Find lists them for a window that holds the whole plane: cell by cell, each
     /// cell's own before those of its quarters, and those without a valid rectangle last, where the window
-    /// meets what they have.
-    std::vector<int> Searched(const TDoubleRect& window) const
+    /// meets what they have. Every cell and every valid rectangle meets such a window.
+    std::vector<int> SearchedEverywhere() const
     {
         std::vector<int> found;
         found.reserve(leafOf_.size());
-        if (root_)
-            Collect(*root_, window, found);
+        if (root_ >= 0)
+            Collect(root_, found);
         if (unplaced_ >= 0) {
-            for (const int entry : leaves_[size_t(unplaced_)]) {
-                if (rectOf_(entry).Overlaps(window))
+            constexpr double kInfinity = std::numeric_limits<double>::infinity();
+            constexpr TDoubleRect kEverywhere{-kInfinity, -kInfinity, kInfinity, kInfinity};
+            for (int entry = leaves_[size_t(unplaced_)].first; entry >= 0; entry = next_[size_t(entry)]) {
+                if (rectOf_(entry).Overlaps(kEverywhere))
                     found.push_back(entry);
             }
         }
@@ -570,85 +575,127 @@ public:
 private:
     struct Cell : CellSquare {
         int leaf = -1;
-        std::array<std::unique_ptr<Cell>, 4> quarters;
+        std::array<int, 4> quarters = {-1, -1, -1, -1};
     };
 
-    void Collect(const Cell& cell, const TDoubleRect& window, std::vector<int>& found) const
+    /// The entries of a leaf, in order, chained by next_.
+    struct Leaf {
+        int first = -1;
+        int last = -1;
+        size_t count = 0;
+    };
+
+    void AppendLeaf(const Leaf& leaf, std::vector<int>& into) const
     {
-        if (!cell.Square().Grown(cell.halfSide).Overlaps(window))
-            return;
-        if (cell.leaf >= 0) {
-            for (const int entry : leaves_[size_t(cell.leaf)]) {
-                if (rectOf_(entry).Overlaps(window))
-                    found.push_back(entry);
-            }
+        for (int entry = leaf.first; entry >= 0; entry = next_[size_t(entry)])
+            into.push_back(entry);
+    }
+
+    void Collect(int cell, std::vector<int>& found) const
+    {
+        if (cells_[size_t(cell)].leaf >= 0)
+            AppendLeaf(leaves_[size_t(cells_[size_t(cell)].leaf)], found);
+        for (const int quarter : cells_[size_t(cell)].quarters) {
+            if (quarter >= 0)
+                Collect(quarter, found);
         }
-        for (const auto& quarter : cell.quarters) {
-            if (quarter)
-                Collect(*quarter, window, found);
-        }
+    }
+
+    int NewCell(const CellSquare& square)
+    {
+        cells_.push_back(Cell{square});
+        return int(cells_.size()) - 1;
     }
 
     void AddTo(int& leaf, int entry)
     {
         if (leaf < 0) {
             leaf = int(leaves_.size());
-            // Room for as many as a leaf holds before it splits, where growing would take several steps.
-            leaves_.emplace_back().reserve(size_t(kLeafCapacity) + 1);
+            leaves_.emplace_back();
         }
-        leaves_[size_t(leaf)].push_back(entry);
+        Leaf& to = leaves_[size_t(leaf)];
+        (to.last >= 0 ? next_[size_t(to.last)] : to.first) = entry;
+        to.last = entry;
+        ++to.count;
+        next_[size_t(entry)] = -1;
         leafOf_[size_t(entry)] = leaf;
+    }
+
+    void Unlink(int leaf, int entry)
+    {
+        Leaf& from = leaves_[size_t(leaf)];
+        int before = -1;
+        for (int at = from.first; at != entry; at = next_[size_t(at)])
+            before = at;
+        (before >= 0 ? next_[size_t(before)] : from.first) = next_[size_t(entry)];
+        if (from.last == entry)
+            from.last = before;
+        --from.count;
+        leafOf_[size_t(entry)] = -1;
     }
 
     void GrowToHold(const TDoubleRect& bounds)
     {
         const TDoubleCoord center = bounds.Center();
-        if (!root_)
-            root_ = std::make_unique<Cell>(Cell{{center, std::max(HalfSideOf(bounds), 1.0)}});
-        while (!root_->Square().Contains(center) || HalfSideOf(bounds) > root_->halfSide) {
-            auto larger = std::make_unique<Cell>(
-                Cell{{root_->StepTowards(center, root_->halfSide), 2 * root_->halfSide, true}});
-            const int quarter = larger->QuarterOf(root_->center);
-            larger->quarters[size_t(quarter)] = std::move(root_);
-            root_ = std::move(larger);
+        if (root_ < 0)
+            root_ = NewCell({center, std::max(HalfSideOf(bounds), 1.0)});
+        while (!cells_[size_t(root_)].Square().Contains(center) ||
+               HalfSideOf(bounds) > cells_[size_t(root_)].halfSide) {
+            const CellSquare& root = cells_[size_t(root_)];
+            const CellSquare square{root.StepTowards(center, root.halfSide), 2 * root.halfSide, true};
+            const int quarter = square.QuarterOf(root.center);
+            const int larger = NewCell(square);
+            cells_[size_t(larger)].quarters[size_t(quarter)] = root_;
+            root_ = larger;
         }
     }
 
-    void Insert(Cell& start, int entry, const TDoubleRect& bounds)
+    void Insert(int start, int entry, const TDoubleRect& bounds)
     {
-        Cell* cell = &start;
-        while (cell->PassesOn(bounds)) {
-            auto& quarter = cell->quarters[size_t(cell->QuarterOf(bounds.Center()))];
-            if (!quarter)
-                quarter = std::make_unique<Cell>(
-                    Cell{{cell->StepTowards(bounds.Center(), cell->halfSide / 2), cell->halfSide / 2}});
-            cell = quarter.get();
+        int cell = start;
+        while (cells_[size_t(cell)].PassesOn(bounds)) {
+            const Cell& at = cells_[size_t(cell)];
+            const size_t quarter = size_t(at.QuarterOf(bounds.Center()));
+            if (at.quarters[quarter] < 0) {
+                const CellSquare square{at.StepTowards(bounds.Center(), at.halfSide / 2), at.halfSide / 2};
+                const int made = NewCell(square);
+                cells_[size_t(cell)].quarters[quarter] = made;
+            }
+            cell = cells_[size_t(cell)].quarters[quarter];
         }
-        AddTo(cell->leaf, entry);
-        if (!cell->isSplit && leaves_[size_t(cell->leaf)].size() > size_t(kLeafCapacity) &&
-            cell->halfSide > kLeastHalfSide)
-            Split(*cell);
+        AddTo(cells_[size_t(cell)].leaf, entry);
+        const Cell& at = cells_[size_t(cell)];
+        if (!at.isSplit && leaves_[size_t(at.leaf)].count > size_t(kLeafCapacity) &&
+            at.halfSide > kLeastHalfSide)
+            Split(cell);
     }
 
-    void Split(Cell& cell)
+    void Split(int cell)
     {
-        cell.isSplit = true;
-        const std::vector<int> held = leaves_[size_t(cell.leaf)];
-        for (const int entry : held) {
-            if (const TDoubleRect bounds = rectOf_(entry); cell.PassesOn(bounds)) {
-                std::vector<int>& leaf = leaves_[size_t(cell.leaf)];
-                leaf.erase(std::ranges::find(leaf, entry));
+        cells_[size_t(cell)].isSplit = true;
+        // What the leaf held as the split began, on top of the splits that this one is within.
+        const size_t begin = held_.size();
+        AppendLeaf(leaves_[size_t(cells_[size_t(cell)].leaf)], held_);
+        const size_t end = held_.size();
+        for (size_t k = begin; k < end; ++k) {
+            const int entry = held_[k];
+            if (const TDoubleRect bounds = rectOf_(entry); cells_[size_t(cell)].PassesOn(bounds)) {
+                Unlink(cells_[size_t(cell)].leaf, entry);
                 Insert(cell, entry, bounds);
             }
         }
+        held_.resize(begin);
     }
 
     RectOf rectOf_;
-    std::unique_ptr<Cell> root_;
+    std::vector<Cell> cells_;
+    int root_ = -1;
     int unplaced_ = -1;
     /// In the order in which the tree would make them.
-    std::vector<std::vector<int>> leaves_;
+    std::vector<Leaf> leaves_;
     std::vector<int> leafOf_;
+    std::vector<int> next_;
+    std::vector<int> held_;
 };
 
 /// For each entry, the number under which it came first: sorted by address, each entry's first place leads
@@ -689,8 +736,7 @@ std::vector<int> TQTree::SearchOrder(std::span<const int> added, std::span<const
     LeafLayout layout(rects.size(), [rects](int entry) { return rects[size_t(entry)]; });
     for (const int entry : added)
         layout.Add(entry);
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    return layout.Searched({-kInfinity, -kInfinity, kInfinity, kInfinity});
+    return layout.SearchedEverywhere();
 }
 
 KIB_PUBLISH(TRectEntityQTree, "E_QTree")
