@@ -264,6 +264,8 @@ private:
 
 bool TCheck_LIN_Approaching::Report(TDoubleCoord at, const QString& text)
 {
+    if (FWalked && GetInput() != FWalked)
+        SetInput(FWalked);
     FX = at.X;
     FY = at.Y;
     FError = GetCheckErrorCode();
@@ -436,7 +438,7 @@ void TCheck_LIN_Approaching::DoIt()
         for (; stepped < steps; ++stepped)
             progress.Step();
         const TPolyLineElement* first = met.Line(shape);
-        SetInput(carrier);
+        FWalked = carrier;
         const int walked = int(w) + 1;
         for (const int other : found) {
             // The shapes number the entries, so this is the line's own entry.
@@ -452,6 +454,8 @@ void TCheck_LIN_Approaching::DoIt()
             Process(*first, met.Vertices(shape), *second, met.Vertices(other), met.Bounds(other));
         }
     });
+    if (FWalked)
+        SetInput(std::exchange(FWalked, nullptr));
     for (; stepped < elements; ++stepped)
         progress.Step();
 }

@@ -44,6 +44,9 @@ private:
     bool Report(TDoubleCoord at, const QString& text);
 
     QString FErrorText;
+    /// The element of the line whose pairs DoIt checks: it is made the input when it has an error to report,
+    /// and the last one when the check ends, so that the walk need not touch every element again.
+    TGeometryElement* FWalked = nullptr;
 };
 
 /// Nodes where two neighbouring lines leave at an angle below MinValue (0.1 radians when 0).

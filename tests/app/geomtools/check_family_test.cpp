@@ -381,6 +381,24 @@ TEST_F(Approaching, AnEndShortOfALineIsReportedWithItsDistance)
     EXPECT_EQ(check->GetErrors()->Count(), 2) << "a rerun adds nothing";
 }
 
+TEST_F(Approaching, EachErrorMarksTheLineWalkedAndTheLastLineIsTheInputAfterwards)
+{
+    // Lines that meet nothing come before, between and after the two that approach each other.
+    const auto check = Run({{{100, 100}, {110, 100}},
+                            {{0, 0}, {10, 0}},
+                            {{50, 50}, {60, 50}},
+                            {{5, 0.05}, {5, 8}},
+                            {{200, 0}, {210, 0}}},
+                           0.1);
+    ASSERT_EQ(ErrorNames(*check), (QStringList{"LB 0,05", "BL 0,05"}));
+    const auto marked = [&](int error) {
+        return As<TErrorGeometryElement>(check->GetErrors()->Get(error))->GetGeometry();
+    };
+    EXPECT_EQ(marked(0), LineAt(*layer, 1));
+    EXPECT_EQ(marked(1), LineAt(*layer, 3));
+    EXPECT_EQ(check->GetInput(), layer->Get(4));
+}
+
 TEST_F(Approaching, LinesJoinedAtANodeAreFine)
 {
     EXPECT_FALSE(Run({{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}, 0.1)->GetHasErrors());
