@@ -11,6 +11,8 @@
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -433,29 +435,34 @@ void TCheck_LIN_Approaching::DoIt()
     // For each line met, the number of the last line 1 that handled it.
     std::vector<int> handledBy(size_t(met.LineCount()), 0);
     int stepped = 0;
-    searches.FindEach(windows, [&](size_t w, std::span<const int> found) {
-        const auto [carrier, shape, steps] = firsts[w];
-        for (; stepped < steps; ++stepped)
-            progress.Step();
-        const TPolyLineElement* first = met.Line(shape);
-        FWalked = carrier;
-        const int walked = int(w) + 1;
-        for (const int other : found) {
-            // The shapes number the entries, so this is the line's own entry.
-            if (other == shape)
-                continue;
-            const TPolyLineElement* second = met.Line(other);
-            // Two elements may carry one line, such as a border that two layers share; it meets itself
-            // everywhere.
-            if (!second || second == first)
-                continue;
-            if (std::exchange(handledBy[size_t(met.LineNumber(other))], walked) == walked)
-                continue;
-            Process(*first, met.Vertices(shape), *second, met.Vertices(other), met.Bounds(other));
-        }
-    });
-    if (FWalked)
-        SetInput(std::exchange(FWalked, nullptr));
+    {
+        // However the walk ends, the last line walked is the input and no line is kept for a later report.
+        const auto lastWalked = qScopeGuard([this] {
+            if (FWalked)
+                SetInput(std::exchange(FWalked, nullptr));
+        });
+        searches.FindEach(windows, [&](size_t w, std::span<const int> found) {
+            const auto [carrier, shape, steps] = firsts[w];
+            for (; stepped < steps; ++stepped)
+                progress.Step();
+            const TPolyLineElement* first = met.Line(shape);
+            FWalked = carrier;
+            const int walked = int(w) + 1;
+            for (const int other : found) {
+                // The shapes number the entries, so this is the line's own entry.
+                if (other == shape)
+                    continue;
+                const TPolyLineElement* second = met.Line(other);
+                // Two elements may carry one line, such as a border that two layers share; it meets itself
+                // everywhere.
+                if (!second || second == first)
+                    continue;
+                if (std::exchange(handledBy[size_t(met.LineNumber(other))], walked) == walked)
+                    continue;
+                Process(*first, met.Vertices(shape), *second, met.Vertices(other), met.Bounds(other));
+            }
+        });
+    }
     for (; stepped < elements; ++stepped)
         progress.Step();
 }
