@@ -1225,14 +1225,15 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         at.species.reset();
         if (value.isEmpty()) {
             rows->SetAktualniPrvek(nullptr);
+        } else if (rows->FClass == plan.species.elementClass && !IsRestoringProperties()) {
+            // A new row of the known class is named after its aligned code at once, the name that writing the
+            // code gives it and then keeps, rather than after the value first.
+            const QString& code = plan.SpeciesCode(value);
+            rows->SetNovyPrvekVzdy(code);
+            SetSpecies(static_cast<TDrevina&>(*rows->TLesniMnozina::GetAktualniPrvek()), code);
         } else {
             rows->SetNovyPrvekVzdy(value);
-            // The new row's class is told below, once.
-            TElement& row = *rows->TLesniMnozina::GetAktualniPrvek();
-            if (&row.Class() == plan.species.elementClass && !IsRestoringProperties())
-                SetSpecies(static_cast<TDrevina&>(row), plan.SpeciesCode(value));
-            else
-                plan.species.Set(row, value);
+            plan.species.Set(*rows->TLesniMnozina::GetAktualniPrvek(), value);
         }
         break;
     }
