@@ -68,11 +68,14 @@ public:
     bool IsFullNameOf(QStringView name, QStringView shortName) const;
     bool HasFullName(QStringView name, QStringView shortName) const
     {
-        // Compared in place, as the names are short.
+        // Compared in place, as the names are short, as runs of code units.
         const qsizetype prefix = FPredponaName.size();
-        return name.size() == prefix + 1 + shortName.size() &&
-               std::ranges::equal(name.first(prefix), QStringView(FPredponaName)) && name[prefix] == u' ' &&
-               std::ranges::equal(name.sliced(prefix + 1), shortName);
+        if (name.size() != prefix + 1 + shortName.size())
+            return false;
+        const char16_t* const at = name.utf16();
+        const char16_t* const own = reinterpret_cast<const char16_t*>(FPredponaName.constData());
+        return std::equal(own, own + prefix, at) && at[prefix] == u' ' &&
+               std::equal(shortName.utf16(), shortName.utf16() + shortName.size(), at + prefix + 1);
     }
 
     // Adding and removing. A new element becomes current.
