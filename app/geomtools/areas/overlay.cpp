@@ -232,14 +232,15 @@ void TCreateOverlayAreas::MakeFinalAreas()
     };
     keepRectangles(true);
     const auto readAnew = qScopeGuard([&] { keepRectangles(false); });
-    if (FOneLayer)
+    if (FOneLayer) {
         MakePiecesOfOneLayer(*output);
-    else
+        output->Update();
+    } else {
         MakePiecesOfTwoLayers(*output);
-    output->Update();
+    }
 }
 
-void TCreateOverlayAreas::MakePiecesOfTwoLayers(TEntity& output)
+void TCreateOverlayAreas::MakePiecesOfTwoLayers(TGeometryList& output)
 {
     const std::vector<TAreaElement*> areas = FAreas->ElementsOf<TAreaElement>();
     // The layers are searched piece by piece in the order of their places, so that the areas that one
@@ -260,6 +261,9 @@ void TCreateOverlayAreas::MakePiecesOfTwoLayers(TEntity& output)
         }
         found[i] = {FindEntryAt(*FA1QT, points[i], 0, hits), FindEntryAt(*FA2QT, points[i], 0, hits)};
     }
+    // The output's rectangle is fitted to each piece as it is made, while the piece is at hand, as fitting
+    // it to all of them afterwards would.
+    output.SetByDoubleRect(TDoubleRect::Empty());
     for (size_t i = 0; i < areas.size(); ++i) {
         const auto [first, second] = found[i];
         if (!first && !second && !FCreateEmpty)
@@ -268,6 +272,7 @@ void TCreateOverlayAreas::MakePiecesOfTwoLayers(TEntity& output)
         piece->SetGeometry(areas[i]);
         piece->SetA1(first);
         piece->SetA2(second);
+        output.UpdateRect(piece);
     }
 }
 

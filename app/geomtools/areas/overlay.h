@@ -5,6 +5,7 @@
 
 namespace kib {
 
+class TGeometryList;
 class TQTree;
 
 /// A piece of the overlay of two area layers, such as the part of a stand group that lies on one parcel.
@@ -65,7 +66,8 @@ public:
     Ref<TQTree> FA2QT;
 
 private:
-    void MakePiecesOfTwoLayers(TEntity& output);
+    /// Fits the output's rectangle to the pieces as Update does.
+    void MakePiecesOfTwoLayers(TGeometryList& output);
     void MakePiecesOfOneLayer(TEntity& output);
     template <class T>
     T* Replace(Ref<T>& field, Owned<T> made);

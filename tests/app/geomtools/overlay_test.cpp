@@ -124,7 +124,14 @@ TEST(Overlay, EveryPieceOfAGridLiesInItsOwnSources)
     const std::vector<TAreaElement*> areas = tool->FAreas->ElementsOf<TAreaElement>();
     auto next = areas.begin();
     int full = 0;
-    for (auto* piece : As<TEntity>(tool->GetOutput())->ElementsOf<TOverlayGeometryElement>()) {
+    auto* output = As<TRectEntity>(tool->GetOutput());
+    ASSERT_NE(output, nullptr);
+    TDoubleRect covered = TDoubleRect::Empty();
+    for (auto* piece : output->ElementsOf<TOverlayGeometryElement>())
+        covered.Include(piece->GetDoubleRect());
+    EXPECT_EQ(output->GetDoubleRect(), covered) << "the layer's rectangle holds its pieces";
+    EXPECT_EQ(covered, (TDoubleRect{-3, -3, 63, 63}));
+    for (auto* piece : output->ElementsOf<TOverlayGeometryElement>()) {
         next = std::find(next, areas.end(), piece->GetGeometry());
         ASSERT_NE(next, areas.end()) << "the pieces come in the order of the areas";
         const TDoubleCoord point = piece->GetRefPoint();
