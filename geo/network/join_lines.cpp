@@ -91,9 +91,10 @@ void TakeStretch(TPolyLineElement& line, const Path& before, const Path& points)
         return;
     const TDoubleCoord mark = line.GetRefPoint();
     const bool marked = PathIsHit(points, mark, 0) && mark != points.front() && mark != points.back();
-    line.SetCoords(points);
-    if (!marked)
-        line.CalculateLabelProps();
+    if (marked)
+        line.SetCoords(points);
+    else
+        line.SetCoordsAndLabel(points);
 }
 
 Owned<TPolyLineElement> NewPart(const LineNetwork& network, int edge, bool forward, int gIndex)

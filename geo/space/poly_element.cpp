@@ -197,7 +197,23 @@ void TPolyLineElement::CalculateLabelProps()
     RecalculateRect();
     if (NoElements())
         return;
-    const PlaceOnPath middle = MiddleOfPath(Coords());
+    PlaceLabelOn(Coords());
+}
+
+void TPolyLineElement::SetCoordsAndLabel(PathView points)
+{
+    const bool fresh = NoElements();
+    SetCoords(points);
+    if (!fresh || Count() != int(points.size()))
+        return CalculateLabelProps();
+    RecalculateRect();
+    if (!NoElements())
+        PlaceLabelOn(points);
+}
+
+void TPolyLineElement::PlaceLabelOn(PathView vertices)
+{
+    const PlaceOnPath middle = MiddleOfPath(vertices);
     PlaceRefPoint(middle.point);
     SetAngle(middle.angle);
 }
@@ -228,8 +244,7 @@ bool TPolyLineElement::IsOverRegionEx(double minX, double minY, double maxX, dou
 Owned<TPolyLineElement> NewPolyLine(PathView points)
 {
     Owned<TPolyLineElement> line = New<TPolyLineElement>();
-    line->SetCoords(points);
-    line->CalculateLabelProps();
+    line->SetCoordsAndLabel(points);
     return line;
 }
 

@@ -73,10 +73,17 @@ class TPolyLineElement : public TPolyElement {
 public:
     /// The reference point goes half way along the line, and the angle follows the line there.
     void CalculateLabelProps() override;
+    /// SetCoords and then CalculateLabelProps. A line without vertices before takes the points given for
+    /// its vertices, so the label is placed on those rather than on the vertices read back.
+    void SetCoordsAndLabel(PathView points);
     void Reverse() override;
 
     bool IsHitByXY(double x, double y, double tolerance) override;
     bool IsOverRegionEx(double minX, double minY, double maxX, double maxY) override;
+
+private:
+    /// The label half way along the vertices, which are the line's own.
+    void PlaceLabelOn(PathView vertices);
 };
 
 /// A line as a ring or route takes it.
