@@ -39,13 +39,15 @@ using Segment = SegmentTable::Segment;
 /// Who stays in place when two vertices merge: the earlier here.
 enum class Rank { Fixed, Junction, Inner, FreeEnd };
 
+/// Laid out in 24 bytes, so that a merge, which reads those of many vertices about the place, reads fewer
+/// lines of memory.
 struct Vertex {
-    int line = kNone; ///< The first line through it, and how far along that line it lies.
-    double along = 0;
+    double along = 0; ///< How far along `line` it lies.
+    int line = kNone; ///< The first line through it.
     int visits = 0;
+    int mergedInto = kNone;
     bool fixed = false;
     bool end = false;
-    int mergedInto = kNone;
 
     Rank GetRank() const
     {
@@ -56,6 +58,7 @@ struct Vertex {
         return visits > 1 ? Rank::Junction : Rank::FreeEnd;
     }
 };
+static_assert(sizeof(Vertex) == 24);
 
 /// A vertex that a segment must pass through.
 struct Cut {
@@ -160,7 +163,7 @@ private:
                     along += Distance(places_[path.back()], point);
                 path.push_back(places_.FindOrAdd(point, buckets[place++]));
                 if (path.back() == int(vertices_.size()))
-                    vertices_.push_back({number, along});
+                    vertices_.push_back({.along = along, .line = number});
                 Vertex& vertex = vertices_[path.back()];
                 ++vertex.visits;
                 vertex.fixed |= line.fixed;
