@@ -7,6 +7,7 @@
 #include "platform/core/collation.h"
 
 #include <array>
+#include <bit>
 #include <numeric>
 
 namespace kib {
@@ -208,6 +209,64 @@ KIB_PUBLISH(TCreateAreasForQTree, "T_Nodes") {}
 
 namespace {
 
+/// The nodes at the ends of lines, numbered as their places first come: an open table of numbers, probed in
+/// turn, beside the places in order, where a map would take an allocation for each place. Places are the same
+/// where their coordinates are equal, as for LineEndPlace.
+class NodeNumbers {
+public:
+    /// Room for so many places without the table filling up.
+    explicit NodeNumbers(size_t most)
+        : slots_(std::bit_ceil(2 * most + 2), kFree), bits_(std::bit_width(slots_.size() - 1))
+    {
+        places_.reserve(most);
+    }
+
+    /// The number of the node at the place, the next one if the place is new.
+    int NumberAt(TDoubleCoord place)
+    {
+        if (2 * (places_.size() + 1) > slots_.size())
+            Grow();
+        for (size_t slot = SlotOf(place);; slot = (slot + 1) & (slots_.size() - 1)) {
+            const int node = slots_[slot];
+            if (node == kFree) {
+                slots_[slot] = int(places_.size());
+                places_.push_back(place);
+                return slots_[slot];
+            }
+            if (places_[size_t(node)].X == place.X && places_[size_t(node)].Y == place.Y)
+                return node;
+        }
+    }
+
+    /// The place of each node, by its number.
+    std::vector<TDoubleCoord> TakePlaces() { return std::move(places_); }
+
+private:
+    static constexpr int kFree = -1;
+
+    size_t SlotOf(TDoubleCoord place) const
+    {
+        const quint64 hash = LineEndPlaceHash{}({place.X, place.Y});
+        return size_t((hash * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    }
+
+    void Grow()
+    {
+        slots_.assign(2 * slots_.size(), kFree);
+        ++bits_;
+        for (size_t node = 0; node < places_.size(); ++node) {
+            size_t slot = SlotOf(places_[node]);
+            while (slots_[slot] != kFree)
+                slot = (slot + 1) & (slots_.size() - 1);
+            slots_[slot] = int(node);
+        }
+    }
+
+    std::vector<int> slots_;
+    int bits_;
+    std::vector<TDoubleCoord> places_;
+};
+
 /// The areas of the rings that the fans of the lines' network give; see TraceRings. Lines whose rectangles
 /// have just been fitted give their areas bounds that need not fit them again. `coordsOf` holds the
 /// coordinates of each line that the caller has read already, and is empty for the others.
@@ -296,20 +355,14 @@ Owned<TAreaString> RingsOfLines(TElement* input)
         coordsOf[line] = lines[line]->Coords();
 
     // The nodes in the order in which they would be made: by the first line end at each place.
-    std::unordered_map<LineEndPlace, int, LineEndPlaceHash> nodeAt;
-    nodeAt.reserve(lines.size());
-    std::vector<TDoubleCoord> positions;
+    NodeNumbers nodeAt(lines.size());
     std::vector<std::array<int, 2>> nodesOf(lines.size());
     for (size_t line = 0; line < lines.size(); ++line) {
-        for (const bool atStart : {true, false}) {
-            const TDoubleCoord end = atStart ? coordsOf[line].front() : coordsOf[line].back();
-            const LineEndPlace place{end.X, end.Y};
-            const auto [entry, isNew] = nodeAt.try_emplace(place, int(positions.size()));
-            if (isNew)
-                positions.push_back({place.first, place.second});
-            nodesOf[line][atStart ? 0 : 1] = entry->second;
-        }
+        for (const bool atStart : {true, false})
+            nodesOf[line][atStart ? 0 : 1] =
+                nodeAt.NumberAt(atStart ? coordsOf[line].front() : coordsOf[line].back());
     }
+    const std::vector<TDoubleCoord> positions = nodeAt.TakePlaces();
     const size_t nodeCount = positions.size();
 
     // Each node's branches lie together, ordered by angle as TNode::Connect orders them, the lines taken in

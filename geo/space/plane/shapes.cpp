@@ -1,5 +1,7 @@
 #include "geo/space/plane/shapes.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -232,8 +234,9 @@ Path ClosedRing(Path ring)
 
 Path RingOfRuns(std::span<const RingRun> runs)
 {
-    std::vector<const RingRun*> kept;
-    kept.reserve(runs.size());
+    // A ring takes a few runs: they are listed on the stack, without an allocation for each ring.
+    QVarLengthArray<const RingRun*, 16> kept;
+    kept.reserve(qsizetype(runs.size()));
     size_t total = 0;
     for (const RingRun& run : runs) {
         if (!run.points.empty()) {
@@ -247,7 +250,7 @@ Path RingOfRuns(std::span<const RingRun> runs)
     const auto last = [](const RingRun& run) { return run.forward ? run.points.back() : run.points.front(); };
     Path ring;
     ring.reserve(total);
-    for (size_t i = 0; i < kept.size(); ++i) {
+    for (qsizetype i = 0; i < kept.size(); ++i) {
         const RingRun& run = *kept[i];
         const bool joined = last(run) == first(*kept[(i + 1) % kept.size()]);
         const size_t taken = run.points.size() - (joined ? 1 : 0);
