@@ -115,6 +115,39 @@ TEST(Labels, LieOnTheLineAndStrictlyInsideTheArea)
     }
 }
 
+TEST(Labels, OfALineGivenItsVerticesAreThoseThatItsVerticesGive)
+{
+    // A line without vertices places its label on the points given; one with vertices reads them back. Either
+    // way the label, the angle and the rectangle are those of the vertices, to the last digit.
+    const std::vector<Path> cases = {
+        {{0, 0}, {2, 0}, {2, 6}},
+        {{-640000.123456789, -1130000.5},
+         {-639999.1, -1129999.3},
+         {-639998.7, -1130001.9},
+         {-640003, -1130000}},
+        {{1, 1}, {1, 1}},
+        {{3, 4}},
+        {},
+    };
+    for (const Path& points : cases) {
+        const Owned<TPolyLineElement> read = New<TPolyLineElement>();
+        read->SetCoords(points);
+        read->CalculateLabelProps();
+        const Owned<TPolyLineElement> given = New<TPolyLineElement>();
+        given->SetCoordsAndLabel(points);
+        const Owned<TPolyLineElement> again = NewPolyLine(Path{{5, 5}, {6, 7}, {9, 9}, {9, 12}, {4, 4}});
+        again->SetCoordsAndLabel(points);
+        // A line left without vertices keeps the label it had.
+        for (const TPolyLineElement* line :
+             points.empty() ? std::vector{given.Get()} : std::vector{given.Get(), again.Get()}) {
+            EXPECT_EQ(line->Coords(), points);
+            EXPECT_EQ(line->GetRefPoint(), read->GetRefPoint()) << points.size() << " points";
+            EXPECT_EQ(line->GetAngle(), read->GetAngle()) << points.size() << " points";
+            EXPECT_EQ(line->GetDoubleRect(), read->GetDoubleRect()) << points.size() << " points";
+        }
+    }
+}
+
 TEST(Labels, GoToTheLevelWithTheMostRoom)
 {
     struct Case {
