@@ -64,6 +64,14 @@
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
+
+/// What a compiled program makes with its tools on its worker and does not free is its own leak, as what it
+/// makes here is (see RunDialect); the sanitizer's disabling there holds for one thread alone, so the worker's
+/// allocations are left out by name.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:kib::TRynThread::Worker::run\n";
+}
 #endif
 
 namespace kib::fuzz {
