@@ -811,19 +811,30 @@ void TRasterTransformer::TransformTo(const QString& fileName)
         const TPageProjection& projection = *device->GetProjection();
         if (window_)
             window_->Gauge->setRange(0, std::max(output.width() - 1, 0));
-        for (int i = 0; i < output.width(); ++i) {
+        // Column by column, as the gauge counts, but in strips of 64 columns taken row by row: a column alone
+        // would meet a new line of memory, and mostly a new page, at every pixel of both pictures.
+        constexpr int kStrip = 64;
+        const int sourceWidth = FPicture.width(), sourceHeight = FPicture.height();
+        const uchar* const sourceBits = FPicture.constBits();
+        const qsizetype sourceLine = FPicture.bytesPerLine();
+        for (int first = 0; first < output.width(); first += kStrip) {
+            const int end = std::min(first + kStrip, output.width());
             for (int j = 0; j < output.height(); ++j) {
-                const TDoubleCoord model = projection.GetModelPoint(i, j);
-                double x = 0, y = 0;
-                transformation.InvTransformXY(model.X, model.Y, x, y);
-                const int column = Round(x), row = Round(y);
-                if (column >= 0 && column < FPicture.width() && row >= 0 && row < FPicture.height()) {
-                    const uchar* pixelBytes = FPicture.constScanLine(row) + 3 * column;
-                    output.setPixel(i, j, qRgb(pixelBytes[0], pixelBytes[1], pixelBytes[2]));
+                auto* const line = reinterpret_cast<QRgb*>(output.scanLine(j));
+                for (int i = first; i < end; ++i) {
+                    const TDoubleCoord model = projection.GetModelPoint(i, j);
+                    double x = 0, y = 0;
+                    transformation.InvTransformXY(model.X, model.Y, x, y);
+                    const int column = Round(x), row = Round(y);
+                    if (column >= 0 && column < sourceWidth && row >= 0 && row < sourceHeight) {
+                        const uchar* pixelBytes = sourceBits + row * sourceLine + 3 * column;
+                        line[i] = qRgb(pixelBytes[0], pixelBytes[1], pixelBytes[2]);
+                    }
                 }
             }
-            if (window_ && i % 64 == 0) {
-                window_->Gauge->setValue(i);
+            // The strip begins at a column that the gauge shows.
+            if (window_) {
+                window_->Gauge->setValue(first);
                 LetMessagesRun();
             }
         }

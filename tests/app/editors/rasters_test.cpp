@@ -116,6 +116,69 @@ TEST_F(ScanTools, FourPairsFitAndTheResultLiesWhereTheyPutIt)
     EXPECT_NEAR(qGreen(middle), 128, 3);
 }
 
+TEST_F(ScanTools, EveryPixelOfATurnedResultIsTheNearestPixelOfTheScan)
+{
+    // A scan whose every pixel has a colour of its own, 150 × 90: the result is wider than two strips of 64
+    // columns and ends within a third.
+    QImage scan(150, 90, QImage::Format_RGB32);
+    for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < scan.width(); ++x)
+            scan.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
+    const QString path = folder.Path("turned.png");
+    ASSERT_TRUE(scan.save(path));
+
+    const auto tool = New<TRasterTransformer>();
+    ASSERT_TRUE(tool->OpenFile(path));
+    tool->SetWaitForCoords(true);
+    // The scan's pixel (x, y) is the map's (1000 + 2x + 0.3y, 5000 - 2y + 0.3x): turned and a little sheared.
+    const auto map = [](double x, double y) { return TDoubleCoord{1000 + 2 * x + 0.3 * y, 5000 - 2 * y + 0.3 * x}; };
+    for (const QPoint corner : {QPoint(0, 0), QPoint(150, 0), QPoint(0, 90), QPoint(150, 90)}) {
+        tool->TakeRasterPoint(corner);
+        tool->TakeMapPoint(map(corner.x(), corner.y()));
+    }
+    ASSERT_TRUE(tool->CanTransform());
+    // The key is freed with the writing: its inverse, an affine map, is kept by three of its points.
+    TTransformation_Afinni2D& key = *tool->GetTransformation();
+    key.Initialize();
+    double originX = 0, originY = 0, alongX = 0, alongY = 0, acrossX = 0, acrossY = 0;
+    key.InvTransformXY(0, 0, originX, originY);
+    key.InvTransformXY(1, 0, alongX, alongY);
+    key.InvTransformXY(0, 1, acrossX, acrossY);
+    const auto scanPoint = [&](double x, double y) {
+        return std::pair(originX + x * (alongX - originX) + y * (acrossX - originX),
+                         originY + x * (alongY - originY) + y * (acrossY - originY));
+    };
+
+    const QString result = folder.Path("turned.tif");
+    tool->TransformTo(result);
+    const RasterFile file(result);
+    ASSERT_TRUE(file.Info().georeference);
+    const Georeference place = *file.Info().georeference;
+    const QSize size = file.Info().size;
+    ASSERT_GT(size.width(), 2 * 64);
+    ASSERT_NE(size.width() % 64, 0);
+    const QImage written = file.ReadImage(QRectF({}, size), size);
+    int white = 0, wrong = 0;
+    QString firstWrong;
+    for (int row = 0; row < size.height(); ++row) {
+        for (int column = 0; column < size.width(); ++column) {
+            // The page that the device fits to this result samples each pixel half a row below its corner.
+            const auto [x, y] =
+                scanPoint(place.originX + column * place.stepX, place.originY + (row + 0.5) * place.stepY);
+            const int sx = int(RoundToEven(x)), sy = int(RoundToEven(y));
+            const bool inside = sx >= 0 && sx < scan.width() && sy >= 0 && sy < scan.height();
+            white += !inside;
+            const QRgb expected = inside ? scan.pixel(sx, sy) : qRgb(255, 255, 255);
+            if (qRgb(qRed(written.pixel(column, row)), qGreen(written.pixel(column, row)),
+                     qBlue(written.pixel(column, row))) != expected && wrong++ == 0)
+                firstWrong = QString("%1, %2").arg(column).arg(row);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << firstWrong.toStdString();
+    // The turn leaves white corners about the scan.
+    EXPECT_GT(white, 0);
+}
+
 TEST_F(ScanTools, WithoutAFittedKeyNothingIsWritten)
 {
     const auto tool = New<TRasterTransformer>();
