@@ -80,7 +80,7 @@ QByteArray ReadFile(const QString& path)
     return content;
 }
 
-bool OpenForReading(QFile& file, const QString& path)
+bool OpenForReading(QFile& file, const QString& path, FileBuffering buffering)
 {
     file.setFileName(ResolvePath(path));
     try {
@@ -88,6 +88,8 @@ bool OpenForReading(QFile& file, const QString& path)
     } catch (const FileError&) {
         return false;
     }
+    if (buffering == FileBuffering::Unbuffered)
+        return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return file.open(QIODevice::ReadOnly);
 }
 

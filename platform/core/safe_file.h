@@ -14,9 +14,13 @@ namespace kib {
 
 QByteArray ReadFile(const QString& path);
 
+/// Whether a file opened for reading keeps a buffer of its own. A reader that reads through a buffer of its
+/// own needs none: the file's would only copy each piece once more and take new memory after each seek.
+enum class FileBuffering { Buffered, Unbuffered };
+
 /// Opens the file for reading in pieces, with its path resolved; false if it cannot be opened or is no
 /// regular file (RequireRegularFile). Throws nothing.
-bool OpenForReading(QFile& file, const QString& path);
+bool OpenForReading(QFile& file, const QString& path, FileBuffering buffering = FileBuffering::Buffered);
 
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);

@@ -197,11 +197,13 @@ TStringListElement* TPrenasecZeStandarduData::NosicHlavicka()
 
 void TPrenasecZeStandarduData::ReadHeader()
 {
-    if (!OpenForReading(file_, path_))
+    // The head too is read through the reader's buffer, so that the file needs no buffer of its own.
+    if (!OpenForReading(file_, path_, FileBuffering::Unbuffered))
         return;
     size_ = file_.size();
-    const QByteArray first = WithoutLineEnd(file_.readLine());
-    const QByteArray second = WithoutLineEnd(file_.readLine());
+    nactiBuf();
+    const QByteArray first = HeadLine();
+    const QByteArray second = HeadLine();
     if (first.isEmpty()) {
         // No separator: the file holds no data that could be read.
         file_.close();
@@ -210,12 +212,12 @@ void TPrenasecZeStandarduData::ReadHeader()
     OddelovacPropert = FromWindows1250(first.left(1));
     separator_ = first.at(0);
     OddelovacMeziNasobnymiHodnotami = FromWindows1250(second.left(1));
-    PocetHodnotHlavicky = CountOf(file_.readLine());
+    PocetHodnotHlavicky = CountOf(HeadLine());
     QStringList names;
-    for (int field = 0; field < PocetHodnotHlavicky && !file_.atEnd(); ++field)
-        names.append(FromWindows1250(WithoutLineEnd(file_.readLine())).toUpper());
+    for (int field = 0; field < PocetHodnotHlavicky && bufferOrigin_ + next_ < size_; ++field)
+        names.append(FromWindows1250(HeadLine()).toUpper());
     PocetHodnotHlavicky = int(names.size());
-    PocetDatovychRadku = CountOf(file_.readLine());
+    PocetDatovychRadku = CountOf(HeadLine());
     fields_ = Carry(*NosicHlavicka(), names);
     spares_.resize(fields_.size());
     for (int slot = 0; slot < kStandardSlotCount; ++slot)
@@ -224,8 +226,17 @@ void TPrenasecZeStandarduData::ReadHeader()
     // The separator matches no character at all, so that a comparison stops at it.
     for (int byte = 0; byte < 256; ++byte)
         matches_[size_t(byte)] = byte == quint8(separator_) ? kNoCharacter : Windows1250()[size_t(byte)];
-    nactiBuf();
-    SeekRadku = firstRecord_ = bufferOrigin_;
+    // A head that the file's end cut leaves the reader at that end.
+    next_ = std::min(next_, bufferFill_);
+    SeekRadku = firstRecord_ = bufferOrigin_ + next_;
+}
+
+QByteArray TPrenasecZeStandarduData::HeadLine()
+{
+    QByteArray line;
+    for (int byte = TakeByte(); byte != kEnd && byte != '\n'; byte = TakeByte())
+        line.append(char(byte));
+    return WithoutLineEnd(line);
 }
 
 void TPrenasecZeStandarduData::nactiBuf()

@@ -112,6 +112,8 @@ public:
 
 private:
     void ReadHeader();
+    /// The next line of the head, without its line end.
+    QByteArray HeadLine();
     void nactiBuf();
     /// The next byte, or -1 once the end of the file is passed.
     int TakeByte();

@@ -251,6 +251,45 @@ TEST_F(StandardFiles, ARecordReadsAsAloneWhateverCameBeforeIt)
     }
 }
 
+TEST_F(StandardFiles, AHeadIsReadWhateverItsLineEndsLengthOrEnd)
+{
+    // Line feeds alone end the lines of a head as well.
+    const auto plain = Reader(";\n,\n2\nodd\nDIL\n1\n7;a\r\n");
+    EXPECT_EQ(plain->OddelovacMeziNasobnymiHodnotami, ",");
+    EXPECT_EQ(plain->PocetDatovychRadku, 1);
+    plain->NactiRadek();
+    EXPECT_THAT(Values(*plain), ElementsAre("7", "a"));
+    EXPECT_EQ(plain->NosicHlavicka()->GetNameAtIndex(0), "ODD");
+    // A head longer than what the reader takes at once, and records behind it.
+    QStringList names;
+    std::vector<QStringList> records(2);
+    for (int field = 0; field < 1200; ++field) {
+        names.append(QString("POLE_%1").arg(field, 4, 10, QChar(u'0')));
+        records[0].append(QString::number(field));
+        records[1].append(QString::number(field * 2));
+    }
+    const auto wide = Reader(FstData(names, records));
+    EXPECT_EQ(wide->PocetHodnotHlavicky, 1200);
+    EXPECT_EQ(wide->NosicHlavicka()->GetNameAtIndex(1199), "POLE_1199");
+    for (const QStringList& record : records) {
+        wide->NactiRadek();
+        EXPECT_EQ(Values(*wide), record);
+    }
+    // A head that the file's end cuts keeps the names it has, and no records.
+    const QByteArray cut = ";\r\n,\r\n3\r\nODD\r\nDIL";
+    const auto shortened = Reader(cut);
+    EXPECT_EQ(shortened->PocetHodnotHlavicky, 2);
+    EXPECT_EQ(shortened->PocetDatovychRadku, 0);
+    EXPECT_EQ(shortened->SeekRadku, cut.size());
+    shortened->NactiRadek();
+    EXPECT_TRUE(shortened->Konec());
+    // Without a separator the file holds nothing that could be read.
+    const auto blank = Reader("\r\n,\r\n1\r\nODD\r\n1\r\n1\r\n");
+    EXPECT_EQ(blank->PocetDatovychRadku, -1);
+    blank->NactiRadek();
+    EXPECT_TRUE(blank->Konec());
+}
+
 TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
 {
     const auto reader = Reader(FstData({"ODD", "DIL"}, {{"1", "a"}, {"2", "b"}}, 5));

@@ -309,6 +309,31 @@ TEST(Paths, DataAreReadOnlyFromRegularFiles)
     EXPECT_NO_THROW(RequireRegularFile(folder.Path("none.zrn")));
 }
 
+/// A file opened with a buffer of its own reads ahead of what was asked for; one opened without reads only
+/// that, so bytes written behind it since are read as they are now.
+TEST(Paths, AFileReadWithoutABufferReadsOnlyWhatIsAskedFor)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("data.fst", QByteArray(100, 'a'));
+    for (const auto& [buffering, later] :
+         {std::pair(FileBuffering::Buffered, 'a'), std::pair(FileBuffering::Unbuffered, 'b')}) {
+        QFile file;
+        ASSERT_TRUE(OpenForReading(file, path, buffering));
+        char first[10];
+        ASSERT_EQ(file.read(first, sizeof first), qint64(sizeof first));
+        QFile writer(path);
+        ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+        writer.seek(10);
+        writer.write(QByteArray(90, 'b'));
+        writer.close();
+        char next = 0;
+        ASSERT_EQ(file.read(&next, 1), 1);
+        EXPECT_EQ(next, later);
+        EXPECT_EQ(file.pos(), 11);
+        folder.Write("data.fst", QByteArray(100, 'a'));
+    }
+}
+
 TEST(IniFile, ReadsAsWindowsDoes)
 {
     const test::TempFolder folder;
