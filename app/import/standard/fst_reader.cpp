@@ -21,7 +21,8 @@ namespace kib {
 
 namespace {
 
-constexpr int kBufferSize = 8000;
+/// As much as a file's own buffer would take at once, so that a read takes no more calls of the system.
+constexpr int kBufferSize = 16384;
 constexpr int kLongestValue = 2000;
 constexpr int kEnd = -1;
 constexpr char32_t kNoCharacter = 0x10000;
