@@ -263,14 +263,14 @@ TEST_F(StandardFiles, AHeadIsReadWhateverItsLineEndsLengthOrEnd)
     // A head longer than what the reader takes at once, and records behind it.
     QStringList names;
     std::vector<QStringList> records(2);
-    for (int field = 0; field < 1200; ++field) {
+    for (int field = 0; field < 2000; ++field) {
         names.append(QString("POLE_%1").arg(field, 4, 10, QChar(u'0')));
         records[0].append(QString::number(field));
         records[1].append(QString::number(field * 2));
     }
     const auto wide = Reader(FstData(names, records));
-    EXPECT_EQ(wide->PocetHodnotHlavicky, 1200);
-    EXPECT_EQ(wide->NosicHlavicka()->GetNameAtIndex(1199), "POLE_1199");
+    EXPECT_EQ(wide->PocetHodnotHlavicky, 2000);
+    EXPECT_EQ(wide->NosicHlavicka()->GetNameAtIndex(1999), "POLE_1999");
     for (const QStringList& record : records) {
         wide->NactiRadek();
         EXPECT_EQ(Values(*wide), record);
