@@ -77,9 +77,6 @@ namespace {
 template <class Char>
 std::optional<double> ShortDecimalOf(const Char* at, const Char* const end, Char separator)
 {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const Char* const start = at;
     quint64 significand = 0;
     // Past 19 digits the significand may wrap; such a text is refused below unless most are leading zeros.
@@ -118,7 +115,7 @@ std::optional<double> ShortDecimalOf(const Char* at, const Char* const end, Char
     }
     if (decimals > 22 || significand > (quint64(1) << 53))
         return std::nullopt;
-    return double(significand) / kPowersOfTen[decimals];
+    return double(significand) / PowerOfTen(decimals);
 }
 
 } // namespace

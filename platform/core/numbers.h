@@ -4,6 +4,8 @@
 #include <QStringView>
 
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +77,17 @@ double StrToFloatDef(QStringView text, double fallback);
 
 /// The nearest integer, halves to the even one. Saturates; not-a-number gives 0.
 qint64 RoundToEven(double value);
+
+/// Ten to a whole power, as std::pow gives it: from a table for the powers that a double holds exactly (0 to
+/// 22), so that roundings to a number of decimals and readings of decimals make no call for it.
+inline double PowerOfTen(int exponent)
+{
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exponent >= 0 && exponent < int(std::size(kExact)))
+        return kExact[exponent];
+    return std::pow(10.0, exponent);
+}
 
 /// The 80-bit float of stored files, least significant byte first.
 std::array<quint8, 10> ToExtended80(double value);

@@ -28,7 +28,7 @@ double Power(double base, double exponent, int highestProduct)
 
 bool StejneNaDesetinna(int decimals, double a, double b)
 {
-    const double scale = std::pow(10.0, std::min(decimals, 6));
+    const double scale = PowerOfTen(std::min(decimals, 6));
     return RoundToEven(a * scale) == RoundToEven(b * scale);
 }
 
@@ -42,7 +42,7 @@ double ZaokrouhliNaRad(int order, double value)
     // The offsets lift a half that binary fractions store a little short. They differ by one zero, and the
     // areas of plans in force were rounded with them as they are.
     const double offset = value >= 0 ? 0.50000001 : -0.500000001;
-    const double scale = std::pow(10.0, std::abs(order));
+    const double scale = PowerOfTen(std::abs(order));
     return order < 0 ? std::trunc(value * scale + offset) / scale
                      : std::trunc(value / scale + offset) * scale;
 }

@@ -115,6 +115,14 @@ TEST(Numbers, RoundingIsToEvenAndSaturates)
     EXPECT_EQ(RoundToEven(NAN), 0);
 }
 
+/// The table gives what the call gives, also at its ends and past them.
+TEST(Numbers, PowersOfTenAreWhatPowGives)
+{
+    for (int exponent = -30; exponent <= 330; ++exponent)
+        EXPECT_EQ(std::bit_cast<quint64>(PowerOfTen(exponent)), std::bit_cast<quint64>(std::pow(10.0, exponent)))
+            << exponent;
+}
+
 TEST(Numbers, StoredFormats)
 {
     EXPECT_THAT(ToExtended80(-1.5), ElementsAre(0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF));
