@@ -1,0 +1,425 @@
+#!/usr/bin/env python3
+"""Georeferencing a scan in the running program, as a planner does it: the sample project in a window of a real
+X server, the task Rastry and its tool Transformace from the menus, a scan opened in the tool's window, four pairs
+of identical points clicked in the scan and on the map, and "Transformuj". The written GeoTIFF is then checked
+pixel by pixel: each pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
+
+The test fits the affine transformation of the clicked pairs itself, in the map window's pixels. The map's own
+coordinates are the window's scaled, with north up, and a least-squares fit follows such a change of coordinates
+exactly; so the scale and the shift that the result file's georeference gives are all that is left to find.
+
+Usage: georeferencing_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the result file and the clicks into FOLDER, so that two builds can be compared."""
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
+SOURCE_FOLDER = os.path.abspath(sys.argv[2])
+KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+SCREEN = (2600, 1000)
+# The tool's window stands right of the map's part that the clicks use.
+TOOL_WINDOW_AT = (1500, 0)
+SCAN_SIZE = (240, 180)
+WHITE = (255, 255, 255)
+# Scan pixel, then the map window's screen point: turned by about 17 degrees, sheared, and the last pair a pixel
+# off, so that the fit is a real least-squares one with residuals.
+PAIRS = [((30, 20), (450, 420)), ((210, 25), (887, 306)), ((25, 160), (564, 746)), ((215, 165), (1026, 624))]
+PATIENCE = 60
+
+
+# With --keep, what the screen showed when the test failed.
+last_screen = []
+
+
+def fail(message):
+    print("FAIL:", message)
+    if KEEP and last_screen:
+        os.makedirs(KEEP, exist_ok=True)
+        subprocess.run(["import", "-window", "root", "-display", last_screen[0].display,
+                        os.path.join(KEEP, "failure.png")], timeout=30)
+    sys.exit(1)
+
+
+def scan_colour(x, y):
+    """Every pixel of the scan has a colour of its own, and the blue tells a scan colour from the black around it."""
+    return (x, y, 50 + (x * 7 + y * 13) % 200)
+
+
+def pixel_of_colour(colour):
+    x, y, blue = colour
+    if x < SCAN_SIZE[0] and y < SCAN_SIZE[1] and scan_colour(x, y)[2] == blue:
+        return x, y
+    return None
+
+
+def write_scan(path):
+    width, height = SCAN_SIZE
+    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in scan_colour(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                   chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def menu_places():
+    """Where the task Rastry stands in the menu Úlohy, and the tool Transformace in the task's menu: tasks come in
+    the order of the editor's scripts, a task's entries in the order of its script."""
+    folder = os.path.join(SOURCE_FOLDER, "runtime/files/kib/Editor")
+    task_index = 0
+    for name in sorted(os.listdir(folder)):
+        text = open(os.path.join(folder, name), encoding="utf-8-sig").read()
+        for task in re.finditer(r'AddTask\("(\w+)"', text):
+            if task.group(1) == "RASTERS":
+                entries = re.findall(r'^(?:\w+(?::\w+)? *= *)?task\.Add(?:Command|Button)\("\w+", "([^"]+)"', text[task.end():], re.M)
+                return task_index, entries.index("TRasterTransformer")
+            task_index += 1
+    fail("no task RASTERS in the editor's scripts")
+
+
+class Screen:
+    def __init__(self, folder):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
+                                        "-nolisten", "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                fail("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.display = ":" + number.decode().strip()
+        self.folder = folder
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
+                              capture_output=True, text=True, timeout=20).stdout
+
+    def windows(self, pattern):
+        return self.xdotool("search", "--onlyvisible", "--name", pattern).split()
+
+    def wait_for_window(self, pattern, what):
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            found = self.windows(pattern)
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        fail("no window " + what)
+
+    def wait_until(self, check, what):
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            if check():
+                return
+            time.sleep(0.1)
+        fail(what)
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def keys(self, *keys):
+        for key in keys:
+            self.xdotool("key", key)
+            time.sleep(0.05)
+
+    def open_menu(self):
+        """Where the open menu stands, or None: the program's popups are windows named as the program."""
+        for window in self.xdotool("search", "--onlyvisible", "--classname", ".").split():
+            if self.xdotool("getwindowname", window).strip() == "KIB" and self.geometry(window)[3] > 40:
+                return self.geometry(window)
+        return None
+
+    def choose_from_menu(self, window, rights, downs):
+        """Opens the menu Nastavení by its key, moves the pointer right along the menu bar to the menu that comes
+        `rights` menus later, and goes down to its entry by the keys."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.keys("alt+n")
+        self.wait_until(self.open_menu, "the menu Nastavení does not open")
+        shown = self.open_menu()
+        _, top, width, _ = self.geometry(window)
+        # An open menu follows the pointer along the bar; the arrow keys are the map's.
+        bar = (top + shown[1]) // 2
+        x = shown[0] + 5
+        for _ in range(rights):
+            before = shown
+            while shown in (None, before):
+                x += 4
+                if x > width:
+                    fail("the menu bar has fewer menus than expected")
+                self.xdotool("mousemove", "--sync", str(x), str(bar))
+                deadline = time.monotonic() + 0.5
+                while (shown := self.open_menu()) in (None, before) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+        # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
+        time.sleep(0.3)
+        self.keys(*["Down"] * (downs + 1), "Return")
+        self.wait_until(lambda: not self.open_menu(), "the menu does not close")
+
+    def type_into(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", "5", text)
+        self.xdotool("key", "Return")
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("click", "1")
+
+    def shot(self, left, top, width, height):
+        """The pixels of a part of the screen, as a function of screen points."""
+        path = os.path.join(self.folder, "shot.rgb")
+        subprocess.run(["import", "-window", "root", "-display", self.display, "-crop",
+                        "%dx%d+%d+%d" % (width, height, left, top), "-depth", "8", "rgb:" + path], check=True,
+                       timeout=30)
+        data = open(path, "rb").read()
+
+        def pixel(x, y):
+            at = ((y - top) * width + (x - left)) * 3
+            return tuple(data[at:at + 3])
+        return pixel
+
+    def close(self):
+        self.server.kill()
+        self.server.wait()
+
+
+def copy_program(folder):
+    """A freshly installed program folder: the built one without its libraries and without what a user leaves."""
+    left_out = re.compile(r"(lib.*\.so|KIB\.INI|Root\.ini|KIBEDITOR\.ZRN|Plugin\.ZRN|KIB.*\.log|ZARNOPanel)$")
+    for root, _, files in os.walk(PROGRAM_FOLDER):
+        relative = os.path.relpath(root, PROGRAM_FOLDER)
+        if relative.split(os.sep)[0] == "Projekty":
+            continue
+        os.makedirs(os.path.join(folder, relative), exist_ok=True)
+        for name in files:
+            if relative != "." or not left_out.fullmatch(name):
+                shutil.copy2(os.path.join(root, name), os.path.join(folder, relative, name))
+    shutil.copy(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), os.path.join(folder, "KIB.INI"))
+    os.makedirs(os.path.join(folder, "Projekty"), exist_ok=True)
+
+
+def buttons(screen, window):
+    """The push buttons of the tool window's top bar, left to right, as their centres: found by the long runs of
+    their frames' top edges."""
+    left, top, width, _ = screen.geometry(window)
+    pixel = screen.shot(left, top, width, 60)
+    for y in range(top, top + 60):
+        runs, start = [], None
+        for x in range(left, left + width + 1):
+            dark = x < left + width and sum(pixel(x, y)) < 600
+            if dark and start is None:
+                start = x
+            elif not dark and start is not None:
+                if x - start > 30:
+                    runs.append((start, x))
+                start = None
+        if len(runs) >= 7:
+            return [((a + b) // 2, y + 10) for a, b in runs]
+    return []
+
+
+def solve(rows, values):
+    """Least squares of an affine map in one coordinate: the normal equations of a, b, c in a·x + b·y + c."""
+    normal = [[sum(r[i] * r[j] for r in rows) for j in range(3)] for i in range(3)]
+    right = [sum(r[i] * v for r, v in zip(rows, values)) for i in range(3)]
+    for column in range(3):
+        pivot = max(range(column, 3), key=lambda row: abs(normal[row][column]))
+        normal[column], normal[pivot] = normal[pivot], normal[column]
+        right[column], right[pivot] = right[pivot], right[column]
+        for row in range(3):
+            if row != column:
+                factor = normal[row][column] / normal[column][column]
+                normal[row] = [a - factor * b for a, b in zip(normal[row], normal[column])]
+                right[row] -= factor * right[column]
+    return [right[i] / normal[i][i] for i in range(3)]
+
+
+def fit(sources, targets):
+    """The affine map fitted from sources to targets, reduced to the centroids as the tool fits it."""
+    count = len(sources)
+    sx = sum(p[0] for p in sources) / count, sum(p[1] for p in sources) / count
+    tx = sum(p[0] for p in targets) / count, sum(p[1] for p in targets) / count
+    rows = [(p[0] - sx[0], p[1] - sx[1], 1) for p in sources]
+    kx = solve(rows, [p[0] - tx[0] for p in targets])
+    ky = solve(rows, [p[1] - tx[1] for p in targets])
+
+    def apply(x, y):
+        x, y = x - sx[0], y - sx[1]
+        return kx[0] * x + kx[1] * y + kx[2] + tx[0], ky[0] * x + ky[1] * y + ky[2] + tx[1]
+    return apply
+
+
+def choices(value):
+    """The whole numbers that rounding half to even may give for a value computed a little differently."""
+    nearest = round(value)
+    if abs(abs(value - int(value)) - 0.5) < 1e-6:
+        return {int(value // 1), int(value // 1) + 1}
+    return {nearest}
+
+
+def read_result(path, folder):
+    info = json.loads(subprocess.run(["gdalinfo", "-json", path], capture_output=True, text=True, check=True,
+                                     timeout=60).stdout)
+    ppm = os.path.join(folder, "result.ppm")
+    subprocess.run(["gdal_translate", "-q", "-of", "PNM", path, ppm], check=True, timeout=60)
+    data = open(ppm, "rb").read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    width, height = int(header.group(1)), int(header.group(2))
+    pixels = data[header.end():]
+    return info, width, height, lambda x, y: tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+
+def check_result(path, folder, scan_points, map_points):
+    """What is wrong in the written result, or None."""
+    info, width, height, pixel = read_result(path, folder)
+    origin_x, step_x, _, origin_y, _, step_y = info["geoTransform"]
+    forward = fit(scan_points, map_points)
+    inverse = fit(map_points, scan_points)
+    scan_width, scan_height = SCAN_SIZE
+    corners = [forward(x, y) for x, y in [(0, scan_height), (scan_width, scan_height), (scan_width, 0), (0, 0)]]
+    low_x, high_x = min(c[0] for c in corners), max(c[0] for c in corners)
+    low_y, high_y = min(c[1] for c in corners), max(c[1] for c in corners)
+    # The map runs as the window's pixels across and against them upwards, at one scale.
+    scale = step_x * width / (high_x - low_x)
+    if abs(-step_y * height - scale * (high_y - low_y)) > 1e-6 * scale * (high_y - low_y):
+        return "the result covers %g × %g of the map, not a turned scan at one scale" % (step_x * width, step_y * height)
+    shift_x, shift_y = origin_x - scale * low_x, origin_y + scale * low_y
+    wrong, white, first = 0, 0, None
+    # The page that the device fits to the result puts the map's middle at its pixel (width div 2, height div 2):
+    # a page of an odd width samples its pixels at their middles across, one of an even width at their edges.
+    across, down = width / 2 - width // 2, height / 2 - height // 2
+    for row in range(height):
+        for column in range(width):
+            map_x, map_y = origin_x + (column + across) * step_x, origin_y + (row + down) * step_y
+            x, y = inverse((map_x - shift_x) / scale, (shift_y - map_y) / scale)
+            expected = {scan_colour(sx, sy) if 0 <= sx < scan_width and 0 <= sy < scan_height else WHITE
+                        for sx in choices(x) for sy in choices(y)}
+            got = pixel(column, row)
+            white += got == WHITE
+            if got not in expected:
+                wrong += 1
+                first = first or "pixel %d, %d is %s, not %s" % (column, row, got, sorted(expected)[0])
+    if wrong:
+        return "%d pixels of %d × %d are wrong; the first: %s" % (wrong, width, height, first)
+    if white == 0 or white == width * height:
+        return "the result has %d white pixels of %d" % (white, width * height)
+    return None
+
+
+def main():
+    task_index, tool_index = menu_places()
+    folder = tempfile.mkdtemp(prefix="kib-georef-")
+    screen = Screen(folder)
+    last_screen.append(screen)
+    program = None
+    try:
+        copy_program(os.path.join(folder, "program"))
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
+        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), os.path.join(folder, "program")],
+                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
+        if made.returncode != 0:
+            fail("the sample project was not made: " + made.stderr)
+        scan = os.path.join(folder, "scan.png")
+        write_scan(scan)
+        results = os.path.join(folder, "results")
+        os.makedirs(results)
+        result = os.path.join(results, "georeferenced.tif")
+
+        program = subprocess.Popen([os.path.join(folder, "program/KIB"),
+                                    os.path.join(folder, "program/Projekty/Ukazka.ZPR")],
+                                   env=environment, cwd=folder, stdout=subprocess.DEVNULL)
+        main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        # Nastavení has a key; from its menu the arrows go on to Úlohy and then to the chosen task's menu.
+        screen.choose_from_menu(main_window, 2, task_index)
+        screen.choose_from_menu(main_window, 3, tool_index)
+        tool_window = screen.wait_for_window("^Transformace .... není vybrán žádný soubor$", "of the transformer")
+        screen.xdotool("windowmove", "--sync", tool_window, *map(str, TOOL_WINDOW_AT))
+        screen.wait_until(lambda: screen.geometry(tool_window)[:2] == TOOL_WINDOW_AT, "the tool window stays put")
+        bar = []
+        screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 7,
+                          "the tool window does not show its seven buttons")
+        opening, _, _, one_to_one, _, _, points = bar
+
+        screen.click(*opening)
+        screen.type_into(screen.wait_for_window("^Otevření rastru$", "to open the scan"), scan)
+        screen.wait_for_window("^Transformace souboru " + re.escape(scan) + "$", "with the scan")
+        screen.click(*one_to_one)
+        # Shown pixel for pixel, the scan lies in the window at a shift that its colours tell.
+        left, top, width, height = screen.geometry(tool_window)
+        place = {}
+
+        def scan_shown():
+            pixel = screen.shot(left, top, width, height)
+            votes = {}
+            for y in range(top, top + height, 2):
+                for x in range(left, left + width, 2):
+                    found = pixel_of_colour(pixel(x, y))
+                    if found:
+                        shift = (x - found[0], y - found[1])
+                        votes[shift] = votes.get(shift, 0) + 1
+            best = max(votes.items(), key=lambda item: item[1], default=(None, 0))
+            if best[1] >= SCAN_SIZE[0] * SCAN_SIZE[1] // 4 * 9 // 10:
+                place["shift"] = best[0]
+                return True
+            return False
+        screen.wait_until(scan_shown, "the scan is not shown pixel for pixel")
+        shift_x, shift_y = place["shift"]
+
+        screen.click(*points)
+        for number, ((scan_x, scan_y), (map_x, map_y)) in enumerate(PAIRS, 1):
+            screen.click(scan_x + shift_x, scan_y + shift_y)
+            time.sleep(0.2)
+            screen.click(map_x, map_y)
+            if number < 4:
+                time.sleep(0.3)
+                if len(buttons(screen, tool_window)) != 7:
+                    fail("\"Transformuj\" is offered after %d pairs" % number)
+        bar = []
+        screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
+                          "\"Transformuj\" is not offered after four pairs")
+        screen.click(*bar[7])
+        screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), result)
+        # The tool is done when it waits for the next scan and no longer offers "Transformuj".
+        screen.wait_until(lambda: not screen.windows("^Zápis rastru$") and len(buttons(screen, tool_window)) == 7,
+                          "the tool does not finish the result")
+        if program.poll() is not None:
+            fail("the program ended with status %d" % program.returncode)
+        # The raster and its world file, nothing else: no work file is left.
+        others = sorted(set(os.listdir(results)) - {"georeferenced.tif", "georeferenced.tfw"})
+        if others:
+            fail("the result's folder also holds " + ", ".join(others))
+        scan_points = [p[0] for p in PAIRS]
+        map_points = [p[1] for p in PAIRS]
+        problem = check_result(result, folder, scan_points, map_points)
+        if KEEP:
+            os.makedirs(KEEP, exist_ok=True)
+            shutil.copy(result, os.path.join(KEEP, "georeferenced.tif"))
+        if problem:
+            fail(problem)
+    finally:
+        if program:
+            program.kill()
+            program.wait()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the georeferenced scan is right pixel for pixel")
+
+
+main()
