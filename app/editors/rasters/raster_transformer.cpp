@@ -779,6 +779,7 @@ void TRasterTransformer::TransformTo(const QString& fileName)
     // A key that failed to fit would write nonsense.
     if (!FReady || !CanTransform())
         return SetText("Transformace není spočtena: je třeba alespoň 4 aktivních bodů mimo jednu přímku");
+    const TRasterTransformerStatus before = FTransformerStatus.Status;
     FTransformerStatus.Status = rtsTransformation;
     SetText(StatusText());
     TTransformation_Afinni2D& transformation = *GetTransformation();
@@ -843,6 +844,10 @@ void TRasterTransformer::TransformTo(const QString& fileName)
     } catch (const Error& error) {
         PostProtocolLine(error.Text());
         ShowError("Rastr " + fileName + " nelze zapsat: " + error.Text());
+        // The pairs are the user's work: they stay, to be written to another file.
+        FTransformerStatus.Status = before;
+        UpdateControls();
+        return;
     }
 
     FReady = false;

@@ -33,6 +33,8 @@ WHITE = (255, 255, 255)
 # off, so that the fit is a real least-squares one with residuals.
 PAIRS = [((30, 20), (450, 420)), ((210, 25), (887, 306)), ((25, 160), (564, 746)), ((215, 165), (1026, 624))]
 PATIENCE = 60
+# A folder that exists but takes no new file, even from root.
+UNWRITABLE = "/sys/georeferenced.tif"
 
 
 # With --keep, what the screen showed when the test failed.
@@ -173,6 +175,10 @@ class Screen:
     def type_into(self, window, text):
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("type", "--delay", "5", text)
+        self.xdotool("key", "Return")
+
+    def confirm(self, window):
+        self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "Return")
 
     def click(self, x, y):
@@ -394,6 +400,14 @@ def main():
         bar = []
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
                           "\"Transformuj\" is not offered after four pairs")
+        # A folder that takes no files: the error is told, and the pairs stay for another file.
+        screen.click(*bar[7])
+        screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), UNWRITABLE)
+        screen.confirm(screen.wait_for_window("^Chyba$", "telling that the result cannot be written"))
+        screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
+        bar = []
+        screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
+                          "a result that could not be written lost the pairs")
         screen.click(*bar[7])
         screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), result)
         # The tool is done when it waits for the next scan and no longer offers "Transformuj".

@@ -179,6 +179,33 @@ TEST_F(ScanTools, EveryPixelOfATurnedResultIsTheNearestPixelOfTheScan)
     EXPECT_GT(white, 0);
 }
 
+TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
+{
+    const auto tool = New<TRasterTransformer>();
+    ASSERT_TRUE(tool->OpenFile(Scan()));
+    tool->SetWaitForCoords(true);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(400, 0), QPoint(0, 300), QPoint(400, 300)}) {
+        tool->TakeRasterPoint(corner);
+        tool->TakeMapPoint({1000.0 + 2 * corner.x(), 5000.0 - 2 * corner.y()});
+    }
+    ASSERT_TRUE(tool->CanTransform());
+
+    // A folder that is not there cannot take the result.
+    tool->TransformTo(folder.Path("missing/georeferenced.tif"));
+    EXPECT_FALSE(FileExists(folder.Path("missing/georeferenced.tif")));
+    ASSERT_FALSE(world.prompt.Texts().isEmpty());
+    EXPECT_TRUE(world.prompt.Texts().last().contains("nelze zapsat")) << world.prompt.Texts().last().toStdString();
+    // The user's pairs and scan stay, to be written elsewhere.
+    EXPECT_TRUE(tool->FReady);
+    EXPECT_EQ(tool->FTransformerStatus.Status, rtsIDPoint);
+    EXPECT_EQ(tool->GetTransformationTable()->Count(), 4);
+    EXPECT_TRUE(tool->CanTransform());
+
+    tool->TransformTo(folder.Path("georeferenced.tif"));
+    EXPECT_TRUE(RasterFile(folder.Path("georeferenced.tif")).Info().georeference);
+    EXPECT_EQ(tool->FTransformerStatus.Status, rtsWaitForFile);
+}
+
 TEST_F(ScanTools, WithoutAFittedKeyNothingIsWritten)
 {
     const auto tool = New<TRasterTransformer>();
