@@ -8,6 +8,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from xvfb import start_xvfb  # noqa: E402
+
 PROGRAM = sys.argv[1]
 WIDE = 640
 HIGH = 480
@@ -22,18 +25,10 @@ def fail(message):
 
 
 def start_server():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            fail("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
+    try:
+        return start_xvfb(1600, 1000)
+    except RuntimeError as error:
+        fail(str(error))
 
 
 def xdotool(display, *arguments):

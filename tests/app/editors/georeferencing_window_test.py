@@ -21,6 +21,9 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from xvfb import start_xvfb  # noqa: E402
+
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
 KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
@@ -91,19 +94,10 @@ def menu_places():
 
 class Screen:
     def __init__(self, folder):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
-                                        "-nolisten", "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                fail("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.display = ":" + number.decode().strip()
+        try:
+            self.server, self.display = start_xvfb(*SCREEN)
+        except RuntimeError as error:
+            fail(str(error))
         self.folder = folder
 
     def xdotool(self, *arguments):
