@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Georeferencing a scan in the running program, as a planner does it: the sample project in a window of a real
 X server, the task Rastry and its tool Transformace from the menus, a scan opened in the tool's window, four pairs
-of identical points clicked in the scan and on the map, and "Transformuj". The written GeoTIFF is then checked
-pixel by pixel: each pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
+of identical points clicked in the scan and on the map, and "Transformuj": first into a folder that takes no file,
+which must keep the pairs, then into one of the test's own. The written GeoTIFF is checked pixel by pixel: each
+pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
 
 The test fits the affine transformation of the clicked pairs itself, in the map window's pixels. The map's own
 coordinates are the window's scaled, with north up, and a least-squares fit follows such a change of coordinates
 exactly; so the scale and the shift that the result file's georeference gives are all that is left to find.
 
 Usage: georeferencing_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
---keep copies the result file and the clicks into FOLDER, so that two builds can be compared."""
+--keep copies the result file into FOLDER, so that two builds can be compared, and the screen of a failure."""
 import json
 import os
 import re
@@ -265,10 +266,9 @@ def fit(sources, targets):
 
 def choices(value):
     """The whole numbers that rounding half to even may give for a value computed a little differently."""
-    nearest = round(value)
     if abs(abs(value - int(value)) - 0.5) < 1e-6:
         return {int(value // 1), int(value // 1) + 1}
-    return {nearest}
+    return {round(value)}
 
 
 def read_result(path, folder):
