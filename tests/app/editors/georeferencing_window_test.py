@@ -142,26 +142,32 @@ class Screen:
         return None
 
     def choose_from_menu(self, window, rights, downs):
-        """Opens the menu Nastavení by its key, moves the pointer right along the menu bar to the menu that comes
-        `rights` menus later, and goes down to its entry by the keys."""
+        """Clicks the menu that stands `rights` menus right of Nastavení on the menu bar, and goes down to its entry
+        by the keys. Nastavení, opened by its key, tells where the bar is; the titles are the words on it."""
         self.xdotool("windowfocus", "--sync", window)
         self.keys("alt+n")
         self.wait_until(self.open_menu, "the menu Nastavení does not open")
-        shown = self.open_menu()
-        _, top, width, _ = self.geometry(window)
-        # An open menu follows the pointer along the bar; the arrow keys are the map's.
-        bar = (top + shown[1]) // 2
-        x = shown[0] + 5
-        for _ in range(rights):
-            before = shown
-            while shown in (None, before):
-                x += 4
-                if x > width:
-                    fail("the menu bar has fewer menus than expected")
-                self.xdotool("mousemove", "--sync", str(x), str(bar))
-                deadline = time.monotonic() + 0.5
-                while (shown := self.open_menu()) in (None, before) and time.monotonic() < deadline:
-                    time.sleep(0.05)
+        settings = self.open_menu()
+        self.keys("Escape")
+        self.wait_until(lambda: not self.open_menu(), "the menu Nastavení does not close")
+        left, top, width, _ = self.geometry(window)
+        bar = (top + settings[1]) // 2
+        pixel = self.shot(left, bar - 6, width, 13)
+        inked = [x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(bar - 6, bar + 7))]
+        # Letters stand a few pixels apart at most, titles further.
+        words = []
+        for x in inked:
+            if words and x - words[-1][1] <= 4:
+                words[-1][1] = x
+            else:
+                words.append([x, x])
+        # A menu opens below its title, a few pixels left of the title's text.
+        settings_index = min(range(len(words)), key=lambda i: abs(words[i][0] - settings[0]))
+        if settings_index + rights >= len(words):
+            fail("the menu bar has fewer menus than expected")
+        first, last = words[settings_index + rights]
+        self.click((first + last) // 2, bar)
+        self.wait_until(self.open_menu, "the menu does not open")
         # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
         time.sleep(0.3)
         self.keys(*["Down"] * (downs + 1), "Return")
