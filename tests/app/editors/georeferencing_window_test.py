@@ -37,8 +37,6 @@ WHITE = (255, 255, 255)
 # off, so that the fit is a real least-squares one with residuals.
 PAIRS = [((30, 20), (450, 420)), ((210, 25), (887, 306)), ((25, 160), (564, 746)), ((215, 165), (1026, 624))]
 PATIENCE = 60
-# A folder that exists but takes no new file, even from root.
-UNWRITABLE = "/sys/georeferenced.tif"
 
 
 # With --keep, what the screen showed when the test failed.
@@ -346,6 +344,10 @@ def main():
         results = os.path.join(folder, "results")
         os.makedirs(results)
         result = os.path.join(results, "georeferenced.tif")
+        # A "folder" that is a file takes no new file, even from root.
+        blocked = os.path.join(folder, "blocked")
+        open(blocked, "w").close()
+        unwritable = os.path.join(blocked, "georeferenced.tif")
 
         program = subprocess.Popen([os.path.join(folder, "program/KIB"),
                                     os.path.join(folder, "program/Projekty/Ukazka.ZPR")],
@@ -402,7 +404,7 @@ def main():
                           "\"Transformuj\" is not offered after four pairs")
         # A folder that takes no files: the error is told, and the pairs stay for another file.
         screen.click(*bar[7])
-        screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), UNWRITABLE)
+        screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), unwritable)
         screen.confirm(screen.wait_for_window("^Chyba$", "telling that the result cannot be written"))
         screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
         bar = []
