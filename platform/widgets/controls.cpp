@@ -5,13 +5,33 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 
 namespace kib {
+
+namespace {
+
+class KeysEndHere : public QMenuBar {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QMenuBar::keyPressEvent(event);
+        event->accept();
+    }
+};
+
+} // namespace
+
+QMenuBar* KeyKeepingMenuBar()
+{
+    return new KeysEndHere;
+}
 
 QLabel* PlainLabel(const QString& text)
 {

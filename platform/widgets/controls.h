@@ -7,6 +7,7 @@ class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QMimeData;
 class QWidget;
 
@@ -22,6 +23,11 @@ QWidget* FolderRow(QLineEdit* field);
 /// A row of two buttons at the right, the first the default: they accept and reject the dialog.
 QHBoxLayout* AcceptRejectRow(QDialog& dialog, const QString& acceptText, const char* acceptName,
                              const char* rejectName);
+
+/// A menu bar whose keys go no further, used or not. A key that an open menu does not use goes on to its menu
+/// bar, and one that the bar does not use either went on to the window around it: an arrow meant to open the
+/// next menu panned the map instead, and Delete meant for the menu deleted the vertex of the line under edit.
+QMenuBar* KeyKeepingMenuBar();
 
 /// The local files that a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData& data);

@@ -60,7 +60,7 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& text, std::functi
 
 TStandardImageForm::TStandardImageForm()
     : Image(new MapImage), b_QuickView(new QToolButton), btn_Link(new QToolButton), l_x(new QLabel),
-      l_y(new QLabel), l_M(new QLabel), MainMenu(new QMenuBar(this)), Tools(nullptr),
+      l_y(new QLabel), l_M(new QLabel), MainMenu(KeyKeepingMenuBar()), Tools(nullptr),
       PopupMenu1(new QMenu(this))
 {
     setWindowTitle("Zobrazovač");

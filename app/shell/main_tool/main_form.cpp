@@ -12,6 +12,7 @@
 #include "platform/core/file_version.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/prompt.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
 #include "platform/widgets/modal.h"
 
@@ -37,6 +38,7 @@ public:
     explicit MainFrame(QLabel* status) : status_(status)
     {
         setWindowFlags(Qt::Widget);
+        setMenuBar(KeyKeepingMenuBar());
         status->setTextFormat(Qt::PlainText);
         status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(status, 1);

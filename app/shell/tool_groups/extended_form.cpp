@@ -2,6 +2,7 @@
 
 #include "app/shell/forms/widget_properties.h"
 #include "app/shell/main_tool/task_bars.h"
+#include "platform/widgets/controls.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -35,7 +36,7 @@ Qt::ToolBarArea AreaOf(TAlign side)
 } // namespace
 
 TExtendedZARNO_Form::TExtendedZARNO_Form()
-    : MenuBar(new QMenuBar), frame_(new QMainWindow), statusBar_(new QStatusBar)
+    : MenuBar(KeyKeepingMenuBar()), frame_(new QMainWindow), statusBar_(new QStatusBar)
 {
     setWindowTitle("KIB");
     frame_->setWindowFlags(Qt::Widget);

@@ -2,6 +2,7 @@
 #include "platform/core/pump.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/dataset.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/data_controls.h"
 #include "platform/widgets/gauge_form.h"
 #include "platform/widgets/input_form.h"
@@ -15,9 +16,11 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 #include <QWindow>
 
 namespace kib::test {
@@ -211,6 +214,46 @@ TEST(EditControls, DataControlsEditTheCurrentRow)
         EXPECT_EQ(edit.text(), "85");
     }
     EXPECT_EQ(prompt.Texts().size(), 1);
+}
+
+/// A window that counts the keys that reach it, as the map window hands them to its tools.
+class KeyCounter : public QWidget {
+public:
+    int count = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++count; }
+};
+
+TEST(KeyKeepingMenuBar, KeysForAnOpenMenuGoNoFurther)
+{
+    KeyCounter window;
+    QMenuBar* bar = KeyKeepingMenuBar();
+    (new QVBoxLayout(&window))->setMenuBar(bar);
+    QMenu* first = bar->addMenu("&První");
+    first->addAction("Jedna");
+    bar->addMenu("&Druhá")->addAction("Dva");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto open = [&] {
+        bar->setActiveAction(first->menuAction());
+        return QTest::qWaitFor([&] { return first->isVisible(); });
+    };
+    // Keys that no menu uses, and an arrow after the bar has changed under the open menu, which makes Qt's
+    // bar forget the menu: the program's first task changes the bar so right after the start.
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F5, Qt::Key_Right}) {
+        ASSERT_TRUE(open());
+        if (key == Qt::Key_Right)
+            bar->addMenu("Třetí");
+        QTest::keyClick(first, key);
+        EXPECT_EQ(window.count, 0) << key;
+        first->hide();
+    }
+    // Not in a menu, the keys are the window's.
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Delete);
+    EXPECT_EQ(window.count, 1);
 }
 
 TEST(Icons, AllCanBeDrawn)
