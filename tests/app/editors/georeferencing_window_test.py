@@ -23,7 +23,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from xvfb import start_xvfb  # noqa: E402
+from program_window import PATIENCE, Screen, copy_program, fail, menu_places  # noqa: E402
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
@@ -36,20 +36,6 @@ WHITE = (255, 255, 255)
 # Scan pixel, then the map window's screen point: turned by about 17 degrees, sheared, and the last pair a pixel
 # off, so that the fit is a real least-squares one with residuals.
 PAIRS = [((30, 20), (450, 420)), ((210, 25), (887, 306)), ((25, 160), (564, 746)), ((215, 165), (1026, 624))]
-PATIENCE = 60
-
-
-# With --keep, what the screen showed when the test failed.
-last_screen = []
-
-
-def fail(message):
-    print("FAIL:", message)
-    if KEEP and last_screen:
-        os.makedirs(KEEP, exist_ok=True)
-        subprocess.run(["import", "-window", "root", "-display", last_screen[0].display,
-                        os.path.join(KEEP, "failure.png")], timeout=30)
-    sys.exit(1)
 
 
 def scan_colour(x, y):
@@ -74,147 +60,6 @@ def write_scan(path):
     with open(path, "wb") as file:
         file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                    chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def menu_places():
-    """Where the task Rastry stands in the menu Úlohy, and the tool Transformace in the task's menu: tasks come in
-    the order of the editor's scripts, a task's entries in the order of its script."""
-    folder = os.path.join(SOURCE_FOLDER, "runtime/files/kib/Editor")
-    task_index = 0
-    for name in sorted(os.listdir(folder)):
-        text = open(os.path.join(folder, name), encoding="utf-8-sig").read()
-        for task in re.finditer(r'AddTask\("(\w+)"', text):
-            if task.group(1) == "RASTERS":
-                entries = re.findall(r'^(?:\w+(?::\w+)? *= *)?task\.Add(?:Command|Button)\("\w+", "([^"]+)"', text[task.end():], re.M)
-                return task_index, entries.index("TRasterTransformer")
-            task_index += 1
-    fail("no task RASTERS in the editor's scripts")
-
-
-class Screen:
-    def __init__(self, folder):
-        try:
-            self.server, self.display = start_xvfb(*SCREEN)
-        except RuntimeError as error:
-            fail(str(error))
-        self.folder = folder
-
-    def xdotool(self, *arguments):
-        return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
-                              capture_output=True, text=True, timeout=20).stdout
-
-    def windows(self, pattern):
-        return self.xdotool("search", "--onlyvisible", "--name", pattern).split()
-
-    def wait_for_window(self, pattern, what):
-        deadline = time.monotonic() + PATIENCE
-        while time.monotonic() < deadline:
-            found = self.windows(pattern)
-            if found:
-                return found[0]
-            time.sleep(0.1)
-        fail("no window " + what)
-
-    def wait_until(self, check, what):
-        deadline = time.monotonic() + PATIENCE
-        while time.monotonic() < deadline:
-            if check():
-                return
-            time.sleep(0.1)
-        fail(what)
-
-    def geometry(self, window):
-        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-    def keys(self, *keys):
-        for key in keys:
-            self.xdotool("key", key)
-            time.sleep(0.05)
-
-    def open_menu(self):
-        """Where the open menu stands, or None: the program's popups are windows named as the program."""
-        for window in self.xdotool("search", "--onlyvisible", "--classname", ".").split():
-            if self.xdotool("getwindowname", window).strip() == "KIB" and self.geometry(window)[3] > 40:
-                return self.geometry(window)
-        return None
-
-    def choose_from_menu(self, window, rights, downs):
-        """Clicks the menu that stands `rights` menus right of Nastavení on the menu bar, and goes down to its entry
-        by the keys. Nastavení, opened by its key, tells where the bar is; the titles are the words on it."""
-        self.xdotool("windowfocus", "--sync", window)
-        self.keys("alt+n")
-        self.wait_until(self.open_menu, "the menu Nastavení does not open")
-        settings = self.open_menu()
-        self.keys("Escape")
-        self.wait_until(lambda: not self.open_menu(), "the menu Nastavení does not close")
-        left, top, width, _ = self.geometry(window)
-        bar = (top + settings[1]) // 2
-        pixel = self.shot(left, bar - 6, width, 13)
-        inked = [x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(bar - 6, bar + 7))]
-        # Letters stand a few pixels apart at most, titles further.
-        words = []
-        for x in inked:
-            if words and x - words[-1][1] <= 4:
-                words[-1][1] = x
-            else:
-                words.append([x, x])
-        # A menu opens below its title, a few pixels left of the title's text.
-        settings_index = min(range(len(words)), key=lambda i: abs(words[i][0] - settings[0]))
-        if settings_index + rights >= len(words):
-            fail("the menu bar has fewer menus than expected")
-        first, last = words[settings_index + rights]
-        self.click((first + last) // 2, bar)
-        self.wait_until(self.open_menu, "the menu does not open")
-        # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
-        time.sleep(0.3)
-        self.keys(*["Down"] * (downs + 1), "Return")
-        self.wait_until(lambda: not self.open_menu(), "the menu does not close")
-
-    def type_into(self, window, text):
-        self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("type", "--delay", "5", text)
-        self.xdotool("key", "Return")
-
-    def confirm(self, window):
-        self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("key", "Return")
-
-    def click(self, x, y):
-        self.xdotool("mousemove", "--sync", str(x), str(y))
-        self.xdotool("click", "1")
-
-    def shot(self, left, top, width, height):
-        """The pixels of a part of the screen, as a function of screen points."""
-        path = os.path.join(self.folder, "shot.rgb")
-        subprocess.run(["import", "-window", "root", "-display", self.display, "-crop",
-                        "%dx%d+%d+%d" % (width, height, left, top), "-depth", "8", "rgb:" + path], check=True,
-                       timeout=30)
-        data = open(path, "rb").read()
-
-        def pixel(x, y):
-            at = ((y - top) * width + (x - left)) * 3
-            return tuple(data[at:at + 3])
-        return pixel
-
-    def close(self):
-        self.server.kill()
-        self.server.wait()
-
-
-def copy_program(folder):
-    """A freshly installed program folder: the built one without its libraries and without what a user leaves."""
-    left_out = re.compile(r"(lib.*\.so|KIB\.INI|Root\.ini|KIBEDITOR\.ZRN|Plugin\.ZRN|KIB.*\.log|ZARNOPanel)$")
-    for root, _, files in os.walk(PROGRAM_FOLDER):
-        relative = os.path.relpath(root, PROGRAM_FOLDER)
-        if relative.split(os.sep)[0] == "Projekty":
-            continue
-        os.makedirs(os.path.join(folder, relative), exist_ok=True)
-        for name in files:
-            if relative != "." or not left_out.fullmatch(name):
-                shutil.copy2(os.path.join(root, name), os.path.join(folder, relative, name))
-    shutil.copy(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), os.path.join(folder, "KIB.INI"))
-    os.makedirs(os.path.join(folder, "Projekty"), exist_ok=True)
 
 
 def buttons(screen, window):
@@ -325,13 +170,12 @@ def check_result(path, folder, scan_points, map_points):
 
 
 def main():
-    task_index, tool_index = menu_places()
+    task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "TRANSFORMER")
     folder = tempfile.mkdtemp(prefix="kib-georef-")
-    screen = Screen(folder)
-    last_screen.append(screen)
+    screen = Screen(folder, *SCREEN, keep=KEEP)
     program = None
     try:
-        copy_program(os.path.join(folder, "program"))
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, os.path.join(folder, "program"))
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
         environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)

@@ -1,0 +1,251 @@
+"""The real program in windows of an X server of a test's own, driven as a planner drives it: by the pointer and
+the keys, through xdotool, with the screen read back through ImageMagick's `import`.
+
+Each wait polls, and a wait that runs out ends the test with a failure that says what did not happen."""
+import ctypes
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+from xvfb import start_xvfb
+
+PATIENCE = 60
+
+_at_failure = []
+
+
+def at_failure(action):
+    """Has the action run when the test fails, before it ends: to keep the screen, or to show a log."""
+    _at_failure.append(action)
+
+
+def fail(message):
+    print("FAIL:", message)
+    for action in _at_failure:
+        try:
+            action()
+        except Exception as error:  # what is kept at a failure must not hide the failure
+            print("(at the failure: %s)" % error)
+    sys.exit(1)
+
+
+def copy_program(built, source, folder):
+    """A freshly installed program folder: the built one without its libraries and without what a user leaves."""
+    left_out = re.compile(r"(lib.*\.so|KIB\.INI|Root\.ini|KIBEDITOR\.ZRN|Plugin\.ZRN|KIB.*\.log|ZARNOPanel)$")
+    for root, _, files in os.walk(built):
+        relative = os.path.relpath(root, built)
+        if relative.split(os.sep)[0] == "Projekty":
+            continue
+        os.makedirs(os.path.join(folder, relative), exist_ok=True)
+        for name in files:
+            if relative != "." or not left_out.fullmatch(name):
+                shutil.copy2(os.path.join(root, name), os.path.join(folder, relative, name))
+    shutil.copy(os.path.join(source, "runtime/defaults/KIB.INI"), os.path.join(folder, "KIB.INI"))
+    os.makedirs(os.path.join(folder, "Projekty"), exist_ok=True)
+
+
+def menu_places(source, task_name, tool_name):
+    """Where the task stands in the menu Úlohy, and the tool in the task's menu, both given by their names in the
+    editor's scripts: tasks come in the order of the scripts, a task's entries in the order of its script."""
+    folder = os.path.join(source, "runtime/files/kib/Editor")
+    task_index = 0
+    for name in sorted(os.listdir(folder)):
+        text = open(os.path.join(folder, name), encoding="utf-8-sig").read()
+        for task in re.finditer(r'AddTask\("(\w+)"', text):
+            if task.group(1) == task_name:
+                entries = re.findall(r'^(?:[\w:]+ *= *)?task\.Add\w*\("(\w+)"', text[task.end():], re.M)
+                if tool_name not in entries:
+                    fail("the task %s has no entry %s" % (task_name, tool_name))
+                return task_index, entries.index(tool_name)
+            task_index += 1
+    fail("no task %s in the editor's scripts" % task_name)
+
+
+class Screen:
+    """With `keep`, a failure keeps what the screen shows, as "failure.png" in that folder."""
+
+    def __init__(self, folder, width, height, keep=None):
+        try:
+            self.server, self.display = start_xvfb(width, height)
+        except RuntimeError as error:
+            fail(str(error))
+        self.folder = folder
+        if keep:
+            at_failure(lambda: self.keep_screen(keep))
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
+                              capture_output=True, text=True, timeout=20).stdout
+
+    def windows(self, pattern):
+        return self.xdotool("search", "--onlyvisible", "--name", pattern).split()
+
+    def wait_for_window(self, pattern, what, other_than=()):
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            found = [window for window in self.windows(pattern) if window not in other_than]
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        fail("no window " + what)
+
+    def wait_until(self, check, what, patience=PATIENCE):
+        deadline = time.monotonic() + patience
+        while time.monotonic() < deadline:
+            if check():
+                return
+            time.sleep(0.1)
+        fail(what)
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def keys(self, *keys):
+        for key in keys:
+            self.xdotool("key", key)
+            time.sleep(0.05)
+
+    def press(self, window, *keys):
+        """The keys, into the window once it has the focus."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.keys(*keys)
+
+    def open_menu(self):
+        """Where the open menu stands, or None: the program's popups are windows named as the program."""
+        for window in self.xdotool("search", "--onlyvisible", "--classname", ".").split():
+            if self.xdotool("getwindowname", window).strip() == "KIB" and self.geometry(window)[3] > 40:
+                return self.geometry(window)
+        return None
+
+    def menu_titles(self, window):
+        """The middles of the titles on the window's menu bar, left to right, and the index of Nastavení among
+        them. Nastavení, opened by its key, tells where the bar is; the titles are the words on it, so that a
+        title of two words counts twice: count only up to the first such title."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.keys("alt+n")
+        self.wait_until(self.open_menu, "the menu Nastavení does not open")
+        settings = self.open_menu()
+        self.keys("Escape")
+        self.wait_until(lambda: not self.open_menu(), "the menu Nastavení does not close")
+        left, top, width, _ = self.geometry(window)
+        bar = (top + settings[1]) // 2
+        pixel = self.shot(left, bar - 6, width, 13)
+        inked = [x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(bar - 6, bar + 7))]
+        # Letters stand a few pixels apart at most, titles further.
+        words = []
+        for x in inked:
+            if words and x - words[-1][1] <= 4:
+                words[-1][1] = x
+            else:
+                words.append([x, x])
+        # A menu opens below its title, a few pixels left of the title's text.
+        settings_index = min(range(len(words)), key=lambda i: abs(words[i][0] - settings[0]))
+        return [((first + last) // 2, bar) for first, last in words], settings_index
+
+    def open_menu_of(self, window, rights):
+        """Clicks the menu that stands `rights` menus right of Nastavení on the menu bar, and waits until it is
+        shown; where it stands."""
+        titles, settings_index = self.menu_titles(window)
+        if settings_index + rights >= len(titles):
+            fail("the menu bar has fewer menus than expected")
+        self.click(*titles[settings_index + rights])
+        self.wait_until(self.open_menu, "the menu does not open")
+        return self.open_menu()
+
+    def choose_from_menu(self, window, rights, downs):
+        """Chooses the entry `downs` below the top of the menu `rights` right of Nastavení, by the keys."""
+        self.open_menu_of(window, rights)
+        # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
+        time.sleep(0.3)
+        self.keys(*["Down"] * (downs + 1), "Return")
+        self.wait_until(lambda: not self.open_menu(), "the menu does not close")
+
+    def type_into(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", "5", text)
+        self.xdotool("key", "Return")
+
+    def confirm(self, window):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "Return")
+
+    def click(self, x, y, button=1):
+        # Not "mousemove --sync": it waits for a move, and a pointer that is already there never moves.
+        self.xdotool("mousemove", str(x), str(y))
+        self.wait_until(lambda: self.pointer() == (x, y), "the pointer does not move to %d, %d" % (x, y))
+        self.xdotool("click", str(button))
+
+    def pointer(self):
+        values = dict(line.split("=") for line in self.xdotool("getmouselocation", "--shell").split())
+        return int(values["X"]), int(values["Y"])
+
+    def shot(self, left, top, width, height):
+        """The pixels of a part of the screen, as a function of screen points."""
+        data = self.shot_bytes(left, top, width, height)
+
+        def pixel(x, y):
+            at = ((y - top) * width + (x - left)) * 3
+            return tuple(data[at:at + 3])
+        return pixel
+
+    def shot_bytes(self, left, top, width, height):
+        path = os.path.join(self.folder, "shot.rgb")
+        subprocess.run(["import", "-window", "root", "-display", self.display, "-crop",
+                        "%dx%d+%d+%d" % (width, height, left, top), "-depth", "8", "rgb:" + path], check=True,
+                       timeout=30)
+        return open(path, "rb").read()
+
+    def keep_screen(self, folder):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", "-display", self.display, os.path.join(folder, "failure.png")],
+                       timeout=30)
+
+    def ask_to_close(self, window):
+        """What the window manager's close button sends: the window is asked to close, and decides itself."""
+        ask_window_to_close(self.display, int(window))
+
+    def close(self):
+        self.server.kill()
+        self.server.wait()
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("message", _ClientMessage), ("room", ctypes.c_long * 24)]
+
+
+def ask_window_to_close(display, window):
+    """Sends the window WM_DELETE_WINDOW, as a window manager does; the screen has no window manager of its own."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        fail("cannot reach the display " + display)
+    try:
+        event = _Event()
+        client_message = 33
+        event.message.type = client_message
+        event.message.window = window
+        event.message.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.message.format = 32
+        event.message.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        if not x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
+            fail("the request to close the window was not sent")
+        x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)
