@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""A planner's everyday editing in the running program, with the sample project in a window of a real X server:
+lines drawn with the mouse in the task Linie and its tool "Nová linie", the project saved by the menu, and the
+program closed with unsaved work both by the window manager's close and by "Konec aplikace". Each answer to
+"Projekt Ukazka změněn - přejete si ho uložit ?" must do what it says: Storno keeps the program and the edit,
+Ano saves the edit, Ne leaves the files as they were saved before. What the files hold is read by the program in
+a process of its own, from a copy of the project.
+
+On the way, keys meant for a menu or a dialog must not reach the map: with a menu of the menu bar open the arrows
+move through the menus and Escape closes them, and the map neither pans nor zooms at them nor at Delete and F5;
+with a menu open halfway through a line and with the line's dialog open, Delete and the arrows leave the line
+under edit and the map as they were.
+
+Usage: map_editing_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import PATIENCE, Screen, at_failure, copy_program, fail, menu_places  # noqa: E402
+
+PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
+SOURCE_FOLDER = os.path.abspath(sys.argv[2])
+KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+SCREEN = (1600, 1200)
+# The clicked vertices of each line, as fractions of the map's width and height: far enough apart that snapping
+# to the map's lines and points cannot join two of them, and ending left, where the line's dialog opens to the
+# right of the last vertex and leaves the map's upper part in sight.
+LINES = [[(0.55, 0.60), (0.45, 0.68), (0.35, 0.60), (0.25, 0.66)],
+         [(0.60, 0.80), (0.45, 0.86), (0.30, 0.78)],
+         [(0.65, 0.70), (0.55, 0.76), (0.45, 0.70), (0.35, 0.78), (0.25, 0.72)]]
+# The map's part of the main window: below the menu and the tool bars, above the status line.
+MAP_INSET = (60, 130, 10, 50)
+# Of the map, every STEP-th pixel across and down is compared.
+STEP = 4
+# How long the map must stay as it was after keys that should not reach it: their effect would be a posted
+# message and a redraw, both quick.
+STILL = 1.5
+
+# Each line of the layer of other lines, as the program reads the saved project.
+READ_LINES = """count:STRING = World.ObjectModel.DATA.Layers.LIN_SLU.Count
+InformUser({'lines ' + count})
+FOR line IN World.ObjectModel.DATA.Layers.LIN_SLU
+  FOR shape IN line
+    vertices:STRING = shape.VertexCount
+    InformUser({'line ' + vertices})
+  END
+END
+Close()
+"""
+
+
+class Program:
+    """The program in the screen's windows, with the sample project."""
+
+    def __init__(self, screen, folder):
+        self.screen, self.folder = screen, folder
+        self.program = os.path.join(folder, "program")
+        self.projects = os.path.join(self.program, "Projekty")
+        self.log = os.path.join(folder, "program.log")
+        self.process = None
+        self.environment = {key: value for key, value in os.environ.items()
+                            if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
+        self.environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
+        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), self.program],
+                              env=self.environment, capture_output=True, text=True, timeout=PATIENCE)
+        if made.returncode != 0:
+            fail("the sample project was not made: " + made.stderr)
+        self.reader = Reader(folder, self.environment)
+        at_failure(self.show_log)
+
+    def start(self):
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+                                             os.path.join(self.projects, "Ukazka.ZPR")],
+                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+        left, top, width, height = self.screen.geometry(self.window)
+        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                    height - MAP_INSET[1] - MAP_INSET[3])
+
+    def running(self):
+        return self.process.poll() is None
+
+    def require_running(self, when):
+        if not self.running():
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def stop(self):
+        if self.process and self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def show_log(self):
+        if os.path.exists(self.log):
+            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+
+    def at(self, fraction_x, fraction_y):
+        """A point of the map, given by fractions of its width and height."""
+        left, top, width, height = self.map
+        return int(left + fraction_x * width), int(top + fraction_y * height)
+
+    def map_shot(self):
+        return self.screen.shot_bytes(*self.map)
+
+    def differences(self, one, other, hidden=None):
+        """How many of the compared pixels of the map differ between two shots, outside the hidden window."""
+        left, top, width, height = self.map
+        hidden_x, hidden_y, hidden_width, hidden_height = hidden or (0, 0, 0, 0)
+        count = 0
+        for y in range(0, height, STEP):
+            for x in range(0, width, STEP):
+                if 0 <= left + x - hidden_x < hidden_width and 0 <= top + y - hidden_y < hidden_height:
+                    continue
+                at = (y * width + x) * 3
+                count += one[at:at + 3] != other[at:at + 3]
+        return count
+
+    def settled_map(self):
+        """The map once its drawing has ended: two shots in a row alike."""
+        shots = [self.map_shot()]
+
+        def alike():
+            time.sleep(0.3)
+            shots.append(self.map_shot())
+            return shots[-1] == shots[-2]
+        self.screen.wait_until(alike, "the map does not stop changing")
+        return shots[-1]
+
+    def require_map_kept(self, before, what, hidden=None):
+        deadline = time.monotonic() + STILL
+        while time.monotonic() < deadline:
+            changed = self.differences(before, self.map_shot(), hidden)
+            if changed:
+                fail("%s: %d sampled pixels of the map changed" % (what, changed))
+            time.sleep(0.2)
+
+    def files(self):
+        """A digest of each file of the project's data: the project file, the data file and its backups."""
+        digests = {}
+        for name in sorted(os.listdir(self.projects)):
+            if re.fullmatch(r"Ukazka\.(ZPR|zrn|ZR.*)", name):
+                digests[name] = hashlib.sha1(open(os.path.join(self.projects, name), "rb").read()).hexdigest()
+        return digests
+
+    def saved_lines(self):
+        return self.reader.lines(self.projects)
+
+    def choose_tool(self, task, tool):
+        task_index, tool_index = menu_places(SOURCE_FOLDER, task, tool)
+        # Úlohy stands two menus right of Nastavení, the chosen task's menu three.
+        self.screen.choose_from_menu(self.window, 2, task_index)
+        self.screen.choose_from_menu(self.window, 3, tool_index)
+
+    def draw_line(self, vertices):
+        """Clicks the vertices, and ends the line with the right button: its dialog opens."""
+        for vertex in vertices:
+            self.click_vertex(vertex)
+        self.screen.click(*self.at(*vertices[-1]), button=3)
+        return self.screen.wait_for_window("^Nová linie$", "of the drawn line")
+
+    def click_vertex(self, vertex):
+        self.screen.click(*self.at(*vertex))
+        time.sleep(0.2)
+
+    def store_line(self, dialog):
+        """"Ukončit linii", the dialog's default button."""
+        self.screen.press(dialog, "Return")
+        self.screen.wait_until(lambda: not self.screen.windows("^Nová linie$"), "the line's dialog stays")
+
+    def question(self, seen=()):
+        return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
+
+    def answer(self, question, key):
+        self.screen.press(question, key)
+        self.screen.wait_until(lambda: question not in self.screen.windows("^Potvrzení$"),
+                               "the question stays after its answer")
+
+    def menu_command(self, *keys):
+        """A command of the main window's menus, by the keys that its captions underline."""
+        self.screen.press(self.window, *keys)
+
+
+class Reader:
+    """The program of a folder of its own, that opens a copy of the project without windows and tells the
+    vertex count of each line of the layer of other lines."""
+
+    def __init__(self, folder, environment):
+        self.program = os.path.join(folder, "reader")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
+        hook = os.path.join(self.program, "kib/AfterLoad/zz_lines.ryn")
+        os.makedirs(os.path.dirname(hook), exist_ok=True)
+        open(hook, "w").write(READ_LINES)
+        self.options = os.path.join(folder, "reader.INI")
+        options = open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI")).read()
+        open(self.options, "w").write(re.sub(r"(?m)^EditorOn=.*$", "EditorOn=False", options))
+        self.environment = {key: value for key, value in environment.items() if key != "DISPLAY"}
+        self.environment.update(KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen")
+
+    def lines(self, projects):
+        """The vertex counts of the lines that the project's saved files hold, in the layer's order."""
+        copy = os.path.join(self.program, "Projekty")
+        shutil.rmtree(copy, ignore_errors=True)
+        # The lock is the running program's, not the copy's.
+        shutil.copytree(projects, copy, ignore=shutil.ignore_patterns("*.lck"))
+        read = subprocess.run([os.path.join(self.program, "KIB"), os.path.join(copy, "Ukazka.ZPR"), self.options],
+                              env=self.environment, capture_output=True, text=True, errors="replace",
+                              timeout=PATIENCE)
+        count = re.search(r"^lines (\d+)$", read.stderr, re.M)
+        if read.returncode != 0 or not count:
+            fail("the saved project does not open: status %d\n%s" % (read.returncode, read.stderr[-2000:]))
+        lines = [int(found) for found in re.findall(r"^line (\d+)$", read.stderr, re.M)]
+        if len(lines) != int(count.group(1)):
+            fail("the saved layer has %s lines, of which %d were read" % (count.group(1), len(lines)))
+        return lines
+
+
+def check_keys_in_menus(kib):
+    """Arrows, Delete, F5 and Escape with a menu of the menu bar open: the menus move and close, the map stays."""
+    screen = kib.screen
+    # The map has the keys: an arrow pans it, and the comparison sees that.
+    screen.click(*kib.at(0.5, 0.3))
+    before = kib.settled_map()
+    screen.press(kib.window, "Right")
+    screen.wait_until(lambda: kib.differences(before, kib.map_shot()) > 0, "the Right arrow does not pan the map")
+
+    before = kib.settled_map()
+    tasks = screen.open_menu_of(kib.window, 2)
+    time.sleep(0.3)
+    moves = [("Right", lambda shown: shown[0] > tasks[0], "the Right arrow does not open the next menu"),
+             ("Left", lambda shown: shown[:2] == tasks[:2], "the Left arrow does not open Úlohy again"),
+             ("Down", lambda shown: shown == tasks, "Úlohy does not stay open at the Down arrow"),
+             ("Up", lambda shown: shown == tasks, "Úlohy does not stay open at the Up arrow"),
+             # Keys that no menu uses, and that are the map's outside the menus: Delete, and F5 that zooms.
+             ("Delete", lambda shown: shown == tasks, "Úlohy does not stay open at Delete"),
+             ("F5", lambda shown: shown == tasks, "Úlohy does not stay open at F5")]
+    for key, expected, what in moves:
+        screen.keys(key)
+        screen.wait_until(lambda: expected(screen.open_menu() or (0, 0, 0, 0)), what, patience=10)
+    screen.keys("Escape")
+    screen.wait_until(lambda: not screen.open_menu(), "Escape does not close the menu", patience=10)
+    kib.require_map_kept(before, "keys pressed in the menus reached the map")
+    # Out of the menu bar, which Escape leaves with its title marked.
+    screen.keys("Escape")
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-mapedit-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Program(screen, folder)
+        if kib.saved_lines():
+            fail("the sample project has lines of its own in the layer of other lines")
+        kib.start()
+        check_keys_in_menus(kib)
+        kib.choose_tool("LINES", "DRAWLINE")
+
+        # The first line. Halfway, a menu opened takes Delete and Escape; at its end, its dialog takes Delete and
+        # the arrows: the line under edit keeps its vertices.
+        for vertex in LINES[0][:2]:
+            kib.click_vertex(vertex)
+        screen.open_menu_of(kib.window, 3)
+        screen.keys("Delete", "ctrl+Delete", "BackSpace", "Escape")
+        screen.wait_until(lambda: not screen.open_menu(), "Escape does not close the menu", patience=10)
+        dialog = kib.draw_line(LINES[0][2:])
+        before = kib.settled_map()
+        screen.press(dialog, "Delete", "Left", "Right", "Up", "Down", "ctrl+Delete")
+        kib.require_map_kept(before, "keys pressed in the line's dialog reached the map", screen.geometry(dialog))
+        kib.store_line(dialog)
+        unsaved = kib.files()
+        kib.menu_command("alt+s", "u")
+        screen.wait_until(lambda: kib.files() != unsaved, "\"Uložit Projekt\" writes nothing")
+        saved = kib.files()
+        if kib.saved_lines() != [len(LINES[0])]:
+            fail("the saved project holds lines of %s vertices, not the drawn one of %d"
+                 % (kib.saved_lines(), len(LINES[0])))
+
+        # The second line, and the window manager's close: Storno keeps the program and the edit.
+        kib.store_line(kib.draw_line(LINES[1]))
+        screen.ask_to_close(kib.window)
+        asked = kib.question()
+        before = kib.settled_map()
+        screen.press(asked, "Delete", "Left", "Right", "Up", "Down")
+        kib.require_map_kept(before, "keys pressed in the question reached the map", screen.geometry(asked))
+        kib.answer(asked, "Escape")
+        time.sleep(0.5)
+        if screen.windows("^Potvrzení$"):
+            fail("after Storno the program asks on")
+        kib.require_running("after Storno")
+        if kib.files() != saved:
+            fail("Storno changed the saved files")
+
+        # "Konec aplikace": Ano saves the kept edit, and Ne to ending keeps the program.
+        kib.menu_command("alt+s", "k")
+        asked = kib.question()
+        kib.answer(asked, "alt+a")
+        kib.answer(kib.question([asked]), "alt+n")
+        time.sleep(0.5)
+        kib.require_running("after Ne to ending it")
+        if kib.saved_lines() != [len(LINES[0]), len(LINES[1])]:
+            fail("after Ano the saved project holds lines of %s vertices, not the two drawn" % kib.saved_lines())
+        saved = kib.files()
+
+        # The third line, and the window manager's close: Ne leaves the files as saved, Ano ends the program.
+        kib.store_line(kib.draw_line(LINES[2]))
+        screen.ask_to_close(kib.window)
+        asked = kib.question()
+        kib.answer(asked, "alt+n")
+        kib.answer(kib.question([asked]), "alt+a")
+        screen.wait_until(lambda: not kib.running(), "the program does not end")
+        if kib.process.returncode != 0:
+            fail("the program ended with status %d" % kib.process.returncode)
+        if kib.files() != saved:
+            fail("Ne changed the saved files")
+        if os.path.exists(os.path.join(kib.projects, "Ukazka.lck")):
+            fail("the ended program leaves its project locked")
+
+        # Opened again, the project has the two saved lines and not the third.
+        if kib.saved_lines() != [len(LINES[0]), len(LINES[1])]:
+            fail("opened again, the project holds lines of %s vertices" % kib.saved_lines())
+        kib.start()
+        kib.require_running("opening the project again")
+    finally:
+        if kib:
+            kib.stop()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the drawn lines are saved, kept and left out as each answer says, and no key reached the map")
+
+
+main()
