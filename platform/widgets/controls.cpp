@@ -3,10 +3,12 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -21,8 +23,25 @@ class KeysEndHere : public QMenuBar {
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        RememberOpenMenu();
         QMenuBar::keyPressEvent(event);
         event->accept();
+    }
+
+private:
+    /// A change of the bar's menus while one of them is open makes Qt's bar forget which one is open, and an
+    /// arrow would not open the next menu.
+    void RememberOpenMenu()
+    {
+        // Brings the bar's places of its menus up to date, which is where the bar forgets.
+        std::ignore = actionGeometry(nullptr);
+        const QWidget* open = QApplication::activePopupWidget();
+        if (activeAction() || !open)
+            return;
+        for (QAction* action : actions()) {
+            if (action->menu() == open)
+                return setActiveAction(action);
+        }
     }
 };
 

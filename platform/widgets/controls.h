@@ -27,6 +27,7 @@ QHBoxLayout* AcceptRejectRow(QDialog& dialog, const QString& acceptText, const c
 /// A menu bar whose keys go no further, used or not. A key that an open menu does not use goes on to its menu
 /// bar, and one that the bar does not use either went on to the window around it: an arrow meant to open the
 /// next menu panned the map instead, and Delete meant for the menu deleted the vertex of the line under edit.
+/// It also finds its open menu again after its menus have changed, which Qt's bar forgets.
 QMenuBar* KeyKeepingMenuBar();
 
 /// The local files that a drag carries, in their order.

@@ -226,6 +226,16 @@ class Reader:
 def check_keys_in_menus(kib):
     """Arrows, Delete, F5 and Escape with a menu of the menu bar open: the menus move and close, the map stays."""
     screen = kib.screen
+    # Right after the start, while the first task changes the menu bar under the open menu.
+    screen.press(kib.window, "alt+n")
+    screen.wait_until(screen.open_menu, "the menu Nastavení does not open")
+    settings = screen.open_menu()
+    screen.keys("Right")
+    screen.wait_until(lambda: (screen.open_menu() or (0,))[0] > settings[0],
+                      "right after the start, the Right arrow does not open the menu after Nastavení", patience=10)
+    screen.keys("Escape", "Escape")
+    screen.wait_until(lambda: not screen.open_menu(), "Escape does not close the menu", patience=10)
+
     # The map has the keys: an arrow pans it, and the comparison sees that.
     screen.click(*kib.at(0.5, 0.3))
     before = kib.settled_map()

@@ -232,7 +232,8 @@ TEST(KeyKeepingMenuBar, KeysForAnOpenMenuGoNoFurther)
     (new QVBoxLayout(&window))->setMenuBar(bar);
     QMenu* first = bar->addMenu("&První");
     first->addAction("Jedna");
-    bar->addMenu("&Druhá")->addAction("Dva");
+    QMenu* second = bar->addMenu("&Druhá");
+    second->addAction("Dva");
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -250,6 +251,9 @@ TEST(KeyKeepingMenuBar, KeysForAnOpenMenuGoNoFurther)
         EXPECT_EQ(window.count, 0) << key;
         first->hide();
     }
+    // The arrow has opened the next menu all the same.
+    EXPECT_TRUE(second->isVisible());
+    second->hide();
     // Not in a menu, the keys are the window's.
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_Delete);
