@@ -3,7 +3,8 @@
 lines drawn with the mouse in the task Linie and its tool "Nová linie", the project saved by the menu, and the
 program closed with unsaved work both by the window manager's close and by "Konec aplikace". Each answer to
 "Projekt Ukazka změněn - přejete si ho uložit ?" must do what it says: Storno keeps the program and the edit,
-Ano saves the edit, Ne leaves the files as they were saved before. What the files hold is read by the program in
+Ano saves the edit, Ne leaves the files as they were saved before; so must the answers to "Uložit změny linie?",
+asked first when the window closes with a line under edit. What the files hold is read by the program in
 a process of its own, from a copy of the project.
 
 On the way, keys meant for a menu or a dialog must not reach the map: with a menu of the menu bar open the arrows
@@ -179,10 +180,13 @@ class Program:
     def question(self, seen=()):
         return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
 
+    def line_question(self):
+        """"Uložit změny linie?", which the line's editor asks in a window named as the tool."""
+        return self.screen.wait_for_window("^Nová linie$", "asking whether to store the line under edit")
+
     def answer(self, question, key):
         self.screen.press(question, key)
-        self.screen.wait_until(lambda: question not in self.screen.windows("^Potvrzení$"),
-                               "the question stays after its answer")
+        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
 
     def menu_command(self, *keys):
         """A command of the main window's menus, by the keys that its captions underline."""
@@ -294,9 +298,18 @@ def main():
             fail("the saved project holds lines of %s vertices, not the drawn one of %d"
                  % (kib.saved_lines(), len(LINES[0])))
 
-        # The second line, and the window manager's close: Storno keeps the program and the edit.
-        kib.store_line(kib.draw_line(LINES[1]))
+        # The second line, left under edit, and the window manager's close: the editor asks first whether to keep
+        # the line, and its Storno goes on with the line; then its Ano stores it, and the project's Storno keeps
+        # the program and the edit.
+        for vertex in LINES[1]:
+            kib.click_vertex(vertex)
         screen.ask_to_close(kib.window)
+        kib.answer(kib.line_question(), "alt+s")
+        kib.require_running("after Storno to storing the line")
+        if screen.windows("^Potvrzení$"):
+            fail("after Storno to storing the line the program asks on")
+        screen.ask_to_close(kib.window)
+        kib.answer(kib.line_question(), "alt+a")
         asked = kib.question()
         before = kib.settled_map()
         screen.press(asked, "Delete", "Left", "Right", "Up", "Down")
@@ -309,7 +322,7 @@ def main():
         if kib.files() != saved:
             fail("Storno changed the saved files")
 
-        # "Konec aplikace": Ano saves the kept edit, and Ne to ending keeps the program.
+        # "Konec aplikace": Ano saves the kept line, and Ne to ending keeps the program.
         kib.menu_command("alt+s", "k")
         asked = kib.question()
         kib.answer(asked, "alt+a")
