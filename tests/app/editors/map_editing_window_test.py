@@ -4,8 +4,8 @@ lines drawn with the mouse in the task Linie and its tool "Nová linie", the pro
 program closed with unsaved work both by the window manager's close and by "Konec aplikace". Each answer to
 "Projekt Ukazka změněn - přejete si ho uložit ?" must do what it says: Storno keeps the program and the edit,
 Ano saves the edit, Ne leaves the files as they were saved before; so must the answers to "Uložit změny linie?",
-asked first when the window closes with a line under edit. What the files hold is read by the program in
-a process of its own, from a copy of the project.
+asked first when the window closes with a line under edit. What the data file holds is read from its documented
+form, and at the end by the program in a process of its own, from a copy of the project.
 
 On the way, keys meant for a menu or a dialog must not reach the map: with a menu of the menu bar open the arrows
 move through the menus and Escape closes them, and the map neither pans nor zooms at them nor at Delete and F5;
@@ -24,6 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
 from program_window import PATIENCE, Screen, at_failure, copy_program, fail, menu_places  # noqa: E402
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
@@ -153,6 +154,20 @@ class Program:
         return digests
 
     def saved_lines(self):
+        """The vertex counts of the lines that the saved data file holds in the layer of other lines, in the
+        layer's order, read from the file's documented form."""
+        saved = ModelFile(os.path.join(self.projects, "Ukazka.zrn"))
+        layers = saved.named("LIN_SLU")
+        if len(layers) != 1:
+            fail("the saved data file has %d layers of other lines" % len(layers))
+        counts = []
+        for line in saved.elements[layers[0]][2]:
+            for shape in saved.elements[line][2]:
+                counts.append(len(saved.elements[shape][1].get("PackedCoords", b"")) // 16)
+        return counts
+
+    def opened_lines(self):
+        """The same as the program reads it in a process of its own."""
         return self.reader.lines(self.projects)
 
     def choose_tool(self, task, tool):
@@ -348,8 +363,8 @@ def main():
             fail("the ended program leaves its project locked")
 
         # Opened again, the project has the two saved lines and not the third.
-        if kib.saved_lines() != [len(LINES[0]), len(LINES[1])]:
-            fail("opened again, the project holds lines of %s vertices" % kib.saved_lines())
+        if kib.opened_lines() != [len(LINES[0]), len(LINES[1])]:
+            fail("opened again, the project holds lines of %s vertices" % kib.opened_lines())
         kib.start()
         kib.require_running("opening the project again")
     finally:

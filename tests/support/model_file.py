@@ -1,0 +1,105 @@
+"""A model file (a project's data file, its .ZPR, .ZPP and .ZMP) read from its documented form alone, without the
+program: docs/model-files.md. Only the form that the program writes, "ZRN0", is read."""
+import struct
+
+
+class ModelFile:
+    """The file's classes by their numbers, as their names and the names of their stored properties, and its
+    elements by their numbers, as their class names, their stored values by property name, and the numbers of
+    their children."""
+
+    def __init__(self, path):
+        self.data = open(path, "rb").read()
+        if self.data[:4] != b"ZRN0":
+            raise ValueError("%s is no model file" % path)
+        self.at = 4
+        self.classes = {}
+        self.elements = {}
+        for _ in range(3):  # program, version, comment
+            self.value()
+        self.expect("begin")
+        self.records()
+
+    def token(self):
+        """The next tagged value, as its kind and its value."""
+        tag = self.data[self.at]
+        self.at += 1
+        sized = {2: "<b", 3: "<h", 4: "<i", 19: "<q", 21: "<d"}
+        if tag in (0, 1):
+            return ("end", "begin")[tag], None
+        if tag in sized:
+            size = struct.calcsize(sized[tag])
+            number = struct.unpack_from(sized[tag], self.data, self.at)[0]
+            self.at += size
+            return ("float" if tag == 21 else "int"), number
+        if tag == 5:
+            self.at += 10
+            return "float", None
+        if tag in (8, 9):
+            return "bool", tag == 9
+        lengths = {6: ("<B", 1), 12: ("<i", 1), 18: ("<i", 2), 20: ("<i", 1), 10: ("<i", 1)}
+        if tag not in lengths:
+            raise ValueError("unknown tag %d at %d" % (tag, self.at - 1))
+        form, unit = lengths[tag]
+        length = struct.unpack_from(form, self.data, self.at)[0] * unit
+        self.at += struct.calcsize(form)
+        raw = self.data[self.at:self.at + length]
+        self.at += length
+        if tag == 10:
+            return "bytes", raw
+        return "text", raw.decode({6: "cp1250", 12: "cp1250", 18: "utf-16-le", 20: "utf-8"}[tag])
+
+    def peek(self):
+        at = self.at
+        found = self.token()
+        self.at = at
+        return found
+
+    def value(self):
+        return self.token()[1]
+
+    def expect(self, kind):
+        found, value = self.token()
+        if found != kind:
+            raise ValueError("%s, not %s, at %d" % (found, kind, self.at))
+        return value
+
+    def records(self):
+        """Records up to the end of their list: a class, or an element with its values and children."""
+        while self.peek()[0] != "end":
+            number = self.expect("int")
+            if number == -1:
+                name, class_number = self.expect("text"), self.expect("int")
+                self.expect("begin")
+                properties = []
+                while self.peek()[0] != "end":
+                    properties.append(self.expect("text"))
+                    self.expect("int")
+                self.expect("end")
+                self.classes[class_number] = (name, properties)
+                continue
+            class_name, property_names = self.classes[number]
+            element = self.expect("int")
+            self.expect("begin")
+            values = {}
+            while self.peek()[0] != "end":
+                index = self.expect("int")
+                kind, value = self.token()
+                # An element outside the tree comes as -2 and its own records.
+                if kind == "int" and value == -2 and self.peek()[0] == "begin":
+                    self.expect("begin")
+                    self.records()
+                values[property_names[index]] = value
+            self.expect("end")
+            children = []
+            if self.expect("int"):
+                self.expect("begin")
+                while self.peek()[0] != "end":
+                    children.append(self.expect("int"))
+                self.expect("end")
+            self.elements[element] = (class_name, values, children)
+        self.expect("end")
+
+    def named(self, name):
+        """The numbers of the elements of that name."""
+        return [number for number, (_, values, _) in self.elements.items() if values.get("Name") == name]
