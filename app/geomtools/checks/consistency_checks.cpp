@@ -8,6 +8,9 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kib {
 
 namespace {
@@ -18,6 +21,17 @@ const char* const kNoAreas = ": Areas není definováno!";
 bool IsEmptyLayer(const TEntity* layer)
 {
     return !layer || layer->NoElements();
+}
+
+/// Whether two areas have the same extent and size, to a micrometre.
+bool SameArea(const TAreaElement& one, const TAreaElement& other)
+{
+    constexpr double kTolerance = 1e-6;
+    const TDoubleRect a = one.GetDoubleRect();
+    const TDoubleRect b = other.GetDoubleRect();
+    return std::abs(a.MinX - b.MinX) <= kTolerance && std::abs(a.MinY - b.MinY) <= kTolerance &&
+           std::abs(a.MaxX - b.MaxX) <= kTolerance && std::abs(a.MaxY - b.MaxY) <= kTolerance &&
+           std::abs(one.GetArea() - other.GetArea()) <= kTolerance * std::max(1.0, one.GetArea());
 }
 
 /// The area itself, or the one it is a hole of.
@@ -229,9 +243,28 @@ void TCHeckAreaExists::ProcessArea(TAreaElement& area)
             FPrefix = "Hole ";
         }
     }
+    if (SkipKnownArea())
+        return;
     AddErrorElement();
     SetProgressText(QString::number(GetErrors()->Count()));
     LetMessagesRun();
+}
+
+bool TCHeckAreaExists::SkipKnownArea()
+{
+    const auto* working = As<TGeometryElement>(GetInput());
+    const auto* area = working ? As<TAreaElement>(working->GetGeometry()) : nullptr;
+    if (!area || !FKnownErrors || !FCreateErrorElements)
+        return false;
+    for (TErrorGeometryElement* known : FKnownErrors->ElementsOf<TErrorGeometryElement>()) {
+        const auto* shape = As<TAreaElement>(known->GetGeometry());
+        if (known->FErrorCode != FErrorCode || !shape || !SameArea(*shape, *area))
+            continue;
+        if (!GetSkippedErrors()->Contains(known))
+            GetSkippedErrors()->AddAndUpdateRect(known);
+        return true;
+    }
+    return false;
 }
 
 void TCHeckAreaExists::ProcessCompare(bool fromReference)

@@ -57,6 +57,10 @@ public:
 
 private:
     void SetQTree(Ref<TQTree>& field, Owned<TQTree> tree);
+    /// An area built from the lines is made anew at each run, so its accepted error is not among the owners
+    /// of its shape, where the other checks find theirs: it is the known error of this code over an area of
+    /// the same extent and size. Such an error goes to SkippedErrors, and true is answered.
+    bool SkipKnownArea();
 };
 
 /// Borders of areas that are no line of the line layer.

@@ -604,6 +604,38 @@ TEST_F(Borders, AnAreaMissingFromTheLayerIsReported)
     EXPECT_THAT(ErrorNames(*check)[0].toStdString(), ::testing::StartsWith(" Are: 100"));
 }
 
+TEST_F(Borders, AnAcceptedMissingAreaIsNotReportedAgain)
+{
+    // The areas are built from the lines at each run, as the task's command makes a new check each time.
+    lines->FreeElementIndex(3);
+    const Owned<TAreaCollection> none = New<TAreaCollection>();
+    const auto run = [&](TEntity* known) {
+        auto check = Recording<TCHeckAreaExists>();
+        check->FLines = lines.Get();
+        check->FAreas = none.Get();
+        check->FKnownErrors = known;
+        check->DoIt();
+        return check;
+    };
+    const auto first = run(nullptr);
+    ASSERT_EQ(first->GetErrors()->Count(), 2);
+    const Owned<TOwnerEntity> known = New<TOwnerEntity>();
+    auto* accepted = As<TErrorGeometryElement>(first->GetErrors()->Get(1));
+    known->AddElement(accepted);
+
+    const auto again = run(known.Get());
+    ASSERT_EQ(again->GetErrors()->Count(), 1) << "only the area that was not accepted";
+    const auto placeOf = [](TCheckTool& check) {
+        return As<TErrorGeometryElement>(check.GetErrors()->Get(0))->GetGeometry()->GetRefPoint().X;
+    };
+    EXPECT_EQ(placeOf(*again), placeOf(*first));
+    ASSERT_TRUE(again->GetHasSkippedErrors());
+    EXPECT_EQ(again->GetSkippedErrors()->Elements(), known->Elements());
+
+    accepted->FErrorCode = 43;
+    EXPECT_EQ(run(known.Get())->GetErrors()->Count(), 2) << "an accepted error of another check";
+}
+
 TEST_F(Borders, BordersOfTheAreasAgreeWithTheLines)
 {
     const ScriptedPrompt prompt;
