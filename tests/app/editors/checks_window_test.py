@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The checks of the map as a planner runs them: the sample project in a window of a real X server, the task
-Kontroly from the menu Úlohy, and each chosen check from the task's menu, its message confirmed; on the faulty
-copy then "Přijmout chyby" and each check once more; last the protocol window's text saved by its button
-"Uložit" and read. That is done on a faulty copy of the project and on a clean one.
+Kontroly from the menu Úlohy, and each chosen check from the task's menu, its message confirmed; the protocol
+window's text saved by its button "Uložit" and read. The faulty copy of the project is checked, its errors
+accepted by "Přijmout chyby" and checked again, the project saved and the program ended from the menu Soubor;
+then the saved project is opened and checked once more. Last the clean copy is checked.
 
 The faulty copy is the sample project into which `data/plant_faults.ryn`, run by the program itself, has put
 known faults: label points outside their groups, a group and a border deleted, a line that stops just short of a
 border, one across a border and one outside the map. The script tells where each fault lies. Every fault must be
 found by its check at its place, every error that a check lists must be a planted one, the count that ends each
 check's part of the protocol must be the number of errors listed, once accepted the errors must be counted as
-accepted and listed no more, and the clean copy must give no error at all.
+accepted and listed no more, also in the saved project, and the clean copy must give no error at all.
 
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -21,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, menu_places  # noqa: E402
+from program_window import PATIENCE, Failure, Screen, copy_program, menu_places  # noqa: E402
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
@@ -47,16 +48,7 @@ CHECKS = [
 NEAR = {"near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01, "label-in-neighbour": 0.01}
 
 
-# With --keep, what the screen showed when the test failed.
-last_screen = []
-
-
-def fail(message):
-    print("FAIL:", message)
-    if KEEP and last_screen:
-        os.makedirs(KEEP, exist_ok=True)
-        last_screen[0].save_screen(os.path.join(KEEP, "failure.png"))
-    sys.exit(1)
+fail = Failure(KEEP)
 
 
 def number(text):
@@ -113,30 +105,33 @@ def read_protocol(path):
     return runs
 
 
-def judge(runs, faults, clean):
-    """What is wrong with the protocol of one copy, or None. The faulty copy's checks run twice: before and after
-    their errors are accepted."""
+def judge(runs, faults, passes, accepted):
+    """What is wrong with the protocol of one run of the program, or None. `passes` tells what each check's runs
+    must find, in turn: "fresh" the planted faults of `faults` (none on the clean copy), "accepted" no error, with
+    as many accepted as `accepted` counts; it is filled by each fresh pass."""
     titles = {title for _, parts in CHECKS for title in parts}
     if set(runs) != titles:
         return "the protocol tells of the checks %s, not of %s" % (sorted(runs), sorted(titles))
     for _, parts in CHECKS:
         for title, kinds in parts.items():
-            if len(runs[title]) != (1 if clean else 2):
-                return "the protocol tells of %d runs of %s" % (len(runs[title]), title)
-            listed, count, accepted = runs[title][0]
-            if count != len(listed) or accepted:
-                return "%s counts %d errors and %d accepted, and lists %d" % (title, count, accepted, len(listed))
-            planted = [] if clean else [(kind, place) for kind, place in faults if kind in kinds]
-            for x, y in listed:
-                if not any(finds(kind, place, x, y) for kind, place in planted):
-                    return "%s reports an error at %.2f, %.2f where none was planted" % (title, x, y)
-            for kind, place in planted:
-                if not any(finds(kind, place, x, y) for x, y in listed):
-                    return "%s misses the fault %s at %s" % (title, kind, place)
-            if not clean and runs[title][1] != ([], 0, count):
-                listed, count_again, accepted = runs[title][1]
-                return "after its %d errors were accepted, %s lists %d, counts %d and %d accepted" % (
-                    count, title, len(listed), count_again, accepted)
+            if len(runs[title]) != len(passes):
+                return "the protocol tells of %d runs of %s, not of %d" % (len(runs[title]), title, len(passes))
+            for (listed, count, skipped), kind_of_pass in zip(runs[title], passes):
+                if kind_of_pass == "accepted":
+                    if (listed, count, skipped) != ([], 0, accepted[title]):
+                        return "after its %d errors were accepted, %s lists %d, counts %d and %d accepted" % (
+                            accepted[title], title, len(listed), count, skipped)
+                    continue
+                if count != len(listed) or skipped:
+                    return "%s counts %d errors and %d accepted, and lists %d" % (title, count, skipped, len(listed))
+                accepted[title] = count
+                planted = [(kind, place) for kind, place in faults if kind in kinds]
+                for x, y in listed:
+                    if not any(finds(kind, place, x, y) for kind, place in planted):
+                        return "%s reports an error at %.2f, %.2f where none was planted" % (title, x, y)
+                for kind, place in planted:
+                    if not any(finds(kind, place, x, y) for x, y in listed):
+                        return "%s misses the fault %s at %s" % (title, kind, place)
     return None
 
 
@@ -163,36 +158,49 @@ def protocol_buttons(screen, window):
     return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
 
 
-def run_checks(screen, folder, name, environment, places, accepting):
-    """Runs the chosen checks in the program on the project of the program folder, and gives the saved protocol's
-    path. With `accepting` (the entry Přijmout chyby of the task's menu) the errors are then accepted, and the
-    checks run again."""
+def run_program(screen, folder, name, environment, entries, saving):
+    """Runs the entries of the task's menu, each a script with its place, in the program on the project of the
+    program folder; with `saving` the project is then saved from the menu Soubor. Gives the path of the protocol,
+    saved from its window."""
+    data_file = os.path.join(folder, "Projekty/Ukazka.zrn")
+    saved = os.stat(data_file).st_mtime_ns
     program = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty/Ukazka.ZPR")],
                                env=environment, cwd=folder, stdout=subprocess.DEVNULL)
     try:
         main_window = screen.wait_for_window(r" - Ukazka$", "of the %s project" % name)
         screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
-        task_index, _ = places[0]
-        screen.choose_from_menu(main_window, 2, task_index)
-        entries = [(script, entry_index) for (script, _), (_, entry_index) in zip(CHECKS, places)]
-        if accepting:
-            entries += [("Accept.ryn", accepting[1])] + entries
-        for script, entry_index in entries:
+        screen.choose_from_menu(main_window, 2, entries[0][1][0])
+        for script, (_, entry_index) in entries:
             screen.choose_from_menu(main_window, 3, entry_index)
             # A check ends by telling its counts in a box, and so does the acceptance.
             screen.confirm(screen.wait_for_window("^Informace$", "telling the counts of " + script))
             screen.wait_until(lambda: not screen.windows("^Informace$"), "the box of %s stays" % script)
             if program.poll() is not None:
                 fail("the program ended with status %d after %s" % (program.returncode, script))
+        if saving:
+            # Soubor and its entry Uložit Projekt by their keys.
+            screen.xdotool("windowfocus", "--sync", main_window)
+            screen.keys("alt+s", "u")
+            screen.wait_until(lambda: os.stat(data_file).st_mtime_ns != saved, "the project is not saved")
         protocol = screen.wait_for_window("^Protokol$", "of the protocol")
         buttons = []
         screen.wait_until(lambda: len(buttons.__setitem__(slice(None), protocol_buttons(screen, protocol)) or
                                       buttons) >= 2, "the protocol window shows no buttons")
-        path = os.path.join(folder, "protokol.txt")
+        path = os.path.join(folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if "protokol" in n]))
         screen.click(*buttons[1])
         screen.type_into(screen.wait_for_window("^Uložení protokolu do souboru$", "to save the protocol"), path)
         screen.wait_until(lambda: os.path.exists(path) and not screen.windows("^Uložení protokolu do souboru$"),
                           "the protocol is not saved")
+        if saving:
+            # Ended as a planner ends it, by Soubor, Konec aplikace, the program leaves the project unlocked.
+            screen.xdotool("windowfocus", "--sync", main_window)
+            screen.keys("alt+s", "k")
+
+            def ended():
+                for box in screen.windows("^Potvrzení$"):
+                    screen.confirm(box)
+                return program.poll() is not None
+            screen.wait_until(ended, "the program does not end by Konec aplikace")
         return path
     finally:
         program.kill()
@@ -205,9 +213,16 @@ def main():
     if None in places or not accepting:
         fail("the task CHECKS does not offer each of %s and the acceptance of errors" %
              ", ".join(script for script, _ in CHECKS))
+    checks = [(script, place) for (script, _), place in zip(CHECKS, places)]
+    # Each run of the program: the copy, the entries chosen, whether the project is saved, and what each check's
+    # runs must find. The accepted errors must stay accepted in the same run and in the next, which opens the
+    # saved project.
+    runs = [("faulty", checks + [("Accept.ryn", accepting)] + checks, True, ["fresh", "accepted"]),
+            ("faulty", checks, False, ["accepted"]),
+            ("clean", checks, False, ["fresh"])]
     folder = tempfile.mkdtemp(prefix="kib-checks-")
     screen = Screen(folder, SCREEN, fail)
-    last_screen.append(screen)
+    fail.screen = screen
     try:
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
@@ -220,21 +235,21 @@ def main():
                                   env=environment, capture_output=True, text=True, timeout=PATIENCE)
             if made.returncode != 0:
                 fail("the sample project was not made: " + made.stderr)
-        faults = plant_faults(copies["faulty"], environment)
-        for name in ("faulty", "clean"):
-            path = run_checks(screen, copies[name], name, environment, places,
-                              accepting if name == "faulty" else None)
+        faults = {"faulty": plant_faults(copies["faulty"], environment), "clean": []}
+        accepted = {}
+        for number_of_run, (name, entries, saving, passes) in enumerate(runs, 1):
+            path = run_program(screen, copies[name], name, environment, entries, saving)
             if KEEP:
                 os.makedirs(KEEP, exist_ok=True)
-                shutil.copy(path, os.path.join(KEEP, name + ".txt"))
-            problem = judge(read_protocol(path), faults, name == "clean")
+                shutil.copy(path, os.path.join(KEEP, "%d-%s.txt" % (number_of_run, name)))
+            problem = judge(read_protocol(path), faults[name], passes, accepted)
             if problem:
-                fail("in the %s project: %s" % (name, problem))
+                fail("in run %d, of the %s project: %s" % (number_of_run, name, problem))
     finally:
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("each check found its planted faults at their places and nothing else, and none of them once they were "
-          "accepted; the clean project has none")
+          "accepted, also in the saved project; the clean project has none")
 
 
 main()
