@@ -10,7 +10,9 @@ known faults: label points outside their groups, a group and a border deleted, a
 border, one across a border and one outside the map. The script tells where each fault lies. Every fault must be
 found by its check at its place, every error that a check lists must be a planted one, the count that ends each
 check's part of the protocol must be the number of errors listed, once accepted the errors must be counted as
-accepted and listed no more, also in the saved project, and the clean copy must give no error at all.
+accepted and listed no more, also in the saved project, and the clean copy must give no error at all. The map
+must show the errors' red marks after the first checks of the faulty copy, and none once they are accepted, nor on
+the clean copy.
 
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -158,10 +160,21 @@ def protocol_buttons(screen, window):
     return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
 
 
+# Steps of a run that look at the map instead of choosing an entry: the errors' red marks must be shown, or none.
+MARKS_SHOWN = ("marks", True)
+NO_MARKS = ("marks", False)
+
+
+def red_marks(screen, window):
+    """How many pixels of the window are the red of the errors' marks: the map's own colours are paler."""
+    data = screen.shot_bytes(*screen.geometry(window))
+    return sum(1 for at in range(0, len(data), 3) if data[at] > 200 and data[at + 1] < 50 and data[at + 2] < 50)
+
+
 def run_program(screen, folder, name, environment, entries, saving):
     """Runs the entries of the task's menu, each a script with its place, in the program on the project of the
-    program folder; with `saving` the project is then saved from the menu Soubor. Gives the path of the protocol,
-    saved from its window."""
+    program folder, and looks at the map where a step asks; with `saving` the project is then saved from the menu
+    Soubor. Gives the path of the protocol, saved from its window."""
     data_file = os.path.join(folder, "Projekty/Ukazka.zrn")
     saved = os.stat(data_file).st_mtime_ns
     program = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty/Ukazka.ZPR")],
@@ -170,8 +183,12 @@ def run_program(screen, folder, name, environment, entries, saving):
         main_window = screen.wait_for_window(r" - Ukazka$", "of the %s project" % name)
         screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
         screen.choose_from_menu(main_window, 2, entries[0][1][0])
-        for script, (_, entry_index) in entries:
-            screen.choose_from_menu(main_window, 3, entry_index)
+        for script, place in entries:
+            if script == "marks":
+                screen.wait_until(lambda: (red_marks(screen, main_window) > 0) == place,
+                                  "the map shows %s the errors' marks" % ("none of" if place else "still"))
+                continue
+            screen.choose_from_menu(main_window, 3, place[1])
             # A check ends by telling its counts in a box, and so does the acceptance.
             screen.confirm(screen.wait_for_window("^Informace$", "telling the counts of " + script))
             screen.wait_until(lambda: not screen.windows("^Informace$"), "the box of %s stays" % script)
@@ -214,12 +231,13 @@ def main():
         fail("the task CHECKS does not offer each of %s and the acceptance of errors" %
              ", ".join(script for script, _ in CHECKS))
     checks = [(script, place) for (script, _), place in zip(CHECKS, places)]
-    # Each run of the program: the copy, the entries chosen, whether the project is saved, and what each check's
-    # runs must find. The accepted errors must stay accepted in the same run and in the next, which opens the
-    # saved project.
-    runs = [("faulty", checks + [("Accept.ryn", accepting)] + checks, True, ["fresh", "accepted"]),
-            ("faulty", checks, False, ["accepted"]),
-            ("clean", checks, False, ["fresh"])]
+    # Each run of the program: the copy, its steps, whether the project is saved, and what each check's runs must
+    # find. The accepted errors must stay accepted in the same run and in the next, which opens the saved project,
+    # and leave the map.
+    runs = [("faulty", checks + [MARKS_SHOWN, ("Accept.ryn", accepting), NO_MARKS] + checks + [NO_MARKS], True,
+             ["fresh", "accepted"]),
+            ("faulty", checks + [NO_MARKS], False, ["accepted"]),
+            ("clean", checks + [NO_MARKS], False, ["fresh"])]
     folder = tempfile.mkdtemp(prefix="kib-checks-")
     screen = Screen(folder, SCREEN, fail)
     fail.screen = screen
