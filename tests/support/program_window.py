@@ -209,8 +209,13 @@ class Screen:
         ask_window_to_close(self.display, int(window))
 
     def close(self):
-        self.server.kill()
-        self.server.wait()
+        """Ends the server, which then takes its lock and socket files away."""
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()
 
 
 class _ClientMessage(ctypes.Structure):

@@ -1,22 +1,40 @@
-"""An X server of a test's own: an Xvfb on a display that it picks itself, ended by its process id."""
+"""An X server of a test's own: an Xvfb on a display of its own, ended by its process id."""
 import os
 import subprocess
 
+# The low displays are those of the developers' own windows and of servers that choose the first free one, which
+# another process on the machine may take or end while a test runs on it. A test's server keeps far above them,
+# and above those of the kill test, trying the displays in turn from a place that the process id gives.
+FIRST_DISPLAY, DISPLAYS = 200, 700
+
 
 def start_xvfb(width, height):
-    """The server's process and its display, such as ":3". Raises RuntimeError when the server does not start."""
+    """The server's process and its display, such as ":203". Raises RuntimeError when no server starts."""
+    for attempt in range(20):
+        number = FIRST_DISPLAY + (os.getpid() + attempt * 37) % DISPLAYS
+        started = _start(number, width, height)
+        if started:
+            return started
+    raise RuntimeError("Xvfb did not start")
+
+
+def _start(number, width, height):
+    """The server on the display, or None when it does not start there, as when another holds the display. It
+    tells on the pipe when it is ready."""
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
-                               "-nolisten", "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    server = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(write), "-screen", "0",
+                               "%dx%dx24" % (width, height), "-nolisten", "tcp"], pass_fds=[write],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
+    told = b""
+    while not told.endswith(b"\n"):
         chunk = os.read(read, 16)
         if not chunk:
-            os.close(read)
-            server.wait()
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
+            break
+        told += chunk
     os.close(read)
-    return server, ":" + number.decode().strip()
+    if told.strip() != str(number).encode():
+        server.kill()
+        server.wait()
+        return None
+    return server, ":%d" % number
