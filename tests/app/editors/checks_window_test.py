@@ -24,7 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Failure, Screen, copy_program, menu_places  # noqa: E402
+from program_window import PATIENCE, Screen, copy_program, fail, menu_places  # noqa: E402
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
@@ -32,25 +32,23 @@ KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sy
 SCREEN = (1800, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_faults.ryn")
 
-# The checks run, by their scripts, and the parts of the protocol that each writes: the name of the check
-# with the kinds of planted fault that it must find.
+# The checks run, by their scripts and their entries in the task's menu, and the parts of the protocol that each
+# writes: the name of the check with the kinds of planted fault that it must find.
 CHECKS = [
-    ("BordersAndAreas.ryn", {"Hranice mimo plochy": {"outside"},
+    ("BordersAndAreas.ryn", "CHKAREAS", {"Hranice mimo plochy": {"outside"},
                              "Chybějící plochy": {"group-deleted"},
                              "Hranice bez linie": {"line-deleted"},
                              "Hranice uvnitř plochy": set(),
                              "Hranice více než dvou ploch": set(),
                              "Neuzavřené plochy": set()}),
-    ("Approaching.ryn", {"Přiblížení hranic": {"near-miss", "crossing"}}),
-    ("LabelPoints.ryn", {"Body popisu mimo plochu": {"far-label", "label-in-neighbour"}}),
-    ("AreaOverlaps.ryn", {"Překryvy ploch": {"label-in-neighbour"}}),
+    ("Approaching.ryn", "CHKNEAR", {"Přiblížení hranic": {"near-miss", "crossing"}}),
+    ("LabelPoints.ryn", "CHKLABELS", {"Body popisu mimo plochu": {"far-label", "label-in-neighbour"}}),
+    ("AreaOverlaps.ryn", "CHKOVERLAY", {"Překryvy ploch": {"label-in-neighbour"}}),
 ]
 # How far from the told place an error of each kind may lie, in metres: an approach is told at the vertex or
 # the crossing of either line, a line outside the map at a vertex of it, a group by a point of its own.
 NEAR = {"near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01, "label-in-neighbour": 0.01}
 
-
-fail = Failure(KEEP)
 
 
 def number(text):
@@ -77,7 +75,7 @@ def plant_faults(program, environment):
         if told:
             faults.append((told.group(1), [number(value) for value in told.group(2).split()]))
     kinds = {kind for kind, _ in faults}
-    wanted = set().union(*(kinds for _, parts in CHECKS for kinds in parts.values()))
+    wanted = set().union(*(kinds for _, _, parts in CHECKS for kinds in parts.values()))
     if kinds != wanted:
         fail("the planting script told of %s, not of %s" % (sorted(kinds), sorted(wanted)))
     return faults
@@ -111,10 +109,10 @@ def judge(runs, faults, passes, accepted):
     """What is wrong with the protocol of one run of the program, or None. `passes` tells what each check's runs
     must find, in turn: "fresh" the planted faults of `faults` (none on the clean copy), "accepted" no error, with
     as many accepted as `accepted` counts; it is filled by each fresh pass."""
-    titles = {title for _, parts in CHECKS for title in parts}
+    titles = {title for _, _, parts in CHECKS for title in parts}
     if set(runs) != titles:
         return "the protocol tells of the checks %s, not of %s" % (sorted(runs), sorted(titles))
-    for _, parts in CHECKS:
+    for _, _, parts in CHECKS:
         for title, kinds in parts.items():
             if len(runs[title]) != len(passes):
                 return "the protocol tells of %d runs of %s, not of %d" % (len(runs[title]), title, len(passes))
@@ -225,12 +223,8 @@ def run_program(screen, folder, name, environment, entries, saving):
 
 
 def main():
-    places = [menu_places(SOURCE_FOLDER, "CHECKS", script) for script, _ in CHECKS]
-    accepting = menu_places(SOURCE_FOLDER, "CHECKS", "KIB\\Etc\\Editor\\Checks\\Accept.ryn")
-    if None in places or not accepting:
-        fail("the task CHECKS does not offer each of %s and the acceptance of errors" %
-             ", ".join(script for script, _ in CHECKS))
-    checks = [(script, place) for (script, _), place in zip(CHECKS, places)]
+    checks = [(script, menu_places(SOURCE_FOLDER, "CHECKS", entry)) for script, entry, _ in CHECKS]
+    accepting = menu_places(SOURCE_FOLDER, "CHECKS", "ACCEPTERRORS")
     # Each run of the program: the copy, its steps, whether the project is saved, and what each check's runs must
     # find. The accepted errors must stay accepted in the same run and in the next, which opens the saved project,
     # and leave the map.
@@ -239,8 +233,7 @@ def main():
             ("faulty", checks + [NO_MARKS], False, ["accepted"]),
             ("clean", checks + [NO_MARKS], False, ["fresh"])]
     folder = tempfile.mkdtemp(prefix="kib-checks-")
-    screen = Screen(folder, SCREEN, fail)
-    fail.screen = screen
+    screen = Screen(folder, *SCREEN, keep=KEEP)
     try:
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
