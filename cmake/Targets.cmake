@@ -132,6 +132,17 @@ function(kib_tests name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
 endfunction()
 
+# kib_window_test(<name> <script> <seconds> [arguments]): a test that drives the real program in an X server of its
+# own. The program ends as a planner ends it, so the sanitizer build checks it for leaks as it checks the tests.
+function(kib_window_test name script seconds)
+    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
+    if(KIB_SANITIZE)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+    endif()
+endfunction()
+
 # kib_benchmarks(<name> USES <libraries>): the folder's benchmark program, built only on request.
 add_custom_target(benchmarks)
 function(kib_benchmarks name)
