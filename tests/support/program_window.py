@@ -204,6 +204,18 @@ class Screen:
         subprocess.run(["import", "-window", "root", "-display", self.display, os.path.join(folder, "failure.png")],
                        timeout=30)
 
+    def box_text(self, box):
+        """The text of a message box of a program started with a style sheet that lets its text be chosen by the
+        mouse and the keys ("messagebox-text-interaction-flags: 3"): a click into the text, all of it chosen and
+        copied."""
+        left, top, width, _ = self.geometry(box)
+        self.click(left + width // 2, top + 20)
+        self.keys("ctrl+a", "ctrl+c")
+        text = clipboard_text(self.display)
+        if text is None:
+            fail("the message box gave no text at Ctrl+C")
+        return text
+
     def ask_to_close(self, window):
         """What the window manager's close button sends: the window is asked to close, and decides itself."""
         ask_window_to_close(self.display, int(window))
@@ -228,8 +240,7 @@ class _Event(ctypes.Union):
     _fields_ = [("message", _ClientMessage), ("room", ctypes.c_long * 24)]
 
 
-def ask_window_to_close(display, window):
-    """Sends the window WM_DELETE_WINDOW, as a window manager does; the screen has no window manager of its own."""
+def _x11():
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -237,7 +248,28 @@ def ask_window_to_close(display, window):
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + \
+        [ctypes.c_ulong] * 2
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    return x11
+
+
+def ask_window_to_close(display, window):
+    """Sends the window WM_DELETE_WINDOW, as a window manager does; the screen has no window manager of its own."""
+    x11 = _x11()
     connection = x11.XOpenDisplay(display.encode())
     if not connection:
         fail("cannot reach the display " + display)
@@ -252,5 +284,42 @@ def ask_window_to_close(display, window):
         if not x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
             fail("the request to close the window was not sent")
         x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
+def clipboard_text(display, patience=10):
+    """The text that the clipboard's owner gives as UTF-8, or None when there is no owner or it gives none in time.
+    It is asked into a property of a window of our own, which is read until the owner has filled it."""
+    x11 = _x11()
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        fail("cannot reach the display " + display)
+    try:
+        clipboard = x11.XInternAtom(connection, b"CLIPBOARD", 0)
+        if not x11.XGetSelectionOwner(connection, clipboard):
+            return None
+        window = x11.XCreateSimpleWindow(connection, x11.XDefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0)
+        into = x11.XInternAtom(connection, b"KIB_TEST_CLIPBOARD", 0)
+        x11.XConvertSelection(connection, clipboard, x11.XInternAtom(connection, b"UTF8_STRING", 0), into, window, 0)
+        x11.XFlush(connection)
+        deadline = time.monotonic() + patience
+        try:
+            while time.monotonic() < deadline:
+                kind, size_of_item, count, left, data = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(),
+                                                        ctypes.c_ulong(), ctypes.c_void_p())
+                x11.XSync(connection, 0)
+                x11.XGetWindowProperty(connection, window, into, 0, 1 << 24, 0, 0, ctypes.byref(kind),
+                                       ctypes.byref(size_of_item), ctypes.byref(count), ctypes.byref(left),
+                                       ctypes.byref(data))
+                if kind.value:
+                    text = ctypes.string_at(data, count.value).decode("utf-8", "replace") if data else ""
+                    if data:
+                        x11.XFree(data)
+                    return text
+                time.sleep(0.05)
+            return None
+        finally:
+            x11.XDestroyWindow(connection, window)
     finally:
         x11.XCloseDisplay(connection)

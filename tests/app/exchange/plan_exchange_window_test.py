@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""The plan and its map carried out of the running program and back in by its menus, as a planner does it: the
+sample project in a window of a real X server, "Export dat" of the menu Projekt and its entries for the plan's
+exchange file and for a layer as a shapefile, then "Import dat" of that exchange file into a new, empty project,
+saved from the menu Soubor.
+
+The written files are judged without the program: the exchange file is well-formed and valid against the schema
+written beside it (xmllint), the shapefile is read by ogrinfo and holds a feature for each stand group and bare
+land of the plan with its designation and area. The forest data of the project that took the import must then
+be those of the sample project, row for row and value for value.
+
+A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
+into a folder that refuses writing, and the exchange file over a file already there, whose question "replace?"
+must do what each answer says. An exchange file cut in half must be refused when it is imported into the sample
+project, whose files must stay as they were, byte for byte.
+
+Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the written files and the screen of a failure in FOLDER."""
+import hashlib
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import PATIENCE, Screen, at_failure, copy_program, fail  # noqa: E402
+
+PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
+SOURCE_FOLDER = os.path.abspath(sys.argv[2])
+KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+SCREEN = (1600, 1000)
+# How long the program must show no further box once one is closed, for it to have said all.
+QUIET = 2
+BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
+# The entries of the dialogs "Export dat" and "Import dat", in the order of their scripts' names.
+EXPORT_PLAN, EXPORT_LAYER = 0, 2
+IMPORT_PLAN = 0
+# A start script that makes an empty project and quits.
+EMPTY_PROJECT = """projectFile:STRING = GetAbsoluteFilePath("Projekty/Prazdny.ZPR")
+project:TElement = Create(TZARNOLHCProject, Prazdny)
+saver:TElement = Create(TSave, Saver)
+saver.Input = project
+saver.FileName = projectFile
+saver.DoIt()
+saver.Free()
+project.Free()
+Close()
+"""
+# The columns that tell the rows of a plan table apart, where the table has them: compartment, sub-compartment,
+# stand, stand group, storey, species and bare land.
+KEYS = ["ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "BZL"]
+# What the exchange file carries of a value in another form than the tables, by table and column: the official and
+# the map area go out in hundredths of a hectare; a storey's minimum share goes out empty where the storey needs
+# none, and comes back as empty where the first import had left 0; a species' selection-forest structure goes out
+# as a number, 0 for none. Each gives the form in which both sides are compared.
+
+
+def hundredths(hectares):
+    """As the exchange file writes an area: a hundredth of a hectare, ties to even, of the area times 100."""
+    return round(hectares * 100) / 100
+
+
+FORMS = {("ps", "PSK_V"): hundredths, ("ps", "PSK_P0"): hundredths,
+         ("bezlesi", "BZL_V"): hundredths, ("bezlesi", "BZL_P0"): hundredths,
+         ("etaz", "MZD"): lambda value: None if value in (0, -1) else value,
+         ("drevina", "VYB_STR"): lambda value: "0" if value in ("", None) else value}
+# The tables that a table set keeps for itself.
+OWN_TABLES = {"id"}
+# A style sheet that lets the text of a message box be chosen, so that the test can copy what the box says.
+SELECTABLE_BOXES = "QMessageBox { messagebox-text-interaction-flags: 3; }\n"
+
+
+def digest(*paths):
+    sha = hashlib.sha256()
+    for path in paths:
+        sha.update(open(path, "rb").read())
+    return sha.hexdigest()
+
+
+class Program:
+    """The program in the screen's windows, on one project of the program folder."""
+
+    def __init__(self, screen, program, project, environment, log, empty=False):
+        self.screen, self.log = screen, log
+        with open(log, "a") as output:
+            # As a user who may not write everywhere: root may, and a folder that refuses writing would not.
+            self.process = subprocess.Popen(["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--",
+                                             os.path.join(program, "KIB"),
+                                             os.path.join(program, "Projekty", project + ".ZPR"),
+                                             "-stylesheet", os.path.join(os.path.dirname(log), "boxes.qss")],
+                                            env=environment, cwd=program, stdout=output, stderr=output)
+        self.window = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
+        if empty:
+            # An empty project offers the import at once; the planner declines, to choose it from the menu.
+            offer = screen.wait_for_window("^Projekt: %s$" % project, "offering the import into the empty project")
+            screen.press(offer, "alt+n")
+            screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+
+    def require_running(self, when):
+        if self.process.poll() is not None:
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def choose(self, menu_entry, dialog, entry):
+        """An entry of a dialog of scripts that the menu Projekt opens: "Import dat" (0) or "Export dat" (1)."""
+        self.screen.choose_from_menu(self.window, 1, menu_entry)
+        chooser = self.screen.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
+        self.screen.press(chooser, *["Down"] * entry, "Return")
+        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the dialog %s stays" % dialog)
+
+    def choose_file(self, title, path):
+        chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
+        self.screen.type_into(chooser, path)
+        return chooser
+
+    def boxes(self, what):
+        """The texts of the message boxes that the program shows in turn, each closed by its default button, until
+        it shows none for a while; there must be one."""
+        texts = []
+        while True:
+            box = self.screen.wait_for_window(BOXES, what) if not texts else self.next_box()
+            if not box:
+                return texts
+            texts.append(self.screen.box_text(box))
+            self.screen.confirm(box)
+            self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+
+    def next_box(self):
+        deadline = time.monotonic() + QUIET
+        while time.monotonic() < deadline:
+            found = self.screen.windows(BOXES)
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        return None
+
+    def save(self):
+        """Soubor and its entry Uložit Projekt by their keys."""
+        self.screen.press(self.window, "alt+s", "u")
+
+
+def export_plan(kib, path, what):
+    kib.choose(1, "Export dat", EXPORT_PLAN)
+    kib.choose_file("Export plánu", path)
+    told = kib.boxes("telling the end of the export " + what)
+    kib.require_running("after the export " + what)
+    return told
+
+
+def export_layer(kib, path, what):
+    kib.choose(1, "Export dat", EXPORT_LAYER)
+    kib.choose_file("Vrstva do shapefilu", path)
+    told = kib.boxes("telling the end of the layer's export " + what)
+    kib.require_running("after the layer's export " + what)
+    return told
+
+
+def overwrite(kib, path, answer):
+    """The plan exported over a file already there, with the answer `answer` ("Ano" or "Ne") to the question of
+    the file dialog whether to replace it. Gives what the program then told."""
+    kib.choose(1, "Export dat", EXPORT_PLAN)
+    chooser = kib.choose_file("Export plánu", path)
+    question = kib.screen.wait_for_window("^Export plánu$", "asking whether to replace " + path, other_than=[chooser])
+    asked = kib.screen.box_text(question)
+    if os.path.basename(path) not in asked or "nahradit" not in asked:
+        fail("the question over an existing file asks %r" % asked)
+    kib.screen.press(question, "alt+" + answer[0].lower())
+    kib.screen.wait_until(lambda: question not in kib.screen.windows("."), "the question stays after " + answer)
+    if answer == "Ne":
+        # The dialog stays for another name; it is cancelled.
+        if chooser not in kib.screen.windows("."):
+            fail("after Ne to replacing the file, the file dialog does not stay for another name")
+        kib.screen.press(chooser, "Escape")
+        kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
+        box = kib.next_box()
+        return [kib.screen.box_text(box)] if box else []
+    return kib.boxes("telling the end of the export over " + path)
+
+
+def make_empty_project(program, environment):
+    script = os.path.join(program, "kib/empty_project.ryn")
+    open(script, "w", encoding="utf-8").write(EMPTY_PROJECT)
+    options = os.path.join(program, "empty.INI")
+    with open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
+        open(options, "w", encoding="utf-8").write(re.sub(r"(?m)^EditorOn=.*$", "EditorOn=False", defaults.read()))
+    made = subprocess.run([os.path.join(program, "KIB"), script, options],
+                          env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
+                          capture_output=True, text=True, timeout=PATIENCE)
+    if made.returncode != 0 or not os.path.exists(os.path.join(program, "Projekty/Prazdny.ZPR")):
+        fail("the empty project was not made: " + made.stderr)
+
+
+def plan_rows(path):
+    """The rows of each table of the plan by their keys (with a running number where keys repeat), each as its
+    values by column, without the row numbers and links that a table set gives its rows itself."""
+    connection = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    try:
+        tables = {}
+        for (table,) in connection.execute("select name from sqlite_master where type = 'table'"):
+            if table in OWN_TABLES:
+                continue
+            cursor = connection.execute('select * from "%s"' % table)
+            names = [column[0] for column in cursor.description]
+            rows = tables[table] = {}
+            for row in cursor:
+                values = dict(zip(names, row))
+                key = tuple(values[name] for name in KEYS if name in values)
+                number = sum(1 for known in rows if known[0] == key) if key in {k for k, _ in rows} else 0
+                rows[(key, number)] = {name: FORMS.get((table, name), lambda value: value)(value)
+                                       for name, value in values.items() if name.upper() not in ("ID", "VAZBA")}
+        return tables
+    finally:
+        connection.close()
+
+
+def plan_differences(sample, imported):
+    """What the imported plan lacks, has more of or holds otherwise than the sample's, as lines."""
+    lines = []
+    for table in sorted(set(sample) | set(imported)):
+        if table not in imported or table not in sample:
+            lines.append("the table %s is %s" % (table, "missing" if table in sample else "new"))
+            continue
+        ours, theirs = sample[table], imported[table]
+        for key in sorted(set(ours) | set(theirs), key=repr):
+            if key not in theirs or key not in ours:
+                lines.append("%s %s is %s" % (table, key[0], "missing" if key in ours else "new"))
+                continue
+            for column in ours[key]:
+                if ours[key][column] != theirs[key].get(column):
+                    lines.append("%s %s: %s is %r, not %r" % (table, key[0], column, theirs[key].get(column),
+                                                             ours[key][column]))
+    return lines
+
+
+def check_exchange_file(path):
+    checked = subprocess.run(["xmllint", "--valid", "--noout", path], capture_output=True, text=True,
+                             timeout=PATIENCE)
+    if checked.returncode != 0:
+        fail("the exported plan is not valid against the schema written beside it:\n" + checked.stderr[-2000:])
+
+
+def check_shapefile(path, plan):
+    """The layer of stand groups and bare land: a feature for each, with the designation and area of the plan."""
+    read = subprocess.run(["ogr2ogr", "-f", "CSV", "/vsistdout/", path], capture_output=True, text=True,
+                          timeout=PATIENCE)
+    if read.returncode != 0:
+        fail("ogr2ogr does not read the exported layer: " + read.stderr)
+    import csv
+    features = list(csv.DictReader(read.stdout.splitlines()))
+    connection = sqlite3.connect("file:%s?mode=ro" % plan, uri=True)
+    try:
+        unit = str(connection.execute("select LHC_KOD from lhc").fetchone()[0])
+        wanted = {}
+        for table, code, area in (("ps", "PSK", "PSK_V"), ("bezlesi", "BZL", "BZL_V")):
+            for odd, dil, por, designation, hectares in connection.execute(
+                    'select ODD, DIL, POR, %s, %s from %s' % (code, area, table)):
+                wanted[(unit, str(odd), dil, por, re.sub(r"\s+", "", str(designation)))] = hectares
+    finally:
+        connection.close()
+    found = {}
+    for feature in features:
+        key = tuple(feature[field] for field in ("LHC", "ODD", "DIL", "POR", "PSK"))
+        found[key] = float(feature["PLOCHA"])
+    if len(features) != len(wanted) or set(found) != set(wanted):
+        fail("the layer's shapefile has %d features, the plan %d groups and bare lands; missing %s, more %s" % (
+            len(features), len(wanted), sorted(set(wanted) - set(found))[:5], sorted(set(found) - set(wanted))[:5]))
+    for key, hectares in wanted.items():
+        if abs(found[key] - hectares) > 0.00005:
+            fail("in the layer's shapefile, %s has the area %s, in the plan %s" % ("/".join(key), found[key], hectares))
+
+
+def project_files(program, name):
+    """The files of a project, with their digests."""
+    projects = os.path.join(program, "Projekty")
+    files = {}
+    for root, _, names in os.walk(projects):
+        for file_name in names:
+            relative = os.path.relpath(os.path.join(root, file_name), projects)
+            if relative.split(os.sep)[0] in (name + ".zrn", name + ".ZPR", name + ".ZPP", name + ".ZMP",
+                                              name + "_DATAEX"):
+                files[relative] = digest(os.path.join(root, file_name))
+    return files
+
+
+def told_failure(told, done, what):
+    """The boxes of a write that cannot happen: some, none of them the message of a done write."""
+    if not told:
+        fail("%s, the program tells nothing" % what)
+    if any(done in text for text in told):
+        fail("%s, the program tells %r" % (what, told))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-exchange-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    programs = []
+    try:
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
+        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        open(os.path.join(folder, "boxes.qss"), "w").write(SELECTABLE_BOXES)
+        log = os.path.join(folder, "program.log")
+        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
+                   if os.path.exists(log) else None)
+        program = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), program], env=environment,
+                              capture_output=True, text=True, timeout=PATIENCE)
+        if made.returncode != 0:
+            fail("the sample project was not made: " + made.stderr)
+        make_empty_project(program, environment)
+        out, refusing = os.path.join(folder, "out"), os.path.join(folder, "refusing")
+        os.makedirs(out)
+        os.makedirs(refusing)
+        os.chmod(refusing, 0o555)
+        taken = os.path.join(out, "taken.xml")
+        open(taken, "w").write("a file of the planner's own\n")
+        sample_files = project_files(program, "Ukazka")
+        plan, layer = os.path.join(out, "plan.xml"), os.path.join(out, "ARE_DET.shp")
+
+        kib = Program(screen, program, "Ukazka", environment, log)
+        programs.append(kib)
+        told = export_plan(kib, plan, "of the plan")
+        if told != ["Plán byl zapsán do souboru " + plan] or not os.path.exists(plan):
+            fail("the export of the plan tells %r, and the file is %s" % (told, "there" if os.path.exists(plan)
+                                                                          else "not there"))
+        told = export_layer(kib, layer, "of ARE_DET")
+        if told != ["Vrstva ARE_DET je v souboru " + layer] or not os.path.exists(layer):
+            fail("the export of ARE_DET tells %r" % told)
+
+        told_failure(export_plan(kib, os.path.join(refusing, "plan.xml"), "into a refusing folder"),
+                     "byl zapsán", "when the folder refuses the plan")
+        told_failure(export_layer(kib, os.path.join(refusing, "ARE_DET.shp"), "into a refusing folder"),
+                     "je v souboru", "when the folder refuses the layer")
+        if os.listdir(refusing):
+            fail("the refused exports left %s" % os.listdir(refusing))
+
+        told = overwrite(kib, taken, "Ne")
+        if told or open(taken).read() != "a file of the planner's own\n":
+            fail("after Ne to replacing the file, the program tells %r and the file is %s" % (
+                told, "kept" if open(taken).read().startswith("a file") else "replaced"))
+        told = overwrite(kib, taken, "Ano")
+        if told != ["Plán byl zapsán do souboru " + taken] or not open(taken, "rb").read().startswith(b"<?xml"):
+            fail("after Ano to replacing the file, the program tells %r" % told)
+
+        half = os.path.join(out, "half.xml")
+        whole = open(plan, "rb").read()
+        open(half, "wb").write(whole[:len(whole) // 2])
+        kib.choose(0, "Import dat", IMPORT_PLAN)
+        kib.choose_file("Import plánu", half)
+        question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+        if "nahradí" not in screen.box_text(question):
+            fail("the import into the sample project asks no leave to replace its plan")
+        # Ano is its first button, and the default.
+        screen.confirm(question)
+        screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+        told = kib.boxes("telling that the exchange file cut in half is damaged")
+        if len(told) != 1 or "je poškozen a nebyl načten" not in told[0]:
+            fail("the import of the exchange file cut in half tells %r" % told)
+        kib.require_running("after the import of the damaged file")
+        if project_files(program, "Ukazka") != sample_files:
+            fail("the sample project's files changed by the exports and the refused import")
+        kib.stop()
+        left = sorted(set(os.listdir(out)) - {"plan.xml", "plan.dtd", "taken.xml", "taken.dtd", "half.xml",
+                                              "ARE_DET.shp", "ARE_DET.shx", "ARE_DET.dbf", "ARE_DET.cpg"})
+        if left:
+            fail("the exports left %s beside their files" % left)
+
+        check_exchange_file(plan)
+        sample_plan = os.path.join(program, "Projekty/Ukazka_DATAEX/LHP/LHP.s3db")
+        check_shapefile(layer, sample_plan)
+
+        kib = Program(screen, program, "Prazdny", environment, log, empty=True)
+        programs.append(kib)
+        kib.choose(0, "Import dat", IMPORT_PLAN)
+        kib.choose_file("Import plánu", plan)
+        data_file = os.path.join(program, "Projekty/Prazdny.zrn")
+        # The import ends with the map shown, and nothing to tell.
+        screen.wait_until(lambda: screen.windows(r" - Prazdny$") and not screen.windows("^Průběh$") and
+                          not screen.windows("^Import plánu"), "the import into the empty project does not end")
+        box = kib.next_box()
+        if box:
+            fail("the import into the empty project tells %r" % screen.box_text(box))
+        kib.save()
+        screen.wait_until(lambda: os.path.exists(data_file), "the project that took the import is not saved")
+        kib.require_running("after saving the imported plan")
+        kib.stop()
+        differences = plan_differences(plan_rows(sample_plan),
+                                       plan_rows(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP/LHP.s3db")))
+        if differences:
+            fail("the plan imported from the exported file differs from the sample's in %d values:\n%s" % (
+                len(differences), "\n".join(differences[:20])))
+        if KEEP:
+            os.makedirs(KEEP, exist_ok=True)
+            for name in os.listdir(out):
+                shutil.copy(os.path.join(out, name), KEEP)
+    finally:
+        for kib in programs:
+            kib.stop()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the plan and its layer went out by the menus into files that xmllint and ogr2ogr read whole, and came "
+          "back into an empty project row for row; the refused writes and the damaged file were told as failures "
+          "and left the files as they were")
+
+
+main()
