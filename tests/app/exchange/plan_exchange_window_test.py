@@ -10,8 +10,9 @@ land of the plan with its designation and area. The forest data of the project t
 be those of the sample project, row for row and value for value.
 
 A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
-into a folder that refuses writing, and the exchange file over a file already there, whose question "replace?"
-must do what each answer says. An exchange file cut in half must be refused when it is imported into the sample
+into a folder that refuses writing and, where the test may mount a small file system of its own (as root, in a
+mount namespace that ends with it), over good files on a disk that has no room for their new copies; and the
+exchange file over a file already there, whose question "replace?" must do what each answer says. An exchange file cut in half must be refused when it is imported into the sample
 project, whose files must stay as they were, byte for byte.
 
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -148,42 +149,38 @@ class Program:
         self.screen.press(self.window, "alt+s", "u")
 
 
-def export_plan(kib, path, what):
-    kib.choose(1, "Export dat", EXPORT_PLAN)
-    kib.choose_file("Export plánu", path)
-    told = kib.boxes("telling the end of the export " + what)
-    kib.require_running("after the export " + what)
-    return told
+# The entries of "Export dat" used, with the titles of their file dialogs.
+PLAN = (EXPORT_PLAN, "Export plánu")
+LAYER = (EXPORT_LAYER, "Vrstva do shapefilu")
 
 
-def export_layer(kib, path, what):
-    kib.choose(1, "Export dat", EXPORT_LAYER)
-    kib.choose_file("Vrstva do shapefilu", path)
-    told = kib.boxes("telling the end of the layer's export " + what)
-    kib.require_running("after the layer's export " + what)
-    return told
-
-
-def overwrite(kib, path, answer):
-    """The plan exported over a file already there, with the answer `answer` ("Ano" or "Ne") to the question of
-    the file dialog whether to replace it. Gives what the program then told."""
-    kib.choose(1, "Export dat", EXPORT_PLAN)
-    chooser = kib.choose_file("Export plánu", path)
-    question = kib.screen.wait_for_window("^Export plánu$", "asking whether to replace " + path, other_than=[chooser])
-    asked = kib.screen.box_text(question)
-    if os.path.basename(path) not in asked or "nahradit" not in asked:
-        fail("the question over an existing file asks %r" % asked)
-    kib.screen.press(question, "alt+" + answer[0].lower())
-    kib.screen.wait_until(lambda: question not in kib.screen.windows("."), "the question stays after " + answer)
-    if answer == "Ne":
-        # The dialog stays for another name; it is cancelled.
+def export(kib, kind, path, what, replace=None):
+    """An export by the menu into the file of that path; over a file already there, with the answer `replace`
+    ("Ano" or "Ne") to the file dialog's question whether to replace it. Gives what the program then told, and
+    after Ne, when the dialog stays for another name, cancels it."""
+    entry, title = kind
+    kib.choose(1, "Export dat", entry)
+    chooser = kib.choose_file(title, path)
+    if replace:
+        # The question has the title of the dialog that asks it.
+        name = kib.screen.xdotool("getwindowname", chooser).strip()
+        question = kib.screen.wait_for_window("^%s$" % re.escape(name), "asking whether to replace " + path,
+                                              other_than=[chooser])
+        asked = kib.screen.box_text(question)
+        if os.path.basename(path) not in asked or "nahradit" not in asked:
+            fail("the question over an existing file asks %r" % asked)
+        kib.screen.press(question, "alt+" + replace[0].lower())
+        kib.screen.wait_until(lambda: question not in kib.screen.windows("."), "the question stays after " + replace)
+    if replace == "Ne":
         if chooser not in kib.screen.windows("."):
             fail("after Ne to replacing the file, the file dialog does not stay for another name")
         kib.screen.press(chooser, "Escape")
         kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
         box = kib.next_box()
         return [kib.screen.box_text(box)] if box else []
-    return kib.boxes("telling the end of the export over " + path)
+    told = kib.boxes("telling the end of the export " + what)
+    kib.require_running("after the export " + what)
+    return told
 
 
 def make_empty_project(program, environment):
@@ -291,6 +288,32 @@ def project_files(program, name):
     return files
 
 
+def in_mounts_of_its_own():
+    """Whether the test runs in a mount namespace of its own, where it may mount a small file system that ends
+    with it. As root it starts itself again in one, where the machine allows that."""
+    if "--own-mounts" in sys.argv:
+        return True
+    if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0:
+        sys.stdout.flush()
+        os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable,
+                              os.path.abspath(__file__), *sys.argv[1:], "--own-mounts"])
+    return False
+
+
+def fill_disk(folder, files):
+    """A folder on a file system of its own that holds copies of the files and has room for little more."""
+    full = os.path.join(folder, "full")
+    os.makedirs(full)
+    size = sum(os.path.getsize(path) for path in files) + 64 * 1024
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", full], capture_output=True,
+                             text=True)
+    if mounted.returncode != 0:
+        fail("no file system for the full disk: " + mounted.stderr)
+    for path in files:
+        shutil.copy(path, full)
+    return full
+
+
 def told_failure(told, done, what):
     """The boxes of a write that cannot happen: some, none of them the message of a done write."""
     if not told:
@@ -300,6 +323,7 @@ def told_failure(told, done, what):
 
 
 def main():
+    own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-exchange-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     programs = []
@@ -329,26 +353,40 @@ def main():
 
         kib = Program(screen, program, "Ukazka", environment, log)
         programs.append(kib)
-        told = export_plan(kib, plan, "of the plan")
+        told = export(kib, PLAN, plan, "of the plan")
         if told != ["Plán byl zapsán do souboru " + plan] or not os.path.exists(plan):
             fail("the export of the plan tells %r, and the file is %s" % (told, "there" if os.path.exists(plan)
                                                                           else "not there"))
-        told = export_layer(kib, layer, "of ARE_DET")
+        told = export(kib, LAYER, layer, "of ARE_DET")
         if told != ["Vrstva ARE_DET je v souboru " + layer] or not os.path.exists(layer):
             fail("the export of ARE_DET tells %r" % told)
 
-        told_failure(export_plan(kib, os.path.join(refusing, "plan.xml"), "into a refusing folder"),
+        told_failure(export(kib, PLAN, os.path.join(refusing, "plan.xml"), "into a refusing folder"),
                      "byl zapsán", "when the folder refuses the plan")
-        told_failure(export_layer(kib, os.path.join(refusing, "ARE_DET.shp"), "into a refusing folder"),
+        told_failure(export(kib, LAYER, os.path.join(refusing, "ARE_DET.shp"), "into a refusing folder"),
                      "je v souboru", "when the folder refuses the layer")
         if os.listdir(refusing):
             fail("the refused exports left %s" % os.listdir(refusing))
+        if own_mounts:
+            # Over the good files of a first export, on a disk that has no room for their new copies.
+            full = fill_disk(folder, [os.path.join(out, name) for name in os.listdir(out)])
+            good = {name: digest(os.path.join(full, name)) for name in os.listdir(full)}
+            told_failure(export(kib, PLAN, os.path.join(full, "plan.xml"), "onto a full disk", replace="Ano"),
+                         "byl zapsán", "when the disk has no room for the plan")
+            told_failure(export(kib, LAYER, os.path.join(full, "ARE_DET.shp"), "onto a full disk", replace="Ano"),
+                         "je v souboru", "when the disk has no room for the layer")
+            now = {name: digest(os.path.join(full, name)) for name in os.listdir(full)}
+            if now != good:
+                fail("the exports that found no room changed the files that stood there: %s" % sorted(
+                    name for name in set(now) | set(good) if now.get(name) != good.get(name)))
+        else:
+            print("the full disk is not tried: the test may not mount a file system of its own here")
 
-        told = overwrite(kib, taken, "Ne")
+        told = export(kib, PLAN, taken, "over a file already there", replace="Ne")
         if told or open(taken).read() != "a file of the planner's own\n":
             fail("after Ne to replacing the file, the program tells %r and the file is %s" % (
                 told, "kept" if open(taken).read().startswith("a file") else "replaced"))
-        told = overwrite(kib, taken, "Ano")
+        told = export(kib, PLAN, taken, "over a file already there", replace="Ano")
         if told != ["Plán byl zapsán do souboru " + taken] or not open(taken, "rb").read().startswith(b"<?xml"):
             fail("after Ano to replacing the file, the program tells %r" % told)
 
@@ -407,6 +445,8 @@ def main():
         for kib in programs:
             kib.stop()
         screen.close()
+        if own_mounts and os.path.ismount(os.path.join(folder, "full")):
+            subprocess.run(["umount", os.path.join(folder, "full")])
         shutil.rmtree(folder, ignore_errors=True)
     print("the plan and its layer went out by the menus into files that xmllint and ogr2ogr read whole, and came "
           "back into an empty project row for row; the refused writes and the damaged file were told as failures "
