@@ -32,6 +32,13 @@ def fail(message):
     sys.exit(1)
 
 
+def window_test_arguments():
+    """The program folder, the source folder and the folder that --keep names (None without it), as a window test's
+    command line gives them: PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]."""
+    keep = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+    return os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), keep
+
+
 def copy_program(built, source, folder):
     """A freshly installed program folder: the built one without its libraries and without what a user leaves."""
     left_out = re.compile(r"(lib.*\.so|KIB\.INI|Root\.ini|KIBEDITOR\.ZRN|Plugin\.ZRN|KIB.*\.log|ZARNOPanel)$")

@@ -24,11 +24,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places  # noqa: E402
+from program_window import PATIENCE, Screen, copy_program, fail, menu_places, window_test_arguments  # noqa: E402
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
 SCREEN = (1800, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_faults.ryn")
 

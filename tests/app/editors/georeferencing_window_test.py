@@ -23,11 +23,9 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places  # noqa: E402
+from program_window import PATIENCE, Screen, copy_program, fail, menu_places, window_test_arguments  # noqa: E402
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
 SCREEN = (2600, 1000)
 # The tool's window stands right of the map's part that the clicks use.
 TOOL_WINDOW_AT = (1500, 0)

@@ -25,11 +25,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import PATIENCE, Screen, at_failure, copy_program, fail, menu_places  # noqa: E402
+from program_window import (  # noqa: E402
+    PATIENCE, Screen, at_failure, copy_program, fail, menu_places, window_test_arguments)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
 SCREEN = (1600, 1200)
 # The clicked vertices of each line, as fractions of the map's width and height: far enough apart that snapping
 # to the map's lines and points cannot join two of them, and ending left, where the line's dialog opens to the

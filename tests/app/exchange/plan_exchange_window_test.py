@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The plan and its map carried out of the running program and back in by its menus, as a planner does it: the
 sample project in a window of a real X server, "Export dat" of the menu Projekt and its entries for the plan's
-exchange file and for a layer as a shapefile, then "Import dat" of that exchange file into a new, empty project,
-saved from the menu Soubor.
+exchange file and for a layer as a shapefile, then "Nový projekt" of the menu Soubor and "Import dat" of that
+exchange file into the new, empty project, saved from the menu Soubor.
 
 The written files are judged without the program: the exchange file is well-formed and valid against the schema
 written beside it (xmllint), the shapefile is read by ogrinfo and holds a feature for each stand group and bare
@@ -12,8 +12,9 @@ be those of the sample project, row for row and value for value.
 A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
 into a folder that refuses writing and, where the test may mount a small file system of its own (as root, in a
 mount namespace that ends with it), over good files on a disk that has no room for their new copies; and the
-exchange file over a file already there, whose question "replace?" must do what each answer says. An exchange file cut in half must be refused when it is imported into the sample
-project, whose files must stay as they were, byte for byte.
+exchange file over a file already there, whose question "replace?" must do what each answer says. An exchange file
+cut in half must be refused when it is imported into the sample project, whose files must stay as they were, byte
+for byte.
 
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
@@ -28,11 +29,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, at_failure, copy_program, fail  # noqa: E402
+from program_window import PATIENCE, Screen, at_failure, copy_program, fail, window_test_arguments  # noqa: E402
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
 SCREEN = (1600, 1000)
 # How long the program must show no further box once one is closed, for it to have said all.
 QUIET = 2
@@ -40,17 +39,6 @@ BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
 # The entries of the dialogs "Export dat" and "Import dat", in the order of their scripts' names.
 EXPORT_PLAN, EXPORT_LAYER = 0, 2
 IMPORT_PLAN = 0
-# A start script that makes an empty project and quits.
-EMPTY_PROJECT = """projectFile:STRING = GetAbsoluteFilePath("Projekty/Prazdny.ZPR")
-project:TElement = Create(TZARNOLHCProject, Prazdny)
-saver:TElement = Create(TSave, Saver)
-saver.Input = project
-saver.FileName = projectFile
-saver.DoIt()
-saver.Free()
-project.Free()
-Close()
-"""
 # The columns that tell the rows of a plan table apart, where the table has them: compartment, sub-compartment,
 # stand, stand group, storey, species and bare land.
 KEYS = ["ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "BZL"]
@@ -85,7 +73,7 @@ def digest(*paths):
 class Program:
     """The program in the screen's windows, on one project of the program folder."""
 
-    def __init__(self, screen, program, project, environment, log, empty=False):
+    def __init__(self, screen, program, project, environment, log):
         self.screen, self.log = screen, log
         with open(log, "a") as output:
             # As a user who may not write everywhere: root may, and a folder that refuses writing would not.
@@ -95,11 +83,6 @@ class Program:
                                              "-stylesheet", os.path.join(os.path.dirname(log), "boxes.qss")],
                                             env=environment, cwd=program, stdout=output, stderr=output)
         self.window = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
-        if empty:
-            # An empty project offers the import at once; the planner declines, to choose it from the menu.
-            offer = screen.wait_for_window("^Projekt: %s$" % project, "offering the import into the empty project")
-            screen.press(offer, "alt+n")
-            screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")
         screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
 
     def require_running(self, when):
@@ -183,17 +166,23 @@ def export(kib, kind, path, what, replace=None):
     return told
 
 
-def make_empty_project(program, environment):
-    script = os.path.join(program, "kib/empty_project.ryn")
-    open(script, "w", encoding="utf-8").write(EMPTY_PROJECT)
-    options = os.path.join(program, "empty.INI")
-    with open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
-        open(options, "w", encoding="utf-8").write(re.sub(r"(?m)^EditorOn=.*$", "EditorOn=False", defaults.read()))
-    made = subprocess.run([os.path.join(program, "KIB"), script, options],
-                          env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
-                          capture_output=True, text=True, timeout=PATIENCE)
-    if made.returncode != 0 or not os.path.exists(os.path.join(program, "Projekty/Prazdny.ZPR")):
-        fail("the empty project was not made: " + made.stderr)
+def new_project(kib, name):
+    """Soubor, Nový projekt: a project of that name beside the others, without data. The open project counts as
+    changed, since "Import dat" marks it so whatever came of it: the question whether to save it is answered Ne.
+    The offer of an import that follows is declined, so that the import is chosen from the menu Projekt."""
+    screen = kib.screen
+    screen.press(kib.window, "alt+s", "n")
+    dialog = screen.wait_for_window("^Nový projekt$", "of a new project")
+    # The name offered is chosen whole, and the typed one takes its place.
+    screen.type_into(dialog, name)
+    screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog of a new project stays")
+    question = screen.wait_for_window("^Potvrzení$", "asking whether to save the open project")
+    screen.press(question, "alt+n")
+    screen.wait_until(lambda: question not in screen.windows("."), "the question whether to save stays after Ne")
+    offer = screen.wait_for_window("^Nový projekt$", "offering an import into the new project")
+    screen.press(offer, "alt+n")
+    screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")
+    screen.wait_until(lambda: kib.window in screen.windows(r" - %s$" % name), "the new project %s is not open" % name)
 
 
 def plan_rows(path):
@@ -276,16 +265,20 @@ def check_shapefile(path, plan):
 
 
 def project_files(program, name):
-    """The files of a project, with their digests."""
+    """The project file, the data file and the plan tables of a project, with their digests. Its view and its
+    thematic maps (.ZPP, .ZMP) are left out: they are written whenever the project is left, saved or not."""
     projects = os.path.join(program, "Projekty")
     files = {}
     for root, _, names in os.walk(projects):
         for file_name in names:
             relative = os.path.relpath(os.path.join(root, file_name), projects)
-            if relative.split(os.sep)[0] in (name + ".zrn", name + ".ZPR", name + ".ZPP", name + ".ZMP",
-                                              name + "_DATAEX"):
+            if relative.split(os.sep)[0] in (name + ".zrn", name + ".ZPR", name + "_DATAEX"):
                 files[relative] = digest(os.path.join(root, file_name))
     return files
+
+
+def changed_files(now, before):
+    return sorted(name for name in set(now) | set(before) if now.get(name) != before.get(name))
 
 
 def in_mounts_of_its_own():
@@ -341,7 +334,6 @@ def main():
                               capture_output=True, text=True, timeout=PATIENCE)
         if made.returncode != 0:
             fail("the sample project was not made: " + made.stderr)
-        make_empty_project(program, environment)
         out, refusing = os.path.join(folder, "out"), os.path.join(folder, "refusing")
         os.makedirs(out)
         os.makedirs(refusing)
@@ -375,10 +367,9 @@ def main():
                          "byl zapsán", "when the disk has no room for the plan")
             told_failure(export(kib, LAYER, os.path.join(full, "ARE_DET.shp"), "onto a full disk", replace="Ano"),
                          "je v souboru", "when the disk has no room for the layer")
-            now = {name: digest(os.path.join(full, name)) for name in os.listdir(full)}
-            if now != good:
-                fail("the exports that found no room changed the files that stood there: %s" % sorted(
-                    name for name in set(now) | set(good) if now.get(name) != good.get(name)))
+            changed = changed_files({name: digest(os.path.join(full, name)) for name in os.listdir(full)}, good)
+            if changed:
+                fail("the exports that found no room changed the files that stood there: %s" % changed)
         else:
             print("the full disk is not tried: the test may not mount a file system of its own here")
 
@@ -405,9 +396,9 @@ def main():
         if len(told) != 1 or "je poškozen a nebyl načten" not in told[0]:
             fail("the import of the exchange file cut in half tells %r" % told)
         kib.require_running("after the import of the damaged file")
-        if project_files(program, "Ukazka") != sample_files:
-            fail("the sample project's files changed by the exports and the refused import")
-        kib.stop()
+        changed = changed_files(project_files(program, "Ukazka"), sample_files)
+        if changed:
+            fail("the sample project's files %s changed by the exports and the refused import" % changed)
         left = sorted(set(os.listdir(out)) - {"plan.xml", "plan.dtd", "taken.xml", "taken.dtd", "half.xml",
                                               "ARE_DET.shp", "ARE_DET.shx", "ARE_DET.dbf", "ARE_DET.cpg"})
         if left:
@@ -417,8 +408,10 @@ def main():
         sample_plan = os.path.join(program, "Projekty/Ukazka_DATAEX/LHP/LHP.s3db")
         check_shapefile(layer, sample_plan)
 
-        kib = Program(screen, program, "Prazdny", environment, log, empty=True)
-        programs.append(kib)
+        new_project(kib, "Prazdny")
+        changed = changed_files(project_files(program, "Ukazka"), sample_files)
+        if changed:
+            fail("the sample project's files %s changed when it was left for a new one, not to be saved" % changed)
         kib.choose(0, "Import dat", IMPORT_PLAN)
         kib.choose_file("Import plánu", plan)
         data_file = os.path.join(program, "Projekty/Prazdny.zrn")
