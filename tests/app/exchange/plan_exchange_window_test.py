@@ -5,7 +5,7 @@ exchange file and for a layer as a shapefile, then "Nový projekt" of the menu S
 exchange file into the new, empty project, saved from the menu Soubor.
 
 The written files are judged without the program: the exchange file is well-formed and valid against the schema
-written beside it (xmllint), the shapefile is read by ogrinfo and holds a feature for each stand group and bare
+written beside it (xmllint), the shapefile is read by ogr2ogr and holds a feature for each stand group and bare
 land of the plan with its designation and area. The forest data of the project that took the import must then
 be those of the sample project, row for row and value for value.
 
@@ -18,6 +18,7 @@ for byte.
 
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
+import csv
 import hashlib
 import os
 import re
@@ -36,8 +37,10 @@ SCREEN = (1600, 1000)
 # How long the program must show no further box once one is closed, for it to have said all.
 QUIET = 2
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
-# The entries of the dialogs "Export dat" and "Import dat", in the order of their scripts' names.
-EXPORT_PLAN, EXPORT_LAYER = 0, 2
+# The entries of the dialogs "Export dat" and "Import dat", in the order of their scripts' names; those of
+# "Export dat" with the titles of their file dialogs.
+PLAN = (0, "Export plánu")
+LAYER = (2, "Vrstva do shapefilu")
 IMPORT_PLAN = 0
 # The columns that tell the rows of a plan table apart, where the table has them: compartment, sub-compartment,
 # stand, stand group, storey, species and bare land.
@@ -63,11 +66,8 @@ OWN_TABLES = {"id"}
 SELECTABLE_BOXES = "QMessageBox { messagebox-text-interaction-flags: 3; }\n"
 
 
-def digest(*paths):
-    sha = hashlib.sha256()
-    for path in paths:
-        sha.update(open(path, "rb").read())
-    return sha.hexdigest()
+def digest(path):
+    return hashlib.sha256(open(path, "rb").read()).hexdigest()
 
 
 class Program:
@@ -75,10 +75,10 @@ class Program:
 
     def __init__(self, screen, program, project, environment, log):
         self.screen, self.log = screen, log
+        # As a user who may not write everywhere: root may, and a folder that refuses writing would not.
+        as_user = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"] if os.geteuid() == 0 else []
         with open(log, "a") as output:
-            # As a user who may not write everywhere: root may, and a folder that refuses writing would not.
-            self.process = subprocess.Popen(["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--",
-                                             os.path.join(program, "KIB"),
+            self.process = subprocess.Popen([*as_user, os.path.join(program, "KIB"),
                                              os.path.join(program, "Projekty", project + ".ZPR"),
                                              "-stylesheet", os.path.join(os.path.dirname(log), "boxes.qss")],
                                             env=environment, cwd=program, stdout=output, stderr=output)
@@ -130,11 +130,6 @@ class Program:
     def save(self):
         """Soubor and its entry Uložit Projekt by their keys."""
         self.screen.press(self.window, "alt+s", "u")
-
-
-# The entries of "Export dat" used, with the titles of their file dialogs.
-PLAN = (EXPORT_PLAN, "Export plánu")
-LAYER = (EXPORT_LAYER, "Vrstva do shapefilu")
 
 
 def export(kib, kind, path, what, replace=None):
@@ -197,10 +192,11 @@ def plan_rows(path):
             cursor = connection.execute('select * from "%s"' % table)
             names = [column[0] for column in cursor.description]
             rows = tables[table] = {}
+            repeats = {}
             for row in cursor:
                 values = dict(zip(names, row))
                 key = tuple(values[name] for name in KEYS if name in values)
-                number = sum(1 for known in rows if known[0] == key) if key in {k for k, _ in rows} else 0
+                repeats[key] = number = repeats.get(key, -1) + 1
                 rows[(key, number)] = {name: FORMS.get((table, name), lambda value: value)(value)
                                        for name, value in values.items() if name.upper() not in ("ID", "VAZBA")}
         return tables
@@ -240,7 +236,6 @@ def check_shapefile(path, plan):
                           timeout=PATIENCE)
     if read.returncode != 0:
         fail("ogr2ogr does not read the exported layer: " + read.stderr)
-    import csv
     features = list(csv.DictReader(read.stdout.splitlines()))
     connection = sqlite3.connect("file:%s?mode=ro" % plan, uri=True)
     try:
