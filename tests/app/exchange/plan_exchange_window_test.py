@@ -5,9 +5,9 @@ exchange file and for a layer as a shapefile, then "Nový projekt" of the menu S
 exchange file into the new, empty project, saved from the menu Soubor.
 
 The written files are judged without the program: the exchange file is well-formed and valid against the schema
-written beside it (xmllint), the shapefile is read by ogr2ogr and holds a feature for each stand group and bare
-land of the plan with its designation and area. The forest data of the project that took the import must then
-be those of the sample project, row for row and value for value.
+written beside it and the one that the program ships (xmllint), the shapefile is read by ogr2ogr and holds a
+feature for each stand group and bare land of the plan with its designation and area. The forest data of the
+project that took the import must then be those of the sample project, row for row and value for value.
 
 A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
 into a folder that refuses writing and, where the test may mount a small file system of its own (as root, in a
@@ -223,11 +223,14 @@ def plan_differences(sample, imported):
     return lines
 
 
-def check_exchange_file(path):
-    checked = subprocess.run(["xmllint", "--valid", "--noout", path], capture_output=True, text=True,
-                             timeout=PATIENCE)
-    if checked.returncode != 0:
-        fail("the exported plan is not valid against the schema written beside it:\n" + checked.stderr[-2000:])
+def check_exchange_file(path, shipped_schema):
+    """Valid against the schema that the file names, written beside it, and against the one the program ships."""
+    for schema, arguments in (("written beside it", ["--valid"]), ("that the program ships",
+                                                                   ["--dtdvalid", shipped_schema])):
+        checked = subprocess.run(["xmllint", "--noout", *arguments, path], capture_output=True, text=True,
+                                 timeout=PATIENCE)
+        if checked.returncode != 0:
+            fail("the exported plan is not valid against the schema %s:\n%s" % (schema, checked.stderr[-2000:]))
 
 
 def check_shapefile(path, plan):
@@ -399,7 +402,7 @@ def main():
         if left:
             fail("the exports left %s beside their files" % left)
 
-        check_exchange_file(plan)
+        check_exchange_file(plan, os.path.join(program, "Schema/KIB.dtd"))
         sample_plan = os.path.join(program, "Projekty/Ukazka_DATAEX/LHP/LHP.s3db")
         check_shapefile(layer, sample_plan)
 
