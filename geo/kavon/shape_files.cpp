@@ -7,6 +7,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
 #include "platform/dataset/files/dbase_format.h"
 #include "platform/dataset/store/conversion.h"
@@ -136,8 +137,66 @@ void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
     WriteFileSafely(ChangeFileExt(path, ".cpg"), "1250");
 }
 
+namespace {
+
+/// Where a failed write, seek, flush or close of the files that shapelib writes is noted. Shapelib tells
+/// such a failure only to its error hook, and at the close, where the index and the last shape are
+/// written, not at all.
+thread_local bool* failedWrite = nullptr;
+
+const SAHooks& PlainHooks()
+{
+    static const SAHooks plain = [] {
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        return hooks;
+    }();
+    return plain;
+}
+
+void NoteFailure(bool failed)
+{
+    if (failed && failedWrite)
+        *failedWrite = true;
+}
+
+/// The plain hooks, which note their failures.
+SAHooks NotingHooks()
+{
+    SAHooks hooks = PlainHooks();
+    hooks.FWrite = [](void* data, SAOffset size, SAOffset count, SAFile file) {
+        const SAOffset written = PlainHooks().FWrite(data, size, count, file);
+        NoteFailure(written != count);
+        return written;
+    };
+    hooks.FSeek = [](SAFile file, SAOffset offset, int whence) {
+        const SAOffset result = PlainHooks().FSeek(file, offset, whence);
+        NoteFailure(result != 0);
+        return result;
+    };
+    hooks.FFlush = [](SAFile file) {
+        const int result = PlainHooks().FFlush(file);
+        NoteFailure(result != 0);
+        return result;
+    };
+    hooks.FClose = [](SAFile file) {
+        const int result = PlainHooks().FClose(file);
+        NoteFailure(result != 0);
+        return result;
+    };
+    hooks.Error = [](const char* message) {
+        NoteFailure(true);
+        PlainHooks().Error(message);
+    };
+    return hooks;
+}
+
+} // namespace
+
 struct ShapeFileWriter::Handle {
     SHPHandle shp = nullptr;
+    /// Whether shapelib failed to write, so that the files must not take the place of the targets.
+    bool failed = false;
 };
 
 ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
@@ -147,7 +206,9 @@ ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
     // Without a dot, which shapelib would take for an extension.
     aside_ = ChangeFileExt(path_, "") + "~kib";
     const int shapeType = type == Point ? SHPT_POINT : type == Arc ? SHPT_ARC : SHPT_POLYGON;
-    handle_->shp = SHPCreate(QFile::encodeName(aside_).constData(), shapeType);
+    SAHooks hooks = NotingHooks();
+    const ScopedValue noting(failedWrite, &handle_->failed);
+    handle_->shp = SHPCreateLL(QFile::encodeName(aside_).constData(), shapeType, &hooks);
     if (!handle_->shp)
         throw FileError("Soubor " + path_ + " nelze vytvořit.");
 }
@@ -155,7 +216,10 @@ ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
 ShapeFileWriter::~ShapeFileWriter()
 {
     if (handle_->shp) {
+        const ScopedValue noting(failedWrite, &handle_->failed);
         SHPClose(handle_->shp);
+    }
+    if (handle_->shp || handle_->failed) {
         for (const char* extension : {".shp", ".shx"})
             QFile::remove(aside_ + extension);
     }
@@ -174,9 +238,10 @@ void ShapeFileWriter::Write(int parts, const std::vector<int>& starts, const Pat
     const int shapeType = type_ == Point ? SHPT_POINT : type_ == Arc ? SHPT_ARC : SHPT_POLYGON;
     SHPObject* object = SHPCreateObject(shapeType, -1, parts, parts > 0 ? starts.data() : nullptr, nullptr,
                                         int(points.size()), xs.data(), ys.data(), nullptr, nullptr);
+    const ScopedValue noting(failedWrite, &handle_->failed);
     const int written = SHPWriteObject(handle_->shp, -1, object);
     SHPDestroyObject(object);
-    if (written < 0)
+    if (written < 0 || handle_->failed)
         throw FileError("Do souboru " + path_ + " nelze zapsat.");
     ++count_;
 }
@@ -211,7 +276,12 @@ void ShapeFileWriter::WritePolygon(const std::vector<std::vector<Path>>& areas)
 
 void ShapeFileWriter::Commit()
 {
-    SHPClose(std::exchange(handle_->shp, nullptr));
+    {
+        const ScopedValue noting(failedWrite, &handle_->failed);
+        SHPClose(std::exchange(handle_->shp, nullptr));
+    }
+    if (handle_->failed)
+        throw FileError("Do souboru " + path_ + " nelze zapsat.");
     for (const char* extension : {".shp", ".shx"})
         RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
 }

@@ -11,8 +11,9 @@ project that took the import must then be those of the sample project, row for r
 
 A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
 into a folder that refuses writing and, where the test may mount a small file system of its own (as root, in a
-mount namespace that ends with it), over good files on a disk that has no room for their new copies; and the
-exchange file over a file already there, whose question "replace?" must do what each answer says. An exchange file
+mount namespace that ends with it), over good files on a disk that has no room for their new copies; the layer
+over its good files when its last shape, which is written as the files are closed, finds no room (a limit on the
+size of files); and the exchange file over a file already there, whose question "replace?" must do what each answer says. An exchange file
 cut in half must be refused when it is imported into the sample project, whose files must stay as they were, byte
 for byte.
 
@@ -22,7 +23,9 @@ import csv
 import hashlib
 import os
 import re
+import resource
 import shutil
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -73,15 +76,22 @@ def digest(path):
 class Program:
     """The program in the screen's windows, on one project of the program folder."""
 
-    def __init__(self, screen, program, project, environment, log):
+    def __init__(self, screen, program, project, environment, log, file_size_limit=None):
+        """With `file_size_limit` no file of the program may grow beyond that size: a write beyond it fails as on
+        a full disk, wherever the file lies."""
         self.screen, self.log = screen, log
         # As a user who may not write everywhere: root may, and a folder that refuses writing would not.
         as_user = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"] if os.geteuid() == 0 else []
+
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
         with open(log, "a") as output:
             self.process = subprocess.Popen([*as_user, os.path.join(program, "KIB"),
                                              os.path.join(program, "Projekty", project + ".ZPR"),
                                              "-stylesheet", os.path.join(os.path.dirname(log), "boxes.qss")],
-                                            env=environment, cwd=program, stdout=output, stderr=output)
+                                            env=environment, cwd=program, stdout=output, stderr=output,
+                                            preexec_fn=limited if file_size_limit else None)
         self.window = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
         screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
 
@@ -428,6 +438,18 @@ def main():
         if differences:
             fail("the plan imported from the exported file differs from the sample's in %d values:\n%s" % (
                 len(differences), "\n".join(differences[:20])))
+
+        # The layer once more over its good files, where the last shape, written as the files are closed, cannot
+        # be: a limit on the size of files one byte short of the good file's.
+        good = {name: digest(os.path.join(out, name)) for name in os.listdir(out) if name.startswith("ARE_DET.")}
+        kib = Program(screen, program, "Ukazka", environment, log, file_size_limit=os.path.getsize(layer) - 1)
+        programs.append(kib)
+        told_failure(export(kib, LAYER, layer, "with its last shape cut", replace="Ano"), "je v souboru",
+                     "when the last shape of the layer finds no room")
+        changed = changed_files({name: digest(os.path.join(out, name)) for name in good}, good)
+        if changed:
+            fail("the export of the layer whose last shape found no room changed the files %s" % changed)
+        kib.stop()
         if KEEP:
             os.makedirs(KEEP, exist_ok=True)
             for name in os.listdir(out):

@@ -2,13 +2,19 @@
 #include "cad_fixture.h"
 #include "geo/space/area_element.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/error.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_shapes.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace kib::test {
 namespace {
@@ -39,6 +45,29 @@ QJsonArray Features(const QString& shapeFile)
         .object()["features"]
         .toArray();
 }
+
+/// Files of this process may not grow beyond the size while it lives: a write beyond fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+};
 
 class ShpExport : public CadTest {
 protected:
@@ -173,6 +202,27 @@ TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
                        qFromLittleEndian<double>(content + 60 + 16 * i)});
     EXPECT_LT(SignedRingArea(Path(all.begin(), all.begin() + holeStart)), 0);
     EXPECT_GT(SignedRingArea(Path(all.begin() + holeStart, all.end())), 0);
+}
+
+// A disk that fills while the files are closed: the last shape, which is written then, finds no room (here
+// a limit on the size of files stops it). The export must fail and leave the files that stood, not put a
+// cut one in place.
+TEST_F(ShpExport, AShapeThatFindsNoRoomAtTheCloseLeavesTheFilesThatStood)
+{
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}, {10, 10}}});
+    Writer(*layer)->DoIt();
+    const QByteArray shp = ReadBytes(folder.Path("out.shp"));
+    const QByteArray shx = ReadBytes(folder.Path("out.shx"));
+
+    AddShape(*layer, *NewPolyLine(Path{{1, 1}, {2, 2}, {3, 1}}).Release());
+    const Owned<TExportSHPFile> writer = Writer(*layer);
+    {
+        const FileSizeLimit limit(shp.size());
+        EXPECT_THROW(writer->DoIt(), FileError);
+    }
+    EXPECT_EQ(ReadBytes(folder.Path("out.shp")), shp);
+    EXPECT_EQ(ReadBytes(folder.Path("out.shx")), shx);
+    EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ShpExport, TellsWhatIsMissing)
