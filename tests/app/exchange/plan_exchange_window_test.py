@@ -38,7 +38,7 @@ from program_window import PATIENCE, Screen, at_failure, copy_program, fail, win
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
 SCREEN = (1600, 1000)
 # How long the program must show no further box once one is closed, for it to have said all.
-QUIET = 2
+QUIET = 3
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
 # The entries of the dialogs "Export dat" and "Import dat", in the order of their scripts' names; those of
 # "Export dat" with the titles of their file dialogs.
@@ -106,6 +106,9 @@ class Program:
 
     def choose(self, menu_entry, dialog, entry):
         """An entry of a dialog of scripts that the menu Projekt opens: "Import dat" (0) or "Export dat" (1)."""
+        for box in self.screen.windows(BOXES):
+            fail("before %s, the program still shows a box that came late: %r" % (dialog,
+                                                                                self.screen.box_text(box)))
         self.screen.choose_from_menu(self.window, 1, menu_entry)
         chooser = self.screen.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
         self.screen.press(chooser, *["Down"] * entry, "Return")
