@@ -6,9 +6,11 @@ import ctypes
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 from xvfb import start_xvfb
 
@@ -216,6 +218,53 @@ class Screen:
         except subprocess.TimeoutExpired:
             self.server.kill()
             self.server.wait()
+
+
+def png(width, height, colour_at):
+    """A PNG picture of 8-bit RGB whose pixel x, y has the colour colour_at(x, y)."""
+    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in colour_at(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def protocol_buttons(screen, window):
+    """The centres of the icons of the protocol window's tool bars, left to right: runs of columns that differ
+    from the bars' background, the commonest colour of the band below the window's top."""
+    left, top, width, _ = screen.geometry(window)
+    pixel = screen.shot(left, top, width, 40)
+    rows = range(top + 4, top + 36)
+    colours = {}
+    for x in range(left, left + width):
+        for y in rows:
+            colours[pixel(x, y)] = colours.get(pixel(x, y), 0) + 1
+    background = max(colours, key=colours.get)
+
+    def inked(x):
+        return any(sum(abs(a - b) for a, b in zip(pixel(x, y), background)) > 100 for y in rows)
+    icons = []
+    for x in filter(inked, range(left, left + width)):
+        if icons and x - icons[-1][1] <= 3:
+            icons[-1][1] = x
+        else:
+            icons.append([x, x])
+    return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
+
+
+def save_protocol(screen, path):
+    """Saves the text of the protocol window by its button "Uložit" into the file, and gives the path. The file
+    is in Windows-1250."""
+    protocol = screen.wait_for_window("^Protokol$", "of the protocol")
+    buttons = []
+    screen.wait_until(lambda: len(buttons.__setitem__(slice(None), protocol_buttons(screen, protocol)) or
+                                  buttons) >= 2, "the protocol window shows no buttons")
+    screen.click(*buttons[1])
+    screen.type_into(screen.wait_for_window("^Uložení protokolu do souboru$", "to save the protocol"), path)
+    screen.wait_until(lambda: os.path.exists(path) and not screen.windows("^Uložení protokolu do souboru$"),
+                      "the protocol is not saved")
+    return path
 
 
 class _ClientMessage(ctypes.Structure):

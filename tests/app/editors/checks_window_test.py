@@ -24,7 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places  # noqa: E402
+from program_window import PATIENCE, Screen, copy_program, fail, menu_places, save_protocol  # noqa: E402
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
@@ -135,29 +135,6 @@ def judge(runs, faults, passes, accepted):
     return None
 
 
-def protocol_buttons(screen, window):
-    """The centres of the icons of the protocol window's tool bars, left to right: runs of columns that differ
-    from the bars' background, the commonest colour of the band below the window's top."""
-    left, top, width, _ = screen.geometry(window)
-    pixel = screen.shot(left, top, width, 40)
-    rows = range(top + 4, top + 36)
-    colours = {}
-    for x in range(left, left + width):
-        for y in rows:
-            colours[pixel(x, y)] = colours.get(pixel(x, y), 0) + 1
-    background = max(colours, key=colours.get)
-
-    def inked(x):
-        return any(sum(abs(a - b) for a, b in zip(pixel(x, y), background)) > 100 for y in rows)
-    icons = []
-    for x in filter(inked, range(left, left + width)):
-        if icons and x - icons[-1][1] <= 3:
-            icons[-1][1] = x
-        else:
-            icons.append([x, x])
-    return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
-
-
 # Steps of a run that look at the map instead of choosing an entry: the errors' red marks must be shown, or none.
 MARKS_SHOWN = ("marks", True)
 NO_MARKS = ("marks", False)
@@ -197,15 +174,8 @@ def run_program(screen, folder, name, environment, entries, saving):
             screen.xdotool("windowfocus", "--sync", main_window)
             screen.keys("alt+s", "u")
             screen.wait_until(lambda: os.stat(data_file).st_mtime_ns != saved, "the project is not saved")
-        protocol = screen.wait_for_window("^Protokol$", "of the protocol")
-        buttons = []
-        screen.wait_until(lambda: len(buttons.__setitem__(slice(None), protocol_buttons(screen, protocol)) or
-                                      buttons) >= 2, "the protocol window shows no buttons")
-        path = os.path.join(folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if "protokol" in n]))
-        screen.click(*buttons[1])
-        screen.type_into(screen.wait_for_window("^Uložení protokolu do souboru$", "to save the protocol"), path)
-        screen.wait_until(lambda: os.path.exists(path) and not screen.windows("^Uložení protokolu do souboru$"),
-                          "the protocol is not saved")
+        path = save_protocol(screen, os.path.join(
+            folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if "protokol" in n])))
         if saving:
             # Ended as a planner ends it, by Soubor, Konec aplikace, the program leaves the project unlocked.
             screen.xdotool("windowfocus", "--sync", main_window)

@@ -15,15 +15,13 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places  # noqa: E402
+from program_window import PATIENCE, Screen, copy_program, fail, menu_places, png  # noqa: E402
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
@@ -51,15 +49,8 @@ def pixel_of_colour(colour):
 
 
 def write_scan(path):
-    width, height = SCAN_SIZE
-    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in scan_colour(x, y)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
     with open(path, "wb") as file:
-        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                   chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        file.write(png(*SCAN_SIZE, scan_colour))
 
 
 def buttons(screen, window):
