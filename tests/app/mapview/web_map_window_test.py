@@ -33,8 +33,10 @@ PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
 KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
 SCREEN = (1800, 1000)
-# A colour that nothing of the sample map has.
+# Colours that nothing of the sample map has: of the WMS's picture, and of the WMTS's tiles.
 SERVED = (255, 0, 255)
+TILED = (0, 255, 255)
+TILE = 256
 # The program's time-out for one answer, as the test sets it, and how long the slow service takes.
 TIME_OUT = 4
 SLOW = TIME_OUT + 6
@@ -47,15 +49,38 @@ CAPABILITIES = b"""<?xml version="1.0" encoding="UTF-8"?>
 EXCEPTION = b"""<?xml version="1.0" encoding="UTF-8"?>
 <ServiceExceptionReport version="1.1.1"><ServiceException code="LayerNotDefined">no layer plan</ServiceException>
 </ServiceExceptionReport>"""
+TILE_EXCEPTION = b"""<?xml version="1.0" encoding="UTF-8"?>
+<ExceptionReport xmlns="http://www.opengis.net/ows/1.1" version="1.1.0">
+<Exception exceptionCode="TileOutOfRange"><ExceptionText>no such tile</ExceptionText></Exception></ExceptionReport>"""
 GARBAGE = bytes((i * 37 + 11) % 256 for i in range(3000))
 
 
-class Service:
-    """A web map service of one behaviour on a port of its own: "good", "error", "garbage" or "slow". It keeps the
-    requests it got, and counts those it is still answering."""
+def tile_capabilities(box):
+    """A WMTS of one layer "plan" in S-JTSK with one level, whose tiles of 256 pixels start at the upper left
+    corner of the box, four of them across it, and cover it."""
+    min_x, min_y, max_x, max_y = box
+    size = (max_x - min_x) / 4
+    rows = int((max_y - min_y) / size) + 2
+    return ("""<?xml version="1.0" encoding="UTF-8"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
+<ows:ServiceIdentification><ows:Title>KIB test WMTS</ows:Title></ows:ServiceIdentification>
+<Contents><Layer><ows:Title>Under the plan</ows:Title><ows:Identifier>plan</ows:Identifier>
+<TileMatrixSetLink><TileMatrixSet>sjtsk</TileMatrixSet></TileMatrixSetLink></Layer>
+<TileMatrixSet><ows:Identifier>sjtsk</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>
+<TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>%r</ScaleDenominator>
+<TopLeftCorner>%r %r</TopLeftCorner><TileWidth>%d</TileWidth><TileHeight>%d</TileHeight>
+<MatrixWidth>5</MatrixWidth><MatrixHeight>%d</MatrixHeight></TileMatrix></TileMatrixSet></Contents>
+</Capabilities>""" % (size / (TILE * 0.00028), min_x, max_y, TILE, TILE, rows)).encode()
 
-    def __init__(self, behaviour):
+
+class Service:
+    """A web map service of one behaviour on a port of its own: "good", "error", "garbage" or "slow" as a WMS,
+    "tiles" or "refused tiles" as a WMTS, whose level covers the box of the first map that the good WMS drew. It
+    keeps the requests it got, and counts those it is still answering."""
+
+    def __init__(self, behaviour, good=None):
         self.behaviour = behaviour
+        self.good = good
         self.requests = []
         self.answering = 0
         service = self
@@ -85,6 +110,13 @@ class Service:
             time.sleep(SLOW)
         if "request=getcapabilities" in query and self.behaviour == "good":
             return self.send(handler, "application/vnd.ogc.wms_xml", CAPABILITIES)
+        if "tiles" in self.behaviour:
+            if "request=getcapabilities" in query:
+                box = re.search(r"bbox=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)", self.good.get_maps()[0].lower())
+                return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()]))
+            if self.behaviour == "refused tiles":
+                return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
+            return self.send(handler, "image/png", png(TILE, TILE, lambda x, y: TILED))
         if self.behaviour == "garbage":
             return self.send(handler, "image/png", GARBAGE)
         if self.behaviour == "good":
@@ -94,8 +126,8 @@ class Service:
         return self.send(handler, "application/vnd.ogc.se_xml", EXCEPTION)
 
     @staticmethod
-    def send(handler, kind, body):
-        handler.send_response(200)
+    def send(handler, kind, body, status=200):
+        handler.send_response(status)
         handler.send_header("Content-Type", kind)
         handler.send_header("Content-Length", str(len(body)))
         handler.end_headers()
@@ -124,18 +156,19 @@ def map_shown(screen, window):
     left, top, width, height = screen.geometry(window)
     # The map lies below the tool bars, right of the task's tools and above the status bar.
     data = screen.shot_bytes(left + 50, top + 140, width - 50, height - 180)
-    served = dark = 0
+    served = tiled = dark = 0
     for at in range(0, len(data), 3):
         colour = tuple(data[at:at + 3])
         served += colour == SERVED
+        tiled += colour == TILED
         dark += sum(colour) < 150
-    return served, dark
+    return served, tiled, dark
 
 
 def map_drawn_over(screen, window):
-    """The served picture shows where the stand map leaves room for it, and the stand map lies over it."""
-    served, dark = map_shown(screen, window)
-    return served > 1000 and dark > 1000
+    """The served pictures show where the stand map leaves room for them, and the stand map lies over them."""
+    served, tiled, dark = map_shown(screen, window)
+    return served + tiled > 1000 and dark > 1000
 
 
 def tree_besides(model, left_out):
@@ -180,11 +213,15 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "slow")}
-    # The layers in the order the planner adds them: the name in the project, the address, and whether the
-    # service's layers come when asked.
-    layers = [("dobra", services["good"].url, True), ("chyba", services["error"].url, False),
-              ("smeti", services["garbage"].url, False), ("zavreno", closed_port_address(), False),
-              ("pomalu", services["slow"].url, False)]
+    for behaviour in ("tiles", "refused tiles"):
+        services[behaviour] = Service(behaviour, services["good"])
+    # The layers in the order the planner adds them: the name in the project, its service (none on a port where
+    # nothing listens), and whether it is a WMTS. The good WMS comes first: the WMTS take their box from it.
+    layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("chyba", "error", False),
+              ("smeti", "garbage", False), ("zavreno", None, False), ("dlazdice-chyba", "refused tiles", True),
+              ("pomalu", "slow", False)]
+    nowhere = closed_port_address()
+    address = {name: services[service].url if service else nowhere for name, service, _ in layers}
     program = None
     try:
         program_folder = os.path.join(folder, "program")
@@ -213,20 +250,24 @@ def main():
         at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:]))
         main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
         screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
-        if map_shown(screen, main_window)[0]:
-            fail("the map shows the served colour before any web map is added")
+        if sum(map_shown(screen, main_window)[:2]):
+            fail("the map shows a served colour before any web map is added")
 
-        for name, url, offers_layers in layers:
+        for name, behaviour, wmts in layers:
             screen.choose_from_menu(main_window, 2, task_index)
             screen.choose_from_menu(main_window, 3, tool_index)
             dialog = screen.wait_for_window("^Webová mapa$", "of the web map dialog for " + name)
             screen.press(dialog, "alt+a")
-            screen.xdotool("type", "--delay", "5", url)
-            asked = len(services["good"].requests)
+            screen.xdotool("type", "--delay", "5", address[name])
+            if wmts:
+                # The version's list, by the first letter of its entry WMTS.
+                screen.press(dialog, "alt+v", "W")
+            service = services.get(behaviour)
+            asked = len(service.requests) if service else 0
             screen.press(dialog, "alt+n")
-            if offers_layers:
-                screen.wait_until(lambda: len(services["good"].requests) > asked,
-                                  "the dialog does not ask the service for its layers")
+            if behaviour in ("good", "tiles", "refused tiles"):
+                screen.wait_until(lambda: len(service.requests) > asked,
+                                  "the dialog does not ask the service of %s for its layers" % name)
                 # Its one layer becomes the dialog's choice once the answer is read; the dialog takes keys again.
                 time.sleep(0.5)
             else:
@@ -252,8 +293,11 @@ def main():
                 screen.wait_until(lambda: not screen.open_menu(), "the menu does not close")
                 if not services["slow"].answering:
                     fail("the slow service answered before the menu was tried")
+            if name == "dlazdice":
+                screen.wait_until(lambda: map_shown(screen, main_window)[1] > 1000,
+                                  "the map does not show the tiles of the WMTS")
             screen.wait_until(lambda: map_drawn_over(screen, main_window),
-                              "the map does not show the good service's picture under the stands after %s was added"
+                              "the map does not show the good services' pictures under the stands after %s was added"
                               % name)
             if program.poll() is not None:
                 fail("the program ended with status %d after %s was added" % (program.returncode, name))
@@ -265,11 +309,11 @@ def main():
             os.makedirs(KEEP, exist_ok=True)
             shutil.copy(protocol, os.path.join(KEEP, "protokol.txt"))
         lines = open(protocol, encoding="cp1250").read().splitlines()
-        for name, url, _ in layers:
+        for name, behaviour, _ in layers:
             missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
-            if name == "dobra" and missing:
-                fail("the protocol tells the good layer as missing: " + missing[0])
-            if name != "dobra" and not missing:
+            if behaviour in ("good", "tiles") and missing:
+                fail("the protocol tells the good layer %s as missing: %s" % (name, missing[0]))
+            if behaviour not in ("good", "tiles") and not missing:
                 fail("the protocol does not tell that the layer %s is missing; it holds:\n%s" % (name, "\n".join(lines)))
         slow_lines = [line for line in lines if line.startswith("Webová mapa pomalu chybí: ")]
         if not any("%d s" % TIME_OUT in line for line in slow_lines):
@@ -282,7 +326,7 @@ def main():
         model = ModelFile(data_file)
         stored = {values.get("Name"): values.get("URL") for class_name, values, _ in model.elements.values()
                   if class_name == "Tgis_WMSLayer"}
-        wanted = {name: url for name, url, _ in layers}
+        wanted = address
         if stored != wanted:
             fail("the saved project holds the web map layers %s, not %s" % (stored, wanted))
         changed = changes_besides(before, model, {"Tgis_WMSLayer"})
@@ -297,7 +341,7 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the good web map is shown, each failing service is told and leaves the window live, and the project "
-          "saves its five web map layers with everything else as it was")
+          "saves its seven web map layers with everything else as it was")
 
 
 main()
