@@ -266,10 +266,11 @@ def main():
             asked = len(service.requests) if service else 0
             screen.press(dialog, "alt+n")
             if behaviour in ("good", "tiles", "refused tiles"):
-                screen.wait_until(lambda: len(service.requests) > asked,
+                screen.wait_until(lambda: len(service.requests) > asked and not service.answering,
                                   "the dialog does not ask the service of %s for its layers" % name)
-                # Its one layer becomes the dialog's choice once the answer is read; the dialog takes keys again.
-                time.sleep(0.5)
+                # Its one layer becomes the dialog's choice once the answer is read, and the dialog takes keys
+                # again: the saved project tells whether it did.
+                time.sleep(0.3)
             else:
                 warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
                 screen.confirm(warning)
@@ -324,9 +325,9 @@ def main():
         screen.keys("alt+s", "u")
         screen.wait_until(lambda: os.stat(data_file).st_mtime_ns != saved, "the project is not saved", patience=3 * PATIENCE)
         model = ModelFile(data_file)
-        stored = {values.get("Name"): values.get("URL") for class_name, values, _ in model.elements.values()
-                  if class_name == "Tgis_WMSLayer"}
-        wanted = address
+        stored = {values.get("Name"): (values.get("URL"), values.get("Layer"), values.get("WMTS", False))
+                  for class_name, values, _ in model.elements.values() if class_name == "Tgis_WMSLayer"}
+        wanted = {name: (address[name], "plan", wmts) for name, _, wmts in layers}
         if stored != wanted:
             fail("the saved project holds the web map layers %s, not %s" % (stored, wanted))
         changed = changes_besides(before, model, {"Tgis_WMSLayer"})

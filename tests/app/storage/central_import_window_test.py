@@ -16,6 +16,7 @@ Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER
 unless CI or KIB_TEST_SERVERS_REQUIRED is set."""
 import hashlib
 import os
+import re
 import secrets
 import shutil
 import socket
@@ -183,11 +184,11 @@ def main():
         settings = os.path.join(program_folder, "qvk.ini")
 
         def use_source(source):
-            with open(settings, encoding="utf-8-sig") as file:
-                text = file.read().split("\n[LHP]")[0]
-            with open(settings, "w", encoding="utf-8") as file:
-                file.write(text.rstrip("\n") + "\n\n[LHP]\nUserName=%s\nAlias=%s\n\n[KZL]\nUserName=%s\nAlias=%s\n"
-                           % (name, source, name, source))
+            with open(settings, encoding="cp1250", newline="") as file:
+                text = re.sub(r"^\[(LHP|KZL)\][^\[]*", "", file.read(), flags=re.M)
+            with open(settings, "w", encoding="cp1250", newline="") as file:
+                file.write(text.rstrip() + "\r\n\r\n[LHP]\r\nUserName=%s\r\nAlias=%s\r\n\r\n[KZL]\r\nUserName=%s\r\n"
+                           "Alias=%s\r\n" % (name, source, name, source))
 
         projects = os.path.join(program_folder, "Projekty")
         use_source("KibCentral")
