@@ -16,6 +16,7 @@ Usage: web_map_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import http.server
 import os
 import re
+import select
 import shutil
 import socket
 import subprocess
@@ -38,7 +39,7 @@ SERVED = (255, 0, 255)
 TILED = (0, 255, 255)
 TILE = 256
 # The program's time-out for one answer, as the test sets it, and how long the slow service takes.
-TIME_OUT = 4
+TIME_OUT = 6
 SLOW = TIME_OUT + 6
 
 CAPABILITIES = b"""<?xml version="1.0" encoding="UTF-8"?>
@@ -106,8 +107,8 @@ class Service:
 
     def answer(self, handler):
         query = handler.path.lower()
-        if self.behaviour == "slow":
-            time.sleep(SLOW)
+        if self.behaviour == "slow" and not self.holds(handler, SLOW):
+            return
         if "request=getcapabilities" in query and self.behaviour == "good":
             return self.send(handler, "application/vnd.ogc.wms_xml", CAPABILITIES)
         if "tiles" in self.behaviour:
@@ -124,6 +125,16 @@ class Service:
             width, height = int(size.get("width", 1)), int(size.get("height", 1))
             return self.send(handler, "image/png", png(width, height, lambda x, y: SERVED))
         return self.send(handler, "application/vnd.ogc.se_xml", EXCEPTION)
+
+    @staticmethod
+    def holds(handler, seconds):
+        """Keeps the request waiting for the seconds; False when the program gives it up before."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            readable, _, _ = select.select([handler.connection], [], [], 0.1)
+            if readable and not handler.connection.recv(1, socket.MSG_PEEK):
+                return False
+        return True
 
     @staticmethod
     def send(handler, kind, body, status=200):
@@ -293,7 +304,7 @@ def main():
                 screen.keys("Escape")
                 screen.wait_until(lambda: not screen.open_menu(), "the menu does not close")
                 if not services["slow"].answering:
-                    fail("the slow service answered before the menu was tried")
+                    fail("the program gave the slow service up before the menu opened")
             if name == "dlazdice":
                 screen.wait_until(lambda: map_shown(screen, main_window)[1] > 1000,
                                   "the map does not show the tiles of the WMTS")
