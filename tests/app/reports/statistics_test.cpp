@@ -262,6 +262,55 @@ TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsTheLastTables)
     EXPECT_FALSE(QDir(folder + ".zapisovane").exists());
 }
 
+TEST_F(Statistics, TablesReplaceOnlyTheirOwnFilesAndNotWorkbooksOfTheSameName)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    RunStatistics(*unit, "UkTV");
+    // The workbook that the enterprise's reports made from the table's set, and a note of the planner's.
+    const QByteArray workbook = "a workbook of the last run";
+    for (const char* name : {"UkTV.xls", "ukTV.txt"}) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(workbook);
+    }
+    const Owned<TLesniCelek> again = UnitOn(plan.Folder());
+    RunStatistics(*again, "UkTV");
+    EXPECT_EQ(ReadBytes(folder + "UkTV.xls"), workbook);
+    EXPECT_EQ(ReadBytes(folder + "ukTV.txt"), workbook);
+    EXPECT_TRUE(QFile::exists(folder + "UkTV.dbf"));
+}
+
+TEST_F(Statistics, TableFileThatCannotBeMovedLeavesEveryTableAsItWas)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    RunStatistics(*unit, "Pror,UkTV");
+    const QByteArray pruning = ReadBytes(folder + "Pror.dbf");
+    const QByteArray tasks = ReadBytes(folder + "UkTV.dbf");
+    // A file that its folder lets nobody move, as a table that another program holds open.
+    if (QProcess::execute("chattr", {"+i", folder + "UkTV.dbf"}) != 0)
+        GTEST_SKIP() << "files cannot be made immutable here";
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+    const Owned<TLesniCelek> again = UnitOn(plan.Folder());
+    QString failure;
+    try {
+        RunStatistics(*again, "Pror,UkTV");
+    } catch (const Error& error) {
+        failure = error.Text();
+    }
+    QProcess::execute("chattr", {"-i", folder + "UkTV.dbf"});
+    EXPECT_TRUE(failure.contains("UkTV")) << qPrintable(failure);
+    EXPECT_EQ(ReadBytes(folder + "Pror.dbf"), pruning);
+    EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), tasks);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Pror.dbf", "UkTV.dbf"}));
+}
+
 TEST_F(Statistics, RecognisedStandsAreNumberedAcrossCompartments)
 {
     const EmptyPlan plan{PlanForm::Paradox};
