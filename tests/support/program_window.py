@@ -166,6 +166,25 @@ class Screen:
         self.keys(*["Down"] * (downs + 1), "Return")
         self.wait_until(lambda: not self.open_menu(), "the menu does not close")
 
+    def box_text(self, window):
+        """The text of a message box, as the box copies it by Ctrl+C: its title, text and buttons, read back from
+        the clipboard by xclip. Polls, as the box copies only once it has the focus."""
+        xclip = ["xclip", "-selection", "clipboard", "-display", self.display]
+        # What the clipboard holds until the box has copied itself. The xclip that holds it stays until then, and
+        # keeps no pipe of ours open.
+        waiting = "(nothing copied)"
+        subprocess.run(xclip + ["-i"], input=waiting.encode(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=20)
+        told = []
+
+        def copied():
+            self.xdotool("windowfocus", "--sync", window)
+            self.xdotool("key", "ctrl+c")
+            told[:] = [subprocess.run(xclip + ["-o"], capture_output=True, timeout=20).stdout.decode("utf-8", "replace")]
+            return told[0] not in ("", waiting)
+        self.wait_until(copied, "the box %s gives no text" % window)
+        return told[0]
+
     def type_into(self, window, text):
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("type", "--delay", "5", text)
