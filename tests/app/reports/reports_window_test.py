@@ -28,6 +28,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
@@ -45,6 +46,8 @@ FORMS = ["UznPor23.xls", "UznPor25.xls", "UznPor27b.xls"]
 # Where the stand group whose area is changed lies, and by how much.
 CHANGED_COMPARTMENT = 3
 ADDED_AREA = 5.0
+# How long a box that should not come is waited for, once the program has shown the last box expected.
+SETTLING = 3
 
 
 def report_rows(source):
@@ -126,6 +129,8 @@ class Program:
             else:
                 self.answer(window, "Return")
                 # A failure before the question ends the run; one workbook's failure does not end the others.
+                if text.startswith("Sestavy pro státní podnik ve složce") and not asked:
+                    fail("the statistics run made the workbooks without asking")
                 if (is_failure(title, text) and not asked) or text.startswith("Sestavy pro státní podnik ve složce"):
                     return self.told
 
@@ -138,8 +143,21 @@ class Program:
         while True:
             window, title, text = self.box("of the recognised stands")
             self.answer(window, "Return")
-            if len(self.told) == boxes or text.startswith("Formuláře uznaných porostů ve složce"):
+            if text.startswith("Formuláře uznaných porostů ve složce"):
                 return self.told
+            if len(self.told) == boxes:
+                self.no_further_box(SETTLING)
+                return self.told
+
+    def no_further_box(self, seconds):
+        """Fails when a box follows those expected within the seconds, as one that tells of work done after each
+        part has failed would."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.screen.windows(BOXES):
+                _, title, text = self.box("following")
+                fail("after the failures %s, a box follows: %s %r" % (self.told[:-1], title, text))
+            time.sleep(0.1)
 
     def one_box(self, script, rows):
         """A report that shows one box and ends; gives its title and text."""
@@ -147,6 +165,7 @@ class Program:
         self.choose(script, rows)
         window, title, text = self.box("of " + script)
         self.answer(window, "Return")
+        self.no_further_box(SETTLING)
         return title, text
 
     def end(self):
@@ -293,19 +312,24 @@ def run_script(folder, script, environment):
     return run.stderr
 
 
-def change_area(folder, environment, figures):
+def change_area(folder, environment, database):
     """Adds to the area of a stand group with spruces of class C in the exchange file, which the program imports
-    into the plan; the group as compartment, sub-compartment and stand."""
-    odd, dil, por = next(row[:3] for row in figures["spruces"] if row[0] == CHANGED_COMPARTMENT)
+    into the plan."""
+    with sqlite3.connect(database) as plan:
+        odd, dil, por, psk = plan.execute(
+            "SELECT CAST(ODD AS INTEGER), DIL, POR, REPLACE(PSK, ' ', '') FROM drevina WHERE GEN_KLAS = 'C' AND DR_ZKR = 'SM' "
+            "AND CAST(ODD AS INTEGER) = ? ORDER BY ID LIMIT 1", (CHANGED_COMPARTMENT,)).fetchone()
     text = open(os.path.join(folder, "Projekty/Ukazka.xml"), encoding="cp1250").read()
-    found = re.search(r'<ODD ODD="%d">.*?<DIL DIL="%s">.*?<POR POR="%s"[^>]*>.*?<PSK [^>]*PSK_P="([\d.]+)"' % (
-        odd, dil, por), text, re.S)
-    if not found:
-        fail("no stand group of %d%s%s in the exchange file" % (odd, dil, por))
-    area = float(found.group(1))
-    changed = text[:found.start(1)] + "%.2f" % (area + ADDED_AREA) + text[found.end(1):]
+    stand = re.search(r'<ODD ODD="%d">.*?<DIL DIL="%s">.*?<POR POR="%s"[ >]' % (odd, dil, por), text, re.S)
+    group = stand and re.compile(r'<PSK PSK="%s" [^>]*PSK_P="([\d.]+)"' % re.escape(psk)).search(
+        text, stand.end(), text.index("</POR>", stand.end()))
+    if not group:
+        fail("no stand group %d%s%s%s in the exchange file" % (odd, dil, por, psk))
+    area = float(group.group(1))
+    changed = text[:group.start(1)] + "%.2f" % (area + ADDED_AREA) + text[group.end(1):]
     open(os.path.join(folder, "Projekty/Zmeneny.xml"), "w", encoding="cp1250").write(changed)
     run_script(folder, os.path.join(DATA, "reimport_plan.ryn"), environment)
+    return odd, dil, por, round(area + ADDED_AREA, 2)
 
 
 def expect(condition, message):
@@ -374,8 +398,10 @@ def main():
         program.end()
 
         # One stand group grows; the figures follow, and the workbooks there are replaced without a question.
-        change_area(copy, environment, figures)
+        odd, dil, por, area = change_area(copy, environment, os.path.join(plan, "LHP.s3db"))
         changed = plan_figures(os.path.join(plan, "LHP.s3db"))
+        expect(any(row[:3] == (odd, dil, por) and row[5] == area for row in changed["spruces"]),
+               "the spruces of class C of the changed group are not in the plan with their new area")
         grown = round(changed["stands"][CHANGED_COMPARTMENT] - figures["stands"][CHANGED_COMPARTMENT], 2)
         expect(grown == ADDED_AREA, "the import changed the stand area of compartment %d by %.2f, not by %.2f" % (
             CHANGED_COMPARTMENT, grown, ADDED_AREA))
@@ -395,6 +421,7 @@ def main():
                 told = program.statistics(rows, workbooks=True)
                 expect(len(told) == 1 and failures(told) and "vypocty" in told[0][1],
                        "the statistics run into a folder that cannot be written tells %s" % told)
+                program.no_further_box(SETTLING)
                 told = program.recognised_stands(rows, boxes=2 * len(FORMS))
                 expect(len(failures(told)) == len(told) and
                        all(any(form in text for _, text in told) for form in FORMS),
