@@ -34,6 +34,28 @@ def fail(message):
     sys.exit(1)
 
 
+def command_line():
+    """What a window test is given: the built program's folder, the source folder, and the folder that --keep names
+    or None."""
+    keep = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+    return os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), keep
+
+
+def run_start_script(program, script, source, environment):
+    """Runs the script as the start script of the program in its folder, with nobody at it and the map editor off,
+    and gives the finished process, with what it said on standard error."""
+    target = os.path.join(program, "kib", os.path.basename(script))
+    shutil.copy(script, target)
+    options = os.path.join(program, "start-script.INI")
+    with open(os.path.join(source, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
+        text = re.sub(r"^EditorOn=.*$", "EditorOn=False", defaults.read(), flags=re.M)
+    with open(options, "w", encoding="utf-8") as file:
+        file.write(text)
+    return subprocess.run([os.path.join(program, "KIB"), target, options],
+                          env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
+                          capture_output=True, text=True, timeout=PATIENCE)
+
+
 def copy_program(built, source, folder):
     """A freshly installed program folder: the built one without its libraries and without what a user leaves."""
     left_out = re.compile(r"(lib.*\.so|KIB\.INI|Root\.ini|KIBEDITOR\.ZRN|Plugin\.ZRN|KIB.*\.log|ZARNOPanel)$")

@@ -24,7 +24,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places, save_protocol  # noqa: E402
+from program_window import (PATIENCE, Screen, copy_program, fail, menu_places, run_start_script,  # noqa: E402
+                            save_protocol)
 
 PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
 SOURCE_FOLDER = os.path.abspath(sys.argv[2])
@@ -58,15 +59,7 @@ def number(text):
 def plant_faults(program, environment):
     """Plants the faults into the project of the program folder, and gives the faults as (kind, place): a place is
     a point, or for a deleted group or border its extent."""
-    shutil.copy(PLANTER, os.path.join(program, "kib/plant_faults.ryn"))
-    options = os.path.join(program, "plant.INI")
-    with open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
-        text = re.sub(r"^EditorOn=.*$", "EditorOn=False", defaults.read(), flags=re.M)
-    with open(options, "w", encoding="utf-8") as file:
-        file.write(text)
-    run = subprocess.run([os.path.join(program, "KIB"), os.path.join(program, "kib/plant_faults.ryn"), options],
-                         env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
-                         capture_output=True, text=True, timeout=PATIENCE)
+    run = run_start_script(program, PLANTER, SOURCE_FOLDER, environment)
     if run.returncode != 0:
         fail("the faults were not planted: " + run.stderr)
     faults = []

@@ -18,6 +18,7 @@ workbook that cannot be replaced, while the others are made; the reports of a pr
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
+import contextlib
 import csv
 import glob
 import hashlib
@@ -32,11 +33,9 @@ import time
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail  # noqa: E402
+from program_window import PATIENCE, Screen, command_line, copy_program, fail, run_start_script  # noqa: E402
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 SCREEN = (1600, 1000)
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
@@ -296,17 +295,28 @@ def immutable(path, on):
     return subprocess.run(["chattr", "+i" if on else "-i", path], capture_output=True).returncode == 0
 
 
+@contextlib.contextmanager
+def unwritable(folder):
+    """The folder made one that nobody may change, the owner of the machine included, while the block runs; where
+    files cannot be made so, a plain file stands in its place, and the folder waits beside it. Gives how."""
+    if immutable(folder, True):
+        try:
+            yield "immutable"
+        finally:
+            immutable(folder, False)
+        return
+    os.rename(folder, folder + ".aside")
+    open(folder, "w").close()
+    try:
+        yield "file"
+    finally:
+        os.remove(folder)
+        os.rename(folder + ".aside", folder)
+
+
 def run_script(folder, script, environment):
     """A start script run by the program with nobody at it; what it said."""
-    shutil.copy(script, os.path.join(folder, "kib", os.path.basename(script)))
-    options = os.path.join(folder, "script.INI")
-    with open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
-        text = re.sub(r"^EditorOn=.*$", "EditorOn=False", defaults.read(), flags=re.M)
-    with open(options, "w", encoding="utf-8") as file:
-        file.write(text)
-    run = subprocess.run([os.path.join(folder, "KIB"), os.path.join(folder, "kib", os.path.basename(script)), options],
-                         env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
-                         capture_output=True, text=True, timeout=PATIENCE)
+    run = run_start_script(folder, script, SOURCE_FOLDER, environment)
     if run.returncode != 0 or "NOT IMPORTED" in run.stderr:
         fail("the script %s failed: %s" % (os.path.basename(script), run.stderr))
     return run.stderr
@@ -416,20 +426,17 @@ def main():
 
         # A folder that cannot be written: every report says that it failed, and nothing there changes.
         before = fingerprints(results)
-        if immutable(results, True):
-            try:
-                told = program.statistics(rows, workbooks=True)
-                expect(len(told) == 1 and failures(told) and "vypocty" in told[0][1],
-                       "the statistics run into a folder that cannot be written tells %s" % told)
-                program.no_further_box(SETTLING)
-                told = program.recognised_stands(rows, boxes=2 * len(FORMS))
-                expect(len(failures(told)) == len(told) and
-                       all(any(form in text for _, text in told) for form in FORMS),
-                       "the forms into a folder that cannot be written tell %s" % told)
-            finally:
-                immutable(results, False)
-            expect(fingerprints(results) == before, "a report into a folder that cannot be written changed it")
-            # One workbook that cannot be replaced: told, kept, and the others made.
+        with unwritable(results) as locking:
+            told = program.statistics(rows, workbooks=True)
+            expect(len(told) == 1 and failures(told) and "vypocty" in told[0][1],
+                   "the statistics run into a folder that cannot be written tells %s" % told)
+            program.no_further_box(SETTLING)
+            told = program.recognised_stands(rows, boxes=2 * len(FORMS))
+            expect(len(failures(told)) == len(told) and all(any(form in text for _, text in told) for form in FORMS),
+                   "the forms into a folder that cannot be written tell %s" % told)
+        expect(fingerprints(results) == before, "a report into a folder that cannot be written changed it")
+        # One workbook that cannot be replaced: told, kept, and the others made.
+        if locking == "immutable":
             locked = os.path.join(results, "OddOrgUr.xls")
             immutable(locked, True)
             try:
@@ -445,7 +452,7 @@ def main():
                    "OddOrgUr.xls that cannot be replaced changed")
             expect(os.path.exists(os.path.join(results, "OddOrgUr.dbf")), "the table OddOrgUr.dbf is gone")
         else:
-            print("(files cannot be made immutable here: a folder that cannot be written is not tried)")
+            print("(files cannot be made immutable here: a workbook that cannot be replaced is not tried)")
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.
