@@ -530,6 +530,8 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
             throw Error(failure);
         }
         moves.emplace_back(to, from);
+        if (!to.startsWith(replaced))
+            NoteMovedIntoPlace(to);
     };
     for (const QString& table : tables)
         for (const QFileInfo& file : old.value(table.toCaseFolded()))
@@ -538,9 +540,6 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
     for (const QString& table : tables)
         for (const QFileInfo& file : made.value(table.toCaseFolded()))
             move(file.filePath(), JoinPath(folder, file.fileName()), "Tabulku " + table + " nelze uložit do " + folder);
-    for (const auto& [placed, from] : moves)
-        if (!placed.startsWith(replaced))
-            NoteMovedIntoPlace(placed);
     QDir(replaced).removeRecursively();
 }
 
