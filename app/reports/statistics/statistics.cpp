@@ -487,8 +487,9 @@ QString ResultFolder(TLesniCelek& unit)
 /// workbook or any other file that shares the table's name is not, and stays where it is.
 bool IsTableFile(const QFileInfo& file)
 {
-    static const QRegularExpression kTableSuffix("^(db|px|mb|val|tv|dbf|dbt|mdx|ndx|[xy][0-9a-f]{2}|[xy]g[0-9a-f])$",
-                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kTableSuffix(
+        "^(db|px|mb|val|tv|dbf|dbt|mdx|ndx|[xy][0-9a-f]{2}|[xy]g[0-9a-f])$",
+        QRegularExpression::CaseInsensitiveOption);
     return kTableSuffix.match(file.suffix()).hasMatch();
 }
 
@@ -504,7 +505,8 @@ QHash<QString, QFileInfoList> TableFilesIn(const QString& folder)
 }
 
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
-/// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they were.
+/// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
+/// were.
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
@@ -539,7 +541,8 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
                  "Tabulku " + table + " nelze nahradit: " + file.filePath());
     for (const QString& table : tables)
         for (const QFileInfo& file : made.value(table.toCaseFolded()))
-            move(file.filePath(), JoinPath(folder, file.fileName()), "Tabulku " + table + " nelze uložit do " + folder);
+            move(file.filePath(), JoinPath(folder, file.fileName()),
+                 "Tabulku " + table + " nelze uložit do " + folder);
     QDir(replaced).removeRecursively();
 }
 

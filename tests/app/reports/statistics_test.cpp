@@ -248,7 +248,10 @@ TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsEveryTable)
     // move, as a table that another program holds open. Pror.dbf comes first in the run, and must stay too.
     const std::pair<const char*, std::function<bool(const QString&)>> blockers[] = {
         {"a folder", [](const QString& path) { return QFile::remove(path) && QDir().mkpath(path); }},
-        {"an immutable file", [](const QString& path) { return QProcess::execute("chattr", {"+i", path}) == 0; }},
+        {"an immutable file",
+         [](const QString& path) {
+             return QProcess::execute("chattr", {"+i", path}) == 0;
+         }},
     };
     for (const auto& [blocker, block] : blockers) {
         const EmptyPlan plan{PlanForm::Sqlite};

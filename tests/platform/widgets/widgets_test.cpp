@@ -108,8 +108,10 @@ TEST(WindowPrompt, CopiesTheBoxByCtrlC)
     });
     Ask({.text = "Smazat skupinu?\nNelze vrátit.", .buttons = {Answer::Yes, Answer::No}, .title = "Mazání"});
     const QString rule(27, '-');
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringList({rule, "Mazání", rule, "Smazat skupinu?\nNelze vrátit.", rule, "Ano   Ne", rule, ""}).join('\n'));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringList({rule, "Mazání", rule, "Smazat skupinu?\nNelze vrátit.", rule, "Ano   Ne", rule, ""})
+            .join('\n'));
 }
 
 TEST(WindowPrompt, OffersTheFileAndAddsTheExtension)
