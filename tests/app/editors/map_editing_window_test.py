@@ -150,8 +150,27 @@ class Program:
         digests = {}
         for name in sorted(os.listdir(self.projects)):
             if re.fullmatch(r"Ukazka\.(ZPR|zrn|ZR.*)", name):
-                digests[name] = hashlib.sha1(open(os.path.join(self.projects, name), "rb").read()).hexdigest()
+                try:
+                    with open(os.path.join(self.projects, name), "rb") as file:
+                        digests[name] = hashlib.sha1(file.read()).hexdigest()
+                except FileNotFoundError:  # a file that a save is replacing
+                    digests[name] = None
         return digests
+
+    def files_written(self, unlike, what):
+        """The digests of the project's files once a save has changed them from those given and finished: the
+        project file and the data file are written one after the other, so the files must stay as they are for a
+        while before they are taken as saved."""
+        deadline = time.monotonic() + PATIENCE
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = self.files()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif now != unlike and time.monotonic() - since >= 1:
+                return now
+            time.sleep(0.1)
+        fail(what)
 
     def saved_lines(self):
         """The vertex counts of the lines that the saved data file holds in the layer of other lines, in the
@@ -307,8 +326,7 @@ def main():
         kib.store_line(dialog)
         unsaved = kib.files()
         kib.menu_command("alt+s", "u")
-        screen.wait_until(lambda: kib.files() != unsaved, "\"Uložit Projekt\" writes nothing")
-        saved = kib.files()
+        saved = kib.files_written(unsaved, "\"Uložit Projekt\" writes nothing")
         if kib.saved_lines() != [len(LINES[0])]:
             fail("the saved project holds lines of %s vertices, not the drawn one of %d"
                  % (kib.saved_lines(), len(LINES[0])))
