@@ -308,6 +308,15 @@ def save_protocol(screen, path):
     return path
 
 
+def end_test(screen, folder, program=None):
+    """Kills the program by its pid, ends the screen and takes the test's folder away."""
+    if program:
+        program.kill()
+        program.wait()
+    screen.close()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
