@@ -80,14 +80,15 @@ class Editor:
 
     def show(self):
         """Opens the editor from the main window's menu Zobrazení by its key, or shows it again."""
-        self.screen.xdotool("windowfocus", "--sync", self.main_window)
-        self.screen.keys("ctrl+e")
-        self.window = self.screen.wait_for_window(EDITOR, "of the script editor after Zobrazení, Editor jazyka RYN")
+        self.screen.press_until(self.main_window, "ctrl+e", lambda: self.screen.windows(EDITOR),
+                                "no window of the script editor after Zobrazení, Editor jazyka RYN")
+        self.window = self.screen.windows(EDITOR)[0]
         return self.window
 
     def open(self, path):
-        self.screen.press(self.window, "ctrl+o")
-        dialog = self.screen.wait_for_window("^Oteření scriptu ZARNOu$", "to open a script")
+        self.screen.press_until(self.window, "ctrl+o", lambda: self.screen.windows("^Oteření scriptu ZARNOu$"),
+                                "no window to open a script after Ctrl+O")
+        dialog = self.screen.windows("^Oteření scriptu ZARNOu$")[0]
         self.screen.type_into(dialog, path)
         self.screen.wait_until(lambda: not self.screen.windows("^Oteření scriptu ZARNOu$"),
                                "the dialog to open a script stays")
@@ -208,8 +209,9 @@ def find_and_replace(editor):
     inside = len(re.findall(WORD, text, flags=re.IGNORECASE)) - count
     if count < 2 or inside < 1:
         fail("the script holds %s %d times as a word and %d times inside another" % (WORD, count, inside))
-    screen.press(editor.window, "ctrl+r")
-    dialog = screen.wait_for_window("^Find or replace text$", "to find or replace")
+    screen.press_until(editor.window, "ctrl+r", lambda: screen.windows("^Find or replace text$"),
+                       "no window to find or replace after Ctrl+R")
+    dialog = screen.windows("^Find or replace text$")[0]
     screen.xdotool("type", "--delay", "20", WORD)
     screen.keys("Tab")
     screen.xdotool("type", "--delay", "20", NEW_WORD)
@@ -224,26 +226,18 @@ def find_and_replace(editor):
 
 
 def run_from_editor(editor, path):
-    """Opens the script and runs it by F9. Each script of the test tells something first or fails, so a box comes:
-    without one, F9 came while the window had not taken the focus back from the dialog, and is pressed again. A
-    second press during a run changes nothing, and one while a box is shown goes to the box."""
-    screen = editor.screen
+    """Opens the script and runs it by F9. Each script of the test tells something first or fails, so a box comes;
+    a second F9 during a run changes nothing, and one while a box is shown goes to the box."""
     editor.open(path)
-    for _ in range(3):
-        screen.press(editor.window, "F9")
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if screen.windows(INFORMATION):
-                return
-            time.sleep(0.1)
-    fail("F9 does not run the script " + os.path.basename(path))
+    editor.screen.press_until(editor.window, "F9", lambda: editor.screen.windows(INFORMATION),
+                              "F9 does not run the script " + os.path.basename(path))
 
 
 def run_from_menu(screen, main_window, path):
     """Zobrazení, RYN v tichém módu, by its key: the script chosen runs without the editor."""
-    screen.xdotool("windowfocus", "--sync", main_window)
-    screen.keys("ctrl+x")
-    dialog = screen.wait_for_window("^Vyberte skript pro Spuštění$", "to choose the script to run")
+    screen.press_until(main_window, "ctrl+x", lambda: screen.windows("^Vyberte skript pro Spuštění$"),
+                       "no window to choose the script to run after Ctrl+X")
+    dialog = screen.windows("^Vyberte skript pro Spuštění$")[0]
     screen.type_into(dialog, path)
 
 

@@ -138,6 +138,19 @@ class Screen:
         self.xdotool("windowfocus", "--sync", window)
         self.keys(*keys)
 
+    def press_until(self, window, key, check, what):
+        """Presses the key in the window until the check holds: a key pressed in the moment when the window takes
+        the focus back from a dialog that has just closed can be lost. For keys that a second press does not
+        repeat, such as one that opens a window or one that a modal box then takes."""
+        for _ in range(3):
+            self.press(window, key)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if check():
+                    return
+                time.sleep(0.1)
+        fail(what)
+
     def open_menu(self):
         """Where the open menu stands, or None: the program's popups are windows named as the program."""
         for window in self.xdotool("search", "--onlyvisible", "--classname", ".").split():
