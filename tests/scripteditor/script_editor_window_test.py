@@ -27,12 +27,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
-from program_window import (PATIENCE, Screen, at_failure, copy_program, end_test, fail,  # noqa: E402
-                            save_protocol)
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, end_test, fail,  # noqa: E402
+                            make_sample, save_protocol, window_environment)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 EDITOR = "^R.Y.N. - MAIN$"
 QUESTION = "^Potvrzení$"
@@ -362,15 +360,10 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     program = None
     try:
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
         program_folder = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), program_folder],
-                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        make_sample(SOURCE_FOLDER, program_folder, environment)
         scripts = os.path.join(folder, "skripty")
         os.makedirs(scripts)
         path = os.path.join(scripts, os.path.basename(SHIPPED))

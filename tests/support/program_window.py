@@ -71,6 +71,23 @@ def copy_program(built, source, folder):
     os.makedirs(os.path.join(folder, "Projekty"), exist_ok=True)
 
 
+def window_environment(screen, built, folder, **more):
+    """The environment of the program in a window test: this one's, without what would run it unattended, on the
+    test's X server, with the built libraries and a runtime folder of the test's own, and what more is given."""
+    environment = {key: value for key, value in os.environ.items()
+                   if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
+    environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=built, XDG_RUNTIME_DIR=folder, **more)
+    return environment
+
+
+def make_sample(source, program, environment):
+    """Makes the sample project in the program folder by tools/make-sample, or fails the test."""
+    made = subprocess.run([os.path.join(source, "tools/make-sample"), program], env=environment,
+                          capture_output=True, text=True, timeout=PATIENCE)
+    if made.returncode != 0:
+        fail("the sample project was not made: " + made.stderr)
+
+
 def menu_places(source, task_name, tool_name):
     """Where the task stands in the menu Úlohy, and the tool in the task's menu, both given by their names in the
     editor's scripts: tasks come in the order of the scripts, a task's entries in the order of its script."""

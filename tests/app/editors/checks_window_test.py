@@ -24,12 +24,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (PATIENCE, Screen, copy_program, fail, menu_places, run_start_script,  # noqa: E402
-                            save_protocol)
+from program_window import (Screen, command_line, copy_program, fail, make_sample, menu_places,  # noqa: E402
+                            run_start_script, save_protocol, window_environment)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_faults.ryn")
 
@@ -198,17 +196,12 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-checks-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     try:
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
         copies = {}
         for name in ("faulty", "clean"):
             copies[name] = os.path.join(folder, name)
             copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, copies[name])
-            made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), copies[name]],
-                                  env=environment, capture_output=True, text=True, timeout=PATIENCE)
-            if made.returncode != 0:
-                fail("the sample project was not made: " + made.stderr)
+            make_sample(SOURCE_FOLDER, copies[name], environment)
         faults = {"faulty": plant_faults(copies["faulty"], environment), "clean": []}
         accepted = {}
         for number_of_run, (name, entries, saving, passes) in enumerate(runs, 1):

@@ -21,11 +21,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places, png  # noqa: E402
+from program_window import (Screen, command_line, copy_program, fail, make_sample, menu_places, png,  # noqa: E402
+                            window_environment)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (2600, 1000)
 # The tool's window stands right of the map's part that the clicks use.
 TOOL_WINDOW_AT = (1500, 0)
@@ -167,13 +166,8 @@ def main():
     program = None
     try:
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, os.path.join(folder, "program"))
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), os.path.join(folder, "program")],
-                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        make_sample(SOURCE_FOLDER, os.path.join(folder, "program"), environment)
         scan = os.path.join(folder, "scan.png")
         write_scan(scan)
         results = os.path.join(folder, "results")

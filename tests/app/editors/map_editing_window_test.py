@@ -25,11 +25,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import PATIENCE, Screen, at_failure, copy_program, fail, menu_places  # noqa: E402
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, window_environment)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
 # The clicked vertices of each line, as fractions of the map's width and height: far enough apart that snapping
 # to the map's lines and points cannot join two of them, and ending left, where the line's dialog opens to the
@@ -67,14 +66,9 @@ class Program:
         self.projects = os.path.join(self.program, "Projekty")
         self.log = os.path.join(folder, "program.log")
         self.process = None
-        self.environment = {key: value for key, value in os.environ.items()
-                            if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
-        self.environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        self.environment = window_environment(screen, PROGRAM_FOLDER, folder)
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), self.program],
-                              env=self.environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        make_sample(SOURCE_FOLDER, self.program, self.environment)
         self.reader = Reader(folder, self.environment)
         at_failure(self.show_log)
 

@@ -27,12 +27,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, Screen, at_failure, copy_program, fail, menu_places, png,  # noqa: E402
-                            save_protocol)
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, png, save_protocol, window_environment)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 # Colours that nothing of the sample map has: of the WMS's picture, and of the WMTS's tiles.
 SERVED = (255, 0, 255)
@@ -242,13 +240,8 @@ def main():
             text = file.read()
         with open(options, "w", encoding="utf-8") as file:
             file.write(text.replace("[Options]\n", "[Options]\nWebMapRequestSeconds=%d\n" % TIME_OUT, 1))
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), program_folder],
-                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        make_sample(SOURCE_FOLDER, program_folder, environment)
         data_file = os.path.join(program_folder, "Projekty/Ukazka.zrn")
         before = ModelFile(data_file)
         saved = os.stat(data_file).st_mtime_ns

@@ -33,7 +33,8 @@ import time
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, command_line, copy_program, fail, run_start_script  # noqa: E402
+from program_window import (Screen, command_line, copy_program, fail, make_sample, run_start_script,  # noqa: E402
+                            window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -362,16 +363,11 @@ def main():
     program = None
     results = None
     try:
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
         os.chmod(folder, 0o700)
         copy = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, copy)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), copy],
-                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        make_sample(SOURCE_FOLDER, copy, environment)
         with open(os.path.join(copy, "KIB.INI"), "a", encoding="utf-8") as options:
             options.write("\n[UznanePorosty]\n" + "".join("%s=%s\n" % item for item in RECOGNISED.items()))
         plan = os.path.join(copy, "Projekty/Ukazka_DATAEX/LHP")

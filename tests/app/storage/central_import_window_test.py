@@ -25,11 +25,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, at_failure, copy_program, fail  # noqa: E402
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            window_environment)
 
-PROGRAM_FOLDER = os.path.abspath(sys.argv[1])
-SOURCE_FOLDER = os.path.abspath(sys.argv[2])
-KEEP = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 PORT = os.environ.get("KIB_TEST_POSTGRES_PORT", "")
 SKIPPED = 77
@@ -173,14 +172,8 @@ def main():
             for source, port in (("KibCentral", PORT), ("KibDown", free_port())):
                 file.write("[%s]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s\n\n"
                            % (source, port, name))
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder,
-                           HOME=folder, ODBCINI=odbc)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), program_folder],
-                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder, HOME=folder, ODBCINI=odbc)
+        make_sample(SOURCE_FOLDER, program_folder, environment)
         settings = os.path.join(program_folder, "qvk.ini")
 
         def use_source(source):
