@@ -6,12 +6,14 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QShortcut>
 
 namespace kib {
 
@@ -178,6 +180,16 @@ Answer WindowPrompt::Ask(const Question& question)
             box.setEscapeButton(button);
         answers[button] = answer;
     }
+    // Ctrl+C copies the box as the desktop's message boxes do, so that a planner can pass on what it said.
+    QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box, [&] {
+        QStringList captions;
+        for (const Answer answer : question.buttons)
+            captions.append(QString(kButtonLooks[int(answer)].caption).remove('&'));
+        const QString rule(27, '-');
+        QApplication::clipboard()->setText(QStringList{rule, box.windowTitle(), rule, question.text, rule,
+                                                       captions.join("   "), rule, QString()}
+                                               .join('\n'));
+    });
     RunModal(box);
     const auto chosen = answers.find(box.clickedButton());
     return chosen == answers.end() ? question.safeAnswer : chosen->second;

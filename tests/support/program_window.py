@@ -6,9 +6,11 @@ import ctypes
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 from xvfb import start_xvfb
 
@@ -32,11 +34,26 @@ def fail(message):
     sys.exit(1)
 
 
-def window_test_arguments():
-    """The program folder, the source folder and the folder that --keep names (None without it), as a window test's
-    command line gives them: PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]."""
+def command_line():
+    """What a window test is given: the built program's folder, the source folder, and the folder that --keep names
+    or None."""
     keep = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
     return os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), keep
+
+
+def run_start_script(program, script, source, environment):
+    """Runs the script as the start script of the program in its folder, with nobody at it and the map editor off,
+    and gives the finished process, with what it said on standard error."""
+    target = os.path.join(program, "kib", os.path.basename(script))
+    shutil.copy(script, target)
+    options = os.path.join(program, "start-script.INI")
+    with open(os.path.join(source, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
+        text = re.sub(r"^EditorOn=.*$", "EditorOn=False", defaults.read(), flags=re.M)
+    with open(options, "w", encoding="utf-8") as file:
+        file.write(text)
+    return subprocess.run([os.path.join(program, "KIB"), target, options],
+                          env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
+                          capture_output=True, text=True, timeout=PATIENCE)
 
 
 def copy_program(built, source, folder):
@@ -52,6 +69,23 @@ def copy_program(built, source, folder):
                 shutil.copy2(os.path.join(root, name), os.path.join(folder, relative, name))
     shutil.copy(os.path.join(source, "runtime/defaults/KIB.INI"), os.path.join(folder, "KIB.INI"))
     os.makedirs(os.path.join(folder, "Projekty"), exist_ok=True)
+
+
+def window_environment(screen, built, folder, **more):
+    """The environment of the program in a window test: this one's, without what would run it unattended, on the
+    test's X server, with the built libraries and a runtime folder of the test's own, and what more is given."""
+    environment = {key: value for key, value in os.environ.items()
+                   if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
+    environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=built, XDG_RUNTIME_DIR=folder, **more)
+    return environment
+
+
+def make_sample(source, program, environment):
+    """Makes the sample project in the program folder by tools/make-sample, or fails the test."""
+    made = subprocess.run([os.path.join(source, "tools/make-sample"), program], env=environment,
+                          capture_output=True, text=True, timeout=PATIENCE)
+    if made.returncode != 0:
+        fail("the sample project was not made: " + made.stderr)
 
 
 def menu_places(source, task_name, tool_name):
@@ -121,6 +155,19 @@ class Screen:
         self.xdotool("windowfocus", "--sync", window)
         self.keys(*keys)
 
+    def press_until(self, window, key, check, what):
+        """Presses the key in the window until the check holds: a key pressed in the moment when the window takes
+        the focus back from a dialog that has just closed can be lost. For keys that a second press does not
+        repeat, such as one that opens a window or one that a modal box then takes."""
+        for _ in range(3):
+            self.press(window, key)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if check():
+                    return
+                time.sleep(0.1)
+        fail(what)
+
     def open_menu(self):
         """Where the open menu stands, or None: the program's popups are windows named as the program."""
         for window in self.xdotool("search", "--onlyvisible", "--classname", ".").split():
@@ -171,6 +218,25 @@ class Screen:
         self.keys(*["Down"] * (downs + 1), "Return")
         self.wait_until(lambda: not self.open_menu(), "the menu does not close")
 
+    def box_text(self, window):
+        """The text of a message box, as the box copies it by Ctrl+C: its title, text and buttons, read back from
+        the clipboard by xclip. Polls, as the box copies only once it has the focus."""
+        xclip = ["xclip", "-selection", "clipboard", "-display", self.display]
+        # What the clipboard holds until the box has copied itself. The xclip that holds it stays until then, and
+        # keeps no pipe of ours open.
+        waiting = "(nothing copied)"
+        subprocess.run(xclip + ["-i"], input=waiting.encode(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=20)
+        told = []
+
+        def copied():
+            self.xdotool("windowfocus", "--sync", window)
+            self.xdotool("key", "ctrl+c")
+            told[:] = [subprocess.run(xclip + ["-o"], capture_output=True, timeout=20).stdout.decode("utf-8", "replace")]
+            return told[0] not in ("", waiting)
+        self.wait_until(copied, "the box %s gives no text" % window)
+        return told[0]
+
     def type_into(self, window, text):
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("type", "--delay", "5", text)
@@ -211,18 +277,6 @@ class Screen:
         subprocess.run(["import", "-window", "root", "-display", self.display, os.path.join(folder, "failure.png")],
                        timeout=30)
 
-    def box_text(self, box):
-        """The text of a message box of a program started with a style sheet that lets its text be chosen by the
-        mouse and the keys ("messagebox-text-interaction-flags: 3"): a click into the text, all of it chosen and
-        copied."""
-        left, top, width, _ = self.geometry(box)
-        self.click(left + width // 2, top + 20)
-        self.keys("ctrl+a", "ctrl+c")
-        text = clipboard_text(self.display)
-        if text is None:
-            fail("the message box gave no text at Ctrl+C")
-        return text
-
     def ask_to_close(self, window):
         """What the window manager's close button sends: the window is asked to close, and decides itself."""
         ask_window_to_close(self.display, int(window))
@@ -237,6 +291,62 @@ class Screen:
             self.server.wait()
 
 
+def png(width, height, colour_at):
+    """A PNG picture of 8-bit RGB whose pixel x, y has the colour colour_at(x, y)."""
+    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in colour_at(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def protocol_buttons(screen, window):
+    """The centres of the icons of the protocol window's tool bars, left to right: runs of columns that differ
+    from the bars' background, the commonest colour of the band below the window's top."""
+    left, top, width, _ = screen.geometry(window)
+    pixel = screen.shot(left, top, width, 40)
+    rows = range(top + 4, top + 36)
+    colours = {}
+    for x in range(left, left + width):
+        for y in rows:
+            colours[pixel(x, y)] = colours.get(pixel(x, y), 0) + 1
+    background = max(colours, key=colours.get)
+
+    def inked(x):
+        return any(sum(abs(a - b) for a, b in zip(pixel(x, y), background)) > 100 for y in rows)
+    icons = []
+    for x in filter(inked, range(left, left + width)):
+        if icons and x - icons[-1][1] <= 3:
+            icons[-1][1] = x
+        else:
+            icons.append([x, x])
+    return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
+
+
+def save_protocol(screen, path):
+    """Saves the text of the protocol window by its button "Uložit" into the file, and gives the path. The file
+    is in Windows-1250."""
+    protocol = screen.wait_for_window("^Protokol$", "of the protocol")
+    buttons = []
+    screen.wait_until(lambda: len(buttons.__setitem__(slice(None), protocol_buttons(screen, protocol)) or
+                                  buttons) >= 2, "the protocol window shows no buttons")
+    screen.click(*buttons[1])
+    screen.type_into(screen.wait_for_window("^Uložení protokolu do souboru$", "to save the protocol"), path)
+    screen.wait_until(lambda: os.path.exists(path) and not screen.windows("^Uložení protokolu do souboru$"),
+                      "the protocol is not saved")
+    return path
+
+
+def end_test(screen, folder, program=None):
+    """Kills the program by its pid, ends the screen and takes the test's folder away."""
+    if program:
+        program.kill()
+        program.wait()
+    screen.close()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -247,7 +357,8 @@ class _Event(ctypes.Union):
     _fields_ = [("message", _ClientMessage), ("room", ctypes.c_long * 24)]
 
 
-def _x11():
+def ask_window_to_close(display, window):
+    """Sends the window WM_DELETE_WINDOW, as a window manager does; the screen has no window manager of its own."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -255,28 +366,7 @@ def _x11():
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + \
-        [ctypes.c_ulong] * 2
-    x11.XGetSelectionOwner.restype = ctypes.c_ulong
-    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
-    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    return x11
-
-
-def ask_window_to_close(display, window):
-    """Sends the window WM_DELETE_WINDOW, as a window manager does; the screen has no window manager of its own."""
-    x11 = _x11()
     connection = x11.XOpenDisplay(display.encode())
     if not connection:
         fail("cannot reach the display " + display)
@@ -291,42 +381,5 @@ def ask_window_to_close(display, window):
         if not x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
             fail("the request to close the window was not sent")
         x11.XFlush(connection)
-    finally:
-        x11.XCloseDisplay(connection)
-
-
-def clipboard_text(display, patience=10):
-    """The text that the clipboard's owner gives as UTF-8, or None when there is no owner or it gives none in time.
-    It is asked into a property of a window of our own, which is read until the owner has filled it."""
-    x11 = _x11()
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        fail("cannot reach the display " + display)
-    try:
-        clipboard = x11.XInternAtom(connection, b"CLIPBOARD", 0)
-        if not x11.XGetSelectionOwner(connection, clipboard):
-            return None
-        window = x11.XCreateSimpleWindow(connection, x11.XDefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0)
-        into = x11.XInternAtom(connection, b"KIB_TEST_CLIPBOARD", 0)
-        x11.XConvertSelection(connection, clipboard, x11.XInternAtom(connection, b"UTF8_STRING", 0), into, window, 0)
-        x11.XFlush(connection)
-        deadline = time.monotonic() + patience
-        try:
-            while time.monotonic() < deadline:
-                kind, size_of_item, count, left, data = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(),
-                                                        ctypes.c_ulong(), ctypes.c_void_p())
-                x11.XSync(connection, 0)
-                x11.XGetWindowProperty(connection, window, into, 0, 1 << 24, 0, 0, ctypes.byref(kind),
-                                       ctypes.byref(size_of_item), ctypes.byref(count), ctypes.byref(left),
-                                       ctypes.byref(data))
-                if kind.value:
-                    text = ctypes.string_at(data, count.value).decode("utf-8", "replace") if data else ""
-                    if data:
-                        x11.XFree(data)
-                    return text
-                time.sleep(0.05)
-            return None
-        finally:
-            x11.XDestroyWindow(connection, window)
     finally:
         x11.XCloseDisplay(connection)

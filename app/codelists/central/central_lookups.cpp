@@ -51,7 +51,7 @@ bool TFOraKZL::ConnectDatabaseNaAno(CentralConnection& database, const QString& 
         return false;
     const IniFile settings(DataSettings::Path());
     return LogInUntilConnected(database, {.userName = settings.ReadString("KZL", "UserName", userName),
-                                          .password = settings.ReadString("KZL", "Password", "QEJ"),
+                                          .password = settings.ReadString("KZL", "Password", ""),
                                           .alias = settings.ReadString("KZL", "Alias", alias)});
 }
 

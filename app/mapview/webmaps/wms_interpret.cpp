@@ -355,6 +355,11 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile
         }
         if (answer.status >= 400 || !picture.loadFromData(answer.body)) {
             layer.FError = Tgis_WMSLayer::kBadTile;
+            // Else the layer would stay out of the map without a word, as a WMS's refusal does not.
+            ReportMissing(layer, QString("služba %1 neposlala obrázek dlaždice (%2 %3)")
+                                     .arg(AddressForMessages(layer.FURL))
+                                     .arg(answer.status)
+                                     .arg(answer.statusText));
             return false;
         }
         try {

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -482,18 +483,30 @@ QString ResultFolder(TLesniCelek& unit)
     return JoinPath(unit.ZdrojNazev(), "vypocty");
 }
 
+/// Whether a file is part of a Paradox or dBase table: its data, its memo, its indexes and its checks. A
+/// workbook or any other file that shares the table's name is not, and stays where it is.
+bool IsTableFile(const QFileInfo& file)
+{
+    static const QRegularExpression kTableSuffix(
+        "^(db|px|mb|val|tv|dbf|dbt|mdx|ndx|[xy][0-9a-f]{2}|[xy]g[0-9a-f])$",
+        QRegularExpression::CaseInsensitiveOption);
+    return kTableSuffix.match(file.suffix()).hasMatch();
+}
+
 /// The files of each table in a folder, by the table's name folded: a table's files are found whatever their
 /// case. The folder is listed once for all the tables.
 QHash<QString, QFileInfoList> TableFilesIn(const QString& folder)
 {
     QHash<QString, QFileInfoList> tables;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        tables[file.completeBaseName().toCaseFolded()].append(file);
+        if (IsTableFile(file))
+            tables[file.completeBaseName().toCaseFolded()].append(file);
     return tables;
 }
 
-/// Moves the tables written aside into the folder. Every table is checked before any is replaced, so
-/// that one that cannot be replaced leaves all as they were.
+/// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
+/// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
+/// were.
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
@@ -502,17 +515,35 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
         for (const QFileInfo& file : old.value(table.toCaseFolded()))
             if (file.isDir() || !QFileInfo(file.absolutePath()).isWritable())
                 throw Error("Tabulku " + table + " nelze nahradit: " + file.filePath());
-    for (const QString& table : tables) {
-        for (const QFileInfo& file : old.value(table.toCaseFolded()))
-            if (!QFile::remove(file.filePath()))
-                throw Error("Tabulku " + table + " nelze nahradit: " + file.filePath());
-        for (const QFileInfo& file : made.value(table.toCaseFolded())) {
-            const QString placed = JoinPath(folder, file.fileName());
-            if (!QFile::rename(file.filePath(), placed))
-                throw Error("Tabulku " + table + " nelze uložit do " + folder);
-            NoteMovedIntoPlace(placed);
+    const QString replaced = JoinPath(folder, ".nahrazovane");
+    QDir(replaced).removeRecursively();
+    if (!QDir().mkpath(replaced))
+        throw Error("Složku " + replaced + " nelze vytvořit.");
+    // Each move done, as where the file went and where it came from, to be undone in reverse.
+    std::vector<std::pair<QString, QString>> moves;
+    const auto undo = [&] {
+        for (auto move = moves.rbegin(); move != moves.rend(); ++move)
+            QFile::rename(move->first, move->second);
+        QDir(replaced).removeRecursively();
+    };
+    const auto move = [&](const QString& from, const QString& to, const QString& failure) {
+        if (!QFile::rename(from, to)) {
+            undo();
+            throw Error(failure);
         }
-    }
+        moves.emplace_back(to, from);
+        if (!to.startsWith(replaced))
+            NoteMovedIntoPlace(to);
+    };
+    for (const QString& table : tables)
+        for (const QFileInfo& file : old.value(table.toCaseFolded()))
+            move(file.filePath(), JoinPath(replaced, file.fileName()),
+                 "Tabulku " + table + " nelze nahradit: " + file.filePath());
+    for (const QString& table : tables)
+        for (const QFileInfo& file : made.value(table.toCaseFolded()))
+            move(file.filePath(), JoinPath(folder, file.fileName()),
+                 "Tabulku " + table + " nelze uložit do " + folder);
+    QDir(replaced).removeRecursively();
 }
 
 void UlozVypocty(TLesniCelek& unit)

@@ -24,9 +24,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places, window_test_arguments  # noqa: E402
+from program_window import (Screen, command_line, copy_program, fail, make_sample, menu_places,  # noqa: E402
+                            run_start_script, save_protocol, window_environment)
 
-PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_faults.ryn")
 
@@ -56,15 +57,7 @@ def number(text):
 def plant_faults(program, environment):
     """Plants the faults into the project of the program folder, and gives the faults as (kind, place): a place is
     a point, or for a deleted group or border its extent."""
-    shutil.copy(PLANTER, os.path.join(program, "kib/plant_faults.ryn"))
-    options = os.path.join(program, "plant.INI")
-    with open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
-        text = re.sub(r"^EditorOn=.*$", "EditorOn=False", defaults.read(), flags=re.M)
-    with open(options, "w", encoding="utf-8") as file:
-        file.write(text)
-    run = subprocess.run([os.path.join(program, "KIB"), os.path.join(program, "kib/plant_faults.ryn"), options],
-                         env={**environment, "KIB_UNATTENDED": "1", "QT_QPA_PLATFORM": "offscreen"},
-                         capture_output=True, text=True, timeout=PATIENCE)
+    run = run_start_script(program, PLANTER, SOURCE_FOLDER, environment)
     if run.returncode != 0:
         fail("the faults were not planted: " + run.stderr)
     faults = []
@@ -133,29 +126,6 @@ def judge(runs, faults, passes, accepted):
     return None
 
 
-def protocol_buttons(screen, window):
-    """The centres of the icons of the protocol window's tool bars, left to right: runs of columns that differ
-    from the bars' background, the commonest colour of the band below the window's top."""
-    left, top, width, _ = screen.geometry(window)
-    pixel = screen.shot(left, top, width, 40)
-    rows = range(top + 4, top + 36)
-    colours = {}
-    for x in range(left, left + width):
-        for y in rows:
-            colours[pixel(x, y)] = colours.get(pixel(x, y), 0) + 1
-    background = max(colours, key=colours.get)
-
-    def inked(x):
-        return any(sum(abs(a - b) for a, b in zip(pixel(x, y), background)) > 100 for y in rows)
-    icons = []
-    for x in filter(inked, range(left, left + width)):
-        if icons and x - icons[-1][1] <= 3:
-            icons[-1][1] = x
-        else:
-            icons.append([x, x])
-    return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
-
-
 # Steps of a run that look at the map instead of choosing an entry: the errors' red marks must be shown, or none.
 MARKS_SHOWN = ("marks", True)
 NO_MARKS = ("marks", False)
@@ -195,15 +165,8 @@ def run_program(screen, folder, name, environment, entries, saving):
             screen.xdotool("windowfocus", "--sync", main_window)
             screen.keys("alt+s", "u")
             screen.wait_until(lambda: os.stat(data_file).st_mtime_ns != saved, "the project is not saved")
-        protocol = screen.wait_for_window("^Protokol$", "of the protocol")
-        buttons = []
-        screen.wait_until(lambda: len(buttons.__setitem__(slice(None), protocol_buttons(screen, protocol)) or
-                                      buttons) >= 2, "the protocol window shows no buttons")
-        path = os.path.join(folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if "protokol" in n]))
-        screen.click(*buttons[1])
-        screen.type_into(screen.wait_for_window("^Uložení protokolu do souboru$", "to save the protocol"), path)
-        screen.wait_until(lambda: os.path.exists(path) and not screen.windows("^Uložení protokolu do souboru$"),
-                          "the protocol is not saved")
+        path = save_protocol(screen, os.path.join(
+            folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if "protokol" in n])))
         if saving:
             # Ended as a planner ends it, by Soubor, Konec aplikace, the program leaves the project unlocked.
             screen.xdotool("windowfocus", "--sync", main_window)
@@ -233,17 +196,12 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-checks-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     try:
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
         copies = {}
         for name in ("faulty", "clean"):
             copies[name] = os.path.join(folder, name)
             copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, copies[name])
-            made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), copies[name]],
-                                  env=environment, capture_output=True, text=True, timeout=PATIENCE)
-            if made.returncode != 0:
-                fail("the sample project was not made: " + made.stderr)
+            make_sample(SOURCE_FOLDER, copies[name], environment)
         faults = {"faulty": plant_faults(copies["faulty"], environment), "clean": []}
         accepted = {}
         for number_of_run, (name, entries, saving, passes) in enumerate(runs, 1):

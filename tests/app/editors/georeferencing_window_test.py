@@ -15,17 +15,16 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, copy_program, fail, menu_places, window_test_arguments  # noqa: E402
+from program_window import (Screen, command_line, copy_program, fail, make_sample, menu_places, png,  # noqa: E402
+                            window_environment)
 
-PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (2600, 1000)
 # The tool's window stands right of the map's part that the clicks use.
 TOOL_WINDOW_AT = (1500, 0)
@@ -49,15 +48,8 @@ def pixel_of_colour(colour):
 
 
 def write_scan(path):
-    width, height = SCAN_SIZE
-    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in scan_colour(x, y)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
     with open(path, "wb") as file:
-        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                   chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        file.write(png(*SCAN_SIZE, scan_colour))
 
 
 def buttons(screen, window):
@@ -174,13 +166,8 @@ def main():
     program = None
     try:
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, os.path.join(folder, "program"))
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), os.path.join(folder, "program")],
-                              env=environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        make_sample(SOURCE_FOLDER, os.path.join(folder, "program"), environment)
         scan = os.path.join(folder, "scan.png")
         write_scan(scan)
         results = os.path.join(folder, "results")

@@ -25,10 +25,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (  # noqa: E402
-    PATIENCE, Screen, at_failure, copy_program, fail, menu_places, window_test_arguments)
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, window_environment)
 
-PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
 # The clicked vertices of each line, as fractions of the map's width and height: far enough apart that snapping
 # to the map's lines and points cannot join two of them, and ending left, where the line's dialog opens to the
@@ -66,14 +66,9 @@ class Program:
         self.projects = os.path.join(self.program, "Projekty")
         self.log = os.path.join(folder, "program.log")
         self.process = None
-        self.environment = {key: value for key, value in os.environ.items()
-                            if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
-        self.environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
+        self.environment = window_environment(screen, PROGRAM_FOLDER, folder)
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), self.program],
-                              env=self.environment, capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        make_sample(SOURCE_FOLDER, self.program, self.environment)
         self.reader = Reader(folder, self.environment)
         at_failure(self.show_log)
 
@@ -149,8 +144,27 @@ class Program:
         digests = {}
         for name in sorted(os.listdir(self.projects)):
             if re.fullmatch(r"Ukazka\.(ZPR|zrn|ZR.*)", name):
-                digests[name] = hashlib.sha1(open(os.path.join(self.projects, name), "rb").read()).hexdigest()
+                try:
+                    with open(os.path.join(self.projects, name), "rb") as file:
+                        digests[name] = hashlib.sha1(file.read()).hexdigest()
+                except FileNotFoundError:  # a file that a save is replacing
+                    digests[name] = None
         return digests
+
+    def files_written(self, unlike, what):
+        """The digests of the project's files once a save has changed them from those given and finished: the
+        project file and the data file are written one after the other, so the files must stay as they are for a
+        while before they are taken as saved."""
+        deadline = time.monotonic() + PATIENCE
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = self.files()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif now != unlike and time.monotonic() - since >= 1:
+                return now
+            time.sleep(0.1)
+        fail(what)
 
     def saved_lines(self):
         """The vertex counts of the lines that the saved data file holds in the layer of other lines, in the
@@ -306,8 +320,7 @@ def main():
         kib.store_line(dialog)
         unsaved = kib.files()
         kib.menu_command("alt+s", "u")
-        screen.wait_until(lambda: kib.files() != unsaved, "\"Uložit Projekt\" writes nothing")
-        saved = kib.files()
+        saved = kib.files_written(unsaved, "\"Uložit Projekt\" writes nothing")
         if kib.saved_lines() != [len(LINES[0])]:
             fail("the saved project holds lines of %s vertices, not the drawn one of %d"
                  % (kib.saved_lines(), len(LINES[0])))

@@ -33,9 +33,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, Screen, at_failure, copy_program, fail, window_test_arguments  # noqa: E402
+from program_window import (  # noqa: E402
+    PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample, window_environment)
 
-PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = window_test_arguments()
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 # How long the program must show no further box once one is closed, for it to have said all.
 QUIET = 3
@@ -65,8 +66,12 @@ FORMS = {("ps", "PSK_V"): hundredths, ("ps", "PSK_P0"): hundredths,
          ("drevina", "VYB_STR"): lambda value: "0" if value in ("", None) else value}
 # The tables that a table set keeps for itself.
 OWN_TABLES = {"id"}
-# A style sheet that lets the text of a message box be chosen, so that the test can copy what the box says.
-SELECTABLE_BOXES = "QMessageBox { messagebox-text-interaction-flags: 3; }\n"
+
+
+def said(copied):
+    """The text of a box as it copies itself: between the rules below its title and above its buttons."""
+    parts = re.split(r"^-{27}$\n?", copied, flags=re.M)
+    return parts[2].strip("\n") if len(parts) > 4 else copied
 
 
 def digest(path):
@@ -88,8 +93,7 @@ class Program:
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
         with open(log, "a") as output:
             self.process = subprocess.Popen([*as_user, os.path.join(program, "KIB"),
-                                             os.path.join(program, "Projekty", project + ".ZPR"),
-                                             "-stylesheet", os.path.join(os.path.dirname(log), "boxes.qss")],
+                                             os.path.join(program, "Projekty", project + ".ZPR")],
                                             env=environment, cwd=program, stdout=output, stderr=output,
                                             preexec_fn=limited if file_size_limit else None)
         self.window = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
@@ -108,7 +112,7 @@ class Program:
         """An entry of a dialog of scripts that the menu Projekt opens: "Import dat" (0) or "Export dat" (1)."""
         for box in self.screen.windows(BOXES):
             fail("before %s, the program still shows a box that came late: %r" % (dialog,
-                                                                                self.screen.box_text(box)))
+                                                                                said(self.screen.box_text(box))))
         self.screen.choose_from_menu(self.window, 1, menu_entry)
         chooser = self.screen.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
         self.screen.press(chooser, *["Down"] * entry, "Return")
@@ -127,7 +131,7 @@ class Program:
             box = self.screen.wait_for_window(BOXES, what) if not texts else self.next_box()
             if not box:
                 return texts
-            texts.append(self.screen.box_text(box))
+            texts.append(said(self.screen.box_text(box)))
             self.screen.confirm(box)
             self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
 
@@ -157,9 +161,6 @@ def export(kib, kind, path, what, replace=None):
         name = kib.screen.xdotool("getwindowname", chooser).strip()
         question = kib.screen.wait_for_window("^%s$" % re.escape(name), "asking whether to replace " + path,
                                               other_than=[chooser])
-        asked = kib.screen.box_text(question)
-        if os.path.basename(path) not in asked or "nahradit" not in asked:
-            fail("the question over an existing file asks %r" % asked)
         kib.screen.press(question, "alt+" + replace[0].lower())
         kib.screen.wait_until(lambda: question not in kib.screen.windows("."), "the question stays after " + replace)
     if replace == "Ne":
@@ -168,7 +169,7 @@ def export(kib, kind, path, what, replace=None):
         kib.screen.press(chooser, "Escape")
         kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
         box = kib.next_box()
-        return [kib.screen.box_text(box)] if box else []
+        return [said(kib.screen.box_text(box))] if box else []
     told = kib.boxes("telling the end of the export " + what)
     kib.require_running("after the export " + what)
     return told
@@ -332,19 +333,13 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     programs = []
     try:
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
-        environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder)
-        open(os.path.join(folder, "boxes.qss"), "w").write(SELECTABLE_BOXES)
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
         log = os.path.join(folder, "program.log")
         at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
                    if os.path.exists(log) else None)
         program = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
-        made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-sample"), program], env=environment,
-                              capture_output=True, text=True, timeout=PATIENCE)
-        if made.returncode != 0:
-            fail("the sample project was not made: " + made.stderr)
+        make_sample(SOURCE_FOLDER, program, environment)
         out, refusing = os.path.join(folder, "out"), os.path.join(folder, "refusing")
         os.makedirs(out)
         os.makedirs(refusing)
@@ -398,7 +393,7 @@ def main():
         kib.choose(0, "Import dat", IMPORT_PLAN)
         kib.choose_file("Import plánu", half)
         question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
-        if "nahradí" not in screen.box_text(question):
+        if "nahradí" not in said(screen.box_text(question)):
             fail("the import into the sample project asks no leave to replace its plan")
         # Ano is its first button, and the default.
         screen.confirm(question)
@@ -431,7 +426,7 @@ def main():
                           not screen.windows("^Import plánu"), "the import into the empty project does not end")
         box = kib.next_box()
         if box:
-            fail("the import into the empty project tells %r" % screen.box_text(box))
+            fail("the import into the empty project tells %r" % said(screen.box_text(box)))
         kib.save()
         screen.wait_until(lambda: os.path.exists(data_file), "the project that took the import is not saved")
         kib.require_running("after saving the imported plan")

@@ -207,6 +207,11 @@ protected:
     const Owned<Tgis_WMSLayerInterpret> interpret = New<Tgis_WMSLayerInterpret>();
 };
 
+int Saying(const std::vector<test::TestWorld::Received>& received, const QString& text)
+{
+    return int(std::ranges::count_if(received, [&](const auto& m) { return m.text.contains(text); }));
+}
+
 TEST(WebMapPieces, TheLongerSideIsHalvedAndATieHalvesTheHeight)
 {
     const struct {
@@ -340,7 +345,7 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     DispatchMessages();
     EXPECT_TRUE(Said("WMTS orto: služba nenabízí žádnou sadu dlaždic v S-JTSK"));
 
-    // An exception in place of a tile: error 11, and nothing is cached.
+    // An exception in place of a tile: error 11, the layer is told as missing, and nothing is cached.
     FixedServer refusing(Capabilities("urn:ogc:def:crs:EPSG::5514"));
     const auto layer = Layer(refusing.Url(), true);
     layer->FLayer = "a";
@@ -349,6 +354,9 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     const auto page = New<test::TestDevice>(100, 100);
     Draw(*page, *layer);
     EXPECT_EQ(layer->FError, Tgis_WMSLayer::kBadTile);
+    EXPECT_EQ(Saying(world.received,
+                     "Webová mapa orto chybí: služba " + refusing.Url() + " neposlala obrázek dlaždice (400 Bad Request)"),
+              1);
     EXPECT_TRUE(QDir(folder.Path("Store/wmsoffline/orto")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     QDirIterator files(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(files.hasNext());
@@ -426,11 +434,6 @@ TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
             EXPECT_EQ(target.count(u'?'), 1) << target.toStdString();
         }
     }
-}
-
-int Saying(const std::vector<test::TestWorld::Received>& received, const QString& text)
-{
-    return int(std::ranges::count_if(received, [&](const auto& m) { return m.text.contains(text); }));
 }
 
 TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+
 namespace kib {
 namespace {
 
@@ -239,27 +242,64 @@ TEST_F(Statistics, PlanWithoutCompartmentsWritesEmptyTablesWithTheirFields)
     EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/DUV_TEZBVse.dbf"));
 }
 
-TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsTheLastTables)
+TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsEveryTable)
+{
+    // What keeps UkTV.dbf from being replaced: a folder in its place, and a file that its folder lets nobody
+    // move, as a table that another program holds open. Pror.dbf comes first in the run, and must stay too.
+    const std::pair<const char*, std::function<bool(const QString&)>> blockers[] = {
+        {"a folder", [](const QString& path) { return QFile::remove(path) && QDir().mkpath(path); }},
+        {"an immutable file",
+         [](const QString& path) {
+             return QProcess::execute("chattr", {"+i", path}) == 0;
+         }},
+    };
+    for (const auto& [blocker, block] : blockers) {
+        const EmptyPlan plan{PlanForm::Sqlite};
+        FillStatisticsPlan(plan.Folder(), kPlan);
+        const QString folder = plan.Folder() + "/vypocty/";
+        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        RunStatistics(*unit, "Pror,UkTV");
+        const QByteArray pruning = ReadBytes(folder + "Pror.dbf");
+        if (!block(folder + "UkTV.dbf")) {
+            std::cout << "(" << blocker << " is not tried: it cannot be made here)\n";
+            continue;
+        }
+        FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+        const Owned<TLesniCelek> again = UnitOn(plan.Folder());
+        QString failure;
+        try {
+            RunStatistics(*again, "Pror,UkTV");
+        } catch (const Error& error) {
+            failure = error.Text();
+        }
+        QProcess::execute("chattr", {"-i", folder + "UkTV.dbf"});
+        EXPECT_TRUE(failure.contains("UkTV")) << blocker << ": " << qPrintable(failure);
+        EXPECT_EQ(ReadBytes(folder + "Pror.dbf"), pruning) << blocker;
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"Pror.dbf", "UkTV.dbf"}))
+            << blocker;
+    }
+}
+
+TEST_F(Statistics, TablesReplaceOnlyTheirOwnFilesAndNotWorkbooksOfTheSameName)
 {
     const EmptyPlan plan{PlanForm::Sqlite};
     FillStatisticsPlan(plan.Folder(), kPlan);
     const QString folder = plan.Folder() + "/vypocty/";
     const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
-    RunStatistics(*unit, "Pror,UkTV");
-    const QByteArray before = ReadBytes(folder + "Pror.dbf");
-    // A folder in the place of a table.
-    QFile::remove(folder + "UkTV.dbf");
-    QDir().mkpath(folder + "UkTV.dbf");
-    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
-    const Owned<TLesniCelek> again = UnitOn(plan.Folder());
-    try {
-        RunStatistics(*again, "Pror,UkTV");
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_TRUE(error.Text().contains("UkTV")) << qPrintable(error.Text());
+    RunStatistics(*unit, "UkTV");
+    // The workbook that the enterprise's reports made from the table's set, and a note of the planner's.
+    const QByteArray workbook = "a workbook of the last run";
+    for (const char* name : {"UkTV.xls", "ukTV.txt"}) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(workbook);
     }
-    EXPECT_EQ(ReadBytes(folder + "Pror.dbf"), before);
-    EXPECT_FALSE(QDir(folder + ".zapisovane").exists());
+    const Owned<TLesniCelek> again = UnitOn(plan.Folder());
+    RunStatistics(*again, "UkTV");
+    EXPECT_EQ(ReadBytes(folder + "UkTV.xls"), workbook);
+    EXPECT_EQ(ReadBytes(folder + "ukTV.txt"), workbook);
+    EXPECT_TRUE(QFile::exists(folder + "UkTV.dbf"));
 }
 
 TEST_F(Statistics, RecognisedStandsAreNumberedAcrossCompartments)

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -95,6 +96,22 @@ TEST(WindowPrompt, AnswersWithThePressedButtonOrTheSafeOne)
         });
         EXPECT_EQ(Ask("Smazat <b>?", buttons, Answer::Cancel), expected) << caption.toStdString();
     }
+}
+
+TEST(WindowPrompt, CopiesTheBoxByCtrlC)
+{
+    const WindowPrompt prompt;
+    QApplication::clipboard()->clear();
+    const ModalOperator user([](QDialog& shown) {
+        QTest::keyClick(&shown, Qt::Key_C, Qt::ControlModifier);
+        Press(shown, "Ne");
+    });
+    Ask({.text = "Smazat skupinu?\nNelze vrátit.", .buttons = {Answer::Yes, Answer::No}, .title = "Mazání"});
+    const QString rule(27, '-');
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringList({rule, "Mazání", rule, "Smazat skupinu?\nNelze vrátit.", rule, "Ano   Ne", rule, ""})
+            .join('\n'));
 }
 
 TEST(WindowPrompt, OffersTheFileAndAddsTheExtension)

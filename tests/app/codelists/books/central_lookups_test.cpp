@@ -32,17 +32,20 @@ TEST(CentralDatabase, IsEnteredAfterAFailedLoginAndAnswersNames)
     EXPECT_TRUE(prompt.Texts().front().startsWith("Vyběr database LHP :"));
     EXPECT_THROW(lookups->KU_nazev("1"), CentralDatabaseError);
 
+    // No password is built in: without one in the data settings, none is offered. The one typed is told nowhere.
     std::vector<Login> offers;
     const LoginPrompt former = InstallLoginPrompt([&](Login login) -> std::optional<Login> {
         offers.push_back(login);
         login.alias = offers.size() == 1 ? "Unknown" : "Test";
+        login.password = "Heslo-7431";
         return offers.size() <= 2 ? std::optional(login) : std::nullopt;
     });
     const bool connected = TFOraKZL::ConnectDatabaseNaAno(lookups->KZL_Database);
     InstallLoginPrompt(former);
     ASSERT_TRUE(connected);
+    EXPECT_EQ(offers.front().password, "");
     EXPECT_EQ(prompt.Texts().value(2), "Databázi nelze připojit. Zkuste to znovu.");
-    EXPECT_FALSE(prompt.Texts().join(' ').contains(offers.front().password));
+    EXPECT_FALSE(prompt.Texts().join(' ').contains("Heslo-7431"));
 
     lookups->FLHC_ID = "7";
     EXPECT_EQ(lookups->MAJ_NAZ("5", "2"), QString(600, u'ř'));

@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""Web map layers added as a planner adds them: the sample project in a window of a real X server, the task Rastry
+from the menu Úlohy and its tool WMS/WMTS, a service's address typed into the dialog, its layers asked for by
+"Načíst vrstvy", and OK. The test serves the maps itself, on 127.0.0.1 on ports of its own: one service answers
+with a picture of one colour, the others fail, each in its own way: with an error document (a ServiceException),
+with bytes that are no picture, with nothing (no server on the port), and slowly (past the program's time-out).
+
+The good layer must show its colour in the map, and go on showing it. Each failing service must be told to the
+planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
+protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
+a menu opens. The project is then saved from the menu Soubor, and its data file must hold the five layers and
+everything else as before.
+
+Usage: web_map_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the saved protocol and the screen of a failure in FOLDER."""
+import http.server
+import os
+import re
+import select
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, png, save_protocol, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1800, 1000)
+# Colours that nothing of the sample map has: of the WMS's picture, and of the WMTS's tiles.
+SERVED = (255, 0, 255)
+TILED = (0, 255, 255)
+TILE = 256
+# The program's time-out for one answer, as the test sets it, and how long the slow service takes.
+TIME_OUT = 6
+SLOW = TIME_OUT + 6
+
+CAPABILITIES = b"""<?xml version="1.0" encoding="UTF-8"?>
+<WMT_MS_Capabilities version="1.1.1"><Service><Name>OGC:WMS</Name><Title>KIB test</Title></Service>
+<Capability><Layer><Title>KIB test</Title><SRS>EPSG:5514</SRS>
+<Layer queryable="0"><Name>plan</Name><Title>Under the plan</Title></Layer></Layer></Capability>
+</WMT_MS_Capabilities>"""
+EXCEPTION = b"""<?xml version="1.0" encoding="UTF-8"?>
+<ServiceExceptionReport version="1.1.1"><ServiceException code="LayerNotDefined">no layer plan</ServiceException>
+</ServiceExceptionReport>"""
+TILE_EXCEPTION = b"""<?xml version="1.0" encoding="UTF-8"?>
+<ExceptionReport xmlns="http://www.opengis.net/ows/1.1" version="1.1.0">
+<Exception exceptionCode="TileOutOfRange"><ExceptionText>no such tile</ExceptionText></Exception></ExceptionReport>"""
+GARBAGE = bytes((i * 37 + 11) % 256 for i in range(3000))
+
+
+def tile_capabilities(box):
+    """A WMTS of one layer "plan" in S-JTSK with one level, whose tiles of 256 pixels start at the upper left
+    corner of the box, four of them across it, and cover it."""
+    min_x, min_y, max_x, max_y = box
+    size = (max_x - min_x) / 4
+    rows = int((max_y - min_y) / size) + 2
+    return ("""<?xml version="1.0" encoding="UTF-8"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
+<ows:ServiceIdentification><ows:Title>KIB test WMTS</ows:Title></ows:ServiceIdentification>
+<Contents><Layer><ows:Title>Under the plan</ows:Title><ows:Identifier>plan</ows:Identifier>
+<TileMatrixSetLink><TileMatrixSet>sjtsk</TileMatrixSet></TileMatrixSetLink></Layer>
+<TileMatrixSet><ows:Identifier>sjtsk</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>
+<TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>%r</ScaleDenominator>
+<TopLeftCorner>%r %r</TopLeftCorner><TileWidth>%d</TileWidth><TileHeight>%d</TileHeight>
+<MatrixWidth>5</MatrixWidth><MatrixHeight>%d</MatrixHeight></TileMatrix></TileMatrixSet></Contents>
+</Capabilities>""" % (size / (TILE * 0.00028), min_x, max_y, TILE, TILE, rows)).encode()
+
+
+class Service:
+    """A web map service of one behaviour on a port of its own: "good", "error", "garbage" or "slow" as a WMS,
+    "tiles" or "refused tiles" as a WMTS, whose level covers the box of the first map that the good WMS drew. It
+    keeps the requests it got, and counts those it is still answering."""
+
+    def __init__(self, behaviour, good=None):
+        self.behaviour = behaviour
+        self.good = good
+        self.requests = []
+        self.answering = 0
+        service = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                service.requests.append(self.path)
+                service.answering += 1
+                try:
+                    service.answer(self)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the program gave up waiting, as it should for the slow service
+                finally:
+                    service.answering -= 1
+
+            def log_message(self, *_):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.url = "http://127.0.0.1:%d/wms" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def answer(self, handler):
+        query = handler.path.lower()
+        if self.behaviour == "slow" and not self.holds(handler, SLOW):
+            return
+        if "request=getcapabilities" in query and self.behaviour == "good":
+            return self.send(handler, "application/vnd.ogc.wms_xml", CAPABILITIES)
+        if "tiles" in self.behaviour:
+            if "request=getcapabilities" in query:
+                box = re.search(r"bbox=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)", self.good.get_maps()[0].lower())
+                return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()]))
+            if self.behaviour == "refused tiles":
+                return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
+            return self.send(handler, "image/png", png(TILE, TILE, lambda x, y: TILED))
+        if self.behaviour == "garbage":
+            return self.send(handler, "image/png", GARBAGE)
+        if self.behaviour == "good":
+            size = dict(re.findall(r"[?&](width|height)=(\d+)", query))
+            width, height = int(size.get("width", 1)), int(size.get("height", 1))
+            return self.send(handler, "image/png", png(width, height, lambda x, y: SERVED))
+        return self.send(handler, "application/vnd.ogc.se_xml", EXCEPTION)
+
+    @staticmethod
+    def holds(handler, seconds):
+        """Keeps the request waiting for the seconds; False when the program gives it up before."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            readable, _, _ = select.select([handler.connection], [], [], 0.1)
+            if readable and not handler.connection.recv(1, socket.MSG_PEEK):
+                return False
+        return True
+
+    @staticmethod
+    def send(handler, kind, body, status=200):
+        handler.send_response(status)
+        handler.send_header("Content-Type", kind)
+        handler.send_header("Content-Length", str(len(body)))
+        handler.end_headers()
+        handler.wfile.write(body)
+
+    def get_maps(self):
+        return [path for path in self.requests if "request=getmap" in path.lower()]
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def closed_port_address():
+    """The address of a service on a port where nothing listens."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return "http://127.0.0.1:%d/wms" % port
+
+
+def map_shown(screen, window):
+    """How many pixels of the map show the served colour, and how many the dark borders and texts of the stand
+    map: a map still waiting for a web map shows what is drawn so far, the web maps under the stands."""
+    left, top, width, height = screen.geometry(window)
+    # The map lies below the tool bars, right of the task's tools and above the status bar.
+    data = screen.shot_bytes(left + 50, top + 140, width - 50, height - 180)
+    served = tiled = dark = 0
+    for at in range(0, len(data), 3):
+        colour = tuple(data[at:at + 3])
+        served += colour == SERVED
+        tiled += colour == TILED
+        dark += sum(colour) < 150
+    return served, tiled, dark
+
+
+def map_drawn_over(screen, window):
+    """The served pictures show where the stand map leaves room for them, and the stand map lies over them."""
+    served, tiled, dark = map_shown(screen, window)
+    return served + tiled > 1000 and dark > 1000
+
+
+def tree_besides(model, left_out):
+    """The file's elements in the order of its tree, depth first, without the elements of the classes left out."""
+    children = {child for _, _, kids in model.elements.values() for child in kids}
+    order = []
+
+    def visit(number):
+        if number not in model.elements or model.elements[number][0] in left_out:
+            return
+        order.append(number)
+        for child in model.elements[number][2]:
+            visit(child)
+    for root in sorted(set(model.elements) - children):
+        visit(root)
+    return order
+
+
+def changes_besides(before, after, left_out):
+    """What differs between the two files, apart from elements of the classes left out: the first difference, or
+    None. A reference is an element's number, which the new elements shift: a value that is a number matches when
+    it names the same element in the tree."""
+    old, new = tree_besides(before, left_out), tree_besides(after, left_out)
+    if len(old) != len(new):
+        return "the file holds %d other elements, not %d" % (len(new), len(old))
+    same_element = dict(zip(old, new))
+    for place, (a, b) in enumerate(zip(old, new)):
+        (class_a, values_a, kids_a), (class_b, values_b, kids_b) = before.elements[a], after.elements[b]
+        kept = [same_element.get(kid) for kid in kids_a if kid in same_element]
+        if class_a != class_b or kept != [kid for kid in kids_b if kid in same_element.values()]:
+            return "element %d of the tree, a %s, is now a %s or has other children" % (place, class_a, class_b)
+        for key in set(values_a) | set(values_b):
+            value_a, value_b = values_a.get(key), values_b.get(key)
+            if value_a != value_b and not (isinstance(value_a, int) and same_element.get(value_a) == value_b):
+                return "%s %s of the tree has %s %r, not %r" % (class_a, values_a.get("Name", place), key,
+                                                                 value_b, value_a)
+    return None
+
+
+def main():
+    task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "WEBMAP")
+    folder = tempfile.mkdtemp(prefix="kib-webmap-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "slow")}
+    for behaviour in ("tiles", "refused tiles"):
+        services[behaviour] = Service(behaviour, services["good"])
+    # The layers in the order the planner adds them: the name in the project, its service (none on a port where
+    # nothing listens), and whether it is a WMTS. The good WMS comes first: the WMTS take their box from it.
+    layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("chyba", "error", False),
+              ("smeti", "garbage", False), ("zavreno", None, False), ("dlazdice-chyba", "refused tiles", True),
+              ("pomalu", "slow", False)]
+    nowhere = closed_port_address()
+    address = {name: services[service].url if service else nowhere for name, service, _ in layers}
+    program = None
+    try:
+        program_folder = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
+        options = os.path.join(program_folder, "KIB.INI")
+        with open(options, encoding="utf-8-sig") as file:
+            text = file.read()
+        with open(options, "w", encoding="utf-8") as file:
+            file.write(text.replace("[Options]\n", "[Options]\nWebMapRequestSeconds=%d\n" % TIME_OUT, 1))
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        make_sample(SOURCE_FOLDER, program_folder, environment)
+        data_file = os.path.join(program_folder, "Projekty/Ukazka.zrn")
+        before = ModelFile(data_file)
+        saved = os.stat(data_file).st_mtime_ns
+
+        log = os.path.join(folder, "program.log")
+        with open(log, "w") as output:
+            program = subprocess.Popen([os.path.join(program_folder, "KIB"),
+                                        os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
+                                       env=environment, cwd=folder, stdout=output, stderr=output)
+        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:]))
+        main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        if sum(map_shown(screen, main_window)[:2]):
+            fail("the map shows a served colour before any web map is added")
+
+        for name, behaviour, wmts in layers:
+            screen.choose_from_menu(main_window, 2, task_index)
+            screen.choose_from_menu(main_window, 3, tool_index)
+            dialog = screen.wait_for_window("^Webová mapa$", "of the web map dialog for " + name)
+            screen.press(dialog, "alt+a")
+            screen.xdotool("type", "--delay", "5", address[name])
+            if wmts:
+                # The version's list, by the first letter of its entry WMTS.
+                screen.press(dialog, "alt+v", "W")
+            service = services.get(behaviour)
+            asked = len(service.requests) if service else 0
+            screen.press(dialog, "alt+n")
+            if behaviour in ("good", "tiles", "refused tiles"):
+                screen.wait_until(lambda: len(service.requests) > asked and not service.answering,
+                                  "the dialog does not ask the service of %s for its layers" % name)
+                # Its one layer becomes the dialog's choice once the answer is read, and the dialog takes keys
+                # again: the saved project tells whether it did.
+                time.sleep(0.3)
+            else:
+                warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
+                screen.confirm(warning)
+                screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
+                screen.press(dialog, "alt+t", "ctrl+a")
+                screen.xdotool("type", "--delay", "5", "plan")
+            screen.press(dialog, "alt+z", "ctrl+a")
+            screen.xdotool("type", "--delay", "5", name)
+            maps = len(services["slow"].get_maps())
+            screen.press(dialog, "alt+o")
+            screen.wait_until(lambda: not screen.windows("^Webová mapa$"), "the web map dialog stays open")
+            if name == "pomalu":
+                screen.wait_until(lambda: len(services["slow"].get_maps()) > maps and services["slow"].answering,
+                                  "the map does not ask the slow service")
+                # The map waits for the slow service: a menu still opens and closes.
+                screen.xdotool("windowfocus", "--sync", main_window)
+                screen.keys("alt+n")
+                screen.wait_until(screen.open_menu, "no menu opens while the map waits for the slow service",
+                                  patience=TIME_OUT)
+                screen.keys("Escape")
+                screen.wait_until(lambda: not screen.open_menu(), "the menu does not close")
+                if not services["slow"].answering:
+                    fail("the program gave the slow service up before the menu opened")
+            if name == "dlazdice":
+                screen.wait_until(lambda: map_shown(screen, main_window)[1] > 1000,
+                                  "the map does not show the tiles of the WMTS")
+            screen.wait_until(lambda: map_drawn_over(screen, main_window),
+                              "the map does not show the good services' pictures under the stands after %s was added"
+                              % name)
+            if program.poll() is not None:
+                fail("the program ended with status %d after %s was added" % (program.returncode, name))
+
+        if not services["good"].get_maps():
+            fail("the good service was never asked for a map")
+        protocol = save_protocol(screen, os.path.join(folder, "protokol.txt"))
+        if KEEP:
+            os.makedirs(KEEP, exist_ok=True)
+            shutil.copy(protocol, os.path.join(KEEP, "protokol.txt"))
+        lines = open(protocol, encoding="cp1250").read().splitlines()
+        for name, behaviour, _ in layers:
+            missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
+            if behaviour in ("good", "tiles") and missing:
+                fail("the protocol tells the good layer %s as missing: %s" % (name, missing[0]))
+            if behaviour not in ("good", "tiles") and not missing:
+                fail("the protocol does not tell that the layer %s is missing; it holds:\n%s" % (name, "\n".join(lines)))
+        slow_lines = [line for line in lines if line.startswith("Webová mapa pomalu chybí: ")]
+        if not any("%d s" % TIME_OUT in line for line in slow_lines):
+            fail("the slow layer is not told as past its time-out: " + slow_lines[0])
+
+        # Soubor and its entry Uložit Projekt by their keys.
+        screen.xdotool("windowfocus", "--sync", main_window)
+        screen.keys("alt+s", "u")
+        screen.wait_until(lambda: os.stat(data_file).st_mtime_ns != saved, "the project is not saved", patience=3 * PATIENCE)
+        model = ModelFile(data_file)
+        stored = {values.get("Name"): (values.get("URL"), values.get("Layer"), values.get("WMTS", False))
+                  for class_name, values, _ in model.elements.values() if class_name == "Tgis_WMSLayer"}
+        wanted = {name: (address[name], "plan", wmts) for name, _, wmts in layers}
+        if stored != wanted:
+            fail("the saved project holds the web map layers %s, not %s" % (stored, wanted))
+        changed = changes_besides(before, model, {"Tgis_WMSLayer"})
+        if changed:
+            fail("saving the project with its web maps changed the rest of it: " + changed)
+    finally:
+        if program:
+            program.kill()
+            program.wait()
+        for service in services.values():
+            service.close()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the good web map is shown, each failing service is told and leaves the window live, and the project "
+          "saves its seven web map layers with everything else as it was")
+
+
+main()

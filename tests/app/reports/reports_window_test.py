@@ -1,0 +1,480 @@
+#!/usr/bin/env python3
+"""The computation run and the workbooks of a plan as a planner makes them: the sample project in a window of a real
+X server, Projekt > Výpočty a sestavy, and the entries Výpočet statistik (the result tables and, when the planner
+says yes, the state enterprise's workbooks), Uznané porosty (the forms of the recognised stands) and Plán péče.
+Every box that the program shows is read (its text, copied by Ctrl+C) and answered.
+
+Each workbook is read by LibreOffice, which converts it to CSV, and its figures are compared with the plan's own
+tables, read by this test from the plan's SQLite file: the stand and non-forest areas of every compartment and of
+the unit in OddOrgUr.xls, the sum of the volumes of each species in DrevHmot.xls, and the rows of the spruces of
+class C in UznPor23.xls. A stand group's area is then changed in the plan's exchange file, which the program
+imports (`data/reimport_plan.ryn`), and the figures must follow; the workbooks that were there are replaced,
+without a question, as the reports always do.
+
+What must fail is told as a failure, with no message that tells of work done, and leaves the files that were
+there as they were: the care plan of a plan kept in SQLite; every report into a folder that cannot be written; a
+workbook that cannot be replaced, while the others are made; the reports of a project without a plan
+(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run.
+
+Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the converted workbooks and the screen of a failure in FOLDER."""
+import contextlib
+import csv
+import glob
+import hashlib
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+from collections import defaultdict
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (Screen, command_line, copy_program, fail, make_sample, run_start_script,  # noqa: E402
+                            window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+SCREEN = (1600, 1000)
+BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
+# The region (0 for all), the species and the forms that Uznané porosty offers, as the planner chose them last.
+RECOGNISED = {"TiskAB": "0", "Kraj": "0", "Drevina": "SM", "Vyhlaska": "0"}
+FORMS = ["UznPor23.xls", "UznPor25.xls", "UznPor27b.xls"]
+# Where the stand group whose area is changed lies, and by how much.
+CHANGED_COMPARTMENT = 3
+ADDED_AREA = 5.0
+# How long a box that should not come is waited for, once the program has shown the last box expected.
+SETTLING = 3
+
+
+def report_rows(source):
+    """The row of each script in the choice of Výpočty a sestavy: the scripts by their names, in Czech order, which
+    sets the underscore before the digits."""
+    names = [name for name in os.listdir(os.path.join(source, "runtime/files/kib/Sestavy")) if name.endswith(".ryn")]
+    return {name: row for row, name in enumerate(sorted(names, key=lambda n: n.lower().replace("_", " ")))}
+
+
+def is_failure(title, text):
+    """A box that tells of a failure: an error, or the error that stopped a script, which names its line."""
+    return title == "Chyba" or bool(re.match(r"Soubor .*, řádek\.č\.\d+:", text) and "Chyba: " in text)
+
+
+def box_parts(copied):
+    """A box's title and text out of what it copied: rules of dashes around the title, the text and the buttons."""
+    parts = [part.strip("\n") for part in re.split(r"^-{5,}$", copied, flags=re.M)]
+    parts = [part for part in parts if part]
+    if len(parts) < 3:
+        fail("a box copied %r" % copied)
+    return parts[0], "\n".join(parts[1:-1])
+
+
+class Program:
+    """The program on a project of its folder, in the screen. Each box it shows is read, answered and kept."""
+
+    def __init__(self, screen, folder, project, environment):
+        self.screen = screen
+        self.told = []
+        self.process = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty", project + ".ZPR")],
+                                        env=environment, cwd=folder, stdout=subprocess.DEVNULL)
+        self.main = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
+
+    def box(self, what):
+        """The next box, as its window, title and text."""
+        window = self.screen.wait_for_window(BOXES, what)
+        title, text = box_parts(self.screen.box_text(window))
+        self.told.append((title, text))
+        print("box %s: %s" % (title, text[:160].replace("\r", "").replace("\n", " | ")))
+        return window, title, text
+
+    def answer(self, window, key):
+        self.screen.press(window, key)
+        self.screen.wait_until(lambda: window not in self.screen.windows(BOXES), "the box stays after " + key)
+
+    def choose(self, script, rows):
+        """Projekt > Výpočty a sestavy, and the script's entry."""
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+        self.screen.xdotool("windowfocus", "--sync", self.main)
+        self.screen.keys("alt+p")
+        self.screen.wait_until(self.screen.open_menu, "the menu Projekt does not open")
+        # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen.
+        self.screen.keys(*["Down"] * 4, "Return")
+        choice = self.screen.wait_for_window("^Výpočty a sestavy$", "of the choice Výpočty a sestavy")
+        self.screen.press(choice, "Home", *["Down"] * rows[script], "Return")
+        self.screen.wait_until(lambda: choice not in self.screen.windows("^Výpočty a sestavy$"),
+                               "the choice Výpočty a sestavy stays")
+
+    def confirm_dialog(self, title):
+        """Takes the choices of a dialog as they are, which the test has set in KIB.INI."""
+        dialog = self.screen.wait_for_window("^%s$" % title, "of the dialog " + title)
+        self.screen.confirm(dialog)
+        self.screen.wait_until(lambda: dialog not in self.screen.windows("^%s$" % title), "the dialog %s stays" % title)
+
+    def statistics(self, rows, workbooks):
+        """Výpočet statistik with the tables that the dialog offers; `workbooks` answers whether to make the state
+        enterprise's workbooks. Gives the texts of the boxes, up to the last one that the run shows."""
+        self.told = []
+        self.choose("10_Vypocty.ryn", rows)
+        self.confirm_dialog("Výpočet statistik")
+        asked = False
+        while True:
+            window, title, text = self.box("of the statistics run")
+            if title == "Potvrzení" and "sestavy pro státní podnik" in text:
+                asked = True
+                self.answer(window, "Return" if workbooks else "Escape")
+                if not workbooks:
+                    return self.told
+            else:
+                self.answer(window, "Return")
+                # A failure before the question ends the run; one workbook's failure does not end the others.
+                if text.startswith("Sestavy pro státní podnik ve složce") and not asked:
+                    fail("the statistics run made the workbooks without asking")
+                if (is_failure(title, text) and not asked) or text.startswith("Sestavy pro státní podnik ve složce"):
+                    return self.told
+
+    def recognised_stands(self, rows, boxes=None):
+        """Uznané porosty with the choices of RECOGNISED; gives the texts of its boxes, up to the one that tells
+        which forms were made, or `boxes` of them."""
+        self.told = []
+        self.choose("11_UznanePorosty.ryn", rows)
+        self.confirm_dialog("Uznané porosty")
+        while True:
+            window, title, text = self.box("of the recognised stands")
+            self.answer(window, "Return")
+            if text.startswith("Formuláře uznaných porostů ve složce"):
+                return self.told
+            if len(self.told) == boxes:
+                self.no_further_box(SETTLING)
+                return self.told
+
+    def no_further_box(self, seconds):
+        """Fails when a box follows those expected within the seconds, as one that tells of work done after each
+        part has failed would."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.screen.windows(BOXES):
+                _, title, text = self.box("following")
+                fail("after the failures %s, a box follows: %s %r" % (self.told[:-1], title, text))
+            time.sleep(0.1)
+
+    def one_box(self, script, rows):
+        """A report that shows one box and ends; gives its title and text."""
+        self.told = []
+        self.choose(script, rows)
+        window, title, text = self.box("of " + script)
+        self.answer(window, "Return")
+        self.no_further_box(SETTLING)
+        return title, text
+
+    def end(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def plan_figures(database):
+    """What the plan's tables say, read by this test: the areas of stands and of non-forest land by compartment, the
+    mean stem volumes of each species summed, and the spruces of class C as the rows of a form (compartment, sub-compartment, stand,
+    age, share, stand-group area)."""
+    with sqlite3.connect(database) as plan:
+        stands = dict(plan.execute("SELECT CAST(ODD AS INTEGER), SUM(PSK_P) FROM ps GROUP BY 1"))
+        bare = dict(plan.execute("SELECT CAST(ODD AS INTEGER), SUM(BZL_P) FROM bezlesi GROUP BY 1"))
+        # The list of mean stem volumes leaves out those of 0.05 m3 and less.
+        volumes = dict(plan.execute("SELECT DR_ZKR, SUM(HMOT) FROM drevina WHERE HMOT > 0.05 GROUP BY 1"))
+        spruces = sorted(plan.execute(
+            "SELECT CAST(d.ODD AS INTEGER), d.DIL, d.POR, CAST(e.VEK AS INTEGER), CAST(d.ZAST AS INTEGER), "
+            "ROUND(p.PSK_P, 2) FROM drevina d "
+            "JOIN etaz e ON e.ODD = d.ODD AND e.DIL = d.DIL AND e.POR = d.POR AND e.PSK = d.PSK AND e.ETAZ = d.ETAZ "
+            "JOIN ps p ON p.ODD = d.ODD AND p.DIL = d.DIL AND p.POR = d.POR AND p.PSK = d.PSK "
+            "WHERE d.GEN_KLAS = 'C' AND d.DR_ZKR = 'SM'"))
+    return {"stands": stands, "bare": bare, "volumes": volumes, "spruces": spruces}
+
+
+def read_workbooks(paths, folder):
+    """Each workbook as its rows of cells, as LibreOffice reads it: converted to CSV in UTF-8 with a profile of its
+    own, each number in full and not as its cell's format shows it."""
+    out = os.path.join(folder, "csv")
+    shutil.rmtree(out, ignore_errors=True)
+    converted = subprocess.run(
+        ["soffice", "-env:UserInstallation=file://" + os.path.join(folder, "office"), "--headless", "--convert-to",
+         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false", "--outdir", out, *paths],
+        capture_output=True, text=True, timeout=180)
+    books = {}
+    for path in paths:
+        name = os.path.splitext(os.path.basename(path))[0] + ".csv"
+        if not os.path.exists(os.path.join(out, name)):
+            fail("LibreOffice does not open %s: %s" % (path, converted.stderr or converted.stdout))
+        books[os.path.basename(path)] = list(csv.reader(open(os.path.join(out, name), encoding="utf-8")))
+    if KEEP:
+        shutil.copytree(out, os.path.join(KEEP, "csv-%d" % len(glob.glob(os.path.join(KEEP, "csv-*")))))
+    return books
+
+
+def table(rows, header_cell):
+    """The rows below the header row that holds the cell, as dictionaries by the header's texts."""
+    for at, row in enumerate(rows):
+        if header_cell in row:
+            header = row
+            return [dict(zip(header, line)) for line in rows[at + 1:]]
+    fail("no header %r among %r" % (header_cell, rows[:8]))
+
+
+def number(text, what):
+    try:
+        return float(text.replace(",", "."))
+    except ValueError:
+        fail("%s is %r, no number" % (what, text))
+
+
+def judge_areas(book, figures):
+    """What differs between OddOrgUr.xls and the plan's areas, or None."""
+    lines = table(book, "Oddělení")
+    compartments = {}
+    for line in lines:
+        if line.get("Oddělení", "").strip().isdigit():
+            compartments[int(line["Oddělení"])] = line
+    if sorted(compartments) != sorted(figures["stands"]):
+        return "OddOrgUr.xls lists the compartments %s, the plan has %s" % (sorted(compartments),
+                                                                          sorted(figures["stands"]))
+    for odd, line in compartments.items():
+        for column, kind in (("Porostní půda (ha)", "stands"), ("Bezlesí (ha)", "bare")):
+            shown = number(line[column], "%s of compartment %d" % (column, odd))
+            wanted = round(figures[kind].get(odd, 0), 2)
+            if abs(shown - wanted) > 0.005:
+                return "OddOrgUr.xls has %s %.2f in compartment %d, the plan %.2f" % (column, shown, odd, wanted)
+    totals = [line for line in book if line and line[0].startswith("Za LHC")]
+    if not totals:
+        return "OddOrgUr.xls has no row Za LHC"
+    header = next(row for row in book if "Oddělení" in row)
+    shown = number(totals[0][header.index("Porostní půda (ha)")], "the unit's stand area")
+    wanted = round(sum(figures["stands"].values()), 2)
+    if abs(shown - wanted) > 0.005:
+        return "OddOrgUr.xls has a stand area of %.2f for the unit, the plan %.2f" % (shown, wanted)
+    return None
+
+
+def judge_volumes(book, figures):
+    lines = [line for line in table(book, "Dřevina") if line.get("Dřevina")]
+    sums = defaultdict(float)
+    for line in lines:
+        sums[line["Dřevina"]] += number(line["Hmotnatost (m3)"], "a volume")
+    if sorted(sums) != sorted(figures["volumes"]):
+        return "DrevHmot.xls has the species %s, the plan %s" % (sorted(sums), sorted(figures["volumes"]))
+    for species, wanted in figures["volumes"].items():
+        if abs(sums[species] - wanted) > 1e-6 * max(1, wanted):
+            return "DrevHmot.xls sums the volumes of %s to %.6f, the plan to %.6f" % (species, sums[species], wanted)
+    return None
+
+
+def judge_spruces(book, figures):
+    lines = [line for line in table(book, "Dřevina") if line.get("Dřevina")]
+    if any(line["Dřevina"] != "SM" or line["Fenotyp. třída"] != "C" for line in lines):
+        return "UznPor23.xls lists species or classes other than SM of class C"
+    shown = sorted((int(line["Odd."]), line["Díl."], line["Por."], int(line["Věk"]), int(line["Zast. %"]),
+                    round(number(line["Plocha PSK (ha)"], "a group's area"), 2)) for line in lines)
+    wanted = [tuple(row) for row in figures["spruces"]]
+    if shown != wanted:
+        missing = [row for row in wanted if row not in shown][:3]
+        extra = [row for row in shown if row not in wanted][:3]
+        return "UznPor23.xls has %d rows, the plan %d spruces of class C; not in the form %s, not in the plan %s" % (
+            len(shown), len(wanted), missing, extra)
+    species = [row for row in book if "Dřeviny:" in row]
+    if not species or "SM" not in species[0]:
+        return "UznPor23.xls does not name the species chosen"
+    return None
+
+
+def fingerprints(folder):
+    """Every file of a folder with the hash of its content."""
+    return {name: hashlib.sha1(open(os.path.join(folder, name), "rb").read()).hexdigest()
+            for name in sorted(os.listdir(folder)) if os.path.isfile(os.path.join(folder, name))}
+
+
+def immutable(path, on):
+    """Whether the file or folder could be made one that nobody may change, the owner of the machine included."""
+    return subprocess.run(["chattr", "+i" if on else "-i", path], capture_output=True).returncode == 0
+
+
+@contextlib.contextmanager
+def unwritable(folder):
+    """The folder made one that nobody may change, the owner of the machine included, while the block runs; where
+    files cannot be made so, a plain file stands in its place, and the folder waits beside it. Gives how."""
+    if immutable(folder, True):
+        try:
+            yield "immutable"
+        finally:
+            immutable(folder, False)
+        return
+    os.rename(folder, folder + ".aside")
+    open(folder, "w").close()
+    try:
+        yield "file"
+    finally:
+        os.remove(folder)
+        os.rename(folder + ".aside", folder)
+
+
+def run_script(folder, script, environment):
+    """A start script run by the program with nobody at it; what it said."""
+    run = run_start_script(folder, script, SOURCE_FOLDER, environment)
+    if run.returncode != 0 or "NOT IMPORTED" in run.stderr:
+        fail("the script %s failed: %s" % (os.path.basename(script), run.stderr))
+    return run.stderr
+
+
+def change_area(folder, environment, database):
+    """Adds to the area of a stand group with spruces of class C in the exchange file, which the program imports
+    into the plan."""
+    with sqlite3.connect(database) as plan:
+        odd, dil, por, psk = plan.execute(
+            "SELECT CAST(ODD AS INTEGER), DIL, POR, REPLACE(PSK, ' ', '') FROM drevina WHERE GEN_KLAS = 'C' AND DR_ZKR = 'SM' "
+            "AND CAST(ODD AS INTEGER) = ? ORDER BY ID LIMIT 1", (CHANGED_COMPARTMENT,)).fetchone()
+    text = open(os.path.join(folder, "Projekty/Ukazka.xml"), encoding="cp1250").read()
+    stand = re.search(r'<ODD ODD="%d">.*?<DIL DIL="%s">.*?<POR POR="%s"[ >]' % (odd, dil, por), text, re.S)
+    group = stand and re.compile(r'<PSK PSK="%s" [^>]*PSK_P="([\d.]+)"' % re.escape(psk)).search(
+        text, stand.end(), text.index("</POR>", stand.end()))
+    if not group:
+        fail("no stand group %d%s%s%s in the exchange file" % (odd, dil, por, psk))
+    area = float(group.group(1))
+    changed = text[:group.start(1)] + "%.2f" % (area + ADDED_AREA) + text[group.end(1):]
+    open(os.path.join(folder, "Projekty/Zmeneny.xml"), "w", encoding="cp1250").write(changed)
+    run_script(folder, os.path.join(DATA, "reimport_plan.ryn"), environment)
+    return odd, dil, por, round(area + ADDED_AREA, 2)
+
+
+def expect(condition, message):
+    if not condition:
+        fail(message)
+
+
+def told_texts(told, title=None):
+    return [text for kind, text in told if title is None or kind == title]
+
+
+def failures(told):
+    return [text for title, text in told if is_failure(title, text)]
+
+
+def main():
+    rows = report_rows(SOURCE_FOLDER)
+    folder = tempfile.mkdtemp(prefix="kib-reports-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    program = None
+    results = None
+    try:
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        os.chmod(folder, 0o700)
+        copy = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, copy)
+        make_sample(SOURCE_FOLDER, copy, environment)
+        with open(os.path.join(copy, "KIB.INI"), "a", encoding="utf-8") as options:
+            options.write("\n[UznanePorosty]\n" + "".join("%s=%s\n" % item for item in RECOGNISED.items()))
+        plan = os.path.join(copy, "Projekty/Ukazka_DATAEX/LHP")
+        results = os.path.join(plan, "vypocty")
+        figures = plan_figures(os.path.join(plan, "LHP.s3db"))
+
+        # The tables and the enterprise's workbooks, the forms of the recognised stands, and the care plan.
+        program = Program(screen, copy, "Ukazka", environment)
+        told = program.statistics(rows, workbooks=True)
+        expect(not failures(told), "the statistics run failed: %s" % told)
+        expect("Tabulky výpočtů jsou ve složce " + results in told_texts(told, "Informace"),
+               "the statistics run does not tell where the tables are: %s" % told)
+        expect(re.search(r"\bOddOrgUr\.xls\b", told[-1][1]) and re.search(r"\bDrevHmot\.xls\b", told[-1][1]),
+               "the workbooks made are told as %r" % told[-1][1])
+        expect(os.path.exists(os.path.join(results, "OddOrgUr.dbf")), "the table OddOrgUr.dbf is not written")
+        told = program.recognised_stands(rows)
+        expect(told[-1][1].endswith(", ".join(FORMS)), "the forms made are told as %r" % told[-1][1])
+        books = read_workbooks([os.path.join(results, name) for name in ("OddOrgUr.xls", "DrevHmot.xls", FORMS[0])],
+                               folder)
+        for problem in (judge_areas(books["OddOrgUr.xls"], figures), judge_volumes(books["DrevHmot.xls"], figures),
+                        judge_spruces(books[FORMS[0]], figures)):
+            expect(problem is None, problem)
+        title, text = program.one_box("1_PlanPece.ryn", rows)
+        expect(title == "Chyba" and "SQLite" in text, "the care plan of an SQLite plan is told as %s: %r" % (title, text))
+        expect(not os.path.exists(os.path.join(results, "PlanPece.xls")), "the care plan wrote PlanPece.xls")
+        before = fingerprints(results)
+
+        # A run whose workbooks the planner declines writes the tables and leaves the workbooks.
+        told = program.statistics(rows, workbooks=False)
+        expect(not failures(told), "the statistics run failed: %s" % told)
+        after = fingerprints(results)
+        lost = [name for name in before if name.endswith(".xls") and after.get(name) != before[name]]
+        expect(not lost, "after a run whose workbooks were declined, %s are gone or changed" % lost)
+        program.end()
+
+        # One stand group grows; the figures follow, and the workbooks there are replaced without a question.
+        odd, dil, por, area = change_area(copy, environment, os.path.join(plan, "LHP.s3db"))
+        changed = plan_figures(os.path.join(plan, "LHP.s3db"))
+        expect(any(row[:3] == (odd, dil, por) and row[5] == area for row in changed["spruces"]),
+               "the spruces of class C of the changed group are not in the plan with their new area")
+        grown = round(changed["stands"][CHANGED_COMPARTMENT] - figures["stands"][CHANGED_COMPARTMENT], 2)
+        expect(grown == ADDED_AREA, "the import changed the stand area of compartment %d by %.2f, not by %.2f" % (
+            CHANGED_COMPARTMENT, grown, ADDED_AREA))
+        program = Program(screen, copy, "Ukazka", environment)
+        told = program.statistics(rows, workbooks=True)
+        expect(not failures(told) and not told_texts(told, "Potvrzení")[1:],
+               "the second run asked or failed: %s" % told)
+        program.recognised_stands(rows)
+        books = read_workbooks([os.path.join(results, name) for name in ("OddOrgUr.xls", FORMS[0])], folder)
+        for problem in (judge_areas(books["OddOrgUr.xls"], changed), judge_spruces(books[FORMS[0]], changed)):
+            expect(problem is None, "after the change: %s" % problem)
+
+        # A folder that cannot be written: every report says that it failed, and nothing there changes.
+        before = fingerprints(results)
+        with unwritable(results) as locking:
+            told = program.statistics(rows, workbooks=True)
+            expect(len(told) == 1 and failures(told) and "vypocty" in told[0][1],
+                   "the statistics run into a folder that cannot be written tells %s" % told)
+            program.no_further_box(SETTLING)
+            told = program.recognised_stands(rows, boxes=2 * len(FORMS))
+            expect(len(failures(told)) == len(told) and all(any(form in text for _, text in told) for form in FORMS),
+                   "the forms into a folder that cannot be written tell %s" % told)
+        expect(fingerprints(results) == before, "a report into a folder that cannot be written changed it")
+        # One workbook that cannot be replaced: told, kept, and the others made.
+        if locking == "immutable":
+            locked = os.path.join(results, "OddOrgUr.xls")
+            immutable(locked, True)
+            try:
+                told = program.statistics(rows, workbooks=True)
+            finally:
+                immutable(locked, False)
+            failed = failures(told)
+            expect(len(failed) == 1 and "OddOrgUr.xls" in failed[0],
+                   "a workbook that cannot be replaced is told as %s" % told)
+            expect("OddOrgUr.xls" not in told[-1][1] and "DrevHmot.xls" in told[-1][1],
+                   "with OddOrgUr.xls that cannot be replaced, the workbooks made are told as %r" % told[-1][1])
+            expect(fingerprints(results)["OddOrgUr.xls"] == before["OddOrgUr.xls"],
+                   "OddOrgUr.xls that cannot be replaced changed")
+            expect(os.path.exists(os.path.join(results, "OddOrgUr.dbf")), "the table OddOrgUr.dbf is gone")
+        else:
+            print("(files cannot be made immutable here: a workbook that cannot be replaced is not tried)")
+        program.end()
+
+        # A project without a plan: each report says so, and makes nothing.
+        run_script(copy, os.path.join(DATA, "project_without_plan.ryn"), environment)
+        program = Program(screen, copy, "Prazdny", environment)
+        # A project without data asks whether to import some: Storno.
+        asking = screen.wait_for_window("^Projekt: Prazdny$", "asking whether to import data into the new project")
+        screen.press(asking, "Escape")
+        screen.wait_until(lambda: not screen.windows("^Projekt: Prazdny$"), "the question of importing stays")
+        for script in ("10_Vypocty.ryn", "11_UznanePorosty.ryn", "1_PlanPece.ryn"):
+            title, text = program.one_box(script, rows)
+            expect(text == "Projekt neobsahuje žádný plán.", "%s on a project without a plan tells %s: %r" % (
+                script, title, text))
+        expect(not glob.glob(os.path.join(copy, "Projekty/Prazdny_DATAEX/LHP/vypocty")),
+               "the reports of a project without a plan made the folder vypocty")
+    finally:
+        if program:
+            program.end()
+        if results:
+            immutable(results, False)
+            for name in glob.glob(os.path.join(results, "*")):
+                immutable(name, False)
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the tables and workbooks of the plan hold its figures, follow a change of its data, and each report that "
+          "cannot be made says so and leaves the files there as they were")
+
+
+main()

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The import of a plan from the central database and from the enterprise's database as a planner starts it: the
+sample project in a window of a real X server, Projekt > Import dat, the import chosen from its list, the
+question answered, and a password typed into the login window. The database is the test PostgreSQL server that
+./test.sh starts, reached through ODBC by a data source that the test writes, as a user of its own who must give
+their password.
+
+A wrong password, and a server that is not there (a port where nothing listens), must each be told (the driver's
+error and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives up, the open plan must be as
+it was and the program still running. The right password must get in: the empty database then says that it
+has no unit. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
+program's files, logs or output in the clear.
+
+Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER. Without KIB_TEST_POSTGRES_PORT the test is skipped (exit 77),
+unless CI or KIB_TEST_SERVERS_REQUIRED is set."""
+import hashlib
+import os
+import re
+import secrets
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1800, 1000)
+PORT = os.environ.get("KIB_TEST_POSTGRES_PORT", "")
+SKIPPED = 77
+LOGIN = "^Vyběr database LHP :$"
+
+
+def psql(database, statements):
+    run = subprocess.run(["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p", PORT, "-U", "kib",
+                          "-d", database], input=statements, capture_output=True, text=True, timeout=PATIENCE)
+    if run.returncode != 0:
+        fail("psql: " + run.stderr)
+
+
+def free_port():
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+def import_entries():
+    """The entries of the list "Import dat" by script name: its scripts in the order of their names."""
+    folder = os.path.join(SOURCE_FOLDER, "runtime/files/kib/Import")
+    return {name: index for index, name in enumerate(sorted(n for n in os.listdir(folder) if n.endswith(".ryn")))}
+
+
+def project_files(folder):
+    """Each file of the projects' folder, with its digest: the project, its map and its plan's tables."""
+    found = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            found[os.path.relpath(path, folder)] = hashlib.sha1(open(path, "rb").read()).hexdigest()
+    return found
+
+
+def places_holding(folder, texts):
+    """The files under the folder that hold any of the texts, in UTF-8, UTF-16 or Windows-1250."""
+    forms = [form for text in texts for form in {text.encode("utf-8"), text.encode("utf-16-le"),
+                                                  text.encode("cp1250")}]
+    holding = []
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            if os.path.islink(path) or not os.path.isfile(path):
+                continue
+            data = open(path, "rb").read()
+            if any(form in data for form in forms):
+                holding.append(os.path.relpath(path, folder))
+    return holding
+
+
+class Program:
+    def __init__(self, screen, folder, program_folder, environment):
+        self.screen = screen
+        self.log = os.path.join(folder, "program.log")
+        self.output = open(self.log, "w")
+        self.process = subprocess.Popen([os.path.join(program_folder, "KIB"),
+                                         os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
+                                        env=environment, cwd=folder, stdout=self.output, stderr=self.output)
+        at_failure(lambda: print("The program said:\n" + open(self.log, errors="replace").read()[-3000:]))
+        self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+
+    def alive(self, after):
+        if self.process.poll() is not None:
+            fail("the program ended with status %d after %s" % (self.process.returncode, after))
+
+    def start_import(self, entry):
+        """Projekt > Import dat, the entry of its list, and Ano to the question whether to replace the plan."""
+        # Projekt stands one menu right of Nastavení; Import dat is its first entry.
+        self.screen.choose_from_menu(self.window, 1, 0)
+        choice = self.screen.wait_for_window("^Import dat$", "of the list Import dat")
+        self.screen.press(choice, *["Down"] * entry, "alt+o")
+        self.screen.confirm(self.screen.wait_for_window("^Potvrzení$", "asking whether to replace the plan"))
+
+    def log_in(self, password, what):
+        login = self.screen.wait_for_window(LOGIN, "to log in " + what)
+        # The user name and the alias come from the data settings; the password goes below the name.
+        self.screen.press(login, "Tab", "ctrl+a")
+        self.screen.xdotool("type", "--delay", "5", password)
+        self.screen.press(login, "Return")
+        self.screen.wait_until(lambda: login not in self.screen.windows(LOGIN), "the login window stays " + what)
+
+    def told(self, title, what):
+        """Confirms the box that tells it."""
+        box = self.screen.wait_for_window("^%s$" % title, "telling " + what)
+        self.screen.confirm(box)
+        self.screen.wait_until(lambda: box not in self.screen.windows("^%s$" % title), "the box telling %s stays" % what)
+
+    def refused(self, password, what):
+        """Logs in and is refused; then gives up, as the planner does with Storno."""
+        self.log_in(password, what)
+        self.told("Chyba", "the driver's error for " + what)
+        self.told("Informace", "\"Databázi nelze připojit. Zkuste to znovu.\" for " + what)
+        login = self.screen.wait_for_window(LOGIN, "offered again after " + what)
+        self.screen.press(login, "Escape")
+        self.screen.wait_until(lambda: not self.screen.windows(LOGIN), "the login window stays after Storno")
+
+    def end(self):
+        """Soubor, Konec aplikace, confirming what it asks."""
+        self.screen.xdotool("windowfocus", "--sync", self.window)
+        self.screen.keys("alt+s", "k")
+
+        def ended():
+            for box in self.screen.windows("^Potvrzení$"):
+                self.screen.confirm(box)
+            return self.process.poll() is not None
+        self.screen.wait_until(ended, "the program does not end by Konec aplikace")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        self.output.close()
+
+
+def main():
+    if not PORT:
+        if os.environ.get("CI") or os.environ.get("KIB_TEST_SERVERS_REQUIRED"):
+            fail("the test PostgreSQL server is not running (KIB_TEST_POSTGRES_PORT is not set; ./test.sh starts it)")
+        print("skipped: the test PostgreSQL server is not running (./test.sh starts it)")
+        sys.exit(SKIPPED)
+    entries = import_entries()
+    folder = tempfile.mkdtemp(prefix="kib-central-")
+    name = "kib_login_" + secrets.token_hex(6)
+    password = "Heslo-" + secrets.token_hex(8)
+    wrong = "Spatne-" + secrets.token_hex(8)
+    psql("postgres", "CREATE ROLE %s LOGIN PASSWORD '%s' IN ROLE kib_password_login;\n"
+                     "CREATE DATABASE %s OWNER %s;" % (name, password, name, name))
+    schema = open(os.path.join(SOURCE_FOLDER, "runtime/files/Schema/lhp_central.sql"), encoding="utf-8").read()
+    psql(name, "SET ROLE %s;\n%s" % (name, schema))
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    program = None
+    try:
+        program_folder = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
+        # The data sources: the server, and one on a port where no server runs.
+        odbc = os.path.join(folder, "odbc.ini")
+        with open(odbc, "w") as file:
+            for source, port in (("KibCentral", PORT), ("KibDown", free_port())):
+                file.write("[%s]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s\n\n"
+                           % (source, port, name))
+        environment = window_environment(screen, PROGRAM_FOLDER, folder, HOME=folder, ODBCINI=odbc)
+        make_sample(SOURCE_FOLDER, program_folder, environment)
+        settings = os.path.join(program_folder, "qvk.ini")
+
+        def use_source(source):
+            with open(settings, encoding="cp1250", newline="") as file:
+                text = re.sub(r"^\[(LHP|KZL)\][^\[]*", "", file.read(), flags=re.M)
+            with open(settings, "w", encoding="cp1250", newline="") as file:
+                file.write(text.rstrip() + "\r\n\r\n[LHP]\r\nUserName=%s\r\nAlias=%s\r\n\r\n[KZL]\r\nUserName=%s\r\n"
+                           "Alias=%s\r\n" % (name, source, name, source))
+
+        projects = os.path.join(program_folder, "Projekty")
+        use_source("KibCentral")
+        program = Program(screen, folder, program_folder, environment)
+        before = project_files(projects)
+        attempts = [("12_CentralDatabase.ryn", "KibCentral", wrong, "a wrong password to the central database"),
+                    ("12_CentralDatabase.ryn", "KibDown", password, "the central database whose server is down"),
+                    ("13_EnterpriseDatabase.ryn", "KibCentral", wrong, "a wrong password to the enterprise's database")]
+        for script, source, typed, what in attempts:
+            use_source(source)
+            program.start_import(entries[script])
+            program.refused(typed, what)
+            program.told("Informace", "that the database is not opened after " + what)
+            program.alive(what)
+            changed = sorted(path for path in set(before) | set(project_files(projects))
+                             if before.get(path) != project_files(projects).get(path))
+            if changed:
+                fail("after %s the project's files changed: %s" % (what, ", ".join(changed)))
+
+        use_source("KibCentral")
+        program.start_import(entries["12_CentralDatabase.ryn"])
+        program.log_in(password, "with the right password")
+        program.told("Informace", "that the central database holds no unit")
+        program.alive("the right password")
+        if project_files(projects) != before:
+            fail("an import that found no unit changed the project's files")
+        program.end()
+        # What the program said on its way out goes into its log too.
+        program.output.flush()
+        leaked = places_holding(folder, [password, wrong])
+        if leaked:
+            fail("a typed password is found in the clear in " + ", ".join(leaked))
+    finally:
+        if program:
+            program.close()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+        psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
+    print("a wrong password and a server that is down are told and leave the plan as it was, the right password "
+          "gets in, and no typed password is kept in the clear")
+
+
+main()

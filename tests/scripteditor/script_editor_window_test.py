@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""The script editor as a planner uses it, in the real program in a window of an X server of the test's own.
+
+A copy of a shipped script, in the test's own folder, is opened in the editor from the menu Zobrazení, changed by
+typing and saved by the editor's key: the file on disk must be the old one with the typed line added, byte for
+byte, in its encoding and with its line ends, and the old one must be kept beside it as ".bak". Further changes are
+made and the editor closed, by the window manager and by its menu Soubor, with each answer to the question about
+the unsaved change: "Storno" keeps the editor open with the change, "Ne" leaves the file as it was saved before,
+"Ano" saves the change. A word that the script holds several times, and once inside another word, is replaced by
+the editor's find and replace, with whole words only, and the saved file checked for what was replaced.
+
+Then scripts with an error at a known line (a call of an unknown command, a division by zero) are run from the
+editor by its key and from the main program's menu Zobrazení: each error must be told with its line, and the run
+must not go on as if it had succeeded. A script called that is missing must be told by its path, and a script that
+runs well must tell its result. An endless script that the planner stops, by the editor's key Přerušit or by Esc in
+the map, must stop, be told as stopped where the program tells it, and leave the project usable. Last the program
+is ended from its menu with a change unsaved in the editor: "Storno" keeps it running, "Ano" saves and ends it.
+
+Usage: script_editor_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, end_test, fail,  # noqa: E402
+                            make_sample, save_protocol, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+EDITOR = "^R.Y.N. - MAIN$"
+QUESTION = "^Potvrzení$"
+INFORMATION = "^Informace$"
+# A shipped script in UTF-8 with its byte-order mark and with CR LF line ends, with Czech letters; "task" stands in
+# it five times as a word and once inside "AddTask".
+SHIPPED = "runtime/files/kib/Editor/90_Print.ryn"
+WORD, NEW_WORD = "task", "ukol"
+
+# Scripts of the test's own: each error stands at the line given, and the line after it would tell that the run
+# went on. The line of a failure is told counted from 1, and a script run from the editor has its header first.
+FAILING = [
+    ("unknown command", 3, "x:INTEGER = \"6\"\nNeznamyPrikaz(x)\n"),
+    ("division by zero", 4, "x:FLOAT = \"6\"\ny:FLOAT = \"0\"\nz:FLOAT = {x / y}\n"),
+]
+# A script called that is not there is told by its path, and the calling script goes on.
+CALLING_MISSING = "x:INTEGER = \"6\"\nCALL(%s)\n"
+WENT_ON = "InformUser(\"BĚH POKRAČOVAL\")\n"
+SUCCEEDING = "x:INTEGER = \"6\"\nInformUser(Cat(\"VÝSLEDEK \", {x * 7}))\n"
+# It tells when its loop starts, so that the stop comes while it runs; each round lets the window's messages run.
+ENDLESS = ("InformUser(\"SMYČKA ZAČÍNÁ\")\nn:INTEGER = \"0\"\nWHILE n >= 0\n  n = {n + 1}\nEND\n"
+           "InformUser(\"KONEC SMYČKY\")\n")
+# Whether the project is still there after a stopped run: the count of its stand groups.
+USABLE = "groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR\nInformUser(Cat(\"SKUPIN \", groups.Count))\n"
+
+
+def script_file(folder, name, body):
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8-sig", newline="\r\n") as file:
+        file.write("// Encoding: UTF-8 BOM\n" + body)
+    return path
+
+
+class Editor:
+    """The main editor of the running program, and what the test expects of the script that it has open: the text
+    in the editor and the bytes on disk."""
+
+    def __init__(self, screen, main_window, path):
+        self.screen = screen
+        self.main_window = main_window
+        self.path = path
+        self.window = None
+        self.saved = open(path, "rb").read()
+        self.text = self.saved
+
+    def show(self):
+        """Opens the editor from the main window's menu Zobrazení by its key, or shows it again."""
+        self.screen.press_until(self.main_window, "ctrl+e", lambda: self.screen.windows(EDITOR),
+                                "no window of the script editor after Zobrazení, Editor jazyka RYN")
+        self.window = self.screen.windows(EDITOR)[0]
+        return self.window
+
+    def open(self, path):
+        self.screen.press_until(self.window, "ctrl+o", lambda: self.screen.windows("^Oteření scriptu ZARNOu$"),
+                                "no window to open a script after Ctrl+O")
+        dialog = self.screen.windows("^Oteření scriptu ZARNOu$")[0]
+        self.screen.type_into(dialog, path)
+        self.screen.wait_until(lambda: not self.screen.windows("^Oteření scriptu ZARNOu$"),
+                               "the dialog to open a script stays")
+
+    def type_line(self, line):
+        """A line added at the end of the text, ended by the Return key."""
+        self.screen.press(self.window, "ctrl+End")
+        self.screen.xdotool("type", "--delay", "20", line)
+        self.screen.keys("Return")
+        self.text += line.encode("utf-8") + b"\r\n"
+
+    def save(self, what):
+        self.screen.press(self.window, "ctrl+s")
+        self.wait_for_file(self.text, what)
+        self.saved = self.text
+
+    def wait_for_file(self, expected, what):
+        def written():
+            try:
+                return open(self.path, "rb").read() == expected
+            except OSError:
+                return False
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            if written():
+                return
+            time.sleep(0.1)
+        fail("%s: the file on disk is not what was typed; %s" % (what, difference(expected, self.read())))
+
+    def read(self):
+        return open(self.path, "rb").read()
+
+    def check_file_unchanged(self, what):
+        if self.read() != self.saved:
+            fail("%s: the file on disk has changed; %s" % (what, difference(self.saved, self.read())))
+
+
+def difference(expected, found):
+    at = next((i for i, (a, b) in enumerate(zip(expected, found)) if a != b), min(len(expected), len(found)))
+    return "%d bytes expected and %d found, first different at byte %d: expected %r, found %r" % (
+        len(expected), len(found), at, expected[max(0, at - 20):at + 40], found[max(0, at - 20):at + 40])
+
+
+def told(screen, what):
+    """The text of the box that tells the user something, which is then confirmed."""
+    box = screen.wait_for_window(INFORMATION, "telling " + what)
+    text = screen.box_text(box)
+    screen.confirm(box)
+    screen.wait_until(lambda: box not in screen.windows(INFORMATION), "the box telling %s stays" % what)
+    return text
+
+
+def nothing_more_told(screen, what, seconds=2):
+    """No further box comes within the time: a run that failed must not go on."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for box in screen.windows(INFORMATION):
+            fail("%s, and then told: %s" % (what, screen.box_text(box).strip()))
+        time.sleep(0.1)
+
+
+ANSWER_KEYS = {"Storno": "Escape", "Ne": "alt+n", "Ano": "alt+a"}
+
+
+def answer_question(screen, caption, answer, what):
+    box = screen.wait_for_window(QUESTION, "asking whether to save %s after %s" % (caption, what))
+    text = screen.box_text(box)
+    if 'Dokument "%s" byl zmenen.' % caption not in text:
+        fail("after %s the question is not about the changed %s: %s" % (what, caption, text.strip()))
+    screen.press(box, ANSWER_KEYS[answer])
+    screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after " + answer)
+
+
+def close_editor(editor, route):
+    screen = editor.screen
+    if route == "window manager":
+        return screen.ask_to_close(editor.window)
+    # Soubor by its key; its last entry, Zavřít editor, is one up from the first.
+    screen.press(editor.window, "alt+s")
+    screen.wait_until(screen.open_menu, "the editor's menu Soubor does not open")
+    screen.keys("Up", "Return")
+
+
+# Each round types a line, closes the editor and answers the question about the unsaved change.
+CLOSING = [("window manager", "Storno"), ("window manager", "Ne"), ("window manager", "Ano"),
+           ("menu", "Storno"), ("menu", "Ne"), ("menu", "Ano")]
+
+
+def edit_and_close(editor, caption):
+    screen = editor.screen
+    for number, (route, answer) in enumerate(CLOSING, 1):
+        what = "closing the editor by the %s and answering %s" % (route, answer)
+        if not screen.windows(EDITOR):
+            editor.show()
+        editor.type_line("// změna č. %d před zavřením" % number)
+        close_editor(editor, route)
+        answer_question(screen, caption, answer, what)
+        if answer == "Storno":
+            time.sleep(1)
+            if not screen.windows(EDITOR):
+                fail(what + ": the editor has closed")
+        else:
+            screen.wait_until(lambda: not screen.windows(EDITOR), what + ": the editor stays open")
+        if answer == "Ano":
+            editor.wait_for_file(editor.text, what)
+            editor.saved = editor.text
+        else:
+            editor.check_file_unchanged(what)
+
+
+def find_and_replace(editor):
+    """Replaces the word by the editor's Nahradit, with whole words only, and saves."""
+    screen = editor.screen
+    if not screen.windows(EDITOR):
+        editor.show()
+    text = editor.text.decode("utf-8")
+    replaced, count = re.subn(r"(?<!\w)%s(?!\w)" % WORD, NEW_WORD, text, flags=re.IGNORECASE)
+    inside = len(re.findall(WORD, text, flags=re.IGNORECASE)) - count
+    if count < 2 or inside < 1:
+        fail("the script holds %s %d times as a word and %d times inside another" % (WORD, count, inside))
+    screen.press_until(editor.window, "ctrl+r", lambda: screen.windows("^Find or replace text$"),
+                       "no window to find or replace after Ctrl+R")
+    dialog = screen.windows("^Find or replace text$")[0]
+    screen.xdotool("type", "--delay", "20", WORD)
+    screen.keys("Tab")
+    screen.xdotool("type", "--delay", "20", NEW_WORD)
+    # Whole words only, then Replace all, by their keys.
+    screen.keys("alt+w", "alt+a")
+    screen.wait_until(lambda: dialog not in screen.windows("^Find or replace text$"),
+                      "the dialog to find or replace stays")
+    editor.text = replaced.encode("utf-8")
+    screen.press(editor.window, "ctrl+s")
+    editor.wait_for_file(editor.text, "replacing %s by %s in whole words" % (WORD, NEW_WORD))
+    editor.saved = editor.text
+
+
+def run_from_editor(editor, path):
+    """Opens the script and runs it by F9. Each script of the test tells something first or fails, so a box comes;
+    a second F9 during a run changes nothing, and one while a box is shown goes to the box."""
+    editor.open(path)
+    editor.screen.press_until(editor.window, "F9", lambda: editor.screen.windows(INFORMATION),
+                              "F9 does not run the script " + os.path.basename(path))
+
+
+def run_from_menu(screen, main_window, path):
+    """Zobrazení, RYN v tichém módu, by its key: the script chosen runs without the editor."""
+    screen.press_until(main_window, "ctrl+x", lambda: screen.windows("^Vyberte skript pro Spuštění$"),
+                       "no window to choose the script to run after Ctrl+X")
+    dialog = screen.windows("^Vyberte skript pro Spuštění$")[0]
+    screen.type_into(dialog, path)
+
+
+def check_failure(text, what, line_number, line):
+    told_line = re.search(r"řádek\.č\.(\d+)", text)
+    if not told_line or "Chyba:" not in text:
+        fail("%s is not told as an error at a line: %s" % (what, text.strip()))
+    if int(told_line.group(1)) != line_number or '"%s"' % line not in text:
+        fail("%s is told at line %s, not at line %d \"%s\": %s" % (what, told_line.group(1), line_number, line,
+                                                                    text.strip()))
+
+
+def run_scripts(screen, editor, main_window, folder):
+    """Each failing script from the editor and from the main program's menu, then one that succeeds."""
+    for where in ("editor", "menu"):
+        def start(path):
+            if where == "editor":
+                if not screen.windows(EDITOR):
+                    editor.show()
+                run_from_editor(editor, path)
+            else:
+                run_from_menu(screen, main_window, path)
+        for what, line_number, body in FAILING:
+            path = script_file(folder, "%s-%s.ryn" % (where, what.replace(" ", "-")), body + WENT_ON)
+            run = "the %s at line %d, run from the %s" % (what, line_number, where)
+            start(path)
+            check_failure(told(screen, run), run, line_number, body.splitlines()[line_number - 2])
+            nothing_more_told(screen, run + " was told")
+        missing = os.path.join(folder, "chybi.ryn")
+        path = script_file(folder, where + "-missing-file.ryn", CALLING_MISSING % missing)
+        start(path)
+        text = told(screen, "the missing script called from a script run from the " + where)
+        if "nenalezen" not in text or "chybi.ryn" not in text:
+            fail("the missing script called from a script run from the %s is not told: %s" % (where, text.strip()))
+        path = script_file(folder, where + "-succeeding.ryn", SUCCEEDING)
+        start(path)
+        text = told(screen, "the result of the script that runs well, run from the " + where)
+        if "VÝSLEDEK 42" not in text:
+            fail("the script that runs well, run from the %s, tells no result: %s" % (where, text.strip()))
+
+
+def stop_a_run(screen, editor, folder):
+    """An endless script stopped by the editor's key Přerušit; then the project must still be there."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    run_from_editor(editor, script_file(folder, "endless.ryn", ENDLESS))
+    told(screen, "that the endless script run from the editor starts its loop")
+    screen.press(editor.window, "ctrl+F2")
+    nothing_more_told(screen, "the endless script was stopped")
+    run_from_editor(editor, script_file(folder, "usable.ryn", USABLE))
+    check_usable(told(screen, "the count of the project's stand groups after the run stopped in the editor"))
+
+
+def stop_by_escape(screen, main_window, folder):
+    """An endless script run from the main program's menu, stopped by Esc in the map window, which stops every
+    script that runs: the protocol must tell where it stopped, and the project must still be there."""
+    path = script_file(folder, "menu-endless.ryn", ENDLESS)
+    run_from_menu(screen, main_window, path)
+    told(screen, "that the endless script run from the menu starts its loop")
+    screen.press(main_window, "Escape")
+    nothing_more_told(screen, "the endless script run from the menu was stopped by Esc")
+    protocol = os.path.join(folder, "protokol.txt")
+    save_protocol(screen, protocol)
+    lines = open(protocol, encoding="cp1250").read().splitlines()
+    stopped = [line for line in lines if "menu-endless.ryn" in line and "přerušen uživatelem" in line]
+    loop = range(4, len(ENDLESS.splitlines()) + 1)
+    if not stopped or not any(re.search(r"na řádku č\.%d:" % number, stopped[0]) for number in loop):
+        fail("the protocol does not tell that the script stopped inside its loop: %s" % lines)
+    run_from_menu(screen, main_window, script_file(folder, "menu-usable.ryn", USABLE))
+    check_usable(told(screen, "the count of the project's stand groups after the run stopped by Esc"))
+
+
+def check_usable(text):
+    groups = re.search(r"SKUPIN (\d+)", text)
+    if not groups or int(groups.group(1)) == 0:
+        fail("after the stopped run the project has no stand groups: " + text.strip())
+
+
+def quit_with_unsaved_change(screen, editor, main_window, program, path):
+    """Konec aplikace from the menu Soubor while the script of the path has a change unsaved in the editor."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    unsaved = Editor(screen, main_window, path)
+    unsaved.window = editor.window
+    unsaved.type_line("// změna před koncem programu")
+    caption = os.path.basename(path)
+    for answer in ("Storno", "Ano"):
+        what = "Konec aplikace answered by %s" % answer
+        screen.xdotool("windowfocus", "--sync", main_window)
+        screen.keys("alt+s", "k")
+        asked = False
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline and program.poll() is None and not asked:
+            for box in screen.windows(QUESTION):
+                if 'Dokument "%s" byl zmenen.' % caption in screen.box_text(box):
+                    screen.press(box, ANSWER_KEYS[answer])
+                    asked = True
+                else:
+                    screen.confirm(box)
+            time.sleep(0.1)
+        if not asked:
+            fail(what + ": the question about the unsaved script was not asked")
+        if answer == "Storno":
+            time.sleep(1)
+            if program.poll() is not None or not screen.windows(r" - Ukazka$"):
+                fail(what + ": the program has ended")
+            unsaved.check_file_unchanged(what)
+            continue
+
+        def ended():
+            for box in screen.windows(QUESTION):
+                if 'Dokument "%s"' % caption in screen.box_text(box):
+                    fail(what + ": the question about the unsaved script is asked again")
+                screen.confirm(box)
+            return program.poll() is not None
+        screen.wait_until(ended, what + ": the program does not end")
+        unsaved.wait_for_file(unsaved.text, what)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-script-editor-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    program = None
+    try:
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        program_folder = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
+        make_sample(SOURCE_FOLDER, program_folder, environment)
+        scripts = os.path.join(folder, "skripty")
+        os.makedirs(scripts)
+        path = os.path.join(scripts, os.path.basename(SHIPPED))
+        shutil.copy(os.path.join(SOURCE_FOLDER, SHIPPED), path)
+        original = open(path, "rb").read()
+
+        log_path = os.path.join(folder, "program.log")
+        with open(log_path, "w") as log:
+            program = subprocess.Popen([os.path.join(program_folder, "KIB"),
+                                        os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
+                                       env=environment, cwd=program_folder, stdout=log, stderr=subprocess.STDOUT)
+        at_failure(lambda: print("the program's output:\n" + open(log_path, errors="replace").read()[-3000:]))
+        main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+
+        editor = Editor(screen, main_window, path)
+        editor.show()
+        editor.open(path)
+        editor.type_line("// první změna: žluťoučký kůň")
+        editor.save("saving by Ctrl+S")
+        if open(path + ".bak", "rb").read() != original:
+            fail("the file saved over is not kept as .bak")
+        edit_and_close(editor, os.path.basename(path))
+        find_and_replace(editor)
+        run_scripts(screen, editor, main_window, scripts)
+        stop_a_run(screen, editor, scripts)
+        stop_by_escape(screen, main_window, scripts)
+        quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
+    finally:
+        end_test(screen, folder, program)
+    print("the script was saved as typed, byte for byte; each answer to closing the editor did what it says; "
+          "whole words were replaced and nothing else; every failing script was told at its line and went no "
+          "further, from the editor and from the menu; a stopped script left the project usable; the program "
+          "asked before it ended with a change unsaved")
+
+
+main()
