@@ -94,7 +94,7 @@ class Editor:
     def type_line(self, line):
         """A line added at the end of the text, ended by the Return key."""
         self.screen.press(self.window, "ctrl+End")
-        self.screen.xdotool("type", "--delay", "20", line)
+        self.screen.paste(self.window, line)
         self.screen.keys("Return")
         self.text += line.encode("utf-8") + b"\r\n"
 
@@ -166,8 +166,9 @@ def close_editor(editor, route):
         return screen.ask_to_close(editor.window)
     # Soubor by its key; its last entry, Zavřít editor, is one up from the first.
     screen.press(editor.window, "alt+s")
-    screen.wait_until(screen.open_menu, "the editor's menu Soubor does not open")
-    screen.keys("Up", "Return")
+    screen.wait_until(screen.chosen_entry, "the editor's menu Soubor does not open with its first entry chosen")
+    screen.menu_keys("Up")
+    screen.keys("Return")
 
 
 # Each round types a line, closes the editor and answers the question about the unsaved change.

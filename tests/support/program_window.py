@@ -214,33 +214,136 @@ class Screen:
         """Chooses the entry `downs` below the top of the menu `rights` right of Nastavení, by the keys."""
         self.open_menu_of(window, rights)
         # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
-        time.sleep(0.3)
-        self.keys(*["Down"] * (downs + 1), "Return")
+        self.wait_until(lambda: self.menu_shown() and not self.chosen_entry(),
+                        "the menu shows no entries, or shows one chosen before any key")
+        self.menu_keys(*["Down"] * (downs + 1))
+        self.keys("Return")
         self.wait_until(lambda: not self.open_menu(), "the menu does not close")
+
+    def menu_shown(self):
+        """Whether the open menu shows its entries: some of its pixels are as dark as letters."""
+        menu = self.open_menu()
+        if not menu:
+            return False
+        data = self.shot_bytes(*menu)
+        return any(sum(data[at:at + 3]) < 300 for at in range(0, len(data) - 2, 3))
+
+    def chosen_entry(self):
+        """The top and bottom rows of the entry chosen in the open menu, or None: the chosen entry is a band of rows
+        across the menu in one colour other than the menu's own. A separator or the frame is a row or two high."""
+        menu = self.open_menu()
+        if not menu:
+            return None
+        left, top, width, height = menu
+        pixel = self.shot(left, top, width, height)
+        columns = range(left + 3, left + width - 3, 2)
+        rows = []
+        for y in range(top, top + height):
+            colours = {}
+            for x in columns:
+                colours[pixel(x, y)] = colours.get(pixel(x, y), 0) + 1
+            colour = max(colours, key=colours.get)
+            rows.append((y, colour, colours[colour] > len(columns) * 0.6))
+        counts = {}
+        for _, colour, _ in rows:
+            counts[colour] = counts.get(colour, 0) + 1
+        background = max(counts, key=counts.get)
+        bands = []
+        for y, colour, across in rows:
+            if not across or colour == background:
+                continue
+            if bands and bands[-1][1] == y - 1 and bands[-1][2] == colour:
+                bands[-1][1] = y
+            else:
+                bands.append([y, y, colour])
+        bands = [(first, last) for first, last, _ in bands if last - first >= 8]
+        return bands[0] if len(bands) == 1 else None
+
+    def menu_keys(self, *keys):
+        """The keys in the open menu, each once the menu shows the entry that the last one chose: a key that comes
+        before the menu is ready for it can be lost, or go to the window below."""
+        for key in keys:
+            before = self.chosen_entry()
+            self.keys(key)
+            self.wait_until(lambda: self.chosen_entry() not in (None, before),
+                            "the menu's chosen entry does not move after " + key)
 
     def box_text(self, window):
         """The text of a message box, as the box copies it by Ctrl+C: its title, text and buttons, read back from
         the clipboard by xclip. Polls, as the box copies only once it has the focus."""
-        xclip = ["xclip", "-selection", "clipboard", "-display", self.display]
-        # What the clipboard holds until the box has copied itself. The xclip that holds it stays until then, and
+        return self.copied(window, "ctrl+c", what="the box %s gives no text" % window)
+
+    def field_text(self, window):
+        """The whole text of the field that has the focus in the window, as it copies it by Ctrl+A and Ctrl+C."""
+        return self.copied(window, "ctrl+a", "ctrl+c", what="the field of the window %s gives no text" % window)
+
+    def copied(self, window, *keys, what):
+        """What the window puts on the clipboard at the keys, pressed until it does."""
+        # What the clipboard holds until the window has copied. The xclip that holds it stays until then, and
         # keeps no pipe of ours open.
         waiting = "(nothing copied)"
-        subprocess.run(xclip + ["-i"], input=waiting.encode(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=20)
+        self.put_on_clipboard(waiting)
         told = []
 
         def copied():
             self.xdotool("windowfocus", "--sync", window)
-            self.xdotool("key", "ctrl+c")
-            told[:] = [subprocess.run(xclip + ["-o"], capture_output=True, timeout=20).stdout.decode("utf-8", "replace")]
+            for key in keys:
+                self.xdotool("key", key)
+            told[:] = [self.clipboard()]
             return told[0] not in ("", waiting)
-        self.wait_until(copied, "the box %s gives no text" % window)
+        self.wait_until(copied, what)
         return told[0]
 
+    def _xclip(self):
+        return ["xclip", "-selection", "clipboard", "-display", self.display]
+
+    def put_on_clipboard(self, text):
+        """The text on the clipboard, held by an xclip of its own until another takes the clipboard."""
+        subprocess.run(self._xclip() + ["-i"], input=text.encode("utf-8"), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=20, check=True)
+
+    def clipboard(self):
+        return subprocess.run(self._xclip() + ["-o"], capture_output=True, timeout=20).stdout.decode("utf-8", "replace")
+
+    def paste(self, window, text):
+        """The text into the window by the clipboard and Ctrl+V, as a planner pastes it. Unlike typing, this loses
+        no letter that the keyboard does not have: xdotool types such a letter by a key that it maps for the moment,
+        and a program that reads the key after the map has changed back gets nothing."""
+        self.put_on_clipboard(text)
+        self.press(window, "ctrl+v")
+
     def type_into(self, window, text):
-        self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("type", "--delay", "5", text)
-        self.xdotool("key", "Return")
+        """The text into the field that has the focus in the window, in place of what is chosen there, and Return
+        once the field holds it whole."""
+        for attempt in range(3):
+            self.xdotool("windowfocus", "--sync", window)
+            if attempt:
+                self.keys("ctrl+a")
+            if text.isascii():
+                self.xdotool("type", "--delay", "5", text)
+            else:
+                self.paste(window, text)
+            if self.field_text(window) == text:
+                break
+        else:
+            fail("the window %s does not take the text %r" % (window, text))
+        # A file dialog offers to complete a name that is there in a popup, once it has read the folder, and a
+        # Return while the popup is shown only closes it: Return again until the window goes or shows another.
+        before = set(self.windows(".")) - {window}
+
+        def taken():
+            shown = set(self.windows("."))
+            return window not in shown or any(self.xdotool("getwindowname", other).strip() != "KIB"
+                                              for other in shown - before - {window})
+        for _ in range(3):
+            self.xdotool("windowfocus", "--sync", window)
+            self.xdotool("key", "Return")
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if taken():
+                    return
+                time.sleep(0.1)
+        fail("the window %s does not take the text %r at Return" % (window, text))
 
     def confirm(self, window):
         self.xdotool("windowfocus", "--sync", window)

@@ -98,9 +98,10 @@ class Program:
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
         self.screen.xdotool("windowfocus", "--sync", self.main)
         self.screen.keys("alt+p")
-        self.screen.wait_until(self.screen.open_menu, "the menu Projekt does not open")
         # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen.
-        self.screen.keys(*["Down"] * 4, "Return")
+        self.screen.wait_until(self.screen.chosen_entry, "the menu Projekt does not open with its first entry chosen")
+        self.screen.menu_keys(*["Down"] * 4)
+        self.screen.keys("Return")
         choice = self.screen.wait_for_window("^Výpočty a sestavy$", "of the choice Výpočty a sestavy")
         self.screen.press(choice, "Home", *["Down"] * rows[script], "Return")
         self.screen.wait_until(lambda: choice not in self.screen.windows("^Výpočty a sestavy$"),
