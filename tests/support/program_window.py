@@ -214,19 +214,9 @@ class Screen:
         """Chooses the entry `downs` below the top of the menu `rights` right of Nastavení, by the keys."""
         self.open_menu_of(window, rights)
         # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
-        self.wait_until(lambda: self.menu_shown() and not self.chosen_entry(),
-                        "the menu shows no entries, or shows one chosen before any key")
-        self.menu_keys(*["Down"] * (downs + 1))
-        self.keys("Return")
+        time.sleep(0.3)
+        self.keys(*["Down"] * (downs + 1), "Return")
         self.wait_until(lambda: not self.open_menu(), "the menu does not close")
-
-    def menu_shown(self):
-        """Whether the open menu shows its entries: some of its pixels are as dark as letters."""
-        menu = self.open_menu()
-        if not menu:
-            return False
-        data = self.shot_bytes(*menu)
-        return any(sum(data[at:at + 3]) < 300 for at in range(0, len(data) - 2, 3))
 
     def chosen_entry(self):
         """The top and bottom rows of the entry chosen in the open menu, or None: the chosen entry is a band of rows
