@@ -477,10 +477,12 @@ TEST_F(DialectTest, TheUsersBreakStopsARunBeforeItsNextStatement)
             bool ended = false;
             program->FOnEnd = [&ended] { ended = true; };
             if (worker) {
-                // Breaks come from the main thread, which only waits; the thread stands in for it.
-                const std::jthread user([] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    TCommandLine::BreakAll();
+                // Breaks come from the main thread, which only waits; the thread stands in for it. It breaks
+                // once the run has begun: on a busy machine the worker may start later than any fixed wait.
+                const std::jthread user([](const std::stop_token& stop) {
+                    do
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    while (!stop.stop_requested() && !TCommandLine::BreakAll());
                 });
                 EXPECT_FALSE(TRynThread::Create(*program)->Wait());
             } else {
