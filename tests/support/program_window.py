@@ -142,7 +142,16 @@ class Screen:
         fail(what)
 
     def geometry(self, window):
+        place = self.place_of(window)
+        if place is None:
+            fail("the window %s is gone" % window)
+        return place
+
+    def place_of(self, window):
+        """Where the window stands, or None when it has gone (a menu that closed since it was found)."""
         values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        if not {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+            return None
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def keys(self, *keys):
@@ -171,8 +180,10 @@ class Screen:
     def open_menu(self):
         """Where the open menu stands, or None: the program's popups are windows named as the program."""
         for window in self.xdotool("search", "--onlyvisible", "--classname", ".").split():
-            if self.xdotool("getwindowname", window).strip() == "KIB" and self.geometry(window)[3] > 40:
-                return self.geometry(window)
+            if self.xdotool("getwindowname", window).strip() == "KIB":
+                place = self.place_of(window)
+                if place and place[3] > 40:
+                    return place
         return None
 
     def menu_titles(self, window):
