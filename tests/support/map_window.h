@@ -8,9 +8,26 @@
 #include "script/unresolved_names.h"
 #include "tests/support/running_shell.h"
 
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 
 namespace kib::test {
+
+/// What of a window has been painted since this was made: what of the map has reached the screen.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 /// The program with a project open and the map editor on, built by its real scripts, and worked with real
 /// mouse and key events. Points are model coordinates; they come back within half a pixel.

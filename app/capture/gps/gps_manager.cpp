@@ -93,6 +93,10 @@ void TGPSManagerFrame::SetRunning(bool running)
 
 void TGPSManagerFrame::ComStatus(const NmeaPort::Status& status)
 {
+    // A receiver that has fallen silent or gone is looked for again: the connection is a new one, and the
+    // last position is no longer where the receiver is, so "+" must not place it.
+    if (!status.ValidNmea)
+        FFixed = false;
     if (TGPSManager_Frame* frame = GPSFrame()) {
         if (status.ValidNmea) {
             frame->l_gps->setText(status.ComPort == -1 ? QString("GpsGate Direct!")
@@ -100,6 +104,7 @@ void TGPSManagerFrame::ComStatus(const NmeaPort::Status& status)
             frame->SetLamp(Qt::yellow);
         } else {
             frame->l_gps->setText("Trying to connect...");
+            frame->SetLamp(Qt::red);
         }
     }
     ProcessMessages();
@@ -144,6 +149,9 @@ void TGPSManagerFrame::DrawCross()
     device->MoveToDevice(x, y - 10);
     device->LineToDevice(x, y + 11);
     device->SetPen(kept);
+    // The fix comes from the port, not through the map's messages, so the map would show the changed picture
+    // only at the next one, such as a move of the pointer.
+    PostMsgToOwners(tm_RePaint);
 }
 
 void TGPSManagerFrame::Satellites(const std::vector<NmeaSatellite>& satellites)

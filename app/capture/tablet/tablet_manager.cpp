@@ -460,6 +460,8 @@ void TTabletManagerFrame::DrawCursor()
     device->MoveToDevice(FLast.x(), FLast.y() - 5);
     device->LineToDevice(FLast.x(), FLast.y() + 6);
     device->SetPen(kept);
+    // Reports come from the port, not through the map's messages: the map shows its changed picture at one.
+    PostMsgToOwners(tm_RePaint);
     ProcessMessages();
 }
 

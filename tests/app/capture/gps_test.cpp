@@ -115,6 +115,59 @@ TEST_F(Gps, FollowsTheReceiverAndPlacesAVertexAtItsPosition)
     EXPECT_EQ(Shown(), " ...");
 }
 
+// The fix comes from the port, between the map's own messages: the cross-hair must reach the screen with it, not
+// only once the pointer next moves over the map.
+TEST_F(Gps, TheCrossHairReachesTheScreenWithTheFix)
+{
+    ASSERT_TRUE(wire.IsOpen());
+    Work("LINES", "DRAWBORDER");
+    Tool().GPSFrame()->ToolButton1->click();
+    wire.Write(Nmea("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2"));
+    ASSERT_TRUE(Until([&] { return Lamp() == QColor(Qt::yellow); }));
+    Settle();
+
+    for (const TDoubleCoord there : {At(30, 20), At(-50, -10)}) {
+        const PaintedRegion region(Image());
+        wire.Write(FixAt(there));
+        EXPECT_TRUE(Until([&] { return region.painted.contains(Pixel(there)); }))
+            << "the map is not painted again at the fix " << there.X << ", " << there.Y;
+    }
+}
+
+// A receiver that falls silent is looked for again, and its last position is then no place for "+".
+TEST_F(Gps, AReceiverThatFallsSilentIsToldAndItsLastPositionIsNotPlaced)
+{
+    ASSERT_TRUE(wire.IsOpen());
+    Work("LINES", "DRAWBORDER");
+    auto& editor = MapWindow::Tool<TPolyElementEditor>("DRAWBORDER");
+    Click(At(-40, 0));
+    Tool().GPSFrame()->ToolButton1->click();
+    Tool().Parser()->ProbeMilliseconds = 300;
+    wire.Write(FixAt(At(30, 20)));
+    ASSERT_TRUE(Until([&] { return Tool().FFixed; }));
+    Tool().GPSFrame()->Button1->click();
+    ASSERT_TRUE(Until([&] { return editor.GetPolyElement()->VertexCount() == 2; }));
+    const int beeps = prompt.Beeps();
+
+    ASSERT_TRUE(Until([&] { return Shown() == "Trying to connect..."; })) << Shown().toStdString();
+    EXPECT_FALSE(Tool().FFixed);
+    EXPECT_EQ(Lamp(), QColor(Qt::red));
+    Tool().GPSFrame()->Button1->click();
+    Settle();
+    EXPECT_EQ(prompt.Beeps(), beeps);
+    EXPECT_EQ(editor.GetPolyElement()->VertexCount(), 2);
+
+    // Back, the receiver gives positions again.
+    ASSERT_TRUE(Until([&] {
+        // While the port is looked for, it may be closed at the moment of a write.
+        wire.Write(FixAt(At(10, 10)));
+        return Tool().FFixed;
+    }));
+    Tool().GPSFrame()->Button1->click();
+    ASSERT_TRUE(Until([&] { return editor.GetPolyElement()->VertexCount() == 3; }));
+    EXPECT_NEAR(editor.GetPolyElement()->Coords().back().X, At(10, 10).X, 0.5);
+}
+
 TEST_F(Gps, TheToolReportsTheConnectionAndTheSatellitesAsProtocolLines)
 {
     ASSERT_TRUE(wire.IsOpen());

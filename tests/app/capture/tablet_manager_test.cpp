@@ -131,6 +131,12 @@ TEST_F(TabletOnMap, IdenticalPointsThenDigitizing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.GetPolyElement()->VertexCount() == 2; }, 3000));
     EXPECT_NEAR(editor.GetPolyElement()->Coords().back().X, At(30, 20).X, 0.01);
     EXPECT_NEAR(editor.GetPolyElement()->Coords().back().Y, At(30, 20).Y, 0.01);
+    {
+        // A move of the pen alone reaches the screen too.
+        const PaintedRegion region(Image());
+        Report(150, 240, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return region.painted.contains(Pixel(At(50, 40))); }, 3000));
+    }
     Report(130, 222, 0);
     Report(130, 230, 4);
     Settle();
