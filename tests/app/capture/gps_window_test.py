@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""A GPS receiver in the running program, with the sample project in a window of a real X server: the receiver is
+a pseudo-terminal of the test, named to the program as [GPS] Port in the user's serial.ini, and it sends NMEA
+sentences of positions inside the sample's area. The monitor "GPS" on the map's bar follows it: its lamp turns
+red while it looks for the receiver, yellow at valid sentences, green at a fix, and the cross-hair shows each fix
+on the map where the fix lies. "+" places a vertex of the line under edit in the task Linie's "Nová linie" at the
+fix, and the saved project holds those vertices at the positions sent, within what the receiver's four decimals
+of a minute allow.
+
+What a receiver does wrong must neither move the cross nor give a vertex: sentences with a bad checksum, bytes of
+no sentence, a fix that the receiver marks void; a receiver that falls silent and one that is unplugged turn the
+lamp red and the line "Trying to connect..." again, "+" then places nothing, and the map's menus still open.
+
+The positions come from S-JTSK points of the sample's area, turned into WGS84 by gdaltransform, written as a
+receiver writes them, and turned back by gdaltransform for the expected positions.
+
+Usage: gps_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import collections
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, end_test, fail,  # noqa: E402
+                            make_sample, menu_places, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1200)
+# The map's part of the main window: below the menu and the tool bars, above the status line.
+MAP_INSET = (60, 130, 10, 50)
+# S-JTSK in the program's map coordinates (-Y, -X), with the datum shift the program uses.
+KROVAK = ("+proj=krovak +lat_0=49.5 +lon_0=24.83333333333333 +alpha=30.28813972222222 +k=0.9999 +x_0=0 +y_0=0 "
+          "+ellps=bessel +towgs84=570.69,85.69,462.84,4.998,1.587,5.261,3.543 +units=m +no_defs")
+# Middles of cells of the sample's grid of stands (130 m, from -640000, -1130000), away from its borders and
+# glades, so that snapping leaves the vertices where the receiver is.
+CELL = 130.0
+
+
+def cell(i, j):
+    return -640000.0 + (i + 0.5) * CELL, -1130000.0 + (j + 0.5) * CELL
+
+
+FIRST_LINE = [cell(5, 4), cell(7, 5), cell(8, 8)]
+SECOND_LINE = [cell(12, 5), cell(13, 9)]
+# Where the sentences that must be ignored claim the receiver is.
+ELSEWHERE = cell(14, 6)
+# How long the monitor and the map must stay as they were after what should change nothing.
+STILL = 1.5
+# Of the lamp's colours, as the screen shows them.
+BLACK, RED, YELLOW, GREEN = (0, 0, 0), (255, 0, 0), (255, 255, 0), (0, 255, 0)
+
+
+def transform(points, inverse=False):
+    """The points through gdaltransform: map coordinates to WGS84 longitude and latitude, or back."""
+    systems = ["-s_srs", "EPSG:4326", "-t_srs", KROVAK] if inverse else ["-s_srs", KROVAK, "-t_srs", "EPSG:4326"]
+    done = subprocess.run(["gdaltransform", *systems, "-output_xy"], capture_output=True, text=True, timeout=PATIENCE,
+                          input="".join("%.9f %.9f\n" % point for point in points))
+    if done.returncode != 0:
+        fail("gdaltransform failed: " + done.stderr)
+    return [tuple(float(value) for value in line.split()) for line in done.stdout.splitlines()]
+
+
+class Position:
+    """A receiver's fix at a map point: its angles as the receiver writes them, and the map point they mean."""
+
+    def __init__(self, point):
+        longitude, latitude = transform([point])[0]
+        self.latitude = self.angle(latitude, 2, "N", "S")
+        self.longitude = self.angle(longitude, 3, "E", "W")
+        written = [self.degrees(self.latitude), self.degrees(self.longitude)]
+        self.expected = transform([(written[1], written[0])], inverse=True)[0]
+
+    @staticmethod
+    def angle(degrees, digits, positive, negative):
+        whole, minutes = int(abs(degrees)), (abs(degrees) - int(abs(degrees))) * 60
+        return "%0*d%07.4f,%s" % (digits, whole, minutes, positive if degrees >= 0 else negative)
+
+    @staticmethod
+    def degrees(angle):
+        value, hemisphere = angle.split(",")
+        dot = value.index(".")
+        result = int(value[:dot - 2]) + float(value[dot - 2:]) / 60
+        return -result if hemisphere in "SW" else result
+
+    def gga(self, quality=1):
+        return sentence("GPGGA,101500.00,%s,%s,%d,08,0.9,412.0,M,45.3,M,," % (self.latitude, self.longitude, quality))
+
+    def rmc(self, status="A"):
+        return sentence("GPRMC,101501.00,%s,%s,%s,0.1,0.0,010127,,,A" % (status, self.latitude, self.longitude))
+
+
+def sentence(body, wrong=False):
+    """An NMEA sentence with its checksum, or with a wrong one."""
+    total = 0
+    for byte in body.encode("ascii"):
+        total ^= byte
+    return ("$%s*%02X\r\n" % (body, total ^ 0x5A if wrong else total)).encode("ascii")
+
+
+def spoilt(written):
+    """The sentence with a wrong checksum."""
+    return sentence(written[1:written.rindex(b"*")].decode("ascii"), wrong=True)
+
+
+class Receiver:
+    """A pseudo-terminal: the program reads its other end as the receiver's serial port."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.port = os.ttyname(self.slave)
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def unplug(self):
+        for end in (self.master, self.slave):
+            os.close(end)
+        self.master = self.slave = None
+
+
+class Program:
+    """The program in the screen's windows, with the sample project and the receiver named in its settings."""
+
+    def __init__(self, screen, folder, receiver):
+        self.screen, self.folder = screen, folder
+        self.program = os.path.join(folder, "program")
+        self.projects = os.path.join(self.program, "Projekty")
+        self.log = os.path.join(folder, "program.log")
+        config = os.path.join(folder, "config")
+        os.makedirs(os.path.join(config, "kib"))
+        with open(os.path.join(config, "kib/serial.ini"), "w") as ini:
+            ini.write("[GPS]\nPort=%s\n" % receiver.port)
+        self.environment = window_environment(screen, PROGRAM_FOLDER, folder, XDG_CONFIG_HOME=config)
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
+        make_sample(SOURCE_FOLDER, self.program, self.environment)
+        at_failure(self.show_log)
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+                                             os.path.join(self.projects, "Ukazka.ZPR")],
+                                            env=self.environment, cwd=folder, stdout=log, stderr=log)
+        self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        left, top, width, height = screen.geometry(self.window)
+        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                    height - MAP_INSET[1] - MAP_INSET[3])
+        self.find_monitor()
+
+    def show_log(self):
+        if os.path.exists(self.log):
+            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+
+    def require_running(self, when):
+        if self.process.poll() is not None:
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def find_monitor(self):
+        """The monitor on the bar: its lamp is the one black square of the bars until it is switched on, with
+        "+" left of it, the button "GPS" left of that, and the status line right of it."""
+        left, top, width, _ = self.screen.geometry(self.window)
+        band = (left, top, width, MAP_INSET[1] - 10)
+
+        def found():
+            pixel = self.screen.shot(*band)
+            for y in range(band[1], band[1] + band[3] - 10):
+                for x in range(band[0], band[0] + band[2] - 10):
+                    if all(pixel(x + dx, y + dy) == BLACK for dx in range(10) for dy in range(10)):
+                        self.lamp = (x + 5, y + 5)
+                        self.plus = (x - 19, y + 5)
+                        self.button = (x - 82, y + 5)
+                        self.line = (x + 16, y - 3, 240, 18)
+                        return True
+            return False
+        self.screen.wait_until(found, "the map's bar shows no GPS lamp")
+
+    def lamp_colour(self):
+        return self.screen.shot(self.lamp[0], self.lamp[1], 1, 1)(*self.lamp)
+
+    def wait_for_lamp(self, colour, what):
+        self.screen.wait_until(lambda: self.lamp_colour() == colour, "%s: the lamp is %s, not %s"
+                               % (what, self.lamp_colour(), colour))
+
+    def status_line(self):
+        return self.screen.shot_bytes(*self.line)
+
+    def map_shot(self):
+        return self.screen.shot_bytes(*self.map)
+
+    def changed(self, before, after):
+        """The map points whose pixel differs between two shots."""
+        left, top, width, _ = self.map
+        return [(left + at // 3 % width, top + at // 3 // width) for at in range(0, len(before), 3)
+                if before[at:at + 3] != after[at:at + 3]]
+
+    def require_still(self, what):
+        """The lamp, the status line and the map stay as they are for a while."""
+        lamp, line, shown = self.lamp_colour(), self.status_line(), self.map_shot()
+        deadline = time.monotonic() + STILL
+        while time.monotonic() < deadline:
+            if self.lamp_colour() != lamp:
+                fail("%s: the lamp turned from %s to %s" % (what, lamp, self.lamp_colour()))
+            if self.status_line() != line:
+                fail("%s: the monitor's status line changed" % what)
+            moved = self.changed(shown, self.map_shot())
+            if moved:
+                fail("%s: %d pixels of the map changed, first at %s" % (what, len(moved), moved[0]))
+            time.sleep(0.2)
+
+    def cross_after(self, send, was):
+        """Sends the fix and gives the middle of the cross-hair that it draws: lines of 21 pixels across and
+        down, where the cross `was` (if it was) is taken away."""
+        before = self.map_shot()
+        send()
+        found = []
+
+        def drawn():
+            points = set(self.changed(before, self.map_shot()))
+            rows = collections.Counter(y for _, y in points)
+            columns = collections.Counter(x for x, _ in points)
+            found[:] = [(x, y) for x in columns if columns[x] >= 15 for y in rows if rows[y] >= 15
+                        if (x, y) != was and {(x - 8, y), (x + 8, y), (x, y - 8), (x, y + 8)} <= points]
+            return len(found) == 1
+        self.screen.wait_until(drawn, "the fix shows no cross-hair on the map (found %s)" % found, patience=10)
+        return found[0]
+
+    def press_plus(self):
+        """"+", and the map once the editor has drawn what it placed."""
+        self.screen.click(*self.plus)
+        shots = [self.map_shot()]
+
+        def alike():
+            time.sleep(0.3)
+            shots.append(self.map_shot())
+            return shots[-1] == shots[-2]
+        self.screen.wait_until(alike, "the map does not stop changing after \"+\"")
+
+    def choose_tool(self, task, tool):
+        task_index, tool_index = menu_places(SOURCE_FOLDER, task, tool)
+        # Úlohy stands two menus right of Nastavení, the chosen task's menu three.
+        self.screen.choose_from_menu(self.window, 2, task_index)
+        self.screen.choose_from_menu(self.window, 3, tool_index)
+
+    def require_menu_opens(self, when):
+        self.screen.open_menu_of(self.window, 2)
+        self.screen.keys("Escape")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "%s, Escape does not close the menu" % when)
+        self.screen.keys("Escape")
+
+    def store_line(self):
+        """The right button ends the line under edit; its dialog's default button stores it."""
+        left, top, width, height = self.map
+        self.screen.click(left + width // 2, top + height - 20, button=3)
+        dialog = self.screen.wait_for_window("^Nová linie$", "of the line given by the receiver")
+        self.screen.press(dialog, "Return")
+        self.screen.wait_until(lambda: not self.screen.windows("^Nová linie$"), "the line's dialog stays")
+
+    def save(self):
+        data = os.path.join(self.projects, "Ukazka.zrn")
+        before = os.stat(data).st_mtime_ns
+        self.screen.press(self.window, "alt+s", "u")
+        self.screen.wait_until(lambda: os.stat(data).st_mtime_ns != before, "\"Uložit Projekt\" writes nothing")
+        # The file is renamed into place whole; let the project file after it be written too.
+        time.sleep(1)
+
+    def saved_lines(self):
+        """The vertices of each line of the saved layer of other lines, in the layer's order."""
+        saved = ModelFile(os.path.join(self.projects, "Ukazka.zrn"))
+        layers = saved.named("LIN_SLU")
+        if len(layers) != 1:
+            fail("the saved data file has %d layers of other lines" % len(layers))
+        lines = []
+        for line in saved.elements[layers[0]][2]:
+            for shape in saved.elements[line][2]:
+                packed = saved.elements[shape][1].get("PackedCoords", b"")
+                lines.append([struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)])
+        return lines
+
+
+def check_cross_places(crosses, points):
+    """The cross-hairs stand as the fixes lie: the same scale across and down, x growing with X and y with -Y."""
+    (x0, y0), (mx0, my0) = crosses[0], points[0]
+    for (x, y), (mx, my) in zip(crosses[1:], points[1:]):
+        metres_per_pixel = [(mx - mx0) / (x - x0) if x != x0 else None, (my - my0) / (y0 - y) if y != y0 else None]
+        if None in metres_per_pixel or min(metres_per_pixel) <= 0 or \
+                abs(metres_per_pixel[0] - metres_per_pixel[1]) > 0.05 * max(metres_per_pixel):
+            fail("the cross-hairs at %s do not stand as the fixes at %s lie" % (crosses, points))
+
+
+def check_saved(saved, positions, what):
+    # The expected positions are those of the angles as written, so only the two conversions may differ.
+    if len(saved) != len(positions):
+        fail("%s: the saved line has %d vertices, not the %d given by \"+\": %s" % (what, len(saved), len(positions),
+                                                                                   saved))
+    for vertex, position in zip(saved, positions):
+        if abs(vertex[0] - position.expected[0]) > 0.1 or abs(vertex[1] - position.expected[1]) > 0.1:
+            fail("%s: a vertex is saved at %.2f, %.2f, the receiver said %.2f, %.2f"
+                 % (what, vertex[0], vertex[1], *position.expected))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-gps-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    receiver = Receiver()
+    kib = None
+    try:
+        kib = Program(screen, folder, receiver)
+        if kib.saved_lines():
+            fail("the sample project has lines of its own in the layer of other lines")
+        first = [Position(point) for point in FIRST_LINE]
+        second = [Position(point) for point in SECOND_LINE]
+        elsewhere = Position(ELSEWHERE)
+        kib.choose_tool("LINES", "DRAWLINE")
+
+        # Switched on, the monitor looks for the receiver; before a fix "+" places nothing.
+        idle = kib.status_line()
+        screen.click(*kib.button)
+        kib.wait_for_lamp(RED, "switched on")
+        screen.wait_until(lambda: kib.status_line() != idle, "the monitor's status line does not change")
+        trying = kib.status_line()
+        kib.press_plus()
+
+        # Rubbish is no sentence, and a sentence with a wrong checksum is none either.
+        receiver.send(b"\x00\xff\x13garbage$GP,,,*\r\n$$$\r\n" + bytes(range(128, 256)) + b"\r\n")
+        receiver.send(spoilt(elsewhere.gga()) + elsewhere.rmc().replace(b"*", b"*0"))
+        kib.require_still("after rubbish and sentences with bad checksums")
+        if kib.status_line() != trying:
+            fail("after rubbish the monitor does not say it is trying to connect")
+
+        receiver.send(sentence("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2"))
+        kib.wait_for_lamp(YELLOW, "at a valid sentence")
+
+        # The first line: each fix moves the cross-hair, "+" places a vertex there. Between the fixes, what is
+        # no fix leaves the cross where it is.
+        crosses = []
+        for number, position in enumerate(first):
+            send = position.gga if number % 2 == 0 else position.rmc
+            crosses.append(kib.cross_after(lambda: receiver.send(send()), crosses[-1] if crosses else None))
+            if number == 0:
+                kib.wait_for_lamp(GREEN, "at the first fix")
+            kib.press_plus()
+            receiver.send(elsewhere.gga(quality=0) + elsewhere.rmc(status="V"))
+            receiver.send(spoilt(elsewhere.rmc()) + b"\x07\x08 $GPGGA,12\r\n")
+            kib.require_still("after a void fix and a bad checksum")
+        check_cross_places(crosses, FIRST_LINE)
+        kib.store_line()
+        kib.save()
+        check_saved(kib.saved_lines()[0], first, "the first line")
+
+        # The second line. A receiver that falls silent is looked for again, and "+" then places nothing.
+        kib.cross_after(lambda: receiver.send(second[0].gga()), crosses[-1])
+        kib.press_plus()
+        screen.wait_until(lambda: kib.status_line() == trying, "a silent receiver is not told as lost", patience=20)
+        kib.wait_for_lamp(RED, "with the receiver silent")
+        kib.press_plus()
+        kib.require_menu_opens("with the receiver silent")
+
+        # Back, it gives positions again; then unplugged, it is lost, and "+" places nothing.
+        screen.wait_until(lambda: receiver.send(second[1].gga()) or kib.lamp_colour() == GREEN,
+                          "the receiver is not found again", patience=30)
+        kib.press_plus()
+        receiver.unplug()
+        screen.wait_until(lambda: kib.status_line() == trying, "an unplugged receiver is not told as lost",
+                          patience=20)
+        kib.wait_for_lamp(RED, "with the receiver unplugged")
+        kib.press_plus()
+        kib.require_menu_opens("with the receiver unplugged")
+        kib.require_running("with the receiver unplugged")
+
+        kib.store_line()
+        kib.save()
+        lines = kib.saved_lines()
+        if len(lines) != 2:
+            fail("the saved project has %d lines of other lines, not the two given by the receiver" % len(lines))
+        check_saved(lines[1], second, "the second line")
+    finally:
+        if receiver.master is not None:
+            receiver.unplug()
+        end_test(screen, folder, kib.process if kib else None)
+    print("the receiver's fixes are shown and saved where it sent them, and what it did wrong placed nothing")
+
+
+main()
