@@ -460,9 +460,7 @@ void TTabletManagerFrame::DrawCursor()
     device->MoveToDevice(FLast.x(), FLast.y() - 5);
     device->LineToDevice(FLast.x(), FLast.y() + 6);
     device->SetPen(kept);
-    // Reports come from the port, not through the map's messages: the map shows its changed picture at one.
-    PostMsgToOwners(tm_RePaint);
-    ProcessMessages();
+    ShowDrawn();
 }
 
 void TTabletManagerFrame::DrawPointCross(TPoint at)
@@ -478,7 +476,7 @@ void TTabletManagerFrame::DrawPointCross(TPoint at)
     device->MoveToDevice(at.x(), at.y() - 10);
     device->LineToDevice(at.x(), at.y() + 10);
     device->SetPen(kept);
-    ProcessMessages();
+    ShowDrawn();
 }
 
 void TTabletManagerFrame::DrawPointName(TPoint at, const QString& name)
@@ -493,6 +491,14 @@ void TTabletManagerFrame::DrawPointName(TPoint at, const QString& name)
     device->SetFont(font);
     device->SetTextColor(clRed);
     device->TextOutDevice(at.x() + 5, at.y(), name);
+    ShowDrawn();
+}
+
+/// Reports come from the port and the menu's actions from the bar, not through the map's messages: the map shows
+/// what was drawn on its picture only at one of them.
+void TTabletManagerFrame::ShowDrawn()
+{
+    PostMsgToOwners(tm_RePaint);
     ProcessMessages();
 }
 

@@ -128,6 +128,7 @@ private:
     void DrawCursor();
     void DrawPointCross(TPoint at);
     void DrawPointName(TPoint at, const QString& name);
+    void ShowDrawn();
     void FillTransformationList(TTransformationTableDialog_Form& dialog);
     void StartCollecting(bool fresh);
 

@@ -103,7 +103,10 @@ TEST_F(TabletOnMap, IdenticalPointsThenDigitizing)
     for (const auto& [tx, ty] : {std::pair{0, 0}, std::pair{60, 0}, std::pair{0, 60}}) {
         Click(At(tx, ty));
         EXPECT_EQ(Tool().FTrEditStatus, TTabletManagerFrame::TTrEditStatus::tresWaitingForTablet);
+        // The point's number, written at the tablet's report, reaches the screen with it.
+        const PaintedRegion region(Image());
         Report(100 + tx, 200 + ty, 1);
+        EXPECT_TRUE(region.painted.intersects(QRect(Pixel(At(tx, ty)) + QPoint(5, 0), QSize(20, 20))));
         Report(100 + tx, 200 + ty + 5, 0);
     }
     EXPECT_EQ(Tool().Table()->Count(), 3);
