@@ -1,5 +1,6 @@
 """A model file (a project's data file, its .ZPR, .ZPP and .ZMP) read from its documented form alone, without the
 program: docs/model-files.md. Only the form that the program writes, "ZRN0", is read."""
+import math
 import struct
 
 
@@ -33,8 +34,11 @@ class ModelFile:
             self.at += size
             return ("float" if tag == 21 else "int"), number
         if tag == 5:
+            mantissa, top = struct.unpack_from("<QH", self.data, self.at)
             self.at += 10
-            return "float", None
+            exponent = top & 0x7FFF
+            value = math.ldexp(mantissa, exponent - 16383 - 63) if exponent else 0.0
+            return "float", -value if top & 0x8000 else value
         if tag in (8, 9):
             return "bool", tag == 9
         lengths = {6: ("<B", 1), 12: ("<i", 1), 18: ("<i", 2), 20: ("<i", 1), 10: ("<i", 1)}

@@ -80,6 +80,12 @@ def window_environment(screen, built, folder, **more):
     return environment
 
 
+def without_root_rights():
+    """What runs a program before its command line as a user who may not write everywhere: root may, and a
+    folder that refuses writing would not."""
+    return ["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"] if os.geteuid() == 0 else []
+
+
 def make_sample(source, program, environment):
     """Makes the sample project in the program folder by tools/make-sample, or fails the test."""
     made = subprocess.run([os.path.join(source, "tools/make-sample"), program], env=environment,

@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
-"""A GPS receiver in the running program, with the sample project in a window of a real X server: the receiver is
-a pseudo-terminal of the test, named to the program as [GPS] Port in the user's serial.ini, and it sends NMEA
-sentences of positions inside the sample's area. The monitor "GPS" on the map's bar follows it: its lamp turns
-red while it looks for the receiver, yellow at valid sentences, green at a fix, and the cross-hair shows each fix
-on the map where the fix lies. "+" places a vertex of the line under edit in the task Linie's "Nová linie" at the
-fix, and the saved project holds those vertices at the positions sent, within what the receiver's four decimals
-of a minute allow.
+"""Field capture in the running program, with the sample project in a window of a real X server: a GPS receiver
+and a digitizer tablet, both pseudo-terminals of the test, on the map's bar.
 
-What a receiver does wrong must neither move the cross nor give a vertex: sentences with a bad checksum, bytes of
-no sentence, a fix that the receiver marks void; a receiver that falls silent and one that is unplugged turn the
-lamp red and the line "Trying to connect..." again, "+" then places nothing, and the map's menus still open.
+The receiver is named to the program as [GPS] Port in the user's serial.ini and sends NMEA sentences of positions
+inside the sample's area. The monitor "GPS" follows it: its lamp turns red while it looks for the receiver, yellow
+at valid sentences, green at a fix, and the cross-hair shows each fix on the map where the fix lies. "+" places a
+vertex of the line under edit in the task Linie's "Nová linie" at the fix, and the saved project holds those
+vertices at the positions sent. What a receiver does wrong must neither move the cross nor give a vertex:
+sentences with a bad checksum, bytes of no sentence, a fix that the receiver marks void; a receiver that falls
+silent and one that is unplugged turn the lamp red and the line "Trying to connect..." again, "+" then places
+nothing, and the map's menus still open. The positions come from S-JTSK points of the sample's area, turned into
+WGS84 by gdaltransform, written as a receiver writes them, and turned back by gdaltransform for the expected ones.
 
-The positions come from S-JTSK points of the sample's area, turned into WGS84 by gdaltransform, written as a
-receiver writes them, and turned back by gdaltransform for the expected positions.
+The tablet is named by a configuration file of the test, given in the monitor's "Nastavení". Its transformation
+is fitted on three identical points, each a click on the map and then the tablet's button 1; "Použít" writes the
+table into TrTable.ott in the program's folder, and says so when the folder refuses it. Then the tablet's reports
+place the vertices of a line where the table maps them, its button 4 ends the line, and the saved project holds
+the line; reports of the wrong length and bytes of no report place nothing. A damaged TrTable.ott read again by
+"Storno" is refused: the table and the file stay as they were.
 
-Usage: gps_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+Usage: field_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import collections
 import os
@@ -28,7 +33,7 @@ import tty
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, end_test, fail,  # noqa: E402
-                            make_sample, menu_places, window_environment)
+                            make_sample, menu_places, window_environment, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -46,10 +51,20 @@ def cell(i, j):
     return -640000.0 + (i + 0.5) * CELL, -1130000.0 + (j + 0.5) * CELL
 
 
+def on_tablet(point):
+    return round((point[0] + 640000.0) * 10), round((point[1] + 1130000.0) * 10)
+
+
 FIRST_LINE = [cell(5, 4), cell(7, 5), cell(8, 8)]
 SECOND_LINE = [cell(12, 5), cell(13, 9)]
 # Where the sentences that must be ignored claim the receiver is.
 ELSEWHERE = cell(14, 6)
+# The tablet's identical points, clicked on the map, and the places of the vertices that it digitizes. The tablet
+# counts decimetres from the grid's corner, so each of its reports lands near the cell's middle.
+IDENTICAL = [cell(6, 6), cell(13, 8), cell(8, 9)]
+DIGITIZED = [cell(6, 5), cell(12, 4), cell(14, 8)]
+# The tablet of the test: a text report "XXXXX,YYYYY,B" on the port, no initialisation, no prompt.
+TABLET_CONFIGURATION = ["'%s'", "9600", "'N'", "8", "1", "''", "'XXXXX,YYYYY,B'", "''"]
 # How long the monitor and the map must stay as they were after what should change nothing.
 STILL = 1.5
 # Of the lamp's colours, as the screen shows them.
@@ -108,8 +123,8 @@ def spoilt(written):
     return sentence(written[1:written.rindex(b"*")].decode("ascii"), wrong=True)
 
 
-class Receiver:
-    """A pseudo-terminal: the program reads its other end as the receiver's serial port."""
+class Wire:
+    """A pseudo-terminal: the program reads its other end as the device's serial port."""
 
     def __init__(self):
         self.master, self.slave = os.openpty()
@@ -118,6 +133,10 @@ class Receiver:
 
     def send(self, data):
         os.write(self.master, data)
+
+    def report(self, x, y, button):
+        """A report of the tablet of the test's configuration file: "XXXXX,YYYYY,B"."""
+        self.send(b"%05d,%05d,%d\r\n" % (x, y, button))
 
     def unplug(self):
         for end in (self.master, self.slave):
@@ -129,6 +148,8 @@ class Program:
     """The program in the screen's windows, with the sample project and the receiver named in its settings."""
 
     def __init__(self, screen, folder, receiver):
+        """Runs the program as a user who may not write everywhere: root may, and a folder that refuses writing
+        would not."""
         self.screen, self.folder = screen, folder
         self.program = os.path.join(folder, "program")
         self.projects = os.path.join(self.program, "Projekty")
@@ -142,7 +163,7 @@ class Program:
         make_sample(SOURCE_FOLDER, self.program, self.environment)
         at_failure(self.show_log)
         with open(self.log, "a") as log:
-            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+            self.process = subprocess.Popen([*without_root_rights(), os.path.join(self.program, "KIB"),
                                              os.path.join(self.projects, "Ukazka.ZPR")],
                                             env=self.environment, cwd=folder, stdout=log, stderr=log)
         self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
@@ -150,7 +171,7 @@ class Program:
         left, top, width, height = screen.geometry(self.window)
         self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
                     height - MAP_INSET[1] - MAP_INSET[3])
-        self.find_monitor()
+        self.find_monitors()
 
     def show_log(self):
         if os.path.exists(self.log):
@@ -160,31 +181,37 @@ class Program:
         if self.process.poll() is not None:
             fail("the program ended %s, with status %d" % (when, self.process.returncode))
 
-    def find_monitor(self):
-        """The monitor on the bar: its lamp is the one black square of the bars until it is switched on, with
-        "+" left of it, the button "GPS" left of that, and the status line right of it."""
+    def find_monitors(self):
+        """The monitors on the bar, found by their lamps before they are switched on: the GPS lamp is the one
+        black square of the bars, with "+" left of it, the button "GPS" left of that and the status line right
+        of it; the tablet's lamp is the one red square, with its button and the button's menu right of it."""
         left, top, width, _ = self.screen.geometry(self.window)
         band = (left, top, width, MAP_INSET[1] - 10)
+        lamps = {}
 
         def found():
             pixel = self.screen.shot(*band)
             for y in range(band[1], band[1] + band[3] - 10):
                 for x in range(band[0], band[0] + band[2] - 10):
-                    if all(pixel(x + dx, y + dy) == BLACK for dx in range(10) for dy in range(10)):
-                        self.lamp = (x + 5, y + 5)
-                        self.plus = (x - 19, y + 5)
-                        self.button = (x - 82, y + 5)
-                        self.line = (x + 16, y - 3, 240, 18)
-                        return True
-            return False
-        self.screen.wait_until(found, "the map's bar shows no GPS lamp")
+                    colour = pixel(x, y)
+                    if colour in (BLACK, RED) and colour not in lamps and \
+                            all(pixel(x + dx, y + dy) == colour for dx in range(10) for dy in range(10)):
+                        lamps[colour] = (x, y)
+            return len(lamps) == 2
+        self.screen.wait_until(found, "the map's bar does not show the lamps of GPS and Tablet: %s" % lamps)
+        x, y = lamps[BLACK]
+        self.lamp, self.plus, self.button = (x + 5, y + 5), (x - 19, y + 5), (x - 82, y + 5)
+        self.line = (x + 16, y - 3, 240, 18)
+        x, y = lamps[RED]
+        self.tablet_lamp, self.tablet_button, self.tablet_menu = (x + 5, y + 5), (x + 60, y + 5), (x + 108, y + 5)
 
-    def lamp_colour(self):
-        return self.screen.shot(self.lamp[0], self.lamp[1], 1, 1)(*self.lamp)
+    def lamp_colour(self, lamp=None):
+        lamp = lamp or self.lamp
+        return self.screen.shot(lamp[0], lamp[1], 1, 1)(*lamp)
 
-    def wait_for_lamp(self, colour, what):
-        self.screen.wait_until(lambda: self.lamp_colour() == colour, "%s: the lamp is %s, not %s"
-                               % (what, self.lamp_colour(), colour))
+    def wait_for_lamp(self, colour, what, lamp=None):
+        self.screen.wait_until(lambda: self.lamp_colour(lamp) == colour, "%s: the lamp is %s, not %s"
+                               % (what, self.lamp_colour(lamp), colour))
 
     def status_line(self):
         return self.screen.shot_bytes(*self.line)
@@ -232,13 +259,72 @@ class Program:
     def press_plus(self):
         """"+", and the map once the editor has drawn what it placed."""
         self.screen.click(*self.plus)
+        self.settled_map()
+
+    def at(self, fraction_x, fraction_y):
+        """A point of the map, given by fractions of its width and height."""
+        left, top, width, height = self.map
+        return int(left + fraction_x * width), int(top + fraction_y * height)
+
+    def settled_map(self):
+        """The map once its drawing has ended: two shots in a row alike."""
         shots = [self.map_shot()]
 
         def alike():
             time.sleep(0.3)
             shots.append(self.map_shot())
             return shots[-1] == shots[-2]
-        self.screen.wait_until(alike, "the map does not stop changing after \"+\"")
+        self.screen.wait_until(alike, "the map does not stop changing")
+        return shots[-1]
+
+    def wait_for_change(self, before, what):
+        self.screen.wait_until(lambda: self.map_shot() != before, what, patience=10)
+
+    def visible_windows(self):
+        return set(self.screen.xdotool("search", "--onlyvisible", "--classname", ".").split())
+
+    def tablet_action(self, downs):
+        """Chooses the entry `downs` below the top of the tablet button's menu, by the keys."""
+        self.screen.click(*self.tablet_menu)
+        self.screen.wait_until(self.screen.open_menu, "the tablet's menu does not open")
+        menu = self.screen.open_menu()
+        time.sleep(0.3)
+        self.screen.keys(*["Down"] * (downs + 1), "Return")
+        # The dialog that the entry opens is named as the program's menus are.
+        self.screen.wait_until(lambda: self.screen.open_menu() != menu, "the tablet's menu does not close")
+
+    def open_table(self):
+        """"Transformace", and its dialog."""
+        before = self.visible_windows()
+        self.tablet_action(2)
+        return self.table_since(before)
+
+    def table_since(self, before):
+        """The transformation table's dialog, opened since the windows before were shown: it bears the name of no
+        file, and is told by being new."""
+        found = []
+
+        def opened():
+            found[:] = [window for window in self.visible_windows() - before
+                        if (self.screen.place_of(window) or (0, 0, 0, 0))[3] > 150]
+            return found
+        self.screen.wait_until(opened, "the transformation table's dialog does not open")
+        return found[0]
+
+    def answer_table(self, dialog, key):
+        self.screen.press(dialog, key)
+        self.screen.wait_until(lambda: dialog not in self.visible_windows(),
+                               "the transformation table's dialog stays")
+
+    def project_files(self):
+        """The bytes of each file of the project's folder, by their paths."""
+        files = {}
+        for root, _, names in os.walk(self.projects):
+            for name in names:
+                if not name.endswith(".lck"):
+                    with open(os.path.join(root, name), "rb") as file:
+                        files[os.path.join(root, name)] = file.read()
+        return files
 
     def choose_tool(self, task, tool):
         task_index, tool_index = menu_places(SOURCE_FOLDER, task, tool)
@@ -282,107 +368,229 @@ class Program:
         return lines
 
 
-def check_cross_places(crosses, points):
-    """The cross-hairs stand as the fixes lie: the same scale across and down, x growing with X and y with -Y."""
+def screen_mapping(crosses, points):
+    """Where the map shows a map point, from the cross-hairs shown at the fixes. They must stand as the fixes lie:
+    the same scale across and down, x growing with X and y with -Y."""
     (x0, y0), (mx0, my0) = crosses[0], points[0]
+    scales = []
     for (x, y), (mx, my) in zip(crosses[1:], points[1:]):
         metres_per_pixel = [(mx - mx0) / (x - x0) if x != x0 else None, (my - my0) / (y0 - y) if y != y0 else None]
         if None in metres_per_pixel or min(metres_per_pixel) <= 0 or \
                 abs(metres_per_pixel[0] - metres_per_pixel[1]) > 0.05 * max(metres_per_pixel):
             fail("the cross-hairs at %s do not stand as the fixes at %s lie" % (crosses, points))
+        scales += metres_per_pixel
+    scale = sum(scales) / len(scales)
+    return lambda point: (round(x0 + (point[0] - mx0) / scale), round(y0 - (point[1] - my0) / scale))
 
 
-def check_saved(saved, positions, what):
-    # The expected positions are those of the angles as written, so only the two conversions may differ.
-    if len(saved) != len(positions):
-        fail("%s: the saved line has %d vertices, not the %d given by \"+\": %s" % (what, len(saved), len(positions),
-                                                                                   saved))
-    for vertex, position in zip(saved, positions):
-        if abs(vertex[0] - position.expected[0]) > 0.1 or abs(vertex[1] - position.expected[1]) > 0.1:
-            fail("%s: a vertex is saved at %.2f, %.2f, the receiver said %.2f, %.2f"
-                 % (what, vertex[0], vertex[1], *position.expected))
+def check_saved(saved, expected, what, tolerance):
+    if len(saved) != len(expected):
+        fail("%s: the saved line has %d vertices, not the %d given: %s" % (what, len(saved), len(expected), saved))
+    for vertex, point in zip(saved, expected):
+        if abs(vertex[0] - point[0]) > tolerance or abs(vertex[1] - point[1]) > tolerance:
+            fail("%s: a vertex is saved at %.2f, %.2f, not at %.2f, %.2f" % (what, *vertex, *point))
+
+
+def identical_points(path):
+    """The identical points of a saved transformation table: map X, Y and tablet X, Y of each, in its order."""
+    table = ModelFile(path)
+    points = [values for name, values, _ in table.elements.values() if name == "TIDBod"]
+    # A value of 0 is left out of the file.
+    return [tuple(point.get(name, 0.0) for name in ("cX", "cY", "zX", "zY")) for point in points]
+
+
+def affine(points):
+    """The affine map from tablet to map that the three identical points fix."""
+    (a1, b1, x1, y1), (a2, b2, x2, y2), (a3, b3, x3, y3) = points
+
+    def solve(u1, u2, u3):
+        # u = p * x + q * y + r, by Cramer's rule
+        d = x1 * (y2 - y3) - y1 * (x2 - x3) + (x2 * y3 - x3 * y2)
+        p = (u1 * (y2 - y3) - y1 * (u2 - u3) + (u2 * y3 - u3 * y2)) / d
+        q = (x1 * (u2 - u3) - u1 * (x2 - x3) + (x2 * u3 - x3 * u2)) / d
+        r = (x1 * (y2 * u3 - y3 * u2) - y1 * (x2 * u3 - x3 * u2) + u1 * (x2 * y3 - x3 * y2)) / d
+        return p, q, r
+    across, down = solve(a1, a2, a3), solve(b1, b2, b3)
+    return lambda x, y: (across[0] * x + across[1] * y + across[2], down[0] * x + down[1] * y + down[2])
+
+
+def follow_receiver(kib, receiver):
+    """The GPS phase; gives where the map shows a map point, as the cross-hairs told it."""
+    screen = kib.screen
+    first = [Position(point) for point in FIRST_LINE]
+    second = [Position(point) for point in SECOND_LINE]
+    elsewhere = Position(ELSEWHERE)
+    kib.choose_tool("LINES", "DRAWLINE")
+
+    # Switched on, the monitor looks for the receiver; before a fix "+" places nothing.
+    idle = kib.status_line()
+    screen.click(*kib.button)
+    kib.wait_for_lamp(RED, "switched on")
+    screen.wait_until(lambda: kib.status_line() != idle, "the monitor's status line does not change")
+    trying = kib.status_line()
+    kib.press_plus()
+
+    # Rubbish is no sentence, and a sentence with a wrong checksum is none either.
+    receiver.send(b"\x00\xff\x13garbage$GP,,,*\r\n$$$\r\n" + bytes(range(128, 256)) + b"\r\n")
+    receiver.send(spoilt(elsewhere.gga()) + elsewhere.rmc().replace(b"*", b"*0"))
+    kib.require_still("after rubbish and sentences with bad checksums")
+    if kib.status_line() != trying:
+        fail("after rubbish the monitor does not say it is trying to connect")
+
+    receiver.send(sentence("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2"))
+    kib.wait_for_lamp(YELLOW, "at a valid sentence")
+
+    # The first line: each fix moves the cross-hair, "+" places a vertex there. Between the fixes, what is
+    # no fix leaves the cross where it is.
+    crosses = []
+    for number, position in enumerate(first):
+        send = position.gga if number % 2 == 0 else position.rmc
+        crosses.append(kib.cross_after(lambda: receiver.send(send()), crosses[-1] if crosses else None))
+        if number == 0:
+            kib.wait_for_lamp(GREEN, "at the first fix")
+        kib.press_plus()
+        receiver.send(elsewhere.gga(quality=0) + elsewhere.rmc(status="V"))
+        receiver.send(spoilt(elsewhere.rmc()) + b"\x07\x08 $GPGGA,12\r\n")
+        kib.require_still("after a void fix and a bad checksum")
+    pixel_of = screen_mapping(crosses, FIRST_LINE)
+    kib.store_line()
+    kib.save()
+    check_saved(kib.saved_lines()[0], [position.expected for position in first], "the first line", 0.1)
+
+    # The second line. A receiver that falls silent is looked for again, and "+" then places nothing.
+    kib.cross_after(lambda: receiver.send(second[0].gga()), crosses[-1])
+    kib.press_plus()
+    screen.wait_until(lambda: kib.status_line() == trying, "a silent receiver is not told as lost", patience=20)
+    kib.wait_for_lamp(RED, "with the receiver silent")
+    kib.press_plus()
+    kib.require_menu_opens("with the receiver silent")
+
+    # Back, it gives positions again; then unplugged, it is lost, and "+" places nothing.
+    screen.wait_until(lambda: receiver.send(second[1].gga()) or kib.lamp_colour() == GREEN,
+                      "the receiver is not found again", patience=30)
+    kib.press_plus()
+    receiver.unplug()
+    screen.wait_until(lambda: kib.status_line() == trying, "an unplugged receiver is not told as lost",
+                      patience=20)
+    kib.wait_for_lamp(RED, "with the receiver unplugged")
+    kib.press_plus()
+    kib.require_menu_opens("with the receiver unplugged")
+    kib.require_running("with the receiver unplugged")
+
+    kib.store_line()
+    kib.save()
+    lines = kib.saved_lines()
+    if len(lines) != 2:
+        fail("the saved project has %d lines of other lines, not the two given by the receiver" % len(lines))
+    check_saved(lines[1], [position.expected for position in second], "the second line", 0.1)
+    return pixel_of
+
+
+def digitize(kib, tablet, folder, pixel_of):
+    """The tablet phase."""
+    screen = kib.screen
+    configuration = os.path.join(folder, "tablet.tot")
+    with open(configuration, "w") as file:
+        file.write("\n".join(TABLET_CONFIGURATION).replace("%s", tablet.port) + "\n")
+    # "Nastavení": the configuration file is the dialog's first field, and Return is its OK.
+    kib.tablet_action(1)
+    screen.type_into(screen.wait_for_window("^Tablet$", "of the tablet's settings"), configuration)
+    screen.click(*kib.tablet_button)
+    kib.wait_for_lamp(GREEN, "the tablet switched on", kib.tablet_lamp)
+
+    # "Transformace", "Nová", then a click and button 1 for each identical point; the right button ends.
+    kib.answer_table(kib.open_table(), "alt+n")
+    for point in IDENTICAL:
+        before = kib.settled_map()
+        screen.click(*pixel_of(point))
+        kib.wait_for_change(before, "the click of an identical point draws no cross on the map")
+        before = kib.settled_map()
+        tablet.report(*on_tablet(point), 1)
+        kib.wait_for_change(before, "the tablet's button 1 names no identical point on the map")
+        tablet.report(on_tablet(point)[0], on_tablet(point)[1] + 5, 0)
+    before = kib.visible_windows()
+    screen.click(*kib.at(0.5, 0.97), button=3)
+
+    # "Použít" into a program folder that refuses writing is told, and writes nothing.
+    table = os.path.join(kib.program, "TrTable.ott")
+    os.chmod(kib.program, 0o555)
+    try:
+        kib.answer_table(kib.table_since(before), "alt+p")
+        told = screen.wait_for_window("^Chyba$", "telling that the transformation table cannot be written")
+        if "TrTable.ott" not in screen.box_text(told):
+            fail("the error does not name the table's file: " + screen.box_text(told))
+        screen.press(told, "Return")
+        screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
+    finally:
+        os.chmod(kib.program, 0o755)
+    if os.path.exists(table):
+        fail("the refused table is written all the same")
+    kib.answer_table(kib.open_table(), "alt+p")
+    screen.wait_until(lambda: os.path.exists(table), "\"Použít\" does not write the transformation table")
+    written = identical_points(table)
+    if [(zx, zy) for _, _, zx, zy in written] != [on_tablet(point) for point in IDENTICAL]:
+        fail("the table holds the tablet's points %s, not those reported" % written)
+    check_saved([(cx, cy) for cx, cy, _, _ in written], IDENTICAL, "the identical points' map side", 3 * CELL / 100)
+    to_map = affine(written)
+
+    # Digitizing a line: button 1 places a vertex, button 4 ends the line. Reports of the wrong length and
+    # bytes of no report place nothing.
+    kib.choose_tool("LINES", "DRAWLINE")
+    for number, point in enumerate(DIGITIZED):
+        x, y = on_tablet(point)
+        tablet.report(x, y, 1)
+        tablet.report(x, y + 3, 0)
+        tablet.send(b"%04d,%05d,1\r\n\x00\xff,,1\r\n%05d,%05d,12\r\n" % (x // 10, y, x + 400, y))
+        tablet.report(x, y + 6, 0)
+        kib.settled_map()
+    before = kib.settled_map()
+    tablet.report(*on_tablet(DIGITIZED[-1]), 4)
+    kib.wait_for_change(before, "button 4 does not end the tablet's line")
+    kib.settled_map()
+    kib.save()
+    if len(kib.saved_lines()) != 3:
+        fail("the saved project has %d lines of other lines, not the tablet's besides the receiver's two"
+             % len(kib.saved_lines()))
+    check_saved(kib.saved_lines()[2], [to_map(*on_tablet(point)) for point in DIGITIZED], "the tablet's line", 0.01)
+
+    # A damaged table read again by "Storno" is refused: the table stays, and so do the file and the project.
+    good = open(table, "rb").read()
+    with open(table, "wb") as file:
+        file.write(good[:len(good) * 2 // 3])
+    project = kib.project_files()
+    kib.answer_table(kib.open_table(), "alt+s")
+    kib.settled_map()
+    if open(table, "rb").read() != good[:len(good) * 2 // 3]:
+        fail("reading the damaged table changed its file")
+    if kib.project_files() != project:
+        fail("reading the damaged table changed the project's files")
+    kib.answer_table(kib.open_table(), "alt+p")
+    screen.wait_until(lambda: open(table, "rb").read() != good[:len(good) * 2 // 3],
+                      "\"Použít\" does not write the table again")
+    if identical_points(table) != written:
+        fail("after the damaged table the program holds the identical points %s, not %s"
+             % (identical_points(table), written))
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="kib-gps-")
+    folder = tempfile.mkdtemp(prefix="kib-field-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
-    receiver = Receiver()
+    receiver, tablet = Wire(), Wire()
     kib = None
     try:
         kib = Program(screen, folder, receiver)
         if kib.saved_lines():
             fail("the sample project has lines of its own in the layer of other lines")
-        first = [Position(point) for point in FIRST_LINE]
-        second = [Position(point) for point in SECOND_LINE]
-        elsewhere = Position(ELSEWHERE)
-        kib.choose_tool("LINES", "DRAWLINE")
-
-        # Switched on, the monitor looks for the receiver; before a fix "+" places nothing.
-        idle = kib.status_line()
-        screen.click(*kib.button)
-        kib.wait_for_lamp(RED, "switched on")
-        screen.wait_until(lambda: kib.status_line() != idle, "the monitor's status line does not change")
-        trying = kib.status_line()
-        kib.press_plus()
-
-        # Rubbish is no sentence, and a sentence with a wrong checksum is none either.
-        receiver.send(b"\x00\xff\x13garbage$GP,,,*\r\n$$$\r\n" + bytes(range(128, 256)) + b"\r\n")
-        receiver.send(spoilt(elsewhere.gga()) + elsewhere.rmc().replace(b"*", b"*0"))
-        kib.require_still("after rubbish and sentences with bad checksums")
-        if kib.status_line() != trying:
-            fail("after rubbish the monitor does not say it is trying to connect")
-
-        receiver.send(sentence("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2"))
-        kib.wait_for_lamp(YELLOW, "at a valid sentence")
-
-        # The first line: each fix moves the cross-hair, "+" places a vertex there. Between the fixes, what is
-        # no fix leaves the cross where it is.
-        crosses = []
-        for number, position in enumerate(first):
-            send = position.gga if number % 2 == 0 else position.rmc
-            crosses.append(kib.cross_after(lambda: receiver.send(send()), crosses[-1] if crosses else None))
-            if number == 0:
-                kib.wait_for_lamp(GREEN, "at the first fix")
-            kib.press_plus()
-            receiver.send(elsewhere.gga(quality=0) + elsewhere.rmc(status="V"))
-            receiver.send(spoilt(elsewhere.rmc()) + b"\x07\x08 $GPGGA,12\r\n")
-            kib.require_still("after a void fix and a bad checksum")
-        check_cross_places(crosses, FIRST_LINE)
-        kib.store_line()
-        kib.save()
-        check_saved(kib.saved_lines()[0], first, "the first line")
-
-        # The second line. A receiver that falls silent is looked for again, and "+" then places nothing.
-        kib.cross_after(lambda: receiver.send(second[0].gga()), crosses[-1])
-        kib.press_plus()
-        screen.wait_until(lambda: kib.status_line() == trying, "a silent receiver is not told as lost", patience=20)
-        kib.wait_for_lamp(RED, "with the receiver silent")
-        kib.press_plus()
-        kib.require_menu_opens("with the receiver silent")
-
-        # Back, it gives positions again; then unplugged, it is lost, and "+" places nothing.
-        screen.wait_until(lambda: receiver.send(second[1].gga()) or kib.lamp_colour() == GREEN,
-                          "the receiver is not found again", patience=30)
-        kib.press_plus()
-        receiver.unplug()
-        screen.wait_until(lambda: kib.status_line() == trying, "an unplugged receiver is not told as lost",
-                          patience=20)
-        kib.wait_for_lamp(RED, "with the receiver unplugged")
-        kib.press_plus()
-        kib.require_menu_opens("with the receiver unplugged")
-        kib.require_running("with the receiver unplugged")
-
-        kib.store_line()
-        kib.save()
-        lines = kib.saved_lines()
-        if len(lines) != 2:
-            fail("the saved project has %d lines of other lines, not the two given by the receiver" % len(lines))
-        check_saved(lines[1], second, "the second line")
+        pixel_of = follow_receiver(kib, receiver)
+        digitize(kib, tablet, folder, pixel_of)
+        kib.require_running("at the end")
     finally:
-        if receiver.master is not None:
-            receiver.unplug()
+        for wire in (receiver, tablet):
+            if wire.master is not None:
+                wire.unplug()
         end_test(screen, folder, kib.process if kib else None)
-    print("the receiver's fixes are shown and saved where it sent them, and what it did wrong placed nothing")
+    print("the receiver's fixes and the tablet's reports are shown and saved where they were sent, the table is "
+          "written as told, and what the devices did wrong placed nothing")
 
 
 main()

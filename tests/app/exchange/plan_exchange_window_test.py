@@ -34,7 +34,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample, window_environment)
+    PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample, window_environment,
+    without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -85,14 +86,12 @@ class Program:
         """With `file_size_limit` no file of the program may grow beyond that size: a write beyond it fails as on
         a full disk, wherever the file lies."""
         self.screen, self.log = screen, log
-        # As a user who may not write everywhere: root may, and a folder that refuses writing would not.
-        as_user = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"] if os.geteuid() == 0 else []
 
         def limited():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
         with open(log, "a") as output:
-            self.process = subprocess.Popen([*as_user, os.path.join(program, "KIB"),
+            self.process = subprocess.Popen([*without_root_rights(), os.path.join(program, "KIB"),
                                              os.path.join(program, "Projekty", project + ".ZPR")],
                                             env=environment, cwd=program, stdout=output, stderr=output,
                                             preexec_fn=limited if file_size_limit else None)
