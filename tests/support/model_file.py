@@ -107,3 +107,15 @@ class ModelFile:
     def named(self, name):
         """The numbers of the elements of that name."""
         return [number for number, (_, values, _) in self.elements.items() if values.get("Name") == name]
+
+    def lines(self, layer):
+        """The vertices of each line of the layer of that name, in the layer's order, as X, Y pairs."""
+        layers = self.named(layer)
+        if len(layers) != 1:
+            raise ValueError("%d layers %s" % (len(layers), layer))
+        lines = []
+        for line in self.elements[layers[0]][2]:
+            for shape in self.elements[line][2]:
+                packed = self.elements[shape][1].get("PackedCoords", b"")
+                lines.append([struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)])
+        return lines

@@ -375,6 +375,17 @@ class Screen:
             return tuple(data[at:at + 3])
         return pixel
 
+    def settled(self, left, top, width, height, what):
+        """The bytes of a part of the screen once what it shows has stopped changing: two shots in a row alike."""
+        shots = [self.shot_bytes(left, top, width, height)]
+
+        def alike():
+            time.sleep(0.3)
+            shots.append(self.shot_bytes(left, top, width, height))
+            return shots[-1] == shots[-2]
+        self.wait_until(alike, what)
+        return shots[-1]
+
     def shot_bytes(self, left, top, width, height):
         path = os.path.join(self.folder, "shot.rgb")
         subprocess.run(["import", "-window", "root", "-display", self.display, "-crop",

@@ -23,7 +23,6 @@ Usage: field_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import collections
 import os
-import struct
 import subprocess
 import sys
 import tempfile
@@ -267,15 +266,8 @@ class Program:
         return int(left + fraction_x * width), int(top + fraction_y * height)
 
     def settled_map(self):
-        """The map once its drawing has ended: two shots in a row alike."""
-        shots = [self.map_shot()]
-
-        def alike():
-            time.sleep(0.3)
-            shots.append(self.map_shot())
-            return shots[-1] == shots[-2]
-        self.screen.wait_until(alike, "the map does not stop changing")
-        return shots[-1]
+        """The map once its drawing has ended."""
+        return self.screen.settled(*self.map, what="the map does not stop changing")
 
     def wait_for_change(self, before, what):
         self.screen.wait_until(lambda: self.map_shot() != before, what, patience=10)
@@ -356,16 +348,10 @@ class Program:
 
     def saved_lines(self):
         """The vertices of each line of the saved layer of other lines, in the layer's order."""
-        saved = ModelFile(os.path.join(self.projects, "Ukazka.zrn"))
-        layers = saved.named("LIN_SLU")
-        if len(layers) != 1:
-            fail("the saved data file has %d layers of other lines" % len(layers))
-        lines = []
-        for line in saved.elements[layers[0]][2]:
-            for shape in saved.elements[line][2]:
-                packed = saved.elements[shape][1].get("PackedCoords", b"")
-                lines.append([struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)])
-        return lines
+        try:
+            return ModelFile(os.path.join(self.projects, "Ukazka.zrn")).lines("LIN_SLU")
+        except ValueError as error:
+            fail("the saved data file has %s" % error)
 
 
 def screen_mapping(crosses, points):

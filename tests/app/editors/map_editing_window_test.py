@@ -121,15 +121,8 @@ class Program:
         return count
 
     def settled_map(self):
-        """The map once its drawing has ended: two shots in a row alike."""
-        shots = [self.map_shot()]
-
-        def alike():
-            time.sleep(0.3)
-            shots.append(self.map_shot())
-            return shots[-1] == shots[-2]
-        self.screen.wait_until(alike, "the map does not stop changing")
-        return shots[-1]
+        """The map once its drawing has ended."""
+        return self.screen.settled(*self.map, what="the map does not stop changing")
 
     def require_map_kept(self, before, what, hidden=None):
         deadline = time.monotonic() + STILL
@@ -169,15 +162,10 @@ class Program:
     def saved_lines(self):
         """The vertex counts of the lines that the saved data file holds in the layer of other lines, in the
         layer's order, read from the file's documented form."""
-        saved = ModelFile(os.path.join(self.projects, "Ukazka.zrn"))
-        layers = saved.named("LIN_SLU")
-        if len(layers) != 1:
-            fail("the saved data file has %d layers of other lines" % len(layers))
-        counts = []
-        for line in saved.elements[layers[0]][2]:
-            for shape in saved.elements[line][2]:
-                counts.append(len(saved.elements[shape][1].get("PackedCoords", b"")) // 16)
-        return counts
+        try:
+            return [len(line) for line in ModelFile(os.path.join(self.projects, "Ukazka.zrn")).lines("LIN_SLU")]
+        except ValueError as error:
+            fail("the saved data file has %s" % error)
 
     def opened_lines(self):
         """The same as the program reads it in a process of its own."""
