@@ -494,8 +494,8 @@ void TTabletManagerFrame::DrawPointName(TPoint at, const QString& name)
     ShowDrawn();
 }
 
-/// Reports come from the port and the menu's actions from the bar, not through the map's messages: the map shows
-/// what was drawn on its picture only at one of them.
+/// Reports come from the port and the menu's actions from the bar, not through the map's messages: the map
+/// shows what was drawn on its picture only at one of them.
 void TTabletManagerFrame::ShowDrawn()
 {
     PostMsgToOwners(tm_RePaint);

@@ -115,8 +115,8 @@ TEST_F(Gps, FollowsTheReceiverAndPlacesAVertexAtItsPosition)
     EXPECT_EQ(Shown(), " ...");
 }
 
-// The fix comes from the port, between the map's own messages: the cross-hair must reach the screen with it, not
-// only once the pointer next moves over the map.
+// The fix comes from the port, between the map's own messages: the cross-hair must reach the screen with it,
+// not only once the pointer next moves over the map.
 TEST_F(Gps, TheCrossHairReachesTheScreenWithTheFix)
 {
     ASSERT_TRUE(wire.IsOpen());
