@@ -196,6 +196,23 @@ TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
     EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 1");
 }
 
+/// A layer file that cannot be read is told once, with no count of the layer that stands as before.
+TEST_F(LayerImport, ADamagedLayerFileIsToldWithoutACount)
+{
+    const QString cut = shell.folder.Write("cut.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"ZNACKA": "1"}, "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,)");
+    for (const auto& [entry, texts] : std::initializer_list<std::pair<QString, QStringList>>{
+             {"16_Thematic.ryn", {cut, "SRF", "ZNACKA=Znacka"}}, {"15_Harvest.ryn", {cut, presets}}}) {
+        const qsizetype before = shell.prompt.Texts().size();
+        Choose(entry, texts);
+        // What the entry asks comes before what it tells.
+        const QStringList told = shell.prompt.Texts().mid(before);
+        EXPECT_TRUE(told.last().contains("nelze přečíst jako vrstvu")) << entry.toStdString() << ": "
+                                                                       << told.join('|').toStdString();
+        EXPECT_TRUE(told.filter("ve vrstvě").isEmpty()) << entry.toStdString() << ": " << told.join('|').toStdString();
+    }
+}
+
 /// Forest types read from a layer file go into ARE_LT, and "Soupis typologie" lists the stand groups by them:
 /// a group across the border of two types counts in each with its own share.
 TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
