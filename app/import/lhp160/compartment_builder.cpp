@@ -382,7 +382,7 @@ void ReadUnitList(TLHC& unit)
 
 void NactiHlavickuLHCzeStareVety(TLHC& unit, TUnivStareLHP& cursor)
 {
-    const QString code = cursor.D(2) + cursor.D(3) + cursor.D(4) + cursor.D(5);
+    const QString code = cursor.UnitCode();
     unit.FLHC_KOD = TextNaInt(code);
     unit.FLHC_NAZ = "Ze staré věty :" + code + "  " + cursor.D(1);
     unit.FLHP_OD = DateToStr(Today());

@@ -44,7 +44,7 @@ public:
         NactiHlavickuLHCzeStareVety(*unit_.LHC(), Reader());
         // The unit's files are found by its code: records of another unit would be looked for in files
         // that are not there.
-        if (const QString code = QString::number(unit_.LHC()->FLHC_KOD); code != FileCode()) {
+        if (const QString code = QString::number(unit_.LHC()->FLHC_KOD); !refused_ && code != FileCode()) {
             ShowMessage("Soubor LHP160 \"" + Reader().Soubor_LHP + "\" začíná větou lesního celku " +
                         code + ", podle jména souboru má však obsahovat celek " + FileCode() +
                         ". Soubor nebude načten.");
@@ -169,22 +169,52 @@ public:
     /// Which file holds each compartment; the first file that the folder search finds wins.
     void BuildIndex()
     {
-        if (indexed_)
+        if (indexed_ || refused_)
             return;
         index_.clear();
         for (const RecordFileName& file : Files()) {
             Reader().Soubor_LHP = PathOf(file.districtText);
             Reader().Open();
             int previous = -1;
-            for (; !Reader().Eof1(); Reader().Next()) {
+            for (bool first = true; !Reader().Eof1(); Reader().Next(), first = false) {
+                if (!MayTake(Reader(), first)) {
+                    refused_ = true;
+                    break;
+                }
                 const int number = Reader().Number(7);
                 if (number != previous)
                     index_.try_emplace(number, file.districtText);
                 previous = number;
             }
+            if (refused_)
+                break;
         }
         indexed_ = true;
         AttachIndex();
+    }
+
+    /// Whether the record may go into the unit: false, once told, for a record that the end of a damaged file
+    /// cuts, and for a record of another unit, whose compartments would mix with the unit's own.
+    bool MayTake(const TUnivStareLHP& reader, bool firstOfFile) const
+    {
+        const QString file = "Soubor LHP160 \"" + reader.Soubor_LHP + "\"";
+        if (reader.Cut()) {
+            ShowMessage(file + " končí uprostřed věty, která má jen " +
+                        QString::number(reader.Record().size()) + " znaků z " +
+                        QString::number(kLhp160RecordLength) + ": soubor je poškozen a nebude načten.");
+            return false;
+        }
+        // A blank line names no unit.
+        const QString code = QString::number(TextNaInt(reader.UnitCode()));
+        if (code == FileCode() || reader.UnitCode().trimmed().isEmpty())
+            return true;
+        ShowMessage(file +
+                    (firstOfFile ? " začíná větou lesního celku " + code
+                                 : " obsahuje větu lesního celku " + code + " (oddělení " +
+                                       QString::number(reader.Number(7)) + ")") +
+                    ", podle jména souboru má však obsahovat celek " + FileCode() +
+                    ". Soubor nebude načten.");
+        return false;
     }
 
     QStringList IndexLines() const
@@ -250,7 +280,7 @@ private:
     TLesniCelek& unit_;
     mutable Owned<TUnivStareLHP> reader_;
     mutable QString fileCode_;
-    /// Its records belong to another unit than its files' names say.
+    /// Its records belong to another unit than its files' names say, or a file of it is cut.
     bool refused_ = false;
     std::map<int, QString> index_;
     bool indexed_ = false;

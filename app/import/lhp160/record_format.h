@@ -11,6 +11,7 @@
 namespace kib {
 
 constexpr int kLhp160FieldCount = 65;
+constexpr int kLhp160RecordLength = 160;
 
 /// Where the field, 1 to 65, begins (from 1) and how wide it is.
 struct FieldPlace {

@@ -71,6 +71,7 @@ void TUnivStareLHP::Open()
     table_.reset();
     record_.clear();
     end_ = false;
+    cut_ = false;
     descriptionKey_ = -1;
     PopisFileExistuje = false;
     SPopis = {};
@@ -144,9 +145,13 @@ void TUnivStareLHP::Next()
     end_ = false;
     ++position_;
     QByteArray line = text_.readLine();
+    const bool ended = line.endsWith('\n');
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     record_ = FromWindows1250(line);
+    // A file of the older systems may end with the end-of-file character after its last line.
+    const qsizetype length = record_.size() - (record_.endsWith(u'\x1a') ? 1 : 0);
+    cut_ = !ended && length > 0 && length < kLhp160RecordLength;
     if (!PopisFileExistuje)
         return;
     const QString letter = D(8);

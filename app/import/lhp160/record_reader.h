@@ -37,6 +37,12 @@ public:
     const QString& Record() const { return record_; }
     QString D(int field) const;
     int Number(int field) const { return TextNaIntOf(D(field)); }
+    /// The forest unit's code that the record names, in its fields D2 to D5.
+    QString UnitCode() const { return D(2) + D(3) + D(4) + D(5); }
+    /// Whether the current record is the last line of a text file that ends in the middle of it: shorter than
+    /// a record and without the line break that ends each record written. A shorter line with its break is a
+    /// record whose last fields are blank.
+    bool Cut() const { return cut_; }
 
     QString Soubor_LHP;
     bool PopisFileExistuje = false;
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<Dataset> table_;
     QString record_;
     bool end_ = false;
+    bool cut_ = false;
     int position_ = 0;
     int descriptionKey_ = -1;
     QString descriptionFile_;

@@ -342,6 +342,12 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
                 --next_;
                 break;
             }
+            // A record that the file's end cuts before its last value continues on no line: the file is
+            // damaged.
+            if (!pastEnd) {
+                NoteCut(field);
+                break;
+            }
             value.append(' ');
             continue;
         }
@@ -360,6 +366,17 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
         value.append(char(byte));
     }
     Decoded(value, field);
+}
+
+void TPrenasecZeStandarduData::NoteCut(int field)
+{
+    if (std::exchange(cut_, true))
+        return;
+    const QString compartment = oddField_ >= 0 && oddField_ < field
+                                    ? " oddělení " + fields_[size_t(oddField_)]->FValue.trimmed()
+                                    : QString();
+    ShowMessage("Soubor " + path_ + " končí uprostřed záznamu" + compartment + ", v poli " +
+                fields_[size_t(field)]->GetName() + ": soubor je poškozen.");
 }
 
 bool TPrenasecZeStandarduData::ReadWholeLine()

@@ -84,6 +84,9 @@ public:
             return NoteOdd(value);
         return oddNumber_;
     }
+    /// Whether a record that was read ends with the file before its last value: the file is damaged, told
+    /// once.
+    bool Cut() const { return cut_; }
     /// Empty when the file has no field of that slot.
     QString GetStringPodleHodnotyVListu(int slot) const;
     /// The rest of the current line.
@@ -119,6 +122,7 @@ private:
     int TakeByte();
     /// `pastEnd`: the record begins behind the file's last byte.
     void ReadValue(int field, bool last, bool pastEnd);
+    void NoteCut(int field);
     /// Reads the current record at once where it is one whole line in the buffer; false where it is not, and
     /// the record is then to be read value by value.
     bool ReadWholeLine();
@@ -155,6 +159,7 @@ private:
     mutable QString oddText_;
     mutable int oddNumber_ = 0;
     bool toldOfLongValue_ = false;
+    bool cut_ = false;
     bool toldOfMissingRecords_ = false;
     /// Where the records begin, and whether the reads are counted from there.
     qint64 firstRecord_ = 0;

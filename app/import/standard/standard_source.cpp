@@ -164,7 +164,7 @@ public:
     {
         if (AtEnd())
             return nullptr;
-        return ReadHere(showProgress);
+        return Whole(ReadHere(showProgress));
     }
 
     Owned<TOddeleni> Read(int number) override
@@ -180,7 +180,16 @@ public:
             ApplyHeader();
         if (AtEnd())
             return nullptr;
-        return ReadHere(true);
+        return Whole(ReadHere(true));
+    }
+
+    /// The compartment read, unless a file cut in its middle took a record of it, or one that the files
+    /// have after it: a damaged folder gives no compartment that is half its own.
+    Owned<TOddeleni> Whole(Owned<TOddeleni> compartment)
+    {
+        if (std::ranges::any_of(Files(), [](const DataFile* file) { return file->reader->Cut(); }))
+            return nullptr;
+        return compartment;
     }
 
     QString Origin(bool /*firstCompartment*/) const override { return "Z IS HÚL"; }

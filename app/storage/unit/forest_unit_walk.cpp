@@ -159,8 +159,12 @@ TOddeleni* TLesniCelek::Hold(Owned<TOddeleni> compartment)
 TOddeleni* TLesniCelek::LoadNext(PlanSource& source, bool showProgress, bool first)
 {
     Owned<TOddeleni> compartment = source.ReadNext(showProgress);
-    if (!compartment)
+    if (!compartment) {
+        // A source that read nothing, such as a damaged file, leaves no compartment current: a walk must not
+        // take the one before for the next.
+        LHC()->OddeleniMN()->SetAktualniPrvek(nullptr);
         return nullptr;
+    }
     ZobrazStav(source.Origin(first) + " načteno oddělení " + QString::number(compartment->FODD), infoEdit);
     return Hold(std::move(compartment));
 }

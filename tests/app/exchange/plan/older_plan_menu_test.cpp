@@ -85,6 +85,53 @@ TEST_F(OlderPlanMenu, AnImportThatFailsLeavesThePlanAsItWas)
     EXPECT_EQ(Count("oddeleni"), "3");
 }
 
+/// A damaged folder is refused whole, told as damaged and not as a count of compartments: a record file cut
+/// in the middle of a record, one that holds a record of another unit, and a file of the standard whose last
+/// record ends with the file before its last values.
+TEST_F(OlderPlanMenu, ADamagedOlderPlanLeavesThePlanAsItWas)
+{
+    source.Write("405162.01V", Records({{7, "a", "1a", "SM"}, {8, "a", "1a"}, {9, "b", "2b"}}));
+    Import(source.Path("405162.01V"));
+    ASSERT_EQ(Count("oddeleni"), "3");
+    shell.Command(tm_Save);
+
+    const QByteArray records = Records({{7, "a", "1a", "SM"}, {7, "b", "2b"}, {8, "a", "1a"}});
+    QByteArray stranger = Records({{6, "a", "1a"}});
+    stranger.replace(stranger.indexOf("405162"), 6, "405163");
+    const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "ZAST"};
+    const QByteArray standard =
+        FstData(pp, {{"1", "a", "1", "1a", "1a", "SM", "40", "60"}, {"2", "a", "1", "3"}});
+    const struct {
+        const char* what;
+        QString file;
+        QByteArray data;
+        QString told;
+    } cases[] = {
+        {"cut in a record", "405162.01V", records.left(records.size() - 100),
+         "končí uprostřed věty, která má jen 62"},
+        {"another unit's record", "405162.01V", records + stranger,
+         "obsahuje větu lesního celku 405163 (oddělení 6)"},
+        {"a record of the standard cut", "PP.FST", standard,
+         "končí uprostřed záznamu oddělení 2, v poli PSK"},
+    };
+    for (const auto& damaged : cases) {
+        const TempFolder folder;
+        folder.Write(damaged.file, damaged.data);
+        if (damaged.file == "PP.FST") {
+            for (const char* name : {"BZL.FST", "JP.FST"})
+                folder.Write(name, FstData({"ODD", "DIL", "POR", "BZL"}, {}));
+            folder.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
+        }
+        const qsizetype before = shell.prompt.Texts().size();
+        Import(folder.Path(damaged.file));
+        const QString said = shell.prompt.Texts().mid(before).join('|');
+        EXPECT_TRUE(said.contains(damaged.told)) << damaged.what << ": " << said.toStdString();
+        EXPECT_FALSE(said.contains("Počet oddělení")) << damaged.what << ": " << said.toStdString();
+        EXPECT_EQ(Count("oddeleni"), "3") << damaged.what;
+        EXPECT_EQ(Count("drevina"), "3") << damaged.what;
+    }
+}
+
 /// A project folder from elsewhere may hold its plan, or a table of it, as a link to another place. What the
 /// link leads to is not written, neither by an import nor by a save of a compartment.
 TEST_F(OlderPlanMenu, APlanThatLeadsOutOfTheProjectIsNotWritten)
