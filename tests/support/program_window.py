@@ -15,6 +15,9 @@ import zlib
 from xvfb import start_xvfb
 
 PATIENCE = 60
+# How long the program must show no further box once one is closed, for it to have said all.
+QUIET = 3
+BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
 
 _at_failure = []
 
@@ -32,6 +35,12 @@ def fail(message):
         except Exception as error:  # what is kept at a failure must not hide the failure
             print("(at the failure: %s)" % error)
     sys.exit(1)
+
+
+def said(copied):
+    """The text of a box as it copies itself: between the rules below its title and above its buttons."""
+    parts = re.split(r"^-{27}$\n?", copied, flags=re.M)
+    return parts[2].strip("\n") if len(parts) > 4 else copied
 
 
 def command_line():
@@ -279,6 +288,28 @@ class Screen:
         """The text of a message box, as the box copies it by Ctrl+C: its title, text and buttons, read back from
         the clipboard by xclip. Polls, as the box copies only once it has the focus."""
         return self.copied(window, "ctrl+c", what="the box %s gives no text" % window)
+
+    def next_box(self):
+        """The next message box that the program shows within QUIET seconds, or None."""
+        deadline = time.monotonic() + QUIET
+        while time.monotonic() < deadline:
+            found = self.windows(BOXES)
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        return None
+
+    def boxes(self, what):
+        """The texts of the message boxes that the program shows in turn, each closed by its default button, until
+        it shows none for a while; there must be one."""
+        texts = []
+        while True:
+            box = self.wait_for_window(BOXES, what) if not texts else self.next_box()
+            if not box:
+                return texts
+            texts.append(said(self.box_text(box)))
+            self.confirm(box)
+            self.wait_until(lambda: box not in self.windows("."), "the box stays after its answer")
 
     def field_text(self, window):
         """The whole text of the field that has the focus in the window, as it copies it by Ctrl+A and Ctrl+C."""

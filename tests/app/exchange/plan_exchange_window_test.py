@@ -30,18 +30,14 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample, window_environment,
+    BOXES, PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample, said, window_environment,
     without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
-# How long the program must show no further box once one is closed, for it to have said all.
-QUIET = 3
-BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
 # The entries of the dialogs "Export dat" and "Import dat", in the order of their scripts' names; those of
 # "Export dat" with the titles of their file dialogs.
 PLAN = (0, "Export plánu")
@@ -67,12 +63,6 @@ FORMS = {("ps", "PSK_V"): hundredths, ("ps", "PSK_P0"): hundredths,
          ("drevina", "VYB_STR"): lambda value: "0" if value in ("", None) else value}
 # The tables that a table set keeps for itself.
 OWN_TABLES = {"id"}
-
-
-def said(copied):
-    """The text of a box as it copies itself: between the rules below its title and above its buttons."""
-    parts = re.split(r"^-{27}$\n?", copied, flags=re.M)
-    return parts[2].strip("\n") if len(parts) > 4 else copied
 
 
 def digest(path):
@@ -123,25 +113,10 @@ class Program:
         return chooser
 
     def boxes(self, what):
-        """The texts of the message boxes that the program shows in turn, each closed by its default button, until
-        it shows none for a while; there must be one."""
-        texts = []
-        while True:
-            box = self.screen.wait_for_window(BOXES, what) if not texts else self.next_box()
-            if not box:
-                return texts
-            texts.append(said(self.screen.box_text(box)))
-            self.screen.confirm(box)
-            self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+        return self.screen.boxes(what)
 
     def next_box(self):
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            found = self.screen.windows(BOXES)
-            if found:
-                return found[0]
-            time.sleep(0.1)
-        return None
+        return self.screen.next_box()
 
     def save(self):
         """Soubor and its entry Uložit Projekt by their keys."""

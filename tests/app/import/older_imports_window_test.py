@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""Older plans and layers from other programs, imported into the sample project by the menus, as a planner does it:
+the sample project in a window of a real X server, "Import dat" of the menu Projekt and its entry "Starší plán"
+with one file of the plan chosen, and "Import vrstev" with its thematic layer and its contours.
+
+The older plans are small ones that the test writes: one in the record files of the fixed-record form, in two
+files of districts, and one in the files of the information standard. Each must ask "Import nahradí popis porostů
+v plánu tohoto projektu. Pokračovat?": Ne leaves the plan as it was, Ano fills it with every compartment of the
+files; saved, the plan's tables must hold what the files hold, row for row and value for value.
+
+A damaged source must be told as such and leave the project's plan, byte for byte, as it was: a record file cut in
+the middle of a record, a record of a unit other than its file's, a file of another plan in the same folder, a
+record of the standard without its last fields, a folder of the standard without its records. A layer must reach
+the saved data file, and a damaged layer file must be told with the layers as they were.
+
+Usage: older_imports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import hashlib
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (  # noqa: E402
+    BOXES, Screen, at_failure, command_line, copy_program, end_test, fail, make_sample, said, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+DONE = "Počet oddělení načtených do plánu projektu: "
+QUESTION = "Import nahradí popis porostů v plánu tohoto projektu. Pokračovat?"
+
+
+def entries(folder):
+    """The entries of a list of scripts by script name: its scripts in the order of their names."""
+    folder = os.path.join(SOURCE_FOLDER, "runtime/files/kib", folder)
+    return {name: index for index, name in enumerate(sorted(n for n in os.listdir(folder) if n.endswith(".ryn")))}
+
+
+# The fields of the fixed-record form that the test fills: position and width.
+FIELDS = {1: (1, 5), 2: (6, 1), 3: (7, 2), 4: (9, 2), 5: (11, 1), 6: (12, 2), 7: (14, 3), 8: (17, 1), 9: (18, 2),
+          10: (20, 3), 16: (34, 3), 17: (37, 4), 18: (41, 3), 19: (44, 3), 20: (47, 5), 21: (52, 3), 22: (55, 2),
+          23: (57, 3), 24: (60, 3), 25: (63, 4), 26: (67, 2), 27: (69, 2), 28: (71, 2), 30: (74, 4), 31: (78, 3),
+          32: (81, 5), 59: (151, 1), 64: (158, 2)}
+
+
+class Row:
+    """A species row of the fixed-record form: its compartment, sub-compartment, group and storey, species."""
+
+    def __init__(self, compartment, letter, group, species, share, area, age, stock, height, unit="405162"):
+        self.compartment, self.letter, self.group, self.species = compartment, letter, group, species
+        self.share, self.area, self.age, self.stock, self.height, self.unit = share, area, age, stock, height, unit
+
+    def record(self):
+        values = {1: "Lesy", 2: self.unit[0], 3: self.unit[1:3], 4: self.unit[3:5], 5: self.unit[5], 6: "01",
+                  7: "%3d" % self.compartment, 8: self.letter, 9: "10", 10: "112", 16: self.group,
+                  17: "%04d" % self.area, 18: "%03d" % self.age, 19: "251", 20: "12010", 21: "5K1", 22: "08",
+                  23: self.species, 24: "%03d" % self.share, 25: "%04d" % (self.area * self.share // 100),
+                  26: "%02d" % self.height, 27: "%02d" % (self.height + 4), 28: "26", 30: "0300", 31: "005",
+                  32: "%05d" % self.stock, 59: "2", 64: "02"}
+        line = [" "] * 160
+        for field, value in values.items():
+            position, width = FIELDS[field]
+            line[position - 1:position - 1 + width] = value.ljust(width)[:width]
+        return "".join(line)
+
+
+def records(rows):
+    return "".join(row.record() + "\r\n" for row in rows).encode("cp1250")
+
+
+# An older plan of three compartments in the record files of two districts.
+LHP160 = {"405162.01V": [Row(7, "A", "1", "SM", 70, 250, 45, 500, 22), Row(7, "A", "1", "BK", 30, 250, 45, 120, 20),
+                         Row(7, "B", "2", "DB", 100, 125, 30, 310, 18), Row(8, "A", "1", "SM", 100, 400, 95, 1710, 28)],
+          "405162.02V": [Row(9, "A", "1", "JD", 60, 180, 60, 420, 24), Row(9, "A", "1", "SM", 40, 180, 60, 300, 25),
+                         Row(9, "A", "3", "BO", 100, 90, 15, 0, 6)]}
+
+
+def fst_data(fields, rows, count=None):
+    """A data file of the standard: separators, field count, names, record count, records."""
+    lines = [";", ",", str(len(fields)), *fields, str(len(rows) if count is None else count)]
+    lines += [";".join(row) for row in rows]
+    return "".join(line + "\r\n" for line in lines).encode("cp1250")
+
+
+FST_FIELDS = ["ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "VEK", "ZAKM", "DR_ZKR", "ZAST", "VYSKA", "TLOUSTKA"]
+# An older plan of two compartments in the files of the standard.
+FST_ROWS = [["3", "A", "1", "1", "2,5", "1", "40", "9", "SM", "60", "21", "24"],
+            ["3", "A", "1", "1", "2,5", "1", "40", "9", "BK", "40", "19", "20"],
+            ["3", "B", "1", "2", "1,25", "2", "80", "7", "DB", "100", "25", "38"],
+            ["5", "A", "1", "1", "3", "1", "25", "10", "MD", "100", "14", "16"]]
+BARE_LAND = [["5", "B", "1", "1", "0,5"]]
+FST = {"PP.FST": fst_data(FST_FIELDS, FST_ROWS), "LHC.FST": fst_data(["LHC_KOD", "LHC_NAZ"], [["417", "Les"]]),
+       "BZL.FST": fst_data(["ODD", "DIL", "POR", "BZL", "BZL_P"], BARE_LAND),
+       "JP.FST": fst_data(["ODD", "DIL", "POR", "JP", "JP_P"], [])}
+
+
+def lhp160_tables(plan):
+    """What the plan's tables must hold of the records: rows by their keys, each as the values that the test
+    compares."""
+    rows = [row for name in sorted(plan) for row in plan[name]]
+    tables = {"oddeleni": {}, "dilec": {}, "ps": {}, "etaz": {}, "drevina": {}, "bezlesi": {}}
+    for row in rows:
+        group = (row.compartment, row.letter, "a", row.group)
+        tables["oddeleni"][(row.compartment,)] = {}
+        tables["dilec"][(row.compartment, row.letter)] = {}
+        tables["ps"][group] = {"PSK_P": row.area / 100}
+        tables["etaz"][group + (row.group,)] = {"VEK": row.age, "HS": "2251", "OBMYTI": 120, "OBN_DOBA": 10,
+                                                "ZAKM": 8}
+        species = tables["drevina"].setdefault(group + (row.group,), [])
+        species.append({"DR_ZKR": row.species, "ZAST": row.share, "VYSKA": row.height, "TLOUSTKA": row.height + 4,
+                        "ZAS_TAB_HA": 300, "DR_ZAS_CELK": row.stock,
+                        "DR_ZAS_HA": round(row.stock * 100 / row.area),
+                        "PLOCHA_DREVINY": (row.area * row.share // 100) / 100})
+    return tables
+
+
+def fst_tables(rows, bare_land):
+    tables = {"oddeleni": {}, "dilec": {}, "ps": {}, "etaz": {}, "drevina": {}, "bezlesi": {}}
+    for odd, dil, por, bzl, area in bare_land:
+        tables["oddeleni"][(int(odd),)] = {}
+        tables["dilec"][(int(odd), dil)] = {}
+        tables["bezlesi"][(int(odd), dil, por, int(bzl))] = {"BZL_P": float(area.replace(",", "."))}
+    for odd, dil, por, psk, area, etaz, age, stocking, species, share, height, diameter in rows:
+        group = (int(odd), dil, por, psk)
+        tables["oddeleni"][(int(odd),)] = {}
+        tables["dilec"][(int(odd), dil)] = {}
+        tables["ps"][group] = {"PSK_P": float(area.replace(",", "."))}
+        tables["etaz"][group + (etaz,)] = {"VEK": int(age), "ZAKM": int(stocking)}
+        tables["drevina"].setdefault(group + (etaz,), []).append(
+            {"DR_ZKR": species, "ZAST": int(share), "VYSKA": int(height), "TLOUSTKA": int(diameter)})
+    return tables
+
+
+KEYS = {"oddeleni": ["ODD"], "dilec": ["ODD", "DIL"], "ps": ["ODD", "DIL", "POR", "PSK"],
+        "etaz": ["ODD", "DIL", "POR", "PSK", "ETAZ"], "drevina": ["ODD", "DIL", "POR", "PSK", "ETAZ"],
+        "bezlesi": ["ODD", "DIL", "POR", "BZL"]}
+
+
+def key_value(value):
+    """A designation as the tables keep it, padded with blanks, compared without them."""
+    return value.strip() if isinstance(value, str) else value
+
+
+def plan_differences(path, wanted):
+    """What the plan's tables lack, have more of or hold otherwise than the files, as lines."""
+    connection = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    lines = []
+    try:
+        for table, rows in wanted.items():
+            cursor = connection.execute('select * from "%s" order by ID' % table)
+            names = [column[0] for column in cursor.description]
+            found = {}
+            for values in cursor:
+                values = dict(zip(names, values))
+                key = tuple(key_value(values[name]) for name in KEYS[table])
+                if table == "drevina":
+                    found.setdefault(key, []).append(values)
+                elif key in found:
+                    lines.append("%s %s is there twice" % (table, key))
+                else:
+                    found[key] = values
+            for key in sorted(set(found) | set(rows), key=repr):
+                if key not in found or key not in rows:
+                    lines.append("%s %s is %s" % (table, key, "missing" if key in rows else "more than the files"))
+                    continue
+                theirs, ours = (found[key], rows[key]) if table == "drevina" else ([found[key]], [rows[key]])
+                if len(theirs) != len(ours):
+                    lines.append("%s %s has %d rows, the files %d" % (table, key, len(theirs), len(ours)))
+                    continue
+                for there, here in zip(theirs, ours):
+                    for column, value in here.items():
+                        held = key_value(there.get(column))
+                        if held != value and not (isinstance(value, float) and abs((held or 0) - value) < 1e-9):
+                            lines.append("%s %s: %s is %r, in the files %r" % (table, key, column, held, value))
+    finally:
+        connection.close()
+    return lines
+
+
+def digest(path):
+    return hashlib.sha256(open(path, "rb").read()).hexdigest()
+
+
+class Program:
+    """The program in the screen's windows, on the sample project."""
+
+    def __init__(self, screen, program, environment, log):
+        self.screen, self.program = screen, program
+        self.projects = os.path.join(program, "Projekty")
+        self.plan = os.path.join(self.projects, "Ukazka_DATAEX/LHP/LHP.s3db")
+        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
+        with open(log, "a") as output:
+            self.process = subprocess.Popen([os.path.join(program, "KIB"), os.path.join(self.projects, "Ukazka.ZPR")],
+                                            env=environment, cwd=program, stdout=output, stderr=output)
+        self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+
+    def require_running(self, when):
+        if self.process.poll() is not None:
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def project_files(self):
+        """The project file, the data file and the plan's tables, with their digests."""
+        files = {}
+        for root, _, names in os.walk(self.projects):
+            for name in names:
+                relative = os.path.relpath(os.path.join(root, name), self.projects)
+                if relative.split(os.sep)[0] in ("Ukazka.zrn", "Ukazka.ZPR", "Ukazka_DATAEX"):
+                    files[relative] = digest(os.path.join(root, name))
+        return files
+
+    def choose(self, menu_entry, dialog, entry):
+        """An entry of a dialog of scripts that the menu Projekt opens."""
+        for box in self.screen.windows(BOXES):
+            fail("before %s, the program still shows a box that came late: %r" % (dialog,
+                                                                                said(self.screen.box_text(box))))
+        self.screen.choose_from_menu(self.window, 1, menu_entry)
+        chooser = self.screen.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
+        self.screen.press(chooser, *["Down"] * entry, "Return")
+        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the dialog %s stays" % dialog)
+
+    def choose_file(self, title, path):
+        self.screen.type_into(self.screen.wait_for_window("^%s" % title, "to choose the file, " + title), path)
+
+    def import_older_plan(self, path, answer="Ano"):
+        """Import dat, Starší plán, the file of the plan, and the answer to the question; gives what the program
+        then told."""
+        self.choose(0, "Import dat", entries("Import")["11_OlderPlan.ryn"])
+        self.choose_file("Starší plán: jeden z jeho souborů", path)
+        question = self.screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+        asked = said(self.screen.box_text(question))
+        if asked != QUESTION:
+            fail("the import of an older plan asks %r" % asked)
+        self.screen.press(question, "alt+" + answer[0].lower())
+        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after " + answer)
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import's progress does not end")
+        if answer == "Ne":
+            box = self.screen.next_box()
+            return [said(self.screen.box_text(box))] if box else []
+        told = self.screen.boxes("telling the end of the import of " + path)
+        self.require_running("after the import of " + path)
+        return told
+
+    def import_layer(self, script, title, path, answers):
+        """Import vrstev, the entry of the script, the file, and the texts that it then asks, each by its
+        offer (None) or the given text; gives what the program then told."""
+        self.choose(2, "Import vrstev", entries("ImportLayers")[script])
+        self.choose_file(title, path)
+        for answer in answers:
+            asked = self.screen.wait_for_window("^%s$" % title, "asking a text of " + title)
+            if answer is None:
+                self.screen.press(asked, "Return")
+                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
+            else:
+                self.screen.type_into(asked, answer)
+        told = self.screen.boxes("telling the end of the import of " + path)
+        self.require_running("after the import of " + path)
+        return told
+
+    def save(self):
+        """Soubor, Uložit Projekt; waits until the data file is written anew."""
+        before = os.path.getmtime(self.data_file)
+        before_digest = digest(self.data_file)
+        self.screen.press(self.window, "alt+s", "u")
+        self.screen.wait_until(lambda: os.path.getmtime(self.data_file) != before or
+                               digest(self.data_file) != before_digest, "the project is not saved")
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save's progress does not end")
+        self.require_running("after saving")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def write_files(folder, files):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(data)
+    return folder
+
+
+def check_plan(kib, wanted, what):
+    differences = plan_differences(kib.plan, wanted)
+    if differences:
+        fail("after %s the plan differs from the files in %d values:\n%s" % (what, len(differences),
+                                                                          "\n".join(differences[:20])))
+
+
+def refused(kib, path, what, expected):
+    """The import of a damaged source: told, with the text expected among what it says, and the plan's files as
+    they were."""
+    before = kib.project_files()
+    told = kib.import_older_plan(path)
+    if any(DONE in text for text in told) or not any(expected in text for text in told):
+        fail("the import of %s tells %r, not %r" % (what, told, expected))
+    changed = sorted(name for name in set(before) | set(kib.project_files())
+                     if before.get(name) != kib.project_files().get(name))
+    if changed:
+        fail("the import of %s changed the project's files %s" % (what, changed))
+
+
+def geojson(path, features):
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump({"type": "FeatureCollection", "features": [
+            {"type": "Feature", "properties": properties, "geometry": {"type": kind, "coordinates": coordinates}}
+            for kind, coordinates, properties in features]}, file)
+    return path
+
+
+def layer_counts(data_file, names):
+    """The number of elements in each named layer of the saved data file."""
+    model = ModelFile(data_file)
+    counts = {}
+    for name in names:
+        found = model.named(name)
+        counts[name] = len(model.elements[found[0]][2]) if found else None
+    return counts
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-older-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        log = os.path.join(folder, "program.log")
+        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
+                   if os.path.exists(log) else None)
+        program = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+        make_sample(SOURCE_FOLDER, program, environment)
+        sources = os.path.join(folder, "sources")
+        lhp160 = write_files(os.path.join(sources, "lhp160"), {name: records(rows) for name, rows in LHP160.items()})
+        fst = write_files(os.path.join(sources, "fst"), FST)
+
+        kib = Program(screen, program, environment, log)
+        before = kib.project_files()
+        told = kib.import_older_plan(os.path.join(lhp160, "405162.02V"), answer="Ne")
+        if told or kib.project_files() != before:
+            fail("after Ne the import tells %r and the plan's files are %s" % (
+                told, "as they were" if kib.project_files() == before else "changed"))
+
+        told = kib.import_older_plan(os.path.join(lhp160, "405162.02V"))
+        if told != [DONE + "3"]:
+            fail("the import of the record files tells %r" % told)
+        kib.save()
+        check_plan(kib, lhp160_tables(LHP160), "the import of the record files")
+
+        told = kib.import_older_plan(os.path.join(fst, "PP.FST"))
+        if told != [DONE + "2"]:
+            fail("the import of the files of the standard tells %r" % told)
+        kib.save()
+        check_plan(kib, fst_tables(FST_ROWS, BARE_LAND), "the import of the files of the standard")
+
+        # The damaged sources, each in a folder of its own.
+        whole = records(LHP160["405162.01V"])
+        cut = write_files(os.path.join(sources, "cut"), {"405162.01V": whole[:len(whole) - 162 - 90]})
+        refused(kib, os.path.join(cut, "405162.01V"), "a record file cut in the middle of a record",
+                "Soubor LHP160 \"%s\" končí uprostřed věty" % os.path.join(cut, "405162.01V"))
+        stranger = write_files(os.path.join(sources, "stranger"), {
+            "405162.01V": records(LHP160["405162.01V"] + [Row(8, "B", "1", "SM", 100, 100, 50, 200, 20,
+                                                              unit="405163")])})
+        refused(kib, os.path.join(stranger, "405162.01V"), "a record of another unit",
+                "obsahuje větu lesního celku 405163 (oddělení 8)")
+        short = write_files(os.path.join(sources, "short"), {
+            **FST, "PP.FST": fst_data(FST_FIELDS, FST_ROWS[:3] + [FST_ROWS[3][:8]])})
+        refused(kib, os.path.join(short, "PP.FST"), "a record of the standard without its last fields",
+                "končí uprostřed záznamu oddělení 5")
+        lone = write_files(os.path.join(sources, "lone"), {name: data for name, data in FST.items()
+                                                           if name != "PP.FST"})
+        refused(kib, os.path.join(lone, "LHC.FST"), "a folder of the standard without its records",
+                "není starší plán")
+        check_plan(kib, fst_tables(FST_ROWS, BARE_LAND), "the damaged sources")
+        # A folder that holds the files of two plans: the import takes the plan of the first, and says so.
+        other = write_files(os.path.join(sources, "other"), {
+            "405162.01V": records(LHP160["405162.01V"]),
+            "405163.01V": records([Row(4, "A", "1", "SM", 100, 100, 50, 200, 20, unit="405163")])})
+        told = kib.import_older_plan(os.path.join(other, "405162.01V"))
+        if len(told) != 2 or "jsou data lhc č.405162 i lhc č.405163" not in told[0] or told[1] != DONE + "2":
+            fail("the import of a folder of two plans tells %r" % told)
+        kib.save()
+        check_plan(kib, lhp160_tables({"405162.01V": LHP160["405162.01V"]}), "the import of a folder of two plans")
+
+        # Layers: hatched areas and contours, from files of layers that the test writes.
+        layers = os.path.join(sources, "layers")
+        os.makedirs(layers)
+        square = [[[-700000, -1100000], [-699900, -1100000], [-699900, -1099900], [-700000, -1099900],
+                   [-700000, -1100000]]]
+        hatched = geojson(os.path.join(layers, "hatched.geojson"), [
+            ("Polygon", square, {"ZNACKA": "1"}),
+            ("Polygon", [[[x + 200, y] for x, y in square[0]]], {"ZNACKA": "2"})])
+        contours = geojson(os.path.join(layers, "contours.geojson"), [
+            ("LineString", [[-700000 + 10 * i, -1100000 + 40 * level + (i % 3)] for i in range(12)],
+             {"VYSKA": 400 + 5 * level}) for level in range(4)])
+        told = kib.import_layer("16_Thematic.ryn", "Import tematické vrstvy", hatched, [None, None])
+        if told != ["Ploch ve vrstvě: 2"]:
+            fail("the import of the hatched areas tells %r" % told)
+        told = kib.import_layer("40_Contours.ryn", "Vrstevnice", contours, [None])
+        if len(told) != 1 or not told[0].startswith("Model terénu: trojúhelníků "):
+            fail("the import of the contours tells %r" % told)
+        kib.save()
+        counts = layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"])
+        if counts["ARE_SRF"] != 2 or counts["LIN_VRS"] != 4:
+            fail("the saved data file holds the layers %r, not 2 hatched areas and 4 contours" % counts)
+
+        before = kib.project_files()
+        damaged = os.path.join(layers, "damaged.geojson")
+        with open(damaged, "w") as file:
+            file.write(open(hatched).read()[:150])
+        for script, title, answers in (("16_Thematic.ryn", "Import tematické vrstvy", [None, None]),
+                                       ("15_Harvest.ryn", "Import těžebních ploch", [None]),
+                                       ("40_Contours.ryn", "Vrstevnice", [None])):
+            told = kib.import_layer(script, title, damaged, answers)
+            if len(told) != 1 or "nelze přečíst jako vrstvu" not in told[0]:
+                fail("the import of a damaged layer file by %s tells %r" % (script, told))
+        kib.save()
+        if layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"]) != counts:
+            fail("after the damaged layer files the saved data file holds the layers %r, not %r" % (
+                layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"]), counts))
+        kib.require_running("at the end")
+    finally:
+        if kib:
+            kib.stop()
+        if KEEP and os.path.exists(os.path.join(folder, "program.log")):
+            os.makedirs(KEEP, exist_ok=True)
+            shutil.copy(os.path.join(folder, "program.log"), KEEP)
+        end_test(screen, folder)
+    print("the older plans went into the project's plan by the menu, row for row; Ne left it as it was; each "
+          "damaged source was told and left the plan as it was; the layers reached the saved data file, and a "
+          "damaged layer file left them as they were")
+
+
+main()
