@@ -3,6 +3,7 @@ the keys, through xdotool, with the screen read back through ImageMagick's `impo
 
 Each wait polls, and a wait that runs out ends the test with a failure that says what did not happen."""
 import ctypes
+import hashlib
 import os
 import re
 import shutil
@@ -101,6 +102,40 @@ def make_sample(source, program, environment):
                           capture_output=True, text=True, timeout=PATIENCE)
     if made.returncode != 0:
         fail("the sample project was not made: " + made.stderr)
+
+
+def sample_program(screen, built, source, folder):
+    """A program folder "program" in the test's folder, with the sample project, and the environment to run it in;
+    gives both and the path of the log that the program's output goes to, shown at a failure."""
+    environment = window_environment(screen, built, folder)
+    log = os.path.join(folder, "program.log")
+    at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
+               if os.path.exists(log) else None)
+    program = os.path.join(folder, "program")
+    copy_program(built, source, program)
+    make_sample(source, program, environment)
+    return program, environment, log
+
+
+def digest(path):
+    return hashlib.sha256(open(path, "rb").read()).hexdigest()
+
+
+def project_files(program, name):
+    """The project file, the data file and the plan tables of a project, with their digests. Its view and its
+    thematic maps (.ZPP, .ZMP) are left out: they are written whenever the project is left, saved or not."""
+    projects = os.path.join(program, "Projekty")
+    files = {}
+    for root, _, names in os.walk(projects):
+        for file_name in names:
+            relative = os.path.relpath(os.path.join(root, file_name), projects)
+            if relative.split(os.sep)[0] in (name + ".zrn", name + ".ZPR", name + "_DATAEX"):
+                files[relative] = digest(os.path.join(root, file_name))
+    return files
+
+
+def changed_files(now, before):
+    return sorted(name for name in set(now) | set(before) if now.get(name) != before.get(name))
 
 
 def menu_places(source, task_name, tool_name):
@@ -288,6 +323,22 @@ class Screen:
         """The text of a message box, as the box copies it by Ctrl+C: its title, text and buttons, read back from
         the clipboard by xclip. Polls, as the box copies only once it has the focus."""
         return self.copied(window, "ctrl+c", what="the box %s gives no text" % window)
+
+    def choose_script(self, window, menu_entry, dialog, entry):
+        """An entry of a dialog of scripts that the menu Projekt of the window opens at its entry `menu_entry`, such
+        as "Import dat" (0), "Export dat" (1) or "Import vrstev" (2). No box may stand open before."""
+        for box in self.windows(BOXES):
+            fail("before %s, the program still shows a box that came late: %r" % (dialog, said(self.box_text(box))))
+        self.choose_from_menu(window, 1, menu_entry)
+        chooser = self.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
+        self.press(chooser, *["Down"] * entry, "Return")
+        self.wait_until(lambda: chooser not in self.windows("."), "the dialog %s stays" % dialog)
+
+    def choose_file(self, title, path):
+        """The path typed into the file dialog of that title; gives the dialog."""
+        chooser = self.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
+        self.type_into(chooser, path)
+        return chooser
 
     def next_box(self):
         """The next message box that the program shows within QUIET seconds, or None."""

@@ -20,7 +20,6 @@ for byte.
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
 import csv
-import hashlib
 import os
 import re
 import resource
@@ -33,7 +32,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    BOXES, PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample, said, window_environment,
+    PATIENCE, Screen, changed_files, command_line, digest, fail, project_files, said, sample_program,
     without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -65,10 +64,6 @@ FORMS = {("ps", "PSK_V"): hundredths, ("ps", "PSK_P0"): hundredths,
 OWN_TABLES = {"id"}
 
 
-def digest(path):
-    return hashlib.sha256(open(path, "rb").read()).hexdigest()
-
-
 class Program:
     """The program in the screen's windows, on one project of the program folder."""
 
@@ -98,19 +93,10 @@ class Program:
             self.process.wait()
 
     def choose(self, menu_entry, dialog, entry):
-        """An entry of a dialog of scripts that the menu Projekt opens: "Import dat" (0) or "Export dat" (1)."""
-        for box in self.screen.windows(BOXES):
-            fail("before %s, the program still shows a box that came late: %r" % (dialog,
-                                                                                said(self.screen.box_text(box))))
-        self.screen.choose_from_menu(self.window, 1, menu_entry)
-        chooser = self.screen.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
-        self.screen.press(chooser, *["Down"] * entry, "Return")
-        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the dialog %s stays" % dialog)
+        self.screen.choose_script(self.window, menu_entry, dialog, entry)
 
     def choose_file(self, title, path):
-        chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
-        self.screen.type_into(chooser, path)
-        return chooser
+        return self.screen.choose_file(title, path)
 
     def boxes(self, what):
         return self.screen.boxes(what)
@@ -250,23 +236,6 @@ def check_shapefile(path, plan):
             fail("in the layer's shapefile, %s has the area %s, in the plan %s" % ("/".join(key), found[key], hectares))
 
 
-def project_files(program, name):
-    """The project file, the data file and the plan tables of a project, with their digests. Its view and its
-    thematic maps (.ZPP, .ZMP) are left out: they are written whenever the project is left, saved or not."""
-    projects = os.path.join(program, "Projekty")
-    files = {}
-    for root, _, names in os.walk(projects):
-        for file_name in names:
-            relative = os.path.relpath(os.path.join(root, file_name), projects)
-            if relative.split(os.sep)[0] in (name + ".zrn", name + ".ZPR", name + "_DATAEX"):
-                files[relative] = digest(os.path.join(root, file_name))
-    return files
-
-
-def changed_files(now, before):
-    return sorted(name for name in set(now) | set(before) if now.get(name) != before.get(name))
-
-
 def in_mounts_of_its_own():
     """Whether the test runs in a mount namespace of its own, where it may mount a small file system that ends
     with it. As root it starts itself again in one, where the machine allows that."""
@@ -307,13 +276,7 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     programs = []
     try:
-        environment = window_environment(screen, PROGRAM_FOLDER, folder)
-        log = os.path.join(folder, "program.log")
-        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
-                   if os.path.exists(log) else None)
-        program = os.path.join(folder, "program")
-        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
-        make_sample(SOURCE_FOLDER, program, environment)
+        program, environment, log = sample_program(screen, PROGRAM_FOLDER, SOURCE_FOLDER, folder)
         out, refusing = os.path.join(folder, "out"), os.path.join(folder, "refusing")
         os.makedirs(out)
         os.makedirs(refusing)

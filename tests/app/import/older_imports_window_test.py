@@ -15,7 +15,6 @@ the saved data file, and a damaged layer file must be told with the layers as th
 
 Usage: older_imports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
-import hashlib
 import json
 import os
 import shutil
@@ -27,7 +26,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    BOXES, Screen, at_failure, command_line, copy_program, end_test, fail, make_sample, said, window_environment)
+    Screen, changed_files, command_line, digest, end_test, fail, project_files, said, sample_program)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -182,10 +181,6 @@ def plan_differences(path, wanted):
     return lines
 
 
-def digest(path):
-    return hashlib.sha256(open(path, "rb").read()).hexdigest()
-
-
 class Program:
     """The program in the screen's windows, on the sample project."""
 
@@ -205,27 +200,13 @@ class Program:
             fail("the program ended %s, with status %d" % (when, self.process.returncode))
 
     def project_files(self):
-        """The project file, the data file and the plan's tables, with their digests."""
-        files = {}
-        for root, _, names in os.walk(self.projects):
-            for name in names:
-                relative = os.path.relpath(os.path.join(root, name), self.projects)
-                if relative.split(os.sep)[0] in ("Ukazka.zrn", "Ukazka.ZPR", "Ukazka_DATAEX"):
-                    files[relative] = digest(os.path.join(root, name))
-        return files
+        return project_files(self.program, "Ukazka")
 
     def choose(self, menu_entry, dialog, entry):
-        """An entry of a dialog of scripts that the menu Projekt opens."""
-        for box in self.screen.windows(BOXES):
-            fail("before %s, the program still shows a box that came late: %r" % (dialog,
-                                                                                said(self.screen.box_text(box))))
-        self.screen.choose_from_menu(self.window, 1, menu_entry)
-        chooser = self.screen.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
-        self.screen.press(chooser, *["Down"] * entry, "Return")
-        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the dialog %s stays" % dialog)
+        self.screen.choose_script(self.window, menu_entry, dialog, entry)
 
     def choose_file(self, title, path):
-        self.screen.type_into(self.screen.wait_for_window("^%s" % title, "to choose the file, " + title), path)
+        self.screen.choose_file(title, path)
 
     def import_older_plan(self, path, answer="Ano"):
         """Import dat, Starší plán, the file of the plan, and the answer to the question; gives what the program
@@ -300,8 +281,7 @@ def refused(kib, path, what, expected):
     told = kib.import_older_plan(path)
     if any(DONE in text for text in told) or not any(expected in text for text in told):
         fail("the import of %s tells %r, not %r" % (what, told, expected))
-    changed = sorted(name for name in set(before) | set(kib.project_files())
-                     if before.get(name) != kib.project_files().get(name))
+    changed = changed_files(kib.project_files(), before)
     if changed:
         fail("the import of %s changed the project's files %s" % (what, changed))
 
@@ -329,13 +309,7 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     kib = None
     try:
-        environment = window_environment(screen, PROGRAM_FOLDER, folder)
-        log = os.path.join(folder, "program.log")
-        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
-                   if os.path.exists(log) else None)
-        program = os.path.join(folder, "program")
-        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
-        make_sample(SOURCE_FOLDER, program, environment)
+        program, environment, log = sample_program(screen, PROGRAM_FOLDER, SOURCE_FOLDER, folder)
         sources = os.path.join(folder, "sources")
         lhp160 = write_files(os.path.join(sources, "lhp160"), {name: records(rows) for name, rows in LHP160.items()})
         fst = write_files(os.path.join(sources, "fst"), FST)
