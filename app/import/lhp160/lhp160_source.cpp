@@ -197,18 +197,25 @@ public:
     /// cuts, and for a record of another unit, whose compartments would mix with the unit's own.
     bool MayTake(const TUnivStareLHP& reader, bool firstOfFile) const
     {
-        const QString file = "Soubor LHP160 \"" + reader.Soubor_LHP + "\"";
+        const auto file = [&] { return "Soubor LHP160 \"" + reader.Soubor_LHP + "\""; };
         if (reader.Cut()) {
-            ShowMessage(file + " končí uprostřed věty, která má jen " +
+            ShowMessage(file() + " končí uprostřed věty, která má jen " +
                         QString::number(reader.Record().size()) + " znaků z " +
                         QString::number(kLhp160RecordLength) + ": soubor je poškozen a nebude načten.");
             return false;
         }
-        // A blank line names no unit.
+        // Mostly the six digits of the code, in D2 to D5, stand as the files' names give them: they are
+        // compared in place. A blank line names no unit.
+        constexpr qsizetype kCodeAt = 5;
+        constexpr qsizetype kCodeWidth = 6;
+        if (const QString& record = reader.Record();
+            FileCode().size() == kCodeWidth && record.size() >= kCodeAt + kCodeWidth &&
+            QStringView(record).sliced(kCodeAt, kCodeWidth) == FileCode())
+            return true;
         const QString code = QString::number(TextNaInt(reader.UnitCode()));
         if (code == FileCode() || reader.UnitCode().trimmed().isEmpty())
             return true;
-        ShowMessage(file +
+        ShowMessage(file() +
                     (firstOfFile ? " začíná větou lesního celku " + code
                                  : " obsahuje větu lesního celku " + code + " (oddělení " +
                                        QString::number(reader.Number(7)) + ")") +
