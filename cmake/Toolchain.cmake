@@ -23,6 +23,9 @@ add_compile_definitions(QT_NO_KEYWORDS QT_FORCE_ASSERTS)
 # A call from one of our libraries to a function of its own goes straight to it: nothing replaces our functions
 # from outside, so neither the procedure table nor its binding at the first call is needed.
 add_link_options(LINKER:-Bsymbolic-functions)
+# The calls between the libraries are bound when the program starts rather than each at its first call, which
+# made the first run of any work a fifth slower than the next; the table of bound calls is then read-only.
+add_link_options(LINKER:-z,now LINKER:-z,relro)
 
 if(KIB_SANITIZE)
     add_compile_options(-fsanitize=${KIB_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
