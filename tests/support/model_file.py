@@ -1,7 +1,17 @@
 """A model file (a project's data file, its .ZPR, .ZPP and .ZMP) read from its documented form alone, without the
 program: docs/model-files.md. Only the form that the program writes, "ZRN0", is read."""
-import math
 import struct
+
+
+def extended(raw):
+    """The value of a ten-byte extended real: a 64-bit mantissa with its leading bit, a 15-bit exponent, a sign."""
+    mantissa = int.from_bytes(raw[:8], "little")
+    exponent = int.from_bytes(raw[8:10], "little")
+    sign = -1 if exponent & 0x8000 else 1
+    exponent &= 0x7FFF
+    if mantissa == 0 and exponent == 0:
+        return 0.0
+    return sign * mantissa * 2.0 ** (exponent - 16383 - 63)
 
 
 class ModelFile:
@@ -34,11 +44,8 @@ class ModelFile:
             self.at += size
             return ("float" if tag == 21 else "int"), number
         if tag == 5:
-            mantissa, top = struct.unpack_from("<QH", self.data, self.at)
             self.at += 10
-            exponent = top & 0x7FFF
-            value = math.ldexp(mantissa, exponent - 16383 - 63) if exponent else 0.0
-            return "float", -value if top & 0x8000 else value
+            return "float", extended(self.data[self.at - 10:self.at])
         if tag in (8, 9):
             return "bool", tag == 9
         lengths = {6: ("<B", 1), 12: ("<i", 1), 18: ("<i", 2), 20: ("<i", 1), 10: ("<i", 1)}

@@ -401,21 +401,25 @@ class Screen:
         self.put_on_clipboard(text)
         self.press(window, "ctrl+v")
 
-    def type_into(self, window, text):
-        """The text into the field that has the focus in the window, in place of what is chosen there, and Return
-        once the field holds it whole."""
+    def fill(self, window, text, replace_all=False):
+        """The text into the field that has the focus in the window, in place of what is chosen there (with
+        `replace_all`, of all it holds), until the field holds it whole."""
         for attempt in range(3):
             self.xdotool("windowfocus", "--sync", window)
-            if attempt:
+            if attempt or replace_all:
                 self.keys("ctrl+a")
             if text.isascii():
                 self.xdotool("type", "--delay", "5", text)
             else:
                 self.paste(window, text)
             if self.field_text(window) == text:
-                break
-        else:
-            fail("the window %s does not take the text %r" % (window, text))
+                return
+        fail("the window %s does not take the text %r" % (window, text))
+
+    def type_into(self, window, text):
+        """The text into the field that has the focus in the window, in place of what is chosen there, and Return
+        once the field holds it whole."""
+        self.fill(window, text)
         # A file dialog offers to complete a name that is there in a popup, once it has read the folder, and a
         # Return while the popup is shown only closes it: Return again until the window goes or shows another.
         before = set(self.windows(".")) - {window}

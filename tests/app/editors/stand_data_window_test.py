@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""The stand data that a planner types into the dialog of a stand group, in the running program with the sample
+project in a window of a real X server: the task Plochy, its tool "Porostní skupina" and a click into a group
+open the dialog "Porostní skupina".
+
+Values that the dialog must refuse (a letter in the compartment's number, a letter in the recorded area) are
+refused with their message and the dialog stays; Esc and Storno then throw the typed values away. A hatch number,
+a recorded area, a category chosen from the offered list, the group's management set and a note with Czech
+letters, confirmed by OK and saved by "Uložit Projekt", must be in the saved data file exactly, and nothing else
+there may change: every element of the file is compared with the file before, value by value. The plan's tables
+(the SQLite files of the project's data folder) are compared row by row: the dialog describes the map's groups,
+and neither it nor the save may change them.
+
+Then each answer of the question asked when the program closes with unsaved changes must do what it says:
+Storno keeps the program and the change, Ne leaves the saved files as they were (the program opened again shows
+the saved values in the dialog), and Ano of "Konec aplikace" saves the change.
+
+Usage: stand_data_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import hashlib
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1200)
+# The map's part of the main window: below the menu and the tool bars, above the status line.
+MAP_INSET = (60, 130, 10, 50)
+DIALOG = "^Porostní skupina$"
+
+# The fields of the dialog by how many presses of Tab they lie after the group's name, which has the focus when
+# the dialog opens on a group.
+FIELDS = {"Skupina": 0, "HOS": 1, "Šrafa": 2, "Výměra": 5, "LHC": 10, "LS": 11, "Oddělení": 12, "Dílec": 13,
+          "Porost": 14, "KATS": 15, "Nová": 17, "ZVL_STATUT": 18, "kat pozn": 19}
+CYCLE = 22
+
+NOTE = "Výr velký – hnízdiště u Šípkové stráně"
+LATER_NOTE = "Čáp černý, přezimování"
+LAST_NOTE = "Ořešák královský ve skupině"
+HATCH = 1005
+AREA = 2.75
+MANAGEMENT_SET = "13"
+# The category that the list "Nová:" offers first among those that begin with 3.
+CATEGORY = "31a"
+
+
+class Program:
+    """The program in the screen's windows, with the sample project."""
+
+    def __init__(self, screen, folder):
+        self.screen, self.folder = screen, folder
+        self.program = os.path.join(folder, "program")
+        self.projects = os.path.join(self.program, "Projekty")
+        self.log = os.path.join(folder, "program.log")
+        self.process = None
+        self.environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
+        make_sample(SOURCE_FOLDER, self.program, self.environment)
+        at_failure(self.show_log)
+
+    def start(self):
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+                                             os.path.join(self.projects, "Ukazka.ZPR")],
+                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+        task_index, tool_index = menu_places(SOURCE_FOLDER, "AREAS", "GROUPS")
+        # Úlohy stands two menus right of Nastavení, the chosen task's menu three.
+        self.screen.choose_from_menu(self.window, 2, task_index)
+        self.screen.choose_from_menu(self.window, 3, tool_index)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def require_running(self, when):
+        if not self.running():
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def stop(self):
+        if self.process and self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def show_log(self):
+        if os.path.exists(self.log):
+            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+
+    # The dialog.
+
+    def open_group(self):
+        """Clicks the group in the middle of the map; its dialog, with the focus on the group's name."""
+        left, top, width, height = self.screen.geometry(self.window)
+        x = left + MAP_INSET[0] + (width - MAP_INSET[0] - MAP_INSET[2]) // 2
+        y = top + MAP_INSET[1] + (height - MAP_INSET[1] - MAP_INSET[3]) // 2
+        for _ in range(3):
+            # A click in the moment the tool is chosen, or the map drawn, can be lost.
+            self.screen.click(x, y)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                found = self.screen.windows(DIALOG)
+                if found:
+                    self.dialog, self.at = found[0], 0
+                    return found[0]
+                time.sleep(0.1)
+        fail("a click into a group does not open its dialog")
+
+    def go_to(self, field):
+        """The focus to the field, by Tab from the field that has it."""
+        steps = (FIELDS[field] - self.at) % CYCLE
+        self.screen.press(self.dialog, *["Tab"] * steps)
+        self.at = FIELDS[field]
+
+    def read(self, field):
+        self.go_to(field)
+        return self.screen.field_text(self.dialog)
+
+    def write(self, field, text):
+        self.go_to(field)
+        self.screen.fill(self.dialog, text, replace_all=True)
+
+    def path(self):
+        return tuple(self.read(field) for field in ("LHC", "LS", "Oddělení", "Dílec", "Porost", "Skupina"))
+
+    def close_dialog(self, *keys):
+        self.screen.press(self.dialog, *keys)
+        self.screen.wait_until(lambda: not self.screen.windows(DIALOG), "the dialog stays after %s" % "+".join(keys))
+
+    def refused(self, message):
+        """OK, and the box that refuses it with the message; the box closed, the dialog must stay."""
+        self.screen.press(self.dialog, "alt+o")
+        box = self.screen.wait_for_window(".", "refusing OK with \"%s\"" % message,
+                                          other_than=self.screen.windows(".") + [self.dialog])
+        text = self.screen.box_text(box)
+        if message not in text:
+            fail("OK is refused with \"%s\", not with \"%s\"" % (text.strip(), message))
+        self.screen.press(box, "Return")
+        self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after Return")
+        if not self.screen.windows(DIALOG):
+            fail("the dialog closes when OK is refused with \"%s\"" % message)
+
+    # The question asked when the project is left.
+
+    def question(self, seen=()):
+        return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
+
+    def answer(self, question, key):
+        self.screen.press(question, key)
+        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
+
+    # The saved files.
+
+    def files(self):
+        """A digest of each file of the project: the project file, the data file with its backups, the plan. The
+        views and the thematic maps are left out: the program writes them whenever the project is left, whatever
+        the answer to saving it."""
+        digests = {}
+        for root, _, names in os.walk(self.projects):
+            for name in names:
+                if re.search(r"\.(lck|ZPP|ZMP)$|-journal$", name):
+                    continue
+                path = os.path.join(root, name)
+                try:
+                    with open(path, "rb") as file:
+                        digests[os.path.relpath(path, self.projects)] = hashlib.sha1(file.read()).hexdigest()
+                except FileNotFoundError:  # a file that a save is replacing
+                    digests[path] = None
+        return digests
+
+    def files_written(self, unlike, what):
+        """The digests once a save has changed them from those given and finished: the files must stay as they
+        are for a while before they are taken as saved."""
+        deadline = time.monotonic() + PATIENCE
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = self.files()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif now != unlike and time.monotonic() - since >= 1:
+                return now
+            time.sleep(0.1)
+        fail(what)
+
+    def require_files(self, saved, what):
+        now = self.files()
+        if now != saved:
+            fail("%s: %s" % (what, ", ".join(sorted(name for name in set(now) | set(saved)
+                                                    if now.get(name) != saved.get(name)))))
+
+    def model(self):
+        return ModelFile(os.path.join(self.projects, "Ukazka.zrn"))
+
+    def plan(self):
+        """Every row of every table of the plan's SQLite files, by file and table."""
+        tables = {}
+        for root, _, names in os.walk(self.projects):
+            for name in sorted(names):
+                if not name.endswith(".s3db"):
+                    continue
+                path = os.path.join(root, name)
+                with sqlite3.connect("file:%s?mode=ro" % path, uri=True) as connection:
+                    for (table,) in connection.execute("SELECT name FROM sqlite_master WHERE type = 'table'"):
+                        rows = connection.execute('SELECT * FROM "%s"' % table.replace('"', '""')).fetchall()
+                        tables[(os.path.relpath(path, self.projects), table)] = sorted(rows, key=repr)
+        if not tables:
+            fail("the sample project has no plan tables")
+        return tables
+
+
+def changes(before, after):
+    """What differs between two data files, by element number and property: the values before and after. An
+    element that one of them lacks, or whose children differ, is told as its property "children"."""
+    found = {}
+    for number in sorted(set(before.elements) | set(after.elements)):
+        kind, old, old_children = before.elements.get(number, (None, {}, None))
+        new_kind, new, new_children = after.elements.get(number, (None, {}, None))
+        if kind != new_kind or old_children != new_children:
+            found[number, "children"] = (kind, new_kind)
+            continue
+        for name in set(old) | set(new):
+            if old.get(name) != new.get(name):
+                found[number, name] = (old.get(name), new.get(name))
+    return found
+
+
+def stand_at(model, path):
+    """The numbers of the stand that the path names, of its groups and of the group that the path names."""
+    parent = {child: number for number, (_, _, children) in model.elements.items() for child in children}
+
+    def named(kind, key, value, above):
+        for number, (found, values, _) in model.elements.items():
+            if found == kind and str(values.get(key)) == value and parent.get(parent.get(number)) == above:
+                return number
+        fail("the data file has no %s %s %s" % (kind, key, value))
+    unit = named("Tgis_LHC", "Cislo", path[0], parent.get(parent.get(next(
+        number for number, (kind, _, _) in model.elements.items() if kind == "Tgis_LHC"))))
+    district = named("Tgis_LS", "Cislo", path[1], unit)
+    compartment = named("Tgis_Oddeleni", "Cislo", path[2], district)
+    sub_compartment = named("Tgis_Dilec", "Name", path[3], compartment)
+    stand = named("Tgis_Porost", "Name", path[4], sub_compartment)
+    groups = [number for number, (kind, _, _) in model.elements.items()
+              if kind == "Tgis_PorostniSkupina" and parent.get(parent.get(number)) == stand]
+    return stand, groups, named("Tgis_PorostniSkupina", "Name", path[5], stand)
+
+
+def descendants(model, number, kind):
+    found = []
+    for child in model.elements[number][2]:
+        if model.elements[child][0] == kind:
+            found.append(child)
+        found += descendants(model, child, kind)
+    return found
+
+
+def require_plan_kept(kib, plan, when):
+    now = kib.plan()
+    for key in sorted(set(plan) | set(now)):
+        if plan.get(key) != now.get(key):
+            fail("%s the plan's table %s of %s changed: %s rows before, %s after"
+                 % (when, key[1], key[0], len(plan.get(key, [])), len(now.get(key, []))))
+
+
+def require_changes(before, after, expected, when):
+    """The data file changed by exactly the expected new values, by element number and property."""
+    found = {key: new for key, (old, new) in changes(before, after).items()
+             if not (isinstance(old, float) and isinstance(new, float) and abs(old - new) < 1e-9)}
+    if found != expected:
+        told = lambda values: "\n  ".join("%s %s: %r" % (before.elements.get(number, after.elements.get(
+            number, ("?",)))[0], name, value) for (number, name), value in sorted(values.items())) or "nothing"
+        fail("%s the data file changed by\n  %s\nnot by\n  %s" % (when, told(found), told(expected)))
+
+
+def refuse_and_cancel(kib):
+    """Values the dialog refuses, and the two ways to throw typed values away."""
+    kib.open_group()
+    path = kib.path()
+    kib.write("Oddělení", path[2] + "x")
+    kib.refused("Oddělení musí být celé číslo.")
+    kib.close_dialog("Escape")
+
+    kib.open_group()
+    if kib.path() != path:
+        fail("after Esc the dialog shows the group at %s, not at %s" % (kib.path(), path))
+    kib.write("Výměra", "2,5a")
+    kib.refused("Výměra musí být číslo.")
+    kib.write("HOS", "99")
+    kib.write("kat pozn", "Zahodit")
+    kib.close_dialog("alt+s")
+    return path
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-standdata-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Program(screen, folder)
+        first, plan = kib.model(), kib.plan()
+        kib.start()
+        path = refuse_and_cancel(kib)
+
+        # The values confirmed, and the project saved by its menu.
+        kib.open_group()
+        kib.write("Šrafa", str(HATCH))
+        kib.write("Výměra", ("%g" % AREA).replace(".", ","))
+        kib.write("HOS", MANAGEMENT_SET)
+        kib.go_to("Nová")
+        screen.keys(CATEGORY[0])
+        kib.write("kat pozn", NOTE)
+        if kib.read("KATS") != CATEGORY:
+            fail("the category chosen from the list \"Nová:\" is not %s in KATS" % CATEGORY)
+        kib.close_dialog("alt+o")
+        unsaved = kib.files()
+        screen.press(kib.window, "alt+s", "u")
+        saved = kib.files_written(unsaved, "\"Uložit Projekt\" writes nothing")
+        second = kib.model()
+        stand, groups, group = stand_at(first, path)
+        stand_values = {"HOS": MANAGEMENT_SET, "HOS_Number": int(MANAGEMENT_SET), "KATS": CATEGORY,
+                        "KAT_Poznamka": NOTE}
+        # A group shows the values of its stand, and stores them with its own.
+        expected = {(unit, name): value for unit in [stand] + groups for name, value in stand_values.items()}
+        expected.update({(group, "Znacka"): HATCH, (group, "Vymera"): AREA})
+        expected.update({(area, "FixedArea"): AREA for area in descendants(first, group, "TPolyLineAreaElement")})
+        require_changes(first, second, expected, "confirmed and saved,")
+        require_plan_kept(kib, plan, "with the group's values saved")
+
+        # A change left unsaved: Storno to the question keeps the program and the change; Ne saves nothing.
+        kib.open_group()
+        kib.write("kat pozn", LATER_NOTE)
+        kib.close_dialog("alt+o")
+        screen.ask_to_close(kib.window)
+        kib.answer(kib.question(), "Escape")
+        time.sleep(0.5)
+        kib.require_running("after Storno")
+        if screen.windows("^Potvrzení$"):
+            fail("after Storno the program asks on")
+        kib.require_files(saved, "Storno changed the saved files")
+        screen.ask_to_close(kib.window)
+        asked = kib.question()
+        kib.answer(asked, "alt+n")
+        kib.answer(kib.question([asked]), "alt+a")
+        screen.wait_until(lambda: not kib.running(), "the program does not end")
+        if kib.process.returncode != 0:
+            fail("the program ended with status %d" % kib.process.returncode)
+        kib.require_files(saved, "Ne changed the saved files")
+
+        # Opened again, the dialog shows what was saved; a change saved by Ano of "Konec aplikace".
+        kib.start()
+        kib.open_group()
+        if kib.path() != path:
+            fail("opened again, the dialog shows the group at %s, not at %s" % (kib.path(), path))
+        shown = kib.read("kat pozn"), kib.read("Šrafa"), kib.read("KATS"), kib.read("Výměra")
+        if shown != (NOTE, str(HATCH), CATEGORY, ("%g" % AREA).replace(".", ",")):
+            fail("opened again, the dialog shows %s, not the saved values" % (shown,))
+        kib.write("kat pozn", LAST_NOTE)
+        kib.close_dialog("alt+o")
+        screen.press(kib.window, "alt+s", "k")
+        asked = kib.question()
+        kib.answer(asked, "alt+a")
+        kib.answer(kib.question([asked]), "alt+a")
+        screen.wait_until(lambda: not kib.running(), "the program does not end")
+        if kib.process.returncode != 0:
+            fail("the program ended with status %d" % kib.process.returncode)
+        require_changes(second, kib.model(), {(unit, "KAT_Poznamka"): LAST_NOTE for unit in [stand] + groups},
+                        "after Ano to saving at the end,")
+        require_plan_kept(kib, plan, "at the end")
+    finally:
+        if kib:
+            kib.stop()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the stand group's values are refused, thrown away, saved and kept as each answer says")
+
+
+main()
