@@ -27,14 +27,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
-from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, end_test, fail,  # noqa: E402
-                            make_sample, save_protocol, window_environment)
+from program_window import (INFORMATION, PATIENCE, Screen, at_failure, command_line, copy_program,  # noqa: E402
+                            end_test, fail, make_sample, run_from_menu, save_protocol, told, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 EDITOR = "^R.Y.N. - MAIN$"
 QUESTION = "^Potvrzení$"
-INFORMATION = "^Informace$"
 # A shipped script in UTF-8 with its byte-order mark and with CR LF line ends, with Czech letters; "task" stands in
 # it five times as a word and once inside "AddTask".
 SHIPPED = "runtime/files/kib/Editor/90_Print.ryn"
@@ -130,15 +129,6 @@ def difference(expected, found):
         len(expected), len(found), at, expected[max(0, at - 20):at + 40], found[max(0, at - 20):at + 40])
 
 
-def told(screen, what):
-    """The text of the box that tells the user something, which is then confirmed."""
-    box = screen.wait_for_window(INFORMATION, "telling " + what)
-    text = screen.box_text(box)
-    screen.confirm(box)
-    screen.wait_until(lambda: box not in screen.windows(INFORMATION), "the box telling %s stays" % what)
-    return text
-
-
 def nothing_more_told(screen, what, seconds=2):
     """No further box comes within the time: a run that failed must not go on."""
     deadline = time.monotonic() + seconds
@@ -230,14 +220,6 @@ def run_from_editor(editor, path):
     editor.open(path)
     editor.screen.press_until(editor.window, "F9", lambda: editor.screen.windows(INFORMATION),
                               "F9 does not run the script " + os.path.basename(path))
-
-
-def run_from_menu(screen, main_window, path):
-    """Zobrazení, RYN v tichém módu, by its key: the script chosen runs without the editor."""
-    screen.press_until(main_window, "ctrl+x", lambda: screen.windows("^Vyberte skript pro Spuštění$"),
-                       "no window to choose the script to run after Ctrl+X")
-    dialog = screen.windows("^Vyberte skript pro Spuštění$")[0]
-    screen.type_into(dialog, path)
 
 
 def check_failure(text, what, line_number, line):

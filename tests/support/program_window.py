@@ -19,6 +19,8 @@ PATIENCE = 60
 # How long the program must show no further box once one is closed, for it to have said all.
 QUIET = 3
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
+# The caption of a box that tells the user something.
+INFORMATION = "^Informace$"
 
 _at_failure = []
 
@@ -529,6 +531,23 @@ def protocol_buttons(screen, window):
         else:
             icons.append([x, x])
     return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
+
+
+def told(screen, what):
+    """The text of the box that tells the user something, which is then confirmed."""
+    box = screen.wait_for_window(INFORMATION, "telling " + what)
+    text = screen.box_text(box)
+    screen.confirm(box)
+    screen.wait_until(lambda: box not in screen.windows(INFORMATION), "the box telling %s stays" % what)
+    return text
+
+
+def run_from_menu(screen, main_window, path):
+    """Zobrazení, RYN v tichém módu, by its key: the script chosen runs without the editor."""
+    screen.press_until(main_window, "ctrl+x", lambda: screen.windows("^Vyberte skript pro Spuštění$"),
+                       "no window to choose the script to run after Ctrl+X")
+    dialog = screen.windows("^Vyberte skript pro Spuštění$")[0]
+    screen.type_into(dialog, path)
 
 
 def save_protocol(screen, path):

@@ -15,6 +15,11 @@ Then each answer of the question asked when the program closes with unsaved chan
 Storno keeps the program and the change, Ne leaves the saved files as they were (the program opened again shows
 the saved values in the dialog), and Ano of "Konec aplikace" saves the change.
 
+Last the whole plan is changed in bulk by the shipped example "Skripty/Postarseni.ryn", run from the menu
+Zobrazení: every storey must be exactly ten years older, its species rows changed only in what growth changes,
+every other row and table as it was; the plan's tables are written at once, and Ne to saving the project at the
+end leaves everything as the ageing left it.
+
 Usage: stand_data_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import hashlib
@@ -30,7 +35,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            menu_places, window_environment)
+                            menu_places, run_from_menu, told, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -201,7 +206,7 @@ class Program:
         return ModelFile(os.path.join(self.projects, "Ukazka.zrn"))
 
     def plan(self):
-        """Every row of every table of the plan's SQLite files, by file and table."""
+        """Every row of every table of the plan's SQLite files, by file and table: the columns and the rows."""
         tables = {}
         for root, _, names in os.walk(self.projects):
             for name in sorted(names):
@@ -210,8 +215,10 @@ class Program:
                 path = os.path.join(root, name)
                 with sqlite3.connect("file:%s?mode=ro" % path, uri=True) as connection:
                     for (table,) in connection.execute("SELECT name FROM sqlite_master WHERE type = 'table'"):
-                        rows = connection.execute('SELECT * FROM "%s"' % table.replace('"', '""')).fetchall()
-                        tables[(os.path.relpath(path, self.projects), table)] = sorted(rows, key=repr)
+                        cursor = connection.execute('SELECT * FROM "%s"' % table.replace('"', '""'))
+                        columns = [column[0] for column in cursor.description]
+                        tables[os.path.relpath(path, self.projects), table] = (columns,
+                                                                               sorted(cursor.fetchall(), key=repr))
         if not tables:
             fail("the sample project has no plan tables")
         return tables
@@ -267,7 +274,7 @@ def require_plan_kept(kib, plan, when):
     for key in sorted(set(plan) | set(now)):
         if plan.get(key) != now.get(key):
             fail("%s the plan's table %s of %s changed: %s rows before, %s after"
-                 % (when, key[1], key[0], len(plan.get(key, [])), len(now.get(key, []))))
+                 % (when, key[1], key[0], len(plan.get(key, ((), ()))[1]), len(now.get(key, ((), ()))[1])))
 
 
 def require_changes(before, after, expected, when):
@@ -297,6 +304,90 @@ def refuse_and_cancel(kib):
     kib.write("kat pozn", "Zahodit")
     kib.close_dialog("alt+s")
     return path
+
+
+# Runs the shipped example that ages every stand of the plan by ten years, and tells when it has.
+AGEING = "CALL(%s)\nInformUser(\"POSTARŠENO\")\n"
+YEARS = 10
+# What ageing may change in the plan's tables besides the storeys' ages: the heights, diameters and stock of the
+# species rows, which follow their growth curves, and what the tables keep computed from age, height and stock
+# (the share of the management set's felling, the mean tree volume, the relative site index, the genetic class
+# of a row older than its seeding age). A storey without a survey year of its stock is written back with 0.
+AGED = {"etaz": {"VEK", "PROC_HS", "Rok_zjisteni_zasoby"},
+        "drevina": {"VYSKA", "TLOUSTKA", "ZAS_TAB_HA", "DR_ZAS_HA", "DR_ZAS_CELK", "HMOT", "BON_R", "GEN_KLAS"}}
+
+
+def require_aged(before, after):
+    """Every storey of the plan exactly YEARS older, its species rows changed only where growth changes them, no
+    row of an older storey lower or thinner, and every other table as it was."""
+    for key in sorted(set(before) | set(after)):
+        table = key[1]
+        if table not in AGED:
+            if before.get(key) != after.get(key):
+                fail("ageing changed the plan's table %s of %s" % (table, key[0]))
+            continue
+        columns, old_rows = before[key]
+        new_rows = dict((row[0], row) for row in after[key][1])
+        old_rows = dict((row[0], row) for row in old_rows)
+        if set(old_rows) != set(new_rows):
+            fail("ageing changed which rows the plan's table %s holds" % table)
+        for number, old in old_rows.items():
+            new = dict(zip(columns, new_rows[number]))
+            old = dict(zip(columns, old))
+            changed = {name for name in columns if old[name] != new[name]} - AGED[table]
+            if changed:
+                fail("ageing changed %s of the row %s of the plan's table %s" % (sorted(changed), number, table))
+            if table == "etaz" and new["VEK"] != old["VEK"] + YEARS:
+                fail("ageing made the storey %s of age %s %s years old" % (number, old["VEK"], new["VEK"]))
+            if table == "etaz" and (old["Rok_zjisteni_zasoby"], new["Rok_zjisteni_zasoby"]) not in (
+                    (old["Rok_zjisteni_zasoby"], old["Rok_zjisteni_zasoby"]), (None, 0)):
+                fail("ageing changed the survey year of the storey %s to %s" % (number, new["Rok_zjisteni_zasoby"]))
+    ages = {}
+    etaz = next(key for key in before if key[1] == "etaz")
+    columns = before[etaz][0]
+    for row in before[etaz][1]:
+        row = dict(zip(columns, row))
+        ages[tuple(row[name] for name in ("ODD", "DIL", "POR", "PSK", "ETAZ"))] = row["VEK"]
+    drevina = next(key for key in before if key[1] == "drevina")
+    columns = before[drevina][0]
+    aged = dict((row[0], dict(zip(columns, row))) for row in after[drevina][1])
+    grown = 0
+    for row in before[drevina][1]:
+        row = dict(zip(columns, row))
+        # A young storey takes its height from the site index's curve alone, whatever height it had.
+        if ages[tuple(row[name] for name in ("ODD", "DIL", "POR", "PSK", "ETAZ"))] <= 25:
+            continue
+        new = aged[row["ID"]]
+        if new["VYSKA"] < row["VYSKA"] or new["TLOUSTKA"] < row["TLOUSTKA"]:
+            fail("ageing made the species row %s of %s m and %s cm %s m and %s cm"
+                 % (row["ID"], row["VYSKA"], row["TLOUSTKA"], new["VYSKA"], new["TLOUSTKA"]))
+        grown += new["VYSKA"] > row["VYSKA"]
+    if not grown:
+        fail("ageing let no species row grow")
+
+
+def age_plan(kib):
+    """The shipped example that ages the plan, run from the menu: the plan's tables are written at once, and
+    the map's groups take the colours of their new ages, which the project keeps only when it is saved."""
+    kib.start()
+    before, saved = kib.plan(), kib.files()
+    wrapper = os.path.join(kib.folder, "age.ryn")
+    with open(wrapper, "w", encoding="utf-8-sig") as file:
+        file.write(AGEING % os.path.join(kib.program, "Skripty", "Postarseni.ryn"))
+    run_from_menu(kib.screen, kib.window, wrapper)
+    told(kib.screen, "the plan aged")
+    aged = kib.plan()
+    require_aged(before, aged)
+    kept = kib.files()
+    changed = sorted(name for name in set(kept) | set(saved) if kept.get(name) != saved.get(name))
+    if changed != [os.path.join("Ukazka_DATAEX", "LHP", "LHP.s3db")]:
+        fail("ageing changed the project's files %s, not the plan's tables alone" % changed)
+    kib.screen.ask_to_close(kib.window)
+    asked = kib.question()
+    kib.answer(asked, "alt+n")
+    kib.answer(kib.question([asked]), "alt+a")
+    kib.screen.wait_until(lambda: not kib.running(), "the program does not end")
+    kib.require_files(kept, "Ne after ageing changed the saved files")
 
 
 def main():
@@ -374,6 +465,7 @@ def main():
         require_changes(second, kib.model(), {(unit, "KAT_Poznamka"): LAST_NOTE for unit in [stand] + groups},
                         "after Ano to saving at the end,")
         require_plan_kept(kib, plan, "at the end")
+        age_plan(kib)
     finally:
         if kib:
             kib.stop()
