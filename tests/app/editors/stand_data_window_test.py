@@ -281,17 +281,26 @@ def require_changes(before, after, expected, when):
     """The data file changed by exactly the expected new values, by element number and property."""
     found = {key: new for key, (old, new) in changes(before, after).items()
              if not (isinstance(old, float) and isinstance(new, float) and abs(old - new) < 1e-9)}
-    if found != expected:
-        told = lambda values: "\n  ".join("%s %s: %r" % (before.elements.get(number, after.elements.get(
-            number, ("?",)))[0], name, value) for (number, name), value in sorted(values.items())) or "nothing"
-        fail("%s the data file changed by\n  %s\nnot by\n  %s" % (when, told(found), told(expected)))
+    if found == expected:
+        return
+
+    def listed(values):
+        return "\n  ".join("%s %s: %r" % (before.elements.get(number, after.elements.get(number, ("?",)))[0], name,
+                                         value) for (number, name), value in sorted(values.items())) or "nothing"
+    unexpected = {key: value for key, value in found.items() if expected.get(key, object()) != value}
+    missing = {key: value for key, value in expected.items() if found.get(key, object()) != value}
+    fail("%s the data file changed unexpectedly by\n  %s\nand lacks the changes\n  %s"
+         % (when, listed(unexpected), listed(missing)))
 
 
 def refuse_and_cancel(kib):
-    """Values the dialog refuses, and the two ways to throw typed values away."""
+    """Values the dialog refuses, and the two ways to throw typed values away. Each way leaves a value in a field
+    that no later change sets, so that a value kept would be seen in the saved file."""
     kib.open_group()
     path = kib.path()
     kib.write("Oddělení", path[2] + "x")
+    # A change of the compartment empties the fields of the stand, so these come after it.
+    kib.write("ZVL_STATUT", "Esc")
     kib.refused("Oddělení musí být celé číslo.")
     kib.close_dialog("Escape")
 
@@ -300,8 +309,9 @@ def refuse_and_cancel(kib):
         fail("after Esc the dialog shows the group at %s, not at %s" % (kib.path(), path))
     kib.write("Výměra", "2,5a")
     kib.refused("Výměra musí být číslo.")
+    kib.write("Výměra", "9,5")
     kib.write("HOS", "99")
-    kib.write("kat pozn", "Zahodit")
+    kib.write("ZVL_STATUT", "Storno")
     kib.close_dialog("alt+s")
     return path
 
