@@ -564,6 +564,75 @@ def save_protocol(screen, path):
     return path
 
 
+class SampleProgram:
+    """The program of a folder of the test's own, with the sample project, in the screen's windows; what it says
+    goes to a log that a failure shows. A test's own kind adds `files()`, the digests of the files that it
+    watches, for `files_written`."""
+
+    def __init__(self, screen, folder, built, source):
+        self.screen, self.folder, self.source = screen, folder, source
+        self.program = os.path.join(folder, "program")
+        self.projects = os.path.join(self.program, "Projekty")
+        self.log = os.path.join(folder, "program.log")
+        self.process = None
+        self.environment = window_environment(screen, built, folder)
+        copy_program(built, source, self.program)
+        make_sample(source, self.program, self.environment)
+        at_failure(self.show_log)
+
+    def start(self):
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+                                             os.path.join(self.projects, "Ukazka.ZPR")],
+                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+
+    def running(self):
+        return self.process.poll() is None
+
+    def require_running(self, when):
+        if not self.running():
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def require_ended(self):
+        self.screen.wait_until(lambda: not self.running(), "the program does not end")
+        if self.process.returncode != 0:
+            fail("the program ended with status %d" % self.process.returncode)
+
+    def stop(self):
+        if self.process and self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def show_log(self):
+        if os.path.exists(self.log):
+            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+
+    def question(self, seen=()):
+        """"Potvrzení", the question whether to save the changed project or to end the program."""
+        return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
+
+    def answer(self, question, key):
+        self.screen.press(question, key)
+        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
+
+    def files_written(self, unlike, what):
+        """The digests of the watched files once a save has changed them from those given and finished: files
+        are written one after the other, so they must stay as they are for a while before they are taken as
+        saved."""
+        deadline = time.monotonic() + PATIENCE
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = self.files()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif now != unlike and time.monotonic() - since >= 1:
+                return now
+            time.sleep(0.1)
+        fail(what)
+
+
 def end_test(screen, folder, program=None):
     """Kills the program by its pid, ends the screen and takes the test's folder away."""
     if program:

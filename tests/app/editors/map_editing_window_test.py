@@ -25,8 +25,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            menu_places, window_environment)
+from program_window import (PATIENCE, SampleProgram, Screen, command_line, copy_program, fail,  # noqa: E402
+                            menu_places)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -57,47 +57,18 @@ Close()
 """
 
 
-class Program:
+class Program(SampleProgram):
     """The program in the screen's windows, with the sample project."""
 
     def __init__(self, screen, folder):
-        self.screen, self.folder = screen, folder
-        self.program = os.path.join(folder, "program")
-        self.projects = os.path.join(self.program, "Projekty")
-        self.log = os.path.join(folder, "program.log")
-        self.process = None
-        self.environment = window_environment(screen, PROGRAM_FOLDER, folder)
-        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
-        make_sample(SOURCE_FOLDER, self.program, self.environment)
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
         self.reader = Reader(folder, self.environment)
-        at_failure(self.show_log)
 
     def start(self):
-        with open(self.log, "a") as log:
-            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
-                                             os.path.join(self.projects, "Ukazka.ZPR")],
-                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
-        self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+        super().start()
         left, top, width, height = self.screen.geometry(self.window)
         self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
                     height - MAP_INSET[1] - MAP_INSET[3])
-
-    def running(self):
-        return self.process.poll() is None
-
-    def require_running(self, when):
-        if not self.running():
-            fail("the program ended %s, with status %d" % (when, self.process.returncode))
-
-    def stop(self):
-        if self.process and self.running():
-            self.process.kill()
-            self.process.wait()
-
-    def show_log(self):
-        if os.path.exists(self.log):
-            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
 
     def at(self, fraction_x, fraction_y):
         """A point of the map, given by fractions of its width and height."""
@@ -144,21 +115,6 @@ class Program:
                     digests[name] = None
         return digests
 
-    def files_written(self, unlike, what):
-        """The digests of the project's files once a save has changed them from those given and finished: the
-        project file and the data file are written one after the other, so the files must stay as they are for a
-        while before they are taken as saved."""
-        deadline = time.monotonic() + PATIENCE
-        last, since = None, time.monotonic()
-        while time.monotonic() < deadline:
-            now = self.files()
-            if now != last:
-                last, since = now, time.monotonic()
-            elif now != unlike and time.monotonic() - since >= 1:
-                return now
-            time.sleep(0.1)
-        fail(what)
-
     def saved_lines(self):
         """The vertex counts of the lines that the saved data file holds in the layer of other lines, in the
         layer's order, read from the file's documented form."""
@@ -193,16 +149,9 @@ class Program:
         self.screen.press(dialog, "Return")
         self.screen.wait_until(lambda: not self.screen.windows("^Nová linie$"), "the line's dialog stays")
 
-    def question(self, seen=()):
-        return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
-
     def line_question(self):
         """"Uložit změny linie?", which the line's editor asks in a window named as the tool."""
         return self.screen.wait_for_window("^Nová linie$", "asking whether to store the line under edit")
-
-    def answer(self, question, key):
-        self.screen.press(question, key)
-        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
 
     def menu_command(self, *keys):
         """A command of the main window's menus, by the keys that its captions underline."""
@@ -354,9 +303,7 @@ def main():
         asked = kib.question()
         kib.answer(asked, "alt+n")
         kib.answer(kib.question([asked]), "alt+a")
-        screen.wait_until(lambda: not kib.running(), "the program does not end")
-        if kib.process.returncode != 0:
-            fail("the program ended with status %d" % kib.process.returncode)
+        kib.require_ended()
         if kib.files() != saved:
             fail("Ne changed the saved files")
         if os.path.exists(os.path.join(kib.projects, "Ukazka.lck")):

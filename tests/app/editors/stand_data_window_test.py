@@ -27,15 +27,13 @@ import os
 import re
 import shutil
 import sqlite3
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            menu_places, run_from_menu, told, window_environment)
+from program_window import SampleProgram, Screen, command_line, fail, menu_places, run_from_menu, told  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -59,47 +57,27 @@ MANAGEMENT_SET = "13"
 CATEGORY = "31a"
 
 
-class Program:
-    """The program in the screen's windows, with the sample project."""
+class Program(SampleProgram):
+    """The program in the screen's windows, with the sample project and the tool "Porostní skupina" chosen."""
 
     def __init__(self, screen, folder):
-        self.screen, self.folder = screen, folder
-        self.program = os.path.join(folder, "program")
-        self.projects = os.path.join(self.program, "Projekty")
-        self.log = os.path.join(folder, "program.log")
-        self.process = None
-        self.environment = window_environment(screen, PROGRAM_FOLDER, folder)
-        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
-        make_sample(SOURCE_FOLDER, self.program, self.environment)
-        at_failure(self.show_log)
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
 
     def start(self):
-        with open(self.log, "a") as log:
-            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
-                                             os.path.join(self.projects, "Ukazka.ZPR")],
-                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
-        self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+        super().start()
         task_index, tool_index = menu_places(SOURCE_FOLDER, "AREAS", "GROUPS")
         # Úlohy stands two menus right of Nastavení, the chosen task's menu three.
         self.screen.choose_from_menu(self.window, 2, task_index)
         self.screen.choose_from_menu(self.window, 3, tool_index)
 
-    def running(self):
-        return self.process.poll() is None
-
-    def require_running(self, when):
-        if not self.running():
-            fail("the program ended %s, with status %d" % (when, self.process.returncode))
-
-    def stop(self):
-        if self.process and self.running():
-            self.process.kill()
-            self.process.wait()
-
-    def show_log(self):
-        if os.path.exists(self.log):
-            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+    def end(self, *answers):
+        """Answers the question whether to save the project, and then whether to end, by their keys; the program
+        must end."""
+        asked = []
+        for key in answers:
+            asked.append(self.question(asked))
+            self.answer(asked[-1], key)
+        self.require_ended()
 
     # The dialog.
 
@@ -154,15 +132,6 @@ class Program:
         if not self.screen.windows(DIALOG):
             fail("the dialog closes when OK is refused with \"%s\"" % message)
 
-    # The question asked when the project is left.
-
-    def question(self, seen=()):
-        return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
-
-    def answer(self, question, key):
-        self.screen.press(question, key)
-        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
-
     # The saved files.
 
     def files(self):
@@ -181,20 +150,6 @@ class Program:
                 except FileNotFoundError:  # a file that a save is replacing
                     digests[path] = None
         return digests
-
-    def files_written(self, unlike, what):
-        """The digests once a save has changed them from those given and finished: the files must stay as they
-        are for a while before they are taken as saved."""
-        deadline = time.monotonic() + PATIENCE
-        last, since = None, time.monotonic()
-        while time.monotonic() < deadline:
-            now = self.files()
-            if now != last:
-                last, since = now, time.monotonic()
-            elif now != unlike and time.monotonic() - since >= 1:
-                return now
-            time.sleep(0.1)
-        fail(what)
 
     def require_files(self, saved, what):
         now = self.files()
@@ -393,10 +348,7 @@ def age_plan(kib):
     if changed != [os.path.join("Ukazka_DATAEX", "LHP", "LHP.s3db")]:
         fail("ageing changed the project's files %s, not the plan's tables alone" % changed)
     kib.screen.ask_to_close(kib.window)
-    asked = kib.question()
-    kib.answer(asked, "alt+n")
-    kib.answer(kib.question([asked]), "alt+a")
-    kib.screen.wait_until(lambda: not kib.running(), "the program does not end")
+    kib.end("alt+n", "alt+a")
     kib.require_files(kept, "Ne after ageing changed the saved files")
 
 
@@ -447,12 +399,7 @@ def main():
             fail("after Storno the program asks on")
         kib.require_files(saved, "Storno changed the saved files")
         screen.ask_to_close(kib.window)
-        asked = kib.question()
-        kib.answer(asked, "alt+n")
-        kib.answer(kib.question([asked]), "alt+a")
-        screen.wait_until(lambda: not kib.running(), "the program does not end")
-        if kib.process.returncode != 0:
-            fail("the program ended with status %d" % kib.process.returncode)
+        kib.end("alt+n", "alt+a")
         kib.require_files(saved, "Ne changed the saved files")
 
         # Opened again, the dialog shows what was saved; a change saved by Ano of "Konec aplikace".
@@ -466,12 +413,7 @@ def main():
         kib.write("kat pozn", LAST_NOTE)
         kib.close_dialog("alt+o")
         screen.press(kib.window, "alt+s", "k")
-        asked = kib.question()
-        kib.answer(asked, "alt+a")
-        kib.answer(kib.question([asked]), "alt+a")
-        screen.wait_until(lambda: not kib.running(), "the program does not end")
-        if kib.process.returncode != 0:
-            fail("the program ended with status %d" % kib.process.returncode)
+        kib.end("alt+a", "alt+a")
         require_changes(second, kib.model(), {(unit, "KAT_Poznamka"): LAST_NOTE for unit in [stand] + groups},
                         "after Ano to saving at the end,")
         require_plan_kept(kib, plan, "at the end")
