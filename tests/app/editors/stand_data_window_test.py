@@ -25,7 +25,6 @@ Usage: stand_data_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import hashlib
 import os
 import re
-import shutil
 import sqlite3
 import sys
 import tempfile
@@ -33,7 +32,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import SampleProgram, Screen, command_line, fail, menu_places, run_from_menu, told  # noqa: E402
+from program_window import (SampleProgram, Screen, command_line, end_test, fail, menu_places,  # noqa: E402
+                            run_from_menu, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -419,10 +419,7 @@ def main():
         require_plan_kept(kib, plan, "at the end")
         age_plan(kib)
     finally:
-        if kib:
-            kib.stop()
-        screen.close()
-        shutil.rmtree(folder, ignore_errors=True)
+        end_test(screen, folder, kib and kib.process)
     print("the stand group's values are refused, thrown away, saved and kept as each answer says")
 
 
