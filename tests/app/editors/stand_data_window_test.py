@@ -4,7 +4,8 @@ project in a window of a real X server: the task Plochy, its tool "Porostní sku
 open the dialog "Porostní skupina".
 
 Values that the dialog must refuse (a letter in the compartment's number, a letter in the recorded area) are
-refused with their message and the dialog stays; Esc and Storno then throw the typed values away. A hatch number,
+refused with their message and the dialog stays; Esc, Storno and the window manager's close throw the typed
+values away. A hatch number,
 a recorded area, a category chosen from the offered list, the group's management set and a note with Czech
 letters, confirmed by OK and saved by "Uložit Projekt", must be in the saved data file exactly, and nothing else
 there may change: every element of the file is compared with the file before, value by value. The plan's tables
@@ -268,6 +269,14 @@ def refuse_and_cancel(kib):
     kib.write("HOS", "99")
     kib.write("ZVL_STATUT", "Storno")
     kib.close_dialog("alt+s")
+
+    # The window manager's close, which the dialog refuses or takes for Storno.
+    kib.open_group()
+    kib.write("ZVL_STATUT", "Zavřít")
+    kib.screen.ask_to_close(kib.dialog)
+    time.sleep(1)
+    if kib.screen.windows(DIALOG):
+        kib.close_dialog("Escape")
     return path
 
 
