@@ -380,6 +380,10 @@ bool TLHCPDIalog_Form::CanAccept()
     ed_Vymera->setText(ed_Vymera->text().trimmed().replace('.', ','));
     if (!ed_Vymera->text().isEmpty() && !TryStrToFloat(ed_Vymera->text()))
         return refuse(ed_Vymera, "Výměra musí být číslo.");
+    // A hatch that is no number would be stored as the plain fill, and the group's own lost.
+    const QString hatch = ed_Srafa->text().trimmed();
+    if (Panel_Skupina->isVisibleTo(this) && !hatch.isEmpty() && !TryStrToInt(hatch))
+        return refuse(ed_Srafa, "Šrafa musí být celé číslo.");
     return true;
 }
 

@@ -3,8 +3,8 @@
 project in a window of a real X server: the task Plochy, its tool "Porostní skupina" and a click into a group
 open the dialog "Porostní skupina".
 
-Values that the dialog must refuse (a letter in the compartment's number, a letter in the recorded area) are
-refused with their message and the dialog stays; Esc, Storno and the window manager's close throw the typed
+Values that the dialog must refuse (a letter in the compartment's number, in the recorded area, in the hatch
+number) are refused with their message and the dialog stays; Esc, Storno and the window manager's close throw the typed
 values away. A hatch number,
 a recorded area, a category chosen from the offered list, the group's management set and a note with Czech
 letters, confirmed by OK and saved by "Uložit Projekt", must be in the saved data file exactly, and nothing else
@@ -419,6 +419,10 @@ def main():
         shown = kib.read("kat pozn"), kib.read("Šrafa"), kib.read("KATS"), kib.read("Výměra")
         if shown != (NOTE, str(HATCH), CATEGORY, ("%g" % AREA).replace(".", ",")):
             fail("opened again, the dialog shows %s, not the saved values" % (shown,))
+        # A letter in the hatch number is refused as well, and the saved hatch kept.
+        kib.write("Šrafa", "%dx" % HATCH)
+        kib.refused("Šrafa musí být celé číslo.")
+        kib.write("Šrafa", str(HATCH))
         kib.write("kat pozn", LAST_NOTE)
         kib.close_dialog("alt+o")
         screen.press(kib.window, "alt+s", "k")

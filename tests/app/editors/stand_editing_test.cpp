@@ -3,6 +3,7 @@
 #include "tests/support/made_up_plan.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace kib::test {
@@ -127,6 +128,22 @@ TEST_F(StandEditing, ABadNumberIsRefusedBeforeAnythingIsWritten)
 
     EXPECT_EQ(prompt.Texts().last(), "Oddělení musí být celé číslo.");
     EXPECT_EQ(group->GetName(), name);
+}
+
+TEST_F(StandEditing, AHatchThatIsNoNumberIsRefusedAndTheDialogStays)
+{
+    Use("AREAS", "GROUPS", middle);
+    bool stayed = false;
+    const ModalOperator user([&](QDialog& dialog) {
+        static_cast<Form&>(dialog).ed_Srafa->setText("1005x");
+        Press(dialog, "OK");
+        stayed = dialog.isVisible();
+        Press(dialog, "Storno");
+    });
+    Click(middle);
+
+    EXPECT_EQ(prompt.Texts().last(), "Šrafa musí být celé číslo.");
+    EXPECT_TRUE(stayed);
 }
 
 TEST_F(StandEditing, AHatchedAreaIsMadeInsideAGroupAndShown)
