@@ -417,7 +417,7 @@ int TLHCPDIalog_Form::GetMezBezlesi() const
 
 int TLHCPDIalog_Form::GetSrafa() const
 {
-    return StrToIntDef(ed_Srafa->text(), kPlainFill);
+    return StrToIntDef(ed_Srafa->text().trimmed(), kPlainFill);
 }
 
 QString TLHCPDIalog_Form::GroupNumber() const

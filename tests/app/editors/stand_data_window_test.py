@@ -419,10 +419,10 @@ def main():
         shown = kib.read("kat pozn"), kib.read("Šrafa"), kib.read("KATS"), kib.read("Výměra")
         if shown != (NOTE, str(HATCH), CATEGORY, ("%g" % AREA).replace(".", ",")):
             fail("opened again, the dialog shows %s, not the saved values" % (shown,))
-        # A letter in the hatch number is refused as well, and the saved hatch kept.
+        # A letter in the hatch number is refused as well; a blank after it is no letter, and the saved hatch stays.
         kib.write("Šrafa", "%dx" % HATCH)
         kib.refused("Šrafa musí být celé číslo.")
-        kib.write("Šrafa", str(HATCH))
+        kib.write("Šrafa", "%d " % HATCH)
         kib.write("kat pozn", LAST_NOTE)
         kib.close_dialog("alt+o")
         screen.press(kib.window, "alt+s", "k")
