@@ -106,10 +106,11 @@ def make_sample(source, program, environment):
         fail("the sample project was not made: " + made.stderr)
 
 
-def sample_program(screen, built, source, folder):
-    """A program folder "program" in the test's folder, with the sample project, and the environment to run it in;
-    gives both and the path of the log that the program's output goes to, shown at a failure."""
-    environment = window_environment(screen, built, folder)
+def sample_program(screen, built, source, folder, **more):
+    """A program folder "program" in the test's folder, with the sample project, and the environment to run it in
+    (with more variables, if given); gives both and the path of the log that the program's output goes to, shown
+    at a failure."""
+    environment = window_environment(screen, built, folder, **more)
     log = os.path.join(folder, "program.log")
     at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
                if os.path.exists(log) else None)
@@ -569,20 +570,16 @@ class SampleProgram:
     goes to a log that a failure shows. A test's own kind adds `files()`, the digests of the files that it
     watches, for `files_written`."""
 
-    def __init__(self, screen, folder, built, source):
+    def __init__(self, screen, folder, built, source, **more):
         self.screen, self.folder, self.source = screen, folder, source
-        self.program = os.path.join(folder, "program")
+        self.program, self.environment, self.log = sample_program(screen, built, source, folder, **more)
         self.projects = os.path.join(self.program, "Projekty")
-        self.log = os.path.join(folder, "program.log")
         self.process = None
-        self.environment = window_environment(screen, built, folder)
-        copy_program(built, source, self.program)
-        make_sample(source, self.program, self.environment)
-        at_failure(self.show_log)
 
-    def start(self):
+    def start(self, before=()):
+        """Starts the program on the sample project, by the command `before` if one is given."""
         with open(self.log, "a") as log:
-            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+            self.process = subprocess.Popen([*before, os.path.join(self.program, "KIB"),
                                              os.path.join(self.projects, "Ukazka.ZPR")],
                                             env=self.environment, cwd=self.folder, stdout=log, stderr=log)
         self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")

@@ -31,8 +31,8 @@ import tty
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, end_test, fail,  # noqa: E402
-                            make_sample, menu_places, window_environment, without_root_rights)
+from program_window import (PATIENCE, SampleProgram, Screen, command_line, end_test, fail,  # noqa: E402
+                            menu_places, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -143,42 +143,22 @@ class Wire:
         self.master = self.slave = None
 
 
-class Program:
+class Program(SampleProgram):
     """The program in the screen's windows, with the sample project and the receiver named in its settings."""
 
     def __init__(self, screen, folder, receiver):
         """Runs the program as a user who may not write everywhere: root may, and a folder that refuses writing
         would not."""
-        self.screen, self.folder = screen, folder
-        self.program = os.path.join(folder, "program")
-        self.projects = os.path.join(self.program, "Projekty")
-        self.log = os.path.join(folder, "program.log")
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "kib"))
         with open(os.path.join(config, "kib/serial.ini"), "w") as ini:
             ini.write("[GPS]\nPort=%s\n" % receiver.port)
-        self.environment = window_environment(screen, PROGRAM_FOLDER, folder, XDG_CONFIG_HOME=config)
-        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, self.program)
-        make_sample(SOURCE_FOLDER, self.program, self.environment)
-        at_failure(self.show_log)
-        with open(self.log, "a") as log:
-            self.process = subprocess.Popen([*without_root_rights(), os.path.join(self.program, "KIB"),
-                                             os.path.join(self.projects, "Ukazka.ZPR")],
-                                            env=self.environment, cwd=folder, stdout=log, stderr=log)
-        self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, XDG_CONFIG_HOME=config)
+        self.start(before=without_root_rights())
         left, top, width, height = screen.geometry(self.window)
         self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
                     height - MAP_INSET[1] - MAP_INSET[3])
         self.find_monitors()
-
-    def show_log(self):
-        if os.path.exists(self.log):
-            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
-
-    def require_running(self, when):
-        if self.process.poll() is not None:
-            fail("the program ended %s, with status %d" % (when, self.process.returncode))
 
     def find_monitors(self):
         """The monitors on the bar, found by their lamps before they are switched on: the GPS lamp is the one
