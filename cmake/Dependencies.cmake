@@ -2,6 +2,8 @@
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Svg Network SerialPort Multimedia Test)
 find_package(SQLite3 REQUIRED)
+# The print server's answers, which Qt's printing drops.
+find_package(Cups REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(pxlib REQUIRED IMPORTED_TARGET pxlib)

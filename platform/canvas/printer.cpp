@@ -1,5 +1,6 @@
 #include "platform/canvas/printer.h"
 
+#include "platform/canvas/print_server.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
@@ -37,13 +38,29 @@ QString PartialFile(const QString& target)
     return target.isEmpty() ? QString() : target + ".part";
 }
 
-/// A job on paper needs a printer that the print server knows.
+QString Refuses(const QString& name)
+{
+    return QString("Tiskárna \"%1\" nepřijímá tisk").arg(name);
+}
+
+/// A job on paper needs a printer that the print server knows and that takes jobs.
 void RequirePrinter(const QString& name)
 {
     if (name.isEmpty())
         throw Error("Není vybrána žádná tiskárna");
     if (QPrinterInfo::printerInfo(name).isNull())
         throw Error(QString("Tiskárna \"%1\" není k dispozici").arg(name));
+    if (QueueRefusal(name))
+        throw Error(Refuses(name));
+}
+
+/// The print server has the job that has just ended on the printer, which may still wait in its queue.
+void RequireDelivered(const QString& name)
+{
+    if (const std::optional<QString> refusal = LastJobRefusal())
+        throw Error(QString("Tiskárna \"%1\" tisk nepřijala: %2").arg(name, *refusal));
+    if (QueueStopped(name))
+        throw Error(QString("Tiskárna \"%1\" je zastavena, tisk čeká v její frontě").arg(name));
 }
 
 } // namespace
@@ -58,16 +75,18 @@ void TPrinter::BeginDoc()
 {
     if (Printing())
         throw Error("Dosud se tiskne");
+    delivered_ = false;
     const QString target = ResolvePath(FileName.isEmpty() ? selection_.outputFile : FileName);
     if (target.isEmpty())
         RequirePrinter(selection_.name);
     Configure(printer_, selection_, PartialFile(target));
     printer_.setDocName(Title);
     if (target.isEmpty() && (printer_.outputFormat() != QPrinter::NativeFormat || !printer_.isValid()))
-        throw Error(QString("Tiskárna \"%1\" nepřijímá tisk").arg(selection_.name));
+        throw Error(Refuses(selection_.name));
     if (!target.isEmpty() && !QFile(PartialFile(target)).open(QFile::WriteOnly))
         throw Error("Nelze zapsat soubor " + target);
     targetFile_ = target;
+    jobPrinter_ = selection_.name;
     // The spooler hears of the job with the first thing drawn, so a job given up before that costs no sheet.
     canvas_.SetEnabled(true);
     pageNumber_ = 1;
@@ -98,8 +117,11 @@ void TPrinter::EndDoc()
             QFile::remove(PartialFile(targetFile_));
         throw Error("Tisk se nepodařilo dokončit.");
     }
-    if (!targetFile_.isEmpty())
+    if (targetFile_.isEmpty())
+        RequireDelivered(jobPrinter_);
+    else
         RenameFileChecked(PartialFile(targetFile_), targetFile_);
+    delivered_ = true;
 }
 
 void TPrinter::Abort()

@@ -40,9 +40,12 @@ public:
     /// that cannot be written.
     void BeginDoc();
     void NewPage();
-    /// Throws if the job could not be completed.
+    /// Throws if the job could not be completed: its file not written, or the print server did not take it or
+    /// holds it in a stopped queue.
     void EndDoc();
     void Abort();
+    /// Whether the last job ended on its printer or in its file. False while one runs.
+    bool Delivered() const { return delivered_; }
 
     QStringList Printers() const;
     /// Whether a job without a file of its own has nowhere to go: no file is chosen, and no printer, or the
@@ -64,7 +67,9 @@ private:
     TCanvas canvas_{printer_};
     PrinterSelection selection_;
     QString targetFile_;
+    QString jobPrinter_;
     int pageNumber_ = 0;
+    bool delivered_ = false;
 };
 
 /// The printer that maps are printed on.

@@ -255,7 +255,8 @@ void TPrnDlg::closeEvent(QCloseEvent* event)
         // A print into a file ends on that file, not on a printer.
         const TPrintDialogTool* tool = Tool();
         const QString target = tool && !tool->FFileName.isEmpty() ? tool->FFileName : Printer().GetPrinter().name;
-        if (!FSilentMode)
+        // A print that failed, or that waits in a stopped queue, has been told as such.
+        if (!FSilentMode && Printer().Delivered())
             ShowMessage(DateTimeToStr(Now()) + "\r\r" + "Ukončen tisk na \"" + target + "\"\r\rTrvání: " +
                         TimeToStr(Now() - Start));
         // The window ends after this event, and the tool with it.

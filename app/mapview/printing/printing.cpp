@@ -106,6 +106,8 @@ void TPrint::DoIt()
     }
     try {
         DrawOn(*device);
+        // The print server answers only as the job ends: its refusal is the print's failure.
+        Printer().EndDoc();
     } catch (const std::exception& error) {
         Printer().Abort();
         ShowMessage(QString("Problémy s tiskem: ") + error.what());

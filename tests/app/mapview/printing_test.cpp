@@ -14,6 +14,7 @@
 #include "platform/core/scoped_value.h"
 #include "kernel/message.h"
 #include "platform/canvas/printer.h"
+#include "platform/core/error.h"
 #include "platform/widgets/modal.h"
 #include "script/register.h"
 #include "tests/support/test_devices.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +349,93 @@ TEST_F(PrintingTest, ThePrinterQueueGetsAsManySheets)
     ASSERT_FALSE(arrived.isEmpty()) << "nothing arrived in " << out.toStdString();
     // The queue's driver passes the job through PostScript, whose fonts pdftotext cannot read back.
     EXPECT_EQ(PdfPages(arrived), expected);
+}
+
+/// A queue of its own on the print server of ./test.sh, which the test may stop and make refuse jobs, and
+/// which is gone with the jobs it holds when the test ends.
+class OwnQueue {
+public:
+    explicit OwnQueue(QString name) : name_(std::move(name))
+    {
+        Admin("lpadmin", {"-p", name_, "-E", "-v", "kibpdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"});
+    }
+    ~OwnQueue() { Admin("lpadmin", {"-x", name_}); }
+    OwnQueue(const OwnQueue&) = delete;
+    OwnQueue& operator=(const OwnQueue&) = delete;
+
+    /// One of cupsaccept, cupsreject, cupsenable and cupsdisable.
+    void Set(const QString& program) const { Admin(program, {name_}); }
+
+private:
+    void Admin(const QString& program, QStringList arguments) const
+    {
+        arguments.prepend(qEnvironmentVariable("CUPS_SERVER"));
+        arguments.prepend("-h");
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(30000);
+        EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
+                                         << process.readAllStandardError().toStdString();
+    }
+
+    QString name_;
+};
+
+// The print server takes a job only when the job ends: a queue that refuses it then, or one that holds it
+// stopped, is told, and the print is not ended as printed.
+TEST_F(PrintingTest, AJobThatThePrintServerDoesNotPrintIsTold)
+{
+    KIB_NEEDS_SERVER(PrintServerMissing());
+    const OwnQueue queue("KIB_REFUSING");
+    const PrinterSelection chosen = Printer().GetPrinter();
+    PrinterSelection selection = GetPrintersPrinter();
+    selection.name = "KIB_REFUSING";
+    selection.outputFile.clear();
+    Printer().SetPrinter(selection);
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+
+    // Refused after the job began: the job's end says so.
+    Printer().BeginDoc();
+    Printer().Canvas().TextOut(100, 100, "Porostni mapa");
+    queue.Set("cupsreject");
+    try {
+        Printer().EndDoc();
+        ADD_FAILURE() << "a job that the queue refused ended as printed";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.Text().startsWith("Tiskárna \"KIB_REFUSING\" tisk nepřijala: ")) << error.Text().toStdString();
+    }
+    EXPECT_FALSE(Printer().Printing());
+
+    // Refused before: the print does not start.
+    LayDesktop(0.2, 0.28);
+    const auto printSilently = [&] {
+        const qsizetype before = prompt.Texts().size();
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FSilentMode = true;
+        print->DoIt();
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_EQ(interpret->GetDevice(), screen.Get());
+        return prompt.Texts().mid(before).join('|').toStdString();
+    };
+    EXPECT_EQ(printSilently(), "Problémy s přípravou tisku: Tiskárna \"KIB_REFUSING\" nepřijímá tisk");
+
+    // Stopped: the job waits in the queue, which the planner is told, and the print window closes without
+    // telling that the print has ended.
+    queue.Set("cupsaccept");
+    queue.Set("cupsdisable");
+    const std::string stopped = "Problémy s tiskem: Tiskárna \"KIB_REFUSING\" je zastavena, tisk čeká v její frontě";
+    EXPECT_EQ(printSilently(), stopped);
+    const ModalOperator user([](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+    const qsizetype before = prompt.Texts().size();
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->DoIt();
+    for (int wait = 0; wait < 50; ++wait) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(), stopped);
 }
 
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)

@@ -1,0 +1,62 @@
+#include "platform/canvas/print_server.h"
+
+#include <cups/cups.h>
+
+namespace kib {
+namespace {
+
+/// The server's attributes of the queue: "printer-is-accepting-jobs", "printer-state" and the others.
+class QueueAttributes {
+public:
+    explicit QueueAttributes(const QString& queue)
+        : dest_(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr))
+    {
+    }
+    ~QueueAttributes()
+    {
+        if (dest_)
+            cupsFreeDests(1, dest_);
+    }
+    QueueAttributes(const QueueAttributes&) = delete;
+    QueueAttributes& operator=(const QueueAttributes&) = delete;
+
+    bool Answered() const { return dest_ != nullptr; }
+
+    QString Value(const char* name) const
+    {
+        return dest_ ? QString::fromUtf8(cupsGetOption(name, dest_->num_options, dest_->options)) : QString();
+    }
+
+private:
+    cups_dest_t* dest_;
+};
+
+constexpr char kStopped[] = "5"; // the IPP printer state "stopped"
+
+} // namespace
+
+std::optional<QString> QueueRefusal(const QString& queue)
+{
+    const QueueAttributes attributes(queue);
+    if (!attributes.Answered())
+        return QString::fromUtf8(cupsLastErrorString());
+    if (attributes.Value("printer-is-accepting-jobs") == "false")
+        return attributes.Value("printer-state-message");
+    return std::nullopt;
+}
+
+std::optional<QString> LastJobRefusal()
+{
+    // The status of the last request to the server, kept for each thread: Qt's engine hands the job over
+    // with the last request that it makes as the job ends.
+    if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE)
+        return std::nullopt;
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+bool QueueStopped(const QString& queue)
+{
+    return QueueAttributes(queue).Value("printer-state") == kStopped;
+}
+
+} // namespace kib

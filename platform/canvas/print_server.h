@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kib {
+
+/// What the print server says of a queue, and of the job that it was handed last. Qt's printing hands a
+/// job on paper to the server only as the job ends, and drops the server's answer; these ask the server.
+
+/// Why the queue takes no job now, or nothing: it refuses jobs, or the server does not answer for it.
+std::optional<QString> QueueRefusal(const QString& queue);
+
+/// Why the server did not take the job that this thread handed to it last, or nothing.
+std::optional<QString> LastJobRefusal();
+
+/// Whether the queue is stopped: it holds the jobs that it takes until it is started again.
+bool QueueStopped(const QString& queue);
+
+} // namespace kib
