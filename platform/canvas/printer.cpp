@@ -141,7 +141,7 @@ QStringList TPrinter::Printers() const
 
 bool TPrinter::NoPrinter() const
 {
-    return selection_.outputFile.isEmpty() && (selection_.name.isEmpty() || Printers().isEmpty());
+    return selection_.outputFile.isEmpty() && selection_.name.isEmpty();
 }
 
 int TPrinter::GetPrinterIndex() const

@@ -48,8 +48,8 @@ public:
     bool Delivered() const { return delivered_; }
 
     QStringList Printers() const;
-    /// Whether a job without a file of its own has nowhere to go: no file is chosen, and no printer, or the
-    /// print server knows none at all.
+    /// Whether a job without a file of its own has nowhere to go: no file is chosen, and no printer. A printer
+    /// that was chosen and that the print server no longer knows is no such case: a job on it fails, and says so.
     bool NoPrinter() const;
     /// -1 when no printer is chosen.
     int GetPrinterIndex() const;

@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 namespace kib {
@@ -574,6 +575,35 @@ TEST_F(PrintingTest, WithoutAPrinterThePrintGoesToAPdfFileThatTheUserNames)
         QFile::remove(file);
     }
     Printer().SetPrinter(chosen);
+}
+
+// A printer that was chosen and whose print server has gone is told as gone: the print goes into no PDF file
+// in its place, which is only for a planner who has chosen no printer.
+TEST_F(PrintingTest, AChosenPrinterWhoseServerIsGoneIsToldAsGone)
+{
+    LayDesktop(0.2, 0.28);
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    const auto restoreServer = qScopeGuard([&] {
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(nullptr);
+    });
+    qputenv("CUPS_SERVER", "127.0.0.1:1");
+    cupsSetServer(nullptr);
+    ASSERT_TRUE(Printer().Printers().isEmpty());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    PrinterSelection gone = chosen;
+    gone.name = "KIB_GONE";
+    gone.outputFile.clear();
+    Printer().SetPrinter(gone);
+
+    const qsizetype before = prompt.Texts().size();
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->DoIt();
+    EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(),
+              "Problémy s přípravou tisku: Tiskárna \"KIB_GONE\" není k dispozici");
+    EXPECT_FALSE(Printer().Printing());
 }
 
 TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)
