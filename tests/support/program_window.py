@@ -2,6 +2,7 @@
 the keys, through xdotool, with the screen read back through ImageMagick's `import`.
 
 Each wait polls, and a wait that runs out ends the test with a failure that says what did not happen."""
+import contextlib
 import ctypes
 import hashlib
 import os
@@ -637,6 +638,30 @@ def end_test(screen, folder, program=None):
         program.wait()
     screen.close()
     shutil.rmtree(folder, ignore_errors=True)
+
+
+def immutable(path, on):
+    """Whether the file or folder could be made one that nobody may change, the owner of the machine included."""
+    return subprocess.run(["chattr", "+i" if on else "-i", path], capture_output=True).returncode == 0
+
+
+@contextlib.contextmanager
+def unwritable(folder):
+    """The folder made one that nobody may change, the owner of the machine included, while the block runs; where
+    files cannot be made so, a plain file stands in its place, and the folder waits beside it. Gives how."""
+    if immutable(folder, True):
+        try:
+            yield "immutable"
+        finally:
+            immutable(folder, False)
+        return
+    os.rename(folder, folder + ".aside")
+    open(folder, "w").close()
+    try:
+        yield "file"
+    finally:
+        os.remove(folder)
+        os.rename(folder + ".aside", folder)
 
 
 class _ClientMessage(ctypes.Structure):

@@ -18,7 +18,6 @@ workbook that cannot be replaced, while the others are made; the reports of a pr
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
-import contextlib
 import csv
 import glob
 import hashlib
@@ -33,8 +32,8 @@ import time
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (Screen, command_line, copy_program, fail, make_sample, run_start_script,  # noqa: E402
-                            window_environment)
+from program_window import (Screen, command_line, copy_program, fail, immutable, make_sample,  # noqa: E402
+                            run_start_script, unwritable, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -290,30 +289,6 @@ def fingerprints(folder):
     """Every file of a folder with the hash of its content."""
     return {name: hashlib.sha1(open(os.path.join(folder, name), "rb").read()).hexdigest()
             for name in sorted(os.listdir(folder)) if os.path.isfile(os.path.join(folder, name))}
-
-
-def immutable(path, on):
-    """Whether the file or folder could be made one that nobody may change, the owner of the machine included."""
-    return subprocess.run(["chattr", "+i" if on else "-i", path], capture_output=True).returncode == 0
-
-
-@contextlib.contextmanager
-def unwritable(folder):
-    """The folder made one that nobody may change, the owner of the machine included, while the block runs; where
-    files cannot be made so, a plain file stands in its place, and the folder waits beside it. Gives how."""
-    if immutable(folder, True):
-        try:
-            yield "immutable"
-        finally:
-            immutable(folder, False)
-        return
-    os.rename(folder, folder + ".aside")
-    open(folder, "w").close()
-    try:
-        yield "file"
-    finally:
-        os.remove(folder)
-        os.rename(folder + ".aside", folder)
 
 
 def run_script(folder, script, environment):

@@ -1,0 +1,637 @@
+#!/usr/bin/env python3
+"""Printing as a planner prints: the sample project in a window of a real X server, the task Tisk from the menu
+Úlohy, and a print server of the test's own (tests/fixtures/cups) with the queue KIB_PDF, whose jobs land as PDF
+files in a folder of the test.
+
+"Tisk pohledu" opens the map window's view in the viewer, whose Tisk > Tiskni prints it: first with no printer
+chosen, into a PDF file that the program asks for, then, with KIB_PDF chosen, to the queue. Each print is checked
+apart from the program: one A4 sheet, which pdftoppm turns into a picture at the screen's resolution, where the
+map must lie as large as the viewer shows it, as far from the sheet's middle, and in the viewer's colours.
+"List pod kurzorem" and a click in the middle of the map, which the test has centred on an SMO 5 sheet, make that
+sheet; "Tisk listu" prints it into a PDF file, whose text must name the sheet and its four neighbours as the test
+computes them from the sheet list MAPLSMO.TXT; "Mapové listy" shows the list of sheets made.
+
+What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
+file in a folder that cannot be written, a queue that refuses jobs, a stopped queue (whose job then prints once
+the queue starts), a queue that is gone, and a print server that has stopped. The project is never marked as
+changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
+for what drawing leaves in the thematic maps, which are saved at every close: a layer with a virtual scale of its
+own keeps the device's there while it is drawn (BackVirtualScale), as drawing it on the screen does too.
+
+Usage: printing_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the printed files, their pictures and the screen of a failure in FOLDER."""
+import hashlib
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, run_start_script, unwritable, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
+QUEUE = "KIB_PDF"
+OTHER_QUEUE = "KIB_JINA"
+PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
+# The map window's scale when the test clicks the sheet, and the X server's pixels per inch, which Qt takes for
+# the screen: a print at the screen's scale turned into a picture of as many pixels per inch matches it in size.
+SCALE = 10000
+DPI = 96
+# The A4 sheet in points.
+A4 = (595, 842)
+# How far two colours may lie apart, summed over red, green and blue, and still count as one: the queue's way
+# through PostScript moves a colour by a few steps.
+COLOUR_SLACK = 30
+# How long the test waits for a job, a box or a file that should not come.
+SETTLING = 4
+
+STANDS_EXTENT = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+InformUser(Cat("AREA ", groups.MinX, " ", groups.MinY, " ", {groups.MinX + groups.Width}, " ", {groups.MinY + groups.Height}))
+Close()
+"""
+
+# The view that the project's map window opens with: its history of views holds just this one.
+OPENING_VIEW = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+views:TElement = World.ObjectModel.FINDELEMENTBYCLASS(TProjectionInfoModel)
+history:TElement = views.Projections
+history.CREATEELEMENT(TProjectionInfo, Zacatek)
+view:TElement = history.Zacatek
+view.X = "%r"
+view.Y = "%r"
+view.Scale = "%d"
+view.VirtualScale = "%d"
+World.MainTool.SaveProject = "True"
+Close()
+"""
+
+
+def number(text):
+    return float(text.replace(",", "."))
+
+
+def smo5_sheet(source, x, y):
+    """The SMO 5 sheet of a point of the map, from the SMO 50 sheets of MAPLSMO.TXT: its full name, its extent and
+    the full names of its neighbours above, below, left and right, or None where no SMO 50 sheet holds the point.
+    An SMO 50 sheet of column C and row R covers X from -25000 (C + 1) to -25000 C and Y from -20000 (R + 1) to
+    -20000 R; its SMO 5 sheets count from 0 at its east and north edges, 2500 by 2000 each."""
+    names = {}
+    with open(os.path.join(source, "runtime/files/MAPLSMO.TXT"), encoding="cp1250") as listing:
+        for line in listing.read().splitlines()[1:]:
+            fields = line.split(None, 3)
+            if len(fields) == 4:
+                names[(int(fields[0]), int(fields[1]))] = fields[3].strip()
+
+    def at(px, py):
+        column, row = int(-px // 25000), int(-py // 20000)
+        if (column, row) not in names or px % 2500 == 0 or py % 2000 == 0:
+            return None
+        east, north = -25000 * column, -20000 * row
+        c, r = int(round(east - px)) // 2500, int(round(north - py)) // 2000
+        box = (east - 2500 * (c + 1), north - 2000 * (r + 1), east - 2500 * c, north - 2000 * r)
+        return "%s  %d-%d" % (names[(column, row)], c, r), box
+    found = at(x, y)
+    if not found:
+        return None
+    name, box = found
+    middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+    neighbours = [at(middle[0] + dx, middle[1] + dy) for dx, dy in ((0, 2000), (0, -2000), (-2500, 0), (2500, 0))]
+    return {"name": name, "box": box, "middle": middle,
+            "neighbours": [neighbour[0] if neighbour else "" for neighbour in neighbours]}
+
+
+class PrintServer:
+    """The test's own print server, with the queues KIB_PDF and KIB_JINA, whose jobs land in the folder `out`."""
+
+    def __init__(self, out):
+        self.out = out
+        started = subprocess.run([os.path.join(SOURCE_FOLDER, "tests/fixtures/cups/start-print-server"), out],
+                                 capture_output=True, text=True, timeout=120)
+        if started.returncode != 0:
+            fail("the test's print server did not start: " + started.stderr)
+        self.address, self.pid, self.root = started.stdout.split()
+        self.running = True
+        self.admin("lpadmin", "-p", OTHER_QUEUE, "-E", "-v", "kibpdf:/", "-P", PPD)
+
+    def admin(self, program, *arguments):
+        done = subprocess.run([program, "-h", self.address, *arguments], capture_output=True, text=True, timeout=60)
+        # lpadmin warns on every run that drivers are deprecated.
+        if done.returncode != 0:
+            fail("%s %s failed: %s" % (program, " ".join(arguments), done.stderr))
+
+    def jobs(self):
+        return sorted(name for name in os.listdir(self.out) if re.fullmatch(r"job-\d+\.pdf", name))
+
+    def stop(self):
+        if self.running:
+            subprocess.run([os.path.join(SOURCE_FOLDER, "tests/fixtures/cups/stop-print-server"), self.pid,
+                            self.root], timeout=60)
+            self.running = False
+
+
+def closed_port():
+    """An address on 127.0.0.1 where nothing listens."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return "127.0.0.1:%d" % port
+
+
+def box_parts(copied):
+    """A box's title and text out of what it copied: rules of dashes around the title, the text and the buttons."""
+    parts = [part.strip("\n") for part in re.split(r"^-{5,}$", copied, flags=re.M)]
+    parts = [part for part in parts if part]
+    if len(parts) < 3:
+        fail("a box copied %r" % copied)
+    return parts[0], "\n".join(parts[1:-1])
+
+
+class Program:
+    """The program on the sample project, in the screen."""
+
+    def __init__(self, screen, folder, environment, log):
+        self.screen = screen
+        self.folder = folder
+        with open(log, "a") as output:
+            self.process = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty/Ukazka.ZPR")],
+                                            env=environment, cwd=folder, stdout=output, stderr=output)
+        self.main = screen.wait_for_window(r" - Ukazka$", "of the sample project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        self.task = menu_places(SOURCE_FOLDER, "PRINT", "PRINTVIEW")[0]
+
+    def require_running(self, when):
+        if self.process.poll() is not None:
+            fail("the program ended %s, with status %d" % (when, self.process.returncode))
+
+    def command(self, entry):
+        """The task Tisk from the menu Úlohy, and the entry of its menu."""
+        self.screen.choose_from_menu(self.main, 2, self.task)
+        self.screen.choose_from_menu(self.main, 3, menu_places(SOURCE_FOLDER, "PRINT", entry)[1])
+
+    def viewers(self):
+        return self.screen.windows("^Zobrazovač$")
+
+    def open_view(self):
+        """Tisk pohledu: the new viewer window, once it shows the map drawn whole."""
+        before = self.viewers()
+        self.command("PRINTVIEW")
+        viewer = self.screen.wait_for_window("^Zobrazovač$", "of the viewer of the map", other_than=before)
+        shots = [None]
+
+        def drawn():
+            time.sleep(0.3)
+            shots.append(viewer_picture(self.screen, viewer))
+            return shots[-1] is not None and shots[-1] == shots[-2]
+        self.screen.wait_until(drawn, "the viewer does not show the map drawn")
+        return viewer, shots[-1]
+
+    def print_from(self, viewer):
+        """Tisk > Tiskni of the viewer, by its keys."""
+        self.screen.press(viewer, "alt+t")
+        self.screen.wait_until(self.screen.open_menu, "the viewer's menu Tisk does not open")
+        self.screen.keys("t")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the viewer's menu Tisk does not close")
+
+    def close_viewer(self, viewer):
+        self.screen.ask_to_close(viewer)
+        self.screen.wait_until(lambda: viewer not in self.viewers(), "the viewer does not close")
+
+    def box(self, what):
+        """The next box, as its window, title and text."""
+        window = self.screen.wait_for_window(BOXES, what)
+        title, text = box_parts(self.screen.box_text(window))
+        print("box %s: %s" % (title, text[:200].replace("\r", " ").replace("\n", " | ")))
+        return window, title, text
+
+    def answer(self, window, key="Return"):
+        self.screen.press(window, key)
+        self.screen.wait_until(lambda: window not in self.screen.windows(BOXES), "the box stays after " + key)
+
+    def no_box(self, what, seconds=SETTLING):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.screen.windows(BOXES):
+                _, title, text = self.box("following")
+                fail("%s, a box tells %s %r" % (what, title, text))
+            time.sleep(0.1)
+
+    def file_to_print_into(self, path):
+        """Answers the question "Tisk do souboru PDF" with the path."""
+        asking = self.screen.wait_for_window("^Tisk do souboru PDF$", "asking for the PDF file to print into")
+        self.screen.type_into(asking, path)
+
+    def close(self):
+        """Closes the main window as a planner does, which must not ask whether to save the project: printing
+        leaves it unchanged."""
+        self.screen.ask_to_close(self.main)
+        window, title, text = self.box("asking whether to end the program")
+        if "změněn" in text or text != "Opravdu ukončit aplikaci ?":
+            fail("closing the program after printing asks %s %r" % (title, text))
+        self.answer(window)
+        try:
+            self.process.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            fail("the program does not end when it is closed")
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def viewer_picture(screen, viewer):
+    """What the viewer shows: its picture's place on the screen (the silver page that the map lies on), the box of
+    the map within it, relative to the picture's middle, and the map's colours with their counts."""
+    left, top, width, height = screen.geometry(viewer)
+    data = screen.shot_bytes(left, top, width, height)
+    silver = (192, 192, 192)
+
+    def pixel(x, y):
+        at = (y * width + x) * 3
+        return tuple(data[at:at + 3])
+    # The page is the longest run of silver across the window a little below its top, where the map does not
+    # reach, and down the window just right of the run's start.
+    across = longest_run([pixel(x, height // 5) == silver for x in range(width)])
+    if not across:
+        return None
+    down = longest_run([pixel(across[0] + 1, y) == silver for y in range(height)])
+    if not down:
+        return None
+    x0, x1, y0, y1 = *across, *down
+    inner = (x0 + 2, y0 + 2, x1 - 2, y1 - 2)
+    the_map = box_of(data, width, height, lambda colour: colour != silver, inner)
+    if not the_map:
+        return None
+    middle = ((x0 + x1) / 2, (y0 + y1) / 2)
+    return {"map": tuple(v - middle[i % 2] for i, v in enumerate(the_map)),
+            "colours": colours_of(data, width, the_map)}
+
+
+def longest_run(flags):
+    """The first and last index of the longest run of true flags, or None."""
+    best, start = None, None
+    for at, flag in enumerate(flags + [False]):
+        if flag and start is None:
+            start = at
+        elif not flag and start is not None:
+            if not best or at - 1 - start > best[1] - best[0]:
+                best = (start, at - 1)
+            start = None
+    return best
+
+
+def box_of(data, width, height, wanted, within=None):
+    """The smallest box (x0, y0, x1, y1) of the pixels of the wanted colour, or None."""
+    x0, y0, x1, y1 = within or (0, 0, width - 1, height - 1)
+    xs, ys = [], []
+    for y in range(y0, y1 + 1, 2):
+        row = y * width
+        for x in range(x0, x1 + 1, 2):
+            at = (row + x) * 3
+            if wanted(tuple(data[at:at + 3])):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def colours_of(data, width, box):
+    counts = {}
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1 + 1, 2):
+        for x in range(x0, x1 + 1, 2):
+            at = (y * width + x) * 3
+            colour = tuple(data[at:at + 3])
+            counts[colour] = counts.get(colour, 0) + 1
+    return counts
+
+
+def area_colours(counts, how_many=6):
+    """The commonest colours of a map's areas: neither white, black nor grey."""
+    coloured = [colour for colour in counts if max(colour) - min(colour) > 40]
+    return sorted(coloured, key=counts.get, reverse=True)[:how_many]
+
+
+def pdf_info(path):
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=60).stdout
+    pages = re.search(r"^Pages:\s+(\d+)", info, re.M)
+    size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
+    return (int(pages.group(1)) if pages else 0,
+            (round(float(size.group(1))), round(float(size.group(2)))) if size else None)
+
+
+def sheet_picture(path, folder):
+    """The first sheet of a PDF file as a picture at the screen's resolution: its width, height and pixels."""
+    base = os.path.join(folder, os.path.splitext(os.path.basename(path))[0])
+    subprocess.run(["pdftoppm", "-r", str(DPI), "-f", "1", "-l", "1", "-singlefile", path, base],
+                   capture_output=True, timeout=120, check=True)
+    data = open(base + ".ppm", "rb").read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    if not header:
+        fail("pdftoppm made no picture of " + path)
+    return int(header.group(1)), int(header.group(2)), data[header.end():]
+
+
+def judge_view_print(path, shown, folder):
+    """What differs between the printed view and the viewer's picture, or None."""
+    pages, size = pdf_info(path)
+    if pages != 1 or size != A4:
+        return "%s has %d sheets of %s points, not one A4 sheet %s" % (path, pages, size, A4)
+    width, height, data = sheet_picture(path, folder)
+    printed = box_of(data, width, height, lambda colour: sum(colour) < 3 * 245)
+    if not printed:
+        return "the sheet of %s is blank" % path
+    middle = (width / 2, height / 2)
+    printed = tuple(v - middle[i % 2] for i, v in enumerate(printed))
+    # As large as the viewer shows it, at the viewer's place from the middle, within a few pixels of each edge.
+    slack = 0.03 * max(shown["map"][2] - shown["map"][0], shown["map"][3] - shown["map"][1]) + 6
+    if any(abs(a - b) > slack for a, b in zip(printed, shown["map"])):
+        return "the map on the sheet of %s spans %s from the sheet's middle, in the viewer %s" % (
+            path, printed, shown["map"])
+    counts = colours_of(data, width, (int(printed[0] + middle[0]), int(printed[1] + middle[1]),
+                                      int(printed[2] + middle[0]), int(printed[3] + middle[1])))
+    total = sum(counts.values())
+    for colour in area_colours(shown["colours"]):
+        near = sum(count for other, count in counts.items()
+                   if sum(abs(a - b) for a, b in zip(colour, other)) <= COLOUR_SLACK)
+        if near < 0.2 * shown["colours"][colour] * total / sum(shown["colours"].values()):
+            return "the map's colour %s, on %d of the viewer's pixels, is on %d of the sheet's" % (
+                colour, shown["colours"][colour], near)
+    return None
+
+
+def keep(path):
+    if KEEP and os.path.exists(path):
+        os.makedirs(KEEP, exist_ok=True)
+        shutil.copy(path, KEEP)
+
+
+def project_files(projects):
+    """The project's own files with the digests of their contents: the data file, its backups, the project, its
+    views and its thematic maps. The lock file is the running program's."""
+    return {name: hashlib.sha1(open(os.path.join(projects, name), "rb").read()).hexdigest()
+            for name in sorted(os.listdir(projects))
+            if name.startswith("Ukazka.") and not name.endswith(".lck") and os.path.isfile(os.path.join(projects, name))}
+
+
+def maps_without_drawing_state(path):
+    """The thematic maps as their elements and values, but for what drawing leaves in them: a layer with a
+    virtual scale of its own keeps the device's in BackVirtualScale while it is drawn, and the maps are saved
+    whenever the program closes."""
+    maps = ModelFile(path)
+    return {number: (name, {key: value for key, value in values.items() if key != "BackVirtualScale"}, children)
+            for number, (name, values, children) in maps.elements.items()}
+
+
+def changed_project_files(projects, before, saved):
+    """The project's files that differ from the digests `before`; the thematic maps are compared, apart from the
+    state of drawing, with the copy `saved`."""
+    after = project_files(projects)
+    changed = [name for name in sorted(set(before) | set(after)) if before.get(name) != after.get(name)]
+    if "Ukazka.ZMP" in changed and os.path.exists(os.path.join(projects, "Ukazka.ZMP")) and (
+            maps_without_drawing_state(saved) == maps_without_drawing_state(os.path.join(projects, "Ukazka.ZMP"))):
+        changed.remove("Ukazka.ZMP")
+    return changed
+
+
+def wait_for_file(screen, path, what):
+    screen.wait_until(lambda: os.path.exists(path) and pdf_info(path)[0] > 0, what)
+
+
+def run_script(program_folder, text, environment, folder):
+    script = os.path.join(folder, "script.ryn")
+    with open(script, "w", encoding="utf-8-sig") as file:
+        file.write(text)
+    run = run_start_script(program_folder, script, SOURCE_FOLDER, environment)
+    if run.returncode != 0:
+        fail("the script failed: " + run.stderr)
+    return run.stderr
+
+
+def prepare(screen, folder, environment):
+    """The program's folder with the sample project, whose map window opens centred on an SMO 5 sheet of the
+    stand map at 1 : SCALE; gives the folder and that sheet."""
+    program_folder = os.path.join(folder, "program")
+    copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
+    make_sample(SOURCE_FOLDER, program_folder, environment)
+    said = run_script(program_folder, STANDS_EXTENT, environment, folder)
+    extent = re.search(r"^AREA (\S+) (\S+) (\S+) (\S+)$", said, re.M)
+    if not extent:
+        fail("the script does not tell the extent of the stand map: " + said)
+    min_x, min_y, max_x, max_y = map(number, extent.groups())
+    sheet = smo5_sheet(SOURCE_FOLDER, (min_x + max_x) / 2, (min_y + max_y) / 2)
+    if not sheet:
+        fail("no SMO 5 sheet holds the middle of the stand map")
+    run_script(program_folder, OPENING_VIEW % (sheet["middle"][0], sheet["middle"][1], SCALE, SCALE),
+               environment, folder)
+    return program_folder, sheet
+
+
+def map_middle(screen, window):
+    """The middle of the map in the main window: of its white page below the tool bars, right of the task's tools
+    and above the status line."""
+    left, top, width, height = screen.geometry(window)
+    data = screen.shot_bytes(left, top, width, height)
+    # The page is the widest run of white on the row a third of the way down.
+    white = box_of(data, width, height, lambda colour: colour == (255, 255, 255),
+                   (0, height // 8, width - 1, height - height // 8))
+    if not white:
+        fail("the main window shows no map")
+    x0, y0, x1, y1 = white
+    return left + (x0 + x1) // 2, top + (y0 + y1) // 2
+
+
+def make_sheet(program, screen, sheet):
+    """List pod kurzorem and a click in the middle of the map; the viewer of the sheet made."""
+    program.command("SHEETATCLICK")
+    before = program.viewers()
+    screen.click(*map_middle(screen, program.main))
+    # The first sheet offers to index the data folder, and then asks for the sheet's variable texts.
+    window, title, text = program.box("asking whether to index the data folder")
+    if title != "Potvrzení" or "index" not in text:
+        fail("making the sheet tells %s %r" % (title, text))
+    program.answer(window)
+    texts = screen.wait_for_window("^Nastavení proměnných textů$", "asking for the sheet's texts")
+    screen.press(texts, "Return")
+    viewer = screen.wait_for_window("^Zobrazovač$", "of the viewer of the sheet " + sheet["name"], other_than=before)
+    program.require_running("after the sheet was made")
+    return viewer
+
+
+def print_sheet(program, screen, path):
+    """Tisk listu into the PDF file at the path, through the print dialog; what the closing box tells."""
+    program.command("PRINTSHEET")
+    program.file_to_print_into(path)
+    dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog")
+    # Return presses the dialog's first button, "Zarovnat na stránku": the sheet on one A4 sheet.
+    screen.press(dialog, "Return")
+    screen.click(*button_at(screen, dialog, "Tisk", 3))
+    window, title, text = program.box("telling that the sheet is printed")
+    program.answer(window)
+    return text
+
+
+def button_at(screen, window, text, from_right):
+    """The middle of the button that is `from_right` buttons from the right end of the window's bottom row: the
+    words of that row are runs of dark columns, a few pixels apart at most within a word."""
+    left, top, width, height = screen.geometry(window)
+    band = (top + height - 30, top + height - 8)
+    pixel = screen.shot(left, band[0], width, band[1] - band[0])
+    dark = [x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(*band))]
+    words = []
+    for x in dark:
+        if words and x - words[-1][1] <= 6:
+            words[-1][1] = x
+        else:
+            words.append([x, x])
+    if len(words) < from_right:
+        fail("the window %s shows no button %s" % (window, text))
+    first, last = words[-from_right]
+    return (first + last) // 2, (band[0] + band[1]) // 2
+
+
+def check_sheet_print(path, sheet):
+    pages, size = pdf_info(path)
+    if pages != 1 or size != A4:
+        fail("the sheet fitted to the page is printed on %d sheets of %s points, not on one A4 sheet" % (pages, size))
+    text = " ".join(subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True, timeout=60).stdout.split())
+    for what, name in zip(("the sheet", "above", "below", "left", "right"), [sheet["name"]] + sheet["neighbours"]):
+        if " ".join(name.split()) not in text:
+            fail("the printed sheet does not name %s as %r; it reads %r" % (what, name, text[:600]))
+
+
+def print_fails(program, screen, server, viewer, told, what):
+    """Tisk > Tiskni of the viewer, which must tell the text that begins with `told` and print nothing."""
+    jobs = server.jobs()
+    program.print_from(viewer)
+    window, title, text = program.box("telling that " + what)
+    if not text.startswith(told):
+        fail("%s is told as %s %r, not %r" % (what, title, text, told))
+    program.answer(window)
+    program.no_box("after %s was told" % what)
+    if server.running and server.jobs() != jobs:
+        fail("%s, yet the queue printed %s" % (what, sorted(set(server.jobs()) - set(jobs))))
+    program.require_running("after " + what)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-printing-")
+    os.chmod(folder, 0o700)
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    out = os.path.join(folder, "printed")
+    server = PrintServer(out)
+    program = None
+    log = os.path.join(folder, "program.log")
+    at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
+               if os.path.exists(log) else None)
+    try:
+        # First a machine without a print queue: its print server does not answer.
+        environment = window_environment(screen, PROGRAM_FOLDER, folder, CUPS_SERVER=closed_port())
+        environment.pop("LPDEST", None)
+        environment.pop("PRINTER", None)
+        program_folder, sheet = prepare(screen, folder, environment)
+        projects = os.path.join(program_folder, "Projekty")
+        before = project_files(projects)
+        saved_maps = os.path.join(folder, "Ukazka.ZMP")
+        shutil.copy(os.path.join(projects, "Ukazka.ZMP"), saved_maps)
+        if KEEP:
+            shutil.copytree(projects, os.path.join(KEEP, "before"), dirs_exist_ok=True)
+            at_failure(lambda: shutil.copytree(projects, os.path.join(KEEP, "after"), dirs_exist_ok=True))
+
+        # No printer chosen: the view into a PDF file, then into a folder that cannot be written.
+        program = Program(screen, program_folder, environment, log)
+        viewer, shown = program.open_view()
+        view_pdf = os.path.join(folder, "pohled.pdf")
+        program.print_from(viewer)
+        program.file_to_print_into(view_pdf)
+        wait_for_file(screen, view_pdf, "the view is not printed into " + view_pdf)
+        program.no_box("after the view was printed into a file")
+        keep(view_pdf)
+        problem = judge_view_print(view_pdf, shown, folder)
+        if problem:
+            fail(problem)
+        locked = os.path.join(folder, "zamceno")
+        os.makedirs(locked)
+        with unwritable(locked):
+            program.print_from(viewer)
+            program.file_to_print_into(os.path.join(locked, "pohled.pdf"))
+            window, title, text = program.box("telling that the file cannot be written")
+            if not text.startswith("Problémy s přípravou tisku: Nelze zapsat soubor "):
+                fail("a PDF file in a folder that cannot be written is told as %s %r" % (title, text))
+            program.answer(window)
+            program.no_box("after the file that cannot be written was told")
+        if os.listdir(locked):
+            fail("the print into a folder that cannot be written left %s" % os.listdir(locked))
+
+        # The SMO 5 sheet under the click, printed by Tisk listu, and the list of sheets.
+        program.close_viewer(viewer)
+        program.close_viewer(make_sheet(program, screen, sheet))
+        sheet_pdf = os.path.join(folder, "list.pdf")
+        told = print_sheet(program, screen, sheet_pdf)
+        if "Ukončen tisk na \"%s\"" % sheet_pdf not in told:
+            fail("printing the sheet ends with %r" % told)
+        keep(sheet_pdf)
+        check_sheet_print(sheet_pdf, sheet)
+        program.command("SHEETLIST")
+        screen.wait_for_window("^Prohlížeč modelu$", "of the model browser on the sheets made")
+        program.require_running("after the sheets were printed")
+        program.close()
+
+        # KIB_PDF chosen: the view on the queue, then each way that the queue or its server fails.
+        environment.update(CUPS_SERVER=server.address, LPDEST=QUEUE)
+        program = Program(screen, program_folder, environment, log)
+        viewer, shown = program.open_view()
+        program.print_from(viewer)
+        screen.wait_until(lambda: server.jobs(), "the queue %s prints no job of the view" % QUEUE)
+        job = os.path.join(out, server.jobs()[-1])
+        wait_for_file(screen, job, "the job of the view is not written")
+        program.no_box("after the view was printed on the queue")
+        keep(job)
+        problem = judge_view_print(job, shown, folder)
+        if problem:
+            fail(problem)
+
+        server.admin("cupsreject", QUEUE)
+        print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" nepřijímá tisk"
+                    % QUEUE, "a queue that refuses jobs")
+        server.admin("cupsaccept", QUEUE)
+        server.admin("cupsdisable", QUEUE)
+        jobs = server.jobs()
+        print_fails(program, screen, server, viewer, "Problémy s tiskem: Tiskárna \"%s\" je zastavena, tisk čeká "
+                    "v její frontě" % QUEUE, "a stopped queue")
+        server.admin("cupsenable", QUEUE)
+        screen.wait_until(lambda: len(server.jobs()) > len(jobs), "the job held by the stopped queue does not print "
+                          "once the queue starts")
+        server.admin("lpadmin", "-x", QUEUE)
+        print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" není k dispozici"
+                    % QUEUE, "a queue that is gone")
+        server.stop()
+        print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" není k dispozici"
+                    % QUEUE, "a print server that has stopped")
+        # The program goes on: the view opens again, and the program closes as it should.
+        program.open_view()
+        program.close()
+
+        changed = changed_project_files(projects, before, saved_maps)
+        if changed:
+            fail("printing changed the project's files %s" % changed)
+    finally:
+        if program:
+            program.end()
+        server.stop()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the view prints as the viewer shows it into a PDF file and on the queue, the SMO 5 sheet under the "
+          "click prints with its name and neighbours, each print that cannot be done is told, and the project's "
+          "files stay as they were")
+
+
+main()
