@@ -8,6 +8,7 @@ import hashlib
 import os
 import re
 import shutil
+import socket
 import struct
 import subprocess
 import sys
@@ -255,12 +256,7 @@ class Screen:
         pixel = self.shot(left, bar - 6, width, 13)
         inked = [x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(bar - 6, bar + 7))]
         # Letters stand a few pixels apart at most, titles further.
-        words = []
-        for x in inked:
-            if words and x - words[-1][1] <= 4:
-                words[-1][1] = x
-            else:
-                words.append([x, x])
+        words = runs(inked, 4)
         # A menu opens below its title, a few pixels left of the title's text.
         settings_index = min(range(len(words)), key=lambda i: abs(words[i][0] - settings[0]))
         return [((first + last) // 2, bar) for first, last in words], settings_index
@@ -502,6 +498,36 @@ class Screen:
             self.server.wait()
 
 
+def runs(positions, gap):
+    """The rising positions grouped into runs, as [first, last] pairs: a position at most `gap` past the last one
+    of a run belongs to it."""
+    found = []
+    for at in positions:
+        if found and at - found[-1][1] <= gap:
+            found[-1][1] = at
+        else:
+            found.append([at, at])
+    return found
+
+
+def box_parts(copied):
+    """A box's title and text out of what it copied: rules of dashes around the title, the text and the buttons."""
+    parts = [part.strip("\n") for part in re.split(r"^-{5,}$", copied, flags=re.M)]
+    parts = [part for part in parts if part]
+    if len(parts) < 3:
+        fail("a box copied %r" % copied)
+    return parts[0], "\n".join(parts[1:-1])
+
+
+def closed_port():
+    """An address on 127.0.0.1, with its port, where nothing listens."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return "127.0.0.1:%d" % port
+
+
 def png(width, height, colour_at):
     """A PNG picture of 8-bit RGB whose pixel x, y has the colour colour_at(x, y)."""
     raw = b"".join(b"\0" + bytes(v for x in range(width) for v in colour_at(x, y)) for y in range(height))
@@ -526,12 +552,7 @@ def protocol_buttons(screen, window):
 
     def inked(x):
         return any(sum(abs(a - b) for a, b in zip(pixel(x, y), background)) > 100 for y in rows)
-    icons = []
-    for x in filter(inked, range(left, left + width)):
-        if icons and x - icons[-1][1] <= 3:
-            icons[-1][1] = x
-        else:
-            icons.append([x, x])
+    icons = runs(list(filter(inked, range(left, left + width))), 3)
     return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
 
 

@@ -24,7 +24,6 @@ import hashlib
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -32,8 +31,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            menu_places, run_start_script, unwritable, window_environment)
+from program_window import (PATIENCE, Screen, at_failure, box_parts, closed_port, command_line,  # noqa: E402
+                            copy_program, fail, make_sample, menu_places, run_start_script, runs, unwritable,
+                            window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -135,24 +135,6 @@ class PrintServer:
             subprocess.run([os.path.join(SOURCE_FOLDER, "tests/fixtures/cups/stop-print-server"), self.pid,
                             self.root], timeout=60)
             self.running = False
-
-
-def closed_port():
-    """An address on 127.0.0.1 where nothing listens."""
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return "127.0.0.1:%d" % port
-
-
-def box_parts(copied):
-    """A box's title and text out of what it copied: rules of dashes around the title, the text and the buttons."""
-    parts = [part.strip("\n") for part in re.split(r"^-{5,}$", copied, flags=re.M)]
-    parts = [part for part in parts if part]
-    if len(parts) < 3:
-        fail("a box copied %r" % copied)
-    return parts[0], "\n".join(parts[1:-1])
 
 
 class Program:
@@ -485,13 +467,7 @@ def button_at(screen, window, text, from_right):
     left, top, width, height = screen.geometry(window)
     band = (top + height - 30, top + height - 8)
     pixel = screen.shot(left, band[0], width, band[1] - band[0])
-    dark = [x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(*band))]
-    words = []
-    for x in dark:
-        if words and x - words[-1][1] <= 6:
-            words[-1][1] = x
-        else:
-            words.append([x, x])
+    words = runs([x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(*band))], 6)
     if len(words) < from_right:
         fail("the window %s shows no button %s" % (window, text))
     first, last = words[-from_right]

@@ -27,8 +27,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            menu_places, png, save_protocol, window_environment)
+from program_window import (PATIENCE, Screen, at_failure, closed_port, command_line, copy_program, fail,  # noqa: E402
+                            make_sample, menu_places, png, save_protocol, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -150,15 +150,6 @@ class Service:
         self.server.server_close()
 
 
-def closed_port_address():
-    """The address of a service on a port where nothing listens."""
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return "http://127.0.0.1:%d/wms" % port
-
-
 def map_shown(screen, window):
     """How many pixels of the map show the served colour, and how many the dark borders and texts of the stand
     map: a map still waiting for a web map shows what is drawn so far, the web maps under the stands."""
@@ -229,7 +220,7 @@ def main():
     layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("chyba", "error", False),
               ("smeti", "garbage", False), ("zavreno", None, False), ("dlazdice-chyba", "refused tiles", True),
               ("pomalu", "slow", False)]
-    nowhere = closed_port_address()
+    nowhere = "http://%s/wms" % closed_port()
     address = {name: services[service].url if service else nowhere for name, service, _ in layers}
     program = None
     try:

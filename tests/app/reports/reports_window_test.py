@@ -32,8 +32,8 @@ import time
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (Screen, command_line, copy_program, fail, immutable, make_sample,  # noqa: E402
-                            run_start_script, unwritable, window_environment)
+from program_window import (Screen, box_parts, command_line, copy_program, fail, immutable,  # noqa: E402
+                            make_sample, run_start_script, unwritable, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -59,15 +59,6 @@ def report_rows(source):
 def is_failure(title, text):
     """A box that tells of a failure: an error, or the error that stopped a script, which names its line."""
     return title == "Chyba" or bool(re.match(r"Soubor .*, řádek\.č\.\d+:", text) and "Chyba: " in text)
-
-
-def box_parts(copied):
-    """A box's title and text out of what it copied: rules of dashes around the title, the text and the buttons."""
-    parts = [part.strip("\n") for part in re.split(r"^-{5,}$", copied, flags=re.M)]
-    parts = [part for part in parts if part]
-    if len(parts) < 3:
-        fail("a box copied %r" % copied)
-    return parts[0], "\n".join(parts[1:-1])
 
 
 class Program:
