@@ -462,15 +462,20 @@ def print_sheet(program, screen, path):
 
 
 def button_at(screen, window, text, from_right):
-    """The middle of the button that is `from_right` buttons from the right end of the window's bottom row: the
-    words of that row are runs of dark columns, a few pixels apart at most within a word."""
+    """The middle of the button that is `from_right` buttons from the right end of the window's bottom row, once
+    the window shows the row alike twice: the words of that row are runs of dark columns, a few pixels apart at
+    most within a word."""
     left, top, width, height = screen.geometry(window)
     band = (top + height - 30, top + height - 8)
-    pixel = screen.shot(left, band[0], width, band[1] - band[0])
-    words = runs([x for x in range(left, left + width) if any(sum(pixel(x, y)) < 300 for y in range(*band))], 6)
-    if len(words) < from_right:
-        fail("the window %s shows no button %s" % (window, text))
-    first, last = words[-from_right]
+    seen = [None, None]
+
+    def shown():
+        pixel = screen.shot(left, band[0], width, band[1] - band[0])
+        seen[:] = [seen[1], runs([x for x in range(left, left + width)
+                                  if any(sum(pixel(x, y)) < 300 for y in range(*band))], 6)]
+        return seen[0] == seen[1] and len(seen[1]) >= from_right
+    screen.wait_until(shown, "the window %s shows no button %s" % (window, text))
+    first, last = seen[1][-from_right]
     return (first + last) // 2, (band[0] + band[1]) // 2
 
 
