@@ -44,8 +44,7 @@ def fail(message):
 
 def said(copied):
     """The text of a box as it copies itself: between the rules below its title and above its buttons."""
-    parts = re.split(r"^-{27}$\n?", copied, flags=re.M)
-    return parts[2].strip("\n") if len(parts) > 4 else copied
+    return box_parts(copied)[1]
 
 
 def command_line():
