@@ -128,10 +128,20 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
     EXPECT_EQ(shell.prompt.Texts().last(), "Soubor " + empty + " neobsahuje žádnou parcelu, operace končí");
 
+    // The same file once more, answered Ano: its parcels, persons and owners take the place of the first
+    // import's, none of them twice.
+    make({});
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "13");
+
     shell.tool->Projects().Save();
     shell.Start({shell.folder.Path("Projekty/Les.ZPR")});
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "13");
 }
 
 TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
