@@ -7,6 +7,7 @@
 #include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
+#include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -74,7 +75,13 @@ void TDxfImport::DoIt()
     if (!FLines)
         return ShowMessage("LINES není definováno!");
 
-    bytes_ = ReadFile(FFileName);
+    // A file that cannot be read is refused as one that is no drawing is: the caller frees the layer it gave.
+    try {
+        bytes_ = ReadFile(FFileName);
+    } catch (const FileError& error) {
+        FError = 1;
+        return ShowError(error.Text());
+    }
     const qsizetype size = bytes_.size();
     next_ = 0;
     read_ = reported_ = 0;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 namespace kib::test {
 namespace {
 
@@ -36,6 +38,10 @@ protected:
     }
 
     QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA.Layers." + path); }
+    QString LayerNames()
+    {
+        return shell.Script("s:STRING = ''\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns");
+    }
 
     /// The made-up cadastre, read by Katastr VFK.
     void ImportCadastre()
@@ -82,9 +88,16 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
                      "0\r\nINSERT\r\n2\r\nB\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
     Choose("Import\\20_Drawing_DXF.ryn", bomb);
     EXPECT_TRUE(shell.prompt.Texts().last().contains("vložení bloku \"B\""));
-    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF bomba.dxf' THEN\n"
-                           "    n = 1\n  END\nEND\nn"),
-              "0");
+    EXPECT_THAT(LayerNames().toStdString(), testing::Not(testing::HasSubstr("DXF bomba.dxf,")));
+    EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
+
+    // So does a drawing that cannot be read, such as a pipe under a drawing's name, and the user is told why.
+    const QString pipe = shell.folder.Path("rura.dxf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Choose("Import\\20_Drawing_DXF.ryn", pipe);
+    EXPECT_TRUE(shell.prompt.Texts().last().startsWith("Soubor \"" + pipe + "\" není obyčejný soubor"))
+        << shell.prompt.Texts().last().toStdString();
+    EXPECT_THAT(LayerNames().toStdString(), testing::Not(testing::HasSubstr("DXF rura.dxf,")));
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 
     // So does a drawing of nothing that comes in, and the user is told so.
@@ -94,9 +107,7 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
     Choose("Import\\20_Drawing_DXF.ryn", hatches);
     EXPECT_EQ(shell.prompt.Texts().last(),
               "Výkres neobsahuje žádné čáry, lomené čáry, oblouky, kružnice ani bloky: " + hatches);
-    EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = 'DXF srafy.dxf' THEN\n"
-                           "    n = 1\n  END\nEND\nn"),
-              "0");
+    EXPECT_THAT(LayerNames().toStdString(), testing::Not(testing::HasSubstr("DXF srafy.dxf,")));
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 }
 
