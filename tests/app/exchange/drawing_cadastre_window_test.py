@@ -1,0 +1,505 @@
+#!/usr/bin/env python3
+"""Drawings and the cadastre brought into the running program by its menus, as a planner brings them: the sample
+project in a window of a real X server, "Import dat" of the menu Projekt and its entries "Výkres DXF", "Výkres DGN"
+and "Katastr VFK", each file chosen by typing its path into the file dialog, and the project saved from the menu
+Soubor.
+
+The files are the test's own: a drawing in the text form of DXF written here (a line, a closed polyline, an arc,
+a circle, a text and a block inserted turned and scaled), a design file that ogr2ogr writes from a GeoJSON of the
+test's (a line, a polygon's ring, a text), and exchange files of the cadastre that tools/make-cadastre writes.
+What came in is judged without the program: the lines of the new layers and their coordinates in the saved data
+file against what the files hold, the parcels, their numbers, areas and owners against the exchange file read
+here; the map shows the drawing, its line in the line's colour of the palette where the line runs.
+
+A file that cannot be read must be told as a failure and leave the saved project as it was, byte for byte, and
+the program usable: a file cut in half, a file of another format under the right extension, an empty file, one
+that may not be read, and a name of no file, which the file dialog refuses. A second exchange file, over the
+parcels of the first, is imported only after the question "Import nahradí parcely tohoto projektu. Pokračovat?":
+Ne leaves the parcels, owners and persons as they were, Ano replaces them whole, none of them twice.
+
+Usage: drawing_cadastre_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the files and the screen of a failure in FOLDER."""
+import json
+import math
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (  # noqa: E402
+    PATIENCE, Program, Screen, at_failure, changed_files, command_line, copy_program, fail, make_sample,
+    project_files, said, window_environment)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+# The entries of the dialog "Import dat", in the order of their scripts' names, with the titles of their file
+# dialogs.
+DXF = (4, "Import výkresu DXF")
+DGN = (5, "Import výkresu DGN")
+VFK = (7, "Import katastru")
+# The map's part of the main window: below the menu and the tool bars, above the status line.
+MAP_INSET = (60, 130, 10, 50)
+
+# The drawing, in the model's coordinates. Its extent is symmetric about the origin, so that the map, shown whole,
+# has the origin in its middle and the long line across it.
+LINE = [(-100.0, 0.0), (100.0, 0.0)]
+FRAME = [(-80.0, -60.0), (80.0, -60.0), (80.0, 60.0), (-80.0, 60.0)]
+ARC = ((0.0, 0.0), 40.0, 0.0, 90.0)  # centre, radius, start and end angle in degrees
+CIRCLE = ((50.0, 20.0), 5.0)
+# A block of one line from its base point, inserted turned by a right angle and twice as large.
+BLOCK_LINE = [(0.0, 0.0), (3.0, 0.0)]
+INSERT = ((-50.0, 30.0), 2.0, 90.0)
+# No chord of an arc leaves it by more than this.
+CHORD = 0.005
+
+
+def pairs(*items):
+    """Group codes and values, one a line, as a DXF file holds them."""
+    return "".join("%d\r\n%s\r\n" % (code, value) for code, value in items)
+
+
+def dxf_drawing():
+    (cx, cy), radius, start, end = ARC
+    (qx, qy), circle_radius = CIRCLE
+    (ix, iy), scale, turn = INSERT
+    entities = pairs((0, "LINE"), (8, "0"), (10, LINE[0][0]), (20, LINE[0][1]), (11, LINE[1][0]), (21, LINE[1][1]))
+    entities += pairs((0, "LWPOLYLINE"), (8, "Hranice"), (90, len(FRAME)), (70, 1),
+                      *[item for x, y in FRAME for item in ((10, x), (20, y))])
+    entities += pairs((0, "ARC"), (5, "2A"), (8, "0"), (10, cx), (20, cy), (40, radius), (50, start), (51, end))
+    entities += pairs((0, "CIRCLE"), (8, "0"), (10, qx), (20, qy), (40, circle_radius))
+    entities += pairs((0, "TEXT"), (8, "0"), (10, 0), (20, -30), (40, 5), (1, "Popis"))
+    entities += pairs((0, "INSERT"), (8, "0"), (2, "STROM"), (10, ix), (20, iy), (41, scale), (42, scale),
+                      (50, turn))
+    block = pairs((0, "BLOCK"), (8, "0"), (2, "STROM"), (70, 0), (10, 0), (20, 0),
+                  (0, "LINE"), (8, "0"), (10, BLOCK_LINE[0][0]), (20, BLOCK_LINE[0][1]), (11, BLOCK_LINE[1][0]),
+                  (21, BLOCK_LINE[1][1]), (0, "ENDBLK"))
+    return (pairs((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC")) +
+            pairs((0, "SECTION"), (2, "BLOCKS")) + block + pairs((0, "ENDSEC")) +
+            pairs((0, "SECTION"), (2, "ENTITIES")) + entities + pairs((0, "ENDSEC"), (0, "EOF")))
+
+
+def expected_dxf_lines():
+    """The lines that the drawing must give, in its order, each as a check of its vertices that tells what is
+    wrong, or nothing."""
+    (cx, cy), radius, start, end = ARC
+    (qx, qy), circle_radius = CIRCLE
+    (ix, iy), scale, turn = INSERT
+
+    def exactly(wanted):
+        return lambda got: None if close(got, wanted) else "is %s, not %s" % (got, wanted)
+
+    def on_circle(centre, r, first, last):
+        def check(got):
+            if len(got) < 3 or not close([got[0], got[-1]], [first, last]):
+                return "runs %s ... %s, not %s ... %s" % (got[:1], got[-1:], first, last)
+            for a, b in zip(got, got[1:]):
+                for point in (a, b):
+                    if abs(math.dist(point, centre) - r) > 1e-6:
+                        return "has %s off the circle" % (point,)
+                # The middle of a chord lies within the tolerance of the curve.
+                middle = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+                if r - math.dist(middle, centre) > CHORD + 1e-9:
+                    return "has a chord %s %s further than %s from the curve" % (a, b, CHORD)
+            return None
+        return check
+
+    def turned(x, y):
+        x, y = x * scale, y * scale
+        angle = math.radians(turn)
+        return (ix + x * math.cos(angle) - y * math.sin(angle), iy + x * math.sin(angle) + y * math.cos(angle))
+    start_point = (cx + radius * math.cos(math.radians(start)), cy + radius * math.sin(math.radians(start)))
+    end_point = (cx + radius * math.cos(math.radians(end)), cy + radius * math.sin(math.radians(end)))
+    return [("the line", exactly(LINE)),
+            ("the closed polyline", exactly(FRAME + FRAME[:1])),
+            ("the arc", on_circle((cx, cy), radius, start_point, end_point)),
+            ("the circle", on_circle((qx, qy), circle_radius, (qx + circle_radius, qy), (qx + circle_radius, qy))),
+            ("the block's line", exactly([turned(*point) for point in BLOCK_LINE]))]
+
+
+# The design file: what ogr2ogr writes of a GeoJSON, on the levels given.
+DGN_FEATURES = [
+    (3, {"type": "LineString", "coordinates": [[100.0, 200.0], [150.0, 210.0], [200.0, 190.0]]}),
+    (3, {"type": "LineString", "coordinates": [[100.0, 150.0], [200.0, 150.0]]}),
+    (4, {"type": "Polygon", "coordinates": [[[120.0, 160.0], [180.0, 160.0], [180.0, 180.0], [120.0, 180.0],
+                                             [120.0, 160.0]]]}),
+]
+DGN_TEXT = (4, "Hajenka", (150.0, 170.0))
+REPLACE = "Import nahradí parcely tohoto projektu. Pokračovat?"
+# A design file keeps whole units of resolution: coordinates come back to within one.
+DGN_RESOLUTION = 1.0
+
+
+def write_dgn(folder):
+    features = [{"type": "Feature", "properties": {"Level": level}, "geometry": geometry}
+                for level, geometry in DGN_FEATURES]
+    level, text, (x, y) = DGN_TEXT
+    features.append({"type": "Feature", "properties": {"Level": level, "Text": text},
+                     "geometry": {"type": "Point", "coordinates": [x, y]}})
+    source = os.path.join(folder, "kresba.geojson")
+    json.dump({"type": "FeatureCollection", "features": features}, open(source, "w"))
+    drawing = os.path.join(folder, "kresba.dgn")
+    written = subprocess.run(["ogr2ogr", "-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source],
+                             capture_output=True, text=True, timeout=PATIENCE)
+    if written.returncode != 0 or not os.path.exists(drawing):
+        fail("ogr2ogr does not write the design file: " + written.stderr)
+    return drawing
+
+
+def make_cadastre(path, *arguments):
+    made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-cadastre"), path, *arguments],
+                          capture_output=True, text=True, timeout=PATIENCE)
+    if made.returncode != 0:
+        fail("tools/make-cadastre does not write %s: %s" % (path, made.stderr))
+    return path
+
+
+def vfk_parcels(path):
+    """The parcels of an exchange file, read here: by their numbers as the register writes them ("15", "15/2",
+    a building's "st. 15"), each with its area in square metres and the surname of its owner."""
+    blocks, rows = {}, {}
+    encoding = "iso8859_2"
+    for line in open(path, encoding="latin-1", newline="").read().split("\r\n"):
+        if line.startswith("&HCODEPAGE") and "UTF-8" in line:
+            encoding = "utf-8"
+    for line in open(path, encoding=encoding, newline="").read().split("\r\n"):
+        if line.startswith("&B"):
+            name, *fields = line[2:].split(";")
+            blocks[name] = [field.split()[0] for field in fields]
+        elif line.startswith("&D"):
+            name, *values = line[2:].split(";")
+            rows.setdefault(name, []).append(dict(zip(blocks[name], [value.strip('"') for value in values])))
+    persons = {row["ID"]: row["PRIJMENI"] for row in rows["OPSUB"]}
+    owner_of_deed = {row["TEL_ID"]: persons[row["OPSUB_ID"]] for row in rows["VLA"]}
+    parcels = {}
+    for row in rows["PAR"]:
+        number = row["KMENOVE_CISLO_PAR"] + ("/" + row["PODDELENI_CISLA_PAR"] if row["PODDELENI_CISLA_PAR"] else "")
+        if row["DRUH_CISLOVANI_PAR"] == "1":
+            number = "st. " + number
+        parcels[number] = (int(row["VYMERA_PARCELY"]), owner_of_deed[row["TEL_ID"]])
+    return parcels
+
+
+def close(got, wanted, tolerance=1e-9):
+    return len(got) == len(wanted) and all(math.dist(a, b) <= tolerance for a, b in zip(got, wanted))
+
+
+def vertices(packed):
+    """The vertices of a polyline as the data file packs them: X and Y of each, as doubles."""
+    values = struct.unpack("<%dd" % (len(packed) // 8), packed)
+    return list(zip(values[0::2], values[1::2]))
+
+
+def layer_lines(model, name):
+    """The vertices of each line of the layer of that name in the saved data file, in the layer's order."""
+    layers = model.named(name)
+    if len(layers) != 1:
+        fail("the saved data file has %d layers %r" % (len(layers), name))
+    lines = []
+    for line in model.elements[layers[0]][2]:
+        if model.elements[line][0] != "TKavonLineElement":
+            continue
+        for shape in model.elements[line][2]:
+            lines.append(vertices(model.elements[shape][1].get("PackedCoords", b"")))
+    return lines
+
+
+def drawing_layers(model):
+    """The names of the layers that drawings brought, as the saved data file holds them."""
+    return sorted(values["Name"] for kind, values, _ in model.elements.values()
+                  if str(values.get("Name", "")).startswith(("DXF ", "DGN ")))
+
+
+def saved_parcels(model):
+    """The parcels of the saved data file as vfk_parcels gives those of an exchange file, and the numbers of owner
+    records and persons it holds."""
+    def of_class(name):
+        return [(values, children) for kind, values, children in model.elements.values() if kind == name]
+    owner_of_part = {}
+    for values, children in of_class("Tgis_Majitel"):
+        for part in children:
+            owner_of_part[part] = values.get("Prijmeni")
+    parcels = {}
+    for values, children in of_class("Tgis_Parcela"):
+        number = str(abs(values.get("Cislo", 0))) + ("/%s" % values["PARPOD"] if values.get("PARPOD") else "")
+        if values.get("DRUH_CISLOVANI_PAR") == 1:
+            number = "st. " + number
+        owners = {owner_of_part.get(part) for part in children}
+        if number in parcels:
+            fail("the saved data file holds the parcel %s twice" % number)
+        parcels[number] = (round((values.get("Vymera") or 0) * 10000), owners.pop() if len(owners) == 1 else owners)
+    return parcels, len(of_class("Tgis_Majitel")), len(of_class("Tgis_Person"))
+
+
+def palette_colour(program, index):
+    """The colour of the palette's entry, as Paleta.opl of the program folder gives it."""
+    entries = open(os.path.join(program, "Paleta.opl"), encoding="latin-1").read().splitlines()[3:]
+    return tuple(int(value) for value in entries[index].split()[:3])
+
+
+class Project:
+    """The sample project of a program folder, in the program, and its saved files."""
+
+    def __init__(self, screen, program, environment, log):
+        self.screen, self.program = screen, program
+        self.kib = Program(screen, program, "Ukazka", environment, log)
+        self.data_file = os.path.join(program, "Projekty", "Ukazka.zrn")
+        self.saved = project_files(program, "Ukazka")
+
+    def import_file(self, kind, path):
+        """The file by the entry of "Import dat", typed into the file dialog."""
+        entry, title = kind
+        self.kib.choose(0, "Import dat", entry)
+        return self.kib.choose_file(title, path)
+
+    def refused(self, kind, path, words):
+        """An import of a file that cannot be read: one box, which names the file and says why, and the saved files
+        as they were."""
+        self.import_file(kind, path)
+        told = self.told("the import of " + path)
+        # The cadastral readers' words for a file that cannot be opened name no file.
+        named = path in told[0] if told and words != "neznámá katastrofa" else True
+        if len(told) != 1 or not named or words not in told[0]:
+            fail("the import of %s tells %r, not once that it %s" % (path, told, words))
+        self.require_unsaved_kept("the refused import of " + path)
+
+    def no_file(self, kind, path):
+        """A name of no file, typed into the file dialog: the dialog tells in a box that it finds no such file and
+        stays for another name, and the import is cancelled there."""
+        entry, title = kind
+        self.kib.choose(0, "Import dat", entry)
+        chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
+        self.screen.fill(chooser, path)
+        self.screen.press(chooser, "Return")
+        # The dialog's box has the dialog's title, and copies no text of its own.
+        name = self.screen.xdotool("getwindowname", chooser).strip()
+        warning = self.screen.wait_for_window("^%s$" % re.escape(name), "telling that there is no file " + path,
+                                              other_than=[chooser])
+        self.screen.confirm(warning)
+        self.screen.wait_until(lambda: warning not in self.screen.windows("."), "the file dialog's box stays")
+        if chooser not in self.screen.windows("."):
+            fail("the file dialog does not stay for another name after the name of no file")
+        self.screen.press(chooser, "Escape")
+        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
+        box = self.kib.next_box()
+        if box:
+            fail("the cancelled import tells %r" % self.screen.box_text(box))
+        self.require_unsaved_kept("the cancelled import of " + path)
+
+    def told(self, what):
+        told = self.kib.boxes(what)
+        self.kib.require_running("after " + what)
+        return told
+
+    def question(self, text, key):
+        """The question that the import asks, answered by the key."""
+        box = self.screen.wait_for_window("^Potvrzení$", "asking " + text)
+        asked = said(self.screen.box_text(box))
+        if asked != text:
+            fail("the import asks %r, not %r" % (asked, text))
+        self.screen.press(box, key)
+        self.screen.wait_until(lambda: box not in self.screen.windows("."), "the question stays after " + key)
+
+    def quiet(self, what):
+        """Nothing told, and the program running."""
+        box = self.kib.next_box()
+        if box:
+            fail("%s tells %r" % (what, self.screen.box_text(box)))
+        self.kib.require_running("after " + what)
+
+    def save(self):
+        """Soubor, Uložit Projekt: the data file is written anew, and read."""
+        before = os.stat(self.data_file).st_mtime_ns
+        self.kib.save()
+        self.screen.wait_until(lambda: os.stat(self.data_file).st_mtime_ns != before and
+                               not self.screen.windows("^Průběh$"), "the project is not saved")
+        self.saved = project_files(self.program, "Ukazka")
+        return ModelFile(self.data_file)
+
+    def require_unsaved_kept(self, what):
+        changed = changed_files(project_files(self.program, "Ukazka"), self.saved)
+        if changed:
+            fail("%s changed the project's saved files %s, though nothing was saved" % (what, changed))
+
+    def map_area(self):
+        left, top, width, height = self.screen.geometry(self.kib.window)
+        return (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                height - MAP_INSET[1] - MAP_INSET[3])
+
+
+def check_drawing_shown(project, line_colour, frame_colour):
+    """The map of the drawing, shown whole: its long line is the row of the map with the most pixels of the line's
+    colour, from its first to its last, and the frame's sides, a tenth of the line's length in from its ends,
+    cross the rows below it in the frame's colour."""
+    screen = project.screen
+    left, top, width, height = project.map_area()
+    found = []
+
+    def shown():
+        pixel = screen.shot(left, top, width, height)
+        best = (0, None)
+        for y in range(top, top + height):
+            inked = [x for x in range(left, left + width) if pixel(x, y) == line_colour]
+            if len(inked) > best[0]:
+                best = (len(inked), (inked[0], inked[-1], y))
+        found[:] = [best[1], pixel]
+        return best[0] > width // 3
+    screen.wait_until(shown, "the map shows no line of the colour %s across it" % (line_colour,))
+    (first, last, row), pixel = found
+    length = last - first
+    # The line runs from -100 to 100, the frame's sides stand at -80 and 80 and reach 60 below it.
+    below = row + max(3, length // 40)
+    for side in (first + length / 10, first + length * 9 / 10):
+        if not any(pixel(int(round(side)) + dx, below) == frame_colour for dx in range(-2, 3)):
+            fail("the map shows the line from %d to %d on the row %d, but no side of the frame in its colour %s "
+                 "near %d, %d" % (first, last, row, frame_colour, side, below))
+
+
+def check_drawings(model):
+    """The layers of the drawings in the saved data file: each line where the file put it."""
+    layers = drawing_layers(model)
+    refused = [name for name in layers if re.search(r"jiny|prazdny|zamceny", name)]
+    whole = ["DGN kresba.dgn Level 3", "DGN kresba.dgn Level 4", "DXF kresba.dxf"]
+    if refused or any(name not in layers for name in whole + ["DXF pulka.dxf"]):
+        fail("the saved data file has the layers of drawings %s" % layers)
+    lines = layer_lines(model, "DXF kresba.dxf")
+    wanted = expected_dxf_lines()
+    if len(lines) != len(wanted):
+        fail("the drawing's layer holds %d lines, not %d: %s" % (len(lines), len(wanted), lines))
+    for (what, check), got in zip(wanted, lines):
+        wrong = check(got)
+        if wrong:
+            fail("in the saved drawing's layer, %s %s" % (what, wrong))
+    # A drawing cut in half keeps what came before the cut: its first line whole.
+    cut = layer_lines(model, "DXF pulka.dxf")
+    if not cut or len(cut) > len(wanted) or not close(cut[0], LINE):
+        fail("the layer of the drawing cut in half holds %s" % cut)
+    for level in (3, 4):
+        name = "DGN kresba.dgn Level %d" % level
+        got = layer_lines(model, name)
+        rings = [geometry["coordinates"] if geometry["type"] == "LineString" else geometry["coordinates"][0]
+                 for on, geometry in DGN_FEATURES if on == level]
+        if len(got) != len(rings) or not all(close(line, [tuple(point) for point in ring], DGN_RESOLUTION)
+                                             for line, ring in zip(got, rings)):
+            fail("the layer %s holds the lines %s, not %s" % (name, got, rings))
+    level, text, start = DGN_TEXT
+    [layer] = model.named("DGN kresba.dgn Level %d" % level)
+    texts = [(values.get("StartX"), values.get("StartY"), model.elements[shape][1].get("Text"))
+             for kind, values, shapes in (model.elements[element] for element in model.elements[layer][2])
+             if kind == "TKavonTextElement" for shape in shapes]
+    if len(texts) != 1 or texts[0][2] != text or not close([texts[0][:2]], [start], DGN_RESOLUTION):
+        fail("the design file's level %d holds the texts %s, not %r at %s" % (level, texts, text, start))
+
+
+def check_parcels(model, vfk, when):
+    """The parcels of the saved data file are those of the exchange file, each owner and person once."""
+    parcels, owners, persons = saved_parcels(model)
+    wanted = vfk_parcels(vfk)
+    if parcels != wanted:
+        fail("%s, the saved parcels are %s, not those of the file %s" % (when, parcels, wanted))
+    if owners != len(wanted) or persons != len(wanted):
+        fail("%s, the saved data file holds %d owners and %d persons, not %d each" % (when, owners, persons,
+                                                                                      len(wanted)))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-drawings-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    project = None
+    try:
+        environment = window_environment(screen, PROGRAM_FOLDER, folder)
+        log = os.path.join(folder, "program.log")
+        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
+                   if os.path.exists(log) else None)
+        program = os.path.join(folder, "program")
+        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+        make_sample(SOURCE_FOLDER, program, environment)
+        files = os.path.join(folder, "files")
+        os.makedirs(files)
+
+        def written(name, content):
+            path = os.path.join(files, name)
+            open(path, "wb").write(content)
+            return path
+        drawing = dxf_drawing().encode("ascii")
+        dxf = written("kresba.dxf", drawing)
+        dgn = write_dgn(files)
+        design = open(dgn, "rb").read()
+        vfk = make_cadastre(os.path.join(files, "katastr.vfk"), "--columns", "3", "--rows", "3")
+        second_vfk = make_cadastre(os.path.join(files, "druhy.vfk"), "--columns", "2", "--rows", "4")
+        register = open(vfk, "rb").read()
+        # Each reader refuses what it cannot read, each in its own words; a drawing cut in half comes in as far as
+        # it goes, and says so.
+        refusals = [(DXF, written("pulka.dxf", drawing[:len(drawing) // 2]), "končí předčasně"),
+                    (DXF, written("jiny.dxf", design), "není výkres DXF"),
+                    (DXF, written("prazdny.dxf", b""), "není výkres DXF"),
+                    (DXF, written("zamceny.dxf", drawing), "Nelze číst"),
+                    (DGN, written("pulka.dgn", design[:len(design) // 2]), "končí předčasně"),
+                    (DGN, written("jiny.dgn", drawing), "není výkres DGN"),
+                    (DGN, written("prazdny.dgn", b""), "příliš krátký"),
+                    (DGN, written("zamceny.dgn", design), "Nelze číst"),
+                    (VFK, written("pulka.vfk", register[:len(register) // 2]), "není úplný"),
+                    (VFK, written("jiny.vfk", drawing), "není úplný"),
+                    (VFK, written("prazdny.vfk", b""), "není úplný"),
+                    (VFK, written("zamceny.vfk", register), "neznámá katastrofa")]
+        for _, path, _ in refusals:
+            if "zamceny" in path:
+                os.chmod(path, 0)
+
+        project = Project(screen, program, environment, log)
+        for kind, path, words in refusals:
+            project.refused(kind, path, words)
+        for kind in (DXF, DGN, VFK):
+            project.no_file(kind, os.path.join(files, "neni" + kind[1][-4:].lower().replace(" ", ".")))
+
+        project.import_file(DXF, dxf)
+        project.quiet("the import of the drawing " + dxf)
+        check_drawing_shown(project, palette_colour(program, 13), palette_colour(program, 11))
+        project.import_file(DGN, dgn)
+        project.quiet("the import of the design file " + dgn)
+        project.import_file(VFK, vfk)
+        project.quiet("the import of the exchange file " + vfk)
+        model = project.save()
+
+        check_drawings(model)
+        check_parcels(model, vfk, "after the import of " + vfk)
+
+        # Over the parcels, a file that cannot be read leaves them, after the question; so does the answer Ne.
+        project.import_file(VFK, written("pulka2.vfk", register[:len(register) // 2]))
+        project.question(REPLACE, "alt+a")
+        told = project.told("the import of a file cut in half over the parcels")
+        if len(told) != 1 or "není úplný" not in told[0]:
+            fail("the import of a file cut in half over the parcels tells %r" % told)
+        check_parcels(project.save(), vfk, "after the refused import of a file cut in half over them")
+        project.import_file(VFK, second_vfk)
+        project.question(REPLACE, "alt+n")
+        project.quiet("the import answered Ne")
+        check_parcels(project.save(), vfk, "after the answer Ne to replacing them")
+        # Ano replaces them whole, with their owners and persons.
+        project.import_file(VFK, second_vfk)
+        project.question(REPLACE, "alt+a")
+        project.quiet("the import answered Ano")
+        check_parcels(project.save(), second_vfk, "after the answer Ano to replacing them")
+        # The program is still at the planner's service: its menu opens and its dialog comes.
+        project.kib.choose(0, "Import dat", DXF[0])
+        chooser = screen.wait_for_window("^%s" % re.escape(DXF[1]), "to choose a drawing at the end")
+        screen.press(chooser, "Escape")
+        screen.wait_until(lambda: chooser not in screen.windows("."), "the file dialog stays at Escape")
+        project.kib.require_running("at the end")
+    print("the drawings and the cadastre came in by the menu with their lines, parcels and owners as the files hold "
+          "them; the files that cannot be read were refused, each saying why, and left the saved project as it was; "
+          "the question before replacing the parcels did what each answer said")
+    finally:
+        if project:
+            project.kib.stop()
+        screen.close()
+        if KEEP:
+            shutil.copytree(folder, os.path.join(KEEP, "folder"), dirs_exist_ok=True)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+main()
