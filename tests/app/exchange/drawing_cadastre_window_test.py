@@ -490,16 +490,19 @@ def main():
         screen.press(chooser, "Escape")
         screen.wait_until(lambda: chooser not in screen.windows("."), "the file dialog stays at Escape")
         project.kib.require_running("at the end")
-    print("the drawings and the cadastre came in by the menu with their lines, parcels and owners as the files hold "
-          "them; the files that cannot be read were refused, each saying why, and left the saved project as it was; "
-          "the question before replacing the parcels did what each answer said")
     finally:
         if project:
             project.kib.stop()
         screen.close()
-        if KEEP:
-            shutil.copytree(folder, os.path.join(KEEP, "folder"), dirs_exist_ok=True)
+        files = os.path.join(folder, "files")
+        if KEEP and os.path.isdir(files):
+            for name in os.listdir(files):
+                os.chmod(os.path.join(files, name), 0o644)
+            shutil.copytree(files, os.path.join(KEEP, "files"), dirs_exist_ok=True)
         shutil.rmtree(folder, ignore_errors=True)
+    print("the drawings and the cadastre came in by the menu with their lines, parcels and owners as the files hold "
+          "them; the files that cannot be read were refused, each saying why, and left the saved project as it was; "
+          "the question before replacing the parcels did what each answer said")
 
 
 main()
