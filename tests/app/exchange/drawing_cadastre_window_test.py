@@ -32,8 +32,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, Program, Screen, at_failure, changed_files, command_line, copy_program, fail, make_sample,
-    project_files, said, window_environment)
+    PATIENCE, Program, Screen, changed_files, command_line, fail, program_with_sample, project_files, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -369,7 +368,8 @@ def check_drawings(model):
     lines = layer_lines(model, "DXF kresba.dxf")
     wanted = expected_dxf_lines()
     if len(lines) != len(wanted):
-        fail("the drawing's layer holds %d lines, not %d: %s" % (len(lines), len(wanted), lines))
+        fail("the drawing's layer holds %d lines, not %d, of %s vertices" % (len(lines), len(wanted),
+                                                                            [len(line) for line in lines]))
     for (what, check), got in zip(wanted, lines):
         wrong = check(got)
         if wrong:
@@ -411,13 +411,7 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     project = None
     try:
-        environment = window_environment(screen, PROGRAM_FOLDER, folder)
-        log = os.path.join(folder, "program.log")
-        at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
-                   if os.path.exists(log) else None)
-        program = os.path.join(folder, "program")
-        copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
-        make_sample(SOURCE_FOLDER, program, environment)
+        program, environment, log = program_with_sample(screen, PROGRAM_FOLDER, SOURCE_FOLDER, folder)
         files = os.path.join(folder, "files")
         os.makedirs(files)
 
