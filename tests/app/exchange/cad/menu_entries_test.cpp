@@ -8,6 +8,8 @@
 #include "platform/widgets/modal.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/running_shell.h"
+#include "tests/support/test_unit.h"
+#include "app/storage/sources/new_plans.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,6 +351,26 @@ TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
         EXPECT_THAT(
             RunGdal("ogrinfo", {"-so", "-al", JoinPath(block, QString(table) + ".shp")}).toStdString(),
             testing::HasSubstr("Feature Count:"));
+}
+
+/// "Plán VOQ do DB98" of the menu "Import dat" writes the plan beside the VOQ folder, named after it, and not
+/// into the folder it reads.
+TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolder)
+{
+    const QString source = shell.folder.Path("VOQ");
+    ASSERT_TRUE(ZalozZdrojParadox(source));
+    FillPlan(source, {1, 2});
+    const QStringList tables = QDir(source).entryList({"*.db"}, QDir::Files);
+    ASSERT_FALSE(tables.isEmpty());
+    shell.prompt.QueueText(JoinPath(source, tables.first()));
+    shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
+    shell.Settle();
+    const QString output = shell.folder.Path("VOQ_DB98");
+    EXPECT_EQ(shell.prompt.Texts().last(), "Plán je v tabulkách DB98 ve složce " + output);
+    EXPECT_FALSE(QFileInfo::exists(JoinPath(source, "_DB98")));
+    const Owned<TLesniCelek> unit = UnitOn(output, true);
+    unit->nactiPrvniOddeleni();
+    EXPECT_EQ(unit->SeznamOddeleni()->Count(), 2);
 }
 
 } // namespace
