@@ -2,7 +2,7 @@
 """Drawings and the cadastre brought into the running program by its menus, as a planner brings them: the sample
 project in a window of a real X server, "Import dat" of the menu Projekt and its entries "Výkres DXF", "Výkres DGN"
 and "Katastr VFK", each file chosen by typing its path into the file dialog, and the project saved from the menu
-Soubor.
+Soubor. On the way, "Plán VOQ do DB98" copies a plan of a VOQ folder into the folder beside it, named after it.
 
 The files are the test's own: a drawing in the text form of DXF written here (a line, a closed polyline, an arc,
 a circle, a text and a block inserted turned and scaled), a design file that ogr2ogr writes from a GeoJSON of the
@@ -32,7 +32,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, Program, Screen, changed_files, command_line, fail, program_with_sample, project_files, said)
+    PATIENCE, Program, Screen, changed_files, command_line, fail, program_with_sample, project_files,
+    run_start_script, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -40,6 +41,7 @@ SCREEN = (1600, 1000)
 # dialogs.
 DXF = (4, "Import výkresu DXF")
 DGN = (5, "Import výkresu DGN")
+VOQ = (6, "Plán VOQ: jedna z jeho tabulek")
 VFK = (7, "Import katastru")
 # The map's part of the main window: below the menu and the tool bars, above the status line.
 MAP_INSET = (60, 130, 10, 50)
@@ -444,6 +446,15 @@ def main():
             if "zamceny" in path:
                 os.chmod(path, 0)
 
+        # A plan in the VOQ folder's tables, made by the program itself, to be copied into the folder beside it.
+        voq = os.path.join(files, "VOQ")
+        script = os.path.join(folder, "voq.ryn")
+        open(script, "w").write('EnsurePlan("%s", "True")\nClose()\n' % voq)
+        made = run_start_script(program, script, SOURCE_FOLDER, environment)
+        tables = sorted(name for name in os.listdir(voq) if name.lower().endswith(".db")) if os.path.isdir(voq) else []
+        if made.returncode != 0 or not tables:
+            fail("the program makes no plan in the folder VOQ: %s" % made.stderr[-2000:])
+
         project = Project(screen, program, environment, log)
         for kind, path, words in refusals:
             project.refused(kind, path, words)
@@ -457,6 +468,13 @@ def main():
         project.quiet("the import of the design file " + dgn)
         project.import_file(VFK, vfk)
         project.quiet("the import of the exchange file " + vfk)
+        project.import_file(VOQ, os.path.join(voq, tables[0]))
+        told = project.told("the copy of the VOQ plan")
+        if told != ["Plán je v tabulkách DB98 ve složce " + voq + "_DB98"] or not os.path.isdir(voq + "_DB98") or \
+                os.path.exists(os.path.join(voq, "_DB98")):
+            fail("the copy of the VOQ plan tells %r, and the folders beside it are %s, in it %s" % (
+                told, sorted(os.listdir(files)), sorted(name for name in os.listdir(voq) if "DB98" in name)))
+        project.require_unsaved_kept("the copy of the VOQ plan")
         model = project.save()
 
         check_drawings(model)
