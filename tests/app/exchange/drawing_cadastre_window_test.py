@@ -292,7 +292,8 @@ class Project:
         self.require_unsaved_kept("the cancelled import of " + path)
 
     def told(self, what):
-        told = self.kib.boxes(what)
+        """What the program tells at the end of what it did, box by box."""
+        told = self.kib.boxes("telling the end of " + what)
         self.kib.require_running("after " + what)
         return told
 
