@@ -459,8 +459,8 @@ def main():
         project = Project(screen, program, environment, log)
         for kind, path, words in refusals:
             project.refused(kind, path, words)
-        for kind in (DXF, DGN, VFK):
-            project.no_file(kind, os.path.join(files, "neni" + kind[1][-4:].lower().replace(" ", ".")))
+        for kind, name in ((DXF, "neni.dxf"), (DGN, "neni.dgn"), (VFK, "neni.vfk")):
+            project.no_file(kind, os.path.join(files, name))
 
         project.import_file(DXF, dxf)
         project.quiet("the import of the drawing " + dxf)
@@ -510,7 +510,8 @@ def main():
         files = os.path.join(folder, "files")
         if KEEP and os.path.isdir(files):
             for name in os.listdir(files):
-                os.chmod(os.path.join(files, name), 0o644)
+                if os.path.isfile(os.path.join(files, name)):
+                    os.chmod(os.path.join(files, name), 0o644)
             shutil.copytree(files, os.path.join(KEEP, "files"), dirs_exist_ok=True)
         shutil.rmtree(folder, ignore_errors=True)
     print("the drawings and the cadastre came in by the menu with their lines, parcels and owners as the files hold "
