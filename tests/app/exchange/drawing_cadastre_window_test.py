@@ -32,8 +32,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, Program, Screen, changed_files, command_line, fail, program_with_sample, project_files,
-    run_start_script, said)
+    PATIENCE, SampleProgram, Screen, changed_files, command_line, fail, project_files, run_start_script, said,
+    without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -242,20 +242,20 @@ def palette_colour(program, index):
     return tuple(int(value) for value in entries[index].split()[:3])
 
 
-class Project:
-    """The sample project of a program folder, in the program, and its saved files."""
+class Project(SampleProgram):
+    """The program with the sample project, driven by the menu Projekt, and the project's saved files. It runs as a
+    user who may not read everywhere, so that a file closed to reading is closed to it."""
 
-    def __init__(self, screen, program, environment, log):
-        self.screen, self.program = screen, program
-        self.kib = Program(screen, program, "Ukazka", environment, log)
-        self.data_file = os.path.join(program, "Projekty", "Ukazka.zrn")
-        self.saved = project_files(program, "Ukazka")
+    def start(self):
+        super().start(before=without_root_rights())
+        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
+        self.saved = project_files(self.program, "Ukazka")
 
     def import_file(self, kind, path):
         """The file by the entry of "Import dat", typed into the file dialog."""
         entry, title = kind
-        self.kib.choose(0, "Import dat", entry)
-        return self.kib.choose_file(title, path)
+        self.screen.choose_script(self.window, 0, "Import dat", entry)
+        return self.screen.choose_file(title, path)
 
     def refused(self, kind, path, words):
         """An import of a file that cannot be read: one box, which names the file and says why, and the saved files
@@ -272,7 +272,7 @@ class Project:
         """A name of no file, typed into the file dialog: the dialog tells in a box that it finds no such file and
         stays for another name, and the import is cancelled there."""
         entry, title = kind
-        self.kib.choose(0, "Import dat", entry)
+        self.screen.choose_script(self.window, 0, "Import dat", entry)
         chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
         self.screen.fill(chooser, path)
         self.screen.press(chooser, "Return")
@@ -286,15 +286,15 @@ class Project:
             fail("the file dialog does not stay for another name after the name of no file")
         self.screen.press(chooser, "Escape")
         self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
-        box = self.kib.next_box()
+        box = self.screen.next_box()
         if box:
             fail("the cancelled import tells %r" % self.screen.box_text(box))
         self.require_unsaved_kept("the cancelled import of " + path)
 
     def told(self, what):
         """What the program tells at the end of what it did, box by box."""
-        told = self.kib.boxes("telling the end of " + what)
-        self.kib.require_running("after " + what)
+        told = self.screen.boxes("telling the end of " + what)
+        self.require_running("after " + what)
         return told
 
     def question(self, text, key):
@@ -308,15 +308,16 @@ class Project:
 
     def quiet(self, what):
         """Nothing told, and the program running."""
-        box = self.kib.next_box()
+        box = self.screen.next_box()
         if box:
             fail("%s tells %r" % (what, self.screen.box_text(box)))
-        self.kib.require_running("after " + what)
+        self.require_running("after " + what)
 
     def save(self):
         """Soubor, Uložit Projekt: the data file is written anew, and read."""
         before = os.stat(self.data_file).st_mtime_ns
-        self.kib.save()
+        # Soubor and its entry Uložit Projekt by their keys.
+        self.screen.press(self.window, "alt+s", "u")
         self.screen.wait_until(lambda: os.stat(self.data_file).st_mtime_ns != before and
                                not self.screen.windows("^Průběh$"), "the project is not saved")
         self.saved = project_files(self.program, "Ukazka")
@@ -328,7 +329,7 @@ class Project:
             fail("%s changed the project's saved files %s, though nothing was saved" % (what, changed))
 
     def map_area(self):
-        left, top, width, height = self.screen.geometry(self.kib.window)
+        left, top, width, height = self.screen.geometry(self.window)
         return (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
                 height - MAP_INSET[1] - MAP_INSET[3])
 
@@ -414,7 +415,8 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     project = None
     try:
-        program, environment, log = program_with_sample(screen, PROGRAM_FOLDER, SOURCE_FOLDER, folder)
+        project = Project(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        program, environment = project.program, project.environment
         files = os.path.join(folder, "files")
         os.makedirs(files)
 
@@ -456,7 +458,7 @@ def main():
         if made.returncode != 0 or not tables:
             fail("the program makes no plan in the folder VOQ: %s" % made.stderr[-2000:])
 
-        project = Project(screen, program, environment, log)
+        project.start()
         for kind, path, words in refusals:
             project.refused(kind, path, words)
         for kind, name in ((DXF, "neni.dxf"), (DGN, "neni.dgn"), (VFK, "neni.vfk")):
@@ -498,14 +500,14 @@ def main():
         project.quiet("the import answered Ano")
         check_parcels(project.save(), second_vfk, "after the answer Ano to replacing them")
         # The program is still at the planner's service: its menu opens and its dialog comes.
-        project.kib.choose(0, "Import dat", DXF[0])
+        screen.choose_script(project.window, 0, "Import dat", DXF[0])
         chooser = screen.wait_for_window("^%s" % re.escape(DXF[1]), "to choose a drawing at the end")
         screen.press(chooser, "Escape")
         screen.wait_until(lambda: chooser not in screen.windows("."), "the file dialog stays at Escape")
-        project.kib.require_running("at the end")
+        project.require_running("at the end")
     finally:
         if project:
-            project.kib.stop()
+            project.stop()
         screen.close()
         files = os.path.join(folder, "files")
         if KEEP and os.path.isdir(files):
