@@ -593,7 +593,11 @@ void TFormToolManager::on_tm_ToolSelected(TZarnoMessage& message, bool& handled)
 
 void TFormToolManager::On_tm_Review(TZarnoMessage& message, bool& handled)
 {
+    // The drawing lets messages run, and a viewer whose window was closed before it is freed by them.
+    const Ref<Self> alive = this;
     Draw([&] { Inherited::On_tm_Review(message, handled); }, true);
+    if (!alive)
+        return;
     if (TPageProjection* projection = GetProjection())
         SetScaleText(ScaleText(projection->GetScale()));
 }

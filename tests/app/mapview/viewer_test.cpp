@@ -6,6 +6,7 @@
 #include "app/mapview/window/map_image.h"
 #include "draw/interpret/interpret_script.h"
 #include "kernel/message.h"
+#include "kernel/technology.h"
 #include "platform/widgets/modal.h"
 #include "script/register.h"
 #include "tests/support/test_support.h"
@@ -109,6 +110,20 @@ TEST_F(ViewerTest, MenusFollowTheirSettings)
     viewer->SetPropertyStringByName("SaveToFile", folder.Path("no/such/folder/x.bmp"));
     ASSERT_FALSE(prompt.Texts().isEmpty());
     EXPECT_TRUE(prompt.Texts().last().endsWith("nejde uložit bitmapa"));
+}
+
+TEST_F(ViewerTest, AViewerClosedBeforeADrawingIsFreedByTheDrawingsMessages)
+{
+    // The viewer belongs to a technology, as the program's do, which frees it as its task ends.
+    const Owned<TTechnology> technology = New<TTechnology>();
+    technology->GetTools()->AddElement(viewer);
+    const Ref<TFormToolManager> held = viewer.Get();
+    std::ignore = viewer.Release();
+    // The window closed while a redraw waits: the end of its task comes after the redraw, in its messages.
+    held->PostMsg(tm_QuitTask, held.Get());
+    held->PostMsg(tm_ReView, held.Get());
+    DispatchMessages();
+    EXPECT_FALSE(held);
 }
 
 TEST_F(ViewerTest, ADesktopPrintsSilentlyToAFileAndTheViewerCloses)
