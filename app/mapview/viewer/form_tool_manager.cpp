@@ -693,7 +693,11 @@ void TFormToolManager::On_tm_Resize(TZarnoMessage&, bool& handled)
 {
     handled = true;
     PostMsg(tm_BreakInterpret, this);
+    // The messages that run may be those that free a viewer whose window was closed.
+    const Ref<Self> alive = this;
     ProcessMessages();
+    if (!alive)
+        return;
     if (GetDevice())
         GetDevice()->SetupPage();
     PostMsg(tm_BreakAndReview, this);

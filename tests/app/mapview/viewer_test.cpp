@@ -31,14 +31,22 @@ protected:
         RegisterScript();
         RegisterGis();
         RegisterMapContent();
+        area->SetByDoubleRect({1000, 1000, 2000, 1500});
+        viewer = NewViewer();
+    }
+
+    /// A viewer of the area, drawn.
+    Owned<TFormToolManager> NewViewer()
+    {
+        Owned<TFormToolManager> made = New<TFormToolManager>();
         const auto creator = New<TUniversalKavonScriptCreator>();
         creator->DoIt();
-        viewer->SetInterpretScript(As<TInterpretScript>(creator->TakeOutput().Release()));
-        viewer->Form()->resize(400, 300);
-        area->SetByDoubleRect({1000, 1000, 2000, 1500});
-        viewer->SetInput(area);
-        viewer->DoIt();
+        made->SetInterpretScript(As<TInterpretScript>(creator->TakeOutput().Release()));
+        made->Form()->resize(400, 300);
+        made->SetInput(area);
+        made->DoIt();
         DispatchMessages();
+        return made;
     }
 
     void Key(int key)
@@ -51,7 +59,7 @@ protected:
 
     TempFolder folder;
     Owned<TRectEntity> area = New<TRectEntity>();
-    Owned<TFormToolManager> viewer = New<TFormToolManager>();
+    Owned<TFormToolManager> viewer;
 };
 
 TEST_F(ViewerTest, KeysAndTheScaleDialogChangeTheScaleOnce)
@@ -112,18 +120,22 @@ TEST_F(ViewerTest, MenusFollowTheirSettings)
     EXPECT_TRUE(prompt.Texts().last().endsWith("nejde uložit bitmapa"));
 }
 
-TEST_F(ViewerTest, AViewerClosedBeforeADrawingIsFreedByTheDrawingsMessages)
+TEST_F(ViewerTest, AViewerClosedBeforeARedrawOrAResizeIsFreedByTheirMessages)
 {
-    // The viewer belongs to a technology, as the program's do, which frees it as its task ends.
-    const Owned<TTechnology> technology = New<TTechnology>();
-    technology->GetTools()->AddElement(viewer);
-    const Ref<TFormToolManager> held = viewer.Get();
-    std::ignore = viewer.Release();
-    // The window closed while a redraw waits: the end of its task comes after the redraw, in its messages.
-    held->PostMsg(tm_QuitTask, held.Get());
-    held->PostMsg(tm_ReView, held.Get());
-    DispatchMessages();
-    EXPECT_FALSE(held);
+    for (const int waiting : {int(tm_ReView), int(tm_Resize)}) {
+        // The viewer belongs to a technology, as the program's do, which frees it as its task ends.
+        const Owned<TTechnology> technology = New<TTechnology>();
+        Owned<TFormToolManager> made = NewViewer();
+        technology->GetTools()->AddElement(made);
+        const Ref<TFormToolManager> held = made.Get();
+        std::ignore = made.Release();
+        // The window closed with the message waiting: the end of its task comes after it, in the messages that
+        // it lets run.
+        held->PostMsg(tm_QuitTask, held.Get());
+        held->PostMsg(waiting, held.Get());
+        DispatchMessages();
+        EXPECT_FALSE(held) << waiting;
+    }
 }
 
 TEST_F(ViewerTest, ADesktopPrintsSilentlyToAFileAndTheViewerCloses)
