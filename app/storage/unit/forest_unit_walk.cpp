@@ -158,11 +158,13 @@ TOddeleni* TLesniCelek::Hold(Owned<TOddeleni> compartment)
 
 TOddeleni* TLesniCelek::LoadNext(PlanSource& source, bool showProgress, bool first)
 {
+    const bool atEnd = source.AtEnd();
     Owned<TOddeleni> compartment = source.ReadNext(showProgress);
     if (!compartment) {
-        // A source that read nothing, such as a damaged file, leaves no compartment current: a walk must not
-        // take the one before for the next.
-        LHC()->OddeleniMN()->SetAktualniPrvek(nullptr);
+        // A source that read nothing before its end, such as a damaged file, leaves no compartment current: a
+        // walk must not take the one before for the next. At the end the last one stays, as saving expects.
+        if (!atEnd)
+            LHC()->OddeleniMN()->SetAktualniPrvek(nullptr);
         return nullptr;
     }
     ZobrazStav(source.Origin(first) + " načteno oddělení " + QString::number(compartment->FODD), infoEdit);
