@@ -88,6 +88,18 @@ TEST_P(ForestUnit, RenumberingAndDeletingDoNotDisturbAWalk)
     EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
+TEST_P(ForestUnit, AReadPastTheEndKeepsTheLastCompartmentCurrent)
+{
+    // An edit of it is saved after such a read, as after the opening that follows a killed save.
+    FillPlan(plan.Folder(), {1, 2});
+    const Owned<TLesniCelek> unit = Opened();
+    unit->nactiOddeleni(false);
+    ASSERT_TRUE(unit->KonecOddeleni());
+    unit->nactiOddeleni(false);
+    ASSERT_NE(unit->LHC()->Oddeleni(), nullptr);
+    EXPECT_EQ(unit->LHC()->Oddeleni()->FODD, 2);
+}
+
 TEST_P(ForestUnit, StepsByTheListAndByLevel)
 {
     FillPlan(plan.Folder(), {100, 5, 12});
