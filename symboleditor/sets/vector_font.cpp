@@ -69,6 +69,10 @@ bool JeTeloPlatne(const std::string& telo)
     const size_t pocet = bajt(fiPocetZnaku);
     if (pocet == 0 || bajt(fiVyskaZnaku) == 0 || telo.size() < fiAdresy + 3 * pocet)
         return false;
+    // Codes are bytes in the grid, the editors and the descriptions: codes past 255 would be shown outside the
+    // grid and edited as other codes.
+    if (bajt(fiPrvniZnak) + pocet - 1 > 255)
+        return false;
     const size_t vektory = bajt(fiVektory) | bajt(fiVektory + 1) << 8;
     for (size_t i = 0; i < pocet; ++i) {
         size_t at = vektory + (bajt(fiAdresy + 2 * i) | bajt(fiAdresy + 2 * i + 1) << 8);

@@ -85,8 +85,8 @@ protected:
     void Uvolni();
 };
 
-/// Whether a body holds a usable set: signature aside, the counts, the height and every stroke list
-/// ending inside it.
+/// Whether a body holds a usable set: signature aside, the counts, codes that end by 255, the height and
+/// every stroke list ending inside it.
 bool JeTeloPlatne(const std::string& telo);
 
 } // namespace kib::zvonkar

@@ -208,6 +208,7 @@ TEST(Sets, DamagedFilesAreNotOpened)
         {"wrong mark", changed(2, 0x07)},
         {"height 0", changed(128 + fiVyskaZnaku, 0)},
         {"no characters", changed(128 + fiPocetZnaku, 0)},
+        {"codes past 255", changed(128 + fiPrvniZnak, char(251))},
         {"offset outside", changed(128 + fiAdresy + 1, 0x40)},
         {"strokes outside", changed(128 + fiVektory, char(0xF0))},
         {"body over 65535", file + QByteArray(kMaxDelkaFontu, '\0')},
@@ -225,9 +226,12 @@ TEST(Sets, DamagedFilesAreNotOpened)
     EXPECT_FALSE(font.NovyFont(ProgramPath(folder.filePath("NENI.UVF"))));
     EXPECT_EQ(font.Chyba, vfNelzeOtevrit);
 
-    // A reserved byte of another tool is no reason to refuse.
+    // A reserved byte of another tool is no reason to refuse, nor a set that ends at code 255.
     Write(path, changed(128 + 2, 7));
     EXPECT_TRUE(font.NovyFont(ProgramPath(path)));
+    Write(path, changed(128 + fiPrvniZnak, char(250)));
+    EXPECT_TRUE(font.NovyFont(ProgramPath(path)));
+    EXPECT_EQ(font.PosledniZnak(), 255);
 }
 
 TEST(Sets, DescriptionsKeepTheirOrderAndAMissingFileLeavesNone)
