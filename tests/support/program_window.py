@@ -660,6 +660,42 @@ def end_test(screen, folder, program=None):
     shutil.rmtree(folder, ignore_errors=True)
 
 
+def in_mounts_of_its_own():
+    """Whether the test runs in a mount namespace of its own, where it may mount a small file system that ends
+    with it. As root it starts itself again in one, where the machine allows that."""
+    if "--own-mounts" in sys.argv:
+        return True
+    if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0:
+        sys.stdout.flush()
+        os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable,
+                              os.path.abspath(sys.argv[0]), *sys.argv[1:], "--own-mounts"])
+    return False
+
+
+def fill_disk(folder, files, room=64 * 1024):
+    """A folder "full" on a file system of its own that holds copies of the files and has room for about `room`
+    bytes more; with none, a file of its own takes what room is left."""
+    full = os.path.join(folder, "full")
+    os.makedirs(full)
+    size = sum(os.path.getsize(path) for path in files) + max(room, 64 * 1024)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", full], capture_output=True,
+                             text=True)
+    if mounted.returncode != 0:
+        fail("no file system for the full disk: " + mounted.stderr)
+    for path in files:
+        shutil.copy(path, full)
+    if room == 0:
+        filler = os.open(os.path.join(full, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, bytes(4096)):
+                pass
+        except OSError:
+            pass
+        finally:
+            os.close(filler)
+    return full
+
+
 def immutable(path, on):
     """Whether the file or folder could be made one that nobody may change, the owner of the machine included."""
     return subprocess.run(["chattr", "+i" if on else "-i", path], capture_output=True).returncode == 0

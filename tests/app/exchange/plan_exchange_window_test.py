@@ -32,8 +32,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    PATIENCE, Screen, changed_files, command_line, digest, fail, project_files, said, sample_program,
-    without_root_rights)
+    PATIENCE, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own, project_files,
+    said, sample_program, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -234,32 +234,6 @@ def check_shapefile(path, plan):
     for key, hectares in wanted.items():
         if abs(found[key] - hectares) > 0.00005:
             fail("in the layer's shapefile, %s has the area %s, in the plan %s" % ("/".join(key), found[key], hectares))
-
-
-def in_mounts_of_its_own():
-    """Whether the test runs in a mount namespace of its own, where it may mount a small file system that ends
-    with it. As root it starts itself again in one, where the machine allows that."""
-    if "--own-mounts" in sys.argv:
-        return True
-    if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0:
-        sys.stdout.flush()
-        os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable,
-                              os.path.abspath(__file__), *sys.argv[1:], "--own-mounts"])
-    return False
-
-
-def fill_disk(folder, files):
-    """A folder on a file system of its own that holds copies of the files and has room for little more."""
-    full = os.path.join(folder, "full")
-    os.makedirs(full)
-    size = sum(os.path.getsize(path) for path in files) + 64 * 1024
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", full], capture_output=True,
-                             text=True)
-    if mounted.returncode != 0:
-        fail("no file system for the full disk: " + mounted.stderr)
-    for path in files:
-        shutil.copy(path, full)
-    return full
 
 
 def told_failure(told, done, what):

@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""Symbol sets edited and kept in Zvonkar in a window of a real X server, driven by its keys as a planner drives
+it: a copy of the program's point symbols (Znacky/Body.ZVF with its descriptions Body.ZPS) opened by F3, one symbol
+cleared (Del) and renamed (Nastavení > Paramery znaku), saved by F2 with a backup. The files are read here, by a
+reader of the set format of the test's own: the symbol's strokes are its width move alone and its description
+has the new name, every other symbol, width and description is byte for byte as it was, the backups are the old
+files. Zvonkar started again reads the set back and draws the symbol's cell empty and the new name in the list.
+
+A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
+as they were, "Ne" ends it and writes nothing, "Ano" saves, and a save that then fails keeps Zvonkar and the set.
+A set file from elsewhere that is damaged (cut short, of another kind, a count larger than its body, codes past
+255, empty) is told as "Soubor nemá odpovídající formát" and opens no window; a save that cannot happen (a
+read-only file, a read-only folder and, where the test may mount a file system of its own, a disk without room) is
+told as "Sadu nelze uložit:" and leaves every file byte for byte as before; after each Zvonkar goes on and saves
+once it can.
+
+Zvonkar draws its own screen, so what it shows is read from the screen's pixels with its own screen font.
+
+Usage: set_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from program_window import (  # noqa: E402
+    Screen, at_failure, command_line, digest, end_test, fail, fill_disk, in_mounts_of_its_own, png,
+    without_root_rights)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+WIDE, HIGH = 640, 480
+# Every set window opens at the same place; the grid's first cell stands here in the screen, and a cell is 19
+# pixels square in rows of 17.
+GRID = (126, 106)
+CELL = 19
+# The symbol edited, and a code outside the set, whose cell is an empty frame.
+EDITED = 3
+EMPTY = 40
+NEW_NAME = "meznik"
+
+NOT_A_SET = "Soubor nemá odpovídající formát"
+NOT_SAVED = "Sadu nelze uložit:"
+CHANGED = "Sada byla pozměněna - chcete"
+EXISTS = "Soubor již existuje, přejete si"
+
+
+def screen_font():
+    """The 8 x 8 pictures of Zvonkar's screen font by the characters they show: the lower half and the
+    Kamenický upper half, in which the program's own texts are."""
+    text = open(os.path.join(SOURCE_FOLDER, "symboleditor/host/screen_font_glyphs.inc"), encoding="utf-8").read()
+    lower, rest = text.split("kKamenickyHalf[]")
+    upper = rest.split("kLatin2Half[]")[0]
+    pictures = {}
+    for half in (lower, upper):
+        for entry in re.finditer(r'\{0x([0-9A-F]{2}), \{((?:"[.#]{8}",? ?){8})\}\}, // (.*)', half):
+            name = entry.group(3).strip("\n")
+            character = chr(int(name[2:], 16)) if name.startswith("U+") else name
+            if len(character) == 1 and character != "\0":
+                pictures.setdefault(character, re.findall(r'"([.#]{8})"', entry.group(2)))
+    return pictures
+
+
+FONT = screen_font()
+
+
+class Picture:
+    """One screen of Zvonkar, 640 x 480 pixels."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def shows(self, text):
+        """Whether the text stands somewhere on the screen in one colour, each character in the screen font."""
+        missing = [character for character in text if character not in FONT]
+        if missing:
+            fail("the screen font has no %r" % missing)
+        rows = ["".join(FONT[character][row] for character in text).encode() for row in range(8)]
+        red, green, blue = self.data[0::3], self.data[1::3], self.data[2::3]
+        for colour in set(zip(red, green, blue)):
+            inked = None
+            for channel, value in zip((red, green, blue), colour):
+                ones = int.from_bytes(channel.translate(bytes(int(i == value) for i in range(256))), "big")
+                inked = ones if inked is None else inked & ones
+            marks = inked.to_bytes(len(red), "big").translate(bytes.maketrans(b"\0\1", b".#"))
+            at = marks.find(rows[0])
+            while at >= 0:
+                if at % WIDE + len(rows[0]) <= WIDE and all(
+                        marks[at + row * WIDE:at + row * WIDE + len(rows[0])] == rows[row] for row in range(1, 8)):
+                    return True
+                at = marks.find(rows[0], at + 1)
+        return False
+
+    def cell(self, code):
+        """The pixels of the code's cell in the grid of the set window."""
+        left = GRID[0] + (code - 1) % 17 * CELL
+        top = GRID[1] + (code - 1) // 17 * CELL
+        return b"".join(self.data[((top + y) * WIDE + left) * 3:((top + y) * WIDE + left + CELL) * 3]
+                        for y in range(CELL))
+
+
+class Zvonkar:
+    """The program in the screen, started in the test's folder as a user who may not write everywhere."""
+
+    def __init__(self, screen, folder):
+        self.screen, self.folder = screen, folder
+        self.log = os.path.join(folder, "zvonkar.log")
+        self.environment = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
+        runtime = os.path.join(folder, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.environment.update(DISPLAY=screen.display, XDG_RUNTIME_DIR=runtime)
+        self.process = None
+        at_failure(lambda: print("Zvonkar said:\n" + open(self.log, errors="replace").read()[-2000:])
+                   if os.path.exists(self.log) else None)
+
+    def start(self):
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([*without_root_rights(), os.path.join(PROGRAM_FOLDER, "Zvonkar")],
+                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        self.window = self.screen.wait_for_window("^Zvonkar$", "of Zvonkar")
+        self.wait_to_show("Zobrazování", "Zvonkar shows no menu bar")
+
+    def picture(self):
+        left, top, _, _ = self.screen.geometry(self.window)
+        return Picture(self.screen.shot_bytes(left, top, WIDE, HIGH))
+
+    def shows(self, text):
+        """Whether Zvonkar shows the text; not once its window is gone."""
+        place = self.screen.place_of(self.window)
+        return place is not None and Picture(self.screen.shot_bytes(place[0], place[1], WIDE, HIGH)).shows(text)
+
+    def wait_to_show(self, text, what):
+        self.screen.wait_until(lambda: self.shows(text), what)
+
+    def wait_to_hide(self, text, what):
+        self.screen.wait_until(lambda: not self.shows(text), what)
+
+    def keys(self, *keys):
+        self.require_running("before the keys %s" % " ".join(keys))
+        self.screen.press(self.window, *keys)
+
+    def open(self, path):
+        """Soubor > Otevři by F3, the path typed into the file dialog."""
+        self.keys("F3")
+        self.wait_to_show("Otevření souboru", "F3 opens no file dialog")
+        self.screen.xdotool("type", "--delay", "20", path)
+        self.keys("Return")
+        self.wait_to_hide("Otevření souboru", "the file dialog stays after Enter")
+
+    def answer(self, question, key, what):
+        """The box that shows the text, answered by the key of its button."""
+        self.wait_to_show(question, "%s: Zvonkar does not show %r" % (what, question))
+        self.keys(key)
+        self.wait_to_hide(question, "%s: the box %r stays after its answer" % (what, question))
+
+    def require_running(self, when):
+        if self.process.poll() is not None:
+            fail("Zvonkar ended %s, with status %d" % (when, self.process.returncode))
+
+    def require_ended(self, when):
+        self.screen.wait_until(lambda: self.process.poll() is not None, "Zvonkar does not end " + when)
+        if self.process.returncode != 0:
+            fail("Zvonkar ended %s with status %d" % (when, self.process.returncode))
+
+    def kill(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def read_set(path):
+    """A set file by its format: the 128-byte header, the body's first 16 bytes, and each code's width and strokes
+    (its stroke pairs up to and with the end pair)."""
+    data = open(path, "rb").read()
+    header, body = data[:128], data[128:]
+    count, first = body[1], body[4]
+    strokes_at = struct.unpack_from("<H", body, 5)[0]
+    codes = {}
+    for index in range(count):
+        at = strokes_at + struct.unpack_from("<H", body, 16 + 2 * index)[0]
+        start = at
+        while body[at:at + 2] != b"\0\0":
+            at += 2
+            if at >= len(body):
+                fail("the strokes of code %d in %s run past its end" % (first + index, path))
+        codes[first + index] = (body[16 + 2 * count + index], body[start:at + 2])
+    return {"header": header, "info": body[:16], "codes": codes}
+
+
+def read_descriptions(path):
+    """The 28-byte records of a .ZPS file in their order: code, name, the record."""
+    data = open(path, "rb").read()
+    if len(data) % 28:
+        fail("%s is %d bytes, no whole number of records" % (path, len(data)))
+    return [(data[at], data[at + 2:at + 2 + data[at + 1]], data[at:at + 28]) for at in range(0, len(data), 28)]
+
+
+def compare_sets(path, before, edited, what):
+    """The set in the file against the one read before: the same but for the edited codes, each of which is given
+    as the strokes it must have."""
+    now, old = read_set(path), read_set(before) if isinstance(before, str) else before
+    if now["header"] != old["header"] or now["info"] != old["info"]:
+        fail("%s: the header or the first bytes of the body of %s changed" % (what, path))
+    if now["codes"].keys() != old["codes"].keys():
+        fail("%s: the codes of %s are %s, not %s" % (what, path, sorted(now["codes"]), sorted(old["codes"])))
+    for code, (width, strokes) in now["codes"].items():
+        expected = edited.get(code, old["codes"][code][1])
+        if width != old["codes"][code][0] or strokes != expected:
+            fail("%s: code %d of %s has width %d and strokes %s, not %d and %s" % (
+                what, code, path, width, strokes.hex(), old["codes"][code][0], expected.hex()))
+
+
+def width_move(set_file, code):
+    """The strokes of a cleared character: the move to its width, and the end pair."""
+    return bytes([set_file["codes"][code][0] | 0x80, 0, 0, 0])
+
+
+def in_editor_order(records):
+    """Whether the descriptions stand as the editor keeps them: by name, the empty ones last, then by code."""
+    keys = [(name == b"", name, code) for code, name, _ in records]
+    return keys == sorted(keys)
+
+
+def files_of(folder):
+    return {name: digest(os.path.join(folder, name)) for name in sorted(os.listdir(folder))}
+
+
+def require_files(folder, before, what):
+    now = files_of(folder)
+    if now != before:
+        changed = sorted(name for name in set(now) | set(before) if now.get(name) != before.get(name))
+        fail("%s: the files %s of %s changed" % (what, changed, folder))
+
+
+def damaged_sets(good):
+    """Set files from elsewhere that Zvonkar must refuse, by what is wrong with them."""
+    count = bytearray(good)
+    count[128 + 1] = 255  # more characters than the body has room for
+    codes = bytearray(good)
+    codes[128 + 4] = 250  # its 22 codes from 250 on run past 255
+    return {
+        "Useknuta.ZVF": good[:len(good) // 2],
+        "Hlavicka.ZVF": good[:100],
+        "Obrazek.ZVF": png(8, 8, lambda x, y: (x * 30, y * 30, 0)),
+        "Pocet.ZVF": bytes(count),
+        "Kody.ZVF": bytes(codes),
+        "Prazdna.ZVF": b"",
+    }
+
+
+def refuses_damaged(zvonkar, sets, damaged):
+    for name in damaged:
+        path = os.path.join(sets, name)
+        zvonkar.open(path)
+        zvonkar.answer(NOT_A_SET, "Return", "opening %s" % name)
+        if zvonkar.shows(path):
+            fail("Zvonkar opened a window for %s, which is no set" % name)
+        if open(path, "rb").read() != damaged[name]:
+            fail("opening %s changed it" % name)
+
+
+def edit_and_save(zvonkar, sets, original):
+    """Clears and renames the symbol EDITED, saves it with a backup; gives the set as it was."""
+    path = os.path.join(sets, "Body.ZVF")
+    zvonkar.open(path)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+    if zvonkar.picture().cell(EDITED) == zvonkar.picture().cell(EMPTY):
+        fail("the cell of symbol %d is empty before the edit" % EDITED)
+    zvonkar.keys(*["Right"] * (EDITED - 1), "Delete", "alt+n", "z")
+    zvonkar.wait_to_show("Parametry Znaku", "Nastavení > Paramery znaku shows no dialog")
+    zvonkar.screen.xdotool("key", "Tab")
+    zvonkar.screen.xdotool("type", "--delay", "20", NEW_NAME)
+    zvonkar.keys("Return")
+    zvonkar.wait_to_hide("Parametry Znaku", "the dialog Parametry Znaku stays after Enter")
+    zvonkar.wait_to_show(NEW_NAME, "the list of the set does not show the new name %r" % NEW_NAME)
+    before = files_of(sets)
+    zvonkar.keys("F2")
+    zvonkar.answer(EXISTS, "a", "saving over Body.ZVF")
+    zvonkar.screen.wait_until(lambda: files_of(sets).keys() > before.keys() and files_of(sets) != before,
+                              "F2 writes no backup Body.BAK")
+    time.sleep(1)
+
+
+def check_saved(sets, old, original, descriptions):
+    path = os.path.join(sets, "Body.ZVF")
+    compare_sets(path, original, {EDITED: width_move(original, EDITED)}, "the saved set")
+    for backup, was in (("Body.BAK", os.path.join(old, "Body.ZVF")), ("Body.ZP~", os.path.join(old, "Body.ZPS"))):
+        if open(os.path.join(sets, backup), "rb").read() != open(was, "rb").read():
+            fail("the backup %s is not the file as it was" % backup)
+    saved = read_descriptions(os.path.join(sets, "Body.ZPS"))
+    was = {code: record for code, _, record in descriptions}
+    new = {code: record for code, _, record in saved}
+    if new.keys() != was.keys() or len(saved) != len(descriptions):
+        fail("the descriptions are of the codes %s, not %s" % ([c for c, _, _ in saved], sorted(was)))
+    for code, record in new.items():
+        expected = was[code]
+        if code == EDITED:
+            expected = was[code][:1] + struct.pack("<21p", NEW_NAME.encode()) + was[code][22:]
+        if record != expected:
+            fail("the description of code %d is %s, not %s" % (code, record.hex(), expected.hex()))
+    if not in_editor_order(saved):
+        fail("the descriptions are not in the editor's order: %s" % [name for _, name, _ in saved])
+
+
+def main():
+    own_mounts = in_mounts_of_its_own()
+    folder = tempfile.mkdtemp(prefix="kib-zv-")
+    os.chmod(folder, 0o755)
+    screen = Screen(folder, 800, 600, KEEP)
+    zvonkar = Zvonkar(screen, folder)
+    try:
+        sets = os.path.join(folder, "sady")
+        old = os.path.join(folder, "old")
+        for target in (sets, old):
+            os.makedirs(target)
+            for name in ("Body.ZVF", "Body.ZPS"):
+                shutil.copy(os.path.join(PROGRAM_FOLDER, "Znacky", name), target)
+        good = open(os.path.join(sets, "Body.ZVF"), "rb").read()
+        original = read_set(os.path.join(sets, "Body.ZVF"))
+        descriptions = read_descriptions(os.path.join(sets, "Body.ZPS"))
+        if EDITED not in original["codes"] or EMPTY in original["codes"] or not in_editor_order(descriptions):
+            fail("the program's Body.ZVF is not the set this test knows")
+        damaged = os.path.join(folder, "cizi")
+        os.makedirs(damaged)
+        files = damaged_sets(good)
+        for name, content in files.items():
+            open(os.path.join(damaged, name), "wb").write(content)
+
+        zvonkar.start()
+        refuses_damaged(zvonkar, damaged, files)
+        edit_and_save(zvonkar, sets, original)
+        check_saved(sets, old, original, descriptions)
+        zvonkar.keys("alt+x")
+        zvonkar.require_ended("by Alt+X with every set saved")
+
+        # Read back: the cell drawn empty and the name in the list.
+        path = os.path.join(sets, "Body.ZVF")
+        zvonkar.start()
+        zvonkar.open(path)
+        zvonkar.wait_to_show(NEW_NAME, "the set read back does not show the name %r" % NEW_NAME)
+        picture = zvonkar.picture()
+        if picture.cell(EDITED) != picture.cell(EMPTY):
+            fail("the set read back draws something in the cell of the cleared symbol %d" % EDITED)
+        saved = read_set(path)
+
+        # Unsaved changes, asked about when Zvonkar ends: each answer.
+        kept = files_of(sets)
+        zvonkar.keys("Delete", "alt+x")
+        zvonkar.answer(CHANGED, "z", "ending with a symbol cleared")
+        time.sleep(1)
+        zvonkar.require_running("after Zrušit")
+        if not zvonkar.shows(path):
+            fail("after Zrušit the set's window is gone")
+        require_files(sets, kept, "Zrušit")
+        zvonkar.keys("alt+x")
+        zvonkar.answer(CHANGED, "n", "ending once more")
+        zvonkar.require_ended("after Ne")
+        require_files(sets, kept, "Ne")
+
+        zvonkar.start()
+        zvonkar.open(path)
+        zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+        zvonkar.keys("Delete")
+        time.sleep(0.5)
+        screen.ask_to_close(zvonkar.window)
+        zvonkar.answer(CHANGED, "a", "closing Zvonkar's window with a symbol cleared")
+        zvonkar.answer(EXISTS, "n", "saving as it ends")
+        zvonkar.require_ended("after Ano")
+        compare_sets(path, saved, {1: width_move(saved, 1)}, "the set saved as Zvonkar ended")
+        for backup in ("Body.BAK", "Body.ZP~"):
+            if digest(os.path.join(sets, backup)) != kept[backup]:
+                fail("saving without a backup changed %s" % backup)
+        saved = read_set(path)
+
+        # Saves that cannot happen: each told, the files as they were, and a save once it can.
+        zvonkar.start()
+        zvonkar.open(path)
+        zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+        zvonkar.keys("Right", "Delete")
+        kept = files_of(sets)
+        os.chmod(path, 0o444)
+        zvonkar.keys("F2")
+        zvonkar.answer(EXISTS, "n", "saving over a read-only file")
+        zvonkar.answer(NOT_SAVED, "Return", "saving over a read-only file")
+        os.chmod(path, 0o644)
+        require_files(sets, kept, "saving over a read-only file")
+        os.chmod(sets, 0o555)
+        zvonkar.keys("F2")
+        zvonkar.answer(EXISTS, "a", "saving into a read-only folder")
+        zvonkar.answer(NOT_SAVED, "Return", "saving into a read-only folder")
+        # Ending keeps Zvonkar and the set when the save that it asks for fails.
+        zvonkar.keys("alt+x")
+        zvonkar.answer(CHANGED, "a", "ending with the folder read-only")
+        zvonkar.answer(EXISTS, "n", "saving into a read-only folder as Zvonkar ends")
+        zvonkar.answer(NOT_SAVED, "Return", "saving into a read-only folder as Zvonkar ends")
+        time.sleep(1)
+        zvonkar.require_running("when the save it asked for failed")
+        if not zvonkar.shows(path):
+            fail("the set's window is gone when the save that ending asked for failed")
+        os.chmod(sets, 0o755)
+        require_files(sets, kept, "saving into a read-only folder")
+        zvonkar.keys("F2")
+        zvonkar.answer(EXISTS, "n", "saving once it can")
+        screen.wait_until(lambda: files_of(sets) != kept, "F2 saves nothing once the file may be written")
+        time.sleep(1)
+        compare_sets(path, saved, {2: width_move(saved, 2)}, "the set saved once it could be")
+        zvonkar.keys("alt+x")
+        zvonkar.require_ended("by Alt+X after the save")
+
+        if own_mounts:
+            full = fill_disk(folder, [os.path.join(sets, "Body.ZVF"), os.path.join(sets, "Body.ZPS")], room=0)
+            os.chmod(full, 0o755)
+            kept = files_of(full)
+            zvonkar.start()
+            zvonkar.open(os.path.join(full, "Body.ZVF"))
+            zvonkar.wait_to_show(os.path.join(full, "Body.ZVF"), "Zvonkar shows no window of the set on the full disk")
+            zvonkar.keys("Delete", "F2")
+            zvonkar.answer(EXISTS, "n", "saving onto a full disk")
+            zvonkar.answer(NOT_SAVED, "Return", "saving onto a full disk")
+            require_files(full, kept, "saving onto a full disk")
+            zvonkar.keys("alt+x")
+            zvonkar.answer(CHANGED, "n", "ending after the full disk")
+            zvonkar.require_ended("after the full disk")
+        else:
+            print("the full disk is not tried: the test may not mount a file system of its own here")
+    finally:
+        zvonkar.kill()
+        end_test(screen, folder)
+    print("Zvonkar keeps its sets")
+
+
+main()
