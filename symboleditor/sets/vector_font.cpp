@@ -1,5 +1,8 @@
 #include "symboleditor/sets/vector_font.h"
 
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/host/screen.h"
 #include "symboleditor/windows/events.h"
@@ -88,7 +91,16 @@ bool TVectorFont::NovyFont(const std::string& jmeno)
 {
     Uvolni();
     Chyba = vfOK;
-    QFile soubor(DiskPath(jmeno));
+    const QString cesta = DiskPath(jmeno);
+    // A pipe would wait for ever for a writer, and a device never ends: neither is a set. A file that is not
+    // there passes, and becomes a new set of its name.
+    try {
+        RequireRegularFile(cesta);
+    } catch (const FileError&) {
+        Chyba = vfFormat;
+        return false;
+    }
+    QFile soubor(cesta);
     if (!soubor.open(QIODevice::ReadOnly)) {
         Chyba = vfNelzeOtevrit;
         return false;
@@ -111,8 +123,9 @@ bool TVectorFont::NovyFont(const std::string& jmeno)
     OuKej = true;
     if (JeSadaZnacek()) {
         PopisyZnacek.emplace();
-        QFile popisy(DiskPath(JmenoPopisu(jmeno)));
-        if (!popisy.open(QIODevice::ReadOnly) || !PopisyZnacek->ZObsahu(popisy.readAll().toStdString())) {
+        QFile popisy;
+        if (!OpenForReading(popisy, DiskPath(JmenoPopisu(jmeno))) ||
+            !PopisyZnacek->ZObsahu(popisy.readAll().toStdString())) {
             Chyba = vfBezPopisu;
             PopisyZnacek.reset();
         }

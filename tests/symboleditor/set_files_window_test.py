@@ -9,10 +9,10 @@ files. Zvonkar started again reads the set back and draws the symbol's cell empt
 A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
 as they were, "Ne" ends it and writes nothing, "Ano" saves, and a save that then fails keeps Zvonkar and the set.
 A set file from elsewhere that is damaged (cut short, of another kind, a count larger than its body, codes past
-255, empty) is told as "Soubor nemá odpovídající formát" and opens no window; a save that cannot happen (a
-read-only file, a read-only folder and, where the test may mount a file system of its own, a disk without room) is
-told as "Sadu nelze uložit:" and leaves every file byte for byte as before; after each Zvonkar goes on and saves
-once it can.
+255, empty) or is a pipe is told as "Soubor nemá odpovídající formát" and opens no window; a save that cannot
+happen (a read-only file, a read-only folder and, where the test may mount a file system of its own, a disk without
+room) is told as "Sadu nelze uložit:" and leaves every file byte for byte as before; after each Zvonkar goes on and
+saves once it can.
 
 Zvonkar draws its own screen, so what it shows is read from the screen's pixels with its own screen font.
 
@@ -21,6 +21,7 @@ Usage: set_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import os
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -43,6 +44,8 @@ EDITED = 3
 EMPTY = 40
 NEW_NAME = "meznik"
 
+# A pipe under a set's name would hold Zvonkar for ever, waiting for something to write into it.
+PIPE = "Roura.ZVF"
 NOT_A_SET = "Soubor nemá odpovídající formát"
 NOT_SAVED = "Sadu nelze uložit:"
 CHANGED = "Sada byla pozměněna - chcete"
@@ -149,7 +152,7 @@ class Zvonkar:
         self.wait_to_show("Otevření souboru", "F3 opens no file dialog")
         self.screen.xdotool("type", "--delay", "20", path)
         self.keys("Return")
-        self.wait_to_hide("Otevření souboru", "the file dialog stays after Enter")
+        self.wait_to_hide("Otevření souboru", "the file dialog stays after Enter on %s" % path)
 
     def answer(self, question, key, what):
         """The box that shows the text, answered by the key of its button."""
@@ -253,14 +256,20 @@ def damaged_sets(good):
 
 
 def refuses_damaged(zvonkar, sets, damaged):
-    for name in damaged:
+    """Each damaged file and a pipe, which nobody writes into, opened: told, and left as it was."""
+    pipe = os.path.join(sets, PIPE)
+    os.mkfifo(pipe)
+    for name in [*damaged, PIPE]:
         path = os.path.join(sets, name)
         zvonkar.open(path)
         zvonkar.answer(NOT_A_SET, "Return", "opening %s" % name)
         if zvonkar.shows(path):
             fail("Zvonkar opened a window for %s, which is no set" % name)
-        if open(path, "rb").read() != damaged[name]:
+    for name, content in damaged.items():
+        if open(os.path.join(sets, name), "rb").read() != content:
             fail("opening %s changed it" % name)
+    if not stat.S_ISFIFO(os.lstat(pipe).st_mode):
+        fail("opening the pipe %s put something else in its place" % PIPE)
 
 
 def edit_and_save(zvonkar, sets, original):

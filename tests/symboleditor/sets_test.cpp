@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace kib::zvonkar {
 namespace {
 
@@ -48,6 +54,35 @@ TZnak Znak(quint8 sirka, std::vector<TBod> body)
     znak.Body = std::move(body);
     return znak;
 }
+
+/// A pipe under a file's name, with a writer waiting to give it the bytes: a reader that opens it gets them.
+/// At the end the pipe is opened here, so that a writer that nobody read from is let go.
+class FedPipe {
+public:
+    FedPipe(const QString& path, QByteArray bytes) : path_(QFile::encodeName(path))
+    {
+        if (mkfifo(path_.constData(), 0644) != 0)
+            ADD_FAILURE() << "no pipe " << path_.constData();
+        writer_ = std::thread([this, bytes] {
+            const int handle = open(path_.constData(), O_WRONLY);
+            if (handle >= 0) {
+                (void)!write(handle, bytes.constData(), size_t(bytes.size()));
+                close(handle);
+            }
+        });
+    }
+    ~FedPipe()
+    {
+        const int handle = open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        writer_.join();
+        if (handle >= 0)
+            close(handle);
+    }
+
+private:
+    QByteArray path_;
+    std::thread writer_;
+};
 
 TEST(Sets, ANewFontIsTheHeaderAndTheBodyOfItsParameters)
 {
@@ -225,6 +260,12 @@ TEST(Sets, DamagedFilesAreNotOpened)
     }
     EXPECT_FALSE(font.NovyFont(ProgramPath(folder.filePath("NENI.UVF"))));
     EXPECT_EQ(font.Chyba, vfNelzeOtevrit);
+    // Opening a pipe waits for ever when nobody writes into it; here a writer would give it a whole set.
+    {
+        const FedPipe pipe(folder.filePath("ROURA.UVF"), file);
+        EXPECT_FALSE(font.NovyFont(ProgramPath(folder.filePath("ROURA.UVF"))));
+        EXPECT_EQ(font.Chyba, vfFormat);
+    }
 
     // A reserved byte of another tool is no reason to refuse, nor a set that ends at code 255.
     Write(path, changed(128 + 2, 7));
@@ -267,12 +308,19 @@ TEST(Sets, DescriptionsKeepTheirOrderAndAMissingFileLeavesNone)
     QTemporaryDir folder;
     const std::string name = ProgramPath(folder.filePath("S.ZVF"));
     ASSERT_EQ(font.UlozSadu(name, false), "");
+    const QByteArray descriptions = Read(folder.filePath("S.ZPS"));
     for (const QByteArray& zps : {QByteArray("short"), QByteArray()}) {
         Write(folder.filePath("S.ZPS"), zps);
         ASSERT_TRUE(font.NovyFont(name));
         EXPECT_EQ(font.Chyba, vfBezPopisu);
         EXPECT_FALSE(font.PopisyZnacek);
     }
+    // Nor are they read from a pipe, whatever would be written into it.
+    ASSERT_TRUE(QFile::remove(folder.filePath("S.ZPS")));
+    const FedPipe pipe(folder.filePath("S.ZPS"), descriptions);
+    ASSERT_TRUE(font.NovyFont(name));
+    EXPECT_EQ(font.Chyba, vfBezPopisu);
+    EXPECT_FALSE(font.PopisyZnacek);
 }
 
 TEST(Sets, SavingKeepsBackupsAndAFailureLeavesTheFilesAsTheyWere)
