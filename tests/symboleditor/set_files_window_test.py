@@ -272,12 +272,13 @@ def refuses_damaged(zvonkar, sets, damaged):
         fail("opening the pipe %s put something else in its place" % PIPE)
 
 
-def edit_and_save(zvonkar, sets, original):
-    """Clears and renames the symbol EDITED, saves it with a backup; gives the set as it was."""
+def edit_and_save(zvonkar, sets):
+    """Clears and renames the symbol EDITED and saves the set with a backup."""
     path = os.path.join(sets, "Body.ZVF")
     zvonkar.open(path)
     zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
-    if zvonkar.picture().cell(EDITED) == zvonkar.picture().cell(EMPTY):
+    picture = zvonkar.picture()
+    if picture.cell(EDITED) == picture.cell(EMPTY):
         fail("the cell of symbol %d is empty before the edit" % EDITED)
     zvonkar.keys(*["Right"] * (EDITED - 1), "Delete", "alt+n", "z")
     zvonkar.wait_to_show("Parametry Znaku", "Nastavení > Paramery znaku shows no dialog")
@@ -289,9 +290,11 @@ def edit_and_save(zvonkar, sets, original):
     before = files_of(sets)
     zvonkar.keys("F2")
     zvonkar.answer(EXISTS, "a", "saving over Body.ZVF")
-    zvonkar.screen.wait_until(lambda: files_of(sets).keys() > before.keys() and files_of(sets) != before,
-                              "F2 writes no backup Body.BAK")
-    time.sleep(1)
+
+    def saved():
+        now = files_of(sets)
+        return {"Body.BAK", "Body.ZP~"} <= now.keys() and all(now[name] != before[name] for name in before)
+    zvonkar.screen.wait_until(saved, "F2 does not write the set, its descriptions and their backups")
 
 
 def check_saved(sets, old, original, descriptions):
@@ -341,7 +344,7 @@ def main():
 
         zvonkar.start()
         refuses_damaged(zvonkar, damaged, files)
-        edit_and_save(zvonkar, sets, original)
+        edit_and_save(zvonkar, sets)
         check_saved(sets, old, original, descriptions)
         zvonkar.keys("alt+x")
         zvonkar.require_ended("by Alt+X with every set saved")
@@ -415,7 +418,6 @@ def main():
         zvonkar.keys("F2")
         zvonkar.answer(EXISTS, "n", "saving once it can")
         screen.wait_until(lambda: files_of(sets) != kept, "F2 saves nothing once the file may be written")
-        time.sleep(1)
         compare_sets(path, saved, {2: width_move(saved, 2)}, "the set saved once it could be")
         zvonkar.keys("alt+x")
         zvonkar.require_ended("by Alt+X after the save")
@@ -427,10 +429,13 @@ def main():
             zvonkar.start()
             zvonkar.open(os.path.join(full, "Body.ZVF"))
             zvonkar.wait_to_show(os.path.join(full, "Body.ZVF"), "Zvonkar shows no window of the set on the full disk")
-            zvonkar.keys("Delete", "F2")
-            zvonkar.answer(EXISTS, "n", "saving onto a full disk")
-            zvonkar.answer(NOT_SAVED, "Return", "saving onto a full disk")
-            require_files(full, kept, "saving onto a full disk")
+            zvonkar.keys("Delete")
+            for backup in ("a", "n"):
+                what = "saving onto a full disk %s a backup" % ("with" if backup == "a" else "without")
+                zvonkar.keys("F2")
+                zvonkar.answer(EXISTS, backup, what)
+                zvonkar.answer(NOT_SAVED, "Return", what)
+                require_files(full, kept, what)
             zvonkar.keys("alt+x")
             zvonkar.answer(CHANGED, "n", "ending after the full disk")
             zvonkar.require_ended("after the full disk")
