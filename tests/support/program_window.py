@@ -652,11 +652,14 @@ class SampleProgram:
 
 
 def end_test(screen, folder, program=None):
-    """Kills the program by its pid, ends the screen and takes the test's folder away."""
+    """Kills the program by its pid, ends the screen and takes the test's folder away, with the file system that
+    fill_disk mounted in it."""
     if program:
         program.kill()
         program.wait()
     screen.close()
+    if os.path.ismount(os.path.join(folder, "full")):
+        subprocess.run(["umount", os.path.join(folder, "full")])
     shutil.rmtree(folder, ignore_errors=True)
 
 
