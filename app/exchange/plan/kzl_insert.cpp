@@ -109,7 +109,7 @@ void TInsertKZLToXML::DoIt()
     withoutOutline_.clear();
     if (FPreparing)
         return DoPreparing();
-    if (!CheckSetUp())
+    if (!CheckSetUp() || !SourceIsWhole(FSourceFileName, "DATAISLH"))
         return;
     try {
         Start();

@@ -147,13 +147,14 @@ void TExportLHCtoXML::DoInsertKLO()
         FError = 1;
         return ShowMessage("DTD " + schema + "neexistuje!");
     }
+    if (!SourceIsWhole(source, "DATAISLH"))
+        return;
     QFile file;
     if (!OpenForReading(file, source)) {
         FError = 1;
         return ShowMessage("Zdroj " + source + "neexistuje!");
     }
     GetDTD()->LoadFromFile(schema);
-    GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
     try {
         TXMLSaver::Start();
         const ProgressScope progress(*this, "KLO do XML", int(file.size() / 1024));
@@ -179,6 +180,9 @@ void TExportLHCtoXML::DoInsertKLO()
             }
         }
         TXMLSaver::Finish();
+        // Only beside an output that was written: a copy that fails leaves no schema of a file that is not
+        // there.
+        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
     } catch (...) {
         Abandon();
         FError = 1;

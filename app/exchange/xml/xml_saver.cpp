@@ -65,6 +65,17 @@ void TXMLSaver::Finish()
     file_.reset();
 }
 
+bool TXMLSaver::SourceIsWhole(const QString& path, std::string_view root)
+{
+    const std::optional<QString> damage = DocumentDamage(path, root);
+    if (!damage)
+        return true;
+    FError = 1;
+    ShowMessage("Soubor " + path + " je poškozený nebo to není výměnný soubor, a tak nebyl doplněn.\r\n" +
+                *damage);
+    return false;
+}
+
 void TXMLSaver::SaveHeader()
 {
     WriteLnToXML(R"(<?xml version="1.0" encoding="Windows-1250" ?>)");

@@ -59,6 +59,11 @@ public:
     QString FFakeXMLLine;
 
 protected:
+    /// For a tool that copies a source file line by line into its output, which would pass a cut or damaged
+    /// source on as if it were whole: whether the source is one whole document with that root element.
+    /// Otherwise the user is told why, Error is set, and the tool must write nothing.
+    bool SourceIsWhole(const QString& path, std::string_view root);
+
     /// None for UTF-8.
     std::optional<CodePage> codePage_ = CodePage::Windows1250;
 

@@ -3,6 +3,7 @@
 #include "app/exchange/xml/xml_escaping.h"
 #include "kernel/global_settings.h"
 #include "platform/core/collation.h"
+#include "platform/core/mapped_file.h"
 #include "platform/core/text_file.h"
 
 #include <QRegularExpression>
@@ -314,6 +315,28 @@ void XmlScanner::FailAtEnd()
     Fail(open_.empty() ? "Soubor XML není úplný"
                        : QString("Soubor XML není úplný, chybí konec elementu \"%1\"")
                              .arg(DecodeBytes(open_.back().substr(0, 80))));
+}
+
+std::optional<QString> DocumentDamage(const QString& path, std::string_view root)
+{
+    const MappedFile file(path);
+    XmlScanner scanner(file.Bytes(), XmlScanner::Syntax::Strict);
+    const QLatin1StringView rootName(root.data(), qsizetype(root.size()));
+    try {
+        XmlToken token = scanner.Next();
+        while (token == XmlToken::Declaration)
+            token = scanner.Next();
+        if (token != XmlToken::StartTag || scanner.Name() != root)
+            return QString("Jeho první prvek není %1.").arg(rootName);
+        scanner.SkipElement();
+        if (scanner.Next() != XmlToken::End)
+            return QString("Za prvkem %1 ještě něco je.").arg(rootName);
+    } catch (const XmlError& damage) {
+        return damage.Text();
+    }
+    if (file.Truncated())
+        return QString("Jiný program soubor během čtení zkrátil.");
+    return std::nullopt;
 }
 
 } // namespace kib

@@ -121,4 +121,9 @@ private:
 /// The encoding that an XML declaration names, Windows-1250 if it names none that we know; none for UTF-8.
 std::optional<CodePage> DeclaredCodePage(const QString& declaration);
 
+/// Why the file is not one whole XML document whose root element has that name: cut short, damaged or of
+/// another kind. Nothing when it is one. Reads the file through, in place; throws FileError when it cannot
+/// be read. For the tools that copy such a file line by line, which would otherwise pass the damage on.
+std::optional<QString> DocumentDamage(const QString& path, std::string_view root);
+
 } // namespace kib

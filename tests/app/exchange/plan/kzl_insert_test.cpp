@@ -215,7 +215,7 @@ TEST_F(InsertKZL, RepairReplacesTheObjectsFromTheFirstCESToTheFirstVRS)
     Lines("KOM.ryn", {2100});
     const QString ces = R"(<CES CES_ZNACKA="old"><CES_OBRAZ><ML><L><B S="1$2"/></L></ML></CES_OBRAZ></CES>)";
     Source({"<DATAISLH>", R"(<LHC LHC_KOD="7" LHC_NAZ="a &lt; b">)", ces, ces, "<PTK/>", "<VRS>", "</VRS>",
-            "<CES>", "</LHC>", "</DATAISLH>"});
+            "<CES/>", "</LHC>", "</DATAISLH>"});
     tool->FRepairVODKOM = true;
     tool->DoIt();
     ASSERT_EQ(tool->FError, 0) << world.prompt.Texts().join('|').toStdString();
@@ -225,7 +225,7 @@ TEST_F(InsertKZL, RepairReplacesTheObjectsFromTheFirstCESToTheFirstVRS)
     EXPECT_FALSE(out.contains("<PTK/>"));
     EXPECT_EQ(out.count("<ML> <L>"), 1);
     EXPECT_EQ(out.mid(out.indexOf("<VRS>")),
-              (QStringList{"<VRS>", "</VRS>", "<CES>", "</LHC>", "</DATAISLH>"}));
+              (QStringList{"<VRS>", "</VRS>", "<CES/>", "</LHC>", "</DATAISLH>"}));
 
     folder.Write("out.xml", "old");
     Source({"<DATAISLH>", "<VRS>", "</VRS>", "</DATAISLH>"});
@@ -370,13 +370,15 @@ TEST_F(CopyingWriter, CopiesTheInventoryBlocksOfAnInventoryFile)
 
 TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
 {
-    QStringList source;
-    for (int i = 1; i < 500; ++i)
+    QStringList source = {"<DATAISLH>", R"(<LHC LHC_KOD="7">)"};
+    for (int i = 3; i < 500; ++i)
         source << QString("<!-- %1 -->").arg(i);
     source << R"(<KLO LIN_DRUH="1">)"
            << "</KLO>"
            << R"(<KLO LIN_DRUH="2">)"
-           << "</KLO>";
+           << "</KLO>"
+           << "</LHC>"
+           << "</DATAISLH>";
     Source(source);
     folder.Write("source.dtd", ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")).join("\n").toUtf8());
     auto* lines = scripts->layers->Add<TPolyLineCollection>();
@@ -392,12 +394,62 @@ TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
     const QStringList out = ReadLines(writer->FFileName);
     EXPECT_EQ(out.mid(0, 499), source.mid(0, 499));
     EXPECT_TRUE(out[499].startsWith("    <KLO ")) << out[499].toStdString();
-    EXPECT_EQ(out.mid(out.size() - 4), source.mid(499));
+    EXPECT_EQ(out.mid(out.size() - 6), source.mid(499));
     EXPECT_TRUE(QFile::exists(folder.Path("plan.dtd")));
 
     writer->SetPropertyByName("SourceFileName", folder.Path("none.xml"));
     writer->DoIt();
     EXPECT_EQ(world.prompt.Texts().last(), "Zdroj " + folder.Path("none.xml") + "neexistuje!");
+}
+
+// Both copy their source line by line: a source that is no whole exchange file would be passed on as if it
+// were one, and over the older output.
+TEST_F(CopyingWriter, ASourceThatIsNoWholeExchangeFileIsRefusedAndLeavesTheOutputAsItWas)
+{
+    const QString whole = "<?xml version=\"1.0\" encoding=\"Windows-1250\" ?>\r\n<DATAISLH>\r\n"
+                          "<LHC LHC_KOD=\"7\">\r\n<ODD ODD=\"12\">\r\n</ODD>\r\n<KLO LIN_DRUH=\"1\">\r\n"
+                          "</KLO>\r\n</LHC>\r\n</DATAISLH>\r\n";
+    struct Case {
+        const char* what;
+        QString source;
+    };
+    const Case cases[] = {
+        {"cut in half", whole.left(whole.size() / 2)},
+        {"cut before its last end tag", whole.left(whole.lastIndexOf("</DATAISLH>"))},
+        {"of another format", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"},
+        {"of another root", "<SPI>\r\n<KLO/>\r\n</SPI>\r\n"},
+        {"with a second document behind it", whole + "<DATAISLH/>\r\n"},
+        {"empty", ""},
+    };
+    folder.Write("source.dtd", ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")).join("\n").toUtf8());
+    writer->SetPropertyByName("InsertKLO", true);
+    writer->SetPropertyByName("SourceFileName", tool->FSourceFileName);
+    const QString refused = "Soubor " + tool->FSourceFileName +
+                            " je poškozený nebo to není výměnný soubor, a tak "
+                            "nebyl doplněn.\r\n";
+    for (const Case& c : cases) {
+        for (const bool repair : {false, true}) {
+            Source({c.source});
+            folder.Write("out.xml", "old");
+            tool->FRepairVODKOM = repair;
+            tool->DoIt();
+            EXPECT_EQ(tool->FError, 1) << c.what;
+            EXPECT_TRUE(world.prompt.Texts().last().startsWith(refused))
+                << c.what << ": " << world.prompt.Texts().last().toStdString();
+            EXPECT_EQ(Output(), QStringList{"old"}) << c.what;
+        }
+        folder.Write("plan.xml", "old");
+        writer->DoIt();
+        EXPECT_EQ(writer->FError, 1) << c.what;
+        EXPECT_TRUE(world.prompt.Texts().last().startsWith(refused)) << c.what;
+        EXPECT_EQ(Output(writer->FFileName), QStringList{"old"}) << c.what;
+        EXPECT_FALSE(QFile::exists(folder.Path("out.dtd")) || QFile::exists(folder.Path("plan.dtd")))
+            << c.what;
+    }
+    Source({whole});
+    tool->FRepairVODKOM = false;
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 0) << world.prompt.Texts().join('|').toStdString();
 }
 
 } // namespace
