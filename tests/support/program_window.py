@@ -339,6 +339,23 @@ class Screen:
         self.type_into(chooser, path)
         return chooser
 
+    def refuse_no_file(self, title, path):
+        """The name of no file typed into the file dialog of that title: the dialog tells in a box of its own, which
+        has the dialog's title and copies no text, that it finds no such file, and stays for another name, which
+        Escape then declines."""
+        chooser = self.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
+        self.fill(chooser, path)
+        self.press(chooser, "Return")
+        name = self.xdotool("getwindowname", chooser).strip()
+        warning = self.wait_for_window("^%s$" % re.escape(name), "telling that there is no file " + path,
+                                       other_than=[chooser])
+        self.confirm(warning)
+        self.wait_until(lambda: warning not in self.windows("."), "the file dialog's box stays")
+        if chooser not in self.windows("."):
+            fail("the file dialog does not stay for another name after the name of no file")
+        self.press(chooser, "Escape")
+        self.wait_until(lambda: chooser not in self.windows("."), "the file dialog stays at Escape")
+
     def next_box(self):
         """The next message box that the program shows within QUIET seconds, or None."""
         deadline = time.monotonic() + QUIET

@@ -273,19 +273,7 @@ class Project(SampleProgram):
         stays for another name, and the import is cancelled there."""
         entry, title = kind
         self.screen.choose_script(self.window, 0, "Import dat", entry)
-        chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
-        self.screen.fill(chooser, path)
-        self.screen.press(chooser, "Return")
-        # The dialog's box has the dialog's title, and copies no text of its own.
-        name = self.screen.xdotool("getwindowname", chooser).strip()
-        warning = self.screen.wait_for_window("^%s$" % re.escape(name), "telling that there is no file " + path,
-                                              other_than=[chooser])
-        self.screen.confirm(warning)
-        self.screen.wait_until(lambda: warning not in self.screen.windows("."), "the file dialog's box stays")
-        if chooser not in self.screen.windows("."):
-            fail("the file dialog does not stay for another name after the name of no file")
-        self.screen.press(chooser, "Escape")
-        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
+        self.screen.refuse_no_file(title, path)
         box = self.screen.next_box()
         if box:
             fail("the cancelled import tells %r" % self.screen.box_text(box))

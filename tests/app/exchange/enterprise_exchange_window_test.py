@@ -348,18 +348,7 @@ class Planner(SampleProgram):
         finds none and stays for another name; Escape then ends the completion, which tells nothing."""
         self.entry(COMPLETE)
         self.answer("Doplnit KŽL do souboru", "1")
-        chooser = self.screen.wait_for_window("^Soubor, který se doplní", "to choose the source")
-        self.screen.fill(chooser, path)
-        self.screen.press(chooser, "Return")
-        name = self.screen.xdotool("getwindowname", chooser).strip()
-        warning = self.screen.wait_for_window("^%s$" % re.escape(name), "telling that there is no file " + path,
-                                              other_than=[chooser])
-        self.screen.confirm(warning)
-        self.screen.wait_until(lambda: warning not in self.screen.windows("."), "the file dialog's box stays")
-        if chooser not in self.screen.windows("."):
-            fail("the file dialog does not stay for another name after the name of no file")
-        self.screen.press(chooser, "Escape")
-        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
+        self.screen.refuse_no_file("Soubor, který se doplní", path)
         box = self.screen.next_box()
         if box:
             fail("the completion cancelled at the name of no file tells %r" % said(self.screen.box_text(box)))
