@@ -57,7 +57,7 @@ UNKNOWN_CODE = ('V tabulce "\\ciselnik\\LHC_KZL.DB" není uveden LHC_KOD A LHC_K
 LEFT_OUT = "V mapě chybí obrysy, a tak nebyly zapsány jejich prvky _OBRAZ: LHC %d; oddělení 1; dílce 1A."
 
 
-def source_file(unit, name, compartment="1", sub_compartment="A"):
+def source_file(unit, name, compartment="1"):
     """An exchange file as another system writes it for the enterprise: the unit, a compartment with a
     sub-compartment and a stand, and the cartography, a point and a line; in Windows-1250, with a letter beyond
     ASCII, its lines ended by CR LF, naming the DTD beside it."""
@@ -67,7 +67,7 @@ def source_file(unit, name, compartment="1", sub_compartment="A"):
 <DATAISLH>
  <LHC LHC_KOD="%s" LHC_NAZ="Zkušební les" LHP_OD="1.1.2025">
   <ODD ODD="%s">
-   <DIL DIL="%s">
+   <DIL DIL="A">
     <POR POR="1" POR_TEXT="Porost z jiného programu"/>
    </DIL>
   </ODD>
@@ -86,7 +86,7 @@ def source_file(unit, name, compartment="1", sub_compartment="A"):
   </KLO>
  </LHC>
 </DATAISLH>
-""" % (name, unit, compartment, sub_compartment)).replace("\n", "\r\n").encode("cp1250")
+""" % (name, unit, compartment)).replace("\n", "\r\n").encode("cp1250")
 
 
 def file_lines(path):
@@ -215,15 +215,13 @@ def inserted_runs(source, completed):
     for line in lines:
         if at < len(source_lines) and line == source_lines[at]:
             at += 1
-        elif runs and runs[-1][0] == at - 1 and runs[-1][2]:
+        elif runs and runs[-1][0] == at - 1:
             runs[-1][1].append(line)
         else:
-            runs.append([at - 1, [line], True])
-        if runs and runs[-1][0] != at - 1:
-            runs[-1][2] = False
+            runs.append((at - 1, [line]))
     if at < len(source_lines):
         fail("%s lacks the line %d of its source %s: %r" % (completed, at + 1, source, source_lines[at]))
-    return [(after, run) for after, run, _ in runs]
+    return runs
 
 
 def inserted_elements(run, where):

@@ -8,6 +8,7 @@
 
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
+#include <QDir>
 #include <QProcess>
 
 namespace kib::test {
@@ -400,6 +401,20 @@ TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
     writer->SetPropertyByName("SourceFileName", folder.Path("none.xml"));
     writer->DoIt();
     EXPECT_EQ(world.prompt.Texts().last(), "Zdroj " + folder.Path("none.xml") + "neexistuje!");
+}
+
+TEST_F(CopyingWriter, TheLineObjectsSchemaGoesBesideTheirFileOnlyOnceTheFileIsWritten)
+{
+    Source(
+        {"<DATAISLH>", R"(<LHC LHC_KOD="7">)", R"(<KLO LIN_DRUH="1">)", "</KLO>", "</LHC>", "</DATAISLH>"});
+    folder.Write("source.dtd", ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")).join("\n").toUtf8());
+    writer->SetPropertyByName("InsertKLO", true);
+    writer->SetPropertyByName("SourceFileName", tool->FSourceFileName);
+    // A folder where the file should be: the copy is written aside and cannot take its place.
+    writer->FFileName = folder.Path("taken.xml");
+    ASSERT_TRUE(QDir().mkpath(writer->FFileName));
+    EXPECT_ANY_THROW(writer->DoIt());
+    EXPECT_FALSE(QFile::exists(folder.Path("taken.dtd")));
 }
 
 // Both copy their source line by line: a source that is no whole exchange file would be passed on as if it
