@@ -209,8 +209,12 @@ ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
     SAHooks hooks = NotingHooks();
     const ScopedValue noting(failedWrite, &handle_->failed);
     handle_->shp = SHPCreateLL(QFile::encodeName(aside_).constData(), shapeType, &hooks);
-    if (!handle_->shp)
+    if (!handle_->shp) {
+        // Its headers may have been made before there was no room to read them back.
+        for (const char* extension : {".shp", ".shx"})
+            QFile::remove(aside_ + extension);
         throw FileError("Soubor " + path_ + " nelze vytvořit.");
+    }
 }
 
 ShapeFileWriter::~ShapeFileWriter()

@@ -204,10 +204,10 @@ TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
     EXPECT_GT(SignedRingArea(Path(all.begin() + holeStart, all.end())), 0);
 }
 
-// A disk that fills while the files are closed: the last shape, which is written then, finds no room (here
-// a limit on the size of files stops it). The export must fail and leave the files that stood, not put a
-// cut one in place.
-TEST_F(ShpExport, AShapeThatFindsNoRoomAtTheCloseLeavesTheFilesThatStood)
+// A disk that fills as the files are made (their headers find no room) or while they are closed (the last
+// shape, which is written then, finds none); here a limit on the size of files stops them. The export must fail
+// and leave the files that stood, not put a cut one in place nor leave its own beside them.
+TEST_F(ShpExport, AShapeFileThatFindsNoRoomLeavesTheFilesThatStood)
 {
     const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}, {10, 10}}});
     Writer(*layer)->DoIt();
@@ -215,14 +215,16 @@ TEST_F(ShpExport, AShapeThatFindsNoRoomAtTheCloseLeavesTheFilesThatStood)
     const QByteArray shx = ReadBytes(folder.Path("out.shx"));
 
     AddShape(*layer, *NewPolyLine(Path{{1, 1}, {2, 2}, {3, 1}}).Release());
-    const Owned<TExportSHPFile> writer = Writer(*layer);
-    {
-        const FileSizeLimit limit(shp.size());
-        EXPECT_THROW(writer->DoIt(), FileError);
+    for (const qint64 room : {qint64(shp.size()), qint64(50)}) {
+        const Owned<TExportSHPFile> writer = Writer(*layer);
+        {
+            const FileSizeLimit limit(room);
+            EXPECT_THROW(writer->DoIt(), FileError) << room;
+        }
+        EXPECT_EQ(ReadBytes(folder.Path("out.shp")), shp) << room;
+        EXPECT_EQ(ReadBytes(folder.Path("out.shx")), shx) << room;
+        EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList()) << room;
     }
-    EXPECT_EQ(ReadBytes(folder.Path("out.shp")), shp);
-    EXPECT_EQ(ReadBytes(folder.Path("out.shx")), shx);
-    EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ShpExport, TellsWhatIsMissing)
