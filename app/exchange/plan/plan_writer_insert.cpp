@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -84,6 +85,32 @@ int KindOfLine(View line, bool inventory)
     return rest.startsWith(QLatin1StringView("KLO")) ? 4 : 0;
 }
 
+/// The name of the first start tag on the line, or nothing: declarations, comments and end tags are passed over.
+QByteArray FirstStartTag(QByteArrayView line)
+{
+    for (qsizetype open = line.indexOf('<'); open >= 0 && open + 1 < line.size();
+         open = line.indexOf('<', open + 1)) {
+        const char first = line[open + 1];
+        if (!std::isalpha(static_cast<unsigned char>(first)) && first != '_')
+            continue;
+        qsizetype end = open + 1;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) && line[end] != '>' &&
+               line[end] != '/')
+            ++end;
+        return line.sliced(open + 1, end - open - 1).toByteArray();
+    }
+    return {};
+}
+
+/// Whether the file's last bytes but white space are the text.
+bool EndsWith(QFile& file, QByteArrayView text)
+{
+    constexpr qint64 kTail = 4096;
+    if (!file.seek(std::max<qint64>(0, file.size() - std::max<qint64>(kTail, text.size()))))
+        return false;
+    return QByteArrayView(file.readAll()).trimmed().endsWith(text);
+}
+
 } // namespace
 
 int TExportLHCtoXML::GetElementAndID(const QString& line, QString& IDS, int& IDI) const
@@ -107,17 +134,25 @@ void TExportLHCtoXML::InsertSPI()
     LineReader lines(file);
     bool first = true;
     bool inBlock = false;
+    // The end tag of the file's root element: a file that does not end with it has been cut, and its blocks
+    // would go in only in part, or with one left open.
+    QByteArray closing;
     for (QByteArrayView bytes; lines.Next(bytes); first = false) {
         if (first && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
+        if (closing.isEmpty()) {
+            if (const QByteArray root = FirstStartTag(bytes); !root.isEmpty())
+                closing = "</" + root + ">";
+        }
         // Most lines are plain ASCII, which every encoding writes as it stands.
         const bool ascii = IsAscii(bytes);
         QString line;
         if (!ascii) {
             // Letters of another encoding would come out garbled, and so would a letter cut by a line end: the
-            // file is refused whole.
+            // file is refused whole. Bytes beyond ASCII before any element are no XML at all.
             if (FirstInvalidUtf8(bytes) >= 0) {
-                ReportIncomplete("SPI XML " + path + " není v kódování UTF-8");
+                const char* why = closing.isEmpty() ? " není soubor XML" : " není v kódování UTF-8";
+                ReportIncomplete("SPI XML " + path + why);
                 return Abandon();
             }
             line = QString::fromUtf8(bytes);
@@ -132,6 +167,14 @@ void TExportLHCtoXML::InsertSPI()
         else
             WriteLnToXML(line);
         inBlock = !(inBlock && kind == 2);
+    }
+    if (closing.isEmpty()) {
+        ReportIncomplete("SPI XML " + path + " není soubor XML");
+        return Abandon();
+    }
+    if (inBlock || !EndsWith(file, closing)) {
+        ReportIncomplete("SPI XML " + path + " končí předčasně");
+        return Abandon();
     }
 }
 

@@ -367,6 +367,17 @@ TEST_F(CopyingWriter, CopiesTheInventoryBlocksOfAnInventoryFile)
     writer->DoIt();
     EXPECT_EQ(writer->FError, 1);
     EXPECT_EQ(Output(writer->FFileName), older);
+
+    // A file cut short, in a block, in one of its lines or between blocks, would give a block left open or
+    // blocks in part; bytes that are no XML give nothing to take. Each is refused whole.
+    const QByteArray whole = inventory.join("\n").toUtf8();
+    for (const QByteArray& wrong : {whole.left(whole.indexOf("<VS")), whole.left(whole.indexOf("<VS") + 6),
+                                    whole.left(whole.indexOf("<Y/>")), QByteArray("\x03\x7A\x01\x01 \xFF\xFE\n\x1A")}) {
+        folder.Write("spi.xml", wrong);
+        writer->DoIt();
+        EXPECT_EQ(writer->FError, 1) << wrong.right(20).toStdString();
+        EXPECT_EQ(Output(writer->FFileName), older) << wrong.right(20).toStdString();
+    }
 }
 
 TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
