@@ -351,6 +351,16 @@ TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
         EXPECT_THAT(
             RunGdal("ogrinfo", {"-so", "-al", JoinPath(block, QString(table) + ".shp")}).toStdString(),
             testing::HasSubstr("Feature Count:"));
+    // Each area has the colour and symbol of its stand group, as the map draws it.
+    const QString looks = shell.Script("b:STRING = ''\nFOR g IN World.ObjectModel.DATA.Layers.ARE_DET\n"
+                                       "  IF b = '' THEN\n    b = Cat(g.Barva, ',', g.Znacka)\n  END\nEND\nb");
+    ASSERT_NE(looks, "0,0");
+    const QStringList rows =
+        RunGdal("ogr2ogr", {"-f", "CSV", "/vsistdout/", JoinPath(block, "PLOCHY.shp"), "-select", "Barva,Znacka"})
+            .split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_TRUE(rows.contains(R"(")" + looks.split(',')[0] + R"(",")" + looks.split(',')[1] + R"(")"))
+        << looks.toStdString() << " not among " << rows.mid(0, 5).join('|').toStdString();
 }
 
 /// "Plán VOQ do DB98" of the menu "Import dat" writes the plan beside the VOQ folder, named after it, and not
