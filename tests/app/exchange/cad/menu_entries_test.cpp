@@ -363,6 +363,24 @@ TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
         << looks.toStdString() << " not among " << rows.mid(0, 5).join('|').toStdString();
 }
 
+/// A file of the block's name stands where the block would go: the export says once that nothing was written,
+/// and nothing else.
+TEST_F(ExchangeMenus, AFileOfTheBlocksNameIsToldOnceAndLeftAlone)
+{
+    const QString block = shell.folder.Write("BLOK", "a file of the planner's own");
+    const ModalOperator user([&](QDialog& window) {
+        auto& form = static_cast<TExportLHCDialog_Form&>(window);
+        form.ed_BlockName->setText(block);
+        form.b_OK->click();
+    });
+    const qsizetype before = shell.prompt.Texts().size();
+    shell.tool->ExecuteScript("KIB\\Export\\30_Blocks.ryn");
+    shell.Settle();
+    EXPECT_EQ(shell.prompt.Texts().mid(before),
+              QStringList{"Blok " + block + " není složka, ale soubor; nic se nezapsalo."});
+    EXPECT_EQ(ReadBytes(block), "a file of the planner's own");
+}
+
 /// "Plán VOQ do DB98" of the menu "Import dat" writes the plan beside the VOQ folder, named after it, and not
 /// into the folder it reads.
 TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolder)
