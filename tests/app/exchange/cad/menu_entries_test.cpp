@@ -11,6 +11,8 @@
 #include "tests/support/test_unit.h"
 #include "app/storage/sources/new_plans.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -379,6 +381,37 @@ TEST_F(ExchangeMenus, AFileOfTheBlocksNameIsToldOnceAndLeftAlone)
     EXPECT_EQ(shell.prompt.Texts().mid(before),
               QStringList{"Blok " + block + " není složka, ale soubor; nic se nezapsalo."});
     EXPECT_EQ(ReadBytes(block), "a file of the planner's own");
+}
+
+/// A block written again with "Zálohovat původní bloky": the old block's files are in the backup beside it, and
+/// where no backup can be made the old block stays as it was and the export says so.
+TEST_F(ExchangeMenus, TheOldBlockIsBackedUpBesideItOrLeftAlone)
+{
+    const QString block = shell.folder.Path("BLOK");
+    bool backup = false;
+    const ModalOperator user([&](QDialog& window) {
+        auto& form = static_cast<TExportLHCDialog_Form&>(window);
+        form.ed_BlockName->setText(block);
+        form.c_Backup->setChecked(backup);
+        form.b_OK->click();
+    });
+    const auto exportBlock = [&] {
+        shell.tool->ExecuteScript("KIB\\Export\\30_Blocks.ryn");
+        shell.Settle();
+        return shell.prompt.Texts().last();
+    };
+    exportBlock();
+    shell.folder.Write("BLOK/POZNAMKA.TXT", "the planner's own");
+    backup = true;
+    EXPECT_TRUE(exportBlock().startsWith("Blok " + block + " je zapsán"));
+    EXPECT_EQ(ReadBytes(shell.folder.Path("BLOK_old/POZNAMKA.TXT")), "the planner's own");
+    EXPECT_EQ(ReadBytes(shell.folder.Path("BLOK_old/INFO.TXT")), ReadBytes(JoinPath(block, "INFO.TXT")));
+
+    ASSERT_TRUE(QDir(shell.folder.Path("BLOK_old")).removeRecursively());
+    shell.folder.Write("BLOK_old", "a file where the backup would go");
+    shell.folder.Write("BLOK/INFO.TXT", "the old block's");
+    EXPECT_EQ(exportBlock(), "Blok " + block + " nelze zálohovat do složky " + block + "_old; nic se nezapsalo.");
+    EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "the old block's");
 }
 
 /// "Plán VOQ do DB98" of the menu "Import dat" writes the plan beside the VOQ folder, named after it, and not
