@@ -333,6 +333,14 @@ class Screen:
         self.press(chooser, *["Down"] * entry, "Return")
         self.wait_until(lambda: chooser not in self.windows("."), "the dialog %s stays" % dialog)
 
+    def open_and_cancel(self, window, menu_entry, dialog, entry, pattern, what):
+        """An entry of a dialog of scripts, as choose_script chooses it, and the window it opens, named by the
+        pattern, closed by Escape: the program is still at the planner's service."""
+        self.choose_script(window, menu_entry, dialog, entry)
+        opened = self.wait_for_window(pattern, what)
+        self.press(opened, "Escape")
+        self.wait_until(lambda: opened not in self.windows("."), "the window %s stays at Escape" % pattern)
+
     def choose_file(self, title, path):
         """The path typed into the file dialog of that title; gives the dialog."""
         chooser = self.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)

@@ -488,10 +488,8 @@ def main():
         project.quiet("the import answered Ano")
         check_parcels(project.save(), second_vfk, "after the answer Ano to replacing them")
         # The program is still at the planner's service: its menu opens and its dialog comes.
-        screen.choose_script(project.window, 0, "Import dat", DXF[0])
-        chooser = screen.wait_for_window("^%s" % re.escape(DXF[1]), "to choose a drawing at the end")
-        screen.press(chooser, "Escape")
-        screen.wait_until(lambda: chooser not in screen.windows("."), "the file dialog stays at Escape")
+        screen.open_and_cancel(project.window, 0, "Import dat", DXF[0], "^%s" % re.escape(DXF[1]),
+                               "to choose a drawing at the end")
         project.require_running("at the end")
     finally:
         if project:

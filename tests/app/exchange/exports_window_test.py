@@ -455,10 +455,8 @@ def main():
         project.require_kept("the exports")
 
         # The program is still at the planner's service: its menu opens and the block's dialog comes.
-        screen.choose_script(project.window, 1, "Export dat", BLOCKS)
-        dialog = screen.wait_for_window(BLOCK_DIALOG, "asking for the block's folder at the end")
-        screen.press(dialog, "Escape")
-        screen.wait_until(lambda: dialog not in screen.windows("."), "the block's dialog stays at Escape")
+        screen.open_and_cancel(project.window, 1, "Export dat", BLOCKS, BLOCK_DIALOG,
+                               "asking for the block's folder at the end")
         project.require_running("at the end")
     finally:
         if project:
