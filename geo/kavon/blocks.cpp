@@ -182,8 +182,7 @@ void TExportKavonElements::WriteLines(TEntity& lines, bool withNodes)
         extras.Fill(row, *element, {});
         rows.push_back(row);
     }
-    writer.Commit();
-    WriteDbfTable(ChangeFileExt(*path, ".dbf"), fields, rows);
+    writer.Commit(fields, rows);
     if (!withNodes)
         return;
     const std::optional<QString> nodePath = TablePath("UZLY");
@@ -203,8 +202,7 @@ void TExportKavonElements::WriteLines(TEntity& lines, bool withNodes)
         nodeWriter.WritePoint(places[i]);
         rowsByNumber.push_back(nodeRows[i].second);
     }
-    nodeWriter.Commit();
-    WriteDbfTable(ChangeFileExt(*nodePath, ".dbf"), {{"ID", 'N', 10}, {"Pocet", 'N', 4}}, rowsByNumber);
+    nodeWriter.Commit({{"ID", 'N', 10}, {"Pocet", 'N', 4}}, rowsByNumber);
 }
 
 void TExportLinesToKavon::DoIt()
@@ -292,8 +290,7 @@ void TExportAreasToKavon::DoIt()
         extras.Fill(row, *written[i].element, written[i].attributes);
         rows.push_back(row);
     }
-    writer.Commit();
-    WriteDbfTable(ChangeFileExt(*path, ".dbf"), fields, rows);
+    writer.Commit(fields, rows);
 }
 
 void TExportPointsToKavon::DoIt()
@@ -332,8 +329,7 @@ void TExportPointsToKavon::DoIt()
         extras.Fill(row, *element, {});
         rows.push_back(row);
     }
-    writer.Commit();
-    WriteDbfTable(ChangeFileExt(*path, ".dbf"), fields, rows);
+    writer.Commit(fields, rows);
 }
 
 struct TKavonTextWriter::Texts {
@@ -382,12 +378,10 @@ void TKavonTextWriter::Close()
     ShapeFileWriter writer(path, ShapeFileWriter::Point);
     for (const TDoubleCoord& place : texts->places)
         writer.WritePoint(place);
-    writer.Commit();
     int longest = 1;
     for (const QStringList& row : texts->rows)
         longest = std::max(longest, int(row.last().size()));
-    WriteDbfTable(ChangeFileExt(path, ".dbf"),
-                  {{"ID", 'N', 10},
+    writer.Commit({{"ID", 'N', 10},
                    {"Druh", 'N', 6},
                    {"Barva", 'N', 6},
                    {"Font", 'N', 3},

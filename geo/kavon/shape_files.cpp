@@ -91,6 +91,13 @@ FieldValue ValueFor(const FieldDef& column, const QString& text)
 void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
                    const std::vector<QStringList>& rows)
 {
+    WriteFileSafely(path, DbfTableBytes(path, fields, rows));
+    WriteFileSafely(ChangeFileExt(path, ".cpg"), "1250");
+}
+
+QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& fields,
+                         const std::vector<QStringList>& rows)
+{
     TableSchema schema{.name = ExtractFileName(path)};
     QStringList names;
     for (DbfField field : fields) {
@@ -133,8 +140,7 @@ void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
         }
         records.push_back(record);
     }
-    WriteFileSafely(path, format.Serialize(path, records, 0).table);
-    WriteFileSafely(ChangeFileExt(path, ".cpg"), "1250");
+    return format.Serialize(path, records, 0).table;
 }
 
 namespace {
@@ -280,14 +286,35 @@ void ShapeFileWriter::WritePolygon(const std::vector<std::vector<Path>>& areas)
 
 void ShapeFileWriter::Commit()
 {
+    Close();
+    for (const char* extension : {".shp", ".shx"})
+        RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
+}
+
+void ShapeFileWriter::Commit(const std::vector<DbfField>& fields, const std::vector<QStringList>& rows)
+{
+    Close();
+    try {
+        WriteFileSafely(aside_ + ".dbf", DbfTableBytes(ChangeFileExt(path_, ".dbf"), fields, rows));
+        for (const char* extension : {".shp", ".shx", ".dbf"})
+            RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
+    } catch (...) {
+        // The files beside the targets go with the writer.
+        handle_->failed = true;
+        QFile::remove(aside_ + ".dbf");
+        throw;
+    }
+    WriteFileSafely(ChangeFileExt(path_, ".cpg"), "1250");
+}
+
+void ShapeFileWriter::Close()
+{
     {
         const ScopedValue noting(failedWrite, &handle_->failed);
         SHPClose(std::exchange(handle_->shp, nullptr));
     }
     if (handle_->failed)
         throw FileError("Do souboru " + path_ + " nelze zapsat.");
-    for (const char* extension : {".shp", ".shx"})
-        RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
 }
 
 } // namespace kib

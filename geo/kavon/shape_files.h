@@ -27,6 +27,9 @@ std::vector<DbfField> ReadFieldDefinitions(const QString& path);
 /// page. The table is written aside and renamed.
 void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
                    const std::vector<QStringList>& rows);
+/// The bytes of the table that WriteDbfTable writes to the path.
+QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& fields,
+                         const std::vector<QStringList>& rows);
 
 /// Writes the main and the index file of a shapefile of one shape type, beside their targets; Commit puts
 /// them in place. Records are numbered 1, 2, 3, … in the order written. Rings are written closed, outer
@@ -46,9 +49,14 @@ public:
     void WritePolygon(const std::vector<std::vector<Path>>& areas);
     int Count() const { return count_; }
     void Commit();
+    /// Commit with the shapes' table of those fields and rows (as WriteDbfTable writes it), written beside them
+    /// first: a table that finds no room leaves the shapes that stood too.
+    void Commit(const std::vector<DbfField>& fields, const std::vector<QStringList>& rows);
 
 private:
     void Write(int parts, const std::vector<int>& starts, const Path& points);
+    /// Closes the files beside the targets; throws FileError when they could not be written whole.
+    void Close();
 
     struct Handle;
     std::unique_ptr<Handle> handle_;

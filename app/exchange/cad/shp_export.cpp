@@ -258,7 +258,12 @@ void TExportSHPFile::CreateDBF()
 
 void TExportSHPFile::CloseDBF()
 {
-    if (!fields_.empty())
+    // While shapes are written, they and their rows go in place together.
+    if (writer_ && fields_.empty())
+        writer_->Commit();
+    else if (writer_)
+        writer_->Commit(fields_, rows_);
+    else if (!fields_.empty())
         WriteDbfTable(ChangeFileExt(FFileName, ".dbf"), fields_, rows_);
     fields_.clear();
     rows_.clear();
@@ -344,7 +349,6 @@ void TExportSHPFile::ExportToFile()
             break;
         }
     }
-    writer.Commit();
     CloseDBF();
 }
 

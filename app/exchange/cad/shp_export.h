@@ -56,7 +56,7 @@ public:
     void ExportToFile();
     /// The fields of the table; none when no table is to be written or it cannot be made.
     void CreateDBF();
-    /// Writes the rows gathered.
+    /// Writes the rows gathered; while shapes are written, puts them and the rows in place together.
     void CloseDBF();
 
     QString FFileName;

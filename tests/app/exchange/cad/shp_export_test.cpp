@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -225,6 +226,35 @@ TEST_F(ShpExport, AShapeFileThatFindsNoRoomLeavesTheFilesThatStood)
         EXPECT_EQ(ReadBytes(folder.Path("out.shx")), shx) << room;
         EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList()) << room;
     }
+}
+
+// The shapes find room and their table, wider, finds none: the shapes that stood stay with their table, which
+// still describes them row for row.
+TEST_F(ShpExport, AShapefileWhoseTableFindsNoRoomLeavesTheShapesThatStood)
+{
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}, {{0, 9}, {10, 9}}});
+    const auto write = [&] {
+        const Owned<TExportSHPFile> writer = Writer(*layer);
+        writer->FExportDBF = true;
+        writer->SetNextFieldDef("CISLO,N,6");
+        writer->SetNextFieldDef("POPIS,C,250");
+        writer->GetTransferModel()->AddNameString("RecNo", "CISLO");
+        writer->DoIt();
+    };
+    write();
+    std::map<QString, QByteArray> stood;
+    for (const char* extension : {".shp", ".shx", ".dbf"})
+        stood[extension] = ReadBytes(folder.Path(QString("out") + extension));
+    ASSERT_GT(stood[".dbf"].size(), stood[".shp"].size() + 200);
+
+    AddShape(*layer, *NewPolyLine(Path{{0, 12}, {10, 12}}).Release());
+    {
+        const FileSizeLimit limit(stood[".shp"].size() + 150);
+        EXPECT_THROW(write(), FileError);
+    }
+    for (const auto& [extension, bytes] : stood)
+        EXPECT_EQ(ReadBytes(folder.Path("out" + extension)), bytes) << extension.toStdString();
+    EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ShpExport, TellsWhatIsMissing)
