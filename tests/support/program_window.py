@@ -700,18 +700,26 @@ def in_mounts_of_its_own():
     return False
 
 
-def fill_disk(folder, files, room=64 * 1024):
-    """A folder "full" on a file system of its own that holds copies of the files and has room for about `room`
-    bytes more; with none, a file of its own takes what room is left."""
+def fill_disk(folder, paths, room=64 * 1024):
+    """A folder "full" in the folder, on a file system of its own that holds copies of the files and folders and
+    has room for about `room` bytes more; with none, a file of its own takes what room is left."""
     full = os.path.join(folder, "full")
     os.makedirs(full)
-    size = sum(os.path.getsize(path) for path in files) + max(room, 64 * 1024)
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", full], capture_output=True,
+
+    def size(path):
+        if not os.path.isdir(path):
+            return os.path.getsize(path)
+        return sum(os.path.getsize(os.path.join(root, name)) for root, _, names in os.walk(path) for name in names)
+    total = sum(size(path) for path in paths) + max(room, 64 * 1024)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % total, "tmpfs", full], capture_output=True,
                              text=True)
     if mounted.returncode != 0:
         fail("no file system for the full disk: " + mounted.stderr)
-    for path in files:
-        shutil.copy(path, full)
+    for path in paths:
+        if os.path.isdir(path):
+            shutil.copytree(path, os.path.join(full, os.path.basename(path)))
+        else:
+            shutil.copy(path, full)
     if room == 0:
         filler = os.open(os.path.join(full, "filler"), os.O_WRONLY | os.O_CREAT)
         try:
@@ -746,41 +754,6 @@ def unwritable(folder):
     finally:
         os.remove(folder)
         os.rename(folder + ".aside", folder)
-
-
-def in_mounts_of_its_own():
-    """Whether the test runs in a mount namespace of its own, where it may mount a small file system that ends
-    with it. As root it starts itself again in one, where the machine allows that."""
-    if "--own-mounts" in sys.argv:
-        return True
-    if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0:
-        sys.stdout.flush()
-        os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable,
-                              os.path.abspath(sys.argv[0]), *sys.argv[1:], "--own-mounts"])
-    return False
-
-
-def fill_disk(folder, paths):
-    """A folder "full" in the folder, on a file system of its own that holds copies of the files and folders and
-    has room for little more."""
-    full = os.path.join(folder, "full")
-    os.makedirs(full)
-
-    def size(path):
-        if not os.path.isdir(path):
-            return os.path.getsize(path)
-        return sum(os.path.getsize(os.path.join(root, name)) for root, _, names in os.walk(path) for name in names)
-    room = sum(size(path) for path in paths) + 64 * 1024
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % room, "tmpfs", full], capture_output=True,
-                             text=True)
-    if mounted.returncode != 0:
-        fail("no file system for the full disk: " + mounted.stderr)
-    for path in paths:
-        if os.path.isdir(path):
-            shutil.copytree(path, os.path.join(full, os.path.basename(path)))
-        else:
-            shutil.copy(path, full)
-    return full
 
 
 class _ClientMessage(ctypes.Structure):
