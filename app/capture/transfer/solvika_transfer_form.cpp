@@ -444,6 +444,10 @@ void TSolvikaTransfer_Form::b_ConnectClick()
     if (SessionUp)
         CloseConnection();
     SessionUp = false;
+    // A download that a relay error stopped belonged to the session before: the relay hands the next one out
+    // by a new id, and asking it for the old one would wait for ever.
+    SetTransfer(nullptr);
+    TransferStatus = 0;
     FLive = true;
     GetCommunicationToken(ed_Pin->text(), kRole, kDeskName, Token);
     if (Token.isEmpty()) {

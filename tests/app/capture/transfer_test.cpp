@@ -407,6 +407,34 @@ TEST_F(Relay, DownloadsThatMustStop)
     }
 }
 
+TEST_F(Relay, AStoppedDownloadLeavesTheNextSessionItsOwn)
+{
+    Connect();
+    form->b_WMS_downloadClick();
+    app.transfer = {{"transfer_id", "OLD"}, {"chunk_count", 2}, {"total_size", 6}};
+    app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "old_1.zip"}}};
+    form->TransferTimerTimer();
+    form->TransferTimerTimer();
+    ASSERT_FALSE(form->TransferTimer.isActive());
+    ASSERT_TRUE(MemoText().contains("HTTP chyba: 404")) << MemoText().toStdString();
+
+    Connect();
+    form->b_WMS_downloadClick();
+    app.transfer = {{"transfer_id", "NEW"}, {"chunk_count", 1}, {"total_size", 3}};
+    app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "wmslayers.xml"}}};
+    app.chunkFiles = {{"wmslayers.xml", "new"}};
+    prompt.QueueText(folder.Path("wmslayers.xml"));
+    form->TransferTimerTimer();
+    form->TransferTimerTimer();
+    QStringList asked;
+    for (const RelayRequest& request : relay.requests)
+        if (request.action() == "download_query")
+            asked.append(request.fields.value("transfer_id"));
+    EXPECT_EQ(asked, QStringList({"OLD", "NEW"}));
+    EXPECT_EQ(ReadBytes(folder.Path("wmslayers.xml")), "new");
+    EXPECT_EQ(app.sent.back(), std::pair(QString("@DONE"), QString("@DONE")));
+}
+
 TEST_F(Relay, BadRelaysLeaveTheFormDisconnected)
 {
     TempFolder other;
