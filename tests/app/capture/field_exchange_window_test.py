@@ -29,8 +29,8 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (PATIENCE, SampleProgram, Screen, changed_files, command_line, digest, fail,  # noqa: E402
-                            project_files, runs, said)
+from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line,  # noqa: E402
+                            digest, fail, project_files, runs, said)
 from relay_for_tests import DESK, FieldApplication, Relay  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -117,7 +117,11 @@ class Exchange(SampleProgram):
         self.screen.click(left + width // 2, (first + last) // 2)
 
     def memo(self):
-        """The memo's text, as it copies itself."""
+        """The memo's text, as it copies itself; a window that stands over the form is a failure."""
+        for pattern in (BOXES, "^Uložit soubor z mobilu"):
+            for window in self.screen.windows(pattern):
+                fail("the program shows the window %r where only the memo should tell" %
+                     self.screen.xdotool("getwindowname", window).strip())
         self.click_memo()
         return self.screen.field_text(self.form).replace("\r", "").rstrip("\n")
 
