@@ -22,7 +22,6 @@ Usage: field_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER
 import configparser
 import io
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -30,7 +29,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line,  # noqa: E402
-                            digest, fail, project_files, runs, said)
+                            digest, end_test, fail, project_files, runs, said)
 from relay_for_tests import DESK, FieldApplication, Relay  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -541,11 +540,8 @@ def main():
         screen.wait_until(lambda: not screen.open_menu(), "the menu Projekt does not close")
         kib.require_running("at the end")
     finally:
-        if kib:
-            kib.stop()
-        screen.close()
         relay.close()
-        shutil.rmtree(folder, ignore_errors=True)
+        end_test(screen, folder, kib.process if kib else None)
     print("the project's maps, the WMS definitions and both notebooks reached the field application byte for "
           "byte, and its layer, work map and definitions were saved as sent; every misbehaviour of the relay was "
           "told in the memo, left the form disconnected and wrote nothing outside the transfer folder")
