@@ -1,5 +1,6 @@
 #include "app/shell/project/import_journal.h"
 
+#include "app/shell/project/folder_copies.h"
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
@@ -101,57 +102,6 @@ void WriteJournal(const QString& dataFile, const std::vector<KeptFolder>& folder
         journal.WriteBool(kSection, QString("Existed%1").arg(index + 1), folders[index].existed);
     }
     journal.Save();
-}
-
-bool Contains(const QStringList& names, const QString& name)
-{
-    return names.contains(name, Qt::CaseInsensitive);
-}
-
-/// A link is removed, not followed.
-void DeleteFolder(const QString& folder)
-{
-    if (QFileInfo(ResolvePath(folder)).isSymLink())
-        return DeleteFileChecked(folder);
-    if (DirectoryExists(folder) && !QDir(ResolvePath(folder)).removeRecursively())
-        throw FileError(QString("Nelze smazat složku \"%1\".").arg(folder));
-}
-
-/// Links to folders, which are neither followed nor kept.
-QStringList Links(const QString& folder)
-{
-    QStringList links;
-    for (const QString& name : ListFolders(folder)) {
-        if (QFileInfo(ResolvePath(JoinPath(folder, name))).isSymLink())
-            links.append(name);
-    }
-    return links;
-}
-
-/// Afterwards `target` holds what `source` holds, and nothing else. Files that are left over go first, so
-/// that no unfinished commit of the tables outlives an interrupted mirroring.
-void Mirror(const QString& source, const QString& target)
-{
-    ForceDirectories(target);
-    const QStringList files = ListFiles(source);
-    QStringList folders = ListFolders(source);
-    for (const QString& link : Links(source))
-        folders.removeAll(link);
-    // A link in the target could lead the copy anywhere.
-    for (const QString& name : Links(target))
-        DeleteFileChecked(JoinPath(target, name));
-    for (const QString& name : ListFiles(target)) {
-        if (!Contains(files, name))
-            DeleteFileChecked(JoinPath(target, name));
-    }
-    for (const QString& name : ListFolders(target)) {
-        if (!Contains(folders, name))
-            DeleteFolder(JoinPath(target, name));
-    }
-    for (const QString& name : files)
-        CopyFileChecked(JoinPath(source, name), JoinPath(target, name));
-    for (const QString& name : folders)
-        Mirror(JoinPath(source, name), JoinPath(target, name));
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "app/shell/dialogs/project_dialog.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/project/data_backups.h"
+#include "app/shell/project/folder_copies.h"
 #include "app/shell/project/project_lock.h"
 #include "kernel/model_file/saver.h"
+#include "kernel/text/path_utils.h"
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -161,6 +163,13 @@ void ProjectSession::Save()
     tool_.ShowStatusMessage("Projekt " + project_->GetName() + " byl uložen.");
 }
 
+/// Named after the project, so that a copy under another name needs one of its own.
+QString ProjectSession::OwnFolder() const
+{
+    const QString folder = tool_.GetProjectDataDirectoryEx();
+    return folder.isEmpty() ? folder : GetAbsolutePath(folder);
+}
+
 std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName) const
 {
     const QString folder = tool_.GetOptions()->GetProjectDirectory();
@@ -189,8 +198,11 @@ bool ProjectSession::SaveAs()
     });
 
     SaveCompanionFiles(WritableProjectFile());
+    const QString ownFolder = OwnFolder();
     Relocation relocation(*this, *file);
+    OwnFolderCopy folderCopy(ownFolder, OwnFolder());
     SaveWithHook();
+    folderCopy.PutInPlace();
     relocation.Keep();
     dataLoaded_ = true;
     NoteLock(*lock);
@@ -215,10 +227,13 @@ void ProjectSession::Archive()
                 ReleaseLock(*file);
         });
     const ScopedValue busy(busy_, true);
+    const QString ownFolder = OwnFolder();
     const Relocation relocation(*this, *file);
+    OwnFolderCopy folderCopy(ownFolder, OwnFolder());
     ShowCaption(" Archivace");
     SaveCompanionFiles(*file);
     SaveProjectData();
+    folderCopy.PutInPlace();
 }
 
 void ProjectSession::AutoSave()

@@ -103,6 +103,7 @@ private:
     void SaveWithHook();
     void SaveCompanionFiles(const QString& projectFile);
     std::optional<QString> ChooseTarget(const QString& proposedName = {}) const;
+    QString OwnFolder() const;
     class Relocation;
 
     TMainTool& tool_;

@@ -483,6 +483,49 @@ TEST_F(Projects, SaveAsMovesOnAndArchiveStays)
     EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Bor.ZPR"));
 }
 
+/// The plan, its decrees and reports lie in the project's own folder, named after the project: a copy under
+/// another name opens with them only if it has a copy of the folder.
+TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
+{
+    folder.Write("Projekty/Les_DATAEX/LHP/LHP.s3db", "plan");
+    folder.Write("Projekty/Les_DATAEX/Sestavy/list.xls", "report");
+    prompt.QueueText(In("Archiv.ZPR"));
+    Command(tm_Archive);
+    EXPECT_EQ(ReadBytes(In("Archiv_DATAEX/LHP/LHP.s3db")), "plan");
+    EXPECT_EQ(ReadBytes(In("Archiv_DATAEX/Sestavy/list.xls")), "report");
+    EXPECT_EQ(tool->GetProjectDataDirectoryEx(), In("Les_DATAEX"));
+
+    // A project that stood under the name is replaced whole, its own folder too.
+    folder.Write("Projekty/Bor_DATAEX/LHP/other.s3db", "another plan");
+    prompt.QueueText(In("Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(ListFiles(In("Bor_DATAEX/LHP")), QStringList("LHP.s3db"));
+    EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan");
+    EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), "plan");
+    EXPECT_EQ(ListFolders(In({})), QStringList({"Archiv_DATAEX", "Bor_DATAEX", "Les_DATAEX"}));
+
+    // Saved under its own name again, the folder stays as it is.
+    Command(tm_SaveAs);
+    EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan");
+}
+
+/// A folder that cannot be copied (here a file stands where the copy is made) is told, and nothing is saved.
+TEST_F(Projects, ASaveAsWhoseOwnFolderCannotBeCopiedSavesNothing)
+{
+    folder.Write("Projekty/Les_DATAEX/LHP/LHP.s3db", "plan");
+    folder.Write("Projekty/Bor_DATAEX.~kib-copy", "");
+    AddLayer("second");
+    for (const int code : {tm_SaveAs, tm_Archive}) {
+        prompt.QueueText(In("Bor.ZPR"));
+        Command(code);
+        EXPECT_THAT(prompt, Said("Složku projektu " + In("Les_DATAEX") + " se nepodařilo zkopírovat"));
+        EXPECT_EQ(Files().filter("Bor"), QStringList("Bor_DATAEX.~kib-copy"));
+        EXPECT_EQ(tool->GetOptions()->FProjectFile, file);
+        EXPECT_TRUE(tool->Projects().Changed());
+    }
+    EXPECT_EQ(ListFolders(In({})), QStringList("Les_DATAEX"));
+}
+
 TEST_F(Projects, AutosaveWaitsWhileHeldBack)
 {
     EXPECT_EQ(tool->MainForm()->AutoSaveTimer.interval(), 600'000);
