@@ -4,6 +4,7 @@
 #include "platform/core/prompt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 
@@ -93,6 +95,19 @@ QWidget* FolderRow(QLineEdit* field)
     row->addWidget(field, 1);
     row->addWidget(button);
     return box;
+}
+
+void CopiesAsBox(QWidget& box, const QStringList& buttons, std::function<QString()> text)
+{
+    QStringList captions;
+    for (const QString& caption : buttons)
+        captions.append(QString(caption).remove('&'));
+    const auto copy = [&box, text = std::move(text), shown = captions.join("   ")] {
+        const QString rule(27, '-');
+        QApplication::clipboard()->setText(
+            QStringList{rule, box.windowTitle(), rule, text(), rule, shown, rule, QString()}.join('\n'));
+    };
+    QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box, copy);
 }
 
 QStringList DroppedFiles(const QMimeData& data)

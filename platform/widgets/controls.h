@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -29,6 +31,10 @@ QHBoxLayout* AcceptRejectRow(QDialog& dialog, const QString& acceptText, const c
 /// next menu panned the map instead, and Delete meant for the menu deleted the vertex of the line under edit.
 /// It also finds its open menu again after its menus have changed, which Qt's bar forgets.
 QMenuBar* KeyKeepingMenuBar();
+
+/// Ctrl+C in the box copies its title, text and the captions of its buttons, between rules of dashes, as the
+/// desktop's message boxes do, so that a planner can pass on what it said. The text is read at each copy.
+void CopiesAsBox(QWidget& box, const QStringList& buttons, std::function<QString()> text);
 
 /// The local files that a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData& data);

@@ -2,18 +2,17 @@
 
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/login_form.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
-#include <QClipboard>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QShortcut>
 
 namespace kib {
 
@@ -180,16 +179,10 @@ Answer WindowPrompt::Ask(const Question& question)
             box.setEscapeButton(button);
         answers[button] = answer;
     }
-    // Ctrl+C copies the box as the desktop's message boxes do, so that a planner can pass on what it said.
-    QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box, [&] {
-        QStringList captions;
-        for (const Answer answer : question.buttons)
-            captions.append(QString(kButtonLooks[int(answer)].caption).remove('&'));
-        const QString rule(27, '-');
-        QApplication::clipboard()->setText(QStringList{rule, box.windowTitle(), rule, question.text, rule,
-                                                       captions.join("   "), rule, QString()}
-                                               .join('\n'));
-    });
+    QStringList captions;
+    for (const Answer answer : question.buttons)
+        captions.append(kButtonLooks[int(answer)].caption);
+    CopiesAsBox(box, captions, [&] { return question.text; });
     RunModal(box);
     const auto chosen = answers.find(box.clickedButton());
     return chosen == answers.end() ? question.safeAnswer : chosen->second;

@@ -26,6 +26,7 @@ void TZarnoConfirmDialog::CreateForm()
     auto* row = new QHBoxLayout(form->Client);
     row->addWidget(picture);
     row->addWidget(l_Message, 1);
+    CopiesAsBox(*form, {"&Ano", "&Ne", "&Storno"}, [label = l_Message] { return label->text(); });
     SetForm(form);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/window_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -162,6 +163,21 @@ TEST_F(Forms, DialogsTellTheirButtonsApart)
     }
     titles << TZARNOForm().windowTitle() << TStdtxtForm().windowTitle();
     EXPECT_EQ(titles, QStringList({"Potvrzení", "Potvrzení", "KIB", "KIB"}));
+
+    // A question copies itself by Ctrl+C, as a message box does.
+    QApplication::clipboard()->clear();
+    {
+        const ModalOperator user([](QDialog& form) {
+            QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+            Press(form, "Ne");
+        });
+        AskDialog("Projekt: Les", "Uložit?\nJinak se změny ztratí.");
+    }
+    const QString rule(27, '-');
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringList({rule, "Projekt: Les", rule, "Uložit?\nJinak se změny ztratí.", rule, "Ano   Ne   Storno",
+                           rule, ""})
+                  .join('\n'));
 
     const auto dialog = New<TZarnoDialog>();
     dialog->FDontShowForm = true;
