@@ -65,6 +65,12 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target) : tar
     if (source.isEmpty() || target.isEmpty() || !DirectoryExists(source) || SamePath(source, target))
         return;
     staged_ = WithoutTrailingSeparator(target) + ".~kib-copy";
+    // A copy inside what it copies would copy itself over and over.
+    if (IsBelow(staged_, source)) {
+        staged_.clear();
+        throw FileError(QString("Projekt nelze uložit do složky %1, je uvnitř jeho vlastní složky %2.")
+                            .arg(ExtractFileDir(target), source));
+    }
     try {
         // What an ended copy left.
         DeleteFolder(staged_);

@@ -505,8 +505,11 @@ TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
     EXPECT_EQ(ListFolders(In({})), QStringList({"Archiv_DATAEX", "Bor_DATAEX", "Les_DATAEX"}));
 
     // Saved under its own name again, the folder stays as it is.
+    folder.Write("Projekty/Bor_DATAEX/LHP/LHP.s3db", "plan of Bor");
+    prompt.QueueText(In("Bor.ZPR"));
     Command(tm_SaveAs);
-    EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan");
+    EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan of Bor");
+    EXPECT_EQ(ListFolders(In({})), QStringList({"Archiv_DATAEX", "Bor_DATAEX", "Les_DATAEX"}));
 }
 
 /// A folder that cannot be copied (here a file stands where the copy is made) is told, and nothing is saved.
@@ -524,6 +527,13 @@ TEST_F(Projects, ASaveAsWhoseOwnFolderCannotBeCopiedSavesNothing)
         EXPECT_TRUE(tool->Projects().Changed());
     }
     EXPECT_EQ(ListFolders(In({})), QStringList("Les_DATAEX"));
+
+    // Nor can the folder take a copy of itself.
+    prompt.QueueText(In("Les_DATAEX/Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_THAT(prompt, Said("je uvnitř jeho vlastní složky"));
+    EXPECT_EQ(ListFiles(In("Les_DATAEX")), QStringList());
+    EXPECT_EQ(ListFolders(In("Les_DATAEX")), QStringList("LHP"));
 }
 
 TEST_F(Projects, AutosaveWaitsWhileHeldBack)
