@@ -170,8 +170,15 @@ class Project(SampleProgram):
         self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu Projekt does not close" % what)
         self.require_running("after " + what)
 
+    def file_command(self, key):
+        """The entry of the menu Soubor by its key, pressed once the menu is open: a key that comes before it is
+        lost on a loaded machine."""
+        self.screen.press_until(self.window, "alt+s", self.screen.open_menu, "the menu Soubor does not open")
+        self.screen.keys(key)
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Soubor does not close at " + key)
+
     def save_dialog(self, key):
-        self.screen.press(self.window, "alt+s", key)
+        self.file_command(key)
         return self.screen.wait_for_window(SAVE_DIALOG, "to choose the project's new file")
 
     def save_as(self, path, replace=None):
@@ -193,7 +200,7 @@ class Project(SampleProgram):
 
     def open(self, path):
         """Soubor, Otevřít Projekt, with the path typed."""
-        self.screen.press(self.window, "alt+s", "o")
+        self.file_command("o")
         self.screen.type_into(self.screen.wait_for_window(OPEN_DIALOG, "to choose the project to open"), path)
 
     def archive(self):
@@ -215,7 +222,7 @@ class Project(SampleProgram):
         """Soubor, Uložit Projekt: the data file is written anew."""
         data = self.path(name + ".zrn")
         before = os.stat(data).st_mtime_ns
-        self.screen.press(self.window, "alt+s", "u")
+        self.file_command("u")
         self.screen.wait_until(lambda: os.stat(data).st_mtime_ns != before and not self.screen.windows("^Průběh$"),
                                "the project %s is not saved" % name)
 
