@@ -479,6 +479,31 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
     }
 }
 
+/// A division whose districts cannot be written tells why, and not that their projects are in the folder.
+TEST_F(LayerImport, ADivisionThatWritesNoDistrictSaysSo)
+{
+    shell.Start({shell.WriteProject("Les")});
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    WriteDistricts(shell, {"1", "2"}, 2);
+    Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
+
+    // A file where the folders of the districts would go.
+    for (const QString& target : {shell.folder.Write("Revíry", ""), shell.folder.Path("Revíry/Les")}) {
+        SCOPED_TRACE(target.toStdString());
+        ScriptedPrompt watch;
+        watch.QueueText(target);
+        shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
+        shell.Settle();
+        EXPECT_EQ(watch.Texts().filter("jsou ve složce").size(), 0) << watch.Texts().join('|').toStdString();
+        EXPECT_EQ(watch.Texts().filter("Žádný projekt revíru nebyl zapsán do složky " + target).size(), 1)
+            << watch.Texts().join('|').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(shell.folder.Path("Revíry")).isFile());
+}
+
 /// The entries of "Import vrstev" with the map window open.
 class LayerImportInWindow : public testing::Test, public MapWindow {
 protected:

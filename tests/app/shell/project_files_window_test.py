@@ -15,11 +15,12 @@ one or both of those it borders, and nothing that the whole does not hold.
 A name that is taken must be asked about: "Ne" leaves what stood there byte for byte, "Ano" replaces it whole. A
 folder that refuses writing and, where the test may mount a small file system of its own, a disk without room
 must be told, with nothing of work done, the original and what stood at the target byte for byte, and the program
-usable after. A data file cut in half, and one that is another kind of file, must be told by the question whether
-to recover it: Ne leaves the file as it is and the next project opens without asking to save; Ano makes the file
-and its backup change places and opens the backup's map. A project of an older version (its data without a
-version) opens quietly and is saved whole with the model's version; one whose own folder is gone opens with its
-map and without a plan, as a project that has none yet does.
+usable after; so must a division into a folder that refuses writing, which must not say that it is done. A data
+file cut in half, and one that is another kind of file, must be told by the question whether to recover it: Ne
+leaves the file as it is and the next project opens without asking to save; Ano makes the file and its backup
+change places and opens the backup's map. A project of an older version (its data without a version) opens
+quietly and is saved whole with the model's version; one whose own folder is gone opens with its map and without
+a plan, as a project that has none yet does.
 
 Usage: project_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -243,9 +244,8 @@ class Project(SampleProgram):
             fail("the project's script tells %r" % told)
         return told
 
-    def divide(self, districts, target):
-        """The districts imported from their layer by "Import vrstev", Tematická vrstva, as REV named by NAZEV;
-        then "Dělení projektu", Dělení po revírech, into the target folder. Gives what the division told."""
+    def import_districts(self, districts):
+        """The districts imported from their layer by "Import vrstev", Tematická vrstva, as REV named by NAZEV."""
         entries = sorted(name for name in os.listdir(os.path.join(SOURCE_FOLDER, "runtime/files/kib/ImportLayers"))
                          if name.endswith(".ryn"))
         self.screen.choose_script(self.window, LAYER_IMPORT, "Import vrstev", entries.index("16_Thematic.ryn"))
@@ -256,6 +256,9 @@ class Project(SampleProgram):
         told = self.told("the import of the districts")
         if told != ["Ploch ve vrstvě: 2"]:
             fail("the import of the districts tells %r" % told)
+
+    def divide(self, target):
+        """"Dělení projektu", Dělení po revírech, into the target folder. Gives what the division told."""
         self.screen.choose_script(self.window, DIVIDE, "Dělení projektu", 0)
         self.screen.type_into(self.screen.wait_for_window("^Dělení po revírech$", "asking the districts' folder"),
                               target)
@@ -427,8 +430,9 @@ def check_recovered(program):
         fail("the recovered project shows %r" % shown)
 
 
-def check_division(program, folder):
-    """The copy divided by two districts, the left and the right half of its map."""
+def check_division(program, folder, refusing):
+    """The copy divided by two districts, the left and the right half of its map: into a folder that refuses
+    writing, where each district must be told as not written and none as done, and into a folder of its own."""
     program.open(program.path("Kopie.ZPR"))
     program.caption_is("Kopie", "the opening of Kopie")
     left, low, right, high = extent(program.path("Kopie.zrn"))
@@ -440,8 +444,18 @@ def check_division(program, folder):
                          "geometry": {"type": "Polygon", "coordinates": [ring]}})
     districts = os.path.join(folder, "revire.geojson")
     json.dump({"type": "FeatureCollection", "features": features}, open(districts, "w"))
+    program.import_districts(districts)
+    told = program.divide(refusing)
+    # A box for each district that could not be written, then the end.
+    if (len(told) != 3 or not all("Nelze zapsat soubor" in text for text in told[:-1]) or
+            told[-1] != "Žádný projekt revíru nebyl zapsán do složky " + refusing):
+        fail("the division into a folder that refuses writing tells %r" % told)
+    if os.listdir(refusing):
+        fail("the refused division left %s" % os.listdir(refusing))
+    program.usable("the refused division")
+
     target = os.path.join(folder, "Revire")
-    told = program.divide(districts, target)
+    told = program.divide(target)
     if told != ["Projekty revírů jsou ve složce " + target]:
         fail("the division tells %r" % told)
 
@@ -548,7 +562,7 @@ def main():
         else:
             print("the full disk is not tried: the test may not mount a file system of its own here")
 
-        check_division(program, folder)
+        check_division(program, folder, refusing)
         check_older(program)
         check_without_plan(program, "Stara")
         check_damaged(program, cut_in_half, "a data file cut in half")
