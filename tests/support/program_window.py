@@ -756,32 +756,6 @@ def unwritable(folder):
         os.rename(folder + ".aside", folder)
 
 
-def in_mounts_of_its_own():
-    """Whether the test runs in a mount namespace of its own, where it may mount a small file system that ends
-    with it. As root it starts itself again in one, where the machine allows that."""
-    if "--own-mounts" in sys.argv:
-        return True
-    if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0:
-        sys.stdout.flush()
-        os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable,
-                              os.path.abspath(sys.argv[0]), *sys.argv[1:], "--own-mounts"])
-    return False
-
-
-def fill_disk(folder, files):
-    """A folder on a file system of its own that holds copies of the files and has room for little more."""
-    full = os.path.join(folder, "full")
-    os.makedirs(full)
-    size = sum(os.path.getsize(path) for path in files) + 64 * 1024
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", full], capture_output=True,
-                             text=True)
-    if mounted.returncode != 0:
-        fail("no file system for the full disk: " + mounted.stderr)
-    for path in files:
-        shutil.copy(path, full)
-    return full
-
-
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
