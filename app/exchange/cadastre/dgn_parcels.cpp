@@ -135,7 +135,13 @@ void TCreateParcelModelFromDGN::DoIt()
             return Stop(QString("při načítání souboru nastala neznámá katastrofa") + kStops + "!");
         }
         dgn_ = OwnedAs<TRectEntity>(reader->TakeOutput());
+        // A file that is no drawing was refused by the reader, which said why.
+        if (!dgn_ && reader->FError >= 1) {
+            FError = 1;
+            return;
+        }
     }
+    const int partsBefore = FARE_PAR->Count();
 
     SetProgressText("Tvorba modelu ...");
     double top = -5000000;
@@ -229,6 +235,9 @@ void TCreateParcelModelFromDGN::DoIt()
         AddParcelOfArea(model, *FARE_PAR, number, subNumber, FAre_ParcelaColor, area);
     }
     FinishParcelAreas(FARE_PAR.Get(), model);
+    // A drawing without parcels would leave the project none.
+    if (FARE_PAR->Count() == partsBefore)
+        Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
 }
 
 } // namespace kib

@@ -170,6 +170,7 @@ void TCreateParcelModelFromDKM::DoIt()
         return Stop("Soubor " + FFileName1 + " neexistuje .. KONEC!");
 
     texts_.clear();
+    const int partsBefore = FARE_PAR->Count();
     SetProgressText("Načítání souboru...");
     if (!ReadFile(FFileName))
         return;
@@ -206,15 +207,20 @@ void TCreateParcelModelFromDKM::DoIt()
         lines->Update();
 
     SetProgressText("Tvorba modelu ...");
-    if (!FVGI)
-        return CreateParcelsOfTexts();
-    auto* areas = As<TRectEntity>(FARE_PAR.Get());
-    if (areas)
-        areas->Update();
-    const Owned<TMultiAreaPointPlacer> placer = New<TMultiAreaPointPlacer>();
-    placer->SetInput(FARE_PAR);
-    placer->DoIt();
-    GetParcelModel()->UpdateAll();
+    if (!FVGI) {
+        CreateParcelsOfTexts();
+    } else {
+        auto* areas = As<TRectEntity>(FARE_PAR.Get());
+        if (areas)
+            areas->Update();
+        const Owned<TMultiAreaPointPlacer> placer = New<TMultiAreaPointPlacer>();
+        placer->SetInput(FARE_PAR);
+        placer->DoIt();
+        GetParcelModel()->UpdateAll();
+    }
+    // A map without parcels, such as a file of another kind, would leave the project none.
+    if (FError < 1 && FARE_PAR->Count() == partsBefore)
+        Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
 }
 
 bool TCreateParcelModelFromDKM::ReadFile(const QString& fileName)

@@ -101,6 +101,40 @@ TEST_F(DgnParcels, ASheetDrawingIsMovedIntoTheModelOrRefusedWhole)
     EXPECT_EQ(model->Count(), 0);
 }
 
+TEST_F(DgnParcels, AFileThatGivesNoParcelIsRefusedOnce)
+{
+    // Lines and texts on levels that the import does not read, a file of another kind and an empty one: each
+    // would leave the project without parcels.
+    const QString source = folder.Write("source.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 100], [100, 110], [110, 110], [110, 100], [100, 100]]}},
+        {"type": "Feature", "properties": {"Level": 4, "Text": "15"}, "geometry": {"type": "Point",
+            "coordinates": [105, 105]}}]})");
+    const QString drawing = folder.Path("jine.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
+    const struct {
+        QString path, told;
+    } cases[] = {
+        {drawing, "Soubor " + drawing + " neobsahuje žádnou parcelu, operace končí"},
+        {folder.Write("text.dgn", QByteArray("&V 600001 0 0\r\n").repeated(40)), "Soubor \"" + folder.Path("text.dgn") + "\" není výkres DGN."},
+        {folder.Write("prazdny.dgn", ""), "Soubor \"" + folder.Path("prazdny.dgn") + "\" je příliš krátký na výkres DGN."},
+    };
+    for (const auto& [path, told] : cases) {
+        const qsizetype before = prompt.Texts().size();
+        const Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FFileName = path;
+        tool->FParcelyLevels = "1";
+        tool->FTextParcelyLevel = "2";
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, 1) << path.toStdString();
+        EXPECT_EQ(prompt.Texts().mid(before), QStringList{told});
+        EXPECT_EQ(areas->Count(), 0);
+    }
+}
+
 TEST_F(DgnParcels, AMissingFileStops)
 {
     const Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();

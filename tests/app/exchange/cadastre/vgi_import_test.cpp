@@ -141,6 +141,18 @@ TEST_F(VgiImport, AMapOfTheSheetSystemIsMovedOrRefusedWhole)
     EXPECT_EQ(prompt.Texts().last(), u"Mapa leží mimo listy zvolené soustavy, transformaci nelze dokončit, operace končí");
 }
 
+TEST_F(VgiImport, AFileThatGivesNoParcelIsRefused)
+{
+    // A map without parcel objects, a file of another kind and an empty one would leave the project none.
+    for (const QByteArray& content : {QByteArray("&V 600001 0 0\r\n&O HRANICE 1\r\nP 0 0\r\nL 0 10\r\n"),
+                                      QByteArray("\x08\x09\xfe\x02\x00\x00", 6), QByteArray()}) {
+        const QString path = folder.Write("mapa.vgi", content);
+        EXPECT_EQ(Import(path), 1);
+        EXPECT_EQ(prompt.Texts().last(), "Soubor " + path + " neobsahuje žádnou parcelu, operace končí");
+        EXPECT_EQ(areas->Count(), 0);
+    }
+}
+
 TEST_F(VgiImport, AMissingSecondFileStopsBeforeReading)
 {
     EXPECT_EQ(Import(folder.Write("a.vgi", "&V 1 0 0\r\n"), folder.Path("b.vgi")), 1);
