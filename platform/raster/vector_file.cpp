@@ -122,11 +122,14 @@ bool VectorLayerReader::Next(VectorFeature& feature)
     const GdalLibrary& gdal = handle_->gdal;
     gdal.CPLErrorReset();
     OGRFeatureH record = gdal.OGR_L_GetNextFeature(handle_->layer);
-    if (!record) {
-        if (gdal.CPLGetLastErrorType() >= CE_Failure)
-            throw FileError("Soubor " + path_ + " je poškozený: " + LastGdalError(gdal));
-        return false;
+    // A record whose shape cannot be read, as in a shapefile cut short, still comes, with the error beside it.
+    if (gdal.CPLGetLastErrorType() >= CE_Failure) {
+        if (record)
+            gdal.OGR_F_Destroy(record);
+        throw FileError("Soubor " + path_ + " je poškozený: " + LastGdalError(gdal));
     }
+    if (!record)
+        return false;
     feature.shapes.clear();
     feature.values.clear();
     for (int i = 0; i < fields_.size(); ++i)

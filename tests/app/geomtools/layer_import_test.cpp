@@ -211,6 +211,30 @@ TEST_F(LayerImport, ADamagedLayerFileIsToldWithoutACount)
                                                                        << told.join('|').toStdString();
         EXPECT_TRUE(told.filter("ve vrstvě").isEmpty()) << entry.toStdString() << ": " << told.join('|').toStdString();
     }
+
+    // A shapefile cut in half still lists its records, but their shapes are gone: no parcel of it comes in, by
+    // either entry that reads parcels or a filtered layer.
+    const QString source = shell.folder.Write("par.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "PARCELA": "57/4", "ODD": 1},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}},
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "PARCELA": "58", "ODD": 1},
+  "geometry": {"type": "Polygon", "coordinates": [[[100,0],[200,0],[200,100],[100,100],[100,0]]]}}]})");
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("par.shp"), source});
+    QFile shapes(shell.folder.Path("par.shp"));
+    ASSERT_TRUE(shapes.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(shapes.resize(shapes.size() / 2));
+    shapes.close();
+    const qsizetype before = shell.prompt.Texts().size();
+    Choose("20_Parcels.ryn", {shell.folder.Path("par.shp"), "KATUZE=KATUZE_KOD,PARCELA=PARCELA"});
+    EXPECT_EQ(Data("PARCELY.Count"), "0");
+    EXPECT_TRUE(shell.prompt.Texts().last().contains("je poškozený")) << shell.prompt.Texts().mid(before).join('|').toStdString();
+    const ModalOperator user([](QDialog& dialog) {
+        dialog.findChild<QTableWidget*>("SG")->setItem(1, 0, new QTableWidgetItem("1"));
+        dialog.accept();
+    });
+    Choose("30_Filter.ryn", {shell.folder.Path("par.shp"), "ODD"});
+    EXPECT_TRUE(shell.prompt.Texts().last().contains("je poškozený")) << shell.prompt.Texts().last().toStdString();
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TRectEntity\", \"Filtr par.shp\").Count"), "0");
 }
 
 /// Forest types read from a layer file go into ARE_LT, and "Soupis typologie" lists the stand groups by them:
