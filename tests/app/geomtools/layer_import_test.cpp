@@ -178,8 +178,44 @@ TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
         dialog.accept();
     });
     Choose("30_Filter.ryn", {shell.folder.Path("psk.shp"), "DIL,POR"});
+    // The layer holds what was read, its parts hold the collections of the records.
+    const auto records = [&] {
+        auto* layers = As<TEntity>(
+            As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+        auto* layer = As<TEntity>(layers->FindElementName("Filtr psk.shp"));
+        int count = 0;
+        for (auto* read : layer ? layer->ElementsOf<TEntity>() : std::vector<TEntity*>{}) {
+            for (auto* part : read->ElementsOf<TEntity>()) {
+                for (auto* collection : part->ElementsOf<TEntity>())
+                    count += collection->Count();
+            }
+        }
+        return count;
+    };
     // Sub-compartment A, stand a: one row of the compartment's groups.
-    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.Layers.FindOrCreateElement(\"TRectEntity\", \"Filtr psk.shp\").Count"), "1");
+    const int read = records();
+    EXPECT_GT(read, 0) << shell.prompt.Texts().last().toStdString();
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
+
+    // The grid cancelled, and a grid that no record matches, leave that layer as it was; the second says so.
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    for (const QString& value : {QString(), QString("Z")}) {
+        const ModalOperator again([&](QDialog& dialog) {
+            if (value.isEmpty())
+                return dialog.reject();
+            auto* grid = dialog.findChild<QTableWidget*>("SG");
+            grid->setItem(1, 0, new QTableWidgetItem(value));
+            grid->setItem(1, 1, new QTableWidgetItem("a"));
+            dialog.accept();
+        });
+        const qsizetype before = shell.prompt.Texts().size();
+        Choose("30_Filter.ryn", {shell.folder.Path("psk.shp"), "DIL,POR"});
+        EXPECT_EQ(records(), read) << value.toStdString();
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False") << value.toStdString();
+        const QStringList told = shell.prompt.Texts().mid(before + 2);
+        EXPECT_EQ(told.join('|').toStdString(),
+                  value.isEmpty() ? "" : ("Podmínce neodpovídá žádný záznam vrstvy " + shell.folder.Path("psk.shp")).toStdString());
+    }
 }
 
 TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
