@@ -322,6 +322,32 @@ class Project(SampleProgram):
                 height - MAP_INSET[1] - MAP_INSET[3])
 
 
+def test_files(folder):
+    """The folder "files" of the test's folder, and a writer of a file in it that gives its path."""
+    files = os.path.join(folder, "files")
+    os.makedirs(files)
+
+    def written(name, content):
+        path = os.path.join(files, name)
+        open(path, "wb").write(content)
+        return path
+    return files, written
+
+
+def end_keeping_files(project, screen, folder):
+    """The program killed, the screen closed and the test's folder gone; with --keep, its files kept first."""
+    if project:
+        project.stop()
+    screen.close()
+    files = os.path.join(folder, "files")
+    if KEEP and os.path.isdir(files):
+        for name in os.listdir(files):
+            if os.path.isfile(os.path.join(files, name)):
+                os.chmod(os.path.join(files, name), 0o644)
+        shutil.copytree(files, os.path.join(KEEP, "files"), dirs_exist_ok=True)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def check_drawing_shown(project, line_colour, frame_colour):
     """The map of the drawing, shown whole: its long line is the row of the map with the most pixels of the line's
     colour, from its first to its last, and the frame's sides, a tenth of the line's length in from its ends,
@@ -405,13 +431,7 @@ def main():
     try:
         project = Project(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
         program, environment = project.program, project.environment
-        files = os.path.join(folder, "files")
-        os.makedirs(files)
-
-        def written(name, content):
-            path = os.path.join(files, name)
-            open(path, "wb").write(content)
-            return path
+        files, written = test_files(folder)
         drawing = dxf_drawing().encode("ascii")
         dxf = written("kresba.dxf", drawing)
         dgn = write_dgn(files)
@@ -492,19 +512,11 @@ def main():
                                "to choose a drawing at the end")
         project.require_running("at the end")
     finally:
-        if project:
-            project.stop()
-        screen.close()
-        files = os.path.join(folder, "files")
-        if KEEP and os.path.isdir(files):
-            for name in os.listdir(files):
-                if os.path.isfile(os.path.join(files, name)):
-                    os.chmod(os.path.join(files, name), 0o644)
-            shutil.copytree(files, os.path.join(KEEP, "files"), dirs_exist_ok=True)
-        shutil.rmtree(folder, ignore_errors=True)
+        end_keeping_files(project, screen, folder)
     print("the drawings and the cadastre came in by the menu with their lines, parcels and owners as the files hold "
           "them; the files that cannot be read were refused, each saying why, and left the saved project as it was; "
           "the question before replacing the parcels did what each answer said")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -8,6 +8,17 @@ namespace {
 
 class DgnParcels : public CadTest {
 protected:
+    /// A reader of the file into the fixture's model and layers.
+    Owned<TCreateParcelModelFromDGN> Reader(const QString& file)
+    {
+        Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();
+        tool->SetParcelModel(model.Get());
+        tool->FARE_PAR = areas.Get();
+        tool->FLIN_PAR = lines.Get();
+        tool->FFileName = file;
+        return tool;
+    }
+
     Owned<Tgis_ParcelModel> model = New<Tgis_ParcelModel>();
     Owned<TGeometryElementCollection> areas = New<TGeometryElementCollection>();
     Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
@@ -29,11 +40,7 @@ TEST_F(DgnParcels, ParcelsComeFromLinesOfOneLevelAndTextsOfAnother)
     const QString drawing = folder.Path("parcely.dgn");
     RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source});
 
-    const Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();
-    tool->SetParcelModel(model.Get());
-    tool->FARE_PAR = areas.Get();
-    tool->FLIN_PAR = lines.Get();
-    tool->FFileName = drawing;
+    const Owned<TCreateParcelModelFromDGN> tool = Reader(drawing);
     tool->FParcelyLevels = "5";
     tool->FTextParcelyLevel = "7";
     tool->FTextKatastrLevel = "9";
@@ -121,11 +128,7 @@ TEST_F(DgnParcels, AFileThatGivesNoParcelIsRefusedOnce)
     };
     for (const auto& [path, told] : cases) {
         const qsizetype before = prompt.Texts().size();
-        const Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();
-        tool->SetParcelModel(model.Get());
-        tool->FARE_PAR = areas.Get();
-        tool->FLIN_PAR = lines.Get();
-        tool->FFileName = path;
+        const Owned<TCreateParcelModelFromDGN> tool = Reader(path);
         tool->FParcelyLevels = "1";
         tool->FTextParcelyLevel = "2";
         tool->DoIt();
@@ -137,11 +140,7 @@ TEST_F(DgnParcels, AFileThatGivesNoParcelIsRefusedOnce)
 
 TEST_F(DgnParcels, AMissingFileStops)
 {
-    const Owned<TCreateParcelModelFromDGN> tool = New<TCreateParcelModelFromDGN>();
-    tool->SetParcelModel(model.Get());
-    tool->FARE_PAR = areas.Get();
-    tool->FLIN_PAR = lines.Get();
-    tool->FFileName = folder.Path("none.dgn");
+    const Owned<TCreateParcelModelFromDGN> tool = Reader(folder.Path("none.dgn"));
     tool->DoIt();
     EXPECT_EQ(tool->FError, 1);
     EXPECT_EQ(prompt.Texts().last(), "Soubor " + folder.Path("none.dgn") + " neexistuje, operace končí");
