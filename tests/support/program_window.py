@@ -125,6 +125,15 @@ def digest(path):
     return hashlib.sha256(open(path, "rb").read()).hexdigest()
 
 
+def folder_files(folder):
+    """The files of a folder and those below it, by their paths inside it, with their digests."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            files[os.path.relpath(os.path.join(root, name), folder)] = digest(os.path.join(root, name))
+    return files
+
+
 def project_files(program, name):
     """The project file, the data file and the plan tables of a project, with their digests. Its view and its
     thematic maps (.ZPP, .ZMP) are left out: they are written whenever the project is left, saved or not."""

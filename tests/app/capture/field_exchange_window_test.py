@@ -29,7 +29,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line,  # noqa: E402
-                            digest, end_test, fail, project_files, runs, said)
+                            end_test, fail, folder_files, project_files, runs, said)
 from relay_for_tests import DESK, FieldApplication, Relay  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -375,14 +375,6 @@ def fetch_layer(kib, project, layer):
     kib.field.wait_for("@GETLAYER", layer, PATIENCE, fail)
 
 
-def files_under(folder):
-    found = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            found[os.path.relpath(os.path.join(root, name), folder)] = digest(os.path.join(root, name))
-    return found
-
-
 def main():
     folder = tempfile.mkdtemp(prefix="kib-relay-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -409,7 +401,7 @@ def main():
         open(os.path.join(mine, "tajne.s3db"), "wb").write(b"secret")
         pil = os.path.join(notebooks, "inventura.zrmt")
         open(pil, "w").write("[pil]\nm_zrn=inventura.zrn\ng_zrn=inventura.geo\ndb=../tajne.s3db\n")
-        mine_before = files_under(mine)
+        mine_before = folder_files(mine)
 
         kib.start()
         kib.open_form()
@@ -514,12 +506,12 @@ def main():
         kib.connect()
 
         # Nothing was written outside the transfer folder, nor into the user's files or the project.
-        outside = sorted(name for name in files_under(kib.temporary)
+        outside = sorted(name for name in folder_files(kib.temporary)
                          if not name.startswith("kib-%d/_KIB/" % os.getuid()))
         if outside or os.path.exists(os.path.join(kib.temporary, "kib-%d" % os.getuid(), "x")):
             fail("files were written outside the transfer folder: %s" % outside)
-        if files_under(mine) != mine_before:
-            fail("the files that were sent changed: %s" % changed_files(files_under(mine), mine_before))
+        if folder_files(mine) != mine_before:
+            fail("the files that were sent changed: %s" % changed_files(folder_files(mine), mine_before))
         changed = changed_files(project_files(kib.program, "Ukazka"), kib.saved)
         if changed:
             fail("the exchange changed the project's files %s" % changed)

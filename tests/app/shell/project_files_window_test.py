@@ -35,8 +35,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    SampleProgram, Screen, changed_files, command_line, digest, end_test, fail, fill_disk, in_mounts_of_its_own,
-    png, run_from_menu, said, without_root_rights)
+    SampleProgram, Screen, changed_files, command_line, digest, end_test, fail, fill_disk, folder_files,
+    in_mounts_of_its_own, png, run_from_menu, said, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -100,15 +100,6 @@ def extent(path):
              for _, values, _ in model.elements.values() if {"MinX", "MinY", "Width", "Height"} <= values.keys()]
     return (min(box[0] for box in boxes), min(box[1] for box in boxes), max(box[2] for box in boxes),
             max(box[3] for box in boxes))
-
-
-def folder_files(folder):
-    """The files of a folder and those below it, by their paths inside it, with their digests."""
-    files = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            files[os.path.relpath(os.path.join(root, name), folder)] = digest(os.path.join(root, name))
-    return files
 
 
 def table_rows(path):
