@@ -91,11 +91,25 @@ class Editor:
                                "the dialog to open a script stays")
 
     def type_line(self, line):
-        """A line added at the end of the text, ended by the Return key."""
+        """A line added at the end of the text, ended by the Return key once the editor holds it: a key pressed
+        before the pasted text has come would go before it, and a save would find the text without it."""
+        for _ in range(2):
+            self.screen.press(self.window, "ctrl+End")
+            self.screen.paste(self.window, line)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and not self.shown().endswith(line):
+                time.sleep(0.2)
+            if self.shown().endswith(line):
+                break
+        else:
+            fail("the line %r pasted into the editor does not reach it" % line)
         self.screen.press(self.window, "ctrl+End")
-        self.screen.paste(self.window, line)
         self.screen.keys("Return")
         self.text += line.encode("utf-8") + b"\r\n"
+
+    def shown(self):
+        """The editor's whole text, as it copies it."""
+        return self.screen.field_text(self.window).replace("\r\n", "\n")
 
     def save(self, what):
         self.screen.press(self.window, "ctrl+s")
