@@ -564,6 +564,31 @@ TEST_F(LayerImport, ADivisionThatWritesNoDistrictSaysSo)
     EXPECT_TRUE(QFileInfo(shell.folder.Path("Revíry")).isFile());
 }
 
+/// A division that writes some districts but not all says how many it wrote, and not that the projects are there.
+TEST_F(LayerImport, ADivisionThatWritesSomeDistrictsSaysHowMany)
+{
+    shell.Start({shell.WriteProject("Les")});
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    WriteDistricts(shell, {"1", "2"}, 2);
+    Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
+
+    // A file where the second district's folder would go.
+    shell.folder.Write("Revíry/2", "");
+    const QString target = shell.folder.Path("Revíry");
+    ScriptedPrompt watch;
+    watch.QueueText(target);
+    shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
+    shell.Settle();
+    EXPECT_EQ(watch.Texts().filter("jsou ve složce").size(), 0) << watch.Texts().join('|').toStdString();
+    EXPECT_EQ(watch.Texts().filter("Zapsán jen 1 z 2 projektů revírů do složky " + target).size(), 1)
+        << watch.Texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target + "/1/Revir.ZPR"));
+    EXPECT_TRUE(QFileInfo(target + "/2").isFile());
+}
+
 /// The entries of "Import vrstev" with the map window open.
 class LayerImportInWindow : public testing::Test, public MapWindow {
 protected:

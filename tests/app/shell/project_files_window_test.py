@@ -15,12 +15,12 @@ one or both of those it borders, and nothing that the whole does not hold.
 A name that is taken must be asked about: "Ne" leaves what stood there byte for byte, "Ano" replaces it whole. A
 folder that refuses writing and, where the test may mount a small file system of its own, a disk without room
 must be told, with nothing of work done, the original and what stood at the target byte for byte, and the program
-usable after; so must a division into a folder that refuses writing, which must not say that it is done. A data
-file cut in half, and one that is another kind of file, must be told by the question whether to recover it: Ne
-leaves the file as it is and the next project opens without asking to save; Ano makes the file and its backup
-change places and opens the backup's map. A project of an older version (its data without a version) opens
-quietly and is saved whole with the model's version; one whose own folder is gone opens with its map and without
-a plan, as a project that has none yet does.
+usable after; so must a division into a folder that refuses writing, which must not say that it is done, nor
+may one that writes only some of the districts. A data file cut in half, and one that is another kind of file,
+must be told by the question whether to recover it: Ne leaves the file as it is and the next project opens
+without asking to save; Ano makes the file and its backup change places and opens the backup's map. A project of
+an older version (its data without a version) opens quietly and is saved whole with the model's version; one
+whose own folder is gone opens with its map and without a plan, as a project that has none yet does.
 
 Usage: project_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -423,7 +423,8 @@ def check_recovered(program):
 
 def check_division(program, folder, refusing):
     """The copy divided by two districts, the left and the right half of its map: into a folder that refuses
-    writing, where each district must be told as not written and none as done, and into a folder of its own."""
+    writing, where each district must be told as not written and none as done, into one where only the first can
+    be written, which must say so, and into a folder of its own."""
     program.open(program.path("Kopie.ZPR"))
     program.caption_is("Kopie", "the opening of Kopie")
     left, low, right, high = extent(program.path("Kopie.zrn"))
@@ -444,6 +445,18 @@ def check_division(program, folder, refusing):
     if os.listdir(refusing):
         fail("the refused division left %s" % os.listdir(refusing))
     program.usable("the refused division")
+
+    # A file where the second district's folder would go: the first district is written, and the end says so.
+    half = os.path.join(folder, "Polovina")
+    os.makedirs(half)
+    open(os.path.join(half, "2"), "w").close()
+    told = program.divide(half)
+    if (len(told) != 2 or "Nelze zapsat soubor" not in told[0] or
+            told[-1] != "Zapsán jen 1 z 2 projektů revírů do složky " + half):
+        fail("the division that can write one district of two tells %r" % told)
+    if sorted(os.listdir(half)) != ["1", "2"] or not os.path.exists(os.path.join(half, "1", "Revir.ZPR")):
+        fail("the division that can write one district of two left %s" % sorted(os.listdir(half)))
+    program.usable("the half division")
 
     target = os.path.join(folder, "Revire")
     told = program.divide(target)
