@@ -661,6 +661,41 @@ class SampleProgram:
         if os.path.exists(self.log):
             print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
 
+    def choose_tool(self, task, tool):
+        """The entry of a task's menu, both named as in the editor's scripts: Úlohy stands two menus right of
+        Nastavení, the chosen task's menu three."""
+        task_index, tool_index = menu_places(self.source, task, tool)
+        self.screen.choose_from_menu(self.window, 2, task_index)
+        self.screen.choose_from_menu(self.window, 3, tool_index)
+
+    def quiet(self, what):
+        """Nothing told, and the program running."""
+        box = self.screen.next_box()
+        if box:
+            fail("%s tells %r" % (what, said(self.screen.box_text(box))))
+        self.require_running("after " + what)
+
+    def told(self, what):
+        """The texts of the boxes that the program shows in turn, each confirmed; there must be one."""
+        texts = self.screen.boxes("telling " + what)
+        self.require_running("after " + what)
+        return texts
+
+    def file_command(self, key):
+        """The entry of the menu Soubor by its key, pressed once the menu is open: a key that comes before it is
+        lost on a loaded machine."""
+        self.screen.press_until(self.window, "alt+s", self.screen.open_menu, "the menu Soubor does not open")
+        self.screen.keys(key)
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Soubor does not close at " + key)
+
+    def save(self, name="Ukazka"):
+        """Soubor, Uložit Projekt: the data file is written anew."""
+        data = os.path.join(self.projects, name + ".zrn")
+        before = os.stat(data).st_mtime_ns
+        self.file_command("u")
+        self.screen.wait_until(lambda: os.stat(data).st_mtime_ns != before and not self.screen.windows("^Průběh$"),
+                               "the project %s is not saved" % name)
+
     def question(self, seen=()):
         """"Potvrzení", the question whether to save the changed project or to end the program."""
         return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)

@@ -143,31 +143,12 @@ class Project(SampleProgram):
         self.screen.wait_until(lambda: self.screen.xdotool("getwindowname", self.window).strip().endswith(
             " - " + name) and not self.screen.windows("^Průběh$"), "%s: the window does not show %s" % (what, name))
 
-    def quiet(self, what):
-        """Nothing told, and the program running."""
-        box = self.screen.next_box()
-        if box:
-            fail("%s tells %r" % (what, said(self.screen.box_text(box))))
-        self.require_running("after " + what)
-
-    def told(self, what):
-        told = self.screen.boxes("telling " + what)
-        self.require_running("after " + what)
-        return told
-
     def usable(self, what):
         """A menu opens and closes: the program still takes commands."""
         self.screen.open_menu_of(self.window, 1)
         self.screen.keys("Escape")
         self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu Projekt does not close" % what)
         self.require_running("after " + what)
-
-    def file_command(self, key):
-        """The entry of the menu Soubor by its key, pressed once the menu is open: a key that comes before it is
-        lost on a loaded machine."""
-        self.screen.press_until(self.window, "alt+s", self.screen.open_menu, "the menu Soubor does not open")
-        self.screen.keys(key)
-        self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Soubor does not close at " + key)
 
     def save_dialog(self, key):
         self.file_command(key)
@@ -209,14 +190,6 @@ class Project(SampleProgram):
         self.screen.fill(dialog, author, replace_all=True)
         self.screen.press(dialog, "Return")
         self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the properties stay after Return")
-
-    def save(self, name):
-        """Soubor, Uložit Projekt: the data file is written anew."""
-        data = self.path(name + ".zrn")
-        before = os.stat(data).st_mtime_ns
-        self.file_command("u")
-        self.screen.wait_until(lambda: os.stat(data).st_mtime_ns != before and not self.screen.windows("^Průběh$"),
-                               "the project %s is not saved" % name)
 
     def run_script(self, text, what):
         """The text as a script of the test's own, run by "RYN v tichém módu"; gives the one line that it told."""
