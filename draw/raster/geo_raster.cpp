@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kib {
 namespace {
 
@@ -137,10 +139,21 @@ void TGis_GeoRaster::SetFileName(const QString& name)
         FError = kShortWorldFile;
         return;
     }
+    // A world file whose pixel size or corner is no number, or whose pixels have no size, places the picture
+    // nowhere: it would be kept as if placed and never be seen.
+    const int placing[] = {0, 3, 4, 5};
+    if (!std::ranges::all_of(placing, [&](int line) { return StringIsFloat(lines[line].trimmed()); })) {
+        FError = kBadWorldFile;
+        return;
+    }
     FHorizRes = StrToExtended(lines[0].trimmed());
     FVertRes = -StrToExtended(lines[3].trimmed());
     FUpperLeftX = StrToExtended(lines[4].trimmed());
     FUpperLeftY = StrToExtended(lines[5].trimmed());
+    if (FHorizRes == 0 || FVertRes == 0) {
+        FError = kBadWorldFile;
+        return;
+    }
 
     const double minX = FUpperLeftX - FHorizRes / 2;
     const double minY = FUpperLeftY + FVertRes / 2 - FPixelHeight * FVertRes;

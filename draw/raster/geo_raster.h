@@ -15,11 +15,19 @@ KIB_ENUM(Tgr_Type, "grNone", "grPng", "grTiff")
 /// its header and the placement from the world file; the rotation terms of a world file are ignored.
 ///
 /// Error after setting FileName: 0 none, 1 no such file, 2 an extension other than ".png" or ".tif",
-/// 3 no world file, 4 a world file of fewer than 6 lines.
+/// 3 no world file, 4 a world file of fewer than 6 lines, 5 a world file whose pixel size or corner is no
+/// number or whose pixels have no size.
 class TGis_GeoRaster : public TGraphicFileElement {
     KIB_CLASS(TGis_GeoRaster, TGraphicFileElement)
 public:
-    enum GeoRasterError { kNoError = 0, kFileMissing = 1, kBadExtension = 2, kNoWorldFile = 3, kShortWorldFile = 4 };
+    enum GeoRasterError {
+        kNoError = 0,
+        kFileMissing = 1,
+        kBadExtension = 2,
+        kNoWorldFile = 3,
+        kShortWorldFile = 4,
+        kBadWorldFile = 5
+    };
 
     void SetFileName(const QString& name) override;
 

@@ -23,6 +23,24 @@ TEST_F(RastersTask, ARasterThatOpensStaysAndOneThatDoesNotIsTold)
     Choose("GDALRASTER");
     EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
     EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nelze otevřít"));
+
+    // A file that GDAL does not read is told once, as it is opened, and kept nowhere.
+    const qsizetype said = prompt.Texts().size();
+    prompt.QueueText(folder.Write("poskozeny.tif", QByteArray("no raster at all\n").repeated(40)));
+    Choose("GDALRASTER");
+    EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
+    // The file's question, then the one reason.
+    const QStringList told = prompt.Texts().mid(said);
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_THAT(told.last().toStdString(), testing::HasSubstr("poskozeny.tif"));
+
+    // So is a picture whose world file places it nowhere.
+    picture.save(folder.Path("sken.png"));
+    folder.Write("sken.pgw", "pixel\nnone\nnone\npixel\nwest\nnorth\n");
+    prompt.QueueText(folder.Path("sken.png"));
+    Choose("GEORASTER");
+    EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("chyba 5"));
 }
 
 TEST_F(RastersTask, TheMapIsDrawnOverANewRasterAtOnce)

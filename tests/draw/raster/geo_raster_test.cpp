@@ -50,10 +50,20 @@ TEST_F(GeoRasters, BadFilesGiveTheirErrors)
     folder.Write("b.tiff", "II");
     folder.Write("c.tif", "II");
     folder.Write("c.tfw", "1\n0\n0\n-1\n5\n");
-    const std::pair<const char*, int> cases[] = {
-        {"missing.png", 1}, {"b.tiff", 2}, {"a.png", 3}, {"c.tif", 4}};
-    for (const auto& [name, error] : cases)
-        EXPECT_EQ(Opened(name)->FError, error) << name;
+    // World files that place the picture nowhere: words, no pixel size, a corner that is no number.
+    for (const char* name : {"d", "e", "f"})
+        QImage(4, 4, QImage::Format_RGB32).save(folder.Path(QString(name) + ".png"));
+    folder.Write("d.pgw", "pixel\nnone\nnone\npixel\nwest\nnorth\n");
+    folder.Write("e.pgw", "0\n0\n0\n-1\n5\n6\n");
+    folder.Write("f.pgw", "1\n0\n0\n-1\n5\nsever\n");
+    const std::pair<const char*, int> cases[] = {{"missing.png", 1}, {"b.tiff", 2}, {"a.png", 3},
+                                                 {"c.tif", 4},       {"d.png", 5},  {"e.png", 5},
+                                                 {"f.png", 5}};
+    for (const auto& [name, error] : cases) {
+        const auto raster = Opened(name);
+        EXPECT_EQ(raster->FError, error) << name;
+        EXPECT_FALSE(raster->FGeoRaster) << name;
+    }
 }
 
 TEST_F(GeoRasters, HeadersGiveFullSizesInEitherByteOrder)
