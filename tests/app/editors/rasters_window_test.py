@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Rasters from elsewhere and pictures of the map, as a planner adds and writes them: the sample project in a
+window of a real X server, the map made smaller by the tool bar's "Oddálit", and the entries "Rastr GDAL",
+"Georastr" and "Obrázek" of the task Rastry from the menus, each file typed into the file dialog.
+
+A GeoTIFF that the test makes with gdal_translate beside the forest, its upper half magenta and its lower half
+cyan, must be shown there: each half where the forest's own place on the screen puts it. The picture written by
+"Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at its place beside the
+forest there too. A picture into a folder that refuses writing and, where the test may mount a small file system
+of its own, onto a full disk must be told once, as not saved, and leave no file.
+
+A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
+name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
+protocol must tell that it cannot be read. Saved by "Uložit Projekt", the layer GEO holds the two GeoTIFFs.
+
+Usage: rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (SampleProgram, Screen, command_line, end_test, fail, fill_disk,  # noqa: E402
+                            in_mounts_of_its_own, png, save_protocol, unwritable, without_root_rights)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+OWN_MOUNTS = in_mounts_of_its_own()
+SCREEN = (1600, 1000)
+# The map's part of the main window: inside its frame, below the tool bars, above the status line.
+MAP_INSET = (45, 100, 5, 40)
+# The tool bar's button "Oddálit", from the main window's corner.
+ZOOM_OUT = (350, 37)
+MAGENTA, CYAN, WHITE = (255, 0, 255), (0, 255, 255), (255, 255, 255)
+# How far a shown edge may lie from where the forest's place puts it: the forest's border line is drawn across
+# its edge, and either may round to the next pixel.
+NEAR = 4
+PICTURE_SIZE = (1600, 1000)
+
+
+def bounds(pixel, box, wanted):
+    """The smallest and largest x and y of the box's pixels for which `wanted` holds, or None."""
+    left, top, width, height = box
+    xs, ys = [], []
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            if wanted(pixel(x, y)):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def forest_extent(data_file):
+    """The stand groups' layer's rectangle in the map's coordinates: lowest x and y, highest x and y."""
+    model = ModelFile(data_file)
+    values = model.elements[model.named("ARE_DET")[0]][1]
+    return values["MinX"], values["MinY"], values["MinX"] + values["Width"], values["MinY"] + values["Height"]
+
+
+def placed(image, box, forest, raster):
+    """What is wrong with the raster's two halves in the box of an image of the map, or None: the forest's
+    place there gives where the map's coordinates of the raster's halves lie."""
+    drawn = bounds(image, box, lambda colour: colour not in (WHITE, MAGENTA, CYAN))
+    if not drawn:
+        return "no forest is drawn"
+    low_x, low_y, high_x, high_y = forest
+    scale_x = (drawn[2] - drawn[0]) / (high_x - low_x)
+    scale_y = (drawn[3] - drawn[1]) / (high_y - low_y)
+
+    def at(x, y):
+        return drawn[0] + (x - low_x) * scale_x, drawn[1] + (high_y - y) * scale_y
+    west, south, east, north = raster
+    middle = (south + north) / 2
+    for colour, name, (top, bottom) in ((MAGENTA, "magenta", (north, middle)), (CYAN, "cyan", (middle, south))):
+        shown = bounds(image, box, lambda pixel: pixel == colour)
+        expected = (*at(west, top), *at(east, bottom))
+        if not shown:
+            return "the raster's %s half is not shown; it belongs at %s" % (name, [round(v) for v in expected])
+        if any(abs(a - b) > NEAR for a, b in zip(shown, expected)):
+            return "the raster's %s half is shown at %s, not at %s" % (name, list(shown),
+                                                                      [round(v) for v in expected])
+    return None
+
+
+def make_raster(folder, name, raster):
+    """A GeoTIFF in S-JTSK over the rectangle, made by gdal_translate from a picture of two halves."""
+    source = os.path.join(folder, name + ".png")
+    with open(source, "wb") as file:
+        file.write(png(40, 30, lambda x, y: MAGENTA if y < 15 else CYAN))
+    west, south, east, north = raster
+    target = os.path.join(folder, name + ".tif")
+    subprocess.run(["gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:5514", "-a_ullr", str(west), str(north),
+                    str(east), str(south), source, target], check=True, timeout=60)
+    return target
+
+
+def picture_pixels(path, folder):
+    """The pixels of a PNG on white, as a function of x and y, and its size as gdalinfo reads it."""
+    told = subprocess.run(["gdalinfo", path], capture_output=True, text=True, timeout=60)
+    size = re.search(r"^Size is (\d+), (\d+)$", told.stdout, re.M)
+    if told.returncode != 0 or not size:
+        fail("gdalinfo does not read the picture %s: %s" % (path, told.stderr.strip()))
+    width, height = int(size.group(1)), int(size.group(2))
+    flat = os.path.join(folder, "picture.rgb")
+    subprocess.run(["convert", path, "-background", "white", "-flatten", "-depth", "8", "rgb:" + flat], check=True,
+                   timeout=60)
+    data = open(flat, "rb").read()
+    return (width, height), lambda x, y: tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+
+class Program(SampleProgram):
+    """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
+    writing is closed to it."""
+
+    def start(self):
+        super().start(before=without_root_rights())
+        left, top, width, height = self.screen.geometry(self.window)
+        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                    height - MAP_INSET[1] - MAP_INSET[3])
+
+    def settled_map(self):
+        return self.screen.settled(*self.map, what="the map does not stop changing")
+
+    def zoom_out(self):
+        """"Oddálit", clicked until the map changes: the first click can only bring the window forward."""
+        left, top, _, _ = self.screen.geometry(self.window)
+        before = self.settled_map()
+        for _ in range(3):
+            self.screen.click(left + ZOOM_OUT[0], top + ZOOM_OUT[1])
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                if self.screen.shot_bytes(*self.map) != before:
+                    return
+                time.sleep(0.2)
+        fail("the map is not made smaller by \"Oddálit\"")
+
+    def shown(self):
+        """The map's pixels once its drawing has ended, as a function of screen points."""
+        data = self.settled_map()
+        left, top, width, _ = self.map
+        return lambda x, y: tuple(data[((y - top) * width + x - left) * 3:((y - top) * width + x - left) * 3 + 3])
+
+    def add(self, entry, title, path):
+        self.choose_tool("RASTERS", entry)
+        self.screen.choose_file(title, path)
+
+    def refused(self, entry, title, path, what):
+        """The file refused by the entry, told once with its name."""
+        self.add(entry, title, path)
+        told = self.told(what)
+        if len(told) != 1 or os.path.basename(path) not in told[0]:
+            fail("%s tells %r, not once with the file's name" % (what, told))
+
+    def export_picture(self, path):
+        self.choose_tool("RASTERS", "EXPORTPICTURE")
+        self.screen.choose_file("Uložit obrázek", path)
+
+    def picture_refused(self, path, what):
+        """A picture that cannot be written: told once, as not saved, and no file left at the path or beside it."""
+        self.export_picture(path)
+        told = self.told(what)
+        if len(told) != 1 or "nepodařilo uložit" not in told[0]:
+            fail("%s tells %r" % (what, told))
+        folder = os.path.dirname(path)
+        left = [name for name in os.listdir(folder) if name.startswith(os.path.splitext(os.path.basename(path))[0])]
+        if left:
+            fail("%s leaves %s" % (what, left))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-rasters-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Program(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        data_file = os.path.join(kib.projects, "Ukazka.zrn")
+        forest = forest_extent(data_file)
+        low_x, low_y, high_x, high_y = forest
+        # West of the forest, level with its upper half.
+        raster = (low_x - 900, (low_y + high_y) / 2, low_x - 200, high_y)
+        files = os.path.join(folder, "files")
+        os.makedirs(files)
+        good = make_raster(files, "ortofoto", raster)
+        kib.start()
+        kib.zoom_out()
+
+        kib.add("GDALRASTER", "Rastr GDAL", good)
+        kib.quiet("the GeoTIFF added")
+        problem = placed(kib.shown(), kib.map, forest, raster)
+        if problem:
+            fail("on the screen, " + problem)
+
+        pictures = os.path.join(folder, "pictures")
+        os.makedirs(pictures)
+        picture = os.path.join(pictures, "mapa.png")
+        kib.export_picture(picture)
+        kib.screen.wait_until(lambda: os.path.exists(picture) and not screen.windows("^Průběh$"),
+                              "the picture is not written")
+        kib.quiet("the picture")
+        size, image = picture_pixels(picture, folder)
+        if size != PICTURE_SIZE:
+            fail("the picture is %d × %d pixels, not %d × %d" % (*size, *PICTURE_SIZE))
+        problem = placed(image, (0, 0, *size), forest, raster)
+        if problem:
+            fail("in the picture, " + problem)
+
+        closed = os.path.join(folder, "closed")
+        os.makedirs(closed)
+        with unwritable(closed):
+            kib.picture_refused(os.path.join(closed, "mapa.png"), "a picture into a folder that refuses writing")
+        if OWN_MOUNTS:
+            full = fill_disk(folder, [], room=0)
+            kib.picture_refused(os.path.join(full, "mapa.png"), "a picture onto a full disk")
+        else:
+            print("not checked, as the test may mount no file system of its own: a picture onto a full disk")
+
+        junk = os.path.join(files, "poskozeny.tif")
+        with open(junk, "wb") as file:
+            file.write(b"no raster at all\n" * 40)
+        kib.refused("GDALRASTER", "Rastr GDAL", junk, "a file that is no raster")
+        cut = os.path.join(files, "useknuty.tif")
+        whole = open(make_raster(files, "cely", (low_x - 900, low_y, low_x - 200, (low_y + high_y) / 2)),
+                     "rb").read()
+        with open(cut, "wb") as file:
+            file.write(whole[:len(whole) // 2])
+        # Its header is whole, so it opens; what cannot be read of it is told when the map is drawn.
+        kib.add("GDALRASTER", "Rastr GDAL", cut)
+        kib.quiet("a GeoTIFF cut short")
+        nonsense = os.path.join(files, "sken.png")
+        with open(nonsense, "wb") as file:
+            file.write(png(40, 30, lambda x, y: MAGENTA))
+        with open(os.path.join(files, "sken.pgw"), "w") as file:
+            file.write("pixel\nnone\nnone\npixel\nwest\nnorth\n")
+        kib.refused("GEORASTER", "Georastr", nonsense, "a picture whose world file is nonsense")
+
+        protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+        if "Rastr %s nelze číst" % cut not in protocol.splitlines():
+            fail("the protocol does not tell that the GeoTIFF cut short cannot be read:\n" + protocol)
+        drawn = [line for line in protocol.splitlines() if os.path.basename(junk) in line]
+        if drawn:
+            fail("the map goes on drawing the file that is no raster: %s" % drawn)
+
+        kib.save()
+        model = ModelFile(data_file)
+        kept = [model.elements[number][1].get("FileName") for number in model.elements[model.named("GEO")[0]][2]]
+        if kept != [good, cut]:
+            fail("the saved layer GEO holds %s, not the GeoTIFFs that open" % kept)
+    finally:
+        end_test(screen, folder, kib and kib.process)
+    print("the GeoTIFF is shown at its place, on the screen and in the picture; the damaged files and the "
+          "pictures that cannot be written are refused once, and leave nothing")
+
+
+main()
