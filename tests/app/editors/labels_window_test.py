@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""The labels of the map made into free texts and back, and programs of the planner's own run, as a planner does
+it: the sample project in a window of a real X server, "Popisy do textů" and "Popisy z textů" of the task Texty
+and "Spustit program RYN" of the task Mapa from the menus, the project saved by "Uložit Projekt".
+
+"Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups, stands, sub-compartments
+and compartments, each where its label stands; "Popisy z textů" must then make the labels of the stand groups
+anew, each group's label the same as before: at the same place, of the same shape. What is saved is read from the
+data file.
+
+A program with a syntax error must be told in its protocol with its line and position, and by one box, and must
+change nothing; one that fails half-way must be told the same way, and leave the project's files as they were; a
+program that writes into the project must have its change saved.
+
+Usage: labels_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import collections
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
+                            project_files)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+LABEL_LAYERS = ("TXT_PSK", "TXT_POR", "TXT_DIL", "TXT_ODD")
+# Places are compared to a hundredth of a metre: the file keeps them as doubles, computed anew.
+DIGITS = 2
+
+# Programs of the planner's own, in Windows-1250: one that cannot be compiled, one that writes and then fails,
+# one that writes the management set of the first stand group.
+SYNTAX_ERROR = "PROGRAM Chybny;\nBEGIN\n  x: INTEGER;\n  x := 1 +;\nEND.\n"
+HALF_WAY = ("PROGRAM Pulka;\nBEGIN\n  .ObjectModel\\DATA\\Layers\\ARE_DET[0].HOS := '13';\n"
+            "  x: INTEGER := NIL.Value;\nEND.\n")
+WRITING = "PROGRAM Dobry;\nBEGIN\n  .ObjectModel\\DATA\\Layers\\ARE_DET[0].HOS := '14';\nEND.\n"
+
+
+def layer(model, name):
+    found = model.named(name)
+    if len(found) != 1:
+        fail("the saved data file has %d layers %s" % (len(found), name))
+    return model.elements[found[0]][2]
+
+
+def rounded(values, *names):
+    return tuple(round(values.get(name, 0), DIGITS) for name in names)
+
+
+def labels(model, name):
+    """The labels of a layer, counted, each as where its text stands, whether it is shown, its angle, and the
+    shapes that it labels by their rectangles."""
+    found = collections.Counter()
+    for number in layer(model, name):
+        _, values, children = model.elements[number]
+        anchors = tuple(sorted(rounded(model.elements[child][1], "MinX", "MinY", "Width", "Height")
+                               for child in children))
+        found[(rounded(values, "AbsRefX", "AbsRefY"), values.get("Visible"), values.get("Angle"), anchors)] += 1
+    return found
+
+
+def texts(model):
+    """The free texts of TXT_POPISY by where they stand, counted."""
+    return collections.Counter(rounded(model.elements[number][1], "StartX", "StartY")
+                               for number in layer(model, "TXT_POPISY")
+                               if model.elements[number][0] == "TKavonTextElement")
+
+
+class Program(SampleProgram):
+    """The program on the sample project, with the list of plug-ins that the program comes with: it lists the one
+    that runs programs."""
+
+    def __init__(self, screen, folder):
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        shutil.copy(os.path.join(PROGRAM_FOLDER, "Plugin.ZRN"), self.program)
+        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
+
+    def saved(self):
+        self.save()
+        return ModelFile(self.data_file)
+
+    def run_program(self, name, program, text):
+        """The program of that file name, program name and text run by "Spustit program RYN"; gives what its protocol window says,
+        closed then, and the boxes told before it and after it."""
+        path = os.path.join(self.folder, name)
+        with open(path, "w", encoding="cp1250") as file:
+            file.write(text)
+        self.choose_tool("MAP", "RUNPROGRAM")
+        self.screen.choose_file("Spustit program RYN", path)
+        before = []
+        protocol = None
+        deadline = time.monotonic() + PATIENCE
+        while protocol is None:
+            if time.monotonic() > deadline:
+                fail("no protocol window of %s" % name)
+            # Named after the file, and after the program once it is compiled.
+            found = self.screen.windows("^PROTOKOL \\((%s|%s)\\)$" % (re.escape(name), program))
+            if found:
+                protocol = found[0]
+            elif self.screen.windows(BOXES):
+                before += self.screen.boxes("the error of " + name)
+            time.sleep(0.1)
+        said = self.screen.field_text(protocol)
+        self.screen.ask_to_close(protocol)
+        self.screen.wait_until(lambda: protocol not in self.screen.windows("."), "the protocol of %s stays" % name)
+        after = self.screen.boxes("the end of " + name) if self.screen.next_box() else []
+        self.require_running("after " + name)
+        return said.splitlines(), before, after
+
+
+def check_labels(kib):
+    first = ModelFile(kib.data_file)
+    before = {name: labels(first, name) for name in LABEL_LAYERS}
+    kib.choose_tool("TEXTS", "LABELSTOTEXTS")
+    kib.quiet("\"Popisy do textů\"")
+    written = texts(kib.saved())
+    wanted = collections.Counter()
+    for name in LABEL_LAYERS:
+        for (place, _, _, _), count in before[name].items():
+            wanted[place] += count
+    if written != wanted:
+        missing, extra = wanted - written, written - wanted
+        fail("\"Popisy do textů\" writes %d texts for %d labels: %d places without their text, such as %s, and %d "
+             "texts where no label stands, such as %s" % (sum(written.values()), sum(wanted.values()),
+                                                          sum(missing.values()), list(missing)[:3],
+                                                          sum(extra.values()), list(extra)[:3]))
+    kib.choose_tool("TEXTS", "TEXTSTOLABELS")
+    kib.quiet("\"Popisy z textů\"")
+    after = labels(kib.saved(), "TXT_PSK")
+    if after != before["TXT_PSK"]:
+        lost, new = before["TXT_PSK"] - after, after - before["TXT_PSK"]
+        fail("made from the texts, %d labels of stand groups are not as before, such as %s; %d are new, such as %s"
+             % (sum(lost.values()), list(lost)[:2], sum(new.values()), list(new)[:2]))
+
+
+def check_programs(kib):
+    kept = project_files(kib.program, "Ukazka")
+    said, before, after = kib.run_program("chybny.ryp", "Chybny", SYNTAX_ERROR)
+    if said != ["Chyba na řádku 4, pozice 11: Chyba v syntaxi"] or before or after != [
+            "Program skončil chybou: Chyba v syntaxi"]:
+        fail("a program with a syntax error is told by %r in its protocol, and by the boxes %r" % (said, before +
+                                                                                                  after))
+    said, before, after = kib.run_program("pulka.ryp", "Pulka", HALF_WAY)
+    if "Chyba: Nevyjádřitelná proměnná" not in said or said[-1] != "Program Pulka skončil" or after != [
+            "Program skončil chybou: Nevyjádřitelná proměnná"]:
+        fail("a program that fails half-way is told by %r in its protocol, and by the boxes %r" % (said, after))
+    changed = changed_files(project_files(kib.program, "Ukazka"), kept)
+    if changed:
+        fail("the programs that failed changed the project's files %s" % changed)
+
+    said, before, after = kib.run_program("dobry.ryp", "Dobry", WRITING)
+    if said != ["Program Dobry je přeložen", "Program Dobry skončil"] or before or after:
+        fail("a program that runs well is told by %r in its protocol, and by the boxes %r" % (said, before + after))
+    model = kib.saved()
+    group = model.elements[layer(model, "ARE_DET")[0]][1]
+    if group.get("HOS") != "14":
+        fail("the management set that the program wrote is saved as %r" % group.get("HOS"))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-labels-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Program(screen, folder)
+        kib.start()
+        check_labels(kib)
+        check_programs(kib)
+    finally:
+        end_test(screen, folder, kib and kib.process)
+    print("every label made into a text and back is as it was; the programs' errors are told with their lines, "
+          "and a program's change is saved")
+
+
+main()
