@@ -24,8 +24,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
-                            project_files)
+from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line,  # noqa: E402
+                            end_test, fail, project_files)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -85,8 +85,8 @@ class Program(SampleProgram):
         return ModelFile(self.data_file)
 
     def run_program(self, name, program, text):
-        """The program of that file name, program name and text run by "Spustit program RYN"; gives what its protocol window says,
-        closed then, and the boxes told before it and after it."""
+        """The program of that file name, program name and text run by "Spustit program RYN"; gives what its
+        protocol window says, closed then, and the boxes told before it and after it."""
         path = os.path.join(self.folder, name)
         with open(path, "w", encoding="cp1250") as file:
             file.write(text)
@@ -99,7 +99,8 @@ class Program(SampleProgram):
             if time.monotonic() > deadline:
                 fail("no protocol window of %s" % name)
             # Named after the file, and after the program once it is compiled.
-            found = self.screen.windows("^PROTOKOL \\((%s|%s)\\)$" % (re.escape(name), program))
+            found = self.screen.windows(
+                "^PROTOKOL \\((%s|%s)\\)$" % (re.escape(name), program))
             if found:
                 protocol = found[0]
             elif self.screen.windows(BOXES):
