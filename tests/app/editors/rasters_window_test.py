@@ -7,7 +7,8 @@ A GeoTIFF that the test makes with gdal_translate beside the forest, its upper h
 cyan, must be shown there: each half where the forest's own place on the screen puts it. The picture written by
 "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at its place beside the
 forest there too. A picture into a folder that refuses writing and, where the test may mount a small file system
-of its own, onto a full disk must be told once, as not saved, and leave no file.
+of its own, onto a full disk must be told once, as not saved, and leave no file; so must a GeoTIFF of the view by
+"GeoTIFF" onto a disk that has room for its start only.
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
@@ -39,6 +40,7 @@ MAGENTA, CYAN, WHITE = (255, 0, 255), (0, 255, 255), (255, 255, 255)
 # its edge, and either may round to the next pixel.
 NEAR = 4
 PICTURE_SIZE = (1600, 1000)
+ROOM_FOR_A_START = 200 * 1024
 
 
 def bounds(pixel, box, wanted):
@@ -154,13 +156,14 @@ class Program(SampleProgram):
         if len(told) != 1 or os.path.basename(path) not in told[0]:
             fail("%s tells %r, not once with the file's name" % (what, told))
 
-    def export_picture(self, path):
-        self.choose_tool("RASTERS", "EXPORTPICTURE")
-        self.screen.choose_file("Uložit obrázek", path)
+    def export_picture(self, path, entry="EXPORTPICTURE", title="Uložit obrázek"):
+        self.choose_tool("RASTERS", entry)
+        self.screen.choose_file(title, path)
 
-    def picture_refused(self, path, what):
-        """A picture that cannot be written: told once, as not saved, and no file left at the path or beside it."""
-        self.export_picture(path)
+    def picture_refused(self, path, what, entry="EXPORTPICTURE", title="Uložit obrázek"):
+        """A picture or a GeoTIFF of the view that cannot be written: told once, as not saved, and no file left at
+        the path or beside it, such as its world file."""
+        self.export_picture(path, entry, title)
         told = self.told(what)
         if len(told) != 1 or "nepodařilo uložit" not in told[0]:
             fail("%s tells %r" % (what, told))
@@ -214,6 +217,11 @@ def main():
         if OWN_MOUNTS:
             full = fill_disk(folder, [], room=0)
             kib.picture_refused(os.path.join(full, "mapa.png"), "a picture onto a full disk")
+            # Room for the start of a GeoTIFF of the view, not for all of it.
+            filler = os.path.join(full, "filler")
+            os.truncate(filler, max(os.path.getsize(filler) - ROOM_FOR_A_START, 0))
+            kib.picture_refused(os.path.join(full, "mapa.tif"), "a GeoTIFF onto a disk that fills as it is written",
+                                "EXPORTRASTER", "Uložit rastr")
         else:
             print("not checked, as the test may mount no file system of its own: a picture onto a full disk")
 
