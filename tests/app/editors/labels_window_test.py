@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The labels of the map made into free texts and back, and programs of the planner's own run, as a planner does
 it: the sample project in a window of a real X server, "Popisy do textů" and "Popisy z textů" of the task Texty
-and "Spustit program RYN" of the task Mapa from the menus, the project saved by "Uložit Projekt".
+and "Popisy" and "Spustit program RYN" of the task Mapa from the menus, the project saved by "Uložit Projekt".
 
-"Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups, stands, sub-compartments
-and compartments, each where its label stands; "Popisy z textů" must then make the labels of the stand groups
-anew, each group's label the same as before: at the same place, of the same shape. What is saved is read from the
-data file.
+"Popisy" of the task Mapa must leave every label where it stands, and "Popisy z textů" without texts must say so
+and leave the labels. "Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups,
+stands, sub-compartments and compartments, each where its label stands; "Popisy z textů" must then make the labels
+of the stand groups anew, each group's label the same as before: at the same place, of the same shape. What is
+saved is read from the data file.
 
 A program with a syntax error must be told in its protocol with its line and position, and by one box, and must
 change nothing; one that fails half-way must be told the same way, and leave the project's files as they were; a
@@ -117,6 +118,20 @@ class Program(SampleProgram):
 def check_labels(kib):
     first = ModelFile(kib.data_file)
     before = {name: labels(first, name) for name in LABEL_LAYERS}
+    # Labels that exist stay where they are when the labels are brought up to date.
+    kib.choose_tool("MAP", "LABELS")
+    kib.quiet("\"Popisy\"")
+    model = kib.saved()
+    moved = [name for name in LABEL_LAYERS if labels(model, name) != before[name]]
+    if moved:
+        fail("\"Popisy\" changes the labels of %s, which were up to date" % moved)
+    # Without texts to make them of, the labels of groups stay as they are, and that is told.
+    kib.choose_tool("TEXTS", "TEXTSTOLABELS")
+    told = kib.told("\"Popisy z textů\" without texts")
+    if len(told) != 1 or "TXT_POPISY nemá žádné texty" not in told[0]:
+        fail("\"Popisy z textů\" without texts tells %r" % told)
+    if labels(kib.saved(), "TXT_PSK") != before["TXT_PSK"]:
+        fail("\"Popisy z textů\" without texts changes the labels of stand groups")
     kib.choose_tool("TEXTS", "LABELSTOTEXTS")
     kib.quiet("\"Popisy do textů\"")
     written = texts(kib.saved())
