@@ -9,9 +9,9 @@ stands, sub-compartments and compartments, each where its label stands; "Popisy 
 of the stand groups anew, each group's label the same as before: at the same place, of the same shape. What is
 saved is read from the data file.
 
-A program with a syntax error must be told in its protocol with its line and position, and by one box, and must
-change nothing; one that fails half-way must be told the same way, and leave the project's files as they were; a
-program that writes into the project must have its change saved.
+A program's file declined must run nothing. A program with a syntax error must be told in its protocol with its
+line and position, and by one box, and must change nothing; one that fails half-way must be told the same way, and
+leave the project's files as they were; a program that writes into the project must have its change saved.
 
 Usage: labels_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -156,6 +156,14 @@ def check_labels(kib):
 
 def check_programs(kib):
     kept = project_files(kib.program, "Ukazka")
+    # The file declined: no program runs, nothing is told.
+    kib.choose_tool("MAP", "RUNPROGRAM")
+    chooser = kib.screen.wait_for_window("^Spustit program RYN", "to choose the program")
+    kib.screen.press(chooser, "Escape")
+    kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
+    kib.quiet("the program's file declined")
+    if kib.screen.windows("^PROTOKOL"):
+        fail("a program runs when its file is declined")
     said, before, after = kib.run_program("chybny.ryp", "Chybny", SYNTAX_ERROR)
     if said != ["Chyba na řádku 4, pozice 11: Chyba v syntaxi"] or before or after != [
             "Program skončil chybou: Chyba v syntaxi"]:

@@ -12,7 +12,8 @@ of its own, onto a full disk must be told once, as not saved, and leave no file;
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
-protocol must tell that it cannot be read. Saved by "Uložit Projekt", the layer GEO holds the two GeoTIFFs.
+protocol must tell that it cannot be read. Each file dialog declined must add and write nothing. Saved by "Uložit
+Projekt", the layer GEO holds the two GeoTIFFs.
 
 Usage: rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -156,6 +157,14 @@ class Program(SampleProgram):
         if len(told) != 1 or os.path.basename(path) not in told[0]:
             fail("%s tells %r, not once with the file's name" % (what, told))
 
+    def cancelled(self, entry, title):
+        """The entry's file dialog declined by Escape: nothing is told, and the program takes commands."""
+        self.choose_tool("RASTERS", entry)
+        chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
+        self.screen.press(chooser, "Escape")
+        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
+        self.quiet("%s declined" % title)
+
     def export_picture(self, path, entry="EXPORTPICTURE", title="Uložit obrázek"):
         self.choose_tool("RASTERS", entry)
         self.screen.choose_file(title, path)
@@ -250,6 +259,13 @@ def main():
         drawn = [line for line in protocol.splitlines() if os.path.basename(junk) in line]
         if drawn:
             fail("the map goes on drawing the file that is no raster: %s" % drawn)
+
+        # Each file dialog declined: nothing more is added or written.
+        for entry, title in (("GDALRASTER", "Rastr GDAL"), ("GEORASTER", "Georastr"),
+                             ("EXPORTPICTURE", "Uložit obrázek"), ("EXPORTRASTER", "Uložit rastr")):
+            kib.cancelled(entry, title)
+        if sorted(os.listdir(pictures)) != ["mapa.png"]:
+            fail("after the file dialogs were declined, the pictures' folder holds %s" % os.listdir(pictures))
 
         kib.save()
         model = ModelFile(data_file)
