@@ -10,8 +10,9 @@ of the stand groups anew, each group's label the same as before: at the same pla
 saved is read from the data file.
 
 A program's file declined must run nothing. A program with a syntax error must be told in its protocol with its
-line and position, and by one box, and must change nothing; one that fails half-way must be told the same way, and
-leave the project's files as they were; a program that writes into the project must have its change saved.
+line and position, and by one box, and must change nothing; one that fails half-way must be told in its protocol
+and by a box, and leave the project's files as they were (a program not compiled for debugging knows no line of
+its run's errors); a program that writes into the project must have its change saved.
 
 Usage: labels_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
