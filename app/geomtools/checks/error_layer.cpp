@@ -4,8 +4,11 @@
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/repairs/short_line.h"
 #include "app/geomtools/repairs/simple_repairs.h"
+#include "geo/kavon/elements.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
+
+#include <algorithm>
 
 namespace kib {
 
@@ -135,7 +138,7 @@ std::vector<Ref<TErrorGeometryElement>> TErrorLayerTool::ErrorsWithCode(int code
     return found;
 }
 
-void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error)
+void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vector<TDoubleCoord>& pulled)
 {
     auto* line = As<TPolyLineElement>(error.GetGeometry());
     if (!line)
@@ -146,6 +149,8 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error)
         repair->SetInput(&error);
         repair->DoIt();
     } else if (line->VertexCount() == 2) {
+        const Path ends = line->Coords();
+        pulled.insert(pulled.end(), ends.begin(), ends.end());
         const Owned<TSolveShortLine> repair = New<TSolveShortLine>();
         repair->FLines = FLines.Get();
         repair->SetInput(line);
@@ -192,13 +197,32 @@ void TErrorLayerTool::RepairKinds(const std::vector<Ref<TErrorGeometryElement>>&
     batch->RemoveElementsIf([](TElement*) { return true; });
 }
 
-void TErrorLayerTool::JoinPieces()
+void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
 {
-    if (!FLines)
+    if (!FLines || places.empty())
         return;
-    const Owned<TJoinKavonLines> joiner = New<TJoinKavonLines>();
-    joiner->SetInput(FLines);
-    joiner->DoIt();
+    const auto endsThere = [&](const TPolyLineElement& line) {
+        const Path vertices = line.Coords();
+        return !vertices.empty() && std::ranges::any_of(places, [&](TDoubleCoord place) {
+                   return vertices.front() == place || vertices.back() == place;
+               });
+    };
+    // The other borders take part in the nodes, so that a place where a third border meets is no joint.
+    // Both batches only borrow the layer's borders.
+    const Owned<TOwnerEntity> pieces = New<TOwnerEntity>();
+    const Owned<TOwnerEntity> others = New<TOwnerEntity>();
+    FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+        const auto* line = As<TPolyLineElement>(element.GetGeometry());
+        (line && endsThere(*line) ? pieces : others)->AddElement(&element);
+    });
+    if (!pieces->NoElements()) {
+        const Owned<TJoinKavonLines> joiner = New<TJoinKavonLines>();
+        joiner->FRefLines = others.Get();
+        joiner->SetInput(pieces);
+        joiner->DoIt();
+    }
+    for (TOwnerEntity* batch : {pieces.Get(), others.Get()})
+        batch->RemoveElementsIf([](TElement*) { return true; });
 }
 
 bool TErrorLayerTool::RepairError(TElement* element)
@@ -208,8 +232,9 @@ bool TErrorLayerTool::RepairError(TElement* element)
         return false;
     const int code = error->FErrorCode;
     if (code == FShortCode) {
-        RepairShortSegment(*error);
-        JoinPieces();
+        std::vector<TDoubleCoord> pulled;
+        RepairShortSegment(*error, pulled);
+        JoinPiecesAt(pulled);
     } else if (code == FApproachCode) {
         SnapApproaches();
     } else if (code == FKindCode) {
@@ -221,11 +246,12 @@ bool TErrorLayerTool::RepairError(TElement* element)
 int TErrorLayerTool::RepairAll()
 {
     const int before = FLayer ? FLayer->Count() : 0;
+    std::vector<TDoubleCoord> pulled;
     for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FShortCode)) {
         if (error)
-            RepairShortSegment(*error);
+            RepairShortSegment(*error, pulled);
     }
-    JoinPieces();
+    JoinPiecesAt(pulled);
     if (!ErrorsWithCode(FApproachCode).empty())
         SnapApproaches();
     if (const auto kinds = ErrorsWithCode(FKindCode); !kinds.empty())

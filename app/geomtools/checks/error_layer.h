@@ -42,12 +42,14 @@ public:
     int FKindCode = 0;
 
 private:
-    void RepairShortSegment(TErrorGeometryElement& error);
+    /// Adds to `pulled` the ends of a short border that was pulled into a node: one of them is that node.
+    void RepairShortSegment(TErrorGeometryElement& error, std::vector<TDoubleCoord>& pulled);
     void SnapApproaches();
     void RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors);
     std::vector<Ref<TErrorGeometryElement>> ErrorsWithCode(int code) const;
-    /// Pieces of borders that now meet where nothing else does become one line again.
-    void JoinPieces();
+    /// Pieces of borders that now meet at one of the places, where nothing else does, become one line again.
+    /// Borders that meet alone elsewhere are drawn so, and stay as they are.
+    void JoinPiecesAt(const std::vector<TDoubleCoord>& places);
 };
 
 } // namespace kib

@@ -42,6 +42,44 @@ QString PullAnEnd()
     return "CALL(KIB\\Etc\\Editor\\RebuildAreas.ryn)\n" + PullVertex(0);
 }
 
+/// Borders west of the map, each given by its name and its vertices as "x y" pairs relative to one place
+/// there.
+QString AddBorders(const QList<QPair<QString, QString>>& borders)
+{
+    QString script = R"ryn(
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+x:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinX - 300}
+y:FLOAT = World.ObjectModel.DATA.Layers.ARE_DET.MinY
+added:TElement
+border:TElement
+vertices:STRING
+)ryn";
+    for (const auto& [name, vertices] : borders) {
+        script += "ACTIVEELEMENT = lines\nCREATEELEMENT(TKavonLineElement, NewBorder)\n"
+                  "added = lines.FINDELEMENTBYNAME(NewBorder)\nadded.Name = \"" +
+                  name +
+                  "\"\nadded.Druh = \"1\"\nACTIVEELEMENT = added\nCREATEELEMENT(TPolyLineElement, G)\n";
+        const QStringList numbers = vertices.split(' ');
+        for (int i = 0; i + 1 < numbers.size(); i += 2)
+            script += "added.Geometry.AddXY({x + " + numbers[i] + "}, {y + " + numbers[i + 1] + "})\n";
+    }
+    return script;
+}
+
+/// Tells how many borders the layer has and how many vertices each of those named has.
+QString TellBorders(const QStringList& names)
+{
+    QString script = R"ryn(
+InformUser({'borders ' + TOSTRING(lines.Count)}, "True")
+)ryn";
+    for (const QString& name : names)
+        script += "border = lines.FINDELEMENTBYNAME(" + name +
+                  ")\nvertices = border.Geometry.VertexCount\n"
+                  "InformUser({'" +
+                  name + " ' + vertices}, \"True\")\n";
+    return script;
+}
+
 struct Checks : SampleSuite {
     Checks() { folder.CopyProjectsOf(*made); }
 
@@ -202,6 +240,55 @@ INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
     EXPECT_EQ(lines[0].section(" / ", 0, -2), lines[1].section(" / ", 0, -2)) << "in the same stand";
     EXPECT_EQ(output.count("Rozdílů celkem: 2"), 1);
     EXPECT_EQ(output.count("Rozdílů celkem: 0"), 1) << "the project against its own saved data";
+}
+
+TEST_F(Checks, RepairingCloseVerticesJoinsNoBordersThatMeetAloneElsewhere)
+{
+    const QString output =
+        Run(AddBorders({{"Close", "0 0 0.3 0 20 0"}, {"Fork", "0 50 20 50"}, {"Tine", "0 50 20 51"}}) +
+            TellBorders({"Close", "Fork", "Tine"}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+)ryn" + TellBorders({"Close", "Fork", "Tine"}))
+            .output;
+    static const QRegularExpression kBorders(R"(borders (\d+))");
+    const auto counts = kBorders.globalMatch(output);
+    QStringList told;
+    for (auto match = counts; match.hasNext();)
+        told << match.next().captured(1);
+    ASSERT_EQ(told.size(), 2) << output.toStdString();
+    EXPECT_EQ(told[0], told[1]) << "the repair joined borders: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 1")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Close 2\n")) << "the close vertex is taken out: " << output.toStdString();
+    EXPECT_EQ(output.count("Fork 2\n"), 2) << output.toStdString();
+    EXPECT_EQ(output.count("Tine 2\n"), 2) << output.toStdString();
+}
+
+TEST_F(Checks, AShortBorderPulledIntoANodeJoinsThePiecesThatMeetThereAlone)
+{
+    const QString output = Run(AddBorders({{"Before", "0 0 20 0"},
+                                           {"Stub", "20 0 20.3 0"},
+                                           {"After", "20.3 0 40 0"},
+                                           {"Fork", "0 50 20 50"},
+                                           {"Tine", "0 50 20 51"}}) +
+                               R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+)ryn" + TellBorders({"Fork", "Tine"}) +
+                               R"ryn(
+pieces:INTEGER = "0"
+FOR line IN lines
+  IF (line.Name = 'Before') OR (line.Name = 'Stub') OR (line.Name = 'After') THEN
+    IF line.Geometry <> NIL THEN
+      pieces = {pieces + 1}
+    END
+  END
+END
+InformUser({'pieces ' + TOSTRING(pieces)}, "True")
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("pieces 1\n")) << "the two pieces are one border: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Fork 2\n") && output.contains("Tine 2\n")) << output.toStdString();
 }
 
 } // namespace
