@@ -291,5 +291,16 @@ InformUser({'pieces ' + TOSTRING(pieces)}, "True")
     EXPECT_TRUE(output.contains("Fork 2\n") && output.contains("Tine 2\n")) << output.toStdString();
 }
 
+TEST_F(Checks, PropertiesNameTheKindsOfTheBordersOfAnotherKind)
+{
+    const QString output = Run(AddBorders({{"Path", "0 0 20 0"}}) + R"ryn(
+added.Druh = "12000"
+CALL(KIB\Etc\Editor\Checks\Properties.ryn)
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("Hranice jiného druhu: chyb 1, přijatých 0")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Druhy hranic jiné než 1: 12000\n")) << output.toStdString();
+}
+
 } // namespace
 } // namespace kib::test
