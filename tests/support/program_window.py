@@ -620,6 +620,31 @@ def save_protocol(screen, path):
     return path
 
 
+def check_runs(path):
+    """Each check's runs, in order, as the protocol of the checks tells them: the errors listed, as points, and the
+    counts of errors and of accepted ones that end the run."""
+    def number(text):
+        return float(text.replace(",", "."))
+    runs, listed = {}, {}
+    # A protocol saved as text is in Windows-1250.
+    for line in open(path, encoding="cp1250").read().splitlines():
+        # The coordinates of the map are negative, and their decimal separator is a comma.
+        error = re.fullmatch(r"(.+?): .*\[(-[\d,]+),(-[\d,]+)\]", line)
+        count = re.fullmatch(r"(.+?): chyb (\d+)(?:, přijatých (\d+))?", line)
+        if count:
+            title = count.group(1)
+            runs.setdefault(title, []).append((listed.pop(title, []), int(count.group(2)), int(count.group(3) or 0)))
+        elif error:
+            listed.setdefault(error.group(1), []).append((number(error.group(2)), number(error.group(3))))
+    return runs
+
+
+def red_marks(screen, window):
+    """How many pixels of the window are the red of the checks' error marks: the map's own colours are paler."""
+    data = screen.shot_bytes(*screen.geometry(window))
+    return sum(1 for at in range(0, len(data), 3) if data[at] > 200 and data[at + 1] < 50 and data[at + 2] < 50)
+
+
 class SampleProgram:
     """The program of a folder of the test's own, with the sample project, in the screen's windows; what it says
     goes to a log that a failure shows. A test's own kind adds `files()`, the digests of the files that it

@@ -24,8 +24,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (Screen, command_line, copy_program, fail, make_sample, menu_places,  # noqa: E402
-                            run_start_script, save_protocol, window_environment)
+from program_window import (Screen, check_runs, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            menu_places, red_marks, run_start_script, save_protocol, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -79,23 +79,6 @@ def finds(kind, place, x, y):
     return (x - place[0]) ** 2 + (y - place[1]) ** 2 <= NEAR[kind] ** 2
 
 
-def read_protocol(path):
-    """Each check's runs, in order, as the protocol tells them: the errors listed, as points, and the counts of
-    errors and of accepted ones that end the run."""
-    runs, listed = {}, {}
-    # A protocol saved as text is in Windows-1250.
-    for line in open(path, encoding="cp1250").read().splitlines():
-        # The coordinates of the map are negative, and their decimal separator is a comma.
-        error = re.fullmatch(r"(.+?): .*\[(-[\d,]+),(-[\d,]+)\]", line)
-        count = re.fullmatch(r"(.+?): chyb (\d+)(?:, přijatých (\d+))?", line)
-        if count:
-            title = count.group(1)
-            runs.setdefault(title, []).append((listed.pop(title, []), int(count.group(2)), int(count.group(3) or 0)))
-        elif error:
-            listed.setdefault(error.group(1), []).append((number(error.group(2)), number(error.group(3))))
-    return runs
-
-
 def judge(runs, faults, passes, accepted):
     """What is wrong with the protocol of one run of the program, or None. `passes` tells what each check's runs
     must find, in turn: "fresh" the planted faults of `faults` (none on the clean copy), "accepted" no error, with
@@ -129,12 +112,6 @@ def judge(runs, faults, passes, accepted):
 # Steps of a run that look at the map instead of choosing an entry: the errors' red marks must be shown, or none.
 MARKS_SHOWN = ("marks", True)
 NO_MARKS = ("marks", False)
-
-
-def red_marks(screen, window):
-    """How many pixels of the window are the red of the errors' marks: the map's own colours are paler."""
-    data = screen.shot_bytes(*screen.geometry(window))
-    return sum(1 for at in range(0, len(data), 3) if data[at] > 200 and data[at + 1] < 50 and data[at + 2] < 50)
 
 
 def run_program(screen, folder, name, environment, entries, saving):
@@ -209,7 +186,7 @@ def main():
             if KEEP:
                 os.makedirs(KEEP, exist_ok=True)
                 shutil.copy(path, os.path.join(KEEP, "%d-%s.txt" % (number_of_run, name)))
-            problem = judge(read_protocol(path), faults[name], passes, accepted)
+            problem = judge(check_runs(path), faults[name], passes, accepted)
             if problem:
                 fail("in run %d, of the %s project: %s" % (number_of_run, name, problem))
     finally:
