@@ -12,12 +12,22 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace kib {
 
 namespace {
 
-constexpr int kTimeoutMs = 10'000;
+using namespace std::chrono_literals;
+
+// The whole question, however slowly the service answers: the panel that the program opens at every start
+// must close itself.
+constexpr auto kTimeout = 10s;
+// The reply is a few short tags. One that grows past this is no reply of the version service, and taken whole
+// it would fill the memory or hold the panel for minutes while it lays the text out.
+constexpr qint64 kMaxReplySize = 64 * 1024;
 
 QUrl RequestAddress(const QString& path, const PanelSettings& settings)
 {
@@ -40,11 +50,30 @@ QUrl RequestAddress(const QString& path, const PanelSettings& settings)
 QByteArray Download(const QUrl& address)
 {
     QNetworkAccessManager network;
-    network.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = network.get(QNetworkRequest(address));
+    bool tooLong = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, &tooLong](qint64 received, qint64 total) {
+                         if (std::max(received, total) <= kMaxReplySize)
+                             return;
+                         tooLong = true;
+                         reply->abort();
+                     });
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.callOnTimeout(reply, [reply, &late] {
+        late = true;
+        reply->abort();
+    });
+    deadline.start(kTimeout);
     QEventLoop wait;
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     wait.exec();
+    if (tooLong)
+        throw Error("Odpověď služby verzí je příliš dlouhá.");
+    if (late)
+        throw Error("Služba verzí neodpověděla včas.");
     if (reply->error() != QNetworkReply::NoError)
         throw Error(reply->errorString());
     return reply->readAll();

@@ -23,7 +23,8 @@ struct NewVersion {
 };
 
 /// Asks the version service whether it offers a newer version of the file. Throws Error when the service
-/// cannot be reached or does not accept the question.
+/// cannot be reached, does not accept the question, has not answered it whole within ten seconds or answers
+/// with more than a short reply.
 std::optional<NewVersion> CheckNewVersion(const QString& path, const PanelSettings& settings);
 
 /// What stands between the first "<tag>" and the first "</tag>".

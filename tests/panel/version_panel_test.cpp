@@ -4,18 +4,21 @@
 #include "tests/support/test_support.h"
 #include "tests/support/window_support.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace kib::test {
 namespace {
 
 using testing::Contains;
 
-/// A version service on loopback that gives one fixed reply.
+/// A version service on loopback that gives one fixed reply; a dripping one then sends a blank every tenth
+/// of a second for half a minute before it ends the reply.
 class VersionService {
 public:
-    VersionService(const QByteArray& status, const QByteArray& body)
+    VersionService(const QByteArray& status, const QByteArray& body, bool drips = false)
     {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, [=, this] {
@@ -25,7 +28,10 @@ public:
                 if (!request.endsWith("\r\n\r\n"))
                     return;
                 socket->write("HTTP/1.0 " + status + "\r\n\r\n" + body);
-                socket->disconnectFromHost();
+                if (drips)
+                    Drip(socket);
+                else
+                    socket->disconnectFromHost();
             });
         });
     }
@@ -38,6 +44,20 @@ public:
     QByteArray request;
 
 private:
+    void Drip(QTcpSocket* socket)
+    {
+        auto* drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, sent = 0]() mutable {
+            if (++sent == 300)
+                socket->disconnectFromHost();
+            else if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(" ");
+            else
+                drip->stop();
+        });
+        drip->start(100);
+    }
+
     QTcpServer server_;
 };
 
@@ -74,7 +94,9 @@ TEST(VersionPanel, ShowsTheFileAndWhatTheServiceSays)
          "Je k dispozici aktualizace : 9.1"},
         {"200 OK", "<valid>1</valid><newversion>9.1</newversion>", "Aplikace je aktuální......."},
         {"200 OK", "</valid><valid>1", failed},
-        {"500 Down", "<valid>1</valid>", failed}};
+        {"500 Down", "<valid>1</valid>", failed},
+        {"200 OK", "<valid>1</valid><new>1</new><newversion>" + QByteArray(70'000, '9') + "</newversion>",
+         failed}};
     const ScriptedPrompt prompt;
     for (const auto& [status, body, expected] : cases) {
         const VersionService service(status, body);
@@ -89,6 +111,18 @@ TEST(VersionPanel, ShowsTheFileAndWhatTheServiceSays)
     }
     EXPECT_EQ(prompt.Texts(),
               QStringList("Je k dispozici aktualizace 9.1, chcete otevřít stránku s detaily?"));
+}
+
+TEST(VersionPanel, GivesUpOnAServiceThatNeverFinishesItsReply)
+{
+    const VersionService service("200 OK", "<valid>1</valid><new>0</new>", true);
+    VersionPanel panel({ProgramPath("ZARNOPanel")}, service.Settings());
+    QElapsedTimer clock;
+    clock.start();
+    panel.CheckVersion();
+    EXPECT_THAT(LabelTexts(panel), Contains("Kontrola nové verze se nezdařila."));
+    EXPECT_LT(clock.elapsed(), 20'000);
+    EXPECT_TRUE(panel.WillCloseItself());
 }
 
 TEST(VersionPanel, StaysOpenWithASecondArgument)
