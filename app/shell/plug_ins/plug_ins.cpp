@@ -5,6 +5,7 @@
 #include "kernel/text/path_utils.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
+#include "platform/core/library_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
@@ -49,17 +50,26 @@ void LoadplugIns(TWorld& world)
 
 bool LoadPlugIn(const QString& path)
 {
-    QLibrary library(ExpandFileName(path));
+    const QString file = ExpandFileName(path);
+    QLibrary library(file);
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    const auto refuse = [&path](const QString& why) {
+        PostProtocolLine("Plug-In file: " + path + " nelze zavést: " + why);
+        return false;
+    };
     try {
+        if (const QString fault = LibraryFileFault(file); !fault.isEmpty())
+            return refuse(fault);
         const QFunctionPointer registerPlugIn = library.resolve("RegisterPlugIn");
         if (!registerPlugIn)
-            throw Error(library.errorString());
+            return refuse(library.errorString());
         registerPlugIn();
         return true;
     } catch (const std::exception& failure) {
-        PostProtocolLine("Plug-In file: " + path + " nelze zavést: " + ErrorText(failure));
-        return false;
+        return refuse(ErrorText(failure));
+    } catch (...) {
+        // A library of somebody else's may throw what is no exception of ours.
+        return refuse("RegisterPlugIn skončil chybou");
     }
 }
 

@@ -1,22 +1,23 @@
 #include "app/shell/forms/form_tool.h"
 #include "app/shell/main_tool/minimized_windows.h"
+#include "app/shell/plug_ins/plug_ins.h"
 #include "app/shell/progress/progress_monitor.h"
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/model_file/loader.h"
-#include "script/command_line.h"
 #include "platform/widgets/modal.h"
+#include "script/command_line.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
-#include <QStatusTipEvent>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -145,8 +146,9 @@ TEST_F(MainToolTest, TheModelBrowsersSaveAndLoadSayThatTheyAreNotThere)
     for (const int code : {26, 27})
         tool->PostMsg(code, tool);
     Settle();
-    EXPECT_EQ(prompt.Texts(), (QStringList{"Uložení elementu do souboru: v této verzi programu není k dispozici.",
-                                           "Načtení elementu ze souboru: v této verzi programu není k dispozici."}));
+    EXPECT_EQ(prompt.Texts(),
+              (QStringList{"Uložení elementu do souboru: v této verzi programu není k dispozici.",
+                           "Načtení elementu ze souboru: v této verzi programu není k dispozici."}));
 }
 
 TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
@@ -194,6 +196,19 @@ TEST_F(MainToolTest, PlugInsAreListedAndLoaded)
     EXPECT_EQ(prompt.ProtocolLines().last(), "Plug-In file: " + folder.Path("broken.so") + " not found!");
 }
 
+TEST_F(MainToolTest, APlugInThatCannotBeLoadedIsToldAndStopsNothing)
+{
+    const QByteArray whole = ReadBytes(KIB_SAMPLE_PLUG_IN);
+    const QString cut = folder.Write("cut.so", whole.first(whole.size() / 2));
+    EXPECT_FALSE(LoadPlugIn(cut));
+    EXPECT_FALSE(LoadPlugIn(KIB_THROWING_PLUG_IN));
+    EXPECT_EQ(
+        prompt.ProtocolLines(),
+        QStringList({"Plug-In file: " + cut + " nelze zavést: soubor je zkrácený",
+                     "Plug-In file: " KIB_THROWING_PLUG_IN " nelze zavést: RegisterPlugIn skončil chybou"}));
+    EXPECT_TRUE(LoadPlugIn(KIB_SAMPLE_PLUG_IN));
+}
+
 TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
 {
     Start();
@@ -233,8 +248,8 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
 TEST_F(MainToolTest, AProcessThatEndsWhileItsPanelAppearsLeavesNoWindow)
 {
     Start();
-    // The end comes while the panel's window is still appearing. Freed memory is overwritten, so that a use of
-    // the monitor's window after its end cannot pass unseen.
+    // The end comes while the panel's window is still appearing. Freed memory is overwritten, so that a use
+    // of the monitor's window after its end cannot pass unseen.
     mallopt(M_PERTURB, 0xa5);
     const auto work = New<TTool>();
     QTimer::singleShot(0, [&work] { work->EndProgress(); });
