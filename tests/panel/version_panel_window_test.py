@@ -1,0 +1,427 @@
+#!/usr/bin/env python3
+"""The version panel in a window of a real X server, asking a version service of the test's own on 127.0.0.1 as it
+asks the maker's: the panel of a program folder of the test's own, whose "ZARNOPanel.INI" names the service, with
+the panel's own program as the file to show, and a desktop opener of the test's own on PATH that only writes down
+what it is handed.
+
+A newer version that the service offers must be told in red and by the question whether to open its page, and
+"Ano" must hand the page to the opener, as it stands; an equal or older version must be told as up to date. A
+service that cannot be reached, answers 500 or 404, redirects to where nothing answers, answers without the tags,
+with a certificate that nobody vouches for, more than a short reply, a reply without end or one that never ends,
+or says nothing past the time-out, must be told as a check that failed, within a bounded time. A page that is no
+web address (a file, a program, a script) must hand nothing to the opener; nor must "Ne". Tags that hold markup
+are told as the text they are. A file without version data and a missing file show empty labels, and the service
+is asked with version 0. With the file alone the panel closes itself after the check; with a second argument it
+stays until "Zavřít" closes it.
+
+The panel copies none of its texts, so they are judged on the screen: each outcome against the picture of the
+panel after a check whose outcome nothing can change (a closed port fails; a service that offers nothing new
+leaves the application up to date), which must differ.
+
+Usage: version_panel_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import http.server
+import os
+import re
+import shutil
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from program_window import (  # noqa: E402
+    PATIENCE, QUIET, Screen, at_failure, closed_port, command_line, end_test, fail, said)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1280, 1024)
+PANEL = (503, 416)
+# The panel shows "Zavřít" in this part of itself once the check has ended, left, top, right and bottom.
+CLOSE_PART = (300, 330, 495, 378)
+QUESTION = "Je k dispozici aktualizace %s, chcete otevřít stránku s detaily?"
+# How long the panel may take to tell a check that fails: its time-out and some room on a loaded machine.
+CHECK_TIME = 30
+# What a service that never stops sends, and for how long at most.
+CHUNK, ENDLESS = 64 * 1024, 40
+MODULE = "LHP"
+QUERY = re.compile(r"^/versiontest\.php\?app=([^&]*)&v1=(\d+)&v2=(\d+)&v3=(\d+)&v4=(\d+)&modul=%s&time=(\d+(,\d+)?)$"
+                   % MODULE)
+
+
+class Service:
+    """The version service: what it answers is set for each case by `answer`, a function of the version asked
+    about that gives the status, the headers and the body, or the name of a way not to answer; it writes down each
+    request."""
+
+    def __init__(self, folder):
+        self.requests = []
+        self.answer = None
+        self.stopping = threading.Event()
+        service = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.0"
+
+            def do_GET(self):
+                service.requests.append(self.path)
+                asked = QUERY.match(self.path)
+                version = tuple(int(asked.group(i)) for i in range(2, 6)) if asked else None
+                status, headers, body = service.answer(version)
+                try:
+                    if status == "silent":
+                        service.stopping.wait(CHECK_TIME)
+                        return
+                    self.send_response(status)
+                    for name, value in headers.items():
+                        self.send_header(name, value)
+                    self.end_headers()
+                    if status == "endless":
+                        self.endless()
+                    elif status == "drips":
+                        self.drips(body)
+                    else:
+                        self.wfile.write(body)
+                except OSError:  # the panel has given up
+                    pass
+
+            def send_response(self, status, message=None):
+                super().send_response(200 if status in ("endless", "drips") else status, message)
+
+            def endless(self):
+                started = time.monotonic()
+                while time.monotonic() - started < ENDLESS and not service.stopping.is_set():
+                    self.wfile.write(b"<valid>1</valid>" + b" " * CHUNK)
+                    time.sleep(0.01)
+
+            def drips(self, body):
+                self.wfile.write(body)
+                started = time.monotonic()
+                while time.monotonic() - started < ENDLESS and not service.stopping.is_set():
+                    self.wfile.write(b" ")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+
+            def log_message(self, *arguments):
+                pass
+
+        self.plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.secure = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        key, certificate = os.path.join(folder, "key.pem"), os.path.join(folder, "certificate.pem")
+        made = subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                               certificate, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                               "subjectAltName=IP:127.0.0.1"], capture_output=True, text=True, timeout=PATIENCE)
+        if made.returncode != 0:
+            fail("no certificate for the service: " + made.stderr)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(certificate, key)
+        self.secure.socket = context.wrap_socket(self.secure.socket, server_side=True)
+        for server in (self.plain, self.secure):
+            server.daemon_threads = True
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    def address(self, secure=False):
+        server = self.secure if secure else self.plain
+        return "%s://127.0.0.1:%d/" % ("https" if secure else "http", server.server_address[1])
+
+    def stop(self):
+        self.stopping.set()
+        for server in (self.plain, self.secure):
+            server.shutdown()
+            server.server_close()
+
+
+def reply(valid="1", new=None, version=None, page=None):
+    """A reply of the service with the tags given."""
+    tags = [("valid", valid), ("new", new), ("newversion", version), ("url", page)]
+    return 200, {}, "".join("<%s>%s</%s>" % (tag, value, tag) for tag, value in tags if value is not None).encode()
+
+
+def offering(offer, page):
+    """A service that offers the version, told newer when it is above the one asked about."""
+    def answer(asked):
+        if asked is None:
+            return reply(valid="0")
+        shown = ".".join(map(str, offer(asked)))
+        return reply(new="1" if offer(asked) > asked else "0", version=shown, page=page)
+    return answer
+
+
+def cut(text, room=200):
+    """The text as a message can show it: a long one cut in its middle, with its length."""
+    return repr(text) if len(text) <= room else "%r ... %r (%d characters)" % (text[:room // 2], text[-room // 2:],
+                                                                               len(text))
+
+
+def always(status, headers=None, body=b""):
+    return lambda asked: (status, headers or {}, body)
+
+
+class Panel:
+    """The panel of the test's program folder, started for each case with the arguments given."""
+
+    def __init__(self, screen, folder):
+        self.screen, self.folder = screen, folder
+        self.program = os.path.join(folder, "program")
+        os.makedirs(self.program)
+        shutil.copy2(os.path.join(PROGRAM_FOLDER, "ZARNOPanel"), self.program)
+        self.path = os.path.join(self.program, "ZARNOPanel")
+        opener = os.path.join(folder, "bin", "xdg-open")
+        os.makedirs(os.path.dirname(opener))
+        self.opened = os.path.join(folder, "opened.log")
+        with open(opener, "w") as script:
+            script.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' % self.opened)
+        os.chmod(opener, 0o755)
+        self.log = os.path.join(folder, "panel.log")
+        at_failure(lambda: print("The panel said:\n" + open(self.log, errors="replace").read()[-3000:])
+                   if os.path.exists(self.log) else None)
+        self.environment = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
+        self.environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder,
+                                PATH=os.path.dirname(opener) + os.pathsep + os.environ.get("PATH", ""))
+        self.process = None
+
+    def settings(self, service):
+        with open(os.path.join(self.program, "ZARNOPanel.INI"), "w", encoding="utf-8") as ini:
+            ini.write("[Panel]\nVersionService=%s\nModul=%s\nWeb=https://127.0.0.1/\n" % (service, MODULE))
+
+    def start(self, *arguments):
+        """The panel with the arguments, once its window is shown; the pointer stays off it, where it shows no
+        tips."""
+        self.stop()
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([self.path, *arguments], env=self.environment, cwd=self.folder,
+                                            stdout=log, stderr=log)
+        self.screen.wait_until(self.window, "the panel shows no window")
+        self.screen.xdotool("mousemove", "0", "0")
+        left, top, width, height = self.screen.geometry(self.window())
+        if (width, height) != PANEL:
+            fail("the panel is %d × %d" % (width, height))
+        self.place = left, top
+
+    def window(self):
+        found = self.screen.xdotool("search", "--onlyvisible", "--class", "^ZARNOPanel$").split()
+        return found[0] if found else None
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def stop(self):
+        if self.running():
+            self.process.kill()
+        if self.process:
+            self.process.wait()
+
+    def shot(self):
+        return self.screen.shot_bytes(*self.place, *PANEL)
+
+    def closable(self):
+        """Whether the panel shows "Zavřít": ink where it stands, which the background has none of."""
+        left, top, right, bottom = CLOSE_PART
+        pixel = self.screen.shot(self.place[0] + left, self.place[1] + top, right - left, bottom - top)
+        inked = sum(1 for x in range(self.place[0] + left, self.place[0] + right, 2)
+                    for y in range(self.place[1] + top, self.place[1] + bottom, 2) if sum(pixel(x, y)) < 500)
+        return inked > 40
+
+    def checked(self, what, patience=CHECK_TIME):
+        """The picture of the panel once its check has ended; gives how long that took from now."""
+        started = time.monotonic()
+        self.screen.wait_until(lambda: self.closable() or self.screen.windows("^Potvrzení$"),
+                               "%s: the panel does not end its check within %d s" % (what, patience), patience)
+        if self.screen.windows("^Potvrzení$"):
+            fail("%s: the panel asks %s" % (what, cut(said(self.screen.box_text(self.screen.windows("^Potvrzení$")[0])))))
+        # "Zavřít" is the last thing shown: a shot or two later the panel stands still.
+        time.sleep(0.3)
+        return self.shot(), time.monotonic() - started
+
+    def red(self):
+        pixel = self.shot()
+        return sum(1 for at in range(0, len(pixel), 3) if pixel[at] > 200 and pixel[at + 1] < 60 and pixel[at + 2] < 60)
+
+    def opened_pages(self):
+        return open(self.opened).read().splitlines() if os.path.exists(self.opened) else []
+
+
+def check_outcomes(panel, service):
+    """The pictures of a failed and an up-to-date check, each from a case that nothing can change, and the
+    request that the panel sends."""
+    panel.settings("http://%s/" % closed_port())
+    panel.start(panel.path, "1")
+    failed, _ = panel.checked("a service that cannot be reached")
+
+    service.answer = offering(lambda asked: asked, "https://127.0.0.1/kib")
+    panel.settings(service.address())
+    panel.start(panel.path, "1")
+    current, _ = panel.checked("a service that offers the same version")
+    if current == failed:
+        fail("the panel shows an up-to-date application as it shows a check that failed")
+    asked = [QUERY.match(path) for path in service.requests]
+    if len(asked) != 1 or not asked[0] or asked[0].group(1) != "ZARNOPanel":
+        fail("the panel asks the service %r" % service.requests)
+    version = tuple(int(asked[0].group(i)) for i in range(2, 6))
+    if version == (0, 0, 0, 0):
+        fail("the panel asks about version 0 of a file that has version data")
+
+    service.answer = offering(lambda asked: (asked[0] - 1, 9, 9, 9) if asked[0] else (0, 0, 0, 0), "https://x/")
+    panel.start(panel.path, "1")
+    if panel.checked("a service that offers an older version")[0] != current:
+        fail("an older version offered is not told as an up-to-date application")
+    if panel.opened_pages():
+        fail("the panel hands the opener %r unasked" % panel.opened_pages())
+    return failed, current, version
+
+
+def ask_about_newer(panel, answer, what):
+    """A newer version with the page: the question must name it, the label turn red; gives the pages that the
+    opener was handed after the answer, with the time to hand them."""
+    panel.start(panel.path, "1")
+    question = panel.screen.wait_for_window("^Potvrzení$", "%s: asking whether to open the page" % what)
+    text = said(panel.screen.box_text(question))
+    offered = ".".join(map(str, NEWER))
+    if text != QUESTION % offered:
+        fail("%s: the question is %s" % (what, cut(text)))
+    panel.screen.press(question, answer)
+    panel.screen.wait_until(lambda: question not in panel.screen.windows("."), "%s: the question stays" % what)
+    if panel.red() < 100:
+        fail("%s: the newer version is not told in red" % what)
+    if not panel.closable():
+        fail("%s: the panel shows no Zavřít after the question" % what)
+    time.sleep(QUIET)
+    if not panel.running():
+        fail("%s: the panel ends, though a second argument keeps it" % what)
+
+
+NEWER = None
+
+
+def check_newer(panel, service, version):
+    global NEWER
+    NEWER = version[:3] + (version[3] + 1,)
+    page = "https://127.0.0.1/kib/verze?od=%s&na=%s" % (".".join(map(str, version)), ".".join(map(str, NEWER)))
+    pages = [(page, "alt+a", [page], "a newer version with its page, answered Ano"),
+             (page, "alt+n", [], "a newer version answered Ne")]
+    for refused in ("file:///bin/sh", "/usr/bin/xterm", "javascript:alert(1)", "sh -c 'touch /tmp/x'"):
+        pages.append((refused, "alt+a", [], "a newer version whose page is %s, answered Ano" % refused))
+    for offered_page, answer, expected, what in pages:
+        service.answer = offering(lambda asked: NEWER, offered_page)
+        before = panel.opened_pages()
+        ask_about_newer(panel, answer, what)
+        if panel.opened_pages()[len(before):] != expected:
+            fail("%s: the opener is handed %r" % (what, panel.opened_pages()[len(before):]))
+
+
+def check_failures(panel, service, failed, current):
+    """Each answer that is no reply: told as a check that failed, in bounded time, nothing asked or opened."""
+    markup = reply(new="0", version="<b>9</b><img src='file:///etc/passwd'>")[2]
+    huge = b"<valid>1</valid><new>1</new><newversion>" + b"9" * 3_000_000 + b"</newversion><url>https://x/</url>"
+    cases = [
+        ("a service that answers 500", always(500, body=reply(new="1", version="9")[2])),
+        ("a service that answers 404", always(404)),
+        ("a service that redirects to where nothing answers",
+         always(302, {"Location": "http://%s/versiontest.php" % closed_port()})),
+        ("a reply without tags", always(200, body=b"Vitejte na nasi strance!")),
+        ("a reply whose valid tag holds markup", always(200, body=b"<valid><b>1</b></valid><new>1</new>")),
+        ("a reply of three megabytes", always(200, {"Content-Length": str(len(huge))}, huge)),
+        ("a reply without end", always("endless")),
+        ("a reply that never ends", always("drips", body=b"<valid>1</valid><new>0</new>")),
+        ("a service that says nothing", always("silent")),
+    ]
+    before = panel.opened_pages()
+    for what, answer in cases:
+        service.answer = answer
+        panel.start(panel.path, "1")
+        shown, took = panel.checked(what)
+        if shown != failed:
+            fail("%s is not told as a check that failed" % what + (" (it tells the application up to date)"
+                                                                   if shown == current else ""))
+        print("%s: told as failed in %.1f s" % (what, took))
+
+    service.answer = always(200, body=markup)
+    panel.start(panel.path, "1")
+    if panel.checked("a reply whose tags hold markup")[0] != current:
+        fail("a reply whose tags hold markup and say nothing new is not told as up to date")
+
+    requests = len(service.requests)
+    service.answer = offering(lambda asked: NEWER, "https://127.0.0.1/")
+    panel.settings(service.address(secure=True))
+    panel.start(panel.path, "1")
+    if panel.checked("a service whose certificate nobody vouches for")[0] != failed:
+        fail("a service whose certificate nobody vouches for is not told as a check that failed")
+    if len(service.requests) != requests:
+        fail("the panel asks a service whose certificate nobody vouches for")
+    panel.settings(service.address())
+    if panel.opened_pages() != before:
+        fail("a reply that is none hands the opener %r" % panel.opened_pages()[len(before):])
+
+
+def check_files(panel, service, current):
+    """A file without version data and a missing one: the same empty labels, asked about with version 0."""
+    service.answer = offering(lambda asked: asked, "https://127.0.0.1/")
+    plain = os.path.join(panel.folder, "poznamka.txt")
+    with open(plain, "w") as text:
+        text.write("Bez udaju o verzi\n")
+    shots = []
+    for path, name in ((plain, "poznamka.txt"), (os.path.join(panel.folder, "chybi.exe"), "chybi.exe")):
+        requests = len(service.requests)
+        panel.start(path, "1")
+        shown, _ = panel.checked("the file " + name)
+        if shown == current:
+            fail("the file %s shows the data of the panel's own" % name)
+        asked = [QUERY.match(request) for request in service.requests[requests:]]
+        if len(asked) != 1 or not asked[0] or asked[0].group(1) != name or asked[0].group(2, 3, 4, 5) != ("0",) * 4:
+            fail("for the file %s the panel asks %r" % (name, service.requests[requests:]))
+        shots.append(shown)
+    if shots[0] != shots[1]:
+        fail("a file without version data and a missing file are shown differently")
+
+
+def check_closing(panel, service):
+    """The file alone: the panel ends itself a few seconds after its check; with a second argument it stays,
+    until "Zavřít" ends it."""
+    service.answer = offering(lambda asked: asked, "https://127.0.0.1/")
+    panel.start(panel.path)
+    panel.checked("the panel of one argument")
+    panel.screen.wait_until(lambda: not panel.running(), "the panel of one argument does not end itself", 20)
+    if panel.process.returncode != 0:
+        fail("the panel ends with status %d" % panel.process.returncode)
+
+    panel.start(panel.path, "1")
+    panel.checked("the panel of two arguments")
+    time.sleep(6)
+    if not panel.running():
+        fail("the panel of two arguments ends by itself")
+    left, top, right, bottom = CLOSE_PART
+    pixel = panel.screen.shot(panel.place[0] + left, panel.place[1] + top, right - left, bottom - top)
+    inked = [(x, y) for x in range(panel.place[0] + left, panel.place[0] + right)
+             for y in range(panel.place[1] + top, panel.place[1] + bottom) if sum(pixel(x, y)) < 500]
+    xs, ys = sorted(x for x, _ in inked), sorted(y for _, y in inked)
+    panel.screen.click(xs[len(xs) // 2], ys[len(ys) // 2])
+    panel.screen.wait_until(lambda: not panel.running(), "Zavřít does not end the panel", 20)
+    if panel.process.returncode != 0:
+        fail("Zavřít ends the panel with status %d" % panel.process.returncode)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-version-panel-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    service = panel = None
+    try:
+        service = Service(folder)
+        panel = Panel(screen, folder)
+        failed, current, version = check_outcomes(panel, service)
+        check_newer(panel, service, version)
+        check_failures(panel, service, failed, current)
+        check_files(panel, service, current)
+        check_closing(panel, service)
+        print("OK")
+    finally:
+        if panel:
+            panel.stop()
+        if service:
+            service.stop()
+        end_test(screen, folder)
+
+
+if __name__ == "__main__":
+    main()
