@@ -30,7 +30,6 @@ import sys
 import tempfile
 import threading
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from program_window import (  # noqa: E402
@@ -229,8 +228,8 @@ class Panel:
         started = time.monotonic()
         self.screen.wait_until(lambda: self.closable() or self.screen.windows("^Potvrzení$"),
                                "%s: the panel does not end its check within %d s" % (what, patience), patience)
-        if self.screen.windows("^Potvrzení$"):
-            fail("%s: the panel asks %s" % (what, cut(said(self.screen.box_text(self.screen.windows("^Potvrzení$")[0])))))
+        for question in self.screen.windows("^Potvrzení$"):
+            fail("%s: the panel asks %s" % (what, cut(said(self.screen.box_text(question)))))
         # "Zavřít" is the last thing shown: a shot or two later the panel stands still.
         time.sleep(0.3)
         return self.shot(), time.monotonic() - started

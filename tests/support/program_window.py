@@ -656,12 +656,22 @@ class SampleProgram:
         self.projects = os.path.join(self.program, "Projekty")
         self.process = None
 
-    def start(self, before=()):
-        """Starts the program on the sample project, by the command `before` if one is given."""
+    def start(self, before=(), told=None):
+        """Starts the program on the sample project, by the command `before` if one is given. With `told`, a list,
+        the boxes that the start shows before the project's window are confirmed, and their texts added to it."""
         with open(self.log, "a") as log:
             self.process = subprocess.Popen([*before, os.path.join(self.program, "KIB"),
                                              os.path.join(self.projects, "Ukazka.ZPR")],
                                             env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        if told is not None:
+            def shown():
+                for box in self.screen.windows(BOXES):
+                    told.append(said(self.screen.box_text(box)))
+                    self.screen.confirm(box)
+                    self.screen.wait_until(lambda: box not in self.screen.windows("."),
+                                           "the box stays after its answer")
+                return self.screen.windows(r" - Ukazka$")
+            self.screen.wait_until(shown, "no window of the sample project")
         self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
 

@@ -60,9 +60,11 @@ bool LoadPlugIn(const QString& path)
     try {
         if (const QString fault = LibraryFileFault(file); !fault.isEmpty())
             return refuse(fault);
+        if (!library.load())
+            return refuse(library.errorString());
         const QFunctionPointer registerPlugIn = library.resolve("RegisterPlugIn");
         if (!registerPlugIn)
-            return refuse(library.errorString());
+            return refuse("knihovna nemá funkci RegisterPlugIn");
         registerPlugIn();
         return true;
     } catch (const std::exception& failure) {
