@@ -687,6 +687,20 @@ class SampleProgram:
         if self.process.returncode != 0:
             fail("the program ended with status %d" % self.process.returncode)
 
+    def quiet(self, what):
+        """Nothing told, and the program running."""
+        box = self.screen.next_box()
+        if box:
+            fail("%s tells %r" % (what, said(self.screen.box_text(box))))
+        self.require_running("after " + what)
+
+    def usable(self, what):
+        """A menu opens and closes: the program still takes commands."""
+        self.screen.open_menu_of(self.window, 1)
+        self.screen.keys("Escape")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu Projekt does not close" % what)
+        self.require_running("after " + what)
+
     def stop(self):
         if self.process and self.running():
             self.process.kill()
@@ -702,13 +716,6 @@ class SampleProgram:
         task_index, tool_index = menu_places(self.source, task, tool)
         self.screen.choose_from_menu(self.window, 2, task_index)
         self.screen.choose_from_menu(self.window, 3, tool_index)
-
-    def quiet(self, what):
-        """Nothing told, and the program running."""
-        box = self.screen.next_box()
-        if box:
-            fail("%s tells %r" % (what, said(self.screen.box_text(box))))
-        self.require_running("after " + what)
 
     def told(self, what):
         """The texts of the boxes that the program shows in turn, each confirmed; there must be one."""

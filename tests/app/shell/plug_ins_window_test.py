@@ -156,19 +156,6 @@ class Program(SampleProgram):
                 fail("%s: the protocol window opens with %r" % (what, self.protocol()))
             time.sleep(0.1)
 
-    def quiet(self, what):
-        box = self.screen.next_box()
-        if box:
-            fail("%s tells %r" % (what, said(self.screen.box_text(box))))
-        self.require_running("after " + what)
-
-    def usable(self, what):
-        """A menu opens and closes: the program still takes commands."""
-        self.screen.open_menu_of(self.window, 1)
-        self.screen.keys("Escape")
-        self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu does not close" % what)
-        self.require_running("after " + what)
-
     def open_dialog(self):
         self.screen.choose_from_menu(self.window, SETTINGS, PLUG_INS)
         return self.screen.wait_for_window(DIALOG, "of the plug-ins")

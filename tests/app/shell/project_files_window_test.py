@@ -143,13 +143,6 @@ class Project(SampleProgram):
         self.screen.wait_until(lambda: self.screen.xdotool("getwindowname", self.window).strip().endswith(
             " - " + name) and not self.screen.windows("^Průběh$"), "%s: the window does not show %s" % (what, name))
 
-    def usable(self, what):
-        """A menu opens and closes: the program still takes commands."""
-        self.screen.open_menu_of(self.window, 1)
-        self.screen.keys("Escape")
-        self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu Projekt does not close" % what)
-        self.require_running("after " + what)
-
     def save_dialog(self, key):
         self.file_command(key)
         return self.screen.wait_for_window(SAVE_DIALOG, "to choose the project's new file")
