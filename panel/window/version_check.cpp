@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 // must close itself.
 constexpr auto kTimeout = 10s;
 // The reply is a few short tags. One that grows past this is no reply of the version service, and taken whole
-// it would fill the memory or hold the panel for minutes while it lays the text out.
+// it would fill the memory, or hold the panel busy for tens of seconds while it lays the text out.
 constexpr qint64 kMaxReplySize = 64 * 1024;
 
 QUrl RequestAddress(const QString& path, const PanelSettings& settings)

@@ -5,19 +5,19 @@
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/model_file/loader.h"
-#include "platform/widgets/modal.h"
 #include "script/command_line.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMouseEvent>
+#include <QMenuBar>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStatusTipEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -146,9 +146,8 @@ TEST_F(MainToolTest, TheModelBrowsersSaveAndLoadSayThatTheyAreNotThere)
     for (const int code : {26, 27})
         tool->PostMsg(code, tool);
     Settle();
-    EXPECT_EQ(prompt.Texts(),
-              (QStringList{"Uložení elementu do souboru: v této verzi programu není k dispozici.",
-                           "Načtení elementu ze souboru: v této verzi programu není k dispozici."}));
+    EXPECT_EQ(prompt.Texts(), (QStringList{"Uložení elementu do souboru: v této verzi programu není k dispozici.",
+                                           "Načtení elementu ze souboru: v této verzi programu není k dispozici."}));
 }
 
 TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
@@ -248,8 +247,8 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
 TEST_F(MainToolTest, AProcessThatEndsWhileItsPanelAppearsLeavesNoWindow)
 {
     Start();
-    // The end comes while the panel's window is still appearing. Freed memory is overwritten, so that a use
-    // of the monitor's window after its end cannot pass unseen.
+    // The end comes while the panel's window is still appearing. Freed memory is overwritten, so that a use of
+    // the monitor's window after its end cannot pass unseen.
     mallopt(M_PERTURB, 0xa5);
     const auto work = New<TTool>();
     QTimer::singleShot(0, [&work] { work->EndProgress(); });
