@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""The map window's bulk tools for borders and the forest model, run in the running program from the menus of
+their tasks as a planner runs them, on a copy of the sample project in a window of a real X server. Into the copy
+the program itself first puts, by data/plant_model_faults.ryn, lines west of the map that bound no stand group: a
+border without length, two pieces of one border, a border with a slight and a marked bend, a fence with a loop's
+symbol and a road without one.
+
+Each tool is judged in the data file saved after it, read from its documented form:
+- "Vyčistit hranice" removes the border without length and nothing else, and says so once for each cleaning;
+- "Spojit hranice" makes one line of the two pieces, with their ends, and tells the one joint;
+- "Zjednodušit linie" changes nothing at Storno; at a tolerance it keeps each border's ends, drops only vertices
+  within the tolerance, and keeps the marked bend;
+- "Symboly z linií" puts one point of the loop's symbol on the fence, and none for the road;
+- "Smazat vše třídy" changes nothing at Storno to its text nor at Ne to its question, and at Ano empties the
+  layer of other lines only;
+- "Přeplochovat" gives every stand group back its area and properties;
+- "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run.
+At the end the program is closed after a tool without saving: Ne leaves the project's files as they were saved.
+
+Usage: model_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import math
+import os
+import re
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../exchange"))
+from drawing_cadastre_window_test import Project, vertices  # noqa: E402
+from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail, menu_places,  # noqa: E402
+                            project_files, run_start_script, said)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_model_faults.ryn")
+PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
+TOLERANCE = 0.1
+
+
+def named_lines(model, layer):
+    """The lines of the layer in the saved data file, in its order, as (name, vertices)."""
+    layers = model.named(layer)
+    if len(layers) != 1:
+        fail("the saved data file has %d layers %s" % (len(layers), layer))
+    lines = []
+    for line in model.elements[layers[0]][2]:
+        class_name, values, shapes = model.elements[line]
+        if class_name != "TKavonLineElement":
+            continue
+        for shape in shapes:
+            lines.append((values.get("Name", ""), vertices(model.elements[shape][1].get("PackedCoords", b""))))
+    return lines
+
+
+def without(lines, *names):
+    return [line for line in lines if line[0] not in names]
+
+
+def planted(lines, name):
+    found = [points for line_name, points in lines if line_name == name]
+    if len(found) != 1:
+        fail("the saved layer holds %d lines %s" % (len(found), name))
+    return found[0]
+
+
+def ring_area(points):
+    return abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]))) / 2
+
+
+def outline(model, area):
+    """The vertices round a line-bounded area: its border lines in turn, each in the direction that the area's
+    byte of it in PackedOrigins says."""
+    values, borders = model.elements[area][1], model.elements[area][2]
+    origins = values.get("PackedOrigins", b"\x01" * len(borders))
+    ring = []
+    for border, forward in zip(borders, origins):
+        points = vertices(model.elements[border][1].get("PackedCoords", b""))
+        ring += points if forward else points[::-1]
+    return ring
+
+
+def groups(model):
+    """Each stand group of ARE_DET in its order: its stored values but the file's own numbers, and the area that
+    the outlines of its shape enclose."""
+    layer = model.named("ARE_DET")
+    found = []
+    for group in model.elements[layer[0]][2]:
+        class_name, values, children = model.elements[group]
+        area = sum(ring_area(outline(model, child)) for child in children
+                   if model.elements[child][0] == "TPolyLineAreaElement")
+        found.append(({key: value for key, value in values.items() if key != "CopiedFrom"}, area))
+    return found
+
+
+def distance_to_segment(point, first, second):
+    (px, py), (ax, ay), (bx, by) = point, first, second
+    length = (bx - ax) ** 2 + (by - ay) ** 2
+    t = 0 if length == 0 else max(0, min(1, ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / length))
+    return math.hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay))
+
+
+def distance_to_line(point, points):
+    return min(distance_to_segment(point, a, b) for a, b in zip(points, points[1:]))
+
+
+def check_thinned(before, after, tolerance):
+    """Each line keeps its ends and its order of vertices, and each vertex it lost lies within the tolerance of
+    what it became."""
+    if [name for name, _ in before] != [name for name, _ in after]:
+        fail("simplifying changed the borders themselves: %d lines before, %d after" % (len(before), len(after)))
+    for index, ((name, old), (_, new)) in enumerate(zip(before, after)):
+        if new[0] != old[0] or new[-1] != old[-1]:
+            fail("simplifying moved an end of the border %s (%d): %s-%s became %s-%s"
+                 % (name, index, old[0], old[-1], new[0], new[-1]))
+        kept = iter(old)
+        if not all(vertex in kept for vertex in new):
+            fail("simplifying moved vertices of the border %s (%d)" % (name, index))
+        strayed = max(distance_to_line(vertex, new) for vertex in old)
+        if strayed > tolerance + 1e-9:
+            fail("simplifying the border %s (%d) strays by %.3f m, more than %.1f" % (name, index, strayed, tolerance))
+
+
+class Tools(Project):
+    """The program with the planted copy of the sample project, running the tools of the map window's tasks."""
+
+    def tool(self, task, tool):
+        task_index, tool_index = menu_places(SOURCE_FOLDER, task, tool)
+        # Úlohy stands two menus right of Nastavení, the chosen task's menu three.
+        self.screen.choose_from_menu(self.window, 2, task_index)
+        self.screen.choose_from_menu(self.window, 3, tool_index)
+
+    def told_once(self, what, *texts):
+        told = self.told(what)
+        if told != list(texts):
+            fail("%s tells %r, not %r" % (what, told, list(texts)))
+
+    def asked_text(self, title, answer):
+        """The text that a tool asks under its title: its offer taken by Return, the given text, or Escape for
+        Storno."""
+        asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking the text of " + title)
+        if answer is None or answer == "Escape":
+            self.screen.press(asked, "Escape" if answer else "Return")
+            self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text of %s stays" % title)
+        else:
+            self.screen.type_into(asked, answer)
+
+    def confirmed(self, text, key):
+        """The tool's own question, in a box titled "?", answered by the key."""
+        box = self.screen.wait_for_window(r"^\?$", "asking " + text)
+        asked = said(self.screen.box_text(box))
+        if asked != text:
+            fail("the tool asks %r, not %r" % (asked, text))
+        self.answer(box, key)
+
+    def unchanged_at(self, what, model):
+        """Nothing told, and a save writes the layers as they were."""
+        self.quiet(what)
+        now = self.save()
+        for layer in ("LIN_DET", "LIN_SLU", "PNT_SLU"):
+            if named_lines(now, layer) != named_lines(model, layer):
+                fail("%s changed the layer %s" % (what, layer))
+        if groups(now) != groups(model):
+            fail("%s changed the stand groups" % what)
+        return now
+
+
+def plant(kib):
+    run = run_start_script(kib.program, PLANTER, SOURCE_FOLDER, kib.environment)
+    told = dict(re.findall(r"^PLANT (\w+) (\d+)$", run.stderr, re.M))
+    if run.returncode != 0 or {name: int(count) for name, count in told.items()} != PLANTED:
+        fail("the lines were not planted: %r\n%s" % (told, run.stderr[-2000:]))
+
+
+def check_line_tools(kib):
+    model = kib.save()
+    lines = named_lines(model, "LIN_DET")
+
+    kib.tool("LINES", "CLEANLINES")
+    kib.told_once("Vyčistit hranice", "LIN_DET Bylo odstraněno 0 duplicit, 0 násobných vlastnictví",
+                  "Bylo odstraněno 1 chybných liní!")
+    model = kib.save()
+    if named_lines(model, "LIN_DET") != without(lines, "Nula"):
+        fail("\"Vyčistit hranice\" did not remove exactly the border without length")
+    lines = named_lines(model, "LIN_DET")
+
+    kib.tool("LINES", "JOINLINES")
+    kib.told_once("Spojit hranice", "Počet spojených kusů hranic je 1")
+    model = kib.save()
+    joined = named_lines(model, "LIN_DET")
+    pieces = planted(lines, "KusA"), planted(lines, "KusB")
+    whole = [points for _, points in joined if points[0] == pieces[0][0] or points[-1] == pieces[1][-1]]
+    if whole != [pieces[0] + pieces[1][1:]]:
+        fail("\"Spojit hranice\" made %r of the pieces %r" % (whole, pieces))
+    if [line for line in joined if line[1] != whole[0]] != without(lines, "KusA", "KusB"):
+        fail("\"Spojit hranice\" changed borders other than the two pieces")
+    lines = joined
+
+    standing = groups(model)
+    kib.tool("AREAS", "REBUILD")
+    kib.quiet("\"Přeplochovat\"")
+    model = kib.save()
+    rebuilt = groups(model)
+    if len(rebuilt) != len(standing):
+        fail("\"Přeplochovat\" left %d stand groups of %d" % (len(rebuilt), len(standing)))
+    for index, ((values, area), (old_values, old_area)) in enumerate(zip(rebuilt, standing)):
+        if values != old_values or abs(area - old_area) > 0.01:
+            fail("\"Přeplochovat\" made the stand group %s (%d) of %r, %.1f m² %r, %.1f m²"
+                 % (old_values.get("Name"), index, old_values, old_area, values, area))
+    lines = named_lines(model, "LIN_DET")
+
+    kib.tool("LINES", "SIMPLIFYLINES")
+    kib.asked_text("Zjednodušit linie", "Escape")
+    model = kib.unchanged_at("Storno to \"Zjednodušit linie\"", model)
+    kib.tool("LINES", "SIMPLIFYLINES")
+    kib.asked_text("Zjednodušit linie", None)
+    kib.quiet("\"Zjednodušit linie\"")
+    model = kib.save()
+    thinned = named_lines(model, "LIN_DET")
+    check_thinned(lines, thinned, TOLERANCE)
+    bend = planted(lines, "Klikata")
+    if planted(thinned, "Klikata") != bend[:1] + bend[2:]:
+        fail("\"Zjednodušit linie\" made %r of the border %r" % (planted(thinned, "Klikata"), bend))
+
+
+def check_symbols_and_classes(kib):
+    model = kib.save()
+    lines = named_lines(model, "LIN_SLU")
+    kib.tool("LINES", "SYMBOLSFROMLINES")
+    kib.told_once("\"Symboly z linií\"", "Symboly z linií: bodů 1")
+    model = kib.save()
+    points = point_places(model, "PNT_SLU")
+    fence = planted(lines, "Slucka")
+    if len(points) != 1 or distance_to_line(points[0][1], fence) > 1e-6 or points[0][0].get("Znacka") != 1001:
+        fail("\"Symboly z linií\" made the points %r for the fence %r" % (points, fence))
+
+    kib.tool("LINES", "FREECLASS")
+    kib.asked_text("Smazat vše třídy", "Escape")
+    model = kib.unchanged_at("Storno to \"Smazat vše třídy\"", model)
+    kib.tool("LINES", "FREECLASS")
+    kib.asked_text("Smazat vše třídy", None)
+    kib.confirmed("Smazat ve vrstvě LIN_SLU všechny elementy třídy TKavonLineElement?", "alt+n")
+    model = kib.unchanged_at("Ne to \"Smazat vše třídy\"", model)
+    kib.tool("LINES", "FREECLASS")
+    kib.asked_text("Smazat vše třídy", None)
+    kib.confirmed("Smazat ve vrstvě LIN_SLU všechny elementy třídy TKavonLineElement?", "alt+a")
+    kib.told_once("\"Smazat vše třídy\"", "Bylo odstraněno celkem 2 elementů")
+    after = kib.save()
+    if named_lines(after, "LIN_SLU") or point_places(after, "PNT_SLU") != points:
+        fail("\"Smazat vše třídy\" left %r in LIN_SLU and %r in PNT_SLU"
+             % (named_lines(after, "LIN_SLU"), point_places(after, "PNT_SLU")))
+    if named_lines(after, "LIN_DET") != named_lines(model, "LIN_DET") or groups(after) != groups(model):
+        fail("\"Smazat vše třídy\" changed the borders or the stand groups")
+
+
+def point_places(model, layer):
+    """The points of the layer: their stored values, and their places."""
+    found = []
+    for point in model.elements[model.named(layer)[0]][2]:
+        class_name, values, shapes = model.elements[point]
+        for shape in shapes:
+            place = model.elements[shape][1]
+            found.append(({key: value for key, value in values.items() if key != "CopiedFrom"},
+                          (place.get("AbsRefX"), place.get("AbsRefY"))))
+    return found
+
+
+def check_refusal_and_close(kib):
+    kib.save()
+    kib.tool("MODELS", "DIVISIONBORDERS")
+    kib.told_once("\"Hranice dělení\" without the stands' lines", "Nejprve nakreslete porosty z hranic skupin.")
+    kib.require_unsaved_kept("the refused \"Hranice dělení\"")
+
+    # A tool's work, left unsaved at the close.
+    saved = project_files(kib.program, "Ukazka")
+    kib.tool("LINES", "SIMPLIFYLINES")
+    kib.asked_text("Zjednodušit linie", "5")
+    kib.quiet("\"Zjednodušit linie\" by 5 m")
+    kib.screen.ask_to_close(kib.window)
+    asked = kib.screen.wait_for_window("^Potvrzení$", "asking whether to save the simplified borders")
+    if "uložit" not in said(kib.screen.box_text(asked)):
+        fail("the close asks %r" % said(kib.screen.box_text(asked)))
+    kib.answer(asked, "alt+n")
+    kib.answer(SampleProgram.question(kib, [asked]), "alt+a")
+    kib.require_ended()
+    changed = changed_files(project_files(kib.program, "Ukazka"), saved)
+    if changed:
+        fail("closed without saving after \"Zjednodušit linie\", the project's files %s changed" % changed)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-models-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Tools(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        plant(kib)
+        kib.start()
+        check_line_tools(kib)
+        check_symbols_and_classes(kib)
+        check_refusal_and_close(kib)
+    finally:
+        end_test(screen, folder, kib.process if kib and kib.process and kib.running() else None)
+    print("the line and model tools rebuild, clean, join, thin and refuse as they say, and lose no saved work")
+
+
+main()
