@@ -17,7 +17,8 @@ def extended(raw):
 class ModelFile:
     """The file's classes by their numbers, as their names and the names of their stored properties, and its
     elements by their numbers, as their class names, their stored values by property name, and the numbers of
-    their children."""
+    their children. An element stored in a property's value, outside the tree (such as an area's list of holes),
+    is among the elements too, and `embedded` gives it by the number of the element and the property's name."""
 
     def __init__(self, path):
         self.data = open(path, "rb").read()
@@ -26,6 +27,7 @@ class ModelFile:
         self.at = 4
         self.classes = {}
         self.elements = {}
+        self.embedded = {}
         for _ in range(3):  # program, version, comment
             self.value()
         self.expect("begin")
@@ -76,7 +78,9 @@ class ModelFile:
         return value
 
     def records(self):
-        """Records up to the end of their list: a class, or an element with its values and children."""
+        """Records up to the end of their list: a class, or an element with its values and children. Gives the
+        numbers of the elements read at this level."""
+        read = []
         while self.peek()[0] != "end":
             number = self.expect("int")
             if number == -1:
@@ -93,13 +97,14 @@ class ModelFile:
             element = self.expect("int")
             self.expect("begin")
             values = {}
+            embedded = {}
             while self.peek()[0] != "end":
                 index = self.expect("int")
                 kind, value = self.token()
                 # An element outside the tree comes as -2 and its own records.
                 if kind == "int" and value == -2 and self.peek()[0] == "begin":
                     self.expect("begin")
-                    self.records()
+                    embedded[property_names[index]] = self.records()
                 values[property_names[index]] = value
             self.expect("end")
             children = []
@@ -109,7 +114,11 @@ class ModelFile:
                     children.append(self.expect("int"))
                 self.expect("end")
             self.elements[element] = (class_name, values, children)
+            if embedded:
+                self.embedded[element] = embedded
+            read.append(element)
         self.expect("end")
+        return read
 
     def named(self, name):
         """The numbers of the elements of that name."""

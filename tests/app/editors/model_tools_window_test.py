@@ -29,11 +29,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../exchange"))
 from drawing_cadastre_window_test import Project, vertices  # noqa: E402
 from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail, menu_places,  # noqa: E402
-                            project_files, run_start_script, said)
+                            project_files, run_from_menu, run_start_script, said, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_model_faults.ryn")
+RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_areas.ryn")
 PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
 TOLERANCE = 0.1
 
@@ -80,6 +81,13 @@ def outline(model, area):
     return ring
 
 
+def enclosed(model, area):
+    """The area that a line-bounded area encloses, less its holes."""
+    holes = [hole for hole_list in model.embedded.get(area, {}).get("Holes", [])
+             for hole in model.elements[hole_list][2]]
+    return ring_area(outline(model, area)) - sum(ring_area(outline(model, hole)) for hole in holes)
+
+
 def groups(model):
     """Each stand group of ARE_DET in its order: its stored values but the file's own numbers, and the area that
     the outlines of its shape enclose."""
@@ -87,7 +95,7 @@ def groups(model):
     found = []
     for group in model.elements[layer[0]][2]:
         class_name, values, children = model.elements[group]
-        area = sum(ring_area(outline(model, child)) for child in children
+        area = sum(enclosed(model, child) for child in children
                    if model.elements[child][0] == "TPolyLineAreaElement")
         found.append(({key: value for key, value in values.items() if key != "CopiedFrom"}, area))
     return found
@@ -147,7 +155,10 @@ class Tools(Project):
 
     def confirmed(self, text, key):
         """The tool's own question, in a box titled "?", answered by the key."""
-        box = self.screen.wait_for_window(r"^\?$", "asking " + text)
+        self.confirmed_by("?", text, key)
+
+    def confirmed_by(self, title, text, key):
+        box = self.screen.wait_for_window("^%s$" % re.escape(title), "asking " + text)
         asked = said(self.screen.box_text(box))
         if asked != text:
             fail("the tool asks %r, not %r" % (asked, text))
@@ -265,13 +276,107 @@ def point_places(model, layer):
     return found
 
 
-def check_refusal_and_close(kib):
-    kib.save()
+def stands(model):
+    """Each stand that ARE_ZAK holds, in its order: its name, the area that its parts enclose, its recorded area,
+    and its groups as (area, recorded area) of each of their parts."""
+    def parts(shape):
+        class_name, values, children = model.elements[shape]
+        if class_name == "TPolyLineAreaElement":
+            return [(enclosed(model, shape), values.get("FixedArea", 0.0))]
+        return [part for child in children for part in parts(child)]
+
+    found = []
+    for stand in model.elements[model.named("ARE_ZAK")[0]][2]:
+        class_name, values, children = model.elements[stand]
+        shapes = [child for child in children if model.elements[child][0].endswith("AreaElement")]
+        groups_of = [child for child in children if model.elements[child][0] == "Tgis_PorostniSkupinaCollection"]
+        group_parts = [parts(shape) for collection in groups_of for group in model.elements[collection][2]
+                       for shape in model.elements[group][2] if model.elements[shape][0].endswith("AreaElement")]
+        found.append((values.get("Name"), sum(area for shape in shapes for area, _ in parts(shape)),
+                      sum(model.elements[shape][1].get("FixedArea", 0.0) for shape in shapes), group_parts))
+    return found
+
+
+def stand_tree(model):
+    """The stand groups of the forest model, by the names of their units from the forest down."""
+    tree = []
+
+    def walk(element, path):
+        class_name, values, children = model.elements[element]
+        if class_name == "Tgis_PorostniSkupina":
+            tree.append((tuple(path), values.get("Name")))
+            return
+        named = path + [values["Name"]] if "Name" in values and class_name.startswith("Tgis_") else path
+        for child in children:
+            walk(child, named)
+    walk(model.named("LHC")[0], [])
+    return sorted(tree)
+
+
+def check_model_tools(kib):
+    model = kib.save()
     kib.tool("MODELS", "DIVISIONBORDERS")
     kib.told_once("\"Hranice dělení\" without the stands' lines", "Nejprve nakreslete porosty z hranic skupin.")
     kib.require_unsaved_kept("the refused \"Hranice dělení\"")
+    areas = groups(model)
+    kib.tool("MODELS", "STANDSFROMBORDERS")
+    kib.told_once("\"Porosty z hranic\"", "Operace se podařila (patrně)...")
+    model = kib.save()
+    drawn = stands(model)
+    if len(drawn) != len(stand_tree_stands(model)):
+        fail("\"Porosty z hranic\" drew %d stands of %d" % (len(drawn), len(stand_tree_stands(model))))
+    for name, area, _, group_parts in drawn:
+        covered = sum(part_area for parts in group_parts for part_area, _ in parts)
+        if not group_parts or abs(area - covered) > 0.01:
+            fail("\"Porosty z hranic\" drew the stand %s of %.2f m², its %d groups cover %.2f m²"
+                 % (name, area, len(group_parts), covered))
+    if groups(model) != areas:
+        fail("\"Porosty z hranic\" changed the stand groups")
 
-    # A tool's work, left unsaved at the close.
+    tree = stand_tree(model)
+    kib.tool("MODELS", "DETZAK")
+    connected = told(kib.screen, "the end of \"Propojení DET a ZAK\"")
+    if said(connected) != ("Hotovo, %d ploch aktualizováno, 0 porostů nenalezeno, 0por.sk ve více porostech"
+                           % len(areas)):
+        fail("\"Propojení DET a ZAK\" tells %r" % said(connected))
+    kib.confirmed_by("Potvrzení", "Zobrazit seznam skupin bez porostu a ve více porostech?", "alt+n")
+    kib.quiet("\"Propojení DET a ZAK\"")
+    kib.tool("MODELS", "FORESTCLEANUP")
+    kib.told_once("\"Vyčistit model LHC\"",
+                  "V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek")
+    model = kib.save()
+    if stand_tree(model) != tree:
+        fail("\"Propojení DET a ZAK\" or \"Vyčistit model LHC\" moved stand groups of a sound model")
+
+    run_from_menu(kib.screen, kib.window, RECORDER)
+    if said(told(kib.screen, "the recorded areas")) != "RECORDED %d" % len(drawn):
+        fail("the recorded areas were not given to the stands")
+    kib.tool("MODELS", "BALANCE")
+    kib.told_once("\"Vyrovnání výměr\"", "Porostů mimo toleranci nebo bez skupin: 1")
+    listed = kib.screen.wait_for_window("^Prohlížeč modelu", "of the stands off their recorded areas")
+    kib.screen.ask_to_close(listed)
+    kib.screen.wait_until(lambda: listed not in kib.screen.windows("."), "the list of stands stays at its close")
+    kib.quiet("\"Vyrovnání výměr\"")
+    for name, area, recorded, group_parts in stands(kib.save()):
+        parts = [part for parts in group_parts for part in parts]
+        shared = sum(part_recorded for _, part_recorded in parts)
+        if recorded <= 0 or abs(shared - recorded) > 1e-6:
+            fail("\"Vyrovnání výměr\" shares %.6f ha of the stand %s, whose recorded area is %.2f ha"
+                 % (shared, name, recorded))
+        # Each share is rounded to 0.01 ha, and what the rounding leaves is shared out again over the largest.
+        for part_area, part_recorded in parts:
+            if abs(part_recorded - recorded * part_area / area) > 0.01 + 0.005 * len(parts):
+                fail("\"Vyrovnání výměr\" gives a group of %.1f m² of the stand %s (%.2f ha of %.1f m²) %.2f ha"
+                     % (part_area, name, recorded, area, part_recorded))
+
+
+def stand_tree_stands(model):
+    return [number for number, (class_name, _, _) in model.elements.items() if class_name == "Tgis_Porost"]
+
+
+def check_close(kib):
+    """A tool's work, left unsaved at the close."""
+    kib.save()
     saved = project_files(kib.program, "Ukazka")
     kib.tool("LINES", "SIMPLIFYLINES")
     kib.asked_text("Zjednodušit linie", "5")
@@ -298,7 +403,8 @@ def main():
         kib.start()
         check_line_tools(kib)
         check_symbols_and_classes(kib)
-        check_refusal_and_close(kib)
+        check_model_tools(kib)
+        check_close(kib)
     finally:
         end_test(screen, folder, kib.process if kib and kib.process and kib.running() else None)
     print("the line and model tools rebuild, clean, join, thin and refuse as they say, and lose no saved work")
