@@ -14,7 +14,13 @@ Each tool is judged in the data file saved after it, read from its documented fo
 - "Smazat vše třídy" changes nothing at Storno to its text nor at Ne to its question, and at Ano empties the
   layer of other lines only;
 - "Přeplochovat" gives every stand group back its area and properties;
-- "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run.
+- "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run;
+- "Porosty z hranic" draws each stand over exactly its groups, "Propojení DET a ZAK" (answered Ne to showing its
+  list) and "Vyčistit model LHC" leave a sound forest model as it was, and "Vyrovnání výměr", once the program has
+  given the stands recorded areas by data/recorded_areas.ryn, shares each stand's area out over its groups so that
+  they add up to it, and lists the one stand drawn far off its area;
+- "Hranice dělení" then derives the borders of sub-compartments, compartments and the forest on the stands' lines,
+  "Spojení hranic" moves no end that meets already, and "1. vegetační stupeň" tells the areas that it made.
 At the end the program is closed after a tool without saving: Ne leaves the project's files as they were saved.
 
 Usage: model_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -28,8 +34,9 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../exchange"))
 from drawing_cadastre_window_test import Project, vertices  # noqa: E402
-from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail, menu_places,  # noqa: E402
-                            project_files, run_from_menu, run_start_script, said, told)
+from program_window import (  # noqa: E402
+    SampleProgram, Screen, changed_files, command_line, end_test, fail, menu_places, project_files, run_from_menu,
+    run_start_script, said, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -94,7 +101,7 @@ def groups(model):
     layer = model.named("ARE_DET")
     found = []
     for group in model.elements[layer[0]][2]:
-        class_name, values, children = model.elements[group]
+        _, values, children = model.elements[group]
         area = sum(enclosed(model, child) for child in children
                    if model.elements[child][0] == "TPolyLineAreaElement")
         found.append(({key: value for key, value in values.items() if key != "CopiedFrom"}, area))
@@ -268,7 +275,7 @@ def point_places(model, layer):
     """The points of the layer: their stored values, and their places."""
     found = []
     for point in model.elements[model.named(layer)[0]][2]:
-        class_name, values, shapes = model.elements[point]
+        _, values, shapes = model.elements[point]
         for shape in shapes:
             place = model.elements[shape][1]
             found.append(({key: value for key, value in values.items() if key != "CopiedFrom"},
@@ -368,6 +375,45 @@ def check_model_tools(kib):
             if abs(part_recorded - recorded * part_area / area) > 0.01 + 0.005 * len(parts):
                 fail("\"Vyrovnání výměr\" gives a group of %.1f m² of the stand %s (%.2f ha of %.1f m²) %.2f ha"
                      % (part_area, name, recorded, area, part_recorded))
+    check_division(kib)
+
+
+def kinds(model, layer):
+    """The kind, colour and symbol of each line of the layer, in its order."""
+    return [(values.get("Druh", 0), values.get("Barva", 0), values.get("Znacka", 0))
+            for class_name, values, _ in (model.elements[line] for line in model.elements[model.named(layer)[0]][2])
+            if class_name == "TKavonLineElement"]
+
+
+def check_division(kib):
+    kib.tool("MODELS", "DIVISIONBORDERS")
+    kib.quiet("\"Hranice dělení\"")
+    model = kib.save()
+    derived = named_lines(model, "LIN_HRK")
+    looks = kinds(model, "LIN_HRK")
+    if sorted(set(looks)) != [(0, 9, 1), (10592, 13, 10592), (10602, 13, 10602)]:
+        fail("\"Hranice dělení\" derived borders of the kinds %r" % sorted(set(looks)))
+    places = {point for _, points in named_lines(model, "LIN_ZAK") for point in points}
+    for index, (_, points) in enumerate(derived):
+        if not set(points) <= places:
+            fail("the division's border %d (%r) leaves the stands' lines" % (index, looks[index]))
+
+    lines = named_lines(model, "LIN_DET")
+    kib.tool("MODELS", "JOINBOUNDARIES")
+    kib.told_once("\"Spojení hranic\"", "Spojení hranic: posunutých konců 0")
+    model = kib.save()
+    if named_lines(model, "LIN_HRK") != derived or named_lines(model, "LIN_DET") != lines:
+        fail("\"Spojení hranic\" moved borders whose ends meet")
+
+    standing = groups(model)
+    kib.tool("MODELS", "VEGETATIONZONE")
+    made = said(told(kib.screen, "the areas of the first vegetation zone"))
+    model = kib.save()
+    zone = model.elements[model.named("ARE_1VS")[0]][2]
+    if not zone or made != "Plochy 1. vegetačního stupně: %d" % len(zone):
+        fail("\"1. vegetační stupeň\" tells %r, and the saved layer holds %d areas" % (made, len(zone)))
+    if groups(model) != standing:
+        fail("\"1. vegetační stupeň\" changed the stand groups")
 
 
 def stand_tree_stands(model):
