@@ -124,6 +124,22 @@ class ModelFile:
         """The numbers of the elements of that name."""
         return [number for number, (_, values, _) in self.elements.items() if values.get("Name") == name]
 
+    def line_elements(self, layer):
+        """The line elements (TKavonLineElement) of the layer of that name, in the layer's order, as their stored
+        values and the vertices of each of their lines as X, Y pairs."""
+        layers = self.named(layer)
+        if len(layers) != 1:
+            raise ValueError("%d layers %s" % (len(layers), layer))
+        found = []
+        for line in self.elements[layers[0]][2]:
+            class_name, values, shapes = self.elements[line]
+            if class_name != "TKavonLineElement":
+                continue
+            for shape in shapes:
+                packed = self.elements[shape][1].get("PackedCoords", b"")
+                found.append((values, [struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)]))
+        return found
+
     def lines(self, layer):
         """The vertices of each line of the layer of that name, in the layer's order, as X, Y pairs."""
         layers = self.named(layer)

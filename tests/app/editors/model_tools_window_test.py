@@ -48,17 +48,10 @@ TOLERANCE = 0.1
 
 def named_lines(model, layer):
     """The lines of the layer in the saved data file, in its order, as (name, vertices)."""
-    layers = model.named(layer)
-    if len(layers) != 1:
-        fail("the saved data file has %d layers %s" % (len(layers), layer))
-    lines = []
-    for line in model.elements[layers[0]][2]:
-        class_name, values, shapes = model.elements[line]
-        if class_name != "TKavonLineElement":
-            continue
-        for shape in shapes:
-            lines.append((values.get("Name", ""), vertices(model.elements[shape][1].get("PackedCoords", b""))))
-    return lines
+    try:
+        return [(values.get("Name", ""), points) for values, points in model.line_elements(layer)]
+    except ValueError as error:
+        fail("the saved data file has %s" % error)
 
 
 def without(lines, *names):
@@ -381,8 +374,7 @@ def check_model_tools(kib):
 def kinds(model, layer):
     """The kind, colour and symbol of each line of the layer, in its order."""
     return [(values.get("Druh", 0), values.get("Barva", 0), values.get("Znacka", 0))
-            for class_name, values, _ in (model.elements[line] for line in model.elements[model.named(layer)[0]][2])
-            if class_name == "TKavonLineElement"]
+            for values, _ in model.line_elements(layer)]
 
 
 def check_division(kib):

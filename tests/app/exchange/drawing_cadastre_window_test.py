@@ -197,16 +197,10 @@ def vertices(packed):
 
 def layer_lines(model, name):
     """The vertices of each line of the layer of that name in the saved data file, in the layer's order."""
-    layers = model.named(name)
-    if len(layers) != 1:
-        fail("the saved data file has %d layers %r" % (len(layers), name))
-    lines = []
-    for line in model.elements[layers[0]][2]:
-        if model.elements[line][0] != "TKavonLineElement":
-            continue
-        for shape in model.elements[line][2]:
-            lines.append(vertices(model.elements[shape][1].get("PackedCoords", b"")))
-    return lines
+    try:
+        return [points for _, points in model.line_elements(name)]
+    except ValueError as error:
+        fail("the saved data file has %s" % error)
 
 
 def drawing_layers(model):
