@@ -1,0 +1,491 @@
+#!/usr/bin/env python3
+"""The parcel tools of the map window as a planner runs them: the sample project in a window of a real X server, the
+task Parcely from the menu Úlohy, and its entries from the task's menu, each question answered by the keys and each
+file chosen by typing its path into the file dialog; the project saved from the menu Soubor.
+
+First the sample as it is, without parcels: the tools that need parcels say so, once, and change nothing. Then the
+parcels of an exchange file that tools/make-cadastre writes, one of its building parcels made an island of 36 m²,
+come in by "Import dat", "Katastr VFK". What the tools did is judged without the program, in the saved data file
+and in the files they write: "Skupiny z parcel" puts every part into exactly one group, the island into group 0
+and nothing else there; "Přečíslovat skupiny" keeps every group with its parts and numbers them 0, 1, 2 ... in
+their unit; "Ostrůvky parcel" finds the island and only it, which "Uložit vybrané parcels" then saves as a data
+file that holds exactly that parcel; "Soupis parcel" as an HTML table lists every parcel once.
+
+Every question answered Storno (Escape) changes nothing: the data file saved after it is the one saved before, byte
+for byte. An output that cannot be written, into a folder that nobody may change, is told once as a failure, not
+as done, and leaves the project's files as they were.
+
+Usage: parcel_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the files and the screen of a failure in FOLDER."""
+import contextlib
+import html
+import os
+import re
+import struct
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from drawing_cadastre_window_test import (  # noqa: E402
+    VFK, Project, end_keeping_files, make_cadastre, test_files)
+from model_file import ModelFile  # noqa: E402
+from program_window import (  # noqa: E402
+    Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own, menu_places,
+    unwritable)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+TASK = "PARCELS"
+# The building parcel 7 of the exchange file, a square of 10 m inside parcel 7, shrunk to 6 m: an island under
+# the 50 m² below which a part leaves the plan. Its corners and its number's point, in the register's Y and X.
+ISLAND = "7"
+SHRUNK = {"639770.00": "639774.00", "1129870.00": "1129874.00"}
+ISLAND_NUMBER_AT = ("639775.00;1129875.00", "639777.00;1129877.00")
+ISLAND_AREA = (";100;1007", ";36;1007")
+
+
+def island_cadastre(path):
+    """The exchange file with the island: its building parcel's corners, number and recorded area moved in."""
+    text = open(path, encoding="iso8859_2", newline="").read()
+    rows = text.split("\r\n")
+    for index, row in enumerate(rows):
+        if row.startswith("&DSOBR;"):
+            for old, new in SHRUNK.items():
+                row = row.replace(";%s;" % old, ";%s;" % new)
+            rows[index] = row
+        elif row.startswith("&DOP;1007;"):
+            rows[index] = row.replace(*ISLAND_NUMBER_AT)
+        elif row.startswith("&DPAR;1007;"):
+            rows[index] = row.replace(*ISLAND_AREA)
+    changed = "\r\n".join(rows)
+    if changed == text or changed.count("639774.00") != 2 or changed.count("1129874.00") != 2:
+        fail("the exchange file's building parcel is not where the test expects it")
+    open(path, "w", encoding="iso8859_2", newline="").write(changed)
+    return path
+
+
+class Program(Project):
+    """The program on the sample project with the task Parcely, whose entries are chosen by their names."""
+
+    def open_task(self):
+        task, _ = menu_places(SOURCE_FOLDER, TASK, "SKPGEOMETRY")
+        self.screen.choose_from_menu(self.window, 2, task)
+
+    def tool(self, entry):
+        """The entry of the task's menu, chosen once no box stands open."""
+        for box in self.screen.windows("^(Informace|Upozornění|Chyba|Potvrzení)$"):
+            fail("before %s, the program still shows a box: %r" % (entry, self.screen.box_text(box)))
+        _, place = menu_places(SOURCE_FOLDER, TASK, entry)
+        self.screen.choose_from_menu(self.window, 3, place)
+
+    def texts(self, title, answers):
+        """The texts that a tool asks in turn under its title, each by its offer (None) or the given text."""
+        for answer in answers:
+            asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking a text of " + title)
+            if answer is None:
+                self.screen.press(asked, "Return")
+                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
+            else:
+                self.screen.type_into(asked, answer)
+
+    def cancel(self, title, what):
+        """The window of that title, a question or a file dialog, answered Storno by Escape."""
+        asked = self.screen.wait_for_window("^%s" % re.escape(title), "asking " + what)
+        self.screen.press(asked, "Escape")
+        self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the window %s stays at Escape" % title)
+
+    def told_exactly(self, what, texts):
+        told = self.told(what)
+        if told != texts:
+            fail("%s tells %r, not %r" % (what, told, texts))
+
+    def saved_as_before(self, what):
+        """The project saved once more is the one saved before, byte for byte."""
+        before = digest(self.data_file)
+        self.save_anyway()
+        if digest(self.data_file) != before:
+            fail("%s changed the project: the data file saved after it differs from the one saved before" % what)
+
+    def sync_forest(self, table):
+        """Synchronizace s tabulkou for the forest: the table typed into its field, the columns of the stand
+        groups' designation and of the value mapped, the free property named, and "Hobluj!"."""
+        self.tool("PARSYNC")
+        self.texts("Synchronizace s tabulkou", ["2"])
+        form = self.screen.wait_for_window(SYNC_FORM, "of the forest's synchronisation")
+        self.screen.fill(form, table)
+        # The focus goes on from the table's field by Tab in the order in which the window made its controls:
+        # the button "...", the protocol's check box, "Hobluj!" and "Zavřít", then the choices of the forest unit,
+        # compartment, sub-compartment, stand and stand group, then the first column of values and the name of
+        # its property.
+        self.screen.keys(*["Tab"] * 5)
+        for text in ("ODD", "DIL", "POR", "PSK", "HODNOTA", PROPERTY):
+            self.screen.keys("Tab")
+            self.screen.fill(form, text)
+        # On past the other four pairs and the options, round to the table's field, and on to "Hobluj!".
+        self.screen.keys(*["Tab"] * 15, "space")
+        self.sync_form = form
+
+    def close_sync(self):
+        self.screen.press(self.sync_form, "Escape")
+        self.screen.wait_until(lambda: self.sync_form not in self.screen.windows("."),
+                               "the synchronisation's window stays at Escape")
+
+    def save_anyway(self):
+        """Soubor, Uložit Projekt, also for a project that has not changed: the data file is written anew."""
+        return self.save()
+
+
+def parcel_name(number, sub):
+    """A parcel's number as the register writes it: "15", "15/2", and "st. 7" for a building, which the model
+    numbers negative."""
+    return ("st. " if number < 0 else "") + str(abs(number)) + ("/%s" % sub if sub else "")
+
+
+def parts_of(model):
+    """The parcel parts of the saved data file, by their numbers, with their parcels' numbers as the register
+    writes them ("st. 7" for a building), their ParZar and the numbers of the groups that hold them."""
+    parcel_of, groups_of = {}, {}
+    for number, (kind, values, children) in model.elements.items():
+        if kind == "Tgis_Parcela":
+            name = parcel_name(values.get("Cislo", 0), values.get("PARPOD", 0))
+            if values.get("DRUH_CISLOVANI_PAR") == 1 and not name.startswith("st. "):
+                name = "st. " + name
+            for child in children:
+                parcel_of[child] = name
+    for number, (kind, values, children) in model.elements.items():
+        if kind != "Tgis_SkupinaParcel":
+            continue
+        held = set()
+        for child in children:
+            child_kind, _, grand = model.elements[child]
+            if child_kind == "Tgis_Parcely":
+                for parcel in grand:
+                    held.update(model.elements[parcel][2])
+            elif child_kind in ("Tgis_ParcelaCast", "Tgis_ParCasti"):
+                held.update(grand if child_kind == "Tgis_ParCasti" else [child])
+        for part in held:
+            if model.elements[part][0] == "Tgis_ParcelaCast":
+                groups_of.setdefault(part, []).append(number)
+    parts = {}
+    for number, (kind, values, _) in model.elements.items():
+        if kind == "Tgis_ParcelaCast":
+            parts[number] = (parcel_of.get(number), values.get("ParZar", 0), groups_of.get(number, []))
+    return parts
+
+
+def groups_by_unit(model):
+    """The parcel groups of each cadastral unit, in their order, as (number, comment, parts)."""
+    parts = parts_of(model)
+    units = {}
+    for number, (kind, values, children) in model.elements.items():
+        if kind != "Tgis_Katastr":
+            continue
+        groups = []
+        for child in children:
+            if model.elements[child][0] != "Tgis_SkupinyParcel":
+                continue
+            for group in model.elements[child][2]:
+                _, group_values, _ = model.elements[group]
+                held = sorted(parts[part][0] for part, (_, _, of) in parts.items() if group in of)
+                groups.append((group_values.get("Cislo", 0), group_values.get("Comment", ""), held))
+        units[values.get("Cislo")] = groups
+    return units
+
+
+def check_groups_from_parcels(model):
+    """Every part is in exactly one group; the island, and only it, in group 0, out of the plan."""
+    parts = parts_of(model)
+    if len(parts) != 13:
+        fail("the saved data file holds %d parcel parts, not the 13 of the exchange file" % len(parts))
+    for part, (parcel, parzar, groups) in parts.items():
+        if len(groups) != 1:
+            fail("after Skupiny z parcel the part of parcel %s is in %d groups" % (parcel, len(groups)))
+    units = groups_by_unit(model)
+    zero = [held for groups in units.values() for number, _, held in groups if number == 0]
+    if zero != [["st. " + ISLAND]]:
+        fail("after Skupiny z parcel group 0 holds %s, not the island st. %s alone" % (zero, ISLAND))
+    out = sorted(parcel for parcel, parzar, _ in parts.values() if not parzar)
+    if out != ["st. " + ISLAND]:
+        fail("after Skupiny z parcel the parts out of the plan are %s, not the island alone" % out)
+    return units
+
+
+def check_renumbered(model, before):
+    """The same groups with the same parts, group 0 first and the others 1, 2, 3 ... in each unit."""
+    after = groups_by_unit(model)
+    if sorted(after) != sorted(before):
+        fail("after Přečíslovat skupiny the units are %s, not %s" % (sorted(after), sorted(before)))
+    for unit, groups in after.items():
+        kept = sorted((comment, held) for _, comment, held in groups)
+        if kept != sorted((comment, held) for _, comment, held in before[unit] if held):
+            fail("after Přečíslovat skupiny the groups of unit %s are %s, not %s" % (unit, groups, before[unit]))
+        numbers = [number for number, _, _ in groups]
+        wanted = ([0] if 0 in numbers else []) + list(range(1, len(groups) + (0 if 0 in numbers else 1)))
+        if numbers != wanted:
+            fail("after Přečíslovat skupiny the groups of unit %s are numbered %s, not %s" % (unit, numbers, wanted))
+
+
+def listed_parcels(path):
+    """The parcels of the HTML list, row by row: each row whose first two cells are a number and a sub-number."""
+    text = open(path, encoding="cp1250").read()
+    numbers = []
+    for row in re.findall(r"<tr>(.*?)</tr>", text, re.S | re.I):
+        cells = [html.unescape(re.sub(r"<[^>]*>", "", cell)).strip()
+                 for cell in re.findall(r"<td[^>]*>(.*?)</td>", row, re.S | re.I)]
+        if len(cells) >= 2 and re.fullmatch(r"-?\d+", cells[0]) and re.fullmatch(r"\d+", cells[1]):
+            numbers.append(parcel_name(int(cells[0]), int(cells[1])))
+    return numbers
+
+
+# The synchronisation of the forest with a table: the columns that name a stand group, and the one whose values go
+# into the stand groups' free property PROPERTY. The rows name stand groups of the sample's compartment 1.
+SYNC_FIELDS = [("ODD", "N", 3), ("DIL", "C", 2), ("POR", "C", 2), ("PSK", "C", 4), ("HODNOTA", "C", 20)]
+SYNC_ROWS = [(1, "A", "a", "14", "Tabulka-14"), (1, "A", "a", "7", "Tabulka-7"), (1, "A", "a", "15", "Tabulka-15")]
+PROPERTY = "ZTABULKY"
+SYNC_FORM = "^Synchronize_TABLE_ForestModel_Form$"
+NO_TABLE = "DB Tabulka není nastavena nebo nejde otevřít ... Další pokus !"
+NO_PARCELS = "Skupiny parcel z parcel\r\nNemohu v zadané vrstvě nalézt žádné parcely!"
+
+
+def dbase(path, fields, rows):
+    """A dBase III table of the fields (name, type C or N, length) and rows, values as they stand."""
+    header_length = 32 + 32 * len(fields) + 1
+    record_length = 1 + sum(length for _, _, length in fields)
+    data = bytearray(struct.pack("<BBBBIHH20x", 3, 126, 1, 1, len(rows), header_length, record_length))
+    for name, kind, length in fields:
+        data += struct.pack("<11sc4xBB14x", name.encode("ascii"), kind.encode("ascii"), length, 0)
+    data += b"\r"
+    for row in rows:
+        data += b" "
+        for (_, kind, length), value in zip(fields, row):
+            text = str(value).encode("cp1250")
+            data += text.rjust(length) if kind == "N" else text.ljust(length)
+    data += b"\x1a"
+    open(path, "wb").write(bytes(data))
+    return path
+
+
+def stand_group_values(model):
+    """The stand groups of the saved data file by their designation (compartment, sub-compartment, stand, group),
+    each with its stored values and the free properties of its property set."""
+    # A stand group is also held by its layer, which is no element of the forest model.
+    owners = {}
+    for number, (kind, _, children) in model.elements.items():
+        if kind.startswith("Tgis_"):
+            for child in children:
+                owners.setdefault(child, number)
+
+    def up(number, kind):
+        while number in owners:
+            number = owners[number]
+            if model.elements[number][0] == kind:
+                return model.elements[number][1]
+        return {}
+    groups = {}
+    for number, (kind, values, children) in model.elements.items():
+        if kind != "Tgis_PorostniSkupina":
+            continue
+        key = (up(number, "Tgis_Oddeleni").get("Cislo"), up(number, "Tgis_Dilec").get("Name"),
+               up(number, "Tgis_Porost").get("Name"), values.get("Name"))
+        free = {}
+        for child in children:
+            child_kind, child_values, grand = model.elements[child]
+            if "Propert" in child_kind:
+                free.update({k: v for k, v in child_values.items() if k != "CopiedFrom"})
+                for item in grand:
+                    item_values = model.elements[item][1]
+                    if "Name" in item_values:
+                        free[item_values["Name"]] = item_values.get("Value", item_values)
+        if key in groups:
+            fail("the saved data file holds the stand group %s twice" % (key,))
+        groups[key] = ({k: v for k, v in values.items() if k != "CopiedFrom"}, free)
+    return groups
+
+
+def check_synchronised(model, before, rows, when):
+    """The stand groups that the rows name have the rows' values in their free property, and nothing else of the
+    forest changed."""
+    after = stand_group_values(model)
+    if sorted(after) != sorted(before):
+        fail("%s the stand groups are others: %s" % (when, changed_files(after, before)[:5]))
+    named = {(odd, dil, por, psk): value for odd, dil, por, psk, value in rows}
+    for key, (values, free) in after.items():
+        old_values, old_free = before[key]
+        wanted = dict(old_free, **({PROPERTY: named[key]} if key in named else {}))
+        if free != wanted:
+            fail("%s the stand group %s has the free properties %s, not %s" % (when, key, free, wanted))
+        # The property set is a new element of the file, which the stand group names by its number.
+        if {k: v for k, v in values.items() if k != "Properties"} != \
+                {k: v for k, v in old_values.items() if k != "Properties"}:
+            fail("%s the stand group %s has the values %s, not %s" % (when, key, values, old_values))
+
+
+def main():
+    own_mounts = in_mounts_of_its_own()
+    folder = tempfile.mkdtemp(prefix="kib-parcel-tools-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    program = None
+    try:
+        program = Program(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        files, _ = test_files(folder)
+        vfk = island_cadastre(make_cadastre(os.path.join(files, "katastr.vfk"), "--columns", "4", "--rows", "3"))
+        closed = os.path.join(files, "zamceno")
+        os.makedirs(closed)
+        full = fill_disk(folder, [], room=0) if own_mounts else None
+        reports = os.path.join(program.projects, "Ukazka_DATAEX", "Sestavy")
+        table = dbase(os.path.join(files, "les.dbf"), SYNC_FIELDS, SYNC_ROWS)
+        whole = open(table, "rb").read()
+        cut = os.path.join(files, "les_pulka.dbf")
+        open(cut, "wb").write(whole[:len(whole) - 40])
+        # A compartment in a column of texts, and in its second row a text that is no number.
+        bad_value = dbase(os.path.join(files, "les_chyba.dbf"), [("ODD", "C", 3)] + SYNC_FIELDS[1:],
+                          [SYNC_ROWS[0], ("x1",) + SYNC_ROWS[1][1:], SYNC_ROWS[2]])
+
+        program.start()
+        program.open_task()
+        program.save_anyway()
+
+        # The sample has no parcels: each tool that needs them says so once, and nothing changes.
+        program.tool("SKPFROMPAR")
+        told = program.told("Skupiny z parcel without parcels")
+        if told.count(NO_PARCELS) != 1 or any("Operace se podařila" in text for text in told):
+            fail("Skupiny z parcel without parcels tells %r, not once that there are none" % told)
+        program.tool("PARLIST")
+        program.texts("Soupis parcel", ["2", None, None, None])
+        program.told_exactly("Soupis parcel without parcels",
+                             ["Model parcel neni definován nebo neobsahuje katastry!"])
+        program.tool("PARCOPY")
+        program.told_exactly("Uložit vybrané parcely without a selection",
+                             ["Kopie parcel: nejsou vybrány žádné parcely"])
+        program.saved_as_before("the tools without parcels")
+        if os.path.exists(reports) and os.listdir(reports):
+            fail("Soupis parcel without parcels wrote %s" % os.listdir(reports))
+
+        # The forest in step with a table: a table that is not there, or cut short, is refused whole; a value that
+        # cannot be read stops the run at its row, told once, with the rows before it written.
+        before = stand_group_values(ModelFile(program.data_file))
+        for table_file, what in ((os.path.join(files, "zadna.dbf"), "no table"), (cut, "a table cut short")):
+            program.sync_forest(table_file)
+            program.told_exactly("the synchronisation with " + what, [NO_TABLE])
+            program.close_sync()
+            program.saved_as_before("the synchronisation with " + what)
+        program.sync_forest(bad_value)
+        program.told_exactly("the synchronisation with a value that cannot be read",
+                             ["Řádek 2 tabulky: 'x1' není platná hodnota pole ODD."])
+        program.close_sync()
+        check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the table with a value that cannot be read")
+        program.sync_forest(table)
+        program.quiet("the synchronisation with the table")
+        program.close_sync()
+        check_synchronised(program.save(), before, SYNC_ROWS, "after the synchronisation with the table")
+        if open(table, "rb").read() != whole or open(cut, "rb").read() != whole[:len(whole) - 40]:
+            fail("the synchronisation wrote into its table")
+
+        program.import_file(VFK, vfk)
+        program.quiet("the import of the exchange file")
+        program.save()
+
+        # Storno at each first question changes nothing.
+        for entry, title in (("PARLIST", "Soupis parcel"), ("PARCOLOUR", "Parcely"), ("PARACCURACY", "Parcely"),
+                             ("PARSYNC", "Synchronizace s tabulkou"), ("PARJOIN", "Připojit parcely projektu")):
+            program.tool(entry)
+            program.cancel(title, "the first question of " + entry)
+            program.quiet("Storno in " + entry)
+        program.saved_as_before("Storno at the first questions")
+
+        program.tool("SKPFROMPAR")
+        told = program.told("Skupiny z parcel")
+        if told[1:] != ["Operace se podařila ...", "Skupiny parcel z parcel: nalezeno 13, viz protokol"]:
+            fail("Skupiny z parcel tells %r" % told)
+        units = check_groups_from_parcels(program.save())
+
+        program.tool("SKPRENUMBER")
+        program.quiet("Přečíslovat skupiny")
+        check_renumbered(program.save(), units)
+
+        # The islands found are the island, which the map then has selected.
+        program.tool("PARISLANDS")
+        program.told_exactly("Ostrůvky parcel", ["Ostrůvky parcel mimo plán: nalezeno 1, viz protokol"])
+        program.save()
+
+        # The selection saved: Storno, a folder that nobody may change and a full disk write nothing and change
+        # nothing; a folder that may be written gets exactly the selected parcel.
+        program.tool("PARCOPY")
+        program.cancel("Uložit vybrané parcely", "the file of the selected parcels")
+        program.quiet("Storno in Uložit vybrané parcely")
+        targets = [(closed, "a folder that nobody may change")] + ([(full, "a full disk")] if full else [])
+        for target_folder, what in targets:
+            target = os.path.join(target_folder, "parcely.zrn")
+            left = folder_files(target_folder)
+            program.tool("PARCOPY")
+            with unwritable(closed) if target_folder == closed else contextlib.nullcontext():
+                program.screen.choose_file("Uložit vybrané parcely", target)
+                told = program.told("Uložit vybrané parcely into " + what)
+            if len(told) != 1 or "Nelze zapsat soubor \"%s\"" % target not in told[0]:
+                fail("Uložit vybrané parcely into %s tells %r, not once that it cannot write %s" %
+                     (what, told, target))
+            if folder_files(target_folder) != left:
+                fail("Uložit vybrané parcely into %s left %s" %
+                     (what, changed_files(folder_files(target_folder), left)))
+            program.saved_as_before("Uložit vybrané parcely into " + what)
+        copy = os.path.join(files, "vybrane.zrn")
+        program.tool("PARCOPY")
+        program.screen.choose_file("Uložit vybrané parcely", copy)
+        program.told_exactly("Uložit vybrané parcely", ["Kopie parcel do %s: nalezeno 1, viz protokol" % copy])
+        copied = sorted(parcel for parcel, _, _ in parts_of(ModelFile(copy)).values())
+        if copied != ["st. " + ISLAND]:
+            fail("the saved selection holds the parcels %s, not the island st. %s alone" % (copied, ISLAND))
+        program.saved_as_before("Uložit vybrané parcely")
+
+        # The saved selection joined back: the part that the project has at its place is updated, not added
+        # again. A data file cut short is refused and changes nothing.
+        whole_copy = open(copy, "rb").read()
+        cut_copy = os.path.join(files, "vybrane_pulka.zrn")
+        open(cut_copy, "wb").write(whole_copy[:len(whole_copy) // 2])
+        program.tool("PARJOIN")
+        program.screen.choose_file("Připojit parcely projektu", cut_copy)
+        told = program.told("Připojit parcely projektu from a data file cut short")
+        if len(told) != 1 or "%s je poškozen" % cut_copy not in told[0]:
+            fail("Připojit parcely projektu from a data file cut short tells %r, not once that it is damaged" % told)
+        program.saved_as_before("Připojit parcely projektu from a data file cut short")
+        # The parts by their parcels, with whether each is in the plan and in how many groups.
+        def joinable(model):
+            return sorted((parcel, parzar, len(groups)) for parcel, parzar, groups in parts_of(model).values())
+        kept = joinable(ModelFile(program.data_file))
+        program.tool("PARJOIN")
+        program.screen.choose_file("Připojit parcely projektu", copy)
+        program.told_exactly("Připojit parcely projektu",
+                             ["Připojení parcel z %s: nalezeno 13, viz protokol" % copy])
+        joined = joinable(program.save())
+        if joined != kept:
+            fail("after Připojit parcely projektu the parts are %s, not %s" % (joined, kept))
+
+        # The list holds every parcel once; into a folder that nobody may change it is told as a failure.
+        program.tool("PARLIST")
+        program.texts("Soupis parcel", ["2", None, None, None])
+        listing = os.path.join(reports, "Soupis parcel po katastrech.htm")
+        program.told_exactly("Soupis parcel", ["Soupis parcel je v souboru " + listing])
+        listed = listed_parcels(listing)
+        wanted = sorted(parcel for parcel, _, _ in parts_of(ModelFile(program.data_file)).values())
+        if sorted(listed) != wanted:
+            fail("the parcel list holds %s, not each of the parcels %s once" % (listed, wanted))
+        program.save()
+        left = folder_files(reports)
+        with unwritable(reports):
+            program.tool("PARLIST")
+            program.texts("Soupis parcel", ["2", None, None, None])
+            told = program.told("Soupis parcel into a folder that nobody may change")
+        if len(told) != 1 or "Nelze zapsat soubor \"%s\"" % listing not in told[0]:
+            fail("Soupis parcel into a folder that nobody may change tells %r, not once that it cannot write" % told)
+        if folder_files(reports) != left:
+            fail("Soupis parcel into a folder that nobody may change changed %s" % changed_files(folder_files(reports),
+                                                                                                   left))
+        program.saved_as_before("Soupis parcel into a folder that nobody may change")
+        program.require_running("at the end")
+    finally:
+        end_keeping_files(program, screen, folder)
+    print("the parcel tools did what they say")
+
+
+main()
