@@ -28,11 +28,11 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drawing_cadastre_window_test import (  # noqa: E402
-    VFK, Project, end_keeping_files, make_cadastre, test_files)
+    VFK, Project, close, end_keeping_files, make_cadastre, test_files, vertices)
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own, menu_places,
-    unwritable)
+    run_from_menu, unwritable)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -43,6 +43,18 @@ ISLAND = "7"
 SHRUNK = {"639770.00": "639774.00", "1129870.00": "1129874.00"}
 ISLAND_NUMBER_AT = ("639775.00;1129875.00", "639777.00;1129877.00")
 ISLAND_AREA = (";100;1007", ";36;1007")
+
+
+# What the register gives each parcel group: its recorded area in hectares.
+RECORDED_AREAS = """data:TElement = World.ObjectModel.DATA.VAR
+FOR unit IN data.PARCELY
+  groups:TElement = unit.SkupinyParcel
+  FOR group IN groups
+    group.Vymera = "1,25"
+  END
+END
+World.MainTool.Project.Modified = "True"
+"""
 
 
 def island_cadastre(path):
@@ -321,6 +333,107 @@ def check_synchronised(model, before, rows, when):
             fail("%s the stand group %s has the values %s, not %s" % (when, key, values, old_values))
 
 
+def borders(model, area):
+    """The vertices of each line of a line-bounded area, and the holes of the area."""
+    lines, holes = [], []
+    for child in model.elements[area][2]:
+        kind, values, grand = model.elements[child]
+        if "PackedCoords" in values:
+            lines.append(vertices(values["PackedCoords"]))
+        elif kind == "THoleList":
+            holes.extend(grand)
+    return lines, holes
+
+
+def ring_area(lines):
+    """The area of the ring that the lines close, chained end to end whatever their directions, in m²."""
+    if not lines:
+        return 0.0
+    ring, rest = list(lines[0]), list(lines[1:])
+    while rest:
+        for index, line in enumerate(rest):
+            if close([line[0]], [ring[-1]], 1e-6):
+                ring += line[1:]
+            elif close([line[-1]], [ring[-1]], 1e-6):
+                ring += line[-2::-1]
+            else:
+                continue
+            rest.pop(index)
+            break
+        else:
+            fail("the borders of an area in the saved data file do not close")
+    return abs(sum(x1 * y2 - x2 * y1 for (x1, y1), (x2, y2) in zip(ring, ring[1:] + ring[:1]))) / 2
+
+
+def drawn_area(model, area):
+    lines, holes = borders(model, area)
+    return ring_area(lines) - sum(drawn_area(model, hole) for hole in holes)
+
+
+def segments(model, area):
+    lines, holes = borders(model, area)
+    return [pair for line in lines for pair in zip(line, line[1:])] + \
+        [pair for hole in holes for pair in segments(model, hole)]
+
+
+def inside(point, sides):
+    """Whether the point lies inside the sides of an area and its holes, by the crossings of a ray."""
+    x, y = point
+    return sum(1 for (x1, y1), (x2, y2) in sides
+               if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1)) % 2 == 1
+
+
+def areas_of(model, number):
+    """The line-bounded areas of a geometry: itself, or each of a multi-area."""
+    kind, _, children = model.elements[number]
+    if kind == "TMultiAreaElement":
+        return [area for child in children for area in areas_of(model, child)]
+    return [number] if kind == "TPolyLineAreaElement" else []
+
+
+def check_balanced(model, told):
+    """Each numbered group's recorded area is shared out over the areas of ARE_DET whose reference points lie in
+    its drawing: their fixed areas add up to it, or, where they cover more or less of the ground than the group's
+    drawing, to its part on them (A / P of it, at the hundredth of a hectare). The areas that no group takes keep
+    none. The tool tells how many it listed: the groups of part cover, the numbered groups without an area, and the
+    areas that no group took."""
+    layer = model.named("ARE_DET")
+    if len(layer) != 1:
+        fail("the saved data file has %d layers ARE_DET" % len(layer))
+    areas = [area for group in model.elements[layer[0]][2] for child in model.elements[group][2]
+             for area in areas_of(model, child)]
+    taken, partial, missing = set(), 0, 0
+    for kind, values, children in model.elements.values():
+        if kind != "Tgis_SkupinaParcel":
+            continue
+        drawing = [area for child in children for area in areas_of(model, child)]
+        sides = [side for area in drawing for side in segments(model, area)]
+        on = [area for area in areas if inside((model.elements[area][1]["AbsRefX"],
+                                                  model.elements[area][1]["AbsRefY"]), sides)]
+        if not on:
+            missing += values.get("Cislo", 0) > 0
+            continue
+        taken.update(on)
+        recorded, drawn = values["Vymera"], sum(drawn_area(model, area) for area in drawing)
+        covered = sum(drawn_area(model, area) for area in on)
+        share = recorded
+        if abs(drawn - covered) > 10:
+            partial += 1
+            share = round(covered * recorded / drawn, 4)
+        fixed = sum(model.elements[area][1].get("FixedArea", 0) for area in on)
+        if abs(fixed - round(share, 2)) > 1e-9:
+            fail("the fixed areas of the areas on parcel group %s add up to %s ha, not %s" %
+                 (values.get("Cislo"), fixed, round(share, 2)))
+    left = [area for area in areas if area not in taken and model.elements[area][1].get("FixedArea", 0)]
+    if left:
+        fail("%d areas that no parcel group took have fixed areas" % len(left))
+    if not partial:
+        fail("no parcel group has areas of ARE_DET on it")
+    wanted = "Vyrovnání výměr podle ploch: nalezeno %d, viz protokol" % (partial + missing + len(areas) - len(taken))
+    if told != [wanted]:
+        fail("Vyrovnat výměry ploch tells %r, not %r" % (told, wanted))
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-parcel-tools-")
@@ -341,6 +454,9 @@ def main():
         # A compartment in a column of texts, and in its second row a text that is no number.
         bad_value = dbase(os.path.join(files, "les_chyba.dbf"), [("ODD", "C", 3)] + SYNC_FIELDS[1:],
                           [SYNC_ROWS[0], ("x1",) + SYNC_ROWS[1][1:], SYNC_ROWS[2]])
+
+        recorded = os.path.join(files, "vymery.ryn")
+        open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
 
         program.start()
         program.open_task()
@@ -403,6 +519,13 @@ def main():
         program.tool("SKPRENUMBER")
         program.quiet("Přečíslovat skupiny")
         check_renumbered(program.save(), units)
+
+        # The groups' recorded areas, which the register gives them, shared out over the areas of ARE_DET.
+        run_from_menu(screen, program.window, recorded)
+        program.quiet("the script that gives the groups their recorded areas")
+        program.tool("SKPBALANCEARES")
+        told = program.told("Vyrovnat výměry ploch")
+        check_balanced(program.save(), told)
 
         # The islands found are the island, which the map then has selected.
         program.tool("PARISLANDS")
