@@ -3,17 +3,26 @@
 task Parcely from the menu Úlohy, and its entries from the task's menu, each question answered by the keys and each
 file chosen by typing its path into the file dialog; the project saved from the menu Soubor.
 
-First the sample as it is, without parcels: the tools that need parcels say so, once, and change nothing. Then the
-parcels of an exchange file that tools/make-cadastre writes, one of its building parcels made an island of 36 m²,
-come in by "Import dat", "Katastr VFK". What the tools did is judged without the program, in the saved data file
-and in the files they write: "Skupiny z parcel" puts every part into exactly one group, the island into group 0
-and nothing else there; "Přečíslovat skupiny" keeps every group with its parts and numbers them 0, 1, 2 ... in
-their unit; "Ostrůvky parcel" finds the island and only it, which "Uložit vybrané parcels" then saves as a data
-file that holds exactly that parcel; "Soupis parcel" as an HTML table lists every parcel once.
+First the sample as it is, without parcels: the tools that need parcels say so, once, and change nothing. On it,
+"Synchronizace s tabulkou" for the forest, with a dBase table that the test writes, gives the stand groups that its
+rows name the value of their row in a free property, and changes nothing else; a table that is not there or is cut
+short is refused whole, and a value that cannot be read stops the run at its row, told once, with the rows before
+it written, as the synchronisation promises. The table itself is never written.
 
-Every question answered Storno (Escape) changes nothing: the data file saved after it is the one saved before, byte
-for byte. An output that cannot be written, into a folder that nobody may change, is told once as a failure, not
-as done, and leaves the project's files as they were.
+Then the parcels of an exchange file that tools/make-cadastre writes, one of its building parcels made an island of
+36 m², come in by "Import dat", "Katastr VFK". What the tools did is judged without the program, in the saved data
+file and in the files they write: "Skupiny z parcel" puts every part into exactly one group, the island into group 0
+and nothing else there; "Přečíslovat skupiny" keeps every group with its parts and numbers them 0, 1, 2 ... in their
+unit; "Vyrovnat výměry ploch", once a script has given the groups their recorded areas, gives the stand areas under
+each group fixed areas that add up to the group's share, computed here from the drawings; "Ostrůvky parcel" finds
+the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
+"Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
+parcel once.
+
+Every question answered Storno (Escape) stops its tool: nothing more is asked, and the data file saved after it is
+the one saved before, byte for byte. An output that cannot be written, into a folder that nobody may change or onto
+a full disk, is told once as a failure, not as done, leaves no file behind and changes nothing of the project; so
+does a data file cut short that is to be joined.
 
 Usage: parcel_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -24,6 +33,7 @@ import re
 import struct
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,8 +41,8 @@ from drawing_cadastre_window_test import (  # noqa: E402
     VFK, Project, close, end_keeping_files, make_cadastre, test_files, vertices)
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own, menu_places,
-    run_from_menu, unwritable)
+    QUIET, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own,
+    menu_places, run_from_menu, unwritable)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -106,6 +116,17 @@ class Program(Project):
         asked = self.screen.wait_for_window("^%s" % re.escape(title), "asking " + what)
         self.screen.press(asked, "Escape")
         self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the window %s stays at Escape" % title)
+
+    def stopped(self, title, what):
+        """Nothing more asked or told after Storno: no window of that title comes back, no box comes."""
+        deadline = time.monotonic() + QUIET
+        while time.monotonic() < deadline:
+            asked = self.screen.windows("^%s" % re.escape(title))
+            if asked:
+                fail("%s goes on: it asks again in the window %r" %
+                     (what, self.screen.xdotool("getwindowname", asked[0]).strip()))
+            time.sleep(0.1)
+        self.quiet(what)
 
     def told_exactly(self, what, texts):
         told = self.told(what)
@@ -507,7 +528,7 @@ def main():
                              ("PARSYNC", "Synchronizace s tabulkou"), ("PARJOIN", "Připojit parcely projektu")):
             program.tool(entry)
             program.cancel(title, "the first question of " + entry)
-            program.quiet("Storno in " + entry)
+            program.stopped(title, "Storno in " + entry)
         program.saved_as_before("Storno at the first questions")
 
         program.tool("SKPFROMPAR")
@@ -536,7 +557,7 @@ def main():
         # nothing; a folder that may be written gets exactly the selected parcel.
         program.tool("PARCOPY")
         program.cancel("Uložit vybrané parcely", "the file of the selected parcels")
-        program.quiet("Storno in Uložit vybrané parcely")
+        program.stopped("Uložit vybrané parcely", "Storno in Uložit vybrané parcely")
         targets = [(closed, "a folder that nobody may change")] + ([(full, "a full disk")] if full else [])
         for target_folder, what in targets:
             target = os.path.join(target_folder, "parcely.zrn")
@@ -589,6 +610,8 @@ def main():
         program.texts("Soupis parcel", ["2", None, None, None])
         listing = os.path.join(reports, "Soupis parcel po katastrech.htm")
         program.told_exactly("Soupis parcel", ["Soupis parcel je v souboru " + listing])
+        if not os.path.isfile(listing):
+            fail("Soupis parcel tells that the list is in %s, and there is no such file" % listing)
         listed = listed_parcels(listing)
         wanted = sorted(parcel for parcel, _, _ in parts_of(ModelFile(program.data_file)).values())
         if sorted(listed) != wanted:
