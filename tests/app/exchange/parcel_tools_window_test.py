@@ -17,7 +17,9 @@ unit; "Vyrovnat výměry ploch", once a script has given the groups their record
 each group fixed areas that add up to the group's share, computed here from the drawings; "Ostrůvky parcel" finds
 the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
 "Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
-parcel once.
+parcel once. Last, "Sjednotit s parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay
+as they were, and every vertex that a stand border gained is a parcel border's, within the distance given; without
+parcels it says that LIN_PAR is empty.
 
 Every question answered Storno (Escape) stops its tool: nothing more is asked, and the data file saved after it is
 the one saved before, byte for byte. An output that cannot be written, into a folder that nobody may change or onto
@@ -47,6 +49,8 @@ from program_window import (  # noqa: E402
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 TASK = "PARCELS"
+LINES = "LINES"
+GRAVITY = "5"
 # The building parcel 7 of the exchange file, a square of 10 m inside parcel 7, shrunk to 6 m: an island under
 # the 50 m² below which a part leaves the plan. Its corners and its number's point, in the register's Y and X.
 ISLAND = "7"
@@ -90,15 +94,17 @@ def island_cadastre(path):
 class Program(Project):
     """The program on the sample project with the task Parcely, whose entries are chosen by their names."""
 
-    def open_task(self):
-        task, _ = menu_places(SOURCE_FOLDER, TASK, "SKPGEOMETRY")
-        self.screen.choose_from_menu(self.window, 2, task)
+    task = None
 
-    def tool(self, entry):
-        """The entry of the task's menu, chosen once no box stands open."""
+    def tool(self, entry, task=TASK):
+        """The entry of the task's menu, chosen once no box stands open; the task is chosen from the menu Úlohy
+        first where another one is open."""
         for box in self.screen.windows("^(Informace|Upozornění|Chyba|Potvrzení)$"):
             fail("before %s, the program still shows a box: %r" % (entry, self.screen.box_text(box)))
-        _, place = menu_places(SOURCE_FOLDER, TASK, entry)
+        task_place, place = menu_places(SOURCE_FOLDER, task, entry)
+        if self.task != task:
+            self.screen.choose_from_menu(self.window, 2, task_place)
+            self.task = task
         self.screen.choose_from_menu(self.window, 3, place)
 
     def texts(self, title, answers):
@@ -455,6 +461,34 @@ def check_balanced(model, told):
         fail("Vyrovnat výměry ploch tells %r, not %r" % (told, wanted))
 
 
+def check_pulled(model, before):
+    """LIN_PAR holds the points it held; each new point of LIN_DET is one of LIN_PAR that lies within the gravity
+    of a border of LIN_DET as it was."""
+    def points(of, layer):
+        return {(round(x, 6), round(y, 6)) for line in of.lines(layer) for x, y in line}
+    if points(model, "LIN_PAR") != points(before, "LIN_PAR"):
+        fail("Sjednotit s parcelami moved the parcel borders")
+    gravity = float(GRAVITY.replace(",", "."))
+    old = [pair for line in before.lines("LIN_DET") for pair in zip(line, line[1:])]
+    moved = points(model, "LIN_DET") - points(before, "LIN_DET")
+    if not moved:
+        fail("Sjednotit s parcelami pulled no stand border onto a parcel border")
+    for point in moved:
+        if point not in points(before, "LIN_PAR"):
+            fail("Sjednotit s parcelami put a stand border's vertex at %s, where no parcel border has one" % (point,))
+        if min(distance(point, a, b) for a, b in old) > gravity + 1e-6:
+            fail("Sjednotit s parcelami pulled a stand border to %s, further than %s m from every stand border" %
+                 (point, GRAVITY))
+
+
+def distance(point, a, b):
+    """The distance of the point from the segment a b."""
+    (x, y), (x1, y1), (x2, y2) = point, a, b
+    dx, dy = x2 - x1, y2 - y1
+    t = 0.0 if dx == dy == 0 else max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+    return ((x - x1 - t * dx) ** 2 + (y - y1 - t * dy) ** 2) ** 0.5
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-parcel-tools-")
@@ -480,7 +514,6 @@ def main():
         open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
 
         program.start()
-        program.open_task()
         program.save_anyway()
 
         # The sample has no parcels: each tool that needs them says so once, and nothing changes.
@@ -495,6 +528,10 @@ def main():
         program.tool("PARCOPY")
         program.told_exactly("Uložit vybrané parcely without a selection",
                              ["Kopie parcel: nejsou vybrány žádné parcely"])
+        program.tool("SYNCPARCELS", LINES)
+        program.texts("Sjednotit s parcelami", [None])
+        program.told_exactly("Sjednotit s parcelami without parcels",
+                             ["Sjednotit s parcelami: vrstva parcel LIN_PAR je prázdná."])
         program.saved_as_before("the tools without parcels")
         if os.path.exists(reports) and os.listdir(reports):
             fail("Soupis parcel without parcels wrote %s" % os.listdir(reports))
@@ -525,8 +562,9 @@ def main():
 
         # Storno at each first question changes nothing.
         for entry, title in (("PARLIST", "Soupis parcel"), ("PARCOLOUR", "Parcely"), ("PARACCURACY", "Parcely"),
-                             ("PARSYNC", "Synchronizace s tabulkou"), ("PARJOIN", "Připojit parcely projektu")):
-            program.tool(entry)
+                             ("PARSYNC", "Synchronizace s tabulkou"), ("PARJOIN", "Připojit parcely projektu"),
+                             ("SYNCPARCELS", "Sjednotit s parcelami")):
+            program.tool(entry, LINES if entry == "SYNCPARCELS" else TASK)
             program.cancel(title, "the first question of " + entry)
             program.stopped(title, "Storno in " + entry)
         program.saved_as_before("Storno at the first questions")
@@ -628,6 +666,14 @@ def main():
             fail("Soupis parcel into a folder that nobody may change changed %s" % changed_files(folder_files(reports),
                                                                                                    left))
         program.saved_as_before("Soupis parcel into a folder that nobody may change")
+
+        # The stand borders pulled onto the parcel borders: the parcel borders stay, and a stand border's vertex
+        # that moved went onto a parcel border's vertex no further than the distance given.
+        model = ModelFile(program.data_file)
+        program.tool("SYNCPARCELS", LINES)
+        program.texts("Sjednotit s parcelami", [GRAVITY])
+        program.quiet("Sjednotit s parcelami")
+        check_pulled(program.save(), model)
         program.require_running("at the end")
     finally:
         end_keeping_files(program, screen, folder)
