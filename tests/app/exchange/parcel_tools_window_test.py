@@ -456,7 +456,8 @@ def check_balanced(model, told):
         fail("%d areas that no parcel group took have fixed areas" % len(left))
     if not partial:
         fail("no parcel group has areas of ARE_DET on it")
-    wanted = "Vyrovnání výměr podle ploch: nalezeno %d, viz protokol" % (partial + missing + len(areas) - len(taken))
+    listed = partial + missing + len(areas) - len(taken)
+    wanted = "Vyrovnání výměr podle ploch: nalezeno %d, viz protokol" % listed
     if told != [wanted]:
         fail("Vyrovnat výměry ploch tells %r, not %r" % (told, wanted))
 
