@@ -171,16 +171,6 @@ def write_geojson(path, records):
 class Program(Project):
     """The program on the sample project, driven by the menu Projekt's dialogs of scripts."""
 
-    def texts(self, title, answers):
-        """The texts that a script asks in turn under its title, each by its offer (None) or the given text."""
-        for answer in answers:
-            asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking a text of " + title)
-            if answer is None:
-                self.screen.press(asked, "Return")
-                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
-            else:
-                self.screen.type_into(asked, answer)
-
     def imports(self, kind, path, question=None, rows=FILTER_ROWS):
         """The import of the file by its entry, with what the script asks on the way: the question whether to
         replace what came before answered by its key when one is given (Ne ends the import there), the texts

@@ -279,6 +279,16 @@ class Project(SampleProgram):
         self.require_running("after " + what)
         return told
 
+    def texts(self, title, answers):
+        """The texts that a script asks in turn under its title, each by its offer (None) or the given text."""
+        for answer in answers:
+            asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking a text of " + title)
+            if answer is None:
+                self.screen.press(asked, "Return")
+                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
+            else:
+                self.screen.type_into(asked, answer)
+
     def question(self, text, key):
         """The question that the import asks, answered by the key."""
         box = self.screen.wait_for_window("^Potvrzení$", "asking " + text)

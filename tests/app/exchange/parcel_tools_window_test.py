@@ -43,7 +43,7 @@ from drawing_cadastre_window_test import (  # noqa: E402
     VFK, Project, close, end_keeping_files, make_cadastre, test_files, vertices)
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    QUIET, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own,
+    BOXES, QUIET, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own,
     menu_places, run_from_menu, unwritable)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -99,23 +99,13 @@ class Program(Project):
     def tool(self, entry, task=TASK):
         """The entry of the task's menu, chosen once no box stands open; the task is chosen from the menu Úlohy
         first where another one is open."""
-        for box in self.screen.windows("^(Informace|Upozornění|Chyba|Potvrzení)$"):
+        for box in self.screen.windows(BOXES):
             fail("before %s, the program still shows a box: %r" % (entry, self.screen.box_text(box)))
         task_place, place = menu_places(SOURCE_FOLDER, task, entry)
         if self.task != task:
             self.screen.choose_from_menu(self.window, 2, task_place)
             self.task = task
         self.screen.choose_from_menu(self.window, 3, place)
-
-    def texts(self, title, answers):
-        """The texts that a tool asks in turn under its title, each by its offer (None) or the given text."""
-        for answer in answers:
-            asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking a text of " + title)
-            if answer is None:
-                self.screen.press(asked, "Return")
-                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
-            else:
-                self.screen.type_into(asked, answer)
 
     def cancel(self, title, what):
         """The window of that title, a question or a file dialog, answered Storno by Escape."""
