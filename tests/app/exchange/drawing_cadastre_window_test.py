@@ -339,10 +339,13 @@ def test_files(folder):
 
 
 def end_keeping_files(project, screen, folder):
-    """The program killed, the screen closed and the test's folder gone; with --keep, its files kept first."""
+    """The program killed, the screen closed and the test's folder gone, with the file system that fill_disk
+    mounted in it; with --keep, its files kept first."""
     if project:
         project.stop()
     screen.close()
+    if os.path.ismount(os.path.join(folder, "full")):
+        subprocess.run(["umount", os.path.join(folder, "full")])
     files = os.path.join(folder, "files")
     if KEEP and os.path.isdir(files):
         for name in os.listdir(files):
