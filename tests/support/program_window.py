@@ -561,6 +561,13 @@ def closed_port():
     return "127.0.0.1:%d" % port
 
 
+def fst_data(fields, rows, count=None):
+    """A data file of the exchange standard: separators, field count, names, record count, records."""
+    lines = [";", ",", str(len(fields)), *fields, str(len(rows) if count is None else count)]
+    lines += [";".join(row) for row in rows]
+    return "".join(line + "\r\n" for line in lines).encode("cp1250")
+
+
 def png(width, height, colour_at):
     """A PNG picture of 8-bit RGB whose pixel x, y has the colour colour_at(x, y)."""
     raw = b"".join(b"\0" + bytes(v for x in range(width) for v in colour_at(x, y)) for y in range(height))

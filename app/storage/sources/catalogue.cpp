@@ -9,6 +9,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 
 #include <QDir>
 
@@ -33,8 +34,9 @@ bool ListsBlind(const QStringList& values, const QString& value)
 }
 
 /// The plan files below the drive's root. Other drives mounted within it are theirs to search, and folders
-/// reached through links are passed over, so that no folder is walked twice.
-QStringList PlanFilesOn(const Drive& drive, const std::vector<Drive>& drives)
+/// reached through links are passed over, so that no folder is walked twice. A folder that may not be entered
+/// is added to `passedOver` with the reason.
+QStringList PlanFilesOn(const Drive& drive, const std::vector<Drive>& drives, QStringList& passedOver)
 {
     QSet<QString> otherRoots;
     for (const Drive& other : drives) {
@@ -47,6 +49,10 @@ QStringList PlanFilesOn(const Drive& drive, const std::vector<Drive>& drives)
         const QDir folder(folders.takeLast());
         const auto entries =
             folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (entries.isEmpty() && !QFileInfo(folder.path()).isExecutable()) {
+            passedOver << folder.path() + ": složku nelze otevřít";
+            continue;
+        }
         for (const QFileInfo& entry : entries) {
             if (entry.isDir()) {
                 if (!entry.isSymLink() && !otherRoots.contains(entry.absoluteFilePath()))
@@ -135,21 +141,37 @@ void TpolozkaSeznamuCelkuMN::nactiZPocitace(const std::vector<Drive>& drives)
 {
     const QStringList searched = Values(ProhledavaneDisky());
     const QStringList kinds = Values(NacitaneFormaty());
+    QStringList passedOver;
     for (const Drive& drive : drives) {
         if (!ListsBlind(searched, drive.letter))
             continue;
         ProgressWindow progress("Načítám LHP z disku " + QString(drive.letter) + ":", 1000);
-        const QStringList found = PlanFilesOn(drive, drives);
+        const QStringList found = PlanFilesOn(drive, drives, passedOver);
         progress.SetMaximum(int(found.size()));
         for (int index = 0; index < found.size(); ++index) {
             progress.Set(index);
-            TakeOver(found[index], kinds);
+            // A plan from elsewhere may be damaged or cut: it stays out of the catalogue, and the search goes on.
+            try {
+                TakeOver(found[index], kinds);
+            } catch (const std::exception& failure) {
+                passedOver << ExtractFileDir(found[index]) + ": " + QString::fromUtf8(failure.what());
+            }
         }
     }
+    if (passedOver.isEmpty())
+        return;
+    constexpr int kShown = 20;
+    QStringList told = passedOver.mid(0, kShown);
+    if (passedOver.size() > kShown)
+        told << "a dalších " + QString::number(passedOver.size() - kShown);
+    ShowWarning("Tyto složky hledání plánů vynechalo:\n" + told.join(u'\n'));
 }
 
 void TpolozkaSeznamuCelkuMN::TakeOver(const QString& file, const QStringList& kinds)
 {
+    // Whatever the kind, its header cannot be read from a file that may not be read.
+    if (QFile probe(file); !probe.open(QIODevice::ReadOnly))
+        throw Error("soubor " + ExtractFileName(file) + " nelze přečíst");
     const Owned<TLesniCelek> unit = New<TLesniCelek>();
     unit->NajdiTypDatLHP(false, ExtractFileDir(file), false, true, true, true);
     const QString kind = unit->GetPropertyStringByName("TypDatLHP_nazev");

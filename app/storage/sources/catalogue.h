@@ -16,7 +16,8 @@ class TpolozkaSeznamuCelkuMN : public TypedSet<TpolozkaSeznamuCelku> {
 public:
     TpolozkaSeznamuCelkuMN() : TypedSet("POL_LHC") {}
 
-    /// Adds every plan found on the searched drives of the computer, without looking for duplicates.
+    /// Adds every plan found on the searched drives of the computer, without looking for duplicates. The folders
+    /// that it passes over, plans that cannot be read and folders that may not be entered, are told once.
     void nactiZPocitace();
     /// The same over the drives given.
     void nactiZPocitace(const std::vector<Drive>& drives);
@@ -46,6 +47,7 @@ public:
 private:
     /// Where the auxiliary folders lie.
     QString AuxiliaryRoot() const;
+    /// Adds the plan of the found file when it is of a kind taken; throws Error when the file cannot be read.
     void TakeOver(const QString& file, const QStringList& kinds);
 
     Owned<TStringListElement> FProhledavaneDisky;

@@ -88,7 +88,10 @@ void CatalogueDialog::SearchDrives()
     {
         const BusyCursor busy;
         catalogue_.nactiZPocitace();
-        catalogue_.UlozAdresarePomDat();
+        // Only the entries that the search added get their auxiliary folders: those the catalogue had stay
+        // as the planner left them, even where they could not be read whole.
+        for (int index = before; index < catalogue_.Count(); ++index)
+            catalogue_.At(index)->UlozDoPomDatVcetneAdresare();
     }
     Fill();
     ShowMessage("Nalezeno plánů: " + QString::number(catalogue_.Count() - before) + ".");

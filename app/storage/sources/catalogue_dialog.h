@@ -17,7 +17,7 @@ public:
 
     /// The entry of the selected row, or null.
     TpolozkaSeznamuCelku* Selected() const;
-    /// Searches the drives, gives each entry its auxiliary folder, and lists the catalogue anew.
+    /// Searches the drives, gives each entry found its auxiliary folder, and lists the catalogue anew.
     void SearchDrives();
 
     QTableWidget* Table() const { return table_; }

@@ -26,7 +26,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    Screen, changed_files, command_line, digest, end_test, fail, project_files, said, sample_program)
+    Screen, changed_files, command_line, digest, end_test, fail, fst_data, project_files, said, sample_program)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -77,13 +77,6 @@ LHP160 = {"405162.01V": [Row(7, "A", "1", "SM", 70, 250, 45, 500, 22), Row(7, "A
                          Row(7, "B", "2", "DB", 100, 125, 30, 310, 18), Row(8, "A", "1", "SM", 100, 400, 95, 1710, 28)],
           "405162.02V": [Row(9, "A", "1", "JD", 60, 180, 60, 420, 24), Row(9, "A", "1", "SM", 40, 180, 60, 300, 25),
                          Row(9, "A", "3", "BO", 100, 90, 15, 0, 6)]}
-
-
-def fst_data(fields, rows, count=None):
-    """A data file of the standard: separators, field count, names, record count, records."""
-    lines = [";", ",", str(len(fields)), *fields, str(len(rows) if count is None else count)]
-    lines += [";".join(row) for row in rows]
-    return "".join(line + "\r\n" for line in lines).encode("cp1250")
 
 
 FST_FIELDS = ["ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "VEK", "ZAKM", "DR_ZKR", "ZAST", "VYSKA", "TLOUSTKA"]

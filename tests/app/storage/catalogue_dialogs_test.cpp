@@ -83,5 +83,29 @@ unit.UkazMajitele())")
                 ElementsAre("Majitel 3-M12 *zz2*M12: načteno oddělení 2, porostních skupin 8."));
 }
 
+TEST_F(CatalogueDialogs, ASearchThatFindsNothingLeavesTheEntriesThatTheCatalogueHadAsTheyWere)
+{
+    const QByteArray noise = QByteArray(512, '\xF7') + "\r\nLHC_KOD=12\r\n";
+    const QString damaged = auxiliary.Write("12_1.pom/identifi.ini", noise);
+    const QString sound =
+        auxiliary.Write("417_1.pom/identifi.ini", "[LHC_pomocnych_Souboru]\r\nLHC_KOD=417\r\nLHC_NAZ=Bor\r\n");
+    const QByteArray soundBefore = ReadBytes(sound);
+    QFile settings(ProgramFolder() + "qvk.ini");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[ProhledavaneDisky]\r\n1=Z\r\n[NacitaneFormaty]\r\n1=DBlite\r\n");
+    settings.close();
+
+    const Owned<TpolozkaSeznamuCelkuMN> catalogue = New<TpolozkaSeznamuCelkuMN>();
+    catalogue->FAdresarPomDatu = auxiliary.Path();
+    catalogue->NactizAdresaruPomDat(false);
+    ASSERT_EQ(catalogue->Count(), 2);
+    CatalogueDialog dialog(*catalogue);
+    dialog.SearchDrives();
+    EXPECT_THAT(prompt.Texts(), ElementsAre("Nalezeno plánů: 0."));
+    EXPECT_EQ(ReadBytes(damaged), noise);
+    EXPECT_EQ(ReadBytes(sound), soundBefore);
+    EXPECT_EQ(dialog.Table()->rowCount(), 2);
+}
+
 } // namespace
 } // namespace kib::test

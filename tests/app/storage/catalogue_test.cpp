@@ -62,6 +62,48 @@ TEST_F(Catalogue, TheSearchTakesOverThePlansOfTheListedKindsOnTheListedDrivesOnl
     EXPECT_EQ(ExtractFileName(read->At(0)->FAdresarPomDat_SC), "417_1.pom");
 }
 
+/// A data file of the exchange standard: separators, field count, names, record count, records.
+QByteArray FstData(const QStringList& fields, const std::vector<QStringList>& rows)
+{
+    QByteArray file = ";\r\n,\r\n" + QByteArray::number(fields.size()) + "\r\n";
+    for (const QString& field : fields)
+        file += field.toLatin1() + "\r\n";
+    file += QByteArray::number(rows.size()) + "\r\n";
+    for (const QStringList& row : rows)
+        file += row.join(u';').toLatin1() + "\r\n";
+    return file;
+}
+
+TEST_F(Catalogue, TheSearchPassesOverPlansThatCannotBeReadAndTellsThemOnce)
+{
+    // A drive from elsewhere: a sound plan, and beside it plans whose tables are noise or cut, and a link
+    // that leads back up.
+    const EmptyPlan sound{PlanForm::Paradox};
+    FillPlan(sound.Folder(), {7});
+    const TempFolder drive;
+    ASSERT_TRUE(QDir().rename(sound.root.Path(), drive.Path("sound")));
+    QByteArray noise;
+    for (int index = 0; index < 3000; ++index)
+        noise += char(index * 73 + 11);
+    drive.Write("paradox/LHC.DB", noise);
+    drive.Write("paradox/OST_POZ.DB", noise);
+    drive.Write("cut/PP.FST", FstData({"ODD", "DIL", "POR", "PSK", "PSK_P"}, {{"3", "A", "1", "1", "2"}}));
+    drive.Write("cut/LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"611", "Les"}}).left(12));
+    drive.Write("cut/JP.FST", ";\r\n,\r\n5\r\nODD\r\nD");
+    ASSERT_TRUE(QFile::link(drive.Path(), drive.Path("sound/loop")));
+    QFile settings(ProgramFolder() + "qvk.ini");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[ProhledavaneDisky]\r\n1=D\r\n[NacitaneFormaty]\r\n1=IsHul98\r\n2=Voq97\r\n3=Voq98\r\n");
+    settings.close();
+
+    const Owned<TpolozkaSeznamuCelkuMN> catalogue = New<TpolozkaSeznamuCelkuMN>();
+    ASSERT_NO_THROW(catalogue->nactiZPocitace({{u'D', TDriveType::RAM, drive.Path()}}));
+    EXPECT_THAT(Entries(*catalogue), ElementsAre("417 Březina Voq98 sound"));
+    ASSERT_THAT(prompt.Texts(), testing::SizeIs(1));
+    EXPECT_THAT(prompt.Texts()[0].toStdString(), testing::HasSubstr(drive.Path("paradox").toStdString()));
+    EXPECT_THAT(prompt.Texts()[0].toStdString(), testing::HasSubstr(drive.Path("cut").toStdString()));
+}
+
 TEST_F(Catalogue, HiddenEntriesAreLeftOutUnlessAskedFor)
 {
     const TempFolder root;
