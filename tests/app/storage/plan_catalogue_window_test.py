@@ -20,14 +20,13 @@ skipped (exit 77)."""
 import os
 import re
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    SampleProgram, Screen, changed_files, command_line, end_test, fail, folder_files, fst_data,
+    BOXES, SampleProgram, Screen, changed_files, command_line, end_test, fail, folder_files, fst_data,
     in_mounts_of_its_own, runs, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -163,9 +162,12 @@ def main():
         kib.start(before=without_root_rights())
 
         catalogue = open_catalogue(screen, kib)
-        if len(rows_shown(screen, catalogue)) != 2:
-            fail("the catalogue lists %d plans, not the 2 of its auxiliary folders" % len(rows_shown(screen, catalogue)))
+        listed = len(rows_shown(screen, catalogue))
+        if listed != 2:
+            fail("the catalogue lists %d plans, not the 2 of its auxiliary folders" % listed)
         search_drives(screen, catalogue)
+        screen.wait_until(lambda: screen.windows(BOXES) or not kib.running(), "the search of the drives tells nothing")
+        kib.require_running("at the search of the drives")
         told = screen.boxes("after the search of the drives")
         kib.require_running("after the search of the drives")
         if len(told) != 2 or not told[1].startswith("Nalezeno plánů: "):
@@ -175,9 +177,10 @@ def main():
         if sorted(passed_over) != expected:
             fail("the search passed over %r, not the plans that cannot be read %r" % (passed_over, expected))
         found = int(re.search(r"\d+", told[1]).group())
-        new_entries = sorted(set(name.split(os.sep)[0] for name in changed_files(catalogue_files(kib.program), had)))
-        if any(name in had for name in changed_files(catalogue_files(kib.program), had)):
-            fail("the search wrote over the entries the catalogue had: %r" % changed_files(catalogue_files(kib.program), had))
+        changed = changed_files(catalogue_files(kib.program), had)
+        if any(name in had for name in changed):
+            fail("the search wrote over the entries the catalogue had: %r" % changed)
+        new_entries = sorted(set(name.split(os.sep)[0] for name in changed))
         folders = {identification(kib.program, entry).get("AdresarObecnychDat"): entry for entry in new_entries}
         for code, plan in sound.items():
             if plan not in folders:
@@ -200,8 +203,7 @@ def main():
         kib.require_running("after opening the plan that is gone")
 
         # Listed again, the catalogue is read from its auxiliary folders in the order of their names.
-        entries = sorted(name.split(os.sep)[0] for name in catalogue_files(kib.program))
-        entries = sorted(set(entries))
+        entries = sorted(set(name.split(os.sep)[0] for name in catalogue_files(kib.program)))
         catalogue = open_catalogue(screen, kib)
         rows = rows_shown(screen, catalogue)
         if len(rows) != len(entries):
