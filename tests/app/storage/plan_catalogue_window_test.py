@@ -12,7 +12,7 @@ program folder holds the catalogue the planner had: a sound entry and one whose 
 The search must find the two sound plans, each once, pass over the rest without ending or hanging, and give
 each found plan an auxiliary folder; the entries the planner had must stay as they were. A plan that vanishes
 between the search and the opening must be told, and the program stay at the planner's service; the plan picked
-must be the one that opens.
+must be the one that opens, and Projekt > Majitelé then show its owners.
 
 Usage: plan_catalogue_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER. Without the rights to mount a file system of its own the test is
@@ -213,6 +213,17 @@ def main():
         if opened != ["Otevřen lesní celek 502 Jedle (IsHul99)."]:
             fail("opening Jedle, the program told %r" % opened)
         kib.require_running("after opening a plan")
+        # Projekt > Majitelé, the entry below, shows the owners of the plan opened: the plan has no owner fields, so
+        # one owner without a code holds its stands, and a row of totals follows.
+        screen.choose_from_menu(kib.window, PROJECT_MENU, CATALOGUE_ENTRY + 1)
+        owners = screen.wait_for_window("^Majitelé lesního celku", "of the owners of the plan opened")
+        title = screen.xdotool("getwindowname", owners).strip()
+        if title != "Majitelé lesního celku 502 Jedle":
+            fail("Majitelé shows %r, not the owners of the plan opened" % title)
+        if len(rows_shown(screen, owners)) != 2:
+            fail("the owners of Jedle are %d rows, not one owner and the totals" % len(rows_shown(screen, owners)))
+        screen.press(owners, "Escape")
+        screen.wait_until(lambda: owners not in screen.windows("."), "the owners stay at Escape")
         after = catalogue_files(kib.program)
         if [name for name in changed_files(after, had) if name in had]:
             fail("the entries that the catalogue had were written over: %r" % changed_files(after, had))
