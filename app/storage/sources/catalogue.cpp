@@ -154,7 +154,7 @@ void TpolozkaSeznamuCelkuMN::nactiZPocitace(const std::vector<Drive>& drives)
             try {
                 TakeOver(found[index], kinds);
             } catch (const std::exception& failure) {
-                passedOver << ExtractFileDir(found[index]) + ": " + QString::fromUtf8(failure.what());
+                passedOver << ExtractFileDir(found[index]) + ": " + ErrorText(failure);
             }
         }
     }
