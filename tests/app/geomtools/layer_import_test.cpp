@@ -539,8 +539,9 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
     }
 }
 
-/// A division whose districts cannot be written tells why, and not that their projects are in the folder.
-TEST_F(LayerImport, ADivisionThatWritesNoDistrictSaysSo)
+/// A division whose districts cannot all be written tells why, and not that their projects are in the folder: when
+/// none is written, that none is, and when some are, how many.
+TEST_F(LayerImport, ADivisionThatCannotWriteEveryDistrictSaysSo)
 {
     shell.Start({shell.WriteProject("Les")});
     WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
@@ -549,44 +550,32 @@ TEST_F(LayerImport, ADivisionThatWritesNoDistrictSaysSo)
     shell.Settle();
     WriteDistricts(shell, {"1", "2"}, 2);
     Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
-
-    // A file where the folders of the districts would go.
-    for (const QString& target : {shell.folder.Write("Revíry", ""), shell.folder.Path("Revíry/Les")}) {
-        SCOPED_TRACE(target.toStdString());
+    const auto divide = [this](const QString& target) {
         ScriptedPrompt watch;
         watch.QueueText(target);
         shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
         shell.Settle();
         EXPECT_EQ(watch.Texts().filter("jsou ve složce").size(), 0) << watch.Texts().join('|').toStdString();
-        EXPECT_EQ(watch.Texts().filter("Žádný projekt revíru nebyl zapsán do složky " + target).size(), 1)
-            << watch.Texts().join('|').toStdString();
+        return watch.Texts();
+    };
+
+    // A file where the folders of the districts would go.
+    for (const QString& target : {shell.folder.Write("Revíry", ""), shell.folder.Path("Revíry/Les")}) {
+        SCOPED_TRACE(target.toStdString());
+        const QStringList told = divide(target);
+        EXPECT_EQ(told.filter("Žádný projekt revíru nebyl zapsán do složky " + target).size(), 1)
+            << told.join('|').toStdString();
     }
     EXPECT_TRUE(QFileInfo(shell.folder.Path("Revíry")).isFile());
-}
-
-/// A division that writes some districts but not all says how many it wrote, and not that the projects are there.
-TEST_F(LayerImport, ADivisionThatWritesSomeDistrictsSaysHowMany)
-{
-    shell.Start({shell.WriteProject("Les")});
-    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
-    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
-    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
-    shell.Settle();
-    WriteDistricts(shell, {"1", "2"}, 2);
-    Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
 
     // A file where the second district's folder would go.
-    shell.folder.Write("Revíry/2", "");
-    const QString target = shell.folder.Path("Revíry");
-    ScriptedPrompt watch;
-    watch.QueueText(target);
-    shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
-    shell.Settle();
-    EXPECT_EQ(watch.Texts().filter("jsou ve složce").size(), 0) << watch.Texts().join('|').toStdString();
-    EXPECT_EQ(watch.Texts().filter("Zapsán jen 1 z 2 projektů revírů do složky " + target).size(), 1)
-        << watch.Texts().join('|').toStdString();
-    EXPECT_TRUE(QFileInfo::exists(target + "/1/Revir.ZPR"));
-    EXPECT_TRUE(QFileInfo(target + "/2").isFile());
+    shell.folder.Write("Polovina/2", "");
+    const QString half = shell.folder.Path("Polovina");
+    const QStringList told = divide(half);
+    EXPECT_EQ(told.filter("Zapsán jen 1 z 2 projektů revírů do složky " + half).size(), 1)
+        << told.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(half + "/1/Revir.ZPR"));
+    EXPECT_TRUE(QFileInfo(half + "/2").isFile());
 }
 
 /// The entries of "Import vrstev" with the map window open.
