@@ -20,10 +20,14 @@ def start_xvfb(width, height):
 
 def _start(number, width, height):
     """The server on the display, or None when it does not start there, as when another holds the display. It
-    tells on the pipe when it is ready."""
+    tells on the pipe when it is ready.
+
+    It never resets: a server that resets when its last client leaves drops every client still connecting, and a
+    test's clients come and go all the time (each xdotool a client), so that a program starting beside them now
+    and then could not reach the display."""
     read, write = os.pipe()
     server = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(write), "-screen", "0",
-                               "%dx%dx24" % (width, height), "-nolisten", "tcp"], pass_fds=[write],
+                               "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"], pass_fds=[write],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     told = b""
