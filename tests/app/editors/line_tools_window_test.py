@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""The tools that change single borders, nodes and points, and the batch tools of the lines, as a planner uses them
+in the running program: a copy of the sample project in a window of a real X server, each tool chosen from the
+menu of its task and used with the pointer and the keys at places of the map, and each result judged in the data
+file saved after it, read from its documented form.
+
+The map is shown at a place and a scale by a script run from the menu, which tells the part of the map in sight
+and the size of the map's page in pixels; the page is found on the screen by its frame, so that a place of the map
+is a pixel of the screen and back.
+
+- "Těžební bod" puts a felling point of the urgency typed into its window where the map was clicked; Escape in
+  the window puts none.
+- "Posunout uzel" moves the corner where a glade's border and the border of the hole that it makes in its group
+  both end: each of the two borders ends at the clicked place, at both its ends, no other vertex moves, and the
+  two areas change by as much as each other, so that the sum of the groups' areas stays. A node picked and let go
+  by Escape moves nothing.
+- "Rozdělit hranici" splits a glade's border at the vertex next to the click into two borders that meet there,
+  each of the border's kind, and the glade keeps its outline and area; a border picked and let go by Escape or by
+  the right button is not split.
+- "Přenést atributy" gives the kind, colour and symbol of the road that data/plant_roads.ryn put into the copy to
+  the other line that lies on it, and not to the one beside it; run again straight after, it tells the same and
+  changes nothing more. On a map whose layer of other lines is empty it tells so and changes nothing.
+- Closed after a further change without saving, Ne leaves the project's files as they were saved.
+
+Usage: line_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import collections
+import math
+import os
+import re
+import struct
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
+                            project_files, run_from_menu, run_start_script, said, told)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1200)
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+# The scale that the map is shown at for the tools that pick nodes and vertices: some 0.3 m to a pixel, so that the
+# tools' tolerance of five pixels takes in nothing but what is clicked.
+NEAR_SCALE = 1000
+# The frame round the map's page, one pixel wide.
+FRAME = (184, 184, 184)
+# Where the map is shown and what it then tells: its extent in the map's coordinates and its page in pixels.
+VIEW = """INCLUDE("KIB\\Etc\\Editor\\Window.ryn")
+view:TElement = GW.Projection
+%s
+GW.DoIt()
+told:STRING = Cat("VIEW ", view.ModelMinX, " ", view.ModelMinY, " ", view.ModelMaxX, " ", view.ModelMaxY)
+InformUser(Cat(told, " ", view.Page.Width, " ", view.Page.Height))
+"""
+
+
+def number(text):
+    return float(text.replace(",", "."))
+
+
+def unpack(packed):
+    return [struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)]
+
+
+def ring_area(points):
+    return abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]))) / 2
+
+
+class Saved:
+    """What a saved data file holds of the map: the borders of LIN_DET in the layer's order, each as its line
+    element's values and its vertices; the stand groups of ARE_DET in order, each as its name, the area that its
+    outlines enclose less their holes, and the borders that make its outlines; and the lines of other layers."""
+
+    def __init__(self, path):
+        try:
+            self.model = ModelFile(path)
+        except ValueError as error:
+            fail("the saved data file has %s" % error)
+        model = self.model
+        self.borders = []
+        self.shape_of = {}
+        for line in self.layer("LIN_DET"):
+            class_name, values, shapes = model.elements[line]
+            for shape in shapes:
+                self.shape_of[shape] = len(self.borders)
+                self.borders.append((class_name, values.get("Druh"), unpack(model.elements[shape][1].get(
+                    "PackedCoords", b""))))
+        self.groups = []
+        for group in self.layer("ARE_DET"):
+            _, values, children = model.elements[group]
+            area, outlines = 0.0, []
+            for child in children:
+                if model.elements[child][0] != "TPolyLineAreaElement":
+                    continue
+                ring, used = self.outline(child)
+                area += ring_area(ring)
+                outlines.append((ring, used, model.elements[child][1]))
+                for hole_list in model.embedded.get(child, {}).get("Holes", []):
+                    for hole in model.elements[hole_list][2]:
+                        if model.elements[hole][0] != "TPolyLineAreaElement":
+                            continue
+                        hole_ring, hole_used = self.outline(hole)
+                        area -= ring_area(hole_ring)
+                        outlines.append((hole_ring, hole_used, model.elements[hole][1]))
+            self.groups.append((values.get("Name"), area, outlines))
+
+    def layer(self, name):
+        layers = self.model.named(name)
+        if len(layers) != 1:
+            fail("the saved data file has %d layers %s" % (len(layers), name))
+        return self.model.elements[layers[0]][2]
+
+    def outline(self, area):
+        """The ring round a line-bounded area, its borders in turn each in the direction that PackedOrigins says,
+        and the indices of those borders in the layer."""
+        values, borders = self.model.elements[area][1], self.model.elements[area][2]
+        origins = values.get("PackedOrigins", b"\x01" * len(borders))
+        ring, used = [], []
+        for border, forward in zip(borders, origins):
+            points = unpack(self.model.elements[border][1].get("PackedCoords", b""))
+            ring += (points if forward else points[::-1])[:-1]
+            used.append(self.shape_of.get(border))
+        return ring, used
+
+    def total(self):
+        return sum(area for _, area, _ in self.groups)
+
+    def lines(self, layer):
+        return [(values.get("Name"), values, points) for values, points in self.model.line_elements(layer)]
+
+    def points(self, layer):
+        """The points of the layer, as their stored values with their own properties (as texts), and their
+        place."""
+        found = []
+        for element in self.layer(layer):
+            _, values, children = self.model.elements[element]
+            values, place = dict(values), None
+            for child in children:
+                class_name, child_values, more = self.model.elements[child]
+                if class_name == "TPointElement":
+                    place = child_values.get("AbsRefX"), child_values.get("AbsRefY")
+                elif class_name == "TDynamicProperties":
+                    values.update((self.model.elements[own][1].get("Name"), self.model.elements[own][1].get("Value"))
+                                  for own in more)
+            found.append((values, place))
+        return found
+
+
+def glades(saved):
+    """The corners where just two borders end, both of them rings, and no other border passes: the border of a
+    glade and the border of the hole that it makes in its group. Each as the corner, the indices of the two
+    borders, and the indices of the two groups whose outlines use them."""
+    ends, passing = {}, {}
+    for index, (_, _, points) in enumerate(saved.borders):
+        if len(points) > 2 and points[0] == points[-1]:
+            ends.setdefault(points[0], []).append(index)
+        for point in points[1:-1]:
+            passing[point] = passing.get(point, 0) + 1
+    found = []
+    for corner, borders in sorted(ends.items()):
+        if len(borders) != 2 or passing.get(corner):
+            continue
+        users = [group for group, (_, _, outlines) in enumerate(saved.groups)
+                 if any(set(used) & set(borders) for _, used, _ in outlines)]
+        if len(users) == 2:
+            found.append((corner, borders, users))
+    return found
+
+
+class Program(SampleProgram):
+    """The program with a copy of the sample project, the map of its window shown at places of the map."""
+
+    def start(self):
+        super().start()
+        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
+        # The project's view comes once the window has shown the map whole: until then there is none, or one at
+        # nought.
+        self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
+
+    def show(self, settings, early=False):
+        """Runs a script that sets the view by the given lines and tells what is in sight; finds the map's page on
+        the screen. Early, a view that is not there yet is no failure."""
+        path = os.path.join(self.folder, "view.ryn")
+        with open(path, "w", encoding="utf-8") as script:
+            script.write(VIEW % settings)
+        run_from_menu(self.screen, self.window, path)
+        text = told(self.screen, "what the map shows")
+        found = re.search(r"VIEW (\S+) (\S+) (\S+) (\S+) (\d+) (\d+)", text)
+        if not found and early:
+            return False
+        if not found:
+            fail("the view's script tells %r" % text)
+        self.view = [number(found.group(i)) for i in range(1, 5)]
+        self.page = int(found.group(5)), int(found.group(6))
+        # Early, the window may still be laying out its bars, and the page change its size.
+        if not self.find_page() and not early:
+            fail("no frame of the map's page of %d × %d pixels on the screen" % self.page)
+        return self.origin is not None
+
+    def look_at(self, x, y, scale=NEAR_SCALE):
+        """The map shown with the place of the map in the middle, at the scale."""
+        self.show('view.Center_X = "%r"\nview.Center_Y = "%r"\nview.Scale = "%d"' % (x, y, scale))
+        if not (self.view[0] < x < self.view[2] and self.view[1] < y < self.view[3]):
+            fail("the map shows %s, not the place %s, %s" % (self.view, x, y))
+
+    def find_page(self):
+        """The screen's pixel of the page's first pixel: inside its frame, which stands a page's height apart in a
+        column near the window's right edge, and a page's width apart in a row through the middle."""
+        left, top, width, height = self.screen.geometry(self.window)
+        column = left + width - 4
+        pixel = self.screen.shot(column, top, 1, height)
+        rows = [y for y in range(top, top + height) if pixel(column, y) == FRAME]
+        frame_top = next((y for y in rows if y + self.page[1] + 1 in rows), None)
+        row = top + height // 2
+        pixel = self.screen.shot(left, row, width, 1)
+        columns = [x for x in range(left, left + width) if pixel(x, row) == FRAME]
+        frame_left = next((x for x in columns if x + self.page[0] + 1 in columns), None)
+        found = frame_top is not None and frame_left is not None
+        self.origin = (frame_left + 1, frame_top + 1) if found else None
+        return found
+
+    def metres(self):
+        """How much of the map a pixel takes."""
+        return (self.view[2] - self.view[0]) / self.page[0]
+
+    def at(self, x, y):
+        """The screen's pixel that shows the place of the map."""
+        size = self.metres()
+        return (self.origin[0] + int((x - self.view[0]) / size), self.origin[1] + int((self.view[3] - y) / size))
+
+    def place(self, pixel):
+        """The place of the map in the middle of the screen's pixel."""
+        size = self.metres()
+        return (self.view[0] + (pixel[0] - self.origin[0] + 0.5) * size,
+                self.view[3] - (pixel[1] - self.origin[1] + 0.5) * size)
+
+    def click(self, pixel, button=1):
+        self.screen.click(*pixel, button=button)
+
+    def saved(self):
+        """Soubor, Uložit Projekt, and what the saved data file holds."""
+        self.save()
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
+        return Saved(self.data_file)
+
+    def command(self, task, tool):
+        """A batch tool of the task's menu, and the texts of the boxes that it shows."""
+        self.choose_tool(task, tool)
+        return self.told("what %s did" % tool)
+
+
+def check_felling_point(kib):
+    """A felling point where the map is clicked, of the urgency typed; none when its window is left by Escape."""
+    screen = kib.screen
+    before = Saved(kib.data_file)
+    if before.points("PNT_TEZ"):
+        fail("the sample project has felling points of its own")
+    name, area, outlines = before.groups[len(before.groups) // 2]
+    ring = outlines[0][0]
+    middle = (sum(x for x, _ in ring) / len(ring), sum(y for _, y in ring) / len(ring))
+    kib.look_at(*middle)
+    kib.choose_tool("POINTS", "HARVESTPOINT")
+    clicked = kib.at(*middle)
+    kib.click(clicked)
+    dialog = screen.wait_for_window("^Nový$", "to give the new felling point its urgency")
+    # The window opens with its button OK chosen: the field of the urgency, on its first row, is clicked.
+    left, top, width, _ = screen.geometry(dialog)
+    screen.click(left + int(width * 0.6), top + 20)
+    screen.fill(dialog, "3", replace_all=True)
+    screen.press(dialog, "Return")
+    screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Return")
+    declined = kib.at(middle[0] + 10, middle[1])
+    kib.click(declined)
+    dialog = screen.wait_for_window("^Nový$", "to give the second felling point its urgency")
+    screen.press(dialog, "Escape")
+    screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Escape")
+    after = kib.saved()
+    points = after.points("PNT_TEZ")
+    if len(points) != 1:
+        fail("after a felling point placed and one declined, the layer of felling points holds %d points: %s"
+             % (len(points), points))
+    values, place = points[0]
+    want = kib.place(clicked)
+    if place is None or math.hypot(place[0] - want[0], place[1] - want[1]) > kib.metres():
+        fail("the felling point is saved at %s, not at the clicked place %.2f, %.2f" % (place, *want))
+    # Urgency 3 in the fourth colour of the tool's list.
+    kept = {key: values.get(key) for key in ("Druh", "Znacka", "Barva", "NALEHAVOST")}
+    if kept != {"Druh": 1016, "Znacka": 1016, "Barva": 12, "NALEHAVOST": "3"}:
+        fail("the felling point of urgency 3 is saved as %s" % values)
+    if after.borders != before.borders or [g[:2] for g in after.groups] != [g[:2] for g in before.groups]:
+        fail("placing a felling point changed the borders or the stand groups")
+    return after
+
+
+def check_node(kib, before):
+    """A glade's corner moved: both borders that end there go with it, at both their ends, and nothing else."""
+    screen = kib.screen
+    found = glades(before)
+    if len(found) < 2:
+        fail("the sample project has %d glades whose corner only their two borders meet at" % len(found))
+    corner, borders, users = found[0]
+    kib.look_at(*corner)
+    kib.choose_tool("NODES", "MOVENODE")
+    # Picked and let go by Escape: the next click on nothing moves nothing.
+    kib.click(kib.at(*corner))
+    screen.press(kib.window, "Escape")
+    kib.click(kib.at(corner[0] + 6, corner[1] + 6))
+    # Picked, and put down two metres up and two to the right.
+    target = kib.at(corner[0] + 2, corner[1] + 2)
+    kib.click(kib.at(*corner))
+    kib.click(target)
+    after = kib.saved()
+    if len(after.borders) != len(before.borders) or len(after.groups) != len(before.groups):
+        fail("moving a node left %d borders and %d groups of %d and %d" % (
+            len(after.borders), len(after.groups), len(before.borders), len(before.groups)))
+    moved = after.borders[borders[0]][2][0]
+    want = kib.place(target)
+    if math.hypot(moved[0] - want[0], moved[1] - want[1]) > kib.metres():
+        fail("the node at %s is moved to %s, not to the clicked place %.2f, %.2f" % (corner, moved, *want))
+    for index, (old, new) in enumerate(zip(before.borders, after.borders)):
+        expected = old
+        if index in borders:
+            points = [moved if point == corner else point for point in old[2]]
+            expected = (old[0], old[1], points)
+        if new != expected:
+            fail("moving the node at %s left the border %d as %s, not as %s" % (corner, index, new[2], expected[2]))
+    changes = []
+    for index, (old, new) in enumerate(zip(before.groups, after.groups)):
+        if old[0] != new[0]:
+            fail("moving a node renamed the group %s to %s" % (old[0], new[0]))
+        if abs(new[1] - old[1]) > 1e-6:
+            changes.append((index, new[1] - old[1]))
+    if sorted(index for index, _ in changes) != sorted(users) or abs(sum(d for _, d in changes)) > 1e-6:
+        fail("moving the glade's corner changed the areas of the groups %s, not of the glade and its group by as "
+             "much as each other" % changes)
+    for index in users:
+        for ring, _, values in after.groups[index][2]:
+            xs, ys = [x for x, _ in ring], [y for _, y in ring]
+            stored = (values.get("MinX"), values.get("MinY"), values.get("Width"), values.get("Height"))
+            fitted = (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+            if any(v is None or abs(v - f) > 1e-6 for v, f in zip(stored, fitted)):
+                fail("the group %s keeps the extent %s, not that of its moved outline %s" % (
+                    after.groups[index][0], stored, fitted))
+    return after, found[1]
+
+
+def check_division(kib, before, glade):
+    """A glade's border split at the vertex next to the click, into two borders of its kind meeting there."""
+    screen = kib.screen
+    corner, borders, users = glade
+    ring = before.borders[borders[0]][2]
+    kib.look_at(*ring[2])
+    kib.choose_tool("NODES", "DIVIDELINE")
+    halfway = ((ring[0][0] + ring[1][0]) / 2, (ring[0][1] + ring[1][1]) / 2)
+    # Picked and let go, by Escape and by the right button.
+    for let_go in ("Escape", 3):
+        kib.click(kib.at(*halfway))
+        if let_go == "Escape":
+            screen.press(kib.window, "Escape")
+        else:
+            kib.click(kib.at(*halfway), button=3)
+    kib.choose_tool("NODES", "MOVENODE")
+    kib.choose_tool("NODES", "DIVIDELINE")
+    kib.click(kib.at(*halfway))
+    near = ring[2]
+    kib.click(kib.at(near[0] + 0.5, near[1] + 0.5))
+    after = kib.saved()
+    if len(after.borders) != len(before.borders) + 1:
+        fail("dividing a border left %d borders where there were %d" % (len(after.borders), len(before.borders)))
+    # The glade's border and the border of its hole lie on each other: either may be the one picked.
+    def counted(borders):
+        return collections.Counter((class_name, kind, tuple(points)) for class_name, kind, points in borders)
+    new = [(c, k, list(p)) for (c, k, p) in (counted(after.borders) - counted(before.borders)).elements()]
+    gone = [(c, k, list(p)) for (c, k, p) in (counted(before.borders) - counted(after.borders)).elements()]
+    if len(gone) != 1 or gone[0][2] not in (ring, ring[::-1]) or sorted(line[2] for line in new) != sorted(
+            [gone[0][2][:3], gone[0][2][2:]]):
+        fail("dividing the glade's border %s at %s made the borders %s of %s" % (
+            ring, near, [line[2] for line in new], [line[2] for line in gone]))
+    if any(line[:2] != gone[0][:2] for line in new):
+        fail("the divided border's parts are %s, not of its kind %s" % ([line[:2] for line in new], gone[0][:2]))
+    if [(g[0], round(g[1], 6)) for g in after.groups] != [(g[0], round(g[1], 6)) for g in before.groups]:
+        fail("dividing a border changed the areas of the stand groups")
+    for index in users:
+        rings = sorted(sorted(ring) for ring, _, _ in after.groups[index][2])
+        if rings != sorted(sorted(ring) for ring, _, _ in before.groups[index][2]):
+            fail("the group %s has other outlines once its border is divided" % after.groups[index][0])
+    return after
+
+
+def check_transfer(kib, before):
+    """The road's kind, colour and symbol given to the line on it alone, twice over."""
+    road = [values for name, values, _ in before.lines("LIN_CELDS") if name == "Silnice"]
+    if len(road) != 1:
+        fail("the planted copy has %d roads Silnice" % len(road))
+    for run in (1, 2):
+        texts = kib.command("LINES", "TRANSFERATTRIBUTES")
+        if texts != ["Přenést atributy: linií 1"]:
+            fail("run %d of Přenést atributy tells %r, not that it gave one line the road's attributes" % (run, texts))
+        after = kib.saved()
+        lines = {name: values for name, values, _ in after.lines("LIN_SLU")}
+        wanted = {"Druh": road[0]["Druh"], "Barva": road[0]["Barva"], "Znacka": road[0]["Znacka"]}
+        if {key: lines.get("Na", {}).get(key) for key in wanted} != wanted:
+            fail("after run %d the line on the road is saved as %s, not with the road's %s" % (
+                run, lines.get("Na"), wanted))
+        if {key: lines.get("Vedle", {}).get(key) for key in wanted} != {"Druh": 1, "Barva": 1, "Znacka": 1}:
+            fail("after run %d the line beside the road is saved as %s" % (run, lines.get("Vedle")))
+        if after.borders != before.borders or after.lines("LIN_CELDS") != before.lines("LIN_CELDS"):
+            fail("Přenést atributy changed the borders or the roads")
+    return after
+
+
+def check_unsaved(kib):
+    """A felling point placed and the program closed with Ne: the files stay as they were saved."""
+    screen = kib.screen
+    saved = project_files(kib.program, "Ukazka")
+    kib.choose_tool("POINTS", "HARVESTPOINT")
+    kib.click(kib.at(*kib.place((kib.origin[0] + 300, kib.origin[1] + 300))))
+    dialog = screen.wait_for_window("^Nový$", "to give the unsaved felling point its urgency")
+    screen.press(dialog, "Return")
+    screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Return")
+    screen.ask_to_close(kib.window)
+    asked = kib.question()
+    if "uložit" not in said(screen.box_text(asked)):
+        fail("the program closed with a new felling point asks %r" % said(screen.box_text(asked)))
+    kib.answer(asked, "alt+n")
+    kib.answer(kib.question([asked]), "alt+a")
+    kib.require_ended()
+    changed = changed_files(project_files(kib.program, "Ukazka"), saved)
+    if changed:
+        fail("Ne to saving changed the files %s" % changed)
+
+
+def check_empty(kib):
+    """On a map whose layer of other lines is empty, Přenést atributy tells so and changes nothing."""
+    before = project_files(kib.program, "Ukazka")
+    texts = kib.command("LINES", "TRANSFERATTRIBUTES")
+    if texts != ["Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"]:
+        fail("Přenést atributy on a map without other lines tells %r" % texts)
+    screen = kib.screen
+    screen.ask_to_close(kib.window)
+    asked = kib.question()
+    text = said(screen.box_text(asked))
+    if "uložit" in text:
+        fail("Přenést atributy that transferred nothing has the project asked about: %r" % text)
+    kib.answer(asked, "alt+a")
+    kib.require_ended()
+    if changed_files(project_files(kib.program, "Ukazka"), before):
+        fail("Přenést atributy on a map without other lines changed the files")
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-linetools-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    programs = []
+
+    def program(name):
+        os.makedirs(os.path.join(folder, name))
+        programs.append(Program(screen, os.path.join(folder, name), PROGRAM_FOLDER, SOURCE_FOLDER))
+        return programs[-1]
+    try:
+        kib = program("tools")
+        planted = run_start_script(kib.program, os.path.join(DATA, "plant_roads.ryn"), SOURCE_FOLDER,
+                                   kib.environment)
+        if planted.returncode != 0:
+            fail("plant_roads.ryn did not run: %s" % planted.stderr)
+        kib.start()
+        saved = check_felling_point(kib)
+        saved, glade = check_node(kib, saved)
+        saved = check_division(kib, saved, glade)
+        check_transfer(kib, saved)
+        check_unsaved(kib)
+
+        empty = program("empty")
+        empty.start()
+        check_empty(empty)
+    finally:
+        for each in programs:
+            each.stop()
+        end_test(screen, folder)
+    print("the felling point, the moved node, the divided border and the transferred attributes are saved as the "
+          "pointer and the keys asked, and nothing that was declined or left unsaved")
+
+
+main()
