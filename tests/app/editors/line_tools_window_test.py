@@ -89,24 +89,39 @@ class Saved:
         self.groups = []
         for group in self.layer("ARE_DET"):
             _, values, children = model.elements[group]
-            area, outlines = 0.0, []
-            for child in children:
-                if model.elements[child][0] != "TPolyLineAreaElement":
-                    continue
-                ring, used = self.outline(child)
-                area += ring_area(ring)
-                outlines.append((ring, used, model.elements[child][1]))
-                for hole_list in model.embedded.get(child, {}).get("Holes", []):
-                    for hole in model.elements[hole_list][2]:
-                        if model.elements[hole][0] != "TPolyLineAreaElement":
-                            continue
-                        hole_ring, hole_used = self.outline(hole)
-                        area -= ring_area(hole_ring)
-                        outlines.append((hole_ring, hole_used, model.elements[hole][1]))
+            area, outlines = self.enclosed(children)
             self.groups.append((values.get("Name"), area, outlines))
 
-    def layer(self, name):
+    def enclosed(self, children):
+        """The area that the line-bounded areas among the children (and among the parts of a group in several
+        parts) enclose less their holes, and their outlines and holes, each as its ring, the borders that make it
+        and its stored values."""
+        model = self.model
+        area, outlines = 0.0, []
+        for child in children:
+            if model.elements[child][0] == "TMultiAreaElement":
+                part_area, part_outlines = self.enclosed(model.elements[child][2])
+                area += part_area
+                outlines += part_outlines
+            if model.elements[child][0] != "TPolyLineAreaElement":
+                continue
+            ring, used = self.outline(child)
+            area += ring_area(ring)
+            outlines.append((ring, used, model.elements[child][1]))
+            for hole_list in model.embedded.get(child, {}).get("Holes", []):
+                for hole in model.elements[hole_list][2]:
+                    if model.elements[hole][0] != "TPolyLineAreaElement":
+                        continue
+                    hole_ring, hole_used = self.outline(hole)
+                    area -= ring_area(hole_ring)
+                    outlines.append((hole_ring, hole_used, model.elements[hole][1]))
+        return area, outlines
+
+    def layer(self, name, made=True):
+        """The elements of the layer; one that is not `made` may be missing, and then has none."""
         layers = self.model.named(name)
+        if not layers and not made:
+            return []
         if len(layers) != 1:
             fail("the saved data file has %d layers %s" % (len(layers), name))
         return self.model.elements[layers[0]][2]
@@ -410,43 +425,118 @@ def check_transfer(kib, before):
     return after
 
 
-def check_unsaved(kib):
-    """A felling point placed and the program closed with Ne: the files stay as they were saved."""
+def inside(points, outline):
+    """Whether the points lie within the extent of the outline's."""
+    xs, ys = [x for x, _ in outline], [y for _, y in outline]
+    return all(min(xs) - 1e-6 <= x <= max(xs) + 1e-6 and min(ys) - 1e-6 <= y <= max(ys) + 1e-6 for x, y in points)
+
+
+def overlay_pieces(saved):
+    """The pieces of ARE_OVR, each as the numbers of its group and its parcel in the data file, and its area."""
+    pieces = []
+    for piece in saved.layer("ARE_OVR"):
+        class_name, values, children = saved.model.elements[piece]
+        if class_name != "TOverlayGeometryElement":
+            fail("the layer ARE_OVR holds a %s" % class_name)
+        area, outlines = saved.enclosed(children)
+        pieces.append((values.get("A1"), values.get("A2"), area, [point for ring, _, _ in outlines for point in ring]))
+    return pieces
+
+
+def check_overlay(kib):
+    """The stand groups cut by the parcels into ARE_OVR: each piece reads its parcel and lies in it, and its group
+    where it lies in one, and the pieces of a group and of a parcel add up to it; a second run straight after gives the same pieces in place
+    of the first."""
+    before = Saved(kib.data_file)
+    groups = {number: group[:2] for number, group in zip(before.layer("ARE_DET"), before.groups)}
+    parcels = {number: (before.model.elements[number][1].get("Name"), before.enclosed(before.model.elements[number][2]))
+               for number in before.layer("ARE_PAR")}
+    if not parcels or before.layer("ARE_OVR", made=False):
+        fail("the planted copy has %d parcels and pieces of an overlay" % len(parcels))
+    runs = []
+    for run in (1, 2):
+        texts = kib.command("LINES", "OVERLAYPARCELS")
+        after = kib.saved()
+        pieces = overlay_pieces(after)
+        if texts != ["Překryv s parcelami: dílů %d" % len(pieces)]:
+            fail("run %d of Překryv s parcelami tells %r, and the saved layer ARE_OVR holds %d pieces" % (
+                run, texts, len(pieces)))
+        covered, parted = {}, {}
+        for group, parcel, area, points in pieces:
+            # The parcels reach beyond the groups: there a piece reads its parcel alone.
+            if (group is not None and group not in groups) or parcel not in parcels:
+                fail("a piece of the overlay reads the group %s and the parcel %s, not a group of ARE_DET or none "
+                     "and a parcel of ARE_PAR" % (group, parcel))
+            if not inside(points, [point for ring, _, _ in parcels[parcel][1][1] for point in ring]):
+                fail("a piece of the group %s reads the parcel %s, outside which it lies" % (
+                    groups.get(group, ("none",))[0], parcels[parcel][0]))
+            covered[group] = covered.get(group, 0) + area
+            parted[parcel] = parted.get(parcel, 0) + area
+        for group, (name, area) in groups.items():
+            if abs(covered.get(group, 0) - area) > 1e-3 * area:
+                fail("after run %d the pieces of the group %s add up to %.3f m², not to its %.3f m²" % (
+                    run, name, covered.get(group, 0), area))
+        for parcel, (name, (area, _)) in parcels.items():
+            if abs(parted.get(parcel, 0) - area) > 1e-3 * area:
+                fail("after run %d the pieces of the parcel %s add up to %.3f m², not to its %.3f m²" % (
+                    run, name, parted.get(parcel, 0), area))
+        if after.borders != before.borders or [g[:2] for g in after.groups] != [g[:2] for g in before.groups]:
+            fail("Překryv s parcelami changed the borders or the stand groups")
+        runs.append(sorted((group or 0, parcel, round(area, 3)) for group, parcel, area, _ in pieces))
+    if runs[0] != runs[1]:
+        fail("the second run of Překryv s parcelami gives other pieces than the first")
+
+
+def place_felling_point(kib):
+    """A felling point of urgency 0 placed a little inside the map's upper left corner."""
     screen = kib.screen
-    saved = project_files(kib.program, "Ukazka")
     kib.choose_tool("POINTS", "HARVESTPOINT")
-    kib.click(kib.at(*kib.place((kib.origin[0] + 300, kib.origin[1] + 300))))
+    kib.click((kib.origin[0] + 300, kib.origin[1] + 300))
     dialog = screen.wait_for_window("^Nový$", "to give the unsaved felling point its urgency")
     screen.press(dialog, "Return")
     screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Return")
+
+
+def check_unsaved(kib, change):
+    """A change made, and the program closed with Ne: the files stay as they were saved."""
+    screen = kib.screen
+    saved = project_files(kib.program, "Ukazka")
+    change(kib)
     screen.ask_to_close(kib.window)
     asked = kib.question()
     if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed with a new felling point asks %r" % said(screen.box_text(asked)))
+        fail("the program closed after %s asks %r" % (change.__name__, said(screen.box_text(asked))))
     kib.answer(asked, "alt+n")
     kib.answer(kib.question([asked]), "alt+a")
     kib.require_ended()
     changed = changed_files(project_files(kib.program, "Ukazka"), saved)
     if changed:
-        fail("Ne to saving changed the files %s" % changed)
+        fail("Ne to saving after %s changed the files %s" % (change.__name__, changed))
 
 
 def check_empty(kib):
-    """On a map whose layer of other lines is empty, Přenést atributy tells so and changes nothing."""
+    """On a map without other lines and without parcels, Přenést atributy and Překryv s parcelami each tell what
+    they lack and change nothing: the program is not asked to save at its end."""
     before = project_files(kib.program, "Ukazka")
-    texts = kib.command("LINES", "TRANSFERATTRIBUTES")
-    if texts != ["Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"]:
-        fail("Přenést atributy on a map without other lines tells %r" % texts)
+    for tool, told in (("TRANSFERATTRIBUTES", "Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"),
+                       ("OVERLAYPARCELS", "Překryv s parcelami:A2_Areas chybí nebo je prázdná!")):
+        texts = kib.command("LINES", tool)
+        if texts != [told]:
+            fail("%s on a map without its layer tells %r, not %r" % (tool, texts, told))
     screen = kib.screen
     screen.ask_to_close(kib.window)
     asked = kib.question()
     text = said(screen.box_text(asked))
     if "uložit" in text:
-        fail("Přenést atributy that transferred nothing has the project asked about: %r" % text)
+        fail("tools that did nothing have the project asked about: %r" % text)
     kib.answer(asked, "alt+a")
     kib.require_ended()
     if changed_files(project_files(kib.program, "Ukazka"), before):
-        fail("Přenést atributy on a map without other lines changed the files")
+        fail("the tools on a map without their layers changed the files")
+
+
+def run_overlay(kib):
+    kib.command("LINES", "OVERLAYPARCELS")
 
 
 def main():
@@ -469,7 +559,16 @@ def main():
         saved, glade = check_node(kib, saved)
         saved = check_division(kib, saved, glade)
         check_transfer(kib, saved)
-        check_unsaved(kib)
+        check_unsaved(kib, place_felling_point)
+
+        overlay = program("overlay")
+        planted = run_start_script(overlay.program, os.path.join(DATA, "plant_parcels.ryn"), SOURCE_FOLDER,
+                                   overlay.environment)
+        if planted.returncode != 0:
+            fail("plant_parcels.ryn did not run: %s" % planted.stderr)
+        overlay.start()
+        check_overlay(overlay)
+        check_unsaved(overlay, run_overlay)
 
         empty = program("empty")
         empty.start()
