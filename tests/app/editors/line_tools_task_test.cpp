@@ -128,6 +128,18 @@ TEST_F(LineToolsTask, BordersOfTheSelectedGroupsReplaceThemInTheSelection)
     EXPECT_THAT(prompt.Texts().last().toStdString(), testing::StartsWith("Hranice vybraných ploch: linií "));
 }
 
+TEST_F(LineToolsTask, BordersOfASelectionWithoutGroupsLeaveTheSelection)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    TElement* border = Layer("LIN_DET").Get(0);
+    Selection().AddElement(border);
+    Choose("LINES");
+    Choose("SELECTEDBORDERS");
+    EXPECT_EQ(prompt.Texts().last(), "Hranice vybraných ploch: linií 0");
+    ASSERT_EQ(Selection().Count(), 1) << "the selected border is kept";
+    EXPECT_EQ(Selection().Get(0), border);
+}
+
 TEST_F(LineToolsTask, LinesCarryingALoopGiveLoopPoints)
 {
     TKavonLineElement& line = AddLine("LIN_SLU", {At(0, 0), At(10, 0)});
