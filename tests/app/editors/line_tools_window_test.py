@@ -46,6 +46,13 @@ NEAR_SCALE = 1000
 # The frame round the map's page, one pixel wide.
 FRAME = (184, 184, 184)
 # Where the map is shown and what it then tells: its extent in the map's coordinates and its page in pixels.
+# What the selection holds: the lower left corner of the extent of each of its elements.
+SELECTION = """told:STRING = "SELECTION"
+FOR line IN World.WorkPlace.Selection.VAR
+  told = Cat(told, " ", line.MinX, ":", line.MinY)
+END
+InformUser(told)
+"""
 VIEW = """INCLUDE("KIB\\Etc\\Editor\\Window.ryn")
 view:TElement = GW.Projection
 %s
@@ -308,6 +315,77 @@ def check_felling_point(kib):
     return after
 
 
+def inside_ring(point, ring):
+    x, y = point
+    crossings = 0
+    for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            crossings += 1
+    return crossings % 2 == 1
+
+
+def selection(kib):
+    """The lower left corners of the extents of the elements that the selection holds, to a centimetre, as a
+    script tells them."""
+    path = os.path.join(kib.folder, "selection.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(SELECTION)
+    run_from_menu(kib.screen, kib.window, path)
+    text = said(told(kib.screen, "what the selection holds")).split()
+    if not text or text[0] != "SELECTION":
+        fail("the selection's script tells %r" % text)
+    return sorted(tuple(round(number(part), 2) for part in place.split(":")) for place in text[1:])
+
+
+def check_selected_borders(kib, saved, glade):
+    """A glade and the group round it picked: "Hranice vybraných ploch" puts in their place in the selection the
+    borders that bound one of them alone, which in the sample is each border of their outlines."""
+    screen = kib.screen
+    texts = kib.command("LINES", "SELECTEDBORDERS")
+    if texts != ["Hranice vybraných ploch: nejsou vybrány žádné plochy"]:
+        fail("Hranice vybraných ploch without a selection tells %r" % texts)
+    corner, _, users = glade
+    host, inner = sorted(users, key=lambda group: saved.groups[group][1], reverse=True)
+    glade_ring = saved.groups[inner][2][0][0]
+    host_ring = saved.groups[host][2][0][0]
+    middle = (sum(x for x, _ in glade_ring) / len(glade_ring), sum(y for _, y in glade_ring) / len(glade_ring))
+    centre = (sum(x for x, _ in host_ring) / len(host_ring), sum(y for _, y in host_ring) / len(host_ring))
+    # A place of the group outside the glade, between the group's middle and its vertices.
+    places = [centre] + [((centre[0] + x) / 2, (centre[1] + y) / 2) for x, y in host_ring]
+    in_host = next((place for place in places if inside_ring(place, host_ring) and not inside_ring(place, glade_ring)),
+                   None)
+    if in_host is None:
+        fail("no place of the group %s outside its glade" % saved.groups[host][0])
+    kib.look_at((middle[0] + in_host[0]) / 2, (middle[1] + in_host[1]) / 2, scale=3000)
+    kib.choose_tool("SELECTION", "SELECTGROUPS")
+    kib.click(kib.at(*in_host))
+    screen.xdotool("keydown", "shift")
+    try:
+        kib.click(kib.at(*middle))
+    finally:
+        screen.xdotool("keyup", "shift")
+    picked = selection(kib)
+    if len(picked) != 2:
+        fail("a click and a click with Shift select %d elements, not the glade and its group: %s" % (len(picked),
+                                                                                                   picked))
+    borders = sorted({index for group in (host, inner) for _, used, _ in saved.groups[group][2] for index in used})
+    texts = kib.command("LINES", "SELECTEDBORDERS")
+    if texts != ["Hranice vybraných ploch: linií %d" % len(borders)]:
+        fail("Hranice vybraných ploch of the glade and its group tells %r, not the %d borders of their outlines"
+             % (texts, len(borders)))
+    wanted = sorted((round(min(x for x, _ in saved.borders[index][2]), 2), round(min(y for _, y in saved.borders[
+        index][2]), 2)) for index in borders)
+    held = selection(kib)
+    if held != wanted:
+        fail("the selection holds elements whose extents begin at %s, not the borders of the glade and its group "
+             "at %s" % (held, wanted))
+    # Straight after, the selection holds no stand group: the borders found stay selected.
+    texts = kib.command("LINES", "SELECTEDBORDERS")
+    if texts != ["Hranice vybraných ploch: linií 0"] or selection(kib) != wanted:
+        fail("Hranice vybraných ploch run again on its borders tells %r and leaves the selection %s, not the "
+             "borders %s" % (texts, selection(kib), wanted))
+
+
 def check_node(kib, before):
     """A glade's corner moved: both borders that end there go with it, at both their ends, and nothing else."""
     screen = kib.screen
@@ -556,6 +634,7 @@ def main():
             fail("plant_roads.ryn did not run: %s" % planted.stderr)
         kib.start()
         saved = check_felling_point(kib)
+        check_selected_borders(kib, saved, glades(saved)[2])
         saved, glade = check_node(kib, saved)
         saved = check_division(kib, saved, glade)
         check_transfer(kib, saved)
