@@ -31,6 +31,7 @@ import re
 import struct
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
@@ -266,6 +267,11 @@ class Program(SampleProgram):
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
         return Saved(self.data_file)
 
+    def saved_unchanged(self, saved):
+        """The data file as it was saved, as nothing has changed since: the program asks nothing at a save then
+        and may leave the file as it is."""
+        return Saved(self.data_file) if os.path.exists(self.data_file) else saved
+
     def command(self, task, tool):
         """A batch tool of the task's menu, and the texts of the boxes that it shows."""
         self.choose_tool(task, tool)
@@ -313,6 +319,22 @@ def check_felling_point(kib):
     if after.borders != before.borders or [g[:2] for g in after.groups] != [g[:2] for g in before.groups]:
         fail("placing a felling point changed the borders or the stand groups")
     return after
+
+
+def distance_to_segment(point, first, second):
+    (px, py), (ax, ay), (bx, by) = point, first, second
+    length = (bx - ax) ** 2 + (by - ay) ** 2
+    t = 0 if length == 0 else max(0, min(1, ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / length))
+    return math.hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay))
+
+
+def centre(ring):
+    return sum(x for x, _ in ring) / len(ring), sum(y for _, y in ring) / len(ring)
+
+
+def clearance(ring):
+    """How far the middle of the ring's vertices lies from the ring."""
+    return min(distance_to_segment(centre(ring), a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
 
 
 def inside_ring(point, ring):
@@ -481,6 +503,79 @@ def check_division(kib, before, glade):
     return after
 
 
+def half_loops(saved):
+    """The half-loops of PNT_SLU, as their Presnost (10 the first of a pair, 11 the second) and their place."""
+    return [(values.get("Presnost"), place) for values, place in saved.points("PNT_SLU") if values.get("Druh") == 1002]
+
+
+def ask_to_remove(kib, place, asked, key):
+    """A click on the half-loop at the place: the tool asks whether to remove what it found, answered by the key."""
+    kib.look_at(*place)
+    kib.click(kib.at(*place))
+    box = kib.question()
+    text = said(kib.screen.box_text(box)).strip()
+    if text != asked:
+        fail("a click on the half-loop at %.2f, %.2f asks %r, not %r" % (*place, text, asked))
+    kib.answer(box, key)
+
+
+def check_half_loops(kib, before):
+    """A pair of half-loops across a stand group, from a border to one far across: two points on the borders where
+    clicked, the first and the second of the pair. A click on either asks whether to remove both, and Ne keeps
+    them, Ano removes them; the planted half-loop without its pair is asked about as one."""
+    screen = kib.screen
+    lone = half_loops(before)
+    if [code for code, _ in lone] != [10]:
+        fail("the planted copy holds the half-loops %s, not one without its pair" % lone)
+    # A group of one outline without holes, whose middle lies off its border by more than the tool snaps within.
+    group = next((index for index, (_, _, outlines) in enumerate(before.groups) if len(outlines) == 1 and
+                  clearance(outlines[0][0]) > 15), None)
+    if group is None:
+        fail("the sample has no group wide enough for half-loops across it")
+    ring = before.groups[group][2][0][0]
+    first = ((ring[0][0] + ring[1][0]) / 2, (ring[0][1] + ring[1][1]) / 2)
+    # The tool snaps within ten metres: the other end is on the border farthest across.
+    far = max(range(len(ring)), key=lambda i: math.hypot(ring[i][0] - first[0], ring[i][1] - first[1]))
+    other = ring[(far + 1) % len(ring)]
+    second = ((ring[far][0] + other[0]) / 2, (ring[far][1] + other[1]) / 2)
+    middle = ((first[0] + second[0]) / 2, (first[1] + second[1]) / 2)
+    inner = centre(ring)
+    kib.look_at(*middle)
+    kib.choose_tool("LINES", "HALFLOOPS")
+    kib.click(kib.at(*first))
+    # The pointer goes by the group's middle, off its borders, to the other one.
+    screen.xdotool("mousemove", *map(str, kib.at(*inner)))
+    time.sleep(0.3)
+    kib.click(kib.at(*second))
+    after = kib.saved()
+    pair = half_loops(after)[1:]
+    if [code for code, _ in pair] != [10, 11]:
+        fail("a pair of half-loops across a group left the half-loops %s" % half_loops(after))
+    for (_, place), clicked in zip(pair, (first, second)):
+        if math.hypot(place[0] - clicked[0], place[1] - clicked[1]) > 2 * kib.metres():
+            fail("the half-loops are saved at %s, not at the clicked places %s" % ([p for _, p in pair],
+                                                                                  (first, second)))
+    if after.borders != before.borders:
+        fail("placing half-loops changed the borders")
+
+    both = "Byly nalezeny oba body - Opravdu je chcete zrušit?"
+    ask_to_remove(kib, pair[1][1], both, "alt+n")
+    if half_loops(kib.saved_unchanged(after)) != half_loops(after):
+        fail("Ne to removing the pair of half-loops changed them")
+    ask_to_remove(kib, pair[0][1], both, "alt+a")
+    after = kib.saved()
+    if half_loops(after) != lone:
+        fail("Ano to removing the pair of half-loops leaves the half-loops %s, not the planted one alone %s" % (
+            half_loops(after), lone))
+    one = "Byl nalezen pouze jeden bod  - Opravdu je chcete zrušit?"
+    ask_to_remove(kib, lone[0][1], one, "alt+n")
+    ask_to_remove(kib, lone[0][1], one, "alt+a")
+    after = kib.saved()
+    if half_loops(after):
+        fail("Ano to removing the half-loop without its pair leaves the half-loops %s" % half_loops(after))
+    return after
+
+
 def check_transfer(kib, before):
     """The road's kind, colour and symbol given to the line on it alone, twice over."""
     road = [values for name, values, _ in before.lines("LIN_CELDS") if name == "Silnice"]
@@ -635,6 +730,7 @@ def main():
         kib.start()
         saved = check_felling_point(kib)
         check_selected_borders(kib, saved, glades(saved)[2])
+        saved = check_half_loops(kib, saved)
         saved, glade = check_node(kib, saved)
         saved = check_division(kib, saved, glade)
         check_transfer(kib, saved)
