@@ -1,26 +1,38 @@
 #!/usr/bin/env python3
 """The tools that change single borders, nodes and points, and the batch tools of the lines, as a planner uses them
-in the running program: a copy of the sample project in a window of a real X server, each tool chosen from the
+in the running program: copies of the sample project in a window of a real X server, each tool chosen from the
 menu of its task and used with the pointer and the keys at places of the map, and each result judged in the data
 file saved after it, read from its documented form.
 
 The map is shown at a place and a scale by a script run from the menu, which tells the part of the map in sight
 and the size of the map's page in pixels; the page is found on the screen by its frame, so that a place of the map
-is a pixel of the screen and back.
+is a pixel of the screen and back. The sample's borders are rings, one round each stand group; a glade is a group
+inside another, whose ring lies on the ring of the hole that it makes there.
 
 - "Těžební bod" puts a felling point of the urgency typed into its window where the map was clicked; Escape in
   the window puts none.
-- "Posunout uzel" moves the corner where a glade's border and the border of the hole that it makes in its group
-  both end: each of the two borders ends at the clicked place, at both its ends, no other vertex moves, and the
-  two areas change by as much as each other, so that the sum of the groups' areas stays. A node picked and let go
-  by Escape moves nothing.
+- "Sešít hranici" gives a glade's border, between two of its vertices, the vertices of a pattern line of LIN_PAR
+  that the test puts beside it; the right button first lets go what was picked.
+- "Hranice vybraných ploch" without a selection says so; with a glade and its group picked, by a click and a
+  click with Shift, it selects in their place the borders that bound one of them alone, and run again on those
+  borders, it keeps them selected.
+- "Půlslučky" lays a pair of half-loops across a group, from a border to one far across, where clicked; a click
+  on a half-loop asks whether to remove it with its pair, or alone when data/plant_roads.ryn put it without one,
+  and only Ano removes.
+- "Posunout uzel" moves the corner where a glade's border and the border of its hole both end: each of the two
+  borders ends at the clicked place, at both its ends, no other vertex moves, the two areas change by as much as
+  each other, so that the sum of the groups' areas stays, and the glade's extent is its new outline's. A node
+  picked and let go by Escape moves nothing.
 - "Rozdělit hranici" splits a glade's border at the vertex next to the click into two borders that meet there,
-  each of the border's kind, and the glade keeps its outline and area; a border picked and let go by Escape or by
-  the right button is not split.
-- "Přenést atributy" gives the kind, colour and symbol of the road that data/plant_roads.ryn put into the copy to
-  the other line that lies on it, and not to the one beside it; run again straight after, it tells the same and
-  changes nothing more. On a map whose layer of other lines is empty it tells so and changes nothing.
-- Closed after a further change without saving, Ne leaves the project's files as they were saved.
+  each of the border's kind, and every group keeps its outline and area; a border picked and let go by Escape or
+  by the right button is not split.
+- "Přenést atributy" gives the kind, colour and symbol of the road that data/plant_roads.ryn put in to the other
+  line that lies on it, and not to the one beside it; run again straight after, it tells the same.
+- "Překryv s parcelami", on a copy laid over with a grid of parcels by data/plant_parcels.ryn, cuts the groups
+  into pieces of ARE_OVR that each read their parcel and, within a group, their group, and add up to each group
+  and each parcel; run again straight after, it gives the same pieces in place of the first.
+- Closed after a further change without saving, Ne leaves the project's files as they were saved; on a map
+  without other lines and parcels, the transfer and the overlay tell what they lack, and change nothing.
 
 Usage: line_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -53,6 +65,18 @@ FOR line IN World.WorkPlace.Selection.VAR
   told = Cat(told, " ", line.MinX, ":", line.MinY)
 END
 InformUser(told)
+"""
+# A pattern line of the layer of parcels, its vertices put in by the test.
+PATTERN = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+layer:TElement = World.ObjectModel.DATA.Layers.LIN_PAR.VAR
+ACTIVEELEMENT = layer
+CREATEELEMENT(TKavonLineElement, Vzor)
+pattern:TElement = layer.FINDELEMENTBYNAME(Vzor)
+ACTIVEELEMENT = pattern
+CREATEELEMENT(TPolyLineElement, G)
+%s
+World.MainTool.SaveProject = "True"
+Close()
 """
 VIEW = """INCLUDE("KIB\\Etc\\Editor\\Window.ryn")
 view:TElement = GW.Projection
@@ -194,9 +218,12 @@ def glades(saved):
 class Program(SampleProgram):
     """The program with a copy of the sample project, the map of its window shown at places of the map."""
 
+    def __init__(self, *arguments):
+        super().__init__(*arguments)
+        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
+
     def start(self):
         super().start()
-        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
         # The project's view comes once the window has shown the map whole: until then there is none, or one at
         # nought.
         self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
@@ -576,6 +603,56 @@ def check_half_loops(kib, before):
     return after
 
 
+def zip_pattern(saved, glade):
+    """A line beside the east border of the glade, as the pattern of its stretch between the border's second and
+    third vertices: its second and fourth vertices a metre east of them, its third three metres east of the
+    stretch's middle, and its ends beyond."""
+    ring = saved.borders[glade[1][0]][2]
+    (x1, y1), (x2, y2) = ring[1], ring[2]
+    middle = ((x1 + x2) / 2 + 3, (y1 + y2) / 2)
+    return [(x1 + 1, y1 - 5), (x1 + 1, y1), middle, (x2 + 1, y2), (x2 + 1, y2 + 5)]
+
+
+def plant_pattern(kib, pattern):
+    path = os.path.join(kib.folder, "plant_pattern.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(PATTERN % "\n".join('pattern.Geometry.AddXY("%r", "%r")' % point for point in pattern))
+    planted = run_start_script(kib.program, path, SOURCE_FOLDER, kib.environment)
+    if planted.returncode != 0:
+        fail("the pattern line was not planted: %s" % planted.stderr)
+
+
+def check_zip(kib, before, glade, pattern):
+    """"Sešít hranici": the glade's east border, from its second vertex to its third, takes the pattern's vertices
+    from its second to its fourth; the right button first lets go what was picked."""
+    ring = before.borders[glade[1][0]][2]
+    kib.look_at(*pattern[2])
+    kib.choose_tool("LINES", "ZIPBORDER")
+    clicks = [ring[1], pattern[1], ring[2], pattern[3]]
+    for place in clicks[:2]:
+        kib.click(kib.at(*place))
+    kib.click(kib.at(*pattern[2]), button=3)
+    for place in clicks:
+        kib.click(kib.at(*place))
+    # The fifth click confirms.
+    kib.click(kib.at(*pattern[2]))
+    after = kib.saved()
+    zipped = [ring[0]] + pattern[1:4] + ring[3:]
+    changed = [index for index, (old, new) in enumerate(zip(before.borders, after.borders)) if old != new]
+    if len(after.borders) != len(before.borders) or len(changed) != 1 or changed[0] not in glade[1] or (
+            after.borders[changed[0]][2] != zipped):
+        fail("zipping the glade's border %s to the pattern %s changed the borders %s into %s, not one of the "
+             "glade's into %s" % (ring, pattern, changed, [after.borders[i][2] for i in changed], zipped))
+    for index, (old, new) in enumerate(zip(before.groups, after.groups)):
+        uses = any(changed[0] in used for _, used, _ in new[2])
+        if uses and abs(abs(new[1] - old[1]) - abs(ring_area(zipped) - ring_area(ring))) > 1e-6:
+            fail("the group %s, whose border is zipped, changes its area by %.3f m², not by %.3f m²" % (
+                new[0], new[1] - old[1], ring_area(zipped) - ring_area(ring)))
+        if not uses and new[:2] != old[:2]:
+            fail("zipping a glade's border changed the group %s" % new[0])
+    return after
+
+
 def check_transfer(kib, before):
     """The road's kind, colour and symbol given to the line on it alone, twice over."""
     road = [values for name, values, _ in before.lines("LIN_CELDS") if name == "Silnice"]
@@ -584,7 +661,8 @@ def check_transfer(kib, before):
     for run in (1, 2):
         texts = kib.command("LINES", "TRANSFERATTRIBUTES")
         if texts != ["Přenést atributy: linií 1"]:
-            fail("run %d of Přenést atributy tells %r, not that it gave one line the road's attributes" % (run, texts))
+            fail("run %d of Přenést atributy tells %r, not that it gave one line the road's attributes" % (
+                run, texts))
         after = kib.saved()
         lines = {name: values for name, values, _ in after.lines("LIN_SLU")}
         wanted = {"Druh": road[0]["Druh"], "Barva": road[0]["Barva"], "Znacka": road[0]["Znacka"]}
@@ -618,8 +696,8 @@ def overlay_pieces(saved):
 
 def check_overlay(kib):
     """The stand groups cut by the parcels into ARE_OVR: each piece reads its parcel and lies in it, and its group
-    where it lies in one, and the pieces of a group and of a parcel add up to it; a second run straight after gives the same pieces in place
-    of the first."""
+    where it lies in one, and the pieces of a group and of a parcel add up to it; a second run straight after
+    gives the same pieces in place of the first."""
     before = Saved(kib.data_file)
     groups = {number: group[:2] for number, group in zip(before.layer("ARE_DET"), before.groups)}
     parcels = {number: (before.model.elements[number][1].get("Name"), before.enclosed(before.model.elements[number][2]))
@@ -727,8 +805,14 @@ def main():
                                    kib.environment)
         if planted.returncode != 0:
             fail("plant_roads.ryn did not run: %s" % planted.stderr)
+        found = glades(Saved(kib.data_file))
+        if len(found) < 5:
+            fail("the sample project has %d glades whose corner only their two borders meet at" % len(found))
+        pattern = zip_pattern(Saved(kib.data_file), found[4])
+        plant_pattern(kib, pattern)
         kib.start()
         saved = check_felling_point(kib)
+        saved = check_zip(kib, saved, found[4], pattern)
         check_selected_borders(kib, saved, glades(saved)[2])
         saved = check_half_loops(kib, saved)
         saved, glade = check_node(kib, saved)
@@ -752,8 +836,9 @@ def main():
         for each in programs:
             each.stop()
         end_test(screen, folder)
-    print("the felling point, the moved node, the divided border and the transferred attributes are saved as the "
-          "pointer and the keys asked, and nothing that was declined or left unsaved")
+    print("the felling point, the zipped, moved and divided borders, the half-loops, the selected borders, the "
+          "transferred attributes and the overlay are as the pointer and the keys asked, and nothing that was "
+          "declined or left unsaved changed")
 
 
 main()
