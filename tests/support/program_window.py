@@ -663,6 +663,12 @@ class SampleProgram:
         self.projects = os.path.join(self.program, "Projekty")
         self.process = None
 
+    @classmethod
+    def of_folder(cls, screen, folder, name, built, source):
+        """The program with a copy of the sample project in a folder `name` of its own in the test's folder."""
+        os.makedirs(os.path.join(folder, name))
+        return cls(screen, os.path.join(folder, name), built, source)
+
     def start(self, before=(), told=None):
         """Starts the program on the sample project, by the command `before` if one is given. With `told`, a list,
         the boxes that the start shows before the project's window are confirmed, and their texts added to it."""

@@ -47,6 +47,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
+from model_tools_window_test import distance_to_segment, ring_area  # noqa: E402
 from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
                             project_files, run_from_menu, run_start_script, said, told)
 
@@ -93,10 +94,6 @@ def number(text):
 
 def unpack(packed):
     return [struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)]
-
-
-def ring_area(points):
-    return abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]))) / 2
 
 
 class Saved:
@@ -346,13 +343,6 @@ def check_felling_point(kib):
     if after.borders != before.borders or [g[:2] for g in after.groups] != [g[:2] for g in before.groups]:
         fail("placing a felling point changed the borders or the stand groups")
     return after
-
-
-def distance_to_segment(point, first, second):
-    (px, py), (ax, ay), (bx, by) = point, first, second
-    length = (bx - ax) ** 2 + (by - ay) ** 2
-    t = 0 if length == 0 else max(0, min(1, ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / length))
-    return math.hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay))
 
 
 def centre(ring):
@@ -796,8 +786,8 @@ def main():
     programs = []
 
     def program(name):
-        os.makedirs(os.path.join(folder, name))
-        programs.append(Program(screen, os.path.join(folder, name), PROGRAM_FOLDER, SOURCE_FOLDER))
+        """A program with a copy of the sample project, in a folder of its own."""
+        programs.append(Program.of_folder(screen, folder, name, PROGRAM_FOLDER, SOURCE_FOLDER))
         return programs[-1]
     try:
         kib = program("tools")

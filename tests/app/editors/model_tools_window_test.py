@@ -448,4 +448,5 @@ def main():
     print("the line and model tools rebuild, clean, join, thin and refuse as they say, and lose no saved work")
 
 
-main()
+if __name__ == "__main__":
+    main()
