@@ -153,19 +153,26 @@ def changed_files(now, before):
 
 def menu_places(source, task_name, tool_name):
     """Where the task stands in the menu Úlohy, and the tool in the task's menu, both given by their names in the
-    editor's scripts: tasks come in the order of the scripts, a task's entries in the order of its script."""
+    editor's scripts: tasks come in the order of the scripts, a task's entries in the order of its script and then
+    of the later scripts that take the task up again to add to it."""
     folder = os.path.join(source, "runtime/files/kib/Editor")
-    task_index = 0
+    task_index, entries = None, []
+    tasks = 0
     for name in sorted(os.listdir(folder)):
         text = open(os.path.join(folder, name), encoding="utf-8-sig").read()
-        for task in re.finditer(r'AddTask\("(\w+)"', text):
-            if task.group(1) == task_name:
-                entries = re.findall(r'^(?:[\w:]+ *= *)?task\.Add\w*\("(\w+)"', text[task.end():], re.M)
-                if tool_name not in entries:
-                    fail("the task %s has no entry %s" % (task_name, tool_name))
-                return task_index, entries.index(tool_name)
-            task_index += 1
-    fail("no task %s in the editor's scripts" % task_name)
+        starts = list(re.finditer(r'AddTask\("(\w+)"|TASKS\.ModelTools\.(\w+)', text))
+        for at, task in enumerate(starts):
+            if task.group(1) and task_index is None:
+                task_index = tasks if task.group(1) == task_name else None
+                tasks += 1
+            if (task.group(1) or task.group(2)) == task_name:
+                end = starts[at + 1].start() if at + 1 < len(starts) else len(text)
+                entries += re.findall(r'^(?:[\w:]+ *= *)?task\.Add\w*\("(\w+)"', text[task.end():end], re.M)
+    if task_index is None:
+        fail("no task %s in the editor's scripts" % task_name)
+    if tool_name not in entries:
+        fail("the task %s has no entry %s" % (task_name, tool_name))
+    return task_index, entries.index(tool_name)
 
 
 class Screen:
@@ -480,6 +487,17 @@ class Screen:
         self.xdotool("mousemove", str(x), str(y))
         self.wait_until(lambda: self.pointer() == (x, y), "the pointer does not move to %d, %d" % (x, y))
         self.xdotool("click", str(button))
+
+    def drag(self, x, y, to_x, to_y, steps=4):
+        """The left button pressed at the point, moved in steps to the other point and let go there."""
+        self.xdotool("mousemove", str(x), str(y))
+        self.wait_until(lambda: self.pointer() == (x, y), "the pointer does not move to %d, %d" % (x, y))
+        self.xdotool("mousedown", "1")
+        for step in range(1, steps + 1):
+            self.xdotool("mousemove", str(x + (to_x - x) * step // steps), str(y + (to_y - y) * step // steps))
+            time.sleep(0.1)
+        self.wait_until(lambda: self.pointer() == (to_x, to_y), "the pointer does not move to %d, %d" % (to_x, to_y))
+        self.xdotool("mouseup", "1")
 
     def pointer(self):
         values = dict(line.split("=") for line in self.xdotool("getmouselocation", "--shell").split())
