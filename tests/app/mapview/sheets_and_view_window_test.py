@@ -7,7 +7,9 @@ X server, the task Mapa and its entries "Průvodce", "Klady" and "Najdi", and th
 of the shipped sheet list, each with the corners that its column and row give, and the SMO 10 and SMO 5 sheets
 that the stand map overlaps, named and placed as the sheet rules give them, computed here from the stand map's
 extent alone. A second run straight after gives the same guide; on a map without stand groups, and on one without
-their layer, the SMO 50 sheets alone. "Klady" opens its window and the window closes again.
+their layer, the SMO 50 sheets alone. "Klady" must draw the SMO 5 sheets' borders where the sheet rules put them
+over the map, and its "Najít" show the SMO 5 sheet of an SMO 50 sheet, a column and a row, counted from the SMO 50
+sheet's north-east corner: what that sheet's place held on the whole map, grown to the window.
 
 The view tools are judged on the screen. A zoom box dragged with "Výřez" must show that box: each pixel of the map
 then is the pixel of the box before, taken to the same place of the box grown to the window. "Posun" must move the
@@ -39,8 +41,9 @@ from program_window import (SampleProgram, Screen, changed_files, command_line, 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
-# The map inside the program's window: left, top, right and bottom margins, as the other window tests take it.
-MAP_INSET = (60, 130, 10, 50)
+# The map inside the program's window, a pixel inside its frame: left, top, right and bottom margins. The whole map
+# must lie inside, for what is drawn there to place the map.
+MAP_INSET = (42, 95, 2, 35)
 # The view tools on the bar over the map, from the window's left and top.
 VIEW_BUTTONS = {"Posun": (251, 37), "Výřez": (283, 37), "Přiblížit": (317, 37), "Celá mapa": (383, 37)}
 # How near a whole map comes to the sides of the window, in pixels.
@@ -53,6 +56,8 @@ TOLERANCE = 40
 # How much of a zoomed map must agree with the box it came from: the fills of the groups agree, their borders and
 # labels, drawn at the same width in both, do not.
 AGREEMENT = 0.8
+# How much of a map wholly highlighted must agree with it unhighlighted: the hatching changes every few pixels.
+HIGHLIGHTED = 0.6
 # SMO sheets in internal coordinates: an SMO 50 sheet is 25 × 20 km, its SMO 10 sheets 5 × 4 km, its SMO 5 sheets
 # 2.5 × 2 km, counted from 0 at its east and north edges.
 SMO_50 = (25000, 20000)
@@ -64,6 +69,11 @@ FINDER_FIELDS = {"LHC": (180, 56), "LS": (180, 84), "Oddělení": (180, 112), "D
 FINDER_BUTTONS = {"Najdi": (115, 251), "Zvýrazni": (303, 251)}
 # The group that the program's own example script shows, by its designation.
 GROUP = {"LHC": "123456", "Oddělení": "1", "Dílec": "A", "Porost": "a", "Skupina": "7"}
+# The pages and controls of the window Klady, from the window's left and top.
+SHEETS_PAGES = {"Názvy": (45, 50), "Zobrazit klad SMO": (140, 50)}
+SHEETS_CONTROLS = {"Zobrazit klad SMO": (30, 81), "SMO 50": (105, 183), "Najít": (318, 183)}
+# How far a sheet's border may be drawn from its place, in metres.
+BORDER_NEAR = 100
 # Where Průvodce saves the guide, in the project's folder.
 GUIDE = os.path.join("Ukazka_DATAEX", "Pruvodce.zrn")
 
@@ -193,11 +203,33 @@ class Viewing(SampleProgram):
         self.screen.wait_until(lambda: self.differences(whole, self.shown()) == 0,
                                "Ctrl+F5 does not show the whole map as the start did, %s" % what)
 
-    def require_shown(self, before, after, box, what):
+    def sheets_page(self, name, sheets):
+        left, top, _, _ = self.screen.geometry(sheets)
+        self.screen.click(left + SHEETS_PAGES[name][0], top + SHEETS_PAGES[name][1])
+
+    def sheets_click(self, sheets, name):
+        left, top, _, _ = self.screen.geometry(sheets)
+        self.screen.click(left + SHEETS_CONTROLS[name][0], top + SHEETS_CONTROLS[name][1])
+
+    def find_sheet(self, sheets, abbreviation, column, row):
+        """Najít of the window Klady for the SMO 5 sheet: the SMO 50 sheet chosen from its list by typing, then the
+        column and the row typed."""
+        self.sheets_click(sheets, "SMO 50")
+        self.screen.wait_until(self.screen.open_menu, "the list of SMO 50 sheets does not open")
+        self.screen.xdotool("type", "--delay", "20", abbreviation)
+        self.screen.keys("Return")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the list of SMO 50 sheets does not close")
+        # The column and the row follow the list, by the key Tab.
+        for value in (column, row):
+            self.screen.press(sheets, "Tab")
+            self.screen.fill(sheets, str(value), replace_all=True)
+        self.sheets_click(sheets, "Najít")
+
+    def require_shown(self, before, after, box, what, least=AGREEMENT):
         agreed = agreement(before, after, box, self.map[2:], self.hidden)
-        if agreed < AGREEMENT:
+        if agreed < least:
             fail("after %s, %.0f %% of the map agrees with what it should show, not %.0f %%" % (
-                what, 100 * agreed, 100 * AGREEMENT))
+                what, 100 * agreed, 100 * least))
 
     def find(self, finder, fields, button="Najdi"):
         """The finder's fields as given, the others emptied, then its button; gives the map shown then."""
@@ -234,7 +266,7 @@ class Viewing(SampleProgram):
 def agreement(before, after, box, area, hidden=None, tolerance=TOLERANCE):
     """How much of the map shown `after` agrees with what the box (left, top, width, height, relative to the map)
     showed `before`, the box shown centred and as large as the map allows; what lies under the hidden window (as
-    the box, relative to the map) in `after` is left out."""
+    the box, relative to the map) in either shot is left out."""
     left, top, width, height = box
     map_width, map_height = area
     hidden_x, hidden_y, hidden_width, hidden_height = hidden or (0, 0, 0, 0)
@@ -247,7 +279,8 @@ def agreement(before, after, box, area, hidden=None, tolerance=TOLERANCE):
                 continue
             from_x = int(round(centre_x + (x - map_width / 2) / scale))
             from_y = int(round(centre_y + (y - map_height / 2) / scale))
-            if not (0 <= from_x < map_width and 0 <= from_y < map_height):
+            if not (0 <= from_x < map_width and 0 <= from_y < map_height) or (
+                    0 <= from_x - hidden_x < hidden_width and 0 <= from_y - hidden_y < hidden_height):
                 continue
             one, other = (y * map_width + x) * 3, (from_y * map_width + from_x) * 3
             compared += 1
@@ -256,8 +289,52 @@ def agreement(before, after, box, area, hidden=None, tolerance=TOLERANCE):
 
 
 def spans(shot, area):
-    """Whether what is drawn on the map (what is not white) reaches from one side to the other, in at least one
-    direction, as a whole map does."""
+    """Whether what is drawn on the map reaches from one side to the other, in at least one direction, as a whole
+    map does."""
+    bounds = drawn(shot, area)
+    return bool(bounds) and ((bounds[0] <= EDGE and bounds[2] >= area[0] - 1 - EDGE) or
+                             (bounds[1] <= EDGE and bounds[3] >= area[1] - 1 - EDGE))
+
+
+def sheet_borders(gridded, whole, area, extent, hidden):
+    """The SMO 5 sheets' borders that Klady draws in red over the whole map: they must lie 2500 m apart across
+    and on the multiples of 2500 m and 2000 m, placed by the stand map's extent (MinX, MinY, MaxX, MaxY) drawn
+    from the left and top of what the whole map shows. Gives where an SMO 5 sheet (abbreviation, column, row) lies
+    on the screen then, as a box relative to the map."""
+    map_width, map_height = area
+    hidden_x, hidden_y, hidden_width, hidden_height = hidden
+
+    def red(x, y):
+        at = (y * map_width + x) * 3
+        return gridded[at] > 200 and gridded[at + 1] < 60 and gridded[at + 2] < 60
+
+    def shown(x, y):
+        return not (0 <= x - hidden_x < hidden_width and 0 <= y - hidden_y < hidden_height)
+    columns = [x for x in range(map_width) if 2 * sum(red(x, y) for y in range(0, map_height, 3) if shown(x, y)) >
+               sum(1 for y in range(0, map_height, 3) if shown(x, y))]
+    rows = [y for y in range(map_height) if 2 * sum(red(x, y) for x in range(0, map_width, 3) if shown(x, y)) >
+            sum(1 for x in range(0, map_width, 3) if shown(x, y))]
+    if len(columns) < 2 or not rows:
+        fail("Zobrazit klad SMO draws %d borders of sheets across the map and %d along it" % (len(columns), len(rows)))
+    per_metre = (columns[1] - columns[0]) / SMO_5[0]
+    left, top, _, _ = drawn(whole, area)
+    for what, places, origin, size, sign in (("across", columns, extent[0] - left / per_metre, SMO_5[0], 1),
+                                             ("along", rows, extent[3] + top / per_metre, SMO_5[1], -1)):
+        for pixel in places:
+            metres = origin + sign * pixel / per_metre
+            if abs(metres - size * round(metres / size)) > BORDER_NEAR:
+                fail("Zobrazit klad SMO draws a border %s the map at %.0f m, off the sheets' borders" % (what, metres))
+
+    def place(abbreviation, column, row):
+        east = -SMO_50[0] * int(abbreviation[:2]) - column * SMO_5[0]
+        north = -SMO_50[1] * int(abbreviation[2:]) - row * SMO_5[1]
+        return (left + (east - SMO_5[0] - extent[0]) * per_metre, top + (extent[3] - north) * per_metre,
+                SMO_5[0] * per_metre, SMO_5[1] * per_metre)
+    return place
+
+
+def drawn(shot, area):
+    """The left and top, right and bottom of what is drawn on the map (what is not white), or None."""
     map_width, map_height = area
     xs, ys = [], []
     for y in range(0, map_height, 2):
@@ -266,10 +343,7 @@ def spans(shot, area):
             if shot[at:at + 3] != b"\xff\xff\xff":
                 xs.append(x)
                 ys.append(y)
-    if not xs:
-        return False
-    return ((min(xs) <= EDGE and max(xs) >= map_width - 1 - EDGE) or
-            (min(ys) <= EDGE and max(ys) >= map_height - 1 - EDGE))
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
 def prepare(program, script):
@@ -309,15 +383,29 @@ def main():
                         sorted(saved[level] - wanted[level])[:5]))
         kib.require_files_kept("Průvodce")
 
-        # Klady opens its window, which closes by its close box.
+        # Klady draws the SMO 5 sheets' borders over the map where the sheet rules put them, and Najít shows the
+        # sheet of an SMO 50 sheet's abbreviation, column and row, twice the same.
         kib.choose_tool("MAP", "KLADY")
         sheets = screen.wait_for_window("^Klady mapových listů$", "of the sheet systems")
+        left, top, width, height = screen.geometry(sheets)
+        kib.hidden = (left - kib.map[0], top - kib.map[1], width, height)
+        kib.sheets_page("Zobrazit klad SMO", sheets)
+        kib.sheets_click(sheets, "Zobrazit klad SMO")
+        gridded = kib.changed(whole, "Zobrazit klad SMO")
+        place = sheet_borders(gridded, whole, area, extent, kib.hidden)
+        kib.sheets_page("Názvy", sheets)
+        for sheet in (("2556", 4, 4), ("2556", 5, 4), ("2556", 6, 5), ("2556", 6, 5)):
+            kib.find_sheet(sheets, *sheet)
+            kib.require_shown(gridded, kib.changed(gridded, "Najít"), place(*sheet),
+                              "Najít of the SMO 5 sheet %s %d-%d" % sheet)
+        kib.sheets_page("Zobrazit klad SMO", sheets)
+        kib.sheets_click(sheets, "Zobrazit klad SMO")
         screen.ask_to_close(sheets)
         screen.wait_until(lambda: not screen.windows("^Klady mapových listů$"), "the window Klady does not close")
+        kib.hidden = None
+        kib.whole_again(whole, "after Klady")
 
         # A zoom box shows that box.
-        if kib.shown() != whole:
-            fail("the map changed while the guide was made and Klady shown")
         kib.button("Výřez")
         box = (int(area[0] * 0.3), int(area[1] * 0.35), int(area[0] * 0.24), int(area[1] * 0.2))
         screen.drag(kib.map[0] + box[0], kib.map[1] + box[1], kib.map[0] + box[0] + box[2],
@@ -372,9 +460,9 @@ def main():
             fail("Najdi of a stand that is not there shows the group 1 A a 7")
         # Empty fields find nothing, and the map stays as it is.
         kib.require_shown(missed, kib.find(finder, {}), everything, "Najdi with empty fields")
-        # A compartment that is no number leaves only the forest unit: the whole map.
+        # A compartment that is no number leaves only the forest unit: the whole map, all of it highlighted.
         kib.require_shown(whole, kib.find(finder, dict(GROUP, Oddělení="x")), everything,
-                          "Najdi with a compartment that is no number")
+                          "Najdi with a compartment that is no number", HIGHLIGHTED)
         screen.ask_to_close(finder)
         screen.wait_until(lambda: not screen.windows("^Najdi$"), "the finder does not close")
         kib.require_running("after the view tools")
