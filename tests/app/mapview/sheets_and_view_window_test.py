@@ -353,6 +353,16 @@ def prepare(program, script):
         fail("%s did not run: %s" % (script, run.stderr))
 
 
+def guide_without_stands(program, script, names, what):
+    """The program started on the sample project that the script has changed: Průvodce saves the SMO 50 sheets
+    alone."""
+    prepare(program, script)
+    program.start()
+    saved = program.guide()
+    if saved != smo_guide(names, None):
+        fail("%s, the guide holds %s" % (what, {level: len(sheets) for level, sheets in saved.items()}))
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-sheets-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -472,11 +482,7 @@ def main():
         # On a map without stand groups the guide holds the SMO 50 sheets alone, and Celá mapa shows the rest of
         # the map whole. Asked whether to end, Ne keeps the program and its files.
         empty = program("empty")
-        prepare(empty, "empty_stand_map.ryn")
-        empty.start()
-        if empty.guide() != smo_guide(names, None):
-            fail("on a map without stand groups, the guide holds %s" % {
-                level: len(sheets) for level, sheets in guide_sheets(os.path.join(empty.projects, GUIDE)).items()})
+        guide_without_stands(empty, "empty_stand_map.ryn", names, "on a map without stand groups")
         shown = empty.shown()
         empty.button("Přiblížit")
         empty.changed(shown, "Přiblížit on a map without stand groups")
@@ -493,11 +499,7 @@ def main():
 
         # Without the layer of stand groups, the guide still holds the SMO 50 sheets.
         bare = program("bare")
-        prepare(bare, "no_stand_layer.ryn")
-        bare.start()
-        if bare.guide() != smo_guide(names, None):
-            fail("without the layer of stand groups, the guide holds %s" % {
-                level: len(sheets) for level, sheets in guide_sheets(os.path.join(bare.projects, GUIDE)).items()})
+        guide_without_stands(bare, "no_stand_layer.ryn", names, "without the layer of stand groups")
         bare.require_files_kept("Průvodce without the layer of stand groups")
         bare.close_unasked()
     finally:
@@ -505,7 +507,9 @@ def main():
             each.stop()
         end_test(screen, folder)
     print("the guide held the SMO sheets that the rules give over the stand map, the same again, and the SMO 50 "
-          "sheets alone over an empty map; a zoom box showed the box, Celá mapa the whole map; no file changed")
+          "sheets alone without stand groups; Klady drew the sheets' borders in their places and showed the sheets "
+          "asked for; the finder showed the group as the example script does, and missed what is not there; the "
+          "view tools showed what they say; no file changed but the guide")
 
 
 main()
