@@ -83,13 +83,16 @@ def overlaps(low, size, start, end):
 
 
 def guide_sheets(path):
-    """The sheets of a saved guide by class, each as (name, MinX, MinY, Width, Height)."""
+    """The sheets of a saved guide by class, each as (name, MinX, MinY, Width, Height); a sheet held twice fails."""
     model = ModelFile(path)
     sheets = {"TGuidePage_50": set(), "TGuidePage_10": set(), "TGuidePage_5": set()}
     for class_name, values, _ in model.elements.values():
         if class_name in sheets:
-            sheets[class_name].add((values.get("Name"), values.get("MinX"), values.get("MinY"),
-                                    values.get("Width"), values.get("Height")))
+            sheet = (values.get("Name"), values.get("MinX"), values.get("MinY"), values.get("Width"),
+                     values.get("Height"))
+            if sheet in sheets[class_name]:
+                fail("the guide %s holds the sheet %s twice" % (path, sheet))
+            sheets[class_name].add(sheet)
     return sheets
 
 
