@@ -10,7 +10,7 @@ namespace kib {
 
 namespace {
 
-enum NoteToolError { kDone = 0, kNoInput = 1, kNoNote = 2, kBothAutomatic = 3 };
+enum NoteToolError { kDone = 0, kNoInput = 1, kNoNote = 2, kBothAutomatic = 3, kNotWritten = 4 };
 
 constexpr const char* kPhotoFolder = "img";
 constexpr const char* kRecordingFolder = "audio";
@@ -43,22 +43,26 @@ QStringList PlainNames(const TStringListElement* list)
     return names;
 }
 
-void CopyFiles(const QStringList& names, const QString& from, const QString& to)
+/// Whether every file of the list that is there was copied; one that cannot be does not stop the others.
+bool CopyFiles(const QStringList& names, const QString& from, const QString& to)
 {
     if (names.isEmpty())
-        return;
+        return true;
     try {
         ForceDirectories(to);
     } catch (const FileError&) {
-        return;
+        return false;
     }
+    bool copied = true;
     for (const QString& name : names) {
         try {
             if (FileExists(JoinPath(from, name)))
                 CopyFileChecked(JoinPath(from, name), JoinPath(to, name));
         } catch (const FileError&) {
+            copied = false;
         }
     }
+    return copied;
 }
 
 void DeleteFiles(const QStringList& names, const QString& folder)
@@ -94,12 +98,14 @@ void Tgis_NoteTransfer::DoIt()
     const QString project = MainToolPropString("ProjectDataDirectoryEx");
     const QString from = fromAuto ? project : FFromDirectory;
     const QString to = toAuto ? project : FToDirectory;
+    bool copied = true;
     if (!note->NoImages())
-        CopyFiles(PlainNames(note->GetImages()), JoinPath(from, kPhotoFolder), JoinPath(to, kPhotoFolder));
+        copied = CopyFiles(PlainNames(note->GetImages()), JoinPath(from, kPhotoFolder), JoinPath(to, kPhotoFolder));
     if (!note->NoAudios())
-        CopyFiles(PlainNames(note->GetAudios()), JoinPath(from, kRecordingFolder),
-                  JoinPath(to, kRecordingFolder));
-    FError = kDone;
+        copied = CopyFiles(PlainNames(note->GetAudios()), JoinPath(from, kRecordingFolder),
+                           JoinPath(to, kRecordingFolder)) &&
+                 copied;
+    FError = copied ? kDone : kNotWritten;
 }
 
 KIB_PUBLISH(Tgis_NoteKillData, "t_GeometryEx") {}

@@ -6,11 +6,13 @@
 #include "sample_project.h"
 #include "tests/support/test_rasters.h"
 
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace kib::test {
@@ -274,6 +276,43 @@ TEST_F(Notes, FilesAreCopiedAndDeletedInsideImgAndAudioOnly)
     EXPECT_EQ(Files("img"), QStringList());
     EXPECT_TRUE(QFile::exists(Extra("secret.png")));
     EXPECT_EQ(note->GetImages()->Count(), 3);
+}
+
+TEST_F(Notes, AnExportThatCannotWriteIsToldAsFailedAndNotAsDone)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        QTest::keyClicks(form.Memo1, "Vyvrat");
+        Attach(form.BitBtn3, "photo.png");
+        Press(form, "OK");
+    });
+    ASSERT_EQ(AllNotes().size(), 1u);
+    const auto exportInto = [&](const QString& target) {
+        const ModalOperator user([&](QDialog& dialog) {
+            auto* tree = dialog.findChild<QTreeView*>();
+            tree->setCurrentIndex(static_cast<QFileSystemModel*>(tree->model())->index(target));
+            Press(dialog, "OK");
+        });
+        const qsizetype before = prompt.Texts().size();
+        Choose("EXPORTNOTES");
+        return prompt.Texts().mid(before);
+    };
+    folder.Write("export/.keep", {});
+    EXPECT_EQ(exportInto(folder.Path("export")), QStringList("Export poznámek: poznámek 1"));
+    EXPECT_EQ(ListFiles(folder.Path("export/img")), Files("img"));
+
+    // A file where the folder of photos belongs: the photo cannot be written there.
+    folder.Write("blocked/img", {});
+    const QStringList told = exportInto(folder.Path("blocked"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith("Export poznámek se nepodařil")) << told.front().toStdString();
+    EXPECT_TRUE(told.front().endsWith(folder.Path("blocked"))) << told.front().toStdString();
+
+    const auto transfer = New<Tgis_NoteTransfer>();
+    transfer->SetInput(AllNotes().front());
+    transfer->FToDirectory = folder.Path("blocked");
+    transfer->DoIt();
+    EXPECT_EQ(transfer->FError, 4);
 }
 
 } // namespace
