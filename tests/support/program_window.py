@@ -363,6 +363,26 @@ class Screen:
         self.type_into(chooser, path)
         return chooser
 
+    def choose_folder(self, title, path):
+        """The folder chosen in the program's tree of folders of that title, as a planner does it by the keys: from
+        the top, each folder of the path opened by Right and its next folder found by typing its name, and OK by
+        Return. A folder's subfolders are read while it opens, so each key waits until the tree has stopped
+        changing, which also lets the typing of one name end before the next begins."""
+        chooser = self.wait_for_window("^%s$" % re.escape(title), "to choose the folder, " + title)
+
+        def settled():
+            self.settled(*self.geometry(chooser), what="the tree of folders does not stop changing")
+        self.press(chooser, "Home")
+        for name in [part for part in path.split("/") if part]:
+            settled()
+            self.press(chooser, "Right")
+            settled()
+            self.xdotool("windowfocus", "--sync", chooser)
+            self.xdotool("type", "--delay", "5", name)
+        settled()
+        self.press(chooser, "Return")
+        self.wait_until(lambda: chooser not in self.windows("."), "the tree of folders stays after OK")
+
     def refuse_no_file(self, title, path):
         """The name of no file typed into the file dialog of that title: the dialog tells in a box of its own, which
         has the dialog's title and copies no text, that it finds no such file, and stays for another name, which

@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""The planner's notes and the labels of stands, as a planner makes them: the sample project in a window of a
+real X server, the tool "Poznámka" and the entry "Export poznámek" of the task Poznámky, "Jeden popis porostu" of
+the task Texty and "Popisy a hranice" of the task Plochy, each from the menus, the project saved by "Uložit
+Projekt".
+
+A click on the map with "Poznámka" opens the dialog of a new note named after the stand group under it; its text,
+typed with Czech letters, and a photo added by "Přidat foto" are kept by OK, and the saved data file holds every
+note so made with its text and its place, and the photo in the project's folder of photos. Storno keeps no note,
+and neither does OK on a note with nothing in it, which is told. "Export poznámek" copies the photos of every note
+into "img" of the folder chosen, and says how many notes it exported, again when run straight after; the folder
+dialog declined writes nothing. An export into a folder that refuses writing or, where the test may mount a file
+system of its own, onto a full disk must be told as failed, not as done.
+
+"Jeden popis porostu" leaves one visible label of a stand drawn as several areas, the first, and every other label
+as it was; run again it changes nothing. "Popisy a hranice" leaves the labels that are up to date where they are.
+A note left unsaved at the end, answered Ne, leaves the saved files as they were.
+
+Usage: notes_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import collections
+import os
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (PATIENCE, SampleProgram, Screen, changed_files, command_line, digest,  # noqa: E402
+                            end_test, fail, fill_disk, folder_files, in_mounts_of_its_own, png, project_files,
+                            runs, unwritable, without_root_rights)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+OWN_MOUNTS = in_mounts_of_its_own()
+SCREEN = (1600, 1000)
+# The map's part of the main window: inside its frame, below the tool bars, above the status line.
+MAP_INSET = (45, 100, 5, 40)
+NEW_NOTE = "^Nová Poznámka: "
+# Two lines with every Czech letter that has a mark, and a third note's text that is thrown away.
+FIRST_TEXT = "Poškozený smrk u cesty, ohryz zvěří\nŽluťoučký kůň úpěl ďábelské ódy: ěščřžýáíéúůťďň"
+SECOND_TEXT = "Kůrovec v porostu — zpracovat do října"
+DROPPED_TEXT = "Tato poznámka se neuloží"
+LABEL_LAYERS = ("TXT_PSK", "TXT_POR", "TXT_DIL", "TXT_ODD")
+LABEL_VALUES = ("AbsRefX", "AbsRefY", "Width", "Height", "Style", "Visible", "Angle")
+BORDER_LAYERS = ("LIN_POR", "LIN_DIL", "LIN_ODD")
+# Places are compared to a hundredth of a metre: the file keeps them as doubles, computed anew.
+DIGITS = 2
+
+
+class Program(SampleProgram):
+    """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
+    writing is closed to it."""
+
+    def __init__(self, screen, folder):
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        self.data_file = os.path.join(self.projects, "Ukazka.zrn")
+        self.photos = os.path.join(self.projects, "Ukazka_DATAEX", "img")
+
+    def start(self):
+        super().start(before=without_root_rights())
+
+    def files(self):
+        return project_files(self.program, "Ukazka")
+
+    def saved(self):
+        self.save()
+        return ModelFile(self.data_file)
+
+    def map_point(self, right=0, down=0):
+        """A point of the map, that many pixels from its middle."""
+        left, top, width, height = self.screen.geometry(self.window)
+        return (left + MAP_INSET[0] + (width - MAP_INSET[0] - MAP_INSET[2]) // 2 + right,
+                top + MAP_INSET[1] + (height - MAP_INSET[1] - MAP_INSET[3]) // 2 + down)
+
+    def new_note(self, point):
+        """Clicks the map at the point with "Poznámka"; the dialog of the new note."""
+        for _ in range(3):
+            # A click in the moment the tool is chosen, or the map drawn, can be lost.
+            self.screen.click(*point)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                found = self.screen.windows(NEW_NOTE)
+                if found:
+                    return found[0]
+                time.sleep(0.1)
+        fail("a click on the map with \"Poznámka\" opens no dialog of a new note")
+
+    def add_photo(self, dialog, path):
+        """"Přidat foto", the lowest button in the middle of the dialog above its OK, and the photo chosen."""
+        left, top, width, height = self.screen.geometry(dialog)
+        x = left + width // 2
+        pixel = self.screen.shot(x, top, 1, height)
+        background = pixel(x, top + height - 3)
+        # Rows of the button's frame and face differ from the dialog's background; the last row is the frame's.
+        inked = [y for y in range(top + height // 2, top + height) if pixel(x, y) != background]
+        button = [run for run in runs(inked, 1) if run[1] - run[0] >= 10]
+        if not button:
+            fail("the note dialog shows no button \"Přidat foto\"")
+        self.screen.click(x, (button[-1][0] + button[-1][1]) // 2)
+        self.screen.choose_file("Přidat foto", path)
+        self.screen.wait_until(lambda: not self.screen.windows("^Přidat foto"), "the photo's file dialog stays")
+
+    def close_note(self, dialog, key):
+        self.screen.press(dialog, key)
+        self.screen.wait_until(lambda: dialog not in self.screen.windows("."),
+                               "the note dialog stays after %s" % key)
+
+    def export_notes(self, folder):
+        """"Export poznámek" into the folder, typed into its folder dialog; what it tells."""
+        self.choose_tool("NOTES", "EXPORTNOTES")
+        self.screen.choose_folder("Export poznámek", folder)
+        return self.told("\"Export poznámek\" into " + folder)
+
+
+def layer(model, name):
+    found = model.named(name)
+    if len(found) != 1:
+        fail("the saved data file has %d layers %s" % (len(found), name))
+    return model.elements[found[0]][2]
+
+
+def notes(model):
+    """The notes of NOT_POZNAMKY, each as its values and the file names of its photos."""
+    found = []
+    for number in layer(model, "NOT_POZNAMKY"):
+        class_name, values, _ = model.elements[number]
+        if class_name != "Tgis_Note":
+            continue
+        photos = model.elements.get(values.get("Images"), (None, {}, []))[2]
+        found.append((values, [model.elements[item][1].get("Name") for item in photos]))
+    return found
+
+
+def check_notes(kib, photo):
+    """Two notes made and saved, a third given up and a fourth empty; gives the data file saved."""
+    first, second = kib.map_point(-120, 0), kib.map_point(120, 0)
+    dialog = kib.new_note(first)
+    kib.screen.fill(dialog, FIRST_TEXT)
+    kib.add_photo(dialog, photo)
+    kib.close_note(dialog, "alt+o")
+    kib.quiet("a note with a text and a photo")
+    dialog = kib.new_note(second)
+    kib.screen.fill(dialog, SECOND_TEXT)
+    kib.close_note(dialog, "alt+o")
+    kib.quiet("a note with a text")
+    # Storno keeps no note; OK on an empty one is told and keeps none either.
+    dialog = kib.new_note(kib.map_point(0, 120))
+    kib.screen.fill(dialog, DROPPED_TEXT)
+    kib.close_note(dialog, "alt+s")
+    kib.quiet("a note given up by Storno")
+    dialog = kib.new_note(kib.map_point(0, -120))
+    kib.close_note(dialog, "alt+o")
+    told = kib.told("an empty note")
+    if told != ["Poznámka neobsahuje žádné relevantní údaje - takže nic!"]:
+        fail("OK on an empty note tells %r" % told)
+    model = kib.saved()
+    saved = notes(model)
+    texts = [values.get("Text") for values, _ in saved]
+    if texts != [FIRST_TEXT, SECOND_TEXT]:
+        fail("the saved data file holds notes of the texts %r, not the two kept by OK" % texts)
+    (one, photos), (other, none) = saved
+    # Both clicks were on one row of the screen, the second 240 pixels right of the first.
+    if not (other["AbsRefX"] > one["AbsRefX"] and abs(other["AbsRefY"] - one["AbsRefY"]) < 0.01):
+        fail("the notes are saved at %s and %s, not side by side as they were placed"
+             % ((one["AbsRefX"], one["AbsRefY"]), (other["AbsRefX"], other["AbsRefY"])))
+    for values in (one, other):
+        if not values.get("Name") or values["Name"] == "Mimo les":
+            fail("a note placed in the forest is named %r, not after its stand group" % values.get("Name"))
+    if len(photos) != 1 or none:
+        fail("the notes are saved with the photos %s and %s, not one and none" % (photos, none))
+    kept = os.path.join(kib.photos, photos[0])
+    if not os.path.exists(kept) or digest(kept) != digest(photo):
+        fail("the photo of the note is not kept whole in the project's folder of photos as %s" % photos[0])
+    return photos[0]
+
+
+def check_export(kib, folder, photo, name):
+    """"Export poznámek" declined, into a folder, again straight after, and where it cannot write."""
+    kept = kib.files()
+    exported = os.path.join(folder, "export")
+    os.makedirs(exported)
+    kib.choose_tool("NOTES", "EXPORTNOTES")
+    chooser = kib.screen.wait_for_window("^Export poznámek$", "to choose the folder of the export")
+    kib.screen.press(chooser, "Escape")
+    kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the folder dialog stays at Escape")
+    kib.quiet("the export's folder declined")
+    if os.listdir(exported):
+        fail("the export declined writes %s" % os.listdir(exported))
+    wanted = {os.path.join("img", name): digest(photo)}
+    for run in ("an export", "an export straight after the first"):
+        told = kib.export_notes(exported)
+        if told != ["Export poznámek: poznámek 2"]:
+            fail("%s of two notes tells %r" % (run, told))
+        if folder_files(exported) != wanted:
+            fail("%s writes %s, not the note's photo" % (run, sorted(folder_files(exported))))
+    closed = os.path.join(folder, "closed")
+    os.makedirs(closed)
+    places = [("a folder that refuses writing", closed)]
+    if OWN_MOUNTS:
+        places.append(("a full disk", fill_disk(folder, [], room=0)))
+    else:
+        print("not checked, as the test may mount no file system of its own: an export onto a full disk")
+    for what, place in places:
+        with unwritable(closed):
+            told = kib.export_notes(place)
+        if len(told) != 1 or "nepodařil" not in told[0]:
+            fail("an export into %s tells %r, not that it failed" % (what, told))
+    changed = changed_files(kib.files(), kept)
+    if changed:
+        fail("the exports change the project's files %s" % changed)
+
+
+def labels(model):
+    """The labels of each label layer, counted by their place, shape, style and whether they are shown."""
+    found = {}
+    for name in LABEL_LAYERS:
+        found[name] = collections.Counter(
+            tuple(round(model.elements[number][1].get(key, 0), DIGITS) for key in LABEL_VALUES)
+            for number in layer(model, name))
+    return found
+
+
+def borders(model):
+    """The borders of stands, sub-compartments and compartments, each as its vertices."""
+    return {name: sorted(tuple((round(x, DIGITS), round(y, DIGITS)) for x, y in line)
+                         for line in model.lines(name)) for name in BORDER_LAYERS}
+
+
+def check_labels(kib, before):
+    """"Jeden popis porostu" twice and "Popisy a hranice", against the data file saved before them."""
+    first, lines = labels(before), borders(before)
+    for run in ("\"Jeden popis porostu\"", "\"Jeden popis porostu\" straight after the first"):
+        kib.choose_tool("TEXTS", "ONESTANDLABEL")
+        kib.quiet(run)
+        changed = [name for name, found in labels(kib.saved()).items() if found != first[name]]
+        # Each stand of the sample carries one label, which stays shown.
+        if changed:
+            fail("%s changes the labels of %s, where every stand has one label" % (run, changed))
+    kib.choose_tool("AREAS", "RELABEL")
+    kib.quiet("\"Popisy a hranice\"")
+    model = kib.saved()
+    changed = [name for name, found in labels(model).items() if found != first[name]]
+    if changed:
+        fail("\"Popisy a hranice\" changes the labels of %s, which were up to date" % changed)
+    changed = [name for name, found in borders(model).items() if found != lines[name]]
+    if changed:
+        fail("\"Popisy a hranice\" changes the borders of %s, which were up to date" % changed)
+    if [values.get("Text") for values, _ in notes(model)] != [FIRST_TEXT, SECOND_TEXT]:
+        fail("after \"Popisy a hranice\" the saved notes are %r" % [v.get("Text") for v, _ in notes(model)])
+
+
+def check_unsaved_end(kib):
+    """A note left unsaved: Storno to the question at the end keeps the program, Ne saves nothing."""
+    saved = kib.files()
+    kib.choose_tool("NOTES", "EDITNOTE")
+    dialog = kib.new_note(kib.map_point(0, 120))
+    kib.screen.fill(dialog, DROPPED_TEXT)
+    kib.close_note(dialog, "alt+o")
+    kib.screen.ask_to_close(kib.window)
+    kib.answer(kib.question(), "Escape")
+    kib.require_running("after Storno to saving at the end")
+    kib.screen.ask_to_close(kib.window)
+    asked = [kib.question()]
+    kib.answer(asked[0], "alt+n")
+    kib.answer(kib.question(asked), "alt+a")
+    kib.require_ended()
+    changed = changed_files(kib.files(), saved)
+    if changed:
+        fail("Ne to saving the note at the end changes the saved files %s" % changed)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-notes-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Program(screen, folder)
+        photo = os.path.join(folder, "smrk.png")
+        with open(photo, "wb") as file:
+            file.write(png(60, 40, lambda x, y: (0, 128, 0) if y > 20 else (120, 70, 20)))
+        kib.start()
+        kib.choose_tool("NOTES", "EDITNOTE")
+        name = check_notes(kib, photo)
+        check_export(kib, folder, photo, name)
+        check_labels(kib, ModelFile(kib.data_file))
+        check_unsaved_end(kib)
+    finally:
+        end_test(screen, folder, kib and kib.process)
+    print("the notes are saved with their texts, places and photos and exported whole, an export that cannot "
+          "write is told as failed, and the stands' labels and borders stay as they were")
+
+
+main()
