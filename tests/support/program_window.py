@@ -23,6 +23,8 @@ QUIET = 3
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
 # The caption of a box that tells the user something.
 INFORMATION = "^Informace$"
+# The tool bar's button "Oddálit", from the main window's corner.
+ZOOM_OUT = (350, 37)
 
 _at_failure = []
 
@@ -569,6 +571,18 @@ class Screen:
             self.server.wait()
 
 
+def bounds(pixel, box, wanted):
+    """The smallest and largest x and y of the box's pixels for which `wanted` holds, or None."""
+    left, top, width, height = box
+    xs, ys = [], []
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            if wanted(pixel(x, y)):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
 def runs(positions, gap):
     """The rising positions grouped into runs, as [first, last] pairs: a position at most `gap` past the last one
     of a run belongs to it."""
@@ -614,6 +628,19 @@ def png(width, height, colour_at):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def geotiff(folder, name, raster, colour_at):
+    """A GeoTIFF in S-JTSK over the rectangle (west, south, east, north), made by gdal_translate from a picture of
+    40 × 30 pixels whose pixel x, y has the colour colour_at(x, y)."""
+    source = os.path.join(folder, name + ".png")
+    with open(source, "wb") as file:
+        file.write(png(40, 30, colour_at))
+    west, south, east, north = raster
+    target = os.path.join(folder, name + ".tif")
+    subprocess.run(["gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:5514", "-a_ullr", str(west), str(north),
+                    str(east), str(south), source, target], check=True, timeout=60)
+    return target
 
 
 def protocol_buttons(screen, window):
@@ -760,6 +787,20 @@ class SampleProgram:
     def show_log(self):
         if os.path.exists(self.log):
             print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+
+    def zoom_out(self, box):
+        """"Oddálit", clicked until the map in the box of the screen changes: the first click can only bring the
+        window forward."""
+        left, top, _, _ = self.screen.geometry(self.window)
+        before = self.screen.settled(*box, what="the map does not stop changing")
+        for _ in range(3):
+            self.screen.click(left + ZOOM_OUT[0], top + ZOOM_OUT[1])
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                if self.screen.shot_bytes(*box) != before:
+                    return
+                time.sleep(0.2)
+        fail("the map is not made smaller by \"Oddálit\"")
 
     def choose_tool(self, task, tool):
         """The entry of a task's menu, both named as in the editor's scripts: Úlohy stands two menus right of

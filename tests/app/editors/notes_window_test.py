@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The planner's notes and the labels of stands, as a planner makes them: the sample project in a window of a
-real X server, the tool "Poznámka" and the entry "Export poznámek" of the task Poznámky, "Jeden popis porostu" of
-the task Texty and "Popisy a hranice" of the task Plochy, each from the menus, the project saved by "Uložit
-Projekt".
+"""The planner's notes, the labels of stands and the scans under the map, as a planner manages them: the sample
+project in a window of a real X server, the tool "Poznámka" and the entry "Export poznámek" of the task Poznámky,
+"Jeden popis porostu" of the task Texty, "Popisy a hranice" of the task Plochy and the tool "Správa rastrů" of the
+task Rastry, each from the menus, the project saved by "Uložit Projekt".
 
 A click on the map with "Poznámka" opens the dialog of a new note named after the stand group under it; its text,
 typed with Czech letters, and a photo added by "Přidat foto" are kept by OK, and the saved data file holds every
@@ -13,8 +13,14 @@ dialog declined writes nothing. An export into a folder that refuses writing or,
 system of its own, onto a full disk must be told as failed, not as done.
 
 "Jeden popis porostu" leaves one visible label of a stand drawn as several areas, the first, and every other label
-as it was; run again it changes nothing. "Popisy a hranice" leaves the labels that are up to date where they are.
-A note left unsaved at the end, answered Ne, leaves the saved files as they were.
+as it was; run again it changes nothing. "Popisy a hranice" leaves the labels and borders that are up to date as
+they are.
+
+"Správa rastrů" clicked beside the scans loads the scans of the folder typed into its dialog, the same two when
+loaded again; Storno in the dialog of a scan keeps it, its "Odstranit rastr z modelu" deletes that scan alone, and
+"Odstranit všechny rastry z modelu" the rest; a folder that is not there is told. Each time the map shows what the
+saved layer RAS holds. A note left unsaved at the end, answered Storno and then Ne, leaves the saved files as they
+were.
 
 Usage: notes_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -26,9 +32,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, SampleProgram, Screen, changed_files, command_line, digest,  # noqa: E402
-                            end_test, fail, fill_disk, folder_files, in_mounts_of_its_own, png, project_files,
-                            runs, unwritable, without_root_rights)
+from program_window import (SampleProgram, Screen, bounds, changed_files, command_line, digest,  # noqa: E402
+                            end_test, fail, fill_disk, folder_files, geotiff, in_mounts_of_its_own, png,
+                            project_files, runs, unwritable, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 OWN_MOUNTS = in_mounts_of_its_own()
@@ -36,6 +42,13 @@ SCREEN = (1600, 1000)
 # The map's part of the main window: inside its frame, below the tool bars, above the status line.
 MAP_INSET = (45, 100, 5, 40)
 NEW_NOTE = "^Nová Poznámka: "
+RASTER_DIALOG = "^Rastry$"
+# Places in the raster dialog, from its corner: on the page of all rasters, the folder field and the button that
+# loads the folder's rasters; below the pages, between OK and Storno, the button that deletes.
+FOLDER_FIELD = (220, 82)
+LOAD_BUTTON = (203, 190)
+DELETE_BUTTON = (None, -23)
+MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
 # Two lines with every Czech letter that has a mark, and a third note's text that is thrown away.
 FIRST_TEXT = "Poškozený smrk u cesty, ohryz zvěří\nŽluťoučký kůň úpěl ďábelské ódy: ěščřžýáíéúůťďň"
 SECOND_TEXT = "Kůrovec v porostu — zpracovat do října"
@@ -72,18 +85,59 @@ class Program(SampleProgram):
         return (left + MAP_INSET[0] + (width - MAP_INSET[0] - MAP_INSET[2]) // 2 + right,
                 top + MAP_INSET[1] + (height - MAP_INSET[1] - MAP_INSET[3]) // 2 + down)
 
-    def new_note(self, point):
-        """Clicks the map at the point with "Poznámka"; the dialog of the new note."""
+    def map_box(self):
+        left, top, width, height = self.screen.geometry(self.window)
+        return (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                height - MAP_INSET[1] - MAP_INSET[3])
+
+    def dialog_at(self, point, pattern, what):
+        """Clicks the map at the point; the dialog that the click opens."""
         for _ in range(3):
             # A click in the moment the tool is chosen, or the map drawn, can be lost.
             self.screen.click(*point)
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline:
-                found = self.screen.windows(NEW_NOTE)
+                found = self.screen.windows(pattern)
                 if found:
                     return found[0]
                 time.sleep(0.1)
-        fail("a click on the map with \"Poznámka\" opens no dialog of a new note")
+        fail("%s opens no dialog" % what)
+
+    def new_note(self, point):
+        return self.dialog_at(point, NEW_NOTE, "a click on the map with \"Poznámka\"")
+
+    def click_in(self, dialog, place):
+        """Clicks the dialog at the place from its corner; a negative y counts from its bottom."""
+        left, top, width, height = self.screen.geometry(dialog)
+        x, y = place
+        self.screen.click(left + (x if x is not None else width // 2), top + (y if y >= 0 else height + y))
+
+    def raster_dialog(self, point, what):
+        return self.dialog_at(point, RASTER_DIALOG, what)
+
+    def load_rasters(self, point, folder):
+        """The page of all rasters opened by a click where no raster lies, and the rasters of the folder loaded."""
+        dialog = self.raster_dialog(point, "a click of \"Správa rastrů\" beside the rasters")
+        self.click_in(dialog, FOLDER_FIELD)
+        self.screen.fill(dialog, folder, replace_all=True)
+        self.click_in(dialog, LOAD_BUTTON)
+        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the raster dialog stays at loading")
+
+    def delete_raster(self, point, what):
+        """The raster at the point, or all where none lies, deleted by the dialog's button beside OK."""
+        dialog = self.raster_dialog(point, what)
+        self.click_in(dialog, DELETE_BUTTON)
+        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the raster dialog stays at " + what)
+
+    def rasters_shown(self):
+        """Where the map shows the magenta and the cyan raster, each as its smallest and largest x and y, or None."""
+        box = self.map_box()
+        pixel = self.screen.shot(*self.screen_settled(box))
+        return tuple(bounds(pixel, box, lambda found, colour=colour: found == colour) for colour in (MAGENTA, CYAN))
+
+    def screen_settled(self, box):
+        self.screen.settled(*box, what="the map does not stop changing")
+        return box
 
     def add_photo(self, dialog, path):
         """"Přidat foto", the lowest button in the middle of the dialog above its OK, and the photo chosen."""
@@ -269,6 +323,61 @@ def check_unsaved_end(kib):
         fail("Ne to saving the note at the end changes the saved files %s" % changed)
 
 
+def raster_files(model):
+    return [model.elements[number][1].get("FileName") for number in layer(model, "RAS")]
+
+
+def middle(shown):
+    return (shown[0] + shown[2]) // 2, (shown[1] + shown[3]) // 2
+
+
+def check_raster_manager(kib, folder):
+    """The scans of a folder loaded by "Správa rastrů", twice, one given up by Storno, one deleted, then all, and a
+    folder that is not there: each as the map shows it and the saved layer RAS holds it."""
+    values = ModelFile(kib.data_file).elements[ModelFile(kib.data_file).named("ARE_DET")[0]][1]
+    west, south, height = values["MinX"] - 900, values["MinY"], values["Height"]
+    scans = os.path.join(folder, "scans")
+    os.makedirs(scans)
+    # West of the forest, one above the other with a gap between them.
+    upper = geotiff(scans, "a_sever", (west, south + height * 0.55, west + 700, south + height), lambda x, y: MAGENTA)
+    lower = geotiff(scans, "b_jih", (west, south, west + 700, south + height * 0.45), lambda x, y: CYAN)
+    for name in os.listdir(scans):
+        if not name.endswith(".tif"):
+            os.remove(os.path.join(scans, name))
+    kib.zoom_out(kib.map_box())
+    kib.choose_tool("RASTERS", "MANIPULATOR")
+    beside = kib.map_point()
+    for run in ("loaded", "loaded again straight after"):
+        kib.load_rasters(beside, scans)
+        kib.quiet("the scans " + run)
+        shown = kib.rasters_shown()
+        if None in shown:
+            fail("the scans %s: the map shows the magenta one at %s and the cyan one at %s" % (run, *shown))
+        if raster_files(kib.saved()) != [upper, lower]:
+            fail("the scans %s are saved in RAS as %s" % (run, raster_files(ModelFile(kib.data_file))))
+    dialog = kib.raster_dialog(middle(shown[0]), "a click on the magenta scan")
+    kib.close_note(dialog, "alt+s")
+    kib.quiet("the raster dialog given up by Storno")
+    if None in kib.rasters_shown() or raster_files(kib.saved()) != [upper, lower]:
+        fail("Storno in the raster dialog changes the scans")
+    kib.delete_raster(middle(shown[0]), "deleting the magenta scan")
+    kib.quiet("the magenta scan deleted")
+    now = kib.rasters_shown()
+    if now[0] or not now[1]:
+        fail("with the magenta scan deleted, the map shows the magenta at %s and the cyan at %s" % now)
+    if raster_files(kib.saved()) != [lower]:
+        fail("with the magenta scan deleted, RAS is saved as %s" % raster_files(ModelFile(kib.data_file)))
+    kib.delete_raster(beside, "deleting all scans")
+    kib.quiet("all scans deleted")
+    if kib.rasters_shown() != (None, None) or raster_files(kib.saved()):
+        fail("with all scans deleted, the map shows %s and RAS is saved as %s"
+             % (kib.rasters_shown(), raster_files(ModelFile(kib.data_file))))
+    kib.load_rasters(beside, os.path.join(folder, "missing"))
+    told = kib.told("the scans of a folder that is not there")
+    if told != ["Adresář rastrů nelze najít"] or raster_files(kib.saved()):
+        fail("loading the scans of a folder that is not there tells %r" % told)
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-notes-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -283,6 +392,7 @@ def main():
         name = check_notes(kib, photo)
         check_export(kib, folder, photo, name)
         check_labels(kib, ModelFile(kib.data_file))
+        check_raster_manager(kib, folder)
         check_unsaved_end(kib)
     finally:
         end_test(screen, folder, kib and kib.process)

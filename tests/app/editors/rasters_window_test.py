@@ -22,38 +22,23 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (SampleProgram, Screen, command_line, end_test, fail, fill_disk,  # noqa: E402
-                            in_mounts_of_its_own, png, save_protocol, unwritable, without_root_rights)
+from program_window import (SampleProgram, Screen, bounds, command_line, end_test, fail, fill_disk,  # noqa: E402
+                            geotiff, in_mounts_of_its_own, png, save_protocol, unwritable, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 OWN_MOUNTS = in_mounts_of_its_own()
 SCREEN = (1600, 1000)
 # The map's part of the main window: inside its frame, below the tool bars, above the status line.
 MAP_INSET = (45, 100, 5, 40)
-# The tool bar's button "Oddálit", from the main window's corner.
-ZOOM_OUT = (350, 37)
 MAGENTA, CYAN, WHITE = (255, 0, 255), (0, 255, 255), (255, 255, 255)
 # How far a shown edge may lie from where the forest's place puts it: the forest's border line is drawn across
 # its edge, and either may round to the next pixel.
 NEAR = 4
 PICTURE_SIZE = (1600, 1000)
 ROOM_FOR_A_START = 200 * 1024
-
-
-def bounds(pixel, box, wanted):
-    """The smallest and largest x and y of the box's pixels for which `wanted` holds, or None."""
-    left, top, width, height = box
-    xs, ys = [], []
-    for y in range(top, top + height):
-        for x in range(left, left + width):
-            if wanted(pixel(x, y)):
-                xs.append(x)
-                ys.append(y)
-    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
 def forest_extent(data_file):
@@ -89,15 +74,8 @@ def placed(image, box, forest, raster):
 
 
 def make_raster(folder, name, raster):
-    """A GeoTIFF in S-JTSK over the rectangle, made by gdal_translate from a picture of two halves."""
-    source = os.path.join(folder, name + ".png")
-    with open(source, "wb") as file:
-        file.write(png(40, 30, lambda x, y: MAGENTA if y < 15 else CYAN))
-    west, south, east, north = raster
-    target = os.path.join(folder, name + ".tif")
-    subprocess.run(["gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:5514", "-a_ullr", str(west), str(north),
-                    str(east), str(south), source, target], check=True, timeout=60)
-    return target
+    """A GeoTIFF over the rectangle, its upper half magenta and its lower half cyan."""
+    return geotiff(folder, name, raster, lambda x, y: MAGENTA if y < 15 else CYAN)
 
 
 def picture_pixels(path, folder):
@@ -128,17 +106,7 @@ class Program(SampleProgram):
         return self.screen.settled(*self.map, what="the map does not stop changing")
 
     def zoom_out(self):
-        """"Oddálit", clicked until the map changes: the first click can only bring the window forward."""
-        left, top, _, _ = self.screen.geometry(self.window)
-        before = self.settled_map()
-        for _ in range(3):
-            self.screen.click(left + ZOOM_OUT[0], top + ZOOM_OUT[1])
-            deadline = time.monotonic() + 5
-            while time.monotonic() < deadline:
-                if self.screen.shot_bytes(*self.map) != before:
-                    return
-                time.sleep(0.2)
-        fail("the map is not made smaller by \"Oddálit\"")
+        super().zoom_out(self.map)
 
     def shown(self):
         """The map's pixels once its drawing has ended, as a function of screen points."""
