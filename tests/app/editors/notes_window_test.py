@@ -20,7 +20,9 @@ they are.
 loaded again; Storno in the dialog of a scan keeps it, its "Odstranit rastr z modelu" deletes that scan alone, and
 "Odstranit všechny rastry z modelu" the rest; a folder that is not there is told. Each time the map shows what the
 saved layer RAS holds. A note left unsaved at the end, answered Storno and then Ne, leaves the saved files as they
-were.
+were. On a map without stand groups and borders a note is saved, its export without photos writes nothing and says
+that it exported one note, and the labels' commands keep the labels of stands, sub-compartments and
+compartments, which stay in the plan, and drop those of the stand groups, which the map no longer has.
 
 Usage: notes_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -34,9 +36,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (SampleProgram, Screen, bounds, changed_files, command_line, digest,  # noqa: E402
                             end_test, fail, fill_disk, folder_files, geotiff, in_mounts_of_its_own, png,
-                            project_files, runs, unwritable, without_root_rights)
+                            project_files, run_start_script, runs, unwritable, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 OWN_MOUNTS = in_mounts_of_its_own()
 SCREEN = (1600, 1000)
 # The map's part of the main window: inside its frame, below the tool bars, above the status line.
@@ -65,6 +68,7 @@ class Program(SampleProgram):
     writing is closed to it."""
 
     def __init__(self, screen, folder):
+        os.makedirs(folder, mode=0o700, exist_ok=True)
         super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
         self.data_file = os.path.join(self.projects, "Ukazka.zrn")
         self.photos = os.path.join(self.projects, "Ukazka_DATAEX", "img")
@@ -378,6 +382,45 @@ def check_raster_manager(kib, folder):
         fail("loading the scans of a folder that is not there tells %r" % told)
 
 
+def check_empty_map(screen, folder):
+    """The commands on a copy of the sample whose map has no stand groups and borders (the plan's units stay): a
+    note there is saved and exported, and the labels' commands tell nothing and keep the labels of the plan's
+    units."""
+    kib = Program(screen, os.path.join(folder, "empty"))
+    made = run_start_script(kib.program, os.path.join(DATA, "empty_map.ryn"), SOURCE_FOLDER, kib.environment)
+    if made.returncode != 0:
+        fail("the map without stand groups was not made: " + made.stderr)
+    try:
+        before = labels(ModelFile(kib.data_file))
+        kib.start()
+        kib.choose_tool("NOTES", "EDITNOTE")
+        dialog = kib.new_note(kib.map_point())
+        kib.screen.fill(dialog, SECOND_TEXT)
+        kib.close_note(dialog, "alt+o")
+        kib.quiet("a note on a map without stand groups")
+        exported = os.path.join(kib.folder, "export")
+        os.makedirs(exported)
+        told = kib.export_notes(exported)
+        if told != ["Export poznámek: poznámek 1"] or os.listdir(exported):
+            fail("the export of a note without photos tells %r and writes %s" % (told, os.listdir(exported)))
+        for task, entry in (("TEXTS", "ONESTANDLABEL"), ("AREAS", "RELABEL")):
+            kib.choose_tool(task, entry)
+            kib.quiet("%s on a map without stand groups" % entry)
+        model = kib.saved()
+        if [values.get("Text") for values, _ in notes(model)] != [SECOND_TEXT]:
+            fail("the map without stand groups is saved with the notes %r" % notes(model))
+        after = labels(model)
+        # The labels of stand groups follow the groups on the map; the stands and compartments stay in the plan.
+        before["TXT_PSK"] = collections.Counter()
+        changed = {name: (sum(before[name].values()), sum(after[name].values()))
+                   for name in LABEL_LAYERS if after[name] != before[name]}
+        if changed:
+            fail("the labels' commands on a map without stand groups leave labels that should not be there, or "
+                 "lose others (layer: wanted, saved): %s" % changed)
+    finally:
+        kib.stop()
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-notes-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -394,10 +437,12 @@ def main():
         check_labels(kib, ModelFile(kib.data_file))
         check_raster_manager(kib, folder)
         check_unsaved_end(kib)
+        check_empty_map(screen, folder)
     finally:
         end_test(screen, folder, kib and kib.process)
     print("the notes are saved with their texts, places and photos and exported whole, an export that cannot "
-          "write is told as failed, and the stands' labels and borders stay as they were")
+          "write is told as failed, the stands' labels and borders stay as they were, and the scans loaded and "
+          "deleted are saved and shown so")
 
 
 main()
