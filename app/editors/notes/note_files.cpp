@@ -100,7 +100,8 @@ void Tgis_NoteTransfer::DoIt()
     const QString to = toAuto ? project : FToDirectory;
     bool copied = true;
     if (!note->NoImages())
-        copied = CopyFiles(PlainNames(note->GetImages()), JoinPath(from, kPhotoFolder), JoinPath(to, kPhotoFolder));
+        copied = CopyFiles(PlainNames(note->GetImages()), JoinPath(from, kPhotoFolder),
+                           JoinPath(to, kPhotoFolder));
     if (!note->NoAudios())
         copied = CopyFiles(PlainNames(note->GetAudios()), JoinPath(from, kRecordingFolder),
                            JoinPath(to, kRecordingFolder)) &&

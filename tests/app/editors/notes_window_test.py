@@ -52,8 +52,9 @@ FOLDER_FIELD = (220, 82)
 LOAD_BUTTON = (203, 190)
 DELETE_BUTTON = (None, -23)
 MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
-# Two lines with every Czech letter that has a mark, and a third note's text that is thrown away.
-FIRST_TEXT = "Poškozený smrk u cesty, ohryz zvěří\nŽluťoučký kůň úpěl ďábelské ódy: ěščřžýáíéúůťďň"
+# Two lines with every Czech letter that has a mark, a second note's text, and a text that is thrown away.
+FIRST_TEXT = ("Poškozený smrk u cesty, ohryz zvěří\n"
+              "Žluťoučký kůň úpěl ďábelské ódy: ěščřžýáíéúůťďň")
 SECOND_TEXT = "Kůrovec v porostu — zpracovat do října"
 DROPPED_TEXT = "Tato poznámka se neuloží"
 LABEL_LAYERS = ("TXT_PSK", "TXT_POR", "TXT_DIL", "TXT_ODD")
@@ -83,16 +84,16 @@ class Program(SampleProgram):
         self.save()
         return ModelFile(self.data_file)
 
-    def map_point(self, right=0, down=0):
-        """A point of the map, that many pixels from its middle."""
-        left, top, width, height = self.screen.geometry(self.window)
-        return (left + MAP_INSET[0] + (width - MAP_INSET[0] - MAP_INSET[2]) // 2 + right,
-                top + MAP_INSET[1] + (height - MAP_INSET[1] - MAP_INSET[3]) // 2 + down)
-
     def map_box(self):
+        """The map's part of the screen: its left, top, width and height."""
         left, top, width, height = self.screen.geometry(self.window)
         return (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
                 height - MAP_INSET[1] - MAP_INSET[3])
+
+    def map_point(self, right=0, down=0):
+        """A point of the map, that many pixels from its middle."""
+        left, top, width, height = self.map_box()
+        return left + width // 2 + right, top + height // 2 + down
 
     def dialog_at(self, point, pattern, what):
         """Clicks the map at the point; the dialog that the click opens."""
@@ -136,12 +137,9 @@ class Program(SampleProgram):
     def rasters_shown(self):
         """Where the map shows the magenta and the cyan raster, each as its smallest and largest x and y, or None."""
         box = self.map_box()
-        pixel = self.screen.shot(*self.screen_settled(box))
-        return tuple(bounds(pixel, box, lambda found, colour=colour: found == colour) for colour in (MAGENTA, CYAN))
-
-    def screen_settled(self, box):
         self.screen.settled(*box, what="the map does not stop changing")
-        return box
+        pixel = self.screen.shot(*box)
+        return tuple(bounds(pixel, box, lambda found, colour=colour: found == colour) for colour in (MAGENTA, CYAN))
 
     def add_photo(self, dialog, path):
         """"Přidat foto", the lowest button in the middle of the dialog above its OK, and the photo chosen."""
@@ -158,10 +156,9 @@ class Program(SampleProgram):
         self.screen.choose_file("Přidat foto", path)
         self.screen.wait_until(lambda: not self.screen.windows("^Přidat foto"), "the photo's file dialog stays")
 
-    def close_note(self, dialog, key):
+    def close_dialog(self, dialog, key):
         self.screen.press(dialog, key)
-        self.screen.wait_until(lambda: dialog not in self.screen.windows("."),
-                               "the note dialog stays after %s" % key)
+        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the dialog stays after %s" % key)
 
     def export_notes(self, folder):
         """"Export poznámek" into the folder, typed into its folder dialog; what it tells."""
@@ -190,24 +187,24 @@ def notes(model):
 
 
 def check_notes(kib, photo):
-    """Two notes made and saved, a third given up and a fourth empty; gives the data file saved."""
+    """Two notes made and saved, a third given up and a fourth empty; gives the file name of the photo kept."""
     first, second = kib.map_point(-120, 0), kib.map_point(120, 0)
     dialog = kib.new_note(first)
     kib.screen.fill(dialog, FIRST_TEXT)
     kib.add_photo(dialog, photo)
-    kib.close_note(dialog, "alt+o")
+    kib.close_dialog(dialog, "alt+o")
     kib.quiet("a note with a text and a photo")
     dialog = kib.new_note(second)
     kib.screen.fill(dialog, SECOND_TEXT)
-    kib.close_note(dialog, "alt+o")
+    kib.close_dialog(dialog, "alt+o")
     kib.quiet("a note with a text")
     # Storno keeps no note; OK on an empty one is told and keeps none either.
     dialog = kib.new_note(kib.map_point(0, 120))
     kib.screen.fill(dialog, DROPPED_TEXT)
-    kib.close_note(dialog, "alt+s")
+    kib.close_dialog(dialog, "alt+s")
     kib.quiet("a note given up by Storno")
     dialog = kib.new_note(kib.map_point(0, -120))
-    kib.close_note(dialog, "alt+o")
+    kib.close_dialog(dialog, "alt+o")
     told = kib.told("an empty note")
     if told != ["Poznámka neobsahuje žádné relevantní údaje - takže nic!"]:
         fail("OK on an empty note tells %r" % told)
@@ -313,7 +310,7 @@ def check_unsaved_end(kib):
     kib.choose_tool("NOTES", "EDITNOTE")
     dialog = kib.new_note(kib.map_point(0, 120))
     kib.screen.fill(dialog, DROPPED_TEXT)
-    kib.close_note(dialog, "alt+o")
+    kib.close_dialog(dialog, "alt+o")
     kib.screen.ask_to_close(kib.window)
     kib.answer(kib.question(), "Escape")
     kib.require_running("after Storno to saving at the end")
@@ -360,7 +357,7 @@ def check_raster_manager(kib, folder):
         if raster_files(kib.saved()) != [upper, lower]:
             fail("the scans %s are saved in RAS as %s" % (run, raster_files(ModelFile(kib.data_file))))
     dialog = kib.raster_dialog(middle(shown[0]), "a click on the magenta scan")
-    kib.close_note(dialog, "alt+s")
+    kib.close_dialog(dialog, "alt+s")
     kib.quiet("the raster dialog given up by Storno")
     if None in kib.rasters_shown() or raster_files(kib.saved()) != [upper, lower]:
         fail("Storno in the raster dialog changes the scans")
@@ -396,7 +393,7 @@ def check_empty_map(screen, folder):
         kib.choose_tool("NOTES", "EDITNOTE")
         dialog = kib.new_note(kib.map_point())
         kib.screen.fill(dialog, SECOND_TEXT)
-        kib.close_note(dialog, "alt+o")
+        kib.close_dialog(dialog, "alt+o")
         kib.quiet("a note on a map without stand groups")
         exported = os.path.join(kib.folder, "export")
         os.makedirs(exported)
