@@ -167,6 +167,15 @@ TEST_F(StandMapTest, TheManagersScriptsSwitchAllKeepProfilesAndRestoreTheMaps)
     run("Maps_Actual_SwitchOn.RYN");
     EXPECT_FALSE(LayerAt(1).FSwitchedOff);
 
+    // A profile lives in the project's data, which must then be saved: a profile declined leaves them as they were.
+    Script(R"(World.MainTool.Project.Modified = "False")");
+    run(profiles, {Answer::No, Answer::No});
+    EXPECT_EQ(Script("World.MainTool.Project.Modified"), "False");
+    run(profiles, {Answer::No, Answer::Yes});
+    EXPECT_EQ(Script("World.MainTool.Project.Modified"), "True");
+    Restart();
+    run(profiles, {Answer::No, Answer::No, Answer::No});
+
     LayerAt(0).Free();
     run("NewMaps.RYN", {Answer::Yes});
     Look();
