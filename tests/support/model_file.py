@@ -140,6 +140,18 @@ class ModelFile:
                 found.append((values, [struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)]))
         return found
 
+    def outline(self, area):
+        """The vertices round a line-bounded area: its border lines in turn, each in the direction that the area's
+        byte of it in PackedOrigins says."""
+        values, borders = self.elements[area][1], self.elements[area][2]
+        origins = values.get("PackedOrigins", b"\x01" * len(borders))
+        ring = []
+        for border, forward in zip(borders, origins):
+            packed = self.elements[border][1].get("PackedCoords", b"")
+            points = [struct.unpack_from("<dd", packed, at) for at in range(0, len(packed), 16)]
+            ring += points if forward else points[::-1]
+        return ring
+
     def lines(self, layer):
         """The vertices of each line of the layer of that name, in the layer's order, as X, Y pairs."""
         layers = self.named(layer)

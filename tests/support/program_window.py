@@ -521,6 +521,18 @@ class Screen:
         self.wait_until(lambda: self.pointer() == (to_x, to_y), "the pointer does not move to %d, %d" % (to_x, to_y))
         self.xdotool("mouseup", "1")
 
+    def click_until(self, x, y, check, what, button=1):
+        """Clicks there until the check holds: the first click into a window that has just started can be lost,
+        as a key can (press_until). For clicks that a second one does not repeat, such as one that opens a menu."""
+        for _ in range(3):
+            self.click(x, y, button)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if check():
+                    return
+                time.sleep(0.1)
+        fail(what)
+
     def pointer(self):
         values = dict(line.split("=") for line in self.xdotool("getmouselocation", "--shell").split())
         return int(values["X"]), int(values["Y"])

@@ -33,7 +33,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../exchange"))
-from drawing_cadastre_window_test import Project, vertices  # noqa: E402
+from drawing_cadastre_window_test import Project  # noqa: E402
 from program_window import (  # noqa: E402
     SampleProgram, Screen, changed_files, command_line, end_test, fail, menu_places, project_files, run_from_menu,
     run_start_script, said, told)
@@ -69,23 +69,11 @@ def ring_area(points):
     return abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]))) / 2
 
 
-def outline(model, area):
-    """The vertices round a line-bounded area: its border lines in turn, each in the direction that the area's
-    byte of it in PackedOrigins says."""
-    values, borders = model.elements[area][1], model.elements[area][2]
-    origins = values.get("PackedOrigins", b"\x01" * len(borders))
-    ring = []
-    for border, forward in zip(borders, origins):
-        points = vertices(model.elements[border][1].get("PackedCoords", b""))
-        ring += points if forward else points[::-1]
-    return ring
-
-
 def enclosed(model, area):
     """The area that a line-bounded area encloses, less its holes."""
     holes = [hole for hole_list in model.embedded.get(area, {}).get("Holes", [])
              for hole in model.elements[hole_list][2]]
-    return ring_area(outline(model, area)) - sum(ring_area(outline(model, hole)) for hole in holes)
+    return ring_area(model.outline(area)) - sum(ring_area(model.outline(hole)) for hole in holes)
 
 
 def groups(model):
