@@ -10,9 +10,13 @@ palette `Paleta.opl` (the stand map), from the colour that the map imposes (the 
 no file of the project's data and ask nothing; choosing it again straight after must draw the same. The map shown
 and the layer list's changes must be in the thematic maps that the project keeps (`.ZMP`), read here from their
 documented form, and drawn so once the program has started again: a layer moved to the end covers the labels of the
-groups, an unticked one is not drawn. Each answer to "Opravdu ukončit aplikaci ?" does what it says: Ne keeps the
-program and the project's data as they were, Ano ends it. Last, a project whose stand groups' layer is gone: every
-map draws without it, the list of layers shows that layer in red, and the program goes on.
+groups, an unticked one is not drawn. Each answer to "Opravdu ukončit aplikaci ?" does what it says: Ne and Storno
+keep the program and the project's data as they were, Ano ends it. "Profily map" of the menu of the list of maps
+keeps the map with its unticked layer as a profile: the project then asks to be saved, and its data file holds the
+profile; declined, the profiles change nothing; used after a restart, the profile unticks the layer again. "Obnovit
+mapy" answered Ne keeps the maps so, answered Ano brings back the standard ones and their order. Last, a
+project whose stand groups' layer is gone: every map draws without it, the list of layers shows that layer in red,
+and the program goes on.
 
 Usage: thematic_maps_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -24,7 +28,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
+from program_window import (PATIENCE, SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
                             project_files, red_marks, run_start_script, runs)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -48,6 +52,7 @@ GROUPS = "ARE_DET porostní skupiny"
 MAP_MENU = ["Nastavení vrstev", "Vypnout všechny vrstvy", "Zapnout všechny vrstvy", "Obnovit mapy", "Profily map"]
 CHANGED, QUIT = "Projekt Ukazka změněn - přejete si ho uložit ?", "Opravdu ukončit aplikaci ?"
 USE_PROFILE = "Použít profil mapy %s z " % STAND_MAP
+RESTORE = "Nahradit mapy projektu výchozími? Jejich nastavení se ztratí."
 SAVE_PROFILE = "Uložit zobrazenou mapu a její vypnuté vrstvy jako nový profil?"
 
 
@@ -207,19 +212,26 @@ class Maps(SampleProgram):
                 seen.append((colour, symbol, max(colours, key=colours.get), ink))
         return seen
 
-    def judge(self, look, what, covered=()):
-        """Each plain group shows the colour that `look` gives it ("palette": its own code's), and a hatched one
-        its colour somewhere too; gives how many of the judged pixels are ink."""
-        seen = self.look(covered)
-        wrong = []
-        for colour, symbol, shown, _ in seen:
-            wanted = self.colours[colour] if look == "palette" else look or WHITE
-            if symbol == PLAIN and shown != wanted:
-                wrong.append((colour, shown, wanted))
+    def judge(self, look, what, covered=(), ink=None):
+        """Waits until each plain group shows the colour that `look` gives it ("palette": its own code's, None: the
+        paper's) and, with `ink`, until the judged pixels of the groups hold ink (True) or none (False); gives how
+        many do."""
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            seen = self.look(covered)
+            wrong = [(colour, shown, self.colours[colour] if look == "palette" else look or WHITE)
+                     for colour, symbol, shown, _ in seen
+                     if symbol == PLAIN and shown != (self.colours[colour] if look == "palette" else look or WHITE)]
+            inked = sum(count for _, _, _, count in seen)
+            if not wrong and (ink is None or (inked > 0) == ink):
+                return inked
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
         if wrong:
             fail("%s: %d of %d groups show another colour than their own, such as code %d in %s, not %s"
                  % (what, len(wrong), len(seen), *wrong[0]))
-        return sum(ink for _, _, _, ink in seen)
+        fail("%s: the groups show %s" % (what, "the labels' ink" if inked else "no labels"))
 
     def choose_map(self, index):
         """The map of that place in the list of maps at the top left, by the pointer and the keys."""
@@ -351,16 +363,13 @@ def main():
         row = [name for name, _ in layers].index(GROUPS)
         listed = LayerList(kib, STAND_MAP)
         covered = [LIST_PLACE]
-        if not kib.judge("palette", "the stand map with its list of layers", covered):
-            fail("the stand map shows no labels in its groups")
+        kib.judge("palette", "the stand map with its list of layers", covered, ink=True)
         if listed.red():
             fail("the list of layers of the sample's stand map shows a layer in red, as if its data were missing")
         listed.drag_to_end(row, len(layers))
-        kib.screen.wait_until(lambda: kib.judge("palette", "the groups' layer dragged to the end", covered) == 0,
-                              "the groups' layer dragged to the end of the list does not cover the labels")
+        kib.judge("palette", "the groups' layer dragged to the end of the list, over the labels", covered, ink=False)
         listed.tick("End")
-        kib.screen.wait_until(lambda: kib.judge(None, "the groups' layer unticked", covered) > 0,
-                              "the groups unticked do not show the labels again")
+        kib.judge(None, "the groups' layer unticked", covered, ink=True)
         kib.end(["alt+n", "Escape"])
         if changed_files(kib.files(), before):
             fail("the list of layers changed the files %s" % changed_files(kib.files(), before))
@@ -378,14 +387,12 @@ def main():
         kib.quiet("saving the profile")
         listed = LayerList(kib, STAND_MAP)
         listed.tick("End")
-        kib.screen.wait_until(lambda: kib.judge("palette", "the groups ticked again", covered) == 0,
-                              "the groups ticked again after a restart are not drawn over the labels")
+        kib.judge("palette", "the groups ticked again after a restart, over the labels", covered, ink=False)
         kib.map_menu("Profily map")
         kib.asked(USE_PROFILE, "alt+n")
         kib.asked(SAVE_PROFILE, "alt+n")
         kib.quiet("declining the profiles")
-        if kib.judge("palette", "the profile declined", covered):
-            fail("the profile declined covers the groups with labels again")
+        kib.judge("palette", "the profile declined", covered, ink=False)
         saved = kib.files()
         kib.end(save=True)
         written = changed_files(kib.files(), saved)
@@ -402,11 +409,19 @@ def main():
         kib.judge("palette", "the stand map started again with its groups")
         kib.map_menu("Profily map")
         kib.asked(USE_PROFILE, "alt+a")
-        kib.screen.wait_until(lambda: kib.judge(None, "the profile used") > 0,
-                              "the profile used does not switch the groups off")
+        kib.judge(None, "the profile used, which switches the groups off", ink=True)
+
+        # "Obnovit mapy" answered Ne keeps the maps as the planner set them; Ano brings back the standard ones.
+        kib.map_menu("Obnovit mapy")
+        kib.asked(RESTORE, "alt+n")
+        kib.quiet("Ne to restoring the maps")
+        kib.judge(None, "the maps not restored")
+        kib.map_menu("Obnovit mapy")
+        kib.asked(RESTORE, "alt+a")
+        kib.judge("palette", "the maps restored, the groups under their labels", ink=True)
         kib.end()
-        if changed_files(kib.files(), saved) or maps_kept(kib)[1][STAND_MAP] != wanted:
-            fail("the profile used changed the files %s and leaves the stand map with %s"
+        if changed_files(kib.files(), saved) or maps_kept(kib)[1][STAND_MAP] != layers:
+            fail("the profile used and the maps restored changed the files %s and leave the stand map with %s"
                  % (changed_files(kib.files(), saved), maps_kept(kib)[1][STAND_MAP]))
 
         # A project without its layer of stand groups: each map draws without it, and the list shows it in red.
@@ -439,7 +454,8 @@ def main():
             each.stop()
         end_test(screen, folder)
     print("each map drew the groups in the colours of its rules, the same when chosen again, and changed no file; "
-          "the map chosen was kept")
+          "the map chosen, the layers moved and unticked, and a profile were kept and drawn so after a restart; the "
+          "maps drew a project without stand groups without them")
 
 
 main()
