@@ -240,8 +240,12 @@ class Screen:
         """Presses the key in the window until the check holds: a key pressed in the moment when the window takes
         the focus back from a dialog that has just closed can be lost. For keys that a second press does not
         repeat, such as one that opens a window or one that a modal box then takes."""
+        self._until(lambda: self.press(window, key), check, what)
+
+    def _until(self, act, check, what):
+        """Acts, up to three times, until the check holds within a while of it."""
         for _ in range(3):
-            self.press(window, key)
+            act()
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline:
                 if check():
@@ -524,14 +528,7 @@ class Screen:
     def click_until(self, x, y, check, what, button=1):
         """Clicks there until the check holds: the first click into a window that has just started can be lost,
         as a key can (press_until). For clicks that a second one does not repeat, such as one that opens a menu."""
-        for _ in range(3):
-            self.click(x, y, button)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline:
-                if check():
-                    return
-                time.sleep(0.1)
-        fail(what)
+        self._until(lambda: self.click(x, y, button), check, what)
 
     def pointer(self):
         values = dict(line.split("=") for line in self.xdotool("getmouselocation", "--shell").split())
