@@ -35,6 +35,8 @@ PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 # Room right of the main window for the list of layers, tall enough to show every layer of a map.
 SCREEN = (2200, 1000)
 LIST_PLACE = (1760, 20, 420, 960)
+# The pixels of a square of colour in the list of layers, less its edges.
+SQUARE = 100
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 MAPS_FOLDER = os.path.join(SOURCE_FOLDER, "runtime/files/kib/Maps")
 WHITE = (255, 255, 255)
@@ -324,6 +326,10 @@ class LayerList:
     def red(self):
         return red_marks(self.screen, self.window)
 
+    def pixels_of(self, colour):
+        data = self.screen.shot_bytes(*LIST_PLACE)
+        return sum(1 for at in range(0, len(data), 3) if tuple(data[at:at + 3]) == colour)
+
 
 def main():
     folder = tempfile.mkdtemp(prefix="kib-maps-")
@@ -347,6 +353,12 @@ def main():
             fail("choosing the maps changed the files %s" % changed_files(kib.files(), before))
         kib.choose_map(1)
         kib.judge(maps[1][1], "the outline map chosen last")
+        # The list of layers shows the colour that the map gives the groups, a square of it at their layer, once
+        # the layer is not the one chosen, whose square takes the colour of a choice.
+        listed = LayerList(kib, OUTLINE_MAP)
+        kib.screen.press(listed.window, "End")
+        kib.screen.wait_until(lambda: listed.pixels_of(maps[1][1]) >= SQUARE,
+                              "the list of layers of the outline map shows no square of the colour of its groups")
         kib.end(["alt+n"])
         if changed_files(kib.files(), before):
             fail("ending the program changed the files %s" % changed_files(kib.files(), before))
