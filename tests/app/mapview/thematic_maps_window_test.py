@@ -103,7 +103,10 @@ def groups_of(data_file):
 def maps_kept(program):
     """The thematic maps that the project keeps: the name of the map shown, and each map's layers in order, as
     their names and whether they are switched off."""
-    model = ModelFile(os.path.join(program.projects, "Ukazka.ZMP"))
+    path = os.path.join(program.projects, "Ukazka.ZMP")
+    if not os.path.exists(path):
+        fail("the project keeps no thematic maps: there is no " + path)
+    model = ModelFile(path)
     collection = next(number for number, (kind, _, _) in model.elements.items() if kind == "TThematicMaps")
     maps = {}
     for number in model.elements[collection][2]:
