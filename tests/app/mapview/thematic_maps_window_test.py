@@ -316,11 +316,7 @@ class LayerList:
         x = LIST_PLACE[0] + LIST_PLACE[2] // 3
         start, end = self.first + row * self.height, self.first + rows * self.height + self.height // 2
         self.screen.click(x, start)
-        self.screen.xdotool("mousedown", "1")
-        for step in range(1, 21):
-            self.screen.xdotool("mousemove", str(x), str(start + (end - start) * step // 20))
-            time.sleep(0.05)
-        self.screen.xdotool("mouseup", "1")
+        self.screen.drag(x, start, x, end, steps=20)
 
     def tick(self, *keys):
         """Ticks or unticks the layer that the keys choose, by Space."""
