@@ -247,7 +247,9 @@ void TGraphicSelectorNoFrame::On_Activate()
     SetHighActivity(false);
 }
 
-/// The tree is an owner of its entries, and would keep alive those that other tools delete.
+/// The tree is an owner of its entries, and would keep alive those that other tools delete. A selector is also
+/// deactivated when asked whether it may be left, as before a save, and stays chosen: its next use builds the
+/// tree again.
 void TGraphicSelectorNoFrame::On_DeActivate()
 {
     Inherited::On_DeActivate();
@@ -263,9 +265,17 @@ void TGraphicSelectorNoFrame::PrepareQTree()
     FLevelQT->AddEntriesOf(*FLevel);
 }
 
-TRectEntity* TGraphicSelectorNoFrame::ElementAt(const TZarnoMouseEvent& event) const
+TRectEntityQTree* TGraphicSelectorNoFrame::LevelTree()
 {
-    return FLevelQT ? FindEntryAt(*FLevelQT, ModelPoint(event), Tolerance()) : nullptr;
+    if (!FLevelQT)
+        PrepareQTree();
+    return FLevelQT.Get();
+}
+
+TRectEntity* TGraphicSelectorNoFrame::ElementAt(const TZarnoMouseEvent& event)
+{
+    TRectEntityQTree* tree = LevelTree();
+    return tree ? FindEntryAt(*tree, ModelPoint(event), Tolerance()) : nullptr;
 }
 
 void TGraphicSelectorNoFrame::On_tm_MouseMove(TZarnoMouseEvent& event, bool&)
@@ -290,14 +300,15 @@ void TGraphicSelectorNoFrame::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handl
 void TGraphicSelectorNoFrame::ProcessSelectForRect(FrameMode mode, const TDoubleRect& frame)
 {
     TEntity* selection = FindLevel(FSelectLevelName);
-    if (!FMultiSelect || !selection || !FLevelQT)
+    TRectEntityQTree* tree = LevelTree();
+    if (!FMultiSelect || !selection || !tree)
         return;
     const auto area = New<TAreaElement>();
     area->SetCoords(Path{frame.Min(), {frame.MaxX, frame.MinY}, frame.Max(), {frame.MinX, frame.MaxY}});
     area->CalculateLabelProps();
 
     const auto relations = New<TSpatialAnalysisTool>();
-    std::vector<TRectEntity*> touched = FLevelQT->Find(frame);
+    std::vector<TRectEntity*> touched = tree->Find(frame);
     std::erase_if(touched, [&](TRectEntity* entry) {
         const FrameMode idle = selection->Contains(entry) ? FrameMode::Add : FrameMode::Remove;
         return mode == idle || !relations->Relate(area, GeometryOf(entry));

@@ -105,7 +105,9 @@ public:
     QString FCursor2Name;
 
 private:
-    TRectEntity* ElementAt(const TZarnoMouseEvent& event) const;
+    /// The tree of the level, built when it is missing.
+    TRectEntityQTree* LevelTree();
+    TRectEntity* ElementAt(const TZarnoMouseEvent& event);
 
     Owned<TRectEntityQTree> FLevelQT;
 };

@@ -45,6 +45,22 @@ TEST_F(Selectors, ClicksAndFramesChangeTheSelection)
     EXPECT_EQ(Picture(), untouched);
 }
 
+/// Saving the project first asks the editor whether it may be left, which deactivates the chosen selector;
+/// the selector stays chosen, and its clicks must still pick.
+TEST_F(Selectors, PickAfterTheEditorIsAskedWhetherItMayBeLeft)
+{
+    TElement* line = &AddLine("LIN_DET", {At(-100, 0), At(100, 0)});
+    Work("SELECTION", "SELECTBORDERS");
+    ASSERT_TRUE(tool->GetEditor()->IsPossibleToQuit());
+    Click(At(0, 2));
+    EXPECT_EQ(Selected(), QSet{line});
+    Click(At(0, 20));
+    ASSERT_TRUE(Selected().isEmpty());
+    ASSERT_TRUE(tool->GetEditor()->IsPossibleToQuit());
+    Drag(At(-20, -20), At(20, 20));
+    EXPECT_EQ(Selected(), QSet{line});
+}
+
 Owned<TAreaElement> Box(double minX, double minY, double maxX, double maxY)
 {
     auto area = New<TAreaElement>();

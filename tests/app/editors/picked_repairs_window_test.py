@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""Repairs of single errors by a click on their marks, the kinds of lines, and hatched areas, as a planner works
+them: the sample project in a window of a real X server. Into a copy of it `data/plant_picked_faults.ryn`, run by
+the program itself, has put borders west of the map, far apart: one drawn as a stream and one as a road, which a
+repair makes a stream and a road, one drawn as a cadastral border, whose colour and symbol two kinds share, and
+one with a segment below the tolerance; east of the map a path and a brook drawn as they are.
+
+- "Kontrola druhů" of the task Linie lists in the protocol the three borders drawn as another kind, by their kind,
+  colour and symbol, and no other line; run again straight after, the same.
+- The task Kontroly: "Krátké úseky" and "Druhy" put their marks on the map where the borders lie; the marks give the
+  map's place on the screen. "Opravit chybu" and a click beside every mark repairs nothing and says nothing; a
+  click on the cadastral border's mark says that a click cannot repair it and leaves it; a click on the stream's
+  mark, and one on the short segment's, each repairs that one error: the mark goes and the others stay. A click
+  again where the stream's mark was does nothing. Saved, the data file differs from the planted one in the
+  stream's kind and the short segment's vertex alone, and its layer of errors holds the two errors left.
+- The road repaired too, the program is asked to close: Storno keeps it open, Ne ends it, and the files stay as
+  they were saved.
+- On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, and a click
+  with "Opravit chybu" does nothing.
+
+Usage: picked_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the saved protocols and the screen of a failure in FOLDER."""
+import os
+import re
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
+                            project_files, run_start_script, runs, save_protocol)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1800, 1000)
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+# The tool bar's button "Oddálit", from the main window's corner.
+ZOOM_OUT = (350, 37)
+# The map's part of the main window: inside its frame, right of the task's bar, below the tool bars, above the
+# status line.
+MAP_INSET = (45, 100, 5, 40)
+# How far a mark's middle may lie from where its error's place puts it, in pixels.
+NEAR = 4
+# What a repair makes of the planted borders, by their names: their kind, or the vertices that they keep (the
+# inner vertex too close to the next goes).
+KIND_OF = {"Stream": 13000, "Road": 12000}
+SHORT_KEEPS = [0, 1, 3]
+CANNOT = "Tuto chybu nelze opravit kliknutím"
+EMPTY_LAYER = "Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!"
+
+
+def number(text):
+    """A number as the program tells it, with a decimal point or a decimal comma."""
+    return float(text.replace(",", "."))
+
+
+def plant(program, script):
+    """Runs the script in the program's folder, and gives the faults that it tells of by their names, as (kind,
+    x, y), and the names of the lines drawn right."""
+    run = run_start_script(program.program, os.path.join(DATA, script), SOURCE_FOLDER, program.environment)
+    if run.returncode != 0:
+        fail("%s did not run: %s" % (script, run.stderr))
+    faults, right = {}, []
+    for line in run.stderr.splitlines():
+        told = re.fullmatch(r"PLANT ([\w-]+) (\w+) (\S+) (\S+)", line.strip())
+        if told:
+            faults[told.group(2)] = (told.group(1), number(told.group(3)), number(told.group(4)))
+        near = re.fullmatch(r"NEAR ([\w-]+) (\w+)", line.strip())
+        if near:
+            right.append(near.group(2))
+    return faults, right
+
+
+def lines_of(data_file):
+    """The saved borders by their names, each as its stored values and vertices; the stand groups as theirs; and
+    the error codes of the layer of errors, each with how many carry it."""
+    model = ModelFile(data_file)
+    borders = {}
+    for order, (values, vertices) in enumerate(model.line_elements("LIN_DET")):
+        name = values.get("Name", order)
+        if name in borders:
+            fail("the data file has two borders %s" % name)
+        borders[name] = (values, vertices)
+    groups = []
+    for layer in model.named("ARE_DET"):
+        for element in model.elements[layer][2]:
+            groups.append((model.elements[element][1],
+                           [model.elements[child][1] for child in model.elements[element][2]]))
+    codes = {}
+    for layer in model.named("ERR"):
+        for element in model.elements[layer][2]:
+            code = model.elements[element][1].get("ErrorCode")
+            codes[code] = codes.get(code, 0) + 1
+    return borders, groups, codes
+
+
+class Repairing:
+    """The program on one copy of the sample project, its map shown whole."""
+
+    def __init__(self, screen, program):
+        self.screen, self.program = screen, program
+        program.start()
+        self.window = program.window
+        left, top, width, height = screen.geometry(self.window)
+        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                    height - MAP_INSET[1] - MAP_INSET[3])
+        self.protocols = 0
+        # The project opens with its groups filling the map; "Oddálit" brings the lines beside them into view.
+        self.button(ZOOM_OUT)
+
+    def settled_map(self):
+        return self.screen.settled(*self.map, what="the map does not stop changing")
+
+    def button(self, place):
+        """A button of the tool bar, clicked until the map changes: the first click can only bring the window
+        forward."""
+        left, top, _, _ = self.screen.geometry(self.window)
+        before = self.settled_map()
+        for _ in range(3):
+            self.screen.click(left + place[0], top + place[1])
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                if self.screen.shot_bytes(*self.map) != before:
+                    return
+                time.sleep(0.2)
+        fail("the map does not change at the tool bar's button at %s" % (place,))
+
+    def marks(self):
+        """The error marks that the map shows, as the middles of the boxes around each group of the red of the
+        marks: rows of red pixels a few apart are one group, and so are their columns."""
+        data = self.settled_map()
+        left, top, width, _ = self.map
+        red = [(at // 3 % width + left, at // 3 // width + top) for at in range(0, len(data), 3)
+               if data[at] > 200 and data[at + 1] < 50 and data[at + 2] < 50]
+        found = []
+        for first, last in runs(sorted({y for _, y in red}), 3):
+            columns = sorted({x for x, y in red if first <= y <= last})
+            for x_first, x_last in runs(columns, 3):
+                found.append(((x_first + x_last) / 2, (first + last) / 2))
+        return found
+
+    def told(self, what, entry=None, task=None):
+        """The texts of the boxes that the task's entry, or what has just been done, shows in turn."""
+        if entry:
+            self.program.choose_tool(task, entry)
+        return self.program.told(what)
+
+    def quiet(self, what):
+        self.program.quiet(what)
+
+    def protocol(self, name):
+        """The lines of the protocol window, saved by its button."""
+        self.protocols += 1
+        path = save_protocol(self.screen, os.path.join(self.program.folder, "%s-%d.txt" % (name, self.protocols)))
+        if KEEP:
+            os.makedirs(KEEP, exist_ok=True)
+            with open(os.path.join(KEEP, os.path.basename(path)), "wb") as kept:
+                kept.write(open(path, "rb").read())
+        return open(path, encoding="cp1250").read().splitlines()
+
+    def end(self, answers):
+        """Soubor, Konec aplikace, with the question whether to save answered by each key in turn: Escape keeps
+        the program open, and the last key, Ne, lets it end."""
+        for key in answers:
+            self.program.file_command("k")
+            asked = self.program.question()
+            text = self.screen.box_text(asked)
+            if "uložit" not in text:
+                fail("the changed project is not asked about at the end: %r" % text)
+            self.program.answer(asked, key)
+            if key == "Escape":
+                self.program.require_running("after Storno to saving at the end")
+                self.program.usable("after Storno to saving at the end")
+        asked = self.program.question()
+        self.program.answer(asked, "alt+a")
+        self.program.require_ended()
+
+
+class Place:
+    """The map's place on the screen: the screen point of a map point, by a scale and an offset that the marks of
+    known errors give."""
+
+    def __init__(self, pairs):
+        # Map y grows north, the screen's down; the scale is the same along both.
+        ys = [(point[1], mark[1]) for point, mark in pairs]
+        mean_map = sum(y for y, _ in ys) / len(ys)
+        mean_screen = sum(s for _, s in ys) / len(ys)
+        self.scale = -sum((y - mean_map) * (s - mean_screen) for y, s in ys) / sum((y - mean_map) ** 2 for y, _ in ys)
+        self.y0 = mean_screen + self.scale * mean_map
+        self.x0 = sum(mark[0] - self.scale * point[0] for point, mark in pairs) / len(pairs)
+
+    def of(self, x, y):
+        return round(self.x0 + self.scale * x), round(self.y0 - self.scale * y)
+
+
+def mark_places(faults):
+    """The map places of the planted errors' marks, by the borders' names: a kind's mark is its whole border,
+    whose middle is told; a short segment's, the segment."""
+    return {name: (x, y) for name, (_, x, y) in faults.items()}
+
+
+def marks_at(marks, place, expected, what):
+    """Each expected mark, by name, is shown where its error lies, and no mark is shown elsewhere."""
+    left = list(marks)
+    for name in expected:
+        at = place(name)
+        match = next((mark for mark in left if abs(mark[0] - at[0]) <= NEAR and abs(mark[1] - at[1]) <= NEAR),
+                     None)
+        if match is None:
+            fail("%s: no mark shows the error of %s at %s; the marks are at %s" % (what, name, at, marks))
+        left.remove(match)
+    if left:
+        fail("%s: the map shows marks at %s besides those of %s" % (what, left, sorted(expected)))
+
+
+def kinds_listed(lines):
+    """What "Kontrola druhů" has listed in the protocol: the kind, colour and symbol of each border found, with
+    those that the kinds table gives them."""
+    return [line.strip() for line in lines if re.fullmatch(r"(Druh\?-)?D:-?\d+,B:.*", line.strip())]
+
+
+def check_kinds(repairing, faults, borders, what):
+    """"Kontrola druhů" twice: each run lists the planted borders drawn as another kind, by their kinds, colours
+    and symbols as the kinds table would have them, and no other border."""
+    wanted = []
+    for name, (kind, _, _) in faults.items():
+        if kind == "kind":
+            values = borders[name][0]
+            wanted.append("D:%d,B:%d(0),Z:%d(0)" % (values["Druh"], values["Barva"], values["Znacka"]))
+    for run in (1, 2):
+        texts = repairing.told("the kinds checked", "CHECKKINDS", "LINES")
+        if texts != ["Počet hranic s barvou nebo značkou jiného druhu je %d" % len(wanted)]:
+            fail("%s: run %d of Kontrola druhů tells %r, not the count of the %d borders planted" %
+                 (what, run, texts, len(wanted)))
+        listed = kinds_listed(repairing.protocol("kinds"))
+        if sorted(listed) != sorted(wanted * run):
+            fail("%s: after %d runs Kontrola druhů lists %r in the protocol, not %r on each run" %
+                 (what, run, listed, wanted))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-pickedrepairs-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    programs = []
+
+    def program(name):
+        os.makedirs(os.path.join(folder, name))
+        programs.append(SampleProgram(screen, os.path.join(folder, name), PROGRAM_FOLDER, SOURCE_FOLDER))
+        return programs[-1]
+    try:
+        faulty = program("faulty")
+        faults, right = plant(faulty, "plant_picked_faults.ryn")
+        data_file = os.path.join(faulty.projects, "Ukazka.zrn")
+        planted = lines_of(data_file)
+        for name in [*faults, *right]:
+            if name not in planted[0]:
+                fail("the planted border %s is not in the data file" % name)
+        repairing = Repairing(screen, faulty)
+        check_kinds(repairing, faults, planted[0], "on the planted copy")
+
+        # The marks of the two checks, where the errors lie; they give the map's place on the screen.
+        for entry, count in (("CHKSHORT", 1), ("CHKKINDS", 3)):
+            texts = repairing.told("what %s found" % entry, entry, "CHECKS")
+            if not re.fullmatch(r".*: chyb %d, přijatých 0" % count, " ".join(texts)):
+                fail("%s tells %r, not %d errors" % (entry, texts, count))
+        places = mark_places(faults)
+        marks = repairing.marks()
+        if len(marks) != len(places):
+            fail("the checks put %d marks on the map, at %s, not one for each of the %d planted errors" %
+                 (len(marks), marks, len(places)))
+        # The marks in the order of the errors' places from north to south are those from the screen's top down.
+        by_north = sorted(places, key=lambda name: -places[name][1])
+        place = Place([(places[name], mark) for name, mark in zip(by_north, sorted(marks, key=lambda m: m[1]))])
+
+        def screen_of(name):
+            return place.of(*places[name])
+        marks_at(marks, screen_of, places, "after the checks")
+
+        before = project_files(faulty.program, "Ukazka")
+        faulty.choose_tool("CHECKS", "REPAIRPICKED")
+        repairing.quiet("choosing Opravit chybu")
+        # Beside every mark: halfway between two marks, and a little further from a border than a click reaches.
+        stream, road = screen_of("Stream"), screen_of("Road")
+        for x, y in (((stream[0] + road[0]) // 2, (stream[1] + road[1]) // 2), (road[0], road[1] - 12)):
+            screen.click(x, y)
+            repairing.quiet("a click at %d, %d beside every mark" % (x, y))
+            marks_at(repairing.marks(), screen_of, places, "after a click beside every mark")
+        # An error that a click cannot repair.
+        screen.click(*screen_of("Cadastral"))
+        texts = repairing.told("that the cadastral border's kind cannot be repaired")
+        if len(texts) != 1 or not texts[0].startswith(CANNOT):
+            fail("a click on the cadastral border's mark tells %r, not that a click cannot repair it" % texts)
+        marks_at(repairing.marks(), screen_of, places, "after a click on an error that cannot be repaired")
+        # The stream's kind, and the short segment, each alone.
+        shown = dict(places)
+        for name in ("Stream", "Short"):
+            screen.click(*screen_of(name))
+            texts = repairing.told("the repair of %s" % name)
+            if texts != ["Opraveno chyb: 1"]:
+                fail("a click on the mark of %s tells %r, not that one error was repaired" % (name, texts))
+            del shown[name]
+            marks_at(repairing.marks(), screen_of, shown, "after the repair of %s" % name)
+        # A click where the stream's mark was: nothing left there to repair.
+        screen.click(*screen_of("Stream"))
+        repairing.quiet("a click where the repaired error's mark was")
+        marks_at(repairing.marks(), screen_of, shown, "after a click where the repaired error's mark was")
+        if project_files(faulty.program, "Ukazka") != before:
+            fail("the repairs changed the project's files before it was saved")
+
+        faulty.save()
+        saved = project_files(faulty.program, "Ukazka")
+        if changed_files(saved, before) != ["Ukazka.zrn"]:
+            fail("saving the repairs changed %s, not the data file alone" % changed_files(saved, before))
+        borders, groups, codes = lines_of(data_file)
+        if groups != planted[1]:
+            fail("the repairs changed the stand groups")
+        if sorted(map(str, borders)) != sorted(map(str, planted[0])):
+            fail("after the repairs the data file has the borders %s, not %s" %
+                 (sorted(map(str, borders)), sorted(map(str, planted[0]))))
+        for name, (values, vertices) in planted[0].items():
+            want = (dict(values), list(vertices))
+            if name == "Stream":
+                want[0]["Druh"] = KIND_OF[name]
+            elif name == "Short":
+                want = (want[0], [vertices[at] for at in SHORT_KEEPS])
+            if borders[name] != want:
+                fail("after the repairs the border %s is saved as %s, not as %s" % (name, borders[name], want))
+        if codes != {3300: 2}:
+            fail("the saved layer of errors holds %s errors by code, not the two kinds left" % codes)
+
+        # The road repaired too, and the program closed: Storno keeps it, Ne leaves the files as they were saved.
+        screen.click(*screen_of("Road"))
+        if repairing.told("the repair of the road") != ["Opraveno chyb: 1"]:
+            fail("a click on the road's mark does not repair it")
+        repairing.end(["Escape", "alt+n"])
+        if project_files(faulty.program, "Ukazka") != saved:
+            fail("the project closed without saving has changed files: %s" %
+                 changed_files(project_files(faulty.program, "Ukazka"), saved))
+
+        # A map without borders and groups: nothing to check, nothing to repair.
+        empty = program("empty")
+        run_start_script(empty.program, os.path.join(DATA, "empty_map.ryn"), SOURCE_FOLDER, empty.environment)
+        before = project_files(empty.program, "Ukazka")
+        repairing = Repairing(screen, empty)
+        texts = repairing.told("the kinds of an empty map", "CHECKKINDS", "LINES")
+        if texts != [EMPTY_LAYER, "Počet hranic s barvou nebo značkou jiného druhu je 0"]:
+            fail("on an empty map Kontrola druhů tells %r" % texts)
+        empty.choose_tool("CHECKS", "REPAIRPICKED")
+        repairing.quiet("choosing Opravit chybu on an empty map")
+        screen.click(*place.of(*places["Stream"]))
+        repairing.quiet("a click with Opravit chybu on an empty map")
+        empty.file_command("k")
+        asked = empty.question()
+        if "uložit" in screen.box_text(asked):
+            fail("the empty map that nothing changed is asked about saving: %r" % screen.box_text(asked))
+        empty.answer(asked, "alt+a")
+        empty.require_ended()
+        if project_files(empty.program, "Ukazka") != before:
+            fail("the empty map's files changed")
+    finally:
+        for each in programs:
+            each.stop()
+        end_test(screen, folder)
+    print("Kontrola druhů listed the planted borders alone, twice alike; a click repaired the error under it alone "
+          "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; an empty "
+          "map had nothing to check or repair")
+
+
+main()
