@@ -15,8 +15,9 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   stream's kind and the short segment's vertex alone, and its layer of errors holds the two errors left.
 - The road repaired too, the program is asked to close: Storno keeps it open, Ne ends it, and the files stay as
   they were saved.
-- On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, and a click
-  with "Opravit chybu" does nothing.
+- On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, a click
+  with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" has no hatched area to rebuild: the project is
+  not changed, and its close asks nothing about saving.
 
 Usage: picked_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -349,6 +350,8 @@ def main():
         repairing.quiet("choosing Opravit chybu on an empty map")
         screen.click(*place.of(*places["Stream"]))
         repairing.quiet("a click with Opravit chybu on an empty map")
+        empty.choose_tool("MODELS", "REPAIRHATCHED")
+        repairing.quiet("Oprava šrafovaných ploch on an empty map")
         empty.file_command("k")
         asked = empty.question()
         if "uložit" in screen.box_text(asked):
