@@ -15,6 +15,10 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   stream's kind and the short segment's vertex alone, and its layer of errors holds the two errors left.
 - The road repaired too, the program is asked to close: Storno keeps it open, Ne ends it, and the files stay as
   they were saved.
+- "Šrafovaná plocha" and a click into a stand group: Storno adds nothing and leaves the project unchanged; OK with
+  a hatch chosen adds one hatched area over the group, saved with its hatch and nothing else changed. "Oprava
+  šrafovaných ploch", twice, keeps the area as it was and changes nothing else. Opened again, the area shows its
+  hatch in its dialog, and leaving it by Storno changes no file.
 - On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, a click
   with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" has no hatched area to rebuild: the project is
   not changed, and its close asks nothing about saving.
@@ -23,6 +27,7 @@ Usage: picked_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
 import os
 import re
+import struct
 import sys
 import tempfile
 import time
@@ -46,6 +51,10 @@ NEAR = 4
 # inner vertex too close to the next goes).
 KIND_OF = {"Stream": 13000, "Road": 12000}
 SHORT_KEEPS = [0, 1, 3]
+# The hatch given to the hatched area: horizontal lines.
+HATCH = "1002"
+# The text of the dialog's field Šrafa, from its corner.
+HATCH_FIELD = (120, 42)
 CANNOT = "Tuto chybu nelze opravit kliknutím"
 EMPTY_LAYER = "Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!"
 
@@ -128,7 +137,8 @@ class Repairing:
 
     def marks(self):
         """The error marks that the map shows, as the middles of the boxes around each group of the red of the
-        marks: rows of red pixels a few apart are one group, and so are their columns."""
+        marks: rows of red pixels a few apart are one group, and so are their columns, which a line's mark may
+        show in dashes."""
         data = self.settled_map()
         left, top, width, _ = self.map
         red = [(at // 3 % width + left, at // 3 // width + top) for at in range(0, len(data), 3)
@@ -136,7 +146,7 @@ class Repairing:
         found = []
         for first, last in runs(sorted({y for _, y in red}), 3):
             columns = sorted({x for x, y in red if first <= y <= last})
-            for x_first, x_last in runs(columns, 3):
+            for x_first, x_last in runs(columns, 12):
                 found.append(((x_first + x_last) / 2, (first + last) / 2))
         return found
 
@@ -161,7 +171,7 @@ class Repairing:
 
     def end(self, answers):
         """Soubor, Konec aplikace, with the question whether to save answered by each key in turn: Escape keeps
-        the program open, and the last key, Ne, lets it end."""
+        the program open, and a last key Ne lets it end. Without keys, the project must not be asked about."""
         for key in answers:
             self.program.file_command("k")
             asked = self.program.question()
@@ -172,7 +182,11 @@ class Repairing:
             if key == "Escape":
                 self.program.require_running("after Storno to saving at the end")
                 self.program.usable("after Storno to saving at the end")
+        if not answers or answers[-1] == "Escape":
+            self.program.file_command("k")
         asked = self.program.question()
+        if "uložit" in self.screen.box_text(asked):
+            fail("the project is asked about saving at the end, with nothing changed since it was saved")
         self.program.answer(asked, "alt+a")
         self.program.require_ended()
 
@@ -239,6 +253,144 @@ def check_kinds(repairing, faults, borders, what):
                  (what, run, listed, wanted))
 
 
+def differences(now, before):
+    """What differs between two readings of lines_of: the borders by name, the groups by order, and the errors."""
+    borders = sorted(str(name) for name in set(now[0]) | set(before[0]) if now[0].get(name) != before[0].get(name))
+    groups = [at for at in range(max(len(now[1]), len(before[1])))
+              if (now[1][at:at + 1] or [None]) != (before[1][at:at + 1] or [None])]
+    shown = ["borders %s" % borders[:5]] if borders else []
+    if groups:
+        shown.append("groups %s: %s, was %s" % (groups[:5], now[1][groups[0]:groups[0] + 1],
+                                                 before[1][groups[0]:groups[0] + 1]))
+    if now[2] != before[2]:
+        shown.append("errors %s, were %s" % (now[2], before[2]))
+    return "; ".join(shown)
+
+
+def map_place(repairing, faults):
+    """The map's place on the screen, from the marks of the planted errors that the checks have put on the map."""
+    places = mark_places(faults)
+    marks = repairing.marks()
+    if len(marks) != len(places):
+        fail("the checks put %d marks on the map, at %s, not one for each of the %d planted errors" %
+             (len(marks), marks, len(places)))
+    # The marks in the order of the errors' places from north to south are those from the screen's top down.
+    by_north = sorted(places, key=lambda name: -places[name][1])
+    place = Place([(places[name], mark) for name, mark in zip(by_north, sorted(marks, key=lambda m: m[1]))])
+    marks_at(marks, lambda name: place.of(*places[name]), places, "after the checks")
+    return place, places
+
+
+def extent(shape):
+    """The rectangle around a stored shape, to the centimetre."""
+    return tuple(round(shape.get(key, 0), 2) for key in ("MinX", "MinY", "Width", "Height"))
+
+
+def hatched_areas(data_file):
+    """The hatched areas of the saved data file, as their classes, their stored values but their UUIDs (a rebuilt
+    area is a new element), and the rectangles around their shapes."""
+    model = ModelFile(data_file)
+    layers = model.named("ARE_SRF")
+    if len(layers) != 1:
+        fail("the data file has %d layers ARE_SRF" % len(layers))
+    found = []
+    for element in model.elements[layers[0]][2]:
+        class_name, values, children = model.elements[element]
+        found.append((class_name, {key: value for key, value in values.items() if key != "UUID"},
+                      [extent(model.elements[child][1]) for child in children if "MinX" in model.elements[child][1]]))
+    return found
+
+
+def hatch_group(data_file):
+    """The stand group whose label point lies nearest the map's south-west corner, far from the protocol's window:
+    its name, label point, and the rectangle around it."""
+    model = ModelFile(data_file)
+    points = []
+    for layer in model.named("ARE_DET"):
+        for element in model.elements[layer][2]:
+            _, values, children = model.elements[element]
+            for child in children:
+                shape = model.elements[child][1]
+                if "AbsRefX" in shape:
+                    points.append((shape["AbsRefX"] + shape["AbsRefY"], values.get("Name"),
+                                   (shape["AbsRefX"], shape["AbsRefY"]), extent(shape)))
+    return min(points)[1:]
+
+
+def check_hatched(screen, program, faults):
+    """"Šrafovaná plocha" in a stand group: Storno adds nothing, OK adds the group's area with the hatch chosen,
+    saved; "Oprava šrafovaných ploch" twice keeps it and changes nothing else; opened again, the area shows its
+    hatch."""
+    data_file = os.path.join(program.projects, "Ukazka.zrn")
+    planted = lines_of(data_file)
+    name, label, around = hatch_group(data_file)
+    before = project_files(program.program, "Ukazka")
+    repairing = Repairing(screen, program)
+    repairing.told("what CHKKINDS found", "CHKKINDS", "CHECKS")
+    place, _ = map_place(repairing, {name: fault for name, fault in faults.items() if fault[0] == "kind"})
+    program.choose_tool("AREAS", "HATCHES")
+
+    def dialog(title):
+        screen.click(*place.of(*label))
+        return screen.wait_for_window("^%s$" % title, "of the hatched area in the group %s" % name)
+    shown = dialog("Nová plocha")
+    screen.press(shown, "Escape")
+    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at Storno")
+    repairing.quiet("Storno to a new hatched area")
+    program.file_command("k")
+    asked = program.question()
+    if "uložit" in screen.box_text(asked):
+        fail("after Storno to a new hatched area the project is asked about saving")
+    program.answer(asked, "Escape")
+    program.require_running("after Storno to ending")
+    shown = dialog("Nová plocha")
+    left, top, _, _ = screen.geometry(shown)
+    screen.click(left + HATCH_FIELD[0], top + HATCH_FIELD[1])
+    screen.fill(shown, HATCH, replace_all=True)
+    # Return in the field only takes the text; OK by its key.
+    screen.press(shown, "alt+o")
+    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at OK")
+    program.save()
+    if changed_files(project_files(program.program, "Ukazka"), before) != ["Ukazka.zrn"]:
+        fail("saving a hatched area changed %s, not the data file alone" %
+             changed_files(project_files(program.program, "Ukazka"), before))
+    drawn = hatched_areas(data_file)
+    if len(drawn) != 1 or drawn[0][0] != "TSRFPlocha" or drawn[0][1].get("Znacka") != int(HATCH) or (
+            drawn[0][2] != [around]):
+        fail("the saved hatched areas are %s, not one of the hatch %s over the group %s, %s" %
+             (drawn, HATCH, name, around))
+    # The layer of errors holds those of the check that showed the map's place.
+    if lines_of(data_file)[:2] != planted[:2]:
+        fail("drawing a hatched area changed %s" % differences(lines_of(data_file), planted))
+    for run in (1, 2):
+        program.choose_tool("MODELS", "REPAIRHATCHED")
+        repairing.quiet("Oprava šrafovaných ploch, run %d" % run)
+        program.save()
+        repaired = hatched_areas(data_file)
+        if repaired != drawn:
+            fail("after run %d of Oprava šrafovaných ploch the hatched areas are %s, not %s" % (run, repaired, drawn))
+        if lines_of(data_file)[:2] != planted[:2]:
+            fail("Oprava šrafovaných ploch changed %s" % differences(lines_of(data_file), planted))
+    saved = project_files(program.program, "Ukazka")
+    repairing.end([])
+    # Opened again, the area is there with its hatch. The project keeps its view and its errors: their marks
+    # give the map's place anew.
+    repairing = Repairing(screen, program)
+    place, _ = map_place(repairing, {name: fault for name, fault in faults.items() if fault[0] == "kind"})
+    program.choose_tool("AREAS", "HATCHES")
+    shown = dialog("Stará plocha")
+    left, top, _, _ = screen.geometry(shown)
+    screen.click(left + HATCH_FIELD[0], top + HATCH_FIELD[1])
+    hatch = screen.field_text(shown)
+    if hatch != HATCH:
+        fail("the hatched area opened again shows the hatch %r, not %s" % (hatch, HATCH))
+    screen.press(shown, "Escape")
+    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at Storno")
+    repairing.end([])
+    if project_files(program.program, "Ukazka") != saved:
+        fail("opening the hatched area again changed the project's files")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-pickedrepairs-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -264,18 +416,10 @@ def main():
             texts = repairing.told("what %s found" % entry, entry, "CHECKS")
             if not re.fullmatch(r".*: chyb %d, přijatých 0" % count, " ".join(texts)):
                 fail("%s tells %r, not %d errors" % (entry, texts, count))
-        places = mark_places(faults)
-        marks = repairing.marks()
-        if len(marks) != len(places):
-            fail("the checks put %d marks on the map, at %s, not one for each of the %d planted errors" %
-                 (len(marks), marks, len(places)))
-        # The marks in the order of the errors' places from north to south are those from the screen's top down.
-        by_north = sorted(places, key=lambda name: -places[name][1])
-        place = Place([(places[name], mark) for name, mark in zip(by_north, sorted(marks, key=lambda m: m[1]))])
+        place, places = map_place(repairing, faults)
 
         def screen_of(name):
             return place.of(*places[name])
-        marks_at(marks, screen_of, places, "after the checks")
 
         before = project_files(faulty.program, "Ukazka")
         faulty.choose_tool("CHECKS", "REPAIRPICKED")
@@ -338,6 +482,9 @@ def main():
             fail("the project closed without saving has changed files: %s" %
                  changed_files(project_files(faulty.program, "Ukazka"), saved))
 
+        hatched = program("hatched")
+        check_hatched(screen, hatched, plant(hatched, "plant_picked_faults.ryn")[0])
+
         # A map without borders and groups: nothing to check, nothing to repair.
         empty = program("empty")
         run_start_script(empty.program, os.path.join(DATA, "empty_map.ryn"), SOURCE_FOLDER, empty.environment)
@@ -365,8 +512,8 @@ def main():
             each.stop()
         end_test(screen, folder)
     print("Kontrola druhů listed the planted borders alone, twice alike; a click repaired the error under it alone "
-          "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; an empty "
-          "map had nothing to check or repair")
+          "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; a hatched "
+          "area was drawn, saved and repaired with its hatch alone; an empty map had nothing to check or repair")
 
 
 main()
