@@ -530,6 +530,13 @@ class Screen:
         as a key can (press_until). For clicks that a second one does not repeat, such as one that opens a menu."""
         self._until(lambda: self.click(x, y, button), check, what)
 
+    def click_until_changed(self, x, y, region, what):
+        """Clicks at the point until the part of the screen (left, top, width, height) changes: the first click can
+        only bring the window forward."""
+        before = self.settled(*region, what="the screen does not stop changing before " + what)
+        self._until(lambda: self.click(x, y), lambda: self.shot_bytes(*region) != before,
+                    "the screen does not change at " + what)
+
     def pointer(self):
         values = dict(line.split("=") for line in self.xdotool("getmouselocation", "--shell").split())
         return int(values["X"]), int(values["Y"])
@@ -801,15 +808,7 @@ class SampleProgram:
         """"Oddálit", clicked until the map in the box of the screen changes: the first click can only bring the
         window forward."""
         left, top, _, _ = self.screen.geometry(self.window)
-        before = self.screen.settled(*box, what="the map does not stop changing")
-        for _ in range(3):
-            self.screen.click(left + ZOOM_OUT[0], top + ZOOM_OUT[1])
-            deadline = time.monotonic() + 5
-            while time.monotonic() < deadline:
-                if self.screen.shot_bytes(*box) != before:
-                    return
-                time.sleep(0.2)
-        fail("the map is not made smaller by \"Oddálit\"")
+        self.screen.click_until_changed(left + ZOOM_OUT[0], top + ZOOM_OUT[1], box, "\"Oddálit\"")
 
     def choose_tool(self, task, tool):
         """The entry of a task's menu, both named as in the editor's scripts: Úlohy stands two menus right of
@@ -861,6 +860,15 @@ class SampleProgram:
                 return now
             time.sleep(0.1)
         fail(what)
+
+
+def program_maker(screen, folder, built, source, programs, kind=None):
+    """What makes a SampleProgram (or one of the class `kind`) in a folder of the given name inside the test's
+    folder, kept in `programs` for the test to stop at its end."""
+    def program(name):
+        programs.append((kind or SampleProgram).of_folder(screen, folder, name, built, source))
+        return programs[-1]
+    return program
 
 
 def end_test(screen, folder, program=None):

@@ -32,8 +32,9 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (SampleProgram, Screen, check_runs, command_line, end_test, fail,  # noqa: E402
-                            menu_places, project_files, red_marks, run_start_script, said, save_protocol)
+from program_window import (Screen, check_runs, command_line, end_test, fail,  # noqa: E402
+                            menu_places, program_maker, project_files, red_marks, run_start_script, said,
+                            save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -323,11 +324,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-linechecks-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     programs = []
-
-    def program(name):
-        os.makedirs(os.path.join(folder, name))
-        programs.append(SampleProgram(screen, os.path.join(folder, name), PROGRAM_FOLDER, SOURCE_FOLDER))
-        return programs[-1]
+    program = program_maker(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, programs)
     try:
         # The sample's own errors, by the clean copy.
         clean = Checking(screen, program("clean"))

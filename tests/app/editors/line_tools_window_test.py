@@ -49,7 +49,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from model_tools_window_test import distance_to_segment, ring_area  # noqa: E402
 from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
-                            project_files, run_from_menu, run_start_script, said, told)
+                            program_maker, project_files, run_from_menu, run_start_script, said, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -784,11 +784,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-linetools-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     programs = []
-
-    def program(name):
-        """A program with a copy of the sample project, in a folder of its own."""
-        programs.append(Program.of_folder(screen, folder, name, PROGRAM_FOLDER, SOURCE_FOLDER))
-        return programs[-1]
+    program = program_maker(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, programs, Program)
     try:
         kib = program("tools")
         planted = run_start_script(kib.program, os.path.join(DATA, "plant_roads.ryn"), SOURCE_FOLDER,

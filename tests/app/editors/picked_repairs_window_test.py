@@ -30,11 +30,10 @@ import re
 import struct
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
+from program_window import (Screen, changed_files, command_line, end_test, fail, program_maker,  # noqa: E402
                             project_files, run_start_script, runs, save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -122,18 +121,10 @@ class Repairing:
         return self.screen.settled(*self.map, what="the map does not stop changing")
 
     def button(self, place):
-        """A button of the tool bar, clicked until the map changes: the first click can only bring the window
-        forward."""
+        """A button of the tool bar, clicked until the map changes."""
         left, top, _, _ = self.screen.geometry(self.window)
-        before = self.settled_map()
-        for _ in range(3):
-            self.screen.click(left + place[0], top + place[1])
-            deadline = time.monotonic() + 5
-            while time.monotonic() < deadline:
-                if self.screen.shot_bytes(*self.map) != before:
-                    return
-                time.sleep(0.2)
-        fail("the map does not change at the tool bar's button at %s" % (place,))
+        self.screen.click_until_changed(left + place[0], top + place[1], self.map,
+                                        "the tool bar's button at %s" % (place,))
 
     def marks(self):
         """The error marks that the map shows, as the middles of the boxes around each group of the red of the
@@ -395,11 +386,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-pickedrepairs-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     programs = []
-
-    def program(name):
-        os.makedirs(os.path.join(folder, name))
-        programs.append(SampleProgram(screen, os.path.join(folder, name), PROGRAM_FOLDER, SOURCE_FOLDER))
-        return programs[-1]
+    program = program_maker(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, programs)
     try:
         faulty = program("faulty")
         faults, right = plant(faulty, "plant_picked_faults.ryn")
