@@ -31,15 +31,16 @@ KIB_PUBLISH(TShowResultLists, "t_ParcelyUtils")
 void TShowResultLists::DoIt()
 {
     FFound = 0;
-    auto* results = As<TEntity>(GetInput());
-    if (!results)
-        return PostProtocolLine(FTitle + ": nic nenalezeno");
     // A selection that owns what it lists frees what only it still held, such as the parts of a copy that has
-    // ended; one that borrows lets go of everything.
+    // ended; one that borrows lets go of everything. A tool that found nothing leaves no other tool's findings
+    // on the map.
     if (FSelection && FSelection->OwnsElements())
         FSelection->FreeAll();
     else if (FSelection)
         FSelection->Clear();
+    auto* results = As<TEntity>(GetInput());
+    if (!results)
+        return PostProtocolLine(FTitle + ": nic nenalezeno");
     // An entity of lists names each; a single list stands for itself.
     const bool ofLists = Is<TOwnerEntity>(results) && !Is<TMapEntity>(results) && IsList(*results);
     if (!ofLists) {

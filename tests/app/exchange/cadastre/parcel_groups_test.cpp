@@ -261,7 +261,12 @@ TEST_F(ParcelGroups, CheckListsExactlyThePlantedErrors)
     report->DoIt();
     EXPECT_EQ(report->FFound, 9);
     EXPECT_EQ(selection->Count(), 9 - 1 + 1);  // the two sum entries hold one group; the building's entry its part
-    selection->Clear();
+
+    // A tool that made no lists, such as one whose layer is missing, leaves the map without the findings above.
+    report->SetInput(nullptr);
+    report->DoIt();
+    EXPECT_EQ(report->FFound, 0);
+    EXPECT_TRUE(selection->NoElements());
 }
 
 TEST_F(ParcelGroups, NumberingCheckAndSurvey)
