@@ -671,4 +671,5 @@ def main():
     print("the parcel tools did what they say")
 
 
-main()
+if __name__ == "__main__":
+    main()
