@@ -376,6 +376,46 @@ TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
     EXPECT_TRUE(prompt.Texts().last().contains("beze změny")) << prompt.Texts().join('|').toStdString();
 }
 
+TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOnes)
+{
+    TEntity& layers = *As<TEntity>(data->FindElementName("Layers"));
+    auto* hatched = As<TEntity>(layers.FindElementName("ARE_SRF"));
+    if (!hatched)
+        hatched = layers.AddNamed<TAreaCollection>("ARE_SRF");
+    hatched->FreeAll();
+    // Far from the plan's groups: a whole area, a small one of 25 m², and one whose outline does not close.
+    const double x = -1e6;
+    Hatched(*hatched, x, 3);
+    auto* small = hatched->Add<TSRFPlocha>();
+    Owned<TPolyLineAreaElement> shape = RingArea(Square(x + 300, 0, 5));
+    shape->CalculateLabelProps();
+    small->SetGeometry(shape);
+    small->FZnacka = 4;
+    auto* open = hatched->Add<TSRFPlocha>();
+    open->SetGeometry(NewPolyLine(Path{{x + 500, 0}, {x + 600, 0}, {x + 600, 100}}).Get());
+    open->FZnacka = 5;
+
+    RunFile("Etc/Editor/Models/RepairHatched.ryn");
+    EXPECT_EQ(prompt.Texts().filter(u"Oprava šrafovaných ploch: ztracených ploch 1, malých ploch 1").size(), 1)
+        << prompt.Texts().join('|').toStdString();
+    // Each is marked on the map's layer of errors, where the checks put theirs.
+    auto* errors = As<TEntity>(layers.FindElementName("ERR"));
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(errors->Count(), 2);
+
+    // A second run, as the menu starts it with an interpreter of its own, loses nothing more and finds the
+    // small area again; its marks replace the first run's.
+    const qsizetype told = prompt.Texts().size();
+    QFile script(SourcePath("runtime/files/kib/Etc/Editor/Models/RepairHatched.ryn"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    Owned<TCommandLine> again = New<TCommandLine>(world.Get());
+    again->SetLines(QString::fromUtf8(script.readAll()).split(u'\n'));
+    again->DoIt();
+    EXPECT_EQ(prompt.Texts().mid(told).join('|').toStdString(),
+              "Oprava šrafovaných ploch: ztracených ploch 0, malých ploch 1");
+    EXPECT_EQ(errors->Count(), 1);
+}
+
 } // namespace
 } // namespace kib::test
 
