@@ -64,6 +64,7 @@ KIB_PUBLISH(TRepairSRF, "t_RepairSRF")
     p.Field("RefAreas", &Self::FRefAreas);
     p.Field("Errors", &Self::FErrors);
     p.Computed("SRFAre", &Self::GetSRFAre).Public();
+    p.Computed("Kept", &Self::GetKept).Public();
     p.Field("TEZ", &Self::FTEZ).NotStored().Public();
 }
 

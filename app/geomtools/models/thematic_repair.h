@@ -23,6 +23,8 @@ public:
     /// Nothing to do for the harvest areas once they are rebuilt.
     void ConnectTEZ() {}
     TEntity* GetSRFAre() const { return As<TEntity>(GetInput()); }
+    /// The last run built no area and left the layer as it was.
+    bool GetKept() const { return FKept; }
 
     Ref<TEntity> FDETLines;
     double FTolerance = 0;

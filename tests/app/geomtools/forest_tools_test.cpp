@@ -395,6 +395,16 @@ TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOne
     open->SetGeometry(NewPolyLine(Path{{x + 500, 0}, {x + 600, 0}, {x + 600, 100}}).Get());
     open->FZnacka = 5;
 
+    // The menu runs the script with an interpreter of its own each time; what it tells is answered.
+    const auto RunAnew = [&] {
+        const qsizetype told = prompt.Texts().size();
+        QFile script(SourcePath("runtime/files/kib/Etc/Editor/Models/RepairHatched.ryn"));
+        EXPECT_TRUE(script.open(QIODevice::ReadOnly));
+        Owned<TCommandLine> interpreter = New<TCommandLine>(world.Get());
+        interpreter->SetLines(QString::fromUtf8(script.readAll()).split(u'\n'));
+        interpreter->DoIt();
+        return prompt.Texts().mid(told).join('|').toStdString();
+    };
     RunFile("Etc/Editor/Models/RepairHatched.ryn");
     EXPECT_EQ(prompt.Texts().filter(u"Oprava šrafovaných ploch: ztracených ploch 1, malých ploch 1").size(), 1)
         << prompt.Texts().join('|').toStdString();
@@ -405,15 +415,15 @@ TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOne
 
     // A second run, as the menu starts it with an interpreter of its own, loses nothing more and finds the
     // small area again; its marks replace the first run's.
-    const qsizetype told = prompt.Texts().size();
-    QFile script(SourcePath("runtime/files/kib/Etc/Editor/Models/RepairHatched.ryn"));
-    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-    Owned<TCommandLine> again = New<TCommandLine>(world.Get());
-    again->SetLines(QString::fromUtf8(script.readAll()).split(u'\n'));
-    again->DoIt();
-    EXPECT_EQ(prompt.Texts().mid(told).join('|').toStdString(),
-              "Oprava šrafovaných ploch: ztracených ploch 0, malých ploch 1");
+    EXPECT_EQ(RunAnew(), "Oprava šrafovaných ploch: ztracených ploch 0, malých ploch 1");
     EXPECT_EQ(errors->Count(), 1);
+
+    // A layer of which no area can be built stays as it was: the repair says so, and tells of no loss.
+    hatched->FreeAll();
+    hatched->Add<TSRFPlocha>()->SetGeometry(NewPolyLine(Path{{x, 0}, {x + 100, 0}, {x + 100, 100}}).Get());
+    EXPECT_EQ(RunAnew(), "Oprava ARE_SRF: z hranic nevznikla žádná plocha, vrstva zůstala beze změny.");
+    EXPECT_EQ(hatched->Count(), 1);
+    EXPECT_TRUE(errors->NoElements());
 }
 
 } // namespace
