@@ -424,6 +424,9 @@ TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOne
     EXPECT_EQ(RunAnew(), "Oprava ARE_SRF: z hranic nevznikla žádná plocha, vrstva zůstala beze změny.");
     EXPECT_EQ(hatched->Count(), 1);
     EXPECT_TRUE(errors->NoElements());
+    // The test's world has no project to mark changed; the script names nothing else in vain.
+    const QStringList vain = unresolvedNames.filter(QRegularExpression("^(?!TTechnology\\.PROJECT )"));
+    EXPECT_TRUE(vain.isEmpty()) << vain.join('|').toStdString();
 }
 
 } // namespace
