@@ -18,7 +18,9 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
 - "Šrafovaná plocha" and a click into a stand group: Storno adds nothing and leaves the project unchanged; OK with
   a hatch chosen adds one hatched area over the group, saved with its hatch and nothing else changed. "Oprava
   šrafovaných ploch", twice, keeps the area as it was and changes nothing else. Opened again, the area shows its
-  hatch in its dialog, and leaving it by Storno changes no file.
+  hatch in its dialog, and leaving it by Storno changes no file. With a hatched area beside it whose outline does
+  not close, the repair tells that it lost one area, and saved, the layer holds the drawn area alone and the
+  layer of errors a mark of the lost one.
 - On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, a click
   with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" has no hatched area to rebuild: the project is
   not changed, and its close asks nothing about saving.
@@ -55,6 +57,9 @@ HATCH = "1002"
 # The text of the dialog's field Šrafa, from its corner.
 HATCH_FIELD = (120, 42)
 CANNOT = "Tuto chybu nelze opravit kliknutím"
+# What "Oprava šrafovaných ploch" tells of an area that it lost, and the code of its mark.
+LOST = "Oprava šrafovaných ploch: ztracených ploch 1, malých ploch 0"
+LOST_CODE = 9100
 EMPTY_LAYER = "Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!"
 
 
@@ -381,6 +386,25 @@ def check_hatched(screen, program, faults):
     if project_files(program.program, "Ukazka") != saved:
         fail("opening the hatched area again changed the project's files")
 
+    # Beside it an area whose outline does not close: the repair loses it, says so, and marks it on the map.
+    run = run_start_script(program.program, os.path.join(DATA, "plant_lost_hatched.ryn"), SOURCE_FOLDER,
+                           program.environment)
+    if run.returncode != 0 or "HATCHED 2" not in run.stderr:
+        fail("plant_lost_hatched.ryn did not add a second hatched area: %s" % run.stderr)
+    codes = lines_of(data_file)[2]
+    repairing = Repairing(screen, program)
+    program.choose_tool("MODELS", "REPAIRHATCHED")
+    texts = repairing.told("the hatched area that the repair lost")
+    if texts != [LOST]:
+        fail("Oprava šrafovaných ploch that loses an area tells %r, not %r" % (texts, LOST))
+    program.save()
+    if hatched_areas(data_file) != drawn:
+        fail("after the repair that lost an area the hatched areas are %s, not %s" % (hatched_areas(data_file), drawn))
+    if lines_of(data_file)[2] != {**codes, LOST_CODE: 1}:
+        fail("the repair's lost area is not marked on the layer of errors beside its marks from before: %s, not %s"
+             % (lines_of(data_file)[2], {**codes, LOST_CODE: 1}))
+    repairing.end([])
+
 
 def main():
     folder = tempfile.mkdtemp(prefix="kib-pickedrepairs-")
@@ -500,7 +524,8 @@ def main():
         end_test(screen, folder)
     print("Kontrola druhů listed the planted borders alone, twice alike; a click repaired the error under it alone "
           "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; a hatched "
-          "area was drawn, saved and repaired with its hatch alone; an empty map had nothing to check or repair")
+          "area was drawn, saved and repaired with its hatch alone, and one that the repair lost was told and marked; "
+          "an empty map had nothing to check or repair")
 
 
 main()
