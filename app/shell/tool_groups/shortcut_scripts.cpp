@@ -26,8 +26,14 @@ bool TZarnoShortCutScript::Matches(int key, TShiftState shift) const
     if (keys.isEmpty() || key == 0)
         return false;
     const Qt::KeyboardModifiers modifiers = keys[0].keyboardModifiers();
-    return key == VirtualKey(keys[0].key(), modifiers) &&
-           (shift & (ssShift | ssCtrl | ssAlt)) == ShiftState(modifiers);
+    TShiftState held = shift & (ssShift | ssCtrl | ssAlt);
+    // A character other than a letter, such as "+", takes Shift on some keyboards and not on others, and the
+    // key pressed already tells the character typed: Shift counts only where the shortcut asks for it.
+    const int character = keys[0].key();
+    if (character > Qt::Key_Space && character <= Qt::Key_AsciiTilde &&
+        !(character >= Qt::Key_A && character <= Qt::Key_Z) && !modifiers.testFlag(Qt::ShiftModifier))
+        held.setFlag(ssShift, false);
+    return key == VirtualKey(character, modifiers) && held == ShiftState(modifiers);
 }
 
 KIB_PUBLISH(TZarnoShortCutScripts, "t_ExtendedFormTool")

@@ -153,5 +153,27 @@ TEST_F(ToolGroups, AKeyRunsTheFirstScriptBoundToIt)
     EXPECT_THAT(Posted(tm_Run), ElementsAre("first.ryn"));
 }
 
+TEST_F(ToolGroups, AKeyOfACharacterRunsItsScriptWhetherTheKeyboardNeedsShiftForItOrNot)
+{
+    const auto scripts = New<TZarnoShortCutScripts>();
+    Set(*scripts, {{"NewShortCutScriptName", "+ | Přiblížit"},
+                   {"ActualScript", "in.ryn"},
+                   {"NewShortCutScriptName", "- | Oddálit"},
+                   {"ActualScript", "out.ryn"},
+                   {"NewShortCutScriptName", "K | písmeno"},
+                   {"ActualScript", "letter.ryn"}});
+
+    // "+" takes Shift on some keyboards and not on others; the character typed says which key it was.
+    scripts->PostKeyEvent(tm_Keydown, scripts, vk::Plus, ssShift);
+    scripts->PostKeyEvent(tm_Keydown, scripts, vk::Plus, {});
+    scripts->PostKeyEvent(tm_Keydown, scripts, vk::Minus, {});
+    // Ctrl and Alt still count, and so does Shift with a letter, which stays the same letter with it.
+    scripts->PostKeyEvent(tm_Keydown, scripts, vk::Plus, ssCtrl);
+    scripts->PostKeyEvent(tm_Keydown, scripts, vk::Minus, ssAlt | ssShift);
+    scripts->PostKeyEvent(tm_Keydown, scripts, 'K', ssShift);
+    scripts->PostKeyEvent(tm_Keydown, scripts, 'K', {});
+    EXPECT_THAT(Posted(tm_Run), ElementsAre("in.ryn", "in.ryn", "out.ryn", "letter.ryn"));
+}
+
 } // namespace
 } // namespace kib::test
