@@ -49,7 +49,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from model_tools_window_test import distance_to_segment, ring_area  # noqa: E402
 from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
-                            program_maker, project_files, run_from_menu, run_start_script, said, told)
+                            number, program_maker, project_files, run_from_menu, run_start_script, said, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -57,9 +57,6 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 # The scale that the map is shown at for the tools that pick nodes and vertices: some 0.3 m to a pixel, so that the
 # tools' tolerance of five pixels takes in nothing but what is clicked.
 NEAR_SCALE = 1000
-# The frame round the map's page, one pixel wide.
-FRAME = (184, 184, 184)
-# Where the map is shown and what it then tells: its extent in the map's coordinates and its page in pixels.
 # What the selection holds: the lower left corner of the extent of each of its elements.
 SELECTION = """told:STRING = "SELECTION"
 FOR line IN World.WorkPlace.Selection.VAR
@@ -79,17 +76,6 @@ CREATEELEMENT(TPolyLineElement, G)
 World.MainTool.SaveProject = "True"
 Close()
 """
-VIEW = """INCLUDE("KIB\\Etc\\Editor\\Window.ryn")
-view:TElement = GW.Projection
-%s
-GW.DoIt()
-told:STRING = Cat("VIEW ", view.ModelMinX, " ", view.ModelMinY, " ", view.ModelMaxX, " ", view.ModelMaxY)
-InformUser(Cat(told, " ", view.Page.Width, " ", view.Page.Height))
-"""
-
-
-def number(text):
-    return float(text.replace(",", "."))
 
 
 def unpack(packed):
@@ -225,62 +211,8 @@ class Program(SampleProgram):
         # nought.
         self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
 
-    def show(self, settings, early=False):
-        """Runs a script that sets the view by the given lines and tells what is in sight; finds the map's page on
-        the screen. Early, a view that is not there yet is no failure."""
-        path = os.path.join(self.folder, "view.ryn")
-        with open(path, "w", encoding="utf-8") as script:
-            script.write(VIEW % settings)
-        run_from_menu(self.screen, self.window, path)
-        text = told(self.screen, "what the map shows")
-        found = re.search(r"VIEW (\S+) (\S+) (\S+) (\S+) (\d+) (\d+)", text)
-        if not found and early:
-            return False
-        if not found:
-            fail("the view's script tells %r" % text)
-        self.view = [number(found.group(i)) for i in range(1, 5)]
-        self.page = int(found.group(5)), int(found.group(6))
-        # Early, the window may still be laying out its bars, and the page change its size.
-        if not self.find_page() and not early:
-            fail("no frame of the map's page of %d × %d pixels on the screen" % self.page)
-        return self.origin is not None
-
     def look_at(self, x, y, scale=NEAR_SCALE):
-        """The map shown with the place of the map in the middle, at the scale."""
-        self.show('view.Center_X = "%r"\nview.Center_Y = "%r"\nview.Scale = "%d"' % (x, y, scale))
-        if not (self.view[0] < x < self.view[2] and self.view[1] < y < self.view[3]):
-            fail("the map shows %s, not the place %s, %s" % (self.view, x, y))
-
-    def find_page(self):
-        """The screen's pixel of the page's first pixel: inside its frame, which stands a page's height apart in a
-        column near the window's right edge, and a page's width apart in a row through the middle."""
-        left, top, width, height = self.screen.geometry(self.window)
-        column = left + width - 4
-        pixel = self.screen.shot(column, top, 1, height)
-        rows = [y for y in range(top, top + height) if pixel(column, y) == FRAME]
-        frame_top = next((y for y in rows if y + self.page[1] + 1 in rows), None)
-        row = top + height // 2
-        pixel = self.screen.shot(left, row, width, 1)
-        columns = [x for x in range(left, left + width) if pixel(x, row) == FRAME]
-        frame_left = next((x for x in columns if x + self.page[0] + 1 in columns), None)
-        found = frame_top is not None and frame_left is not None
-        self.origin = (frame_left + 1, frame_top + 1) if found else None
-        return found
-
-    def metres(self):
-        """How much of the map a pixel takes."""
-        return (self.view[2] - self.view[0]) / self.page[0]
-
-    def at(self, x, y):
-        """The screen's pixel that shows the place of the map."""
-        size = self.metres()
-        return (self.origin[0] + int((x - self.view[0]) / size), self.origin[1] + int((self.view[3] - y) / size))
-
-    def place(self, pixel):
-        """The place of the map in the middle of the screen's pixel."""
-        size = self.metres()
-        return (self.view[0] + (pixel[0] - self.origin[0] + 0.5) * size,
-                self.view[3] - (pixel[1] - self.origin[1] + 0.5) * size)
+        super().look_at(x, y, scale)
 
     def click(self, pixel, button=1):
         self.screen.click(*pixel, button=button)
