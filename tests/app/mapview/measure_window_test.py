@@ -6,7 +6,7 @@ place of the map is a pixel of the screen and back; what the status line shows i
 
 - The keys of the map: each arrow moves the view by three quarters of its width or height, + and Num+ show it
   larger by 1.5, - and Num- smaller by as much, each as its script says, with the default tool and with a
-  measuring tool chosen.
+  measuring tool chosen; then F8 goes back to the view before the last key, and Shift+F8 on again.
 - "Délka" of the task Měření: clicks at known places of the map, west of the stand map where there is nothing to
   snap to, show the length of the line through them in metres, to a pixel; Backspace takes the last point back; the
   right button starts a new measure, and so does Escape halfway; each second use measures its own points alone. The
@@ -150,22 +150,38 @@ class Program(SampleProgram):
 
 def check_keys(kib, what):
     """Each key of the map moves or zooms the view as its script says."""
+    kib.show("")
     for key, (zoom, (shift_x, shift_y)) in KEYS.items():
-        kib.show("")
         before = list(kib.view)
         width, height = before[2] - before[0], before[3] - before[1]
         middle = kib.middle()
         want_middle = (middle[0] + shift_x * width, middle[1] + shift_y * height)
         want = [want_middle[0] - zoom * width / 2, want_middle[1] - zoom * height / 2,
                 want_middle[0] + zoom * width / 2, want_middle[1] + zoom * height / 2]
-        kib.screen.press(kib.window, key)
-        for _ in range(20):
-            kib.show("")
-            if kib.view != before:
-                break
-            time.sleep(0.2)
-        if max(abs(a - b) for a, b in zip(kib.view, want)) > KEY_TOLERANCE * width:
+        pressed(kib, key)
+        if not alike(kib.view, want):
             fail("%s: the key %s makes the view %s of %s, not %s" % (what, key, kib.view, before, want))
+    # The views monitor keeps what the keys showed: F8 goes back to the view before the last key, Shift+F8 on.
+    last = list(kib.view)
+    for key, want in (("F8", before), ("shift+F8", last)):
+        pressed(kib, key)
+        if not alike(kib.view, want):
+            fail("%s: after the keys, %s makes the view %s, not %s" % (what, key, kib.view, want))
+
+
+def pressed(kib, key):
+    """The key in the main window, and the view that the script tells once it has changed."""
+    before = list(kib.view)
+    kib.screen.press(kib.window, key)
+    for _ in range(20):
+        kib.show("")
+        if kib.view != before:
+            return
+        time.sleep(0.2)
+
+
+def alike(view, want):
+    return max(abs(a - b) for a, b in zip(view, want)) <= KEY_TOLERANCE * (want[2] - want[0])
 
 
 def check_length(kib, origin):
