@@ -206,6 +206,10 @@ TEST_F(MapWindowTest, KeysAndWheelMoveTheView)
         EXPECT_NEAR(MetresPerPixel(), metresPerPixel, 1e-9) << key;
         ExpectCenter(center);
     }
+    // "+" typed with the Shift that the keyboard needs for it.
+    LookAt(kCenter);
+    Key(Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_NEAR(MetresPerPixel(), 1 / 1.5, 1e-9);
 
     LookAt(kCenter);
     const QPoint pivot = Pixel(At(200, 100));
