@@ -523,10 +523,14 @@ class Screen:
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "Return")
 
-    def click(self, x, y, button=1):
+    def point(self, x, y):
+        """The pointer moved there, without a click."""
         # Not "mousemove --sync": it waits for a move, and a pointer that is already there never moves.
         self.xdotool("mousemove", str(x), str(y))
         self.wait_until(lambda: self.pointer() == (x, y), "the pointer does not move to %d, %d" % (x, y))
+
+    def click(self, x, y, button=1):
+        self.point(x, y)
         self.xdotool("click", str(button))
 
     def drag(self, x, y, to_x, to_y, steps=4):

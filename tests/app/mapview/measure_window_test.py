@@ -10,7 +10,8 @@ place of the map is a pixel of the screen and back; what the status line shows i
 - "Délka" of the task Měření: clicks at known places of the map, west of the stand map where there is nothing to
   snap to, show the length of the line through them in metres, to a pixel; Backspace takes the last point back; the
   right button starts a new measure, and so does Escape halfway; each second use measures its own points alone. The
-  coordinates shown are those of the place under the pointer.
+  coordinates shown are those of the place under the pointer, and a click on them writes them the other way round
+  (Y first, the signs turned) and back.
 - "Plocha": a rectangle and a triangle clicked show their areas in hectares, to a pixel; one point and two points
   enclose nothing; the right button starts again.
 - Measuring and the keys change no file of the project: saved, the data file holds what it held, and the program
@@ -42,6 +43,8 @@ WEST = 1.5
 # The status line: its last rows of the main window, and the part of it right of the task's hint.
 STATUS_ROWS = (26, 22)
 STATUS_FROM = 0.5
+# How much larger the picture of the status line is made for it to be read.
+ENLARGED = 4
 # What a key does to the view (its width and height, and the shift of its middle, in the view's widths and
 # heights), as the scripts that the keys run say.
 KEYS = {"Up": (1, (0, 0.75)), "Down": (1, (0, -0.75)), "Left": (1, (-0.75, 0)), "Right": (1, (0.75, 0)),
@@ -64,9 +67,9 @@ def area(points):
     return abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(points, points[1:] + points[:1]))) / 2
 
 
-def recognised(image):
+def recognised(image, *how):
     """The text in a picture of one line, read by tesseract."""
-    read = subprocess.run(["tesseract", image, "-", "--psm", "7"], capture_output=True, text=True, timeout=60)
+    read = subprocess.run(["tesseract", image, "-", "--psm", "7", *how], capture_output=True, text=True, timeout=60)
     return read.stdout.strip()
 
 
@@ -78,9 +81,9 @@ class Program(SampleProgram):
         # The project's view comes once the window has shown the map whole.
         self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
 
-    def status(self):
-        """What the status line right of the task's hint shows, read from the screen: the text of a picture of it
-        made larger and black on white."""
+    def status_picture(self):
+        """A picture of the status line right of the task's hint, made larger and black on white, and where the
+        status line stands on the screen."""
         left, top, width, height = self.screen.geometry(self.window)
         box = (left + int(width * STATUS_FROM), top + height - STATUS_ROWS[0], int(width * (1 - STATUS_FROM)),
                STATUS_ROWS[1])
@@ -89,8 +92,22 @@ class Program(SampleProgram):
             file.write(self.screen.shot_bytes(*box))
         image = os.path.join(self.folder, "status.png")
         subprocess.run(["convert", "-size", "%dx%d" % box[2:], "-depth", "8", "rgb:" + shot, "-colorspace", "Gray",
-                        "-resize", "400%", "-threshold", "60%", image], check=True, timeout=30)
-        return recognised(image)
+                        "-resize", "%d%%" % (100 * ENLARGED), "-threshold", "60%", image], check=True, timeout=30)
+        return image, box
+
+    def status(self):
+        """What the status line shows, read from the screen."""
+        return recognised(self.status_picture()[0])
+
+    def status_word(self, pattern, what):
+        """The screen's point in the middle of the first word of the status line that the pattern matches."""
+        image, box = self.status_picture()
+        for row in recognised(image, "tsv").splitlines()[1:]:
+            fields = row.split("\t")
+            if len(fields) == 12 and re.fullmatch(pattern, fields[11].strip()):
+                x, y, width, height = (int(field) for field in fields[6:10])
+                return box[0] + (x + width // 2) // ENLARGED, box[1] + (y + height // 2) // ENLARGED
+        fail("the status line shows no %s: it reads %r" % (what, self.status()))
 
     def shown(self, pattern, what):
         """The groups of the pattern in the status line, once two readings in a row agree: the monitors show what
@@ -125,9 +142,10 @@ class Program(SampleProgram):
             time.sleep(0.3)
         fail("%s: the monitor shows %s %s %s, not %s %.4f %s (±%.4f)" % (what, *shown, caption, want, unit, tolerance))
 
-    def coordinates(self):
-        """The place that the coordinate monitor shows."""
-        x, y = self.shown(r"X: *(-?\d+(?:[,.]\d+)?) *Y: *(-?\d+(?:[,.]\d+)?)", "the coordinates")
+    def coordinates(self, first="X", second="Y"):
+        """The place that the coordinate monitor shows, under the captions given."""
+        x, y = self.shown(r"%s: *(-?\d+(?:[,.]\d+)?) *%s: *(-?\d+(?:[,.]\d+)?)" % (first, second),
+                          "the coordinates under %s and %s" % (first, second))
         return number(x), number(y)
 
     def middle(self):
@@ -197,6 +215,16 @@ def check_length(kib, origin):
     shown = kib.coordinates()
     if math.dist(shown, places[-1]) > kib.metres():
         fail("with the pointer at %.2f, %.2f the coordinates shown are %s" % (*places[-1], shown))
+    # A click on the figure of X writes the coordinates the other way, with the signs turned round and Y first; a
+    # second click writes them as before. They change as the pointer comes back onto the map.
+    last = kib.at(origin[0] + LINE[-1][0], origin[1] + LINE[-1][1])
+    for captions, sign in ((("Y", "X"), -1), (("X", "Y"), 1)):
+        kib.screen.click(*kib.status_word(r"-?\d+[,.]\d+", "figure of the coordinates"))
+        kib.screen.point(*last)
+        shown = kib.coordinates(*captions)
+        if math.dist(shown, (sign * places[-1][0], sign * places[-1][1])) > kib.metres():
+            fail("with the pointer at %.2f, %.2f the coordinates shown under %s are %s" % (*places[-1], captions,
+                                                                                          shown))
     kib.screen.press(kib.window, "BackSpace")
     kib.require_measured("Délka", length(places[:2]), "m", tolerance(2), "the last point taken back by Backspace")
     kib.screen.click(*kib.at(origin[0] + LINE[1][0], origin[1] + LINE[1][1]), button=3)
