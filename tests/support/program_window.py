@@ -847,6 +847,11 @@ class SampleProgram:
             fail("no frame of the map's page of %d × %d pixels on the screen" % self.page)
         return self.origin is not None
 
+    def wait_for_view(self):
+        """Waits until `show` tells the project's view: it comes once the window has shown the map whole, and until
+        then there is none, or one at nought."""
+        self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
+
     def look_at(self, x, y, scale):
         """The map shown with the place of the map in the middle, at the scale."""
         self.show('view.Center_X = "%r"\nview.Center_Y = "%r"\nview.Scale = "%d"' % (x, y, scale))

@@ -207,9 +207,7 @@ class Program(SampleProgram):
 
     def start(self):
         super().start()
-        # The project's view comes once the window has shown the map whole: until then there is none, or one at
-        # nought.
-        self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
+        self.wait_for_view()
 
     def look_at(self, x, y, scale=NEAR_SCALE):
         super().look_at(x, y, scale)

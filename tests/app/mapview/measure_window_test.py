@@ -78,8 +78,7 @@ class Program(SampleProgram):
 
     def start(self):
         super().start()
-        # The project's view comes once the window has shown the map whole.
-        self.screen.wait_until(lambda: self.show("", early=True) and self.view[0] != 0, "the map is not shown")
+        self.wait_for_view()
 
     def status_picture(self):
         """A picture of the status line right of the task's hint, made larger and black on white, and where the
