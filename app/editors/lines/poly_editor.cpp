@@ -251,6 +251,7 @@ void TPolyElementEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
     On_tm_MouseMove(event, handled);
     if (GetSnapping())
         SnapDraw({event.X, event.Y});
+    pressedOn_ = Pressed{FMovedCrdIndex, FMovedBetween};
     if (FMovedCrdIndex < 0) {
         AddCrdToActualEnd();
         FModified = true;
@@ -262,6 +263,7 @@ void TPolyElementEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
 
 void TPolyElementEditor::On_tm_MouseUp(TZarnoMouseEvent&, bool&)
 {
+    pressedOn_.reset();
     SnapDraw({});
 }
 
@@ -272,11 +274,14 @@ void TPolyElementEditor::On_tm_StartDrag(TZarnoMouseEvent&, bool&)
 
 void TPolyElementEditor::DoStartDrag()
 {
-    if (FMovedCrdIndex < 0 || FMovedCrdIndex >= VertexCount())
+    // The moves that came between the press and the drag recomputed what lies under the pointer.
+    const Pressed pressed =
+        std::exchange(pressedOn_, std::nullopt).value_or(Pressed{FMovedCrdIndex, FMovedBetween});
+    if (pressed.index < 0 || pressed.index >= VertexCount())
         return;
     const Change change(*this);
-    FActualCrdIndex = FMovedCrdIndex;
-    if (FMovedBetween)
+    FActualCrdIndex = pressed.index;
+    if (pressed.between)
         GetPolyElement()->InsertXY(++FActualCrdIndex, FAct.X, FAct.Y);
 }
 
@@ -308,6 +313,7 @@ void TPolyElementEditor::On_tm_DragOver(TZarnoMouseEvent& event, bool& handled)
 /// No mouse-up follows a drag.
 void TPolyElementEditor::On_tm_DragEnd(TZarnoMouseEvent&, bool&)
 {
+    pressedOn_.reset();
     SnapDraw({});
 }
 

@@ -6,6 +6,8 @@
 #include "geo/space/geometry_element.h"
 #include "geo/space/properties.h"
 
+#include <optional>
+
 namespace kib {
 
 /// Texts of numbers between colons, to the owners: "length:last length:area" and "area:last length".
@@ -185,6 +187,13 @@ private:
     /// The vertex under the pointer, or with FMovedBetween the first one of the segment there; or -1.
     int FMovedCrdIndex = -1;
     bool FMovedBetween = false;
+    /// FMovedCrdIndex and FMovedBetween when the left button went down. A drag takes what was pressed on,
+    /// though the pointer has left it by the time that the drag starts.
+    struct Pressed {
+        int index;
+        bool between;
+    };
+    std::optional<Pressed> pressedOn_;
     /// New vertices go before the first one.
     bool FHeaderAtTale = false;
 

@@ -71,6 +71,23 @@ TEST_F(LineEditors, NoRestoresAnEditedLineAndCancelGoesOn)
     EXPECT_EQ(measured(), "Délka 200,0 m");
 }
 
+TEST_F(LineEditors, ADragFromASegmentInsertsAVertexThoughItsFirstMoveLeavesTheSegment)
+{
+    Work("LINES", "EDITBORDER");
+    Click(At(50, 0));
+    // The first vertex is the one that Delete would remove.
+    Click(At(-100, 0));
+    // A hand's first move with the button down is already beyond the segment's three pixels.
+    MouseMove(At(50, 0));
+    MouseDown(At(50, 0));
+    for (const TDoubleCoord point : {At(50, 5), At(50, 20), At(50, 40)})
+        MouseMove(point);
+    MouseUp(At(50, 40));
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(Layer("LIN_DET").Contains(border));
+    EXPECT_EQ(CourseOf(border), (Path{At(-100, 0), At(0, 0), At(50, 40), At(100, 0)}));
+}
+
 TEST_F(LineEditors, ZoomingAndPanningInAnEditLeaveNoLitter)
 {
     Work("LINES", "EDITBORDER");
