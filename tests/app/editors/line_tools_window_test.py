@@ -757,4 +757,5 @@ def main():
           "declined or left unsaved changed")
 
 
-main()
+if __name__ == "__main__":
+    main()
