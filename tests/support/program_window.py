@@ -786,6 +786,13 @@ class SampleProgram:
         self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
 
+    def plant(self, script):
+        """Runs the script in the program's folder before the program is started, as its start script: it changes
+        the copy of the sample project."""
+        planted = run_start_script(self.program, script, self.source, self.environment)
+        if planted.returncode != 0:
+            fail("%s did not run: %s" % (os.path.basename(script), planted.stderr))
+
     def running(self):
         return self.process.poll() is None
 

@@ -9,15 +9,15 @@ rings, one round each stand group, so that every border between two groups is th
   right button and "Ukončit linii", and straight after a second one across another group ended by Ctrl+Enter, each
   lie in LIN_DET with the clicked vertices, their ends snapped onto the ring that they start and end on; the rings
   that they meet are cut there and are otherwise as they were, every other border is kept, and no group changes.
-  "Přeplochovat" then leaves each crossed group one of its two parts, the other one empty, and every other group
-  as it was.
+  "Přeplochovat" then leaves each crossed group one of its two parts, the other one empty, also on the map, and
+  every other group as it was.
 - "Upravit hranici": a click where no border lies picks nothing. A border between two groups picked and a vertex
   dragged aside: Escape asks, Storno goes on, Ne puts it back, Ano keeps it. The vertex is saved where it was
   dropped, no other border changes, and the two groups that the border parts change their areas by as much as
   each other. A vertex removed by Delete and one added by a drag from a segment, ended by Ctrl+Enter, are saved.
 - "Upravit linii" on a copy with the lines of data/plant_roads.ryn: a vertex added to one line is saved, and that
   line keeps its name, kind, colour and symbol; nothing else changes. A line picked by the right button shows its
-  dialog, whose Storno leaves it as it was.
+  dialog with its kind, which the tool's list lacks, and "Ukončit linii" and Storno each leave it as it was.
 - Closed with a border under edit: "Uložit změny linie?" comes first and its Storno keeps the program and the edit;
   then Ano to it and Ne to saving the project end the program and leave the files as they were saved.
 - On the sample without other lines, a click of "Upravit linii" picks nothing and the project is not changed.
@@ -32,10 +32,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from line_tools_window_test import Program, Saved, centre, clearance  # noqa: E402
+from line_tools_window_test import Program, Saved, centre, clearance, inside_ring  # noqa: E402
 from model_tools_window_test import distance_to_segment, ring_area  # noqa: E402
 from program_window import (Screen, changed_files, command_line, end_test, fail, program_maker,  # noqa: E402
-                            project_files, run_start_script, said)
+                            project_files, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -47,6 +47,8 @@ NEAR_SCALE = 1000
 # Coordinates that agree to this are the same vertex.
 SAME = 1e-6
 QUESTION = "Uložit změny linie?"
+# What the map shows where no area lies.
+EMPTY = (255, 255, 255)
 
 
 def segments(points):
@@ -96,6 +98,13 @@ class Borders(Program):
             time.sleep(0.2)
         self.require_running("after " + what)
 
+    def colours(self, places):
+        """The colours that the map shows at the places once its drawing has ended."""
+        left, top = self.origin
+        self.screen.settled(left, top, *self.page, what="the map does not stop changing")
+        pixel = self.screen.shot(left, top, *self.page)
+        return [pixel(*self.at(*place)) for place in places]
+
     def clicks(self, places, pause=0.3):
         for place in places:
             self.click(self.at(*place))
@@ -118,6 +127,19 @@ def parts(ring, drawn, stretches):
     one = [drawn[0]] + ring[start + 1:end + 1] + [drawn[-1]] + inner[::-1]
     other = [drawn[-1]] + ring[end + 1:] + ring[:start + 1] + [drawn[0]] + inner
     return one, other
+
+
+def inner_places(ring, margin=8, step=5):
+    """Places inside the ring, `step` metres apart, each further than `margin` metres from it."""
+    xs, ys = [x for x, _ in ring], [y for _, y in ring]
+    places = []
+    for column in range(int((max(xs) - min(xs)) / step)):
+        for row in range(int((max(ys) - min(ys)) / step)):
+            place = (min(xs) + column * step, min(ys) + row * step)
+            if inside_ring(place, ring) and min(
+                    distance_to_segment(place, a, b) for a, b in zip(ring, ring[1:] + ring[:1])) > margin:
+                places.append(place)
+    return places
 
 
 def wide_groups(saved, count):
@@ -197,7 +219,10 @@ def check_new_borders(kib, before):
     if group_areas(drawn_saved) != group_areas(before):
         fail("drawing borders changed the stand groups before their areas were rebuilt")
 
-    # Přeplochovat: each crossed group keeps one part, the other is left empty.
+    # Přeplochovat: each crossed group keeps one part, the other is left empty, also on the map.
+    kib.look_at(*centre(rings[0]), scale=GROUP_SCALE)
+    first_parts = [inner_places(part) for part in parts(rings[0], drawn[0], planned[0][1])]
+    shown = [kib.colours(places) for places in first_parts]
     kib.choose_tool("AREAS", "REBUILD")
     screen.wait_until(lambda: not screen.windows("^Průběh$"), "Přeplochovat does not end")
     rebuilt = kib.saved()
@@ -220,6 +245,16 @@ def check_new_borders(kib, before):
     if len(rebuilt.groups) != len(before.groups) or abs(before.total() - rebuilt.total() - lost) > 1e-2:
         fail("after Přeplochovat %d groups have %.3f m², not %d groups the parts left" % (
             len(rebuilt.groups), rebuilt.total(), len(before.groups)))
+    kept_part = min((0, 1), key=lambda part: abs(ring_area(parts(rings[0], drawn[0], planned[0][1])[part]) - (
+        rebuilt.groups[groups[0]][1])))
+    kib.look_at(*centre(rings[0]), scale=GROUP_SCALE)
+    now = [kib.colours(places) for places in first_parts]
+    # A label may lie on a few of the places.
+    for part, (was, is_now) in enumerate(zip(shown, now)):
+        emptied = sum(colour == EMPTY for colour in is_now) - sum(colour == EMPTY for colour in was)
+        if part == kept_part and emptied > 0 or part != kept_part and emptied < 0.75 * len(is_now):
+            fail("after Přeplochovat the map shows empty %d of %d places of the part that the group %s %s" % (
+                emptied, len(is_now), before.groups[groups[0]][0], "keeps" if part == kept_part else "loses"))
     return rebuilt, drawn
 
 
@@ -392,15 +427,16 @@ def check_edit_line(kib):
             after.lines("LIN_CELDS") != before.lines("LIN_CELDS")):
         fail("editing a line of LIN_SLU changed another line")
 
-    # The right button picks the line and shows its dialog; Storno leaves it as it was.
+    # The right button picks a line and shows its dialog, which shows the line's kind though the tool's list of
+    # kinds lacks it: "Ukončit linii" and Storno each leave the line as it was.
     files = project_files(kib.program, "Ukazka")
-    na = lines["Na"][1]
-    kib.look_at(*na[0], scale=NEAR_SCALE)
-    kib.click(kib.at((na[0][0] + na[1][0]) / 2, na[0][1]), button=3)
-    dialog = screen.wait_for_window("^Stará linie$", "of the line picked by the right button")
-    screen.press(dialog, "Escape")
-    screen.wait_until(lambda: not screen.windows("^Stará linie$"), "the line's dialog stays at Escape")
-    kib.no_window("Upravit linii", "Storno in the dialog of a line left unchanged")
+    for line, key in (("Vedle", "Return"), ("Na", "Escape")):
+        first, second = changed[line][1][:2]
+        kib.click(kib.at((first[0] + second[0]) / 2, (first[1] + second[1]) / 2), button=3)
+        dialog = screen.wait_for_window("^Stará linie$", "of the line picked by the right button")
+        screen.press(dialog, key)
+        screen.wait_until(lambda: not screen.windows("^Stará linie$"), "the line's dialog stays at " + key)
+        kib.no_window("Upravit linii", "%s in the dialog of a line left unchanged" % key)
     close_unchanged(kib, files, "Storno in the dialog of a line picked and left unchanged")
 
 
@@ -442,10 +478,7 @@ def main():
         check_unsaved(kib, reshaped)
 
         lines = program("lines")
-        planted = run_start_script(lines.program, os.path.join(DATA, "plant_roads.ryn"), SOURCE_FOLDER,
-                                   lines.environment)
-        if planted.returncode != 0:
-            fail("plant_roads.ryn did not run: %s" % planted.stderr)
+        lines.plant(os.path.join(DATA, "plant_roads.ryn"))
         lines.start()
         check_edit_line(lines)
 
@@ -460,4 +493,5 @@ def main():
           "every question declined or close without saving leaves the files as they were")
 
 
-main()
+if __name__ == "__main__":
+    main()

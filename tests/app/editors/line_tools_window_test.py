@@ -49,7 +49,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from model_tools_window_test import distance_to_segment, ring_area  # noqa: E402
 from program_window import (SampleProgram, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
-                            number, program_maker, project_files, run_from_menu, run_start_script, said, told)
+                            number, program_maker, project_files, run_from_menu, said, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -537,9 +537,7 @@ def plant_pattern(kib, pattern):
     path = os.path.join(kib.folder, "plant_pattern.ryn")
     with open(path, "w", encoding="utf-8") as script:
         script.write(PATTERN % "\n".join('pattern.Geometry.AddXY("%r", "%r")' % point for point in pattern))
-    planted = run_start_script(kib.program, path, SOURCE_FOLDER, kib.environment)
-    if planted.returncode != 0:
-        fail("the pattern line was not planted: %s" % planted.stderr)
+    kib.plant(path)
 
 
 def check_zip(kib, before, glade, pattern):
@@ -717,10 +715,7 @@ def main():
     program = program_maker(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, programs, Program)
     try:
         kib = program("tools")
-        planted = run_start_script(kib.program, os.path.join(DATA, "plant_roads.ryn"), SOURCE_FOLDER,
-                                   kib.environment)
-        if planted.returncode != 0:
-            fail("plant_roads.ryn did not run: %s" % planted.stderr)
+        kib.plant(os.path.join(DATA, "plant_roads.ryn"))
         found = glades(Saved(kib.data_file))
         if len(found) < 5:
             fail("the sample project has %d glades whose corner only their two borders meet at" % len(found))
@@ -737,10 +732,7 @@ def main():
         check_unsaved(kib, place_felling_point)
 
         overlay = program("overlay")
-        planted = run_start_script(overlay.program, os.path.join(DATA, "plant_parcels.ryn"), SOURCE_FOLDER,
-                                   overlay.environment)
-        if planted.returncode != 0:
-            fail("plant_parcels.ryn did not run: %s" % planted.stderr)
+        overlay.plant(os.path.join(DATA, "plant_parcels.ryn"))
         overlay.start()
         check_overlay(overlay)
         check_unsaved(overlay, run_overlay)
