@@ -932,6 +932,19 @@ class SampleProgram:
         self.screen.press(question, key)
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
 
+    def end_unchanged(self, files, what):
+        """Closed by the window manager after `what`, which changed nothing: the program asks only whether to end,
+        ends at Ano, and leaves the project's files as they were, given as `project_files` gave them."""
+        self.screen.ask_to_close(self.window)
+        asked = self.question()
+        text = said(self.screen.box_text(asked))
+        if "uložit" in text:
+            fail("the program closed after %s asks %r" % (what, text))
+        self.answer(asked, "alt+a")
+        self.require_ended()
+        if changed_files(project_files(self.program, "Ukazka"), files):
+            fail("%s changed the files" % what)
+
     def files_written(self, unlike, what):
         """The digests of the watched files once a save has changed them from those given and finished: files
         are written one after the other, so they must stay as they are for a while before they are taken as

@@ -437,31 +437,17 @@ def check_edit_line(kib):
         screen.press(dialog, key)
         screen.wait_until(lambda: not screen.windows("^Stará linie$"), "the line's dialog stays at " + key)
         kib.no_window("Upravit linii", "%s in the dialog of a line left unchanged" % key)
-    close_unchanged(kib, files, "Storno in the dialog of a line picked and left unchanged")
+    kib.end_unchanged(files, "Storno in the dialog of a line picked and left unchanged")
 
 
 def check_nothing_to_edit(kib):
     """On the sample without other lines, "Upravit linii" picks nothing, and the project is not changed."""
-    screen = kib.screen
     files = project_files(kib.program, "Ukazka")
     kib.choose_tool("LINES", "EDITLINE")
     kib.click((kib.origin[0] + kib.page[0] // 2, kib.origin[1] + kib.page[1] // 2))
     kib.click((kib.origin[0] + kib.page[0] // 2, kib.origin[1] + kib.page[1] // 2), button=3)
     kib.no_window("Upravit linii", "a click of Upravit linii on a map without other lines")
-    close_unchanged(kib, files, "Upravit linii with nothing to pick")
-
-
-def close_unchanged(kib, files, what):
-    """The program closed after what changed nothing: it asks only whether to end, and leaves the files."""
-    screen = kib.screen
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" in said(screen.box_text(asked)):
-        fail("the program closed after %s asks %r" % (what, said(screen.box_text(asked))))
-    kib.answer(asked, "alt+a")
-    kib.require_ended()
-    if changed_files(project_files(kib.program, "Ukazka"), files):
-        fail("%s changed the files" % what)
+    kib.end_unchanged(files, "Upravit linii with nothing to pick")
 
 
 def main():

@@ -692,16 +692,7 @@ def check_empty(kib):
         texts = kib.command("LINES", tool)
         if texts != [told]:
             fail("%s on a map without its layer tells %r, not %r" % (tool, texts, told))
-    screen = kib.screen
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    text = said(screen.box_text(asked))
-    if "uložit" in text:
-        fail("tools that did nothing have the project asked about: %r" % text)
-    kib.answer(asked, "alt+a")
-    kib.require_ended()
-    if changed_files(project_files(kib.program, "Ukazka"), before):
-        fail("the tools on a map without their layers changed the files")
+    kib.end_unchanged(before, "the tools on a map without their layers")
 
 
 def run_overlay(kib):
