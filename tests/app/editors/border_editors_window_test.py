@@ -33,7 +33,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program, Saved, centre, clearance, inside_ring  # noqa: E402
-from model_tools_window_test import distance_to_segment, ring_area  # noqa: E402
+from model_tools_window_test import distance_to_line, distance_to_segment, ring_area  # noqa: E402
 from program_window import (Screen, changed_files, command_line, end_test, fail, program_maker,  # noqa: E402
                             project_files, said)
 
@@ -188,7 +188,7 @@ def check_new_borders(kib, before):
     kib.clicks(planned[1][0])
     screen.press(kib.window, "ctrl+Return")
     drawn_saved = kib.saved()
-    if changed_files(project_files(kib.program, "Ukazka"), unsaved) == []:
+    if not changed_files(project_files(kib.program, "Ukazka"), unsaved):
         fail("the two borders drawn change no file at the save")
 
     new = [line for line in (counted(drawn_saved.borders) - counted(before.borders)).elements()]
@@ -279,26 +279,32 @@ def aside(points, index, metres):
     return x - (by - ay) / length * metres, y + (bx - ax) / length * metres
 
 
-def require_changed_alone(before, after, points, users, what, expected=None):
-    """The border of the vertices `points` saved as another one, as `expected` where that is given (a stored
-    border goes to the end of its layer), every other border as it was; the two groups that it parts change their
-    areas by as much as each other, the others not at all. Gives the changes of the areas and the border saved."""
+def free_place(kib, saved, points, index):
+    """A place in sight beside the vertex of the border, ten metres or more from every border."""
+    for metres in (20, -20, 30, -30, 40, -40):
+        place = aside(points, index, metres)
+        if kib.view[0] < place[0] < kib.view[2] and kib.view[1] < place[1] < kib.view[3] and all(
+                distance_to_line(place, line) >= 10 for _, _, line in saved.borders):
+            return place
+    fail("no place in sight beside the border %s that lies off every border" % points)
+
+
+def require_changed_alone(before, after, points, users, what):
+    """The border of the vertices `points` saved as another one (a stored border goes to the end of its layer),
+    every other border as it was; the two groups that it parts change their areas by as much as each other, the
+    others not at all. Gives the changes of the areas and the border saved."""
     gone = list((counted(before.borders) - counted(after.borders)).elements())
     new = list((counted(after.borders) - counted(before.borders)).elements())
     if len(after.borders) != len(before.borders) or len(gone) != 1 or list(gone[0][2]) != points or len(new) != 1 or (
             new[0][:2] != gone[0][:2]):
         fail("%s changed the borders %s into %s, not the border %s alone" % (
             what, [line[2] for line in gone], [line[2] for line in new], points))
-    saved = list(new[0][2])
-    if expected is not None and (len(saved) != len(expected) or any(
-            math.dist(a, b) > SAME for a, b in zip(saved, expected))):
-        fail("%s saved the border as %s, not as %s" % (what, saved, expected))
     changes = {group: new[1] - old[1] for group, (old, new) in enumerate(zip(before.groups, after.groups))
                if abs(new[1] - old[1]) > 1e-6}
     if set(changes) - set(users) or abs(sum(changes.values())) > 1e-3:
         fail("%s changed the areas of the groups %s, not of the two that the border parts by as much as each "
              "other" % (what, changes))
-    return changes, saved
+    return changes, list(new[0][2])
 
 
 def check_edit_border(kib, before, drawn):
@@ -310,11 +316,9 @@ def check_edit_border(kib, before, drawn):
     kib.look_at(*points[middle], scale=NEAR_SCALE)
     kib.choose_tool("LINES", "EDITBORDER")
     # Where no border lies, a click picks nothing.
-    free = next(centre(ring) for group in users for ring, _, _ in before.groups[group][2][:1])
-    if kib.view[0] < free[0] < kib.view[2] and kib.view[1] < free[1] < kib.view[3]:
-        kib.click(kib.at(*free))
-        screen.press(kib.window, "Escape")
-        kib.no_window("Upravit hranici", "a click of Upravit hranici where no border lies")
+    kib.click(kib.at(*free_place(kib, before, points, middle)))
+    screen.press(kib.window, "Escape")
+    kib.no_window("Upravit hranici", "a click of Upravit hranici where no border lies")
 
     target = aside(points, middle, 4)
     vertex, drop = kib.at(*points[middle]), kib.at(*target)
