@@ -273,10 +273,17 @@ def check_forest_types(kib, before):
                   "with a forest type given to the first cell and none to the second,")
     require_others_kept(before, after, ["ARE_LT"], "giving a forest type")
 
-    kib.open(0, new=False)
-    shown = kib.read("LT"), kib.read("Výměra"), kib.read("Změna")
-    if shown != ("516", "0,36", "Obnova po kůrovci"):
-        fail("the cell's forest type opens with LT, Výměra and Změna %s" % (shown,))
+    # The forest type clicked again, its values changed and thrown away by Esc and Storno, and then changed.
+    for keys in ("Escape", "alt+s", "alt+o"):
+        kib.open(0, new=False)
+        shown = kib.read("LT"), kib.read("Výměra"), kib.read("Změna")
+        if shown != ("516", "0,36", "Obnova po kůrovci"):
+            fail("the cell's forest type opens with LT, Výměra and Změna %s" % (shown,))
+        if keys == "alt+o":
+            break
+        kib.write("LT", "999")
+        kib.write("Změna", "Zahozeno")
+        kib.close_dialog(keys)
     kib.write("LT", "41")
     kib.close_dialog("alt+o")
     again = kib.model()
