@@ -928,6 +928,16 @@ class SampleProgram:
         """"Potvrzení", the question whether to save the changed project or to end the program."""
         return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
 
+    def close_kept_by_storno(self):
+        """The window manager's close, and Storno to the question whether to save: the program stays and asks
+        nothing more."""
+        self.screen.ask_to_close(self.window)
+        self.answer(self.question(), "Escape")
+        time.sleep(0.5)
+        self.require_running("after Storno")
+        if self.screen.windows("^Potvrzení$"):
+            fail("after Storno the program asks on")
+
     def answer(self, question, key):
         self.screen.press(question, key)
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")

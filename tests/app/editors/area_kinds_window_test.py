@@ -78,9 +78,10 @@ class Program(MapProgram):
     def open(self, cell, new):
         """Clicks the middle of the cell; the tool's dialog for a new area or for the area's element."""
         title = TITLES[self.tool][0 if new else 1]
-        self.click(self.at(*self.middle(cell)))
-        self.dialog = self.screen.wait_for_window("^%s$" % title, "\"%s\" after a click into the cell %d"
-                                                  % (title, cell))
+        # A click in the moment the tool is chosen, or the map drawn, can be lost.
+        self.screen.click_until(*self.at(*self.middle(cell)), lambda: self.screen.windows("^%s$" % title),
+                                "no \"%s\" after a click into the cell %d" % (title, cell))
+        self.dialog = self.screen.windows("^%s$" % title)[0]
         self.stops = [name for name in FORMS[self.tool]
                       if not (name == "Zrušit" and new and self.tool in DELETE_ONLY_OLD)]
         return self.dialog
@@ -490,12 +491,9 @@ def check_unsaved(kib, saved_model):
     kib.open(0, new=False)
     kib.write("LT", "43")
     kib.close_dialog("alt+o")
-    screen.ask_to_close(kib.window)
-    kib.answer(kib.question(), "Escape")
-    time.sleep(0.5)
-    kib.require_running("after Storno")
-    if screen.windows("^Potvrzení$"):
-        fail("after Storno the program asks on")
+    kib.close_kept_by_storno()
+    if changed_files(project_files(kib.program, "Ukazka"), saved):
+        fail("Storno to saving a changed forest type changed the files")
     screen.ask_to_close(kib.window)
     asked = kib.question()
     if "uložit" not in said(screen.box_text(asked)):

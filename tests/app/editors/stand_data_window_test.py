@@ -400,12 +400,7 @@ def main():
         kib.open_group()
         kib.write("kat pozn", LATER_NOTE)
         kib.close_dialog("alt+o")
-        screen.ask_to_close(kib.window)
-        kib.answer(kib.question(), "Escape")
-        time.sleep(0.5)
-        kib.require_running("after Storno")
-        if screen.windows("^Potvrzení$"):
-            fail("after Storno the program asks on")
+        kib.close_kept_by_storno()
         kib.require_files(saved, "Storno changed the saved files")
         screen.ask_to_close(kib.window)
         kib.end("alt+n", "alt+a")
