@@ -95,6 +95,15 @@ void TPointEditor::On_DeActivate()
     Inherited::On_DeActivate();
 }
 
+bool TPointEditor::IsPossibleToDeactivate()
+{
+    if (FPoint) {
+        StorePoint(true);
+        SetHighActivity(false);
+    }
+    return true;
+}
+
 void TPointEditor::CHangeSelectCursor()
 {
     if (busy_)

@@ -17,7 +17,8 @@ public:
     void RegisterCursors() override;
     void On_Activate() override;
     void On_DeActivate() override;
-    bool IsPossibleToDeactivate() override { return true; }
+    /// A point being turned is out of its layer: it is filed as it stands, so that a save keeps it.
+    bool IsPossibleToDeactivate() override;
     void On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;

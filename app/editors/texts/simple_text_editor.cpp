@@ -350,22 +350,33 @@ void TSimpleTextEditor::StartTurning(TKavonTextElement& text)
     PostMsgToOwners(tm_BreakAndReview);
 }
 
+void TSimpleTextEditor::FinishTurning()
+{
+    Erase();
+    FEditorStatus = gesSelect;
+    TKavonTextElement* text = GetText();
+    if (!text)
+        return;
+    const Ref<TKavonTextElement> keep = text;
+    RemoveElement(text);
+    const Home home = std::exchange(turning_, {});
+    if (home.level)
+        AddToLevel(*home.level, text);
+    Refile(*text, home);
+}
+
+bool TSimpleTextEditor::IsPossibleToDeactivate()
+{
+    if (FEditorStatus == gesSetup)
+        FinishTurning();
+    return true;
+}
+
 void TSimpleTextEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
 {
     handled = true;
-    if (FEditorStatus == gesSetup) {
-        Erase();
-        FEditorStatus = gesSelect;
-        if (TKavonTextElement* text = GetText()) {
-            const Ref<TKavonTextElement> keep = text;
-            RemoveElement(text);
-            const Home home = std::exchange(turning_, {});
-            if (home.level)
-                AddToLevel(*home.level, text);
-            Refile(*text, home);
-        }
-        return;
-    }
+    if (FEditorStatus == gesSetup)
+        return FinishTurning();
     FEditorStatus = gesSelect;
     const bool right = event.Button == TMouseButton::mbRight;
     if ((right || !GetText()) && FDialog) {

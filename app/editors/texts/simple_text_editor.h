@@ -52,7 +52,8 @@ public:
     void RegisterCursors() override;
     void On_Activate() override;
     void On_DeActivate() override;
-    bool IsPossibleToDeactivate() override { return true; }
+    /// A text being turned is out of its layer: it is filed as it stands, so that a save keeps it.
+    bool IsPossibleToDeactivate() override;
     void On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;
@@ -96,6 +97,8 @@ private:
     void RunDialog(bool& ended);
     void StoreFromDialog(const QString& wording, int style);
     void StartTurning(TKavonTextElement& text);
+    /// Puts the turned text back into its layer.
+    void FinishTurning();
     void AddTextsOf(TEntity& level, TRectEntity& into);
     void Erase();
 

@@ -145,6 +145,29 @@ TEST_F(PointEditor, ZrusitBodDeletesAndAKindWithATurnAsksForIt)
     EXPECT_NEAR(Points().front()->GetGeometry()->GetAngle(), 0, 0.05);
 }
 
+// A point picked for turning is out of its layer until the next click: a save meanwhile files it as it
+// stands, and so does a save while a new point of a kind with a turn is being turned.
+TEST_F(PointEditor, SavingFilesAPointThatIsBeingTurned)
+{
+    auto* point = Place(At(0, 0));
+    Answering("Úhel", [&] { Click(At(0, 0)); });
+    MouseMove(At(50, 0));
+    ASSERT_FALSE(Layer("PNT_SLU").Contains(point));
+    Command(tm_Save);
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_EQ(Points().front(), point);
+    EXPECT_EQ(PlaceOf(point), At(0, 0));
+    EXPECT_EQ(Tool<TPointEditor>("EDITPOINT").FEditorStatus, gesSelect);
+
+    As<TKavonPointDialog>(Tool<TPointEditor>("EDITPOINT").GetDialog())->SetDruhyListAngle("1003");
+    Click(At(20, 20));
+    ASSERT_EQ(Tool<TPointEditor>("EDITPOINT").FEditorStatus, gesSetup);
+    Command(tm_Save);
+    ASSERT_EQ(Points().size(), 2u);
+    EXPECT_EQ(PlaceOf(Points().back()), At(20, 20));
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(PointEditor, WithoutItsLayerTheEditorCanBeLeft)
 {
     Choose("PAN");

@@ -111,6 +111,21 @@ TEST_F(SimpleTextEditor, AQuickDragWhoseFirstHeldMoveIsFarAwayMovesTheText)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// A text being turned is out of its layer until the next release: a save meanwhile files it as it stands.
+TEST_F(SimpleTextEditor, SavingFilesATextThatIsBeingTurned)
+{
+    auto* text = Write(At(-50, 0), "Studanka");
+    Click(text->GetDoubleRect().Center(), Qt::LeftButton, Qt::ShiftModifier);
+    MouseMove(At(-50, 40));
+    ASSERT_FALSE(Layer("TXT_TXT").Contains(text));
+    Command(tm_Save);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts().front(), text);
+    EXPECT_EQ(StartOf(text), At(-50, 0));
+    EXPECT_EQ(Tool<TSimpleTextEditor>("EDITTEXT").FEditorStatus, gesSelect);
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 TEST_F(SimpleTextEditor, StornoWritesNoText)
 {
     Answering("Storno", [&] { Click(At(0, 0)); });
