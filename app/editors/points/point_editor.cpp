@@ -130,6 +130,11 @@ void TPointEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
     if (FEditorStatus == gesPrepare || FEditorStatus == gesSetup || Has(st_ZeroActivity))
         return;
     handled = true;
+    // No move reaches the editor during a drag: a click where a drag ended, with the hand still, is at the
+    // drop, not where the last move was.
+    const TDoubleCoord at = ModelPoint(event);
+    FX = at.X;
+    FY = at.Y;
     FOldX = FOldY = FOldAngle = 0;
     if (event.Button != TMouseButton::mbLeft) {
         // The values chosen become those of the next new point.

@@ -145,6 +145,27 @@ TEST_F(PointEditor, ZrusitBodDeletesAndAKindWithATurnAsksForIt)
     EXPECT_NEAR(Points().front()->GetGeometry()->GetAngle(), 0, 0.05);
 }
 
+// The hand need not move between dropping a point and clicking it again: the click takes the point where it lies,
+// and places no new one where the drag began.
+TEST_F(PointEditor, AClickWhereADragEndedTakesTheDraggedPoint)
+{
+    auto* point = Place(At(0, 0));
+    Drag(At(0, 0), At(40, 30), Qt::ShiftModifier);
+    ASSERT_EQ(PlaceOf(point), At(40, 30));
+    Answering("Storno", [&] {
+        MouseDown(At(40, 30));
+        MouseUp(At(40, 30));
+    });
+    ASSERT_EQ(Points().size(), 1u);
+    EXPECT_EQ(PlaceOf(point), At(40, 30));
+    Answering("Zrušit bod", [&] {
+        MouseDown(At(40, 30));
+        MouseUp(At(40, 30));
+    });
+    EXPECT_TRUE(Points().empty());
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
 // A point picked for turning is out of its layer until the next click: a save meanwhile files it as it
 // stands, and so does a save while a new point of a kind with a turn is being turned.
 TEST_F(PointEditor, SavingFilesAPointThatIsBeingTurned)
