@@ -375,6 +375,9 @@ bool TSimpleTextEditor::IsPossibleToDeactivate()
 void TSimpleTextEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
 {
     handled = true;
+    // Without its layer the editor has nowhere to write a text.
+    if (!FLevel)
+        return;
     if (FEditorStatus == gesSetup)
         return FinishTurning();
     FEditorStatus = gesSelect;

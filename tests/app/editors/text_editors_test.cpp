@@ -126,6 +126,28 @@ TEST_F(SimpleTextEditor, SavingFilesATextThatIsBeingTurned)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// Without its layer the editor has nowhere to write a text, and offers none.
+TEST_F(SimpleTextEditor, WithoutItsLayerNoTextIsOffered)
+{
+    // Another editor of the task, which the text editor does not run over: it is left, and chosen again anew.
+    Choose("EDITLABEL");
+    Tool<TSimpleTextEditor>("EDITTEXT").FLevelName = "$L.NOT_THERE";
+    Choose("EDITTEXT");
+    QStringList offered;
+    const ModalOperator user([&](QDialog& dialog) {
+        offered << dialog.findChild<QLineEdit*>()->text();
+        Press(dialog, "OK");
+    });
+    Click(At(0, 0));
+    Click(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(offered, QStringList());
+    Choose("EDITLABEL");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITLABEL");
+    // The missing layer, and that of the labels, which the drawing has not.
+    unresolvedNames.removeIf(
+        [](const QString& name) { return name.contains("NOT_THERE") || name.contains("TXT_PSK"); });
+}
+
 TEST_F(SimpleTextEditor, StornoWritesNoText)
 {
     Answering("Storno", [&] { Click(At(0, 0)); });
