@@ -696,6 +696,33 @@ def protocol_buttons(screen, window):
     return [((a + b) // 2, top + 20) for a, b in icons if b - a >= 8]
 
 
+def dialog_buttons(screen, window):
+    """The middles of the push buttons along the bottom of a dialog, left to right. The rows of their top and bottom
+    edges are those of the dialog's lower part with the most long runs of dark pixels, and each run is a button; a
+    disabled button has its edges too."""
+    left, top, width, height = screen.geometry(window)
+    band = min(height, 60)
+    pixel = screen.shot(left, top + height - band, width, band)
+
+    def edges(y):
+        found = runs([x for x in range(left, left + width) if sum(pixel(x, y)) < 600], 1)
+        return [(first, last) for first, last in found if last - first >= 20]
+    rows = {y: edges(y) for y in range(top + height - band, top + height)}
+    most = max(len(found) for found in rows.values())
+    if not most:
+        return []
+    edge_rows = [y for y, found in rows.items() if len(found) == most]
+    return [((first + last) // 2, (edge_rows[0] + edge_rows[-1]) // 2) for first, last in rows[edge_rows[0]]]
+
+
+def press_button(screen, window, index, count):
+    """Clicks the button at the index among the dialog's buttons, of which there must be `count`."""
+    buttons = []
+    screen.wait_until(lambda: len(buttons.__setitem__(slice(None), dialog_buttons(screen, window)) or buttons) ==
+                      count, "the dialog %s does not show its %d buttons" % (window, count))
+    screen.click(*buttons[index])
+
+
 def told(screen, what):
     """The text of the box that tells the user something, which is then confirmed."""
     box = screen.wait_for_window(INFORMATION, "telling " + what)
