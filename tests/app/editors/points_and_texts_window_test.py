@@ -230,7 +230,9 @@ def check_points(kib, middle):
 
     # "Zrušit bod" of the window of a clicked point: the second of its four buttons.
     kib.click(d)
-    dialog = kib.dialog("^Starý$", "of the clicked point")
+    dialog = kib.dialog("^(Starý|Nový)$", "of the clicked point")
+    if screen.xdotool("getwindowname", dialog).strip() != "Starý":
+        fail("a click on the point just dropped at %s, with the hand still, offers a new point" % (kib.place(d),))
     press_button(screen, dialog, 1, 4)
     kib.closed(dialog, "Starý at Zrušit bod")
     found = points(kib.saved())
