@@ -403,7 +403,11 @@ void TSimpleTextEditor::RunDialog(bool& ended)
         return;
     TKavonTextElement* text = GetText();
     TSimpleTextDialog_Form& form = *dialog->STForm();
-    form.SetStyly(GetBGIF()->GetTextStyles());
+    TTextStyles* styles = GetBGIF()->GetTextStyles();
+    form.SetStyly(styles);
+    // A new text takes its look from its style: until one is chosen, the first.
+    if (const auto listed = styles->ElementsOf<TTextStyle>(); lastStyle_ == 0 && !listed.empty())
+        lastStyle_ = listed.front()->Druh;
     form.SetStyl(text ? text->FDruh : lastStyle_);
     form.SetNew(!text);
     dialog->SetText(text ? text->GetText() : QString("Nový text"));

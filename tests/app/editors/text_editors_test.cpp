@@ -58,6 +58,16 @@ TEST_F(SimpleTextEditor, ANewTextTakesItsLookFromTheStyle)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// A text written before any style is chosen has the first one, and a height to be seen by.
+TEST_F(SimpleTextEditor, ANewTextBeforeAnyStyleIsChosenHasTheFirst)
+{
+    Answering("OK", [&] { Click(At(-50, 0)); });
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts().front()->FDruh, 1);
+    EXPECT_GT(Texts().front()->FVyska, 0);
+    EXPECT_GT(Texts().front()->GetDoubleRect().Width(), 10);
+}
+
 TEST_F(SimpleTextEditor, ATextIsRestyledCopiedMovedTurnedAndDeleted)
 {
     auto* text = Write(At(-50, 0), "Studanka");
