@@ -846,6 +846,19 @@ class SampleProgram:
         self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu Projekt does not close" % what)
         self.require_running("after " + what)
 
+    def close_unchanged(self, before, what):
+        """The window manager's close, after something that must have changed nothing: the program asks only whether
+        to end, not whether to save, and at Ano ends with the project's files as `before` has them."""
+        self.screen.ask_to_close(self.window)
+        asked = self.question()
+        text = said(self.screen.box_text(asked))
+        if "uložit" in text:
+            fail("%s have the project asked about: %r" % (what, text))
+        self.answer(asked, "alt+a")
+        self.require_ended()
+        if changed_files(project_files(self.program, "Ukazka"), before):
+            fail("%s changed the files" % what)
+
     def stop(self):
         if self.process and self.running():
             self.process.kill()

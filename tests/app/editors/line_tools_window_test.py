@@ -667,15 +667,18 @@ def place_felling_point(kib):
 
 
 def check_unsaved(kib, change):
-    """A change made, and the program closed with Ne: the files stay as they were saved."""
+    """A change made, and the program closed: Storno to saving keeps it running and asks no more, and Ne leaves the
+    files as they were saved."""
     screen = kib.screen
     saved = project_files(kib.program, "Ukazka")
     change(kib)
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed after %s asks %r" % (change.__name__, said(screen.box_text(asked))))
-    kib.answer(asked, "alt+n")
+    for answer in ("Escape", "alt+n"):
+        screen.ask_to_close(kib.window)
+        asked = kib.question()
+        if "uložit" not in said(screen.box_text(asked)):
+            fail("the program closed after %s asks %r" % (change.__name__, said(screen.box_text(asked))))
+        kib.answer(asked, answer)
+    # Storno came first, and the program went on.
     kib.answer(kib.question([asked]), "alt+a")
     kib.require_ended()
     changed = changed_files(project_files(kib.program, "Ukazka"), saved)
@@ -692,7 +695,7 @@ def check_empty(kib):
         texts = kib.command("LINES", tool)
         if texts != [told]:
             fail("%s on a map without its layer tells %r, not %r" % (tool, texts, told))
-    kib.end_unchanged(before, "the tools on a map without their layers")
+    kib.close_unchanged(before, "the tools on a map without their layers")
 
 
 def run_overlay(kib):

@@ -29,9 +29,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from line_tools_window_test import Program, Saved, centre  # noqa: E402
-from program_window import (Screen, changed_files, command_line, end_test, fail,  # noqa: E402
-                            press_button, program_maker, project_files, run_start_script, said)
+from line_tools_window_test import Program, Saved, centre, check_unsaved  # noqa: E402
+from program_window import (Screen, command_line, end_test, fail, press_button, program_maker,  # noqa: E402
+                            project_files, run_start_script)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -431,35 +431,14 @@ def check_labels(kib, middle):
     return key, old[key][0][0], moved[0]
 
 
-def check_unsaved(kib, middle):
-    """A point placed and the program closed: Storno to saving keeps it running, Ne leaves the files as they were
-    saved."""
-    saved = project_files(kib.program, "Ukazka")
-    kib.choose_tool("POINTS", "EDITPOINT")
-    kib.look_at(*middle)
-    kib.click(kib.at(middle[0] + 20, middle[1] - 30))
-    kib.answer_dialog(kib.dialog("^Nový$", "to confirm the unsaved point"), "Return", "Nový of the unsaved point")
-    screen = kib.screen
-    # Storno to the question keeps the program and the point; Ne then leaves the files.
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed after a point placed asks %r" % said(screen.box_text(asked)))
-    kib.answer(asked, "Escape")
-    time.sleep(0.5)
-    kib.require_running("after Storno to saving the placed point")
-    if screen.windows("^Potvrzení$"):
-        fail("after Storno to saving the placed point the program asks on")
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed again after Storno asks %r" % said(screen.box_text(asked)))
-    kib.answer(asked, "alt+n")
-    kib.answer(kib.question([asked]), "alt+a")
-    kib.require_ended()
-    changed = changed_files(project_files(kib.program, "Ukazka"), saved)
-    if changed:
-        fail("Ne to saving after a point placed changed the files %s" % changed)
+def unsaved_point(middle):
+    """What places a point and leaves it unsaved."""
+    def place_a_point(kib):
+        kib.choose_tool("POINTS", "EDITPOINT")
+        kib.look_at(*middle)
+        kib.click(kib.at(middle[0] + 20, middle[1] - 30))
+        kib.answer_dialog(kib.dialog("^Nový$", "to confirm the unsaved point"), "Return", "Nový of the unsaved point")
+    return place_a_point
 
 
 def check_read_back(kib, before, placed, label):
@@ -494,15 +473,7 @@ def check_without_layers(kib, middle):
         kib.drag(here, there)
         kib.quiet("%s on a map without its layer" % tool)
         kib.require_running("after %s on a map without its layer" % tool)
-    screen = kib.screen
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" in said(screen.box_text(asked)):
-        fail("tools without their layers have the project asked about: %r" % said(screen.box_text(asked)))
-    kib.answer(asked, "alt+a")
-    kib.require_ended()
-    if changed_files(project_files(kib.program, "Ukazka"), before):
-        fail("the tools on a map without their layers changed the files")
+    kib.close_unchanged(before, "the tools on a map without their layers")
 
 
 def main():
@@ -519,7 +490,7 @@ def main():
         placed = check_points(kib, middle)
         check_texts(kib, middle)
         label = check_labels(kib, middle)
-        check_unsaved(kib, middle)
+        check_unsaved(kib, unsaved_point(middle))
         check_read_back(kib, before, placed, label)
 
         bare = program("bare")
