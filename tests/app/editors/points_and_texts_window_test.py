@@ -11,7 +11,7 @@ saved after it, read from its documented form, and at the end by the program its
   pointer until the next click, and a save meanwhile keeps it; Escape on the way changes nothing.
 - "Text" of the task Texty: a click on an empty place writes a text with Czech letters in the style chosen, its
   window's Storno writes none; the right button on a text edits its wording, or at Storno leaves it; a drag moves
-  it; "Zrušit text" deletes it.
+  it; a click with Shift turns it until the next click, and a save meanwhile keeps it; "Zrušit text" deletes it.
 - "Popis" of the task Texty: a label dragged lies where it is dropped and keeps its stand group and its text; its
   window, opened by the right button, hides it, or at Storno leaves it; a click with Ctrl shows it again.
 - Closed after a further change without saving, Storno keeps the program, and Ne leaves the project's files as
@@ -69,9 +69,9 @@ def points(saved):
 
 
 def texts(saved):
-    """The free texts of TXT_TXT, as their wording, their start, their style and their height, and a place inside
-    their drawn extent, half its height in from its lower left corner: a text in the map's millimetres may reach
-    beyond the screen."""
+    """The free texts of TXT_TXT, as their wording, their start, their style and their height, a place inside their
+    drawn extent, half its height in from its lower left corner (a text in the map's millimetres may reach beyond
+    the screen), and their direction."""
     found = []
     for element in saved.layer("TXT_TXT"):
         _, values, children = saved.model.elements[element]
@@ -80,7 +80,7 @@ def texts(saved):
         extent = [shapes[0].get(name, 0) for name in ("MinX", "MinY", "Width", "Height")]
         found.append((shapes[0].get("Text"), (values.get("StartX"), values.get("StartY")), values.get("Druh", 0),
                       values.get("Vyska", 0.0),
-                      (extent[0] + min(extent[2], extent[3]) / 2, extent[1] + extent[3] / 2)))
+                      (extent[0] + min(extent[2], extent[3]) / 2, extent[1] + extent[3] / 2), values.get("Smer", 0.0)))
     return found
 
 
@@ -331,6 +331,20 @@ def check_texts(kib, middle):
     if len(found) != 1 or found[0][0] != REWORDED or found[0][1:4] != moved[0][1:4]:
         fail("the text reworded to %r is saved as %s, after %s" % (REWORDED, found, moved))
     moved = found
+
+    # A click with Shift turns it towards the pointer until the next click, and a save meanwhile keeps it.
+    kib.shift_click(end)
+    kib.quiet("a click with Shift on a text")
+    if texts(kib.saved()) != moved:
+        fail("saved while it is turned, the text is saved as %s, not as %s" % (texts(kib.saved()), moved))
+    kib.shift_click(end)
+    toward = kib.at(moved[0][1][0] + 40, moved[0][1][1] + 4)
+    screen.xdotool("mousemove", *map(str, toward))
+    time.sleep(0.3)
+    kib.click(toward)
+    found = texts(kib.saved())
+    if len(found) != 1 or found[0][:2] != moved[0][:2] or abs(found[0][5] - math.atan2(4, 40)) > 0.02:
+        fail("the text turned towards %s is saved as %s" % (kib.place(toward), found))
 
     # "Zrušit text": the fifth of the window's six buttons.
     kib.click(end, button=3)
