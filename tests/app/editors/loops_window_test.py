@@ -19,8 +19,10 @@ the map, and each result judged in the data file saved after it, read from its d
   dialog into LIN_SLU and a new edge at twice it into LIN_DET on that side, the picked edge unchanged; straight
   after, the other edge and its other side at the same distance. An edge picked and let go by Escape or by Storno
   to the dialog, and a click on nothing, store nothing.
-- Clicks where the tools have nothing to act on leave the project as it was: the program does not ask to save it
-  at its end. Closed after a further loop without saving, Ne leaves the project's files as they were saved.
+- Clicks where the tools have nothing to act on, also on a border of a map without LIN_SLU, leave the project as
+  it was: the program does not ask to save it at its end.
+- Closed after a further loop, the program asks whether to save: Storno keeps it running, Ne leaves the project's
+  files as they were saved, and opened again, Ano after a loop saves it.
 
 Usage: loops_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -34,14 +36,20 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import KEEP, PROGRAM_FOLDER, SCREEN, SOURCE_FOLDER, Program, Saved, unpack  # noqa: E402
 from model_tools_window_test import distance_to_line  # noqa: E402
-from program_window import (Screen, changed_files, end_test, fail, program_maker, project_files, said,  # noqa: E402
-                            save_protocol)
+from program_window import (Screen, changed_files, end_test, fail, program_maker, project_files,  # noqa: E402
+                            run_start_script, said, save_protocol)
 
 # The symbol of the loop mark, and the line attributes of a line that does not divide a stand: five times -1.
 LOOP_MARK = 1001
 NOT_DIVIDING = struct.pack("<5i", -1, -1, -1, -1, -1)
 # How far off the border the pointer is clicked, in metres: within the tools' five pixels at the map's scale.
 OFF = 0.6
+# A start script that leaves the map without its layer of loops and other lines.
+WITHOUT_LOOP_LAYER = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+World.ObjectModel.DATA.Layers.LIN_SLU.Free()
+World.MainTool.SaveProject = "True"
+Close()
+"""
 # OK of the loop's dialog, by its key: Return presses the button that has the focus, where a click on "Pozice sl."
 # or "Úhel slučky" leaves it for the dialog's next showing.
 OK = "alt+o"
@@ -476,43 +484,79 @@ def check_beside(kib, before, axis, edges):
     return saved
 
 
-def check_unsaved(kib, segment):
-    """A loop made, and the program closed with Ne: the files stay as they were saved."""
+def close_after_loop(kib, segment, answers):
+    """A loop made on the border, and the program closed: the question whether to save the project is answered by
+    each key in turn, and the one after a last Ano or Ne, whether to end the program, by Ano."""
     screen = kib.screen
-    saved = project_files(kib.program, "Ukazka")
     kib.look_at(*along(*segment, 0.5, 0))
     kib.choose_tool("LINES", "LOOP")
     dialog = kib.pick_for_loop(along(*segment, 0.3, OFF))
     screen.press(dialog, OK)
     screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at OK")
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed after a loop asks %r" % said(screen.box_text(asked)))
-    kib.answer(asked, "alt+n")
-    kib.answer(kib.question([asked]), "alt+a")
+    for key in answers:
+        screen.ask_to_close(kib.window)
+        asked = kib.question()
+        if "uložit" not in said(screen.box_text(asked)):
+            fail("the program closed after a loop asks %r" % said(screen.box_text(asked)))
+        kib.answer(asked, key)
+        if key == "Escape":
+            time.sleep(0.5)
+            kib.require_running("after Storno to saving the loop")
+    kib.answer(kib.question(), "alt+a")
     kib.require_ended()
+
+
+def check_unsaved(kib, segment):
+    """A loop made, and the program closed: Storno keeps it running, Ne leaves the files as they were saved; opened
+    again, a loop made and Ano saves it."""
+    saved = project_files(kib.program, "Ukazka")
+    before = Saved(kib.data_file)
+    close_after_loop(kib, segment, ("Escape", "alt+n"))
     changed = changed_files(project_files(kib.program, "Ukazka"), saved)
     if changed:
         fail("Ne to saving after a loop changed the files %s" % changed)
+    kib.start()
+    close_after_loop(kib, segment, ("alt+a",))
+    looped = [points for _, _, points in before.borders if distance_to_line(along(*segment, 0.5, 0), points) < 1e-6]
+    lines = [line[3] for line in loop_lines(Saved(kib.data_file))]
+    if len(looped) != 1 or lines != [line[3] for line in loop_lines(before)] + looped:
+        fail("Ano to saving after a loop on the border %s leaves the loop lines %s" % (looped, lines))
 
 
-def check_nothing_to_act_on(kib):
-    """On the sample as it comes: "Oprava slučky" on a border, which carries no loop, and "Slučka" and "Paralela k
-    okraji" on empty land change nothing, and the program asks nothing about saving at its end."""
+def drop_loop_layer(kib):
+    """The copy's map without its layer LIN_SLU, saved by a start script."""
+    path = os.path.join(kib.folder, "drop_loop_layer.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(WITHOUT_LOOP_LAYER)
+    dropped = run_start_script(kib.program, path, SOURCE_FOLDER, kib.environment)
+    if dropped.returncode != 0 or Saved(kib.data_file).model.named("LIN_SLU"):
+        fail("the layer LIN_SLU was not dropped: %s" % dropped.stderr)
+
+
+def check_nothing_to_act_on(kib, loop_layer):
+    """"Oprava slučky" and "Slučka" on a border, which carries no loop, and on a map without LIN_SLU cannot take
+    one, and "Slučka" and "Paralela k okraji" on empty land change nothing; the program asks nothing about saving at
+    its end."""
     before = project_files(kib.program, "Ukazka")
     saved = Saved(kib.data_file)
     points = saved.borders[0][2]
     segment = max(zip(points, points[1:]), key=lambda s: math.dist(*s))
     kib.look_at(*along(*segment, 0.5, 0))
-    kib.choose_tool("LINES", "LOOPREPAIR")
-    kib.click(kib.at(*along(*segment, 0.5, OFF)))
+    for tool in ("LOOPREPAIR",) if loop_layer else ("LOOPREPAIR", "LOOP"):
+        kib.choose_tool("LINES", tool)
+        pixel = kib.at(*along(*segment, 0.5, OFF))
+        kib.screen.xdotool("mousemove", str(pixel[0] - 2), str(pixel[1]))
+        time.sleep(0.3)
+        kib.click(pixel)
     land = empty_land(saved)
     kib.look_at(*land)
     for tool in ("LOOP", "PARALLELEDGE"):
         kib.choose_tool("LINES", tool)
         kib.click(kib.at(*land))
     kib.quiet("clicks where the tools have nothing to act on")
+    if kib.screen.windows("^KIB$") and any((kib.screen.place_of(window) or (0, 0, 0, 0))[3] > 60
+                                           for window in kib.screen.windows("^KIB$")):
+        fail("a click where the tools have nothing to act on opens a dialog")
     screen = kib.screen
     screen.ask_to_close(kib.window)
     asked = kib.question()
@@ -547,7 +591,11 @@ def main():
 
         idle = program("idle")
         idle.start()
-        check_nothing_to_act_on(idle)
+        check_nothing_to_act_on(idle, True)
+        bare = program("bare")
+        drop_loop_layer(bare)
+        bare.start()
+        check_nothing_to_act_on(bare, False)
     finally:
         for each in programs:
             each.stop()
