@@ -949,6 +949,17 @@ class SampleProgram:
         self.require_running("after " + what)
         return texts
 
+    def close_unasked(self, what):
+        """Closed by the window manager with nothing to save: the program asks only whether to end, and Ano ends
+        it."""
+        self.screen.ask_to_close(self.window)
+        asked = self.question()
+        text = said(self.screen.box_text(asked))
+        if "uložit" in text:
+            fail("%s have the project asked about: %r" % (what, text))
+        self.answer(asked, "alt+a")
+        self.require_ended()
+
     def file_command(self, key):
         """The entry of the menu Soubor by its key, pressed once the menu is open: a key that comes before it is
         lost on a loaded machine."""

@@ -554,17 +554,9 @@ def check_nothing_to_act_on(kib, loop_layer):
         kib.choose_tool("LINES", tool)
         kib.click(kib.at(*land))
     kib.quiet("clicks where the tools have nothing to act on")
-    if kib.screen.windows("^KIB$") and any((kib.screen.place_of(window) or (0, 0, 0, 0))[3] > 60
-                                           for window in kib.screen.windows("^KIB$")):
+    if any((kib.screen.place_of(window) or (0, 0, 0, 0))[3] > 60 for window in kib.screen.windows("^KIB$")):
         fail("a click where the tools have nothing to act on opens a dialog")
-    screen = kib.screen
-    screen.ask_to_close(kib.window)
-    asked = kib.question()
-    text = said(screen.box_text(asked))
-    if "uložit" in text:
-        fail("clicks where the tools have nothing to act on have the project asked about: %r" % text)
-    kib.answer(asked, "alt+a")
-    kib.require_ended()
+    kib.close_unasked("clicks where the tools have nothing to act on")
     if changed_files(project_files(kib.program, "Ukazka"), before):
         fail("clicks where the tools have nothing to act on changed the files")
 
