@@ -36,7 +36,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import KEEP, PROGRAM_FOLDER, SCREEN, SOURCE_FOLDER, Program, Saved, unpack  # noqa: E402
 from model_tools_window_test import distance_to_line  # noqa: E402
-from program_window import (Screen, changed_files, end_test, fail, program_maker, project_files,  # noqa: E402
+from program_window import (QUIET, Screen, changed_files, end_test, fail, program_maker, project_files,  # noqa: E402
                             run_start_script, said, save_protocol)
 
 # The symbol of the loop mark, and the line attributes of a line that does not divide a stand: five times -1.
@@ -176,8 +176,13 @@ class Loops(Program):
         return open(path, encoding="cp1250").read().splitlines()
 
     def unchanged(self, before, what):
-        """The data file as it was, after a save that the program may skip as nothing changed."""
+        """The data file as it was, after a save that the program may skip as nothing changed: a save that writes
+        is given the while that it takes to begin."""
+        written = os.stat(self.data_file).st_mtime_ns
         self.file_command("u")
+        deadline = time.monotonic() + QUIET
+        while os.stat(self.data_file).st_mtime_ns == written and time.monotonic() < deadline:
+            time.sleep(0.1)
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
         after = Saved(self.data_file)
         if after.borders != before.borders or loop_lines(after) != loop_lines(before) or (
