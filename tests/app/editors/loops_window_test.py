@@ -219,11 +219,11 @@ def check_loop(kib, before):
     points = before.borders[border][2]
     kib.look_at(*along(*segment, 0.5, 0))
     kib.choose_tool("LINES", "LOOP")
-    for let_go in ("alt+s", "Escape"):
+    for let_go, named in (("alt+s", "Storno"), ("Escape", "Escape")):
         dialog = kib.pick_for_loop(along(*segment, 0.3, OFF))
         screen.press(dialog, let_go)
-        screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at %s" % let_go)
-    kib.unchanged(before, "Storno and Escape to the loop's dialog")
+        screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at " + named)
+        kib.unchanged(before, named + " to the loop's dialog")
     clicked = along(*segment, 0.3, OFF)
     dialog = kib.pick_for_loop(clicked)
     screen.press(dialog, OK)
