@@ -1,7 +1,9 @@
 #include "app/editors/areas/construction_editor.h"
 #include "app/editors/areas/line_area_editors.h"
+#include "app/geomtools/parcels/model_walk.h"
 #include "editing_window.h"
 #include "kernel/reflection/publisher.h"
+#include "tests/support/test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,45 @@ TEST_F(AreaEditors, LoopLinesGoToTheirLayerWithoutTheBorderOfTheFrame)
 
     ASSERT_EQ(Layer("LIN_SLU").Count(), 1);
     EXPECT_NEAR(GeometryOf<TPolyElement>(Layer("LIN_SLU").Get(0))->GetLength(), 100, 0.01);
+}
+
+/// "Zrušit plochu" in the parcel editors takes away the drawing of a parcel group or a cadastral area, and
+/// leaves the group or the area with its number and its parcels.
+TEST_F(AreaEditors, DeletingTheAreaOfAGroupOrACadastralAreaKeepsWhatItHolds)
+{
+    auto& cadastre = *As<Tgis_ParcelModel>(FindZarnoEntity(world, "World.ObjectModel.DATA.PARCELY"));
+    const Ref<Tgis_Katastr> unit = cadastre.CreateKatastrCislo(100);
+    const Ref<Tgis_SkupinaParcel> group = cadastre.CreateSkupinaParcelCislo(1);
+    cadastre.CreateParcelaCislo(11, 0, -1);
+    const Ref<Tgis_ParcelaCast> part = cadastre.CreateParCast();
+    part->SetSkupinaParcel(group);
+    part->AddGeometry(RingArea(Square(At(0, 0).X, At(0, 0).Y, 100)).Release());
+    for (TGeometryElement* element : std::initializer_list<TGeometryElement*>{unit, group}) {
+        Owned<TPolyLineAreaElement> drawn = RingArea(Square(At(0, 0).X, At(0, 0).Y, 100));
+        drawn->CalculateLabelProps();
+        element->AddGeometry(drawn.Release());
+    }
+    Layer("ARE_KU").AddAndUpdateRect(unit);
+    Layer("ARE_SKP").AddAndUpdateRect(group);
+    ShowAll();
+
+    for (const auto& [editor, layer, element] :
+         {std::tuple{"CADASTRALAREA", "ARE_KU", static_cast<TGeometryElement*>(unit.Get())},
+          std::tuple{"PARCELGROUP", "ARE_SKP", static_cast<TGeometryElement*>(group.Get())}}) {
+        SCOPED_TRACE(editor);
+        EditingWindow::Use("PARCELS", editor, At(50, 50));
+        const auto answering = New<TAnsweringDialog>();
+        answering->answer = arDelete;
+        Tool<TGraphicEditor>(editor).SetDialog(answering);
+        Click(At(50, 50));
+        ASSERT_TRUE(unit && group) << "the group and the area stay";
+        EXPECT_TRUE(element->GetNoGeometry());
+        EXPECT_EQ(Layer(layer).Count(), 1);
+    }
+    EXPECT_EQ(ParcelsOf(*unit).size(), 1u);
+    EXPECT_EQ(group->GetKatastr(), unit.Get());
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->GetSkupinaParcel(), group.Get());
 }
 
 } // namespace
