@@ -12,6 +12,7 @@ import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
 
@@ -1029,6 +1030,21 @@ def program_maker(screen, folder, built, source, programs, kind=None):
         programs.append((kind or SampleProgram).of_folder(screen, folder, name, built, source))
         return programs[-1]
     return program
+
+
+@contextlib.contextmanager
+def programs_on_screen(prefix, size, built, source, keep, kind=None):
+    """A folder and a screen of the test's own, and a program_maker for them; however the block ends, every
+    program made is stopped, and the screen and the folder go as by end_test."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    screen = Screen(folder, *size, keep=keep)
+    programs = []
+    try:
+        yield screen, program_maker(screen, folder, built, source, programs, kind)
+    finally:
+        for each in programs:
+            each.stop()
+        end_test(screen, folder)
 
 
 def end_test(screen, folder, program=None):

@@ -5,9 +5,10 @@ by the pointer and the keys. The sample project in a window of a real X server; 
 drawn into a copy of it a block of six fields of 100 m between parcel borders, three across (A, B, C) and two down
 (1 below, 2 above), without parcels. What the editors made is judged in the data file saved after them.
 
-- "Parcela": a click beside the block asks nothing; a field's dialog left by Escape adds nothing; OK keeps the part,
-  its parcel's number, owner, group and cadastral area as typed, for the field clicked and no other, also for the
-  next field straight after. A click into a part made opens it with its parcel's number, and Escape changes nothing.
+- "Parcela": a click beside the block asks nothing; a field's dialog left by Escape, with the field no longer
+  hatched, or by the window manager's close adds nothing; OK keeps the part, its parcel's number, owner, group and
+  cadastral area as typed, for the field clicked and no other, also for the next field straight after. A click
+  into a part made opens it with its parcel's number, and Escape changes nothing.
 - "Skupina parcel": a group typed for a field gets the field's area, a second field of the same group a second
   piece; a group given the number of another joins it: the other takes its areas, and every part stays in the
   group it was given.
@@ -24,7 +25,6 @@ Usage: parcel_editors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER
 import os
 import re
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
@@ -33,8 +33,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from line_tools_window_test import Program as MapProgram, check_unsaved  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from parcel_tools_window_test import areas_of, drawn_area, inside, parts_of, segments  # noqa: E402
-from program_window import (BOXES, QUIET, Screen, command_line, digest, end_test, fail,  # noqa: E402
-                            program_maker, project_files, run_start_script, said)
+from program_window import (BOXES, QUIET, command_line, digest, fail, programs_on_screen,  # noqa: E402
+                            project_files, run_start_script, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -260,6 +260,13 @@ def check_parts(program):
     program.fill(dialog, PART_FIELDS, {"Vlastník": 5, "Sk.parcel": 5, "Katastr": 500, "Číslo": 55})
     program.cancel("A1", dialog, before, "Escape in the dialog of a new part")
     program.saved_as_before("Escape in the dialog of a new part")
+    # The window manager's close is Storno too.
+    dialog = program.dialog("A1")
+    program.screen.ask_to_close(dialog)
+    program.screen.wait_until(lambda: dialog not in program.screen.windows("."),
+                              "the dialog of a new part stays at the window manager's close")
+    program.quiet("the window manager's close of the dialog of a new part")
+    program.saved_as_before("the window manager's close of the dialog of a new part")
 
     for name, parcel, owner, group, unit in PARTS:
         program.enter(name, PART_FIELDS, {"Vlastník": owner, "Sk.parcel": group, "Katastr": unit, "Číslo": parcel})
@@ -341,11 +348,8 @@ def check_survey(program):
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="kib-parcel-editors-")
-    screen = Screen(folder, *SCREEN, keep=KEEP)
-    programs = []
-    program = program_maker(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, programs, Program)
-    try:
+    with programs_on_screen("kib-parcel-editors-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (
+            screen, program):
         check_bare(program("bare"))
 
         kib = program("block")
@@ -371,10 +375,6 @@ def main():
             kib.answer(kib.question(), "Escape")
             kib.require_running("after Storno to saving")
         check_unsaved(kib, new_part)
-    finally:
-        for made in programs:
-            made.stop()
-        end_test(screen, folder)
     print("the parcel editors kept what was typed for the field clicked, joined groups and cadastral areas as their "
           "numbers said, and left the project as it was at Escape and at a click where there is nothing to edit")
 
