@@ -847,19 +847,6 @@ class SampleProgram:
         self.screen.wait_until(lambda: not self.screen.open_menu(), "after %s, the menu Projekt does not close" % what)
         self.require_running("after " + what)
 
-    def close_unchanged(self, before, what):
-        """The window manager's close, after something that must have changed nothing: the program asks only whether
-        to end, not whether to save, and at Ano ends with the project's files as `before` has them."""
-        self.screen.ask_to_close(self.window)
-        asked = self.question()
-        text = said(self.screen.box_text(asked))
-        if "uložit" in text:
-            fail("%s have the project asked about: %r" % (what, text))
-        self.answer(asked, "alt+a")
-        self.require_ended()
-        if changed_files(project_files(self.program, "Ukazka"), before):
-            fail("%s changed the files" % what)
-
     def stop(self):
         if self.process and self.running():
             self.process.kill()
@@ -950,16 +937,19 @@ class SampleProgram:
         self.require_running("after " + what)
         return texts
 
-    def close_unasked(self, what):
-        """Closed by the window manager with nothing to save: the program asks only whether to end, and Ano ends
-        it."""
+    def close_unasked(self, what, before=None):
+        """Closed by the window manager after `what`, which changed nothing: the program asks only whether to end,
+        not whether to save, and ends at Ano; with `before`, as `project_files` gave them, the project's files are
+        as they were."""
         self.screen.ask_to_close(self.window)
         asked = self.question()
         text = said(self.screen.box_text(asked))
         if "uložit" in text:
-            fail("%s have the project asked about: %r" % (what, text))
+            fail("the close after %s asks %r" % (what, text))
         self.answer(asked, "alt+a")
         self.require_ended()
+        if before is not None and changed_files(project_files(self.program, "Ukazka"), before):
+            fail("%s changed the files" % what)
 
     def file_command(self, key):
         """The entry of the menu Soubor by its key, pressed once the menu is open: a key that comes before it is
@@ -993,19 +983,6 @@ class SampleProgram:
     def answer(self, question, key):
         self.screen.press(question, key)
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
-
-    def end_unchanged(self, files, what):
-        """Closed by the window manager after `what`, which changed nothing: the program asks only whether to end,
-        ends at Ano, and leaves the project's files as they were, given as `project_files` gave them."""
-        self.screen.ask_to_close(self.window)
-        asked = self.question()
-        text = said(self.screen.box_text(asked))
-        if "uložit" in text:
-            fail("the program closed after %s asks %r" % (what, text))
-        self.answer(asked, "alt+a")
-        self.require_ended()
-        if changed_files(project_files(self.program, "Ukazka"), files):
-            fail("%s changed the files" % what)
 
     def files_written(self, unlike, what):
         """The digests of the watched files once a save has changed them from those given and finished: files

@@ -441,7 +441,7 @@ def check_edit_line(kib):
         screen.press(dialog, key)
         screen.wait_until(lambda: not screen.windows("^Stará linie$"), "the line's dialog stays at " + key)
         kib.no_window("Upravit linii", "%s in the dialog of a line left unchanged" % key)
-    kib.end_unchanged(files, "Storno in the dialog of a line picked and left unchanged")
+    kib.close_unasked("Storno in the dialog of a line picked and left unchanged", files)
 
 
 def check_nothing_to_edit(kib):
@@ -451,7 +451,7 @@ def check_nothing_to_edit(kib):
     kib.click((kib.origin[0] + kib.page[0] // 2, kib.origin[1] + kib.page[1] // 2))
     kib.click((kib.origin[0] + kib.page[0] // 2, kib.origin[1] + kib.page[1] // 2), button=3)
     kib.no_window("Upravit linii", "a click of Upravit linii on a map without other lines")
-    kib.end_unchanged(files, "Upravit linii with nothing to pick")
+    kib.close_unasked("Upravit linii with nothing to pick", files)
 
 
 def main():

@@ -695,7 +695,7 @@ def check_empty(kib):
         texts = kib.command("LINES", tool)
         if texts != [told]:
             fail("%s on a map without its layer tells %r, not %r" % (tool, texts, told))
-    kib.close_unchanged(before, "the tools on a map without their layers")
+    kib.close_unasked("the tools on a map without their layers", before)
 
 
 def run_overlay(kib):

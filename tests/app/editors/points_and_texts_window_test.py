@@ -487,7 +487,7 @@ def check_without_layers(kib, middle):
         kib.drag(here, there)
         kib.quiet("%s on a map without its layer" % tool)
         kib.require_running("after %s on a map without its layer" % tool)
-    kib.close_unchanged(before, "the tools on a map without their layers")
+    kib.close_unasked("the tools on a map without their layers", before)
 
 
 def main():

@@ -255,7 +255,7 @@ class Viewing(SampleProgram):
         if changed:
             fail("%s changed the project's files %s" % (what, changed))
 
-    def close_unasked(self):
+    def quit_unasked(self):
         """Soubor, Konec aplikace: only whether to end, nothing about saving."""
         self.file_command("k")
         asked = self.question()
@@ -479,7 +479,7 @@ def main():
         screen.ask_to_close(finder)
         screen.wait_until(lambda: not screen.windows("^Najdi$"), "the finder does not close")
         kib.require_running("after the view tools")
-        kib.close_unasked()
+        kib.quit_unasked()
         kib.require_files_kept("the view tools and the close")
 
         # On a map without stand groups the guide holds the SMO 50 sheets alone, and Celá mapa shows the rest of
@@ -497,14 +497,14 @@ def main():
         empty.answer(asked, "alt+n")
         empty.usable("the end refused")
         empty.require_files_kept("Průvodce, the view tools and the end refused on a map without stand groups")
-        empty.close_unasked()
+        empty.quit_unasked()
         empty.require_files_kept("the close of a map without stand groups")
 
         # Without the layer of stand groups, the guide still holds the SMO 50 sheets.
         bare = program("bare")
         guide_without_stands(bare, "no_stand_layer.ryn", names, "without the layer of stand groups")
         bare.require_files_kept("Průvodce without the layer of stand groups")
-        bare.close_unasked()
+        bare.quit_unasked()
     finally:
         for each in programs:
             each.stop()
