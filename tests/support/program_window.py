@@ -970,6 +970,20 @@ class SampleProgram:
         """"Potvrzení", the question whether to save the changed project or to end the program."""
         return self.screen.wait_for_window("^Potvrzení$", "asking a question", other_than=seen)
 
+    def decline_saving(self, what, before):
+        """The question whether to save, asked at the close after `what`: Ne, and Ano to ending, end the program
+        with the project's files as `before`, as `project_files` gave them."""
+        asked = self.question()
+        text = said(self.screen.box_text(asked))
+        if "uložit" not in text:
+            fail("the close after %s asks %r" % (what, text))
+        self.answer(asked, "alt+n")
+        self.answer(self.question([asked]), "alt+a")
+        self.require_ended()
+        changed = changed_files(project_files(self.program, "Ukazka"), before)
+        if changed:
+            fail("Ne to saving after %s changed the files %s" % (what, changed))
+
     def close_kept_by_storno(self):
         """The window manager's close, and Storno to the question whether to save: the program stays and asks
         nothing more."""

@@ -495,15 +495,7 @@ def check_unsaved(kib, saved_model):
     if changed_files(project_files(kib.program, "Ukazka"), saved):
         fail("Storno to saving a changed forest type changed the files")
     screen.ask_to_close(kib.window)
-    asked = kib.question()
-    if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed after a changed forest type asks %r" % said(screen.box_text(asked)))
-    kib.answer(asked, "alt+n")
-    kib.answer(kib.question([asked]), "alt+a")
-    kib.require_ended()
-    changed = changed_files(project_files(kib.program, "Ukazka"), saved)
-    if changed:
-        fail("Ne to saving a changed forest type changed the files %s" % changed)
+    kib.decline_saving("a changed forest type", saved)
 
     kib.start()
     kib.look_at(*kib.middle(1.5), scale=SCALE)

@@ -389,15 +389,7 @@ def check_unsaved(kib, points):
         fail("after Storno to storing the border the program asks on")
     screen.ask_to_close(kib.window)
     kib.answer(kib.line_question("Upravit hranici"), "alt+a")
-    asked = kib.question()
-    if "uložit" not in said(screen.box_text(asked)):
-        fail("the program closed with a changed border asks %r" % said(screen.box_text(asked)))
-    kib.answer(asked, "alt+n")
-    kib.answer(kib.question([asked]), "alt+a")
-    kib.require_ended()
-    changed = changed_files(project_files(kib.program, "Ukazka"), files)
-    if changed:
-        fail("Ne to saving after a border was changed changed the files %s" % changed)
+    kib.decline_saving("a border was changed", files)
 
 
 def check_edit_line(kib):
