@@ -191,13 +191,15 @@ TEST_F(PointEditor, SavingFilesAPointThatIsBeingTurned)
 
 TEST_F(PointEditor, WithoutItsLayerTheEditorCanBeLeft)
 {
-    Choose("PAN");
+    // Another editor of the task, which the point editor does not run over: it is left, and chosen again anew.
+    Choose("HARVESTPOINT");
     Tool<TPointEditor>("EDITPOINT").FLevelName = "$L.NOT_THERE";
     Choose("EDITPOINT");
     Click(At(0, 0));
     Choose("PAN");
     EXPECT_EQ(Window().GetActiveTool()->GetName(), "PAN");
     EXPECT_TRUE(Points().empty());
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_THERE"); });
 }
 
 } // namespace
