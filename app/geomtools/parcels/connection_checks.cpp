@@ -104,6 +104,9 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
                 break;
             }
         }
+        // With no piece on a group it keeps no link of an earlier run, as a single area keeps none.
+        if (!first)
+            unit->SetSkupinaParcel(nullptr);
     }
     EndProgress();
     return true;

@@ -410,6 +410,65 @@ TEST_F(Balancing, FixedAreasAddUpToEachGroupsRecord)
     EXPECT_EQ(As<TAreaElement>(first->GetGeometry())->GetFixedAreaIndex(), 1);
 }
 
+TEST_F(Balancing, StandGroupsOfSeveralPiecesAreLinkedByTheirPiecesAndOldLinksGo)
+{
+    Group(10, {"1002"}, 1.0);
+    Group(11, {"1003"}, 1.0);
+    Group(12, {"1010"}, 1.0);
+    DrawGroups();
+    Tgis_SkupinaParcel* a = Unit().GetSkupinaParcelCislo(10);
+    Tgis_SkupinaParcel* old = Unit().GetSkupinaParcelCislo(12);
+    // Pieces over the parts named, and far from the grid for each null.
+    const auto standGroupOver = [&](std::initializer_list<const char*> parts) {
+        std::vector<TAreaElement*> pieces;
+        double far = 0;
+        for (const char* part : parts) {
+            if (part) {
+                pieces.push_back(As<TPolyLineAreaElement>(Part(part).GetGeometry())->CreateAreaElement().Release());
+                continue;
+            }
+            auto* piece = New<TAreaElement>().Release();
+            for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}})
+                piece->AddXY(far + x, y);
+            far += 100;
+            pieces.push_back(piece);
+        }
+        auto* standGroup = det->Add<Tgis_PorostniSkupina>();
+        if (pieces.size() == 1) {
+            standGroup->SetGeometry(pieces.front());
+        } else {
+            auto* multi = New<TMultiAreaElement>().Release();
+            for (TAreaElement* piece : pieces)
+                multi->AddElement(piece);
+            standGroup->SetGeometry(multi);
+        }
+        // An old link of its own, to a group that it does not lie on, as after the parcels changed under it.
+        old->AddSkupina(standGroup);
+        return standGroup;
+    };
+    const struct {
+        Tgis_PorostniSkupina* standGroup;
+        Tgis_SkupinaParcel* linked;
+    } cases[] = {
+        {standGroupOver({nullptr, nullptr}), nullptr},  // no piece on a group: unlinked, as a single area is
+        {standGroupOver({nullptr, "1002"}), a},         // a piece on none first: linked by the next
+        {standGroupOver({"1002", "1003"}), a},          // over two groups: the first one's
+        {standGroupOver({nullptr}), nullptr},
+    };
+    const Owned<TCheckForestParcelDetailConnection> connect = New<TCheckForestParcelDetailConnection>();
+    connect->FDetLayer = det.Get();
+    connect->FParcelModel = model.Get();
+    connect->FSilentMode = true;
+    const qsizetype told = prompt.Texts().size();
+    connect->DoIt();
+    for (int i = 0; i < std::ssize(cases); ++i)
+        EXPECT_EQ(cases[i].standGroup->GetSkupinaParcel(), cases[i].linked) << "stand group " << i;
+    EXPECT_TRUE(old->GetNoSkupiny());
+    // Each piece on none is counted, each stand group over several once.
+    EXPECT_EQ(connect->FError, 4 + 1);
+    EXPECT_EQ(prompt.Texts().size(), told);
+}
+
 TEST_F(Balancing, AnAreaLayerAndTheStandsAreBalancedAndLinkedToo)
 {
     Group(10, {"1002", "1003"}, 2.00);
