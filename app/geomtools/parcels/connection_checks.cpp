@@ -6,6 +6,11 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <type_traits>
+
 namespace kib {
 
 namespace {
@@ -68,6 +73,19 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
     const auto tell = [&] {
         SetProgressText(QString("%1 SKP chybí a %2%3").arg(FMissing).arg(FMultiple).arg(wording.multipleProgress));
     };
+    // Whether a stand group of each stand lies on the stand's own group, which the others read unless they have
+    // one of their own: a stand's group that none of them lies on is a link of an earlier run.
+    std::map<Tgis_Porost*, bool> standsLinked;
+    std::set<const TElement*> walked;
+    const auto seen = [&](T& unit, const Tgis_SkupinaParcel* group) {
+        if constexpr (std::is_same_v<T, Tgis_PorostniSkupina>) {
+            walked.insert(&unit);
+            if (Tgis_Porost* stand = unit.Get_Porost()) {
+                bool& lies = standsLinked[stand];
+                lies = lies || (group && group == stand->GetSkupinaParcel());
+            }
+        }
+    };
     int index = 0;
     for (TElement* element : layer->Elements()) {
         SetProgress(index++);
@@ -80,6 +98,7 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
             auto* area = As<TAreaElement>(unit->GetGeometry());
             Tgis_SkupinaParcel* group = area ? groupAt(*area) : nullptr;
             unit->SetSkupinaParcel(group);
+            seen(*unit, group);
             if (!group) {
                 missing->AddAndUpdateRect(unit);
                 ++FMissing;
@@ -90,13 +109,15 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
         Tgis_SkupinaParcel* first = nullptr;
         for (TAreaElement* piece : pieces->Parts()) {
             Tgis_SkupinaParcel* group = groupAt(*piece);
+            if (group && !first) {
+                first = group;
+                unit->SetSkupinaParcel(group);
+            }
+            seen(*unit, group);
             if (!group) {
                 missing->AddAndUpdateRect(unit);
                 ++FMissing;
                 tell();
-            } else if (!first) {
-                first = group;
-                unit->SetSkupinaParcel(group);
             } else if (group != first) {
                 multiple->AddAndUpdateRect(unit);
                 ++FMultiple;
@@ -107,6 +128,11 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
         // With no piece on a group it keeps no link of an earlier run, as a single area keeps none.
         if (!first)
             unit->SetSkupinaParcel(nullptr);
+    }
+    for (auto [stand, lies] : standsLinked) {
+        const auto outside = [&](const Tgis_PorostniSkupina* group) { return !walked.contains(group); };
+        if (!lies && std::ranges::none_of(stand->template ItemsOf<Tgis_PorostniSkupina>(), outside))
+            stand->SetSkupinaParcel(nullptr);
     }
     EndProgress();
     return true;

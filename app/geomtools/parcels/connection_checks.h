@@ -12,7 +12,9 @@ class Tgis_SkupinaParcel;
 /// Ties the forest map to the cadastre: each stand group of DetLayer is linked to the parcel group under it,
 /// found at the label point of each of its pieces. Those with a piece on no group, or over more than one,
 /// are listed in the output and counted in Error; nothing is repaired, and the group of the first piece that
-/// found one stays linked. One with no piece on a group is linked to none. Without ParcelModel the model of the project's data is taken and kept.
+/// found one stays linked. One with no piece on a group is linked to none, and so is a stand whose groups were all
+/// walked and none lies on its group: its groups on no group then read none through it. Without ParcelModel the
+/// model of the project's data is taken and kept.
 class TCheckForestParcelDetailConnection : public TTool {
     KIB_CLASS(TCheckForestParcelDetailConnection, TTool)
 public:

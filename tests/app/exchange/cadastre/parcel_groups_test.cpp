@@ -417,9 +417,10 @@ TEST_F(Balancing, StandGroupsOfSeveralPiecesAreLinkedByTheirPiecesAndOldLinksGo)
     Group(12, {"1010"}, 1.0);
     DrawGroups();
     Tgis_SkupinaParcel* a = Unit().GetSkupinaParcelCislo(10);
+    Tgis_SkupinaParcel* b = Unit().GetSkupinaParcelCislo(11);
     Tgis_SkupinaParcel* old = Unit().GetSkupinaParcelCislo(12);
     // Pieces over the parts named, and far from the grid for each null.
-    const auto standGroupOver = [&](std::initializer_list<const char*> parts) {
+    const auto standGroupOver = [&](std::initializer_list<const char*> parts, Tgis_Porost* owner = nullptr) {
         std::vector<TAreaElement*> pieces;
         double far = 0;
         for (const char* part : parts) {
@@ -444,6 +445,7 @@ TEST_F(Balancing, StandGroupsOfSeveralPiecesAreLinkedByTheirPiecesAndOldLinksGo)
         }
         // An old link of its own, to a group that it does not lie on, as after the parcels changed under it.
         old->AddSkupina(standGroup);
+        standGroup->Set_Porost(owner);
         return standGroup;
     };
     const struct {
@@ -454,7 +456,15 @@ TEST_F(Balancing, StandGroupsOfSeveralPiecesAreLinkedByTheirPiecesAndOldLinksGo)
         {standGroupOver({nullptr, "1002"}), a},         // a piece on none first: linked by the next
         {standGroupOver({"1002", "1003"}), a},          // over two groups: the first one's
         {standGroupOver({nullptr}), nullptr},
+        // A stand of the old group, none of whose groups lies on it any more: unlinked, its group on none reads
+        // none through it.
+        {standGroupOver({nullptr}, stand.Get()), nullptr},
+        {standGroupOver({"1003"}, stand.Get()), b},
+        // A stand whose first group links it: its other one, on none, reads the stand's group.
+        {standGroupOver({"1002"}, otherStand.Get()), a},
+        {standGroupOver({nullptr}, otherStand.Get()), a},
     };
+    old->AddPorost(stand.Get());
     const Owned<TCheckForestParcelDetailConnection> connect = New<TCheckForestParcelDetailConnection>();
     connect->FDetLayer = det.Get();
     connect->FParcelModel = model.Get();
@@ -464,8 +474,11 @@ TEST_F(Balancing, StandGroupsOfSeveralPiecesAreLinkedByTheirPiecesAndOldLinksGo)
     for (int i = 0; i < std::ssize(cases); ++i)
         EXPECT_EQ(cases[i].standGroup->GetSkupinaParcel(), cases[i].linked) << "stand group " << i;
     EXPECT_TRUE(old->GetNoSkupiny());
+    EXPECT_TRUE(old->GetNoPorosty());
+    EXPECT_EQ(stand->GetSkupinaParcel(), nullptr);
+    EXPECT_EQ(otherStand->GetSkupinaParcel(), a);
     // Each piece on none is counted, each stand group over several once.
-    EXPECT_EQ(connect->FError, 4 + 1);
+    EXPECT_EQ(connect->FError, 6 + 1);
     EXPECT_EQ(prompt.Texts().size(), told);
 }
 
