@@ -22,6 +22,24 @@ constexpr TCheckForestParcelDetailConnection::Wording kStands{
     "Není nastavena vrstva ploch ZAKu", "Chyby propojení ZAKu na parcely", "Pod částí porostu chybí parcela",
     "Porost ve více SKP", " Porostů ve více SKP", "por. ve více SKP"};
 
+/// Links the unit to the group. A stand's groups that read its former group through it get a link of their own
+/// to it first, so that linking the stands changes what none of their groups reads.
+template <class T>
+void LinkUnit(T& unit, Tgis_SkupinaParcel* group)
+{
+    if constexpr (std::is_same_v<T, Tgis_Porost>) {
+        if (Tgis_SkupinaParcel* former = unit.GetSkupinaParcel(); former && former != group) {
+            for (Tgis_PorostniSkupina* standGroup : unit.template ItemsOf<Tgis_PorostniSkupina>()) {
+                if (standGroup->GetSkupinaParcel() == former) {
+                    former->AddSkupina(standGroup);
+                    unit.FMultiKatastr = true;
+                }
+            }
+        }
+    }
+    unit.SetSkupinaParcel(group);
+}
+
 } // namespace
 
 KIB_PUBLISH(TCheckForestParcelDetailConnection, "t_CheckForestParcelConnection")
@@ -97,7 +115,7 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
         if (!pieces) {
             auto* area = As<TAreaElement>(unit->GetGeometry());
             Tgis_SkupinaParcel* group = area ? groupAt(*area) : nullptr;
-            unit->SetSkupinaParcel(group);
+            LinkUnit(*unit, group);
             seen(*unit, group);
             if (!group) {
                 missing->AddAndUpdateRect(unit);
@@ -111,7 +129,7 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
             Tgis_SkupinaParcel* group = groupAt(*piece);
             if (group && !first) {
                 first = group;
-                unit->SetSkupinaParcel(group);
+                LinkUnit(*unit, group);
             }
             seen(*unit, group);
             if (!group) {
@@ -127,7 +145,7 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
         }
         // With no piece on a group it keeps no link of an earlier run, as a single area keeps none.
         if (!first)
-            unit->SetSkupinaParcel(nullptr);
+            LinkUnit<T>(*unit, nullptr);
     }
     for (auto [stand, lies] : standsLinked) {
         const auto outside = [&](const Tgis_PorostniSkupina* group) { return !walked.contains(group); };

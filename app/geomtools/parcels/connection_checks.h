@@ -42,7 +42,8 @@ protected:
     int FMultiple = 0;
 };
 
-/// The same for the stands of ZAKLayer. It leaves Error alone and always tells its count.
+/// The same for the stands of ZAKLayer. It leaves Error alone and always tells its count. A stand group keeps
+/// reading the group that it read through its stand.
 class TCHeckForestParcelZAKConnection : public TCheckForestParcelDetailConnection {
     KIB_CLASS(TCHeckForestParcelZAKConnection, TCheckForestParcelDetailConnection)
 public:

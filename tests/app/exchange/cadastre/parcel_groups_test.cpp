@@ -520,6 +520,47 @@ TEST_F(Balancing, AnAreaLayerAndTheStandsAreBalancedAndLinkedToo)
     stands->Clear();
 }
 
+TEST_F(Balancing, LinkingTheStandsChangesWhatNoneOfTheirGroupsReads)
+{
+    Group(10, {"1002"}, 1.0);
+    Group(11, {"1003"}, 1.0);
+    DrawGroups();
+    Tgis_SkupinaParcel* a = Unit().GetSkupinaParcelCislo(10);
+    Tgis_SkupinaParcel* b = Unit().GetSkupinaParcelCislo(11);
+    Tgis_PorostniSkupina* onA = StandGroupOver("1002", *stand);
+    Tgis_PorostniSkupina* onB = StandGroupOver("1003", *stand);
+    const Owned<TCheckForestParcelDetailConnection> groups = New<TCheckForestParcelDetailConnection>();
+    groups->FDetLayer = det.Get();
+    groups->FParcelModel = model.Get();
+    groups->FSilentMode = true;
+    groups->DoIt();
+    ASSERT_EQ(stand->GetSkupinaParcel(), a);
+
+    // The stand drawn over B, and then over none.
+    const Owned<TGeometryElementCollection> stands = New<TGeometryElementCollection>();
+    stands->AddElement(stand.Get());
+    const Owned<TCHeckForestParcelZAKConnection> connect = New<TCHeckForestParcelZAKConnection>();
+    connect->FZAKLayer = stands.Get();
+    connect->FParcelModel = model.Get();
+    const std::pair<const char*, Tgis_SkupinaParcel*> drawings[] = {{"1003", b}, {"", nullptr}};
+    for (const auto& [part, linked] : drawings) {
+        Owned<TAreaElement> drawing = New<TAreaElement>();
+        if (*part) {
+            drawing = As<TPolyLineAreaElement>(Part(part).GetGeometry())->CreateAreaElement();
+        } else {
+            for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}})
+                drawing->AddXY(x, y);
+        }
+        stand->SetGeometry(drawing.Release());
+        connect->DoIt();
+        EXPECT_EQ(stand->GetSkupinaParcel(), linked) << part;
+        EXPECT_EQ(onA->GetSkupinaParcel(), a) << part;
+        EXPECT_EQ(onB->GetSkupinaParcel(), b) << part;
+        EXPECT_TRUE(stand->FMultiKatastr);
+    }
+    stands->Clear();
+}
+
 TEST_F(Balancing, NoDrawnAreaIsPlochaZeroNotADivisionByZero)
 {
     Group(10, {"1002"}, 1.00);
