@@ -472,4 +472,5 @@ def main():
     print("the parcel checks found what they name")
 
 
-main()
+if __name__ == "__main__":
+    main()

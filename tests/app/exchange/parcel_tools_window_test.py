@@ -351,11 +351,13 @@ def check_synchronised(model, before, rows, when):
 
 
 def borders(model, area):
-    """The vertices of each line of a line-bounded area, and the holes of the area."""
+    """The vertices of each line of a line-bounded area, and the holes of the area: its children's or those of the
+    list of holes that the area holds outside the tree."""
     lines, holes = [], []
-    for child in model.elements[area][2]:
+    held = model.embedded.get(area, {}).get("Holes", [])
+    for child in model.elements[area][2] + held:
         kind, values, grand = model.elements[child]
-        if "PackedCoords" in values:
+        if "PackedCoords" in values and child not in held:
             lines.append(vertices(values["PackedCoords"]))
         elif kind == "THoleList":
             holes.extend(grand)

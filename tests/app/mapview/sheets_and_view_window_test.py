@@ -515,4 +515,5 @@ def main():
           "view tools showed what they say; no file changed but the guide")
 
 
-main()
+if __name__ == "__main__":
+    main()
