@@ -66,6 +66,26 @@ END
 InformUser(text)
 """
 
+# Gives each parcel group the recorded area of its parcels, as the register would.
+RECORDS = """FOR unit IN data.PARCELY
+  FOR group IN unit.SkupinyParcel
+    sum:FLOAT = "0"
+    IF group.Parcely <> NIL THEN
+      FOR parcel IN group.Parcely
+        sum = {sum + parcel.Vymera}
+      END
+    END
+    IF group.ParCasti <> NIL THEN
+      FOR part IN group.ParCasti
+        sum = {sum + part.Vymera}
+      END
+    END
+    group.Vymera = sum
+    group.KVAL_P = "1"
+  END
+END
+"""
+
 # The faults planted into the parcel model, each beside its near miss. Parcels go by their numbers, which are their
 # places in the exchange file's grid of four columns, 1 2 3 4 / 5 6 7 8 / 9 10 11 12, the building in 7 as -7.
 # Each group is given the recorded area of its parcels, as the register would, but for two.
@@ -98,24 +118,7 @@ FOR part IN layers.ARE_PAR
     part.Barva = "5"
   END
 END
-FOR unit IN data.PARCELY
-  FOR group IN unit.SkupinyParcel
-    sum:FLOAT = "0"
-    IF group.Parcely <> NIL THEN
-      FOR parcel IN group.Parcely
-        sum = {sum + parcel.Vymera}
-      END
-    END
-    IF group.ParCasti <> NIL THEN
-      FOR part IN group.ParCasti
-        sum = {sum + part.Vymera}
-      END
-    END
-    group.Vymera = sum
-    group.KVAL_P = "1"
-  END
-END
-FOR part IN layers.ARE_PAR
+""" + RECORDS + """FOR part IN layers.ARE_PAR
   // 5,000 m² more than the drawing of parcel 6, and 200 m² more than that of parcel 2, within the tolerance of
   // 2.5 √A + 0.005 A (303 m²); 0.5 m² more than that of parcel 5, within the ten-thousandth of a hectare.
   IF part.Parcela.Cislo = 6 THEN
@@ -163,6 +166,23 @@ class Checks(Program):
         selection = self.selected()
         if selection != sorted(wanted):
             fail("%s selects %s, not %s" % (entry, selection, sorted(wanted)))
+
+    def asked_to_save(self):
+        """The window's close: the question whether to save the project."""
+        self.screen.ask_to_close(self.window)
+        asked = self.screen.wait_for_window("^Potvrzení$", "asking whether to save the project at its close")
+        if "uložit" not in said(self.screen.box_text(asked)):
+            fail("the close asks %r" % said(self.screen.box_text(asked)))
+        return asked
+
+    def closed_unsaved(self, saved):
+        """The window closed, Ne to saving and Ano to the end: the program ends, the saved files as they were."""
+        asked = self.asked_to_save()
+        self.answer(asked, "alt+n")
+        self.answer(SampleProgram.question(self, [asked]), "alt+a")
+        self.require_ended()
+        if changed_files(project_files(self.program, "Ukazka"), saved):
+            fail("the close without saving changed %s" % changed_files(project_files(self.program, "Ukazka"), saved))
 
     def version(self, model):
         return [values.get("Version") for kind, values, _ in model.elements.values() if kind == "Tgis_ParcelModel"]
@@ -457,16 +477,7 @@ def main():
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["9"])
         program.quiet("Odstranit parcely barvy of colour 9")
-        screen.ask_to_close(program.window)
-        asked = screen.wait_for_window("^Potvrzení$", "asking whether to save the project at its close")
-        if "uložit" not in said(screen.box_text(asked)):
-            fail("the close asks %r" % said(screen.box_text(asked)))
-        program.answer(asked, "alt+n")
-        program.answer(SampleProgram.question(program, [asked]), "alt+a")
-        program.require_ended()
-        if changed_files(project_files(program.program, "Ukazka"), saved):
-            fail("the close without saving changed %s" % changed_files(project_files(program.program, "Ukazka"),
-                                                                        saved))
+        program.closed_unsaved(saved)
     finally:
         end_keeping_files(program, screen, folder)
     print("the parcel checks found what they name")

@@ -35,12 +35,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../mapview"))
 from drawing_cadastre_window_test import VFK, end_keeping_files, make_cadastre, test_files  # noqa: E402
 from model_file import ModelFile  # noqa: E402
-from parcel_checks_window_test import Checks, of_kind, stand_links  # noqa: E402
+from parcel_checks_window_test import RECORDS, Checks, of_kind, stand_links  # noqa: E402
 from parcel_tools_window_test import KEEP, PROGRAM_FOLDER, SCREEN, SOURCE_FOLDER, areas_of, drawn_area  # noqa: E402
 from parcel_tools_window_test import inside, segments  # noqa: E402
-from program_window import SampleProgram, changed_files, fail, project_files, run_from_menu, said  # noqa: E402
+from program_window import changed_files, fail, project_files, run_from_menu  # noqa: E402
 from program_window import Screen  # noqa: E402
-from sheets_and_view_window_test import AGREEMENT, agreement  # noqa: E402
+from sheets_and_view_window_test import AGREEMENT, agreement, fill_finder  # noqa: E402
 
 # The exchange file's grid: 13 columns of 100 m from the sample's west edge, 6 rows from its south edge. Parcel n
 # lies in column (n - 1) % 13 and row (n - 1) // 13. The sample's stand groups of two pieces in the south-west
@@ -76,24 +76,7 @@ FOR part IN layers.ARE_PAR
     part.Barva = "5"
   END
 END
-FOR unit IN data.PARCELY
-  FOR group IN unit.SkupinyParcel
-    sum:FLOAT = "0"
-    IF group.Parcely <> NIL THEN
-      FOR parcel IN group.Parcely
-        sum = {sum + parcel.Vymera}
-      END
-    END
-    IF group.ParCasti <> NIL THEN
-      FOR part IN group.ParCasti
-        sum = {sum + part.Vymera}
-      END
-    END
-    group.Vymera = sum
-    group.KVAL_P = "1"
-  END
-END
-World.MainTool.Project.Modified = "True"
+""" + RECORDS + """World.MainTool.Project.Modified = "True"
 """
 # Shows the part of a parcel by its number on the map, as a planner's script would.
 SHOW = """FOR part IN World.ObjectModel.DATA.Layers.ARE_PAR
@@ -305,14 +288,7 @@ class Links(Checks):
 
     def find(self, finder, fields):
         """The finder's fields as given, the others emptied, then Najdi; gives the map shown then."""
-        left, top, _, _ = self.screen.geometry(finder)
-        for name, place in FINDER_FIELDS.items():
-            self.screen.click(left + place[0], top + place[1])
-            if name in fields:
-                self.screen.fill(finder, fields[name], replace_all=True)
-            else:
-                self.screen.press(finder, "ctrl+a", "BackSpace")
-        self.screen.click(left + FINDER_BUTTON[0], top + FINDER_BUTTON[1])
+        fill_finder(self.screen, finder, FINDER_FIELDS, fields, FINDER_BUTTON)
         self.quiet("the finder's Najdi")
         return self.shown()
 
@@ -446,22 +422,11 @@ def main():
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["5"])
         program.quiet("Odstranit parcely barvy of colour 5")
-        screen.ask_to_close(program.window)
-        asked = screen.wait_for_window("^Potvrzení$", "asking whether to save the project at its close")
-        if "uložit" not in said(screen.box_text(asked)):
-            fail("the close asks %r" % said(screen.box_text(asked)))
-        program.answer(asked, "Escape")
+        program.answer(program.asked_to_save(), "Escape")
         program.usable("the close cancelled")
         if changed_files(project_files(program.program, "Ukazka"), saved):
             fail("the close cancelled changed %s" % changed_files(project_files(program.program, "Ukazka"), saved))
-        screen.ask_to_close(program.window)
-        asked = screen.wait_for_window("^Potvrzení$", "asking whether to save the project at its close")
-        program.answer(asked, "alt+n")
-        program.answer(SampleProgram.question(program, [asked]), "alt+a")
-        program.require_ended()
-        if changed_files(project_files(program.program, "Ukazka"), saved):
-            fail("the close without saving changed %s" % changed_files(project_files(program.program, "Ukazka"),
-                                                                        saved))
+        program.closed_unsaved(saved)
         if ModelFile(program.data_file).elements != balanced.elements:
             fail("the close without saving changed the saved data file")
     finally:

@@ -236,14 +236,7 @@ class Viewing(SampleProgram):
 
     def find(self, finder, fields, button="Najdi"):
         """The finder's fields as given, the others emptied, then its button; gives the map shown then."""
-        left, top, _, _ = self.screen.geometry(finder)
-        for name, place in FINDER_FIELDS.items():
-            self.screen.click(left + place[0], top + place[1])
-            if name in fields:
-                self.screen.fill(finder, fields[name], replace_all=True)
-            else:
-                self.screen.press(finder, "ctrl+a", "BackSpace")
-        self.screen.click(left + FINDER_BUTTONS[button][0], top + FINDER_BUTTONS[button][1])
+        fill_finder(self.screen, finder, FINDER_FIELDS, fields, FINDER_BUTTONS[button])
         time.sleep(0.5)
         self.require_running("after the finder's " + button)
         return self.shown()
@@ -264,6 +257,19 @@ class Viewing(SampleProgram):
             fail("the program asks whether to save a project that nothing has changed: %r" % text)
         self.answer(asked, "alt+a")
         self.require_ended()
+
+
+def fill_finder(screen, finder, places, fields, button):
+    """The finder's fields at their places (from the window's left and top) as given, the others emptied, then the
+    button at its place."""
+    left, top, _, _ = screen.geometry(finder)
+    for name, place in places.items():
+        screen.click(left + place[0], top + place[1])
+        if name in fields:
+            screen.fill(finder, fields[name], replace_all=True)
+        else:
+            screen.press(finder, "ctrl+a", "BackSpace")
+    screen.click(left + button[0], top + button[1])
 
 
 def agreement(before, after, box, area, hidden=None, tolerance=TOLERANCE):
