@@ -973,12 +973,13 @@ class SampleProgram:
     def decline_saving(self, what, before):
         """The question whether to save, asked at the close after `what`: Ne, and Ano to ending, end the program
         with the project's files as `before`, as `project_files` gave them."""
-        asked = self.question()
+        # Some programs of the tests ask questions of their own by that name.
+        asked = SampleProgram.question(self)
         text = said(self.screen.box_text(asked))
         if "uložit" not in text:
             fail("the close after %s asks %r" % (what, text))
         self.answer(asked, "alt+n")
-        self.answer(self.question([asked]), "alt+a")
+        self.answer(SampleProgram.question(self, [asked]), "alt+a")
         self.require_ended()
         changed = changed_files(project_files(self.program, "Ukazka"), before)
         if changed:

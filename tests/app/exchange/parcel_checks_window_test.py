@@ -36,7 +36,7 @@ from drawing_cadastre_window_test import VFK, end_keeping_files, layer_lines, ma
 from model_file import ModelFile  # noqa: E402
 from parcel_tools_window_test import (  # noqa: E402
     KEEP, PROGRAM_FOLDER, SCREEN, SOURCE_FOLDER, Program, areas_of, inside, parts_of, segments)
-from program_window import SampleProgram, Screen, changed_files, fail, project_files, run_from_menu, said  # noqa: E402
+from program_window import Screen, fail, project_files, run_from_menu, said  # noqa: E402
 
 # A script that tells what the map has selected, which is what the last check found: each parcel group by the
 # parcels it holds, each part by its parcel, numbered as the model numbers them (a building negative).
@@ -177,12 +177,8 @@ class Checks(Program):
 
     def closed_unsaved(self, saved):
         """The window closed, Ne to saving and Ano to the end: the program ends, the saved files as they were."""
-        asked = self.asked_to_save()
-        self.answer(asked, "alt+n")
-        self.answer(SampleProgram.question(self, [asked]), "alt+a")
-        self.require_ended()
-        if changed_files(project_files(self.program, "Ukazka"), saved):
-            fail("the close without saving changed %s" % changed_files(project_files(self.program, "Ukazka"), saved))
+        self.screen.ask_to_close(self.window)
+        self.decline_saving("the tools' changes", saved)
 
     def version(self, model):
         return [values.get("Version") for kind, values, _ in model.elements.values() if kind == "Tgis_ParcelModel"]
