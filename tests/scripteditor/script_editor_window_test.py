@@ -89,18 +89,31 @@ class Editor:
         self.screen.type_into(dialog, path)
         self.screen.wait_until(lambda: not self.screen.windows("^Oteření scriptu ZARNOu$"),
                                "the dialog to open a script stays")
+        # A key pressed in the moment when the editor takes the focus back from the dialog can be lost: keys go
+        # on only once the editor shows the file, which it copies only when it has the focus again.
+        wanted = open(path, encoding="utf-8-sig").read().replace("\r\n", "\n")
+        self.screen.wait_until(lambda: self.shown() == wanted,
+                               "the editor does not show the script %s after it was opened" % path)
 
     def type_line(self, line):
-        """A line added at the end of the text, ended by the Return key once the editor holds it: a key pressed
-        before the pasted text has come would go before it, and a save would find the text without it."""
+        """A line added at the end of the text, ended by the Return key once the editor holds it there: a key
+        pressed before the pasted text has come would go before it, and a save would find the text without it. A
+        paste that comes nowhere is pasted again; one that lands elsewhere than at the end fails, as a second paste
+        would leave it there."""
+        before = self.shown()
         for _ in range(2):
             self.screen.press(self.window, "ctrl+End")
             self.screen.paste(self.window, line)
             deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and not self.shown().endswith(line):
+            shown = self.shown()
+            while time.monotonic() < deadline and shown == before:
                 time.sleep(0.2)
-            if self.shown().endswith(line):
+                shown = self.shown()
+            if shown == before + line:
                 break
+            if shown != before:
+                fail("the line %r pasted after Ctrl+End does not land at the end of the text; the editor shows "
+                     "%r" % (line, shown))
         else:
             fail("the line %r pasted into the editor does not reach it" % line)
         self.screen.press(self.window, "ctrl+End")
