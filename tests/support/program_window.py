@@ -422,11 +422,12 @@ class Screen:
         self.press(chooser, "Escape")
         self.wait_until(lambda: chooser not in self.windows("."), "the file dialog stays at Escape")
 
-    def next_box(self):
-        """The next message box that the program shows within QUIET seconds, or None."""
+    def next_box(self, pattern=BOXES):
+        """The next message box, or window of a title that the pattern matches, that the program shows within QUIET
+        seconds, or None."""
         deadline = time.monotonic() + QUIET
         while time.monotonic() < deadline:
-            found = self.windows(BOXES)
+            found = self.windows(pattern)
             if found:
                 return found[0]
             time.sleep(0.1)

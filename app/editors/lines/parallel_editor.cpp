@@ -136,6 +136,9 @@ void TMultiParalelLineEditor::On_tm_Keydown(TZarnoKeyEvent& event, bool& handled
 
 void TMultiParalelLineEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
 {
+    // Without both layers no line is started: half of a road would be stored.
+    if (!HasLayers())
+        return;
     if (FEditorStatus == gesSelect)
         pressedToPick_ = true;
     if (FEditorStatus != gesSetup)
@@ -170,7 +173,7 @@ void TMultiParalelLineEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handl
 {
     // The release of the click that ended an edit must not pick the next line.
     const bool picks = std::exchange(pressedToPick_, false);
-    if (Has(st_ZeroActivity) || FEditorStatus == gesPrepare)
+    if (Has(st_ZeroActivity) || FEditorStatus == gesPrepare || !HasLayers())
         return;
     if (FEditorStatus == gesSetup) {
         if (event.Button != TMouseButton::mbRight)
@@ -304,7 +307,8 @@ void TMultiParalelLineEditor::StoreObject()
 {
     if (VertexCount() > 1 && !DistanceIsValid())
         return;
-    if (VertexCount() > 1) {
+    // A layer taken away during the edit: the set is not stored in half.
+    if (VertexCount() > 1 && HasLayers()) {
         if (GetNewObject())
             StoreNewSet();
         else

@@ -12,7 +12,8 @@ class TKavonLineElement;
 /// unless `SimpleParalel`, the other edge at twice the distance.
 ///
 /// A new axis goes into the edited layer and its edges into the second one; from a picked edge the other
-/// edge goes beside it and the axis into the second layer. The picked edge itself is not changed.
+/// edge goes beside it and the axis into the second layer. The picked edge itself is not changed. A set is
+/// stored whole or not at all: while either layer is missing the editor starts no line.
 class TMultiParalelLineEditor : public TPolyLineEditorNoFrame {
     KIB_CLASS(TMultiParalelLineEditor, TPolyLineEditorNoFrame)
 public:
@@ -64,6 +65,8 @@ private:
     void Restart();
     /// False, with a message, for a distance that makes no parallel.
     bool DistanceIsValid();
+    /// Both layers are there, so that neither the axis nor the edges would be left without the other.
+    bool HasLayers() const { return GetLevel() && FLevel1; }
 
     bool pressedToPick_ = false;
     /// A parallel as computed, and as the preview draws it. The preview draws each twice and often returns

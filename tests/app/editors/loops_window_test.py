@@ -20,7 +20,8 @@ the map, and each result judged in the data file saved after it, read from its d
   after, the other edge and its other side at the same distance. An edge picked and let go by Escape or by Storno
   to the dialog, and a click on nothing, store nothing.
 - Clicks where the tools have nothing to act on, also on a border of a map without LIN_SLU, leave the project as
-  it was: the program does not ask to save it at its end.
+  it was: the program does not ask to save it at its end. On that map "Paralelní linie" starts no road, whose axis
+  would have nowhere to go: clicks draw nothing, and neither its dialog nor "Uložit cestu?" comes.
 - Closed after a further loop, the program asks whether to save: Storno keeps it running, Ne leaves the project's
   files as they were saved, and opened again, Ano after a loop saves it.
 
@@ -538,6 +539,25 @@ def drop_loop_layer(kib):
         fail("the layer LIN_SLU was not dropped: %s" % dropped.stderr)
 
 
+def check_no_road_started(kib, land):
+    """"Paralelní linie" on a map without LIN_SLU: a road's vertices clicked and ended by Escape, and again by the
+    right button, bring neither the question whether to store it nor its dialog."""
+    x, y = land
+    kib.choose_tool("LINES", "PARALLEL")
+    for ending in ("Escape", "the right button"):
+        for vertex in ((x - 40, y), (x, y + 10), (x + 40, y)):
+            kib.click(kib.at(*vertex))
+            time.sleep(0.2)
+        if ending == "Escape":
+            kib.screen.press(kib.window, "Escape")
+        else:
+            kib.click(kib.at(x + 40, y), button=3)
+        shown = kib.screen.next_box("^(Para|Paralelní linie)$")
+        if shown:
+            fail("a road drawn on a map without LIN_SLU and ended by %s is taken on: its tool opens the window %r" % (
+                ending, kib.screen.xdotool("getwindowname", shown).strip()))
+
+
 def check_nothing_to_act_on(kib, loop_layer):
     """"Oprava slučky" and "Slučka" on a border, which carries no loop, and on a map without LIN_SLU cannot take
     one, and "Slučka" and "Paralela k okraji" on empty land change nothing; the program asks nothing about saving at
@@ -558,6 +578,8 @@ def check_nothing_to_act_on(kib, loop_layer):
     for tool in ("LOOP", "PARALLELEDGE"):
         kib.choose_tool("LINES", tool)
         kib.click(kib.at(*land))
+    if not loop_layer:
+        check_no_road_started(kib, land)
     kib.quiet("clicks where the tools have nothing to act on")
     if any((kib.screen.place_of(window) or (0, 0, 0, 0))[3] > 60 for window in kib.screen.windows("^KIB$")):
         fail("a click where the tools have nothing to act on opens a dialog")

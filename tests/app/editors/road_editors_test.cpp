@@ -131,6 +131,54 @@ TEST_F(ParallelEditor, FromAnEdgeThePointerChoosesTheSideAndThePickedLineStays)
     EXPECT_EQ(Lines("LIN_DET").size(), 2u);
 }
 
+// A road is a set: where one of its layers is missing the tool starts none, so that no edge is stored without
+// its axis, nor an axis without its edges.
+TEST_F(ParallelEditor, WithoutOneOfItsLayersNoRoadIsStartedNorHalfOfOneStored)
+{
+    AddLine("LIN_DET", {At(-100, 0), At(100, 0)});
+    struct Case {
+        const char* editor;
+        /// The second layer is the missing one, else the edited one.
+        bool second;
+        /// The layer that is there, and would take its half of the set.
+        const char* kept;
+    };
+    for (const auto& [name, second, kept] : {Case{"PARALLEL", true, "LIN_SLU"}, Case{"PARALLEL", false, "LIN_DET"},
+                                             Case{"PARALLELEDGE", true, "LIN_DET"}}) {
+        SCOPED_TRACE(std::string(name) + (second ? " without its second layer" : " without its layer"));
+        // Another editor of the task first, so that the road's one is chosen anew.
+        Work("LINES", "EDITLINE");
+        auto& editor = Tool<TMultiParalelLineEditor>(name);
+        editor.FDistance = 10;
+        const QString missing = second ? editor.FLevel1Name : editor.GetPropertyStringByName("LevelName");
+        const auto name_layer = [&](const QString& path) {
+            second ? editor.SetLevel1Name(path) : editor.SetLevelName(path);
+        };
+        name_layer("$L.NOT_THERE");
+        const size_t before = Lines(kept).size();
+        const qsizetype told = prompt.Texts().size();
+        Choose(name);
+        QStringList asked;
+        const ModalOperator user([&](QDialog& dialog) {
+            asked << dialog.windowTitle();
+            Press(dialog, "Ukončit linii");
+        });
+        // A road drawn and ended by its dialog, or an edge picked and its side clicked.
+        Click(At(0, 40));
+        Click(At(0, 2));
+        MouseMove(At(0, 30));
+        Click(At(0, 30));
+        Click(At(60, 60), Qt::RightButton);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Lines(kept).size(), before);
+        EXPECT_EQ(asked, QStringList());
+        EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+        EXPECT_TRUE(IsFreeOfLitter());
+        name_layer(missing);
+    }
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_THERE"); });
+}
+
 /// What the screen holds of the map window: each paint puts there what the picture holds in the region
 /// painted, so pixels changed without being painted again stay as they were.
 class Screen : public QObject {
