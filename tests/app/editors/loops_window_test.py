@@ -539,9 +539,11 @@ def drop_loop_layer(kib):
         fail("the layer LIN_SLU was not dropped: %s" % dropped.stderr)
 
 
-def check_no_road_started(kib, land):
+def check_no_road_started(kib, land, border):
     """"Paralelní linie" on a map without LIN_SLU: a road's vertices clicked and ended by Escape, and again by the
-    right button, bring neither the question whether to store it nor its dialog."""
+    right button, bring neither the question whether to store it nor its dialog. "Paralela k okraji" on a border of
+    that map, its side shown and clicked, stores no edge without its axis: the program's close asks nothing about
+    saving (checked by the caller)."""
     x, y = land
     kib.choose_tool("LINES", "PARALLEL")
     for ending in ("Escape", "the right button"):
@@ -556,6 +558,9 @@ def check_no_road_started(kib, land):
         if shown:
             fail("a road drawn on a map without LIN_SLU and ended by %s is taken on: its tool opens the window %r" % (
                 ending, kib.screen.xdotool("getwindowname", shown).strip()))
+    kib.look_at(*along(*border, 0.5, 0))
+    kib.choose_tool("LINES", "PARALLELEDGE")
+    kib.click(kib.at(*pick_side(kib, border, 1)))
 
 
 def check_nothing_to_act_on(kib, loop_layer):
@@ -579,7 +584,7 @@ def check_nothing_to_act_on(kib, loop_layer):
         kib.choose_tool("LINES", tool)
         kib.click(kib.at(*land))
     if not loop_layer:
-        check_no_road_started(kib, land)
+        check_no_road_started(kib, land, segment)
     kib.quiet("clicks where the tools have nothing to act on")
     if any((kib.screen.place_of(window) or (0, 0, 0, 0))[3] > 60 for window in kib.screen.windows("^KIB$")):
         fail("a click where the tools have nothing to act on opens a dialog")
