@@ -91,6 +91,10 @@ QToolButton* TCoordMonitor_Frame::AddLabel(const QString& name, bool* toggled, Q
     connect(label, &QToolButton::clicked, this, [this, toggled] {
         *toggled = !*toggled;
         SetLabels();
+        // The pointer is on this label now, not on the map: its last place is shown in the new form at once,
+        // rather than a latitude's caption over metres until the pointer comes back.
+        if (shown_)
+            ShowPoint(*shown_);
     });
     return label;
 }
@@ -103,14 +107,17 @@ void TCoordMonitor_Frame::SetLabels()
 
 void TCoordMonitor_Frame::ShowPoint(TDoubleCoord point)
 {
+    shown_ = point;
     if (FWGS84) {
-        const GeographicPoint place = JTSKnaWGS84({-point.X, -point.Y}).value_or(GeographicPoint());
-        l_X->setText(StupneNaText(FMod2, place.Lat));
-        l_Y->setText(StupneNaText(FMod2, place.Lon));
+        // Far off the country no latitude gives the point; 0° would be a place where the pointer is not.
+        const std::optional<GeographicPoint> place = JTSKnaWGS84({-point.X, -point.Y});
+        l_X->setText(place ? StupneNaText(FMod2, place->Lat) : "?");
+        l_Y->setText(place ? StupneNaText(FMod2, place->Lon) : "?");
         return;
     }
-    l_X->setText(FormatFloat(u"0.##", point.X));
-    l_Y->setText(FormatFloat(u"0.##", point.Y));
+    const double sign = FMod2 ? -1 : 1;
+    l_X->setText(FormatFloat(u"0.##", sign * point.X));
+    l_Y->setText(FormatFloat(u"0.##", sign * point.Y));
 }
 
 KIB_PUBLISH(TCoordMonitorFrame, "t_CoordMonitor")
@@ -126,11 +133,13 @@ void TCoordMonitorFrame::Process(const TZarnoMouseEvent& event)
     if (!GetDevice() || !CoordFrame())
         return;
     const double sign = CoordFrame()->FMod2 && !CoordFrame()->FWGS84 ? -1 : 1;
+    const TDoubleCoord point{GetDevice()->GetProjection()->GetModelX(event.X),
+                             GetDevice()->GetProjection()->GetModelY(event.Y)};
     FiX = event.X;
     FiY = event.Y;
-    FrX = sign * GetDevice()->GetProjection()->GetModelX(event.X);
-    FrY = sign * GetDevice()->GetProjection()->GetModelY(event.Y);
-    CoordFrame()->ShowPoint({FrX, FrY});
+    FrX = sign * point.X;
+    FrY = sign * point.Y;
+    CoordFrame()->ShowPoint(point);
 }
 
 TScaleMonitor_Frame::TScaleMonitor_Frame()

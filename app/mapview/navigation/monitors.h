@@ -2,6 +2,8 @@
 
 #include "app/shell/forms/zarno_frame.h"
 
+#include <optional>
+
 class QComboBox;
 class QToolButton;
 
@@ -14,6 +16,7 @@ class TCoordMonitor_Frame : public TZarno_Frame {
 public:
     TCoordMonitor_Frame();
 
+    /// A point of the map, in the form that the switches choose.
     void ShowPoint(TDoubleCoord point);
 
     bool FWGS84 = false;
@@ -24,6 +27,8 @@ private:
     QToolButton* AddLabel(const QString& name, bool* toggled, QToolButton* label);
     void SetLabels();
 
+    /// The point shown last, none before the first.
+    std::optional<TDoubleCoord> shown_;
     QToolButton* Label1;
     QToolButton* l_X;
     QToolButton* Label2;

@@ -394,6 +394,36 @@ TEST_F(MapWindowTest, MonitorsShowThePositionAndSetTheScale)
     }
 }
 
+// A click on the position is made away from the map: the last place is shown in the new form at once. Where no
+// latitude gives the place, none is shown.
+TEST_F(MapWindowTest, ThePositionSwitchesAtOnceAndShowsNoLatitudeFarOff)
+{
+    const QWidget& coordinates = *Tool<TCoordMonitorFrame>("COORDINATES").aFrame();
+    const auto label = [&](const char* name) { return coordinates.findChild<QToolButton*>(name); };
+    const auto shown = [&] {
+        return (label("Label1")->text() + label("l_X")->text() + " " + label("Label2")->text() +
+                label("l_Y")->text())
+            .toStdString();
+    };
+    MouseMove(At(10, 20));
+    label("Label1")->click();
+    EXPECT_THAT(shown(), testing::MatchesRegex("N:49° [0-9]+\\.[0-9]{3}' E:15° [0-9]+\\.[0-9]{3}'"));
+    label("l_Y")->click();
+    EXPECT_THAT(shown(),
+                testing::MatchesRegex("N:49° [0-9]+' [0-9]+\\.[0-9]'' E:15° [0-9]+' [0-9]+\\.[0-9]''"));
+    label("Label2")->click();
+    EXPECT_EQ(shown(), "Y:639990 X:1129980");
+    label("l_X")->click();
+    EXPECT_EQ(shown(), "X:-639990 Y:-1129980");
+
+    label("Label1")->click();
+    for (const TDoubleCoord farOff : {TDoubleCoord{500000, 900000}, TDoubleCoord{-5000000, -1130000}}) {
+        LookAt(farOff);
+        MouseMove(farOff);
+        EXPECT_EQ(shown(), "N:? E:?");
+    }
+}
+
 // The values of the position fill their own background, so that a new value repaints them alone: the window
 // shows what it would with clear buttons over the bar, in either look.
 TEST_F(MapWindowTest, TheValuesOfThePositionShowTheBarBehindThem)
