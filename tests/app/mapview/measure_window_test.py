@@ -328,4 +328,5 @@ def main():
           "the pointer's; nothing of it changed a file, and the program asked nothing about saving")
 
 
-main()
+if __name__ == "__main__":
+    main()
