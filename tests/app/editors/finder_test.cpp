@@ -92,5 +92,14 @@ TEST_F(Finder, NamesAndZoomsToAParcel)
     EXPECT_TRUE(ShowsTheGroup());
 }
 
+// A unit has no shape of its own: the map shows its parcels.
+TEST_F(Finder, ZoomsToACadastralUnitAlone)
+{
+    Form().PageControl1->setCurrentIndex(1);
+    Pick(Form().ed_KU, "600001");
+    PressOnPage("Najdi");
+    EXPECT_TRUE(ShowsTheGroup());
+}
+
 } // namespace
 } // namespace kib::test

@@ -18,8 +18,8 @@ its share of it where they cover more or less ground than its drawing, computed 
 changes nothing.
 
 The finder's page Parcely must show a parcel found by its number as a script that shows that parcel does, the same
-again straight after; for a parcel that is not there it takes the cadastral unit, as it promises: the map shows what
-the unit alone shows, its parcels highlighted, not the parcel nor the whole map. A unit that is not there, and empty
+again straight after; the cadastral unit alone as a script that shows the unit does, its parcels highlighted, not the
+parcel nor the whole map, and so for a parcel that is not there, as it promises. A unit that is not there, and empty
 fields, leave the map as it is. Without parcels the tools find none, link none and change nothing, and the finder
 leaves the map alone. A close that is cancelled keeps the program, one without saving leaves the saved files as they
 were.
@@ -40,7 +40,7 @@ from parcel_tools_window_test import KEEP, PROGRAM_FOLDER, SCREEN, SOURCE_FOLDER
 from parcel_tools_window_test import inside, segments  # noqa: E402
 from program_window import changed_files, fail, project_files, run_from_menu  # noqa: E402
 from program_window import Screen  # noqa: E402
-from sheets_and_view_window_test import AGREEMENT, agreement, fill_finder  # noqa: E402
+from sheets_and_view_window_test import AGREEMENT, HIGHLIGHTED, agreement, fill_finder  # noqa: E402
 
 # The exchange file's grid: 13 columns of 100 m from the sample's west edge, 6 rows from its south edge. Parcel n
 # lies in column (n - 1) % 13 and row (n - 1) // 13. The sample's stand groups of two pieces in the south-west
@@ -86,6 +86,13 @@ SHOW = """FOR part IN World.ObjectModel.DATA.Layers.ARE_PAR
   END
 END
 """
+SHOW_UNIT = """FOR unit IN World.ObjectModel.DATA.PARCELY
+  IF unit.Cislo = %s THEN
+    INCLUDE("KIB\\Etc\\Editor\\Window.ryn")
+    GW.ElementForProjection = unit
+  END
+END
+""" % UNIT
 REDRAW = "Skupiny parcel už jakousi geometrii mají, ta bude zrušena a nahrazena novou. Pokračovat?"
 # The finder's page Parcely and its fields and buttons, from the window's left and top.
 FINDER_PAGE = (93, 22)
@@ -389,11 +396,13 @@ def main():
         program.told("Vyrovnat výměry run again")
         program.saved_as_before("Vyrovnat výměry run again")
 
-        # The finder: a parcel by its number as the script shows it, twice; for one that is not there the unit, as
-        # the unit alone, with its parcels highlighted; a unit that is not there, and empty fields, leave the map as
-        # it is.
+        # The finder: a parcel by its number as the script shows it, twice; the unit alone as a script shows the
+        # unit, with its parcels highlighted, and so for a parcel that is not there; a unit that is not there, and
+        # empty fields, leave the map as it is.
         program.whole()
         wanted = program.shown_by_script(show(FOUND_PARCEL))
+        program.whole()
+        unit_alone = program.shown_by_script(written("ukazkatastr.ryn", SHOW_UNIT.encode("utf-8-sig")))
         whole = program.whole()
         finder, hidden = program.open_finder()
         found = program.find(finder, {"Katastr": UNIT, "Parcela": str(FOUND_PARCEL)})
@@ -402,6 +411,7 @@ def main():
                       "Najdi of parcel %d again" % FOUND_PARCEL, hidden)
         program.whole()
         unit = program.find(finder, {"Katastr": UNIT})
+        program.alike(unit_alone, unit, "Najdi of the unit alone", hidden, HIGHLIGHTED)
         program.whole()
         missed = program.find(finder, {"Katastr": UNIT, "Parcela": "999"})
         program.alike(unit, missed, "Najdi of a parcel that is not there", hidden, SAME)
