@@ -661,10 +661,27 @@ void TMapSpacesFrame::DrawOverlays()
         DrawSMOGrid();
 }
 
+namespace {
+
+/// The lines of a grid of cells `size` apart from `first` while they stay at most at `last`, each by its number
+/// from the first, so that the walk ends even where adding a cell no longer changes a coordinate. Where cells are
+/// narrower than a pixel, only each cell's edge that lies a pixel from the line before is drawn: the view is
+/// covered with the grid's colour all the same, and a view of the whole world does not draw a line per metre.
+template <class Draw>
+void GridLines(double first, double last, double size, double pixel, Draw draw)
+{
+    const double step = size * std::max(1.0, std::ceil(pixel / size));
+    for (double i = 0, at = first; at <= last; at = first + ++i * step)
+        draw(at);
+}
+
+} // namespace
+
 void TMapSpacesFrame::DrawSMOGrid()
 {
     TDevice& device = *GetDevice();
     const TDoubleRect view = device.GetProjection()->GetClipModelView();
+    const double pixel = device.GetProjection()->GetModelLength(1);
     double w = 2500, h = 2000;
     if (FShowSMOScale == 50000)
         w = 25000, h = 20000;
@@ -685,24 +702,22 @@ void TMapSpacesFrame::DrawSMOGrid()
     if (FShowSMOOverlay) {
         device.SetPen({.Color = FShowSMOOverlayColor});
         const double H = FShowSMOOverlayH, V = FShowSMOOverlayV;
-        for (double x = view.MinX < x0 - w + H ? x0 - w : x0; x - H <= view.MaxX; x += w) {
+        GridLines(view.MinX < x0 - w + H ? x0 - w : x0, view.MaxX + H, w, pixel, [&](double x) {
             if (x - H >= view.MinX)
                 vertical(x - H);
             if (x + H <= view.MaxX)
                 vertical(x + H);
-        }
-        for (double y = view.MinY < y0 - h + V ? y0 - h : y0; y - V <= view.MaxY; y += h) {
+        });
+        GridLines(view.MinY < y0 - h + V ? y0 - h : y0, view.MaxY + V, h, pixel, [&](double y) {
             if (y - V >= view.MinY)
                 horizontal(y - V);
             if (y + V <= view.MaxY)
                 horizontal(y + V);
-        }
+        });
     }
     device.SetPen({.Color = FShowSMOColor});
-    for (double x = x0; x <= view.MaxX; x += w)
-        vertical(x);
-    for (double y = y0; y <= view.MaxY; y += h)
-        horizontal(y);
+    GridLines(x0, view.MaxX, w, pixel, vertical);
+    GridLines(y0, view.MaxY, h, pixel, horizontal);
 }
 
 void TMapSpacesFrame::On_tm_MouseMove(TZarnoMouseEvent& event, bool& /*handled*/)

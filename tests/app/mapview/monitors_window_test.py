@@ -15,6 +15,8 @@ a pixel of the screen and back; what the status line shows is read from the scre
   its close box it opens again at its button.
 - "Grid - nastavení bodové mřížky": crosses on every point of the grid of the spacing typed in, of the colour of
   the cross, centred on the grid's points and none between; none when the grid or its crosses are switched off.
+- The SMO grid of "Klady" at a scale typed with zeros too many into the status line: the program answers at once,
+  and the grid, whose sheets are far narrower than a pixel, covers the map in its colour.
 
 Usage: monitors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -28,6 +30,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from measure_window_test import Program, pressed  # noqa: E402
+from sheets_and_view_window_test import SHEETS_CONTROLS, SHEETS_PAGES  # noqa: E402
 from program_window import command_line, fail, programs_on_screen, told  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -52,6 +55,11 @@ GRID = {"Zobrazovat GRID v mapě": (18, 20), "Zobrazovat Křížky": (18, 46), "
 # The grid's spacing typed in, and the scale that shows it: about a metre to a pixel.
 SPACING = (50, 40)
 GRID_SCALE = 4000
+# A scale typed with zeros too many: the view is millions of kilometres wide, and the SMO grid's cells are far
+# narrower than a pixel.
+HUGE_SCALE = "10000000000000"
+# The colour of the SMO grid, as the editor's script sets it.
+SMO_GRID = (0xff, 0x00, 0x00)
 # The colour of the crosses, as the editor's script sets it (a colour number: blue, green and red bytes).
 CROSS = (0x80, 0x00, 0x80)
 NEAR_COLOUR = 40
@@ -320,6 +328,40 @@ def check_grid(kib):
                           "close")
 
 
+def check_grid_far_out(kib):
+    """Klady's SMO grid at a scale typed with zeros too many: the program answers at once, and the grid covers the
+    view in its colour."""
+    kib.choose_tool("MAP", "KLADY")
+    sheets = kib.screen.wait_for_window("^Klady mapových listů$", "of the sheet systems")
+    for places, name in ((SHEETS_PAGES, "Zobrazit klad SMO"), (SHEETS_CONTROLS, "Zobrazit klad SMO")):
+        kib.click_in(sheets, places, name)
+    kib.screen.ask_to_close(sheets)
+    kib.screen.wait_until(lambda: not kib.screen.windows("^Klady mapových listů$"), "the window Klady does not "
+                          "close")
+    field = kib.status_word(r"1:?", "caption of the scale")
+    kib.screen.click(field[0] + 45, field[1])
+    kib.screen.press(kib.window, "ctrl+a")
+    kib.screen.xdotool("type", "--delay", "20", HUGE_SCALE)
+    kib.screen.keys("Return")
+    time.sleep(1)
+    kib.usable("the scale %s typed with the SMO grid shown" % HUGE_SCALE)
+    kib.view_now()
+    if kib.view[2] - kib.view[0] < 1e12:
+        fail("the scale %s typed shows a view of %.0f m across" % (HUGE_SCALE, kib.view[2] - kib.view[0]))
+    left, top = kib.origin
+    pixel = kib.screen.shot(left, top, *kib.page)
+    red = sum(all(abs(a - b) <= NEAR_COLOUR for a, b in zip(pixel(x, y), SMO_GRID))
+              for x in range(left, left + kib.page[0], 7) for y in range(top, top + kib.page[1], 7))
+    if red < 0.9 * (kib.page[0] // 7) * (kib.page[1] // 7):
+        fail("at the scale %s the SMO grid covers %d of the map's %d pixels looked at" % (
+            HUGE_SCALE, red, (kib.page[0] // 7) * (kib.page[1] // 7)))
+    kib.choose_tool("MAP", "KLADY")
+    sheets = kib.screen.wait_for_window("^Klady mapových listů$", "of the sheet systems")
+    kib.click_in(sheets, SHEETS_PAGES, "Zobrazit klad SMO")
+    kib.click_in(sheets, SHEETS_CONTROLS, "Zobrazit klad SMO")
+    kib.screen.ask_to_close(sheets)
+
+
 def main():
     with programs_on_screen("kib-monitors-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Monitors) as (screen,
                                                                                                         program):
@@ -329,6 +371,7 @@ def main():
         check_history(kib)
         saved = check_saved_views(kib)
         check_grid(kib)
+        check_grid_far_out(kib)
         # The saved views are the project's own, kept at the close that asks nothing about saving.
         kib.close_unasked("the monitors")
         kib.start()
@@ -336,7 +379,7 @@ def main():
         kib.close_unasked("the saved view deleted")
     print("the status line showed the pointer's place in the grid and as latitude and longitude to the last digit, "
           "and none far off; the views went back and on and kept a saved view across a close; the grid's crosses "
-          "stood on its points")
+          "stood on its points, and the SMO grid covered a view of a scale with zeros too many at once")
 
 
 if __name__ == "__main__":

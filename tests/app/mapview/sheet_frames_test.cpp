@@ -4,6 +4,7 @@
 #include "app/mapview/sheets/guide.h"
 #include "app/mapview/sheets/map_space.h"
 #include "app/mapview/sheets/sheet_frames.h"
+#include "draw/device/forwarding_device.h"
 #include "draw/geometry/wcs_world.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
@@ -15,6 +16,26 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+namespace kib {
+
+/// Counts the lines drawn through it.
+class TLineCountingDevice : public TDevice_Device {
+    KIB_CLASS(TLineCountingDevice, TDevice_Device)
+
+public:
+    void LineTo(double x, double y) override
+    {
+        ++lines;
+        Inherited::LineTo(x, y);
+    }
+
+    int lines = 0;
+};
+
+KIB_PUBLISH(TLineCountingDevice, "test") {}
+
+} // namespace kib
 
 namespace kib::test {
 namespace {
@@ -92,6 +113,28 @@ tools.SPACEGRID.CrossVisible = "True")");
     EXPECT_EQ(ColorAt({-742000 + 6, -1043000}), cross);
     EXPECT_EQ(ColorAt({-742000, -1043000 - 6}), cross);
     EXPECT_EQ(ColorAt({-742000 + 15, -1043000}), QColor(Qt::white));
+}
+
+// Shown whole, a map with something far off makes a view of thousands of kilometres: cells narrower than a pixel
+// are drawn a line a pixel, which covers the view all the same, not a line per cell.
+TEST_F(SheetFrames, CellsNarrowerThanAPixelDrawALineAPixel)
+{
+    LookAt({-742250, -1043250}, 1e6);
+    Script(R"(tools:TElement = World.MainTool.Editor.Tools.GW.Tools.VIEW.Tools
+tools.MAPSPACES.ShowSMOScale = "5000"
+tools.MAPSPACES.ShowSMOOverlay = "True"
+tools.MAPSPACES.ShowSMOOverlayH = "100"
+tools.MAPSPACES.ShowSMOOverlayV = "100")");
+    Frame().SetPropertyBooleanByName("ShowSMO", true);
+    TDevice* own = Frame().GetDevice();
+    const auto counting = New<TLineCountingDevice>();
+    counting->SetDevice(own);
+    Frame().SetDevice(counting);
+    Frame().DrawOverlays();
+    Frame().SetDevice(own);
+    const int across = Image().width() + Image().height();
+    EXPECT_GE(counting->lines, across);
+    EXPECT_LE(counting->lines, 3 * across + 8);
 }
 
 TEST_F(SheetFrames, ReportsAMissingListAndOpensWithWhatLoaded)
