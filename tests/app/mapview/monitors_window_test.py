@@ -211,6 +211,16 @@ def saved_views(kib):
     return kib.screen.wait_for_window("^Uložené pohledy$", "of the saved views")
 
 
+def show_saved(kib, window, saved, what):
+    """The first saved view clicked in the window: the map shows it."""
+    kib.click_in(window, SAVED, "list")
+    for _ in range(20):
+        if alike(kib.view_now(), saved):
+            return
+        time.sleep(0.2)
+    fail("%s shows %s, not %s" % (what, kib.view, saved))
+
+
 def check_saved_views(kib):
     """A view saved under a name, names refused, the saved view shown and kept in the history; gives the view."""
     window = saved_views(kib)
@@ -229,13 +239,7 @@ def check_saved_views(kib):
         fail("an empty name tells %r" % text)
     pressed(kib, "Left")
     shifted = list(kib.view)
-    kib.click_in(window, SAVED, "list")
-    for _ in range(20):
-        if alike(kib.view_now(), saved):
-            break
-        time.sleep(0.2)
-    if not alike(kib.view, saved):
-        fail("the saved view clicked shows %s, not %s" % (kib.view, saved))
+    show_saved(kib, window, saved, "the saved view clicked")
     step_back(kib, "Předchozí výřez", shifted, "after the saved view")
     # Closed by its close box, the window opens again at the button.
     kib.screen.ask_to_close(window)
@@ -248,13 +252,7 @@ def check_saved_views(kib):
 def check_saved_view_kept(kib, saved):
     """The project opened again shows the view saved, and deletes it; the close then asks nothing about saving."""
     window = saved_views(kib)
-    kib.click_in(window, SAVED, "list")
-    for _ in range(20):
-        if alike(kib.view_now(), saved):
-            break
-        time.sleep(0.2)
-    if not alike(kib.view, saved):
-        fail("opened again, the saved view clicked shows %s, not %s" % (kib.view, saved))
+    show_saved(kib, window, saved, "opened again, the saved view clicked")
     kib.click_in(window, SAVED, "list")
     kib.click_in(window, SAVED, "Odstranit vybraný")
     pressed(kib, "Right")
