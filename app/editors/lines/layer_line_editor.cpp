@@ -71,8 +71,10 @@ void TPolyLineEditorNoFrame::On_Activate()
         PrepareQTree();
 
     GetQTFinder()->SetOutput(nullptr);
-    FEditorStatus = FCanCreateNewObject ? gesEdit : gesSelect;
-    if (FCanCreateNewObject) {
+    // Without its layer a new line would have nowhere to go: none is started, and nothing can be picked.
+    const bool draws = FCanCreateNewObject && FLevel;
+    FEditorStatus = draws ? gesEdit : gesSelect;
+    if (draws) {
         FActualLevel = FLevel;
         if (FDialog)
             FDialog->SendStatus();

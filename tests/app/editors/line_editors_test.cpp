@@ -165,6 +165,41 @@ TEST_F(LineEditors, MeasuringShowsLengthAndAreaAndStoresNothing)
     EXPECT_EQ(Picture(), untouched);
 }
 
+// Without its layer a drawing tool has nowhere to store a line, and starts none: clicks, the dialog's key and
+// the keys that end a line leave the map as it was.
+TEST_F(LineEditors, WithoutItsLayerNoLineIsStarted)
+{
+    for (const char* name : {"DRAWLINE", "DRAWBORDER"}) {
+        SCOPED_TRACE(name);
+        // Another editor of the task first, so that the drawing one is chosen anew and looks for its layer.
+        Work("LINES", "EDITLINE");
+        auto& editor = Tool<TPolyLineEditorNoFrame>(name);
+        const QString layer = editor.GetPropertyStringByName("LevelName");
+        editor.SetLevelName("$L.NOT_THERE");
+        const QImage untouched = Picture();
+        const qsizetype told = prompt.Texts().size();
+        Choose(name);
+        QStringList asked;
+        const ModalOperator user([&](QDialog& dialog) {
+            asked << dialog.windowTitle();
+            Press(dialog, "Ukončit linii");
+        });
+        Click(At(0, 40));
+        Click(At(60, 60));
+        Click(At(60, 80), Qt::RightButton);
+        Click(At(-60, 60));
+        Key(Qt::Key_Return, Qt::ControlModifier);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(asked, QStringList());
+        EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+        EXPECT_EQ(Layer("LIN_DET").Count(), 1);
+        EXPECT_EQ(Layer("LIN_SLU").Count(), 0);
+        EXPECT_EQ(Picture(), untouched);
+        editor.SetLevelName(layer);
+    }
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_THERE"); });
+}
+
 TEST_F(LineEditors, AttachmentsKeepApartAndInsideTheirFolder)
 {
     folder.WriteScript("photo.jpg", "x");
