@@ -165,8 +165,8 @@ TEST_F(LineEditors, MeasuringShowsLengthAndAreaAndStoresNothing)
     EXPECT_EQ(Picture(), untouched);
 }
 
-// Without its layer a drawing tool has nowhere to store a line, and starts none: clicks, the dialog's key and
-// the keys that end a line leave the map as it was.
+// Without its layer a drawing tool has nowhere to store a line, and starts none: clicks, the dialog's button,
+// the keys that end a line and the points of a receiver leave the map as it was.
 TEST_F(LineEditors, WithoutItsLayerNoLineIsStarted)
 {
     for (const char* name : {"DRAWLINE", "DRAWBORDER"}) {
@@ -190,6 +190,15 @@ TEST_F(LineEditors, WithoutItsLayerNoLineIsStarted)
         Click(At(-60, 60));
         Key(Qt::Key_Return, Qt::ControlModifier);
         Key(Qt::Key_Escape);
+        // Points taken by a receiver start no line either, and its key that ends one finds none.
+        const auto receive = [&](int button, TDoubleCoord at) {
+            editor.PostExternalDeviceEvent(tm_ExternalDeviceDown, &editor, button, at.X, at.Y);
+            Settle();
+        };
+        receive(1, At(20, 20));
+        receive(1, At(40, 20));
+        EXPECT_EQ(editor.GetPolyElement()->VertexCount(), 0);
+        receive(4, At(40, 20));
         EXPECT_EQ(asked, QStringList());
         EXPECT_EQ(prompt.Texts().mid(told), QStringList());
         EXPECT_EQ(Layer("LIN_DET").Count(), 1);
