@@ -211,7 +211,8 @@ void TRasterManipulator::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
     handled = true;
     if (FEditorStatus == gesEdit)
         return PickShift(event);
-    if (FEditorStatus != gesSelect || !GetDevice())
+    // Without its layer there is no scan to show, and a folder's scans would have nowhere to go.
+    if (FEditorStatus != gesSelect || !GetDevice() || !Layer())
         return;
     ShowDialog(event.Button == TMouseButton::mbLeft ? ModelPoint(event) : TDoubleCoord{std::nan(""), std::nan("")});
 }

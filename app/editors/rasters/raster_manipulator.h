@@ -8,7 +8,8 @@ class TRaster;
 
 /// Manages the scans of one layer on the map: a file dropped on the map is added, a folder is loaded (with
 /// Crop only the scans over the window), a click shows the scan under it in the raster dialog, and a scan
-/// is shifted by a vector of two clicks, which writes a shifted copy of its file beside it.
+/// is shifted by a vector of two clicks, which writes a shifted copy of its file beside it. On a map without
+/// the layer a click shows no dialog.
 class TRasterManipulator : public TGraphicEditor {
     KIB_CLASS(TRasterManipulator, TGraphicEditor)
 public:

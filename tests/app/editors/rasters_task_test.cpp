@@ -82,5 +82,26 @@ TEST_F(RastersTask, AnExportOfTheViewIsToldOnlyWhenItFails)
     }
 }
 
+// Without the layer of scans the manager has no scan to show nor a place for a folder's scans, and offers
+// neither: its clicks open no dialog, and another tool can be chosen.
+TEST_F(RastersTask, WithoutItsLayerTheManagerOffersNothing)
+{
+    Free(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers.RAS"));
+    Choose("RASTERS");
+    Choose("MANIPULATOR");
+    QStringList asked;
+    const ModalOperator user([&](QDialog& dialog) {
+        asked << dialog.windowTitle();
+        dialog.reject();
+    });
+    const TDoubleCoord middle = Projection().GetModelView().Center();
+    Click(middle);
+    Click(middle, Qt::RightButton);
+    EXPECT_EQ(asked, QStringList());
+    Choose("PAN");
+    EXPECT_EQ(Window().GetActiveTool()->GetName(), "PAN");
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("RAS"); });
+}
+
 } // namespace
 } // namespace kib::test
