@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The map's tools on a map that lacks the layer that they write, in the running program as a planner uses them: a
+copy of the sample project without its layers of borders (LIN_DET), of other lines (LIN_SLU) and of scans (RAS),
+in a window of a real X server, each tool chosen from the menu of its task and used with the pointer and the keys.
+
+- "Nová linie" and "Nová hranice" of the task Linie: vertices clicked and the line ended by the right button, and
+  again by Ctrl+Enter, bring no line's window "Nová linie", whose "Ukončit linii" stored nothing; nor do clicks
+  with "Upravit linie" and "Upravit hranici".
+- "Správa rastrů" of the task Rastry: a click and a click of the right button bring no window "Rastry", whose
+  loading of a folder of scans did nothing.
+- Nothing told, and at the close the program asks nothing about saving and the project's files are as they were.
+
+Usage: missing_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from line_tools_window_test import Program, Saved, centre  # noqa: E402
+from model_file import ModelFile  # noqa: E402
+from program_window import command_line, fail, programs_on_screen, project_files  # noqa: E402
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1200)
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+# The windows that a tool opens for its work: the line's dialog, and the manager's of scans.
+WORK_WINDOWS = "^(Nová linie|Stará linie|Rastry)$"
+
+
+def no_window(kib, what):
+    """No window of a tool's work within a while, nothing told, and the program running."""
+    shown = kib.screen.next_box(WORK_WINDOWS)
+    if shown:
+        fail("%s opens the window %r" % (what, kib.screen.xdotool("getwindowname", shown).strip()))
+    kib.quiet(what)
+
+
+def check_lines(kib, middle):
+    """The line tools draw nothing that they would have nowhere to store."""
+    x, y = middle
+    vertices = [kib.at(x - 30, y), kib.at(x, y + 15), kib.at(x + 30, y)]
+    for tool, layer in (("DRAWLINE", "LIN_SLU"), ("DRAWBORDER", "LIN_DET")):
+        kib.choose_tool("LINES", tool)
+        for ending in ("the right button", "Ctrl+Enter"):
+            for vertex in vertices:
+                kib.click(vertex)
+                time.sleep(0.2)
+            if ending == "Ctrl+Enter":
+                kib.screen.press(kib.window, "ctrl+Return")
+            else:
+                kib.click(vertices[-1], button=3)
+            no_window(kib, "a line of %s on a map without %s, ended by %s," % (tool, layer, ending))
+    for tool in ("EDITLINE", "EDITBORDER"):
+        kib.choose_tool("LINES", tool)
+        kib.click(vertices[1])
+        kib.click(vertices[1], button=3)
+        no_window(kib, "%s clicked on a map without its layer" % tool)
+
+
+def check_scans(kib, middle):
+    """The manager of scans offers nothing on a map without them."""
+    kib.choose_tool("RASTERS", "MANIPULATOR")
+    here = kib.at(*middle)
+    kib.click(here)
+    no_window(kib, "a click of \"Správa rastrů\" on a map without RAS")
+    kib.click(here, button=3)
+    no_window(kib, "a click of the right button of \"Správa rastrů\" on a map without RAS")
+
+
+def main():
+    with programs_on_screen("kib-missing-layers-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (
+            _, program):
+        kib = program("bare")
+        sample = Saved(kib.data_file)
+        middle = centre(sample.groups[len(sample.groups) // 2][2][0][0])
+        kib.plant(os.path.join(DATA, "without_lines_and_scans.ryn"))
+        dropped = ModelFile(kib.data_file)
+        kept = [name for name in ("LIN_DET", "LIN_SLU", "RAS") if dropped.named(name)]
+        if kept:
+            fail("the start script left the layers %s" % kept)
+        before = project_files(kib.program, "Ukazka")
+        kib.start()
+        kib.look_at(*middle)
+        check_lines(kib, middle)
+        check_scans(kib, middle)
+        kib.close_unasked("the tools on a map without their layers", before)
+    print("on a map without the layers of lines and scans the line tools start no line and the manager of scans "
+          "offers nothing, and nothing is told or left to save")
+
+
+if __name__ == "__main__":
+    main()
