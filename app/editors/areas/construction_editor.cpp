@@ -6,6 +6,7 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/collections.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/prompt.h"
 
 namespace kib {
 
@@ -247,7 +248,13 @@ void TEditorSRFPloch::StoreArea()
 
 void TEditorSRFPloch::DeleteArea()
 {
-    if (FDialog->GetPropertyBooleanByName("ReturnLines") && FConstructLevel)
+    const bool returnsLines = FDialog->GetPropertyBooleanByName("ReturnLines");
+    // Lines asked back with no layer to take them would go with the area.
+    if (returnsLines && !FConstructLevel) {
+        const QString layer = FConstructLevelName.section(',', 0, 0).trimmed().section('.', -1);
+        return ShowMessage("Linie plochy nelze vrátit, mapa nemá vrstvu " + layer + "; plocha zůstává.");
+    }
+    if (returnsLines)
         ReturnLines();
     NoteDeletion(*FGArea, FTargetLevel);
     ReportChange(FGArea->GetDoubleRect());

@@ -23,9 +23,14 @@ public:
     }
 
     int answer = mrOk;
+    /// "Po zrušení vrátit linie".
+    bool returnLines = false;
 };
 
-KIB_PUBLISH(TAnsweringDialog, "tests") {}
+KIB_PUBLISH(TAnsweringDialog, "tests")
+{
+    p.Field("ReturnLines", &TAnsweringDialog::returnLines);
+}
 
 /// The whole click falls to one entity.
 class TOneFrameSelector : public TFrameSelector {
@@ -141,6 +146,35 @@ TEST_F(AreaEditors, LoopLinesGoToTheirLayerWithoutTheBorderOfTheFrame)
 
     ASSERT_EQ(Layer("LIN_SLU").Count(), 1);
     EXPECT_NEAR(GeometryOf<TPolyElement>(Layer("LIN_SLU").Get(0))->GetLength(), 100, 0.01);
+}
+
+// An area deleted with its lines asked back hands them to the construction layer; on a map without that layer
+// they would be lost with it, so the area stays, and the planner is told why.
+TEST_F(AreaEditors, AnAreaWhoseLinesCannotGoBackIsNotDeleted)
+{
+    for (const bool layer : {true, false}) {
+        SCOPED_TRACE(layer ? "with the construction layer" : "without it");
+        Layer("ARE_SRF").FreeAll();
+        Layer("ARE_PAR").FreeAll();
+        const int lines = Layer("LIN_DET").Count();
+        // Another tool first, so that the builder looks for its layers anew.
+        Work("TEST", "VIEWED");
+        Tool<TEditorSRFPloch>("BUILT").FConstructLevelName = layer ? "$L.NO_SUCH,$L.LIN_DET" : "$L.NO_SUCH";
+        UseBuilderInFrame();
+        Click(At(50, 50));
+        ASSERT_EQ(Layer("ARE_SRF").Count(), 1);
+        dialog->answer = arDelete;
+        dialog->returnLines = true;
+        const qsizetype told = prompt.Texts().size();
+        Click(At(50, 50));
+        EXPECT_EQ(Layer("ARE_SRF").Count(), layer ? 0 : 1);
+        // Its border lines, where they were handed back.
+        EXPECT_EQ(Layer("LIN_DET").Count() > lines, layer);
+        EXPECT_EQ(prompt.Texts().mid(told),
+                  layer ? QStringList() : QStringList("Linie plochy nelze vrátit, mapa nemá vrstvu NO_SUCH; plocha zůstává."));
+        EXPECT_TRUE(IsFreeOfLitter());
+    }
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NO_SUCH"); });
 }
 
 /// "Zrušit plochu" in the parcel editors takes away the drawing of a parcel group or a cadastral area, and

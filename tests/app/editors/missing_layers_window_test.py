@@ -9,6 +9,9 @@ in a window of a real X server, each tool chosen from the menu of its task and u
 - "Správa rastrů" of the task Rastry: a click and a click of the right button bring no window "Rastry", whose
   loading of a folder of scans did nothing.
 - Nothing told, and at the close the program asks nothing about saving and the project's files are as they were.
+- On a map without the layer of construction lines (LIN_CELDS), a hatched area drawn by "Šrafovaná plocha" of the
+  task Plochy and deleted by "Zrušit plochu" with "Po zrušení vrátit linie", whose lines would have nowhere to go,
+  stays, and the program tells why; the saved data file holds it.
 
 Usage: missing_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -19,7 +22,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program, Saved, centre  # noqa: E402
 from model_file import ModelFile  # noqa: E402
-from program_window import command_line, fail, programs_on_screen, project_files  # noqa: E402
+from picked_repairs_window_test import HATCH_FIELD, hatched_areas  # noqa: E402
+from program_window import command_line, fail, press_button, programs_on_screen, project_files  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -68,6 +72,36 @@ def check_scans(kib, middle):
     no_window(kib, "a click of the right button of \"Správa rastrů\" on a map without RAS")
 
 
+def check_hatch_kept(kib, middle):
+    """A hatched area whose lines are asked back on a map without their layer is not deleted."""
+    screen = kib.screen
+    kib.look_at(*middle)
+    kib.choose_tool("AREAS", "HATCHES")
+
+    def dialog(title):
+        kib.click(kib.at(*middle))
+        return screen.wait_for_window("^%s$" % title, "of the hatched area in the middle of the map")
+    shown = dialog("Nová plocha")
+    screen.press(shown, "alt+o")
+    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at OK")
+    kib.quiet("a new hatched area")
+    shown = dialog("Stará plocha")
+    left, top, _, _ = screen.geometry(shown)
+    # From the hatch's field the next is "Po zrušení vrátit linie".
+    screen.click(left + HATCH_FIELD[0], top + HATCH_FIELD[1])
+    screen.press(shown, "Tab", "space")
+    # OK, "Zrušit plochu", Storno.
+    press_button(screen, shown, 1, 3)
+    texts = kib.told("the deletion of a hatched area whose lines cannot go back")
+    if texts != ["Linie plochy nelze vrátit, mapa nemá vrstvu LIN_CELDS; plocha zůstává."]:
+        fail("a hatched area deleted with its lines on a map without LIN_CELDS tells %r" % texts)
+    kib.save()
+    kept = hatched_areas(kib.data_file)
+    if len(kept) != 1:
+        fail("a hatched area deleted with its lines on a map without LIN_CELDS leaves the hatched areas %s" % kept)
+    kib.close_unasked("the hatched area kept and saved")
+
+
 def main():
     with programs_on_screen("kib-missing-layers-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (
             _, program):
@@ -85,8 +119,15 @@ def main():
         check_lines(kib, middle)
         check_scans(kib, middle)
         kib.close_unasked("the tools on a map without their layers", before)
+
+        unbuilt = program("unbuilt")
+        unbuilt.plant(os.path.join(DATA, "without_construction_lines.ryn"))
+        if ModelFile(unbuilt.data_file).named("LIN_CELDS"):
+            fail("the start script left the layer LIN_CELDS")
+        unbuilt.start()
+        check_hatch_kept(unbuilt, middle)
     print("on a map without the layers of lines and scans the line tools start no line and the manager of scans "
-          "offers nothing, and nothing is told or left to save")
+          "offers nothing, nothing is told or left to save, and a hatched area whose lines cannot go back stays")
 
 
 if __name__ == "__main__":

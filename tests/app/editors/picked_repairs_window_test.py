@@ -528,4 +528,5 @@ def main():
           "an empty map had nothing to check or repair")
 
 
-main()
+if __name__ == "__main__":
+    main()
