@@ -49,6 +49,18 @@ public:
         action();
     }
 
+    /// Does something, and gives the titles of the dialogs that it opened, each left by the button.
+    static QStringList DialogsOf(const QString& button, const std::function<void()>& action)
+    {
+        QStringList titles;
+        const ModalOperator user([&](QDialog& dialog) {
+            titles << dialog.windowTitle();
+            Press(dialog, button);
+        });
+        action();
+        return titles;
+    }
+
     /// Whether the window shows what a fresh drawing would, to the pixel. A part of the map drawn again
     /// alone gives the pixels of a drawing of the whole, so whatever differs is left over from an editor.
     bool IsFreeOfLitter() const

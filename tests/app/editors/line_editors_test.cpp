@@ -179,26 +179,23 @@ TEST_F(LineEditors, WithoutItsLayerNoLineIsStarted)
         const QImage untouched = Picture();
         const qsizetype told = prompt.Texts().size();
         Choose(name);
-        QStringList asked;
-        const ModalOperator user([&](QDialog& dialog) {
-            asked << dialog.windowTitle();
-            Press(dialog, "Ukončit linii");
+        const QStringList asked = DialogsOf("Ukončit linii", [&] {
+            Click(At(0, 40));
+            Click(At(60, 60));
+            Click(At(60, 80), Qt::RightButton);
+            Click(At(-60, 60));
+            Key(Qt::Key_Return, Qt::ControlModifier);
+            Key(Qt::Key_Escape);
+            // Points taken by a receiver start no line either, and its key that ends one finds none.
+            const auto receive = [&](int button, TDoubleCoord at) {
+                editor.PostExternalDeviceEvent(tm_ExternalDeviceDown, &editor, button, at.X, at.Y);
+                Settle();
+            };
+            receive(1, At(20, 20));
+            receive(1, At(40, 20));
+            EXPECT_EQ(editor.GetPolyElement()->VertexCount(), 0);
+            receive(4, At(40, 20));
         });
-        Click(At(0, 40));
-        Click(At(60, 60));
-        Click(At(60, 80), Qt::RightButton);
-        Click(At(-60, 60));
-        Key(Qt::Key_Return, Qt::ControlModifier);
-        Key(Qt::Key_Escape);
-        // Points taken by a receiver start no line either, and its key that ends one finds none.
-        const auto receive = [&](int button, TDoubleCoord at) {
-            editor.PostExternalDeviceEvent(tm_ExternalDeviceDown, &editor, button, at.X, at.Y);
-            Settle();
-        };
-        receive(1, At(20, 20));
-        receive(1, At(40, 20));
-        EXPECT_EQ(editor.GetPolyElement()->VertexCount(), 0);
-        receive(4, At(40, 20));
         EXPECT_EQ(asked, QStringList());
         EXPECT_EQ(prompt.Texts().mid(told), QStringList());
         EXPECT_EQ(Layer("LIN_DET").Count(), 1);

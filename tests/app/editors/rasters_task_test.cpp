@@ -89,14 +89,11 @@ TEST_F(RastersTask, WithoutItsLayerTheManagerOffersNothing)
     Free(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers.RAS"));
     Choose("RASTERS");
     Choose("MANIPULATOR");
-    QStringList asked;
-    const ModalOperator user([&](QDialog& dialog) {
-        asked << dialog.windowTitle();
-        dialog.reject();
-    });
     const TDoubleCoord middle = Projection().GetModelView().Center();
-    Click(middle);
-    Click(middle, Qt::RightButton);
+    const QStringList asked = DialogsOf("Storno", [&] {
+        Click(middle);
+        Click(middle, Qt::RightButton);
+    });
     EXPECT_EQ(asked, QStringList());
     Choose("PAN");
     EXPECT_EQ(Window().GetActiveTool()->GetName(), "PAN");

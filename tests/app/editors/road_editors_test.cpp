@@ -158,18 +158,15 @@ TEST_F(ParallelEditor, WithoutOneOfItsLayersNoRoadIsStartedNorHalfOfOneStored)
         const size_t before = Lines(kept).size();
         const qsizetype told = prompt.Texts().size();
         Choose(name);
-        QStringList asked;
-        const ModalOperator user([&](QDialog& dialog) {
-            asked << dialog.windowTitle();
-            Press(dialog, "Ukončit linii");
-        });
         // A road drawn and ended by its dialog, or an edge picked and its side clicked.
-        Click(At(0, 40));
-        Click(At(0, 2));
-        MouseMove(At(0, 30));
-        Click(At(0, 30));
-        Click(At(60, 60), Qt::RightButton);
-        Key(Qt::Key_Escape);
+        const QStringList asked = DialogsOf("Ukončit linii", [&] {
+            Click(At(0, 40));
+            Click(At(0, 2));
+            MouseMove(At(0, 30));
+            Click(At(0, 30));
+            Click(At(60, 60), Qt::RightButton);
+            Key(Qt::Key_Escape);
+        });
         EXPECT_EQ(Lines(kept).size(), before);
         EXPECT_EQ(asked, QStringList());
         EXPECT_EQ(prompt.Texts().mid(told), QStringList());
