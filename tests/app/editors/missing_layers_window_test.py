@@ -5,7 +5,7 @@ in a window of a real X server, each tool chosen from the menu of its task and u
 
 - "Nová linie" and "Nová hranice" of the task Linie: vertices clicked and the line ended by the right button, and
   again by Ctrl+Enter, bring no line's window "Nová linie", whose "Ukončit linii" stored nothing; nor do clicks
-  with "Upravit linie" and "Upravit hranici".
+  with "Upravit linii" and "Upravit hranici".
 - "Správa rastrů" of the task Rastry: a click and a click of the right button bring no window "Rastry", whose
   loading of a folder of scans did nothing.
 - Nothing told, and at the close the program asks nothing about saving and the project's files are as they were.
