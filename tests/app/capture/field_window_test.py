@@ -19,6 +19,9 @@ place the vertices of a line where the table maps them, its button 4 ends the li
 the line; reports of the wrong length and bytes of no report place nothing. A damaged TrTable.ott read again by
 "Storno" is refused: the table and the file stay as they were.
 
+On a map without its layer of other lines, "Nová linie" takes no vertex from the receiver: "+" at its fixes and
+the right button bring no line's window, and the close asks nothing about saving.
+
 Usage: field_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import collections
@@ -44,6 +47,13 @@ KROVAK = ("+proj=krovak +lat_0=49.5 +lon_0=24.83333333333333 +alpha=30.288139722
 # Middles of cells of the sample's grid of stands (130 m, from -640000, -1130000), away from its borders and
 # glades, so that snapping leaves the vertices where the receiver is.
 CELL = 130.0
+# A start script that leaves the sample's map without its layer of other lines.
+WITHOUT_OTHER_LINES = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+layers:TElement = World.ObjectModel.DATA.Layers.VAR
+layers.LIN_SLU.Free()
+World.MainTool.SaveProject = "True"
+Close()
+"""
 
 
 def cell(i, j):
@@ -146,14 +156,16 @@ class Wire:
 class Program(SampleProgram):
     """The program in the screen's windows, with the sample project and the receiver named in its settings."""
 
-    def __init__(self, screen, folder, receiver):
+    def __init__(self, screen, folder, receiver, plant=None):
         """Runs the program as a user who may not write everywhere: root may, and a folder that refuses writing
-        would not."""
+        would not. A start script `plant` changes the sample project first."""
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "kib"))
         with open(os.path.join(config, "kib/serial.ini"), "w") as ini:
             ini.write("[GPS]\nPort=%s\n" % receiver.port)
         super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, XDG_CONFIG_HOME=config)
+        if plant:
+            self.plant(plant)
         self.start(before=without_root_rights())
         left, top, width, height = screen.geometry(self.window)
         self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
@@ -452,6 +464,49 @@ def follow_receiver(kib, receiver):
     return pixel_of
 
 
+def receiver_without_layer(screen, folder):
+    """On a map without LIN_SLU "Nová linie" takes no vertex from the receiver: "+" at its fixes and the right
+    button bring no line's window "Nová linie", whose "Ukončit linii" stored nothing, nothing is told, and the
+    close asks nothing about saving."""
+    bare = os.path.join(folder, "bare")
+    os.makedirs(bare)
+    script = os.path.join(bare, "without_other_lines.ryn")
+    with open(script, "w", encoding="utf-8") as planted:
+        planted.write(WITHOUT_OTHER_LINES)
+    receiver = Wire()
+    kib = None
+    try:
+        kib = Program(screen, bare, receiver, plant=script)
+        if ModelFile(os.path.join(kib.projects, "Ukazka.zrn")).named("LIN_SLU"):
+            fail("the layer LIN_SLU was not dropped")
+        kib.choose_tool("LINES", "DRAWLINE")
+        screen.click(*kib.button)
+        kib.wait_for_lamp(RED, "switched on, on a map without LIN_SLU")
+        receiver.send(sentence("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2"))
+        kib.wait_for_lamp(YELLOW, "at a valid sentence, on a map without LIN_SLU")
+        cross = None
+        for position in [Position(point) for point in FIRST_LINE]:
+            cross = kib.cross_after(lambda: receiver.send(position.gga()), cross)
+            before = kib.settled_map()
+            kib.press_plus()
+            drawn = kib.changed(before, kib.map_shot())
+            if drawn:
+                fail("\"+\" on a map without LIN_SLU draws a vertex: %d pixels of the map changed, first at %s"
+                     % (len(drawn), drawn[0]))
+        left, top, width, height = kib.map
+        screen.click(left + width // 2, top + height - 20, button=3)
+        shown = screen.next_box("^Nová linie$")
+        if shown:
+            fail("vertices given by the receiver on a map without LIN_SLU are taken on: the right button opens "
+                 "the line's window")
+        kib.quiet("the receiver's vertices on a map without LIN_SLU")
+        kib.close_unasked("the receiver's vertices on a map without LIN_SLU")
+    finally:
+        receiver.unplug()
+        if kib:
+            kib.stop()
+
+
 def digitize(kib, tablet, folder, pixel_of):
     """The tablet phase."""
     screen = kib.screen
@@ -550,6 +605,9 @@ def main():
         pixel_of = follow_receiver(kib, receiver)
         digitize(kib, tablet, folder, pixel_of)
         kib.require_running("at the end")
+        # The next program's window must be the one window of the sample project.
+        kib.stop()
+        receiver_without_layer(screen, folder)
     finally:
         for wire in (receiver, tablet):
             if wire.master is not None:
