@@ -1,9 +1,11 @@
 #include "tests/support/map_window.h"
 
+#include "app/mapview/layout/desktop.h"
 #include "app/mapview/sheets/cadastral_sheets.h"
 #include "app/mapview/sheets/guide.h"
 #include "app/mapview/sheets/map_space.h"
 #include "app/mapview/sheets/sheet_frames.h"
+#include "app/mapview/themes/thematic_maps.h"
 #include "draw/device/forwarding_device.h"
 #include "draw/geometry/wcs_world.h"
 #include "kernel/model_file/loader.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,120 @@ area.Free())");
     EXPECT_EQ(guide->GetSMO_5(-741000, -1045500), nullptr);
     EXPECT_NE(guide->FindElementClass<TVectors>(), nullptr);
     EXPECT_EQ(Told(), QStringList());
+}
+
+
+/// The picture button of the grid's window at a spacing and colour of the grid: the crosses of the data layer
+/// "GRID" in a layer of the map shown.
+struct PermanentCrosses : SheetFrames {
+    /// The grid given, and the button pressed.
+    void Press(const QString& dX, const QString& dY)
+    {
+        Script(QString(R"(tools:TElement = World.MainTool.Editor.Tools.GW.Tools.VIEW.Tools
+tools.SPACEGRID.dX = "%1"
+tools.SPACEGRID.dY = "%2"
+tools.SPACEGRID.CrossColor = "8388736")")
+                   .arg(dX, dY));
+        Form().Image1->click();
+        Settle();
+    }
+    TSpaceGrid_Form& Form()
+    {
+        auto& frame = Tool<TSpaceGridFrame>("SPACEGRID");
+        frame.SetPropertyBooleanByName("Active", true);
+        return *frame.Form();
+    }
+
+    /// The map's layers that show the crosses.
+    std::vector<TThematicLayer*> CrossLayers() const
+    {
+        auto* maps = As<TThematicMaps>(world->GetObjectModel()->FindElementName("MAPS"));
+        std::vector<TThematicLayer*> found;
+        for (TThematicLayer* layer : maps->GetActualMap()->ElementsOf<TThematicLayer>()) {
+            if (layer->FLayerName == "GRID")
+                found.push_back(layer);
+        }
+        return found;
+    }
+    int DataCrosses() const
+    {
+        return static_cast<int>(As<TEntity>(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"))
+                                    ->ElementsOf<TCross>()
+                                    .size());
+    }
+
+    /// A cross spans a tenth of the spacing in X: at 50 m and half a metre a pixel, 5 pixels each way.
+    bool Crossed(TDoubleCoord point) const
+    {
+        const QImage picture = Picture();
+        const QColor cross = ToQColor(8388736);
+        return picture.pixelColor(Pixel(point + TDoubleCoord{2, 0})) == cross &&
+               picture.pixelColor(Pixel(point + TDoubleCoord{-2, 0})) == cross &&
+               picture.pixelColor(Pixel(point + TDoubleCoord{0, 2})) == cross &&
+               picture.pixelColor(Pixel(point + TDoubleCoord{0, -2})) == cross;
+    }
+    bool Changed() { return Script("World.MainTool.Project.Modified") == "True"; }
+
+    const TDoubleCoord point{-742000, -1043000};
+};
+
+TEST_F(PermanentCrosses, StandOnTheGridsPointsInTheMapShownAndAreKept)
+{
+    ASSERT_FALSE(Changed());
+    Press("50", "40");
+    LookAt(point, 0.5);
+    EXPECT_TRUE(Crossed(point));
+    EXPECT_TRUE(Crossed(point + TDoubleCoord{-50, 80}));
+    EXPECT_FALSE(Crossed(point + TDoubleCoord{25, 20})) << "between the points";
+    EXPECT_TRUE(Changed()) << "the close asks to save the crosses";
+    EXPECT_EQ(CrossLayers().size(), 1U);
+
+    // Pressed again, the same crosses take the new spacing.
+    Press("100", "100");
+    LookAt(point, 0.5);
+    EXPECT_TRUE(Crossed(point));
+    EXPECT_FALSE(Crossed(point + TDoubleCoord{-50, 80})) << "a point of the spacing before";
+    EXPECT_TRUE(Crossed(point + TDoubleCoord{-100, 100}));
+    EXPECT_EQ(DataCrosses(), 1);
+    ASSERT_EQ(CrossLayers().size(), 1U);
+
+    // Far out the map leaves them out, and tells nothing of a spacing unfit for the view.
+    LookAt(point, 1000);
+    EXPECT_EQ(Told().join('\n').toStdString(), "");
+    EXPECT_FALSE(CrossLayers()[0]->IsShownAt(Projection().GetScale()));
+
+    CrossLayers()[0]->FSwitchedOff = true;
+    LookAt(point, 0.5);
+    EXPECT_FALSE(Crossed(point)) << "switched off";
+    CrossLayers()[0]->FSwitchedOff = false;
+
+    // The close asks to save them, and saves at Ano.
+    prompt.QueueAnswer(Answer::Yes);
+    prompt.QueueAnswer(Answer::Yes);
+    Command(tm_QuitTask);
+    ASSERT_FALSE(Told().filter("uložit").isEmpty()) << Told().join('\n').toStdString();
+    Open();
+    opening = prompt.Texts().size();
+    LookAt(point, 0.5);
+    EXPECT_TRUE(Crossed(point)) << "opened again";
+    EXPECT_FALSE(Crossed(point + TDoubleCoord{-50, 80}));
+    EXPECT_EQ(DataCrosses(), 1);
+    EXPECT_EQ(CrossLayers().size(), 1U);
+    EXPECT_EQ(Told().join('\n').toStdString(), "");
+    EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+TEST_F(PermanentCrosses, NoSpacingMakesNone)
+{
+    for (const auto& [dX, dY] : {std::pair{"0", "40"}, std::pair{"50", "-1"}}) {
+        Press(dX, dY);
+        ASSERT_EQ(Told().size(), 1) << dX << " " << dY;
+        EXPECT_TRUE(Told()[0].contains("dX a dY")) << Told()[0].toStdString();
+        EXPECT_EQ(DataCrosses(), 0);
+        EXPECT_TRUE(CrossLayers().empty());
+        EXPECT_FALSE(Changed());
+        opening = prompt.Texts().size();
+    }
 }
 
 } // namespace
