@@ -15,8 +15,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +118,8 @@ tools.SPACEGRID.CrossVisible = "True")");
     EXPECT_EQ(ColorAt({-742000 + 15, -1043000}), QColor(Qt::white));
 }
 
-// Shown whole, a map with something far off makes a view of thousands of kilometres: cells narrower than a pixel
-// are drawn a line a pixel, which covers the view all the same, not a line per cell.
+// Shown whole, a map with something far off makes a view of thousands of kilometres: cells narrower than a
+// pixel are drawn a line a pixel, which covers the view all the same, not a line per cell.
 TEST_F(SheetFrames, CellsNarrowerThanAPixelDrawALineAPixel)
 {
     LookAt({-742250, -1043250}, 1e6);
@@ -232,7 +232,6 @@ area.Free())");
     EXPECT_NE(guide->FindElementClass<TVectors>(), nullptr);
     EXPECT_EQ(Told(), QStringList());
 }
-
 
 /// The picture button of the grid's window at a spacing and colour of the grid: the crosses of the data layer
 /// "GRID" in a layer of the map shown.
