@@ -15,8 +15,13 @@ a pixel of the screen and back; what the status line shows is read from the scre
   its close box it opens again at its button.
 - "Grid - nastavení bodové mřížky": crosses on every point of the grid of the spacing typed in, of the colour of
   the cross, centred on the grid's points and none between; none when the grid or its crosses are switched off.
+  Its picture button "GRID jako permanentní křížky do mapy" puts such crosses into the map itself: with the
+  window's own crosses switched off they stand on every point of the grid, none between, and they go and come back
+  as their layer is unticked and ticked in "Seznam vrstev"; the close then asks to save the project, and saved,
+  the project opened again shows them.
 - The SMO grid of "Klady" at a scale typed with zeros too many into the status line: the program answers at once,
-  and the grid, whose sheets are far narrower than a pixel, covers the map in its colour.
+  and the grid, whose sheets are far narrower than a pixel, covers the map in its colour; the permanent crosses
+  stay out of that view and tell nothing.
 
 Usage: monitors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -31,7 +36,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from measure_window_test import Program, pressed  # noqa: E402
 from sheets_and_view_window_test import SHEETS_CONTROLS, SHEETS_PAGES  # noqa: E402
-from program_window import command_line, fail, programs_on_screen, told  # noqa: E402
+from program_window import command_line, fail, programs_on_screen, said, told  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -51,10 +56,15 @@ BAR = {"Předchozí výřez": (425, 37), "Následující výřez": (458, 37), "U
 # The window of the saved views, from its left and top: the first entry of its list, the name, its two buttons.
 SAVED = {"list": (60, 24), "name": (139, 219), "Přidat aktuální výřez": (139, 247), "Odstranit vybraný": (139, 275)}
 # The window of the grid, from its left and top.
-GRID = {"Zobrazovat GRID v mapě": (18, 20), "Zobrazovat Křížky": (18, 46), "dX": (155, 151), "dY": (155, 179)}
+GRID = {"Zobrazovat GRID v mapě": (18, 20), "Zobrazovat Křížky": (18, 46), "dX": (155, 151), "dY": (155, 179),
+        "GRID jako permanentní křížky do mapy": (24, 208)}
 # The grid's spacing typed in, and the scale that shows it: about a metre to a pixel.
 SPACING = (50, 40)
 GRID_SCALE = 4000
+# The scale at which the permanent crosses, a tenth of the spacing across, have arms of some 10 pixels.
+PERMANENT_SCALE = 1000
+# Where the list of layers stands, over the lower right of the map.
+LIST_PLACE = (1150, 560)
 # A scale typed with zeros too many: the view is millions of kilometres wide, and the SMO grid's cells are far
 # narrower than a pixel.
 HUGE_SCALE = "10000000000000"
@@ -275,24 +285,14 @@ def crosses(kib):
     return crossed
 
 
-def check_grid(kib):
-    """Crosses on the grid's points, none between, none when switched off."""
-    kib.look_at(*PLACE, GRID_SCALE)
-    kib.bar_button("Grid")
-    window = kib.screen.wait_for_window("^GRID - bodová mřížka$", "of the point grid")
-    for name, value in zip(("dX", "dY"), SPACING):
-        kib.click_in(window, GRID, name)
-        kib.screen.fill(window, str(value), replace_all=True)
-    for box in ("Zobrazovat GRID v mapě", "Zobrazovat Křížky"):
-        kib.click_in(window, GRID, box)
-    time.sleep(1)
-    kib.screen.settled(*kib.origin, *kib.page, what="the map does not stop changing")
+def require_crosses(kib, window, what, present=True):
+    """A cross on every point of the grid in sight, its arms at least 6 pixels long, and none between, or with
+    `present` false no cross at all; the window, if one is given, covers what is under it."""
+    left, top, width, height = kib.screen.geometry(window) if window else (0, 0, 0, 0)
     kib.view_now()
-    left, top, width, height = kib.screen.geometry(window)
     crossed = crosses(kib)
     checked = 0
     step_x, step_y = SPACING
-    size = kib.metres()
     x = math.ceil(kib.view[0] / step_x) * step_x
     while x < kib.view[2]:
         y = math.ceil(kib.view[1] / step_y) * step_y
@@ -302,28 +302,99 @@ def check_grid(kib):
                 kib.origin[1] + 12 < py < kib.origin[1] + kib.page[1] - 12
             under_window = left - 12 < px < left + width + 12 and top - 12 < py < top + height + 12
             if inside and not under_window:
-                arm = [(px + dx, py) for dx in (-6, -4, 4, 6)] + [(px, py + dy) for dy in (-6, -4, 4, 6)]
-                if not all(crossed(*point) for point in arm):
-                    fail("no cross on the grid's point %.0f, %.0f at the pixel %d, %d" % (x, y, px, py))
+                # A line a pixel wide may fall on the pixel beside the one that the place rounds to.
+                arms = [[(px + along, py + across) for across in (-1, 0, 1)] for along in (-6, -4, 4, 6)] + \
+                    [[(px + across, py + along) for across in (-1, 0, 1)] for along in (-6, -4, 4, 6)]
+                if not present:
+                    if all(any(crossed(*point) for point in arm) for arm in arms):
+                        fail("%s: a cross on the grid's point %.0f, %.0f" % (what, x, y))
+                elif not all(any(crossed(*point) for point in arm) for arm in arms):
+                    fail("%s: no cross on the grid's point %.0f, %.0f at the pixel %d, %d" % (what, x, y, px, py))
                 between = kib.at(x + step_x / 2, y + step_y / 2)
                 if crossed(*between):
-                    fail("a cross between the grid's points at %.0f, %.0f" % (x + step_x / 2, y + step_y / 2))
+                    fail("%s: a cross between the grid's points at %.0f, %.0f" % (what, x + step_x / 2,
+                                                                                 y + step_y / 2))
                 checked += 1
             y += step_y
         x += step_x
     if checked < 20:
-        fail("only %d points of the grid were in sight, at %.2f m to a pixel" % (checked, size))
-    # Switched off, the grid leaves no cross.
-    kib.click_in(window, GRID, "Zobrazovat Křížky")
+        fail("%s: only %d points of the grid were in sight, at %.2f m to a pixel" % (what, checked, kib.metres()))
+
+
+def settled(kib):
     time.sleep(1)
     kib.screen.settled(*kib.origin, *kib.page, what="the map does not stop changing")
+
+
+def check_grid(kib):
+    """Crosses on the grid's points, none between, none when switched off; then the picture button makes them
+    permanent crosses of the map, which mark the project changed."""
+    kib.look_at(*PLACE, GRID_SCALE)
+    kib.bar_button("Grid")
+    window = kib.screen.wait_for_window("^GRID - bodová mřížka$", "of the point grid")
+    for name, value in zip(("dX", "dY"), SPACING):
+        kib.click_in(window, GRID, name)
+        kib.screen.fill(window, str(value), replace_all=True)
+    for box in ("Zobrazovat GRID v mapě", "Zobrazovat Křížky"):
+        kib.click_in(window, GRID, box)
+    settled(kib)
+    require_crosses(kib, window, "the grid's crosses")
+    # Switched off, the grid leaves no cross.
+    kib.click_in(window, GRID, "Zobrazovat Křížky")
+    settled(kib)
     crossed = crosses(kib)
+    step_x, step_y = SPACING
     px, py = kib.at(math.ceil(PLACE[0] / step_x) * step_x, math.ceil(PLACE[1] / step_y) * step_y)
     if crossed(px + 5, py) or crossed(px, py + 5):
         fail("the crosses switched off are still drawn")
+    # The picture button: crosses of the grid's spacing and colour in the map, a tenth of the spacing across.
+    kib.click_in(window, GRID, "GRID jako permanentní křížky do mapy")
+    kib.quiet("the picture button of the grid")
+    kib.look_at(*PLACE, PERMANENT_SCALE)
+    settled(kib)
+    require_crosses(kib, window, "the permanent crosses")
     kib.screen.ask_to_close(window)
     kib.screen.wait_until(lambda: not kib.screen.windows("^GRID - bodová mřížka$"), "the grid window does not "
                           "close")
+
+
+def check_crosses_listed(kib):
+    """The permanent crosses are a layer of the map in "Seznam vrstev": unticked they are gone, ticked they are
+    back."""
+    kib.choose_tool("MAP", "LAYERLIST")
+    listed = kib.screen.wait_for_window("^Porostní mapa$", "of the list of layers")
+    kib.screen.xdotool("windowmove", listed, *map(str, LIST_PLACE))
+    kib.screen.wait_until(lambda: kib.screen.geometry(listed)[:2] == LIST_PLACE, "the list of layers does not move")
+    left, top, width, height = kib.screen.geometry(listed)
+    kib.screen.click(left + width // 3, top + height // 2)
+    # The crosses are the map's last layer.
+    kib.screen.press(listed, "End", "space")
+    settled(kib)
+    require_crosses(kib, listed, "the permanent crosses unticked in the list of layers", present=False)
+    kib.screen.press(listed, "space")
+    settled(kib)
+    require_crosses(kib, listed, "the permanent crosses ticked again in the list of layers")
+    kib.screen.ask_to_close(listed)
+    kib.screen.wait_until(lambda: not kib.screen.windows("^Porostní mapa$"), "the list of layers does not close")
+
+
+def check_permanent_crosses(kib):
+    """Opened again, the map shows the permanent crosses."""
+    kib.look_at(*PLACE, PERMANENT_SCALE)
+    settled(kib)
+    require_crosses(kib, None, "the permanent crosses, the project opened again")
+
+
+def close_saving(kib, what):
+    """Closed by the window manager after `what`: the program asks whether to save, and saves and ends at Ano."""
+    kib.screen.ask_to_close(kib.window)
+    asked = kib.question()
+    text = said(kib.screen.box_text(asked))
+    if "uložit" not in text:
+        fail("the close after %s asks %r" % (what, text))
+    kib.answer(asked, "alt+a")
+    kib.answer(kib.question([asked]), "alt+a")
+    kib.require_ended()
 
 
 def check_grid_far_out(kib):
@@ -368,16 +439,24 @@ def main():
         check_coordinates(kib)
         check_history(kib)
         saved = check_saved_views(kib)
-        check_grid(kib)
-        check_grid_far_out(kib)
         # The saved views are the project's own, kept at the close that asks nothing about saving.
         kib.close_unasked("the monitors")
         kib.start()
         check_saved_view_kept(kib, saved)
         kib.close_unasked("the saved view deleted")
+        kib.start()
+        check_grid(kib)
+        check_crosses_listed(kib)
+        # The permanent crosses stay out of a view far too wide for them.
+        check_grid_far_out(kib)
+        close_saving(kib, "the permanent crosses")
+        kib.start()
+        check_permanent_crosses(kib)
+        kib.close_unasked("the permanent crosses seen again")
     print("the status line showed the pointer's place in the grid and as latitude and longitude to the last digit, "
           "and none far off; the views went back and on and kept a saved view across a close; the grid's crosses "
-          "stood on its points, and the SMO grid covered a view of a scale with zeros too many at once")
+          "stood on its points, and so did its permanent crosses, saved and opened again, and the SMO grid covered a "
+          "view of a scale with zeros too many at once")
 
 
 if __name__ == "__main__":
