@@ -1,6 +1,7 @@
 #include "tests/support/map_window.h"
 
 #include "app/mapview/layout/desktop.h"
+#include "app/mapview/manager/layer_list.h"
 #include "app/mapview/sheets/cadastral_sheets.h"
 #include "app/mapview/sheets/guide.h"
 #include "app/mapview/sheets/map_space.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,7 @@ tools.SPACEGRID.CrossColor = "8388736")")
 TEST_F(PermanentCrosses, StandOnTheGridsPointsInTheMapShownAndAreKept)
 {
     ASSERT_FALSE(Changed());
+    Choose("LAYERLIST");
     Press("50", "40");
     LookAt(point, 0.5);
     EXPECT_TRUE(Crossed(point));
@@ -312,10 +315,19 @@ TEST_F(PermanentCrosses, StandOnTheGridsPointsInTheMapShownAndAreKept)
     EXPECT_EQ(Told().join('\n').toStdString(), "");
     EXPECT_FALSE(CrossLayers()[0]->IsShownAt(Projection().GetScale()));
 
-    CrossLayers()[0]->FSwitchedOff = true;
+    // The list of layers that was open shows them last, and switches them off and on.
+    LayerListView& list =
+        *As<TThematicMaps_Editor>(world->GetWorkPlace()->FindElementName("LayerList"))->Form()->ListLayers;
+    QTreeWidgetItem* row = list.topLevelItem(list.topLevelItemCount() - 1);
+    ASSERT_EQ(row->text(0).toStdString(), "GRID křížky");
+    row->setCheckState(0, Qt::Unchecked);
+    Settle();
     LookAt(point, 0.5);
     EXPECT_FALSE(Crossed(point)) << "switched off";
-    CrossLayers()[0]->FSwitchedOff = false;
+    row->setCheckState(0, Qt::Checked);
+    Settle();
+    LookAt(point, 0.5);
+    EXPECT_TRUE(Crossed(point)) << "switched on";
 
     // The close asks to save them, and saves at Ano.
     prompt.QueueAnswer(Answer::Yes);
