@@ -26,14 +26,22 @@ struct TRect {
         return {left, top, edge(qint64{left} + width), edge(qint64{top} + height)};
     }
 
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    /// A span that 32 bits cannot hold, such as that of a picture's pixel at a great magnification between
+    /// edges far off the page, stops at the end of the range, as the far edges do.
+    int Width() const { return Span(Left, Right); }
+    int Height() const { return Span(Top, Bottom); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     TRect Grown(int by) const { return {Left - by, Top - by, Right + by, Bottom + by}; }
     TRect Moved(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     QRect ToQRect() const { return {Left, Top, Width(), Height()}; }
 
     bool operator==(const TRect&) const = default;
+
+private:
+    static int Span(int from, int to)
+    {
+        return static_cast<int>(std::clamp<qint64>(qint64{to} - from, INT_MIN, INT_MAX));
+    }
 };
 
 /// The pixels in both, or an empty rectangle at the origin.

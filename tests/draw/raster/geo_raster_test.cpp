@@ -120,5 +120,27 @@ TEST_F(GeoRasters, AHalfVisibleRasterIsDrawnOnlyInViewAndKeepsItsTransparency)
     EXPECT_EQ(device->At(79, 50), clBlue);
 }
 
+TEST_F(GeoRasters, APixelThatSpansMoreThanTheDeviceCanCountStillCoversTheView)
+{
+    // A world file whose pixels are two billion metres high: the view lies within the first row of the
+    // picture, whose edges lie a billion device pixels above and below it.
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder.Path("tall.png"));
+    folder.Write("tall.pgw", "0.5\n0.1\n-0.1\n-2147483647,5\n10\n90\n");
+    const auto raster = Opened("tall.png");
+    ASSERT_EQ(raster->FError, 0);
+
+    const auto device = New<test::TestDevice>();
+    device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+    const auto interpret = New<TGis_GeoRasterInterpret>();
+    interpret->Reset(device);
+    interpret->Process(raster);
+    // The picture is 20 m wide, from x = 9.75 on.
+    for (const QPoint inside : {QPoint(10, 0), QPoint(20, 50), QPoint(29, 99)})
+        EXPECT_EQ(device->At(inside.x(), inside.y()), clRed) << "the row that holds the view is drawn";
+    EXPECT_EQ(device->At(30, 50), clBlue);
+}
+
 } // namespace
 } // namespace kib
