@@ -387,6 +387,14 @@ void TZarnoXMLLoader::DoIt()
         }
     }
     TElement* first = parser.read.empty() ? nullptr : parser.read.front();
+    // A later record that took the first element in, through a shortcut to it, would be kept alive by the
+    // element that it holds: a ring that nothing frees. The first element is the output, and nothing holds it.
+    if (first && !first->Holders().empty()) {
+        PostProtocolLine("Soubor " + FFileName + ": první element " + first->GetName() +
+                         " je uvnitř jiného, odtud je vyjmut");
+        for (TEntity* holder : std::vector(first->Holders().begin(), first->Holders().end()))
+            holder->RemoveElement(first);
+    }
     // Whatever nobody took lives with the first element, so that a shortcut to it stays good.
     for (Owned<TElement>& element : parser.owned) {
         if (!element || element.Get() == first || !element->Holders().empty() ||

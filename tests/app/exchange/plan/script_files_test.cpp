@@ -253,6 +253,21 @@ TEST_F(ScriptFiles, AToolModelNestedTooDeepIsRefused)
                 testing::HasSubstr("Elementy XML jsou vnořeny příliš hluboko (více než 256 úrovní), řádek 1"));
 }
 
+TEST_F(ScriptFiles, AToolModelWhoseFirstElementALaterOneTakesInKeepsItAlone)
+{
+    // The second record holds the first through a shortcut: kept alive by the first, it would hold it for ever.
+    WriteFileSafely(ToolModelXmlFile(), "<TOwnerEntity Name=\"a\"/>\r\n<TOwnerEntity Name=\"b\"><?SHORTCUT 0 ?>"
+                                         "</TOwnerEntity>\r\n");
+    TEntity& objects = *shell.world->GetObjectModel();
+    shell.Command(tm_LoadToolModelXml);
+    auto* loaded = As<TEntity>(objects.Get(objects.GetLastIndex()));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), "a");
+    EXPECT_EQ(loaded->Holders().size(), 1u) << "only the object model holds it";
+    EXPECT_THAT(shell.prompt.ProtocolLines().join('|').toStdString(), testing::HasSubstr("první element a je uvnitř jiného"));
+    objects.FreeElement(loaded);
+}
+
 TEST_F(ScriptFiles, AVoqPlanBecomesADb98PlanThatOpens)
 {
     const PlanProgramFolder program;
