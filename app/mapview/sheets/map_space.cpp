@@ -658,7 +658,8 @@ TSMO_5* TSMO::Add_SMO_5_ByAbbrev(int col, int row, const QString& abbreviation)
 SmoPlace TSMO::Locate(double x, double y) const
 {
     SmoPlace place;
-    place.sheet = static_cast<TSMO_50*>(FindSpaceByCoord(x, y));
+    // A damaged file may put a finer sheet where an SMO 50 sheet belongs: that is no sheet of this level.
+    place.sheet = As<TSMO_50>(FindSpaceByCoord(x, y));
     if (!place.sheet)
         return place;
     const double east = place.sheet->GetMaxX();

@@ -380,6 +380,27 @@ TEST_F(SheetSystemsTest, SMOSheetsKeepTheirFieldsThroughAFile)
     EXPECT_EQ(reader.Position(), stored.size());
 }
 
+TEST_F(SheetSystemsTest, ASystemFileWithAFinerSheetInPlaceOfAnSMO50SheetNamesNoSheetThere)
+{
+    // As a damaged file of the system gives it: an SMO 10 sheet among the SMO 50 sheets.
+    const auto stored = New<TSMO>();
+    Owned<TSMO_10> sheet10 = New<TSMO_10>();
+    sheet10->SetByDoubleRect({-735000, -1056000, -730000, -1052000});
+    sheet10->SetZkratka("TEST");
+    stored->AddSpace(sheet10.Release());
+    const auto root = ThroughFile(*stored);
+    ASSERT_EQ(root->GetNoSpaces(), false);
+
+    const double x = -732500, y = -1054000;
+    for (const SmoLevel level : {SmoLevel::SMO_50, SmoLevel::SMO_25, SmoLevel::SMO_10, SmoLevel::SMO_5})
+        EXPECT_EQ(root->GetName(level, x, y).toStdString(), "") << int(level);
+    EXPECT_EQ(root->GetFullName(SmoLevel::SMO_50, x, y).toStdString(), "Není");
+    EXPECT_EQ(root->GetSMO_25(x, y), nullptr);
+    TSMO::Names names;
+    root->GetSMONamesByCoord(x, y, names);
+    EXPECT_EQ(names.name50.toStdString(), " ");
+}
+
 // User map spaces and ZM.
 
 TEST_F(SheetSystemsTest, UserAndZMSpaces)
