@@ -23,17 +23,34 @@ protected:
         return raster;
     }
 
+    /// A PNG picture of one colour with its world file.
+    Owned<TGis_GeoRaster> Placed(const QString& name, QSize size, Qt::GlobalColor color, const QByteArray& world)
+    {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(color);
+        picture.save(folder.Path(name + ".png"));
+        folder.Write(name + ".pgw", world);
+        return Opened(name + ".png");
+    }
+
+    /// A view of 100 by 100 units, blue where the raster leaves it.
+    static Owned<test::TestDevice> DrawnOnBlue(TGis_GeoRaster& raster)
+    {
+        Owned<test::TestDevice> device = New<test::TestDevice>();
+        device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+        const auto interpret = New<TGis_GeoRasterInterpret>();
+        interpret->Reset(device);
+        interpret->Process(&raster);
+        return device;
+    }
+
     test::TestWorld world;
     const test::TempFolder folder;
 };
 
 TEST_F(GeoRasters, AWorldFilePlacesAPictureWhereGdalDoes)
 {
-    QImage picture(200, 100, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    picture.save(folder.Path("photo.png"));
-    folder.Write("photo.pgw", "0.5\n0\n0\n-0,5\n1000\n2000\n");
-    const auto raster = Opened("photo.png");
+    const auto raster = Placed("photo", {200, 100}, Qt::transparent, "0.5\n0\n0\n-0,5\n1000\n2000\n");
     ASSERT_EQ(raster->FError, 0);
     EXPECT_EQ(raster->FgrType, grPng);
     EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25}));
@@ -108,11 +125,7 @@ TEST_F(GeoRasters, AHalfVisibleRasterIsDrawnOnlyInViewAndKeepsItsTransparency)
     const auto raster = Opened("half.png");
     ASSERT_EQ(raster->FError, 0);
 
-    const auto device = New<test::TestDevice>();
-    device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
-    const auto interpret = New<TGis_GeoRasterInterpret>();
-    interpret->Reset(device);
-    interpret->Process(raster);
+    const auto device = DrawnOnBlue(*raster);
     EXPECT_EQ(device->At(85, 50), clBlue); // transparent
     EXPECT_EQ(device->At(95, 50), clRed);
     EXPECT_EQ(device->At(99, 41), clRed);
@@ -124,18 +137,10 @@ TEST_F(GeoRasters, APixelThatSpansMoreThanTheDeviceCanCountStillCoversTheView)
 {
     // A world file whose pixels are two billion metres high: the view lies within the first row of the
     // picture, whose edges lie a billion device pixels above and below it.
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    picture.save(folder.Path("tall.png"));
-    folder.Write("tall.pgw", "0.5\n0.1\n-0.1\n-2147483647,5\n10\n90\n");
-    const auto raster = Opened("tall.png");
+    const auto raster = Placed("tall", {40, 20}, Qt::red, "0.5\n0.1\n-0.1\n-2147483647,5\n10\n90\n");
     ASSERT_EQ(raster->FError, 0);
 
-    const auto device = New<test::TestDevice>();
-    device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
-    const auto interpret = New<TGis_GeoRasterInterpret>();
-    interpret->Reset(device);
-    interpret->Process(raster);
+    const auto device = DrawnOnBlue(*raster);
     // The picture is 20 m wide, from x = 9.75 on.
     for (const QPoint inside : {QPoint(10, 0), QPoint(20, 50), QPoint(29, 99)})
         EXPECT_EQ(device->At(inside.x(), inside.y()), clRed) << "the row that holds the view is drawn";
