@@ -9,6 +9,9 @@
 #include "kernel/text/string_utils.h"
 #include "platform/core/numbers.h"
 
+#include <cmath>
+#include <limits>
+
 namespace kib {
 namespace {
 
@@ -49,7 +52,8 @@ TElement* ByNumber(const TEntity* entity, int number, Number numberOf)
 {
     if (!entity || entity->NoElements())
         return nullptr;
-    const int position = number - numberOf(entity->Get(0));
+    // The numbers come from the file: a difference of any two of them fits 64 bits.
+    const qint64 position = qint64{number} - numberOf(entity->Get(0));
     return position >= 0 && position < entity->Count() ? entity->Get(position) : nullptr;
 }
 
@@ -204,10 +208,10 @@ double TMap_SK::GetMinX_SK() const
     switch (FQuadrant) {
     case 1:
     case 4:
-        return (FColumn - 1) * kCadastralMile;
+        return (double(FColumn) - 1) * kCadastralMile;
     case 2:
     case 3:
-        return -FColumn * kCadastralMile;
+        return -double(FColumn) * kCadastralMile;
     default:
         return 0;
     }
@@ -221,7 +225,7 @@ double TMap_SK::GetMaxX_SK() const
         return FColumn * kCadastralMile;
     case 2:
     case 3:
-        return (1 - FColumn) * kCadastralMile;
+        return (1 - double(FColumn)) * kCadastralMile;
     default:
         return 0;
     }
@@ -234,10 +238,10 @@ double TMap_SK::GetMinY_SK() const
     switch (FQuadrant) {
     case 1:
     case 2:
-        return (RowOrigin() - FRow) * kCadastralMile;
+        return (RowOrigin() - double(FRow)) * kCadastralMile;
     case 3:
     case 4:
-        return -(RowOrigin() - FRow + 1) * kCadastralMile;
+        return -(RowOrigin() - double(FRow) + 1) * kCadastralMile;
     default:
         return 0;
     }
@@ -403,8 +407,14 @@ bool TMaps_SK::GetQCRSByXY_SK(double x, double y, Numbers& numbers) const
         numbers.quadrant = y >= 0 ? 1 : 4;
     else
         numbers.quadrant = y >= 0 ? 2 : 3;
-    numbers.column = static_cast<int>(std::trunc(std::abs(x) / kCadastralMile)) + 1;
-    numbers.row = CadastralRowOrigin(FKlad_Code) - static_cast<int>(std::trunc(std::abs(y) / kCadastralMile));
+    // Whole miles from the origin; a point farther than any square, or no number, lies in none.
+    const auto miles = [](double coordinate) {
+        constexpr int kFarthest = std::numeric_limits<int>::max() - 1;
+        const double whole = std::trunc(std::abs(coordinate) / kCadastralMile);
+        return whole < kFarthest ? static_cast<int>(whole) : kFarthest;
+    };
+    numbers.column = miles(x) + 1;
+    numbers.row = CadastralRowOrigin(FKlad_Code) - miles(y);
     if (!FSections)
         numbers.section = 0;
     return true;

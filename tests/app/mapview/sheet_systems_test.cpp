@@ -692,6 +692,30 @@ TEST_F(CadastralSystemTest, BuiltByTheScriptItFindsSquaresAndTilesThem)
     EXPECT_EQ(internal->FSection, 0) << "east of the east edge";
 }
 
+TEST_F(SheetSystemsTest, ACadastralSystemFileOfAbsurdNumbersGivesBoundsAndLookupsWithoutOverflow)
+{
+    // As a damaged file gives them: a column and a row at the ends of the 32-bit range.
+    const auto stored = New<TMaps_SK>();
+    stored->FKlad_Code = 1;
+    for (const auto& [quadrant, column, row] : {std::tuple{2, INT_MIN, INT_MAX}, {1, 12, -INT_MAX}}) {
+        Owned<TMap_SK> square = New<TMap_SK>();
+        std::tie(square->FQuadrant, square->FColumn, square->FRow) = std::tie(quadrant, column, row);
+        stored->SetNextMap(square.Release());
+    }
+    const auto system = ThroughFile(*stored);
+    const auto* far = As<TMap_SK>(As<TEntity>(As<TEntity>(system->Get(0))->Get(0))->Get(0));
+    ASSERT_NE(far, nullptr);
+    ASSERT_EQ(far->FColumn, INT_MIN);
+    const double M = kCadastralMile;
+    EXPECT_DOUBLE_EQ(far->GetMinX_SK(), 2147483648.0 * M);
+    EXPECT_DOUBLE_EQ(far->GetMaxX_SK(), 2147483649.0 * M);
+    EXPECT_DOUBLE_EQ(far->GetMinY_SK(), (33 - 2147483647.0) * M);
+
+    EXPECT_EQ(system->GetMapByQXRS(1, 12, 12, 0), nullptr) << "twelve rows after the first of the column";
+    EXPECT_EQ(system->GetMapByXY_SK(1e300, -1e300), nullptr);
+    EXPECT_EQ(system->GetMapByXY_SK(std::nan(""), 0), nullptr);
+}
+
 TEST_F(SheetSystemsTest, ShippedCadastralSystemsAreEmptyWithTheirCodes)
 {
     for (const auto& [file, code] : {std::pair{"KIB/Klady/Gusterberg.zrn", 1}, {"KIB/Klady/Stepan.zrn", 2}}) {
