@@ -2,12 +2,21 @@
 #include "app/capture/gps/nmea.h"
 #include "app/capture/tablet/tablet_format.h"
 #include "app/capture/transfer/relay_client.h"
+#include "app/codelists/database/delimited_text.h"
 #include "app/exchange/cad/dgn_import.h"
 #include "app/exchange/cad/dxf_import.h"
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/exchange/cadastre/vgi_import.h"
 #include "app/exchange/plan/plan_writer.h"
+#include "app/exchange/xml/element_tree_xml.h"
+#include "app/exchange/xml/schema_attribute.h"
+#include "app/exchange/xml/schema_model.h"
+#include "app/exchange/xml/xml_document.h"
+#include "app/exchange/xml/xml_loader.h"
+#include "app/exchange/xml/xml_saver.h"
+#include "app/exchange/xml/xsd_loader.h"
 #include "app/gis/forest/forest_model.h"
+#include "app/gis/register.h"
 #include "app/forest/tree/compartment.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/cadastre/parcel_model.h"
@@ -17,6 +26,9 @@
 #include "app/import/register.h"
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
+#include "app/mapview/register_content.h"
+#include "app/mapview/sheets/cadastral_sheets.h"
+#include "app/mapview/sheets/map_space.h"
 #include "app/mapview/webmaps/wms_dialog.h"
 #include "app/mapview/webmaps/wms_interpret.h"
 #include "app/mapview/webmaps/wms_layer.h"
@@ -24,11 +36,23 @@
 #include "app/storage/unit/voq97_reader.h"
 #include "test_relay.h"
 
+#include "draw/geometry/palette_file.h"
+#include "draw/geometry/rect_elements.h"
+#include "draw/interpret/interpret_tables.h"
+#include "draw/interpret/register.h"
+#include "draw/raster/geo_raster.h"
+#include "draw/raster/register.h"
 #include "draw/symbol/area/area_symbol_set.h"
 #include "draw/symbol/line/line_symbol_set.h"
+#include "draw/symbol/point/point_symbols.h"
+#include "draw/symbol/settings.h"
+#include "geo/space/geometry.h"
 #include "geo/space/collections.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "panel/window/version_check.h"
+#include "platform/core/collation.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
@@ -38,6 +62,7 @@
 #include "script/command_line.h"
 #include "script/dialect/compiler.h"
 #include "script/register.h"
+#include "tables/table_definition.h"
 #include "symboleditor/sets/vector_font.h"
 #include "tests/support/dgn_writer.h"
 #include "tests/support/made_up_plan.h"
@@ -57,6 +82,7 @@
 #include <zip.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stop_token>
@@ -888,6 +914,466 @@ void CopyInventory(const QString& file)
         throw Error("Refused inventory");
 }
 
+constexpr char kUtf16Ini[] = "\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0v\0";
+
+/// The program's settings and an installation's INI file, in the code page and the Unicode forms that they come in.
+QByteArrayList IniSeeds()
+{
+    return {ReadBytes(SourcePath("runtime/defaults/KIB.INI")), ReadBytes(SourcePath("runtime/files/qvk.ini")),
+            "\xEF\xBB\xBF[Panel]\r\nVersionService=\"http://x/\"\r\n; komentář\r\n\r\n[Sdileni]\r\nPrave_uziva=nikdo\r\n",
+            QByteArray(kUtf16Ini, sizeof(kUtf16Ini) - 1)};
+}
+
+/// Every value read as text, number and flag; then one written, which must read back, and leave the other
+/// sections as they were, also when the file is read again.
+void ReadIni(const QString& file)
+{
+    IniFile ini(file, IniFile::Saving::OnRequest);
+    const QStringList sections = ini.Sections();
+    std::map<QString, std::vector<std::pair<QString, QString>>> before;
+    for (const QString& section : sections) {
+        for (const auto& [key, value] : ini.Values(section)) {
+            (void)ini.ReadInteger(section, key, 0);
+            (void)ini.ReadFloat(section, key, 0);
+            if (ini.ReadString(section, key, "\x01") == "\x01" && !ini.ValueExists(section, key))
+                std::abort();
+        }
+        before[section.toLower()] = ini.Values(section);
+    }
+    const QString section = sections.value(sections.size() / 2, "Nova");
+    const QString key = ini.Keys(section).value(0, "Klic");
+    ini.WriteString(section, key, "1,5");
+    ini.WriteString(section, "Pridany", "x");
+    ini.Save();
+    const IniFile again(file, IniFile::Saving::OnRequest);
+    for (const IniFile* read : {static_cast<const IniFile*>(&ini), &again}) {
+        if (read->ReadString(section, key) != "1,5" || read->ReadString(section, "Pridany") != "x")
+            std::abort();
+        for (const QString& other : read->Sections()) {
+            if (!SameText(other.trimmed(), section.trimmed()) && read->Values(other) != before[other.toLower()])
+                std::abort();
+        }
+    }
+    ini.DeleteKey(section, "Pridany");
+    ini.EraseSection(section);
+    ini.Save();
+}
+
+QByteArrayList PaletteSeeds()
+{
+    const TempFolder folder;
+    WritePaletteFile(folder.Path("p.opl"), DefaultPalette());
+    return {ReadBytes(folder.Path("p.opl")), ReadBytes(SourcePath("runtime/symbols/Paleta.opl")),
+            " 0 0 0 černá\r\n63 63 63 bílá\r\n31  32\t33 šedá\r\n"};
+}
+
+/// Read as a palette of the editor and as an older one of six bits.
+void ReadPalette(const QString& file)
+{
+    const TempFolder folder;
+    bool refused = true;
+    for (const char* name : {"p.opl", "p.txt"}) {
+        CopyFileChecked(file, folder.Path(name));
+        try {
+            (void)ReadPaletteFile(folder.Path(name));
+            refused = false;
+        } catch (const NotAPaletteError&) {
+        }
+    }
+    if (refused)
+        throw Error("No palette");
+}
+
+QByteArrayList PointSymbolSeeds()
+{
+    RegisterExchange();
+    SetProgramFolder(ProgramPath());
+    return {ReadBytes(ProgramPath("Znacky/Fonty.txt")),
+            "\n0 Body.CHR M 1 1\n3 Body.CHR M 0 1\n12 Body.CHR d 80 2\n1 Body.ZVF S 3,0 0.18\n"};
+}
+
+/// The list of point symbol fonts, each font's first symbols drawn and measured as a map draws them.
+void DrawPointSymbols(const QString& file)
+{
+    const auto symbols = New<TKavoNSymbols>(file);
+    const auto device = New<TestDevice>();
+    symbols->SetDevice(device.Get());
+    const auto point = New<TPointElement>();
+    point->SetXY(50, 50);
+    point->SetAngle(0.5);
+    for (const QString& line : ReadLines(file)) {
+        const int font = line.section(' ', 0, 0, QString::SectionSkipEmpty).toInt();
+        for (int code = 0; code < 40 && font > 0 && font < 1000; ++code) {
+            const int symbol = font * 1000 + code;
+            symbols->PaintSymbol(40, 60, 0.25, clRed, symbol);
+            symbols->InterpretSymbol(*point, symbol);
+            (void)symbols->OpsanyObdelnik(*point, symbol);
+            (void)symbols->Reach(symbol);
+        }
+    }
+}
+
+/// A code table kept as delimited text: of the tests, and with quotes, blanks and short lines.
+QByteArrayList DelimitedTextSeeds()
+{
+    return {"LT;Mel_DR1;Mel_DR2;Mel_DR3;Mel_DR4;Mel_DR5;Mel_DR6;Mel_DR7;Mel_DR8;Mel_DR9;Mel_DR10\r\n"
+            "\"3K  4S;\";BK;JD; ;LP\r\n1A;SM\r\n",
+            "KOD,NAZEV,\"POZNAMKA\"\n1,\"Smrk \"\"ztepilý\"\"\",x\n\n2,Buk\n",
+            "A\tB\n1\t2\t3\n\"\t\"\t\n"};
+}
+
+/// The rows as a code table reads them: every field of every row, then each row again by its first value.
+void ReadDelimited(const QString& file)
+{
+    Dataset rows;
+    rows.Open(ReadDelimitedText(file));
+    QStringList firsts;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        for (int column = 0; column < rows.FieldCount(); ++column)
+            rows.FieldAt(column).AsString();
+        if (rows.FieldCount() > 0)
+            firsts.append(rows.FieldAt(0).AsString());
+    }
+    if (rows.FieldCount() == 0)
+        return;
+    for (const QString& first : firsts) {
+        if (!rows.Locate(rows.FieldAt(0), first))
+            std::abort();
+    }
+}
+
+/// Definition files of dBase tables, as the script tools and the shapefile export take them.
+QByteArrayList FieldDefinitionSeeds()
+{
+    return {"PLOCHA,N,10,2\r\nNAZEV,C,40\r\n\"KOD LESA\" C 6\r\nDATUM,D,8\r\nKACENO,L,1\r\nPOCET,N,5,0\r\n",
+            "A,,3\nB,F,20,6\nC,M,10\n"};
+}
+
+/// A table made from the definitions, a row with a value in each field written, and the table read again.
+void CreateFromDefinitions(const QString& file)
+{
+    const std::vector<FieldDef> fields = NactiDefiniciZeSouboru(file);
+    if (fields.empty())
+        throw Error("No definitions");
+    const TempFolder folder;
+    CreateDBaseTable(folder.Path("T.dbf"), fields);
+    Dataset table(folder.Path("T.dbf"));
+    table.Open();
+    table.Append();
+    for (int column = 0; column < table.FieldCount(); ++column)
+        table.FieldAt(column).SetString(column % 2 == 0 ? "12,5" : "Smrk");
+    table.Post();
+    table.Close();
+    ReadTable(folder.Path("T.dbf"));
+}
+
+/// The tests' interpret table, and tables that compute their result or answer by name.
+QByteArrayList InterpretTableSeeds()
+{
+    RegisterInterpret();
+    return {"Index > 9, 12\n\nIndex > 4, Name\nIndex > 0, 1\n",
+            "(Index >= 3) AND (Name = \"smrk\"), Index * 2 + 1\nName <> \"\", Name + \"x\"\nTRUE, 0\n"};
+}
+
+/// A table read from the file answers for elements of several indices and names.
+void AskInterpretTable(const QString& file)
+{
+    const auto table = New<TInterpretTable>();
+    table->FElseValue = "none";
+    table->SetFileName(file);
+    for (const int index : {-1, 0, 3, 5, 10, 2147483647}) {
+        for (const char* name : {"smrk", ""}) {
+            const auto element = New<TText>();
+            element->FIndex = index;
+            element->SetName(name);
+            table->SetInput(element);
+            table->DoIt();
+        }
+    }
+}
+
+/// The shipped list of SMO 50 sheets, and the tests' short list.
+QByteArrayList SheetListSeeds()
+{
+    RegisterGis();
+    RegisterMapContent();
+    return {ReadBytes(SourcePath("runtime/files/MAPLSMO.TXT")),
+            "Nejsou to oficiální názvy\r\n  29 52  TEST   Name with  blanks\r\n  30 52  AB\r\n"};
+}
+
+/// Builds the sheets of the list, and names the sheets of every level at the middle and the corners of each.
+void ReadSheetList(const QString& file)
+{
+    const auto root = New<TSMO>();
+    root->Create_SMO_50_ByScript(file);
+    for (const TSMO_50* sheet : root->Sheets50()) {
+        const TDoubleRect rect = sheet->GetDoubleRect();
+        for (const TDoubleCoord at : {rect.Center(), TDoubleCoord{rect.MinX, rect.MinY},
+                                      TDoubleCoord{rect.MaxX, rect.MaxY}}) {
+            for (const SmoLevel level :
+                 {SmoLevel::SMO_2, SmoLevel::SMO_5, SmoLevel::SMO_10, SmoLevel::SMO_25, SmoLevel::SMO_50})
+                (void)root->GetName(level, at.X, at.Y);
+        }
+    }
+}
+
+/// What the version service answers: a newer version, none, and a question that it did not take.
+QByteArrayList VersionReplySeeds()
+{
+    return {"<valid>1</valid><new>1</new><newversion>2.1.0.7</newversion><url>http://example.cz/&amp;KIB?a=1&#382;</url>",
+            "<valid>1</valid><new>0</new>", "<valid>0</valid>"};
+}
+
+/// The panel asks a web server on the loopback address, which answers with the file.
+void AskVersionService(const QString& file)
+{
+    LoopbackWebServer& web = WebServer();
+    web.body = ReadBytes(file);
+    const PanelSettings settings{QString("http://127.0.0.1:%1/").arg(web.server.serverPort()), "KIB", {}};
+    if (const auto offered = CheckNewVersion(ProgramPath("KIB"), settings))
+        (void)IsWebAddress(QUrl(offered->page));
+}
+
+/// A document with its declaration, attributes, entities, text beside elements, a comment and a CDATA section.
+QByteArrayList XmlDocumentSeeds()
+{
+    RegisterExchange();
+    return {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<A id=\"1\" n=\"Kůň &amp; &quot;syn&quot;\">\r\n<!-- poznámka -->\r\n"
+            "<B>\r\n  <C> a &lt; b &#382;</C>\r\n  <D/>\r\n<![CDATA[<x>]]></B>\r\n</A>\r\n",
+            "<?xml encoding='Windows-1250'?><A x='\xF8'><B/><C x='2'/></A>"};
+}
+
+/// A document read as scripts read one, then written again.
+void ReadXmlDocument(const QString& file)
+{
+    const auto loader = New<TXMLLoad>();
+    loader->FFileName = file;
+    loader->DoIt();
+    const Owned<TElement> document = loader->TakeOutput();
+    if (loader->FError != 0)
+        throw Error("Refused document");
+    const auto saver = New<TXMLSave>();
+    saver->FFileName = ChangeFileExt(file, ".out");
+    saver->SetInput(document.Get());
+    saver->DoIt();
+    QFile::remove(saver->FFileName);
+}
+
+/// A schema with an include, references, a choice, types that refer to each other and the facets that the
+/// exchange checks.
+QByteArrayList XsdSeeds()
+{
+    RegisterExchange();
+    return {R"xsd(<xs:schema><xs:include schemaLocation="types.xsd"/>
+<xs:element name="DATAISLH"><xs:complexType><xs:sequence>
+<xs:element ref="LHC" maxOccurs="unbounded"/><xs:element name="ODD" type="TOdd"/><xs:element name="DIL" type="TDil"/>
+<xs:choice minOccurs="0"><xs:element name="KAT" type="xs:string"/><xs:element name="POZN"/></xs:choice>
+</xs:sequence></xs:complexType></xs:element>
+<xs:element name="LHC"><xs:complexType>
+<xs:attribute name="LHC_KOD" type="Kod" use="required"/><xs:attribute name="LHC_IZ" type="Cyklus"/>
+<xs:attribute name="DR_ZKR"><xs:simpleType><xs:union>
+<xs:simpleType><xs:restriction base="xs:string"><xs:enumeration value="SM"/><xs:enumeration value="BK"/></xs:restriction></xs:simpleType>
+<xs:simpleType><xs:restriction base="xs:string"><xs:pattern value="[A-Z]{2}|\d*"/></xs:restriction></xs:simpleType>
+</xs:union></xs:simpleType></xs:attribute>
+</xs:complexType></xs:element>
+<xs:complexType name="TOdd"><xs:sequence><xs:element name="DIL" type="TDil"/></xs:sequence></xs:complexType>
+<xs:complexType name="TDil"><xs:sequence><xs:element name="ODD" type="TOdd" minOccurs="0"/></xs:sequence></xs:complexType>
+<xs:simpleType name="Kod"><xs:restriction base="xs:decimal">
+<xs:minInclusive value="0"/><xs:maxExclusive value="999999"/><xs:totalDigits value="6"/><xs:fractionDigits value="0"/>
+</xs:restriction></xs:simpleType>
+<xs:simpleType name="Cyklus"><xs:union memberTypes="Kod Cyklus"/></xs:simpleType></xs:schema>)xsd"};
+}
+
+/// A schema of the exchange made into its model, which then checks values of each attribute. The file
+/// includes itself under a second name, and the first name again.
+void ReadXsd(const QString& file)
+{
+    CopyFileChecked(file, ExtractFilePath(file) + "types.xsd");
+    const auto loader = New<TXSDLoad>();
+    loader->FFileName = file;
+    loader->FxsdPath = ExtractFilePath(file);
+    loader->DoIt();
+    const Owned<TDTDModel> schema = OwnedAs<TDTDModel>(loader->TakeOutput());
+    QFile::remove(ExtractFilePath(file) + "types.xsd");
+    if (loader->FError != 0 || !schema)
+        throw Error("Refused schema");
+    for (const char* name : {"DATAISLH", "LHC", "ODD"}) {
+        TDTDModelElement* element = schema->FindDTDElement(name);
+        if (!element || !element->GetAttributes())
+            continue;
+        Txs_Attributes& attributes = *element->GetAttributes();
+        for (int index = 0; index < attributes.Count(); ++index) {
+            for (const char* value : {"SM", "5", "", "12345", "-1,5"}) {
+                QString reasons;
+                (void)attributes.GetAttribute(index)->CheckRestriction(value, reasons);
+            }
+        }
+    }
+}
+
+/// The tests' plan of one compartment as an element tree in XML, as the hidden command writes a tool model.
+QByteArrayList ModelXmlSeeds()
+{
+    const TestWorld world;
+    const TempFolder folder;
+    const auto data = New<TOwnerEntity>();
+    ImportMadeUpPlan(*data, 1);
+    const auto saver = New<TZarnoXMLSaver>(folder.Path("map.xml"));
+    saver->SetInput(data.Get());
+    saver->DoIt();
+    return {ReadBytes(folder.Path("map.xml"))};
+}
+
+void ReadModelXml(const QString& file)
+{
+    const auto loader = New<TZarnoXMLLoader>(file);
+    loader->DoIt();
+    (void)loader->TakeOutput();
+}
+
+/// World files of the tests: a picture of 40 by 20 pixels of one unit, and one of half a unit, turned.
+QByteArrayList WorldFileSeeds()
+{
+    RegisterRaster();
+    return {"1\n0\n0\n-1\n80.5\n59.5\n", "0.5\r\n0.1\r\n-0.1\r\n-0,5\r\n10\r\n90\r\n"};
+}
+
+/// The world file beside a picture, which is then placed and drawn where it lies in the view.
+void PlaceByWorldFile(const QString& file)
+{
+    static const TempFolder folder;
+    static const QString picture = [] {
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        image.save(folder.Path("p.png"));
+        return folder.Path("p.png");
+    }();
+    CopyFileChecked(file, folder.Path("p.pgw"));
+    const auto raster = New<TGis_GeoRaster>();
+    raster->SetFileName(picture);
+    if (raster->FError != 0)
+        throw Error("Refused world file");
+    const auto device = New<TestDevice>();
+    const auto interpret = New<TGis_GeoRasterInterpret>();
+    interpret->Reset(device);
+    interpret->Process(raster);
+}
+
+/// An SMO sheet system as the program keeps one: sheets of the list with detail down to SMO 2.
+QByteArrayList SmoSheetSeeds()
+{
+    (void)SheetListSeeds();
+    const TempFolder folder;
+    const auto root = New<TSMO>();
+    root->Create_SMO_50_ByScript(folder.Write("MAPLSMO.TXT", "Listy\r\n29 52 TEST Zkouska\r\n30 52 WEST Zapad\r\n"));
+    TSMO_50* sheet = root->Get_SMO_50_ByAbbrev("TEST");
+    sheet->Add_SMO_10_ByCR(3, 7);
+    sheet->Make25Detail();
+    root->Add_SMO_5_ByAbbrev(7, 2, "TEST")->MakeDetail();
+    SaveModel(*root, folder.Path("smo.zrn"));
+    return {ReadBytes(folder.Path("smo.zrn"))};
+}
+
+/// Every sheet of a stored system named with its neighbours, found again by its middle, and copied with its
+/// detail, as printing a sheet does.
+void ReadSmoSheets(const QString& file)
+{
+    const Owned<TSMO> root = OwnedAs<TSMO>(LoadModel(file));
+    if (!root)
+        throw Error("No SMO system");
+    std::vector<Ref<TMapSpace>> sheets;
+    const std::function<void(TSpaceTree&)> collect = [&](TSpaceTree& tree) {
+        if (auto* sheet = As<TMapSpace>(&tree))
+            sheets.emplace_back(sheet);
+        tree.ForEachSpace(collect);
+    };
+    root->ForEachSpace(collect);
+    for (const Ref<TMapSpace>& sheet : sheets) {
+        if (!sheet)
+            continue;
+        (void)sheet->GetFullName();
+        for (const auto side : {TMapSpace::Side::Top, TMapSpace::Side::Bottom, TMapSpace::Side::Left,
+                                TMapSpace::Side::Right})
+            (void)sheet->GetNeighbourName(side);
+        const TDoubleCoord middle = sheet->GetDoubleRect().Center();
+        TSMO::Names names;
+        root->GetSMONamesByCoord(middle.X, middle.Y, names);
+        (void)sheet->GetSelfCopyWithDetail();
+        if (auto* sheet50 = As<TSMO_50>(sheet.Get())) {
+            (void)sheet50->GetSelfCopyWithDetail10();
+            (void)sheet50->GetSelfCopyWithDetail25();
+        }
+    }
+}
+
+/// A cadastral system of three squares in two quadrants, as the script that builds one from their outlines
+/// leaves it.
+QByteArrayList CadastralSheetSeeds()
+{
+    (void)SheetListSeeds();
+    const TempFolder folder;
+    const auto system = New<TMaps_SK>();
+    system->FKlad_Code = 1;
+    const double M = kCadastralMile;
+    for (const auto& [quadrant, column, row] : {std::tuple{1, 12, 5}, {1, 12, 6}, {3, 2, 30}}) {
+        Owned<TMap_SK> square = New<TMap_SK>();
+        square->FQuadrant = quadrant;
+        square->FColumn = column;
+        square->FRow = row;
+        square->FKlad_Code = 1;
+        const double x = quadrant == 1 ? column * M : -column * M, y = (33 - row) * M;
+        square->FX1 = x, square->FY1 = y + M, square->FX2 = x + M, square->FY2 = y + M - 3;
+        square->FX3 = x + M - 3, square->FY3 = y, square->FX4 = x, square->FY4 = y + 3;
+        square->Update();
+        system->SetNextMap(square.Release());
+    }
+    system->SetSort(true);
+    system->SetUpdateAll(true);
+    SaveModel(*system, folder.Path("Test.zrn"));
+    return {ReadBytes(folder.Path("Test.zrn"))};
+}
+
+/// A stored cadastral system as the sheet window uses one: squares found by name, by numbers and by points
+/// over the system, with and without sections, and drawn.
+void ReadCadastralSheets(const QString& file)
+{
+    const Owned<TMaps_SK> system = OwnedAs<TMaps_SK>(LoadModel(file));
+    if (!system)
+        throw Error("No cadastral system");
+    system->SetUpdateAll(true);
+    QStringList names;
+    for (TElement* quadrant : system->Elements())
+        if (auto* group = As<TEntity>(quadrant))
+            for (TElement* column : group->Elements())
+                if (auto* squares = As<TEntity>(column))
+                    for (TElement* square : squares->Elements())
+                        names.append(square->GetName());
+    const TDoubleRect bounds = system->GetDoubleRect();
+    for (const bool sections : {false, true}) {
+        system->FSections = sections;
+        for (const QString& name : names)
+            (void)system->GetMapByName(sections ? name + "-7" : name);
+        for (int step = 0; step <= 8; ++step) {
+            const double x = bounds.MinX + bounds.Width() * step / 8, y = bounds.MinY + bounds.Height() * step / 8;
+            if (const TMap_SK* square = system->GetMapByXY(x, y)) {
+                (void)square->GetFullName();
+                for (int section = 0; section <= 21; section += 7)
+                    (void)square->CreateSection(section);
+            }
+            (void)system->GetMapByXY_SK(x, y);
+        }
+        (void)system->GetMapByQXRS(1, 1, 5, sections ? 3 : 0);
+    }
+    const auto device = New<TestDevice>();
+    device->GetProjection()->ChangeProjectionByRect(bounds, device->GetPage());
+    const auto interpret = New<TInterpretMap_SK>();
+    interpret->FShowSections = true;
+    interpret->Reset(device);
+    interpret->SetInput(system.Get());
+    interpret->DoIt();
+}
+
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
@@ -922,6 +1408,20 @@ constexpr Target kTargets[] = {
     {"wms", "xml", WmsCapabilitiesSeeds, ReadWmsCapabilities},
     {"voq97", "DB", OlderPlanSeeds, ReadOlderPlan},
     {"spi", "xml", InventorySeeds, CopyInventory},
+    {"ini", "ini", IniSeeds, ReadIni},
+    {"palette", "opl", PaletteSeeds, ReadPalette},
+    {"point-symbols", "txt", PointSymbolSeeds, DrawPointSymbols},
+    {"delimited-text", "txt", DelimitedTextSeeds, ReadDelimited},
+    {"field-definitions", "crt", FieldDefinitionSeeds, CreateFromDefinitions},
+    {"interpret-tables", "txt", InterpretTableSeeds, AskInterpretTable},
+    {"sheet-list", "TXT", SheetListSeeds, ReadSheetList},
+    {"version-reply", "xml", VersionReplySeeds, AskVersionService},
+    {"xml-document", "xml", XmlDocumentSeeds, ReadXmlDocument},
+    {"xsd", "xsd", XsdSeeds, ReadXsd},
+    {"model-xml", "xml", ModelXmlSeeds, ReadModelXml},
+    {"world-file", "pgw", WorldFileSeeds, PlaceByWorldFile},
+    {"smo-sheets", "zrn", SmoSheetSeeds, ReadSmoSheets},
+    {"cadastral-sheets", "zrn", CadastralSheetSeeds, ReadCadastralSheets},
 };
 
 } // namespace
