@@ -12,8 +12,10 @@ of its own, onto a full disk must be told once, as not saved, and leave no file;
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
-protocol must tell that it cannot be read. Each file dialog declined must add and write nothing. Saved by "Uložit
-Projekt", the layer GEO holds the two GeoTIFFs.
+protocol must tell that it cannot be read. A picture whose world file makes its pixels two billion metres high,
+east of the forest, must be shown as a band down the whole map: the map lies within its first row. Each file
+dialog declined must add and write nothing. Saved by "Uložit Projekt", the layer GEO holds the two GeoTIFFs and
+that picture.
 
 Usage: rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -33,7 +35,7 @@ OWN_MOUNTS = in_mounts_of_its_own()
 SCREEN = (1600, 1000)
 # The map's part of the main window: inside its frame, below the tool bars, above the status line.
 MAP_INSET = (45, 100, 5, 40)
-MAGENTA, CYAN, WHITE = (255, 0, 255), (0, 255, 255), (255, 255, 255)
+MAGENTA, CYAN, WHITE, ORANGE = (255, 0, 255), (0, 255, 255), (255, 255, 255), (255, 160, 0)
 # How far a shown edge may lie from where the forest's place puts it: the forest's border line is drawn across
 # its edge, and either may round to the next pixel.
 NEAR = 4
@@ -76,6 +78,35 @@ def placed(image, box, forest, raster):
 def make_raster(folder, name, raster):
     """A GeoTIFF over the rectangle, its upper half magenta and its lower half cyan."""
     return geotiff(folder, name, raster, lambda x, y: MAGENTA if y < 15 else CYAN)
+
+
+def tall_picture(folder, forest):
+    """An orange picture east of the forest whose pixels are two billion metres high: the map lies within its
+    first row, whose edges lie a billion screen pixels above and below it."""
+    low_x, low_y, high_x, high_y = forest
+    path = os.path.join(folder, "vysoky.png")
+    with open(path, "wb") as file:
+        file.write(png(40, 20, lambda x, y: ORANGE))
+    pixel = 700 / 40
+    with open(os.path.join(folder, "vysoky.pgw"), "w") as file:
+        file.write("%r\n0\n0\n-2147483647.5\n%r\n%r\n" % (pixel, high_x + 200 + pixel / 2, (low_y + high_y) / 2))
+    return path
+
+
+def fills_the_height(shown, box):
+    """What is wrong with the orange band of the map, or None: it must reach down to the map's bottom. (The
+    protocol's window covers the top of the map on that side.)"""
+    left, top, width, height = box
+
+    def orange(y):
+        return [x for x in range(left, left + width) if shown(x, y) == ORANGE]
+    upper, lower = orange(top + height // 2), orange(top + height - 3)
+    if not upper:
+        return "is not shown halfway down the map"
+    if upper != lower:
+        return "is shown in columns %d to %d halfway down and %s at the bottom" % (
+            upper[0], upper[-1], "%d to %d" % (lower[0], lower[-1]) if lower else "nowhere")
+    return None
 
 
 def picture_pixels(path, folder):
@@ -220,6 +251,12 @@ def main():
         with open(os.path.join(files, "sken.pgw"), "w") as file:
             file.write("pixel\nnone\nnone\npixel\nwest\nnorth\n")
         kib.refused("GEORASTER", "Georastr", nonsense, "a picture whose world file is nonsense")
+        tall = tall_picture(files, forest)
+        kib.add("GEORASTER", "Georastr", tall)
+        kib.quiet("a picture of pixels two billion metres high")
+        problem = fills_the_height(kib.shown(), kib.map)
+        if problem:
+            fail("the picture of pixels two billion metres high " + problem)
 
         protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
         if "Rastr %s nelze číst" % cut not in protocol.splitlines():
@@ -238,12 +275,13 @@ def main():
         kib.save()
         model = ModelFile(data_file)
         kept = [model.elements[number][1].get("FileName") for number in model.elements[model.named("GEO")[0]][2]]
-        if kept != [good, cut]:
-            fail("the saved layer GEO holds %s, not the GeoTIFFs that open" % kept)
+        if kept != [good, cut, tall]:
+            fail("the saved layer GEO holds %s, not the rasters that open" % kept)
     finally:
         end_test(screen, folder, kib and kib.process)
-    print("the GeoTIFF is shown at its place, on the screen and in the picture; the damaged files and the "
-          "pictures that cannot be written are refused once, and leave nothing")
+    print("the GeoTIFF is shown at its place, on the screen and in the picture, and a picture of pixels two billion "
+          "metres high down the whole map; the damaged files and the pictures that cannot be written are refused "
+          "once, and leave nothing")
 
 
 main()
