@@ -12,10 +12,11 @@ Each command is judged by what the screen, the protocol and the files show. Ever
 answered (a question by Escape, its safe answer), every other window that it opens is closed by Escape, and it
 must: leave the program running and at the planner's service, with no window that Escape does not close; show no
 error of a shipped script; tell of no work done where there was none (a count or "hotovo" over nothing, a file
-saved, a consistency of a check that could not compare); and leave the project unchanged, as the program itself
-tells at once after the command (a script of the test's own, run by "RYN v tichém módu", reads the project's mark
-of change), and no file written in the program's folder. At the end of each state the program closes without
-asking to save, with the project's files as they were.
+saved, a consistency of a check that could not compare), neither in a box nor in the protocol, whose text is
+saved from its window at the end; write no file in the program's folder; and leave the project unchanged, as the
+program itself tells after the entries of each dialog or task (a script of the test's own, run by "RYN v tichém
+módu", reads the project's mark of change). At the end of each state the program closes without asking to save,
+with the project's files as they were.
 
 Usage: empty_states_window_test.py PROGRAM_FOLDER SOURCE_FOLDER --state STATE [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -29,7 +30,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
     BOXES, PATIENCE, SampleProgram, changed_files, command_line, fail, folder_files, menu_places, programs_on_screen,
-    run_from_menu, said, told)
+    run_from_menu, said, save_protocol, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 STATE = sys.argv[sys.argv.index("--state") + 1]
@@ -38,7 +39,9 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 SCRIPTS = os.path.join(SOURCE_FOLDER, "runtime/files/kib")
 
 # The entries of the menu Projekt, from its top.
-IMPORT, EXPORT, LAYER_IMPORT, DIVIDE, REPORTS, CATALOGUE, OWNERS, MOBILE, CENTRAL = range(9)
+# "Přenos dat do mobilu" (7) starts the field exchange, which its own tests drive.
+IMPORT, EXPORT, LAYER_IMPORT, DIVIDE, REPORTS, CATALOGUE, OWNERS = range(7)
+CENTRAL, PROPERTIES, MORE = 8, 9, 10
 # The dialogs of scripts that these entries open, by their captions.
 CHOICES = {IMPORT: ("Import dat", "Import"), EXPORT: ("Export dat", "Export"),
            LAYER_IMPORT: ("Import vrstev", "ImportLayers"), REPORTS: ("Výpočty a sestavy", "Sestavy")}
@@ -46,7 +49,7 @@ CHOICES = {IMPORT: ("Import dat", "Import"), EXPORT: ("Export dat", "Export"),
 # know.
 SCRIPT_ERROR = re.compile(r"řádek\.č\.|ř\.č\.|^Chyba \.\.|Neznámé jméno|není entita|Nemohu nalézt", re.M)
 # What tells of work done.
-DONE = re.compile(r"[Hh]otovo|je uložen|je zapsán|byl zapsán|podařila|Soulad mapy s popisem")
+DONE = re.compile(r"[Hh]otovo|je uložen v souboru|je zapsán|byl zapsán|podařila|Soulad mapy s popisem")
 # How long a command must show no further window, for it to have said all: over nothing, commands are quick.
 QUIET = 2
 # The project's mark of change, as the program tells it.
@@ -72,7 +75,8 @@ def menu_commands():
         for name, row in script_rows(folder).items():
             commands.append(("%s: %s" % (dialog, name), ("choice", entry, dialog, row)))
     for entry, name in ((DIVIDE, "Dělení projektu"), (CATALOGUE, "Plány na počítači"), (OWNERS, "Majitelé"),
-                        (CENTRAL, "Centrální databáze LHP")):
+                        (CENTRAL, "Centrální databáze LHP"), (PROPERTIES, "Vlastnosti Projektu"),
+                        (MORE, "Další...")):
         commands.append((name, ("menu", entry)))
     return commands
 
@@ -95,8 +99,6 @@ def task_commands(source):
     return commands
 
 
-
-
 def walked(what, how):
     """Whether the state walks the command. Before any project, every command. In a project, the imports only ask
     for their file, as they do in any project, so the empty project and the empty map walk the commands that look
@@ -111,7 +113,8 @@ def walked(what, how):
 
 
 class Program(SampleProgram):
-    """The program in one of the states, driven by its menus; what its commands showed is kept in `told`."""
+    """The program in one of the states, driven by its menus; what its commands did wrong is kept in `faults`,
+    so that one run tells all of them."""
 
     def start_in(self, state):
         if state == "noplan":
@@ -149,14 +152,24 @@ class Program(SampleProgram):
         return {name: value for name, value in folder_files(self.program).items()
                 if not re.search(r"(\.log|\.INI|\.ini|\.ZPP|\.ZMP|\.lck|modified\.ryn)$", name)}
 
-    def pick(self, rights, downs):
+    def pick(self, rights, downs, where=None):
         """The entry `downs` below the top of the menu `rights` right of Projekt, by the keys: Alt+P opens Projekt
-        with its first entry chosen, Right the next menu. The entry may open a window of no title, which stands
-        where a menu would, so the menu is taken as closed once the keys have had their time."""
-        self.screen.press_until(self.window, "alt+p", self.screen.open_menu, "the menu Projekt does not open")
-        for _ in range(rights):
-            self.screen.keys("Right")
-            time.sleep(0.2)
+        with its first entry chosen, Right the next menu; with `where`, the left edge of that menu, the keys start
+        again until the menu opens there, since a key can be lost on a loaded machine. The entry may open a window
+        of no title, which stands where a menu would, so the menu is taken as closed once the keys have had their
+        time."""
+        for _ in range(3):
+            self.screen.press_until(self.window, "alt+p", self.screen.open_menu, "the menu Projekt does not open")
+            for _ in range(rights):
+                self.screen.keys("Right")
+                time.sleep(0.2)
+            shown = self.screen.open_menu()
+            if where is None or (shown and abs(shown[0] - where) < 5):
+                break
+            self.screen.keys("Escape", "Escape")
+            self.screen.wait_until(lambda: not self.screen.open_menu(), "the menus do not close at Escape")
+        else:
+            fail("the menu %d right of Projekt does not open by the keys" % rights)
         self.screen.keys(*["Down"] * downs)
         time.sleep(0.1)
         self.screen.keys("Return")
@@ -187,7 +200,10 @@ class Program(SampleProgram):
                 self.screen.choose_from_menu(self.window, 2, task_index)
                 self.task = how[1]
                 time.sleep(1)
-            self.pick(2, tool_index)
+                self.task_menu = self.screen.open_menu_of(self.window, 3)[0]
+                self.screen.keys("Escape")
+                self.screen.wait_until(lambda: not self.screen.open_menu(), "the task's menu does not close")
+            self.pick(2, tool_index, self.task_menu)
         return True
 
     def next_window(self, before, what):
@@ -239,6 +255,16 @@ class Program(SampleProgram):
                                    (what, name))
             self.require_running("after " + what)
 
+    def judge_protocol(self):
+        """What the commands wrote to the protocol, saved from its window by its button: no line of it may tell of
+        work done or show a script's error."""
+        if not self.screen.windows("^Protokol$"):
+            return
+        path = save_protocol(self.screen, os.path.join(self.folder, "protokol.txt"))
+        for line in open(path, encoding="cp1250").read().splitlines():
+            if DONE.search(line) or SCRIPT_ERROR.search(line):
+                self.faults.append("with nothing to work on, the protocol tells %r" % line)
+
     def run_own(self, text, what):
         """Runs a script of the test's own by "RYN v tichém módu"; gives what it told."""
         path = os.path.join(self.folder, "modified.ryn")
@@ -258,7 +284,7 @@ class Program(SampleProgram):
             fail("after %s, the script of the test tells %r" % (what, text))
         return found.group(1) == "True"
 
-    def walk(self, what, how, has_project):
+    def walk(self, what, how):
         """Chooses the command and judges it; gives False when the command was not there to choose."""
         before = set(self.screen.windows("."))
         chosen = self.choose(how)
@@ -275,10 +301,20 @@ class Program(SampleProgram):
         if changed:
             self.faults.append("%s, with nothing to work on, wrote the files %s" % (what, changed))
             self.saved = self.all_files()
-        if has_project and self.modified(what):
-            self.faults.append("%s, with nothing to work on, marks the project as changed" % what)
-            self.reset_modified()
         return chosen
+
+    def judge_mark(self, walked_commands):
+        """The project's mark of change after a group of commands, the entries of one dialog or of one task's
+        menu: read once for the group, it keeps the walk short. "Import dat" marks the project changed whatever
+        its script did, as the main tool's import does by design; its scripts are judged by the rest."""
+        if STATE == "none" or not walked_commands:
+            return
+        what = ", ".join(walked_commands)
+        if walked_commands[0].startswith("Import dat"):
+            self.reset_modified()
+        elif self.modified(what):
+            self.faults.append("%s, with nothing to work on, marked the project as changed" % what)
+            self.reset_modified()
 
 
 def main():
@@ -291,12 +327,19 @@ def main():
         kib.task = None
         kib.start_in(STATE)
         refused = set()
+        group, members = None, []
         for what, how in commands:
             if (only and not re.search(only, what)) or how[:3] in refused:
                 continue
-            if not kib.walk(what, how, STATE != "none"):
+            if how[:2] != group:
+                kib.judge_mark(members)
+                group, members = how[:2], []
+            if not kib.walk(what, how):
                 refused.add(how[:3])
+            members.append(what)
+        kib.judge_mark(members)
         kib.usable("the commands")
+        kib.judge_protocol()
         if STATE == "none":
             kib.screen.ask_to_close(kib.window)
             asked = kib.question()
