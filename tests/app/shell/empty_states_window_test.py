@@ -18,8 +18,9 @@ program itself tells after the entries of each dialog or task (a script of the t
 módu", reads the project's mark of change). At the end of each state the program closes without asking to save,
 with the project's files as they were.
 
-Usage: empty_states_window_test.py PROGRAM_FOLDER SOURCE_FOLDER --state STATE [--keep FOLDER]
---keep keeps the screen of a failure in FOLDER."""
+Usage: empty_states_window_test.py PROGRAM_FOLDER SOURCE_FOLDER --state STATE [--part menu|tasks] [--keep FOLDER]
+--part walks only the menu Projekt or only the map editor's tasks, so that a state can be walked in two runs side
+by side; --keep keeps the screen of a failure in FOLDER."""
 import os
 import re
 import shutil
@@ -34,6 +35,7 @@ from program_window import (  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 STATE = sys.argv[sys.argv.index("--state") + 1]
+PART = sys.argv[sys.argv.index("--part") + 1] if "--part" in sys.argv else None
 SCREEN = (1600, 1000)
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 SCRIPTS = os.path.join(SOURCE_FOLDER, "runtime/files/kib")
@@ -318,7 +320,8 @@ class Program(SampleProgram):
 
 
 def main():
-    commands = [command for command in menu_commands() + task_commands(SOURCE_FOLDER) if walked(*command)]
+    commands = (menu_commands() if PART != "tasks" else []) + (task_commands(SOURCE_FOLDER) if PART != "menu" else [])
+    commands = [command for command in commands if walked(*command)]
     only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else None
     with programs_on_screen("kib-empty-states-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (screen,
                                                                                                         program):
@@ -349,8 +352,8 @@ def main():
             kib.close_unasked("the commands of the state " + STATE)
         if kib.faults:
             fail("in the state %s:\n  %s" % (STATE, "\n  ".join(kib.faults)))
-    print("in the state %s, %d commands told no work done over nothing, showed no script error, left no window "
-          "open, changed neither the project nor a file" % (STATE, len(commands)))
+    print("in the state %s%s, %d commands told no work done over nothing, showed no script error, left no window "
+          "open, changed neither the project nor a file" % (STATE, " (%s)" % PART if PART else "", len(commands)))
 
 
 main()
