@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""A planner's day in one running program: the sample project in a window of a real X server, and each kind of
+work done again and again, as a planner does it by the menus and the keys: the stand dialog opened on a group and
+left, the check "Hranice a plochy" run, a script of the planner's own run from the menu Zobrazení, the map's view
+changed, the project opened anew, the print view opened and closed, the map printed into a PDF file, and the map
+exported as a block for older GIS.
+
+The process is watched from outside after a few rounds of warm-up, and again after each kind's rounds: its files,
+sockets and pipes (/proc/PID/fd, without the event descriptors that Qt's pooled threads bring), its threads
+without those of Qt's pool (which Qt bounds by the machine's processors and ends when idle), the windows of the
+screen, the files in its temporary folder, and its resident memory. Nothing but the memory may grow with the
+rounds, and the memory only by far less than the work would leak if what it makes were kept: Qt's own caches of
+pictures fill up to their bound of some ten megabytes in such a day. Once the program has been ended, its
+temporary folder must be empty.
+
+Usage: long_day_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (BOXES, VIEW_SCRIPT, SampleProgram, Screen, command_line, end_test, fail,  # noqa: E402
+                            run_from_menu, said, told)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1200)
+WARM_UP = 3
+ROUNDS = 12
+# What a round may leave in memory at most, on average over a kind's rounds, in kilobytes, besides the one bound
+# of Qt's caches of pictures that the whole day may fill: far above what was measured (some 350 kB for a print
+# into a PDF file, whose file dialog draws anew), far below what keeping the work's results would take.
+PER_ROUND_KB = 1500
+PICTURE_CACHES_KB = 12 * 1024
+# The map's part of the main window: below the menu and the tool bars, above the status line.
+MAP_INSET = (60, 130, 10, 50)
+STAND_DIALOG = "^Porostní skupina$"
+VIEWER = "^Zobrazovač$"
+SCRIPT = 'InformUser("Hotovo")\n'
+
+
+class Day(SampleProgram):
+    """The program with the sample project, its temporary files in a folder of the test's own."""
+
+    def __init__(self, screen, folder):
+        self.temporary = os.path.join(folder, "tmp")
+        os.makedirs(self.temporary)
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, TMPDIR=self.temporary)
+        self.groups_tool = False
+
+    # What is watched.
+
+    def held(self):
+        """What the process holds that must not grow with the rounds, by kind, with what each is."""
+        pid = self.process.pid
+        links = []
+        for entry in os.listdir("/proc/%d/fd" % pid):
+            try:
+                links.append(os.readlink("/proc/%d/fd/%s" % (pid, entry)))
+            except OSError:
+                pass
+        threads = []
+        for task in os.listdir("/proc/%d/task" % pid):
+            try:
+                threads.append(open("/proc/%d/task/%s/comm" % (pid, task)).read().strip())
+            except OSError:
+                pass
+        temporary = [os.path.relpath(os.path.join(root, name), self.temporary)
+                     for root, folders, names in os.walk(self.temporary) for name in names + folders]
+        return {"files": sorted(link for link in links if link != "anon_inode:[eventfd]"),
+                "threads": sorted(name for name in threads if name != "Thread (pooled)"),
+                "windows": self.screen_windows(),
+                "temporary files": sorted(temporary)}
+
+    def screen_windows(self):
+        """The windows of the screen, shown or hidden: every top-level window that the program has made."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env={**os.environ, "DISPLAY": self.screen.display},
+                              capture_output=True, text=True, timeout=20).stdout
+        return sorted(re.findall(r"^\s+0x[0-9a-f]+ (\(has no name\)|\".*?\")", tree, re.M))
+
+    def memory(self):
+        status = open("/proc/%d/status" % self.process.pid).read()
+        return int(re.search(r"VmRSS:\s+(\d+)", status).group(1))
+
+    # The kinds of work.
+
+    def stand_dialog(self):
+        """The stand dialog opened by a click into the group in the middle of the map, and left by Escape."""
+        if not self.groups_tool:
+            self.choose_tool("AREAS", "GROUPS")
+            self.groups_tool = True
+        left, top, width, height = self.screen.geometry(self.window)
+        x = left + MAP_INSET[0] + (width - MAP_INSET[0] - MAP_INSET[2]) // 2
+        y = top + MAP_INSET[1] + (height - MAP_INSET[1] - MAP_INSET[3]) // 2
+        # A click in the moment the map is drawn can be lost.
+        self.screen.click_until(x, y, lambda: self.screen.windows(STAND_DIALOG),
+                                "a click into a group does not open its dialog")
+        dialog = self.screen.windows(STAND_DIALOG)[0]
+        self.screen.press(dialog, "Escape")
+        self.screen.wait_until(lambda: not self.screen.windows(STAND_DIALOG), "the stand dialog stays at Escape")
+
+    def check(self):
+        """Kontroly, "Hranice a plochy": its counts are told in a box."""
+        self.groups_tool = False
+        self.choose_tool("CHECKS", "CHKAREAS")
+        text = told(self.screen, "the counts of the check")
+        if "chyb" not in text:
+            fail("the check tells %r" % text)
+
+    def script(self):
+        path = os.path.join(self.folder, "hotovo.ryn")
+        with open(path, "w", encoding="utf-8-sig") as file:
+            file.write(SCRIPT)
+        run_from_menu(self.screen, self.window, path)
+        text = told(self.screen, "the end of the script")
+        if "Hotovo" not in text:
+            fail("the script tells %r" % text)
+
+    def view(self):
+        """The map's scale changed by a script, which then tells what the map shows."""
+        self.rounds_of_view = getattr(self, "rounds_of_view", 0) + 1
+        path = os.path.join(self.folder, "view.ryn")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(VIEW_SCRIPT % ('view.Scale = "%d"' % (5000 + self.rounds_of_view % 4 * 5000)))
+        run_from_menu(self.screen, self.window, path)
+        text = told(self.screen, "what the map shows")
+        if "VIEW " not in said(text):
+            fail("the view's script tells %r" % text)
+
+    def reopen(self):
+        """Soubor, Otevřít Projekt, with the project's own file typed: the project is read anew."""
+        self.groups_tool = False
+        self.file_command("o")
+        self.screen.type_into(self.screen.wait_for_window("^Otevřít$", "to choose the project to open"),
+                              os.path.join(self.projects, "Ukazka.ZPR"))
+        time.sleep(0.5)
+        self.screen.wait_until(lambda: self.screen.windows(r" - Ukazka$") and not self.screen.windows("^Průběh$"),
+                               "the project is not shown again after it was opened")
+        for box in self.screen.windows(BOXES):
+            fail("opening the project again tells %r" % said(self.screen.box_text(box)))
+        self.window = self.screen.windows(r" - Ukazka$")[0]
+
+    def open_viewer(self):
+        """Tisk, "Tisk pohledu": the viewer of the map."""
+        self.groups_tool = False
+        before = self.screen.windows(VIEWER)
+        self.choose_tool("PRINT", "PRINTVIEW")
+        return self.screen.wait_for_window(VIEWER, "of the viewer of the map", other_than=before)
+
+    def close_viewer(self, viewer):
+        self.screen.ask_to_close(viewer)
+        self.screen.wait_until(lambda: viewer not in self.screen.windows(VIEWER), "the viewer does not close")
+
+    def viewer(self):
+        self.close_viewer(self.open_viewer())
+
+    def pdf(self):
+        """The viewer's Tisk > Tiskni with no printer chosen: into a PDF file, which must be written."""
+        viewer = self.open_viewer()
+        self.screen.press(viewer, "alt+t")
+        self.screen.wait_until(self.screen.open_menu, "the viewer's menu Tisk does not open")
+        self.screen.keys("t")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the viewer's menu Tisk does not close")
+        path = os.path.join(self.folder, "tisk.pdf")
+        if os.path.exists(path):
+            os.remove(path)
+        self.screen.type_into(self.screen.wait_for_window("^Tisk do souboru PDF$", "asking for the PDF file"), path)
+        self.screen.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "no PDF file is printed")
+        self.close_viewer(viewer)
+
+    def block(self):
+        """Projekt, Export dat, "Bloky pro dřívější GIS", into a folder of the test's."""
+        self.groups_tool = False
+        self.screen.choose_script(self.window, 1, "Export dat", 3)
+        dialog = self.screen.wait_for_window("^Export do bloků$", "asking for the block's folder")
+        left, top, width, _ = self.screen.geometry(dialog)
+        self.screen.click(left + width * 55 // 100, top + 18)
+        self.screen.fill(dialog, os.path.join(self.folder, "BLOK"), replace_all=True)
+        self.screen.confirm(dialog)
+        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the block's dialog stays")
+        texts = self.screen.boxes("telling the end of the block's export")
+        if not any("je zapsán" in text for text in texts):
+            fail("the block's export tells %r" % texts)
+
+    def end(self):
+        """Closed by the window manager; a question whether to save is answered Ne, the one whether to end Ano."""
+        self.screen.ask_to_close(self.window)
+        asked = []
+        while self.running():
+            question = self.question(asked)
+            asked.append(question)
+            text = said(self.screen.box_text(question))
+            self.answer(question, "alt+n" if "uložit" in text else "alt+a")
+            if "uložit" not in text:
+                break
+        self.require_ended()
+
+
+def grown(before, after):
+    """What is held after and was not before, by kind."""
+    found = {}
+    for kind in before:
+        left = list(before[kind])
+        more = []
+        for item in after[kind]:
+            if item in left:
+                left.remove(item)
+            else:
+                more.append(item)
+        if more:
+            found[kind] = more
+    return found
+
+
+def described(more):
+    """What more is held, each thing once with how many of it."""
+    return "; ".join("%s: %s" % (kind, ", ".join("%d × %s" % (items.count(item), item) for item in sorted(set(items))))
+                     for kind, items in more.items())
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-long-day-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    program = Day(screen, folder)
+    work = [("the stand dialog", program.stand_dialog), ("the check of borders and areas", program.check),
+            ("a script run", program.script), ("a change of the view", program.view),
+            ("the project opened again", program.reopen), ("the print view", program.viewer),
+            ("a print into a PDF file", program.pdf), ("the export of a block", program.block)]
+    try:
+        program.start()
+        for what, once in work:
+            for _ in range(WARM_UP):
+                once()
+        held = program.held()
+        memory = program.memory()
+        start, rounds = memory, 0
+        print("after the warm-up: %d kB, %d files, threads %s, %d windows" %
+              (memory, len(held["files"]), held["threads"], len(held["windows"])))
+        for what, once in work:
+            for _ in range(ROUNDS):
+                once()
+                program.require_running("after " + what)
+            now, memory_now = program.held(), program.memory()
+            print("%s, %d rounds: %+d kB, %d files, %d windows" % (what, ROUNDS, memory_now - memory,
+                                                               len(now["files"]), len(now["windows"])))
+            more = grown(held, now)
+            if more:
+                fail("after %d rounds of %s the program holds more than after the warm-up: %s" %
+                     (ROUNDS, what, described(more)))
+            rounds += ROUNDS
+            if memory_now - start > PICTURE_CACHES_KB + PER_ROUND_KB * rounds:
+                fail("after %d rounds of %s the program takes %d kB more than after the warm-up, beyond the %d kB "
+                     "that Qt's caches and %d rounds may take" % (ROUNDS, what, memory_now - start,
+                                                                   PICTURE_CACHES_KB + PER_ROUND_KB * rounds, rounds))
+            memory = memory_now
+        program.end()
+        left = [os.path.join(root, name) for root, _, names in os.walk(program.temporary) for name in names]
+        if left:
+            fail("the ended program leaves its temporary files %s" % left)
+    finally:
+        program.stop()
+        end_test(screen, folder)
+    print("a day's work, %d rounds of each of %d kinds, grows no files, threads, windows or temporary files, and "
+          "memory by at most what Qt's caches take" % (ROUNDS, len(work)))
+
+
+main()
