@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A planner's day in one running program: the sample project in a window of a real X server, and each kind of
-work done again and again, as a planner does it by the menus and the keys: the stand dialog opened on a group and
-left, the check "Hranice a plochy" run, a script of the planner's own run from the menu Zobrazení, the map's view
-changed, the project opened anew, the print view opened and closed, the map printed into a PDF file, and the map
-exported as a block for older GIS.
+work done again and again, as a planner does it by the menus, the keys and the pointer: the stand dialog opened on a
+group and left, the check "Hranice a plochy" run, a script of the planner's own run from the menu Zobrazení, the
+map's view changed, the map zoomed by the wheel, a thematic map chosen from the list of maps, the project opened
+anew, the print view opened and closed, the map printed into a PDF file, and the map exported as a block for older
+GIS.
 
 The process is watched from outside after a few rounds of warm-up, and again after each kind's rounds: its files,
 sockets and pipes (/proc/PID/fd, without the event descriptors that Qt's pooled threads bring), its threads
@@ -37,6 +38,8 @@ PER_ROUND_KB = 1500
 PICTURE_CACHES_KB = 12 * 1024
 # The map's part of the main window: below the menu and the tool bars, above the status line.
 MAP_INSET = (60, 130, 10, 50)
+# The list of maps, at the top left of the map window.
+MAP_LIST = (80, 37)
 STAND_DIALOG = "^Porostní skupina$"
 VIEWER = "^Zobrazovač$"
 SCRIPT = 'InformUser("Hotovo")\n'
@@ -129,6 +132,32 @@ class Day(SampleProgram):
         text = told(self.screen, "what the map shows")
         if "VIEW " not in said(text):
             fail("the view's script tells %r" % text)
+
+    def map_part(self):
+        left, top, width, height = self.screen.geometry(self.window)
+        return (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                height - MAP_INSET[1] - MAP_INSET[3])
+
+    def wheel(self):
+        """The wheel turned once over the middle of the map, in and out by turns, until the map is drawn anew."""
+        self.rounds_of_wheel = getattr(self, "rounds_of_wheel", 0) + 1
+        part = self.map_part()
+        before = self.screen.settled(*part, what="the map does not stop changing before the wheel")
+        self.screen.point(part[0] + part[2] // 2, part[1] + part[3] // 2)
+        self.screen.xdotool("click", "4" if self.rounds_of_wheel % 2 else "5")
+        self.screen.wait_until(lambda: self.screen.shot_bytes(*part) != before, "the wheel does not zoom the map")
+
+    def thematic_map(self):
+        """The next of the first four maps of the list of maps at the top left of the map window."""
+        self.rounds_of_maps = getattr(self, "rounds_of_maps", 0) + 1
+        left, top, _, _ = self.screen.geometry(self.window)
+        self.screen.click_until(left + MAP_LIST[0], top + MAP_LIST[1], self.screen.open_menu,
+                                "the list of maps does not open")
+        # A list opened by the pointer has no entry chosen yet.
+        time.sleep(0.3)
+        self.screen.keys("Home", *["Down"] * (self.rounds_of_maps % 4), "Return")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the list of maps does not close")
+        self.screen.settled(*self.map_part(), what="the chosen map is not drawn")
 
     def reopen(self):
         """Soubor, Otevřít Projekt, with the project's own file typed: the project is read anew."""
@@ -227,6 +256,7 @@ def main():
     program = Day(screen, folder)
     work = [("the stand dialog", program.stand_dialog), ("the check of borders and areas", program.check),
             ("a script run", program.script), ("a change of the view", program.view),
+            ("the wheel over the map", program.wheel), ("a thematic map chosen", program.thematic_map),
             ("the project opened again", program.reopen), ("the print view", program.viewer),
             ("a print into a PDF file", program.pdf), ("the export of a block", program.block)]
     try:
