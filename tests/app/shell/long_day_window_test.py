@@ -30,12 +30,17 @@ from program_window import (BOXES, VIEW_SCRIPT, SampleProgram, Screen, command_l
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
 WARM_UP = 3
+# How long what a round has let go may take to be gone, in seconds.
+SETTLING = 15
 ROUNDS = 12
 # What a round may leave in memory at most, on average over a kind's rounds, in kilobytes, besides the one bound
 # of Qt's caches of pictures that the whole day may fill: far above what was measured (some 350 kB for a print
 # into a PDF file, whose file dialog draws anew), far below what keeping the work's results would take.
 PER_ROUND_KB = 1500
 PICTURE_CACHES_KB = 12 * 1024
+# The sanitizers hold back freed memory in a quarantine of their own, so that the resident size of such a build
+# says nothing about what the program keeps: there the memory is not judged.
+SANITIZED = b"libasan.so" in open(os.path.join(PROGRAM_FOLDER, "KIB"), "rb").read()
 # The map's part of the main window: below the menu and the tool bars, above the status line.
 MAP_INSET = (60, 130, 10, 50)
 # The list of maps, at the top left of the map window.
@@ -273,6 +278,10 @@ def main():
             for _ in range(ROUNDS):
                 once()
                 program.require_running("after " + what)
+            # A window that has closed goes from the screen once the program's loop comes round to it.
+            deadline = time.monotonic() + SETTLING
+            while grown(held, program.held()) and time.monotonic() < deadline:
+                time.sleep(0.5)
             now, memory_now = program.held(), program.memory()
             print("%s, %d rounds: %+d kB, %d files, %d windows" % (what, ROUNDS, memory_now - memory,
                                                                len(now["files"]), len(now["windows"])))
@@ -281,7 +290,7 @@ def main():
                 fail("after %d rounds of %s the program holds more than after the warm-up: %s" %
                      (ROUNDS, what, described(more)))
             rounds += ROUNDS
-            if memory_now - start > PICTURE_CACHES_KB + PER_ROUND_KB * rounds:
+            if not SANITIZED and memory_now - start > PICTURE_CACHES_KB + PER_ROUND_KB * rounds:
                 fail("after %d rounds of %s the program takes %d kB more than after the warm-up, beyond the %d kB "
                      "that Qt's caches and %d rounds may take" % (ROUNDS, what, memory_now - start,
                                                                    PICTURE_CACHES_KB + PER_ROUND_KB * rounds, rounds))
@@ -293,8 +302,8 @@ def main():
     finally:
         program.stop()
         end_test(screen, folder)
-    print("a day's work, %d rounds of each of %d kinds, grows no files, threads, windows or temporary files, and "
-          "memory by at most what Qt's caches take" % (ROUNDS, len(work)))
+    print("a day's work, %d rounds of each of %d kinds, grows no files, threads, windows or temporary files%s" %
+          (ROUNDS, len(work), "" if SANITIZED else ", and memory by at most what Qt's caches take"))
 
 
 main()
