@@ -52,6 +52,9 @@ CHOICES = {IMPORT: ("Import dat", "Import"), EXPORT: ("Export dat", "Export"),
 SCRIPT_ERROR = re.compile(r"řádek\.č\.|ř\.č\.|^Chyba \.\.|Neznámé jméno|není entita|Nemohu nalézt", re.M)
 # What tells of work done.
 DONE = re.compile(r"[Hh]otovo|je uložen v souboru|je zapsán|byl zapsán|podařila|Soulad mapy s popisem")
+# In a project, the guide of a map without stand groups holds the SMO 50 sheets of the country alone: work done,
+# that tells where it is saved and writes that one file.
+GUIDE = ("MAP GUIDE", re.compile(r"^Průvodce listů SMO je uložen v souboru .*/Pruvodce\.zrn$"), "Pruvodce.zrn")
 # How long a command must show no further window, for it to have said all: over nothing, commands are quick.
 QUIET = 2
 # The project's mark of change, as the program tells it.
@@ -294,12 +297,18 @@ class Program(SampleProgram):
             what = how[2]
         texts, opened = self.react(what, before)
         print("%s: told %r, opened %r" % (what, texts, opened))
+        guide = STATE != "none" and what == GUIDE[0]
         for text in texts:
             if SCRIPT_ERROR.search(text):
                 self.faults.append("%s ends in an error of its script: %r" % (what, text))
-            if DONE.search(text):
+            if DONE.search(text) and not (guide and GUIDE[1].search(text)):
                 self.faults.append("%s, with nothing to work on, tells of work done: %r" % (what, text))
         changed = changed_files(self.all_files(), self.saved)
+        if guide:
+            if not any(GUIDE[1].search(text) for text in texts):
+                self.faults.append("%s tells %r, not where the guide of the SMO 50 sheets is saved" % (what, texts))
+            changed = [path for path in changed if os.path.basename(path) != GUIDE[2]]
+            self.saved = self.all_files()
         if changed:
             self.faults.append("%s, with nothing to work on, wrote the files %s" % (what, changed))
             self.saved = self.all_files()
