@@ -58,6 +58,15 @@ void CompleteColumn(FieldDef& column)
     const auto become = [&](char letter, int size, int decimals = 0) {
         column = {column.name, TypeOf(letter, size, decimals), size, decimals, false, letter};
     };
+    // The header keeps the decimals in a byte beside the width: a count below nought, or one that leaves no room
+    // in the width, would be written as another count, or as a number no reader can place.
+    const auto refuse = [&column] {
+        throw TableError("Pole " + column.name + " nelze v tabulce dBase založit s " +
+                         QString::number(column.precision) + " desetinnými místy v šířce " +
+                         QString::number(column.size) + ".");
+    };
+    if (column.precision < 0 || column.precision > 255)
+        refuse();
     if (column.nativeType > ' ' && column.size <= 255)
         return;
     if (column.name.size() > kMaxNameSize)
@@ -68,9 +77,11 @@ void CompleteColumn(FieldDef& column)
     else if (column.IsWholeNumber())
         become('N', sized ? column.size : kIntegerWidth);
     else if (column.type == FieldType::Float || column.type == FieldType::Currency ||
-             column.type == FieldType::BCD)
+             column.type == FieldType::BCD) {
+        if (sized && column.precision >= column.size)
+            refuse();
         become('N', sized ? column.size : 24, sized ? column.precision : kFreeDecimals);
-    else if (column.type == FieldType::Boolean)
+    } else if (column.type == FieldType::Boolean)
         become('L', 1);
     else if (column.type == FieldType::Date)
         become('D', 8);

@@ -50,6 +50,8 @@ TEST(TableTools, CreateTables)
 {
     ToolFixture tools;
     tools.folder.Write("def.crt", "KOD N 4\r\n\r\nDEN,D,8\r\n");
+    // Decimals below nought would go into the header's byte as 253.
+    tools.folder.Write("minus.crt", "PLOCHA,N,5,-3\r\n");
     tools.Expect({{R"(CreateTable("@/a.dbf", "nazev,C,40", "PLOCHA, N, 10, 2"))", "0"},
                   {"d: TElement = DBTableDefinitionFromFile(\"@/a.dbf\")\nd.ELEMENT.Name|Field_Size",
                    "NAZEV 40\nPLOCHA 10"},
@@ -59,6 +61,7 @@ TEST(TableTools, CreateTables)
                   {"d.FREE()", ""},
                   {R"(CreateTable("@/c.dbf"))", "1"},
                   {R"(CreateTable("@/c.dbf", CRTFileName: "@/none.crt"))", "2"},
+                  {R"(CreateTable("@/c.dbf", "@/minus.crt"))", "2"},
                   {R"(CreateTable("@/c.dbf", "A,C,1", "NAZEV,C"))", "3"},
                   {R"(FileExists("@/c.dbf"))", "false"}});
 }

@@ -148,6 +148,29 @@ TEST_F(TableFilesTest, GdalReadsOurDBaseTable)
         EXPECT_TRUE(report.contains(QString(text))) << text << " in " << qPrintable(report);
 }
 
+TEST_F(TableFilesTest, ADBaseNumberOfDecimalsThatItsHeaderCannotHoldIsRefused)
+{
+    const auto numberOf = [](int width, int decimals) {
+        return FieldDef{.name = "AREA", .type = FieldType::Float, .size = width, .precision = decimals};
+    };
+    for (const int decimals : {-3, 5, 300}) {
+        EXPECT_THROW(Database::DBase(folder_.Path())->CreateTable({"bad", {numberOf(5, decimals)}}), TableError)
+            << decimals << " decimals in a width of 5";
+        EXPECT_FALSE(QFile::exists(folder_.Path("bad.dbf"))) << decimals;
+    }
+    // A column that names its letter already, as the shapefiles' tables give it.
+    for (const int decimals : {-3, 300}) {
+        FieldDef lettered = numberOf(5, decimals);
+        lettered.nativeType = 'N';
+        EXPECT_THROW(Database::DBase(folder_.Path())->CreateTable({"bad", {lettered}}), TableError) << decimals;
+    }
+    Database::DBase(folder_.Path())->CreateTable({"good", {numberOf(5, 2)}});
+    Dataset table(folder_.Path("good.dbf"));
+    table.Open();
+    EXPECT_EQ(table.Schema().columns.at(0).size, 5);
+    EXPECT_EQ(table.Schema().columns.at(0).precision, 2);
+}
+
 TEST_F(TableFilesTest, DamageIsReportedWithTheFileName)
 {
     for (const QString name : {"t.db", "t.dbf"}) {
