@@ -24,8 +24,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (BOXES, VIEW_SCRIPT, SampleProgram, Screen, command_line, end_test, fail,  # noqa: E402
-                            run_from_menu, said, told)
+from program_window import (BOXES, VIEW_SCRIPT, SampleProgram, Screen, closed_port, command_line,  # noqa: E402
+                            end_test, fail, run_from_menu, said, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -56,7 +56,11 @@ class Day(SampleProgram):
     def __init__(self, screen, folder):
         self.temporary = os.path.join(folder, "tmp")
         os.makedirs(self.temporary)
-        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, TMPDIR=self.temporary)
+        # A machine without a print queue, whatever the one that runs the test has: "Tiskni" then asks for a PDF file.
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, TMPDIR=self.temporary,
+                         CUPS_SERVER=closed_port())
+        self.environment.pop("LPDEST", None)
+        self.environment.pop("PRINTER", None)
         self.groups_tool = False
 
     # What is watched.
