@@ -821,10 +821,19 @@ void TSolvikaTransfer_Form::TryToChunkDownload()
     // The name comes from the relay and is joined to our folder: it must name a file there and no more.
     if (!IsPlainFileName(chunk->FFile_Name))
         return Stop("Přenosový server poslal neplatné jméno souboru: " + chunk->FFile_Name);
+    // Any other index than the next one would install a chunk twice, never end the download, or take
+    // a chunk for the last one while others are missing.
+    if (const int expected = FTransfer->FChunk_received + 1; chunk->FChunk_index != expected)
+        return Stop(QString("Přenosový server ohlásil část %1 místo části %2 z %3: %4")
+                        .arg(chunk->FChunk_index)
+                        .arg(expected)
+                        .arg(FTransfer->Fchunk_count)
+                        .arg(FTransfer->Ftransfer_id));
     if (!Download(chunk->FFile_Name, QDir(FTransfer->FLocalPath).filePath(chunk->FFile_Name)))
         return;
+    FTransfer->FChunk_received = chunk->FChunk_index;
     const bool last = FTransfer->GetLastCHunk();
-    ProgressBar->setValue(chunk->FChunk_index * 100 / FTransfer->Fchunk_count);
+    ProgressBar->setValue(int(qint64(chunk->FChunk_index) * 100 / FTransfer->Fchunk_count));
     FTransfer->MoveDownloadToInstall();
     TryToInstall();
     if (!last)

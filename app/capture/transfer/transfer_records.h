@@ -38,6 +38,9 @@ public:
     QString Ffile_name;
     int Fchunk_count = 0;
     qint64 Ftotal_size = 0;
+    /// The index of the last chunk downloaded: the relay hands a transfer's chunks out from 1 to
+    /// `Fchunk_count`, each once and in order.
+    int FChunk_received = 0;
     QString FLocalPath;
     QString FInstallPath;
 

@@ -469,6 +469,18 @@ def main():
                 fail("the form downloads the chunk named %s" % name)
             relay.drop_offers()
             kib.connect()
+        # The relay hands the last of two chunks out first: it is refused, not taken for the end of the download.
+        fetch_layer(kib, "Ukazka", "Cesty")
+        offer = relay.offer("Vrstva Cesty", "Cesty.zrn", [("Cesty_2.zip", layer), ("Cesty_1.zip", layer)],
+                            indices=[2, 1])
+        screen.wait_until(lambda: offer["given"] > 0, "the form does not ask for the chunks of a download")
+        time.sleep(1)  # the form would fetch the chunk at once
+        if screen.windows("^Uložit soubor z mobilu") or \
+                any(dict(fields).get("file_name") == "Cesty_2.zip" for fields, _ in relay.desk_requests("download")):
+            fail("the last chunk handed out first is downloaded and offered to be saved, as if it ended the transfer")
+        kib.require_told("Přenosový server ohlásil část 2 místo části 1 z 2", "the last chunk handed out first")
+        relay.drop_offers()
+        kib.connect()
         if open(users_file, "rb").read() != b"the user's own" or sorted(os.listdir(fetched)) != fetched_before:
             fail("a chunk that did not come whole, or with a path in its name, replaced a user's file")
         if kib.field.log.count(("@DONE", "@DONE")) != 3:

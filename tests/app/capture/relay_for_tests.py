@@ -112,11 +112,16 @@ class Relay:
             except OSError:
                 pass
 
-    def offer(self, title, file_name, chunks):
-        """A transfer from the field application to the desk: chunks as (file name, bytes)."""
+    def offer(self, title, file_name, chunks, indices=None):
+        """A transfer from the field application to the desk: chunks as (file name, bytes), handed out under
+        the chunk indices given (1, 2, ... when none are). Returns the offer, whose "given" counts the chunks
+        handed out."""
+        offer = {"transfer_id": "APP_" + uuid.uuid4().hex, "title": title, "file_name": file_name,
+                 "chunks": list(chunks), "given": 0, "ended": False,
+                 "indices": list(indices or range(1, len(chunks) + 1))}
         with self.lock:
-            self.offers.append({"transfer_id": "APP_" + uuid.uuid4().hex, "title": title, "file_name": file_name,
-                                "chunks": list(chunks), "given": 0, "ended": False})
+            self.offers.append(offer)
+        return offer
 
     def desk_requests(self, action=None):
         with self.lock:
@@ -206,7 +211,8 @@ class Relay:
                 return waiting
             name, data = offer["chunks"][offer["given"]]
             offer["given"] += 1
-            return "json", {**ok, "chunk_index": offer["given"], "file_name": name, "chunk_size": len(data)}
+            return "json", {**ok, "chunk_index": offer["indices"][offer["given"] - 1], "file_name": name,
+                            "chunk_size": len(data)}
         if action == "download":
             offer = self.handing
             for name, data in (offer["chunks"] if offer else []):

@@ -407,6 +407,60 @@ TEST_F(Relay, DownloadsThatMustStop)
     }
 }
 
+TEST_F(Relay, ChunkIndicesTheRelayCannotMean)
+{
+    // The relay hands a transfer's chunks out from 1 to its count, each once and in order; any other
+    // index stops the download before its chunk is fetched, and the chunks before it stay installed.
+    struct Case {
+        const char* what;
+        int chunkCount;
+        std::vector<int> indices;
+        QString refused;
+    };
+    for (const Case& c :
+         {Case{"beyond the count", 2, {1, 3}, "část 3 místo části 2 z 2"},
+          Case{"nought", 2, {0}, "část 0 místo části 1 z 2"},
+          Case{"below nought", 2, {-5}, "část -5 místo části 1 z 2"},
+          Case{"repeated", 2, {1, 1}, "část 1 místo části 2 z 2"},
+          Case{"the last before the others", 3, {1, 3}, "část 3 místo části 2 z 3"},
+          Case{"absurdly high", 3, {1, 2'000'000'000}, "část 2000000000 místo části 2 z 3"}}) {
+        form = std::make_unique<TSolvikaTransfer_Form>(Settings());
+        Connect();
+        form->b_WMS_downloadClick();
+        app.transfer = {{"transfer_id", "X"}, {"chunk_count", c.chunkCount}, {"total_size", 1}};
+        app.chunks.clear();
+        app.chunkFiles.clear();
+        for (int index : c.indices) {
+            const QString name = QString("part%1.zip").arg(index);
+            app.chunks.push_back(QJsonObject{{"chunk_index", index}, {"file_name", name}});
+            app.chunkFiles.insert(name, name.toUtf8());
+        }
+        app.sent.clear();
+        const int accepted = int(c.indices.size()) - 1;
+        for (int i = 0; i < accepted; ++i)
+            prompt.QueueText(folder.Path(QString("saved%1.zip").arg(i)));
+        form->TransferTimerTimer();
+        for (size_t i = 0; i < c.indices.size(); ++i)
+            form->TransferTimerTimer();
+        for (int i = 0; i < accepted; ++i)
+            EXPECT_EQ(ReadBytes(folder.Path(QString("saved%1.zip").arg(i))),
+                      QString("part%1.zip").arg(c.indices[size_t(i)]).toUtf8())
+                << c.what;
+        EXPECT_TRUE(MemoText().contains("Přenosový server ohlásil " + c.refused + ": X"))
+            << c.what << "\n"
+            << MemoText().toStdString();
+        int downloads = 0;
+        for (const RelayRequest& request : relay.requests)
+            downloads += request.action() == "download";
+        EXPECT_EQ(downloads, accepted) << c.what << ": the refused chunk was fetched";
+        EXPECT_FALSE(app.sent.contains(std::pair(QString("@DONE"), QString("@DONE")))) << c.what;
+        EXPECT_FALSE(relay.Actions().contains("download_end")) << c.what;
+        EXPECT_FALSE(form->Timer.isActive() || form->TransferTimer.isActive()) << c.what;
+        EXPECT_TRUE(form->p_Actions->isHidden() && !form->b_Connect->isHidden()) << c.what;
+        relay.requests.clear();
+    }
+}
+
 TEST_F(Relay, AStoppedDownloadLeavesTheNextSessionItsOwn)
 {
     Connect();
