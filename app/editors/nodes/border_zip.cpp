@@ -127,8 +127,11 @@ void TLineBorderZip::PrepareQTree()
         return;
     FLevel1 = FindLevel(FLevel1Name);
     FLevel1p = FLevel1pName.isEmpty() ? nullptr : FindLevel(FLevel1pName);
-    if (FLevel1)
-        PrepareLayers(FLevel1, FLevel1p, "Příprava vrstev 2...", FNode1QT, FLine1QT);
+    // A zip needs a line of each pair: without the second, no first point is taken that would lead nowhere.
+    if (!FLevel1 || !PrepareLayers(FLevel1, FLevel1p, "Příprava vrstev 2...", FNode1QT, FLine1QT)) {
+        FNodeQT = {};
+        FLineQT = {};
+    }
 }
 
 bool TLineBorderZip::PrepareLayers(TEntity* level, TEntity* further, const QString& progress,

@@ -9,6 +9,8 @@ in a window of a real X server, each tool chosen from the menu of its task and u
 - "Správa rastrů" of the task Rastry: a click and a click of the right button bring no window "Rastry", whose
   loading of a folder of scans did nothing.
 - Nothing told, and at the close the program asks nothing about saving and the project's files are as they were.
+- On a map without the layer of pattern lines (LIN_PAR), "Sešít hranici" of the task Linie takes no first point:
+  a click on a border's node and on its inner vertex marks nothing on the map.
 - On a map without the layer of construction lines (LIN_CELDS), a hatched area drawn by "Šrafovaná plocha" of the
   task Plochy and deleted by "Zrušit plochu" with "Po zrušení vrátit linie", whose lines would have nowhere to go,
   stays, and the program tells why; the saved data file holds it.
@@ -72,6 +74,27 @@ def check_scans(kib, middle):
     no_window(kib, "a click of the right button of \"Správa rastrů\" on a map without RAS")
 
 
+def check_zip_unpicked(kib, sample):
+    """"Sešít hranici" marks no first point of a border when there is no pattern to zip it to."""
+    screen = kib.screen
+    ring = next(border[2] for border in sample.borders if len(border[2]) > 2)
+    kib.look_at(*ring[1])
+    kib.choose_tool("LINES", "ZIPBORDER")
+    aside = kib.at(*ring[1])
+    aside = (aside[0] + 200, aside[1] + 200)
+    for place, what in ((ring[0], "node"), (ring[1], "inner vertex")):
+        x, y = kib.at(*place)
+        box = (x - 20, y - 20, 41, 41)
+        screen.point(*aside)
+        before = screen.settled(*box, "the map around the border's %s" % what)
+        kib.click((x, y))
+        screen.point(*aside)
+        time.sleep(0.5)
+        if screen.settled(*box, "the map around the clicked %s" % what) != before:
+            fail("\"Sešít hranici\" on a map without LIN_PAR marks the border's %s clicked as a first point" % what)
+    kib.quiet("\"Sešít hranici\" on a map without LIN_PAR")
+
+
 def check_hatch_kept(kib, middle):
     """A hatched area whose lines are asked back on a map without their layer is not deleted."""
     screen = kib.screen
@@ -122,12 +145,15 @@ def main():
 
         unbuilt = program("unbuilt")
         unbuilt.plant(os.path.join(DATA, "without_construction_lines.ryn"))
-        if ModelFile(unbuilt.data_file).named("LIN_CELDS"):
-            fail("the start script left the layer LIN_CELDS")
+        kept = [name for name in ("LIN_CELDS", "LIN_PAR") if ModelFile(unbuilt.data_file).named(name)]
+        if kept:
+            fail("the start script left the layers %s" % kept)
         unbuilt.start()
+        check_zip_unpicked(unbuilt, sample)
         check_hatch_kept(unbuilt, middle)
     print("on a map without the layers of lines and scans the line tools start no line and the manager of scans "
-          "offers nothing, nothing is told or left to save, and a hatched area whose lines cannot go back stays")
+          "offers nothing, nothing is told or left to save, the zip of borders takes no point without a pattern, "
+          "and a hatched area whose lines cannot go back stays")
 
 
 if __name__ == "__main__":

@@ -386,5 +386,25 @@ TEST_F(BorderZip, StretchesBetweenInnerVerticesAndBadPicks)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+TEST_F(BorderZip, WithoutItsReferenceLayerNoFirstPointIsTaken)
+{
+    const QString layer = Zip().FLevel1Name;
+    for (const QString& missing : {QString("$L.NOT_THERE"), QString("$L.LIN_SLU")}) {
+        SCOPED_TRACE(missing.toStdString());
+        Zip().FLevel1Name = missing;
+        Choose("EDITBORDER");
+        Choose("ZIPBORDER");
+        // A node of the line to change, and one of its inner vertices.
+        for (const TDoubleCoord pick : {At(100, 0), At(0, 5)}) {
+            MouseMove(pick);
+            EXPECT_EQ(Zip().FSelEStatus, ness_None);
+            Click(pick);
+            EXPECT_EQ(Zip().FSelStatus, 1);
+        }
+    }
+    Zip().FLevel1Name = layer;
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_THERE"); });
+}
+
 } // namespace
 } // namespace kib::test
