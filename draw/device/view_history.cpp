@@ -29,6 +29,12 @@ KIB_PUBLISH(TProjectionInfoEntity, "e_ProjectionInfo")
     p.Computed("ActualProjectionInfo", &Self::GetActualProjectionInfo).Public();
 }
 
+void TProjectionInfoEntity::Loaded()
+{
+    Inherited::Loaded();
+    DropOldest();
+}
+
 TProjectionInfo* TProjectionInfoEntity::GetActualProjectionInfo()
 {
     if (NoElements())
@@ -72,7 +78,18 @@ TProjectionInfo* TProjectionInfoEntity::AddNewest()
     const auto info = New<TProjectionInfo>();
     InsertElement(0, info);
     FActualInfoIndex = 0;
+    DropOldest();
     return info;
+}
+
+void TProjectionInfoEntity::DropOldest()
+{
+    if (Count() <= kViewHistoryLength)
+        return;
+    while (Count() > kViewHistoryLength)
+        FreeElementIndex(Count() - 1);
+    // A current view among those dropped gives way to the oldest kept.
+    FActualInfoIndex = std::min(FActualInfoIndex, kViewHistoryLength - 1);
 }
 
 KIB_PUBLISH(TProjectionInfoModel, "e_ProjectionInfo")

@@ -17,11 +17,16 @@ public:
     double FVirtualScale = 0;
 };
 
-/// The views that a window has shown, newest first, to go back and forth in.
+/// The views that a window has shown, newest first, to go back and forth in. It keeps the newest
+/// kViewHistoryLength of them: the oldest go, also those of a file written before the bound.
 class TProjectionInfoEntity : public TOwnerEntity {
     KIB_CLASS(TProjectionInfoEntity, TOwnerEntity)
 
 public:
+    static constexpr int kViewHistoryLength = 100;
+
+    void Loaded() override;
+
     /// An empty history first gets a blank view. Null if the index is outside the list.
     TProjectionInfo* GetActualProjectionInfo();
 
@@ -40,6 +45,7 @@ public:
 private:
     /// Going elsewhere drops the views that lay ahead.
     TProjectionInfo* AddNewest();
+    void DropOldest();
 };
 
 class TProjectionInfoModel : public TOwnerEntity {

@@ -13,6 +13,10 @@ a pixel of the screen and back; what the status line shows is read from the scre
   under a name, refuses an empty name and one that it has, shows a saved view when it is clicked, keeps it when
   the program is closed without a question about saving and the project opened again, and deletes it; closed by
   its close box it opens again at its button.
+- A project whose history holds a year's views, 5,000 of them, with the oldest current, as one kept them before
+  the history had a bound: it opens at the oldest of the newest hundred views, "Předchozí výřez" goes no further
+  back, "Následující výřez" goes to the next newer, and the close, which asks nothing, writes a file of views with
+  the newest hundred and the saved view.
 - "Grid - nastavení bodové mřížky": crosses on every point of the grid of the spacing typed in, of the colour of
   the cross, centred on the grid's points and none between; none when the grid or its crosses are switched off.
   Its picture button "GRID jako permanentní křížky do mapy" puts such crosses into the map itself: with the
@@ -36,9 +40,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from measure_window_test import Program, pressed  # noqa: E402
 from sheets_and_view_window_test import SHEETS_CONTROLS, SHEETS_PAGES  # noqa: E402
+from model_file import ModelFile  # noqa: E402
 from program_window import command_line, fail, programs_on_screen, said, told  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 SCREEN = (1600, 1200)
 # The national grid as published, with the datum shift of its seven parameters to WGS84: map coordinates are its
 # easting and northing.
@@ -274,6 +280,49 @@ def check_saved_view_kept(kib, saved):
     kib.screen.ask_to_close(window)
 
 
+# The views that a history keeps, and the start script's: the newest at the sample's place, each older a metre
+# west, and the saved view's name.
+HISTORY_KEPT = 100
+OLD_HISTORY = 5000
+OLD_SAVED = "Rok"
+
+
+def centre_x(view):
+    return (view[0] + view[2]) / 2
+
+
+def check_old_history(kib):
+    """A project whose history grew without a bound opens at the oldest view kept, and goes back no further."""
+    oldest = PLACE[0] - HISTORY_KEPT
+    if abs(centre_x(kib.view_now()) - oldest) > 1e-3:
+        fail("a project of %d views opens with the map's centre at %r, not at the oldest view kept, %r" % (
+            OLD_HISTORY, centre_x(kib.view), oldest))
+    kib.bar_button("Předchozí výřez")
+    time.sleep(1)
+    if abs(centre_x(kib.view_now()) - oldest) > 1e-3:
+        fail("Předchozí výřez goes back from the oldest view kept to one at %r" % centre_x(kib.view))
+    kib.bar_button("Následující výřez")
+    for _ in range(20):
+        if abs(centre_x(kib.view_now()) - oldest) > 1e-3:
+            break
+        time.sleep(0.2)
+    if abs(centre_x(kib.view) - (oldest + 1)) > 1e-3:
+        fail("Následující výřez goes from the oldest view kept, at %r, to one at %r, not at %r" % (
+            oldest, centre_x(kib.view), oldest + 1))
+
+def check_old_history_cut(kib):
+    """The close, which keeps the views without a question, wrote only the views kept and every saved one."""
+    model = ModelFile(os.path.join(kib.projects, "Ukazka.ZPP"))
+    history = [children for class_name, _, children in model.elements.values()
+               if class_name == "TProjectionInfoEntity"]
+    if len(history) != 1 or len(history[0]) > HISTORY_KEPT:
+        fail("saved, the project of %d views keeps the histories of %s views" % (
+            OLD_HISTORY, [len(children) for children in history]))
+    if len(model.named(OLD_SAVED)) != 1:
+        fail("saved, the project of %d views keeps %d saved views %s" % (OLD_HISTORY, len(model.named(OLD_SAVED)),
+                                                                        OLD_SAVED))
+
+
 def crosses(kib):
     """The places of the map where a pixel of the crosses' colour is, and the shot's pixel function."""
     left, top = kib.origin
@@ -453,10 +502,17 @@ def main():
         kib.start()
         check_permanent_crosses(kib)
         kib.close_unasked("the permanent crosses seen again")
+        old = program("old-history")
+        old.plant(os.path.join(DATA, "long_view_history.ryn"))
+        old.start()
+        check_old_history(old)
+        old.close_unasked("the old history")
+        check_old_history_cut(old)
     print("the status line showed the pointer's place in the grid and as latitude and longitude to the last digit, "
           "and none far off; the views went back and on and kept a saved view across a close; the grid's crosses "
-          "stood on its points, and so did its permanent crosses, saved and opened again, and the SMO grid covered a "
-          "view of a scale with zeros too many at once")
+          "stood on its points, and so did its permanent crosses, saved and opened again, the SMO grid covered a "
+          "view of a scale with zeros too many at once, and a history of a year's views was cut to its newest "
+          "hundred")
 
 
 if __name__ == "__main__":
