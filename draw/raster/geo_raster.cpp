@@ -21,10 +21,14 @@ QSize PngSize(const QByteArray& head)
 {
     if (head.size() < 24 || !head.startsWith(QByteArrayView(kPngSignature, 8)))
         return {};
-    // The header chunk's width and height, whole: a cut to 16 bits would misplace large scans.
+    // The header chunk's width and height, whole: a cut to 16 bits would misplace large scans. Either over
+    // 2^31 - 1 is no PNG's, and would turn negative.
     const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
-    return QSize(static_cast<int>(qFromBigEndian<quint32>(bytes + 16)),
-                 static_cast<int>(qFromBigEndian<quint32>(bytes + 20)));
+    const quint32 width = qFromBigEndian<quint32>(bytes + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes + 20);
+    if (width > quint32(INT_MAX) || height > quint32(INT_MAX))
+        return {};
+    return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 QSize TiffSize(QFile& file)

@@ -32,7 +32,9 @@ std::vector<TBGIFontFile> ReadFontList(const QString& path)
 {
     std::vector<TBGIFontFile> fonts;
     for (const QString& line : ReadLines(path)) {
-        if (const TBGIFontFile font = ParseFontLine(line); font.Number > 0 && font.Heigth >= 0.0001)
+        // A name with a NUL in it names no file.
+        if (const TBGIFontFile font = ParseFontLine(line);
+            font.Number > 0 && font.Heigth >= 0.0001 && !font.FileName.contains(QChar(0)))
             fonts.push_back(font);
     }
     return fonts;

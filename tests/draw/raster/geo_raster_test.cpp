@@ -91,6 +91,13 @@ TEST_F(GeoRasters, HeadersGiveFullSizesInEitherByteOrder)
     qToBigEndian<quint32>(70000, png.data() + 16);
     qToBigEndian<quint32>(300, png.data() + 20);
     EXPECT_EQ(PictureHeaderSize(folder.Write("wide.png", png), grPng), QSize(70000, 300));
+    // No PNG is wider or higher than 2^31 - 1: such a header is read as none, never as a negative size.
+    for (const int at : {16, 20}) {
+        QByteArray huge = png;
+        qToBigEndian<quint32>(0x80000000u, huge.data() + at);
+        const QSize size = PictureHeaderSize(folder.Write("huge.png", huge), grPng);
+        EXPECT_EQ(size, QSize()) << "the byte " << at << " gives " << size.width() << " × " << size.height();
+    }
 
     const auto tiff = [](bool big, quint16 widthType, quint32 width) {
         QByteArray bytes(8 + 2 + 2 * 12, 0);

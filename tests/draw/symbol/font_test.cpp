@@ -151,5 +151,14 @@ TEST_F(Fonts, APointSymbolIsAGlyphOfTheListedFont)
     EXPECT_NEAR(symbols->OpsanyObdelnik(*point, 12017).MinX, -30, 1e-3);
 }
 
+TEST_F(Fonts, AFontNameWithANulIsNoFontOfTheList)
+{
+    const auto symbols = New<TKavoNSymbols>(folder.Write("Fonty.txt", QByteArray("5 Body.CHR") + '\0' + "x M 80 2\n"));
+    symbols->SetDevice(device);
+    symbols->PaintSymbol(50, 50, 0, clRed, 5017);
+    EXPECT_TRUE(device->segments.empty());
+    EXPECT_EQ(world.prompt.Texts(), QStringList());
+}
+
 } // namespace
 } // namespace kib
