@@ -2,6 +2,7 @@
 
 #include "platform/core/paths.h"
 
+#include <QHash>
 #include <QLibraryInfo>
 #include <QStyle>
 #include <QStyleFactory>
@@ -43,8 +44,14 @@ void SetDarkLook(bool dark)
 
 QIcon Icon(const QString& name)
 {
+    // One icon for each file: each new one would put its own copies of the same pictures into the pixmap cache.
+    static QHash<QString, QIcon> icons;
     const QString file = ProgramFolder() + "icons/" + name + ".svg";
-    return FileExists(file) ? QIcon(ResolvePath(file)) : QIcon();
+    if (const auto known = icons.constFind(file); known != icons.constEnd())
+        return *known;
+    if (!FileExists(file))
+        return QIcon();
+    return icons.insert(file, QIcon(ResolvePath(file))).value();
 }
 
 } // namespace kib

@@ -286,5 +286,14 @@ TEST(Icons, AllCanBeDrawn)
         EXPECT_FALSE(Icon(ChangeFileExt(file, {})).pixmap(24).isNull()) << file.toStdString();
 }
 
+TEST(Icons, OneIconForEachNameSharesItsCachedPictures)
+{
+    SetProgramFolder(ProgramPath());
+    const QString name = ChangeFileExt(ListFiles(ProgramPath("icons")).value(0), {});
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(Icon(name).cacheKey(), Icon(name).cacheKey()) << "each call puts its own pictures into the cache";
+    EXPECT_TRUE(Icon("no such icon").isNull());
+}
+
 } // namespace
 } // namespace kib::test
