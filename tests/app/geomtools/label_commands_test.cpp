@@ -55,5 +55,33 @@ TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOne
     EXPECT_EQ(shell.prompt.Texts().filter("No Texts").size(), 0);
 }
 
+TEST_F(LabelCommands, LabelsToTextsOverNoLabelTellsThatThereWasNothingToWrite)
+{
+    const QString told = "do textů nebylo co zapsat";
+    Choose("Etc\\Editor\\LabelsToTexts.ryn");
+    ASSERT_GT(Count("TXT_POPISY"), 0);
+    EXPECT_EQ(shell.prompt.Texts().filter(told).size(), 0);
+
+    // A map whose labels are gone: what the last run wrote goes, and nothing comes in its place.
+    for (const char* layer : {"TXT_PSK", "TXT_POR", "TXT_DIL", "TXT_ODD"})
+        shell.Script(QString("World.ObjectModel.DATA.Layers.%1.FreeAll()").arg(layer));
+    Choose("Etc\\Editor\\LabelsToTexts.ryn");
+    EXPECT_EQ(Count("TXT_POPISY"), 0);
+    EXPECT_EQ(shell.prompt.Texts().filter(told).size(), 1) << shell.prompt.Texts().join('|').toStdString();
+}
+
+TEST(LabelsToTexts, WithoutAProjectAsksForOne)
+{
+    RegisterExchange();
+    RegisterMapView();
+    RegisterScriptTools();
+    RegisterGeomTools();
+    RunningShell shell;
+    shell.Start();
+    shell.tool->ExecuteScript("KIB\\Etc\\Editor\\LabelsToTexts.ryn");
+    shell.Settle();
+    EXPECT_EQ(shell.prompt.Texts().join('|').toStdString(), "Nejprve založte nebo otevřete projekt.");
+}
+
 } // namespace
 } // namespace kib::test

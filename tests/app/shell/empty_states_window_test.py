@@ -13,7 +13,8 @@ answered (a question by Escape, its safe answer), every other window that it ope
 must: leave the program running and at the planner's service, with no window that Escape does not close; show no
 error of a shipped script; tell of no work done where there was none (a count or "hotovo" over nothing, a file
 saved, a consistency of a check that could not compare), neither in a box nor in the protocol, whose text is
-saved from its window at the end; write no file in the program's folder; and leave the project unchanged, as the
+saved from its window at the end; where it would otherwise leave the planner guessing ("Popisy do textů"), tell
+that there was nothing to do; write no file in the program's folder; and leave the project unchanged, as the
 program itself tells after the entries of each dialog or task (a script of the test's own, run by "RYN v tichém
 módu", reads the project's mark of change). At the end of each state the program closes without asking to save,
 with the project's files as they were.
@@ -55,6 +56,10 @@ DONE = re.compile(r"[Hh]otovo|je uložen v souboru|je zapsán|byl zapsán|podař
 # In a project, the guide of a map without stand groups holds the SMO 50 sheets of the country alone: work done,
 # that tells where it is saved and writes that one file.
 GUIDE = ("MAP GUIDE", re.compile(r"^Průvodce listů SMO je uložen v souboru .*/Pruvodce\.zrn$"), "Pruvodce.zrn")
+# The commands that must tell that they had nothing to work on, since the planner could not else tell whether they
+# did anything: by their names, what they tell.
+TOLD_OVER_NOTHING = {"TEXTS LABELSTOTEXTS": re.compile(r"^Nejprve založte nebo otevřete projekt\.$|"
+                                                       r"do textů nebylo co zapsat")}
 # How long a command must show no further window, for it to have said all: over nothing, commands are quick.
 QUIET = 2
 # The project's mark of change, as the program tells it.
@@ -303,6 +308,8 @@ class Program(SampleProgram):
                 self.faults.append("%s ends in an error of its script: %r" % (what, text))
             if DONE.search(text) and not (guide and GUIDE[1].search(text)):
                 self.faults.append("%s, with nothing to work on, tells of work done: %r" % (what, text))
+        if what in TOLD_OVER_NOTHING and not any(TOLD_OVER_NOTHING[what].search(text) for text in texts):
+            self.faults.append("%s, with nothing to work on, tells %r, not that it had nothing to do" % (what, texts))
         changed = changed_files(self.all_files(), self.saved)
         if guide:
             if not any(GUIDE[1].search(text) for text in texts):
