@@ -171,6 +171,15 @@ bool Form::CloseQuery()
     return true;
 }
 
+/// A window beside the map, it goes at Escape as at its close box.
+bool Form::FormKeyDown(int key, TShiftState shift)
+{
+    if (key != vk::Escape || shift != TShiftState())
+        return TZARNOForm::FormKeyDown(key, shift);
+    close();
+    return true;
+}
+
 void Form::SetForestModel(Tgis_ForestModel* model)
 {
     FForestModel = model;

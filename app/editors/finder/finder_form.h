@@ -35,6 +35,7 @@ public:
 
 protected:
     bool CloseQuery() override;
+    bool FormKeyDown(int key, TShiftState shift) override;
 
 private:
     using Handler = void (TLHCFinder_Form::*)();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kib::test {
@@ -73,6 +74,15 @@ TEST_F(Finder, NamesHighlightsAndZoomsToAStandGroup)
     Settle();
     EXPECT_FALSE(FinderTool().IsOpen());
     EXPECT_EQ(unresolvedNames, QStringList());
+}
+
+TEST_F(Finder, EscapeInAListClosesItAndLeavesTheMap)
+{
+    const QImage before = Picture();
+    QTest::keyClick(Form().ed_Oddeleni, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(FinderTool().IsOpen()) << "the finder stays at Escape";
+    EXPECT_EQ(Picture(), before);
 }
 
 TEST_F(Finder, NamesAndZoomsToAParcel)

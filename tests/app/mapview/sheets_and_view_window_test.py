@@ -20,7 +20,8 @@ rest of the map across the window.
 The finder "Najdi" with the stand group 1 A a 7 must show it as the program's own example script shows it, and
 highlight it; the same straight again; "Zvýrazni" must highlight it and keep the view. A stand that is not there
 must not show that group, empty fields must leave the map as it is, and a compartment that is no number leaves the
-forest unit alone, shown whole.
+forest unit alone, shown whole. Escape closes the finder and leaves the map as it was; opened again, it closes as
+a window too.
 
 None of this may change a file of the project but the guide; the project closed after it is asked only whether to
 end, and Ne to that keeps the program and its files.
@@ -480,8 +481,15 @@ def main():
         # Empty fields find nothing, and the map stays as it is.
         kib.require_shown(missed, kib.find(finder, {}), everything, "Najdi with empty fields")
         # A compartment that is no number leaves only the forest unit: the whole map, all of it highlighted.
-        kib.require_shown(whole, kib.find(finder, dict(GROUP, Oddělení="x")), everything,
-                          "Najdi with a compartment that is no number", HIGHLIGHTED)
+        last = kib.find(finder, dict(GROUP, Oddělení="x"))
+        kib.require_shown(whole, last, everything, "Najdi with a compartment that is no number", HIGHLIGHTED)
+        # Escape closes the finder, as its close box does, and leaves the map as it was.
+        screen.press(finder, "Escape")
+        screen.wait_until(lambda: not screen.windows("^Najdi$"), "the finder does not close at Escape")
+        if kib.differences(last, kib.shown()):
+            fail("Escape in the finder changes the map")
+        kib.choose_tool("MAP", "FIND")
+        finder = screen.wait_for_window("^Najdi$", "of the finder opened again")
         screen.ask_to_close(finder)
         screen.wait_until(lambda: not screen.windows("^Najdi$"), "the finder does not close")
         kib.require_running("after the view tools")

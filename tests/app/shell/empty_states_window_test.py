@@ -254,7 +254,7 @@ class Program(SampleProgram):
             else:
                 opened.append(name)
                 self.screen.press(window, "Escape")
-                # A window that stays beside the map, as the finder does, closes as a window does.
+                # A window that stays beside the map may close only as a window does.
                 gone_at = time.monotonic() + 3
                 while window in self.screen.windows(".") and time.monotonic() < gone_at:
                     time.sleep(0.1)
