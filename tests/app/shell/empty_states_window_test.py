@@ -165,11 +165,21 @@ class Program(SampleProgram):
     def pick(self, rights, downs, where=None):
         """The entry `downs` below the top of the menu `rights` right of Projekt, by the keys: Alt+P opens Projekt
         with its first entry chosen, Right the next menu; with `where`, the left edge of that menu, the keys start
-        again until the menu opens there, since a key can be lost on a loaded machine. The entry may open a window
-        of no title, which stands where a menu would, so the menu is taken as closed once the keys have had their
-        time."""
+        again until the menu opens there, since a key can be lost on a loaded machine. Nápověda has the letter P
+        too, so that a second Alt+P, pressed while the first was still on its way, opens it instead: the keys start
+        again then as well. The entry may open a window of no title, which stands where a menu would, so the menu
+        is taken as closed once the keys have had their time."""
+        if not getattr(self, "project_menu", None):
+            self.project_menu = self.screen.open_menu_of(self.window, 1)[0]
+            self.screen.keys("Escape")
+            self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Projekt does not close")
         for _ in range(3):
             self.screen.press_until(self.window, "alt+p", self.screen.open_menu, "the menu Projekt does not open")
+            shown = self.screen.open_menu()
+            if not shown or abs(shown[0] - self.project_menu) >= 5:
+                self.screen.keys("Escape")
+                self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Nápověda does not close")
+                continue
             for _ in range(rights):
                 self.screen.keys("Right")
                 time.sleep(0.2)
