@@ -6,9 +6,11 @@ window of a real X server, the map made smaller by the tool bar's "Oddálit", an
 A GeoTIFF that the test makes with gdal_translate beside the forest, its upper half magenta and its lower half
 cyan, must be shown there: each half where the forest's own place on the screen puts it. The picture written by
 "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at its place beside the
-forest there too. A picture into a folder that refuses writing and, where the test may mount a small file system
-of its own, onto a full disk must be told once, as not saved, and leave no file; so must a GeoTIFF of the view by
-"GeoTIFF" onto a disk that has room for its start only.
+forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in S-JTSK with pixels
+of about half a metre, its world file must agree with its own georeference, and the raster's halves must lie
+at their map coordinates in it. A picture into a folder that refuses writing and, where the test may mount a
+small file system of its own, onto a full disk must be told once, as not saved, and leave no file; so must a
+GeoTIFF of the view by "GeoTIFF" onto a disk that has room for its start only.
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
@@ -19,6 +21,7 @@ that picture.
 
 Usage: rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
+import json
 import os
 import re
 import subprocess
@@ -123,6 +126,57 @@ def picture_pixels(path, folder):
     return (width, height), lambda x, y: tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3])
 
 
+def georeferenced(path, folder, raster):
+    """What is wrong with a GeoTIFF of the view as gdalinfo reads it, or None: pixels of about half a metre in
+    S-JTSK, a world file beside it that puts the pixels where the file's own georeference does, and the raster's
+    two halves at their map coordinates there."""
+    told = subprocess.run(["gdalinfo", "-json", path], capture_output=True, text=True, timeout=60)
+    if told.returncode != 0:
+        return "gdalinfo does not read it: " + told.stderr.strip()
+    info = json.loads(told.stdout)
+    if info.get("driverShortName") != "GTiff":
+        return "gdalinfo reads it as %s, not as a GeoTIFF" % info.get("driverShortName")
+    warnings = [line for line in told.stderr.splitlines() if "Warning" in line or "ERROR" in line]
+    if warnings:
+        return "gdalinfo warns: %s" % warnings
+    if 'ID["EPSG",5514]' not in info.get("coordinateSystem", {}).get("wkt", ""):
+        return "its coordinate system is not S-JTSK (EPSG 5514): %s" % info.get("coordinateSystem")
+    west, step_x, turn_x, north, turn_y, step_y = info["geoTransform"]
+    # The view's rectangle is covered exactly, in a whole number of pixels: so they are half a metre to a
+    # little rounding.
+    if turn_x or turn_y or abs(step_x - 0.5) > 1e-3 or abs(step_y + 0.5) > 1e-3:
+        return "its pixels are %s, not half a metre upright" % info["geoTransform"]
+    world = [float(line) for line in open(os.path.splitext(path)[0] + ".tfw").read().split()]
+    centre = [step_x, 0, 0, step_y, west + step_x / 2, north + step_y / 2]
+    if len(world) != 6 or any(abs(a - b) > 1e-6 for a, b in zip(world, centre)):
+        return "its world file says %s, its own georeference %s" % (world, centre)
+    # Every fourth pixel, nearest neighbour, keeps the colours and leaves two metres to the pixel.
+    width, height = (size // 4 for size in info["size"])
+    ppm = os.path.join(folder, "view.ppm")
+    subprocess.run(["gdal_translate", "-q", "-of", "PNM", "-r", "nearest", "-outsize", str(width), str(height),
+                    path, ppm], check=True, timeout=120)
+    data = open(ppm, "rb").read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    pixels = data[header.end():]
+
+    def pixel(x, y):
+        return tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
+    west_edge, south, east, north_edge = raster
+    middle = (south + north_edge) / 2
+    metres = info["size"][0] * step_x / width
+    for colour, name, (top, bottom) in ((MAGENTA, "magenta", (north_edge, middle)), (CYAN, "cyan", (middle, south))):
+        shown = bounds(pixel, (0, 0, width, height), lambda seen: seen == colour)
+        if not shown:
+            return "the raster's %s half is not there" % name
+        found = (west + shown[0] * metres, north - shown[1] * metres, west + (shown[2] + 1) * metres,
+                 north - (shown[3] + 1) * metres)
+        expected = (west_edge, top, east, bottom)
+        if any(abs(a - b) > 2 * metres for a, b in zip(found, expected)):
+            return "the raster's %s half lies at %s in the map's coordinates, not at %s" % (
+                name, [round(v, 1) for v in found], [round(v, 1) for v in expected])
+    return None
+
+
 class Program(SampleProgram):
     """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
     writing is closed to it."""
@@ -217,6 +271,17 @@ def main():
         problem = placed(image, (0, 0, *size), forest, raster)
         if problem:
             fail("in the picture, " + problem)
+
+        written = os.path.join(folder, "geotiff")
+        os.makedirs(written)
+        view = os.path.join(written, "mapa.tif")
+        kib.export_picture(view, "EXPORTRASTER", "Uložit rastr")
+        kib.screen.wait_until(lambda: os.path.exists(view[:-4] + ".tfw")
+                              and not screen.windows("^Průběh$"), "the GeoTIFF of the view is not written")
+        kib.quiet("the GeoTIFF of the view")
+        problem = georeferenced(view, folder, raster)
+        if problem:
+            fail("in the GeoTIFF of the view, " + problem)
 
         closed = os.path.join(folder, "closed")
         os.makedirs(closed)
