@@ -5,8 +5,11 @@ exchange file and for a layer as a shapefile, then "Nový projekt" of the menu S
 exchange file into the new, empty project, saved from the menu Soubor.
 
 The written files are judged without the program: the exchange file is well-formed and valid against the schema
-written beside it and the one that the program ships (xmllint), the shapefile is read by ogr2ogr and holds a
-feature for each stand group and bare land of the plan with its designation and area. The forest data of the
+written beside it and the one that the program ships (xmllint). The shapefiles of ARE_DET and LIN_DET are read
+by ogrinfo and ogr2ogr without a warning, as layers of their names with the fields and types of their elements:
+that of ARE_DET holds a polygon for each stand group and bare land of the plan with its designation and area,
+spanning the extent of its outline in the saved data file; that of LIN_DET a line for each border, with its
+vertices and kind. The forest data of the
 project that took the import must then be those of the sample project, row for row and value for value.
 
 A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
@@ -20,6 +23,7 @@ for byte.
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
 import csv
+import math
 import os
 import re
 import resource
@@ -31,6 +35,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own, project_files,
     said, sample_program, without_root_rights)
@@ -236,6 +241,61 @@ def check_shapefile(path, plan):
             fail("in the layer's shapefile, %s has the area %s, in the plan %s" % ("/".join(key), found[key], hectares))
 
 
+def shapefile_features(path, geometry, fields):
+    """The features of a shapefile as ogr2ogr reads it, with their vertices as X, Y pairs under "points"; the test
+    fails unless ogrinfo reads it without a warning as a layer of the file's name, of that geometry and with those
+    fields and types."""
+    told = subprocess.run(["ogrinfo", "-so", "-al", path], capture_output=True, text=True, timeout=PATIENCE)
+    name = os.path.splitext(os.path.basename(path))[0]
+    found = dict(re.findall(r"^(\w+): (\w+) \(", told.stdout, re.M))
+    if told.returncode != 0 or told.stderr.strip() or "Layer name: %s\n" % name not in told.stdout or \
+            "Geometry: %s\n" % geometry not in told.stdout or found != fields:
+        fail("ogrinfo reads the shapefile %s as:\n%s%s\nnot as a layer %s of %s with the fields %s" % (
+            path, told.stdout, told.stderr, name, geometry, fields))
+    read = subprocess.run(["ogr2ogr", "-f", "CSV", "-lco", "GEOMETRY=AS_WKT", "/vsistdout/", path],
+                          capture_output=True, text=True, timeout=PATIENCE)
+    if read.returncode != 0 or read.stderr.strip():
+        fail("ogr2ogr does not read the shapefile %s cleanly: %s" % (path, read.stderr))
+    features = list(csv.DictReader(read.stdout.splitlines()))
+    for feature in features:
+        feature["points"] = [(float(x), float(y)) for x, y in re.findall(r"(-?[\d.]+) (-?[\d.]+)", feature["WKT"])]
+    return features
+
+
+def check_borders(path, model):
+    """The shapefile of LIN_DET: a line for each border, in the layer's order, with its vertices and its kind."""
+    borders = model.line_elements("LIN_DET")
+    features = shapefile_features(path, "Line String", {"DRUH": "Integer64", "BARVA": "Integer64",
+                                                         "ZNACKA": "Integer64"})
+    if len(features) != len(borders):
+        fail("the shapefile of LIN_DET has %d lines, the layer %d borders" % (len(features), len(borders)))
+    for number, (feature, (values, vertices)) in enumerate(zip(features, borders), 1):
+        if len(feature["points"]) != len(vertices) or \
+                any(math.dist(a, b) > 0.0005 for a, b in zip(feature["points"], vertices)):
+            fail("the shapefile's line %d runs through %s, the border through %s" % (number, feature["points"][:4],
+                                                                                    vertices[:4]))
+        if int(feature["DRUH"]) != values.get("Druh", 0):
+            fail("the shapefile's line %d is of the kind %s, the border of %s" % (number, feature["DRUH"],
+                                                                                 values.get("Druh", 0)))
+
+
+def check_group_outlines(path, model):
+    """The shapefile of ARE_DET: each polygon, in the layer's order, spans the extent of its element's outline."""
+    [layer] = model.named("ARE_DET")
+    shapes = [model.elements[model.elements[number][2][0]][1] for number in model.elements[layer][2]]
+    features = shapefile_features(path, "Polygon", {
+        "LHC": "Integer64", "ODD": "Integer64", "DIL": "String", "POR": "String", "PSK": "String", "PLOCHA": "Real",
+        "BARVA": "Integer64", "ZNACKA": "Integer64"})
+    if len(features) != len(shapes):
+        fail("the shapefile of ARE_DET has %d polygons, the layer %d areas" % (len(features), len(shapes)))
+    for number, (feature, shape) in enumerate(zip(features, shapes), 1):
+        xs, ys = [x for x, _ in feature["points"]], [y for _, y in feature["points"]]
+        extent = (min(xs), min(ys), max(xs), max(ys))
+        wanted = (shape["MinX"], shape["MinY"], shape["MinX"] + shape["Width"], shape["MinY"] + shape["Height"])
+        if any(abs(a - b) > 0.0005 for a, b in zip(extent, wanted)):
+            fail("the shapefile's polygon %d spans %s, its area %s" % (number, extent, wanted))
+
+
 def told_failure(told, done, what):
     """The boxes of a write that cannot happen: some, none of them the message of a done write."""
     if not told:
@@ -269,6 +329,10 @@ def main():
         told = export(kib, LAYER, layer, "of ARE_DET")
         if told != ["Vrstva ARE_DET je v souboru " + layer] or not os.path.exists(layer):
             fail("the export of ARE_DET tells %r" % told)
+        lines = os.path.join(out, "LIN_DET.shp")
+        told = export(kib, LAYER, lines, "of LIN_DET")
+        if told != ["Vrstva LIN_DET je v souboru " + lines] or not os.path.exists(lines):
+            fail("the export of LIN_DET tells %r" % told)
 
         told_failure(export(kib, PLAN, os.path.join(refusing, "plan.xml"), "into a refusing folder"),
                      "byl zapsán", "when the folder refuses the plan")
@@ -317,13 +381,17 @@ def main():
         if changed:
             fail("the sample project's files %s changed by the exports and the refused import" % changed)
         left = sorted(set(os.listdir(out)) - {"plan.xml", "plan.dtd", "taken.xml", "taken.dtd", "half.xml",
-                                              "ARE_DET.shp", "ARE_DET.shx", "ARE_DET.dbf", "ARE_DET.cpg"})
+                                              *("%s.%s" % (name, extension) for name in ("ARE_DET", "LIN_DET")
+                                                for extension in ("shp", "shx", "dbf", "cpg"))})
         if left:
             fail("the exports left %s beside their files" % left)
 
         check_exchange_file(plan, os.path.join(program, "Schema/KIB.dtd"))
         sample_plan = os.path.join(program, "Projekty/Ukazka_DATAEX/LHP/LHP.s3db")
         check_shapefile(layer, sample_plan)
+        model = ModelFile(os.path.join(program, "Projekty/Ukazka.zrn"))
+        check_group_outlines(layer, model)
+        check_borders(lines, model)
 
         new_project(kib, "Prazdny")
         changed = changed_files(project_files(program, "Ukazka"), sample_files)

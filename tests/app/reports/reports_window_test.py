@@ -7,7 +7,8 @@ Every box that the program shows is read (its text, copied by Ctrl+C) and answer
 Each workbook is read by LibreOffice, which converts it to CSV, and its figures are compared with the plan's own
 tables, read by this test from the plan's SQLite file: the stand and non-forest areas of every compartment and of
 the unit in OddOrgUr.xls, the sum of the volumes of each species in DrevHmot.xls, and the rows of the spruces of
-class C in UznPor23.xls. A stand group's area is then changed in the plan's exchange file, which the program
+class C in UznPor23.xls. The result tables OddOrgUr.dbf and DrevHmot.dbf, read by ogr2ogr with no warning, hold
+the same areas and volumes unrounded, in fields of number and text. A stand group's area is then changed in the plan's exchange file, which the program
 imports (`data/reimport_plan.ryn`), and the figures must follow; the workbooks that were there are replaced,
 without a question, as the reports always do.
 
@@ -258,6 +259,48 @@ def judge_volumes(book, figures):
     return None
 
 
+def result_table(path):
+    """A result table as ogr2ogr reads it: its rows as dicts, and its fields' types by name; the test fails where
+    ogr2ogr cannot read it or warns of it."""
+    read = subprocess.run(["ogr2ogr", "-f", "CSV", "/vsistdout/", path], capture_output=True, text=True, timeout=60)
+    if read.returncode != 0 or read.stderr.strip():
+        fail("ogr2ogr does not read the table %s cleanly: %s" % (path, read.stderr.strip()))
+    told = subprocess.run(["ogrinfo", "-so", "-al", path], capture_output=True, text=True, timeout=60).stdout
+    types = dict(re.findall(r"^(\w+): (\w+) \(", told, re.M))
+    return list(csv.DictReader(read.stdout.splitlines())), types
+
+
+def judge_tables(results, figures):
+    """What differs between the result tables OddOrgUr.dbf and DrevHmot.dbf, read by ogr2ogr, and the plan's
+    figures, or None: the tables keep the figures unrounded."""
+    rows, types = result_table(os.path.join(results, "OddOrgUr.dbf"))
+    wanted_types = {"ODD": "Integer64", "PORPUDA": "Real", "PLBZL": "Real"}
+    if any(types.get(field) not in (kind, "Integer") for field, kind in wanted_types.items()):
+        return "OddOrgUr.dbf has the fields %s, not %s" % (types, wanted_types)
+    compartments = {int(row["ODD"]): row for row in rows}
+    if sorted(compartments) != sorted(figures["stands"]):
+        return "OddOrgUr.dbf lists the compartments %s, the plan has %s" % (sorted(compartments),
+                                                                          sorted(figures["stands"]))
+    for odd, row in compartments.items():
+        for field, kind in (("PORPUDA", "stands"), ("PLBZL", "bare")):
+            if abs(float(row[field]) - figures[kind].get(odd, 0)) > 1e-6:
+                return "OddOrgUr.dbf has %s %s in compartment %d, the plan %r" % (field, row[field], odd,
+                                                                                figures[kind].get(odd, 0))
+    rows, types = result_table(os.path.join(results, "DrevHmot.dbf"))
+    if types.get("DR_ZKR") != "String" or types.get("Hmotnat") != "Real":
+        return "DrevHmot.dbf has the fields %s" % types
+    sums = defaultdict(float)
+    for row in rows:
+        sums[row["DR_ZKR"]] += float(row["Hmotnat"])
+    if sorted(sums) != sorted(figures["volumes"]):
+        return "DrevHmot.dbf has the species %s, the plan %s" % (sorted(sums), sorted(figures["volumes"]))
+    for species, wanted in figures["volumes"].items():
+        if abs(sums.get(species, 0) - wanted) > 1e-6 * max(1, wanted):
+            return "DrevHmot.dbf sums the volumes of %s to %.6f, the plan to %.6f" % (species, sums.get(species, 0),
+                                                                                   wanted)
+    return None
+
+
 def judge_spruces(book, figures):
     lines = [line for line in table(book, "Dřevina") if line.get("Dřevina")]
     if any(line["Dřevina"] != "SM" or line["Fenotyp. třída"] != "C" for line in lines):
@@ -350,6 +393,8 @@ def main():
         expect(re.search(r"\bOddOrgUr\.xls\b", told[-1][1]) and re.search(r"\bDrevHmot\.xls\b", told[-1][1]),
                "the workbooks made are told as %r" % told[-1][1])
         expect(os.path.exists(os.path.join(results, "OddOrgUr.dbf")), "the table OddOrgUr.dbf is not written")
+        problem = judge_tables(results, figures)
+        expect(problem is None, problem)
         told = program.recognised_stands(rows)
         expect(told[-1][1].endswith(", ".join(FORMS)), "the forms made are told as %r" % told[-1][1])
         books = read_workbooks([os.path.join(results, name) for name in ("OddOrgUr.xls", "DrevHmot.xls", FORMS[0])],
@@ -384,7 +429,8 @@ def main():
                "the second run asked or failed: %s" % told)
         program.recognised_stands(rows)
         books = read_workbooks([os.path.join(results, name) for name in ("OddOrgUr.xls", FORMS[0])], folder)
-        for problem in (judge_areas(books["OddOrgUr.xls"], changed), judge_spruces(books[FORMS[0]], changed)):
+        for problem in (judge_areas(books["OddOrgUr.xls"], changed), judge_spruces(books[FORMS[0]], changed),
+                        judge_tables(results, changed)):
             expect(problem is None, "after the change: %s" % problem)
 
         # A folder that cannot be written: every report says that it failed, and nothing there changes.
