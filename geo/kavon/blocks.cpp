@@ -365,7 +365,7 @@ void TKavonTextWriter::WriteText(TKavonTextElement* text)
     texts_->rows.push_back({QString::number(text->FIdentifier), QString::number(text->FDruh),
                             QString::number(text->FBarva), QString::number(text->FFont),
                             Number(text->FVyska, 4), Number(text->FKoefSirky, 4), Number(text->FSmer, 6),
-                            Number(text->FSklon, 6), text->GetText().left(254)});
+                            Number(text->FSklon, 6), text->GetText()});
 }
 
 void TKavonTextWriter::Close()

@@ -9,9 +9,10 @@ What was written is judged without the program. The block's shapefiles, read by 
 holds a polygon for each stand group of ARE_DET with its kind, colour, symbol and area; LINIE the borders of
 LIN_DET, every vertex one of theirs and every border's length there; UZLY a node for each place where line ends
 meet, counting them; BODY a point for each symbol of PNT_SLU and TEXTY one for each text of TXT_TXT, where the
-saved data file has them and with their values; INFO.TXT its two lines. The plan's file is well-formed and valid
-against the schema written beside it and the one the program ships (xmllint), holds the stand groups of the plan's
-tables and the inventory's complexes and campaigns, line for line and in order.
+saved data file has them and with their values, a text longer than its field cut to it with a line in the
+protocol that says so; INFO.TXT its two lines. The plan's file is well-formed and valid against the schema written
+beside it and the one the program ships (xmllint), holds the stand groups of the plan's tables and the inventory's
+complexes and campaigns, line for line and in order.
 
 A write that cannot happen must be told as a failure, with no message of work done, and leave what stood, byte
 for byte: the block into a folder that refuses writing, over a file of the block's name, and (where the test may
@@ -218,7 +219,8 @@ def check_block(block, model):
                 place, label, wording = (shape["AbsRefX"], shape["AbsRefY"]), "Nazev", values["Name"]
             else:
                 place, label = (values["StartX"], values["StartY"]), "Text"
-                wording = model.elements[children[0]][1]["Text"]
+                # A dBase field holds 254 characters, and the reader drops the blanks at its end.
+                wording = model.elements[children[0]][1]["Text"][:254].rstrip()
             got = {field: float(feature[field]) for field in fields}
             want = {field: float(values.get(field, 0)) for field in fields}
             if int(feature["ID"]) != number or got != want or feature[label] != wording or \
@@ -436,6 +438,9 @@ def main():
                    ("other.xml", " není soubor XML"))]
         if len(reasons) != len(wanted) or not all(reason in line for reason, line in zip(wanted, reasons)):
             fail("the protocol says of the inventory files %r, not %r" % (reasons, wanted))
+        cut = [line for line in protocol.splitlines() if "TEXTY.dbf, poli Text" in line]
+        if not cut or not all("řádku 4 je delší, než pole dovolí, a byl zkrácen" in line for line in cut):
+            fail("the protocol says of the text longer than its field in the block's TEXTY %r" % cut)
 
         # Over the block, with the old one backed up by its dialog: the backup holds the old block byte for byte.
         good = folder_digests(block)

@@ -165,6 +165,13 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     wording->SetText("Lesy");
     text->SetGeometry(wording);
     text->SetStartPoint(TDoubleCoord{5, 6});
+    // A text longer than a dBase field holds is cut to the field, and the protocol says so.
+    const QString longText = QString("Řeka ").repeated(60);
+    auto* longOne = texts->Add<TKavonTextElement>();
+    auto* longWording = New<TTextElement>().Release();
+    longWording->SetText(longText);
+    longOne->SetGeometry(longWording);
+    longOne->SetStartPoint(TDoubleCoord{7, 8});
     const ScopedValue windows(DefaultCodePage, cpWindows);
     const Owned<TExportLHCTexts> writer = New<TExportLHCTexts>();
     writer->FBlockName = block;
@@ -172,8 +179,10 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     writer->DoIt();
     EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=1250\r\n");
     const QString listing = RunGdal("ogrinfo", {"-al", JoinPath(block, "TEXTY.shp")});
-    EXPECT_EQ(OgrField(listing, "ID"), QStringList{"2"});
-    EXPECT_EQ(OgrField(listing, "Text"), QStringList{"Lesy"});
+    EXPECT_EQ(OgrField(listing, "ID"), (QStringList{"2", "3"}));
+    EXPECT_EQ(OgrField(listing, "Text"), (QStringList{"Lesy", longText.left(254).trimmed()}));
+    EXPECT_EQ(prompt.ProtocolLines().filter("TEXTY.dbf, poli Text, řádku 2 je delší, než pole dovolí").size(), 1)
+        << prompt.ProtocolLines().join("\n").toStdString();
     EXPECT_EQ(BlockCodePage(""), "1250");
     {
         const ScopedValue kamenicky(DefaultCodePage, cpKamenickych);
