@@ -134,7 +134,9 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
                         ReportCutText(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
                                       int(records.size()) + 1, *format.Read(record, i).Text());
                 } catch (const Error&) {
-                    // A number too wide for its column stays empty, as dBase leaves it.
+                    // A number too wide for its column stays empty, as dBase leaves it, and is told.
+                    ReportLeftOutNumber(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
+                                        int(records.size()) + 1, row[i].trimmed());
                 }
             }
         }

@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -126,11 +127,13 @@ FieldValue DecodeNumber(const FieldDef& column, QByteArrayView digits)
     return real ? FieldValue(*real) : FieldValue();
 }
 
-/// Right-aligned. Decimals give way to the whole part, which must fit.
+/// Right-aligned. Decimals give way to the whole part, which must fit; a number that does not fit leaves the
+/// field as it was, since a failed conversion may have written part of its digits.
 void EncodeNumber(const FieldDef& column, const FieldValue& value, std::span<char> bytes)
 {
-    char* const start = bytes.data();
-    char* const end = start + bytes.size();
+    std::array<char, 256> digits; // a field's width is one byte
+    char* const start = digits.data();
+    char* const end = start + std::min(bytes.size(), digits.size());
     std::to_chars_result written{end, std::errc::value_too_large};
     if (value.Integer())
         written = std::to_chars(start, end, *value.Integer());
@@ -141,7 +144,7 @@ void EncodeNumber(const FieldDef& column, const FieldValue& value, std::span<cha
         written = std::to_chars(start, end, *value.Real(), std::chars_format::fixed, decimals);
     if (written.ec != std::errc())
         ThrowBadValue(column, value);
-    std::fill(start, std::copy_backward(start, written.ptr, end), ' ');
+    std::fill(bytes.begin(), std::copy_backward(start, written.ptr, bytes.end()), ' ');
 }
 
 FieldValue DecodeDate(QByteArrayView digits)

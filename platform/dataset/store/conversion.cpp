@@ -141,11 +141,25 @@ FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value)
     return converted;
 }
 
+namespace {
+
+QString RowPlace(int row)
+{
+    return row > 0 ? QString("řádku %1").arg(row) : QString("nového řádku");
+}
+
+} // namespace
+
 void ReportCutText(const QString& table, const QString& column, int row, const QString& kept)
 {
-    const QString where = row > 0 ? QString("řádku %1").arg(row) : QString("nového řádku");
     WriteProtocolLine(QString("Text v tabulce %1, poli %2, %3 je delší, než pole dovolí, a byl zkrácen na \"%4\".")
-                          .arg(table, column, where, kept));
+                          .arg(table, column, RowPlace(row), kept));
+}
+
+void ReportLeftOutNumber(const QString& table, const QString& column, int row, const QString& number)
+{
+    WriteProtocolLine(QString("Číslo %1 v tabulce %2, poli %3, %4 je širší, než pole dovolí, a pole zůstalo prázdné.")
+                          .arg(number, table, column, RowPlace(row)));
 }
 
 } // namespace kib

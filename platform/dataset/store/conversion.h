@@ -12,6 +12,8 @@ FieldValue ToKeyValue(const FieldDef& column, const FieldValue& value);
 FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value);
 /// Tells the protocol that a text was cut to what the column holds. `row` counts from 1; 0 is a new row.
 void ReportCutText(const QString& table, const QString& column, int row, const QString& kept);
+/// Tells the protocol that a number was left out, as it has more digits than the column holds.
+void ReportLeftOutNumber(const QString& table, const QString& column, int row, const QString& number);
 
 QString ValueAsText(const FieldDef& column, const FieldValue& value);
 double ValueAsReal(const FieldDef& column, const FieldValue& value);

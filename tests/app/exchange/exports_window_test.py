@@ -10,7 +10,8 @@ holds a polygon for each stand group of ARE_DET with its kind, colour, symbol an
 LIN_DET, every vertex one of theirs and every border's length there; UZLY a node for each place where line ends
 meet, counting them; BODY a point for each symbol of PNT_SLU and TEXTY one for each text of TXT_TXT, where the
 saved data file has them and with their values, a text longer than its field cut to it with a line in the
-protocol that says so; INFO.TXT its two lines. The plan's file is well-formed and valid against the schema written
+protocol that says so; INFO.TXT its two lines. A block whose folder of control files adds to BODY a field too
+narrow for the symbols' X leaves that field empty in each row, and the protocol says so for each. The plan's file is well-formed and valid against the schema written
 beside it and the one the program ships (xmllint), holds the stand groups of the plan's tables and the inventory's
 complexes and campaigns, line for line and in order.
 
@@ -40,6 +41,8 @@ from program_window import (  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
+# How far below the top of the block's dialog its fourth row, the folder of control files, lies.
+CONTROL_ROW = 99
 SEEDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/add_symbols_texts.ryn")
 # The entries of the dialog "Export dat", in the order of their scripts' names.
 SPI = 1
@@ -101,9 +104,9 @@ class Project(SampleProgram):
         self.require_running("after " + what)
         return told
 
-    def export_block(self, block, backup=False):
-        """The block by its dialog, its folder typed in place of the one offered, and with `backup` the old block
-        backed up; what the program then told."""
+    def export_block(self, block, backup=False, control=None):
+        """The block by its dialog, its folder typed in place of the one offered, with `backup` the old block
+        backed up and with `control` that folder of control files; what the program then told."""
         self.screen.choose_script(self.window, 1, "Export dat", BLOCKS)
         dialog = self.screen.wait_for_window(BLOCK_DIALOG, "asking for the block's folder")
         # The block's field is the first row's, right of its label, as the planner clicks into it.
@@ -116,6 +119,10 @@ class Project(SampleProgram):
         if backup:
             # "Zálohovat původní bloky", the check box of the second row.
             self.screen.click(left + 16, top + 45)
+        if control:
+            # "Složka řídících souborů", the field of the fourth row.
+            self.screen.click(left + width * 55 // 100, top + CONTROL_ROW)
+            self.screen.fill(self.screen.windows(BLOCK_DIALOG)[0], control, replace_all=True)
         self.screen.confirm(dialog)
         self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the block's dialog stays at Return")
         return self.told("the export of the block " + block)
@@ -458,6 +465,23 @@ def main():
         failure_told(project.export_block(block, backup=True), BLOCK_DONE, "when the block cannot be backed up")
         require_same(block, good, "the export whose backup could not be made")
         project.require_kept("the exports")
+
+        # A control file adds to the symbols a field too narrow for their X: each is left out, and told.
+        control = os.path.join(folder, "control")
+        os.makedirs(control)
+        open(os.path.join(control, "BODY.CRT"), "w").write("MINX,N,6,0\r\n")
+        controlled = os.path.join(out, "BLOK_CRT")
+        told = project.export_block(controlled, control=control)
+        if len(told) != 1 or not told[0].startswith("Blok %s %s" % (controlled, BLOCK_DONE)):
+            fail("the export of the block with a control folder tells %r" % told)
+        symbols = table(controlled, "BODY")
+        if len(symbols) != 3 or any(feature.get("MINX", "missing") != "" for feature in symbols):
+            fail("the block's BODY has, of the field of its control file, %s" % [f.get("MINX") for f in symbols])
+        protocol = open(save_protocol(screen, os.path.join(folder, "protokol2.txt")), encoding="cp1250").read()
+        left_out = [line for line in protocol.splitlines() if "v tabulce BODY.dbf, poli MINX" in line]
+        if len(left_out) != 3 or not all("je širší, než pole dovolí, a pole zůstalo prázdné" in line
+                                         for line in left_out):
+            fail("the protocol says of the symbols' X too wide for their field %r" % left_out)
 
         # The program is still at the planner's service: its menu opens and the block's dialog comes.
         screen.open_and_cancel(project.window, 1, "Export dat", BLOCKS, BLOCK_DIALOG,

@@ -179,6 +179,33 @@ TEST_F(ShpExport, NumbersTheShapesOfTheFirstKindWithARowEach)
     EXPECT_FALSE(QFile::exists(folder.Path("one.dbf")));
 }
 
+TEST_F(ShpExport, ANumberWiderThanItsFieldIsLeftOutWithALineInTheProtocol)
+{
+    const Owned<TPolyLineCollection> layer =
+        LineLayer({{{-5, 0}, {15, 0}}, {{-2000, 0}, {0, 0}}, {{-1, 0}, {1999, 0}}});
+    const Owned<TExportSHPFile> writer = Writer(*layer);
+    writer->FExportDBF = true;
+    writer->SetNextFieldDef("ZAPAD,N,3,0");
+    writer->SetNextFieldDef("DELKA,N,3,1");
+    writer->GetTransferModel()->AddNameString("G_MinX", "ZAPAD");
+    writer->GetTransferModel()->AddNameString("G_Length", "DELKA");
+    writer->DoIt();
+
+    // The decimals give way first; a whole part that does not fit leaves the field empty, without a sign or a
+    // digit of it that another program would read as a number.
+    const QString listing = RunGdal("ogrinfo", {"-al", folder.Path("out.shp")});
+    EXPECT_EQ(OgrField(listing, "ZAPAD"), QStringList({"-5", "(null)", "-1"}));
+    EXPECT_EQ(OgrField(listing, "DELKA"), QStringList({"20.0", "(null)", "(null)"}));
+    const QStringList told = prompt.ProtocolLines().filter("je širší, než pole dovolí, a pole zůstalo prázdné");
+    EXPECT_EQ(told, QStringList({"Číslo -2000 v tabulce out.dbf, poli ZAPAD, řádku 2 je širší, než pole dovolí, a pole "
+                                 "zůstalo prázdné.",
+                                 "Číslo 2000 v tabulce out.dbf, poli DELKA, řádku 2 je širší, než pole dovolí, a pole "
+                                 "zůstalo prázdné.",
+                                 "Číslo 2000 v tabulce out.dbf, poli DELKA, řádku 3 je širší, než pole dovolí, a pole "
+                                 "zůstalo prázdné."}))
+        << prompt.ProtocolLines().join("\n").toStdString();
+}
+
 TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
 {
     Owned<TAreaElement> area = PlainArea(Square(0, 0, 10));
