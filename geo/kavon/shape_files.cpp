@@ -128,6 +128,9 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
         QByteArray record = format.BlankRecord();
         for (int i = 0; i < int(format.Schema().columns.size()) && i < row.size(); ++i) {
             const FieldValue value = ValueFor(format.Schema().columns[size_t(i)], row[i]);
+            if (value.IsNull() && !row[i].trimmed().isEmpty())
+                ReportNoNumber(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
+                               int(records.size()) + 1, row[i].trimmed());
             if (!value.IsNull()) {
                 try {
                     if (!format.Write(record, i, value))

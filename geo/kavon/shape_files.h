@@ -23,8 +23,9 @@ std::optional<DbfField> DbfFieldOf(const QString& text);
 std::vector<DbfField> ReadFieldDefinitions(const QString& path);
 
 /// Writes a dBase table in Windows-1250, a row per list of values, which are given as text and converted to
-/// the column's type (a number that cannot be read is left empty). A .cpg file beside it names the code
-/// page. The table is written aside and renamed.
+/// the column's type. A number that cannot be read, or whose whole part is wider than its column, leaves the
+/// field empty, and the protocol says so; a text longer than its column is cut, and the protocol says so. A
+/// .cpg file beside it names the code page. The table is written aside and renamed.
 void WriteDbfTable(const QString& path, const std::vector<DbfField>& fields,
                    const std::vector<QStringList>& rows);
 /// The bytes of the table that WriteDbfTable writes to the path.

@@ -162,4 +162,10 @@ void ReportLeftOutNumber(const QString& table, const QString& column, int row, c
                           .arg(number, table, column, RowPlace(row)));
 }
 
+void ReportNoNumber(const QString& table, const QString& column, int row, const QString& text)
+{
+    WriteProtocolLine(QString("Hodnota \"%1\" v tabulce %2, poli %3, %4 není číslo, a pole zůstalo prázdné.")
+                          .arg(text, table, column, RowPlace(row)));
+}
+
 } // namespace kib

@@ -14,6 +14,8 @@ FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value);
 void ReportCutText(const QString& table, const QString& column, int row, const QString& kept);
 /// Tells the protocol that a number was left out, as it has more digits than the column holds.
 void ReportLeftOutNumber(const QString& table, const QString& column, int row, const QString& number);
+/// Tells the protocol that a text given for a number column was left out, as it is no number.
+void ReportNoNumber(const QString& table, const QString& column, int row, const QString& text);
 
 QString ValueAsText(const FieldDef& column, const FieldValue& value);
 double ValueAsReal(const FieldDef& column, const FieldValue& value);

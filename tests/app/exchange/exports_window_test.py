@@ -11,7 +11,8 @@ LIN_DET, every vertex one of theirs and every border's length there; UZLY a node
 meet, counting them; BODY a point for each symbol of PNT_SLU and TEXTY one for each text of TXT_TXT, where the
 saved data file has them and with their values, a text longer than its field cut to it with a line in the
 protocol that says so; INFO.TXT its two lines. A block whose folder of control files adds to BODY a field too
-narrow for the symbols' X leaves that field empty in each row, and the protocol says so for each. The plan's file is well-formed and valid against the schema written
+narrow for the symbols' X and a number field for their names leaves both empty in each row, and the protocol
+says so for each. The plan's file is well-formed and valid against the schema written
 beside it and the one the program ships (xmllint), holds the stand groups of the plan's tables and the inventory's
 complexes and campaigns, line for line and in order.
 
@@ -466,22 +467,30 @@ def main():
         require_same(block, good, "the export whose backup could not be made")
         project.require_kept("the exports")
 
-        # A control file adds to the symbols a field too narrow for their X: each is left out, and told.
+        # A control file adds to the symbols a field too narrow for their X and a number field for their names:
+        # each value is left out, and told.
         control = os.path.join(folder, "control")
         os.makedirs(control)
-        open(os.path.join(control, "BODY.CRT"), "w").write("MINX,N,6,0\r\n")
+        open(os.path.join(control, "BODY.CRT"), "w").write("MINX,N,6,0\r\nNAME,N,4,0\r\n")
         controlled = os.path.join(out, "BLOK_CRT")
         told = project.export_block(controlled, control=control)
         if len(told) != 1 or not told[0].startswith("Blok %s %s" % (controlled, BLOCK_DONE)):
             fail("the export of the block with a control folder tells %r" % told)
         symbols = table(controlled, "BODY")
-        if len(symbols) != 3 or any(feature.get("MINX", "missing") != "" for feature in symbols):
-            fail("the block's BODY has, of the field of its control file, %s" % [f.get("MINX") for f in symbols])
+        if len(symbols) != 3 or any((feature.get("MINX", "missing"), feature.get("NAME", "missing")) != ("", "")
+                                    for feature in symbols):
+            fail("the block's BODY has, of the fields of its control file, %s" % [
+                (f.get("MINX"), f.get("NAME")) for f in symbols])
         protocol = open(save_protocol(screen, os.path.join(folder, "protokol2.txt")), encoding="cp1250").read()
         left_out = [line for line in protocol.splitlines() if "v tabulce BODY.dbf, poli MINX" in line]
         if len(left_out) != 3 or not all("je širší, než pole dovolí, a pole zůstalo prázdné" in line
                                          for line in left_out):
             fail("the protocol says of the symbols' X too wide for their field %r" % left_out)
+        no_numbers = [line for line in protocol.splitlines() if "v tabulce BODY.dbf, poli NAME" in line]
+        if [line[line.index("Hodnota"):] for line in no_numbers] != [
+                'Hodnota "%s" v tabulce BODY.dbf, poli NAME, řádku %d není číslo, a pole zůstalo prázdné.' % (
+                    name, row) for row, name in enumerate(("Hájenka", "Studánka", "Kříž"), 1)]:
+            fail("the protocol says of the symbols' names in a number field %r" % no_numbers)
 
         # The program is still at the planner's service: its menu opens and the block's dialog comes.
         screen.open_and_cancel(project.window, 1, "Export dat", BLOCKS, BLOCK_DIALOG,

@@ -189,8 +189,18 @@ TEST_F(ShpExport, ANumberWiderThanItsFieldIsLeftOutWithALineInTheProtocol)
     writer->SetNextFieldDef("DELKA,N,3,1");
     writer->GetTransferModel()->AddNameString("G_MinX", "ZAPAD");
     writer->GetTransferModel()->AddNameString("G_Length", "DELKA");
+    // A number field filled from the elements' names, which are numbers but for one.
+    writer->SetNextFieldDef("CISLO,N,5,0");
+    writer->GetTransferModel()->AddNameString("Name", "CISLO");
+    layer->Get(0)->SetName("12");
+    layer->Get(1)->SetName("Hráz");
+    layer->Get(2)->SetName("7");
     writer->DoIt();
 
+    EXPECT_EQ(OgrField(RunGdal("ogrinfo", {"-al", folder.Path("out.shp")}), "CISLO"),
+              QStringList({"12", "(null)", "7"}));
+    EXPECT_EQ(prompt.ProtocolLines().filter("není číslo").join("\n"),
+              "Hodnota \"Hráz\" v tabulce out.dbf, poli CISLO, řádku 2 není číslo, a pole zůstalo prázdné.");
     // The decimals give way first; a whole part that does not fit leaves the field empty, without a sign or a
     // digit of it that another program would read as a number.
     const QString listing = RunGdal("ogrinfo", {"-al", folder.Path("out.shp")});
