@@ -17,7 +17,7 @@ unit; "Vyrovnat výměry ploch", once a script has given the groups their record
 each group fixed areas that add up to the group's share, computed here from the drawings; "Ostrůvky parcel" finds
 the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
 "Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
-parcel once. Last, "Sjednotit s parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay
+parcel once, and so does its workbook, read by LibreOffice, whose row SUMA adds up their areas. Last, "Sjednotit s parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay
 as they were, and every vertex that a stand border gained is a parcel border's, within the distance given; without
 parcels it says that LIN_PAR is empty.
 
@@ -29,10 +29,12 @@ does a data file cut short that is to be joined.
 Usage: parcel_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
 import contextlib
+import csv
 import html
 import os
 import re
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -265,6 +267,26 @@ def listed_parcels(path):
         if len(cells) >= 2 and re.fullmatch(r"-?\d+", cells[0]) and re.fullmatch(r"\d+", cells[1]):
             numbers.append(parcel_name(int(cells[0]), int(cells[1])))
     return numbers
+
+
+def workbook_parcels(path, folder):
+    """The parcels of the list's workbook as LibreOffice reads it, row by row, with their areas, and the total of
+    its row SUMA."""
+    out = os.path.join(folder, "csv")
+    converted = subprocess.run(
+        ["soffice", "-env:UserInstallation=file://" + os.path.join(folder, "office"), "--headless", "--convert-to",
+         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false", "--outdir", out, path],
+        capture_output=True, text=True, timeout=180)
+    converted_path = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".csv")
+    if not os.path.exists(converted_path):
+        fail("LibreOffice does not open %s: %s" % (path, converted.stderr or converted.stdout))
+    parcels, total = [], None
+    for row in csv.reader(open(converted_path, encoding="utf-8")):
+        if len(row) >= 3 and re.fullmatch(r"-?\d+", row[0]) and re.fullmatch(r"\d+", row[1]):
+            parcels.append((parcel_name(int(row[0]), int(row[1])), float(row[2])))
+        elif len(row) >= 3 and row[1].strip() == "SUMA:":
+            total = float(row[2])
+    return parcels, total
 
 
 # The synchronisation of the forest with a table: the columns that name a stand group, and the one whose values go
@@ -647,6 +669,16 @@ def main():
         wanted = sorted(parcel for parcel, _, _ in parts_of(ModelFile(program.data_file)).values())
         if sorted(listed) != wanted:
             fail("the parcel list holds %s, not each of the parcels %s once" % (listed, wanted))
+        # The same list as a workbook, read by LibreOffice: every parcel once, and their areas summed.
+        program.tool("PARLIST")
+        program.texts("Soupis parcel", ["1", None, None, None])
+        book = os.path.join(reports, "Soupis parcel po katastrech.xls")
+        program.told_exactly("Soupis parcel", ["Soupis parcel je v souboru " + book])
+        in_book, total = workbook_parcels(book, folder)
+        if sorted(parcel for parcel, _ in in_book) != wanted:
+            fail("the parcel list's workbook holds %s, not each of the parcels %s once" % (in_book, wanted))
+        if total is None or abs(total - sum(area for _, area in in_book)) > 1e-9:
+            fail("the parcel list's workbook sums the areas of %s to %s" % (in_book, total))
         program.save()
         left = folder_files(reports)
         with unwritable(reports):
