@@ -396,8 +396,14 @@ void TCheck_ARE_LIN_OpenShape::DoIt()
     FAreas->ForEach([&](TElement& element) {
         progress.MoveTo(index);
         try {
-            if (Is<TGeometryElement>(&element))
-                ForEachPart(GeometryOf(&element), [&](TAreaElement& part) { ProcessArea(part); });
+            // The ring of a glade closes as the outline does: each hole of a part is a ring of its own.
+            if (Is<TGeometryElement>(&element)) {
+                ForEachPart(GeometryOf(&element), [&](TAreaElement& part) {
+                    ProcessArea(part);
+                    for (TAreaElement* hole : part.Holes())
+                        ProcessArea(*hole);
+                });
+            }
         } catch (const std::exception&) {
             ShowMessage("Exception at index " + QString::number(index));
         }

@@ -7,8 +7,8 @@ then the saved project is opened and checked once more. Last the clean copy is c
 
 The faulty copy is the sample project into which `data/plant_faults.ryn`, run by the program itself, has put
 known faults: label points outside their groups, a group and a border deleted, a line that stops just short of a
-border, one across a border and one outside the map. The script tells where each fault lies. Every fault must be
-found by its check at its place, every error that a check lists must be a planted one, the count that ends each
+border, one across a border, one outside the map, and a glade whose ring no longer closes by a centimetre. The script
+tells where each fault lies. Every fault must be found by its check at its place, every error that a check lists must be a planted one, the count that ends each
 check's part of the protocol must be the number of errors listed, once accepted the errors must be counted as
 accepted and listed no more, also in the saved project, and the clean copy must give no error at all. The map
 must show the errors' red marks after the first checks of the faulty copy, and none once they are accepted, nor on
@@ -39,14 +39,14 @@ CHECKS = [
                              "Hranice bez linie": {"line-deleted"},
                              "Hranice uvnitř plochy": set(),
                              "Hranice více než dvou ploch": set(),
-                             "Neuzavřené plochy": set()}),
-    ("Approaching.ryn", "CHKNEAR", {"Přiblížení hranic": {"near-miss", "crossing"}}),
+                             "Neuzavřené plochy": {"open-glade"}}),
+    ("Approaching.ryn", "CHKNEAR", {"Přiblížení hranic": {"near-miss", "crossing", "open-glade"}}),
     ("LabelPoints.ryn", "CHKLABELS", {"Body popisu mimo plochu": {"far-label", "label-in-neighbour"}}),
     ("AreaOverlaps.ryn", "CHKOVERLAY", {"Překryvy ploch": {"label-in-neighbour"}}),
 ]
 # How far from the told place an error of each kind may lie, in metres: an approach is told at the vertex or
 # the crossing of either line, a line outside the map at a vertex of it, a group by a point of its own.
-NEAR = {"near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01, "label-in-neighbour": 0.01}
+NEAR = {"open-glade": 0.05, "near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01, "label-in-neighbour": 0.01}
 
 
 

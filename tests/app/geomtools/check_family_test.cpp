@@ -679,6 +679,29 @@ TEST_F(Borders, AGapInARingIsFoundAtItsEnd)
     EXPECT_EQ(ErrorPlaces(*check), (std::vector<TDoubleCoord>{{10.001, 10}}));
 }
 
+TEST_F(Borders, AGapInTheRingOfAHoleIsFoundAtItsEnd)
+{
+    // A glade of one line closed on itself, inside the left area; its first vertex is then moved away.
+    Owned<TPolyLineElement> glade = New<TPolyLineElement>();
+    glade->SetCoords(Path{{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}});
+    TPolyLineElement* gladeLine = glade.Get();
+    AddShape(*lines, *glade.Release());
+    Owned<TPolyLineAreaElement> hole = New<TPolyLineAreaElement>();
+    hole->SetBorders(std::vector<OrientedLine>{{gladeLine, true}});
+    auto* holder = As<TAreaElement>(As<TGeometryElement>(areas->Get(0))->GetGeometry());
+    holder->AddHole(hole.Release());
+    const auto closed = Recording<TCheck_ARE_LIN_OpenShape>();
+    closed->FAreas = areas.Get();
+    closed->DoIt();
+    EXPECT_FALSE(closed->GetHasErrors()) << "a closed glade";
+
+    gladeLine->SetX(0, 2.001);
+    const auto check = Recording<TCheck_ARE_LIN_OpenShape>();
+    check->FAreas = areas.Get();
+    check->DoIt();
+    EXPECT_EQ(ErrorPlaces(*check), (std::vector<TDoubleCoord>{{2, 2}})) << "the glade's ring no longer closes";
+}
+
 TEST(AreaOverlay, OverlapsAreThoseThatGeosFinds)
 {
     Geos geos;
