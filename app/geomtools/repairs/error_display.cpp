@@ -86,7 +86,8 @@ void TErrorGeometryElementInterpret::Process(TElement* element)
         Square(at, 2 * big);
     }
 
-    if (error->FErrX != 0 && error->FErrY != 0) {
+    // An error at 0, 0 has no place of its own; one on an axis of a map in local coordinates has.
+    if (error->FErrX != 0 || error->FErrY != 0) {
         device->SetPen({.Color = clRed, .Width = 3});
         Square({error->FErrX, error->FErrY}, 2 * big);
     }

@@ -1,10 +1,13 @@
+#include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/kind_check.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/kinds.h"
+#include "kernel/message_codes.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_shapes.h"
+#include "tests/support/test_world.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +71,30 @@ TEST_F(Checks, AnErrorIsRecordedOncePerCheckAndPlace)
     const auto other = NewCheck();
     other->DoIt();
     EXPECT_EQ(other->GetErrors()->Count(), 1) << "each check looks only into its own errors";
+}
+
+TEST_F(Checks, TheProtocolTellsEachErrorAtItsPlace)
+{
+    // A map in local coordinates: errors on its axes lie where they lie, not at the line's reference point,
+    // which only an error without a place of its own is told at.
+    TestWorld world;
+    const auto check = NewCheck();
+    for (const TDoubleCoord at : {TDoubleCoord{0, 5}, TDoubleCoord{5, 0}, TDoubleCoord{5, 5}}) {
+        check->failAt = at;
+        check->DoIt();
+    }
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    board->FLayer = shown.Get();
+    EXPECT_EQ(board->PublishErrors(check.Get()), 3);
+    world.Codes();
+    QStringList protocol;
+    for (const TestWorld::Received& message : world.received) {
+        if (message.code == tm_AddToProtocol)
+            protocol << message.text;
+    }
+    EXPECT_EQ(protocol.join("\n").toStdString(), "PLACE: here [0,5]\nPLACE: here [5,0]\nPLACE: here [5,5]\n"
+                                                  "PLACE: chyb 3");
 }
 
 TEST_F(Checks, AKnownErrorIsSkippedNotRecordedAgain)

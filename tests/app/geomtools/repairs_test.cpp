@@ -211,6 +211,16 @@ TEST(ErrorDisplay, ALineIsDrawnWithSquaresAndTheErrorPlaceInRed)
     EXPECT_EQ(reds, 4 + 4) << "the position square and the dotted box";
     const int greys = int(std::ranges::count(device->colors, clGray));
     EXPECT_EQ(greys, 3 * 4 + 2) << "a square at each vertex and the two segments";
+
+    // On an axis of a map in local coordinates the place is marked too; an error without a place is not.
+    for (const auto& [x, y, marked] : {std::tuple{0.0, 10.0, true}, {50.0, 0.0, true}, {0.0, 0.0, false}}) {
+        device->colors.clear();
+        error->FErrX = x;
+        error->FErrY = y;
+        interpret->SetInput(error);
+        interpret->DoIt();
+        EXPECT_EQ(std::ranges::count(device->colors, clRed), marked ? 4 + 4 : 4) << x << " " << y;
+    }
 }
 
 } // namespace

@@ -291,6 +291,29 @@ InformUser({'pieces ' + TOSTRING(pieces)}, "True")
     EXPECT_TRUE(output.contains("Fork 2\n") && output.contains("Tine 2\n")) << output.toStdString();
 }
 
+TEST_F(Checks, AnErrorOnAnAxisIsToldAtItsPlace)
+{
+    // A border far from the sample, whose short segment, its last, starts on the axis x = 0, as on a map in local
+    // coordinates.
+    const QString output = Run(R"ryn(
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+ACTIVEELEMENT = lines
+CREATEELEMENT(TKavonLineElement, NewBorder)
+added:TElement = lines.FINDELEMENTBYNAME(NewBorder)
+added.Name = "OnAxis"
+added.Druh = "1"
+ACTIVEELEMENT = added
+CREATEELEMENT(TPolyLineElement, G)
+added.Geometry.AddXY("-20", "-1000")
+added.Geometry.AddXY("0", "-1000")
+added.Geometry.AddXY("0,3", "-1000")
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains(QRegularExpression(R"(Krátké úseky hranic: 0,3\d* \[0,-1000\])")))
+        << output.toStdString();
+}
+
 TEST_F(Checks, PropertiesNameTheKindsOfTheBordersOfAnotherKind)
 {
     const QString output = Run(AddBorders({{"Path", "0 0 20 0"}}) + R"ryn(
