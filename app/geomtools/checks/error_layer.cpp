@@ -4,6 +4,7 @@
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/repairs/short_line.h"
 #include "app/geomtools/repairs/simple_repairs.h"
+#include "draw/geometry/segments.h"
 #include "geo/kavon/elements.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
@@ -167,18 +168,50 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
     }
 }
 
-void TErrorLayerTool::SnapApproaches()
+void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& errors)
 {
-    auto* lines = As<TRectEntity>(FLines.Get());
-    if (!lines)
+    if (!FLines)
         return;
-    const Owned<TClearLines> snap = New<TClearLines>();
-    snap->SetSnapDistance(FTolerance);
-    snap->SetInput(lines);
-    snap->DoIt();
-    // The lines that came too close now meet, so none of these errors stands.
+    // An approach is told on one line of its pair; the other passes within the tolerance of its place.
+    std::vector<TDoubleCoord> places;
+    std::vector<const TGeometry*> shown;
+    for (const Ref<TErrorGeometryElement>& error : errors) {
+        if (!error)
+            continue;
+        places.push_back({error->FErrX, error->FErrY});
+        shown.push_back(error->GetGeometry());
+    }
+    // A hair more than the tolerance, which the check counts in.
+    const double reach = FTolerance * (1 + 1e-9) + 1e-9;
+    const auto near = [&](TDoubleCoord at, TDoubleCoord place) { return Distance(at, place) <= reach; };
+    // The batch only borrows the layer's borders; the cut pieces take the places of their lines in the layer.
+    const Owned<TRectEntity> named = New<TRectEntity>();
+    FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+        auto* line = As<TPolyLineElement>(element.GetGeometry());
+        if (!line)
+            return;
+        const TDoubleRect box = line->GetDoubleRect().Grown(reach);
+        if (std::ranges::find(shown, line) != shown.end() ||
+            std::ranges::any_of(places, [&](TDoubleCoord place) {
+                return box.Contains(place) && line->IsHitByXY(place.X, place.Y, reach);
+            }))
+            named->AddElement(&element);
+    });
+    if (!named->NoElements()) {
+        const Owned<TClearLines> snap = New<TClearLines>();
+        snap->SetSnapDistance(FTolerance);
+        snap->SetInput(named);
+        snap->DoIt();
+        named->RemoveElementsIf([](TElement*) { return true; });
+    }
+    // The lines that came too close now meet, so none of these errors stands, nor one told from the other line
+    // of a pair.
     for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FApproachCode)) {
-        if (error)
+        if (!error)
+            continue;
+        const TDoubleCoord at{error->FErrX, error->FErrY};
+        if (std::ranges::find(errors, error) != errors.end() ||
+            std::ranges::any_of(places, [&](TDoubleCoord place) { return near(at, place); }))
             error->Free();
     }
 }
@@ -238,7 +271,7 @@ bool TErrorLayerTool::RepairError(TElement* element)
         RepairShortSegment(*error, pulled);
         JoinPiecesAt(pulled);
     } else if (code == FApproachCode) {
-        SnapApproaches();
+        SnapApproaches({error});
     } else if (code == FKindCode) {
         RepairKinds({error});
     }
@@ -254,8 +287,8 @@ int TErrorLayerTool::RepairAll()
             RepairShortSegment(*error, pulled);
     }
     JoinPiecesAt(pulled);
-    if (!ErrorsWithCode(FApproachCode).empty())
-        SnapApproaches();
+    if (const auto approaches = ErrorsWithCode(FApproachCode); !approaches.empty())
+        SnapApproaches(approaches);
     if (const auto kinds = ErrorsWithCode(FKindCode); !kinds.empty())
         RepairKinds(kinds);
     return before - (FLayer ? FLayer->Count() : 0);

@@ -44,7 +44,9 @@ public:
 private:
     /// Adds to `pulled` the ends of a short border that was pulled into a node: one of them is that node.
     void RepairShortSegment(TErrorGeometryElement& error, std::vector<TDoubleCoord>& pulled);
-    void SnapApproaches();
+    /// Snaps together the borders that the approaches show, and those that come within the tolerance of
+    /// their places, and nothing else of the layer; then frees these errors and those of the same places.
+    void SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& errors);
     void RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors);
     std::vector<Ref<TErrorGeometryElement>> ErrorsWithCode(int code) const;
     /// Pieces of borders that now meet at one of the places, where nothing else does, become one line again.

@@ -5,14 +5,14 @@ window's text saved by its button "Uložit" and read. The faulty copy of the pro
 accepted by "Přijmout chyby" and checked again, the project saved and the program ended from the menu Soubor;
 then the saved project is opened and checked once more. Last the clean copy is checked.
 
-The faulty copy is the sample project into which `data/plant_faults.ryn`, run by the program itself, has put
-known faults: label points outside their groups, a group and a border deleted, a line that stops just short of a
-border, one across a border, one outside the map, and a glade whose ring no longer closes by a centimetre. The script
-tells where each fault lies. Every fault must be found by its check at its place, every error that a check lists must be a planted one, the count that ends each
-check's part of the protocol must be the number of errors listed, once accepted the errors must be counted as
-accepted and listed no more, also in the saved project, and the clean copy must give no error at all. The map
-must show the errors' red marks after the first checks of the faulty copy, and none once they are accepted, nor on
-the clean copy.
+The faulty copy is the sample project into which `data/plant_faults.ryn`, run by the program itself, has put known
+faults: label points outside their groups, a group and a border deleted, a line that stops just short of a border,
+one across a border, one outside the map, and a glade whose ring no longer closes by a centimetre. The script tells
+where each fault lies. Every fault must be found by its check at its place, every error that a check lists must be a
+planted one, the count that ends each check's part of the protocol must be the number of errors listed, once
+accepted the errors must be counted as accepted and listed no more, also in the saved project, and the clean copy
+must give no error at all. The map must show the errors' red marks after the first checks of the faulty copy, and
+none once they are accepted, nor on the clean copy.
 
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""

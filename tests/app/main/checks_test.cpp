@@ -314,6 +314,31 @@ CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
         << output.toStdString();
 }
 
+TEST_F(Checks, RepairedApproachesSnapTheirBordersAndNoOthers)
+{
+    // Two borders that cross, and one that ends 0.3 m short of another: each pair is cut where it meets, a
+    // piece more for each line cut, and the sample's borders stay as they are.
+    const QString output =
+        Run(AddBorders({{"CrossA", "0 0 20 0"}, {"CrossB", "10 -10 10 10"}, {"Body", "0 100 20 100"},
+                        {"Short", "10 100.3 10 120"}}) +
+            TellBorders({}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+)ryn" + TellBorders({}) +
+            R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn")
+            .output;
+    static const QRegularExpression kBorders(R"(borders (\d+))");
+    QList<int> told;
+    for (auto match = kBorders.globalMatch(output); match.hasNext();)
+        told << match.next().captured(1).toInt();
+    ASSERT_EQ(told.size(), 2) << output.toStdString();
+    EXPECT_EQ(told[1], told[0] + 3) << "the repair cut other borders too: " << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Přiblížení hranic"), (QStringList{"4/0", "0/0"})) << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 4")) << output.toStdString();
+}
+
 TEST_F(Checks, PropertiesNameTheKindsOfTheBordersOfAnotherKind)
 {
     const QString output = Run(AddBorders({{"Path", "0 0 20 0"}}) + R"ryn(
