@@ -339,6 +339,42 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
     EXPECT_TRUE(output.contains("Opraveno chyb: 4")) << output.toStdString();
 }
 
+TEST_F(Checks, ARepairedApproachIsSnappedAloneWithTheErrorOfItsOtherBorder)
+{
+    // The crossing, repaired as a click repairs it: its two errors go, the borders are cut there, and the approach
+    // elsewhere stays, as a check again finds it.
+    const QString output =
+        Run(AddBorders({{"CrossA", "0 0 20 0"}, {"CrossB", "10 -10 10 10"}, {"Body", "0 100 20 100"},
+                        {"Short", "10 100.3 10 120"}}) +
+            TellBorders({}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+first:TElement
+FOR error IN errorLayer
+  IF first = NIL THEN
+    first = error
+  END
+END
+before:INTEGER = errorLayer.Count
+fixed:BOOLEAN = board.RepairError(first)
+after:INTEGER = errorLayer.Count
+InformUser({'repaired ' + TOSTRING(fixed) + ', gone ' + TOSTRING(before - after)}, "True")
+board.Free()
+)ryn" + TellBorders({}) +
+            R"ryn(
+CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+)ryn")
+            .output;
+    static const QRegularExpression kBorders(R"(borders (\d+))");
+    QList<int> told;
+    for (auto match = kBorders.globalMatch(output); match.hasNext();)
+        told << match.next().captured(1).toInt();
+    ASSERT_EQ(told.size(), 2) << output.toStdString();
+    EXPECT_EQ(told[1], told[0] + 2) << output.toStdString();
+    EXPECT_TRUE(output.contains(QString("repaired true, gone 2"))) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Přiblížení hranic"), (QStringList{"4/0", "2/0"})) << output.toStdString();
+}
+
 TEST_F(Checks, PropertiesNameTheKindsOfTheBordersOfAnotherKind)
 {
     const QString output = Run(AddBorders({{"Path", "0 0 20 0"}}) + R"ryn(
