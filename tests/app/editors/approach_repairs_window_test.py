@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Approaches repaired as a planner repairs them: the sample project in a window of a real X server, the task
+Kontroly from the menu Úlohy, "Přiblížení hranic", "Opravit vše" and "Přiblížení hranic" again from the task's menu,
+each box read and closed; then the project saved and the program ended from the menu Soubor.
+
+Into a copy of the sample `data/plant_approaches.ryn`, run by the program itself, has drawn west of the map two
+borders that cross and one that ends 0.3 m short of another's body. The check must tell the four errors of the two
+pairs (each pair from both of its borders), "Opravit vše" that it repaired them, and the check run again none.
+Saved, the data file must hold the sample's borders as they were, each of them, and the planted ones cut where
+they met, with the short one's end on the body: the repair snaps the borders of the approaches and no other.
+
+Usage: approach_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import (command_line, fail, programs_on_screen,  # noqa: E402
+                            run_start_script)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1800, 1000)
+PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_approaches.ryn")
+NEAR_TOLD = "Přiblížení hranic: chyb %d, přijatých 0"
+# The planted borders after the repair, as the sets of their two ends relative to the place west of the map where
+# the first starts: the crossing borders cut at their crossing, the body cut where the short border now ends.
+REPAIRED = sorted([((0, 0), (10, 0)), ((10, 0), (20, 0)), ((10, -10), (10, 0)), ((10, 0), (10, 10)),
+                   ((0, 100), (10, 100)), ((10, 100), (20, 100)), ((10, 100), (10, 120))])
+
+
+def borders(data_file, west):
+    """The borders of the saved data file: the sample's, in order, as their stored values and vertices, and the
+    planted ones west of the map, by their ends."""
+    sample, planted = [], []
+    for values, vertices in ModelFile(data_file).line_elements("LIN_DET"):
+        if vertices and max(x for x, _ in vertices) < west - 100:
+            planted.append((vertices[0], vertices[-1]))
+        else:
+            sample.append((values, vertices))
+    return sample, planted
+
+
+def relative(planted, origin):
+    """The ends of the planted borders, relative to the origin, to the millimetre, each pair in order."""
+    return sorted(tuple(sorted((round(x - origin[0], 3), round(y - origin[1], 3)) for x, y in (first, last)))
+                  for first, last in planted)
+
+
+def main():
+    with programs_on_screen("kib-approaches-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP) as (screen, program):
+        copy = program("faulty")
+        planted = run_start_script(copy.program, PLANTER, SOURCE_FOLDER, copy.environment)
+        if planted.returncode != 0:
+            fail("the approaches were not planted: " + planted.stderr)
+        west = next((float(told.group(1).replace(",", ".")) for told in
+                     (re.fullmatch(r"WEST (\S+)", line.strip()) for line in planted.stderr.splitlines()) if told),
+                    None)
+        if west is None:
+            fail("the planting script told no west edge of the map: " + planted.stderr)
+        data_file = os.path.join(copy.projects, "Ukazka.zrn")
+        sample, drawn = borders(data_file, west)
+        if len(drawn) != 4:
+            fail("the planting script drew %d borders west of the map, not 4" % len(drawn))
+        origin = min(min(ends) for ends in drawn)
+
+        copy.start()
+        for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 4]),
+                                      ("REPAIRALL", "the approaches repaired", ["Opraveno chyb: 4"]),
+                                      ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0])):
+            copy.choose_tool("CHECKS", entry)
+            texts = copy.told(what)
+            if texts != expected:
+                fail("%s: the program tells %r, not %r" % (what, texts, expected))
+        copy.save()
+        copy.file_command("k")
+        copy.answer(copy.question(), "alt+a")
+        copy.require_ended()
+
+        saved_sample, saved_drawn = borders(data_file, west)
+        if saved_sample != sample:
+            changed = sum(1 for at in range(min(len(sample), len(saved_sample))) if saved_sample[at] != sample[at])
+            fail("the repair changed the sample's borders: %d borders now, %d before, %d of the first ones changed"
+                 % (len(saved_sample), len(sample), changed))
+        if relative(saved_drawn, origin) != REPAIRED:
+            fail("the planted borders are saved as %s, not as %s" % (relative(saved_drawn, origin), REPAIRED))
+    print("the approaches were found, repaired, and not found again; the repair cut the planted borders where "
+          "they met and left every border of the sample as it was")
+
+
+main()
