@@ -231,20 +231,21 @@ int DeclaredCodePage(quint8 declared)
     }
 }
 
-QByteArray EightBit(const QString& text)
+/// The text in 8 bits, and whether letters that Windows-1250 lacks were lost on the way.
+QByteArray EightBit(const QString& text, bool& lost)
 {
-    return ToWindows1250(text);
+    return ToWindows1250(text, &lost);
 }
 
 } // namespace
 
-bool TCheckTextCodePage::TextFits(const QByteArray& text) const
+bool TCheckTextCodePage::TextFits(const QByteArray& text, bool lost) const
 {
     switch (FCodePage) {
-    case 0: return cp_IsIBM(text);
-    case 1: return cp_IsKam(text);
-    case 852: return cp_Is852(text);
-    case 1250: return cp_IsWin(text);
+    case 0: return !lost && cp_IsIBM(text);
+    case 1: return !lost && cp_IsKam(text);
+    case 852: return !lost && cp_Is852(text);
+    case 1250: return !lost && cp_IsWin(text);
     default: return true;
     }
 }
@@ -278,15 +279,17 @@ bool TCheckTextCodePage::CheckInput()
         FMultiCp = true;
         FErrCodePage = declared;
     }
-    const QByteArray text = EightBit(shape->GetText());
-    if (TextFits(text))
+    bool lost = false;
+    const QByteArray text = EightBit(shape->GetText(), lost);
+    if (TextFits(text, lost))
         return true;
     FReport = ReportStart();
-    if (cp_IsWin(text))
+    // The 8-bit form, by which every code page is judged, has lost letters: the text fits none of them.
+    if (!lost && cp_IsWin(text))
         FReport += "[1250]";
-    if (cp_Is852(text))
+    if (!lost && cp_Is852(text))
         FReport += "[852]";
-    if (cp_IsKam(text))
+    if (!lost && cp_IsKam(text))
         FReport += "[Kam]";
     AddErrorElement();
     return false;
@@ -305,11 +308,14 @@ bool TCheckGeometryElementCodePage::CheckInput()
     const QString value = element->GetPropertyStringByName(FPropertyName);
     if (value.isEmpty())
         return true;
-    const QByteArray text = EightBit(value);
-    if (TextFits(text))
+    bool lost = false;
+    const QByteArray text = EightBit(value, lost);
+    if (TextFits(text, lost))
         return true;
     FReport = ReportStart();
-    if (cp_IsWin(text)) {
+    if (lost) {
+        // The 8-bit form, by which every code page is judged, has lost letters: the text fits none of them.
+    } else if (cp_IsWin(text)) {
         FReport += "[1250]";
         FErrCodePage = 1250;
     } else if (cp_Is852(text)) {

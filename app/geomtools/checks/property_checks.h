@@ -110,8 +110,9 @@ public:
     bool FIgnoreGeometry = false;
 
 protected:
-    /// Whether the 8-bit text passes the test of CodePage.
-    bool TextFits(const QByteArray& text) const;
+    /// Whether the 8-bit text passes the test of CodePage. A text that lost letters on its way into 8 bits
+    /// (letters that Windows-1250 lacks) fits none of the code pages.
+    bool TextFits(const QByteArray& text, bool lost) const;
     /// "Má být [852] je " or "cp ".
     QString ReportStart() const;
 

@@ -9,17 +9,18 @@ The clean copy of the project is checked first: what it gives is the sample's ow
 groups leave their common nodes together; the sample has no symbols nor parcels). Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
-another kind, and a group whose name is UTF-8 read as Windows-1250, each beside a near miss that must pass: a
-segment, a bend, an angle and a distance just above the limits, a border drawn right, a group named in Czech. Each
-check of the faulty copy must tell what it told of the clean one and the planted faults at their places, nothing
-more; every count that a box or the protocol says must be the number of errors listed, and a second run straight
-after the first must tell the same. Compared with the clean copy, it differs in its two renamed groups alone, and
-with its own data file in nothing. "Opravit vše" must then take the short segment out and make the stream's border a
-stream, tell how many errors are gone, and leave the border whose colour and symbol two kinds share; checked again,
-only that one is left. Saved, the data file must hold these two changes and nothing else changed, with the errors of
-the last runs in its layer of errors, each once. A second faulty copy is repaired and its errors cleared from the
-map, and closed without saving: its files stay as they were. Last the checks run on a map without borders and
-groups: each tells that there is nothing to check or no error, and the program goes on.
+another kind, a group whose name is UTF-8 read as Windows-1250 and a text in Cyrillic, which Windows-1250 lacks,
+each beside a near miss that must pass: a segment, a bend, an angle and a distance just above the limits, a border
+drawn right, a group named in Czech, a text in Czech. Each check of the faulty copy must tell what it told of the
+clean one and the planted faults at their places, nothing more; every count that a box or the protocol says must be
+the number of errors listed, and a second run straight after the first must tell the same. Compared with the clean
+copy, it differs in its two renamed groups alone, and with its own data file in nothing. "Opravit vše" must then
+take the short segment out and make the stream's border a stream, tell how many errors are gone, and leave the
+border whose colour and symbol two kinds share; checked again, only that one is left. Saved, the data file must hold
+these two changes and nothing else changed, with the errors of the last runs in its layer of errors, each once. A
+second faulty copy is repaired and its errors cleared from the map, and closed without saving: its files stay as
+they were. Last the checks run on a map without borders and groups: each tells that there is nothing to check or no
+error, and the program goes on.
 
 Usage: line_checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -51,7 +52,7 @@ CHECKS = {
     "CHKNODES": {NODES: (7100, "node")},
     "CHKKINDS": {KINDS: (3300, "kind")},
     "CHKPROPS": {GROUPS: (1000, None), OTHER_KINDS: (1100, "other-kind")},
-    "CHKTEXTS": {"Kódování textů": (1200, None), "Kódování názvů skupin": (1210, "codepage")},
+    "CHKTEXTS": {"Kódování textů": (1200, "textcode"), "Kódování názvů skupin": (1210, "codepage")},
     # The sample has no symbols nor parcels: these find nothing, and must say so.
     "CHKSYMBOLS": {"Blízké značky": (6020, None), "Slučky na liniích": (6030, None),
                    "Páry polovičních slouček": (8200, None)},

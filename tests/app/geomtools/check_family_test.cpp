@@ -205,6 +205,47 @@ TEST(CodePageChecks, ReportTheCodePagesThatATextFits)
     EXPECT_TRUE(automatic->FMultiCp);
 }
 
+TEST(CodePageChecks, ALetterThatTheCodePagesLackFailsEveryCodePage)
+{
+    // Windows-1250 has no Cyrillic nor arrows: written in it, they would be lost. Czech letters pass.
+    const Owned<TTextCollection> texts = New<TTextCollection>();
+    auto* text = texts->Add<TKavonTextElement>();
+    auto* shape = New<TTextElement>().Release();
+    text->SetGeometry(shape);
+    text->SetCodePage(3);
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    TGeometryElement* group = AddShape(*groups, *New<TAreaElement>().Release());
+    for (const int codePage : {0, 1, 852, 1250}) {
+        std::vector<std::pair<QString, bool>> cases = {{"Ёлка", false}, {"1a → 2b", false}, {"plain", true}};
+        if (codePage == 1250)
+            cases.emplace_back("1žluťa", true);
+        for (const auto& [value, passes] : cases) {
+            shape->SetText(value);
+            group->SetName(value);
+            const auto textCheck = Recording<TCheckTextCodePage>();
+            textCheck->FCodePage = codePage;
+            textCheck->SetInput(text);
+            textCheck->DoIt();
+            EXPECT_EQ(textCheck->FError == 0, passes) << codePage << " " << value.toStdString();
+            const auto nameCheck = Recording<TCheckGeometryElementCodePage>();
+            nameCheck->FCodePage = codePage;
+            nameCheck->FPropertyName = "Name";
+            nameCheck->FIgnoreGeometry = true;
+            nameCheck->SetInput(group);
+            nameCheck->DoIt();
+            EXPECT_EQ(nameCheck->FError == 0, passes) << codePage << " " << value.toStdString();
+            if (codePage == 1250 && value == "Ёлка") {
+                EXPECT_EQ(nameCheck->GetErrorMsg(), "Má být [1250] je : Ёлка");
+            }
+        }
+    }
+    const auto unset = Recording<TCheckTextCodePage>();
+    unset->FCodePage = -1;
+    unset->SetInput(text);
+    unset->DoIt();
+    EXPECT_EQ(unset->FError, 0) << "a code page not set passes every text";
+}
+
 TEST(GeometryChecks, FindSharpTurnsAndShortSegmentsAtTheirVertex)
 {
     const Owned<TPolyLineCollection> layer =
