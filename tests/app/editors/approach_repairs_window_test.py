@@ -11,7 +11,6 @@ they met, with the short one's end on the body: the repair snaps the borders of 
 
 Usage: approach_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
-import math
 import os
 import re
 import sys

@@ -80,6 +80,16 @@ InformUser({'borders ' + TOSTRING(lines.Count)}, "True")
     return script;
 }
 
+/// The counts of borders that TellBorders told, in order.
+QList<int> BordersTold(const QString& output)
+{
+    static const QRegularExpression kBorders(R"(borders (\d+))");
+    QList<int> told;
+    for (auto match = kBorders.globalMatch(output); match.hasNext();)
+        told << match.next().captured(1).toInt();
+    return told;
+}
+
 struct Checks : SampleSuite {
     Checks() { folder.CopyProjectsOf(*made); }
 
@@ -102,6 +112,21 @@ struct Checks : SampleSuite {
         }
         return found;
     }
+
+    /// Two borders that cross and one that ends 0.3 m short of another's body, west of the map, checked,
+    /// repaired by the script given and checked again: the output, and how many borders the repair added.
+    std::pair<QString, int> RepairApproaches(const QString& repair)
+    {
+        const QString output = Run(AddBorders({{"CrossA", "0 0 20 0"}, {"CrossB", "10 -10 10 10"},
+                                               {"Body", "0 100 20 100"}, {"Short", "10 100.3 10 120"}}) +
+                                   TellBorders({}) + kApproaching + repair + TellBorders({}) + kApproaching)
+                                   .output;
+        const QList<int> told = BordersTold(output);
+        EXPECT_EQ(told.size(), 2) << output.toStdString();
+        return {output, told.size() == 2 ? told[1] - told[0] : -1};
+    }
+
+    static constexpr const char* kApproaching = "CALL(KIB\\Etc\\Editor\\Checks\\Approaching.ryn)\n";
 
     ProgramCopy folder;
 };
@@ -251,11 +276,7 @@ CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
 CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
 )ryn" + TellBorders({"Close", "Fork", "Tine"}))
             .output;
-    static const QRegularExpression kBorders(R"(borders (\d+))");
-    const auto counts = kBorders.globalMatch(output);
-    QStringList told;
-    for (auto match = counts; match.hasNext();)
-        told << match.next().captured(1);
+    const QList<int> told = BordersTold(output);
     ASSERT_EQ(told.size(), 2) << output.toStdString();
     EXPECT_EQ(told[0], told[1]) << "the repair joined borders: " << output.toStdString();
     EXPECT_TRUE(output.contains("Opraveno chyb: 1")) << output.toStdString();
@@ -316,25 +337,10 @@ CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
 
 TEST_F(Checks, RepairedApproachesSnapTheirBordersAndNoOthers)
 {
-    // Two borders that cross, and one that ends 0.3 m short of another: each pair is cut where it meets, a
-    // piece more for each line cut, and the sample's borders stay as they are.
-    const QString output =
-        Run(AddBorders({{"CrossA", "0 0 20 0"}, {"CrossB", "10 -10 10 10"}, {"Body", "0 100 20 100"},
-                        {"Short", "10 100.3 10 120"}}) +
-            TellBorders({}) + R"ryn(
-CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
-CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
-)ryn" + TellBorders({}) +
-            R"ryn(
-CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
-)ryn")
-            .output;
-    static const QRegularExpression kBorders(R"(borders (\d+))");
-    QList<int> told;
-    for (auto match = kBorders.globalMatch(output); match.hasNext();)
-        told << match.next().captured(1).toInt();
-    ASSERT_EQ(told.size(), 2) << output.toStdString();
-    EXPECT_EQ(told[1], told[0] + 3) << "the repair cut other borders too: " << output.toStdString();
+    // Each pair is cut where it meets, a piece more for each line cut, and the sample's borders stay as they
+    // are.
+    const auto [output, added] = RepairApproaches("CALL(KIB\\Etc\\Editor\\Checks\\RepairAll.ryn)\n");
+    EXPECT_EQ(added, 3) << "the repair cut other borders too: " << output.toStdString();
     EXPECT_EQ(Summaries(output, "Přiblížení hranic"), (QStringList{"4/0", "0/0"})) << output.toStdString();
     EXPECT_TRUE(output.contains("Opraveno chyb: 4")) << output.toStdString();
 }
@@ -343,11 +349,7 @@ TEST_F(Checks, ARepairedApproachIsSnappedAloneWithTheErrorOfItsOtherBorder)
 {
     // The crossing, repaired as a click repairs it: its two errors go, the borders are cut there, and the approach
     // elsewhere stays, as a check again finds it.
-    const QString output =
-        Run(AddBorders({{"CrossA", "0 0 20 0"}, {"CrossB", "10 -10 10 10"}, {"Body", "0 100 20 100"},
-                        {"Short", "10 100.3 10 120"}}) +
-            TellBorders({}) + R"ryn(
-CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
+    const auto [output, added] = RepairApproaches(R"ryn(
 INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
 first:TElement
 FOR error IN errorLayer
@@ -360,17 +362,8 @@ fixed:BOOLEAN = board.RepairError(first)
 after:INTEGER = errorLayer.Count
 InformUser({'repaired ' + TOSTRING(fixed) + ', gone ' + TOSTRING(before - after)}, "True")
 board.Free()
-)ryn" + TellBorders({}) +
-            R"ryn(
-CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
-)ryn")
-            .output;
-    static const QRegularExpression kBorders(R"(borders (\d+))");
-    QList<int> told;
-    for (auto match = kBorders.globalMatch(output); match.hasNext();)
-        told << match.next().captured(1).toInt();
-    ASSERT_EQ(told.size(), 2) << output.toStdString();
-    EXPECT_EQ(told[1], told[0] + 2) << output.toStdString();
+)ryn");
+    EXPECT_EQ(added, 2) << output.toStdString();
     EXPECT_TRUE(output.contains(QString("repaired true, gone 2"))) << output.toStdString();
     EXPECT_EQ(Summaries(output, "Přiblížení hranic"), (QStringList{"4/0", "2/0"})) << output.toStdString();
 }
