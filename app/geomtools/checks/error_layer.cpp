@@ -10,6 +10,7 @@
 #include "platform/core/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kib {
 
@@ -160,7 +161,9 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
         repair->DoIt();
     } else {
         const Owned<TSolveCriticalLinePointDistances> repair = New<TSolveCriticalLinePointDistances>();
-        repair->FTolerance = FTolerance;
+        // The repair takes out vertices within its tolerance, ends included, where the check lets a segment of
+        // the tolerance pass: just below it, the repair takes out what the check finds and nothing more.
+        repair->FTolerance = std::nextafter(FTolerance, 0.0);
         repair->FKillErrorElements = true;
         repair->FShowMessages = true;
         repair->SetInput(line);

@@ -15,12 +15,12 @@ drawn right, a group named in Czech, a text in Czech. Each check of the faulty c
 clean one and the planted faults at their places, nothing more; every count that a box or the protocol says must be
 the number of errors listed, and a second run straight after the first must tell the same. Compared with the clean
 copy, it differs in its two renamed groups alone, and with its own data file in nothing. "Opravit vše" must then
-take the short segment out and make the stream's border a stream, tell how many errors are gone, and leave the
-border whose colour and symbol two kinds share; checked again, only that one is left. Saved, the data file must hold
-these two changes and nothing else changed, with the errors of the last runs in its layer of errors, each once. A
-second faulty copy is repaired and its errors cleared from the map, and closed without saving: its files stay as
-they were. Last the checks run on a map without borders and groups: each tells that there is nothing to check or no
-error, and the program goes on.
+take the short segment out, keeping the segment of exactly the tolerance on the same border, and make the stream's
+border a stream, tell how many errors are gone, and leave the border whose colour and symbol two kinds share;
+checked again, only that one is left. Saved, the data file must hold these two changes and nothing else changed,
+with the errors of the last runs in its layer of errors, each once. A second faulty copy is repaired and its errors
+cleared from the map, and closed without saving: its files stay as they were. Last the checks run on a map without
+borders and groups: each tells that there is nothing to check or no error, and the program goes on.
 
 Usage: line_checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -62,8 +62,9 @@ CHECKS = {
 OTHER_KINDS_TOLD = "Druhy hranic jiné než 1: "
 # How far an error may lie from its told place, in metres: each is told at a vertex of the planted line.
 NEAR = 0.01
-# What the repair must do to the planted lines, by their names: the vertices left, or the kind given.
-REPAIRED = {"Short": ("vertices", [0, 2]), "Stream": ("Druh", 13000)}
+# What the repair must do to the planted lines, by their names: the vertices left, or the kind given. The short
+# segment's vertex goes; the segment of the tolerance, which passes, stays.
+REPAIRED = {"Short": ("vertices", [0, 2, 3]), "Stream": ("Druh", 13000)}
 
 
 def number(text):

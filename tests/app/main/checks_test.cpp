@@ -285,6 +285,22 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
     EXPECT_EQ(output.count("Tine 2\n"), 2) << output.toStdString();
 }
 
+TEST_F(Checks, RepairingCloseVerticesKeepsASegmentOfTheTolerance)
+{
+    // A segment of 0.3 m, an error, and one of exactly 0.5 m, which the check lets pass: the repair takes out
+    // the vertex of the first alone.
+    const QString output =
+        Run(AddBorders({{"Close", "0 0 0.3 0 20 0 20.5 0 40 0"}}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+)ryn" + TellBorders({"Close"}) +
+            "CALL(KIB\\Etc\\Editor\\Checks\\ShortSegments.ryn)\n")
+            .output;
+    EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), (QStringList{"1/0", "0/0"})) << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 1")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Close 4\n")) << "the segment of the tolerance is kept: " << output.toStdString();
+}
+
 TEST_F(Checks, AShortBorderPulledIntoANodeJoinsThePiecesThatMeetThereAlone)
 {
     const QString output = Run(AddBorders({{"Before", "0 0 20 0"},
