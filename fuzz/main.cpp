@@ -55,15 +55,19 @@ bool Leaked()
 #endif
 }
 
-/// False if the reader refuses the file.
-bool Accepts(const Target& target, const QString& file)
+/// False if the reader refuses the file. What it told the user, or why it refused, goes to `told`.
+bool Accepts(const Target& target, const QString& file, QStringList* told = nullptr)
 {
     AllowProcessorTime(kHangSeconds);
     const test::TestWorld world;
     try {
         target.read(file);
+        if (told)
+            *told = world.prompt.Texts();
         return world.prompt.Texts().isEmpty();
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        if (told)
+            *told = world.prompt.Texts() + QStringList{error.Text()};
         return false;
     }
 }
@@ -111,7 +115,10 @@ int Run(const QStringList& arguments)
     LimitMemory();
     if (QFile::exists(arguments[2])) {
         target->seeds();
-        std::cout << (Accepts(*target, QDir().absoluteFilePath(arguments[2])) ? "read\n" : "refused\n");
+        QStringList told;
+        std::cout << (Accepts(*target, QDir().absoluteFilePath(arguments[2]), &told) ? "read\n" : "refused\n");
+        for (const QString& text : told)
+            std::cout << "  " << qPrintable(text) << '\n';
     } else {
         Fuzz(*target, arguments[2].toInt(), arguments.value(3).toUInt());
     }

@@ -1,4 +1,5 @@
 #include "targets.h"
+#include "plan_databases.h"
 #include "app/capture/gps/nmea.h"
 #include "app/capture/tablet/tablet_format.h"
 #include "app/capture/transfer/relay_client.h"
@@ -93,10 +94,11 @@
 
 /// What a compiled program makes with its tools on its worker and does not free is its own leak, as what it
 /// makes here is (see RunDialect); the sanitizer's disabling there holds for one thread alone, so the worker's
-/// allocations are left out by name.
+/// allocations are left out by name. Fontconfig keeps what it reads of the fonts the first time that a
+/// window is shown, such as the enterprise's dialog of codes, where no pointer of its own is seen.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:kib::TRynThread::Worker::run\n";
+    return "leak:kib::TRynThread::Worker::run\nleak:libfontconfig.so\n";
 }
 #endif
 
@@ -1422,6 +1424,10 @@ constexpr Target kTargets[] = {
     {"world-file", "pgw", WorldFileSeeds, PlaceByWorldFile},
     {"smo-sheets", "zrn", SmoSheetSeeds, ReadSmoSheets},
     {"cadastral-sheets", "zrn", CadastralSheetSeeds, ReadCadastralSheets},
+    {"plan-file", "s3db", PlanFileSeeds, ReadPlanFile},
+    {"plan-rows", "sql", PlanRowsSeeds, ReadPlanRows},
+    {"central", "sql", CentralSeeds, ReadCentral},
+    {"enterprise", "sql", EnterpriseSeeds, ReadEnterprise},
 };
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+// The readers of plans that other programs keep in databases: SQLite plan files, and the central and the
+// enterprise's databases reached through ODBC.
+
+#include <QByteArrayList>
+#include <QString>
+
+namespace kib::fuzz {
+
+/// A plan file of two compartments, damaged byte by byte.
+QByteArrayList PlanFileSeeds();
+/// The same plan as the statements that make it, so that its values, rows and tables are damaged.
+QByteArrayList PlanRowsSeeds();
+/// Opens the plan, walks its compartments and loads each again by its number.
+void ReadPlanFile(const QString& file);
+void ReadPlanRows(const QString& file);
+
+/// The statements that fill the central plan database's tables, or the enterprise's, which the reader then
+/// reaches through ODBC as a data source of SQLite.
+QByteArrayList CentralSeeds();
+QByteArrayList EnterpriseSeeds();
+/// Imports the unit from that database into an empty plan, as the import of a plan from it does, and reads
+/// that plan again.
+void ReadCentral(const QString& file);
+void ReadEnterprise(const QString& file);
+
+} // namespace kib::fuzz
