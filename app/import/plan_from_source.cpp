@@ -11,6 +11,7 @@
 #include "platform/dataset/transaction.h"
 
 #include <optional>
+#include <set>
 
 namespace kib {
 
@@ -45,10 +46,16 @@ public:
         kept_ = true;
     }
 
+    /// False for a number that this filling has taken already. The plan finds a compartment by its number
+    /// alone, so a second one of that number (the central database tells two apart by ODD_ID) would be loaded
+    /// into the first, which reports their rows as not its own and leaves them out.
+    bool TakesNumber(int number) { return numbers_.insert(number).second; }
+
 private:
     DatabasePtr database_;
     std::optional<Transaction<Database>> transaction_;
     bool kept_ = false;
+    std::set<int> numbers_;
 };
 
 bool IsWritable(TLesniCelek& unit)
@@ -110,6 +117,14 @@ void PublishFilling(Publisher<TLesniCelek>& p)
         [](TLesniCelek& plan, TOddeleni* compartment) {
             if (!compartment)
                 return false;
+            auto* filling = dynamic_cast<PlanFilling*>(plan.filling.get());
+            if (filling && !filling->TakesNumber(compartment->FODD)) {
+                const QString number = QString::number(compartment->FODD);
+                ShowMessage("Oddělení " + number + " je ve zdroji vícekrát. Plán může mít každé číslo oddělení "
+                            "jen jednou.");
+                PostProtocolLine("Oddělení " + number + " neuloženo: číslo je ve zdroji podruhé.");
+                return false;
+            }
             const bool saved = Change(plan, [&](PlanTables& tables) {
                 // A compartment goes in whole or not at all.
                 Transaction transaction(*tables.GetDatabase());

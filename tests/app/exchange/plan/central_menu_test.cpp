@@ -196,6 +196,28 @@ TEST_F(CentralLoad, AConnectionThatDiesMidLoadLeavesTheOldPlan)
     EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
 }
 
+TEST_F(CentralLoad, ACompartmentNumberUnderTwoIdentitiesStopsTheImportAndLeavesTheOldPlan)
+{
+    // Compartment 5 of unit 418 twice, told apart by ODD_ID: the plan, which finds compartments by number,
+    // would load the second into the first and leave its stand out.
+    central->Sql(
+        "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (418, 0, 'Doubrava');"
+        "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
+        "(418, 0, 4, 1, 'a', '1'), (418, 0, 5, 1, 'a', '1'), (418, 0, 5, 2, 'b', '1');"
+        "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P) VALUES "
+        "(418, 0, 5, 1, 'a', '1', '1', 2), (418, 0, 5, 2, 'b', '1', '1', 3)");
+    Load(Answer::Ok, 1);
+
+    EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
+    EXPECT_TRUE(Said().contains("Oddělení 5 je ve zdroji vícekrát. Plán může mít každé číslo oddělení jen "
+                                "jednou."))
+        << Said().join('|').toStdString();
+    EXPECT_EQ(Said().last(),
+              "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
+    EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
+    EXPECT_TRUE(shell.prompt.ProtocolLines().contains("Oddělení 5 neuloženo: číslo je ve zdroji podruhé."));
+}
+
 /// Import dat > Databáze podniku: the enterprise's tables, as far as the reader reads them, on the test server.
 TEST(CentralDatabaseMenu, AUnitOfTheEnterpriseDatabaseFillsTheProjectsPlan)
 {
