@@ -8,7 +8,8 @@ their password.
 A wrong password, and a server that is not there (a port where nothing listens), must each be told (the driver's
 error and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives up, the open plan must be as
 it was and the program still running. The right password must get in: the empty database then says that it
-has no unit. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
+has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
+that number named, and leave the project's files as they were. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
 program's files, logs or output in the clear.
 
 Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -120,6 +121,15 @@ class Program:
         self.screen.confirm(box)
         self.screen.wait_until(lambda: box not in self.screen.windows("^%s$" % title), "the box telling %s stays" % what)
 
+    def told_text(self, title, text, what):
+        """Confirms the box that tells it, after reading that its text holds the text."""
+        box = self.screen.wait_for_window("^%s$" % title, "telling " + what)
+        shown = self.screen.box_text(box)
+        if text not in shown:
+            fail("the box telling %s says %r, not %r" % (what, shown, text))
+        self.screen.confirm(box)
+        self.screen.wait_until(lambda: box not in self.screen.windows("^%s$" % title), "the box telling %s stays" % what)
+
     def refused(self, password, what):
         """Logs in and is refused; then gives up, as the planner does with Storno."""
         self.log_in(password, what)
@@ -208,6 +218,22 @@ def main():
         program.alive("the right password")
         if project_files(projects) != before:
             fail("an import that found no unit changed the project's files")
+
+        # A unit whose compartment 5 comes twice, under two ODD_IDs: the plan could hold only one of them.
+        psql(name, "SET ROLE %s;\n"
+                   "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (418, 0, 'Doubrava');\n"
+                   "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
+                   "(418, 0, 4, 1, 'a', '1'), (418, 0, 5, 1, 'a', '1'), (418, 0, 5, 2, 'b', '1');" % name)
+        program.start_import(entries["12_CentralDatabase.ryn"])
+        program.log_in(password, "for a unit of one compartment number twice")
+        program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units to choose from"))
+        program.told_text("Informace", "Oddělení 5 je ve zdroji vícekrát.", "the compartment that comes twice")
+        program.told_text("Informace", "Import plánu nebyl dokončen.", "that the plan is as it was")
+        program.alive("the compartment that comes twice")
+        changed = sorted(path for path in set(before) | set(project_files(projects))
+                         if before.get(path) != project_files(projects).get(path))
+        if changed:
+            fail("an import of a compartment number twice changed the project's files: " + ", ".join(changed))
         program.end()
         # What the program said on its way out goes into its log too.
         program.output.flush()
@@ -221,7 +247,8 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
     print("a wrong password and a server that is down are told and leave the plan as it was, the right password "
-          "gets in, and no typed password is kept in the clear")
+          "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, and no "
+          "typed password is kept in the clear")
 
 
 main()
