@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 namespace kib {
 namespace {
@@ -199,7 +200,13 @@ public:
             return;
         CopyColumns(table, header, 0, target, table.AllColumns());
         try {
-            target.FETAT_TV = Whole(header.Text(0, "ETAT_TC"), "LHC", "ETAT_TC") - target.FETAT_TO;
+            const QString total = header.Text(0, "ETAT_TC");
+            // Both are whole numbers of the server's range, whose difference need not be.
+            const qint64 thinning = qint64(Whole(total, "LHC", "ETAT_TC")) - target.FETAT_TO;
+            if (!std::in_range<int>(thinning))
+                throw Error("V tabulce LHC nelze od ETAT_TC " + total.trimmed() + " odečíst ETAT_TO " +
+                            QString::number(target.FETAT_TO) + '.');
+            target.FETAT_TV = int(thinning);
         } catch (const Error& error) {
             ShowMessage(error.Text());
         }

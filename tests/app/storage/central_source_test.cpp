@@ -189,6 +189,19 @@ TEST_F(CentralReader, ABadValueIsToldByTableAndColumnAndTheRestRead)
     EXPECT_TRUE(told.contains("V tabulce DREVINA chybí sloupec OBJ_SOUSI.")) << told.toStdString();
 }
 
+TEST_F(CentralReader, AThinningLimitBeyondTheRangeOfNumbersIsToldAndLeftAtNought)
+{
+    // The thinning limit is the total less the regeneration limit: each fits the server's integers, their
+    // difference does not.
+    FillUnits();
+    central->Sql("UPDATE LHC SET ETAT_TC = -2147483648 WHERE LHC_KOD_ID = 0");
+    const Owned<TLesniCelek> unit = UnitOn("ALIAS", true);
+    unit->nactiPrvniOddeleni();
+    EXPECT_EQ(unit->LHC()->FETAT_TO, 200);
+    EXPECT_EQ(unit->LHC()->FETAT_TV, 0);
+    EXPECT_THAT(prompt.Texts(), ElementsAre("V tabulce LHC nelze od ETAT_TC -2147483648 odečíst ETAT_TO 200."));
+}
+
 TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
 {
     InstallLoginPrompt([](const Login& offered) -> std::optional<Login> {
