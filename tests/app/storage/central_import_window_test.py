@@ -9,7 +9,8 @@ A wrong password, and a server that is not there (a port where nothing listens),
 error and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives up, the open plan must be as
 it was and the program still running. The right password must get in: the empty database then says that it
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
-that number named, and leave the project's files as they were. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
+that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
+range of whole numbers, are told. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
 program's files, logs or output in the clear.
 
 Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -219,14 +220,18 @@ def main():
         if project_files(projects) != before:
             fail("an import that found no unit changed the project's files")
 
-        # A unit whose compartment 5 comes twice, under two ODD_IDs: the plan could hold only one of them.
+        # A unit whose compartment 5 comes twice, under two ODD_IDs: the plan could hold only one of them. Its
+        # felling limits are whole numbers of the server whose difference is none.
         psql(name, "SET ROLE %s;\n"
-                   "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (418, 0, 'Doubrava');\n"
+                   "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, ETAT_TO, ETAT_TC) "
+                   "VALUES (418, 0, 'Doubrava', 200, -2147483648);\n"
                    "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
                    "(418, 0, 4, 1, 'a', '1'), (418, 0, 5, 1, 'a', '1'), (418, 0, 5, 2, 'b', '1');" % name)
         program.start_import(entries["12_CentralDatabase.ryn"])
         program.log_in(password, "for a unit of one compartment number twice")
         program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units to choose from"))
+        program.told_text("Informace", "V tabulce LHC nelze od ETAT_TC -2147483648 odečíst ETAT_TO 200.",
+                          "the thinning limit that no whole number holds")
         program.told_text("Informace", "Oddělení 5 je ve zdroji vícekrát.", "the compartment that comes twice")
         program.told_text("Informace", "Import plánu nebyl dokončen.", "that the plan is as it was")
         program.alive("the compartment that comes twice")
