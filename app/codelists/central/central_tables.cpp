@@ -134,22 +134,22 @@ std::vector<CentralTable> MakeTables()
     };
 }
 
-QString SqlType(CentralKind kind)
+} // namespace
+
+QString CentralSqlType(CentralKind kind)
 {
     switch (kind) {
-    case Integer:
+    case CentralKind::Integer:
         return "INTEGER";
-    case Real:
+    case CentralKind::Real:
         return "DOUBLE PRECISION";
-    case Date:
+    case CentralKind::Date:
         return "TIMESTAMP";
-    case Text:
+    case CentralKind::Text:
         break;
     }
     return "VARCHAR(4000)";
 }
-
-} // namespace
 
 std::vector<CentralColumn> CentralTable::AllColumns() const
 {
@@ -196,7 +196,7 @@ QString CentralSchemaSql()
         sql += "\nCREATE TABLE " + table.name + " (\n";
         for (const CentralColumn& column : table.AllColumns()) {
             const bool key = table.KeyNames().contains(column.name);
-            sql += "    " + column.name + ' ' + SqlType(column.kind) + (key ? " NOT NULL" : "") + ",\n";
+            sql += "    " + column.name + ' ' + CentralSqlType(column.kind) + (key ? " NOT NULL" : "") + ",\n";
         }
         sql += "    PRIMARY KEY (" + table.KeyNames().join(", ") + ")\n);\n";
     }

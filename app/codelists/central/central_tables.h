@@ -47,5 +47,7 @@ const CentralTable& CentralTableNamed(const QString& name);
 /// The statements that make the tables on a PostgreSQL server: primary keys on the key lists, no foreign
 /// keys.
 QString CentralSchemaSql();
+/// The type of a column of that kind in those statements.
+QString CentralSqlType(CentralKind kind);
 
 } // namespace kib

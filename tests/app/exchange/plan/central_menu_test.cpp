@@ -132,6 +132,15 @@ protected:
     /// What was said since the plan of unit 417 was saved.
     QStringList Said() const { return shell.prompt.Texts().mid(said); }
 
+    /// An import that failed has said so last, and left the plan of unit 417.
+    void ExpectImportUndone()
+    {
+        EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
+        EXPECT_EQ(Said().last(),
+                  "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
+        EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
+    }
+
     RunningShell shell;
     const QString project = shell.WriteProject("Les");
     std::optional<CentralDatabase> central;
@@ -179,12 +188,9 @@ TEST_F(CentralLoad, AConnectionThatDiesMidLoadLeavesTheOldPlan)
         "SELECT 418, 0, ODD, 1, 'a', '1', '1', '1', 'SM' FROM POROST WHERE LHC_KOD = 418");
     Load(Answer::Ok, 1);
 
-    EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
+    ExpectImportUndone();
     EXPECT_EQ(Said().filter("57P01").size(), 1) << Said().join('|').toStdString();
-    EXPECT_EQ(Said().last(),
-              "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
     EXPECT_TRUE(Said().filter("řádek.č.").isEmpty()) << Said().join('|').toStdString();
-    EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
     // The protocol lists the compartments written before the failure, and then says that they are not kept.
     const QStringList protocol = shell.prompt.ProtocolLines();
     ASSERT_FALSE(protocol.filter(" uloženo: ").isEmpty()) << protocol.join('|').toStdString();
@@ -208,13 +214,10 @@ TEST_F(CentralLoad, ACompartmentNumberUnderTwoIdentitiesStopsTheImportAndLeavesT
         "(418, 0, 5, 1, 'a', '1', '1', 2), (418, 0, 5, 2, 'b', '1', '1', 3)");
     Load(Answer::Ok, 1);
 
-    EXPECT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
+    ExpectImportUndone();
     EXPECT_TRUE(Said().contains("Oddělení 5 je ve zdroji vícekrát. Plán může mít každé číslo oddělení jen "
                                 "jednou."))
         << Said().join('|').toStdString();
-    EXPECT_EQ(Said().last(),
-              "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
-    EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
     EXPECT_TRUE(shell.prompt.ProtocolLines().contains("Oddělení 5 neuloženo: číslo je ve zdroji podruhé."));
 }
 
