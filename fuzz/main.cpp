@@ -107,16 +107,33 @@ int Run(const QStringList& arguments)
 {
     const auto target = std::ranges::find(Targets(), arguments.value(1), &Target::name);
     if (target == Targets().end() || arguments.size() < 3) {
-        std::cerr << "Usage: Fuzz READER SECONDS [NUMBER], or Fuzz READER FILE. The readers:\n";
+        std::cerr
+            << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, or Fuzz READER FOLDER. The readers:\n";
         for (const Target& known : Targets())
             std::cerr << "  " << known.name << '\n';
         return 2;
     }
     LimitMemory();
+    if (const QFileInfo folder(arguments[2]); folder.isDir()) {
+        // Files made for the reader elsewhere, each read as the fuzzer reads its own; a crash or a hang ends
+        // the run with the files before it named.
+        target->seeds();
+        int accepted = 0;
+        const QFileInfoList files = QDir(folder.absoluteFilePath()).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& file : files) {
+            std::cout << qPrintable(file.fileName()) << std::endl;
+            accepted += Accepts(*target, file.absoluteFilePath());
+        }
+        AllowProcessorTime(0);
+        std::cout << target->name << ": " << files.size() << " files, " << accepted
+                  << " read without a complaint\n";
+        return Leaked() ? 1 : 0;
+    }
     if (QFile::exists(arguments[2])) {
         target->seeds();
         QStringList told;
-        std::cout << (Accepts(*target, QDir().absoluteFilePath(arguments[2]), &told) ? "read\n" : "refused\n");
+        std::cout << (Accepts(*target, QDir().absoluteFilePath(arguments[2]), &told) ? "read\n"
+                                                                                     : "refused\n");
         for (const QString& text : told)
             std::cout << "  " << qPrintable(text) << '\n';
     } else {

@@ -100,7 +100,7 @@ QByteArray Dump(const QString& file)
         for (const QString& column : columns)
             quoted << "quote(\"" + column + "\")";
         for (const QString& values : Column(database.get(), "SELECT " + quoted.join(" || ', ' || ") +
-                                                                 " FROM \"" + table + "\" ORDER BY rowid"))
+                                                                " FROM \"" + table + "\" ORDER BY rowid"))
             script += "INSERT INTO \"" + table.toUtf8() + "\" VALUES (" + values.toUtf8() + ");\n";
     }
     for (const QString& rest : Column(database.get(), "SELECT sql FROM sqlite_master WHERE type <> 'table' "
@@ -182,21 +182,6 @@ void Serve(const QByteArray& script)
     RunScript(file, script);
 }
 
-QString ColumnType(CentralKind kind)
-{
-    switch (kind) {
-    case CentralKind::Integer:
-        return "INTEGER";
-    case CentralKind::Real:
-        return "DOUBLE PRECISION";
-    case CentralKind::Date:
-        return "TIMESTAMP";
-    case CentralKind::Text:
-        break;
-    }
-    return "VARCHAR(254)";
-}
-
 /// A row of the table by the values of these columns, the others null.
 QByteArray Insert(const QString& table, const std::map<QString, QString>& values)
 {
@@ -239,13 +224,12 @@ QByteArray CentralStand(int number, int identity, const QString& letter, const Q
                                    {"DR_ZKR", tree},
                                    {"DR_ZAS_CEL", "300"},
                                    {"OBJ_SOUSI", "5"}})) +
-           Insert("SKODY", with({{"PSK", psk},
-                                 {"ETAZ", psk},
-                                 {"DR_ZKR", tree},
-                                 {"POSKOZ_D", "2"},
-                                 {"POSKOZ_R", "30"}})) +
-           Insert("DREV_ZALES",
-                  with({{"PSK", psk}, {"ETAZ", psk}, {"ZAL_DR", "'BK'"}, {"ZAL_DRUH", "1"}, {"ZAL_P", "0.4"}})) +
+           Insert(
+               "SKODY",
+               with({{"PSK", psk}, {"ETAZ", psk}, {"DR_ZKR", tree}, {"POSKOZ_D", "2"}, {"POSKOZ_R", "30"}})) +
+           Insert(
+               "DREV_ZALES",
+               with({{"PSK", psk}, {"ETAZ", psk}, {"ZAL_DR", "'BK'"}, {"ZAL_DRUH", "1"}, {"ZAL_P", "0.4"}})) +
            Insert("PREKRYV", with({{"KATEGORIE", "'32a'"}})) +
            Insert("BEZLESI", with({{"BZL", "1"}, {"BZL_ID", "1"}, {"BZL_P", "0.5"}})) +
            Insert("JINE_POZ", with({{"JP", "5"}, {"JP_ID", "1"}, {"MAJ_KOD", "'12'"}, {"JP_P", "1.25"}}));
@@ -290,7 +274,7 @@ QByteArrayList CentralSeeds()
     for (const CentralTable& table : CentralTables()) {
         QStringList columns;
         for (const CentralColumn& column : table.AllColumns())
-            columns << column.name + ' ' + ColumnType(column.kind);
+            columns << column.name + ' ' + CentralSqlType(column.kind);
         script += ("CREATE TABLE " + table.name + " (" + columns.join(", ") + ");\n").toUtf8();
     }
     script += "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ, LHP_OD, LHP_DO, ETAT_TO, ETAT_TC) VALUES "
@@ -302,8 +286,8 @@ QByteArrayList CentralSeeds()
     return {script};
 }
 
-/// The enterprise's tables with every column that the reader takes: each row carries the key of its stand, and
-/// the storeys' rows that of their group and storey.
+/// The enterprise's tables with every column that the reader takes: each row carries the key of its stand,
+/// and the storeys' rows that of their group and storey.
 QByteArrayList EnterpriseSeeds()
 {
     (void)SoundSqlitePlan();
@@ -313,20 +297,22 @@ QByteArrayList EnterpriseSeeds()
         {"T_LHC", {"LHC_KOD", "LHC_ID", "LHC_NAZ"}},
         {"T_ODD", {"LHC_ID", "ODD"}},
         {"T_DIL", {"LHC_ID", "ODD", "DIL"}},
-        {"T_POR", stand + QStringList{"ORG_UR1", "ORG_UR2", "ORG_UR3", "POR_TEXT", "OLH", "HIST_LHC", "PAS_OHR",
-                                      "SDR_POR", "HIST_ROZD", "HIST_LHPOD", "LES_OBL"}},
-        {"T_PSK", stand + QStringList{"PSK", "PSK_P", "KVAL_P", "PSK_TEXT", "PSK_P0", "PSK_V", "LES_URAD", "SLT",
-                                      "LT", "TER_TYP", "PRIB_VZD", "KU_KOD", "HOSP_ZP"}},
+        {"T_POR", stand + QStringList{"ORG_UR1", "ORG_UR2", "ORG_UR3", "POR_TEXT", "OLH", "HIST_LHC",
+                                      "PAS_OHR", "SDR_POR", "HIST_ROZD", "HIST_LHPOD", "LES_OBL"}},
+        {"T_PSK", stand + QStringList{"PSK", "PSK_P", "KVAL_P", "PSK_TEXT", "PSK_P0", "PSK_V", "LES_URAD",
+                                      "SLT", "LT", "TER_TYP", "PRIB_VZD", "KU_KOD", "HOSP_ZP"}},
         {"T_ZVS", stand + QStringList{"ZVL_STATUT"}},
         {"T_KATEG", stand + QStringList{"PORADI", "KATEGORIE", "KAT_SPEC"}},
         {"T_BZL", stand + QStringList{"BZL", "BZL_P", "KU_KOD", "LES_URAD", "BZL_P0", "BZL_V", "KVAL_P",
                                       "BZL_VYUZ", "BZL_DRUH"}},
         {"T_JP", stand + QStringList{"JP", "JP_P", "KU_KOD", "LES_URAD", "JP_P0", "JP_V", "KVAL_P", "JP_DRUH",
                                      "JP_VYUZ"}},
-        {"T_ETAZ", storey + QStringList{"VEK", "OBN_DOBA", "MZD", "ZAL_DRUH", "ZAL_P", "ETAZ_PS", "ETAZ_PP",
-                                        "HS", "OBMYTI", "ZAKM", "HOSP_TV", "M_Z_ZASOBY", "PRO_P", "PRO_NAL",
-                                        "PRO_POC", "TV_P", "TV_NAL", "TV_POC", "TO_P", "TO_NAL", "TO_DUVOD",
-                                        "TO_ZPUSOB", "TVYB_P", "TVYB_NAL", "M_TEZ_PROC", "ODVOZ_TEZ"}},
+        {"T_ETAZ",
+         storey + QStringList{"VEK",        "OBN_DOBA", "MZD",      "ZAL_DRUH",  "ZAL_P",   "ETAZ_PS",
+                              "ETAZ_PP",    "HS",       "OBMYTI",   "ZAKM",      "HOSP_TV", "M_Z_ZASOBY",
+                              "PRO_P",      "PRO_NAL",  "PRO_POC",  "TV_P",      "TV_NAL",  "TV_POC",
+                              "TO_P",       "TO_NAL",   "TO_DUVOD", "TO_ZPUSOB", "TVYB_P",  "TVYB_NAL",
+                              "M_TEZ_PROC", "ODVOZ_TEZ"}},
         {"T_DREVIN", storey + QStringList{"DR_ZKR", "PROC_SOUS", "DR_ZAS_CEL", "BON_R", "DR_PUVOD", "ZAST",
                                           "VYSKA", "TLOUSTKA", "BON_A", "GEN_KLAS", "VYB_STR", "DR_ZAS_HA",
                                           "IMISE", "DR_KVAL", "DR_TV", "DR_TO", "DR_TVYB", "DR_ZAS_TAB"}},
@@ -338,7 +324,8 @@ QByteArrayList EnterpriseSeeds()
         script += ("CREATE TABLE " + table + " (" + columns.join(", ") + ");\n").toUtf8();
     // Rows by the first columns of their tables, the others null.
     const auto rows = [&](const QString& table, const QStringList& values) {
-        const QStringList& columns = std::ranges::find(tables, table, &std::pair<QString, QStringList>::first)->second;
+        const QStringList& columns =
+            std::ranges::find(tables, table, &std::pair<QString, QStringList>::first)->second;
         for (const QString& row : values) {
             const qsizetype count = row.count(u',') + 1;
             script += ("INSERT INTO " + table + " (" + columns.first(count).join(", ") + ") VALUES (" + row +
@@ -353,8 +340,9 @@ QByteArrayList EnterpriseSeeds()
     rows("T_POR", {"88, 3, 'a', '1', 1, '5', '5', '7', 'první', '11', 'x12'",
                    "88, 3, 'a', '1', 2, '5', '5', '7', printf('%.*c', 3000, 'y'), '12', '13', '1', '2'",
                    "88, 4, 'b', '2', 2, '1', '', '', 'druhý', '', ''"});
-    rows("T_PSK", {"88, 3, 'a', '1', 1, '9', 0.5, '1', 'jedna'", "88, 3, 'a', '1', 2, '1', 2.5, '2', X'64F8'",
-                   "88, 4, 'b', '2', 2, '1', '1.5', '2', 'tři', 1.5, 0.5, '1', '3A', '3', '1', 100, 601, '2'"});
+    rows("T_PSK",
+         {"88, 3, 'a', '1', 1, '9', 0.5, '1', 'jedna'", "88, 3, 'a', '1', 2, '1', 2.5, '2', X'64F8'",
+          "88, 4, 'b', '2', 2, '1', '1.5', '2', 'tři', 1.5, 0.5, '1', '3A', '3', '1', 100, 601, '2'"});
     rows("T_ZVS", {"88, 3, 'a', '1', 2, '3'", "88, 3, 'a', '1', 2, '4'"});
     rows("T_KATEG", {"88, 3, 'a', '1', 2, 1, '32a', 'x2'"});
     rows("T_BZL", {"88, 3, 'a', '1', 2, '1', 0.25, 601, '1', 0.25, 0.2, '1', '2', '3'"});
