@@ -200,7 +200,10 @@ class Panel:
         self.place = left, top
 
     def window(self):
-        found = self.screen.xdotool("search", "--onlyvisible", "--class", "^ZARNOPanel$").split()
+        """The window of the panel that runs now: one that an ended panel leaves on the screen until the X server
+        has seen its end is not it."""
+        found = self.screen.xdotool("search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--class",
+                                    "^ZARNOPanel$").split() if self.running() else []
         return found[0] if found else None
 
     def running(self):
