@@ -93,6 +93,11 @@ RelayClient::RelayClient(RelaySettings settings)
 
 RelayClient::~RelayClient() = default;
 
+void RelayClient::CloseConnections()
+{
+    network_->clearConnectionCache();
+}
+
 QString RelayClient::Unusable() const
 {
     if (settings_.host.isEmpty())

@@ -59,6 +59,9 @@ public:
     /// The reply body into the file, which is only replaced by a complete answer of status 200.
     /// A failure goes to onError and gives false.
     bool DownloadFile(const RelayFields& fields, const QString& localPath);
+    /// Closes the connections that the requests keep open for the next ones: once the session has ended, none
+    /// is wanted until the next.
+    void CloseConnections();
 
 private:
     struct Answer;

@@ -492,6 +492,7 @@ bool TSolvikaTransfer_Form::FormCloseQuery()
     Disconnect();
     if (SessionUp)
         CloseConnection();
+    FRelay.CloseConnections();
     return true;
 }
 
