@@ -219,12 +219,15 @@ class Panel:
         return self.screen.shot_bytes(*self.place, *PANEL)
 
     def closable(self):
-        """Whether the panel shows "Zavřít": ink where it stands, which the background has none of."""
+        """Whether the panel shows "Zavřít": ink where it stands, which the background has none of, on the
+        panel's light ground. A window that the X server has shown and the panel not yet drawn shows the black
+        screen below it, which is no ink."""
         left, top, right, bottom = CLOSE_PART
         pixel = self.screen.shot(self.place[0] + left, self.place[1] + top, right - left, bottom - top)
-        inked = sum(1 for x in range(self.place[0] + left, self.place[0] + right, 2)
-                    for y in range(self.place[1] + top, self.place[1] + bottom, 2) if sum(pixel(x, y)) < 500)
-        return inked > 40
+        shades = [sum(pixel(x, y)) for x in range(self.place[0] + left, self.place[0] + right, 2)
+                  for y in range(self.place[1] + top, self.place[1] + bottom, 2)]
+        return sum(1 for shade in shades if shade > 600) > len(shades) // 2 and \
+            sum(1 for shade in shades if shade < 500) > 40
 
     def checked(self, what, patience=CHECK_TIME):
         """The picture of the panel once its check has ended; gives how long that took from now."""
@@ -285,10 +288,10 @@ def ask_about_newer(panel, answer, what):
         fail("%s: the question is %s" % (what, cut(text)))
     panel.screen.press(question, answer)
     panel.screen.wait_until(lambda: question not in panel.screen.windows("."), "%s: the question stays" % what)
+    # The panel draws Zavřít once the question has gone.
+    panel.screen.wait_until(panel.closable, "%s: the panel shows no Zavřít after the question" % what, CHECK_TIME)
     if panel.red() < 100:
         fail("%s: the newer version is not told in red" % what)
-    if not panel.closable():
-        fail("%s: the panel shows no Zavřít after the question" % what)
     time.sleep(QUIET)
     if not panel.running():
         fail("%s: the panel ends, though a second argument keeps it" % what)
