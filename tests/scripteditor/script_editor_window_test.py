@@ -410,4 +410,5 @@ def main():
           "asked before it ended with a change unsaved")
 
 
-main()
+if __name__ == "__main__":
+    main()

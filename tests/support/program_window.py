@@ -87,6 +87,13 @@ def run_start_script(program, script, source, environment):
                           capture_output=True, text=True, timeout=PATIENCE)
 
 
+def report_rows(source):
+    """The row of each script in the choice of Výpočty a sestavy: the scripts by their names, in Czech order, which
+    sets the underscore before the digits."""
+    names = [name for name in os.listdir(os.path.join(source, "runtime/files/kib/Sestavy")) if name.endswith(".ryn")]
+    return {name: row for row, name in enumerate(sorted(names, key=lambda n: n.lower().replace("_", " ")))}
+
+
 def copy_program(built, source, folder):
     """A freshly installed program folder: the built one without its libraries and without what a user leaves."""
     left_out = re.compile(r"(lib.*\.so|KIB\.INI|Root\.ini|KIBEDITOR\.ZRN|Plugin\.ZRN|KIB.*\.log|ZARNOPanel)$")
@@ -370,6 +377,20 @@ class Screen:
         chooser = self.wait_for_window("^%s$" % dialog, "of the dialog " + dialog)
         self.press(chooser, *["Down"] * entry, "Return")
         self.wait_until(lambda: chooser not in self.windows("."), "the dialog %s stays" % dialog)
+
+    def choose_report(self, window, row):
+        """Projekt > Výpočty a sestavy of the window, and the entry at that row of its choice."""
+        self.wait_until(lambda: not self.windows("^Průběh$"), "the project's progress did not end")
+        self.xdotool("windowfocus", "--sync", window)
+        self.keys("alt+p")
+        # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen.
+        self.wait_until(self.chosen_entry, "the menu Projekt does not open with its first entry chosen")
+        self.menu_keys(*["Down"] * 4)
+        self.keys("Return")
+        choice = self.wait_for_window("^Výpočty a sestavy$", "of the choice Výpočty a sestavy")
+        self.press(choice, "Home", *["Down"] * row, "Return")
+        self.wait_until(lambda: choice not in self.windows("^Výpočty a sestavy$"),
+                        "the choice Výpočty a sestavy stays")
 
     def open_and_cancel(self, window, menu_entry, dialog, entry, pattern, what):
         """An entry of a dialog of scripts, as choose_script chooses it, and the window it opens, named by the

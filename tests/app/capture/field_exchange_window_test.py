@@ -57,19 +57,23 @@ def ground(colour):
     return colour == (255, 255, 255) or (blue > 150 and blue - red > 60)
 
 
+def home_of_relay(folder, relay):
+    """A home of the test's own whose field.ini names the relay to the program, as the environment that sets it."""
+    home = os.path.join(folder, "home")
+    os.makedirs(os.path.join(home, ".config", "kib"))
+    with open(os.path.join(home, ".config", "kib", "field.ini"), "w") as ini:
+        ini.write("[relay]\nHost=%s\nCAFile=%s\nPIN=%s\nTimeout=%d\n" % (relay.host, relay.ca_file, "538", TIMEOUT))
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")}
+
+
 class Exchange(SampleProgram):
     """The program with the exchange form, and the relay with the field application behind it."""
 
     def __init__(self, screen, folder, relay):
-        home = os.path.join(folder, "home")
         self.temporary = os.path.join(folder, "tmp")
-        os.makedirs(os.path.join(home, ".config", "kib"))
         os.makedirs(self.temporary)
-        with open(os.path.join(home, ".config", "kib", "field.ini"), "w") as ini:
-            ini.write("[relay]\nHost=%s\nCAFile=%s\nPIN=%s\nTimeout=%d\n" % (relay.host, relay.ca_file, "538",
-                                                                             TIMEOUT))
-        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, HOME=home,
-                         XDG_CONFIG_HOME=os.path.join(home, ".config"), TMPDIR=self.temporary)
+        super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, TMPDIR=self.temporary,
+                         **home_of_relay(folder, relay))
         self.relay = relay
         self.field = FieldApplication(relay, FIELD_NAME)
         self.form = None
@@ -551,4 +555,5 @@ def main():
           "told in the memo, left the form disconnected and wrote nothing outside the transfer folder")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -119,8 +119,8 @@ def export(kib, kind, path, what, replace=None):
     ("Ano" or "Ne") to the file dialog's question whether to replace it. Gives what the program then told, and
     after Ne, when the dialog stays for another name, cancels it."""
     entry, title = kind
-    kib.choose(1, "Export dat", entry)
-    chooser = kib.choose_file(title, path)
+    kib.screen.choose_script(kib.window, 1, "Export dat", entry)
+    chooser = kib.screen.choose_file(title, path)
     if replace:
         # The question has the title of the dialog that asks it.
         name = kib.screen.xdotool("getwindowname", chooser).strip()
@@ -133,9 +133,9 @@ def export(kib, kind, path, what, replace=None):
             fail("after Ne to replacing the file, the file dialog does not stay for another name")
         kib.screen.press(chooser, "Escape")
         kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
-        box = kib.next_box()
+        box = kib.screen.next_box()
         return [said(kib.screen.box_text(box))] if box else []
-    told = kib.boxes("telling the end of the export " + what)
+    told = kib.screen.boxes("telling the end of the export " + what)
     kib.require_running("after the export " + what)
     return told
 
@@ -443,4 +443,5 @@ def main():
           "and left the files as they were")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -150,6 +150,37 @@ class Service:
         self.server.server_close()
 
 
+def ask_for_layers(screen, main_window, places, name, address, wmts, service=None):
+    """The task Rastry's tool WMS/WMTS, at its places in the menus, and the service's address typed into its dialog,
+    then "Načíst vrstvy"; a service that offers its layer is waited for until its answer is read. Gives the
+    dialog."""
+    screen.choose_from_menu(main_window, 2, places[0])
+    screen.choose_from_menu(main_window, 3, places[1])
+    dialog = screen.wait_for_window("^Webová mapa$", "of the web map dialog for " + name)
+    screen.press(dialog, "alt+a")
+    screen.xdotool("type", "--delay", "5", address)
+    if wmts:
+        # The version's list, by the first letter of its entry WMTS.
+        screen.press(dialog, "alt+v", "W")
+    asked = len(service.requests) if service else 0
+    screen.press(dialog, "alt+n")
+    if service:
+        screen.wait_until(lambda: len(service.requests) > asked and not service.answering,
+                          "the dialog does not ask the service of %s for its layers" % name)
+        # Its one layer becomes the dialog's choice once the answer is read, and the dialog takes keys again: the
+        # saved project tells whether it did.
+        time.sleep(0.3)
+    return dialog
+
+
+def name_layer(screen, dialog, name):
+    """The layer's name typed into the web map dialog, and OK."""
+    screen.press(dialog, "alt+z", "ctrl+a")
+    screen.xdotool("type", "--delay", "5", name)
+    screen.press(dialog, "alt+o")
+    screen.wait_until(lambda: not screen.windows("^Webová mapa$"), "the web map dialog stays open")
+
+
 def map_shown(screen, window):
     """How many pixels of the map show the served colour, and how many the dark borders and texts of the stand
     map: a map still waiting for a web map shows what is drawn so far, the web maps under the stands."""
@@ -249,34 +280,17 @@ def main():
             fail("the map shows a served colour before any web map is added")
 
         for name, behaviour, wmts in layers:
-            screen.choose_from_menu(main_window, 2, task_index)
-            screen.choose_from_menu(main_window, 3, tool_index)
-            dialog = screen.wait_for_window("^Webová mapa$", "of the web map dialog for " + name)
-            screen.press(dialog, "alt+a")
-            screen.xdotool("type", "--delay", "5", address[name])
-            if wmts:
-                # The version's list, by the first letter of its entry WMTS.
-                screen.press(dialog, "alt+v", "W")
             service = services.get(behaviour)
-            asked = len(service.requests) if service else 0
-            screen.press(dialog, "alt+n")
-            if behaviour in ("good", "tiles", "refused tiles"):
-                screen.wait_until(lambda: len(service.requests) > asked and not service.answering,
-                                  "the dialog does not ask the service of %s for its layers" % name)
-                # Its one layer becomes the dialog's choice once the answer is read, and the dialog takes keys
-                # again: the saved project tells whether it did.
-                time.sleep(0.3)
-            else:
+            dialog = ask_for_layers(screen, main_window, (task_index, tool_index), name, address[name], wmts,
+                                    service if behaviour in ("good", "tiles", "refused tiles") else None)
+            if behaviour not in ("good", "tiles", "refused tiles"):
                 warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
                 screen.confirm(warning)
                 screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
                 screen.press(dialog, "alt+t", "ctrl+a")
                 screen.xdotool("type", "--delay", "5", "plan")
-            screen.press(dialog, "alt+z", "ctrl+a")
-            screen.xdotool("type", "--delay", "5", name)
             maps = len(services["slow"].get_maps())
-            screen.press(dialog, "alt+o")
-            screen.wait_until(lambda: not screen.windows("^Webová mapa$"), "the web map dialog stays open")
+            name_layer(screen, dialog, name)
             if name == "pomalu":
                 screen.wait_until(lambda: len(services["slow"].get_maps()) > maps and services["slow"].answering,
                                   "the map does not ask the slow service")
@@ -340,4 +354,5 @@ def main():
           "saves its seven web map layers with everything else as it was")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -34,7 +34,7 @@ from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (Screen, box_parts, command_line, copy_program, fail, immutable,  # noqa: E402
-                            make_sample, run_start_script, unwritable, window_environment)
+                            make_sample, report_rows, run_start_script, unwritable, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -48,13 +48,6 @@ CHANGED_COMPARTMENT = 3
 ADDED_AREA = 5.0
 # How long a box that should not come is waited for, once the program has shown the last box expected.
 SETTLING = 3
-
-
-def report_rows(source):
-    """The row of each script in the choice of Výpočty a sestavy: the scripts by their names, in Czech order, which
-    sets the underscore before the digits."""
-    names = [name for name in os.listdir(os.path.join(source, "runtime/files/kib/Sestavy")) if name.endswith(".ryn")]
-    return {name: row for row, name in enumerate(sorted(names, key=lambda n: n.lower().replace("_", " ")))}
 
 
 def is_failure(title, text):
@@ -85,18 +78,7 @@ class Program:
         self.screen.wait_until(lambda: window not in self.screen.windows(BOXES), "the box stays after " + key)
 
     def choose(self, script, rows):
-        """Projekt > Výpočty a sestavy, and the script's entry."""
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
-        self.screen.xdotool("windowfocus", "--sync", self.main)
-        self.screen.keys("alt+p")
-        # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen.
-        self.screen.wait_until(self.screen.chosen_entry, "the menu Projekt does not open with its first entry chosen")
-        self.screen.menu_keys(*["Down"] * 4)
-        self.screen.keys("Return")
-        choice = self.screen.wait_for_window("^Výpočty a sestavy$", "of the choice Výpočty a sestavy")
-        self.screen.press(choice, "Home", *["Down"] * rows[script], "Return")
-        self.screen.wait_until(lambda: choice not in self.screen.windows("^Výpočty a sestavy$"),
-                               "the choice Výpočty a sestavy stays")
+        self.screen.choose_report(self.main, rows[script])
 
     def confirm_dialog(self, title):
         """Takes the choices of a dialog as they are, which the test has set in KIB.INI."""
@@ -490,4 +472,5 @@ def main():
           "cannot be made says so and leaves the files there as they were")
 
 
-main()
+if __name__ == "__main__":
+    main()
