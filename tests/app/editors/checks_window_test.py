@@ -7,8 +7,9 @@ then the saved project is opened and checked once more. Last the clean copy is c
 
 The faulty copy is the sample project into which `data/plant_faults.ryn`, run by the program itself, has put known
 faults: label points outside their groups, a group and a border deleted, a line that stops just short of a border,
-one across a border, one outside the map, and a glade whose ring no longer closes by a centimetre. The script tells
-where each fault lies. Every fault must be found by its check at its place, every error that a check lists must be a
+one across a border, one outside the map, a glade whose ring no longer closes by a centimetre, a ring that three
+new groups share as their outline, and a group whose outline runs into it along a border and back. The script
+tells where each fault lies; the shared ring and the border inside a group must each be told once. Every fault must be found by its check at its place, every error that a check lists must be a
 planted one, the count that ends each check's part of the protocol must be the number of errors listed, once
 accepted the errors must be counted as accepted and listed no more, also in the saved project, and the clean copy
 must give no error at all. The map must show the errors' red marks after the first checks of the faulty copy, and
@@ -37,16 +38,20 @@ CHECKS = [
     ("BordersAndAreas.ryn", "CHKAREAS", {"Hranice mimo plochy": {"outside"},
                              "Chybějící plochy": {"group-deleted"},
                              "Hranice bez linie": {"line-deleted"},
-                             "Hranice uvnitř plochy": set(),
-                             "Hranice více než dvou ploch": set(),
+                             "Hranice uvnitř plochy": {"slit"},
+                             "Hranice více než dvou ploch": {"three-groups"},
                              "Neuzavřené plochy": {"open-glade"}}),
     ("Approaching.ryn", "CHKNEAR", {"Přiblížení hranic": {"near-miss", "crossing", "open-glade"}}),
     ("LabelPoints.ryn", "CHKLABELS", {"Body popisu mimo plochu": {"far-label", "label-in-neighbour"}}),
-    ("AreaOverlaps.ryn", "CHKOVERLAY", {"Překryvy ploch": {"label-in-neighbour"}}),
+    ("AreaOverlaps.ryn", "CHKOVERLAY", {"Překryvy ploch": {"label-in-neighbour", "three-groups"}}),
 ]
 # How far from the told place an error of each kind may lie, in metres: an approach is told at the vertex or
-# the crossing of either line, a line outside the map at a vertex of it, a group by a point of its own.
-NEAR = {"open-glade": 0.05, "near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01, "label-in-neighbour": 0.01}
+# the crossing of either line, a line outside the map at a vertex of it, a group by a point of its own, a border
+# inside a group at its first vertex.
+NEAR = {"open-glade": 0.05, "slit": 0.01, "near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01,
+        "label-in-neighbour": 0.01}
+# The checks that must tell each of their planted faults once: each of these faults is one border.
+ONCE = {"Hranice uvnitř plochy", "Hranice více než dvou ploch"}
 
 
 
@@ -100,6 +105,8 @@ def judge(runs, faults, passes, accepted):
                     return "%s counts %d errors and %d accepted, and lists %d" % (title, count, skipped, len(listed))
                 accepted[title] = count
                 planted = [(kind, place) for kind, place in faults if kind in kinds]
+                if title in ONCE and len(listed) != len(planted):
+                    return "%s lists %d errors for %d planted faults" % (title, len(listed), len(planted))
                 for x, y in listed:
                     if not any(finds(kind, place, x, y) for kind, place in planted):
                         return "%s reports an error at %.2f, %.2f where none was planted" % (title, x, y)
