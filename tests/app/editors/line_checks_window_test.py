@@ -9,9 +9,10 @@ The clean copy of the project is checked first: what it gives is the sample's ow
 groups leave their common nodes together; the sample has no symbols nor parcels). Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
-another kind, a group whose name is UTF-8 read as Windows-1250 and a text in Cyrillic, which Windows-1250 lacks,
-each beside a near miss that must pass: a segment, a bend, an angle and a distance just above the limits, a border
-drawn right, a group named in Czech, a text in Czech. Each check of the faulty copy must tell what it told of the
+another kind, a group whose name is UTF-8 read as Windows-1250, a text in Cyrillic, which Windows-1250 lacks, two
+symbols 0.6 m apart, a loop 0.5 m beside a line of LIN_SLU and a half loop without its other half, each beside a
+near miss that must pass: a segment, a bend, an angle and a distance just above the limits, a border drawn right, a
+group named in Czech, a text in Czech, a symbol and a loop beyond the tolerance of 1 m. Each check of the faulty copy must tell what it told of the
 clean one and the planted faults at their places, nothing more; every count that a box or the protocol says must be
 the number of errors listed, and a second run straight after the first must tell the same. Compared with the clean
 copy, it differs in its two renamed groups alone, and with its own data file in nothing. "Opravit vše" must then
@@ -53,9 +54,9 @@ CHECKS = {
     "CHKKINDS": {KINDS: (3300, "kind")},
     "CHKPROPS": {GROUPS: (1000, None), OTHER_KINDS: (1100, "other-kind")},
     "CHKTEXTS": {"Kódování textů": (1200, "textcode"), "Kódování názvů skupin": (1210, "codepage")},
-    # The sample has no symbols nor parcels: these find nothing, and must say so.
-    "CHKSYMBOLS": {"Blízké značky": (6020, None), "Slučky na liniích": (6030, None),
-                   "Páry polovičních slouček": (8200, None)},
+    "CHKSYMBOLS": {"Blízké značky": (6020, "close-symbol"), "Slučky na liniích": (6030, "loop-on-line"),
+                   "Páry polovičních slouček": (8200, "half-loop")},
+    # The sample has no parcels: this finds nothing, and must say so.
     "CHKPARCELS": {"Parcely ve více skupinách": (8100, None)},
 }
 # What "Vlastnosti" tells besides its counts: the kinds of the borders of another kind than 1.
