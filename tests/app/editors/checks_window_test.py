@@ -9,7 +9,8 @@ The faulty copy is the sample project into which `data/plant_faults.ryn`, run by
 faults: label points outside their groups, a group and a border deleted, a line that stops just short of a border,
 one across a border, one outside the map, a glade whose ring no longer closes by a centimetre, a ring that three
 new groups share as their outline, and a group whose outline runs into it along a border and back. The script
-tells where each fault lies; the shared ring and the border inside a group must each be told once. Every fault must be found by its check at its place, every error that a check lists must be a
+tells where each fault lies; the shared ring and the border inside a group must each be told once, and the line
+that stops short of a border's vertex as a vertex approach ("BB") from both sides, at the vertex and at its end. Every fault must be found by its check at its place, every error that a check lists must be a
 planted one, the count that ends each check's part of the protocol must be the number of errors listed, once
 accepted the errors must be counted as accepted and listed no more, also in the saved project, and the clean copy
 must give no error at all. The map must show the errors' red marks after the first checks of the faulty copy, and
@@ -17,6 +18,7 @@ none once they are accepted, nor on the clean copy.
 
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
+import math
 import os
 import re
 import shutil
@@ -121,6 +123,24 @@ MARKS_SHOWN = ("marks", True)
 NO_MARKS = ("marks", False)
 
 
+def vertex_approaches(path):
+    """The places of the approaches of vertex to vertex ("BB") that the protocol lists, in order."""
+    return [(number(x), number(y)) for x, y in re.findall(r"^Přiblížení hranic: BB [\d,]+ \[(-[\d,]+),(-[\d,]+)\]$",
+                                                          open(path, encoding="cp1250").read(), re.M)]
+
+
+def judge_near_miss(path, faults):
+    """What is wrong with the vertex approaches of the protocol, or None: the line that stops 0.3 m short of a
+    border's vertex must be told as such from both sides, at that vertex and at its own end, and nothing else."""
+    (place,) = [place for kind, place in faults if kind == "near-miss"]
+    distances = [math.hypot(x - place[0], y - place[1]) for x, y in vertex_approaches(path)]
+    if not (any(d <= 0.01 for d in distances) and any(abs(d - 0.3) <= 0.01 for d in distances)) or any(
+            d > 0.01 and abs(d - 0.3) > 0.01 for d in distances):
+        return "the vertex approaches lie %s m from the border's vertex, not at it and 0.3 m from it" % [
+            round(d, 3) for d in distances]
+    return None
+
+
 def run_program(screen, folder, name, environment, entries, saving):
     """Runs the entries of the task's menu, each a script with its place, in the program on the project of the
     program folder, and looks at the map where a step asks; with `saving` the project is then saved from the menu
@@ -194,6 +214,8 @@ def main():
                 os.makedirs(KEEP, exist_ok=True)
                 shutil.copy(path, os.path.join(KEEP, "%d-%s.txt" % (number_of_run, name)))
             problem = judge(check_runs(path), faults[name], passes, accepted)
+            if not problem and number_of_run == 1:
+                problem = judge_near_miss(path, faults[name])
             if problem:
                 fail("in run %d, of the %s project: %s" % (number_of_run, name, problem))
     finally:
