@@ -3,6 +3,7 @@
 
 #include "mutator.h"
 #include "platform/core/error.h"
+#include "platform/core/library_locale.h"
 #include "targets.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -149,5 +150,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
+    kib::KeepLibraryNumbersInCLocale();
     return kib::fuzz::Run(QApplication::arguments());
 }

@@ -1,4 +1,5 @@
 #include "platform/core/date_time.h"
+#include "platform/core/library_locale.h"
 #include "symboleditor/editor/zvonkar_prog.h"
 #include "symboleditor/host/window_host.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     const QGuiApplication application(argc, argv);
+    kib::KeepLibraryNumbersInCLocale();
     qInstallMessageHandler(previous);
     WindowHost host(QStringLiteral("Zvonkar"));
     SetMachine(&host);

@@ -1,3 +1,5 @@
+#include "platform/core/library_locale.h"
+
 #include <QCoreApplication>
 
 #include <gmock/gmock.h>
@@ -6,5 +8,6 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
     const QCoreApplication application(argc, argv);
+    kib::KeepLibraryNumbersInCLocale();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "platform/core/library_locale.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -9,5 +11,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleMock(&argc, argv);
     const QApplication application(argc, argv);
+    kib::KeepLibraryNumbersInCLocale();
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include "platform/widgets/question_form.h"
 
 #include "tests/support/central_database.h"
+#include "tests/support/czech_locale.h"
 #include "tests/support/test_unit.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +203,21 @@ TEST_F(CentralReader, AThinningLimitBeyondTheRangeOfNumbersIsToldAndLeftAtNought
     EXPECT_THAT(prompt.Texts(), ElementsAre("V tabulce LHC nelze od ETAT_TC -2147483648 odečíst ETAT_TO 200."));
 }
 
+TEST_F(CentralReader, OnACzechMachineTheServersNumbersKeepTheirDecimalPoint)
+{
+    // The driver formats and reads numbers with the C library, which would give it the decimal comma.
+    const CzechLocale czech;
+    if (!czech.Missing().isEmpty())
+        GTEST_SKIP() << czech.Missing().toStdString();
+    CentralConnection connection;
+    connection.Connect(central->TestLogin());
+    const CentralRows read =
+        connection.Query("SELECT CAST(12.5 AS DOUBLE PRECISION) AS D, CAST(0.25 AS NUMERIC(5, 2)) AS N, "
+                         "CAST(1.75 AS REAL) AS R, CAST(? AS DOUBLE PRECISION) * 2 AS P",
+                         {"2.75"}, {CentralKind::Real});
+    EXPECT_THAT(read.rows.at(0), ElementsAre("12.5", "0.25", "1.75", "5.5"));
+}
+
 TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
 {
     InstallLoginPrompt([](const Login& offered) -> std::optional<Login> {
@@ -382,6 +398,24 @@ TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
     second.Sql("ALTER TABLE LHC ADD CHECK (LHC_KOD < 600)");
     EXPECT_ANY_THROW(CopyUnit(plan, "417", "0", target, {"700", "0", ""}, progress));
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 700"), "0");
+}
+
+TEST_F(CentralUnits, OnACzechMachineACopyKeepsTheDecimalsOfAColumnThatTheProgramDoesNotKnow)
+{
+    // A column of the site's own goes over as text, which the server reads with its decimal point.
+    const CentralDatabase second(true);
+    const QString column = "ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI DOUBLE PRECISION";
+    central->Sql(column);
+    second.Sql(column);
+    central->Sql("UPDATE POROST_SKUP SET PSK_VLASTNI = 1.75");
+    const CzechLocale czech;
+    if (!czech.Missing().isEmpty())
+        GTEST_SKIP() << czech.Missing().toStdString();
+    CentralConnection target;
+    target.Connect(second.TestLogin());
+    EXPECT_EQ(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress).skipped, 0)
+        << log.join('|').toStdString();
+    EXPECT_EQ(second.Sql("SELECT PSK_P, PSK_VLASTNI FROM POROST_SKUP WHERE ODD = 9"), "2.5|1.75");
 }
 
 TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing)
