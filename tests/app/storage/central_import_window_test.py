@@ -10,7 +10,9 @@ error and "Databázi nelze připojit. Zkuste to znovu."), and once the planner g
 it was and the program still running. The right password must get in: the empty database then says that it
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
-range of whole numbers, are told. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
+range of whole numbers, are told. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
+(Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
+stand groups. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
 program's files, logs or output in the clear.
 
 Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -157,6 +159,47 @@ class Program:
         self.output.close()
 
 
+def copied_groups(database):
+    """The stand groups of the unit 500-3 as psql prints them: their area and the site's own number."""
+    run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", database,
+                          "-c", "SELECT PSK_P, PSK_VLASTNI FROM POROST_SKUP WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3"],
+                         capture_output=True, text=True, timeout=PATIENCE)
+    return run.stdout.split()
+
+
+def copy_unit(program, database, password):
+    """Projekt > Centrální databáze LHP, the unit 418-0 chosen in the list "Seznam LHC" and copied by "Kopíruj
+    LHC" as 500-3 into the same database. A column of the site's own, which the program does not know, goes over
+    as text, and its decimals must reach the server as the server wrote them."""
+    psql(database, "SET ROLE %s;\n"
+                   "ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI DOUBLE PRECISION;\n"
+                   "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P, PSK_VLASTNI) "
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', 2.5, 1.75);" % database)
+    screen = program.screen
+    # Centrální databáze LHP is the ninth entry of Projekt.
+    screen.choose_from_menu(program.window, 1, 8)
+    program.log_in(password, "to the list of units")
+    units = screen.wait_for_window("^Seznam LHC$", "of the central database's units")
+    left, top, _, _ = screen.geometry(units)
+    # The first row of the list, below the row of buttons and the list's header.
+    screen.click(left + 40, top + 82)
+    # Kopíruj LHC, the third button of the row above the list.
+    screen.click(left + 242, top + 21)
+    program.log_in(password, "to the database to copy into")
+    codes = screen.wait_for_window("^Zadej LHC$", "asking for the copy's codes")
+    screen.press(codes, "ctrl+a")
+    screen.xdotool("type", "500")
+    screen.keys("Tab", "ctrl+a")
+    screen.xdotool("type", "3")
+    screen.keys("Return")
+    screen.wait_until(lambda: copied_groups(database), "the copy brought no stand group of the unit 418-0 to 500-3")
+    if copied_groups(database) != ["2.5|1.75"]:
+        fail("the copied stand group holds %s, not its area 2.5 and the site's 1.75" % copied_groups(database))
+    screen.ask_to_close(units)
+    screen.wait_until(lambda: not screen.windows("^Seznam LHC$"), "the list of units stays after it is closed")
+    program.alive("the copy of a unit")
+
+
 def main():
     if not PORT:
         if os.environ.get("CI") or os.environ.get("KIB_TEST_SERVERS_REQUIRED"):
@@ -239,6 +282,7 @@ def main():
                          if before.get(path) != project_files(projects).get(path))
         if changed:
             fail("an import of a compartment number twice changed the project's files: " + ", ".join(changed))
+        copy_unit(program, name, password)
         program.end()
         # What the program said on its way out goes into its log too.
         program.output.flush()
@@ -252,8 +296,8 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
     print("a wrong password and a server that is down are told and leave the plan as it was, the right password "
-          "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, and no "
-          "typed password is kept in the clear")
+          "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
+          "unit keeps the decimals of a column of the site's own, and no typed password is kept in the clear")
 
 
 main()
