@@ -5,9 +5,11 @@
 #include "app/forest/stands/owner_transformation.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/forest_unit.h"
+#include "kernel/message.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -286,7 +288,21 @@ Owned<TStringListElement> TLesniCelek::NactiSeznam1(const QString& path, bool so
 {
     if (!FPolozkaSeznamuCelkuOdkudPochazi || !FileExists(path))
         return nullptr;
-    const Owned<TStringListElement> stored = OwnedAs<TStringListElement>(LoadModel(path));
+    // These lists are caches of what the unit's own files say: one that does not read whole (cut short by a
+    // copy, damaged on the disk) is not used, so that it is made again and written over, rather than keeping
+    // the unit from opening or giving it a part of its compartments.
+    LoadLosses losses;
+    Owned<TStringListElement> stored;
+    try {
+        stored = OwnedAs<TStringListElement>(LoadModel(path, &losses));
+    } catch (const std::exception& error) {
+        PostProtocolLine(ErrorText(error) + "; seznam se vytvoří znovu.");
+        return nullptr;
+    }
+    if (losses.Any()) {
+        PostProtocolLine("Soubor " + path + " je poškozen (" + losses.Text() + "); seznam se vytvoří znovu.");
+        return nullptr;
+    }
     return stored ? ListOf(stored->CreateStringList(), sorted) : nullptr;
 }
 

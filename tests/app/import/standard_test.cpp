@@ -7,6 +7,7 @@
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/sources/catalogue_item.h"
 #include "kernel/reflection/properties.h"
+#include "platform/core/safe_file.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
 
@@ -910,6 +911,31 @@ TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
     EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
 }
 
+TEST_F(StandardFolder, ACacheThatDoesNotReadWholeIsMadeAgain)
+{
+    const auto item = New<TpolozkaSeznamuCelku>();
+    item->FAdresarPomDat_SC = folder.Path("417_1.pom");
+    QDir().mkpath(item->FAdresarPomDat_SC);
+    const auto walk = [&] {
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+        unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+        return WalkedNumbers(*unit);
+    };
+    walk();
+    // Each cache cut short, as a copy of the folder that broke off leaves it, or emptied.
+    for (const char* cache : {"OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN"}) {
+        const QString path = folder.Path(QString("417_1.pom/") + cache);
+        const QByteArray whole = ReadFile(path);
+        for (const qsizetype length : {qsizetype(0), qsizetype(12), whole.size() / 2, whole.size() - 1}) {
+            WriteFileSafely(path, whole.left(length));
+            std::vector<int> walked;
+            EXPECT_NO_THROW(walked = walk()) << cache << " cut to " << length;
+            EXPECT_THAT(walked, ElementsAre(1, 3, 5, 6, 8)) << cache << " cut to " << length;
+            EXPECT_EQ(ReadFile(path), whole) << cache << " cut to " << length << " is not made again";
+        }
+    }
+}
+
 } // namespace
 } // namespace kib::test
 
@@ -1026,3 +1052,4 @@ TEST(OlderForms, OneForestGivesEqualAreasAndStockInAllThreeForms)
 
 } // namespace
 } // namespace kib::test
+
