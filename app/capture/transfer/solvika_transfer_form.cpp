@@ -858,8 +858,7 @@ void TSolvikaTransfer_Form::TryToInstall()
     } else if (const auto target = ChooseFileToSave("Uložit soubor z mobilu", "všechny soubory|*.*",
                                                     JoinPath(ProjectDirectory, chunk->FFile_Name))) {
         try {
-            if (QFile::exists(*target))
-                DeleteFileChecked(*target);
+            // The copy replaces a file of that name only once it is whole.
             CopyFileChecked(file, *target);
         } catch (const Error& error) {
             ShowError(error.Text());

@@ -22,6 +22,9 @@
 
 #include <deque>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kib::test {
 namespace {
 
@@ -364,6 +367,50 @@ TEST_F(Relay, LayerInChunks)
     EXPECT_EQ(form->TransferStatus, 0);
     EXPECT_EQ(form->GetTransfer(), nullptr);
     EXPECT_TRUE(QDir(TransferFolderPath()).entryList(QDir::Files).isEmpty());
+}
+
+/// Answers the save dialog, and then lets no file grow any more, as a full disk does.
+struct FullDiskAfterTheDialog : ScriptedPrompt {
+    std::optional<QString> ChoosePath(const FileRequest& request) override
+    {
+        const std::optional<QString> answer = ScriptedPrompt::ChoosePath(request);
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit none = before;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+        return answer;
+    }
+    ~FullDiskAfterTheDialog() override { setrlimit(RLIMIT_FSIZE, &before); }
+    rlimit before{};
+};
+
+TEST_F(Relay, AChunkThatCannotBeSavedOverAFileKeepsTheFile)
+{
+    Connect();
+    form->b_downloadClick();
+    app.texts.push_back({"@LISTPROJECT", "Revir"});
+    form->TimerTimer();
+    form->ListViewSelectItem("Revir");
+    app.texts.push_back({"@LISTLAYERS", "Cesty"});
+    form->TimerTimer();
+    form->ListViewSelectItem("Cesty");
+    app.transfer = {{"transfer_id", "A2W_1"}, {"title", "vrstva"}, {"file_name", "cesty"}, {"chunk_count", 1},
+                    {"total_size", 3}};
+    app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "cesty_1.zip"}, {"chunk_size", 3}}};
+    app.chunkFiles = {{"cesty_1.zip", "new"}};
+    const QString kept = folder.Write("cesty.zip", "the planner's file");
+    {
+        FullDiskAfterTheDialog full;
+        full.QueueText(kept);
+        const auto installed = InstallPrompt(&full);
+        form->TransferTimerTimer();
+        form->TransferTimerTimer();
+        InstallPrompt(installed);
+        EXPECT_TRUE(full.Texts().join('|').contains("Nelze")) << full.Texts().join('|').toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(kept)) << "the file that the chunk was to replace is gone";
+    EXPECT_EQ(ReadBytes(kept), "the planner's file");
 }
 
 TEST_F(Relay, DownloadsThatMustStop)
