@@ -248,6 +248,19 @@ struct Relay : testing::Test {
         form->TimerTimer();
     }
 
+    /// Connected, the layer "Cesty" of the project "Revir" asked for.
+    void AskForTheLayerCesty()
+    {
+        Connect();
+        form->b_downloadClick();
+        app.texts.push_back({"@LISTPROJECT", "Revir"});
+        form->TimerTimer();
+        form->ListViewSelectItem("Revir");
+        app.texts.push_back({"@LISTLAYERS", "Porosty Cesty"});
+        form->TimerTimer();
+        form->ListViewSelectItem("Cesty");
+    }
+
     TempFolder folder;
     TestCertificates certificates{folder.Path()};
     TestRelay relay{certificates};
@@ -338,14 +351,7 @@ TEST_F(Relay, NotebookUploads)
 
 TEST_F(Relay, LayerInChunks)
 {
-    Connect();
-    form->b_downloadClick();
-    app.texts.push_back({"@LISTPROJECT", "Revir"});
-    form->TimerTimer();
-    form->ListViewSelectItem("Revir");
-    app.texts.push_back({"@LISTLAYERS", "Porosty Cesty"});
-    form->TimerTimer();
-    form->ListViewSelectItem("Cesty");
+    AskForTheLayerCesty();
     EXPECT_EQ(app.sent.back(), std::pair(QString("@GETLAYER"), QString("Cesty")));
 
     app.transfer = {{"transfer_id", "A2W_1"}, {"title", "vrstva"}, {"file_name", "cesty"}, {"chunk_count", 2},
@@ -387,14 +393,7 @@ struct FullDiskAfterTheDialog : ScriptedPrompt {
 
 TEST_F(Relay, AChunkThatCannotBeSavedOverAFileKeepsTheFile)
 {
-    Connect();
-    form->b_downloadClick();
-    app.texts.push_back({"@LISTPROJECT", "Revir"});
-    form->TimerTimer();
-    form->ListViewSelectItem("Revir");
-    app.texts.push_back({"@LISTLAYERS", "Cesty"});
-    form->TimerTimer();
-    form->ListViewSelectItem("Cesty");
+    AskForTheLayerCesty();
     app.transfer = {{"transfer_id", "A2W_1"}, {"title", "vrstva"}, {"file_name", "cesty"}, {"chunk_count", 1},
                     {"total_size", 3}};
     app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "cesty_1.zip"}, {"chunk_size", 3}}};
