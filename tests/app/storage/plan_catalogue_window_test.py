@@ -12,7 +12,8 @@ program folder holds the catalogue the planner had: a sound entry and one whose 
 The search must find the two sound plans, each once, pass over the rest without ending or hanging, and give
 each found plan an auxiliary folder; the entries the planner had must stay as they were. A plan that vanishes
 between the search and the opening must be told, and the program stay at the planner's service; the plan picked
-must be the one that opens, and Projekt > Majitelé then show its owners.
+must be the one that opens, and Projekt > Majitelé then show its owners. Its caches, cut short in the entry, must be
+built again at the next opening.
 
 Usage: plan_catalogue_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER. Without the rights to mount a file system of its own the test is
@@ -224,6 +225,27 @@ def main():
             fail("the owners of Jedle are %d rows, not one owner and the totals" % len(rows_shown(screen, owners)))
         screen.press(owners, "Escape")
         screen.wait_until(lambda: owners not in screen.windows("."), "the owners stay at Escape")
+
+        # The opening kept the plan's caches in its entry. Cut short, as a copy of the folder that broke off
+        # leaves them, they are built again, and the plan opens as before.
+        entry = os.path.join(kib.program, folders[sound[502]])
+        caches = {name: open(os.path.join(entry, name), "rb").read() if os.path.exists(os.path.join(entry, name))
+                  else None for name in ("OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN")}
+        if None in caches.values():
+            fail("the opening of Jedle kept not all of its caches in %s: %r" % (entry, sorted(os.listdir(entry))))
+        for name in ("OddSezn.ZRN", "PPFST.ZRN"):
+            with open(os.path.join(entry, name), "wb") as cut:
+                cut.write(caches[name][:len(caches[name]) // 2])
+        catalogue = open_catalogue(screen, kib)
+        open_row(screen, catalogue, rows_shown(screen, catalogue), entries.index(folders[sound[502]]))
+        opened = screen.boxes("when the plan whose caches are cut opens")
+        if opened != ["Otevřen lesní celek 502 Jedle (IsHul99)."]:
+            fail("opening Jedle with its caches cut short, the program told %r" % opened)
+        kib.require_running("after opening a plan whose caches were cut")
+        rebuilt = {name: open(os.path.join(entry, name), "rb").read() for name in caches}
+        if rebuilt != caches:
+            fail("the caches cut short were not built again: %r" % [name for name in caches
+                                                                    if rebuilt[name] != caches[name]])
         after = catalogue_files(kib.program)
         if [name for name in changed_files(after, had) if name in had]:
             fail("the entries that the catalogue had were written over: %r" % changed_files(after, had))
@@ -231,7 +253,8 @@ def main():
         screen.press(screen.wait_for_window(CATALOGUE, "of the catalogue at the end"), "Escape")
         screen.wait_until(lambda: not screen.windows(CATALOGUE), "the catalogue stays at Escape")
         kib.require_running("at the end")
-        print("ok: %d plans found, %d passed over and told once, the vanished one told, Jedle opened"
+        print("ok: %d plans found, %d passed over and told once, the vanished one told, Jedle opened, also with "
+              "its caches cut short"
               % (found, len(passed_over)))
     finally:
         kib.stop()
