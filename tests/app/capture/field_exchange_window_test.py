@@ -8,7 +8,9 @@ typed on the form, answers the desk's commands, and joins the chunks that the de
 A planner connects, installs the maps of a project of 201 files (two archives), sends the WMS definitions, a VOQ
 notebook and a PIL notebook: what reaches the field application is those files, byte for byte, under their
 names. A layer, a work map of two chunks and the WMS definitions fetched from the field application are saved
-where the planner says, byte for byte, and their chunks do not stay in the transfer folder.
+where the planner says, byte for byte, and their chunks do not stay in the transfer folder. A layer saved over
+the planner's file on a disk without room for it is told, and the file stays as it was (where the test may mount
+a small file system of its own).
 
 A relay that misbehaves is told in the form's memo, the form goes back to "... Nepřipojeno ..." and polls no
 more: a certificate of no trusted authority, silence past the time-out, an HTTP 500, a reply cut off in a
@@ -22,6 +24,7 @@ Usage: field_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER
 import configparser
 import io
 import os
+import re
 import sys
 import tempfile
 import time
@@ -29,7 +32,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line,  # noqa: E402
-                            end_test, fail, folder_files, project_files, runs, said)
+                            end_test, fail, fill_disk, folder_files, in_mounts_of_its_own, project_files, runs, said)
 from relay_for_tests import DESK, FieldApplication, Relay  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -379,7 +382,31 @@ def fetch_layer(kib, project, layer):
     kib.field.wait_for("@GETLAYER", layer, PATIENCE, fail)
 
 
+def save_over_a_full_disk(kib, folder, layer):
+    """A layer saved over the planner's file of that name on a disk without room for it: the program says that
+    it cannot be written, and the file stays as it was."""
+    kept = os.path.join(folder, "Cesty.zrn")
+    open(kept, "wb").write(b"the planner's own layer")
+    target = os.path.join(fill_disk(folder, [kept], room=0), "Cesty.zrn")
+    fetch_layer(kib, "Ukazka", "Cesty")
+    kib.relay.offer("Vrstva Cesty", "Cesty.zrn", [("Cesty.zrn", layer)])
+    chooser = kib.screen.choose_file("Uložit soubor z mobilu", target)
+    # Over a file already there, the dialog asks whether to replace it, in a box of its own title: Ano.
+    name = kib.screen.xdotool("getwindowname", chooser).strip()
+    question = kib.screen.wait_for_window("^%s$" % re.escape(name), "asking whether to replace " + target,
+                                          other_than=[chooser])
+    kib.screen.press(question, "alt+a")
+    told = kib.screen.boxes("when the layer finds no room")
+    if not any(text.startswith("Nelze") for text in told):
+        fail("a layer that finds no room is told as %r" % told)
+    if not os.path.exists(target) or open(target, "rb").read() != b"the planner's own layer":
+        fail("the planner's file that the layer was to replace is %s" % (
+            "gone" if not os.path.exists(target) else "changed"))
+    kib.field.wait_for("@DONE", "@DONE", PATIENCE, fail)
+
+
 def main():
+    own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-relay-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     relay = Relay(folder)
@@ -505,6 +532,10 @@ def main():
         if len(relay.desk_requests("upload_end")) != uploads:
             fail("the refused project's upload is ended as if it were whole")
         kib.connect()
+        if own_mounts:
+            save_over_a_full_disk(kib, folder, layer)
+        else:
+            print("no mount namespace of its own: no layer saved over a full disk")
 
         # A certificate of no trusted authority, met at a poll and at Připojit: the form sends nothing to it.
         relay.present(relay.stranger)
