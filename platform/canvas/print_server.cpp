@@ -54,6 +54,11 @@ std::optional<QString> LastJobRefusal()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+bool QueueKnown(const QString& queue)
+{
+    return QueueAttributes(queue).Answered();
+}
+
 bool QueueStopped(const QString& queue)
 {
     return QueueAttributes(queue).Value("printer-state") == kStopped;

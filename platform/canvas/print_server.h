@@ -15,6 +15,9 @@ std::optional<QString> QueueRefusal(const QString& queue);
 /// Why the server did not take the job that this thread handed to it last, or nothing.
 std::optional<QString> LastJobRefusal();
 
+/// Whether the server answers for the queue: it is there, and its server runs.
+bool QueueKnown(const QString& queue);
+
 /// Whether the queue is stopped: it holds the jobs that it takes until it is started again.
 bool QueueStopped(const QString& queue);
 

@@ -38,6 +38,11 @@ QString PartialFile(const QString& target)
     return target.isEmpty() ? QString() : target + ".part";
 }
 
+QString Unavailable(const QString& name)
+{
+    return QString("Tiskárna \"%1\" není k dispozici").arg(name);
+}
+
 QString Refuses(const QString& name)
 {
     return QString("Tiskárna \"%1\" nepřijímá tisk").arg(name);
@@ -49,7 +54,7 @@ void RequirePrinter(const QString& name)
     if (name.isEmpty())
         throw Error("Není vybrána žádná tiskárna");
     if (QPrinterInfo::printerInfo(name).isNull())
-        throw Error(QString("Tiskárna \"%1\" není k dispozici").arg(name));
+        throw Error(Unavailable(name));
     if (QueueRefusal(name))
         throw Error(Refuses(name));
 }
@@ -57,8 +62,13 @@ void RequirePrinter(const QString& name)
 /// The print server has the job that has just ended on the printer, which may still wait in its queue.
 void RequireDelivered(const QString& name)
 {
-    if (const std::optional<QString> refusal = LastJobRefusal())
+    if (const std::optional<QString> refusal = LastJobRefusal()) {
+        // A queue that went, or a server that stopped, while the job was drawn: libcups then gives no reason
+        // of the server's, but whatever the system said last.
+        if (!QueueKnown(name))
+            throw Error(Unavailable(name));
         throw Error(QString("Tiskárna \"%1\" tisk nepřijala: %2").arg(name, *refusal));
+    }
     if (QueueStopped(name))
         throw Error(QString("Tiskárna \"%1\" je zastavena, tisk čeká v její frontě").arg(name));
 }

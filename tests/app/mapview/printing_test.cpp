@@ -36,6 +36,8 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kib {
 namespace {
 
@@ -360,12 +362,21 @@ public:
     {
         Admin("lpadmin", {"-p", name_, "-E", "-v", "kibpdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"});
     }
-    ~OwnQueue() { Admin("lpadmin", {"-x", name_}); }
+    ~OwnQueue()
+    {
+        if (!removed_)
+            Remove();
+    }
     OwnQueue(const OwnQueue&) = delete;
     OwnQueue& operator=(const OwnQueue&) = delete;
 
     /// One of cupsaccept, cupsreject, cupsenable and cupsdisable.
     void Set(const QString& program) const { Admin(program, {name_}); }
+    void Remove()
+    {
+        Admin("lpadmin", {"-x", name_});
+        removed_ = true;
+    }
 
 private:
     void Admin(const QString& program, QStringList arguments) const
@@ -380,6 +391,7 @@ private:
     }
 
     QString name_;
+    bool removed_ = false;
 };
 
 // The print server takes a job only when the job ends: a queue that refuses it then, or one that holds it
@@ -437,6 +449,49 @@ TEST_F(PrintingTest, AJobThatThePrintServerDoesNotPrintIsTold)
         QThread::msleep(20);
     }
     EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(), stopped);
+}
+
+// A queue that goes, or a server that stops, while the job is drawn is told as not there, as before a print:
+// libcups gives then no reason of the server's own.
+TEST_F(PrintingTest, AQueueThatGoesDuringTheJobIsToldAsGone)
+{
+    KIB_NEEDS_SERVER(PrintServerMissing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    const auto restoreServer = qScopeGuard([&] {
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(nullptr);
+    });
+    const std::vector<std::pair<const char*, std::function<void(OwnQueue&)>>> cases = {
+        {"the queue removed", [](OwnQueue& queue) { queue.Remove(); }},
+        {"the server stopped",
+         [](OwnQueue&) {
+             qputenv("CUPS_SERVER", "127.0.0.1:1");
+             cupsSetServer(nullptr);
+         }},
+    };
+    for (const auto& [what, gone] : cases) {
+        SCOPED_TRACE(what);
+        OwnQueue queue("KIB_GOING");
+        PrinterSelection selection = GetPrintersPrinter();
+        selection.name = "KIB_GOING";
+        selection.outputFile.clear();
+        Printer().SetPrinter(selection);
+        Printer().BeginDoc();
+        Printer().Canvas().TextOut(100, 100, "Porostni mapa");
+        gone(queue);
+        try {
+            Printer().EndDoc();
+            ADD_FAILURE() << "a job whose queue went ended as printed";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Text().toStdString(), "Tiskárna \"KIB_GOING\" není k dispozici");
+        }
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(Printer().Delivered());
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(nullptr);
+    }
 }
 
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
