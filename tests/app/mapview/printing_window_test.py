@@ -9,11 +9,14 @@ apart from the program: one A4 sheet, which pdftoppm turns into a picture at the
 map must lie as large as the viewer shows it, as far from the sheet's middle, and in the viewer's colours.
 "List pod kurzorem" and a click in the middle of the map, which the test has centred on an SMO 5 sheet, make that
 sheet; "Tisk listu" prints it into a PDF file, whose text must name the sheet and its four neighbours as the test
-computes them from the sheet list MAPLSMO.TXT; "Mapové listy" shows the list of sheets made.
+computes them from the sheet list MAPLSMO.TXT, with the plan's unit and the sheet's scale as text and every font
+embedded; "Mapové listy" shows the list of sheets made.
 
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
-file in a folder that cannot be written, a queue that refuses jobs, a stopped queue (whose job then prints once
-the queue starts), a queue that is gone, and a print server that has stopped. The project is never marked as
+file in a folder that cannot be written, a job over the queue's quota (with the server's reason), a queue that
+refuses jobs, a stopped queue (whose job then prints once the queue starts), a queue that goes and a print server
+that stops while the print dialog of a sheet is open, and, before a print starts, a queue that is gone and a
+print server that has stopped. The project is never marked as
 changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
 for what drawing leaves in the thematic maps, which are saved at every close: a layer with a virtual scale of its
 own keeps the device's there while it is drawn (BackVirtualScale), as drawing it on the screen does too.
@@ -50,6 +53,8 @@ A4 = (595, 842)
 # How far two colours may lie apart, summed over red, green and blue, and still count as one: the queue's way
 # through PostScript moves a colour by a few steps.
 COLOUR_SLACK = 30
+# The plan's unit as the sample project has it (tools/make-plan), with the scale of an SMO 5 sheet its text.
+UNIT = "123456 Zkušební les"
 # How long the test waits for a job, a box or a file that should not come.
 SETTLING = 4
 
@@ -431,16 +436,17 @@ def map_middle(screen, window):
     return left + (x0 + x1) // 2, top + (y0 + y1) // 2
 
 
-def make_sheet(program, screen, sheet):
+def make_sheet(program, screen, sheet, indexed=False):
     """List pod kurzorem and a click in the middle of the map; the viewer of the sheet made."""
     program.command("SHEETATCLICK")
     before = program.viewers()
     screen.click(*map_middle(screen, program.main))
     # The first sheet offers to index the data folder, and then asks for the sheet's variable texts.
-    window, title, text = program.box("asking whether to index the data folder")
-    if title != "Potvrzení" or "index" not in text:
-        fail("making the sheet tells %s %r" % (title, text))
-    program.answer(window)
+    if not indexed:
+        window, title, text = program.box("asking whether to index the data folder")
+        if title != "Potvrzení" or "index" not in text:
+            fail("making the sheet tells %s %r" % (title, text))
+        program.answer(window)
     texts = screen.wait_for_window("^Nastavení proměnných textů$", "asking for the sheet's texts")
     screen.press(texts, "Return")
     viewer = screen.wait_for_window("^Zobrazovač$", "of the viewer of the sheet " + sheet["name"], other_than=before)
@@ -484,9 +490,14 @@ def check_sheet_print(path, sheet):
     if pages != 1 or size != A4:
         fail("the sheet fitted to the page is printed on %d sheets of %s points, not on one A4 sheet" % (pages, size))
     text = " ".join(subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True, timeout=60).stdout.split())
-    for what, name in zip(("the sheet", "above", "below", "left", "right"), [sheet["name"]] + sheet["neighbours"]):
+    # The unit's name, which the sheet takes from the plan, and its scale, as text with their Czech letters.
+    for what, name in zip(("the sheet", "above", "below", "left", "right", "the unit", "the scale"),
+                          [sheet["name"]] + sheet["neighbours"] + [UNIT, "1 : 5 000"]):
         if " ".join(name.split()) not in text:
             fail("the printed sheet does not name %s as %r; it reads %r" % (what, name, text[:600]))
+    fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True, timeout=60).stdout.splitlines()[2:]
+    if not fonts or any(font.split()[-5] != "yes" for font in fonts):
+        fail("the printed sheet does not embed all its fonts: %s" % fonts)
 
 
 def print_fails(program, screen, server, viewer, told, what):
@@ -498,6 +509,27 @@ def print_fails(program, screen, server, viewer, told, what):
         fail("%s is told as %s %r, not %r" % (what, title, text, told))
     program.answer(window)
     program.no_box("after %s was told" % what)
+    if server.running and server.jobs() != jobs:
+        fail("%s, yet the queue printed %s" % (what, sorted(set(server.jobs()) - set(jobs))))
+    program.require_running("after " + what)
+
+
+def print_fails_in_dialog(program, screen, server, viewer, meanwhile, what):
+    """Tisk > Tiskni of the viewer of a sheet, whose print dialog stays open while `meanwhile` happens; the print
+    must then be told as failed, on a printer that is not there, and nothing printed."""
+    jobs = server.jobs()
+    program.print_from(viewer)
+    dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog")
+    button = button_at(screen, dialog, "Tisk", 3)
+    meanwhile()
+    screen.click(*button)
+    window, title, text = program.box("telling that " + what)
+    told = "Problémy s tiskem: Tiskárna \"%s\" není k dispozici" % QUEUE
+    if text != told:
+        fail("%s is told as %s %r, not %r" % (what, title, text, told))
+    program.answer(window)
+    program.no_box("after %s was told" % what)
+    screen.wait_until(lambda: not screen.windows("^(Příprava tisku|Tisk): "), "the print window stays after " + what)
     if server.running and server.jobs() != jobs:
         fail("%s, yet the queue printed %s" % (what, sorted(set(server.jobs()) - set(jobs))))
     program.require_running("after " + what)
@@ -569,6 +601,8 @@ def main():
         # KIB_PDF chosen: the view on the queue, then each way that the queue or its server fails.
         environment.update(CUPS_SERVER=server.address, LPDEST=QUEUE)
         program = Program(screen, program_folder, environment, log)
+        # The sheet, for a print whose dialog stays open, is made where the view's viewer does not cover the map.
+        sheet_viewer = make_sheet(program, screen, sheet, indexed=True)
         viewer, shown = program.open_view()
         program.print_from(viewer)
         screen.wait_until(lambda: server.jobs(), "the queue %s prints no job of the view" % QUEUE)
@@ -580,6 +614,11 @@ def main():
         if problem:
             fail(problem)
 
+        # A job over the queue's quota: the server refuses it as the job ends, and says why.
+        server.admin("lpadmin", "-p", QUEUE, "-o", "job-k-limit=1", "-o", "job-quota-period=86400")
+        print_fails(program, screen, server, viewer, "Problémy s tiskem: Tiskárna \"%s\" tisk nepřijala: Quota limit "
+                    "reached." % QUEUE, "a job over the quota")
+        server.admin("lpadmin", "-p", QUEUE, "-o", "job-k-limit=0", "-o", "job-quota-period=0")
         server.admin("cupsreject", QUEUE)
         print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" nepřijímá tisk"
                     % QUEUE, "a queue that refuses jobs")
@@ -591,10 +630,16 @@ def main():
         server.admin("cupsenable", QUEUE)
         screen.wait_until(lambda: len(server.jobs()) > len(jobs), "the job held by the stopped queue does not print "
                           "once the queue starts")
-        server.admin("lpadmin", "-x", QUEUE)
+        # The queue goes while the print dialog of the sheet is open, and then it is gone before a print starts.
+        print_fails_in_dialog(program, screen, server, sheet_viewer, lambda: server.admin("lpadmin", "-x", QUEUE),
+                              "a queue that went while the print dialog was open")
         print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" není k dispozici"
                     % QUEUE, "a queue that is gone")
-        server.stop()
+        # The server stops while the print dialog is open, and then it is not there before a print starts.
+        server.admin("lpadmin", "-p", QUEUE, "-E", "-v", "kibpdf:/", "-P", PPD)
+        print_fails_in_dialog(program, screen, server, sheet_viewer, server.stop,
+                              "a print server that stopped while the print dialog was open")
+        program.close_viewer(sheet_viewer)
         print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" není k dispozici"
                     % QUEUE, "a print server that has stopped")
         # The program goes on: the view opens again, and the program closes as it should.
