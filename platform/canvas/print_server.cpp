@@ -32,8 +32,33 @@ private:
 };
 
 constexpr char kStopped[] = "5"; // the IPP printer state "stopped"
+/// How long a print server may take to answer before it counts as silent.
+constexpr int kAnswerMilliseconds = 5000;
 
 } // namespace
+
+std::optional<QString> PrintServerSilence()
+{
+    // A server on a local socket is named by its path.
+    const QString host = QString::fromUtf8(cupsServer());
+    const QString server = host.startsWith('/') ? host : QString("%1:%2").arg(host).arg(ippPort());
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                                kAnswerMilliseconds, nullptr);
+    if (!http)
+        return std::nullopt;
+    // The callback ends each wait at its time-out rather than waiting on.
+    httpSetTimeout(http, kAnswerMilliseconds / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+    http_status_t status = HTTP_STATUS_ERROR;
+    if (httpOptions(http, "/") == 0) {
+        do {
+            status = httpUpdate(http);
+        } while (status == HTTP_STATUS_CONTINUE);
+    }
+    httpClose(http);
+    if (status != HTTP_STATUS_ERROR)
+        return std::nullopt;
+    return QString("Tiskový server %1 neodpovídá").arg(server);
+}
 
 std::optional<QString> QueueRefusal(const QString& queue)
 {

@@ -7,6 +7,7 @@
 #include "draw/device/print_device.h"
 #include "draw/interpret/universal_interpret.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/canvas/print_server.h"
 #include "platform/canvas/printer.h"
 #include "kernel/world.h"
 #include "platform/core/date_time.h"
@@ -76,6 +77,10 @@ void TPrint::DoIt()
         return;
     if (!interpret->GetDevice())
         return ShowMessage("Není nastaveno zařízení interpretru");
+    // Qt's print support asks the print server for its printers even for a PDF file, and waits without end
+    // for one that does not answer.
+    if (const std::optional<QString> silence = PrintServerSilence())
+        return ShowMessage("Problémy s přípravou tisku: " + *silence);
     if (Printer().Printing())
         return ShowMessage("Dosud se tiskne");
     // Without a printer the print goes to a PDF file that the user names; cancelling prints nothing.
@@ -224,6 +229,10 @@ KIB_PUBLISH(TDynamicPrint, "t_DynamicPrint")
 void TDynamicPrint::BeginDoc(bool)
 {
     // The tool never shows a message: a job that cannot start is no job open.
+    if (PrintServerSilence()) {
+        FError = 3;
+        return;
+    }
     try {
         Printer().BeginDoc();
         FError = 0;

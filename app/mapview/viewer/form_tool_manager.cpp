@@ -15,6 +15,7 @@
 #include "kernel/text/string_utils.h"
 #include "kernel/world.h"
 #include "platform/canvas/bitmap.h"
+#include "platform/canvas/print_server.h"
 #include "platform/canvas/printer.h"
 #include "platform/core/collation.h"
 #include "platform/core/paths.h"
@@ -207,6 +208,8 @@ void TStandardImageForm::ImageResized()
 
 void TStandardImageForm::ChoosePrinter()
 {
+    if (const std::optional<QString> silence = PrintServerSilence())
+        return ShowMessage(*silence);
     QPageSetupDialog dialog(&SetupDialogPrinter(), this);
     if (RunModal(dialog) != QDialog::Accepted)
         return;

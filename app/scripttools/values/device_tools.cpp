@@ -6,6 +6,7 @@
 #include "draw/geometry/coordinate.h"
 #include "draw/geometry/palette.h"
 #include "kernel/text/path_utils.h"
+#include "platform/canvas/print_server.h"
 #include "platform/core/scoped_value.h"
 
 namespace kib::scripttools {
@@ -45,6 +46,9 @@ public:
             SetOutput(New<T2DCoordinate>().Release());
         auto* size = As<T2DCoordinate>(GetOutput());
         if (!size)
+            return;
+        // A print server that does not answer would hold the script without end.
+        if (PrintServerSilence())
             return;
         const ScopedValue target(Printer().FileName, GetAbsolutePath("0.prn"));
         // A job that cannot start measures nothing, and the tool reports no failure.

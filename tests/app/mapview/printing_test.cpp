@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QScopeGuard>
 
 #include <cups/cups.h>
@@ -658,6 +659,43 @@ TEST_F(PrintingTest, AChosenPrinterWhoseServerIsGoneIsToldAsGone)
     print->DoIt();
     EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(),
               "Problémy s přípravou tisku: Tiskárna \"KIB_GONE\" není k dispozici");
+    EXPECT_FALSE(Printer().Printing());
+}
+
+// A print server that takes connections and never answers, as one that hangs or is stopped, would hold every
+// request of Qt's print support without end: the print is refused at once, a PDF file too, and a script's job
+// does not open.
+TEST_F(PrintingTest, APrintServerThatDoesNotAnswerIsToldAndNotWaitedFor)
+{
+    LayDesktop(0.2, 0.28);
+    // The printer object is made while the server answers: making it asks for the printers.
+    ASSERT_FALSE(Printer().Printing());
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    const auto restoreServer = qScopeGuard([&] {
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(nullptr);
+    });
+    const QString address = QString("127.0.0.1:%1").arg(mute.serverPort());
+    qputenv("CUPS_SERVER", address.toUtf8());
+    cupsSetServer(nullptr);
+
+    const qsizetype before = prompt.Texts().size();
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FFileName = folder.Path("mute.pdf");
+    print->FSilentMode = true;
+    print->DoIt();
+    EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(),
+              QString("Problémy s přípravou tisku: Tiskový server %1 neodpovídá").arg(address).toStdString());
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_FALSE(QFile::exists(folder.Path("mute.pdf")));
+
+    const Owned<TDynamicPrint> dynamic = New<TDynamicPrint>();
+    dynamic->SetInterpret(interpret);
+    dynamic->SetPropertyBooleanByName("BeginDoc", true);
+    EXPECT_EQ(dynamic->FError, 3);
     EXPECT_FALSE(Printer().Printing());
 }
 

@@ -13,7 +13,8 @@ computes them from the sheet list MAPLSMO.TXT, with the plan's unit and the shee
 embedded; "Mapové listy" shows the list of sheets made.
 
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
-file in a folder that cannot be written, a job over the queue's quota (with the server's reason), a queue that
+file in a folder that cannot be written, a job over the queue's quota (with the server's reason), a print server
+that takes connections and does not answer (for the print and the page set-up, each within seconds), a queue that
 refuses jobs, a stopped queue (whose job then prints once the queue starts), a queue that goes and a print server
 that stops while the print dialog of a sheet is open, and, before a print starts, a queue that is gone and a
 print server that has stopped. The project is never marked as
@@ -27,6 +28,7 @@ import hashlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -137,6 +139,7 @@ class PrintServer:
 
     def stop(self):
         if self.running:
+            os.kill(int(self.pid), signal.SIGCONT)  # a server that a step has stopped ends too
             subprocess.run([os.path.join(SOURCE_FOLDER, "tests/fixtures/cups/stop-print-server"), self.pid,
                             self.root], timeout=60)
             self.running = False
@@ -186,6 +189,13 @@ class Program:
         self.screen.press(viewer, "alt+t")
         self.screen.wait_until(self.screen.open_menu, "the viewer's menu Tisk does not open")
         self.screen.keys("t")
+        self.screen.wait_until(lambda: not self.screen.open_menu(), "the viewer's menu Tisk does not close")
+
+    def page_setup(self, viewer):
+        """Tisk > Nastavení of the viewer, by its keys."""
+        self.screen.press(viewer, "alt+t")
+        self.screen.wait_until(self.screen.open_menu, "the viewer's menu Tisk does not open")
+        self.screen.keys("n")
         self.screen.wait_until(lambda: not self.screen.open_menu(), "the viewer's menu Tisk does not close")
 
     def close_viewer(self, viewer):
@@ -619,6 +629,18 @@ def main():
         print_fails(program, screen, server, viewer, "Problémy s tiskem: Tiskárna \"%s\" tisk nepřijala: Quota limit "
                     "reached." % QUEUE, "a job over the quota")
         server.admin("lpadmin", "-p", QUEUE, "-o", "job-k-limit=0", "-o", "job-quota-period=0")
+        # A print server that takes connections and does not answer, as a stopped one: neither the print nor the
+        # page set-up waits for it.
+        os.kill(int(server.pid), signal.SIGSTOP)
+        silent = "Tiskový server %s neodpovídá" % server.address
+        print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: " + silent,
+                    "a print server that does not answer")
+        program.page_setup(viewer)
+        window, title, text = program.box("telling that the print server does not answer")
+        if text != silent:
+            fail("the page set-up with a print server that does not answer tells %s %r" % (title, text))
+        program.answer(window)
+        os.kill(int(server.pid), signal.SIGCONT)
         server.admin("cupsreject", QUEUE)
         print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" nepřijímá tisk"
                     % QUEUE, "a queue that refuses jobs")
