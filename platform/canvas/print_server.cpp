@@ -84,6 +84,21 @@ bool QueueKnown(const QString& queue)
     return QueueAttributes(queue).Answered();
 }
 
+void CancelNewestJob(const QString& queue, qint64 since)
+{
+    const QByteArray name = queue.toUtf8();
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    const cups_job_t* newest = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].creation_time >= since && (!newest || jobs[i].id > newest->id))
+            newest = &jobs[i];
+    }
+    if (newest)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), newest->id, 1);
+    cupsFreeJobs(count, jobs);
+}
+
 bool QueueStopped(const QString& queue)
 {
     return QueueAttributes(queue).Value("printer-state") == kStopped;

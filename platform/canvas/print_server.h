@@ -23,6 +23,10 @@ std::optional<QString> LastJobRefusal();
 /// Whether the server answers for the queue: it is there, and its server runs.
 bool QueueKnown(const QString& queue);
 
+/// Cancels the newest job of this user on the queue that the server has had since `since` (seconds since the
+/// epoch) and not yet finished: a job that Qt's printing handed over although it was given up.
+void CancelNewestJob(const QString& queue, qint64 since);
+
 /// Whether the queue is stopped: it holds the jobs that it takes until it is started again.
 bool QueueStopped(const QString& queue);
 

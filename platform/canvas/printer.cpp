@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QPrinterInfo>
 
@@ -97,6 +98,8 @@ void TPrinter::BeginDoc()
         throw Error("Nelze zapsat soubor " + target);
     targetFile_ = target;
     jobPrinter_ = selection_.name;
+    // The server's clock counts whole seconds: a job made in this second counts as made since.
+    jobStart_ = QDateTime::currentSecsSinceEpoch() - 1;
     // The spooler hears of the job with the first thing drawn, so a job given up before that costs no sheet.
     canvas_.SetEnabled(true);
     pageNumber_ = 1;
@@ -138,10 +141,15 @@ void TPrinter::Abort()
 {
     if (!Printing())
         return;
+    const bool started = canvas_.Handle() != nullptr;
     printer_.abort();
     CloseJob();
     if (!targetFile_.isEmpty())
         QFile::remove(PartialFile(targetFile_));
+    // Qt's printing hands a job on paper to the print server as it ends, also one given up, once anything was
+    // drawn: the server is then told to cancel it, so that no part of it reaches the paper.
+    else if (started)
+        CancelNewestJob(jobPrinter_, jobStart_);
 }
 
 QStringList TPrinter::Printers() const

@@ -68,6 +68,7 @@ private:
     PrinterSelection selection_;
     QString targetFile_;
     QString jobPrinter_;
+    qint64 jobStart_ = 0; ///< When the job began, in seconds since the epoch.
     int pageNumber_ = 0;
     bool delivered_ = false;
 };

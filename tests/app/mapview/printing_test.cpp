@@ -495,6 +495,40 @@ TEST_F(PrintingTest, AQueueThatGoesDuringTheJobIsToldAsGone)
     }
 }
 
+// Qt's printing hands a job on paper to the server as it ends, also one given up after something was drawn:
+// the server must cancel it, so that the half of a print that failed never reaches the paper.
+TEST_F(PrintingTest, AJobGivenUpOnAQueueReachesNoPaper)
+{
+    KIB_NEEDS_SERVER(PrintServerMissing());
+    const OwnQueue queue("KIB_GIVEN_UP");
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    PrinterSelection selection = GetPrintersPrinter();
+    selection.name = "KIB_GIVEN_UP";
+    selection.outputFile.clear();
+    Printer().SetPrinter(selection);
+    Printer().BeginDoc();
+    Printer().Canvas().TextOut(100, 100, "Porostni mapa");
+    Printer().Abort();
+    EXPECT_FALSE(Printer().Printing());
+
+    // The job's fate, once the server has done with it.
+    std::vector<ipp_jstate_t> states;
+    for (int wait = 0; wait < 200; ++wait) {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "KIB_GIVEN_UP", 0, CUPS_WHICHJOBS_ALL);
+        states.clear();
+        for (int i = 0; i < count; ++i)
+            states.push_back(jobs[i].state);
+        cupsFreeJobs(count, jobs);
+        if (!states.empty() && std::ranges::all_of(states, [](ipp_jstate_t state) { return state > IPP_JSTATE_STOPPED; }))
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(states, std::vector<ipp_jstate_t>{IPP_JSTATE_CANCELED})
+        << "the job given up ended in the states " << ::testing::PrintToString(states) << " (9 printed, 7 cancelled)";
+}
+
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
 {
     auto* desktop = envelope->Add<TMultiPageDesktop>();
@@ -733,3 +767,4 @@ TEST_F(PrintingTest, TheDialogFitsTheDesktopToOneSheet)
 
 } // namespace
 } // namespace kib
+
