@@ -395,6 +395,17 @@ private:
     bool removed_ = false;
 };
 
+/// Chooses the queue and begins a job on it, with something drawn: the job that Qt's printing hands to the server.
+void BeginDrawnJobOn(const QString& queue)
+{
+    PrinterSelection selection = GetPrintersPrinter();
+    selection.name = queue;
+    selection.outputFile.clear();
+    Printer().SetPrinter(selection);
+    Printer().BeginDoc();
+    Printer().Canvas().TextOut(100, 100, "Porostni mapa");
+}
+
 // The print server takes a job only when the job ends: a queue that refuses it then, or one that holds it
 // stopped, is told, and the print is not ended as printed.
 TEST_F(PrintingTest, AJobThatThePrintServerDoesNotPrintIsTold)
@@ -475,12 +486,7 @@ TEST_F(PrintingTest, AQueueThatGoesDuringTheJobIsToldAsGone)
     for (const auto& [what, gone] : cases) {
         SCOPED_TRACE(what);
         OwnQueue queue("KIB_GOING");
-        PrinterSelection selection = GetPrintersPrinter();
-        selection.name = "KIB_GOING";
-        selection.outputFile.clear();
-        Printer().SetPrinter(selection);
-        Printer().BeginDoc();
-        Printer().Canvas().TextOut(100, 100, "Porostni mapa");
+        BeginDrawnJobOn("KIB_GOING");
         gone(queue);
         try {
             Printer().EndDoc();
@@ -503,12 +509,7 @@ TEST_F(PrintingTest, AJobGivenUpOnAQueueReachesNoPaper)
     const OwnQueue queue("KIB_GIVEN_UP");
     const PrinterSelection chosen = Printer().GetPrinter();
     const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
-    PrinterSelection selection = GetPrintersPrinter();
-    selection.name = "KIB_GIVEN_UP";
-    selection.outputFile.clear();
-    Printer().SetPrinter(selection);
-    Printer().BeginDoc();
-    Printer().Canvas().TextOut(100, 100, "Porostni mapa");
+    BeginDrawnJobOn("KIB_GIVEN_UP");
     Printer().Abort();
     EXPECT_FALSE(Printer().Printing());
 
