@@ -9,9 +9,9 @@ namespace kib {
 /// What the print server says of a queue, and of the job that it was handed last. Qt's printing hands a
 /// job on paper to the server only as the job ends, and drops the server's answer; these ask the server.
 
-/// Why no request should go to the print server now: it takes connections but does not answer, as a server
-/// that hangs or is stopped does, and libcups would wait for it without end. Nothing where it answers, or where
-/// no server runs at all: then no printer is known at once.
+/// Why no request should go to the print server now: it takes connections but does not answer, as a
+/// server that hangs or is stopped does, and libcups would wait for it for minutes. Nothing where it
+/// answers, or where no server runs at all: then no printer is known at once.
 std::optional<QString> PrintServerSilence();
 
 /// Why the queue takes no job now, or nothing: it refuses jobs, or the server does not answer for it.

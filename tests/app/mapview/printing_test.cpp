@@ -395,7 +395,8 @@ private:
     bool removed_ = false;
 };
 
-/// Chooses the queue and begins a job on it, with something drawn: the job that Qt's printing hands to the server.
+/// Chooses the queue and begins a job on it, with something drawn: the job that Qt's printing hands to the
+/// server.
 void BeginDrawnJobOn(const QString& queue)
 {
     PrinterSelection selection = GetPrintersPrinter();
@@ -522,12 +523,14 @@ TEST_F(PrintingTest, AJobGivenUpOnAQueueReachesNoPaper)
         for (int i = 0; i < count; ++i)
             states.push_back(jobs[i].state);
         cupsFreeJobs(count, jobs);
-        if (!states.empty() && std::ranges::all_of(states, [](ipp_jstate_t state) { return state > IPP_JSTATE_STOPPED; }))
+        const auto done = [](ipp_jstate_t state) { return state > IPP_JSTATE_STOPPED; };
+        if (!states.empty() && std::ranges::all_of(states, done))
             break;
         QThread::msleep(100);
     }
     EXPECT_EQ(states, std::vector<ipp_jstate_t>{IPP_JSTATE_CANCELED})
-        << "the job given up ended in the states " << ::testing::PrintToString(states) << " (9 printed, 7 cancelled)";
+        << "the job given up ended in the states " << ::testing::PrintToString(states)
+        << " (9 printed, 7 cancelled)";
 }
 
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
@@ -722,8 +725,8 @@ TEST_F(PrintingTest, APrintServerThatDoesNotAnswerIsToldAndNotWaitedFor)
     print->FFileName = folder.Path("mute.pdf");
     print->FSilentMode = true;
     print->DoIt();
-    EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(),
-              QString("Problémy s přípravou tisku: Tiskový server %1 neodpovídá").arg(address).toStdString());
+    const QString told = QString("Problémy s přípravou tisku: Tiskový server %1 neodpovídá").arg(address);
+    EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(), told.toStdString());
     EXPECT_FALSE(Printer().Printing());
     EXPECT_FALSE(QFile::exists(folder.Path("mute.pdf")));
 
