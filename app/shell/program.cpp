@@ -2,6 +2,7 @@
 
 #include "app/shell/main_tool/main_tool.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/end_requests.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -11,6 +12,8 @@
 
 #include <QThread>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace kib {
 
@@ -50,6 +53,12 @@ void RunMainTool(const QStringList& arguments)
     const auto tool = New<TMainTool>();
     const Owned<TWorld> world = tool->CreateWorld();
     const TWorldScope scope(world);
+    // Ended at once, as a kill would end it: the files are whole, since no operation is at work.
+    const EndRequests endRequests([&tool](int signal) {
+        if (!tool->EndAtRequest(signal))
+            return false;
+        std::_Exit(EndedBySignalStatus(signal));
+    });
     tool->SetArguments(arguments);
     tool->DoIt();
     if (tool->Terminated())

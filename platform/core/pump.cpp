@@ -14,6 +14,17 @@ namespace {
 
 constexpr qint64 kIntervalMilliseconds = 40;
 
+thread_local int operationsPumping = 0;
+
+/// Counts the pumps that run inside one another.
+class Pumping {
+public:
+    Pumping() { ++operationsPumping; }
+    ~Pumping() { --operationsPumping; }
+    Pumping(const Pumping&) = delete;
+    Pumping& operator=(const Pumping&) = delete;
+};
+
 /// Precise to a few milliseconds only, but much cheaper than the standard clocks.
 qint64 CoarseMilliseconds()
 {
@@ -109,6 +120,7 @@ void RunWhatIsSafe()
 {
     if (!OnMainThread())
         return;
+    const Pumping pumping;
     InputGate gate;
     QCoreApplication::instance()->installEventFilter(&gate);
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
@@ -142,8 +154,15 @@ void RunIfDue(qint64& due, void (*work)())
 
 void ProcessMessages()
 {
-    if (OnMainThread())
-        QCoreApplication::processEvents();
+    if (!OnMainThread())
+        return;
+    const Pumping pumping;
+    QCoreApplication::processEvents();
+}
+
+bool InsideOperation()
+{
+    return operationsPumping > 0;
 }
 
 void Pump()

@@ -9,6 +9,10 @@ namespace kib {
 /// Runs all that is pending, now.
 void ProcessMessages();
 
+/// Whether pending events run now in the middle of an operation, through one of these: what runs then must
+/// not end the program under the operation, which may be writing its files.
+bool InsideOperation();
+
 /// ProcessMessages, at most every few hundredths of a second. Cheap enough for an inner loop.
 void Pump();
 

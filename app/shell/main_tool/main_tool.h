@@ -19,6 +19,11 @@ public:
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
     /// Ends the program without a question and without saving the project.
     void Abandon();
+    /// What the program does when it is told from outside to end (a shutdown, a closed terminal): it asks
+    /// nothing and saves nothing, but says on standard error and in the day's log whether changes of the
+    /// project are lost, and unlocks the project. False while an operation is at work, which may be writing
+    /// its files: the request is to come again. The caller then ends the process.
+    bool EndAtRequest(int signal);
 
     TOptions* GetOptions() override;
     void SetOptions(TOptions* options);

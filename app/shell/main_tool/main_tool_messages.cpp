@@ -5,12 +5,15 @@
 #include "app/shell/main_tool/main_form.h"
 #include "app/shell/main_tool/options_dialog.h"
 #include "platform/core/collation.h"
+#include "platform/core/end_requests.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
+
+#include <cstdio>
 
 namespace kib {
 
@@ -204,6 +207,20 @@ void TMainTool::on_tm_QuitTask()
     }
     if (projects_.CheckProjectForSave() && ConfirmQuit())
         Abandon();
+}
+
+bool TMainTool::EndAtRequest(int signal)
+{
+    if (InsideOperation())
+        return false;
+    QString told = "KIB ukončen signálem " + SignalName(signal);
+    if (projects_.Changed())
+        told += ", neuložené změny projektu " + projects_.Project()->GetName() + " jsou ztraceny";
+    std::fputs((told + ".\n").toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    projects_.ProjectUnlock();
+    projects_.Log().LogEnd();
+    return true;
 }
 
 void TMainTool::Abandon()
