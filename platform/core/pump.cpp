@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace kib {
@@ -14,15 +15,25 @@ namespace {
 
 constexpr qint64 kIntervalMilliseconds = 40;
 
-thread_local int operationsPumping = 0;
+/// The event loop in which the innermost pump runs, or -1 outside all pumps.
+thread_local int pumpingInLoop = -1;
 
-/// Counts the pumps that run inside one another.
+int LoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+/// Marks the time in which an operation lets pending events run. A modal window that the events open has an
+/// event loop of its own, in which the operation waits for an answer rather than works.
 class Pumping {
 public:
-    Pumping() { ++operationsPumping; }
-    ~Pumping() { --operationsPumping; }
+    Pumping() : outer_(std::exchange(pumpingInLoop, LoopLevel())) {}
+    ~Pumping() { pumpingInLoop = outer_; }
     Pumping(const Pumping&) = delete;
     Pumping& operator=(const Pumping&) = delete;
+
+private:
+    int outer_;
 };
 
 /// Precise to a few milliseconds only, but much cheaper than the standard clocks.
@@ -162,7 +173,7 @@ void ProcessMessages()
 
 bool InsideOperation()
 {
-    return operationsPumping > 0;
+    return pumpingInLoop >= 0 && pumpingInLoop == LoopLevel();
 }
 
 void Pump()

@@ -10,7 +10,8 @@ namespace kib {
 void ProcessMessages();
 
 /// Whether pending events run now in the middle of an operation, through one of these: what runs then must
-/// not end the program under the operation, which may be writing its files.
+/// not end the program under the operation, which may be writing its files. Not while a modal window that
+/// they opened waits for its answer.
 bool InsideOperation();
 
 /// ProcessMessages, at most every few hundredths of a second. Cheap enough for an inner loop.

@@ -66,6 +66,22 @@ TEST(EndRequests, WaitsUntilNoOperationIsAtWork)
                 testing::Not(testing::Contains(testing::Pair(std::string("SIGHUP"), testing::_))));
 }
 
+TEST(EndRequests, AreTakenWhileAQuestionOfTheOperationWaitsForItsAnswer)
+{
+    Offers offers;
+    const EndRequests watch([&](int number) { return offers.Take(number); });
+    // Work lets pending events run, and they open a modal window, which waits with a loop of its own.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            std::raise(SIGTERM);
+            RunUntilTaken(offers);
+        },
+        Qt::QueuedConnection);
+    ProcessMessages();
+    EXPECT_THAT(offers.seen, testing::ElementsAre(std::pair(std::string("SIGTERM"), false)));
+}
+
 TEST(EndRequests, SignalsEndTheProgramAgainOnceTheWatchIsGone)
 {
     {

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The program told from outside to end while a planner works in it, with the sample project in a window of a
+real X server: SIGTERM, as a shutdown or the desktop's logout sends it, and SIGHUP, as the terminal that started
+the program sends it when it closes.
+
+Nobody may be there to answer, so the program asks nothing and saves nothing: it must end at once, with the
+status that tells the signal (128 and its number), leave the project's files as the last save left them, take
+its lock away and close its block in the day's log, as an ordinary end does, and say on standard error whether
+changes of the project are lost. That holds with unsaved changes, with none, and while the question whether to
+save the changed project is on the screen.
+
+Usage: shutdown_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import glob
+import os
+import signal
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (SampleProgram, changed_files, command_line, fail, programs_on_screen,  # noqa: E402
+                            project_files, run_from_menu, said, told)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1400, 1000)
+# A change of the project that only a save would keep.
+CHANGE = 'World.MainTool.Project.Modified = "True"\nInformUser("CHANGED")\n'
+LOST = "neuložené změny projektu Ukazka jsou ztraceny"
+
+
+class Program(SampleProgram):
+    def change(self):
+        path = os.path.join(self.folder, "change.ryn")
+        with open(path, "w", encoding="utf-8") as script:
+            script.write(CHANGE)
+        run_from_menu(self.screen, self.window, path)
+        if "CHANGED" not in told(self.screen, "the change of the project"):
+            fail("the script that changes the project did not run")
+
+    def ended_by(self, number, what):
+        """The program ends by itself after the signal, with its status, and without a window left."""
+        self.process.send_signal(number)
+        self.screen.wait_until(lambda: not self.running(), "the program does not end at %s %s" %
+                               (signal.Signals(number).name, what))
+        if self.process.returncode != 128 + number:
+            fail("at %s %s the program ended with status %d, not %d" %
+                 (signal.Signals(number).name, what, self.process.returncode, 128 + number))
+
+    def said_at_end(self):
+        with open(self.log, errors="replace") as log:
+            return [line for line in log.read().splitlines() if line.startswith("KIB ukončen")]
+
+    def day_log(self):
+        logs = glob.glob(os.path.join(self.program, "KIB*.log"))
+        if len(logs) != 1:
+            fail("the program keeps %d day's logs, not one" % len(logs))
+        with open(logs[0], encoding="cp1250") as log:
+            return log.read().splitlines()
+
+
+def check_end(kib, number, what, lost, before):
+    kib.ended_by(number, what)
+    name = signal.Signals(number).name
+    wanted = "KIB ukončen signálem %s%s." % (name, ", " + LOST if lost else "")
+    if kib.said_at_end() != [wanted]:
+        fail("at %s %s the program says %r, not %r" % (name, what, kib.said_at_end(), wanted))
+    changed = changed_files(project_files(kib.program, "Ukazka"), before)
+    if changed:
+        fail("%s %s changed the project's files %s" % (name, what, changed))
+    if os.path.exists(os.path.join(kib.projects, "Ukazka.lck")):
+        fail("%s %s leaves the project locked" % (name, what))
+    log = kib.day_log()
+    if not log[-2].startswith("*KIB END") or " Project: Ukazka" not in log[-3:]:
+        fail("%s %s leaves the day's log without the project's block and its end: %s" % (name, what, log[-4:]))
+
+
+def main():
+    with programs_on_screen("kib-shutdown-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (screen,
+                                                                                                     program):
+        kib = program("changed")
+        kib.start()
+        before = project_files(kib.program, "Ukazka")
+        kib.change()
+        check_end(kib, signal.SIGTERM, "with unsaved changes", True, before)
+
+        kib = program("unchanged")
+        kib.start()
+        check_end(kib, signal.SIGTERM, "without changes", False, project_files(kib.program, "Ukazka"))
+
+        kib = program("asked")
+        kib.start()
+        before = project_files(kib.program, "Ukazka")
+        kib.change()
+        screen.ask_to_close(kib.window)
+        asked = said(screen.box_text(kib.question()))
+        if "uložit" not in asked:
+            fail("the close after a change asks %r" % asked)
+        check_end(kib, signal.SIGHUP, "while the question whether to save is shown", True, before)
+    print("SIGTERM and SIGHUP end the program at once, with or without changes and during its question, with "
+          "their statuses, the project's files as saved, no lock, the day's log closed and the loss told")
+
+
+main()
