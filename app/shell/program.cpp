@@ -43,6 +43,29 @@ void QuitOnFailure(QTimer& watch, TMainTool& tool)
     watch.start(std::chrono::milliseconds(50));
 }
 
+/// The main tool while it runs the program. When the window system goes away (an X server that ends), Qt
+/// ends the process by exit() from inside the event loop, and what the program ends with is done on the way.
+TMainTool* runningTool = nullptr;
+
+void EndWithTheWindowSystem()
+{
+    if (runningTool && !runningTool->Terminated())
+        runningTool->EndUnasked("se ztrátou spojení s grafickým serverem");
+}
+
+class RunningTool {
+public:
+    explicit RunningTool(TMainTool& tool)
+    {
+        static const bool registered = std::atexit(EndWithTheWindowSystem) == 0;
+        if (registered)
+            runningTool = &tool;
+    }
+    ~RunningTool() { runningTool = nullptr; }
+    RunningTool(const RunningTool&) = delete;
+    RunningTool& operator=(const RunningTool&) = delete;
+};
+
 void RunMainTool(const QStringList& arguments)
 {
     std::optional<UnresolvedNameObserver> misspellings;
@@ -59,6 +82,7 @@ void RunMainTool(const QStringList& arguments)
             return false;
         std::_Exit(EndedBySignalStatus(signal));
     });
+    const RunningTool running(*tool);
     tool->SetArguments(arguments);
     tool->DoIt();
     if (tool->Terminated())

@@ -20,10 +20,12 @@ public:
     /// Ends the program without a question and without saving the project.
     void Abandon();
     /// What the program does when it is told from outside to end (a shutdown, a closed terminal): it asks
-    /// nothing and saves nothing, but says on standard error and in the day's log whether changes of the
-    /// project are lost, and unlocks the project. False while an operation is at work, which may be writing
-    /// its files: the request is to come again. The caller then ends the process.
+    /// nothing and saves nothing, but ends as EndUnasked says. False while an operation is at work, which
+    /// may be writing its files: the request is to come again. The caller then ends the process.
     bool EndAtRequest(int signal);
+    /// For an end that nobody can be asked about, `how` it came: says on standard error whether changes of
+    /// the project are lost, closes the project's block in the day's log and unlocks the project.
+    void EndUnasked(const QString& how);
 
     TOptions* GetOptions() override;
     void SetOptions(TOptions* options);

@@ -213,14 +213,19 @@ bool TMainTool::EndAtRequest(int signal)
 {
     if (InsideOperation())
         return false;
-    QString told = "KIB ukončen signálem " + SignalName(signal);
+    EndUnasked("signálem " + SignalName(signal));
+    return true;
+}
+
+void TMainTool::EndUnasked(const QString& how)
+{
+    QString told = "KIB ukončen " + how;
     if (projects_.Changed())
         told += ", neuložené změny projektu " + projects_.Project()->GetName() + " jsou ztraceny";
     std::fputs((told + ".\n").toUtf8().constData(), stderr);
     std::fflush(stderr);
     projects_.ProjectUnlock();
     projects_.Log().LogEnd();
-    return true;
 }
 
 void TMainTool::Abandon()

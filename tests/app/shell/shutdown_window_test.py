@@ -7,7 +7,8 @@ Nobody may be there to answer, so the program asks nothing and saves nothing: it
 status that tells the signal (128 and its number), leave the project's files as the last save left them, take
 its lock away and close its block in the day's log, as an ordinary end does, and say on standard error whether
 changes of the project are lost. That holds with unsaved changes, with none, and while the question whether to
-save the changed project is on the screen.
+save the changed project is on the screen. The X server that ends under the program ends it too, with status 1,
+and the program must leave the same.
 
 Usage: shutdown_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -60,17 +61,33 @@ class Program(SampleProgram):
 def check_end(kib, number, what, lost, before):
     kib.ended_by(number, what)
     name = signal.Signals(number).name
-    wanted = "KIB ukončen signálem %s%s." % (name, ", " + LOST if lost else "")
+    check_told(kib, "signálem " + name, lost, "%s %s" % (name, what), before)
+
+
+def check_told(kib, how, lost, what, before):
+    """What the program says, leaves and logs when it ended as `how` tells."""
+    wanted = "KIB ukončen %s%s." % (how, ", " + LOST if lost else "")
     if kib.said_at_end() != [wanted]:
-        fail("at %s %s the program says %r, not %r" % (name, what, kib.said_at_end(), wanted))
+        fail("at %s the program says %r, not %r" % (what, kib.said_at_end(), wanted))
     changed = changed_files(project_files(kib.program, "Ukazka"), before)
     if changed:
-        fail("%s %s changed the project's files %s" % (name, what, changed))
+        fail("%s changed the project's files %s" % (what, changed))
     if os.path.exists(os.path.join(kib.projects, "Ukazka.lck")):
-        fail("%s %s leaves the project locked" % (name, what))
+        fail("%s leaves the project locked" % what)
     log = kib.day_log()
     if not log[-2].startswith("*KIB END") or " Project: Ukazka" not in log[-3:]:
-        fail("%s %s leaves the day's log without the project's block and its end: %s" % (name, what, log[-4:]))
+        fail("%s leaves the day's log without the project's block and its end: %s" % (what, log[-4:]))
+
+
+def check_server_gone(screen, kib):
+    """The X server ends under the program, which Qt ends with status 1 from inside its event loop."""
+    before = project_files(kib.program, "Ukazka")
+    kib.change()
+    screen.server.terminate()
+    screen.wait_until(lambda: not kib.running(), "the program does not end when its X server is gone")
+    if kib.process.returncode != 1:
+        fail("without its X server the program ended with status %d, not 1" % kib.process.returncode)
+    check_told(kib, "se ztrátou spojení s grafickým serverem", True, "the end of the X server", before)
 
 
 def main():
@@ -95,8 +112,13 @@ def main():
         if "uložit" not in asked:
             fail("the close after a change asks %r" % asked)
         check_end(kib, signal.SIGHUP, "while the question whether to save is shown", True, before)
-    print("SIGTERM and SIGHUP end the program at once, with or without changes and during its question, with "
-          "their statuses, the project's files as saved, no lock, the day's log closed and the loss told")
+
+        kib = program("unseen")
+        kib.start()
+        check_server_gone(screen, kib)
+    print("SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
+          "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
+          "closed and the loss told")
 
 
 main()
