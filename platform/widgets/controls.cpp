@@ -3,6 +3,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -118,6 +119,13 @@ QStringList DroppedFiles(const QMimeData& data)
             paths << url.toLocalFile();
     }
     return paths;
+}
+
+void CommitOpenEditor(QAbstractItemView& view)
+{
+    // The view's slot is protected, and the delegate would commit only when the focus leaves the editor.
+    if (QWidget* editor = view.indexWidget(view.currentIndex()))
+        QMetaObject::invokeMethod(&view, "commitData", Q_ARG(QWidget*, editor));
 }
 
 } // namespace kib

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -35,6 +36,10 @@ QMenuBar* KeyKeepingMenuBar();
 /// Ctrl+C in the box copies its title, text and the captions of its buttons, between rules of dashes, as the
 /// desktop's message boxes do, so that a planner can pass on what it said. The text is read at each copy.
 void CopiesAsBox(QWidget& box, const QStringList& buttons, std::function<QString()> text);
+
+/// Hands the view what is typed into its open cell editor, as leaving the cell would: a window that takes
+/// the view's cells when it closes, or a save, would miss it otherwise. The editor stays open.
+void CommitOpenEditor(QAbstractItemView& view);
 
 /// The local files that a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData& data);

@@ -32,6 +32,7 @@ TTabulkaForm::TTabulkaForm(Dataset& table, QWidget* parent)
 void TTabulkaForm::done(int result)
 {
     try {
+        CommitOpenEditor(*DBGrid1);
         PostRows();
         QDialog::done(result);
     } catch (const TableError& error) {

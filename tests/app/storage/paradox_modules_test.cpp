@@ -6,6 +6,7 @@
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
 
+#include <QLineEdit>
 #include <QTableWidget>
 
 namespace kib::test {
@@ -97,6 +98,25 @@ TEST_F(ParadoxModules, OnlyMissingDecreeTablesAreCreated)
     EXPECT_EQ(unit->LOvr98()->Table(CodeTable::TB_PorNP)->FieldCount(), 9);
     EXPECT_EQ(ReadBytes(damaged), "damaged");
     EXPECT_THAT(prompt.Texts(), ElementsAre("Nelze otevřít tabulku ORGUR2"));
+}
+
+TEST_F(ParadoxModules, ACodeTypedIntoACellStillOpenGoesIntoItsTable)
+{
+    DeleteFileChecked(plan.root.Path("PHS/ORGUR1.DB"));
+    const ModalOperator user([](QDialog& dialog) {
+        QTableWidget* grid = static_cast<TTabulkaForm&>(dialog).DBGrid1;
+        grid->setItem(0, 0, new QTableWidgetItem("4"));
+        grid->setItem(0, 1, new QTableWidgetItem);
+        grid->setCurrentCell(0, 1);
+        grid->editItem(grid->item(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_TRUE(editor);
+        editor->setText("Správa");
+        dialog.close();
+    });
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    EXPECT_EQ((*unit->LOvr98()->Table(CodeTable::TB_OrgUr1))["POPIS"].AsString(), "Správa");
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
 TEST_F(ParadoxModules, TheRenameTestMovesNothing)
