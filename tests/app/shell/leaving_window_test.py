@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
-"""The program told from outside to end while a planner works in it, with the sample project in a window of a
-real X server: SIGTERM, as a shutdown or the desktop's logout sends it, and SIGHUP, as the terminal that started
-the program sends it when it closes.
+"""Work left unsaved when the planner leaves a window or the program, with the sample project in a window of a
+real X server.
+
+A window that takes its cells when it closes must take the one still being edited: the window "Tabulka", in
+which the planner fills in the code table ORGUR1 that a Paradox decree folder lacks, closed by the window
+manager while the text is still in its cell's editor, must write it into the table.
+
+Then the program is told from outside to end while a planner works in it: SIGTERM, as a shutdown or the desktop's
+logout sends it, and SIGHUP, as the terminal that started the program sends it when it closes.
 
 Nobody may be there to answer, so the program asks nothing and saves nothing: it must end at once, with the
 status that tells the signal (128 and its number), leave the project's files as the last save left them, take
@@ -14,6 +20,7 @@ Usage: shutdown_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import glob
 import os
+import shutil
 import signal
 import sys
 
@@ -26,16 +33,29 @@ SCREEN = (1400, 1000)
 # A change of the project that only a save would keep.
 CHANGE = 'World.MainTool.Project.Modified = "True"\nInformUser("CHANGED")\n'
 LOST = "neuložené změny projektu Ukazka jsou ztraceny"
+# Opens the plan's tables, which makes the decree tables that the folder lacks.
+OPEN_PLAN = r"""INCLUDE("KIB\Plan\Folder.ryn")
+unit:TElement = Create(TLesniCelek, Plan)
+unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
+unit.nactiSE()
+InformUser("OPENED")
+unit.Free()
+"""
+# The first administration of the code table, typed by the planner.
+ADMINISTRATION = "Správa Hořice"
 
 
 class Program(SampleProgram):
     def change(self):
-        path = os.path.join(self.folder, "change.ryn")
-        with open(path, "w", encoding="utf-8") as script:
-            script.write(CHANGE)
-        run_from_menu(self.screen, self.window, path)
+        self.run(CHANGE, "change.ryn")
         if "CHANGED" not in told(self.screen, "the change of the project"):
             fail("the script that changes the project did not run")
+
+    def run(self, text, name):
+        path = os.path.join(self.folder, name)
+        with open(path, "w", encoding="utf-8") as script:
+            script.write(text)
+        run_from_menu(self.screen, self.window, path)
 
     def ended_by(self, number, what):
         """The program ends by itself after the signal, with its status, and without a window left."""
@@ -90,9 +110,39 @@ def check_server_gone(screen, kib):
     check_told(kib, "se ztrátou spojení s grafickým serverem", True, "the end of the X server", before)
 
 
+def paradox_plan(kib):
+    """The project's plan made the empty Paradox plan that the program brings, without the code table ORGUR1 of its
+    decree folder."""
+    tables = os.path.join(kib.projects, "Ukazka_DATAEX")
+    for folder, template in ("LHP", "ZDROJ"), ("PHS", "PHS"):
+        shutil.rmtree(os.path.join(tables, folder))
+        shutil.copytree(os.path.join(kib.program, "PRAZDDATA", template), os.path.join(tables, folder))
+    os.remove(os.path.join(tables, "PHS", "ORGUR1.DB"))
+    return os.path.join(tables, "PHS", "ORGUR1.DB")
+
+
+def check_code_table(kib):
+    """A code, Tab, a name, and the window manager's close while the name is still in the cell's editor."""
+    table = paradox_plan(kib)
+    kib.start()
+    kib.run(OPEN_PLAN, "open.ryn")
+    window = kib.screen.wait_for_window("^Tabulka$", "to fill in the code table ORGUR1")
+    kib.screen.press(window, "4", "Tab")
+    kib.screen.xdotool("type", "--delay", "20", ADMINISTRATION)
+    kib.screen.ask_to_close(window)
+    if "OPENED" not in told(kib.screen, "the opened plan"):
+        fail("the plan's tables did not open after the window \"Tabulka\"")
+    with open(table, "rb") as file:
+        if ADMINISTRATION.encode("cp1250") not in file.read():
+            fail("the name typed into the cell of \"Tabulka\" that was still being edited is not in ORGUR1.DB")
+    kib.close_unasked("the code table filled in")
+
+
 def main():
     with programs_on_screen("kib-shutdown-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (screen,
                                                                                                      program):
+        check_code_table(program("codes"))
+
         kib = program("changed")
         kib.start()
         before = project_files(kib.program, "Ukazka")
@@ -116,7 +166,7 @@ def main():
         kib = program("unseen")
         kib.start()
         check_server_gone(screen, kib)
-    print("SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
+    print("The cell still being edited goes into the code table when its window closes. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
           "closed and the loss told")
 
