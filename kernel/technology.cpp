@@ -159,6 +159,16 @@ bool TTechnology::IsPossibleToQuit()
     return std::ranges::all_of(ToolList(), [](TTool* tool) { return !tool || tool->IsPossibleToQuit(); });
 }
 
+QStringList TTechnology::UnsavedWork()
+{
+    QStringList work;
+    for (TTool* tool : ToolList()) {
+        if (tool)
+            work += tool->UnsavedWork();
+    }
+    return work;
+}
+
 bool TTechnology::ReadyForZeroActivity()
 {
     // Every tool is asked, even after a refusal: each must know that a quiet moment is wanted.

@@ -54,6 +54,7 @@ public:
     virtual void SetActiveToolIndex(int index);
 
     bool IsPossibleToQuit() override;
+    QStringList UnsavedWork() override;
     bool ReadyForZeroActivity() override;
     void EndZeroActivity() override;
     void CreateSelfByModel() override;

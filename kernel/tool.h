@@ -83,6 +83,9 @@ public:
     bool BreakWork() const { return Has(st_BREAK) || Has(st_BREAK_AND_DOIT); }
     virtual void SetBreak(bool requested);
     virtual bool IsPossibleToQuit() { return true; }
+    /// What of the tool's work an end without questions would lose, in a few words for the user, such as
+    /// "skripty Nový"; nothing when all is saved.
+    virtual QStringList UnsavedWork() { return {}; }
 
     /// Asked before an automatic save. Answers whether the tool can be interrupted now.
     virtual bool ReadyForZeroActivity();

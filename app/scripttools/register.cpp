@@ -21,6 +21,11 @@ class TScriptEditors : public TTool {
 
 public:
     bool IsPossibleToQuit() override { return TRynEditor_Form::ConfirmQuit(); }
+    QStringList UnsavedWork() override
+    {
+        const QStringList changed = TRynEditor_Form::ChangedDocuments();
+        return changed.isEmpty() ? QStringList() : QStringList("skripty " + changed.join(", "));
+    }
 };
 
 KIB_PUBLISH(TScriptEditors, "f_cmdlnex") {}

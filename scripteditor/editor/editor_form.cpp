@@ -253,6 +253,20 @@ bool TRynEditor_Form::ConfirmQuit()
     });
 }
 
+QStringList TRynEditor_Form::ChangedDocuments()
+{
+    QStringList changed;
+    for (TRynEditor_Form* editor : AllEditors()) {
+        if (!editor || editor->isHidden())
+            continue;
+        for (TRYNDocument* document : editor->FDocuments) {
+            if (document->Modified())
+                changed << document->Caption();
+        }
+    }
+    return changed;
+}
+
 bool TRynEditor_Form::ChangeDocumentEncoding(TRYNDocument& document, DocumentEncoding encoding)
 {
     if (encoding != document.Encoding() && !CanEncodeText(document.Text(), encoding)) {

@@ -27,6 +27,8 @@ public:
     /// Before the program ends: breaks the run of every open editor and offers to save its documents. False
     /// if the user refuses.
     static bool ConfirmQuit();
+    /// The captions of the documents that ConfirmQuit would offer to save.
+    static QStringList ChangedDocuments();
 
     TRYNDocument* ActiveDocument() const;
     TRYNDocument* FindDocument(const QString& fileName) const;

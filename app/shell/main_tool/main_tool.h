@@ -24,7 +24,8 @@ public:
     /// may be writing its files: the request is to come again. The caller then ends the process.
     bool EndAtRequest(int signal);
     /// For an end that nobody can be asked about, `how` it came: says on standard error whether changes of
-    /// the project are lost, closes the project's block in the day's log and unlocks the project.
+    /// the project or of other work (the script editor's documents) are lost, closes the project's block in
+    /// the day's log and unlocks the project.
     void EndUnasked(const QString& how);
 
     TOptions* GetOptions() override;

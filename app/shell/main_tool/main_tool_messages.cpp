@@ -219,9 +219,12 @@ bool TMainTool::EndAtRequest(int signal)
 
 void TMainTool::EndUnasked(const QString& how)
 {
-    QString told = "KIB ukončen " + how;
+    QStringList lost = UnsavedWork();
     if (projects_.Changed())
-        told += ", neuložené změny projektu " + projects_.Project()->GetName() + " jsou ztraceny";
+        lost.prepend("změny projektu " + projects_.Project()->GetName());
+    QString told = "KIB ukončen " + how;
+    if (!lost.isEmpty())
+        told += ", ztraceny jsou neuložené " + lost.join(" a ");
     std::fputs((told + ".\n").toUtf8().constData(), stderr);
     std::fflush(stderr);
     projects_.ProjectUnlock();

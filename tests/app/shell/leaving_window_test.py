@@ -13,7 +13,8 @@ Nobody may be there to answer, so the program asks nothing and saves nothing: it
 status that tells the signal (128 and its number), leave the project's files as the last save left them, take
 its lock away and close its block in the day's log, as an ordinary end does, and say on standard error whether
 changes of the project are lost. That holds with unsaved changes, with none, and while the question whether to
-save the changed project is on the screen. The X server that ends under the program ends it too, with status 1,
+save the changed project is on the screen; a script typed into the script editor and not saved is told as lost
+too. The X server that ends under the program ends it too, with status 1,
 and the program must leave the same.
 
 Usage: shutdown_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -23,6 +24,7 @@ import os
 import shutil
 import signal
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (SampleProgram, changed_files, command_line, fail, programs_on_screen,  # noqa: E402
@@ -32,7 +34,7 @@ PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1400, 1000)
 # A change of the project that only a save would keep.
 CHANGE = 'World.MainTool.Project.Modified = "True"\nInformUser("CHANGED")\n'
-LOST = "neuložené změny projektu Ukazka jsou ztraceny"
+LOST = "ztraceny jsou neuložené změny projektu Ukazka"
 # Opens the plan's tables, which makes the decree tables that the folder lacks.
 OPEN_PLAN = r"""INCLUDE("KIB\Plan\Folder.ryn")
 unit:TElement = Create(TLesniCelek, Plan)
@@ -78,6 +80,15 @@ class Program(SampleProgram):
             return log.read().splitlines()
 
 
+def type_script(kib):
+    """A line typed into the new document of the script editor, opened by Ctrl+E, and not saved."""
+    kib.screen.press(kib.window, "ctrl+e")
+    editor = kib.screen.wait_for_window("^R.Y.N. - ", "of the script editor")
+    kib.screen.xdotool("windowactivate", "--sync", editor)
+    kib.screen.xdotool("type", "--delay", "20", 'InformUser("1")')
+    time.sleep(0.5)
+
+
 def check_end(kib, number, what, lost, before):
     kib.ended_by(number, what)
     name = signal.Signals(number).name
@@ -85,8 +96,10 @@ def check_end(kib, number, what, lost, before):
 
 
 def check_told(kib, how, lost, what, before):
-    """What the program says, leaves and logs when it ended as `how` tells."""
-    wanted = "KIB ukončen %s%s." % (how, ", " + LOST if lost else "")
+    """What the program says, leaves and logs when it ended as `how` tells; `lost`, a flag or the words, what
+    it says is lost."""
+    lost = LOST if lost is True else lost
+    wanted = "KIB ukončen %s%s." % (how, ", " + lost if lost else "")
     if kib.said_at_end() != [wanted]:
         fail("at %s the program says %r, not %r" % (what, kib.said_at_end(), wanted))
     changed = changed_files(project_files(kib.program, "Ukazka"), before)
@@ -152,6 +165,13 @@ def main():
         kib = program("unchanged")
         kib.start()
         check_end(kib, signal.SIGTERM, "without changes", False, project_files(kib.program, "Ukazka"))
+
+        kib = program("script")
+        kib.start()
+        before = project_files(kib.program, "Ukazka")
+        type_script(kib)
+        check_end(kib, signal.SIGTERM, "with a script typed and not saved", "ztraceny jsou neuložené skripty Nový",
+                  before)
 
         kib = program("asked")
         kib.start()
