@@ -17,7 +17,7 @@ save the changed project is on the screen; a script typed into the script editor
 too. The X server that ends under the program ends it too, with status 1,
 and the program must leave the same.
 
-Usage: shutdown_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+Usage: leaving_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import glob
 import os
