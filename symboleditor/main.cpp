@@ -1,5 +1,7 @@
 #include "platform/core/date_time.h"
+#include "platform/core/end_requests.h"
 #include "platform/core/library_locale.h"
+#include "symboleditor/editor/set_window.h"
 #include "symboleditor/editor/zvonkar_prog.h"
 #include "symboleditor/host/window_host.h"
 
@@ -29,6 +31,19 @@ void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& me
     std::_Exit(1);
 }
 
+/// A shutdown or a closed terminal: nobody may be there to answer the question whether to save, so Zvonkar
+/// ends at once, as it always did, but says which sets lose their changes.
+bool EndAtRequest(int signal)
+{
+    std::string told = "Zvonkar ukončen signálem " + kib::SignalName(signal).toStdString();
+    const std::vector<std::string> lost = TZnakovaSada::UnsavedSets();
+    for (std::size_t i = 0; i < lost.size(); ++i)
+        told += (i == 0 ? ", ztraceny jsou neuložené změny sad " : ", ") + lost[i];
+    std::fputs((told + ".\n").c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(kib::EndedBySignalStatus(signal));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +57,7 @@ int main(int argc, char** argv)
     const QGuiApplication application(argc, argv);
     kib::KeepLibraryNumbersInCLocale();
     qInstallMessageHandler(previous);
+    const kib::EndRequests endRequests(EndAtRequest);
     WindowHost host(QStringLiteral("Zvonkar"));
     SetMachine(&host);
     TZvonkarProg program;

@@ -389,9 +389,30 @@ void TProhlizecPopisu::FocusItem(qint32 item)
         sada_.Prohlizec->SoupniZnak(font.PopisyZnacek->Polozky()[Focused].Kod);
 }
 
+namespace {
+
+std::vector<TZnakovaSada*>& OpenSets()
+{
+    static std::vector<TZnakovaSada*> sets;
+    return sets;
+}
+
+} // namespace
+
+std::vector<std::string> TZnakovaSada::UnsavedSets()
+{
+    std::vector<std::string> unsaved;
+    for (const TZnakovaSada* sada : OpenSets()) {
+        if (sada->OuKej && (sada->Zmena || sada->NovaSada))
+            unsaved.push_back(sada->Font->AktualniFont);
+    }
+    return unsaved;
+}
+
 TZnakovaSada::TZnakovaSada(const std::string& jmeno)
     : TvelkeOkno(120, 82, 624, 398, jmeno.substr(0, 79), false)
 {
+    OpenSets().push_back(this);
     Cislo = static_cast<quint8>(PocetOken++);
     Status |= sfShadow;
     Lupa = std::make_unique<TLupaProSadu>(*this);
@@ -484,6 +505,7 @@ void TZnakovaSada::NovaZnakovaSada(const std::string& jmeno)
 
 void TZnakovaSada::Done()
 {
+    std::erase(OpenSets(), this);
     if (Lupa) {
         Lupa->Hide();
         Lupa->Done();

@@ -83,6 +83,8 @@ class TZnakovaSada : public TvelkeOkno {
 public:
     explicit TZnakovaSada(const std::string& jmeno);
     void Done() override;
+    /// The files of the open sets whose changes are not saved: those that closing would ask about.
+    static std::vector<std::string> UnsavedSets();
     void Show() override;
     void Hide() override;
     void ObsluhaUdalosti() override;

@@ -119,6 +119,21 @@ TEST_F(Editor, ANewFontSavedWithF2IsTheFileTheMapReads)
     EXPECT_FALSE(AktualniZnakovaSada->Zmena || AktualniZnakovaSada->NovaSada);
 }
 
+TEST_F(Editor, AnEndWithoutQuestionsNamesTheSetsThatClosingWouldAskAbout)
+{
+    NewSet("NOVA", "65", "66");
+    std::vector<std::string> unsaved;
+    std::vector<std::string> saved;
+    Step([&] { unsaved = TZnakovaSada::UnsavedSets(); });
+    Key(0x3C);       // F2
+    Key(ScanEnter);  // "Ano": the extension becomes .UVF
+    Key(ScanEnter);  // "Budiž" under the new name
+    Step([&] { saved = TZnakovaSada::UnsavedSets(); });
+    Run();
+    EXPECT_THAT(unsaved, testing::ElementsAre(testing::HasSubstr("NOVA")));
+    EXPECT_THAT(saved, testing::IsEmpty());
+}
+
 /// A cluster's label stands on the cluster's frame: the frame's top edge stops under the label.
 TEST_F(Editor, TheLabelsOfClustersStandInFrontOfTheirFrames)
 {

@@ -7,7 +7,8 @@ has the new name, every other symbol, width and description is byte for byte as 
 files. Zvonkar started again reads the set back and draws the symbol's cell empty and the new name in the list.
 
 A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
-as they were, "Ne" ends it and writes nothing, "Ano" saves, and a save that then fails keeps Zvonkar and the set.
+as they were, "Ne" ends it and writes nothing, SIGTERM (a shutdown) ends it with status 143, writes nothing and says
+on standard error which set loses its changes, "Ano" saves, and a save that then fails keeps Zvonkar and the set.
 A set file from elsewhere that is damaged (cut short, of another kind, a count larger than its body, codes past
 255, empty) or is a pipe is told as "Soubor nemá odpovídající formát" and opens no window; a save that cannot
 happen (a read-only file, a read-only folder and, where the test may mount a file system of its own, a disk without
@@ -21,6 +22,7 @@ Usage: set_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import os
 import re
 import shutil
+import signal
 import stat
 import struct
 import subprocess
@@ -168,6 +170,19 @@ class Zvonkar:
         self.screen.wait_until(lambda: self.process.poll() is not None, "Zvonkar does not end " + when)
         if self.process.returncode != 0:
             fail("Zvonkar ended %s with status %d" % (when, self.process.returncode))
+
+    def ended_by_signal(self, number, lost):
+        """The signal ends Zvonkar with its status, and it says on standard error what is lost."""
+        name = signal.Signals(number).name
+        self.process.send_signal(number)
+        self.screen.wait_until(lambda: self.process.poll() is not None, "Zvonkar does not end at " + name)
+        if self.process.returncode != 128 + number:
+            fail("at %s Zvonkar ended with status %d, not %d" % (name, self.process.returncode, 128 + number))
+        wanted = "Zvonkar ukončen signálem %s, %s." % (name, lost)
+        with open(self.log, errors="replace") as log:
+            said = [line for line in log.read().splitlines() if line.startswith("Zvonkar ukončen")]
+        if said[-1:] != [wanted]:
+            fail("at %s Zvonkar says %r, not %r" % (name, said, wanted))
 
     def kill(self):
         if self.process and self.process.poll() is None:
@@ -372,6 +387,15 @@ def main():
         zvonkar.answer(CHANGED, "n", "ending once more")
         zvonkar.require_ended("after Ne")
         require_files(sets, kept, "Ne")
+
+        # A shutdown or a closed terminal: nobody to ask, so Zvonkar ends, writes nothing and says what is lost.
+        zvonkar.start()
+        zvonkar.open(path)
+        zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+        zvonkar.keys("Delete")
+        time.sleep(0.5)
+        zvonkar.ended_by_signal(signal.SIGTERM, "ztraceny jsou neuložené změny sad " + path)
+        require_files(sets, kept, "SIGTERM")
 
         zvonkar.start()
         zvonkar.open(path)
