@@ -40,7 +40,7 @@ bool EndAtRequest(int signal)
     for (std::size_t i = 0; i < lost.size(); ++i)
         told += (i == 0 ? ", ztraceny jsou neuložené změny sad " : ", ") + lost[i];
     std::fputs((told + ".\n").c_str(), stderr);
-    std::fflush(stderr);
+    std::fflush(nullptr);
     std::_Exit(kib::EndedBySignalStatus(signal));
 }
 

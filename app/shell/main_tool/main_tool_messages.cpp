@@ -226,7 +226,7 @@ void TMainTool::EndUnasked(const QString& how)
     if (!lost.isEmpty())
         told += ", ztraceny jsou neuložené " + lost.join(" a ");
     std::fputs((told + ".\n").toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    std::fflush(nullptr);
     projects_.ProjectUnlock();
     projects_.Log().LogEnd();
 }
