@@ -187,19 +187,44 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
     // A hair more than the tolerance, which the check counts in.
     const double reach = FTolerance * (1 + 1e-9) + 1e-9;
     const auto near = [&](TDoubleCoord at, TDoubleCoord place) { return Distance(at, place) <= reach; };
+    const auto passesBy = [&](TPolyLineElement& line, TDoubleCoord place) {
+        return line.GetDoubleRect().Grown(reach).Contains(place) && line.IsHitByXY(place.X, place.Y, reach);
+    };
     // The batch only borrows the layer's borders; the cut pieces take the places of their lines in the layer.
     const Owned<TRectEntity> named = New<TRectEntity>();
+    std::vector<const TGeometry*> snapped;
     FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
         auto* line = As<TPolyLineElement>(element.GetGeometry());
         if (!line)
             return;
-        const TDoubleRect box = line->GetDoubleRect().Grown(reach);
         if (std::ranges::find(shown, line) != shown.end() ||
-            std::ranges::any_of(places, [&](TDoubleCoord place) {
-                return box.Contains(place) && line->IsHitByXY(place.X, place.Y, reach);
-            }))
+            std::ranges::any_of(places, [&](TDoubleCoord place) { return passesBy(*line, place); })) {
             named->AddElement(&element);
+            snapped.push_back(line);
+        }
     });
+    // Another error told near one of the places is the approach of its border to those that pass within the
+    // tolerance of its own place. Its fault is mended only where all of these are snapped too: one whose other
+    // border lies beyond the places stays in the map, and so in the list, as do the copies that the snap makes
+    // of it for the pieces of its border.
+    const auto isSnapped = [&](const TGeometry* line) { return std::ranges::find(snapped, line) != snapped.end(); };
+    const auto nearOne = [&](TDoubleCoord at) {
+        return std::ranges::any_of(places, [&](TDoubleCoord place) { return near(at, place); });
+    };
+    std::vector<TDoubleCoord> standing;
+    for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FApproachCode)) {
+        const TDoubleCoord at{error->FErrX, error->FErrY};
+        if (std::ranges::find(errors, error) != errors.end() || !nearOne(at))
+            continue;
+        bool allSnapped = true;
+        FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+            auto* line = As<TPolyLineElement>(element.GetGeometry());
+            if (allSnapped && line && passesBy(*line, at) && !isSnapped(line))
+                allSnapped = false;
+        });
+        if (!allSnapped)
+            standing.push_back(at);
+    }
     if (!named->NoElements()) {
         const Owned<TClearLines> snap = New<TClearLines>();
         snap->SetSnapDistance(FTolerance);
@@ -214,7 +239,7 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
             continue;
         const TDoubleCoord at{error->FErrX, error->FErrY};
         if (std::ranges::find(errors, error) != errors.end() ||
-            std::ranges::any_of(places, [&](TDoubleCoord place) { return near(at, place); }))
+            (nearOne(at) && std::ranges::find(standing, at) == standing.end()))
             error->Free();
     }
 }

@@ -9,6 +9,11 @@ pairs (each pair from both of its borders), "Opravit vše" that it repaired them
 Saved, the data file must hold the sample's borders as they were, each of them, and the planted ones cut where
 they met, with the short one's end on the body: the repair snaps the borders of the approaches and no other.
 
+Into another copy `data/plant_near_approaches.ryn` has drawn Spur, which ends 0.45 m short of Edge where Fork leaves
+it, and Tip, which ends 0.3 m beside Fork, 0.54 m from the end of Spur: five errors. "Opravit chybu" and a click on
+Spur must repair its error and those told at its end from Edge and Fork, three, and leave listed the approach of
+Fork and Tip, whose borders it does not snap: the check run again finds the two that the list kept.
+
 Usage: approach_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import os
@@ -24,6 +29,12 @@ PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_approaches.ryn")
 NEAR_TOLD = "Přiblížení hranic: chyb %d, přijatých 0"
+NEAR_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_near_approaches.ryn")
+# The scale at which Spur is clicked.
+NEAR_SCALE = 200
+# The map's part of the main window: inside its frame, right of the task's bar, below the tool bars, above the
+# status line.
+MAP_INSET = (45, 100, 5, 40)
 # The planted borders after the repair, as the sets of their two ends relative to the place west of the map where
 # the first starts: the crossing borders cut at their crossing, the body cut where the short border now ends.
 REPAIRED = sorted([((0, 0), (10, 0)), ((10, 0), (20, 0)), ((10, -10), (10, 0)), ((10, 0), (10, 10)),
@@ -48,6 +59,42 @@ def relative(planted, origin):
                   for first, last in planted)
 
 
+def tells(copy, what, expected):
+    texts = copy.told(what)
+    if texts != expected:
+        fail("%s: the program tells %r, not %r" % (what, texts, expected))
+
+
+def repair_by_click(program):
+    """Spur's approach repaired by a click on Spur: the errors that its repair mends go, and those that it does not
+    stay listed, as the check run again tells."""
+    copy = program("picked")
+    planted = run_start_script(copy.program, NEAR_PLANTER, SOURCE_FOLDER, copy.environment)
+    told = re.search(r"SPUR (\S+) (\S+)", planted.stderr)
+    if planted.returncode != 0 or not told:
+        fail("the near approaches were not planted: " + planted.stderr)
+    spur = tuple(float(told.group(i).replace(",", ".")) for i in (1, 2))
+    copy.start()
+    copy.choose_tool("CHECKS", "CHKNEAR")
+    tells(copy, "the near approaches found", [NEAR_TOLD % 5])
+    # The protocol window stands over the map's page: the middle of the page is where the view is centred, once
+    # the window has laid out its map.
+    centred = 'view.Center_X = "%r"\nview.Center_Y = "%r"\nview.Scale = "%d"' % (*spur, NEAR_SCALE)
+
+    def shows_spur():
+        copy.show(centred, early=True)
+        view = getattr(copy, "view", (0, 0, 0, 0))
+        return view[0] < spur[0] < view[2] and view[1] < spur[1] < view[3]
+    copy.screen.wait_until(shows_spur, "the map does not show Spur")
+    copy.choose_tool("CHECKS", "REPAIRPICKED")
+    left, top, width, height = copy.screen.geometry(copy.window)
+    copy.screen.click(left + (MAP_INSET[0] + width - MAP_INSET[2]) // 2,
+                      top + (MAP_INSET[1] + height - MAP_INSET[3]) // 2)
+    tells(copy, "the approach of Spur repaired by a click", ["Opraveno chyb: 3"])
+    copy.choose_tool("CHECKS", "CHKNEAR")
+    tells(copy, "the near approaches checked after the click", [NEAR_TOLD % 2])
+
+
 def main():
     with programs_on_screen("kib-approaches-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP) as (screen, program):
         copy = program("faulty")
@@ -70,9 +117,7 @@ def main():
                                       ("REPAIRALL", "the approaches repaired", ["Opraveno chyb: 4"]),
                                       ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0])):
             copy.choose_tool("CHECKS", entry)
-            texts = copy.told(what)
-            if texts != expected:
-                fail("%s: the program tells %r, not %r" % (what, texts, expected))
+            tells(copy, what, expected)
         copy.save()
         copy.file_command("k")
         copy.answer(copy.question(), "alt+a")
@@ -85,8 +130,10 @@ def main():
                  % (len(saved_sample), len(sample), changed))
         if relative(saved_drawn, origin) != REPAIRED:
             fail("the planted borders are saved as %s, not as %s" % (relative(saved_drawn, origin), REPAIRED))
+        repair_by_click(program)
     print("the approaches were found, repaired, and not found again; the repair cut the planted borders where "
-          "they met and left every border of the sample as it was")
+          "they met and left every border of the sample as it was; a click repaired Spur's approach and left listed "
+          "the one that stays")
 
 
 main()

@@ -1,3 +1,4 @@
+#include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/kind_check.h"
 #include "app/geomtools/cleaning/border_tests.h"
@@ -10,6 +11,8 @@
 #include "tests/support/test_world.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace kib::test {
 namespace {
@@ -112,6 +115,73 @@ TEST_F(Checks, AKnownErrorIsSkippedNotRecordedAgain)
     EXPECT_EQ(check->GetSkippedErrors()->Elements(), known->Elements());
     EXPECT_EQ(check->GetSkippedErrors()->GetName(), "SKIP-PLACE");
     EXPECT_EQ(check->FError, 5001);
+}
+
+/// Borders of a map, each a line element of kind 1, checked for approaches as the task checks them.
+struct ApproachRepairs : ::testing::Test {
+    using Place = std::pair<double, double>;
+
+    explicit ApproachRepairs()
+    {
+        board->FLayer = shown.Get();
+        board->FLines = lines.Get();
+        board->FTolerance = 0.5;
+        board->FApproachCode = 7000;
+    }
+
+    void Add(const Path& vertices)
+    {
+        auto* element = lines->Add<TKavonLineElement>();
+        element->SetGeometry(NewPolyLine(vertices).Release());
+        element->FDruh = 1;
+        lines->UpdateRect(element);
+    }
+
+    /// The places of the approaches that a check of the borders finds now, published into the error layer.
+    std::vector<Place> Check()
+    {
+        const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+        check->SetName("NEAR");
+        check->FErrorCode = 7000;
+        check->FCreateErrorElements = true;
+        check->FLines = lines.Get();
+        check->FTolerance = 0.5;
+        check->FSkipSamePoints = true;
+        check->DoIt();
+        board->PublishErrors(check.Get());
+        return Listed();
+    }
+
+    /// The places of the errors in the layer, to the millimetre.
+    std::vector<Place> Listed() const
+    {
+        std::vector<Place> places;
+        for (const TErrorGeometryElement* error : shown->ElementsOf<TErrorGeometryElement>())
+            places.emplace_back(std::round(error->FErrX * 1000) / 1000, std::round(error->FErrY * 1000) / 1000);
+        return places;
+    }
+
+    TestWorld world;
+    Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+};
+
+TEST_F(ApproachRepairs, ARepairedApproachKeepsListedANearOneWhoseOtherBorderItDidNotSnap)
+{
+    // Short ends 0.45 m short of Body, where Fork leaves it; Tip ends 0.3 m beside Fork 0.45 m further on, and
+    // 0.54 m from the end of Short, beyond the tolerance.
+    Add({{10, 0.45}, {20, 3.45}});
+    Add({{0, 0}, {20, 0}});
+    Add({{10, 0.45}, {4, 8.45}});
+    Add({{9.97, 0.99}, {17.97, 6.99}});
+    const Place besideFork{9.73, 0.81};
+    const Place tip{9.97, 0.99};
+    ASSERT_EQ(Check(), (std::vector<Place>{{10, 0.45}, {10, 0}, {10, 0.45}, besideFork, tip}));
+    EXPECT_TRUE(board->RepairError(shown->Get(0)));
+    EXPECT_EQ(Listed(), (std::vector<Place>{besideFork, tip}))
+        << "the approach of Fork and Tip stays listed, the three errors where Short met Body go";
+    EXPECT_EQ(Check(), (std::vector<Place>{besideFork, tip})) << "what the list keeps is what the check finds";
 }
 
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
