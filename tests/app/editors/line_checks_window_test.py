@@ -429,11 +429,17 @@ def main():
         if saved != {code: count for code, count in counts.items() if count}:
             fail("the saved layer of errors holds %s errors by code, and the last runs told %s" % (saved, counts))
 
-        # A second faulty copy, repaired, its errors cleared, and closed without saving: its files stay.
+        # A second faulty copy, with a group of no area besides: "Vlastnosti" finds it at its label point, besides
+        # what it found before. Repaired, its errors cleared, and closed without saving: its files stay.
         unsaved = program("unsaved")
         plant(unsaved, "plant_line_faults.ryn")
+        flat, _ = plant(unsaved, "plant_zero_area.ryn")
         before = project_files(unsaved.program, "Ukazka")
         checking = Checking(screen, unsaved)
+        texts = checking.run("CHKPROPS")
+        judge_run("CHKPROPS", texts, checking.protocol("zero-area"),
+                  {GROUPS: expected[GROUPS] + [(x, y) for _, _, x, y in flat], OTHER_KINDS: expected[OTHER_KINDS]},
+                  "with a group of no area", other_kinds="12000")
         for entry in ("CHKSHORT", "CHKKINDS", "CHKNODES"):
             checking.run(entry)
         checking.marks(True, "after the checks of the second faulty copy")
