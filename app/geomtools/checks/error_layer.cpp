@@ -264,19 +264,39 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
 {
     if (!FLines || places.empty())
         return;
-    const auto endsThere = [&](const TPolyLineElement& line) {
+    const auto endsAt = [](const TPolyLineElement& line, TDoubleCoord place) {
         const Path vertices = line.Coords();
-        return !vertices.empty() && std::ranges::any_of(places, [&](TDoubleCoord place) {
-                   return vertices.front() == place || vertices.back() == place;
-               });
+        return !vertices.empty() && (vertices.front() == place || vertices.back() == place);
     };
+    // Pieces that differ in colour or symbol at a place stay two borders: one of them would take the other's.
+    std::vector<TDoubleCoord> joints;
+    for (const TDoubleCoord place : places) {
+        const TKavonLineElement* first = nullptr;
+        bool alike = true;
+        FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+            const auto* line = As<TPolyLineElement>(element.GetGeometry());
+            if (!line || !endsAt(*line, place))
+                return;
+            if (!first)
+                first = &element;
+            else if (element.FBarva != first->FBarva || element.FZnacka != first->FZnacka)
+                alike = false;
+        });
+        if (alike)
+            joints.push_back(place);
+    }
     // The other borders take part in the nodes, so that a place where a third border meets is no joint.
     // Both batches only borrow the layer's borders.
     const Owned<TOwnerEntity> pieces = New<TOwnerEntity>();
     const Owned<TOwnerEntity> others = New<TOwnerEntity>();
     FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
         const auto* line = As<TPolyLineElement>(element.GetGeometry());
-        (line && endsThere(*line) ? pieces : others)->AddElement(&element);
+        const auto endsThere = [&](TDoubleCoord place) { return line && endsAt(*line, place); };
+        const bool apart = std::ranges::any_of(places, [&](TDoubleCoord place) {
+            return endsThere(place) && std::ranges::find(joints, place) == joints.end();
+        });
+        const bool piece = !apart && std::ranges::any_of(joints, endsThere);
+        (piece ? pieces : others)->AddElement(&element);
     });
     if (!pieces->NoElements()) {
         const Owned<TJoinKavonLines> joiner = New<TJoinKavonLines>();

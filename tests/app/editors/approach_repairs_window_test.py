@@ -4,10 +4,13 @@ Kontroly from the menu Úlohy, "Přiblížení hranic", "Opravit vše" and "Při
 each box read and closed; then the project saved and the program ended from the menu Soubor.
 
 Into a copy of the sample `data/plant_approaches.ryn`, run by the program itself, has drawn west of the map two
-borders that cross and one that ends 0.3 m short of another's body. The check must tell the four errors of the two
-pairs (each pair from both of its borders), "Opravit vše" that it repaired them, and the check run again none.
-Saved, the data file must hold the sample's borders as they were, each of them, and the planted ones cut where
-they met, with the short one's end on the body: the repair snaps the borders of the approaches and no other.
+borders that cross and one that ends 0.3 m short of another's body, and north of them Stub, a border of 0.3 m
+between Before, drawn as a stream, and After. "Přiblížení hranic" must tell the four errors of the two pairs (each
+pair from both of its borders) and the two of the ends beside Stub, "Krátké úseky" Stub and "Druhy" Before;
+"Opravit vše" that it repaired the eight, and each check run again none. Saved, the data file must hold the
+sample's borders as they were, each of them, and the planted ones cut where they met, with the short one's end on
+the body, and Before and After two borders that meet where Stub was pulled, Before a stream and After as it was:
+the repairs change what they name and no other border.
 
 Into another copy `data/plant_near_approaches.ryn` has drawn Spur, which ends 0.45 m short of Edge where Fork leaves
 it, and Tip, which ends 0.3 m beside Fork, 0.54 m from the end of Spur: five errors. "Opravit chybu" and a click on
@@ -29,6 +32,8 @@ PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_approaches.ryn")
 NEAR_TOLD = "Přiblížení hranic: chyb %d, přijatých 0"
+SHORT_TOLD = "Krátké úseky hranic: chyb %d, přijatých 0"
+KINDS_TOLD = "Hranice s barvou nebo značkou jiného druhu: chyb %d, přijatých 0"
 NEAR_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_near_approaches.ryn")
 # The scale at which Spur is clicked.
 NEAR_SCALE = 200
@@ -38,16 +43,23 @@ MAP_INSET = (45, 100, 5, 40)
 # The planted borders after the repair, as the sets of their two ends relative to the place west of the map where
 # the first starts: the crossing borders cut at their crossing, the body cut where the short border now ends.
 REPAIRED = sorted([((0, 0), (10, 0)), ((10, 0), (20, 0)), ((10, -10), (10, 0)), ((10, 0), (10, 10)),
-                   ((0, 100), (10, 100)), ((10, 100), (20, 100)), ((10, 100), (10, 120))])
+                   ((0, 100), (10, 100)), ((10, 100), (20, 100)), ((10, 100), (10, 120)),
+                   ((0, 200), (20.3, 200)), ((20.3, 200), (40, 200))])
+# The kinds of the borders pulled into the short one's node, by their names: the one drawn as a stream is made one,
+# and the other keeps its kind.
+KINDS_REPAIRED = {"Before": 13000, "After": 1}
 
 
-def borders(data_file, west):
+def borders(data_file, west, kinds=None):
     """The borders of the saved data file: the sample's, in order, as their stored values and vertices, and the
-    planted ones west of the map, by their ends."""
+    planted ones west of the map, by their ends. A dictionary `kinds` is given the kinds of the planted ones, by
+    their names."""
     sample, planted = [], []
     for values, vertices in ModelFile(data_file).line_elements("LIN_DET"):
         if vertices and max(x for x, _ in vertices) < west - 100:
             planted.append((vertices[0], vertices[-1]))
+            if kinds is not None:
+                kinds[values.get("Name")] = values.get("Druh")
         else:
             sample.append((values, vertices))
     return sample, planted
@@ -108,14 +120,18 @@ def main():
             fail("the planting script told no west edge of the map: " + planted.stderr)
         data_file = os.path.join(copy.projects, "Ukazka.zrn")
         sample, drawn = borders(data_file, west)
-        if len(drawn) != 4:
-            fail("the planting script drew %d borders west of the map, not 4" % len(drawn))
+        if len(drawn) != 7:
+            fail("the planting script drew %d borders west of the map, not 7" % len(drawn))
         origin = min(min(ends) for ends in drawn)
 
         copy.start()
-        for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 4]),
-                                      ("REPAIRALL", "the approaches repaired", ["Opraveno chyb: 4"]),
-                                      ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0])):
+        for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 6]),
+                                      ("CHKSHORT", "the short border found", [SHORT_TOLD % 1]),
+                                      ("CHKKINDS", "the colour of another kind found", [KINDS_TOLD % 1]),
+                                      ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 8"]),
+                                      ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0]),
+                                      ("CHKSHORT", "the short borders checked again", [SHORT_TOLD % 0]),
+                                      ("CHKKINDS", "the kinds checked again", [KINDS_TOLD % 0])):
             copy.choose_tool("CHECKS", entry)
             tells(copy, what, expected)
         copy.save()
@@ -123,13 +139,17 @@ def main():
         copy.answer(copy.question(), "alt+a")
         copy.require_ended()
 
-        saved_sample, saved_drawn = borders(data_file, west)
+        kinds = {}
+        saved_sample, saved_drawn = borders(data_file, west, kinds)
         if saved_sample != sample:
             changed = sum(1 for at in range(min(len(sample), len(saved_sample))) if saved_sample[at] != sample[at])
             fail("the repair changed the sample's borders: %d borders now, %d before, %d of the first ones changed"
                  % (len(saved_sample), len(sample), changed))
         if relative(saved_drawn, origin) != REPAIRED:
             fail("the planted borders are saved as %s, not as %s" % (relative(saved_drawn, origin), REPAIRED))
+        if {name: kinds.get(name) for name in KINDS_REPAIRED} != KINDS_REPAIRED:
+            fail("the borders pulled into the short one's node are saved of the kinds %s, not %s" % (kinds,
+                                                                                               KINDS_REPAIRED))
         repair_by_click(program)
     print("the approaches were found, repaired, and not found again; the repair cut the planted borders where "
           "they met and left every border of the sample as it was; a click repaired Spur's approach and left listed "

@@ -384,6 +384,46 @@ board.Free()
     EXPECT_EQ(Summaries(output, "Přiblížení hranic"), (QStringList{"4/0", "2/0"})) << output.toStdString();
 }
 
+TEST_F(Checks, AShortBorderPulledIntoANodeLeavesPiecesOfAnotherColourApart)
+{
+    // Before is drawn in a colour of another kind; the border without length beside them is freed.
+    const QString output = Run(AddBorders({{"Before", "0 0 10 5 20 0"},
+                                           {"Stub", "20 0 20.3 0"},
+                                           {"After", "20.3 0 30 5 40 0"},
+                                           {"Zero", "0 50 0 50"},
+                                           {"Next", "0 50 20 50"}}) +
+                               R"ryn(
+border = lines.FINDELEMENTBYNAME(Before)
+border.Barva = "13"
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+board.KindCode = "0"
+repaired:STRING = board.RepairAll()
+board.Free()
+InformUser({'repaired ' + repaired + ', listed ' + TOSTRING(errorLayer.Count)}, "True")
+shown:INTEGER = "0"
+FOR error IN errorLayer
+  IF error.Geometry <> NIL THEN
+    shown = {shown + 1}
+  END
+END
+InformUser({'shown ' + TOSTRING(shown)}, "True")
+)ryn" + TellBorders({"Before", "After", "Next"}) +
+                               R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("repaired 2, listed 1\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("shown 1\n")) << "the error of Before's colour shows Before: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Before 3\n") && output.contains("After 3\n") && output.contains("Next 2\n"))
+        << "Before and After stay two borders: " << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), (QStringList{"2/0", "0/0"})) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Hranice s barvou nebo značkou jiného druhu"), (QStringList{"1/0", "1/0"}))
+        << "the colour of Before stays, and so does its error: " << output.toStdString();
+}
+
 TEST_F(Checks, PropertiesNameTheKindsOfTheBordersOfAnotherKind)
 {
     const QString output = Run(AddBorders({{"Path", "0 0 20 0"}}) + R"ryn(
