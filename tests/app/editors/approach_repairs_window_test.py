@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Approaches repaired as a planner repairs them: the sample project in a window of a real X server, the task
-Kontroly from the menu Úlohy, "Přiblížení hranic", "Opravit vše" and "Přiblížení hranic" again from the task's menu,
+"""Approaches and short borders repaired as a planner repairs them: the sample project in a window of a real X
+server, the task Kontroly from the menu Úlohy, its checks, "Opravit vše" and the checks again from the task's menu,
 each box read and closed; then the project saved and the program ended from the menu Soubor.
 
 Into a copy of the sample `data/plant_approaches.ryn`, run by the program itself, has drawn west of the map two
 borders that cross and one that ends 0.3 m short of another's body, and north of them Stub, a border of 0.3 m
-between Before, drawn as a stream, and After. "Přiblížení hranic" must tell the four errors of the two pairs (each
-pair from both of its borders) and the two of the ends beside Stub, "Krátké úseky" Stub and "Druhy" Before;
-"Opravit vše" that it repaired the eight, and each check run again none. Saved, the data file must hold the
-sample's borders as they were, each of them, and the planted ones cut where they met, with the short one's end on
-the body, and Before and After two borders that meet where Stub was pulled, Before a stream and After as it was:
-the repairs change what they name and no other border.
+between Before, drawn as a stream, and After, and Zero, a border without length at the end of Next. "Přiblížení
+hranic" must tell the four errors of the two pairs (each pair from both of its borders) and the two of the ends
+beside Stub, "Krátké úseky" Stub and Zero, and "Druhy" Before; "Opravit vše" that it repaired the nine, and each
+check run again none. Saved, the data file must hold the sample's borders as they were, each of them, the planted
+ones cut where they met, with the short one's end on the body, Before and After two borders that meet where Stub
+was pulled, Before a stream and After as it was, and Next without Zero: the repairs change what they name and no
+other border.
 
 Into another copy `data/plant_near_approaches.ryn` has drawn Spur, which ends 0.45 m short of Edge where Fork leaves
 it, and Tip, which ends 0.3 m beside Fork, 0.54 m from the end of Spur: five errors. "Opravit chybu" and a click on
@@ -44,7 +45,7 @@ MAP_INSET = (45, 100, 5, 40)
 # the first starts: the crossing borders cut at their crossing, the body cut where the short border now ends.
 REPAIRED = sorted([((0, 0), (10, 0)), ((10, 0), (20, 0)), ((10, -10), (10, 0)), ((10, 0), (10, 10)),
                    ((0, 100), (10, 100)), ((10, 100), (20, 100)), ((10, 100), (10, 120)),
-                   ((0, 200), (20.3, 200)), ((20.3, 200), (40, 200))])
+                   ((0, 200), (20.3, 200)), ((20.3, 200), (40, 200)), ((0, 300), (20, 300))])
 # The kinds of the borders pulled into the short one's node, by their names: the one drawn as a stream is made one,
 # and the other keeps its kind.
 KINDS_REPAIRED = {"Before": 13000, "After": 1}
@@ -120,15 +121,15 @@ def main():
             fail("the planting script told no west edge of the map: " + planted.stderr)
         data_file = os.path.join(copy.projects, "Ukazka.zrn")
         sample, drawn = borders(data_file, west)
-        if len(drawn) != 7:
-            fail("the planting script drew %d borders west of the map, not 7" % len(drawn))
+        if len(drawn) != 9:
+            fail("the planting script drew %d borders west of the map, not 9" % len(drawn))
         origin = min(min(ends) for ends in drawn)
 
         copy.start()
         for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 6]),
-                                      ("CHKSHORT", "the short border found", [SHORT_TOLD % 1]),
+                                      ("CHKSHORT", "the short borders found", [SHORT_TOLD % 2]),
                                       ("CHKKINDS", "the colour of another kind found", [KINDS_TOLD % 1]),
-                                      ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 8"]),
+                                      ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 9"]),
                                       ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0]),
                                       ("CHKSHORT", "the short borders checked again", [SHORT_TOLD % 0]),
                                       ("CHKKINDS", "the kinds checked again", [KINDS_TOLD % 0])):
