@@ -298,6 +298,22 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
         const bool piece = !apart && std::ranges::any_of(joints, endsThere);
         (piece ? pieces : others)->AddElement(&element);
     });
+    // An error shown on a piece that the join takes into another shows the joined border, which now carries
+    // the piece's stretch: a point in its first segment, which no other border passes.
+    std::vector<std::pair<Ref<TErrorGeometryElement>, TDoubleCoord>> shownOnPieces;
+    std::vector<Ref<TKavonLineElement>> joined;
+    for (TKavonLineElement* piece : pieces->ElementsOf<TKavonLineElement>()) {
+        joined.emplace_back(piece);
+        auto* line = As<TPolyLineElement>(piece->GetGeometry());
+        const Path vertices = line ? line->Coords() : Path();
+        if (vertices.size() < 2)
+            continue;
+        const TDoubleCoord inside{(vertices[0].X + vertices[1].X) / 2, (vertices[0].Y + vertices[1].Y) / 2};
+        for (TEntity* owner : line->Owners()) {
+            if (auto* error = As<TErrorGeometryElement>(owner); error && FLayer && FLayer->Contains(error))
+                shownOnPieces.emplace_back(error, inside);
+        }
+    }
     if (!pieces->NoElements()) {
         const Owned<TJoinKavonLines> joiner = New<TJoinKavonLines>();
         joiner->FRefLines = others.Get();
@@ -306,6 +322,19 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
     }
     for (TOwnerEntity* batch : {pieces.Get(), others.Get()})
         batch->RemoveElementsIf([](TElement*) { return true; });
+    for (const auto& [error, inside] : shownOnPieces) {
+        if (!error || error->GetGeometry())
+            continue;
+        for (const Ref<TKavonLineElement>& piece : joined) {
+            auto* line = piece ? As<TPolyLineElement>(piece->GetGeometry()) : nullptr;
+            if (line && line->IsHitByXY(inside.X, inside.Y, 1e-6)) {
+                error->SetGeometry(line);
+                if (auto* layer = As<TRectEntity>(FLayer.Get()))
+                    layer->UpdateRect(error.Get());
+                break;
+            }
+        }
+    }
 }
 
 bool TErrorLayerTool::RepairError(TElement* element)

@@ -5,13 +5,14 @@ each box read and closed; then the project saved and the program ended from the 
 
 Into a copy of the sample `data/plant_approaches.ryn`, run by the program itself, has drawn west of the map two
 borders that cross and one that ends 0.3 m short of another's body, and north of them Stub, a border of 0.3 m
-between Before, drawn as a stream, and After, and Zero, a border without length at the end of Next. "Přiblížení
-hranic" must tell the four errors of the two pairs (each pair from both of its borders) and the two of the ends
-beside Stub, "Krátké úseky" Stub and Zero, and "Druhy" Before; "Opravit vše" that it repaired the nine, and each
-check run again none. Saved, the data file must hold the sample's borders as they were, each of them, the planted
-ones cut where they met, with the short one's end on the body, Before and After two borders that meet where Stub
-was pulled, Before a stream and After as it was, and Next without Zero: the repairs change what they name and no
-other border.
+between Before, drawn as a stream, and After, Zero, a border without length at the end of Next, and StubB between
+StreamA and StreamB, both drawn as streams. "Přiblížení hranic" must tell the four errors of the two pairs (each
+pair from both of its borders) and the two of the ends beside each stub, "Krátké úseky" the stubs and Zero, and
+"Druhy" Before and the streams; "Opravit vše" that it repaired the fourteen, and each check run again none.
+Saved, the data file must hold the sample's borders as they were, each of them, the planted ones cut where they
+met, with the short one's end on the body, Before and After two borders that meet where Stub was pulled, Before a
+stream and After as it was, Next without Zero, and the streams one border, a stream: the repairs change what they
+name and no other border.
 
 Into another copy `data/plant_near_approaches.ryn` has drawn Spur, which ends 0.45 m short of Edge where Fork leaves
 it, and Tip, which ends 0.3 m beside Fork, 0.54 m from the end of Spur: five errors. "Opravit chybu" and a click on
@@ -45,10 +46,10 @@ MAP_INSET = (45, 100, 5, 40)
 # the first starts: the crossing borders cut at their crossing, the body cut where the short border now ends.
 REPAIRED = sorted([((0, 0), (10, 0)), ((10, 0), (20, 0)), ((10, -10), (10, 0)), ((10, 0), (10, 10)),
                    ((0, 100), (10, 100)), ((10, 100), (20, 100)), ((10, 100), (10, 120)),
-                   ((0, 200), (20.3, 200)), ((20.3, 200), (40, 200)), ((0, 300), (20, 300))])
-# The kinds of the borders pulled into the short one's node, by their names: the one drawn as a stream is made one,
-# and the other keeps its kind.
-KINDS_REPAIRED = {"Before": 13000, "After": 1}
+                   ((0, 200), (20.3, 200)), ((20.3, 200), (40, 200)), ((0, 300), (20, 300)), ((0, 400), (40, 400))])
+# The kinds of the borders pulled into the short ones' nodes, by their names: the one drawn as a stream is made one,
+# and the other keeps its kind; the two streams are one border, a stream, under the name of either.
+KINDS_REPAIRED = {"Before": 13000, "After": 1, "Streams": 13000}
 
 
 def borders(data_file, west, kinds=None):
@@ -121,15 +122,15 @@ def main():
             fail("the planting script told no west edge of the map: " + planted.stderr)
         data_file = os.path.join(copy.projects, "Ukazka.zrn")
         sample, drawn = borders(data_file, west)
-        if len(drawn) != 9:
-            fail("the planting script drew %d borders west of the map, not 9" % len(drawn))
+        if len(drawn) != 12:
+            fail("the planting script drew %d borders west of the map, not 12" % len(drawn))
         origin = min(min(ends) for ends in drawn)
 
         copy.start()
-        for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 6]),
-                                      ("CHKSHORT", "the short borders found", [SHORT_TOLD % 2]),
-                                      ("CHKKINDS", "the colour of another kind found", [KINDS_TOLD % 1]),
-                                      ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 9"]),
+        for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 8]),
+                                      ("CHKSHORT", "the short borders found", [SHORT_TOLD % 3]),
+                                      ("CHKKINDS", "the colours of another kind found", [KINDS_TOLD % 3]),
+                                      ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 14"]),
                                       ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0]),
                                       ("CHKSHORT", "the short borders checked again", [SHORT_TOLD % 0]),
                                       ("CHKKINDS", "the kinds checked again", [KINDS_TOLD % 0])):
@@ -148,6 +149,8 @@ def main():
                  % (len(saved_sample), len(sample), changed))
         if relative(saved_drawn, origin) != REPAIRED:
             fail("the planted borders are saved as %s, not as %s" % (relative(saved_drawn, origin), REPAIRED))
+        streams = [kind for name, kind in kinds.items() if name in ("StreamA", "StreamB")]
+        kinds["Streams"] = streams[0] if len(streams) == 1 else streams
         if {name: kinds.get(name) for name in KINDS_REPAIRED} != KINDS_REPAIRED:
             fail("the borders pulled into the short one's node are saved of the kinds %s, not %s" % (kinds,
                                                                                                KINDS_REPAIRED))

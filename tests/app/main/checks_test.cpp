@@ -424,6 +424,44 @@ CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
         << "the colour of Before stays, and so does its error: " << output.toStdString();
 }
 
+TEST_F(Checks, AnErrorOfAPieceJoinedIntoAnotherShowsTheJoinedBorder)
+{
+    // Both pieces are drawn as a stream, each an error of its kind; the short border between them is repaired
+    // alone first, and the kinds then.
+    const QString output = Run(AddBorders({{"Before", "0 0 10 5 20 0"},
+                                           {"Stub", "20 0 20.3 0"},
+                                           {"After", "20.3 0 30 5 40 0"}}) +
+                               R"ryn(
+FOR line IN lines
+  IF (line.Name = 'Before') OR (line.Name = 'After') THEN
+    line.Barva = "8"
+    line.Znacka = "13000"
+  END
+END
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+board.KindCode = "0"
+repaired:STRING = board.RepairAll()
+board.Free()
+shown:INTEGER = "0"
+FOR error IN errorLayer
+  IF error.Geometry <> NIL THEN
+    shown = {shown + 1}
+  END
+END
+InformUser({'repaired ' + repaired + ', listed ' + TOSTRING(errorLayer.Count) + ', shown ' + TOSTRING(shown)}, "True")
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("repaired 1, listed 2, shown 2\n"))
+        << "both errors of the kinds show the joined border: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 2")) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Hranice s barvou nebo značkou jiného druhu"), (QStringList{"2/0", "0/0"}))
+        << output.toStdString();
+}
+
 TEST_F(Checks, PropertiesNameTheKindsOfTheBordersOfAnotherKind)
 {
     const QString output = Run(AddBorders({{"Path", "0 0 20 0"}}) + R"ryn(
