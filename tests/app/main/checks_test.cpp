@@ -384,56 +384,18 @@ board.Free()
     EXPECT_EQ(Summaries(output, "Přiblížení hranic"), (QStringList{"4/0", "2/0"})) << output.toStdString();
 }
 
-TEST_F(Checks, AShortBorderPulledIntoANodeLeavesPiecesOfAnotherColourApart)
+/// Before, a border of 0.3 m and After, in a row west of the map, with the borders given after them; a script
+/// sets the colour and symbol of the first (or of both) as of a stream, finds the short borders and the kinds,
+/// repairs all but the kinds, and tells what it repaired, how many errors stay listed and how many show a shape.
+QString StubBetween(bool bothStreams, const QList<QPair<QString, QString>>& more = {})
 {
-    // Before is drawn in a colour of another kind; the border without length beside them is freed.
-    const QString output = Run(AddBorders({{"Before", "0 0 10 5 20 0"},
-                                           {"Stub", "20 0 20.3 0"},
-                                           {"After", "20.3 0 30 5 40 0"},
-                                           {"Zero", "0 50 0 50"},
-                                           {"Next", "0 50 20 50"}}) +
-                               R"ryn(
-border = lines.FINDELEMENTBYNAME(Before)
-border.Barva = "13"
-CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
-CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
-INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
-board.KindCode = "0"
-repaired:STRING = board.RepairAll()
-board.Free()
-InformUser({'repaired ' + repaired + ', listed ' + TOSTRING(errorLayer.Count)}, "True")
-shown:INTEGER = "0"
-FOR error IN errorLayer
-  IF error.Geometry <> NIL THEN
-    shown = {shown + 1}
-  END
-END
-InformUser({'shown ' + TOSTRING(shown)}, "True")
-)ryn" + TellBorders({"Before", "After", "Next"}) +
-                               R"ryn(
-CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
-CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
-)ryn")
-                               .output;
-    EXPECT_TRUE(output.contains("repaired 2, listed 1\n")) << output.toStdString();
-    EXPECT_TRUE(output.contains("shown 1\n")) << "the error of Before's colour shows Before: " << output.toStdString();
-    EXPECT_TRUE(output.contains("Before 3\n") && output.contains("After 3\n") && output.contains("Next 2\n"))
-        << "Before and After stay two borders: " << output.toStdString();
-    EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), (QStringList{"2/0", "0/0"})) << output.toStdString();
-    EXPECT_EQ(Summaries(output, "Hranice s barvou nebo značkou jiného druhu"), (QStringList{"1/0", "1/0"}))
-        << "the colour of Before stays, and so does its error: " << output.toStdString();
-}
-
-TEST_F(Checks, AnErrorOfAPieceJoinedIntoAnotherShowsTheJoinedBorder)
-{
-    // Both pieces are drawn as a stream, each an error of its kind; the short border between them is repaired
-    // alone first, and the kinds then.
-    const QString output = Run(AddBorders({{"Before", "0 0 10 5 20 0"},
-                                           {"Stub", "20 0 20.3 0"},
-                                           {"After", "20.3 0 30 5 40 0"}}) +
-                               R"ryn(
+    return AddBorders(QList<QPair<QString, QString>>{{"Before", "0 0 10 5 20 0"},
+                                                     {"Stub", "20 0 20.3 0"},
+                                                     {"After", "20.3 0 30 5 40 0"}} +
+                      more) +
+           QString(R"ryn(
 FOR line IN lines
-  IF (line.Name = 'Before') OR (line.Name = 'After') THEN
+  IF (line.Name = 'Before') OR ((line.Name = 'After') AND %1) THEN
     line.Barva = "8"
     line.Znacka = "13000"
   END
@@ -451,6 +413,33 @@ FOR error IN errorLayer
   END
 END
 InformUser({'repaired ' + repaired + ', listed ' + TOSTRING(errorLayer.Count) + ', shown ' + TOSTRING(shown)}, "True")
+)ryn")
+               .arg(bothStreams ? "True" : "False");
+}
+
+TEST_F(Checks, AShortBorderPulledIntoANodeLeavesPiecesOfAnotherColourApart)
+{
+    // Before alone is drawn as a stream; the border without length beside them is freed.
+    const QString output = Run(StubBetween(false, {{"Zero", "0 50 0 50"}, {"Next", "0 50 20 50"}}) +
+                               TellBorders({"Before", "After", "Next"}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("repaired 2, listed 1, shown 1\n"))
+        << "the error of Before's colour shows Before: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Before 3\n") && output.contains("After 3\n") && output.contains("Next 2\n"))
+        << "Before and After stay two borders: " << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), (QStringList{"2/0", "0/0"})) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Hranice s barvou nebo značkou jiného druhu"), (QStringList{"1/0", "1/0"}))
+        << "the colour of Before stays, and so does its error: " << output.toStdString();
+}
+
+TEST_F(Checks, AnErrorOfAPieceJoinedIntoAnotherShowsTheJoinedBorder)
+{
+    // Both pieces are drawn as a stream, each an error of its kind; the short border between them is repaired
+    // alone first, and the kinds then.
+    const QString output = Run(StubBetween(true) + R"ryn(
 CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
 CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
 )ryn")
