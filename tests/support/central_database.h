@@ -29,31 +29,22 @@ public:
     }
 
     /// The tables of the central plan database, new and empty, in one of the two databases of the test
-    /// process, which the data sources CentralTest and CentralSecond reach. The driver manager keeps what it
-    /// read of its ini file, so the process makes its databases and the file once.
+    /// process, which the data sources CentralTest and CentralSecond reach.
     explicit CentralDatabase(bool second = false) : source_(second ? "CentralSecond" : "CentralTest")
     {
-        static const QStringList names = [] {
-            static const TempFolder folder;
-            // The driver manager never frees what its ini library has read; while that library stays loaded,
-            // nothing is lost.
-            dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
-            QStringList made;
-            QString sources;
-            for (const char* source : {"CentralTest", "CentralSecond"}) {
-                made << "kib_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
-                Psql("postgres", "CREATE DATABASE " + made.back());
-                sources += QString("[") + source +
-                           "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
-                           qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made.back() +
-                           "\nUsername=kib\nUseDeclareFetch=1\n";
-            }
-            qputenv("ODBCINI", folder.Write("odbc.ini", sources.toUtf8()).toUtf8());
-            return made;
-        }();
-        name_ = names.at(second ? 1 : 0);
+        name_ = Sources().names.at(second ? 1 : 0);
         Psql(name_, "DROP SCHEMA public CASCADE; CREATE SCHEMA public;\n" + CentralSchemaSql());
     }
+
+    /// The SQLite file that the data source CentralLax reaches through SQLite's driver, emptied: a central
+    /// database of a server that keeps a text in a number column as it was given, made by the caller.
+    static QString LaxFile()
+    {
+        const QString& file = Sources().laxFile;
+        QFile::remove(file);
+        return file;
+    }
+    static Login LaxLogin() { return {.userName = "kib", .password = "", .alias = "CentralLax"}; }
 
     /// Runs the statements; what they print comes back, one line a row, values parted by '|'.
     QString Sql(const QString& statements) const { return Psql(name_, statements); }
@@ -75,6 +66,36 @@ public:
     Login TestLogin() const { return {.userName = "kib", .password = "", .alias = source_}; }
 
 private:
+    struct DataSources {
+        QStringList names;
+        QString laxFile;
+    };
+
+    /// The databases of the test process and their data sources. The driver manager keeps what it read of
+    /// its ini file, so the process makes them and the file once.
+    static const DataSources& Sources()
+    {
+        static const DataSources sources = [] {
+            static const TempFolder folder;
+            // The driver manager never frees what its ini library has read; while that library stays loaded,
+            // nothing is lost.
+            dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+            DataSources made{{}, folder.Path("lax.s3db")};
+            QString ini;
+            for (const char* source : {"CentralTest", "CentralSecond"}) {
+                made.names << "kib_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+                Psql("postgres", "CREATE DATABASE " + made.names.back());
+                ini += QString("[") + source + "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                       qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") + "\nDatabase=" + made.names.back() +
+                       "\nUsername=kib\nUseDeclareFetch=1\n";
+            }
+            ini += "[CentralLax]\nDriver=SQLite3\nDatabase=" + made.laxFile + '\n';
+            qputenv("ODBCINI", folder.Write("odbc.ini", ini.toUtf8()).toUtf8());
+            return made;
+        }();
+        return sources;
+    }
+
     static QString Psql(const QString& database, const QString& statements, bool check = true)
     {
         QProcess psql;

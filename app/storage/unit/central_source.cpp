@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace kib {
@@ -286,8 +287,17 @@ private:
                                            KeyCondition(stands, 2) + " ORDER BY ODD, ODD_ID",
                                        UnitParameters());
         std::vector<std::pair<int, int>> compartments;
-        for (size_t row = 0; row < rows.rows.size(); ++row)
-            compartments.emplace_back(rows.Text(row, "ODD").toInt(), rows.Text(row, "ODD_ID").toInt());
+        for (size_t row = 0; row < rows.rows.size(); ++row) {
+            try {
+                compartments.emplace_back(Whole(rows.Text(row, "ODD"), stands.name, "ODD"),
+                                          Whole(rows.Text(row, "ODD_ID"), stands.name, "ODD_ID"));
+            } catch (const Error& error) {
+                // Its rows are asked for by whole numbers, so such a compartment has none: it is left out,
+                // and told once however often the list is read.
+                if (toldKeys_.insert(error.Text()).second)
+                    ShowMessage(error.Text() + " Porosty s touto hodnotou nebudou načteny.");
+            }
+        }
         return compartments;
     }
 
@@ -380,6 +390,7 @@ private:
     bool chosen_ = false;
     std::vector<std::pair<int, int>> ahead_;
     size_t position_ = 0;
+    std::set<QString> toldKeys_;
 };
 
 } // namespace

@@ -12,8 +12,9 @@ has no unit. A unit whose compartment number comes twice (under two ODD_IDs) mus
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
 range of whole numbers, are told. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
-stand groups. At the end, ended from the menu Soubor, the passwords that were typed must be found nowhere in the
-program's files, logs or output in the clear.
+stand groups. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
+that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
+that were typed must be found nowhere in the program's files, logs or output in the clear.
 
 Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER. Without KIB_TEST_POSTGRES_PORT the test is skipped (exit 77),
@@ -24,6 +25,7 @@ import re
 import secrets
 import shutil
 import socket
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -222,10 +224,18 @@ def main():
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
         # The data sources: the server, and one on a port where no server runs.
         odbc = os.path.join(folder, "odbc.ini")
+        # A central database of the shipped tables on a server that keeps a text in a number column as given.
+        lax = os.path.join(folder, "lax.s3db")
+        with sqlite3.connect(lax) as database:
+            database.executescript(schema)
+            database.executescript("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (419, 0, 'Lipina');\n"
+                                   "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
+                                   "(419, 0, 7, 1, 'a', '1'), (419, 0, '9x', 1, 'a', '1');")
         with open(odbc, "w") as file:
             for source, port in (("KibCentral", PORT), ("KibDown", free_port())):
                 file.write("[%s]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s\n\n"
                            % (source, port, name))
+            file.write("[KibLax]\nDriver=SQLite3\nDatabase=%s\n\n" % lax)
         environment = window_environment(screen, PROGRAM_FOLDER, folder, HOME=folder, ODBCINI=odbc)
         make_sample(SOURCE_FOLDER, program_folder, environment)
         settings = os.path.join(program_folder, "qvk.ini")
@@ -283,6 +293,18 @@ def main():
         if changed:
             fail("an import of a compartment number twice changed the project's files: " + ", ".join(changed))
         copy_unit(program, name, password)
+
+        # A compartment number that is a text: told, and that compartment left out rather than taken as
+        # compartment 0.
+        use_source("KibLax")
+        program.start_import(entries["12_CentralDatabase.ryn"])
+        program.log_in(password, "to a database that keeps a text as a compartment number")
+        program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units of that database"))
+        program.told_text("Informace", "V tabulce POROST má sloupec ODD hodnotu \"9x\", která není celé číslo.",
+                          "the compartment number that is a text")
+        program.told_text("Informace", "Počet oddělení načtených do plánu projektu: 1",
+                          "that the one compartment of a number went in")
+        program.alive("the compartment number that is a text")
         program.end()
         # What the program said on its way out goes into its log too.
         program.output.flush()
@@ -297,7 +319,8 @@ def main():
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
     print("a wrong password and a server that is down are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
-          "unit keeps the decimals of a column of the site's own, and no typed password is kept in the clear")
+          "unit keeps the decimals of a column of the site's own, a compartment number that is a text is told and "
+          "left out, and no typed password is kept in the clear")
 
 
 main()

@@ -190,6 +190,37 @@ TEST_F(CentralReader, ABadValueIsToldByTableAndColumnAndTheRestRead)
     EXPECT_TRUE(told.contains("V tabulce DREVINA chybí sloupec OBJ_SOUSI.")) << told.toStdString();
 }
 
+TEST_F(CentralReader, ACompartmentKeyThatIsNoWholeNumberIsToldOnceAndItsCompartmentLeftOut)
+{
+    // The shipped tables on a server that keeps a text in a number column as it was given: such a
+    // compartment has no number to be read by, nor one that the plan could keep.
+    const auto lax = Database::Sqlite(CentralDatabase::LaxFile(), SqliteMode::Create);
+    QStringList schema = CentralSchemaSql().split('\n');
+    schema.removeIf([](const QString& line) { return line.startsWith("--"); });
+    for (const QString& statement : schema.join('\n').split(';'))
+        if (!statement.trimmed().isEmpty())
+            lax->Query(statement);
+    lax->Query("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (417, 0, 'Březina')");
+    lax->Query("INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 0, 7, 1, 'a', '1'), "
+               "(417, 0, '9x', 1, 'a', '1'), (417, 0, 7, '2a', 'b', '1'), (417, 0, 0, 0, 'c', '1')");
+    lax->Query("INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P) VALUES "
+               "(417, 0, 7, 1, 'a', '1', '1', 2.5), (417, 0, 0, 0, 'c', '1', '1', 1)");
+    InstallLoginPrompt([](const Login&) -> std::optional<Login> { return CentralDatabase::LaxLogin(); });
+    const Owned<TLesniCelek> unit = UnitOn("ALIAS", true);
+    // Compartment 0 is the one stored under that number, not one of the texts.
+    EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(0, 7));
+    const Owned<TOddeleni> zero = unit->OddeleniDleCislaBezTransformace(0);
+    ASSERT_TRUE(zero.Get());
+    EXPECT_EQ(zero->Stands().size(), 1u);
+    EXPECT_EQ(zero->SubCompartments().front()->GetPropertyStringByName("DIL"), "c");
+    // In the server's order, numbers before texts.
+    EXPECT_THAT(prompt.Texts(),
+                ElementsAre("V tabulce POROST má sloupec ODD_ID hodnotu \"2a\", která není celé číslo. Porosty "
+                            "s touto hodnotou nebudou načteny.",
+                            "V tabulce POROST má sloupec ODD hodnotu \"9x\", která není celé číslo. Porosty s "
+                            "touto hodnotou nebudou načteny."));
+}
+
 TEST_F(CentralReader, AThinningLimitBeyondTheRangeOfNumbersIsToldAndLeftAtNought)
 {
     // The thinning limit is the total less the regeneration limit: each fits the server's integers, their
