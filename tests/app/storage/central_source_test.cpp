@@ -201,8 +201,9 @@ TEST_F(CentralReader, ACompartmentKeyThatIsNoWholeNumberIsToldOnceAndItsCompartm
         if (!statement.trimmed().isEmpty())
             lax->Query(statement);
     lax->Query("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (417, 0, 'Březina')");
-    lax->Query("INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 0, 7, 1, 'a', '1'), "
-               "(417, 0, '9x', 1, 'a', '1'), (417, 0, 7, '2a', 'b', '1'), (417, 0, 0, 0, 'c', '1')");
+    lax->Query(
+        "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 0, 7, 1, 'a', '1'), "
+        "(417, 0, '9x', 1, 'a', '1'), (417, 0, 7, '2a', 'b', '1'), (417, 0, 0, 0, 'c', '1')");
     lax->Query("INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P) VALUES "
                "(417, 0, 7, 1, 'a', '1', '1', 2.5), (417, 0, 0, 0, 'c', '1', '1', 1)");
     InstallLoginPrompt([](const Login&) -> std::optional<Login> { return CentralDatabase::LaxLogin(); });
@@ -214,11 +215,12 @@ TEST_F(CentralReader, ACompartmentKeyThatIsNoWholeNumberIsToldOnceAndItsCompartm
     EXPECT_EQ(zero->Stands().size(), 1u);
     EXPECT_EQ(zero->SubCompartments().front()->GetPropertyStringByName("DIL"), "c");
     // In the server's order, numbers before texts.
-    EXPECT_THAT(prompt.Texts(),
-                ElementsAre("V tabulce POROST má sloupec ODD_ID hodnotu \"2a\", která není celé číslo. Porosty "
-                            "s touto hodnotou nebudou načteny.",
-                            "V tabulce POROST má sloupec ODD hodnotu \"9x\", která není celé číslo. Porosty s "
-                            "touto hodnotou nebudou načteny."));
+    EXPECT_THAT(
+        prompt.Texts(),
+        ElementsAre("V tabulce POROST má sloupec ODD_ID hodnotu \"2a\", která není celé číslo. Porosty "
+                    "s touto hodnotou nebudou načteny.",
+                    "V tabulce POROST má sloupec ODD hodnotu \"9x\", která není celé číslo. Porosty s "
+                    "touto hodnotou nebudou načteny."));
 }
 
 TEST_F(CentralReader, AThinningLimitBeyondTheRangeOfNumbersIsToldAndLeftAtNought)
