@@ -1,12 +1,16 @@
 #include "plan_databases.h"
 
 #include "app/codelists/central/central_tables.h"
+#include "app/reports/register.h"
 #include "app/storage/rows/plan_tables.h"
 #include "app/storage/unit/central_dialogs.h"
 #include "platform/core/error.h"
 #include "platform/core/login.h"
+#include "platform/core/paths.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/transaction.h"
 #include "platform/widgets/modal.h"
+#include "statistics_plan.h"
 #include "tests/support/test_unit.h"
 
 #include <QDirIterator>
@@ -16,14 +20,17 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace kib::fuzz {
 namespace {
 
 using test::EmptyPlan;
 using test::PlanProgramFolder;
+using test::ProgramPath;
 using test::ReadBytes;
 using test::TempFolder;
 
@@ -109,12 +116,12 @@ QByteArray Dump(const QString& file)
     return script;
 }
 
-/// A SQLite plan of two compartments as the program saves it, made once; every read starts from a copy of
-/// its folder.
+/// A SQLite plan as the program saves it, made once by the filler; every read starts from a copy of its
+/// folders.
 struct SqlitePlan {
-    SqlitePlan()
+    explicit SqlitePlan(const std::function<void(const QString& folder)>& fill)
     {
-        test::FillPlan(plan.Folder(), {7, 12});
+        fill(plan.Folder());
         const QDir root(plan.root.Path());
         for (QDirIterator files(root.path(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
             const QString path = files.next();
@@ -124,13 +131,19 @@ struct SqlitePlan {
         script = Dump(plan.Folder() + "/LHP.s3db");
     }
 
+    /// Writes the plan's folders into the folder, with this plan file; returns the folder of the plan.
+    QString CopyInto(const TempFolder& folder, const QByteArray& planFile) const
+    {
+        for (const auto& [name, bytes] : files_)
+            folder.Write(name, name == kPlanFile ? planFile : bytes);
+        return folder.Path("ZDROJ");
+    }
+
     /// A copy of the plan's folders with this plan file, read as the storage reads it.
     void Read(const QByteArray& planFile) const
     {
         const TempFolder folder;
-        for (const auto& [name, bytes] : files_)
-            folder.Write(name, name == kPlanFile ? planFile : bytes);
-        const Owned<TLesniCelek> unit = test::UnitOn(folder.Path("ZDROJ"), true);
+        const Owned<TLesniCelek> unit = test::UnitOn(CopyInto(folder, planFile), true);
         if (unit->GetTypDatLHP() != TTypDatLHP::DBlite)
             throw Error("Not read as a SQLite plan");
         for (const int number : test::WalkedNumbers(*unit))
@@ -149,8 +162,102 @@ private:
 
 const SqlitePlan& SoundSqlitePlan()
 {
-    static const SqlitePlan plan;
+    static const SqlitePlan plan([](const QString& folder) { test::FillPlan(folder, {7, 12}); });
     return plan;
+}
+
+/// A plan whose groups and storeys reach most sets of the statistics: tending, cleaning and felling of
+/// several kinds, ages of every class, storeys below others, and species of three kinds.
+const SqlitePlan& StatisticsPlan()
+{
+    static const SqlitePlan plan([](const QString& folder) {
+        RegisterReports();
+        // The templates of the enterprise's workbooks, which read the sets.
+        QFile::link(ProgramPath("sablony"), JoinPath(ProgramFolder(), "sablony"));
+        test::FillStatisticsPlan(
+            folder,
+            {{{"1", 2, {{"VEK", "30"}, {"TV_POC", "2"}}, "12"},
+              {"2",
+               2,
+               {{"VEK", "15"}, {"PRO_P", "0.3"}, {"PRO_POC", "1"}, {"TV_P", "0.4"}, {"TV_POC", "1"}}}},
+             {{"1", 4, {{"VEK", "130"}, {"TO_P", "2"}, {"OBMYTI", "110"}, {"OBN_DOBA", "30"}}, "40", "1", 3},
+              {"1", 4, {{"VEK", "20"}, {"ZAKM", "6"}}, "0", "2", 2},
+              {"3", 3.99, {{"VEK", "75"}, {"TO_P", "2"}, {"HS", "45"}, {"MZD", "1"}}},
+              {"4", 1, {{"VEK", "45"}, {"TV_P", "0.5"}, {"TV_POC", "2"}, {"TV_NAL", " 1 "}}, "3", "1", 2}}},
+            [](TPorost& stand, int compartment) {
+                stand.SetPropertyStringByName("OLH_98", compartment == 1 ? "77" : "12");
+                stand.SetPropertyStringByName("LES_OBL", "35");
+            });
+    });
+    return plan;
+}
+
+/// The result tables that a run saved, read back field by field. They are the program's own: one that its
+/// reader refuses was saved damaged, which ends the fuzzer's run as a crash does.
+void ReadBackResults(const QString& folder)
+{
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"*.dbf", "*.DB"}, QDir::Files)) {
+        try {
+            Dataset table(file.filePath());
+            table.Open();
+            for (table.First(); !table.Eof(); table.Next())
+                for (int column = 0; column < table.FieldCount(); ++column)
+                    (void)table.FieldAt(column).AsString();
+        } catch (const Error& error) {
+            throw std::logic_error(
+                ("The saved table " + file.fileName() + " reads back as: " + error.Text()).toStdString());
+        }
+    }
+}
+
+/// "Výpočet statistik" as its script runs it, every table chosen, without its dialogs: the sets made empty,
+/// their fixed rows, every compartment read into them, the tables saved into "vypocty" and the enterprise's
+/// workbooks made of the sets; the saved tables are then read back.
+void RunStatisticsIn(const QString& planFolder, const QString& tables = {})
+{
+    const Owned<TLesniCelek> unit = test::UnitOn(planFolder);
+    if (unit->GetTypDatLHP() != TTypDatLHP::DBlite)
+        throw Error("Not read as a SQLite plan");
+    unit->CallMethodByName("smazVypocty");
+    const auto set = [&](const char* property) {
+        return static_cast<TElement*>(
+            unit->Class().FindPublicProperty(QString::fromLatin1(property))->Get(*unit).ToObject());
+    };
+    set("PlochyVychZasahMN")->CallMethodByName("Inicializace");
+    set("PlochyAPocetJPRLMN")->CallMethodByName("Inicializace");
+    set("PlochyTrofickychRadMN")->CallMethodByName("inicializace");
+    if (tables.isEmpty())
+        unit->CallMethodByName("ZapniVybraneVypocty");
+    else
+        unit->CallMethodByName("ZapniVypocty", {tables});
+    unit->CallMethodByName("ProvedVypocty");
+    unit->CallMethodByName("UlozVypocty");
+    if (tables.isEmpty())
+        unit->CallMethodByName("VystupDoExceluProSestavyKZL");
+    ReadBackResults(JoinPath(planFolder, "vypocty"));
+}
+
+/// Where the table of target species lies in a copy of the statistics' plan, from its root, and its bytes
+/// as a run makes it.
+struct TargetSpeciesTable {
+    QString path;
+    QByteArray bytes;
+};
+
+const TargetSpeciesTable& SoundTargetSpecies()
+{
+    static const TargetSpeciesTable table = [] {
+        const TempFolder folder;
+        RunStatisticsIn(StatisticsPlan().CopyInto(folder, StatisticsPlan().file), "CilHSDr");
+        for (QDirIterator files(folder.Path(), {"cilHSDrev.*"}, QDir::Files, QDirIterator::Subdirectories);
+             files.hasNext();) {
+            const QString path = files.next();
+            if (QFileInfo(path).suffix().compare("db", Qt::CaseInsensitive) == 0)
+                return TargetSpeciesTable{QDir(folder.Path()).relativeFilePath(path), ReadBytes(path)};
+        }
+        throw std::logic_error("The run made no table of target species");
+    }();
+    return table;
 }
 
 /// The data sources LHP and KZL, which the readers log in to by the default settings, are SQLite databases in
@@ -381,6 +488,32 @@ void ImportUnit(const QString& source)
         transaction.Commit();
     }
     (void)test::WalkedNumbers(*test::UnitOn(plan.Folder(), true));
+}
+
+QByteArrayList StatisticsSeeds()
+{
+    return {StatisticsPlan().script};
+}
+
+void RunStatistics(const QString& file)
+{
+    const TempFolder folder;
+    RunScript(folder.Path("LHP.s3db"), ReadBytes(file));
+    const TempFolder copy;
+    RunStatisticsIn(StatisticsPlan().CopyInto(copy, ReadBytes(folder.Path("LHP.s3db"))));
+}
+
+QByteArrayList TargetSpeciesSeeds()
+{
+    return {SoundTargetSpecies().bytes};
+}
+
+void RunTargetSpecies(const QString& file)
+{
+    const TempFolder copy;
+    const QString plan = StatisticsPlan().CopyInto(copy, StatisticsPlan().file);
+    copy.Write(SoundTargetSpecies().path, ReadBytes(file));
+    RunStatisticsIn(plan, "CilHSDr");
 }
 
 void ReadCentral(const QString& file)

@@ -16,6 +16,15 @@ QByteArrayList PlanRowsSeeds();
 void ReadPlanFile(const QString& file);
 void ReadPlanRows(const QString& file);
 
+/// A plan for the statistics as the statements that make it; "Výpočet statistik" is run on it with every
+/// table chosen, and the tables it saves are read back.
+QByteArrayList StatisticsSeeds();
+void RunStatistics(const QString& file);
+/// The plan's table of target species (`cilHSDrev`), which the statistics read, and make where it is missing;
+/// the statistics then run on the sound plan with the table of target species' areas chosen.
+QByteArrayList TargetSpeciesSeeds();
+void RunTargetSpecies(const QString& file);
+
 /// The statements that fill the central plan database's tables, or the enterprise's, which the reader then
 /// reaches through ODBC as a data source of SQLite.
 QByteArrayList CentralSeeds();

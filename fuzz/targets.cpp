@@ -28,6 +28,7 @@
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
 #include "app/mapview/register_content.h"
+#include "app/reports/government_order/parcel_table.h"
 #include "app/mapview/sheets/cadastral_sheets.h"
 #include "app/mapview/sheets/map_space.h"
 #include "app/mapview/webmaps/wms_dialog.h"
@@ -47,7 +48,12 @@
 #include "draw/symbol/line/line_symbol_set.h"
 #include "draw/symbol/point/point_symbols.h"
 #include "draw/symbol/settings.h"
+#include "geo/kavon/shape_files.h"
+#include "geo/layers/model_script.h"
+#include "geo/layers/register.h"
+#include "geo/space/area_element.h"
 #include "geo/space/geometry.h"
+#include "geo/space/geometry_element.h"
 #include "geo/space/collections.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
@@ -1262,6 +1268,83 @@ void PlaceByWorldFile(const QString& file)
     interpret->Process(raster);
 }
 
+/// A table of parcel parts as a planner gets it for the government order's report (P0333.dbf): parcels of
+/// numbers and of texts, with and without a subdivision, some under one stand group.
+QByteArrayList ParcelTableSeeds()
+{
+    const TempFolder folder;
+    WriteDbfTable(folder.Path("P0333.dbf"),
+                  {{"ODDELENI", 'N', 4, 0},
+                   {"DILEC", 'C', 2, 0},
+                   {"POROST", 'C', 3, 0},
+                   {"SKUPINA", 'C', 3, 0},
+                   {"PARCIS", 'C', 10, 0},
+                   {"PARPOD", 'C', 5, 0}},
+                  {{"7", "A", "1", "1", "1208", "3"},
+                   {"7", "A", "1", "1", "12", ""},
+                   {"7", "A", "1", "1", "st. 45", "1"},
+                   {"7", "A", "1", "2", "1208", "12"},
+                   {"12", "B", "2a", " 3 ", "-0,5", "2"},
+                   {"12", "B", "2a", "3", "1e3", "x"}});
+    return {ReadBytes(folder.Path("P0333.dbf"))};
+}
+
+/// The table read as the government order's report reads it, and the parcels of each stand group of the seed,
+/// and of one that it lacks, asked for.
+void ReadParcelTable(const QString& file)
+{
+    const ParcelTable table(file);
+    for (const auto& [compartment, sub, stand, group] :
+         {std::tuple(7, "A", "1", "1"), std::tuple(7, "A", "1", "2"), std::tuple(12, "B", "2a", "3"),
+          std::tuple(0, "", "", "")})
+        (void)table.Of(compartment, sub, stand, group);
+}
+
+/// A layer file of another GIS, as GDAL's GeoJSON driver reads it: areas with a hole and in two pieces, lines,
+/// points and texts, with a group, a name and a number for each record.
+QByteArrayList VectorLayerSeeds()
+{
+    RegisterDruvel();
+    return {R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KOD": 1, "NAZ": "smrk", "TYP": 5},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]],
+                                                  [[40,40],[60,40],[60,60],[40,60],[40,40]]]}},
+ {"type": "Feature", "properties": {"KOD": 2, "NAZ": "buk", "TYP": 6},
+  "geometry": {"type": "MultiPolygon", "coordinates": [[[[200,0],[300,0],[300,100],[200,0]]],
+                                                       [[[400,0],[500,0],[500,100],[400,0]]]]}},
+ {"type": "Feature", "properties": {"KOD": 3, "NAZ": "cesta", "TYP": 7},
+  "geometry": {"type": "MultiLineString", "coordinates": [[[0,0],[10,10],[20,0]], [[0,5],[10,5]]]}},
+ {"type": "Feature", "properties": {"KOD": 4, "NAZ": "kříž", "TYP": ""},
+  "geometry": {"type": "Point", "coordinates": [-745000.5, -1045000.25, 410]}},
+ {"type": "Feature", "properties": {"KOD": 5, "NAZ": "studánka", "TYP": 8},
+  "geometry": {"type": "MultiPoint", "coordinates": [[1,2], [3,4]]}},
+ {"type": "Feature", "properties": {"KOD": 6, "NAZ": "prázdný", "TYP": 9}, "geometry": null}]})"};
+}
+
+/// The file read as a model script's layers are: by the shape of each record with its group, as texts of its
+/// name, and as lines of the records that a condition chooses, all of them within a rectangle; then the area
+/// and the bounds of each element that came in.
+void ReadVectorLayers(const QString& file)
+{
+    auto script = New<TModelScript>();
+    script->AddLayerItem(file + ";GROUP=TYP");
+    script->AddLayerItem(file + ";KIND=TXT;TEXT=NAZ");
+    script->AddLayerItem(file + ";KIND=LIN");
+    script->AddLayerProperty("@CONDITION=((KOD=2)OR(KOD=3))AND(NAZ='cesta')");
+    const auto reader = New<TModelByScriptCreator>();
+    reader->SetInput(script.Get());
+    reader->SetRect(-1e6, -2e6, 1e6, 1e6);
+    reader->FUseRectFilter = true;
+    reader->DoIt();
+    const Owned<TRectEntity> data = OwnedAs<TRectEntity>(reader->TakeOutput());
+    for (int part = 0; part < data->Count(); ++part)
+        for (auto* element : static_cast<TEntity*>(static_cast<TEntity*>(data->Get(part))->Get(0))
+                                 ->ElementsOf<TPropertyGeometryElement>()) {
+            (void)ShapeArea(*element);
+            (void)element->GetDoubleRect();
+        }
+}
+
 /// An SMO sheet system as the program keeps one: sheets of the list with detail down to SMO 2.
 QByteArrayList SmoSheetSeeds()
 {
@@ -1428,6 +1511,10 @@ constexpr Target kTargets[] = {
     {"plan-rows", "sql", PlanRowsSeeds, ReadPlanRows},
     {"central", "sql", CentralSeeds, ReadCentral},
     {"enterprise", "sql", EnterpriseSeeds, ReadEnterprise},
+    {"statistics", "sql", StatisticsSeeds, RunStatistics},
+    {"target-species", "DB", TargetSpeciesSeeds, RunTargetSpecies},
+    {"vector-layers", "geojson", VectorLayerSeeds, ReadVectorLayers},
+    {"parcel-table", "dbf", ParcelTableSeeds, ReadParcelTable},
 };
 
 } // namespace
