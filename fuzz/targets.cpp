@@ -1306,19 +1306,20 @@ QByteArrayList VectorLayerSeeds()
 {
     RegisterDruvel();
     return {R"({"type": "FeatureCollection", "features": [
- {"type": "Feature", "properties": {"KOD": 1, "NAZ": "smrk", "TYP": 5},
-  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]],
-                                                  [[40,40],[60,40],[60,60],[40,60],[40,40]]]}},
- {"type": "Feature", "properties": {"KOD": 2, "NAZ": "buk", "TYP": 6},
-  "geometry": {"type": "MultiPolygon", "coordinates": [[[[200,0],[300,0],[300,100],[200,0]]],
-                                                       [[[400,0],[500,0],[500,100],[400,0]]]]}},
- {"type": "Feature", "properties": {"KOD": 3, "NAZ": "cesta", "TYP": 7},
-  "geometry": {"type": "MultiLineString", "coordinates": [[[0,0],[10,10],[20,0]], [[0,5],[10,5]]]}},
- {"type": "Feature", "properties": {"KOD": 4, "NAZ": "kříž", "TYP": ""},
-  "geometry": {"type": "Point", "coordinates": [-745000.5, -1045000.25, 410]}},
- {"type": "Feature", "properties": {"KOD": 5, "NAZ": "studánka", "TYP": 8},
-  "geometry": {"type": "MultiPoint", "coordinates": [[1,2], [3,4]]}},
- {"type": "Feature", "properties": {"KOD": 6, "NAZ": "prázdný", "TYP": 9}, "geometry": null}]})"};
+ {"type": "Feature", "geometry": {"type": "Polygon", "coordinates": [
+   [[-10,-10],[90,-10],[90,90],[-10,90],[-10,-10]], [[30,30],[50,30],[50,50],[30,30]]]},
+  "properties": {"TYP": 5, "NAZ": "smrk", "KOD": 1}},
+ {"type": "Feature", "geometry": {"type": "MultiPolygon", "coordinates": [
+   [[[150,0],[250,0],[250,80],[150,0]]], [[[350,0],[450,0],[450,80],[350,0]]]]},
+  "properties": {"TYP": 6, "NAZ": "buk", "KOD": 2}},
+ {"type": "Feature", "geometry": {"type": "MultiLineString", "coordinates": [
+   [[0,0],[10,10],[20,0]], [[0,5],[10,5]]]},
+  "properties": {"TYP": 7, "NAZ": "cesta", "KOD": 3}},
+ {"type": "Feature", "geometry": {"type": "Point", "coordinates": [-745000.5, -1045000.25, 410]},
+  "properties": {"TYP": "", "NAZ": "kříž", "KOD": 4}},
+ {"type": "Feature", "geometry": {"type": "MultiPoint", "coordinates": [[1,2], [3,4]]},
+  "properties": {"TYP": 8, "NAZ": "studánka", "KOD": 5}},
+ {"type": "Feature", "geometry": null, "properties": {"TYP": 9, "NAZ": "prázdný", "KOD": 6}}]})"};
 }
 
 /// The file read as a model script's layers are: by the shape of each record with its group, as texts of its
