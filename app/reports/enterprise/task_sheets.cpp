@@ -79,10 +79,11 @@ private:
         zapisText(1, 19, header.GetPropertyStringByName("LHP_DO"));
         if (first)
             WriteDistrict(3, *first);
-        // The plan's ten years, from the year of its start.
-        const int year = CisliceNeboNula(from.section(u'.', -1)).toInt();
+        // The plan's ten years, from the year of its start; a year at the end of the range of whole numbers
+        // still has nine after it.
+        const qint64 year = CisliceNeboNula(from.section(u'.', -1)).toInt();
         for (int i = 0; i < 10; ++i)
-            zapisCislo(kYearRow, 10 + i, false, year + i);
+            zapisCislo(kYearRow, 10 + i, false, double(year + i));
     }
 
     void WriteDistrict(int row, const TStatistickyRadek& storey)

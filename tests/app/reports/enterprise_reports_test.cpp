@@ -375,6 +375,19 @@ TEST_F(EnterpriseReports, TaskSheetsBreakAfterFiveStoreysAndCloseEachDistrict)
     EXPECT_EQ(empty->Sheet(0).RowCount(), 10);
 }
 
+TEST_F(EnterpriseReports, TaskSheetYearsGoOnPastTheLastWholeNumberOfThePlansStart)
+{
+    // A plan from elsewhere whose start is the last year that a whole number holds.
+    Compute("Pror");
+    FilledSet(*unit, "LUkolyProrez", {});
+    unit->LHC()->FLHP_OD = "1.1.2147483647";
+    unit->ulozSe();
+    MakeWorkbooks();
+    const Worksheet& sheet = Read("ukPror.xls")->Sheet(0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(sheet.Number(5, 9 + i), 2147483647.0 + i) << i;
+}
+
 TEST_F(EnterpriseReports, StandCategoriesCloseEachCategoryAsWrittenAndTheUnit)
 {
     Compute("Pror");

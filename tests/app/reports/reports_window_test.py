@@ -15,7 +15,9 @@ without a question, as the reports always do.
 What must fail is told as a failure, with no message that tells of work done, and leaves the files that were
 there as they were: the care plan of a plan kept in SQLite; every report into a folder that cannot be written; a
 workbook that cannot be replaced, while the others are made; the reports of a project without a plan
-(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run.
+(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
+plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
+go on from it.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -444,6 +446,22 @@ def main():
             expect(os.path.exists(os.path.join(results, "OddOrgUr.dbf")), "the table OddOrgUr.dbf is gone")
         else:
             print("(files cannot be made immutable here: a workbook that cannot be replaced is not tried)")
+        program.end()
+
+        # A plan from elsewhere that starts in the last year that a whole number holds: the ten years of a task
+        # sheet go on from it.
+        with sqlite3.connect(os.path.join(plan, "LHP.s3db")) as database:
+            database.execute("UPDATE lhc SET LHP_OD = '1.1.2147483647'")
+        program = Program(screen, copy, "Ukazka", environment)
+        # The program ended above left the project's lock, which the program renews.
+        window, title, text = program.box("of the lock that the ended program left")
+        expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
+        program.answer(window, "Return")
+        told = program.statistics(rows, workbooks=True)
+        expect(not failures(told), "the statistics run of a plan from 1.1.2147483647 failed: %s" % told)
+        years = read_workbooks([os.path.join(results, "ukPror.xls")], folder)["ukPror.xls"][5][9:19]
+        expect(years == [str(2147483647 + i) for i in range(10)],
+               "the years of the task sheet of a plan from 1.1.2147483647 are %s" % years)
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.
