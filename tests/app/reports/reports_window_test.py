@@ -17,7 +17,7 @@ there as they were: the care plan of a plan kept in SQLite; every report into a 
 workbook that cannot be replaced, while the others are made; the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
 plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
-go on from it.
+go on from it, and a storey of that rotation comes last in the table of rotations ObmObnD.dbf.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -448,10 +448,12 @@ def main():
             print("(files cannot be made immutable here: a workbook that cannot be replaced is not tried)")
         program.end()
 
-        # A plan from elsewhere that starts in the last year that a whole number holds: the ten years of a task
-        # sheet go on from it.
+        # A plan from elsewhere that starts in the last year that a whole number holds, and has a storey of the
+        # longest rotation that one holds: the ten years of a task sheet go on from it, and that rotation comes
+        # last in the table of rotations.
         with sqlite3.connect(os.path.join(plan, "LHP.s3db")) as database:
             database.execute("UPDATE lhc SET LHP_OD = '1.1.2147483647'")
+            database.execute("UPDATE etaz SET OBMYTI = 2147483647 WHERE rowid = (SELECT MIN(rowid) FROM etaz)")
         program = Program(screen, copy, "Ukazka", environment)
         # The program ended above left the project's lock, which the program renews.
         window, title, text = program.box("of the lock that the ended program left")
@@ -462,6 +464,10 @@ def main():
         years = read_workbooks([os.path.join(results, "ukPror.xls")], folder)["ukPror.xls"][5][9:19]
         expect(years == [str(2147483647 + i) for i in range(10)],
                "the years of the task sheet of a plan from 1.1.2147483647 are %s" % years)
+        rotations = [(int(row["OBMYTI"]), int(row["OBN_DOBA"])) for row in
+                     result_table(os.path.join(results, "ObmObnD.dbf"))[0]]
+        expect(rotations == sorted(rotations) and rotations[-1][0] == 2147483647,
+               "the table of rotations of a storey of rotation 2147483647 is in the order %s" % rotations)
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.

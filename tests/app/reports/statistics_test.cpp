@@ -1,6 +1,7 @@
 #include "app/reports/register.h"
 #include "app/reports/statistics/statistics.h"
 #include "platform/core/paths.h"
+#include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/paradox_fixtures.h"
 #include "statistics_plan.h"
@@ -379,6 +380,22 @@ TEST_F(Statistics, EverySetOnGivesThirtySevenTablesForAVoq97Plan)
     unit->CallMethodByName("UlozVypocty");
     const QStringList tables = QDir(plan.Folder() + "/vypocty/").entryList({"*.DB"}, QDir::Files);
     EXPECT_EQ(tables.size(), 37) << qPrintable(tables.join(' '));
+}
+
+TEST_F(Statistics, RotationsBeyondTheRangeOfTheSortKeySortToTheEndsOfTheirSide)
+{
+    // A damaged plan's rotations, at the ends of the range of whole numbers, beside a sound one.
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), {{{"1", 1, {{"OBMYTI", "110"}, {"OBN_DOBA", "30"}}},
+                                        {"2", 1, {{"OBMYTI", "-2147483648"}, {"OBN_DOBA", "20"}}},
+                                        {"3", 1, {{"OBMYTI", "2147483647"}, {"OBN_DOBA", "10"}}}}});
+    RunStatistics(*UnitOn(plan.Folder()), "ObmObnD");
+    Dataset table(plan.Folder() + "/vypocty/ObmObnD.dbf");
+    table.Open();
+    QStringList rotations;
+    for (table.First(); !table.Eof(); table.Next())
+        rotations << table.FieldByName("OBMYTI").AsString() + '|' + table.FieldByName("OBN_DOBA").AsString();
+    EXPECT_EQ(rotations, QStringList({"-2147483648|20", "110|30", "2147483647|10"}));
 }
 
 TEST_F(Statistics, EverySetOnGivesSixtyTablesAndTheAreaSumsAgree)
