@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -77,6 +78,13 @@ double StrToFloatDef(QStringView text, double fallback);
 
 /// The nearest integer, halves to the even one. Saturates; not-a-number gives 0.
 qint64 RoundToEven(double value);
+
+/// The value held within the range of int: what a sum or a product of ints reckoned in 64 bits gives where a
+/// damaged file's number lies at an end of that range.
+constexpr int SaturatedInt(qint64 value)
+{
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : int(value);
+}
 
 /// Ten to a whole power, as std::pow gives it: from a table for the powers that a double holds exactly (0 to
 /// 22), so that roundings to a number of decimals and readings of decimals make no call for it.

@@ -54,7 +54,7 @@ public:
 
     void SetETAZ(const QString& designation);
     void SetEtVedle(const QString& text);
-    int VekovyStupen() const { return (FVEK + 9) / 10; }
+    int VekovyStupen() const { return int((qint64(FVEK) + 9) / 10); }
     /// The designation that its age would give it.
     QString EtazPodleVeku() const;
     bool JeIndex_vxyz() const;

@@ -15,9 +15,7 @@
 #include "platform/core/prompt.h"
 #include "platform/workbook/workbook_files.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
 #include <map>
 #include <set>
 #include <span>
@@ -198,8 +196,7 @@ KIB_PUBLISH(TPlochyObmytObnDoba, "Statistiky")
     // A sort key by rotation, then by regeneration period; a rotation beyond two million years, which only a
     // damaged plan has, sorts to the end of its side.
     p.Computed("ObmytObnDoba", [](Self& row) {
-        const qint64 key = qint64(row.Int("nObmyti")) * 1000 + row.Int("nObnDoba");
-        return int(std::clamp<qint64>(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return SaturatedInt(qint64(row.Int("nObmyti")) * 1000 + row.Int("nObnDoba"));
     });
 }
 

@@ -170,6 +170,17 @@ TEST_F(ForestTree, GroupsAndStoreysAreFoundOrMadeByTheirAlignedDesignation)
     EXPECT_EQ(storeys[0]->EtazMN()->Count(), 6);
 }
 
+TEST_F(ForestTree, AgesAtTheEndsOfTheRangeOfWholeNumbersHaveTheirAgeClassesWithoutOverflow)
+{
+    // A damaged plan's ages beside sound ones: the class is (age + 9) div 10.
+    const Owned<TEtaz> storey = New<TEtaz>();
+    for (const auto& [age, ageClass] : {std::pair(0, 0), std::pair(10, 1), std::pair(11, 2),
+                                        std::pair(INT_MAX, 214748365), std::pair(INT_MIN, -214748363)}) {
+        storey->FVEK = age;
+        EXPECT_EQ(storey->VekovyStupen(), ageClass) << age;
+    }
+}
+
 TEST_F(ForestTree, CopyTakesStoredValuesNotWhatTheyShow)
 {
     AddDeadSpruce();
