@@ -4,6 +4,7 @@
 #include "app/codelists/settings/decree_settings.h"
 #include "app/forest/stock/computing.h"
 #include "app/forest/stock/entry_methods.h"
+#include "platform/core/numbers.h"
 
 namespace kib {
 
@@ -24,7 +25,7 @@ int SpocteneN_ProcentoTV(const TDrevina& row)
     const StoreyFigures storey = StoreyOf(row);
     return SpoctiProcentoTV(row.GetDR_ZKR(), storey.stocking, storey.age,
                             PhsSwitches.ZasetrovatHodnotnePrimesy, SiteLetterOf(row), row.FBON_A,
-                            100 - row.FZAST, row.FZAST);
+                            SaturatedInt(100 - qint64(row.FZAST)), row.FZAST);
 }
 
 int SpocteneN_ObjemHaTV(const TDrevina& row)

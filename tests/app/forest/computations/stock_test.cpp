@@ -171,6 +171,19 @@ TEST_F(Stock, ThinningIsDerivedFromItsMarkedValue)
     EXPECT_EQ(Get(inTotal, values), "3 20 40 80");
 }
 
+TEST_F(Stock, ASpeciesShareAtTheEndOfTheRangeOfWholeNumbersThinsAsNoShareDoes)
+{
+    // A damaged plan's share of -2,147,483,648 leaves the others more than all, as a share of nothing does.
+    TEtaz& storey = AddStorey("VEK=40 ZAKM=10");
+    for (const char* species : {"SM", "BO", "MD", "BK", "DB", "JS", "BR", "OL", "JD"}) {
+        TDrevina& row = AddRow(storey, QString("DR_ZKR=") + species + " BON_A=28");
+        row.FZAST = 0;
+        const int none = SpocteneN_ProcentoTV(row);
+        row.FZAST = INT_MIN;
+        EXPECT_EQ(SpocteneN_ProcentoTV(row), none) << species;
+    }
+}
+
 TEST_F(Stock, MeasuredStocksGiveStockingAndShares)
 {
     TEtaz& storey = AddStorey("ETAZ_PS=2 ZAKM=5");
