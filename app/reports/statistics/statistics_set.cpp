@@ -417,7 +417,7 @@ bool Urgent(const QString& urgency)
 
 int AgeClass(const At& at)
 {
-    return at.Int("VEK") > 0 ? (at.Int("VEK") + 9) / 10 : 0;
+    return at.Int("VEK") > 0 ? at.storey->VekovyStupen() : 0;
 }
 
 // What each set takes from a compartment.
