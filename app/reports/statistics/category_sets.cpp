@@ -324,6 +324,15 @@ void ReportDiameter(TStatistickyRadek& row, double mean, int tending, int regene
                     " TLOUSTKA=" + QString::number(diameter));
 }
 
+/// The mean diameter of a row's volume so far and the tending and regeneration volumes that join it, each weighted
+/// by its volume. Reckoned in floating point: a damaged plan's volumes and diameters at the ends of the range of
+/// whole numbers would overflow their products and sums as ints.
+double MeanDiameter(int volume, double mean, int tending, int tendingDiameter, int regeneration, int diameter)
+{
+    return (volume * mean + double(tending) * tendingDiameter + double(regeneration) * diameter) /
+           (double(volume) + tending + regeneration);
+}
+
 void CollectFellingVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
 {
     ForEachStorey(compartment, [&](const At& at) {
@@ -350,34 +359,28 @@ void CollectFellingVolumes(TStatistickaMnozina& set, TOddeleni& compartment)
                 row = set.NovyRadek(key);
                 row->Set("Drev", code);
                 row->Set("Vek_st", ageClass);
-                row->Set("Objem_TezSkut", tending + regeneration);
-                row->Set("PrumTloustka", entered
-                                             ? double(tending * tendingDiameter + regeneration * diameter) /
-                                                   (tending + regeneration)
-                                             : 0.0);
-                row->Set("ObjemTezDleProc", computedTending + computedRegeneration);
-                row->Set("PrumTloustkaSpoc", computed ? double(computedTending * computedDiameter +
-                                                               computedRegeneration * diameter) /
-                                                            (computedTending + computedRegeneration)
+                row->Set("Objem_TezSkut", SaturatedInt(qint64(tending) + regeneration));
+                row->Set("PrumTloustka", entered ? MeanDiameter(0, 0, tending, tendingDiameter, regeneration, diameter)
+                                                 : 0.0);
+                row->Set("ObjemTezDleProc", SaturatedInt(qint64(computedTending) + computedRegeneration));
+                row->Set("PrumTloustkaSpoc", computed ? MeanDiameter(0, 0, computedTending, computedDiameter,
+                                                                     computedRegeneration, diameter)
                                                       : 0.0);
                 continue;
             }
             const int volume = row->Int("Objem_TezSkut");
-            row->Set("Objem_TezSkut", volume + tending + regeneration);
+            row->Set("Objem_TezSkut", SaturatedInt(qint64(volume) + tending + regeneration));
             if (entered) {
-                const double mean = (volume * row->Real("PrumTloustka") + tending * tendingDiameter +
-                                     regeneration * diameter) /
-                                    (volume + tending + regeneration);
+                const double mean =
+                    MeanDiameter(volume, row->Real("PrumTloustka"), tending, tendingDiameter, regeneration, diameter);
                 ReportDiameter(*row, mean, tending, regeneration, diameter);
                 row->Set("PrumTloustka", mean);
             }
             if (computed) {
                 const int before = row->Int("ObjemTezDleProc");
-                row->Set("ObjemTezDleProc", before + computedTending + computedRegeneration);
-                row->Set("PrumTloustkaSpoc",
-                         (before * row->Real("PrumTloustkaSpoc") + computedTending * computedDiameter +
-                          computedRegeneration * diameter) /
-                             (before + computedTending + computedRegeneration));
+                row->Set("ObjemTezDleProc", SaturatedInt(qint64(before) + computedTending + computedRegeneration));
+                row->Set("PrumTloustkaSpoc", MeanDiameter(before, row->Real("PrumTloustkaSpoc"), computedTending,
+                                                          computedDiameter, computedRegeneration, diameter));
             }
         }
     });

@@ -17,7 +17,8 @@ there as they were: the care plan of a plan kept in SQLite; every report into a 
 workbook that cannot be replaced, while the others are made; the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
 plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
-go on from it, and a storey of that rotation comes last in the table of rotations ObmObnD.dbf.
+go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, and tending volumes
+of that number add up to no more than it in the table of felling volumes KubTezDr.dbf.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -454,6 +455,7 @@ def main():
         with sqlite3.connect(os.path.join(plan, "LHP.s3db")) as database:
             database.execute("UPDATE lhc SET LHP_OD = '1.1.2147483647'")
             database.execute("UPDATE etaz SET OBMYTI = 2147483647 WHERE rowid = (SELECT MIN(rowid) FROM etaz)")
+            database.execute("UPDATE drevina SET DR_TV = 2147483647 WHERE DR_ZKR = 'MD'")
         program = Program(screen, copy, "Ukazka", environment)
         # The program ended above left the project's lock, which the program renews.
         window, title, text = program.box("of the lock that the ended program left")
@@ -468,6 +470,11 @@ def main():
                      result_table(os.path.join(results, "ObmObnD.dbf"))[0]]
         expect(rotations == sorted(rotations) and rotations[-1][0] == 2147483647,
                "the table of rotations of a storey of rotation 2147483647 is in the order %s" % rotations)
+        # Each larch of the plan has the largest tending volume that a whole number holds: their sums stay there.
+        larches = [row["TezSkut"] for row in result_table(os.path.join(results, "KubTezDr.dbf"))[0]
+                   if row["DREV"].strip() == "MD"]
+        expect(larches and all(float(volume) == 2147483647 for volume in larches),
+               "the felling volumes of larches of 2147483647 m³ each add up to %s" % larches)
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.

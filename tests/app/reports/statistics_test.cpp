@@ -398,6 +398,20 @@ TEST_F(Statistics, RotationsBeyondTheRangeOfTheSortKeySortToTheEndsOfTheirSide)
     EXPECT_EQ(rotations, QStringList({"-2147483648|20", "110|30", "2147483647|10"}));
 }
 
+TEST_F(Statistics, FellingVolumesBeyondTheRangeOfWholeNumbersAddUpWithoutOverflow)
+{
+    // A damaged plan's tending volumes of one species and age class, each the last whole number, in two compartments.
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), {{{"1", 1, {}, "2147483647"}}, {{"1", 1, {}, "2147483647"}}});
+    RunStatistics(*UnitOn(plan.Folder()), "KubTezDr");
+    Dataset table(plan.Folder() + "/vypocty/KubTezDr.dbf");
+    table.Open();
+    QStringList volumes;
+    for (table.First(); !table.Eof(); table.Next())
+        volumes << table.FieldByName("DREV").AsString() + '|' + table.FieldByName("TEZSKUT").AsString();
+    EXPECT_EQ(volumes, QStringList({"SM|2147483647"}));
+}
+
 TEST_F(Statistics, EverySetOnGivesSixtyTablesAndTheAreaSumsAgree)
 {
     for (const PlanForm form : {PlanForm::Paradox, PlanForm::Sqlite}) {
