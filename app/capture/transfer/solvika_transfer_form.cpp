@@ -836,7 +836,11 @@ void TSolvikaTransfer_Form::TryToChunkDownload()
     const bool last = FTransfer->GetLastCHunk();
     ProgressBar->setValue(int(qint64(chunk->FChunk_index) * 100 / FTransfer->Fchunk_count));
     FTransfer->MoveDownloadToInstall();
-    TryToInstall();
+    if (!TryToInstall())
+        // What the field device sent is neither acknowledged nor deleted: it can be saved by hand or sent again.
+        return Stop(QString("Soubor z mobilu nebyl uložen a zůstává v %1. Přenos není ukončen, mobil jej může "
+                            "poslat znovu.")
+                        .arg(QDir::toNativeSeparators(QDir(FTransfer->FInstallPath).filePath(chunk->FFile_Name))));
     if (!last)
         return StartTimer(TransferTimer);
     if (!Download_End(FTransfer->Ftransfer_id))
@@ -847,25 +851,36 @@ void TSolvikaTransfer_Form::TryToChunkDownload()
     ActionDone();
 }
 
-void TSolvikaTransfer_Form::TryToInstall()
+bool TSolvikaTransfer_Form::TryToInstall()
 {
     TTransferChunkElement* chunk = FTransfer ? FTransfer->GetChunk_install() : nullptr;
     if (!chunk)
-        return;
+        return true;
     const QString file = QDir(FTransfer->FInstallPath).filePath(chunk->FFile_Name);
     if (Status == OneLayer && OnMobilLayerReceived) {
         OnMobilLayerReceived(file);
-    } else if (const auto target = ChooseFileToSave("Uložit soubor z mobilu", "všechny soubory|*.*",
-                                                    JoinPath(ProjectDirectory, chunk->FFile_Name))) {
-        try {
-            // The copy replaces a file of that name only once it is whole.
-            CopyFileChecked(file, *target);
-        } catch (const Error& error) {
-            ShowError(error.Text());
+    } else {
+        // A save that fails offers the dialog again; given up after a failure, the chunk stays where it is.
+        bool failed = false;
+        QString offered = JoinPath(ProjectDirectory, chunk->FFile_Name);
+        while (const auto target = ChooseFileToSave("Uložit soubor z mobilu", "všechny soubory|*.*", offered)) {
+            try {
+                // The copy replaces a file of that name only once it is whole.
+                CopyFileChecked(file, *target);
+                failed = false;
+                break;
+            } catch (const Error& error) {
+                ShowError(error.Text());
+                failed = true;
+                offered = *target;
+            }
         }
+        if (failed)
+            return false;
     }
     QFile::remove(file);
     FTransfer->GetinstallQ()->FreeElement(chunk);
+    return true;
 }
 
 // --- the tool ---------------------------------------------------------------------------------------

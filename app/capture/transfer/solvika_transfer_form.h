@@ -150,7 +150,8 @@ private:
     void NewTransfer(const QString& id, const QString& title, const QString& fileName, int chunkCount,
                      qint64 totalSize);
     void TryToChunkDownload();
-    void TryToInstall();
+    /// False: a save of the chunk failed and the planner saved it nowhere else, so it stays in the transfer folder.
+    bool TryToInstall();
 
     RelayClient FRelay;
     Owned<TTransferElement> FTransfer;

@@ -9,8 +9,9 @@ A planner connects, installs the maps of a project of 201 files (two archives), 
 notebook and a PIL notebook: what reaches the field application is those files, byte for byte, under their
 names. A layer, a work map of two chunks and the WMS definitions fetched from the field application are saved
 where the planner says, byte for byte, and their chunks do not stay in the transfer folder. A layer saved over
-the planner's file on a disk without room for it is told, and the file stays as it was (where the test may mount
-a small file system of its own).
+the planner's file on a disk without room for it is told, the file stays as it was, and the layer stays in the
+transfer folder, not told to the field application as arrived (where the test may mount a small file system of its
+own).
 
 A relay that misbehaves is told in the form's memo, the form goes back to "... Nepřipojeno ..." and polls no
 more: a certificate of no trusted authority, silence past the time-out, an HTTP 500, a reply cut off in a
@@ -384,11 +385,14 @@ def fetch_layer(kib, project, layer):
 
 def save_over_a_full_disk(kib, folder, layer):
     """A layer saved over the planner's file of that name on a disk without room for it: the program says that
-    it cannot be written, and the file stays as it was."""
+    it cannot be written, the file stays as it was, and the dialog comes again. Given up there, the layer is
+    kept in the transfer folder and told so, and the field application is not told that it arrived."""
     kept = os.path.join(folder, "Cesty.zrn")
     open(kept, "wb").write(b"the planner's own layer")
     target = os.path.join(fill_disk(folder, [kept], room=0), "Cesty.zrn")
     fetch_layer(kib, "Ukazka", "Cesty")
+    kib.field.read()
+    done, ended = kib.field.log.count(("@DONE", "@DONE")), len(kib.relay.desk_requests("download_end"))
     kib.relay.offer("Vrstva Cesty", "Cesty.zrn", [("Cesty.zrn", layer)])
     chooser = kib.screen.choose_file("Uložit soubor z mobilu", target)
     # Over a file already there, the dialog asks whether to replace it, in a box of its own title: Ano.
@@ -402,7 +406,19 @@ def save_over_a_full_disk(kib, folder, layer):
     if not os.path.exists(target) or open(target, "rb").read() != b"the planner's own layer":
         fail("the planner's file that the layer was to replace is %s" % (
             "gone" if not os.path.exists(target) else "changed"))
-    kib.field.wait_for("@DONE", "@DONE", PATIENCE, fail)
+    again = kib.screen.wait_for_window("^Uložit soubor z mobilu", "to save the layer again after it found no room")
+    kib.screen.press(again, "Escape")
+    chunk = os.path.join(kib.transfer_folder(), "Cesty.zrn")
+    kib.require_told("Soubor z mobilu nebyl uložen a zůstává v " + chunk, "a layer saved nowhere")
+    if not os.path.exists(chunk) or open(chunk, "rb").read() != layer:
+        fail("the layer that was saved nowhere is %s in the transfer folder" % (
+            "gone" if not os.path.exists(chunk) else "changed"))
+    kib.field.read()
+    if kib.field.log.count(("@DONE", "@DONE")) != done or len(kib.relay.desk_requests("download_end")) != ended:
+        fail("a layer that was saved nowhere is told to the field application as arrived")
+    os.remove(chunk)
+    kib.relay.drop_offers()
+    kib.connect()
 
 
 def main():

@@ -375,41 +375,80 @@ TEST_F(Relay, LayerInChunks)
     EXPECT_TRUE(QDir(TransferFolderPath()).entryList(QDir::Files).isEmpty());
 }
 
-/// Answers the save dialog, and then lets no file grow any more, as a full disk does.
-struct FullDiskAfterTheDialog : ScriptedPrompt {
+/// Answers the save dialog; after its first answer no file may grow any more, as on a full disk, and after the
+/// next there is room again.
+struct FullDiskAfterTheFirstDialog : ScriptedPrompt {
     std::optional<QString> ChoosePath(const FileRequest& request) override
     {
         const std::optional<QString> answer = ScriptedPrompt::ChoosePath(request);
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &before);
-        rlimit none = before;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
+        if (++answers == 1) {
+            signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit none = before;
+            none.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &none);
+        } else {
+            setrlimit(RLIMIT_FSIZE, &before);
+        }
         return answer;
     }
-    ~FullDiskAfterTheDialog() override { setrlimit(RLIMIT_FSIZE, &before); }
+    ~FullDiskAfterTheFirstDialog() override
+    {
+        if (answers)
+            setrlimit(RLIMIT_FSIZE, &before);
+    }
+    int answers = 0;
     rlimit before{};
 };
 
-TEST_F(Relay, AChunkThatCannotBeSavedOverAFileKeepsTheFile)
+TEST_F(Relay, AChunkThatCannotBeSavedOverAFileKeepsTheFileAndTheChunk)
 {
-    AskForTheLayerCesty();
-    app.transfer = {{"transfer_id", "A2W_1"}, {"title", "vrstva"}, {"file_name", "cesty"}, {"chunk_count", 1},
-                    {"total_size", 3}};
-    app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "cesty_1.zip"}, {"chunk_size", 3}}};
-    app.chunkFiles = {{"cesty_1.zip", "new"}};
-    const QString kept = folder.Write("cesty.zip", "the planner's file");
-    {
-        FullDiskAfterTheDialog full;
-        full.QueueText(kept);
-        const auto installed = InstallPrompt(&full);
-        form->TransferTimerTimer();
-        form->TransferTimerTimer();
-        InstallPrompt(installed);
-        EXPECT_TRUE(full.Texts().join('|').contains("Nelze")) << full.Texts().join('|').toStdString();
+    // After the failed save the dialog comes again: the planner gives it up, or saves the chunk elsewhere.
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "saved elsewhere" : "given up");
+        form = std::make_unique<TSolvikaTransfer_Form>(Settings());
+        form->ProjectDirectory = folder.Path("projekt");
+        AskForTheLayerCesty();
+        app.transfer = {{"transfer_id", "A2W_1"}, {"title", "vrstva"}, {"file_name", "cesty"}, {"chunk_count", 1},
+                        {"total_size", 3}};
+        app.chunks = {QJsonObject{{"chunk_index", 1}, {"file_name", "cesty_1.zip"}, {"chunk_size", 3}}};
+        app.chunkFiles = {{"cesty_1.zip", "new"}};
+        app.sent.clear();
+        relay.requests.clear();
+        const QString kept = folder.Write("cesty.zip", "the planner's file");
+        const QString other = folder.Path("jinam.zip");
+        {
+            FullDiskAfterTheFirstDialog full;
+            full.QueueText(kept);
+            if (elsewhere)
+                full.QueueText(other);
+            const auto installed = InstallPrompt(&full);
+            form->TransferTimerTimer();
+            form->TransferTimerTimer();
+            InstallPrompt(installed);
+            EXPECT_TRUE(full.Texts().join('|').contains("Nelze")) << full.Texts().join('|').toStdString();
+            EXPECT_EQ(full.Texts().count("Uložit soubor z mobilu"), 2) << "the dialog is not offered again";
+            EXPECT_EQ(full.LastInitialPath(), kept);
+        }
+        ASSERT_TRUE(QFile::exists(kept)) << "the file that the chunk was to replace is gone";
+        EXPECT_EQ(ReadBytes(kept), "the planner's file");
+        const QString chunk = TransferFolderPath() + "/cesty_1.zip";
+        const bool done = app.sent.contains(std::pair(QString("@DONE"), QString("@DONE")));
+        if (elsewhere) {
+            EXPECT_EQ(ReadBytes(other), "new");
+            EXPECT_TRUE(done);
+            EXPECT_FALSE(QFile::exists(chunk));
+        } else {
+            EXPECT_FALSE(done) << "a chunk that was saved nowhere is told to the field device as done";
+            EXPECT_FALSE(relay.Actions().contains("download_end"));
+            ASSERT_TRUE(QFile::exists(chunk)) << "the chunk that was saved nowhere is deleted";
+            EXPECT_EQ(ReadBytes(chunk), "new");
+            EXPECT_TRUE(MemoText().contains("nebyl uložen a zůstává v " + QDir::toNativeSeparators(chunk)))
+                << MemoText().toStdString();
+        }
+        QFile::remove(kept);
+        QFile::remove(chunk);
     }
-    ASSERT_TRUE(QFile::exists(kept)) << "the file that the chunk was to replace is gone";
-    EXPECT_EQ(ReadBytes(kept), "the planner's file");
 }
 
 TEST_F(Relay, DownloadsThatMustStop)
