@@ -1,10 +1,12 @@
 #include "draw/raster/geo_raster.h"
 
 #include "draw/raster/picture_cut.h"
+#include "draw/raster/raster_device.h"
 #include "kernel/class_registry.h"
 #include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 
 #include <QFile>
@@ -106,6 +108,12 @@ KIB_PUBLISH(TGis_GeoRaster, "e_Gis_Georaster")
 void TGis_GeoRaster::SetFileName(const QString& name)
 {
     Inherited::SetFileName(name);
+    // A georeferencing that a program ended before the scan and its world file were both in place.
+    try {
+        FinishRasterWrite(name);
+    } catch (const Error& error) {
+        PostProtocolLine(error.Text());
+    }
     // A model file brings the placement with it.
     if (IsRestoringProperties())
         return;

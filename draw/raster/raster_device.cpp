@@ -9,7 +9,13 @@
 #include "platform/raster/raster_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace kib {
 namespace {
@@ -26,7 +32,50 @@ double Quotient(double dividend, double divisor)
     return divisor == 0 ? 0 : dividend / divisor;
 }
 
+/// The name under which a raster or its world file waits, whole, to be moved into place.
+QString WaitingName(const QString& path)
+{
+    return path + ".kib-new";
+}
+
+/// The work files of a program that runs no more: their names carry the number of the process that made them.
+/// Those of programs that run, this one too, are theirs.
+void RemoveWorkFilesOfEndedPrograms(const QString& folder)
+{
+    static const QRegularExpression workName("^WORK_TIF_(\\d+)_\\d+\\.(TIF|TFW|TFE|part)$",
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(ResolvePath(folder));
+    for (const QString& name : dir.entryList({"WORK_TIF_*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = workName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const pid_t pid = static_cast<pid_t>(match.captured(1).toLongLong());
+        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        QFile::remove(dir.filePath(name));
+    }
+}
+
 } // namespace
+
+void FinishRasterWrite(const QString& raster)
+{
+    const QString target = ResolvePath(ExpandFileName(raster));
+    const QString world = WorldFileName(target);
+    const QString rasterNew = WaitingName(target);
+    if (!world.isEmpty())
+        RemoveLeftBySafeWrites(ExtractFilePath(target), ExtractFileName(WaitingName(world)));
+    if (FileExists(rasterNew)) {
+        // Both were whole: the world file goes first, so what it may have left is the raster alone.
+        if (!world.isEmpty() && FileExists(WaitingName(world)))
+            RenameFileChecked(WaitingName(world), world);
+        RenameFileChecked(rasterNew, target);
+    } else if (!world.isEmpty()) {
+        // The raster never got whole: the old pair stays.
+        DeleteFileChecked(WaitingName(world));
+    }
+    RemoveWorkFilesOfEndedPrograms(ExtractFilePath(target));
+}
 
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension)
 {
@@ -100,6 +149,7 @@ void TKavRaster_Device::Reset()
     work_.reset();
     RemoveWorkFile();
     failed_ = false;
+    FinishRasterWrite(FRAS_FileName);
     FWork_FileName = UnusedFileName(ExtractFilePath(ExpandFileName(FRAS_FileName)), "WORK_TIF_", ".TIF");
     const Place place = GetPlace();
     work_ = std::make_unique<RasterWriter>(
@@ -194,9 +244,27 @@ void TKavRaster_Device::Close()
         }
         result.Close();
     }
-    RenameFileChecked(part, target);
-    if (const QString world = WorldFileName(target); !world.isEmpty())
-        WriteFileSafely(world, WorldFileText(georeference));
+    // The raster and its world file belong together: both are written whole under waiting names, the raster's
+    // given last, so that a waiting raster means that both are whole; then the world file moves into place and
+    // the raster after it. A step that fails before the world file moved leaves the old pair; one that ends the
+    // program between the steps is finished by the next write or opening (FinishRasterWrite).
+    const QString world = WorldFileName(target);
+    const QString rasterNew = WaitingName(target), worldNew = world.isEmpty() ? QString() : WaitingName(world);
+    bool worldMoved = false;
+    const auto removeWaiting = qScopeGuard([&] {
+        if (worldMoved)
+            return;
+        QFile::remove(ResolvePath(rasterNew));
+        if (!worldNew.isEmpty())
+            QFile::remove(ResolvePath(worldNew));
+    });
+    if (!world.isEmpty())
+        WriteFileSafely(worldNew, WorldFileText(georeference));
+    RenameFileChecked(part, rasterNew);
+    if (!world.isEmpty())
+        RenameFileChecked(worldNew, world);
+    worldMoved = true;
+    RenameFileChecked(rasterNew, target);
 }
 
 void TKavRaster_Device::RemoveWorkFile()

@@ -14,8 +14,9 @@ namespace kib {
 ///
 /// Set the georeference and the pixel sizes, then Reset, draw bitmaps, and Close. Reset opens a work raster
 /// of a name of its own in the target folder; Close copies it line by line into the target, which is
-/// replaced only when all of it was written, and removes the work raster. A line that cannot be written
-/// makes Close fail with FileError and leaves the target as it was.
+/// replaced, with its world file, only when both were written whole, and removes the work raster. A line
+/// that cannot be written makes Close fail with FileError and leaves the target and its world file as they
+/// were.
 class TKavRaster_Device : public TDevice {
     KIB_CLASS(TKavRaster_Device, TDevice)
 public:
@@ -71,6 +72,10 @@ private:
     /// Some line of the work raster could not be read or written.
     bool failed_ = false;
 };
+
+/// Finishes or undoes a write of the raster and its world file that a program ended between its steps, so that
+/// the two are both old or both new, and removes the work files that ended programs left in its folder.
+void FinishRasterWrite(const QString& raster);
 
 /// A name in the folder that no file has yet, made of the prefix, a number and the extension.
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension);

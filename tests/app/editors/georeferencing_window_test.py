@@ -2,7 +2,8 @@
 """Georeferencing a scan in the running program, as a planner does it: the sample project in a window of a real
 X server, the task Rastry and its tool Transformace from the menus, a scan opened in the tool's window, four pairs
 of identical points clicked in the scan and on the map, and "Transformuj": first into a folder that takes no file,
-which must keep the pairs, then into one of the test's own. The written GeoTIFF is checked pixel by pixel: each
+which must keep the pairs, then into one of the test's own, where a georeferencing killed between its steps left
+its scan waiting beside its world file, and its work files: none of them may stay. The written GeoTIFF is checked pixel by pixel: each
 pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
 
 The test fits the affine transformation of the clicked pairs itself, in the map window's pixels. The map's own
@@ -239,6 +240,14 @@ def main():
         bar = []
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
                           "a result that could not be written lost the pairs")
+        # What a georeferencing into that name left when the program was killed between its steps: the world file
+        # moved into place, the scan still waiting beside it, and the work raster of the program that ran no more.
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        left = {"georeferenced.tfw": b"its world file", "georeferenced.tif.kib-new": b"the scan that waited",
+                "WORK_TIF_%d_1.TIF" % ended.pid: b"work", "WORK_TIF_%d_2.part" % ended.pid: b"part"}
+        for name, data in left.items():
+            open(os.path.join(results, name), "wb").write(data)
         screen.click(*bar[7])
         screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), result)
         # The tool is done when it waits for the next scan and no longer offers "Transformuj".
@@ -246,7 +255,7 @@ def main():
                           "the tool does not finish the result")
         if program.poll() is not None:
             fail("the program ended with status %d" % program.returncode)
-        # The raster and its world file, nothing else: no work file is left.
+        # The raster and its world file, nothing else: no work file is left, of this run or of the killed one.
         others = sorted(set(os.listdir(results)) - {"georeferenced.tif", "georeferenced.tfw"})
         if others:
             fail("the result's folder also holds " + ", ".join(others))

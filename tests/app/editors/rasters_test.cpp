@@ -206,6 +206,26 @@ TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
     EXPECT_EQ(tool->FTransformerStatus.Status, rtsWaitForFile);
 }
 
+TEST_F(ScanTools, AWorldFileThatCannotBeWrittenKeepsTheScanThatWasThere)
+{
+    const auto tool = New<TRasterTransformer>();
+    ASSERT_TRUE(tool->OpenFile(Scan()));
+    tool->SetWaitForCoords(true);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(400, 0), QPoint(0, 300), QPoint(400, 300)}) {
+        tool->TakeRasterPoint(corner);
+        tool->TakeMapPoint({1000.0 + 2 * corner.x(), 5000.0 - 2 * corner.y()});
+    }
+    // A scan of that name whose world file cannot be replaced, as a folder of that name cannot.
+    const QString result = folder.Write("georeferenced.tif", "the scan that was there");
+    QDir().mkpath(folder.Path("georeferenced.tfw/inside"));
+    tool->TransformTo(result);
+    ASSERT_FALSE(world.prompt.Texts().isEmpty());
+    EXPECT_TRUE(world.prompt.Texts().last().contains("nelze zapsat")) << world.prompt.Texts().last().toStdString();
+    EXPECT_TRUE(test::ReadBytes(result) == "the scan that was there") << "the new scan is in place without its world file";
+    EXPECT_EQ(QDir(folder.Path()).entryList({"WORK_TIF_*", "*.kib-new"}, QDir::Files), QStringList());
+    EXPECT_TRUE(tool->FReady);
+}
+
 TEST_F(ScanTools, WithoutAFittedKeyNothingIsWritten)
 {
     const auto tool = New<TRasterTransformer>();

@@ -5,7 +5,11 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <QDir>
 #include <QtEndian>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,47 @@ TEST_F(GeoRasters, BadFilesGiveTheirErrors)
         const auto raster = Opened(name);
         EXPECT_EQ(raster->FError, error) << name;
         EXPECT_FALSE(raster->FGeoRaster) << name;
+    }
+}
+
+TEST_F(GeoRasters, AScanWrittenHalfWithItsWorldFileIsMadeOneStateAtItsOpening)
+{
+    // What a georeferencing ended between its steps leaves: the files before the opening, and the scan and its
+    // world file after it. "old" and "new" are the two states of each; nothing of the work may stay.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> left;
+        QByteArray scan, world;
+    };
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const QString endedWork = QString("WORK_TIF_%1_1").arg(ended), ownWork = QString("WORK_TIF_%1_1.TIF").arg(getpid());
+    for (const Case& c : {
+             Case{"both whole, none moved", {{"scan.tif.kib-new", "new scan"}, {"scan.tfw.kib-new", "new world"}},
+                  "new scan", "new world"},
+             Case{"the world file moved", {{"scan.tfw", "new world"}, {"scan.tif.kib-new", "new scan"}},
+                  "new scan", "new world"},
+             Case{"the scan not yet whole",
+                  {{"scan.tfw.kib-new", "new world"}, {endedWork + ".part", "half a scan"}}, "old scan", "old world"},
+             Case{"the world file written half", {{"scan.tfw.kib-new.~kib-aB3dE9", "new world"}}, "old scan",
+                  "old world"},
+             Case{"the work raster", {{endedWork + ".TIF", "work"}, {endedWork + ".TFW", "work"}}, "old scan",
+                  "old world"}}) {
+        SCOPED_TRACE(c.what);
+        folder.Write("scan.tif", "old scan");
+        folder.Write("scan.tfw", "old world");
+        folder.Write(ownWork, "this program's own work");
+        for (const auto& [name, bytes] : c.left)
+            folder.Write(name, bytes);
+        const auto opened = Opened("scan.tif");
+        EXPECT_EQ(test::ReadBytes(folder.Path("scan.tif")), c.scan);
+        EXPECT_EQ(test::ReadBytes(folder.Path("scan.tfw")), c.world);
+        QStringList files = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        EXPECT_EQ(files, (QStringList{ownWork, "scan.tfw", "scan.tif"}));
     }
 }
 
