@@ -776,14 +776,16 @@ void TRasterTransformer::SetDoTransform(bool /*transform*/)
 
 void TRasterTransformer::TransformTo(const QString& fileName)
 {
-    // A key that failed to fit would write nonsense.
+    // The key is fitted to the table as it stands, which a script may have filled; one that failed to fit would
+    // write nonsense.
+    if (FReady)
+        Refit();
     if (!FReady || !CanTransform())
         return SetText("Transformace není spočtena: je třeba alespoň 4 aktivních bodů mimo jednu přímku");
     const TRasterTransformerStatus before = FTransformerStatus.Status;
     FTransformerStatus.Status = rtsTransformation;
     SetText(StatusText());
     TTransformation_Afinni2D& transformation = *GetTransformation();
-    Refit();
 
     const double width = FPicture.width(), height = FPicture.height();
     std::array<TDoubleCoord, 4> corners;
