@@ -11,8 +11,10 @@
 #include "platform/core/pump.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace kib {
@@ -35,6 +37,20 @@ void RotateBackups(const QString& path, int backups)
         CopyFileChecked(path, backup(1));
 }
 
+/// The new blocks that saves of this block left under their names of their own, ended before the rename (or,
+/// with the safe write's own name after them, before the safe write's rename). The block is written by one
+/// program at a time, so they are nobody's work any more.
+void RemoveLeftAside(const QString& path)
+{
+    const QString name = ExtractFileName(path);
+    static const QRegularExpression aside("^\\.[0-9a-f]{32}(\\.~kib-[A-Za-z0-9]{6})?$");
+    const QDir folder(ResolvePath(ExtractFileDir(path).isEmpty() ? QString(".") : ExtractFileDir(path)));
+    for (const QString& file : folder.entryList({name + ".*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.size() > name.size() && aside.match(file.sliced(name.size())).hasMatch())
+            QFile::remove(folder.filePath(file));
+    }
+}
+
 bool SaveBlock(TElement& root, const QString& path, int backups, bool endMarker)
 {
     const QString aside = path + '.' + QUuid::createUuid().toString(QUuid::Id128);
@@ -42,6 +58,7 @@ bool SaveBlock(TElement& root, const QString& path, int backups, bool endMarker)
     try {
         if (const QString folder = ExtractFileDir(path); !folder.isEmpty())
             ForceDirectories(folder);
+        RemoveLeftAside(path);
         step = 5;
         const Owned<TSave> writer = New<TSave>(aside);
         writer->FNoMorwin = !endMarker;

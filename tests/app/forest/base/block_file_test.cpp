@@ -81,6 +81,21 @@ TEST_F(BlockFile, AFailedSaveIsReportedAndLosesNothing)
     EXPECT_EQ(Files(), QStringList{"a.ZRN"});
 }
 
+TEST_F(BlockFile, TheNextSaveRemovesWhatAnEndedSaveLeftAside)
+{
+    // A save ended before its rename leaves the new block under a name of its own, or, ended inside the safe
+    // write of that file, under the safe write's name after it. Files of other names stay.
+    Save("first", "a.ZRN", 0);
+    const QString own = "a.ZRN.0123456789abcdef0123456789abcdef";
+    for (const QString& left : {own, own + ".~kib-Ab12Cd"})
+        folder.Write(left, ReadBytes(path));
+    for (const char* other : {"a.ZRN.bak", "a.ZRN.0123", "ab.ZRN.0123456789abcdef0123456789abcdef"})
+        folder.Write(other, "the user's");
+    Save("second", "a.ZRN", 0);
+    EXPECT_EQ(Files(), (QStringList{"a.ZRN", "a.ZRN.0123", "a.ZRN.bak", "ab.ZRN.0123456789abcdef0123456789abcdef"}));
+    EXPECT_EQ(RootName("a.ZRN"), "second");
+}
+
 TEST_F(BlockFile, OnlyANewerCopyIsPreferred)
 {
     Save("copy", "ann.ZRN", 0);
