@@ -41,6 +41,19 @@ protected:
         return path;
     }
 
+    /// The tool with the scan open and its corners paired with the map at two units a pixel.
+    Owned<TRasterTransformer> ScanWithFourPairs()
+    {
+        Owned<TRasterTransformer> tool = New<TRasterTransformer>();
+        EXPECT_TRUE(tool->OpenFile(Scan()));
+        tool->SetWaitForCoords(true);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(400, 0), QPoint(0, 300), QPoint(400, 300)}) {
+            tool->TakeRasterPoint(corner);
+            tool->TakeMapPoint({1000.0 + 2 * corner.x(), 5000.0 - 2 * corner.y()});
+        }
+        return tool;
+    }
+
     test::TestWorld world;
     const test::TempFolder folder;
 };
@@ -181,13 +194,7 @@ TEST_F(ScanTools, EveryPixelOfATurnedResultIsTheNearestPixelOfTheScan)
 
 TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
 {
-    const auto tool = New<TRasterTransformer>();
-    ASSERT_TRUE(tool->OpenFile(Scan()));
-    tool->SetWaitForCoords(true);
-    for (const QPoint corner : {QPoint(0, 0), QPoint(400, 0), QPoint(0, 300), QPoint(400, 300)}) {
-        tool->TakeRasterPoint(corner);
-        tool->TakeMapPoint({1000.0 + 2 * corner.x(), 5000.0 - 2 * corner.y()});
-    }
+    const auto tool = ScanWithFourPairs();
     ASSERT_TRUE(tool->CanTransform());
 
     // A folder that is not there cannot take the result.
@@ -208,13 +215,7 @@ TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
 
 TEST_F(ScanTools, AWorldFileThatCannotBeWrittenKeepsTheScanThatWasThere)
 {
-    const auto tool = New<TRasterTransformer>();
-    ASSERT_TRUE(tool->OpenFile(Scan()));
-    tool->SetWaitForCoords(true);
-    for (const QPoint corner : {QPoint(0, 0), QPoint(400, 0), QPoint(0, 300), QPoint(400, 300)}) {
-        tool->TakeRasterPoint(corner);
-        tool->TakeMapPoint({1000.0 + 2 * corner.x(), 5000.0 - 2 * corner.y()});
-    }
+    const auto tool = ScanWithFourPairs();
     // A scan of that name whose world file cannot be replaced, as a folder of that name cannot.
     const QString result = folder.Write("georeferenced.tif", "the scan that was there");
     QDir().mkpath(folder.Path("georeferenced.tfw/inside"));
