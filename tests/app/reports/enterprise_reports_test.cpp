@@ -383,7 +383,8 @@ TEST_F(EnterpriseReports, TaskSheetYearsGoOnPastTheLastWholeNumberOfThePlansStar
     unit->LHC()->FLHP_OD = "1.1.2147483647";
     unit->ulozSe();
     MakeWorkbooks();
-    const Worksheet& sheet = Read("ukPror.xls")->Sheet(0);
+    const auto workbook = Read("ukPror.xls");
+    const Worksheet& sheet = workbook->Sheet(0);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(sheet.Number(5, 9 + i), 2147483647.0 + i) << i;
 }
