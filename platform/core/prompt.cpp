@@ -3,6 +3,7 @@
 #include "platform/core/unattended_prompt.h"
 
 #include <atomic>
+#include <utility>
 
 namespace kib {
 
@@ -154,6 +155,42 @@ LongJob::~LongJob()
 bool LongJob::Running()
 {
     return longJobs > 0;
+}
+
+namespace {
+int commandRuns = 0;
+
+std::vector<std::function<void()>>& AtCommandsEnd()
+{
+    static std::vector<std::function<void()>> calls;
+    return calls;
+}
+} // namespace
+
+CommandRun::CommandRun()
+{
+    ++commandRuns;
+}
+
+CommandRun::~CommandRun()
+{
+    if (--commandRuns > 0)
+        return;
+    for (const std::function<void()>& then : std::exchange(AtCommandsEnd(), {}))
+        then();
+}
+
+bool CommandRun::Running()
+{
+    return commandRuns > 0;
+}
+
+void CommandRun::WhenEnded(std::function<void()> then)
+{
+    if (Running())
+        AtCommandsEnd().push_back(std::move(then));
+    else
+        then();
 }
 
 BusyCursor::BusyCursor() : prompt_(CurrentPrompt())

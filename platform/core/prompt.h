@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,21 @@ public:
 
     LongJob(const LongJob&) = delete;
     LongJob& operator=(const LongJob&) = delete;
+};
+
+/// A command of a task or of a tool bar, run from its start to its end. Its work lets window messages run, and
+/// a project command that the user chooses meanwhile must wait for its end, lest it save or drop half of it.
+class [[nodiscard]] CommandRun {
+public:
+    CommandRun();
+    /// The last one to end calls what was left for that end, in the order given.
+    ~CommandRun();
+    static bool Running();
+    /// Calls `then` once no command runs any more: at once if none runs now.
+    static void WhenEnded(std::function<void()> then);
+
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
 };
 
 /// Shows the waiting cursor until the scope ends.

@@ -855,6 +855,27 @@ class SampleProgram:
         if self.process.returncode != 0:
             fail("the program ended with status %d" % self.process.returncode)
 
+    def processor_time(self):
+        """The processor time that the program has used, in ticks of the clock."""
+        with open("/proc/%d/stat" % self.process.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def idle(self, what, quiet_for=1.0):
+        """Waits until the program uses no processor time for a while: the command that it was given, whose end
+        shows nothing of its own, has ended. Its progress windows come and go between its steps, and a key
+        pressed meanwhile can reach a menu that one of them closes, or be dropped while a step takes no input."""
+        def settled():
+            used = self.processor_time()
+            deadline = time.monotonic() + quiet_for
+            while time.monotonic() < deadline:
+                time.sleep(0.1)
+                if self.processor_time() != used:
+                    return False
+            return True
+        self.require_running("after " + what)
+        self.screen.wait_until(settled, "the program is still busy after " + what)
+
     def quiet(self, what):
         """Nothing told, and the program running."""
         box = self.screen.next_box()

@@ -246,8 +246,16 @@ void TMainTool::SetUpAutoSave()
 void TMainTool::TimeToAutoSave()
 {
     FAutoSaveNeeded = projects_.Changed() && FNoAutoSave;
-    if (!FNoAutoSave && !projects_.Busy())
-        projects_.AutoSave();
+    if (FNoAutoSave || projects_.Busy())
+        return;
+    if (CommandRun::Running()) {
+        CommandRun::WhenEnded([tool = Ref<TMainTool>(this)] {
+            if (tool)
+                tool->TimeToAutoSave();
+        });
+        return;
+    }
+    projects_.AutoSave();
 }
 
 void TMainTool::SetNoAutoSave(bool hold)

@@ -19,7 +19,7 @@ namespace kib {
 
 namespace {
 
-/// The commands that must not begin in the middle of opening or saving a project.
+/// The commands that must not begin in the middle of opening or saving a project, nor of a command of a task.
 constexpr int kProjectCommands[] = {tm_QuitTask, tm_NewProject,   tm_Open,   tm_Save,  tm_SaveAs,
                                     tm_Archive,  tm_SetUpProject, tm_Import, tm_Export};
 
@@ -53,15 +53,21 @@ bool TMainTool::DeferWhileBusy(int code)
         ShowMessage("Probíhá výpočet; s projektem lze pracovat, až skončí.");
         return true;
     }
-    if (!projects_.Busy() || std::ranges::count(kProjectCommands, code) == 0)
+    if (!(projects_.Busy() || CommandRun::Running()) || std::ranges::count(kProjectCommands, code) == 0)
         return false;
     deferred_.push_back(code);
+    if (CommandRun::Running()) {
+        CommandRun::WhenEnded([tool = Ref<TMainTool>(this)] {
+            if (tool)
+                tool->PostDeferred();
+        });
+    }
     return true;
 }
 
 void TMainTool::PostDeferred()
 {
-    if (projects_.Busy())
+    if (projects_.Busy() || CommandRun::Running())
         return;
     for (const int code : std::exchange(deferred_, {}))
         PostMsg(code, this);

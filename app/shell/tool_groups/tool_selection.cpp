@@ -2,6 +2,7 @@
 
 #include "app/shell/interaction/frame_tool.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
+#include "platform/core/prompt.h"
 
 #include <QScopeGuard>
 
@@ -108,6 +109,7 @@ void TExtendedFormTool::SelectTool(TTool& tool)
             SwitchTo(*interactive, *group);
     } else {
         group->Bar().CheckOnly(group->Bar().FindActionByTool(&tool));
+        const CommandRun command;
         tool.DoIt();
     }
 }

@@ -224,7 +224,7 @@ def check_new_borders(kib, before):
     first_parts = [inner_places(part) for part in parts(rings[0], drawn[0], planned[0][1])]
     shown = [kib.colours(places) for places in first_parts]
     kib.choose_tool("AREAS", "REBUILD")
-    screen.wait_until(lambda: not screen.windows("^Průběh$"), "Přeplochovat does not end")
+    kib.idle("Přeplochovat")
     rebuilt = kib.saved()
     kept = dict(zip(groups, zip(rings, drawn, (stretches for _, stretches in planned))))
     lost = 0.0

@@ -1,3 +1,4 @@
+#include "app/shell/tool_groups/extended_form_tool.h"
 #include "geo/space/area_element.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/model_file/loader.h"
@@ -549,6 +550,49 @@ TEST_F(Projects, AutosaveWaitsWhileHeldBack)
     tool->GetOptions()->FAutoSaveInterval = 0;
     tool->SetUpAutoSave();
     EXPECT_FALSE(tool->MainForm()->AutoSaveTimer.isActive());
+}
+
+/// A command of a tool bar that changes the project in two steps and lets window messages run between them,
+/// where the user's save or the autosave's time arrives.
+class TwoStepCommand : public TTool {
+public:
+    std::function<void()> first, between, last;
+    void DoIt() override
+    {
+        first();
+        between();
+        LetMessagesRun(true);
+        last();
+    }
+};
+
+TEST_F(Projects, ASaveThatArrivesWhileACommandRunsWaitsForItsEnd)
+{
+    const auto window = New<TExtendedFormTool>();
+    window->SetPropertyStringByName("NewGroupName", "TOOLS");
+    const auto command = New<TwoStepCommand>();
+    As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    command->first = [&] { AddLayer("half"); };
+    command->last = [&] { AddLayer("whole"); };
+    for (const int code : {tm_Save, tm_AutoSaveTime}) {
+        SCOPED_TRACE(code);
+        command->between = [&] {
+            tool->PostMsg(code);
+            LetMessagesRun(true);
+            EXPECT_EQ(StoredLayers("Les.zrn"), QString("first")) << "saved in the middle of the command";
+        };
+        window->SetToolToSelect(command);
+        Settle();
+        EXPECT_EQ(StoredLayers("Les.zrn"), OpenLayers());
+        EXPECT_FALSE(tool->Projects().Changed());
+        Command(tm_Save);
+        // The next round starts from a project saved with one layer.
+        for (const char* name : {"half", "whole"})
+            LayersOf(tool->Projects().ModelFiles().Data())->FindElementName(name)->Free();
+        tool->SetProjectChanged(true);
+        Command(tm_Save);
+        ASSERT_EQ(StoredLayers("Les.zrn"), "first");
+    }
 }
 
 TEST_F(Projects, OlderDataAreUpgraded)
