@@ -253,6 +253,7 @@ def check_loop(kib, before):
 
     kib.choose_tool("AREAS", "REBUILD")
     kib.quiet("\"Přeplochovat\" after a loop")
+    kib.idle("\"Přeplochovat\" after a loop")
     told = kib.protocol("rebuild")
     rebuilt = kib.saved()
     joined = before.groups[one][1] + before.groups[other][1]
@@ -603,6 +604,7 @@ def main():
         kib.start()
         kib.choose_tool("AREAS", "REBUILD")
         kib.quiet("\"Přeplochovat\"")
+        kib.idle("\"Přeplochovat\"")
         saved = kib.saved()
         if loop_lines(saved):
             fail("the sample project has lines of its own in LIN_SLU")

@@ -198,6 +198,7 @@ def check_line_tools(kib):
     standing = groups(model)
     kib.tool("AREAS", "REBUILD")
     kib.quiet("\"Přeplochovat\"")
+    kib.idle("\"Přeplochovat\"")
     model = kib.save()
     rebuilt = groups(model)
     if len(rebuilt) != len(standing):
