@@ -1,7 +1,9 @@
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <sys/resource.h>
 
@@ -71,6 +73,27 @@ FullDisk::~FullDisk()
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = before_;
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& path) : path_(path)
+{
+    immutable_ = QProcess::execute("chattr", {"+i", path}) == 0;
+    if (!immutable_)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther);
+    QFile probe(QDir(path).filePath("probe"));
+    holds_ = !probe.open(QIODevice::WriteOnly);
+    if (!holds_)
+        probe.remove();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (immutable_)
+        QProcess::execute("chattr", {"-i", path_});
+    else
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
 } // namespace kib::test

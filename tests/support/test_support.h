@@ -46,4 +46,22 @@ private:
     unsigned long long before_;
 };
 
+/// While it lives, nobody may add, change or remove a file of the folder, as on a read-only medium or share: the
+/// owner of the machine neither, where its files can be made immutable. Takes its modes away otherwise.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    /// False where the machine lets this process write there anyway: the test then has nothing to show.
+    bool Holds() const { return holds_; }
+
+private:
+    QString path_;
+    bool immutable_ = false;
+    bool holds_ = false;
+};
+
 } // namespace kib::test

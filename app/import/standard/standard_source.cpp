@@ -308,9 +308,9 @@ public:
         QStringList keys;
         for (const int number : Numbers())
             keys.append(ListKey(number));
-        unit_.UlozSeznam(StringListNaElement(keys).Get(), JoinPath(folder, "OddSezn.ZRN"));
+        unit_.SaveCache(StringListNaElement(keys).Get(), JoinPath(folder, "OddSezn.ZRN"));
         for (const auto& [file, name] : CacheFiles())
-            unit_.UlozSeznam(StringListNaElement(file->IndexLines()).Get(), JoinPath(folder, name));
+            unit_.SaveCache(StringListNaElement(file->IndexLines()).Get(), JoinPath(folder, name));
     }
 
     bool LoadCachesOnly() { return Prepare() && LoadCaches(); }

@@ -171,6 +171,10 @@ public:
     Owned<TStringListElement> NactiSeznam1(const QString& path, bool sorted);
     Owned<TStringListElement> NactiSeznamJakoOdd(const QString& path, bool sorted);
     void UlozSeznam(TStringListElement* list, const QString& path);
+    /// UlozSeznam for a list that only spares reading the unit's files again. Where it cannot be written, as
+    /// in an auxiliary folder on a read-only share or medium, the unit keeps it in memory alone and the
+    /// protocol names the file.
+    void SaveCache(TStringListElement* list, const QString& path);
 
     /// Null for a number that the plan lacks. The first leaves the unit as it is. The second frees the
     /// compartment in memory and makes this one current, although the caller owns it.

@@ -250,7 +250,7 @@ TStringListElement* TLesniCelek::SeznamOddeleni()
         NactiSeznamOddeleni();
     if (!FSeznamOddeleni) {
         ObnovNeboVytvorSeznamOddeleni();
-        UlozSeznamOddeleni();
+        SaveCache(FSeznamOddeleni, JoinPath(AuxiliaryFolder(), kListFile));
     }
     return FSeznamOddeleni;
 }
@@ -323,6 +323,15 @@ void TLesniCelek::UlozSeznam(TStringListElement* list, const QString& path)
 {
     if (FPolozkaSeznamuCelkuOdkudPochazi && list)
         SaveModel(*list, path);
+}
+
+void TLesniCelek::SaveCache(TStringListElement* list, const QString& path)
+{
+    try {
+        UlozSeznam(list, path);
+    } catch (const Error& error) {
+        PostProtocolLine(error.Text() + "; seznam zůstává jen v paměti.");
+    }
 }
 
 int TLesniCelek::PositionInList()

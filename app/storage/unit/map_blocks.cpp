@@ -240,7 +240,7 @@ void vytvorOddeleniABlokMapy(TLesniCelek& unit)
         return;
     if (const QString path = CacheFile(unit, kBlockListFile); !path.isEmpty()) {
         ForceDirectories(ExtractFileDir(path));
-        unit.UlozSeznam(HeldBlockList(unit), path);
+        unit.SaveCache(HeldBlockList(unit), path);
     }
 }
 

@@ -6,10 +6,12 @@
 #include "app/import/standard/fst_import.h"
 #include "app/import/standard/fst_reader.h"
 #include "app/storage/sources/catalogue_item.h"
+#include "kernel/message.h"
 #include "kernel/reflection/properties.h"
 #include "platform/core/safe_file.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
+#include "tests/support/test_world.h"
 
 #include <QRegularExpression>
 
@@ -909,6 +911,50 @@ TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
     unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
     unit->nactiPrvniOddeleni();
     EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
+}
+
+TEST_F(StandardFolder, AUnitWhoseCachesCannotBeWrittenOpensAndTellsWhatItKeptInMemory)
+{
+    // The auxiliary folder on a read-only share or medium: the unit reads whole, and so it opens.
+    test::TestWorld world;
+    const auto item = New<TpolozkaSeznamuCelku>();
+    item->FAdresarPomDat_SC = folder.Path("417_1.pom");
+    QDir().mkpath(item->FAdresarPomDat_SC);
+    const auto walk = [&] {
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+        unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+        std::vector<int> walked;
+        EXPECT_NO_THROW(walked = WalkedNumbers(*unit));
+        EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
+        return walked;
+    };
+    const auto told = [&] {
+        world.Codes();
+        QStringList lines;
+        for (const test::TestWorld::Received& message : world.received) {
+            if (message.code == tm_AddToProtocol)
+                lines << message.text;
+        }
+        world.received.clear();
+        return lines.join('|');
+    };
+    {
+        const ReadOnlyFolder readOnly(item->FAdresarPomDat_SC);
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "a folder that this process may not write cannot be made here";
+        EXPECT_THAT(walk(), ElementsAre(1, 3, 5, 6, 8));
+        const QString lines = told();
+        for (const char* cache : {"OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN"})
+            EXPECT_TRUE(lines.contains(QRegularExpression(QString(cache) + "\": [^|]*; seznam zůstává jen v paměti")))
+                << cache << " in " << qPrintable(lines);
+        EXPECT_TRUE(QDir(item->FAdresarPomDat_SC).isEmpty());
+    }
+    // Caches written where the folder could be written are trusted on the read-only folder, and nothing is told.
+    walk();
+    told();
+    const ReadOnlyFolder readOnly(item->FAdresarPomDat_SC);
+    EXPECT_THAT(walk(), ElementsAre(1, 3, 5, 6, 8));
+    EXPECT_EQ(told(), "");
 }
 
 TEST_F(StandardFolder, ACacheThatDoesNotReadWholeIsMadeAgain)

@@ -94,6 +94,22 @@ TEST_F(MapBlocks, ACompartmentIsFoundInItsBlockAndTheListIsTrustedNextTime)
     EXPECT_EQ(BlokMapyDleOddeleni(*Unit(), 12), b1);
 }
 
+TEST_F(MapBlocks, AListThatCannotBeWrittenIsKeptInMemory)
+{
+    // The entry on a share that may only be read: the blocks are found all the same, and nothing is written.
+    MakeMap();
+    ForceDirectories(entry->FAdresarPomDat_SC);
+    const ReadOnlyFolder readOnly(entry->FAdresarPomDat_SC);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "a folder that this process may not write cannot be made here";
+    const Owned<TLesniCelek> unit = Unit();
+    QString found;
+    EXPECT_NO_THROW(found = BlokMapyDleOddeleni(*unit, 12));
+    EXPECT_EQ(found, root.Path("mapa/B1"));
+    EXPECT_EQ(BlokMapyDleOddeleni(*unit, 14), root.Path("mapa/B2"));
+    EXPECT_TRUE(QDir(entry->FAdresarPomDat_SC).isEmpty());
+}
+
 TEST_F(MapBlocks, TheStandIndexCollapsesAWholeCompartmentAndReadsOlderTables)
 {
     MakeMap();

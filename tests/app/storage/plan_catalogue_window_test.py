@@ -13,7 +13,8 @@ The search must find the two sound plans, each once, pass over the rest without 
 each found plan an auxiliary folder; the entries the planner had must stay as they were. A plan that vanishes
 between the search and the opening must be told, and the program stay at the planner's service; the plan picked
 must be the one that opens, and Projekt > Majitelé then show its owners. Its caches, cut short in the entry, must be
-built again at the next opening.
+built again at the next opening; with the entry on a share that may only be read, the plan must still open, its
+caches kept in memory and named in the protocol, and nothing written into the entry.
 
 Usage: plan_catalogue_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER. Without the rights to mount a file system of its own the test is
@@ -28,7 +29,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
     BOXES, SampleProgram, Screen, changed_files, command_line, end_test, fail, folder_files, fst_data,
-    in_mounts_of_its_own, runs, without_root_rights)
+    in_mounts_of_its_own, runs, save_protocol, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -246,6 +247,28 @@ def main():
         if rebuilt != caches:
             fail("the caches cut short were not built again: %r" % [name for name in caches
                                                                     if rebuilt[name] != caches[name]])
+        # The entry on a share that this computer may only read: without its caches, the plan reads whole and
+        # opens; the caches stay in memory, the protocol names them, and nothing is written into the entry.
+        for name in caches:
+            os.remove(os.path.join(entry, name))
+        os.chmod(entry, 0o555)
+        try:
+            catalogue = open_catalogue(screen, kib)
+            open_row(screen, catalogue, rows_shown(screen, catalogue), entries.index(folders[sound[502]]))
+            opened = screen.boxes("when the plan whose entry may only be read opens")
+            if opened != ["Otevřen lesní celek 502 Jedle (IsHul99)."]:
+                fail("opening Jedle from an entry that may only be read, the program told %r" % opened)
+            kib.require_running("after opening a plan whose entry may only be read")
+            written = sorted(set(os.listdir(entry)) - {"identifi.ini"})
+            if written:
+                fail("the opening wrote %r into the entry that may only be read" % written)
+            protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+            unwritten = [name for name in caches if not any(
+                name in line and line.endswith("seznam zůstává jen v paměti.") for line in protocol.splitlines())]
+            if unwritten:
+                fail("the protocol does not name the caches %r that could not be written:\n%s" % (unwritten, protocol))
+        finally:
+            os.chmod(entry, 0o755)
         after = catalogue_files(kib.program)
         if [name for name in changed_files(after, had) if name in had]:
             fail("the entries that the catalogue had were written over: %r" % changed_files(after, had))
