@@ -5,6 +5,7 @@
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/process.h"
 #include "platform/core/safe_file.h"
 #include "platform/raster/raster_writer.h"
 
@@ -38,18 +39,32 @@ QString WaitingName(const QString& path)
     return path + ".kib-new";
 }
 
-/// The work files of a program that runs no more: their names carry the number of the process that made them.
-/// Those of programs that run, this one too, are theirs.
+/// This computer's name as it may stand in a file name on any disk.
+QString ComputerTag()
+{
+    QString tag = ComputerName();
+    for (QChar& c : tag) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            c = u'-';
+    }
+    return tag;
+}
+
+/// The work files of a program that runs no more. Their names carry the computer and the number of the process
+/// that made them: a folder that several computers share holds the work of each, and only this computer can tell
+/// whether its own programs still run. Those of programs that run, this one too, are theirs; so are those whose
+/// names tell no computer, which another computer may be writing.
 void RemoveWorkFilesOfEndedPrograms(const QString& folder)
 {
-    static const QRegularExpression workName("^WORK_TIF_(\\d+)_\\d+\\.(TIF|TFW|TFE|part)$",
+    static const QRegularExpression workName("^WORK_TIF_([A-Za-z0-9-]+)_(\\d+)_\\d+\\.(TIF|TFW|TFE|part)$",
                                              QRegularExpression::CaseInsensitiveOption);
+    const QString computer = ComputerTag();
     const QDir dir(ResolvePath(folder));
     for (const QString& name : dir.entryList({"WORK_TIF_*"}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = workName.match(name);
-        if (!match.hasMatch())
+        if (!match.hasMatch() || match.captured(1).compare(computer, Qt::CaseInsensitive) != 0)
             continue;
-        const pid_t pid = static_cast<pid_t>(match.captured(1).toLongLong());
+        const pid_t pid = static_cast<pid_t>(match.captured(2).toLongLong());
         if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
             continue;
         QFile::remove(dir.filePath(name));
@@ -80,7 +95,7 @@ void FinishRasterWrite(const QString& raster)
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension)
 {
     static int counter = 0;
-    const QString stem = prefix + QString::number(QCoreApplication::applicationPid()) + "_";
+    const QString stem = prefix + ComputerTag() + "_" + QString::number(QCoreApplication::applicationPid()) + "_";
     for (;;) {
         const QString path = JoinPath(folder, stem + QString::number(++counter) + extension);
         if (!QFile::exists(ResolvePath(path)))

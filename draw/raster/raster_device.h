@@ -77,7 +77,8 @@ private:
 /// the two are both old or both new, and removes the work files that ended programs left in its folder.
 void FinishRasterWrite(const QString& raster);
 
-/// A name in the folder that no file has yet, made of the prefix, a number and the extension.
+/// A name in the folder that no file has yet, made of the prefix, this computer's name, the number of this process,
+/// a number and the extension: no program of this or another computer that shares the folder takes it too.
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension);
 
 } // namespace kib

@@ -3,8 +3,9 @@
 X server, the task Rastry and its tool Transformace from the menus, a scan opened in the tool's window, four pairs
 of identical points clicked in the scan and on the map, and "Transformuj": first into a folder that takes no file,
 which must keep the pairs, then into one of the test's own, where a georeferencing killed between its steps left
-its scan waiting beside its world file, and its work files: none of them may stay. The written GeoTIFF is checked pixel by pixel: each
-pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
+its scan waiting beside its world file, and its work files: none of them may stay, while the work files of another
+computer that shares the folder must. The written GeoTIFF is checked pixel by pixel: each pixel must be the scan's
+pixel that the fitted transformation puts there, or white outside.
 
 The test fits the affine transformation of the clicked pairs itself, in the map window's pixels. The map's own
 coordinates are the window's scaled, with north up, and a least-squares fit follows such a change of coordinates
@@ -16,6 +17,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -244,8 +246,15 @@ def main():
         # moved into place, the scan still waiting beside it, and the work raster of the program that ran no more.
         ended = subprocess.Popen(["true"])
         ended.wait()
+        here = re.sub(r"[^A-Za-z0-9-]", "-", socket.gethostname())
         left = {"georeferenced.tfw": b"its world file", "georeferenced.tif.kib-new": b"the scan that waited",
-                "WORK_TIF_%d_1.TIF" % ended.pid: b"work", "WORK_TIF_%d_2.part" % ended.pid: b"part"}
+                "WORK_TIF_%s_%d_1.TIF" % (here, ended.pid): b"work",
+                "WORK_TIF_%s_%d_2.part" % (here, ended.pid): b"part"}
+        # The folder is shared: another computer's program of the same number may be writing its work there, and so
+        # may one whose work's name tells no computer. Neither is this computer's to remove.
+        foreign = {"WORK_TIF_%sx_%d_1.TIF" % (here, ended.pid): b"another computer's work",
+                   "WORK_TIF_%d_1.TIF" % ended.pid: b"work of a computer not told"}
+        left.update(foreign)
         for name, data in left.items():
             open(os.path.join(results, name), "wb").write(data)
         screen.click(*bar[7])
@@ -255,10 +264,15 @@ def main():
                           "the tool does not finish the result")
         if program.poll() is not None:
             fail("the program ended with status %d" % program.returncode)
-        # The raster and its world file, nothing else: no work file is left, of this run or of the killed one.
-        others = sorted(set(os.listdir(results)) - {"georeferenced.tif", "georeferenced.tfw"})
+        # The raster and its world file and the work of other computers: no work file is left, of this run or of the
+        # killed one.
+        others = sorted(set(os.listdir(results)) - {"georeferenced.tif", "georeferenced.tfw"} - set(foreign))
         if others:
             fail("the result's folder also holds " + ", ".join(others))
+        gone = [name for name, data in foreign.items() if not os.path.exists(os.path.join(results, name)) or
+                open(os.path.join(results, name), "rb").read() != data]
+        if gone:
+            fail("the georeferencing removed or changed the work of another computer: " + ", ".join(gone))
         scan_points = [p[0] for p in PAIRS]
         map_points = [p[1] for p in PAIRS]
         problem = check_result(result, folder, scan_points, map_points)

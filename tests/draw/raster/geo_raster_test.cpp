@@ -1,11 +1,13 @@
 #include "draw/raster/geo_raster.h"
 #include "draw/raster/register.h"
+#include "platform/core/process.h"
 #include "platform/raster/raster_file.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <sys/wait.h>
@@ -101,7 +103,13 @@ TEST_F(GeoRasters, AScanWrittenHalfWithItsWorldFileIsMadeOneStateAtItsOpening)
         _exit(0);
     ASSERT_GT(ended, 0);
     waitpid(ended, nullptr, 0);
-    const QString endedWork = QString("WORK_TIF_%1_1").arg(ended), ownWork = QString("WORK_TIF_%1_1.TIF").arg(getpid());
+    // Work files carry the computer that made them: only this computer's ended programs leave work to remove.
+    // Another computer's program of the same number may be writing its own; so may one whose name tells none.
+    const QString here = QString(ComputerName()).replace(QRegularExpression("[^A-Za-z0-9-]"), "-");
+    const QString endedWork = QString("WORK_TIF_%1_%2_1").arg(here.toLower()).arg(ended),
+                  ownWork = QString("WORK_TIF_%1_%2_1.TIF").arg(here).arg(getpid()),
+                  othersWork = QString("WORK_TIF_%1x_%2_1.TIF").arg(here).arg(ended),
+                  unnamedWork = QString("WORK_TIF_%1_1.TIF").arg(ended);
     for (const Case& c : {
              Case{"both whole, none moved", {{"scan.tif.kib-new", "new scan"}, {"scan.tfw.kib-new", "new world"}},
                   "new scan", "new world"},
@@ -116,7 +124,8 @@ TEST_F(GeoRasters, AScanWrittenHalfWithItsWorldFileIsMadeOneStateAtItsOpening)
         SCOPED_TRACE(c.what);
         folder.Write("scan.tif", "old scan");
         folder.Write("scan.tfw", "old world");
-        folder.Write(ownWork, "this program's own work");
+        for (const QString& work : {ownWork, othersWork, unnamedWork})
+            folder.Write(work, "work of a program that may run");
         for (const auto& [name, bytes] : c.left)
             folder.Write(name, bytes);
         const auto opened = Opened("scan.tif");
@@ -124,7 +133,9 @@ TEST_F(GeoRasters, AScanWrittenHalfWithItsWorldFileIsMadeOneStateAtItsOpening)
         EXPECT_EQ(test::ReadBytes(folder.Path("scan.tfw")), c.world);
         QStringList files = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
         files.sort();
-        EXPECT_EQ(files, (QStringList{ownWork, "scan.tfw", "scan.tif"}));
+        QStringList kept{ownWork, othersWork, unnamedWork, "scan.tfw", "scan.tif"};
+        kept.sort();
+        EXPECT_EQ(files, kept);
     }
 }
 
