@@ -109,11 +109,7 @@ void TGis_GeoRaster::SetFileName(const QString& name)
 {
     Inherited::SetFileName(name);
     // A georeferencing that a program ended before the scan and its world file were both in place.
-    try {
-        FinishRasterWrite(name);
-    } catch (const Error& error) {
-        PostProtocolLine(error.Text());
-    }
+    FinishRasterWriteForOpening(name);
     // A model file brings the placement with it.
     if (IsRestoringProperties())
         return;

@@ -1,6 +1,7 @@
 #include "draw/raster/raster.h"
 
 #include "draw/device/page.h"
+#include "draw/raster/raster_device.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
@@ -64,6 +65,8 @@ void TRaster::SetActive(bool active)
         return SetWarmUp(false);
     if (GetActive() || !UseRasters)
         return;
+    // A georeferencing that a program ended before the scan and its world file were both in place.
+    FinishRasterWriteForOpening(GetFileName());
     if (!FileExists(GetFileName())) {
         FError = kFileMissing;
         return;

@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace kib {
@@ -73,12 +75,15 @@ void RemoveWorkFilesOfEndedPrograms(const QString& folder)
 
 } // namespace
 
-void FinishRasterWrite(const QString& raster)
+namespace {
+
+/// The pair of the raster moved into place, or the world file of a raster that never got whole dropped. What a
+/// safe write of the waiting world file left goes first.
+void FinishRasterPair(const QString& target, bool clearLeftovers)
 {
-    const QString target = ResolvePath(ExpandFileName(raster));
     const QString world = WorldFileName(target);
     const QString rasterNew = WaitingName(target);
-    if (!world.isEmpty())
+    if (clearLeftovers && !world.isEmpty())
         RemoveLeftBySafeWrites(ExtractFilePath(target), ExtractFileName(WaitingName(world)));
     if (FileExists(rasterNew)) {
         // Both were whole: the world file goes first, so what it may have left is the raster alone.
@@ -89,7 +94,40 @@ void FinishRasterWrite(const QString& raster)
         // The raster never got whole: the old pair stays.
         DeleteFileChecked(WaitingName(world));
     }
+}
+
+/// Whether the folder's leftovers were not yet cleared by an opening of this program. A folder of many scans is
+/// listed once, not at the opening of each.
+bool FirstOpeningIn(const QString& folder)
+{
+    static std::mutex guard;
+    static std::set<QString> cleared;
+    const std::scoped_lock lock(guard);
+    return cleared.insert(folder).second;
+}
+
+} // namespace
+
+void FinishRasterWrite(const QString& raster)
+{
+    const QString target = ResolvePath(ExpandFileName(raster));
+    FinishRasterPair(target, true);
     RemoveWorkFilesOfEndedPrograms(ExtractFilePath(target));
+}
+
+void FinishRasterWriteForOpening(const QString& raster)
+{
+    const QString target = ResolvePath(ExpandFileName(raster));
+    const QString folder = ExtractFilePath(target);
+    try {
+        if (FirstOpeningIn(folder)) {
+            RemoveLeftBySafeWrites(folder, "*.kib-new");
+            RemoveWorkFilesOfEndedPrograms(folder);
+        }
+        FinishRasterPair(target, false);
+    } catch (const Error& error) {
+        PostProtocolLine(error.Text());
+    }
 }
 
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension)

@@ -76,6 +76,10 @@ private:
 /// Finishes or undoes a write of the raster and its world file that a program ended between its steps, so that
 /// the two are both old or both new, and removes the work files that ended programs left in its folder.
 void FinishRasterWrite(const QString& raster);
+/// The same before an opening of the raster, by any of the elements that open one, which then opens what there
+/// is: what cannot be done is told in the protocol. The work files and leftovers of a folder go at the first
+/// opening in it.
+void FinishRasterWriteForOpening(const QString& raster);
 
 /// A name in the folder that no file has yet, made of the prefix, this computer's name, the number of this process,
 /// a number and the extension: no program of this or another computer that shares the folder takes it too.

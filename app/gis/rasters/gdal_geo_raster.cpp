@@ -1,5 +1,6 @@
 #include "app/gis/rasters/gdal_geo_raster.h"
 
+#include "draw/raster/raster_device.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
 
@@ -28,6 +29,8 @@ void TGDAL_GeoRaster::SetActive(bool active)
     if (GetActive())
         return;
 
+    // A georeferencing that a program ended before the scan and its world file were both in place.
+    FinishRasterWriteForOpening(GetFileName());
     FError = !RasterFile::LibraryAvailable() ? kNoLibrary
              : !FileExists(GetFileName())    ? kFileMissing
                                              : kNoError;

@@ -4,7 +4,9 @@ window of a real X server, the map made smaller by the tool bar's "Oddálit", an
 "Georastr" and "Obrázek" of the task Rastry from the menus, each file typed into the file dialog.
 
 A GeoTIFF that the test makes with gdal_translate beside the forest, its upper half magenta and its lower half
-cyan, must be shown there: each half where the forest's own place on the screen puts it. The picture written by
+cyan, must be shown there: each half where the forest's own place on the screen puts it. It waits beside an older
+raster of its name, as a georeferencing killed between its steps leaves it: the raster's opening must move it
+into place. The picture written by
 "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at its place beside the
 forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in S-JTSK with pixels
 of about half a metre, its world file must agree with its own georeference, and the raster's halves must lie
@@ -248,12 +250,23 @@ def main():
         raster = (low_x - 900, (low_y + high_y) / 2, low_x - 200, high_y)
         files = os.path.join(folder, "files")
         os.makedirs(files)
+        # The GeoTIFF as a georeferencing that was killed between its steps left it: its world file moved into
+        # place, the new raster still waiting beside the old one, which lies south of the forest.
         good = make_raster(files, "ortofoto", raster)
+        os.rename(good, good + ".kib-new")
+        new_scan = open(good + ".kib-new", "rb").read()
+        make_raster(files, "ortofoto", (raster[0], low_y - 900, raster[2], low_y - 400))
+        west, south, east, north = raster
+        with open(good[:-4] + ".tfw", "w") as world:
+            world.write("%r\n0\n0\n%r\n%r\n%r\n" % ((east - west) / 40, -(north - south) / 30,
+                                                      west + (east - west) / 80, north - (north - south) / 60))
         kib.start()
         kib.zoom_out()
 
         kib.add("GDALRASTER", "Rastr GDAL", good)
         kib.quiet("the GeoTIFF added")
+        if open(good, "rb").read() != new_scan or os.path.exists(good + ".kib-new"):
+            fail("the GDAL raster's opening did not move the waiting raster into place: %s" % sorted(os.listdir(files)))
         problem = placed(kib.shown(), kib.map, forest, raster)
         if problem:
             fail("on the screen, " + problem)

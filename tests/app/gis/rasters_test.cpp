@@ -5,6 +5,7 @@
 #include "app/gis/rasters/ini_file_tool.h"
 #include "app/gis/rasters/load_rasters.h"
 
+#include "draw/raster/geo_raster.h"
 #include "draw/raster/raster.h"
 #include "draw/raster/raster_collection.h"
 #include "kernel/class_registry.h"
@@ -91,6 +92,66 @@ TEST_F(GisRasters, AGdalRasterLiesWhereGdalSaysAndForgetsAnOldError)
     QFile::remove(folder.Path("a.tif"));
     raster->SetActive(false);
     EXPECT_EQ(raster->GetGDS(), nullptr);
+}
+
+TEST_F(GisRasters, EveryOpeningOfAScanFinishesWhatAnEndedGeoreferencingLeft)
+{
+    // What a georeferencing ended between its steps leaves, opened by each element that opens a scan: each finds
+    // the new scan and its world file in place, and so places the scan where both say, as the others do.
+    const QByteArray world = "0.5\n0\n0\n-0.5\n3000.25\n4999.75\n";
+    const TDoubleRect placed{3000, 4950, 3100, 5000};
+    const std::pair<const char*, std::function<TDoubleRect(const QString&)>> openers[] = {
+        {"a scan of the rasters' task",
+         [](const QString& path) {
+             const auto raster = New<TRaster>();
+             raster->SetFileName(path);
+             raster->SetActive(true);
+             EXPECT_EQ(raster->FError, 0);
+             return raster->GetDoubleRect();
+         }},
+        {"a GDAL raster",
+         [](const QString& path) {
+             const auto raster = New<TGDAL_GeoRaster>();
+             raster->SetFileName(path);
+             raster->SetActive(true);
+             EXPECT_EQ(raster->FError, 0);
+             return raster->GetDoubleRect();
+         }},
+        {"a picture with its world file",
+         [](const QString& path) {
+             const auto raster = New<TGis_GeoRaster>();
+             raster->SetFileName(path);
+             EXPECT_EQ(raster->FError, 0);
+             return raster->GetDoubleRect();
+         }},
+    };
+    for (const auto& [opener, open] : openers) {
+        for (const bool first : {false, true}) {
+            SCOPED_TRACE(std::string(opener) + (first ? ", the first georeferencing, both waiting"
+                                                      : ", the world file moved and the scan waiting"));
+            const QString at = folder.Path(QString("%1%2/").arg(opener).arg(first));
+            QDir().mkpath(at);
+            test::WriteGeoTiff(at + "scan.tif.kib-new", picture, {3000, 5000, 3100, 4950});
+            const QByteArray scan = test::ReadBytes(at + "scan.tif.kib-new");
+            if (first) {
+                folder.Write(at.mid(folder.Path().size() + 1) + "scan.tfw.kib-new", world);
+            } else {
+                test::WriteGeoTiff(at + "scan.tif", picture, {1000, 2000, 1100, 1950});
+                folder.Write(at.mid(folder.Path().size() + 1) + "scan.tfw", world);
+            }
+            const TDoubleRect opened = open(at + "scan.tif");
+            EXPECT_TRUE(opened == placed) << "placed at " << opened.MinX << ", " << opened.MinY << " to "
+                                          << opened.MaxX << ", " << opened.MaxY;
+            const auto bytes = [&](const char* name) {
+                QFile file(at + name);
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+            };
+            EXPECT_TRUE(bytes("scan.tif") == scan) << "scan.tif is not the new scan";
+            EXPECT_EQ(bytes("scan.tfw"), world);
+            const QStringList waiting = QDir(at).entryList({"*.kib-new*"}, QDir::Files);
+            EXPECT_TRUE(waiting.isEmpty()) << "left waiting: " << qPrintable(waiting.join(", "));
+        }
+    }
 }
 
 TEST_F(GisRasters, OnlyAWholeListCreatesAnIniFile)

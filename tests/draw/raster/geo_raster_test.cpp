@@ -122,16 +122,18 @@ TEST_F(GeoRasters, AScanWrittenHalfWithItsWorldFileIsMadeOneStateAtItsOpening)
              Case{"the work raster", {{endedWork + ".TIF", "work"}, {endedWork + ".TFW", "work"}}, "old scan",
                   "old world"}}) {
         SCOPED_TRACE(c.what);
-        folder.Write("scan.tif", "old scan");
-        folder.Write("scan.tfw", "old world");
+        // A folder of its own: the work files of a folder go at the first opening in it.
+        const QString at = QString(c.what).replace(' ', '_') + "/";
+        folder.Write(at + "scan.tif", "old scan");
+        folder.Write(at + "scan.tfw", "old world");
         for (const QString& work : {ownWork, othersWork, unnamedWork})
-            folder.Write(work, "work of a program that may run");
+            folder.Write(at + work, "work of a program that may run");
         for (const auto& [name, bytes] : c.left)
-            folder.Write(name, bytes);
-        const auto opened = Opened("scan.tif");
-        EXPECT_EQ(test::ReadBytes(folder.Path("scan.tif")), c.scan);
-        EXPECT_EQ(test::ReadBytes(folder.Path("scan.tfw")), c.world);
-        QStringList files = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
+            folder.Write(at + name, bytes);
+        const auto opened = Opened(at + "scan.tif");
+        EXPECT_EQ(test::ReadBytes(folder.Path(at + "scan.tif")), c.scan);
+        EXPECT_EQ(test::ReadBytes(folder.Path(at + "scan.tfw")), c.world);
+        QStringList files = QDir(folder.Path(at)).entryList(QDir::Files | QDir::Hidden);
         files.sort();
         QStringList kept{ownWork, othersWork, unnamedWork, "scan.tfw", "scan.tif"};
         kept.sort();
