@@ -809,6 +809,22 @@ protected:
         folder.Write("Maj.FST", FstData({"MAJ_KOD", "MAJ_NAZ"}, {{"12", "Obec"}, {"7", "Stát"}}));
     }
 
+    /// An entry of the catalogue, with its auxiliary folder 417_1.pom.
+    Owned<TpolozkaSeznamuCelku> CatalogueItem() const
+    {
+        auto item = New<TpolozkaSeznamuCelku>();
+        item->FAdresarPomDat_SC = folder.Path("417_1.pom");
+        QDir().mkpath(item->FAdresarPomDat_SC);
+        return item;
+    }
+
+    /// The unit of the folder as the entry opens it.
+    Owned<TLesniCelek> UnitOf(TpolozkaSeznamuCelku& item) const
+    {
+        Owned<TLesniCelek> unit = UnitOn(folder.Path());
+        unit->FPolozkaSeznamuCelkuOdkudPochazi = &item;
+        return unit;
+    }
 
     const PlanProgramFolder program;
 };
@@ -895,20 +911,13 @@ TEST_F(StandardFolder, AMissingFileIsToldAndTheRestRead)
 
 TEST_F(StandardFolder, AUnitOfTheCatalogueKeepsItsIndexesAndTrustsThem)
 {
-    const auto item = New<TpolozkaSeznamuCelku>();
-    item->FAdresarPomDat_SC = folder.Path("417_1.pom");
-    QDir().mkpath(item->FAdresarPomDat_SC);
-    {
-        const Owned<TLesniCelek> unit = UnitOn(folder.Path());
-        unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
-        EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(1, 3, 5, 6, 8));
-    }
+    const auto item = CatalogueItem();
+    EXPECT_THAT(WalkedNumbers(*UnitOf(*item)), ElementsAre(1, 3, 5, 6, 8));
     for (const char* cache : {"OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN"})
         EXPECT_TRUE(QFile::exists(folder.Path(QString("417_1.pom/") + cache))) << cache;
     // The files change; the caches still say where the compartments began.
     folder.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL"}, {{"1", "a", "1", "1"}}));
-    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
-    unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+    const Owned<TLesniCelek> unit = UnitOf(*item);
     unit->nactiPrvniOddeleni();
     EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
 }
@@ -917,12 +926,9 @@ TEST_F(StandardFolder, AUnitWhoseCachesCannotBeWrittenOpensAndTellsWhatItKeptInM
 {
     // The auxiliary folder on a read-only share or medium: the unit reads whole, and so it opens.
     test::TestWorld world;
-    const auto item = New<TpolozkaSeznamuCelku>();
-    item->FAdresarPomDat_SC = folder.Path("417_1.pom");
-    QDir().mkpath(item->FAdresarPomDat_SC);
+    const auto item = CatalogueItem();
     const auto walk = [&] {
-        const Owned<TLesniCelek> unit = UnitOn(folder.Path());
-        unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+        const Owned<TLesniCelek> unit = UnitOf(*item);
         std::vector<int> walked;
         EXPECT_NO_THROW(walked = WalkedNumbers(*unit));
         EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  1", "  3", "  5", "  6", "  8"));
@@ -959,14 +965,8 @@ TEST_F(StandardFolder, AUnitWhoseCachesCannotBeWrittenOpensAndTellsWhatItKeptInM
 
 TEST_F(StandardFolder, ACacheThatDoesNotReadWholeIsMadeAgain)
 {
-    const auto item = New<TpolozkaSeznamuCelku>();
-    item->FAdresarPomDat_SC = folder.Path("417_1.pom");
-    QDir().mkpath(item->FAdresarPomDat_SC);
-    const auto walk = [&] {
-        const Owned<TLesniCelek> unit = UnitOn(folder.Path());
-        unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
-        return WalkedNumbers(*unit);
-    };
+    const auto item = CatalogueItem();
+    const auto walk = [&] { return WalkedNumbers(*UnitOf(*item)); };
     walk();
     // Each cache cut short, as a copy of the folder that broke off leaves it, or emptied.
     for (const char* cache : {"OddSezn.ZRN", "PPFST.ZRN", "BZLFST.ZRN", "JPFST.ZRN"}) {

@@ -130,6 +130,16 @@ def open_row(screen, window, rows, row):
     screen.wait_until(lambda: window not in screen.windows("."), "the catalogue stays after a double click")
 
 
+def open_plan(screen, kib, row, what):
+    """Opens the catalogue's row, which must open Jedle as it is told when all is well."""
+    catalogue = open_catalogue(screen, kib)
+    open_row(screen, catalogue, rows_shown(screen, catalogue), row)
+    opened = screen.boxes("when opening " + what)
+    if opened != ["Otevřen lesní celek 502 Jedle (IsHul99)."]:
+        fail("opening %s, the program told %r" % (what, opened))
+    kib.require_running("after opening " + what)
+
+
 def search_drives(screen, window):
     """Clicks "Prohledat disky", at the left of the dialog's buttons below the list."""
     left, top, _, height = screen.geometry(window)
@@ -237,12 +247,7 @@ def main():
         for name in ("OddSezn.ZRN", "PPFST.ZRN"):
             with open(os.path.join(entry, name), "wb") as cut:
                 cut.write(caches[name][:len(caches[name]) // 2])
-        catalogue = open_catalogue(screen, kib)
-        open_row(screen, catalogue, rows_shown(screen, catalogue), entries.index(folders[sound[502]]))
-        opened = screen.boxes("when the plan whose caches are cut opens")
-        if opened != ["Otevřen lesní celek 502 Jedle (IsHul99)."]:
-            fail("opening Jedle with its caches cut short, the program told %r" % opened)
-        kib.require_running("after opening a plan whose caches were cut")
+        open_plan(screen, kib, entries.index(folders[sound[502]]), "Jedle with its caches cut short")
         rebuilt = {name: open(os.path.join(entry, name), "rb").read() for name in caches}
         if rebuilt != caches:
             fail("the caches cut short were not built again: %r" % [name for name in caches
@@ -253,12 +258,7 @@ def main():
             os.remove(os.path.join(entry, name))
         os.chmod(entry, 0o555)
         try:
-            catalogue = open_catalogue(screen, kib)
-            open_row(screen, catalogue, rows_shown(screen, catalogue), entries.index(folders[sound[502]]))
-            opened = screen.boxes("when the plan whose entry may only be read opens")
-            if opened != ["Otevřen lesní celek 502 Jedle (IsHul99)."]:
-                fail("opening Jedle from an entry that may only be read, the program told %r" % opened)
-            kib.require_running("after opening a plan whose entry may only be read")
+            open_plan(screen, kib, entries.index(folders[sound[502]]), "Jedle from an entry that may only be read")
             written = sorted(set(os.listdir(entry)) - {"identifi.ini"})
             if written:
                 fail("the opening wrote %r into the entry that may only be read" % written)
