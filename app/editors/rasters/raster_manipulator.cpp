@@ -3,11 +3,15 @@
 #include "app/editors/rasters/raster_dialog.h"
 #include "app/shell/interaction/events.h"
 #include "draw/raster/raster.h"
+#include "draw/raster/raster_device.h"
 #include "kernel/message_codes.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/raster/raster_writer.h"
+
+#include <QFile>
+#include <QScopeGuard>
 
 namespace kib {
 namespace {
@@ -33,7 +37,10 @@ void WriteShiftedRaster(const QString& source, const QString& target, double dx,
     const RasterInfo& info = file.Info();
     const Georeference place = info.georeference.value_or(Georeference());
     const bool oneBit = info.bandBits == 1;
-    RasterWriter writer(target, info.size, oneBit ? RasterPixels::OneBit : RasterPixels::Rgb,
+    // The copy replaces the file of the shift before the last one only when it is whole.
+    const QString work = UnusedFileName(ExtractFilePath(ExpandFileName(target)), "WORK_TIF_", ".part");
+    const auto removeWork = qScopeGuard([&] { QFile::remove(ResolvePath(work)); });
+    RasterWriter writer(work, info.size, oneBit ? RasterPixels::OneBit : RasterPixels::Rgb,
                         oneBit ? RasterCompression::CcittFax4 : RasterCompression::Lzw,
                         Georeference{place.originX + dx, place.originY + dy, place.stepX, place.stepY}, 5514);
     std::vector<uchar> line(RasterLineBytes(info.size.width(), writer.Pixels()));
@@ -55,6 +62,7 @@ void WriteShiftedRaster(const QString& source, const QString& target, double dx,
         }
     }
     writer.Close();
+    RenameFileChecked(work, target);
 }
 
 KIB_PUBLISH(TRasterManipulator, "t_RasterManipulator")

@@ -274,6 +274,19 @@ TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
     raster->SetFileName(folder.Path("gone.tif"));
     tool->DoShift();
     EXPECT_EQ(raster->GetFileName(), folder.Path("gone.tif"));
+
+    // A copy that cannot be written whole leaves the file of the shift before it as it was, and no half copy.
+    raster->SetFileName(folder.Path("shcit_a.cit"));
+    const QByteArray before = test::ReadBytes(folder.Path("shcit_a.cit"));
+    tool->DoShift();
+    raster->SetFileName(path);
+    {
+        const test::FullDisk full;
+        tool->DoShift();
+    }
+    EXPECT_EQ(raster->GetFileName(), path);
+    EXPECT_TRUE(test::ReadBytes(folder.Path("shcit_a.cit")) == before) << "the earlier shift is written over";
+    EXPECT_EQ(QDir(folder.Path()).entryList({"WORK_TIF_*"}, QDir::Files).join(", "), QString());
 }
 
 TEST_F(ScanTools, LoadingAFolderWithCropKeepsOnlyTheScansInView)

@@ -6,7 +6,9 @@ window of a real X server, the map made smaller by the tool bar's "Oddálit", an
 A GeoTIFF that the test makes with gdal_translate beside the forest, its upper half magenta and its lower half
 cyan, must be shown there: each half where the forest's own place on the screen puts it. It waits beside an older
 raster of its name, as a georeferencing killed between its steps leaves it: the raster's opening must move it
-into place. The picture written by
+into place. Before that, where the test may mount a small file system of its own, a start script of the program
+shifts a scan, as the tool "Správa rastrů" does, onto a full disk where the file of an earlier shift lies: the
+failure must be told, and that file stay as it was with no work file beside it. The picture written by
 "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at its place beside the
 forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in S-JTSK with pixels
 of about half a metre, its world file must agree with its own georeference, and the raster's halves must lie
@@ -33,7 +35,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (SampleProgram, Screen, bounds, command_line, end_test, fail, fill_disk,  # noqa: E402
-                            geotiff, in_mounts_of_its_own, png, save_protocol, unwritable, without_root_rights)
+                            geotiff, in_mounts_of_its_own, png, run_start_script, save_protocol, unwritable,
+                            without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 OWN_MOUNTS = in_mounts_of_its_own()
@@ -179,6 +182,39 @@ def georeferenced(path, folder, raster):
     return None
 
 
+def shift_onto_a_full_disk(kib, folder):
+    """The raster tool's shift of a scan whose copy finds no room: a start script of the program's own shifts a.tif
+    on a full disk, where shcit_a.cit, the file of an earlier shift, lies. It must stay as it was, with no work
+    file beside it."""
+    staged = os.path.join(folder, "staged")
+    os.makedirs(staged)
+    # Of colours that no compression makes small: its copy needs far more room than the earlier shift frees.
+    with open(os.path.join(staged, "a.png"), "wb") as file:
+        file.write(png(200, 200, lambda x, y: ((x * 37 + y * 91) % 256, (x * 13 + y * y) % 256, (x * y) % 256)))
+    subprocess.run(["gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:5514", "-a_ullr", "0", "200", "200", "0",
+                    os.path.join(staged, "a.png"), os.path.join(staged, "a.tif")], check=True, timeout=60)
+    earlier = b"the file of an earlier shift"
+    with open(os.path.join(staged, "shcit_a.cit"), "wb") as file:
+        file.write(earlier)
+    full = fill_disk(os.path.join(folder, "shift"), [os.path.join(staged, "a.tif"),
+                                                     os.path.join(staged, "shcit_a.cit")], room=0)
+    script = os.path.join(folder, "ShiftScan.ryn")
+    with open(script, "w", encoding="utf-8-sig") as file:
+        file.write('raster:TElement = Create(TRaster, R)\nraster.FileName = "%s"\nraster.Active = "True"\n'
+                   'tool:TElement = Create(TRasterManipulator, M)\ntool.Input = raster\ntool.X1 = "0"\n'
+                   'tool.Y1 = "0"\ntool.X2 = "30"\ntool.Y2 = "-20"\ntool.DoShift()\nClose()\n'
+                   % os.path.join(full, "a.tif"))
+    done = run_start_script(kib.program, script, SOURCE_FOLDER, kib.environment)
+    if done.returncode != 0 or "Chyba posunu rastru!" not in done.stderr:
+        fail("the shift onto a full disk is not told as failed (status %d): %s"
+             % (done.returncode, done.stderr[-2000:]))
+    if open(os.path.join(full, "shcit_a.cit"), "rb").read() != earlier:
+        fail("the shift onto a full disk wrote over the file of the earlier shift")
+    left = [name for name in os.listdir(full) if name.startswith("WORK_TIF_")]
+    if left:
+        fail("the shift onto a full disk left %s" % left)
+
+
 class Program(SampleProgram):
     """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
     writing is closed to it."""
@@ -252,6 +288,10 @@ def main():
         os.makedirs(files)
         # The GeoTIFF as a georeferencing that was killed between its steps left it: its world file moved into
         # place, the new raster still waiting beside the old one, which lies south of the forest.
+        if OWN_MOUNTS:
+            shift_onto_a_full_disk(kib, folder)
+        else:
+            print("not checked, as the test may mount no file system of its own: a shift onto a full disk")
         good = make_raster(files, "ortofoto", raster)
         os.rename(good, good + ".kib-new")
         new_scan = open(good + ".kib-new", "rb").read()
