@@ -117,6 +117,8 @@ void FinishRasterWrite(const QString& raster)
 
 void FinishRasterWriteForOpening(const QString& raster)
 {
+    if (raster.trimmed().isEmpty())
+        return;
     const QString target = ResolvePath(ExpandFileName(raster));
     const QString folder = ExtractFilePath(target);
     try {
