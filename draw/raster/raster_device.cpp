@@ -35,10 +35,12 @@ double Quotient(double dividend, double divisor)
     return divisor == 0 ? 0 : dividend / divisor;
 }
 
+constexpr QStringView kWaiting = u".kib-new";
+
 /// The name under which a raster or its world file waits, whole, to be moved into place.
 QString WaitingName(const QString& path)
 {
-    return path + ".kib-new";
+    return path + kWaiting.toString();
 }
 
 /// This computer's name as it may stand in a file name on any disk.
@@ -123,13 +125,18 @@ void FinishRasterWriteForOpening(const QString& raster)
     const QString folder = ExtractFilePath(target);
     try {
         if (FirstOpeningIn(folder)) {
-            RemoveLeftBySafeWrites(folder, "*.kib-new");
+            RemoveLeftBySafeWrites(folder, "*" + kWaiting.toString());
             RemoveWorkFilesOfEndedPrograms(folder);
         }
         FinishRasterPair(target, false);
     } catch (const Error& error) {
         PostProtocolLine(error.Text());
     }
+}
+
+QString WaitedForName(const QString& fileName)
+{
+    return fileName.endsWith(kWaiting, Qt::CaseInsensitive) ? fileName.chopped(kWaiting.size()) : QString();
 }
 
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension)

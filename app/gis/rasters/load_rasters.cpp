@@ -2,6 +2,7 @@
 
 #include "draw/raster/raster.h"
 #include "draw/raster/raster_collection.h"
+#include "draw/raster/raster_device.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
 
@@ -34,7 +35,14 @@ void TLoadRasters::DoIt()
 
     ProgressScope progress(*this, "Rastry " + FFilter + " z " + FDirectory, 0);
     SetProgressText("Čtení adresáře ...");
-    const QStringList names = ListFiles(FDirectory);
+    QStringList names = ListFiles(FDirectory);
+    // A raster that an ended georeferencing left waiting, with no raster of its name yet: its opening moves it
+    // into place.
+    for (QString& name : names) {
+        const QString raster = WaitedForName(name);
+        if (!raster.isEmpty() && !names.contains(raster, Qt::CaseInsensitive))
+            name = raster;
+    }
     SetMaxProgress(names.size() - 1);
     for (int index = 0; index < names.size(); ++index) {
         SetProgressText(names[index]);

@@ -8,13 +8,15 @@ cyan, must be shown there: each half where the forest's own place on the screen 
 raster of its name, as a georeferencing killed between its steps leaves it: the raster's opening must move it
 into place. Before that, where the test may mount a small file system of its own, a start script of the program
 shifts a scan, as the tool "Správa rastrů" does, onto a full disk where the file of an earlier shift lies: the
-failure must be told, and that file stay as it was with no work file beside it. The picture written by
-"Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at its place beside the
-forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in S-JTSK with pixels
-of about half a metre, its world file must agree with its own georeference, and the raster's halves must lie
-at their map coordinates in it. A picture into a folder that refuses writing and, where the test may mount a
-small file system of its own, onto a full disk must be told once, as not saved, and leave no file; so must a
-GeoTIFF of the view by "GeoTIFF" onto a disk that has room for its start only.
+failure must be told, and that file stay as it was with no work file beside it. Another start script loads the
+scans of a folder where a first georeferencing left its scan waiting: the loading must move it into place.
+
+The picture written by "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at
+its place beside the forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in
+S-JTSK with pixels of about half a metre, its world file must agree with its own georeference, and the raster's
+halves must lie at their map coordinates in it. A picture into a folder that refuses writing and, where the test
+may mount a small file system of its own, onto a full disk must be told once, as not saved, and leave no file; so
+must a GeoTIFF of the view by "GeoTIFF" onto a disk that has room for its start only.
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
@@ -215,6 +217,29 @@ def shift_onto_a_full_disk(kib, folder):
         fail("the shift onto a full disk left %s" % left)
 
 
+def load_a_folder_with_a_waiting_scan(kib, folder):
+    """The scans of a folder loaded by a start script of the program's own, as "Správa rastrů" loads them: the
+    first georeferencing of one of them ended before it moved the scan and its world file into place, and the
+    loading must move them there."""
+    scans = os.path.join(folder, "scans")
+    os.makedirs(scans)
+    make_raster(scans, "prvni", (0, 0, 40, 30))
+    waiting = make_raster(scans, "druhy", (40, 0, 80, 30))
+    os.rename(waiting, waiting + ".kib-new")
+    with open(waiting[:-4] + ".tfw.kib-new", "w") as world:
+        world.write("1\n0\n0\n-1\n40.5\n29.5\n")
+    script = os.path.join(folder, "LoadScans.ryn")
+    with open(script, "w", encoding="utf-8-sig") as file:
+        file.write('rasters:TElement = Create(TLoadRasters, L)\nrasters.Directory = "%s"\nrasters.DoIt()\nClose()\n'
+                   % os.path.join(scans, "*.*"))
+    done = run_start_script(kib.program, script, SOURCE_FOLDER, kib.environment)
+    if done.returncode != 0:
+        fail("the loading of the scans ended with status %d: %s" % (done.returncode, done.stderr[-2000:]))
+    left = sorted(name for name in os.listdir(scans) if name.endswith(".kib-new"))
+    if left or not os.path.exists(waiting) or not os.path.exists(waiting[:-4] + ".tfw"):
+        fail("the loading of the scans left the waiting scan as %s" % sorted(os.listdir(scans)))
+
+
 class Program(SampleProgram):
     """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
     writing is closed to it."""
@@ -288,6 +313,7 @@ def main():
         os.makedirs(files)
         # The GeoTIFF as a georeferencing that was killed between its steps left it: its world file moved into
         # place, the new raster still waiting beside the old one, which lies south of the forest.
+        load_a_folder_with_a_waiting_scan(kib, folder)
         if OWN_MOUNTS:
             shift_onto_a_full_disk(kib, folder)
         else:

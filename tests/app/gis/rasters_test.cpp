@@ -53,6 +53,8 @@ TEST_F(GisRasters, TheLoaderCollectsTheGeoreferencedFilesOfAFolder)
     test::WriteGeoTiff(folder.Path("b.TIF"), picture, {-601900, -1100000, -601800, -1100050});
     picture.save(folder.Path("plain.bmp"));
     folder.Write("unknown format.ras", "abc");
+    // The first georeferencing of a scan, ended before it moved the scan into place.
+    test::WriteGeoTiff(folder.Path("c.tif.kib-new"), picture, {-601800, -1100000, -601700, -1100050});
 
     const auto repository = New<TRasterRepository>();
     const auto loader = New<TLoadRasters>();
@@ -62,8 +64,9 @@ TEST_F(GisRasters, TheLoaderCollectsTheGeoreferencedFilesOfAFolder)
     loader->DoIt();
 
     const auto* collection = repository->FindElementClass<TRasterCollection>();
-    ASSERT_EQ(collection->Count(), 2);
-    EXPECT_EQ(collection->GetDoubleRect(), (TDoubleRect{-602000, -1100050, -601800, -1100000}));
+    ASSERT_EQ(collection->Count(), 3);
+    EXPECT_EQ(collection->GetDoubleRect(), (TDoubleRect{-602000, -1100050, -601700, -1100000}));
+    EXPECT_TRUE(QFile::exists(folder.Path("c.tif")) && !QFile::exists(folder.Path("c.tif.kib-new")));
     EXPECT_EQ(As<TRaster>(collection->Get(0))->FColor, clRed);
     EXPECT_FALSE(As<TRaster>(collection->Get(0))->GetActive());
     EXPECT_EQ(world.Codes().back(), tm_EndProgress);
