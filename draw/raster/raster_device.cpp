@@ -75,10 +75,6 @@ void RemoveWorkFilesOfEndedPrograms(const QString& folder)
     }
 }
 
-} // namespace
-
-namespace {
-
 /// The pair of the raster moved into place, or the world file of a raster that never got whole dropped. What a
 /// safe write of the waiting world file left goes first.
 void FinishRasterPair(const QString& target, bool clearLeftovers)
