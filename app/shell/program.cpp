@@ -10,6 +10,7 @@
 #include "platform/widgets/window_prompt.h"
 #include "script/unresolved_names.h"
 
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 
@@ -66,6 +67,42 @@ public:
     RunningTool& operator=(const RunningTool&) = delete;
 };
 
+/// The desktop's session manager, at a logout: first it asks the program to save its work, where the program
+/// asks the planner as a close does, and may keep the session; then it ends the program (Qt's Quit event),
+/// which goes without another question.
+class SessionWatch : public QObject {
+public:
+    explicit SessionWatch(TMainTool& tool) : tool_(tool)
+    {
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (!tool_.ReadyToEndSession([&manager] { return manager.allowsInteraction(); }))
+                manager.cancel();
+        });
+        qApp->installEventFilter(this);
+    }
+    ~SessionWatch() override { qApp->removeEventFilter(this); }
+    SessionWatch(const SessionWatch&) = delete;
+    SessionWatch& operator=(const SessionWatch&) = delete;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver != qApp || event->type() != QEvent::Quit)
+            return false;
+        End();
+        return true;
+    }
+
+private:
+    /// Not under an operation that may be writing its files: a moment later.
+    void End()
+    {
+        if (!tool_.EndWithSession())
+            QTimer::singleShot(std::chrono::milliseconds(50), this, &SessionWatch::End);
+    }
+
+    TMainTool& tool_;
+};
+
 void RunMainTool(const QStringList& arguments)
 {
     std::optional<UnresolvedNameObserver> misspellings;
@@ -83,6 +120,7 @@ void RunMainTool(const QStringList& arguments)
         std::_Exit(EndedBySignalStatus(signal));
     });
     const RunningTool running(*tool);
+    const SessionWatch session(*tool);
     tool->SetArguments(arguments);
     tool->DoIt();
     if (tool->Terminated())

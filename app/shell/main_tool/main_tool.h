@@ -4,6 +4,8 @@
 #include "app/shell/main_tool/old_main_tool.h"
 #include "app/shell/project/project_session.h"
 
+#include <functional>
+
 namespace kib {
 
 class TCommandLine;
@@ -27,6 +29,15 @@ public:
     /// the project or of other work (the script editor's documents) are lost, closes the project's block in
     /// the day's log and unlocks the project.
     void EndUnasked(const QString& how);
+    /// At the end of the desktop's session (a logout), before the session manager ends the program: the
+    /// questions of a close, where `mayAsk` lets the program ask, but not whether to end, which the logout
+    /// itself has answered. False keeps the session: Storno, a save that failed, and, unasked, work that
+    /// would be lost. False too while the close asks its own questions, a window waits for its answer or an
+    /// operation is at work.
+    bool ReadyToEndSession(const std::function<bool()>& mayAsk);
+    /// The session manager's end of the program, after the session's questions or without them: as
+    /// EndAtRequest, and the program's event loop ends.
+    bool EndWithSession();
 
     TOptions* GetOptions() override;
     void SetOptions(TOptions* options);

@@ -13,6 +13,8 @@
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 
+#include <QApplication>
+
 #include <cstdio>
 
 namespace kib {
@@ -220,6 +222,42 @@ bool TMainTool::EndAtRequest(int signal)
     if (InsideOperation())
         return false;
     EndUnasked("signálem " + SignalName(signal));
+    return true;
+}
+
+bool TMainTool::ReadyToEndSession(const std::function<bool()>& mayAsk)
+{
+    if (Terminated())
+        return true;
+    if (quitting_ || InsideOperation() || QApplication::activeModalWidget())
+        return false;
+    if (!mayAsk())
+        return !projects_.Changed() && UnsavedWork().isEmpty();
+    const ScopedValue quitting(quitting_, true);
+    try {
+        if (!IsPossibleToQuit())
+            return false;
+        try {
+            SaveOptions();
+        } catch (const FileError& error) {
+            ShowWarning(error.Text());
+        }
+        return projects_.CheckProjectForSave();
+    } catch (const std::exception& error) {
+        // A save that failed: the session goes on with the work that it could not keep.
+        ReportException(error);
+        return false;
+    }
+}
+
+bool TMainTool::EndWithSession()
+{
+    if (Terminated())
+        return true;
+    if (InsideOperation())
+        return false;
+    EndUnasked("správcem relace");
+    Terminate();
     return true;
 }
 

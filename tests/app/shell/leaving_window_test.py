@@ -29,6 +29,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (SampleProgram, changed_files, command_line, fail, programs_on_screen,  # noqa: E402
                             project_files, run_from_menu, said, told)
+from session_manager import INTERACT_NONE, SessionManager  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1400, 1000)
@@ -123,6 +124,47 @@ def check_server_gone(screen, kib):
     check_told(kib, "se ztrátou spojení s grafickým serverem", True, "the end of the X server", before)
 
 
+def check_logout(screen, kib, manager):
+    """The desktop's logout through its session manager: the program asks as a close does, while the session
+    waits for it; Storno keeps the session and the program, Ne lets the session end, and the session manager then
+    ends the program, which asks nothing more and leaves the files as saved. Where the session lets nobody be
+    asked, unsaved changes keep the session, told to it as a save that failed."""
+    kib.environment.update(manager.environment())
+    kib.start()
+    screen.wait_until(lambda: manager.clients() == 1, "the program does not join the desktop's session")
+    before = project_files(kib.program, "Ukazka")
+    kib.change()
+    heard = len(manager.said())
+    manager.logout(INTERACT_NONE)
+    screen.wait_until(lambda: len(manager.said()) > heard, "the program does not answer the logout unasked")
+    if manager.said()[heard:] != ["could not save"]:
+        fail("at a logout that lets nobody be asked, with unsaved changes, the program answers %s, not that it "
+             "could not save" % manager.said()[heard:])
+    kib.require_running("after a logout that could not be asked about")
+    for answer, wanted in ("Escape", ["interacts", "cancels the logout", "could not save"]), (
+            "alt+n", ["interacts", "interaction done", "saved", "told to die"]):
+        heard = len(manager.said())
+        manager.logout()
+        asked = kib.question()
+        if manager.said()[heard:] != ["interacts"]:
+            fail("the program asks at the logout, but the session heard %s" % manager.said()[heard:])
+        if "uložit" not in said(screen.box_text(asked)):
+            fail("the logout after a change asks %r" % said(screen.box_text(asked)))
+        kib.answer(asked, answer)
+        screen.wait_until(lambda: manager.said()[heard:heard + len(wanted)] == wanted,
+                          "after %s to saving at the logout the session heard %s, not %s" %
+                          (answer, manager.said()[heard:], wanted))
+        if answer == "Escape":
+            time.sleep(0.5)
+            kib.require_running("after Storno at the logout")
+            if screen.windows("^Potvrzení$"):
+                fail("after Storno at the logout the program asks on")
+    screen.wait_until(lambda: not kib.running(), "the session manager does not end the program")
+    if kib.process.returncode != 0:
+        fail("ended by the session manager, the program ends with status %d" % kib.process.returncode)
+    check_told(kib, "správcem relace", True, "the logout", before)
+
+
 def paradox_plan(kib):
     """The project's plan made the empty Paradox plan that the program brings, without the code table ORGUR1 of its
     decree folder."""
@@ -182,6 +224,12 @@ def main():
         if "uložit" not in asked:
             fail("the close after a change asks %r" % asked)
         check_end(kib, signal.SIGHUP, "while the question whether to save is shown", True, before)
+
+        manager = SessionManager()
+        try:
+            check_logout(screen, program("logout"), manager)
+        finally:
+            manager.close()
 
         kib = program("unseen")
         kib.start()

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QProcess>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -159,6 +161,32 @@ TEST_F(Projects, StornoInTheSaveQuestionKeepsTheProject)
     EXPECT_FALSE(tool->Terminated());
     EXPECT_EQ(OpenLayers(), "first unsaved");
     EXPECT_EQ(Files().filter(".lck"), QStringList("Les.lck"));
+}
+
+TEST_F(Projects, TheSessionsEndAsksAboutTheProjectAndEndsWithoutAnotherQuestion)
+{
+    const auto mayAsk = [] { return true; };
+    AddLayer("second");
+    const qsizetype asked = prompt.Texts().size();
+    EXPECT_FALSE(tool->ReadyToEndSession([] { return false; }));
+    EXPECT_EQ(prompt.Texts().size(), asked);
+    Answers({Answer::Cancel});
+    EXPECT_FALSE(tool->ReadyToEndSession(mayAsk));
+    folder.Write("Projekty/Les.ZR_/obstacle", "");
+    Answers({Answer::Yes});
+    EXPECT_FALSE(tool->ReadyToEndSession(mayAsk));
+    EXPECT_TRUE(FailureReported());
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+    std::filesystem::remove_all(In("Les.ZR_").toStdString());
+
+    Answers({Answer::Yes});
+    EXPECT_TRUE(tool->ReadyToEndSession(mayAsk));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+    EXPECT_THAT(prompt.Texts(), testing::Not(testing::Contains("Opravdu ukončit aplikaci ?")));
+    EXPECT_FALSE(tool->Terminated());
+    EXPECT_TRUE(tool->EndWithSession());
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_EQ(Files().filter(".lck"), QStringList());
 }
 
 TEST_F(Projects, AFileThatIsNoProjectLeavesTheOpenOneAlone)
