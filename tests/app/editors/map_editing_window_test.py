@@ -4,8 +4,9 @@ lines drawn with the mouse in the task Linie and its tool "Nová linie", the pro
 program closed with unsaved work both by the window manager's close and by "Konec aplikace". Each answer to
 "Projekt Ukazka změněn - přejete si ho uložit ?" must do what it says: Storno keeps the program and the edit,
 Ano saves the edit, Ne leaves the files as they were saved before; so must the answers to "Uložit změny linie?",
-asked first when the window closes with a line under edit. What the data file holds is read from its documented
-form, and at the end by the program in a process of its own, from a copy of the project.
+asked first when the window closes with a line under edit, and at the desktop's logout, which asks the same
+while the session waits and lets the session manager end the program. What the data file holds is read from its
+documented form, and at the end by the program in a process of its own, from a copy of the project.
 
 On the way, keys meant for a menu or a dialog must not reach the map: with a menu of the menu bar open the arrows
 move through the menus and Escape closes them, and the map neither pans nor zooms at them nor at Delete and F5;
@@ -27,6 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, SampleProgram, Screen, command_line, copy_program, fail,  # noqa: E402
                             menu_places)
+from session_manager import SessionManager  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -235,6 +237,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-mapedit-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     kib = None
+    manager = SessionManager()
     try:
         kib = Program(screen, folder)
         if kib.saved_lines():
@@ -312,11 +315,31 @@ def main():
         # Opened again, the project has the two saved lines and not the third.
         if kib.opened_lines() != [len(LINES[0]), len(LINES[1])]:
             fail("opened again, the project holds lines of %s vertices" % kib.opened_lines())
+        kib.environment.update(manager.environment())
         kib.start()
         kib.require_running("opening the project again")
+
+        # The third line again, left under edit, and the desktop's logout: the line's question comes first, then
+        # the project's, while the session waits; Ano to both saves the line, and the session's end ends the
+        # program without another question.
+        screen.wait_until(lambda: manager.clients() == 1, "the program does not join the desktop's session")
+        kib.choose_tool("LINES", "DRAWLINE")
+        for vertex in LINES[2]:
+            kib.click_vertex(vertex)
+        manager.logout()
+        kib.answer(kib.line_question(), "alt+a")
+        kib.answer(kib.question(), "alt+a")
+        screen.wait_until(lambda: not kib.running(), "the session manager does not end the program after the "
+                          "logout's questions; the session heard %s" % manager.said())
+        if kib.process.returncode != 0 or "told to die" not in manager.said():
+            fail("at the logout the program ended with status %d, the session having heard %s" %
+                 (kib.process.returncode, manager.said()))
+        if kib.saved_lines() != [len(LINES[0]), len(LINES[1]), len(LINES[2])]:
+            fail("Ano to both questions of the logout leaves lines of %s vertices saved" % kib.saved_lines())
     finally:
         if kib:
             kib.stop()
+        manager.close()
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the drawn lines are saved, kept and left out as each answer says, and no key reached the map")

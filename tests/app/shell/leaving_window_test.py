@@ -17,6 +17,10 @@ save the changed project is on the screen; a script typed into the script editor
 too. The X server that ends under the program ends it too, with status 1,
 and the program must leave the same.
 
+The desktop's logout through its session manager comes before any signal: the program asks as a close does while
+the session waits, Storno keeps the session, and after Ne the session manager's end leaves the same as a signal,
+with status 0. A session that lets nobody be asked hears that unsaved changes could not be saved.
+
 Usage: leaving_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import glob
