@@ -6,6 +6,7 @@
 #include "symboleditor/host/window_host.h"
 
 #include <QGuiApplication>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,19 @@ bool EndAtRequest(int signal)
     std::_Exit(kib::EndedBySignalStatus(signal));
 }
 
+/// At the desktop's logout the session manager asks the program to save its work before the session ends.
+/// Zvonkar asks whether to save a set in a window of its own, which cannot run while the session waits for
+/// the answer: while a set has unsaved changes the logout is cancelled, and the planner saves and logs out
+/// again. Without changes the session's end closes Zvonkar as its close box does.
+void KeepTheSessionForUnsavedSets(QSessionManager& manager)
+{
+    if (TZnakovaSada::UnsavedSets().empty())
+        return;
+    // Only a client that may interact can cancel a logout; one that may not tells that it could not save.
+    manager.allowsInteraction();
+    manager.cancel();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +72,7 @@ int main(int argc, char** argv)
     kib::KeepLibraryNumbersInCLocale();
     qInstallMessageHandler(previous);
     const kib::EndRequests endRequests(EndAtRequest);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, KeepTheSessionForUnsavedSets);
     WindowHost host(QStringLiteral("Zvonkar"));
     SetMachine(&host);
     TZvonkarProg program;

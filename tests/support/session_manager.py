@@ -218,6 +218,14 @@ class SessionManager:
         with self._lock:
             return list(self.events)
 
+    def heard(self, since, count, patience=30):
+        """What the session heard after its first `since` events, once it has heard `count` more or its
+        patience has run out."""
+        deadline = time.monotonic() + patience
+        while len(self.said()) < since + count and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return self.said()[since:]
+
     def close(self):
         self._stop = True
         self._thread.join(timeout=5)

@@ -8,7 +8,8 @@ files. Zvonkar started again reads the set back and draws the symbol's cell empt
 
 A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
 as they were, "Ne" ends it and writes nothing, SIGTERM (a shutdown) ends it with status 143, writes nothing and says
-on standard error which set loses its changes, "Ano" saves, and a save that then fails keeps Zvonkar and the set.
+on standard error which set loses its changes, the desktop's logout is cancelled and Zvonkar kept, "Ano" saves,
+and a save that then fails keeps Zvonkar and the set.
 A set file from elsewhere that is damaged (cut short, of another kind, a count larger than its body, codes past
 255, empty) or is a pipe is told as "Soubor nemá odpovídající formát" and opens no window; a save that cannot
 happen (a read-only file, a read-only folder and, where the test may mount a file system of its own, a disk without
@@ -34,6 +35,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from program_window import (  # noqa: E402
     Screen, at_failure, command_line, digest, end_test, fail, fill_disk, in_mounts_of_its_own, png,
     without_root_rights)
+from session_manager import SessionManager  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 WIDE, HIGH = 640, 480
@@ -339,6 +341,7 @@ def main():
     os.chmod(folder, 0o755)
     screen = Screen(folder, 800, 600, KEEP)
     zvonkar = Zvonkar(screen, folder)
+    manager = SessionManager()
     try:
         sets = os.path.join(folder, "sady")
         old = os.path.join(folder, "old")
@@ -396,6 +399,29 @@ def main():
         time.sleep(0.5)
         zvonkar.ended_by_signal(signal.SIGTERM, "ztraceny jsou neuložené změny sad " + path)
         require_files(sets, kept, "SIGTERM")
+
+        # The desktop's logout through its session manager: Zvonkar asks in a window of its own, which cannot
+        # run while the session waits, so a set with unsaved changes cancels the logout and stays open.
+        zvonkar.environment.update(manager.environment())
+        zvonkar.start()
+        screen.wait_until(lambda: manager.clients() == 1, "Zvonkar does not join the desktop's session")
+        zvonkar.open(path)
+        zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+        zvonkar.keys("Delete")
+        time.sleep(0.5)
+        manager.logout()
+        wanted = ["interacts", "cancels the logout", "could not save"]
+        if manager.heard(1, len(wanted)) != wanted:
+            fail("at the logout with a symbol cleared the session heard %s, not %s" % (manager.heard(1, 0), wanted))
+        time.sleep(1)
+        zvonkar.require_running("after the logout with a symbol cleared")
+        if not zvonkar.shows(path):
+            fail("after the logout the set's window is gone")
+        require_files(sets, kept, "the logout")
+        zvonkar.keys("alt+x")
+        zvonkar.answer(CHANGED, "n", "ending after the logout")
+        zvonkar.require_ended("after Ne")
+        del zvonkar.environment["SESSION_MANAGER"]
 
         zvonkar.start()
         zvonkar.open(path)
@@ -467,6 +493,7 @@ def main():
             print("the full disk is not tried: the test may not mount a file system of its own here")
     finally:
         zvonkar.kill()
+        manager.close()
         end_test(screen, folder)
     print("Zvonkar keeps its sets")
 

@@ -330,7 +330,7 @@ def main():
         kib.answer(kib.line_question(), "alt+a")
         kib.answer(kib.question(), "alt+a")
         screen.wait_until(lambda: not kib.running(), "the session manager does not end the program after the "
-                          "logout's questions; the session heard %s" % manager.said())
+                          "logout's questions")
         if kib.process.returncode != 0 or "told to die" not in manager.said():
             fail("at the logout the program ended with status %d, the session having heard %s" %
                  (kib.process.returncode, manager.said()))

@@ -140,10 +140,9 @@ def check_logout(screen, kib, manager):
     kib.change()
     heard = len(manager.said())
     manager.logout(INTERACT_NONE)
-    screen.wait_until(lambda: len(manager.said()) > heard, "the program does not answer the logout unasked")
-    if manager.said()[heard:] != ["could not save"]:
+    if manager.heard(heard, 1) != ["could not save"]:
         fail("at a logout that lets nobody be asked, with unsaved changes, the program answers %s, not that it "
-             "could not save" % manager.said()[heard:])
+             "could not save" % manager.heard(heard, 0))
     kib.require_running("after a logout that could not be asked about")
     for answer, wanted in ("Escape", ["interacts", "cancels the logout", "could not save"]), (
             "alt+n", ["interacts", "interaction done", "saved", "told to die"]):
@@ -155,9 +154,9 @@ def check_logout(screen, kib, manager):
         if "uložit" not in said(screen.box_text(asked)):
             fail("the logout after a change asks %r" % said(screen.box_text(asked)))
         kib.answer(asked, answer)
-        screen.wait_until(lambda: manager.said()[heard:heard + len(wanted)] == wanted,
-                          "after %s to saving at the logout the session heard %s, not %s" %
-                          (answer, manager.said()[heard:], wanted))
+        if manager.heard(heard, len(wanted))[:len(wanted)] != wanted:
+            fail("after %s to saving at the logout the session heard %s, not %s" %
+                 (answer, manager.heard(heard, 0), wanted))
         if answer == "Escape":
             time.sleep(0.5)
             kib.require_running("after Storno at the logout")
