@@ -229,8 +229,13 @@ bool TMainTool::ReadyToEndSession(const std::function<bool()>& mayAsk)
 {
     if (Terminated())
         return true;
-    if (quitting_ || InsideOperation() || QApplication::activeModalWidget())
+    if (InsideOperation())
         return false;
+    // The planner answers the window first. Where the session may ask, its logout is cancelled outright.
+    if (quitting_ || QApplication::activeModalWidget()) {
+        mayAsk();
+        return false;
+    }
     if (!mayAsk())
         return !projects_.Changed() && UnsavedWork().isEmpty();
     const ScopedValue quitting(quitting_, true);

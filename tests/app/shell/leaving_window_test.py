@@ -144,6 +144,15 @@ def check_logout(screen, kib, manager):
         fail("at a logout that lets nobody be asked, with unsaved changes, the program answers %s, not that it "
              "could not save" % manager.heard(heard, 0))
     kib.require_running("after a logout that could not be asked about")
+    # The close's question on the screen: the planner answers it first, so the logout is cancelled.
+    screen.ask_to_close(kib.window)
+    asked = kib.question()
+    heard = len(manager.said())
+    manager.logout()
+    if manager.heard(heard, 3) != ["interacts", "cancels the logout", "could not save"]:
+        fail("at a logout during the close's question the session heard %s" % manager.heard(heard, 0))
+    kib.answer(asked, "Escape")
+    kib.require_running("after the logout during the close's question and its Storno")
     for answer, wanted in ("Escape", ["interacts", "cancels the logout", "could not save"]), (
             "alt+n", ["interacts", "interaction done", "saved", "told to die"]):
         heard = len(manager.said())
