@@ -335,6 +335,18 @@ def check_saved(sets, old, original, descriptions):
         fail("the descriptions are not in the editor's order: %s" % [name for _, name, _ in saved])
 
 
+def kept_unsaved(zvonkar, sets, path, kept, what):
+    """After `what`, Zvonkar runs on with the set open and its files as they were; then Alt+X and Ne end it."""
+    time.sleep(1)
+    zvonkar.require_running("after " + what)
+    if not zvonkar.shows(path):
+        fail("after %s the set's window is gone" % what)
+    require_files(sets, kept, what)
+    zvonkar.keys("alt+x")
+    zvonkar.answer(CHANGED, "n", "ending after " + what)
+    zvonkar.require_ended("after Ne")
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-zv-")
@@ -381,14 +393,7 @@ def main():
         kept = files_of(sets)
         zvonkar.keys("Delete", "alt+x")
         zvonkar.answer(CHANGED, "z", "ending with a symbol cleared")
-        time.sleep(1)
-        zvonkar.require_running("after Zrušit")
-        if not zvonkar.shows(path):
-            fail("after Zrušit the set's window is gone")
-        require_files(sets, kept, "Zrušit")
-        zvonkar.keys("alt+x")
-        zvonkar.answer(CHANGED, "n", "ending once more")
-        zvonkar.require_ended("after Ne")
+        kept_unsaved(zvonkar, sets, path, kept, "Zrušit")
         require_files(sets, kept, "Ne")
 
         # A shutdown or a closed terminal: nobody to ask, so Zvonkar ends, writes nothing and says what is lost.
@@ -413,14 +418,7 @@ def main():
         wanted = ["interacts", "cancels the logout", "could not save"]
         if manager.heard(1, len(wanted)) != wanted:
             fail("at the logout with a symbol cleared the session heard %s, not %s" % (manager.heard(1, 0), wanted))
-        time.sleep(1)
-        zvonkar.require_running("after the logout with a symbol cleared")
-        if not zvonkar.shows(path):
-            fail("after the logout the set's window is gone")
-        require_files(sets, kept, "the logout")
-        zvonkar.keys("alt+x")
-        zvonkar.answer(CHANGED, "n", "ending after the logout")
-        zvonkar.require_ended("after Ne")
+        kept_unsaved(zvonkar, sets, path, kept, "the logout")
         del zvonkar.environment["SESSION_MANAGER"]
 
         zvonkar.start()
