@@ -166,6 +166,8 @@ QStringList TTechnology::UnsavedWork()
         if (tool)
             work += tool->UnsavedWork();
     }
+    // A tool may be reached through more than one of its owners.
+    work.removeDuplicates();
     return work;
 }
 

@@ -94,6 +94,13 @@ bool TPolyElementEditor::IsPossibleToDeactivate()
     return FEditorStatus != gesPrepare && ConfirmAndStore();
 }
 
+QStringList TPolyElementEditor::UnsavedWork()
+{
+    if (FEditorStatus == gesPrepare || !FModified)
+        return Inherited::UnsavedWork();
+    return Inherited::UnsavedWork() << "změny linie nástroje " + Caption();
+}
+
 // The element.
 
 void TPolyElementEditor::SetPolyElement(TPolyElement* element)

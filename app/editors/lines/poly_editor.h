@@ -35,6 +35,8 @@ public:
     void On_Activate() override;
     void On_DeActivate() override;
     bool IsPossibleToDeactivate() override;
+    /// A line under edit whose change is not stored: an end that cannot ask would lose it.
+    QStringList UnsavedWork() override;
     void BeforeFlashReview() override { HideFeedback(); }
     void EndFlashTool() override;
     void On_tm_Keydown(TZarnoKeyEvent& event, bool& handled) override;

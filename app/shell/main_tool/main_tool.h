@@ -26,8 +26,8 @@ public:
     /// may be writing its files: the request is to come again. The caller then ends the process.
     bool EndAtRequest(int signal);
     /// For an end that nobody can be asked about, `how` it came: says on standard error whether changes of
-    /// the project or of other work (the script editor's documents) are lost, closes the project's block in
-    /// the day's log and unlocks the project.
+    /// the project or of other work (the script editor's documents, a line under edit) are lost, closes the
+    /// project's block in the day's log and unlocks the project.
     void EndUnasked(const QString& how);
     /// At the end of the desktop's session (a logout), before the session manager ends the program: the
     /// questions of a close, where `mayAsk` lets the program ask, but not whether to end, which the logout

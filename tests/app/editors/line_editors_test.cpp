@@ -54,6 +54,8 @@ TEST_F(LineEditors, NoRestoresAnEditedLineAndCancelGoesOn)
     Drag(At(50, 30), At(70, 70));
     editor.SwapDirection();
     ASSERT_EQ(editor.GetPolyElement()->VertexCount(), 4);
+    // An end that cannot ask tells it as lost.
+    EXPECT_EQ(editor.UnsavedWork(), QStringList("změny linie nástroje Upravit hranici"));
 
     const auto measured = [&] {
         return Tool<TMeasureMonitorFrame>("MEASURED").MeasureFrame()->l_Text->text();
@@ -67,6 +69,7 @@ TEST_F(LineEditors, NoRestoresAnEditedLineAndCancelGoesOn)
     Key(Qt::Key_Escape);
     ASSERT_TRUE(Layer("LIN_DET").Contains(border));
     EXPECT_EQ(CourseOf(border), course);
+    EXPECT_EQ(editor.UnsavedWork(), QStringList());
     EXPECT_EQ(Picture(), untouched);
     EXPECT_EQ(measured(), "Délka 200,0 m");
 }

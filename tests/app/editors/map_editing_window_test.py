@@ -5,7 +5,8 @@ program closed with unsaved work both by the window manager's close and by "Kone
 "Projekt Ukazka změněn - přejete si ho uložit ?" must do what it says: Storno keeps the program and the edit,
 Ano saves the edit, Ne leaves the files as they were saved before; so must the answers to "Uložit změny linie?",
 asked first when the window closes with a line under edit, and at the desktop's logout, which asks the same
-while the session waits and lets the session manager end the program. What the data file holds is read from its
+while the session waits and lets the session manager end the program. SIGTERM, which can ask nothing, tells
+the line under edit as lost. What the data file holds is read from its
 documented form, and at the end by the program in a process of its own, from a copy of the project.
 
 On the way, keys meant for a menu or a dialog must not reach the map: with a menu of the menu bar open the arrows
@@ -19,6 +20,7 @@ import hashlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -336,6 +338,21 @@ def main():
                  (kib.process.returncode, manager.said()))
         if kib.saved_lines() != [len(LINES[0]), len(LINES[1]), len(LINES[2])]:
             fail("Ano to both questions of the logout leaves lines of %s vertices saved" % kib.saved_lines())
+
+        # A line under edit, and SIGTERM, as a shutdown sends it: nobody is asked, and the line is told as lost.
+        kib.start()
+        kib.choose_tool("LINES", "DRAWLINE")
+        for vertex in LINES[0][:2]:
+            kib.click_vertex(vertex)
+        saved = kib.files()
+        kib.process.send_signal(signal.SIGTERM)
+        screen.wait_until(lambda: not kib.running(), "the program does not end at SIGTERM with a line under edit")
+        told = [line for line in open(kib.log, errors="replace").read().splitlines() if line.startswith("KIB ukon")]
+        wanted = "KIB ukončen signálem SIGTERM, ztraceny jsou neuložené změny linie nástroje Nová linie."
+        if told[-1:] != [wanted]:
+            fail("at SIGTERM with a line under edit the program says %r, not %r" % (told[-1:], wanted))
+        if kib.files() != saved:
+            fail("SIGTERM with a line under edit changed the saved files")
     finally:
         if kib:
             kib.stop()
