@@ -180,15 +180,25 @@ class SessionManager:
         with self._lock:
             self._orders.append(interact)
 
+    def end(self):
+        """Each client is told to end at once, without being asked to save, as a shutdown without saving the
+        session does."""
+        with self._lock:
+            self._orders.append(None)
+
     def _run(self):
         while not self._stop:
             with self._lock:
                 orders, self._orders = self._orders, []
                 clients = list(self._clients)
             for interact in orders:
-                self._shutdown, self._cancelled = True, False
+                self._shutdown, self._cancelled = interact is not None, False
                 for client in clients:
-                    _SM.SmsSaveYourself(client, SAVE_BOTH, 1, interact, 0)
+                    if interact is None:
+                        self._note("told to die")
+                        _SM.SmsDie(client)
+                    else:
+                        _SM.SmsSaveYourself(client, SAVE_BOTH, 1, interact, 0)
             sockets = {_ICE.IceGetListenConnectionNumber(listener): ("listener", listener)
                        for listener in self._listeners}
             sockets.update({_ICE.IceConnectionNumber(c): ("connection", c) for c in self._connections})

@@ -19,7 +19,8 @@ and the program must leave the same.
 
 The desktop's logout through its session manager comes before any signal: the program asks as a close does while
 the session waits, Storno keeps the session, and after Ne the session manager's end leaves the same as a signal,
-with status 0. A session that lets nobody be asked hears that unsaved changes could not be saved.
+with status 0, also when it ends the session without asking, during the close's question. A session that lets
+nobody be asked hears that unsaved changes could not be saved.
 
 Usage: leaving_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -177,6 +178,23 @@ def check_logout(screen, kib, manager):
     check_told(kib, "správcem relace", True, "the logout", before)
 
 
+def check_session_end(screen, kib, manager):
+    """The session manager ends the session without asking first, while the close's question is on the screen:
+    the program ends with it, asks nothing more and leaves the files as saved."""
+    kib.environment.update(manager.environment())
+    kib.start()
+    screen.wait_until(lambda: manager.clients() == 1, "the program does not join the desktop's session")
+    before = project_files(kib.program, "Ukazka")
+    kib.change()
+    screen.ask_to_close(kib.window)
+    kib.question()
+    manager.end()
+    screen.wait_until(lambda: not kib.running(), "the session's end does not end the program during its question")
+    if kib.process.returncode != 0:
+        fail("ended by the session's end, the program ends with status %d" % kib.process.returncode)
+    check_told(kib, "správcem relace", True, "the session's end during the close's question", before)
+
+
 def paradox_plan(kib):
     """The project's plan made the empty Paradox plan that the program brings, without the code table ORGUR1 of its
     decree folder."""
@@ -240,6 +258,7 @@ def main():
         manager = SessionManager()
         try:
             check_logout(screen, program("logout"), manager)
+            check_session_end(screen, program("session"), manager)
         finally:
             manager.close()
 
