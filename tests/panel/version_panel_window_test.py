@@ -176,7 +176,8 @@ class Panel:
         self.log = os.path.join(folder, "panel.log")
         at_failure(lambda: print("The panel said:\n" + open(self.log, errors="replace").read()[-3000:])
                    if os.path.exists(self.log) else None)
-        self.environment = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
+        self.environment = {key: value for key, value in os.environ.items()
+                            if key not in ("QT_QPA_PLATFORM", "SESSION_MANAGER")}
         # The runtime folder is the user's alone, as Qt wants it.
         os.chmod(folder, 0o700)
         self.environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=PROGRAM_FOLDER, XDG_RUNTIME_DIR=folder,

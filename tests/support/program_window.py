@@ -110,12 +110,13 @@ def copy_program(built, source, folder):
 
 
 def window_environment(screen, built, folder, **more):
-    """The environment of the program in a window test: this one's, without what would run it unattended, on the
-    test's X server, with the built libraries and a runtime folder of the test's own, and what more is given. The
-    runtime folder is the user's alone, as Qt wants it, lest the program warn of it."""
+    """The environment of the program in a window test: this one's, without what would run it unattended and
+    without the desktop's session that the test may run in, on the test's X server, with the built libraries and a
+    runtime folder of the test's own, and what more is given. The runtime folder is the user's alone, as Qt wants
+    it, lest the program warn of it."""
     os.chmod(folder, 0o700)
     environment = {key: value for key, value in os.environ.items()
-                   if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS")}
+                   if key not in ("QT_QPA_PLATFORM", "KIB_UNATTENDED", "KIB_ANSWERS", "SESSION_MANAGER")}
     environment.update(DISPLAY=screen.display, LD_LIBRARY_PATH=built, XDG_RUNTIME_DIR=folder, **more)
     return environment
 

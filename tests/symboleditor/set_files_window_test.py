@@ -116,7 +116,8 @@ class Zvonkar:
     def __init__(self, screen, folder):
         self.screen, self.folder = screen, folder
         self.log = os.path.join(folder, "zvonkar.log")
-        self.environment = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
+        self.environment = {key: value for key, value in os.environ.items()
+                            if key not in ("QT_QPA_PLATFORM", "SESSION_MANAGER")}
         runtime = os.path.join(folder, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.environment.update(DISPLAY=screen.display, XDG_RUNTIME_DIR=runtime)
@@ -419,7 +420,7 @@ def main():
         if manager.heard(1, len(wanted)) != wanted:
             fail("at the logout with a symbol cleared the session heard %s, not %s" % (manager.heard(1, 0), wanted))
         kept_unsaved(zvonkar, sets, path, kept, "the logout")
-        del zvonkar.environment["SESSION_MANAGER"]
+        zvonkar.environment.pop("SESSION_MANAGER")
 
         zvonkar.start()
         zvonkar.open(path)

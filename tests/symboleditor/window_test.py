@@ -101,7 +101,8 @@ def main():
     program = None
     try:
         with tempfile.TemporaryDirectory() as folder:
-            environment = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
+            environment = {key: value for key, value in os.environ.items()
+                           if key not in ("QT_QPA_PLATFORM", "SESSION_MANAGER")}
             environment["DISPLAY"] = display
             # Its error output is the test's, for Qt's reason if it cannot reach the display.
             program = subprocess.Popen([PROGRAM], env=environment, cwd=folder, stdout=subprocess.DEVNULL)
