@@ -267,7 +267,8 @@ def main():
         check_server_gone(screen, kib)
     print("The cell still being edited goes into the code table when its window closes. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
-          "closed and the loss told")
+          "closed and the loss told; the desktop's logout asks as a close does while the session waits, and the "
+          "session's end ends the program without its questions")
 
 
 main()
