@@ -34,6 +34,8 @@ public:
     std::vector<T*> ElementsOf() const
     {
         std::vector<T*> found;
+        // Mostly every element is a T: the list takes its room once.
+        found.reserve(elements_.size());
         for (TElement* element : elements_) {
             if (T* typed = As<T>(element))
                 found.push_back(typed);

@@ -7,6 +7,8 @@
 #include "platform/core/collation.h"
 #include "platform/core/prompt.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,6 +161,9 @@ void TLesniMnozina::AddElement(TElement* element)
         !name.isEmpty() && !fullName.isEmpty() && element->GetName().constData() == fullName.constData();
     if (named)
         FJmenoStarehoPrvku = std::move(name);
+    else if (sharedFullName_ && !name.isNull() && name.constData() == sharedFullName_->constData() &&
+             element->GetName().constData() == name.constData())
+        FJmenoStarehoPrvku = *sharedShortName_; // what ShortName would cut out of the shared full name
     else
         FJmenoStarehoPrvku = ShortName(*element);
 }
@@ -225,6 +230,32 @@ void TLesniMnozina::SetNovyPrvek(const QString& shortName)
 void TLesniMnozina::SetNovyPrvekVzdy(const QString& name)
 {
     AddNewElement(name);
+}
+
+void TLesniMnozina::AddNewSharingName(const QString& shortName, SharedName& shared)
+{
+    if (shortName.isEmpty() || FPredponaName.isEmpty() || IsRestoringProperties()) {
+        AddNewElement(shortName);
+        return;
+    }
+    // The texts that the memo holds are changed in place by no one: their data tell that they stand as the
+    // name was made of them.
+    const auto same = [](const QString& one, const QString& other) {
+        return one.constData() == other.constData() && one.size() == other.size();
+    };
+    if (!same(shared.prefix, FPredponaName) || !same(shared.shortName, shortName)) {
+        shared.prefix = FPredponaName;
+        shared.shortName = shortName;
+        shared.fullName = HasPrefix(shortName) ? QString() : FullName(shortName);
+    }
+    if (shared.fullName.isNull()) {
+        AddNewElement(shortName);
+        return;
+    }
+    sharedFullName_ = &shared.fullName;
+    sharedShortName_ = &shortName;
+    const auto forget = qScopeGuard([this] { sharedFullName_ = sharedShortName_ = nullptr; });
+    AddNewElement(shared.fullName);
 }
 
 void TLesniMnozina::SetNovyNeboAktualniPrvek(const QString& shortName)

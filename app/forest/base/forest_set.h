@@ -87,6 +87,17 @@ public:
     virtual void SetNovyPrvek(const QString& shortName);
     /// Always creates one. The name may have the prefix.
     virtual void SetNovyPrvekVzdy(const QString& name);
+    /// The full name made of a short name with a collection's prefix, which the caller keeps between calls.
+    struct SharedName {
+        QString prefix;
+        QString shortName;
+        /// Null where the collection keeps the short name as it is.
+        QString fullName;
+    };
+    /// What SetNovyPrvekVzdy of this class does with a short name, where the caller keeps its full name in
+    /// `shared`: that is made again where it was made of another prefix or short name, and the new element
+    /// takes it as it stands, so that the elements made after one short name share one text.
+    void AddNewSharingName(const QString& shortName, SharedName& shared);
     virtual void SetNovyNeboAktualniPrvek(const QString& shortName);
     /// The elements stay in `other` too.
     void pripojLesniMnozinu(TLesniMnozina* other);
@@ -222,6 +233,9 @@ private:
 
     Ref<TElement> FAktualniPrvek;
     Owned<TElement> FPrazdny;
+    /// The full name that AddNewSharingName gives the element that it makes, and the short name of it.
+    const QString* sharedFullName_ = nullptr;
+    const QString* sharedShortName_ = nullptr;
     /// Where the current element stood when last asked for, so that walking a long collection takes no
     /// searches.
     mutable int currentIndexHint_ = 0;

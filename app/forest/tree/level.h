@@ -95,8 +95,11 @@ template <class Parent, class Children>
 auto Gather(const std::vector<Parent*>& parents, Children children)
 {
     std::invoke_result_t<Children, Parent*> all;
-    for (Parent* parent : parents)
-        std::ranges::copy(std::invoke(children, parent), std::back_inserter(all));
+    for (Parent* parent : parents) {
+        // Each parent's children come in one piece: the list grows once for them, not once for each child.
+        const auto some = std::invoke(children, parent);
+        all.insert(all.end(), some.begin(), some.end());
+    }
     return all;
 }
 

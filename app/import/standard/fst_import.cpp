@@ -798,9 +798,15 @@ struct TImportStandardPP_FST::Plan {
     /// order in every storey: the search begins behind the text found last. Past that many texts the memo
     /// starts again.
     static constexpr size_t kMostSpeciesTexts = 64;
-    std::vector<std::pair<QString, QString>> speciesCodes;
+    struct Species {
+        QString text;
+        QString code;
+        /// The name of a row of the code, which the rows share.
+        TLesniMnozina::SharedName rowName;
+    };
+    std::vector<Species> speciesCodes;
     size_t speciesFound = 0;
-    const QString& SpeciesCode(const QString& value)
+    Species& SpeciesOf(const QString& value)
     {
         const size_t count = speciesCodes.size();
         // The texts are a few characters long: compared here, without a call.
@@ -810,16 +816,16 @@ struct TImportStandardPP_FST::Plan {
         for (size_t step = 0, at = speciesFound; step < count; ++step) {
             if (++at == count)
                 at = 0;
-            if (same(speciesCodes[at].first)) {
+            if (same(speciesCodes[at].text)) {
                 speciesFound = at;
-                return speciesCodes[at].second;
+                return speciesCodes[at];
             }
         }
         if (count >= kMostSpeciesTexts)
             speciesCodes.clear();
-        speciesCodes.emplace_back(value, UpravZkrDreviny(value));
+        speciesCodes.push_back({value, UpravZkrDreviny(value), {}});
         speciesFound = speciesCodes.size() - 1;
-        return speciesCodes.back().second;
+        return speciesCodes.back();
     }
 
     /// The file that the importer's file name was last found to name. Scripts may set the name at any time.
@@ -1228,8 +1234,13 @@ void TImportStandardPP_FST::KeyStep(const Step& step, const QString& value, Curr
         } else if (rows->FClass == plan.species.elementClass && !IsRestoringProperties()) {
             // A new row of the known class is named after its aligned code at once, the name that writing the
             // code gives it and then keeps, rather than after the value first.
-            const QString& code = plan.SpeciesCode(value);
-            rows->SetNovyPrvekVzdy(code);
+            Plan::Species& species = plan.SpeciesOf(value);
+            const QString& code = species.code;
+            // The rows of a code take one text of their name where the collection is of the known class.
+            if (&rows->Class() == &TDrevinaMN::StaticClass())
+                rows->AddNewSharingName(code, species.rowName);
+            else
+                rows->SetNovyPrvekVzdy(code);
             SetSpecies(static_cast<TDrevina&>(*rows->TLesniMnozina::GetAktualniPrvek()), code);
         } else {
             rows->SetNovyPrvekVzdy(value);

@@ -46,6 +46,45 @@ TEST_F(ForestSet, NewElementsTakeTheFullNameOfTheirShortName)
     }
 }
 
+TEST_F(ForestSet, ElementsMadeAfterOneShortNameShareItsFullName)
+{
+    // In turn with one memo: the memo is made again where the prefix or the short name is another.
+    const std::pair<QString, QString> cases[] = {{"ODD", "12"}, {"ODD", "12"},  {"ODD", "13"}, {"ODD", "ODD 14"},
+                                                 {"ODD", ""},   {"ODD", "12"},  {"X", "12"},   {"", "12"},
+                                                 {{}, "12"},    {"ODD", " 12"}, {"ODD", "12"}};
+    TLesniMnozina::SharedName shared;
+    QString twelve = "12";
+    std::vector<const TElement*> sharing;
+    for (const auto& [prefix, text] : cases) {
+        const QString& shortName = text == "12" ? twelve : text;
+        // The prefix stays the same text while it does not change, as a collection's prefix does.
+        if (rows.FPredponaName != prefix || rows.FPredponaName.isNull() != prefix.isNull())
+            rows.FPredponaName = prefix;
+        rows.SetNovyPrvekVzdy(shortName);
+        const TElement* plain = rows.GetAktualniPrvek();
+        const QString plainBefore = rows.FJmenoStarehoPrvku;
+        rows.AddNewSharingName(shortName, shared);
+        const TElement* made = rows.GetAktualniPrvek();
+        const std::string label = prefix.toStdString() + "|" + shortName.toStdString();
+        ASSERT_NE(made, plain) << label;
+        EXPECT_EQ(made->GetName(), plain->GetName()) << label;
+        EXPECT_EQ(rows.FJmenoStarehoPrvku, plainBefore) << label;
+        EXPECT_EQ(rows.FJmenoStarehoPrvku.isNull(), plainBefore.isNull()) << label;
+        if (prefix == "ODD" && shortName == "12")
+            sharing.push_back(made);
+    }
+    ASSERT_EQ(sharing.size(), 4u);
+    EXPECT_EQ(sharing[0]->GetName().constData(), sharing[1]->GetName().constData());
+    EXPECT_NE(sharing[1]->GetName().constData(), sharing[2]->GetName().constData());
+
+    // A short name written in place is another text to the memo.
+    rows.AddNewSharingName(twelve, shared);
+    twelve[1] = u'3';
+    rows.AddNewSharingName(twelve, shared);
+    EXPECT_EQ(rows.GetAktualniPrvek()->GetName(), "ODD 13");
+    EXPECT_EQ(rows.FJmenoStarehoPrvku, "13");
+}
+
 TEST_F(ForestSet, PrefixesAnUnnamedElementAsStartsWithTellsThePrefix)
 {
     // A null prefix is had by no name but a null one; an empty prefix by every name but a null one.
