@@ -249,9 +249,11 @@ void TMainTool::TimeToAutoSave()
     if (FNoAutoSave || projects_.Busy())
         return;
     if (CommandRun::Running()) {
+        // Posted rather than saved at once: the command's end, which calls this, is no place for a save that may
+        // fail.
         CommandRun::WhenEnded([tool = Ref<TMainTool>(this)] {
             if (tool)
-                tool->TimeToAutoSave();
+                tool->PostMsg(tm_AutoSaveTime, tool.Get());
         });
         return;
     }
