@@ -68,7 +68,10 @@ void TElement::LeaveEntities()
         const auto entities = Holders().empty() ? Borrowers() : Holders();
         if (entities.empty())
             return;
-        entities.back()->Expel(*this);
+        TEntity& entity = *entities.back();
+        entity.Expel(*this);
+        if (beingFreed_ && !entity.IsBeingFreed() && TimesListedIn(entity) == 0)
+            entity.ElementFreed(*this);
     }
 }
 

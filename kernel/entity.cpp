@@ -165,6 +165,27 @@ void TEntity::DetachAndFree(int index)
     TElement* element = Detach(index);
     if (possibleToFree)
         element->Free();
+    else if (!element->IsBeingFreed())
+        TellKeepers(*element);
+}
+
+void TEntity::TellKeepers(TElement& element)
+{
+    const auto holders = element.Holders();
+    if (holders.size() == 1) {
+        if (TEntity* keeper = holders.front(); keeper != this && !keeper->IsBeingFreed())
+            keeper->ElementLetGo(element, *this);
+        return;
+    }
+    // A keeper may free itself, and with it the element and the other keepers.
+    const Ref<TElement> kept = &element;
+    const std::vector<Ref<TEntity>> keepers(holders.begin(), holders.end());
+    for (const Ref<TEntity>& keeper : keepers) {
+        if (!kept)
+            return;
+        if (keeper && keeper != this && !keeper->IsBeingFreed() && element.TimesListedIn(*keeper) > 0)
+            keeper->ElementLetGo(element, *this);
+    }
 }
 
 /// Takes out an element that is being freed: by the virtual operation, and by force if an override declines.

@@ -271,8 +271,20 @@ protected:
     virtual void ElementRemoved(int /*index*/, TElement& /*element*/) {}
     virtual void ElementsReordered() {}
 
+    // What an entity hears of the elements that it holds when others let go of them. Unlike the four above,
+    // these come once the lists are settled: the entity may change its list or free itself.
+
+    /// Another owner has let go of the element to free it, and this entity is one of those whose hold keeps it
+    /// alive.
+    virtual void ElementLetGo(TElement& /*element*/, TEntity& /*by*/) {}
+    /// The element has been freed and is out of this list.
+    virtual void ElementFreed(TElement& /*element*/) {}
+
 private:
     friend class TElement;
+
+    /// Tells the holders that keep an element which this entity has let go of.
+    void TellKeepers(TElement& element);
 
     /// The part of CheckCanHold for an element that holds elements, or for the entity itself.
     void CheckNoRing(const TElement& element) const;

@@ -115,6 +115,33 @@ protected:
 
 KIB_PUBLISH(TWatchedEntity, "Tests") {}
 
+/// Notes what it hears of the elements that others let go of, as "let go:element by entity" and "freed:element",
+/// with whether it still listed the element then; frees itself when told so.
+class TKeeper : public TOwnerEntity {
+    KIB_CLASS(TKeeper, TOwnerEntity)
+
+public:
+    QStringList heard;
+    bool freesItself = false;
+
+protected:
+    void ElementLetGo(TElement& element, TEntity& by) override
+    {
+        Hear("let go:" + element.GetName() + " by " + by.GetName(), element);
+    }
+    void ElementFreed(TElement& element) override { Hear("freed:" + element.GetName(), element); }
+
+private:
+    void Hear(const QString& what, TElement& element)
+    {
+        heard << what + (Contains(&element) ? " listed" : " out");
+        if (freesItself)
+            Free();
+    }
+};
+
+KIB_PUBLISH(TKeeper, "Tests") {}
+
 QString Names(const TEntity& entity)
 {
     QStringList names;
@@ -305,6 +332,49 @@ TEST(Ownership, LettingGoKeepsTheOtherOwnersInOrder)
     owners->FreeElementIndex(3);
     owners->FreeElementIndex(0);
     EXPECT_EQ(Names(*owners), "b c");
+}
+
+/// The holders that keep an element which another lets go of to free it hear of it, and so do those of one that is
+/// freed, once it is out of their lists; each may free itself there.
+TEST(Ownership, KeepersHearOfWhatOthersLetGo)
+{
+    for (const bool freesItself : {false, true}) {
+        SCOPED_TRACE(freesItself ? "keepers that free themselves" : "keepers that stay");
+        const auto first = EntityOf("a");
+        first->SetName("first");
+        const Ref<TElement> shared = first->Get(0);
+        std::vector<Ref<TKeeper>> keepers;
+        QList<QStringList> heard;
+        for (int n = 0; n < 2; ++n) {
+            keepers.emplace_back(New<TKeeper>().Release());
+            keepers.back()->freesItself = freesItself;
+            keepers.back()->AddElement(shared);
+        }
+        const auto heardSoFar = [&] {
+            QStringList all;
+            for (const Ref<TKeeper>& keeper : keepers)
+                all << (keeper ? keeper->heard.join(", ") : QString("gone"));
+            return all.join(" | ");
+        };
+        // Taken out without freeing, it is nobody's news.
+        keepers[0]->RemoveElement(shared);
+        keepers[0]->AddElement(shared);
+        EXPECT_EQ(heardSoFar(), " | ");
+
+        first->FreeAll();
+        if (!freesItself) {
+            ASSERT_TRUE(shared);
+            EXPECT_EQ(heardSoFar(), "let go:a by first listed | let go:a by first listed");
+            shared->Free();
+            EXPECT_EQ(heardSoFar(), "let go:a by first listed, freed:a out | let go:a by first listed, freed:a out");
+            for (const Ref<TKeeper>& keeper : keepers)
+                keeper->Free();
+        } else {
+            // The first keeper went, and with it its hold: the second was told by it too, and went.
+            EXPECT_EQ(heardSoFar(), "gone | gone");
+            EXPECT_TRUE(shared.Expired());
+        }
+    }
 }
 
 /// A field holds one child: an empty field takes an element once, a full one frees what it held and adds the new

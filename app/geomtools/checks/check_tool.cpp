@@ -3,6 +3,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 
+#include <algorithm>
+
 namespace kib {
 
 KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
@@ -10,6 +12,27 @@ KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
     p.Field("ErrorCode", &Self::FErrorCode);
     p.Field("ErrX", &Self::FErrX);
     p.Field("ErrY", &Self::FErrY);
+}
+
+void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
+{
+    Inherited::ElementLetGo(element, by);
+    if (&element != GetGeometry())
+        return;
+    // The working element of a check lets go of each shape that it reported, which may be one that the check
+    // made for its errors.
+    if (Is<TGeometryElement>(&by) && by.FindOwnerClass<TCheckTool>())
+        return;
+    const auto holders = element.Holders();
+    if (std::ranges::all_of(holders, [](TEntity* holder) { return Is<TErrorGeometryElement>(holder); }))
+        Free();
+}
+
+void TErrorGeometryElement::ElementFreed(TElement& element)
+{
+    Inherited::ElementFreed(element);
+    if (Is<TGeometry>(&element) && GetNoGeometry())
+        Free();
 }
 
 KIB_PUBLISH(TErrorElementCollection, "T_Chk") {}

@@ -10,6 +10,10 @@ namespace kib {
 
 /// One error that a check found. It carries the faulty element's own geometry, not a copy, so that a later
 /// run of the check finds it among the owners of that geometry. Its name is the error text.
+///
+/// An error goes by itself once the map no longer has its shape: when the shape is freed, or when the element
+/// that carried it ends or takes another shape and nothing but errors would keep it. Shapes that a check made
+/// for its errors alone, which its working element lets go of, stay with them.
 class TErrorGeometryElement : public TGeometryElement {
     KIB_CLASS(TErrorGeometryElement, TGeometryElement)
 public:
@@ -18,6 +22,10 @@ public:
     /// Where the error lies, for checks that know; else 0.
     double FErrX = 0;
     double FErrY = 0;
+
+protected:
+    void ElementLetGo(TElement& element, TEntity& by) override;
+    void ElementFreed(TElement& element) override;
 };
 
 class TErrorElementCollection : public TGeometryElementCollection {

@@ -299,7 +299,8 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
         (piece ? pieces : others)->AddElement(&element);
     });
     // An error shown on a piece that the join takes into another shows the joined border, which now carries
-    // the piece's stretch: a point in its first segment, which no other border passes.
+    // the piece's stretch: a point in its first segment, which no other border passes. Each lets go of its
+    // piece's shape until then, as it would go with that shape.
     std::vector<std::pair<Ref<TErrorGeometryElement>, TDoubleCoord>> shownOnPieces;
     std::vector<Ref<TKavonLineElement>> joined;
     for (TKavonLineElement* piece : pieces->ElementsOf<TKavonLineElement>()) {
@@ -314,6 +315,8 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
                 shownOnPieces.emplace_back(error, inside);
         }
     }
+    for (const auto& [error, inside] : shownOnPieces)
+        error->RemoveElement(error->GetGeometry());
     if (!pieces->NoElements()) {
         const Owned<TJoinKavonLines> joiner = New<TJoinKavonLines>();
         joiner->FRefLines = others.Get();
@@ -323,7 +326,7 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
     for (TOwnerEntity* batch : {pieces.Get(), others.Get()})
         batch->RemoveElementsIf([](TElement*) { return true; });
     for (const auto& [error, inside] : shownOnPieces) {
-        if (!error || error->GetGeometry())
+        if (!error)
             continue;
         for (const Ref<TKavonLineElement>& piece : joined) {
             auto* line = piece ? As<TPolyLineElement>(piece->GetGeometry()) : nullptr;
@@ -334,6 +337,9 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
                 break;
             }
         }
+        // Its stretch is no border's any more.
+        if (error && error->GetNoGeometry())
+            error->Free();
     }
 }
 

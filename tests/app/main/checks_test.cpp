@@ -462,5 +462,39 @@ CALL(KIB\Etc\Editor\Checks\Properties.ryn)
     EXPECT_TRUE(output.contains("Druhy hranic jiné než 1: 12000\n")) << output.toStdString();
 }
 
+TEST_F(Checks, AnErrorGoesWithTheShapeOfItsBorder)
+{
+    // Two borders with a segment of 0.3 m, checked; then a script takes the first border's shape from the map in
+    // one of the ways below. Its error must go from the list, the other stay and be the only one repaired.
+    const QList<QPair<const char*, const char*>> ways = {
+        {"the border freed", "lines.ElementToFree = border\n"},
+        {"the border given another shape", "shape:TElement = Create(TPolyLineElement, Shape)\n"
+                                            "shape.AddXY({x + 0}, {y + 0})\nshape.AddXY({x + 20}, {y + 0})\n"
+                                            "border.Geometry = shape\n"},
+        {"the shape freed", "border.Geometry.Free()\n"},
+    };
+    for (const auto& [way, script] : ways) {
+        SCOPED_TRACE(way);
+        const QString output = Run(AddBorders({{"Gone", "0 0 0.3 0 20 0"}, {"Kept", "0 50 0.3 50 20 50"}}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
+border = lines.FINDELEMENTBYNAME(Gone)
+)ryn" + script + R"ryn(
+shown:INTEGER = "0"
+FOR error IN errors
+  IF error.Geometry <> NIL THEN
+    shown = {shown + 1}
+  END
+END
+InformUser({'listed ' + TOSTRING(errors.Count) + ', shown ' + TOSTRING(shown)}, "True")
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+)ryn" + TellBorders({"Kept"}))
+                                   .output;
+        EXPECT_TRUE(output.contains("listed 1, shown 1\n")) << output.toStdString();
+        EXPECT_TRUE(output.contains("Opraveno chyb: 1")) << output.toStdString();
+        EXPECT_TRUE(output.contains("Kept 2\n")) << output.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kib::test
