@@ -25,17 +25,29 @@ void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
         return;
     const auto holders = element.Holders();
     if (std::ranges::all_of(holders, [](TEntity* holder) { return Is<TErrorGeometryElement>(holder); }))
-        Free();
+        Drop();
 }
 
 void TErrorGeometryElement::ElementFreed(TElement& element)
 {
     Inherited::ElementFreed(element);
     if (Is<TGeometry>(&element) && GetNoGeometry())
-        Free();
+        Drop();
 }
 
-KIB_PUBLISH(TErrorElementCollection, "T_Chk") {}
+void TErrorGeometryElement::Drop()
+{
+    for (TEntity* owner : Owners()) {
+        if (auto* errors = As<TErrorElementCollection>(owner))
+            ++errors->FGone;
+    }
+    Free();
+}
+
+KIB_PUBLISH(TErrorElementCollection, "T_Chk")
+{
+    p.Field("Gone", &Self::FGone).NotStored();
+}
 
 KIB_PUBLISH(TCheckTool, "T_Chk")
 {

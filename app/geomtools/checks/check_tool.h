@@ -23,6 +23,9 @@ public:
     double FErrX = 0;
     double FErrY = 0;
 
+    /// Frees it, counted as gone by itself in the collections of errors that list it.
+    void Drop();
+
 protected:
     void ElementLetGo(TElement& element, TEntity& by) override;
     void ElementFreed(TElement& element) override;
@@ -30,6 +33,10 @@ protected:
 
 class TErrorElementCollection : public TGeometryElementCollection {
     KIB_CLASS(TErrorElementCollection, TGeometryElementCollection)
+public:
+    /// How many of its errors have gone by themselves, their shapes gone from the map, since it was last set
+    /// to 0.
+    int FGone = 0;
 };
 
 /// The base of the checks. Error is 0 after a pass, else the check's failure code. Error elements gather

@@ -339,7 +339,7 @@ void TErrorLayerTool::JoinPiecesAt(const std::vector<TDoubleCoord>& places)
         }
         // Its stretch is no border's any more.
         if (error && error->GetNoGeometry())
-            error->Free();
+            error->Drop();
     }
 }
 
@@ -363,7 +363,12 @@ bool TErrorLayerTool::RepairError(TElement* element)
 
 int TErrorLayerTool::RepairAll()
 {
+    const auto gone = [this] {
+        const auto* errors = As<TErrorElementCollection>(FLayer.Get());
+        return errors ? errors->FGone : 0;
+    };
     const int before = FLayer ? FLayer->Count() : 0;
+    const int goneBefore = gone();
     std::vector<TDoubleCoord> pulled;
     for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FShortCode)) {
         if (error)
@@ -374,7 +379,8 @@ int TErrorLayerTool::RepairAll()
         SnapApproaches(approaches);
     if (const auto kinds = ErrorsWithCode(FKindCode); !kinds.empty())
         RepairKinds(kinds);
-    return before - (FLayer ? FLayer->Count() : 0);
+    // Errors that went with the borders that the repairs took away are told apart.
+    return before - (FLayer ? FLayer->Count() : 0) - (gone() - goneBefore);
 }
 
 } // namespace kib

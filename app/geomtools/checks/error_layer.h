@@ -23,7 +23,8 @@ public:
     /// Short segments are lines without length (freed), short lines (pulled into a node) or vertices too
     /// close together (removed); approaches are snapped together; kinds are taken from colour and symbol.
     bool RepairError(TElement* error);
-    /// The same for every error of the layer; answers how many are gone.
+    /// The same for every error of the layer; answers how many are gone, but for those that went by themselves
+    /// with their shapes (TErrorElementCollection::FGone).
     int RepairAll();
 
     Ref<TEntity> FLayer;

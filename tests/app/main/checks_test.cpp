@@ -491,7 +491,8 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
 )ryn" + TellBorders({"Kept"}))
                                    .output;
         EXPECT_TRUE(output.contains("listed 1, shown 1\n")) << output.toStdString();
-        EXPECT_TRUE(output.contains("Opraveno chyb: 1")) << output.toStdString();
+        EXPECT_TRUE(output.contains("Opraveno chyb: 1, zrušeno chyb smazaných nebo změněných prvků: 1\n"))
+            << output.toStdString();
         EXPECT_TRUE(output.contains("Kept 2\n")) << output.toStdString();
     }
 }
