@@ -21,6 +21,10 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   hatch in its dialog, and leaving it by Storno changes no file. With a hatched area beside it whose outline does
   not close, the repair tells that it lost one area, and saved, the layer holds the drawn area alone and the
   layer of errors a mark of the lost one.
+- Into another copy `data/plant_gone_faults.ryn` has put a border with a short segment and one without length:
+  "Krátké úseky" marks both; "Vyčistit hranice" of the task Linie removes the border without length, and its mark
+  goes with it; "Opravit vše" then repairs the short segment alone, and tells of it and of the error gone with its
+  border apart. No mark is left.
 - On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, a click
   with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" has no hatched area to rebuild: the project is
   not changed, and its close asks nothing about saving.
@@ -61,6 +65,8 @@ CANNOT = "Tuto chybu nelze opravit kliknutím"
 LOST = "Oprava šrafovaných ploch: ztracených ploch 1, malých ploch 0"
 LOST_CODE = 9100
 EMPTY_LAYER = "Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!"
+# What "Opravit vše" tells after "Vyčistit hranice" has removed a border whose error the map showed.
+REPAIRED_AND_GONE = "Opraveno chyb: 1, zrušeno chyb smazaných nebo změněných prvků: 1"
 
 
 def number(text):
@@ -406,6 +412,29 @@ def check_hatched(screen, program, faults):
     repairing.end([])
 
 
+def check_gone(screen, program):
+    """A border without length removed by "Vyčistit hranice" after "Krátké úseky" marked it: its mark goes, and
+    "Opravit vše" repairs the other error alone and tells the gone one apart."""
+    faults, _ = plant(program, "plant_gone_faults.ryn")
+    repairing = Repairing(screen, program)
+    texts = repairing.told("what CHKSHORT found", "CHKSHORT", "CHECKS")
+    if not re.fullmatch(r".*: chyb 2, přijatých 0", " ".join(texts)):
+        fail("CHKSHORT tells %r, not the 2 errors planted" % texts)
+    place, places = map_place(repairing, faults)
+
+    def screen_of(name):
+        return place.of(*places[name])
+    texts = repairing.told("what Vyčistit hranice removed", "CLEANLINES", "LINES")
+    if not any("odstraněno 1 " in text for text in texts):
+        fail("Vyčistit hranice tells %r, not that it removed the border without length" % texts)
+    marks_at(repairing.marks(), screen_of, ["Short"], "after Vyčistit hranice removed the border without length")
+    texts = repairing.told("the repair of all", "REPAIRALL", "CHECKS")
+    if texts != [REPAIRED_AND_GONE]:
+        fail("Opravit vše after Vyčistit hranice tells %r, not %r" % (texts, REPAIRED_AND_GONE))
+    marks_at(repairing.marks(), screen_of, [], "after Opravit vše")
+    repairing.end(["alt+n"])
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-pickedrepairs-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -493,6 +522,8 @@ def main():
             fail("the project closed without saving has changed files: %s" %
                  changed_files(project_files(faulty.program, "Ukazka"), saved))
 
+        check_gone(screen, program("gone"))
+
         hatched = program("hatched")
         check_hatched(screen, hatched, plant(hatched, "plant_picked_faults.ryn")[0])
 
@@ -525,6 +556,7 @@ def main():
     print("Kontrola druhů listed the planted borders alone, twice alike; a click repaired the error under it alone "
           "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; a hatched "
           "area was drawn, saved and repaired with its hatch alone, and one that the repair lost was told and marked; "
+          "the error of a border that Vyčistit hranice removed went with its mark and was told apart; "
           "an empty map had nothing to check or repair")
 
 
