@@ -52,8 +52,10 @@ void TCHeckPARDuplication::ProcessPar()
     TGeometry* shape = part ? part->GetGeometry() : nullptr;
     if (!shape)
         return;
+    // The errors of this check from an earlier run are recorded again, or counted as accepted, as every check's
+    // are: a rerun, whose errors replace them, finds the parcel again.
     for (TEntity* owner : shape->Owners()) {
-        if (Is<TErrorGeometryElement>(owner))
+        if (auto* error = As<TErrorGeometryElement>(owner); error && error->FErrorCode != FErrorCode)
             return;
     }
     Tgis_Parcela* parcel = part->GetParcela();

@@ -7,7 +7,7 @@ namespace kib {
 class Tgis_ParcelaCast;
 
 /// Parcels whose parts have been put into different parcel groups: every part of such a parcel gets an
-/// error. Parts that show an error of any check already are passed over.
+/// error. Parts that show an error of another check already are passed over.
 class TCHeckPARDuplication : public TCheckTool {
     KIB_CLASS(TCHeckPARDuplication, TCheckTool)
 public:

@@ -1,5 +1,6 @@
 // Parcels whose parts lie in different parcel groups.
 
+#include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/parcel_duplication.h"
 #include "app/gis/cadastre/parcel.h"
 #include "app/gis/cadastre/parcel_group.h"
@@ -25,6 +26,26 @@ protected:
         element.SetGeometry(area);
     }
 
+    /// Parcel 15 with its part 1 in group 2 and its part 2 in group 1, and parcel 16 of one part, each part given
+    /// a square of its own in the layer.
+    Owned<TAreaCollection> TwoGroupsLayer()
+    {
+        Tgis_SkupinaParcel* other = cadastre->CreateSkupinaParcelCislo(2);
+        cadastre->CreateSkupinaParcelCislo(1);
+        cadastre->CreateParcelaCislo(15, 0, -1);
+        Tgis_ParcelaCast* first = cadastre->CreateParCastDil(1);
+        Tgis_ParcelaCast* second = cadastre->CreateParCastDil(2);
+        first->SetSkupinaParcel(other);
+        cadastre->CreateParcelaCislo(16, 0, -1);
+        Tgis_ParcelaCast* alone = cadastre->CreateParCastDil(1);
+        Owned<TAreaCollection> layer = New<TAreaCollection>();
+        for (auto [part, x] : {std::pair(first, 0.0), {second, 10.0}, {alone, 20.0}}) {
+            GiveSquare(*part, x);
+            layer->AddElement(part);
+        }
+        return layer;
+    }
+
     TOwnerEntity* const data = world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA");
     Tgis_ParcelModel* const cadastre = data->AddNamed<Tgis_ParcelModel>("PARCELY");
     Tgis_Katastr* const unit = cadastre->CreateKatastrCislo(600100);
@@ -32,20 +53,7 @@ protected:
 
 TEST_F(ParcelDuplication, EveryPartOfAParcelInTwoGroupsIsReportedOnce)
 {
-    Tgis_SkupinaParcel* other = cadastre->CreateSkupinaParcelCislo(2);
-    cadastre->CreateSkupinaParcelCislo(1);
-    cadastre->CreateParcelaCislo(15, 0, -1);
-    Tgis_ParcelaCast* first = cadastre->CreateParCastDil(1);
-    Tgis_ParcelaCast* second = cadastre->CreateParCastDil(2);
-    first->SetSkupinaParcel(other);
-    cadastre->CreateParcelaCislo(16, 0, -1);
-    Tgis_ParcelaCast* alone = cadastre->CreateParCastDil(1);
-    const Owned<TAreaCollection> layer = New<TAreaCollection>();
-    for (auto [part, x] : {std::pair(first, 0.0), {second, 10.0}, {alone, 20.0}}) {
-        GiveSquare(*part, x);
-        layer->AddElement(part);
-    }
-
+    const Owned<TAreaCollection> layer = TwoGroupsLayer();
     const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
     check->FErrorCode = 8100;
     check->FCreateErrorElements = true;
@@ -58,11 +66,35 @@ TEST_F(ParcelDuplication, EveryPartOfAParcelInTwoGroupsIsReportedOnce)
     EXPECT_EQ(names.size(), 2) << names.join(" | ").toStdString();
     EXPECT_TRUE(names[0].startsWith("15.1 (") && names[1].startsWith("15.2 (")) << names.join(" | ").toStdString();
 
-    const Owned<TCHeckPARDuplication> again = New<TCHeckPARDuplication>();
-    again->FCreateErrorElements = true;
-    again->FARE_PAR = layer.Get();
-    again->DoIt();
-    EXPECT_FALSE(again->GetHasErrors()) << "parts that show an error already are passed over";
+}
+
+/// As the task Kontroly runs it: each run's errors replace the last run's on the map's layer of errors, so a rerun
+/// must find the parcel again, and once its errors are accepted count them as accepted.
+TEST_F(ParcelDuplication, ARerunFindsTheParcelAgainAndSkipsItOnceAccepted)
+{
+    const Owned<TAreaCollection> layer = TwoGroupsLayer();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    const Owned<TErrorElementCollection> accepted = New<TErrorElementCollection>();
+    board->FLayer = shown.Get();
+    board->FKnownErrors = accepted.Get();
+    const auto run = [&] {
+        const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
+        check->FErrorCode = 8100;
+        check->FCreateErrorElements = true;
+        check->FFullCheck = true;
+        check->FKnownErrors = accepted.Get();
+        check->FARE_PAR = layer.Get();
+        check->DoIt();
+        board->PublishErrors(check);
+        return std::pair(board->FFound, board->FSkipped);
+    };
+    EXPECT_EQ(run(), std::pair(2, 0));
+    EXPECT_EQ(run(), std::pair(2, 0)) << "the rerun lost the parcel";
+    EXPECT_EQ(shown->Count(), 2);
+    EXPECT_EQ(board->Accept(), 2);
+    EXPECT_EQ(run(), std::pair(0, 2));
+    EXPECT_EQ(shown->Count(), 0);
 }
 
 } // namespace
