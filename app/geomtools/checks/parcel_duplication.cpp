@@ -25,6 +25,13 @@ TEntity* TCHeckPARDuplication::GetSolvedParc()
     return FSolvedParc;
 }
 
+void TCHeckPARDuplication::Destroy()
+{
+    if (FSolvedParc)
+        FSolvedParc->Clear();
+    Inherited::Destroy();
+}
+
 QString TCHeckPARDuplication::GetErrorMsg()
 {
     Tgis_ParcelaCast* part = GetParC();

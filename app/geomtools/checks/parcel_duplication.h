@@ -23,6 +23,10 @@ public:
 
     Ref<TEntity> FARE_PAR;
 
+protected:
+    /// The parcels examined stay in the model: a list that only borrows would free those of one owner as it ends.
+    void Destroy() override;
+
 private:
     Ref<TEntity> FSolvedParc;
 };

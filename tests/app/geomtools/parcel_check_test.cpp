@@ -90,6 +90,8 @@ TEST_F(ParcelDuplication, ARerunFindsTheParcelAgainAndSkipsItOnceAccepted)
         return std::pair(board->FFound, board->FSkipped);
     };
     EXPECT_EQ(run(), std::pair(2, 0));
+    // The check gone, the parcel that it found is still the model's.
+    ASSERT_NE(As<Tgis_ParcelaCast>(layer->Get(0))->GetParcela(), nullptr) << "the check freed parcel 15";
     EXPECT_EQ(run(), std::pair(2, 0)) << "the rerun lost the parcel";
     EXPECT_EQ(shown->Count(), 2);
     EXPECT_EQ(board->Accept(), 2);
