@@ -497,5 +497,47 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
     }
 }
 
+TEST_F(Checks, AParcelInTwoGroupsIsFoundByEachRunAndStaysInTheModel)
+{
+    // Parcel 15 of two parts west of the map, its first part in group 2 and its second in group 1.
+    const QString output = Run(R"ryn(
+data:TElement = World.ObjectModel.DATA.VAR
+ACTIVEELEMENT = data
+CREATEELEMENT(Tgis_ParcelModel, PARCELY)
+model:TElement = data.PARCELY.VAR
+layers:TElement = data.Layers.VAR
+parts:TElement = layers.FindOrCreateElement("TAreaCollection", "ARE_PAR")
+model.CreateKatastrCislo("600100")
+other:TElement = model.CreateSkupinaParcelCislo("2")
+model.CreateSkupinaParcelCislo("1")
+model.CreateParcelaCislo("15", "0", "-1")
+first:TElement = model.CreateParCastDil("1")
+model.CreateParCastDil("2")
+first.SkupinaParcel = other
+x:FLOAT = {layers.ARE_DET.MinX - 300}
+y:FLOAT = layers.ARE_DET.MinY
+FOR part IN model.GetParcelaCislo("15", "0", "-1")
+  ACTIVEELEMENT = part
+  CREATEELEMENT(TPolyLineElement, G)
+  part.Geometry.AddXY(x, y)
+  part.Geometry.AddXY({x + 10}, y)
+  parts.NextElement = part
+  y = {y + 20}
+END
+CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
+CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
+FOR part IN parts
+  InformUser({'part ' + part.Name}, "True")
+END
+CALL(KIB\Etc\Editor\Checks\Accept.ryn)
+CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
+)ryn")
+                               .output;
+    // Accepted errors are counted in the protocol's summary too.
+    EXPECT_EQ(Summaries(output, "Parcely ve více skupinách"), (QStringList{"2/0", "2/0", "0/2", "0/2"}))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("part 15.1\npart 15.2\n")) << "the parts lost their parcel: " << output.toStdString();
+}
+
 } // namespace
 } // namespace kib::test
