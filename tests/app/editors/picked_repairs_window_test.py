@@ -25,6 +25,9 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   "Krátké úseky" marks both; "Vyčistit hranice" of the task Linie removes the border without length, and its mark
   goes with it; "Opravit vše" then repairs the short segment alone, and tells of it and of the error gone with its
   border apart. No mark is left.
+- Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
+  "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
+  parcel.
 - On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, a click
   with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" has no hatched area to rebuild: the project is
   not changed, and its close asks nothing about saving.
@@ -435,6 +438,25 @@ def check_gone(screen, program):
     repairing.end(["alt+n"])
 
 
+def check_parcels(screen, program):
+    """A parcel of two groups: each run of "Parcely" finds its two parts, and the parts keep their parcel."""
+    script = os.path.join(DATA, "plant_parcel_faults.ryn")
+    run = run_start_script(program.program, script, SOURCE_FOLDER, program.environment)
+    if run.returncode != 0:
+        fail("plant_parcel_faults.ryn did not run: %s" % run.stderr)
+    repairing = Repairing(screen, program)
+    for attempt in (1, 2):
+        texts = repairing.told("what CHKPARCELS found", "CHKPARCELS", "CHECKS")
+        if texts != ["Parcely ve více skupinách: chyb 2, přijatých 0"]:
+            fail("run %d of Parcely tells %r, not the two parts of the parcel in two groups" % (attempt, texts))
+    program.save()
+    repairing.end([])
+    run = run_start_script(program.program, script, SOURCE_FOLDER, program.environment)
+    parts = sorted(re.findall(r"PART (\S+)", run.stderr))
+    if parts != ["15.1", "15.2"]:
+        fail("after Parcely the saved parts are %s, not the two parts of parcel 15: %s" % (parts, run.stderr))
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-pickedrepairs-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -523,6 +545,7 @@ def main():
                  changed_files(project_files(faulty.program, "Ukazka"), saved))
 
         check_gone(screen, program("gone"))
+        check_parcels(screen, program("parcels"))
 
         hatched = program("hatched")
         check_hatched(screen, hatched, plant(hatched, "plant_picked_faults.ryn")[0])
@@ -556,7 +579,8 @@ def main():
     print("Kontrola druhů listed the planted borders alone, twice alike; a click repaired the error under it alone "
           "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; a hatched "
           "area was drawn, saved and repaired with its hatch alone, and one that the repair lost was told and marked; "
-          "the error of a border that Vyčistit hranice removed went with its mark and was told apart; "
+          "the error of a border that Vyčistit hranice removed went with its mark and was told apart; Parcely "
+          "found a parcel of two groups twice and left it in the model; "
           "an empty map had nothing to check or repair")
 
 
