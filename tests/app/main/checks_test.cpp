@@ -80,6 +80,20 @@ InformUser({'borders ' + TOSTRING(lines.Count)}, "True")
     return script;
 }
 
+/// Counts in `shown` the errors of the layer of errors, by that name, that show a shape.
+QString CountShown(const QString& errors)
+{
+    return QString(R"ryn(
+shown:INTEGER = "0"
+FOR error IN %1
+  IF error.Geometry <> NIL THEN
+    shown = {shown + 1}
+  END
+END
+)ryn")
+        .arg(errors);
+}
+
 /// The counts of borders that TellBorders told, in order.
 QList<int> BordersTold(const QString& output)
 {
@@ -406,12 +420,7 @@ INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
 board.KindCode = "0"
 repaired:STRING = board.RepairAll()
 board.Free()
-shown:INTEGER = "0"
-FOR error IN errorLayer
-  IF error.Geometry <> NIL THEN
-    shown = {shown + 1}
-  END
-END
+)ryn" + CountShown("errorLayer") + R"ryn(
 InformUser({'repaired ' + repaired + ', listed ' + TOSTRING(errorLayer.Count) + ', shown ' + TOSTRING(shown)}, "True")
 )ryn")
                .arg(bothStreams ? "True" : "False");
@@ -479,13 +488,7 @@ TEST_F(Checks, AnErrorGoesWithTheShapeOfItsBorder)
 CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
 errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
 border = lines.FINDELEMENTBYNAME(Gone)
-)ryn" + script + R"ryn(
-shown:INTEGER = "0"
-FOR error IN errors
-  IF error.Geometry <> NIL THEN
-    shown = {shown + 1}
-  END
-END
+)ryn" + script + CountShown("errors") + R"ryn(
 InformUser({'listed ' + TOSTRING(errors.Count) + ', shown ' + TOSTRING(shown)}, "True")
 CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
 )ryn" + TellBorders({"Kept"}))
