@@ -177,11 +177,12 @@ void TEntity::TellKeepers(TElement& element)
             keeper->ElementLetGo(element, *this);
         return;
     }
-    // A keeper may free itself, and with it the element and the other keepers.
+    // A keeper may free itself, and with it the element, the other keepers or even this entity.
+    const Ref<TEntity> self = this;
     const Ref<TElement> kept = &element;
     const std::vector<Ref<TEntity>> keepers(holders.begin(), holders.end());
     for (const Ref<TEntity>& keeper : keepers) {
-        if (!kept)
+        if (!kept || !self)
             return;
         if (keeper && keeper != this && !keeper->IsBeingFreed() && element.TimesListedIn(*keeper) > 0)
             keeper->ElementLetGo(element, *this);

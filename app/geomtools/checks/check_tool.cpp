@@ -17,11 +17,11 @@ KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
 void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
 {
     Inherited::ElementLetGo(element, by);
-    if (&element != GetGeometry())
-        return;
-    // The working element of a check lets go of each shape that it reported, which may be one that the check
-    // made for its errors.
-    if (Is<TGeometryElement>(&by) && by.FindOwnerClass<TCheckTool>())
+    // Only an element of the map that carried the shape counts, not a list that a check made it in, nor the
+    // working element of a check, which lets go of each shape that it reported.
+    const auto* carrier = As<TGeometryElement>(&by);
+    if (&element != GetGeometry() || !carrier || Is<TErrorGeometryElement>(carrier) ||
+        by.FindOwnerClass<TCheckTool>())
         return;
     const auto holders = element.Holders();
     if (std::ranges::all_of(holders, [](TEntity* holder) { return Is<TErrorGeometryElement>(holder); }))
@@ -131,6 +131,14 @@ void TCheckTool::AddErrorElement()
     Owned<TErrorGeometryElement> error = CreateErrorElement();
     error->SetGeometry(shape);
     GetErrors()->AddAndUpdateRect(error);
+}
+
+void TCheckTool::Destroy()
+{
+    // The working element leaves its shape to the errors that show it.
+    if (FWorkingElement)
+        FWorkingElement->RemoveElementsIf([](TElement* part) { return part->Holders().size() > 1; });
+    Inherited::Destroy();
 }
 
 TGeometryElement* TCheckTool::WorkingElement()

@@ -11,9 +11,9 @@ namespace kib {
 /// One error that a check found. It carries the faulty element's own geometry, not a copy, so that a later
 /// run of the check finds it among the owners of that geometry. Its name is the error text.
 ///
-/// An error goes by itself once the map no longer has its shape: when the shape is freed, or when the element
-/// that carried it ends or takes another shape and nothing but errors would keep it. Shapes that a check made
-/// for its errors alone, which its working element lets go of, stay with them.
+/// An error goes by itself once the map no longer has its shape: when the shape is freed, or when the geometry
+/// element that carried it ends or takes another shape and nothing but errors would keep it. Shapes that a
+/// check made for its errors alone, in its lists or its working element, stay with them.
 class TErrorGeometryElement : public TGeometryElement {
     KIB_CLASS(TErrorGeometryElement, TGeometryElement)
 public:
@@ -86,6 +86,7 @@ public:
     int FErrorCount = 0;
 
 protected:
+    void Destroy() override;
     /// The element through which a layer check reports a shape: made on first use as "G_E", owned, and
     /// made the input.
     TGeometryElement* WorkingElement();

@@ -500,6 +500,29 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
     }
 }
 
+TEST_F(Checks, AnErrorOnAShapeThatTheCheckMadeOutlivesTheCheck)
+{
+    // A group deleted: its area, which the check builds from the borders, is the error's alone once the check has
+    // gone, and stays to be accepted.
+    const QString output = Run(R"ryn(
+groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+gone:TElement
+FOR group IN groups
+  IF gone = NIL THEN
+    gone = group
+  END
+END
+groups.ElementToFree = gone
+CALL(KIB\Etc\Editor\Checks\BordersAndAreas.ryn)
+CALL(KIB\Etc\Editor\Checks\Accept.ryn)
+CALL(KIB\Etc\Editor\Checks\BordersAndAreas.ryn)
+)ryn")
+                               .output;
+    QStringList missing = Summaries(output, "Chybějící plochy");
+    missing.removeDuplicates();
+    EXPECT_EQ(missing, (QStringList{"1/0", "0/1"})) << output.toStdString();
+}
+
 TEST_F(Checks, AParcelInTwoGroupsIsFoundByEachRunAndStaysInTheModel)
 {
     // Parcel 15 of two parts west of the map, its first part in group 2 and its second in group 1.
