@@ -36,6 +36,8 @@ public:
     void BeforeDoIt() override;
     /// Posts tm_Done to the owners, so once for each pass.
     void AfterDoIt() override;
+    /// Whether the last drawing was broken off before its end.
+    bool Broken() const { return broken_; }
     void SetBreak(bool requested) override;
     bool IsPossibleToQuit() override { return !drawing_; }
 

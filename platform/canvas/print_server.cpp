@@ -1,15 +1,50 @@
 #include "platform/canvas/print_server.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 namespace kib {
 namespace {
+
+/// How long a print server may take to answer before it counts as silent.
+constexpr int kAnswerMilliseconds = 5000;
+
+/// Ends a wait at its time-out rather than waiting on.
+int GiveUp(http_t*, void*)
+{
+    return 0;
+}
+
+/// A connection of its own to the print server, whose every wait ends after kAnswerMilliseconds. Without one
+/// no server runs, or none can be reached.
+class ServerConnection {
+public:
+    ServerConnection()
+        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kAnswerMilliseconds,
+                             nullptr))
+    {
+        if (http_)
+            httpSetTimeout(http_, kAnswerMilliseconds / 1000.0, GiveUp, nullptr);
+    }
+    ~ServerConnection()
+    {
+        if (http_)
+            httpClose(http_);
+    }
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    http_t* Http() const { return http_; }
+
+private:
+    http_t* http_;
+};
 
 /// The server's attributes of the queue: "printer-is-accepting-jobs", "printer-state" and the others.
 class QueueAttributes {
 public:
     explicit QueueAttributes(const QString& queue)
-        : dest_(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr))
+        : dest_(server_.Http() ? cupsGetNamedDest(server_.Http(), queue.toUtf8().constData(), nullptr) : nullptr)
     {
     }
     ~QueueAttributes()
@@ -28,12 +63,60 @@ public:
     }
 
 private:
+    ServerConnection server_;
     cups_dest_t* dest_;
 };
 
 constexpr char kStopped[] = "5"; // the IPP printer state "stopped"
-/// How long a print server may take to answer before it counts as silent.
-constexpr int kAnswerMilliseconds = 5000;
+
+/// The server's jobs of this user on the queue; all of them, or those not yet finished.
+class UsersJobs {
+public:
+    UsersJobs(const QString& queue, int which)
+        : count_(server_.Http() ? cupsGetJobs2(server_.Http(), &jobs_, queue.toUtf8().constData(), 1, which) : 0)
+    {
+    }
+    ~UsersJobs() { cupsFreeJobs(count_, jobs_); }
+    UsersJobs(const UsersJobs&) = delete;
+    UsersJobs& operator=(const UsersJobs&) = delete;
+
+    http_t* Http() const { return server_.Http(); }
+
+    /// The newest of those made since `since`, or 0.
+    int Newest(qint64 since) const
+    {
+        int newest = 0;
+        for (int i = 0; i < count_; ++i) {
+            if (jobs_[i].creation_time >= since && jobs_[i].id > newest)
+                newest = jobs_[i].id;
+        }
+        return newest;
+    }
+
+private:
+    ServerConnection server_;
+    cups_job_t* jobs_ = nullptr;
+    int count_;
+};
+
+/// The job's attributes as the server gives them, or null where it does not answer.
+ipp_t* JobAttributes(http_t* http, int job)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"job-state", "job-printer-state-message", "job-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(wanted), nullptr,
+                  wanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (response && ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+        ippDelete(response);
+        return nullptr;
+    }
+    return response;
+}
 
 } // namespace
 
@@ -42,22 +125,32 @@ std::optional<QString> PrintServerSilence()
     // A server on a local socket is named by its path.
     const QString host = QString::fromUtf8(cupsServer());
     const QString server = host.startsWith('/') ? host : QString("%1:%2").arg(host).arg(ippPort());
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                                kAnswerMilliseconds, nullptr);
-    if (!http)
+    const ServerConnection connection;
+    if (!connection.Http())
         return std::nullopt;
-    // The callback ends each wait at its time-out rather than waiting on.
-    httpSetTimeout(http, kAnswerMilliseconds / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
     http_status_t status = HTTP_STATUS_ERROR;
-    if (httpOptions(http, "/") == 0) {
+    if (httpOptions(connection.Http(), "/") == 0) {
         do {
-            status = httpUpdate(http);
+            status = httpUpdate(connection.Http());
         } while (status == HTTP_STATUS_CONTINUE);
     }
-    httpClose(http);
-    if (status != HTTP_STATUS_ERROR)
+    if (status != HTTP_STATUS_ERROR) {
+        BoundServerWaits();
         return std::nullopt;
+    }
     return QString("Tiskový server %1 neodpovídá").arg(server);
+}
+
+void BoundServerWaits()
+{
+    // libcups keeps the default connection of each thread to itself and gives no public way to it; its own
+    // library exports it under this name. Where it does not, the waits stay libcups' own.
+    using Connect = http_t* (*)();
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "_cupsConnect"));
+    if (!connect)
+        return;
+    if (http_t* http = connect())
+        httpSetTimeout(http, kAnswerMilliseconds / 1000.0, GiveUp, nullptr);
 }
 
 std::optional<QString> QueueRefusal(const QString& queue)
@@ -84,24 +177,55 @@ bool QueueKnown(const QString& queue)
     return QueueAttributes(queue).Answered();
 }
 
+int NewestJob(const QString& queue, qint64 since)
+{
+    return UsersJobs(queue, CUPS_WHICHJOBS_ALL).Newest(since);
+}
+
 void CancelNewestJob(const QString& queue, qint64 since)
 {
-    const QByteArray name = queue.toUtf8();
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    const cups_job_t* newest = nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (jobs[i].creation_time >= since && (!newest || jobs[i].id > newest->id))
-            newest = &jobs[i];
-    }
-    if (newest)
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), newest->id, 1);
-    cupsFreeJobs(count, jobs);
+    const UsersJobs jobs(queue, CUPS_WHICHJOBS_ACTIVE);
+    if (const int newest = jobs.Newest(since))
+        cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), newest, 1);
 }
 
 bool QueueStopped(const QString& queue)
 {
     return QueueAttributes(queue).Value("printer-state") == kStopped;
+}
+
+JobFate FateOfJob(const QString& queue, int job)
+{
+    const ServerConnection server;
+    ipp_t* attributes = server.Http() ? JobAttributes(server.Http(), job) : nullptr;
+    if (!attributes)
+        return {};
+    JobFate fate;
+    fate.state = ippGetInteger(ippFindAttribute(attributes, "job-state", IPP_TAG_ENUM), 0);
+    if (ipp_attribute_t* message = ippFindAttribute(attributes, "job-printer-state-message", IPP_TAG_TEXT))
+        fate.message = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
+    ippDelete(attributes);
+    // A queue that a failing backend stopped holds the job, or keeps it pending, until it is started again.
+    if ((fate.state == IPP_JSTATE_PENDING || fate.state == IPP_JSTATE_HELD) && QueueStopped(queue))
+        fate.state = IPP_JSTATE_STOPPED;
+    switch (fate.state) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_PROCESSING:
+        fate.outcome = JobFate::Going;
+        break;
+    case IPP_JSTATE_COMPLETED:
+        fate.outcome = JobFate::Printed;
+        break;
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED:
+        fate.outcome = JobFate::Failed;
+        break;
+    default:
+        fate.outcome = JobFate::Unknown;
+    }
+    return fate;
 }
 
 } // namespace kib

@@ -4,14 +4,21 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
+#include <cups/ipp.h>
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QTimer>
 
 namespace kib {
 namespace {
 
 constexpr int kDefaultResolution = 600;
+/// How often, and how many times, a job that the print server took is asked after: a minute.
+constexpr int kFollowMilliseconds = 1000;
+constexpr int kFollowTimes = 60;
 
 PrinterSelection SelectionOf(const QPrinter& printer)
 {
@@ -49,6 +56,27 @@ QString Refuses(const QString& name)
     return QString("Tiskárna \"%1\" nepřijímá tisk").arg(name);
 }
 
+QString Stopped(const QString& name)
+{
+    return QString("Tiskárna \"%1\" je zastavena, tisk čeká v její frontě").arg(name);
+}
+
+/// Why a job that the print server took did not print.
+QString JobTrouble(const QString& name, const JobFate& fate)
+{
+    const QString why = fate.message.isEmpty() ? QString() : ": " + fate.message;
+    switch (fate.state) {
+    case IPP_JSTATE_HELD:
+        return QString("Tiskárna \"%1\" pozdržela tisk ve své frontě").arg(name) + why;
+    case IPP_JSTATE_CANCELED:
+        return QString("Tisk na tiskárně \"%1\" byl zrušen").arg(name) + why;
+    case IPP_JSTATE_ABORTED:
+        return QString("Tisk na tiskárně \"%1\" se nezdařil").arg(name) + why;
+    default:
+        return Stopped(name);
+    }
+}
+
 /// A job on paper needs a printer that the print server knows and that takes jobs.
 void RequirePrinter(const QString& name)
 {
@@ -64,6 +92,9 @@ void RequirePrinter(const QString& name)
 void RequireDelivered(const QString& name)
 {
     if (const std::optional<QString> refusal = LastJobRefusal()) {
+        // A server that fell silent while the job was handed over.
+        if (const std::optional<QString> silence = PrintServerSilence())
+            throw Error(*silence);
         // A queue that went, or a server that stopped, while the job was drawn: libcups then gives no reason
         // of the server's, but whatever the system said last.
         if (!QueueKnown(name))
@@ -71,7 +102,7 @@ void RequireDelivered(const QString& name)
         throw Error(QString("Tiskárna \"%1\" tisk nepřijala: %2").arg(name, *refusal));
     }
     if (QueueStopped(name))
-        throw Error(QString("Tiskárna \"%1\" je zastavena, tisk čeká v její frontě").arg(name));
+        throw Error(Stopped(name));
 }
 
 } // namespace
@@ -87,9 +118,12 @@ void TPrinter::BeginDoc()
     if (Printing())
         throw Error("Dosud se tiskne");
     delivered_ = false;
+    handedJob_ = 0;
     const QString target = ResolvePath(FileName.isEmpty() ? selection_.outputFile : FileName);
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        BoundServerWaits();
         RequirePrinter(selection_.name);
+    }
     Configure(printer_, selection_, PartialFile(target));
     printer_.setDocName(Title);
     if (target.isEmpty() && (printer_.outputFormat() != QPrinter::NativeFormat || !printer_.isValid()))
@@ -125,14 +159,18 @@ void TPrinter::EndDoc()
     if (!Printing())
         return;
     const bool started = canvas_.Handle() != nullptr;
+    // Qt's printing hands the job over here, on the default connection of this thread.
+    if (targetFile_.isEmpty())
+        BoundServerWaits();
     if (!CloseJob() || !started) {
         if (!targetFile_.isEmpty())
             QFile::remove(PartialFile(targetFile_));
         throw Error("Tisk se nepodařilo dokončit.");
     }
-    if (targetFile_.isEmpty())
+    if (targetFile_.isEmpty()) {
         RequireDelivered(jobPrinter_);
-    else
+        handedJob_ = NewestJob(jobPrinter_, jobStart_);
+    } else
         RenameFileChecked(PartialFile(targetFile_), targetFile_);
     delivered_ = true;
 }
@@ -142,6 +180,8 @@ void TPrinter::Abort()
     if (!Printing())
         return;
     const bool started = canvas_.Handle() != nullptr;
+    if (targetFile_.isEmpty())
+        BoundServerWaits();
     printer_.abort();
     CloseJob();
     if (!targetFile_.isEmpty())
@@ -189,12 +229,38 @@ void TPrinter::SetPrinter(const PrinterSelection& selection)
         Configure(printer_, selection_, selection_.outputFile);
 }
 
+void FollowJob(const QString& printer, int job, std::function<void(const QString&)> tell)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(kFollowMilliseconds);
+    QObject::connect(timer, &QTimer::timeout, timer, [=, asked = 0]() mutable {
+        const JobFate fate = FateOfJob(printer, job);
+        if (fate.outcome == JobFate::Going && ++asked < kFollowTimes)
+            return;
+        // Before telling: the box lets the timer run.
+        timer->stop();
+        timer->deleteLater();
+        if (fate.outcome == JobFate::Failed)
+            tell(JobTrouble(printer, fate));
+    });
+    timer->start();
+}
+
 // Neither printer is ever destroyed: that would happen after the application object is gone.
+
+namespace {
+TPrinter* madePrinter = nullptr;
+}
 
 TPrinter& Printer()
 {
-    static TPrinter& printer = *new TPrinter;
+    static TPrinter& printer = *(madePrinter = new TPrinter);
     return printer;
+}
+
+bool PrintJobRuns()
+{
+    return madePrinter && madePrinter->Printing();
 }
 
 QPrinter& SetupDialogPrinter()

@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <functional>
+
 namespace kib {
 
 enum class TPrinterOrientation { poPortrait, poLandscape };
@@ -46,6 +48,11 @@ public:
     void Abort();
     /// Whether the last job ended on its printer or in its file. False while one runs.
     bool Delivered() const { return delivered_; }
+    /// The print server's number of the last job that it took from this printer, or 0: none was taken, or the
+    /// server does not tell.
+    int HandedJob() const { return handedJob_; }
+    /// The printer of that job.
+    const QString& HandedJobPrinter() const { return jobPrinter_; }
 
     QStringList Printers() const;
     /// Whether a job without a file of its own has nowhere to go: no file is chosen, and no printer. A printer
@@ -71,10 +78,19 @@ private:
     qint64 jobStart_ = 0; ///< When the job began, in seconds since the epoch.
     int pageNumber_ = 0;
     bool delivered_ = false;
+    int handedJob_ = 0;
 };
 
-/// The printer that maps are printed on.
+/// Follows a job that the print server took, for a while, without holding the program up, and calls `tell` with
+/// why it did not print once the server aborts, cancels or holds it, or leaves it in a stopped queue. A job still
+/// going when the while is over, or of a server that no longer answers, is not told.
+void FollowJob(const QString& printer, int job, std::function<void(const QString&)> tell);
+
+/// The printer that maps are printed on. Made on first use, which asks the print server for its printers.
 TPrinter& Printer();
+/// Whether a job runs on `Printer()`, which is not made for the answer: a print server that does not answer
+/// would hold its making for minutes.
+bool PrintJobRuns();
 
 /// The printer for the set-up dialog (QPrintDialog, QPageSetupDialog) to edit.
 QPrinter& SetupDialogPrinter();

@@ -248,8 +248,25 @@ void TPrnDlg::Tick()
     close();
 }
 
+void TPrnDlg::GiveUp()
+{
+    // The window goes at once, and ends once the print has.
+    hide();
+    Timer->start(kTimerMs);
+    if (std::exchange(givenUp_, true))
+        return;
+    if (OnGiveUp)
+        OnGiveUp();
+}
+
 void TPrnDlg::closeEvent(QCloseEvent* event)
 {
+    // Closed while the print runs: the planner gives the print up, and nothing of it is to reach the paper.
+    if (TheEnd && Printer().Printing()) {
+        GiveUp();
+        event->ignore();
+        return;
+    }
     Timer->stop();
     if (TheEnd && !Printer().Printing()) {
         // A print into a file ends on that file, not on a printer.

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,10 @@ public:
     bool GetSilentMode() const { return FSilentMode; }
     /// The progress phase: shown without blocking; closes itself once the printer has finished.
     void StartProgress();
+    /// Whether the planner gave the print up ("Storno", or closing the window) while it ran.
+    bool PrintGivenUp() const { return givenUp_; }
+    /// Breaks off the drawing of a print that the planner gives up.
+    std::function<void()> OnGiveUp;
     /// The numbers of "Pouze stránky:", or none when all pages are to be printed.
     std::optional<std::vector<int>> SelectedPages() const;
 
@@ -76,9 +82,11 @@ private:
     void OverlapLeft();
     void Tick();
     void EnableControls(bool enabled);
+    void GiveUp();
 
     Ref<TTool> tool_;
     bool FSilentMode = false;
+    bool givenUp_ = false;
 };
 
 /// Lays a desktop out on the printer's sheets and lets the user set scale, overlap and pages. Its input is a

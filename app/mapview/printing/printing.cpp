@@ -48,10 +48,27 @@ T* HeldByInput(const TInterpret& interpret)
     return input->FindElementClass<T>();
 }
 
-void RunOn(TInterpret& interpret, TDevice& device)
+/// Whether the interpret drew to the end, not broken off.
+bool RunOn(TInterpret& interpret, TDevice& device)
 {
     interpret.Reset(&device);
     interpret.DoIt();
+    const auto* universal = As<TUniversalInterpret>(&interpret);
+    return !universal || !universal->Broken();
+}
+
+/// Lets the planner's "Storno" in the print's progress window break off the interpret's drawing.
+void BreakOnGiveUp(TPrintDialogTool& progress, TInterpret& interpret)
+{
+    progress.Form()->OnGiveUp = [interpret = Ref<TInterpret>(&interpret)] {
+        if (interpret)
+            interpret->SetBreak(true);
+    };
+}
+
+bool GivenUp(const TPrintDialogTool& progress)
+{
+    return progress.Form() && progress.Form()->PrintGivenUp();
 }
 
 } // namespace
@@ -110,9 +127,17 @@ void TPrint::DoIt()
         return;
     }
     try {
-        DrawOn(*device);
-        // The print server answers only as the job ends: its refusal is the print's failure.
-        Printer().EndDoc();
+        // A print broken off, by the planner or by Esc, is given up: its half goes to no paper.
+        if (!DrawOn(*device)) {
+            Printer().Abort();
+        } else {
+            // The print server answers only as the job ends: its refusal is the print's failure. What it does
+            // with the job that it took is told once it is known.
+            Printer().EndDoc();
+            if (const int job = Printer().HandedJob())
+                FollowJob(Printer().HandedJobPrinter(), job,
+                          [](const QString& trouble) { ShowMessage("Problémy s tiskem: " + trouble); });
+        }
     } catch (const std::exception& error) {
         Printer().Abort();
         ShowMessage(QString("Problémy s tiskem: ") + error.what());
@@ -127,15 +152,17 @@ void TPrint::DoIt()
         kept->PostMsgToOwners(tm_EndOfPrint);
 }
 
-void TPrint::DrawOn(TDevice& device)
+bool TPrint::DrawOn(TDevice& device)
 {
     TInterpret& interpret = *GetInterpret();
+    FDrawnWhole = true;
     if (HeldByInput<TDesktop>(interpret))
         PrintDesktop();
     else if (HeldByInput<TMultiPageDesktop>(interpret))
         PrintMultiPageDesktop();
     else
-        RunOn(interpret, device);
+        FDrawnWhole = RunOn(interpret, device);
+    return FDrawnWhole;
 }
 
 void TPrint::PrintDesktop()
@@ -156,15 +183,16 @@ void TPrint::PrintDesktop()
     // The dialog stays as the window of the print's progress, and ends with it.
     TPrintDialogTool* progress = dialog.Release();
     progress->PutStartTime(Now());
+    BreakOnGiveUp(*progress, interpret);
     const int count = pages->PagesCount();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && FDrawnWhole; ++i) {
         if (count >= 2)
             progress->PutPageNo("Tisk strany č. " + QString::number(Printer().PageNumber()) + " (" +
                                 QString::number(count) + ")");
         const TDrawRectangle* page = pages->GetPrintPage(i);
         CenterOn(device, {page->GetCenterX(), page->GetCenterY()}, pages->GetScale());
-        RunOn(interpret, device);
-        if (i + 1 < count)
+        FDrawnWhole = RunOn(interpret, device) && !GivenUp(*progress);
+        if (FDrawnWhole && i + 1 < count)
             Printer().NewPage();
     }
     pages->FreePages();
@@ -194,11 +222,14 @@ void TPrint::PrintMultiPageDesktop()
     const TDoubleCoord offset{sheet.GetCenterX() - first->GetCenterX(), sheet.GetCenterY() - first->GetCenterY()};
     const double scale = pages->GetScale();
     progress->PutStartTime(Now());
+    BreakOnGiveUp(*progress, interpret);
 
     const Ref<TElement> input = interpret.GetInput();
     const auto restoreInput = qScopeGuard([&] { interpret.SetInput(input); });
     bool printed = false;
     for (TDesktop* page : desktop.ElementsOf<TDesktop>()) {
+        if (!FDrawnWhole)
+            break;
         desktop.SetActualPage(page);
         const int number = desktop.GetActualNumber();
         if (selection && std::ranges::find(*selection, number) == selection->end())
@@ -210,7 +241,7 @@ void TPrint::PrintMultiPageDesktop()
                             QString::number(desktop.PagesCount()) + ")");
         CenterOn(device, {page->GetCenterX() + offset.X, page->GetCenterY() + offset.Y}, scale);
         interpret.SetInput(page);
-        RunOn(interpret, device);
+        FDrawnWhole = RunOn(interpret, device) && !GivenUp(*progress);
     }
 }
 
@@ -272,7 +303,7 @@ void TDynamicPrint::DoIt()
         FError = 2;
         return;
     }
-    if (!Printer().Printing()) {
+    if (!PrintJobRuns()) {
         FError = 3;
         return;
     }

@@ -30,9 +30,11 @@ protected:
     virtual void PrintMultiPageDesktop();
 
 private:
-    void DrawOn(TDevice& device);
+    /// Whether all was drawn, neither broken off nor given up by the planner.
+    bool DrawOn(TDevice& device);
 
     Ref<TDevice> FBackupDevice;
+    bool FDrawnWhole = true;
 };
 
 /// Prints into a job that a script opens, pages and closes itself, silently; Error tells how it went:

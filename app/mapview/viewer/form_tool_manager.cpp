@@ -620,7 +620,7 @@ void TFormToolManager::on_tm_Done(TZarnoMessage& message, bool& handled)
         return;
     if (Has(st_DIE) || Has(st_BREAK_AND_DOIT))
         return ServePostponed();
-    if (FCloseAfterPrinting && !Printer().Printing())
+    if (FCloseAfterPrinting && !PrintJobRuns())
         PostMsg(tm_PrintView, this);
 }
 

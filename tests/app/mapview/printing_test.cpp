@@ -13,6 +13,8 @@
 #include "kernel/global_settings.h"
 #include "platform/core/scoped_value.h"
 #include "kernel/message.h"
+#include "kernel/system/time_elements.h"
+#include "platform/canvas/print_server.h"
 #include "platform/canvas/printer.h"
 #include "platform/core/error.h"
 #include "platform/widgets/modal.h"
@@ -24,20 +26,25 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QThread>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <signal.h>
 
 namespace kib {
 namespace {
@@ -531,6 +538,195 @@ TEST_F(PrintingTest, AJobGivenUpOnAQueueReachesNoPaper)
     EXPECT_EQ(states, std::vector<ipp_jstate_t>{IPP_JSTATE_CANCELED})
         << "the job given up ended in the states " << ::testing::PrintToString(states)
         << " (9 printed, 7 cancelled)";
+}
+
+/// A print server of the test's own, which it may stop (SIGSTOP) and whose queues may print through a backend
+/// that fails: "kibfail:/" takes the job and says that the printer cannot be reached. While it lives, the
+/// program's requests go to it.
+class OwnPrintServer {
+public:
+    OwnPrintServer() : before_(qgetenv("CUPS_SERVER"))
+    {
+        QProcess start;
+        start.start(SourcePath("tests/fixtures/cups/start-print-server"), {folder_.Path("printed")});
+        start.waitForFinished(120000);
+        const QStringList started = QString::fromUtf8(start.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
+        if (start.exitCode() != 0 || started.size() != 3) {
+            missing_ = "The test's own print server did not start: " + QString::fromUtf8(start.readAllStandardError());
+            return;
+        }
+        address_ = started[0];
+        pid_ = started[1].toInt();
+        root_ = started[2].trimmed();
+        QFile backend(root_ + "/bin/backend/kibfail");
+        backend.open(QFile::WriteOnly);
+        backend.write("#!/bin/sh\n"
+                      "[ $# -eq 0 ] && { echo 'file kibfail:/ \"KIB fail\" \"fails\"'; exit 0; }\n"
+                      "cat \"${6:--}\" >/dev/null\n"
+                      "echo 'ERROR: the printer cannot be reached' >&2\n"
+                      "exit 1\n");
+        backend.close();
+        // CUPS runs a backend that only its owner may run as that owner.
+        backend.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("CUPS_SERVER", address_.toUtf8());
+        cupsSetServer(nullptr);
+    }
+    ~OwnPrintServer()
+    {
+        qputenv("CUPS_SERVER", before_);
+        cupsSetServer(nullptr);
+        if (!pid_)
+            return;
+        Resume();
+        QProcess::execute(SourcePath("tests/fixtures/cups/stop-print-server"), {QString::number(pid_), root_});
+    }
+    OwnPrintServer(const OwnPrintServer&) = delete;
+    OwnPrintServer& operator=(const OwnPrintServer&) = delete;
+
+    /// Why the server is not there, or nothing.
+    const QString& Missing() const { return missing_; }
+    const QString& Address() const { return address_; }
+
+    void AddQueue(const QString& name, const QString& device, const QStringList& options = {}) const
+    {
+        QStringList arguments{"-h", address_, "-p", name, "-E", "-v", device, "-P",
+                              "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"};
+        for (const QString& option : options)
+            arguments << "-o" << option;
+        QProcess admin;
+        admin.start("lpadmin", arguments);
+        admin.waitForFinished(30000);
+        EXPECT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+    }
+
+    /// It takes connections and says nothing, as a server that hangs.
+    void Pause() const { kill(pid_, SIGSTOP); }
+    void Resume() const { kill(pid_, SIGCONT); }
+
+private:
+    TempFolder folder_;
+    QByteArray before_;
+    QString missing_;
+    QString address_;
+    pid_t pid_ = 0;
+    QString root_;
+};
+
+// What the server does with a job that it took is told once it is known: a backend that fails, whether the server
+// then aborts the job, stops the queue with the job in it or holds the job to try again, and a queue that holds
+// its jobs. A job that prints is
+// told as nothing more than printed.
+TEST_F(PrintingTest, AJobThatTheServerTookAndDidNotPrintIsTold)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    LayDesktop(0.2, 0.28);
+    struct Case {
+        const char* queue;
+        const char* device;
+        QStringList options;
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"KIB_PDF", nullptr, {}, ""},
+        {"KIB_BROKEN", "kibfail:/", {"printer-error-policy=abort-job"},
+         "Problémy s tiskem: Tisk na tiskárně \"KIB_BROKEN\" se nezdařil: the printer cannot be reached"},
+        {"KIB_STOPPING", "kibfail:/", {"printer-error-policy=stop-printer"},
+         "Problémy s tiskem: Tiskárna \"KIB_STOPPING\" je zastavena, tisk čeká v její frontě"},
+        {"KIB_RETRYING", "kibfail:/", {"printer-error-policy=retry-job"},
+         "Problémy s tiskem: Tiskárna \"KIB_RETRYING\" pozdržela tisk ve své frontě: the printer cannot be reached"},
+        {"KIB_HOLDING", "kibpdf:/", {"job-hold-until-default=indefinite"},
+         "Problémy s tiskem: Tiskárna \"KIB_HOLDING\" pozdržela tisk ve své frontě"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.queue);
+        if (one.device)
+            server.AddQueue(one.queue, one.device, one.options);
+        PrinterSelection selection = GetPrintersPrinter();
+        selection.name = one.queue;
+        selection.outputFile.clear();
+        Printer().SetPrinter(selection);
+        const qsizetype before = prompt.Texts().size();
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FSilentMode = true;
+        print->DoIt();
+        EXPECT_TRUE(Printer().Delivered()) << prompt.Texts().mid(before).join('|').toStdString();
+        // The job's fate comes in a few seconds; a job that prints is given as long.
+        for (int wait = 0; wait < 150 && prompt.Texts().size() == before; ++wait) {
+            QApplication::processEvents();
+            QThread::msleep(100);
+        }
+        EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(), one.told);
+    }
+}
+
+// A server that answered as the job began and falls silent before the job is handed over holds the program no
+// longer than its answer may take, where libcups would wait for it for minutes: the job that ends is told as
+// failed, and one given up ends all the same.
+TEST_F(PrintingTest, AServerThatFallsSilentDuringTheJobHoldsTheProgramNoLonger)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"ended", [] { Printer().EndDoc(); }},
+        {"given up", [] { Printer().Abort(); }},
+    };
+    for (const auto& [what, end] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(PrintServerSilence());
+        BeginDrawnJobOn("KIB_PDF");
+        server.Pause();
+        QElapsedTimer clock;
+        clock.start();
+        QString told;
+        try {
+            end();
+        } catch (const Error& error) {
+            told = error.Text();
+        }
+        const qint64 seconds = clock.elapsed() / 1000;
+        server.Resume();
+        EXPECT_LT(seconds, 30) << "the job " << what << " waited " << seconds << " s for a silent server";
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(Printer().Delivered());
+        if (std::string(what) == "ended") {
+            EXPECT_EQ(told, QString("Tiskový server %1 neodpovídá").arg(server.Address()));
+        }
+    }
+}
+
+// "Storno" in the progress window while the print runs gives the print up: its drawing breaks off, and nothing
+// of it is written or told as printed; the window goes at once.
+TEST_F(PrintingTest, StornoWhileThePrintRunsGivesItUp)
+{
+    LayDesktop(0.5, 0.4);
+    // The drawing lets messages run at every element: the planner's click comes during the first sheet.
+    interpret->GetTimer()->FInterval = 0;
+    QPointer<QDialog> progress;
+    const ModalOperator user([&progress](QDialog& dialog) {
+        progress = &dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FFileName = folder.Path("given-up.pdf");
+    print->DoIt();
+    for (int wait = 0; wait < 50; ++wait) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_FALSE(progress) << "the progress window lives on after the print was given up";
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_FALSE(Printer().Delivered());
+    EXPECT_FALSE(QFile::exists(folder.Path("given-up.pdf"))) << "the print given up by Storno was written";
+    EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");
+    EXPECT_EQ(interpret->GetDevice(), screen.Get());
 }
 
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)

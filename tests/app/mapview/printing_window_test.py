@@ -15,9 +15,10 @@ embedded; "Mapové listy" shows the list of sheets made.
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
 file in a folder that cannot be written, a job over the queue's quota (with the server's reason), a print server
 that takes connections and does not answer (for the print and the page set-up, each within seconds), a queue that
-refuses jobs, a stopped queue (whose job then prints once the queue starts), a queue that goes and a print server
-that stops while the print dialog of a sheet is open, and, before a print starts, a queue that is gone and a
-print server that has stopped. The project is never marked as
+refuses jobs, a stopped queue (whose job then prints once the queue starts), a job that the queue takes and whose
+backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
+print dialog of a sheet is open, and, before a print starts, a queue that is gone and a print server that has
+stopped. The project is never marked as
 changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
 for what drawing leaves in the thematic maps, which are saved at every close: a layer with a virtual scale of its
 own keeps the device's there while it is drawn (BackVirtualScale), as drawing it on the screen does too.
@@ -133,6 +134,21 @@ class PrintServer:
         # lpadmin warns on every run that drivers are deprecated.
         if done.returncode != 0:
             fail("%s %s failed: %s" % (program, " ".join(arguments), done.stderr))
+
+    def fail_backend(self, queue):
+        """Gives the queue a backend that takes each job and fails, saying that the printer cannot be reached, and
+        has the server abort a job that it fails."""
+        backend = os.path.join(self.root, "bin/backend/kibfail")
+        if not os.path.exists(backend):
+            with open(backend, "w") as script:
+                script.write("#!/bin/sh\n"
+                             "[ $# -eq 0 ] && { echo 'file kibfail:/ \"KIB fail\" \"fails\"'; exit 0; }\n"
+                             "cat \"${6:--}\" >/dev/null\n"
+                             "echo 'ERROR: the printer cannot be reached' >&2\n"
+                             "exit 1\n")
+            # CUPS runs a backend that only its owner may run as that owner.
+            os.chmod(backend, 0o700)
+        self.admin("lpadmin", "-p", queue, "-v", "kibfail:/", "-o", "printer-error-policy=abort-job")
 
     def jobs(self):
         return sorted(name for name in os.listdir(self.out) if re.fullmatch(r"job-\d+\.pdf", name))
@@ -524,9 +540,10 @@ def print_fails(program, screen, server, viewer, told, what):
     program.require_running("after " + what)
 
 
-def print_fails_in_dialog(program, screen, server, viewer, meanwhile, what):
+def print_fails_in_dialog(program, screen, server, viewer, meanwhile, what,
+                          told="Problémy s tiskem: Tiskárna \"%s\" není k dispozici" % QUEUE):
     """Tisk > Tiskni of the viewer of a sheet, whose print dialog stays open while `meanwhile` happens; the print
-    must then be told as failed, on a printer that is not there, and nothing printed."""
+    must then be told as failed, by default on a printer that is not there, and nothing printed."""
     jobs = server.jobs()
     program.print_from(viewer)
     dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog")
@@ -534,7 +551,6 @@ def print_fails_in_dialog(program, screen, server, viewer, meanwhile, what):
     meanwhile()
     screen.click(*button)
     window, title, text = program.box("telling that " + what)
-    told = "Problémy s tiskem: Tiskárna \"%s\" není k dispozici" % QUEUE
     if text != told:
         fail("%s is told as %s %r, not %r" % (what, title, text, told))
     program.answer(window)
@@ -652,6 +668,22 @@ def main():
         server.admin("cupsenable", QUEUE)
         screen.wait_until(lambda: len(server.jobs()) > len(jobs), "the job held by the stopped queue does not print "
                           "once the queue starts")
+        # A job that the queue takes and whose backend then fails, which the server aborts: told once the server
+        # has done with it, not as printed.
+        server.fail_backend(QUEUE)
+        print_fails(program, screen, server, viewer, "Problémy s tiskem: Tisk na tiskárně \"%s\" se nezdařil: the "
+                    "printer cannot be reached" % QUEUE, "a job whose backend fails")
+        server.admin("lpadmin", "-p", QUEUE, "-v", "kibpdf:/")
+        # The server falls silent while the print dialog of the sheet is open, after the print has asked it: the
+        # job's end is told within seconds, not after libcups' minutes, and nothing prints once the server runs.
+        jobs = server.jobs()
+        print_fails_in_dialog(program, screen, server, sheet_viewer, lambda: os.kill(int(server.pid), signal.SIGSTOP),
+                              "a print server that fell silent while the print dialog was open",
+                              "Problémy s tiskem: " + silent)
+        os.kill(int(server.pid), signal.SIGCONT)
+        program.no_box("after the print server runs again")
+        if server.jobs() != jobs:
+            fail("the job whose server fell silent printed %s" % sorted(set(server.jobs()) - set(jobs)))
         # The queue goes while the print dialog of the sheet is open, and then it is gone before a print starts.
         print_fails_in_dialog(program, screen, server, sheet_viewer, lambda: server.admin("lpadmin", "-x", QUEUE),
                               "a queue that went while the print dialog was open")
