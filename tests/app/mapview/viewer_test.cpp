@@ -14,10 +14,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QTcpServer>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace kib {
 namespace {
@@ -153,6 +159,34 @@ TEST_F(ViewerTest, ADesktopPrintsSilentlyToAFileAndTheViewerCloses)
     info.start("pdfinfo", {folder.Path("view.pdf")});
     info.waitForFinished();
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+6")));
+}
+
+// A viewer that closes after printing asks, each time it has drawn, whether a job runs. That must not make the
+// printer, which asks the print server for its printers: one that takes connections and does not answer would
+// hold the program for minutes before its print is refused. The printer is made only once in a process, so the
+// test runs in a process of its own.
+TEST_F(ViewerTest, AViewerThatClosesAfterPrintingWaitsForNoSilentPrintServer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTcpServer mute;
+            mute.listen(QHostAddress::LocalHost);
+            const QString address = QString("127.0.0.1:%1").arg(mute.serverPort());
+            qputenv("CUPS_SERVER", address.toUtf8());
+            cupsSetServer(nullptr);
+            QElapsedTimer clock;
+            clock.start();
+            viewer->SetPropertyBooleanByName("CloseAfterPrinting", true);
+            viewer->DoIt();
+            DispatchMessages();
+            const qint64 seconds = clock.elapsed() / 1000;
+            const QString told = prompt.Texts().join('|');
+            std::fprintf(stderr, "waited %lld s, told: %s\n", static_cast<long long>(seconds), qPrintable(told));
+            const bool refused = told == QString("Problémy s přípravou tisku: Tiskový server %1 neodpovídá").arg(address);
+            std::_Exit(seconds < 20 && refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
