@@ -700,33 +700,41 @@ TEST_F(PrintingTest, AServerThatFallsSilentDuringTheJobHoldsTheProgramNoLonger)
     }
 }
 
-// "Storno" in the progress window while the print runs gives the print up: its drawing breaks off, and nothing
-// of it is written or told as printed; the window goes at once.
-TEST_F(PrintingTest, StornoWhileThePrintRunsGivesItUp)
+// "Storno" in the progress window while the print runs gives the print up, and so does its drawing broken off, as
+// Esc in the viewer breaks it: nothing of it is written or told as printed, and the window goes.
+TEST_F(PrintingTest, APrintGivenUpWhileItRunsLeavesNothing)
 {
     LayDesktop(0.5, 0.4);
-    // The drawing lets messages run at every element: the planner's click comes during the first sheet.
+    // The drawing lets messages run at every element: what the planner does comes during the first sheet.
     interpret->GetTimer()->FInterval = 0;
-    QPointer<QDialog> progress;
-    const ModalOperator user([&progress](QDialog& dialog) {
-        progress = &dialog;
-        QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
-        dialog.findChild<QPushButton*>("OKBtn")->click();
-    });
-    const auto print = New<TPrint>();
-    print->SetInput(interpret);
-    print->FFileName = folder.Path("given-up.pdf");
-    print->DoIt();
-    for (int wait = 0; wait < 50; ++wait) {
-        QApplication::processEvents();
-        QThread::msleep(20);
+    const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> cases = {
+        {"Storno", [](QDialog& dialog) { dialog.findChild<QPushButton*>("CancelBtn")->click(); }},
+        {"broken off", [this](QDialog&) { interpret->SetBreak(true); }},
+    };
+    for (const auto& [what, giveUp] : cases) {
+        SCOPED_TRACE(what);
+        QPointer<QDialog> progress;
+        const ModalOperator user([&progress, &giveUp](QDialog& dialog) {
+            progress = &dialog;
+            QTimer::singleShot(0, &dialog, [&dialog, &giveUp] { giveUp(dialog); });
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+        });
+        const QString file = folder.Path(QString(what) + ".pdf");
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = file;
+        print->DoIt();
+        for (int wait = 0; wait < 50; ++wait) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+        EXPECT_FALSE(progress) << "the progress window lives on after the print was given up";
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(Printer().Delivered());
+        EXPECT_FALSE(QFile::exists(file)) << "the print given up was written";
+        EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");
+        EXPECT_EQ(interpret->GetDevice(), screen.Get());
     }
-    EXPECT_FALSE(progress) << "the progress window lives on after the print was given up";
-    EXPECT_FALSE(Printer().Printing());
-    EXPECT_FALSE(Printer().Delivered());
-    EXPECT_FALSE(QFile::exists(folder.Path("given-up.pdf"))) << "the print given up by Storno was written";
-    EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");
-    EXPECT_EQ(interpret->GetDevice(), screen.Get());
 }
 
 TEST_F(PrintingTest, AMultiPageDesktopPrintsTheChosenPages)
