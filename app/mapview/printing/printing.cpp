@@ -60,10 +60,11 @@ bool RunOn(TInterpret& interpret, TDevice& device)
 /// Lets the planner's "Storno" in the print's progress window break off the interpret's drawing.
 void BreakOnGiveUp(TPrintDialogTool& progress, TInterpret& interpret)
 {
-    progress.Form()->OnGiveUp = [interpret = Ref<TInterpret>(&interpret)] {
-        if (interpret)
-            interpret->SetBreak(true);
-    };
+    if (TPrnDlg* form = progress.Form())
+        form->OnGiveUp = [interpret = Ref<TInterpret>(&interpret)] {
+            if (interpret)
+                interpret->SetBreak(true);
+        };
 }
 
 bool GivenUp(const TPrintDialogTool& progress)
