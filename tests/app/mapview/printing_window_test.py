@@ -15,8 +15,8 @@ embedded; "Mapové listy" shows the list of sheets made.
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
 file in a folder that cannot be written, a job over the queue's quota (with the server's reason), a print server
 that takes connections and does not answer (for the print and the page set-up, each within seconds), a queue that
-refuses jobs, a stopped queue (whose job then prints once the queue starts), a job that the queue takes and whose
-backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
+refuses jobs, a stopped queue (whose job then prints once the queue starts), Storno while a print runs, a job
+that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
 print dialog of a sheet is open, and, before a print starts, a queue that is gone and a print server that has
 stopped. The project is never marked as
 changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
@@ -149,6 +149,11 @@ class PrintServer:
             # CUPS runs a backend that only its owner may run as that owner.
             os.chmod(backend, 0o700)
         self.admin("lpadmin", "-p", queue, "-v", "kibfail:/", "-o", "printer-error-policy=abort-job")
+
+    def idle(self):
+        """Whether the server holds no job that it has not done with."""
+        listed = subprocess.run(["lpstat", "-h", self.address, "-o"], capture_output=True, text=True, timeout=60)
+        return listed.returncode == 0 and not listed.stdout.strip()
 
     def jobs(self):
         return sorted(name for name in os.listdir(self.out) if re.fullmatch(r"job-\d+\.pdf", name))
@@ -561,6 +566,43 @@ def print_fails_in_dialog(program, screen, server, viewer, meanwhile, what,
     program.require_running("after " + what)
 
 
+def first_field(screen, window):
+    """The middle of the first field of the window's left half, from its top: a run of at least 60 white pixels."""
+    left, top, width, height = screen.geometry(window)
+    pixel = screen.shot(left, top, width // 2, height // 4)
+    for y in range(top, top + height // 4):
+        run = longest_run([pixel(x, y) == (255, 255, 255) for x in range(left, left + width // 2)])
+        if run and run[1] - run[0] >= 60:
+            # The middle of the field lies a few rows below its top edge.
+            return left + (run[0] + run[1]) // 2, y + 6
+    fail("the window %s shows no field at its top left" % window)
+
+
+def print_given_up(program, screen, server, viewer):
+    """Tisk > Tiskni of the viewer of a sheet, at the print dialog's scale 0.1 on as many sheets of paper as that
+    takes (some 230, which take seconds to draw), and Storno in the window of the print's progress once it prints
+    its sheets: the window must go, nothing print, and nothing be told."""
+    jobs = server.jobs()
+    program.print_from(viewer)
+    dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog")
+    button = button_at(screen, dialog, "Tisk", 3)
+    # The scale is the dialog's first field, at its top left: the first row there with a long run of white. Leaving
+    # it lays the sheets out anew.
+    screen.click(*first_field(screen, dialog))
+    screen.fill(dialog, "0.1", replace_all=True)
+    screen.press(dialog, "Tab")
+    screen.click(*button)
+    progress = screen.wait_for_window(r"^Tisk strany č\. ", "of the print's progress over its sheets")
+    screen.click(*button_at(screen, progress, "Storno", 2))
+    screen.wait_until(lambda: not screen.windows(r"^(Příprava tisku: |Tisk: |Tisk strany č\. )"),
+                      "the print window stays after Storno")
+    program.no_box("after the print was given up by Storno")
+    screen.wait_until(server.idle, "the print server does not finish the jobs that it holds after Storno")
+    if server.jobs() != jobs:
+        fail("the print given up by Storno printed %s" % sorted(set(server.jobs()) - set(jobs)))
+    program.require_running("after the print was given up by Storno")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-printing-")
     os.chmod(folder, 0o700)
@@ -668,6 +710,8 @@ def main():
         server.admin("cupsenable", QUEUE)
         screen.wait_until(lambda: len(server.jobs()) > len(jobs), "the job held by the stopped queue does not print "
                           "once the queue starts")
+        # Storno while the print runs gives it up: nothing of it reaches the paper.
+        print_given_up(program, screen, server, sheet_viewer)
         # A job that the queue takes and whose backend then fails, which the server aborts: told once the server
         # has done with it, not as printed.
         server.fail_backend(QUEUE)
