@@ -213,7 +213,8 @@ void WriteNeighbourVolumes(TLesniCelek& unit, TStatistickaMnozina& set)
 {
     set.setridPodlePropertyLongInt("ncelkem", false);
     WriteUnitHeader(unit, 4, "LHC:  ", 17, "-", false);
-    int sums[kAgeClasses] = {};
+    // Summed in 64 bits: each volume may lie near the end of the range of whole numbers.
+    qint64 sums[kAgeClasses] = {};
     int row = 7;
     for (TStatistickyRadek* species : set.Radky()) {
         kopirujRadek(8, row);
@@ -228,12 +229,12 @@ void WriteNeighbourVolumes(TLesniCelek& unit, TStatistickaMnozina& set)
     }
     kopirujRadek(8, row);
     zapisText(row, 2, "celkem");
-    int total = 0;
+    qint64 total = 0;
     for (int k = 1; k <= kAgeClasses; ++k) {
-        zapisCislo(row, k + 2, false, sums[k - 1]);
+        zapisCislo(row, k + 2, false, double(sums[k - 1]));
         total += sums[k - 1];
     }
-    zapisCislo(row, 20, false, total);
+    zapisCislo(row, 20, false, double(total));
 }
 
 } // namespace kib

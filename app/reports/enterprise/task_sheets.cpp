@@ -19,10 +19,11 @@ constexpr int kTotalRow = 11;
 constexpr int kFirstOutputRow = 13;
 constexpr int kStoreysPerPage = 5;
 
-/// An area and a volume summed for a page, a district, an administration and the unit.
+/// An area and a volume summed for a page, a district, an administration and the unit; the volumes in 64
+/// bits, since a damaged plan's volumes near the end of the range of whole numbers add up beyond it.
 struct TaskSums {
     double area = 0;
-    int volume = 0;
+    qint64 volume = 0;
 };
 
 enum Level { Page, District, Administration, Unit };
@@ -135,7 +136,7 @@ private:
         if (!title.isEmpty())
             zapisText(row_, 1, title);
         zapisCislo(row_, 6, false, sums_[level].area);
-        zapisCislo(row_, 7, false, sums_[level].volume);
+        zapisCislo(row_, 7, false, double(sums_[level].volume));
         sums_[level] = {};
         ++row_;
     }

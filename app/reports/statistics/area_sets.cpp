@@ -39,13 +39,13 @@ bool IsSpecies(TDrevina& species, const char* code)
     return BezMezer(TextOf(species, "DR_ZKR")) == QLatin1String(code);
 }
 
-/// The sum of the 17 classes of a volume row.
+/// The sum of the 17 classes of a volume row, held within the range of whole numbers.
 int AllClasses(const TStatistickyRadek& row)
 {
-    int sum = 0;
+    qint64 sum = 0;
     for (int k = 1; k <= kClasses; ++k)
         sum += row.Int(Numbered("Kub", k));
-    return sum;
+    return SaturatedInt(sum);
 }
 
 } // namespace
@@ -512,7 +512,8 @@ void CollectBarkPeeling(TStatistickaMnozina& set, TOddeleni& compartment)
                 row.Set(area,
                         row.Real(area) + RealOf(*species, "RedukovanaPlochaDrDleZasoby") * extent / 100);
                 row.Set(stock,
-                        row.Int(stock) + int(RoundToEven(IntOf(*species, "DR_ZAS_CEL") * extent / 100.0)));
+                        SaturatedInt(row.Int(stock) +
+                                     RoundToEven(double(IntOf(*species, "DR_ZAS_CEL")) * extent / 100)));
             }
     });
 }
@@ -551,7 +552,7 @@ void CollectImmissions(TStatistickaMnozina& set, TOddeleni& compartment)
             const int stock = IntOf(*species, "DR_ZAS_CEL");
             const auto add = [&](const std::pair<const char*, const char*>& names) {
                 row.Set(names.first, row.Real(names.first) + area);
-                row.Set(names.second, row.Int(names.second) + stock);
+                row.Set(names.second, SaturatedInt(qint64(row.Int(names.second)) + stock));
             };
             if (const QString plain = BezMezer(immission); plain == "0" || plain.isEmpty())
                 add(kImmissionColumns[0]);
@@ -866,10 +867,12 @@ void CollectSpruceHeights(TStatistickaMnozina& set, TOddeleni& compartment)
     });
 }
 
+/// Adds to the row's volume of the age class, held within the range of whole numbers where a damaged plan's
+/// volumes add up beyond it.
 void AddVolume(TStatistickyRadek& row, int ageClass, int volume)
 {
     const QString field = Numbered("Kub", ageClass);
-    row.Set(field, row.Int(field) + volume);
+    row.Set(field, SaturatedInt(qint64(row.Int(field)) + volume));
 }
 
 void CollectStock(TStatistickaMnozina& set, TOddeleni& compartment)

@@ -767,8 +767,8 @@ void CollectRecognised(TStatistickaMnozina& set, TOddeleni& compartment)
             at.storey->DrevinaMN()->SetAktualniPrvek(species);
             row.Set("PopisBonVekZakmZast", at.Text("PopisBonVekZakmZast"));
             row.Set("PopisZast", at.Text("PopisZast"));
-            const double cut = double(at.Int("PROC_HS") * IntOf(*species, "DR_ZAS_CEL")) / 100;
-            row.Set("NavrhOmezMytTez", std::max(IntOf(*species, "DR_TO"), int(RoundToEven(cut))));
+            const double cut = double(at.Int("PROC_HS")) * IntOf(*species, "DR_ZAS_CEL") / 100;
+            row.Set("NavrhOmezMytTez", std::max(IntOf(*species, "DR_TO"), SaturatedInt(RoundToEven(cut))));
         }
     });
 }

@@ -389,6 +389,38 @@ TEST_F(EnterpriseReports, TaskSheetYearsGoOnPastTheLastWholeNumberOfThePlansStar
         EXPECT_EQ(sheet.Number(5, 9 + i), 2147483647.0 + i) << i;
 }
 
+TEST_F(EnterpriseReports, VolumeTotalsBeyondTheRangeOfWholeNumbersAddUpWithoutOverflow)
+{
+    // A damaged plan's storeys and species, each of the last whole number of cubic metres.
+    constexpr int kMost = 2147483647;
+    Compute("Pror");
+    std::vector<std::vector<std::pair<const char*, QVariant>>> storeys;
+    for (int compartment = 1; compartment <= 2; ++compartment)
+        storeys.push_back({{"NSprava", 1},
+                           {"NRevir", 4},
+                           {"NOdd", compartment},
+                           {"NDil", "A"},
+                           {"NPor", "1"},
+                           {"NEtaz", "1"},
+                           {"NPlochaTezby", 0.5},
+                           {"NObjemTezby", kMost}});
+    FilledSet(*unit, "LUkolyProrez", storeys);
+    FilledSet(*unit, "KubikySousiMN",
+              {{{"FdrevinaKub", "SM"}, {"Kub1", kMost}}, {{"FdrevinaKub", "BO"}, {"Kub1", kMost}}});
+    MakeWorkbooks();
+
+    // The task sheet's total lines of the page, the district, the administration and the unit.
+    const auto tasks = Read("ukPror.xls");
+    for (int row = 12; row <= 15; ++row)
+        EXPECT_EQ(tasks->Sheet(0).Number(row, 6), 2.0 * kMost) << row;
+    // The dead trees' total row of the first age class and of all.
+    const auto volumes = Read("KubSouse.xls");
+    const Worksheet& kub = volumes->Sheet(0);
+    ASSERT_EQ(kub.Text(8, 1), "celkem");
+    EXPECT_EQ(kub.Number(8, 2), 2.0 * kMost);
+    EXPECT_EQ(kub.Number(8, 19), 2.0 * kMost);
+}
+
 TEST_F(EnterpriseReports, StandCategoriesCloseEachCategoryAsWrittenAndTheUnit)
 {
     Compute("Pror");

@@ -21,6 +21,8 @@ struct StoreyValues {
     const char* storey = "1";
     /// Spruce, then beech and oak.
     int species = 1;
+    /// Sets what a test needs of each of its species.
+    std::function<void(TDrevina& species)> speciesValues = {};
 };
 
 /// Sets what a test needs of the one stand of a compartment, counted from 1.
@@ -62,6 +64,8 @@ inline void FillStatisticsPlan(const QString& folder,
                 TDrevina* species = AddFilled(storey->DrevinaMN(), "DR_ZKR", code);
                 species->SetPropertyStringByName("DR_TV", values.tendingVolume);
                 species->SetPropertyStringByName("GEN_KLAS", "A");
+                if (values.speciesValues)
+                    values.speciesValues(*species);
             }
         }
         plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);

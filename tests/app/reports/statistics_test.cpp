@@ -412,6 +412,63 @@ TEST_F(Statistics, FellingVolumesBeyondTheRangeOfWholeNumbersAddUpWithoutOverflo
     EXPECT_EQ(volumes, QStringList({"SM|2147483647"}));
 }
 
+TEST_F(Statistics, StocksBeyondTheRangeOfWholeNumbersAddUpWithoutOverflow)
+{
+    // A damaged plan's spruces, each of the last whole number of cubic metres, all of it peeled, dead and in
+    // immission class 1: two storeys of one age class in two compartments, and one of another.
+    const auto spruce = [](TDrevina& species) {
+        for (const auto& [property, value] :
+             {std::pair{"DR_ZAS_CEL", "2147483647"}, {"IMISE", "1"}, {"PROC_SOUS", "100"}})
+            species.SetPropertyStringByName(property, value);
+        AddFilled(species.PoskozeniMN(), "POSKOZ_D", "26")->SetPropertyStringByName("POSKOZ_R", "100");
+    };
+    const std::vector<std::pair<const char*, const char*>> old = {
+        {"VEK", "130"}, {"OBMYTI", "110"}, {"OBN_DOBA", "30"}};
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), {{{"1", 1, old, "0", "1", 1, spruce}},
+                                       {{"1", 1, old, "0", "1", 1, spruce},
+                                        {"2", 1, {{"VEK", "50"}}, "0", "1", 1, spruce}}});
+    // Each table's stocks by its columns, in each of its rows: every one holds the last whole number. The
+    // bark-peeling table has a row for each age class.
+    const struct {
+        const char* table;
+        QStringList columns;
+        int rows;
+    } kTables[] = {
+        {"Loupani", {"ZASOBA"}, 2},
+        {"PlDrImise", {"ZASOBA1"}, 1},
+        {"KubVekDr", {"VEK_ST5", "VEK_ST13", "CELKEM"}, 1},
+        {"KubSOUSI", {"VEK_ST6", "VEK_ST14", "CELKEM"}, 1},
+    };
+    QStringList names;
+    for (const auto& each : kTables)
+        names << each.table;
+    RunStatistics(*UnitOn(plan.Folder()), names.join(','));
+    for (const auto& [name, columns, rows] : kTables) {
+        Dataset table(plan.Folder() + "/vypocty/" + name + ".dbf");
+        table.Open();
+        QStringList stocks;
+        for (table.First(); !table.Eof(); table.Next())
+            for (const QString& column : columns)
+                stocks << column + '=' + table.FieldByName(column).AsString();
+        QStringList expected;
+        for (int row = 0; row < rows; ++row)
+            for (const QString& column : columns)
+                expected << column + "=2147483647";
+        EXPECT_EQ(stocks, expected) << name;
+    }
+    // The recognised stands propose to restrict the felling to the storey's percentage of its stock, the old
+    // storeys to all of it; the young one keeps its own felling volume.
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    TElement* set = SetOf(*unit, u"UznanePorostyMN");
+    set->SetPropertyBooleanByName("ProvadetVypocet", true);
+    unit->CallMethodByName("provedVypoctyProUznanePorosty", {true});
+    QStringList restricted;
+    for (int i = 0; i < static_cast<TEntity*>(set)->Count(); ++i)
+        restricted << static_cast<TEntity*>(set)->Get(i)->GetPropertyStringByName("NavrhOmezMytTez");
+    EXPECT_EQ(restricted, QStringList({"2147483647", "2147483647", "150"}));
+}
+
 TEST_F(Statistics, EverySetOnGivesSixtyTablesAndTheAreaSumsAgree)
 {
     for (const PlanForm form : {PlanForm::Paradox, PlanForm::Sqlite}) {
