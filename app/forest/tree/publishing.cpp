@@ -44,7 +44,7 @@ bool IsKnownSpecies(TObecnyLesniPrvek& element, const QString& species, bool res
 
 int RoundToInt(double value)
 {
-    return static_cast<int>(RoundToEven(value));
+    return SaturatedInt(RoundToEven(value));
 }
 
 double RoundToDecimals(double value, int decimals)

@@ -22,7 +22,8 @@ QString SpeciesColumn(TObecnyLesniPrvek& element, const QString& species, const 
 QString GermanSpeciesText(TObecnyLesniPrvek& element, const QString& species);
 bool IsKnownSpecies(TObecnyLesniPrvek& element, const QString& species, bool resultIfEmpty);
 
-/// Halves go to the even neighbour, as everywhere in the plan.
+/// Halves go to the even neighbour, as everywhere in the plan. A value beyond the range of int, such as the
+/// sum of a damaged plan's volumes at its end, is held at the end of the range.
 int RoundToInt(double value);
 /// To that many decimals, halves to even.
 double RoundToDecimals(double value, int decimals);

@@ -17,8 +17,10 @@ there as they were: the care plan of a plan kept in SQLite; every report into a 
 workbook that cannot be replaced, while the others are made; the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
 plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
-go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, and tending volumes
-of that number add up to no more than it in the table of felling volumes KubTezDr.dbf.
+go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
+stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
+class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
+of the tending tasks ukTV.xls and of the dead trees KubSouse.xls.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -456,6 +458,8 @@ def main():
             database.execute("UPDATE lhc SET LHP_OD = '1.1.2147483647'")
             database.execute("UPDATE etaz SET OBMYTI = 2147483647 WHERE rowid = (SELECT MIN(rowid) FROM etaz)")
             database.execute("UPDATE drevina SET DR_TV = 2147483647 WHERE DR_ZKR = 'MD'")
+            database.execute("UPDATE drevina SET DR_ZAS_CELK = 2147483647, PROC_SOUS = 60, IMISE = '1' "
+                             "WHERE DR_ZKR IN ('MD', 'SM')")
         program = Program(screen, copy, "Ukazka", environment)
         # The program ended above left the project's lock, which the program renews.
         window, title, text = program.box("of the lock that the ended program left")
@@ -463,7 +467,9 @@ def main():
         program.answer(window, "Return")
         told = program.statistics(rows, workbooks=True)
         expect(not failures(told), "the statistics run of a plan from 1.1.2147483647 failed: %s" % told)
-        years = read_workbooks([os.path.join(results, "ukPror.xls")], folder)["ukPror.xls"][5][9:19]
+        books = read_workbooks([os.path.join(results, name) for name in ("ukPror.xls", "ukTV.xls", "KubSouse.xls")],
+                               folder)
+        years = books["ukPror.xls"][5][9:19]
         expect(years == [str(2147483647 + i) for i in range(10)],
                "the years of the task sheet of a plan from 1.1.2147483647 are %s" % years)
         rotations = [(int(row["OBMYTI"]), int(row["OBN_DOBA"])) for row in
@@ -475,6 +481,35 @@ def main():
                    if row["DREV"].strip() == "MD"]
         expect(larches and all(float(volume) == 2147483647 for volume in larches),
                "the felling volumes of larches of 2147483647 m³ each add up to %s" % larches)
+        # Each larch and spruce also has a stock of that number, 60 % of it dead (1288490188 m³), in immission
+        # class 1: the stocks of larches by age class, of dead larches and of larches by immission class stay
+        # within the range, the sum of several larches at its end.
+        for name, columns in (("KubVekDr.dbf", "VEK_ST"), ("KubSOUSI.dbf", "VEK_ST"), ("PlDrImise.dbf", "ZASOBA1")):
+            stocks = [float(value) for row in result_table(os.path.join(results, name))[0]
+                      if row["Drevina" if columns == "VEK_ST" else "DR_ZKR"].strip() == "MD"
+                      for field, value in row.items() if field.startswith(columns) or field.upper() == "CELKEM"]
+            expect(stocks and set(stocks) <= {0, 1288490188, 2147483647} and stocks[-1] == 2147483647,
+                   "the stocks of larches of 2147483647 m³ each in %s are %s" % (name, stocks))
+        # A storey's stock, the sum of its species', stays within the range too, and the workbooks' totals add
+        # the volumes up in full: the tending tasks of the unit are those of its storeys, and the dead trees of
+        # each age class those of its species.
+        tasks = books["ukTV.xls"]
+        listed = [row for row in tasks if re.match(r"^\d+ \S+ \S+ +\S+ *$", row[0])]
+        stocks = [number(row[4], "the stock of storey %s" % row[0]) for row in listed]
+        expect(stocks and min(stocks) >= 0 and max(stocks) == 2147483647,
+               "the tending tasks give storeys of larches and spruces of 2147483647 m³ each the stocks %s" % stocks)
+        storeys = [number(row[6], "the tending volume of storey %s" % row[0]) for row in listed]
+        unit = [number(row[6], "the tending volume of the unit") for row in tasks
+                if row[0].strip() == "celkem za celé LHC :"]
+        expect(storeys and min(storeys) >= 0 and unit == [sum(storeys)] and unit[0] > 2147483647,
+               "the tending tasks of storeys of %s m³ add up to %s m³ for the unit" % (storeys, unit))
+        dead = books["KubSouse.xls"]
+        species = [row for row in dead[6:] if row[1].strip() and row[1].strip() != "celkem"]
+        total = [row for row in dead if row[1].strip() == "celkem"]
+        sums = [sum(number(row[column] or "0", "a dead volume") for row in species) for column in range(2, 19)]
+        expect(total and [number(cell or "0", "a total dead volume") for cell in total[0][2:20]] == sums + [sum(sums)]
+               and max(sums) > 2147483647,
+               "the dead volumes of the species %s add up to %s" % ([row[1:20] for row in species], total))
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.

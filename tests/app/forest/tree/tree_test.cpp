@@ -181,6 +181,20 @@ TEST_F(ForestTree, AgesAtTheEndsOfTheRangeOfWholeNumbersHaveTheirAgeClassesWitho
     }
 }
 
+TEST_F(ForestTree, StoreySumsBeyondTheRangeOfWholeNumbersStayAtItsEnds)
+{
+    // A damaged plan's two species of a storey, each at an end of the range of whole numbers.
+    TEtaz* storey = AddGroup("1", 1)->Storeys()[0];
+    TDrevina* rows[2] = {storey->DrevinaMN()->AddNew(), storey->DrevinaMN()->AddNew()};
+    for (const int value : {INT_MAX, INT_MIN}) {
+        for (TDrevina* row : rows)
+            for (const char* property : {"DR_ZAS_CEL", "DR_TV"})
+                row->SetPropertyIntByName(property, value);
+        for (const char* sum : {"Etaz_ZAS_CELK", "Etaz_TV"})
+            EXPECT_EQ(storey->GetPropertyIntByName(sum), value) << sum << " " << value;
+    }
+}
+
 TEST_F(ForestTree, CopyTakesStoredValuesNotWhatTheyShow)
 {
     AddDeadSpruce();
