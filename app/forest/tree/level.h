@@ -3,6 +3,7 @@
 #include "app/forest/base/forest_set.h"
 #include "app/forest/tree/fwd.h"
 #include "kernel/reflection/class_info.h"
+#include "platform/core/numbers.h"
 
 namespace kib {
 
@@ -103,14 +104,19 @@ auto Gather(const std::vector<Parent*>& parents, Children children)
     return all;
 }
 
-/// The sum of one value over some elements.
+/// The sum of one value over some elements. Whole numbers are summed in 64 bits and the sum held within the
+/// range of int, which a damaged plan's values at its ends would overflow.
 template <class T, class Term>
 auto SumOf(const std::vector<T*>& elements, Term term)
 {
-    std::remove_cvref_t<std::invoke_result_t<Term, T*>> sum = 0;
+    using Value = std::remove_cvref_t<std::invoke_result_t<Term, T*>>;
+    std::conditional_t<std::is_same_v<Value, int>, qint64, Value> sum = 0;
     for (T* element : elements)
         sum += std::invoke(term, element);
-    return sum;
+    if constexpr (std::is_same_v<Value, int>)
+        return SaturatedInt(sum);
+    else
+        return sum;
 }
 
 /// The last of the elements that matches, or null.

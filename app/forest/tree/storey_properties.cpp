@@ -234,8 +234,8 @@ void PublishInterventions(Publisher<TEtaz>& p)
     p.Computed("ZalesneniDoPece", PlannedAfforestation);
     p.Computed("NalehavostProPlanPece", CarePlanUrgency);
     p.Computed("PrumernaVyskaProPlanPece", [](TEtaz& storey) {
-        return RoundToInt(SumOf(storey.Rows(), [](TDrevina* row) { return row->FVYSKA * row->FZAST; }) /
-                          100.0);
+        return RoundToInt(
+            SumOf(storey.Rows(), [](TDrevina* row) { return double(row->FVYSKA) * row->FZAST; }) / 100.0);
     });
     p.Computed("TAG_NPS", NationalParkTag);
     p.Computed("MZDDleHS", MZDDleHS);
@@ -349,8 +349,8 @@ void PublishStates(Publisher<TEtaz>& p)
                sumOverRows([](TDrevina* row) { return std::max(1, int(row->Damages().size())); }));
     p.Computed("PocetPoskozeniVEtazi", sumOverRows([](TDrevina* row) { return int(row->Damages().size()); }));
     p.Computed("ZAST_SOUSI_VETAZI", [](TEtaz& storey) {
-        return RoundToInt(SumOf(storey.Rows(), [](TDrevina* row) { return row->FZAST * row->FPROC_SOUS; }) /
-                          100.0);
+        return RoundToInt(
+            SumOf(storey.Rows(), [](TDrevina* row) { return double(row->FZAST) * row->FPROC_SOUS; }) / 100.0);
     });
 }
 

@@ -187,11 +187,18 @@ TEST_F(ForestTree, StoreySumsBeyondTheRangeOfWholeNumbersStayAtItsEnds)
     TEtaz* storey = AddGroup("1", 1)->Storeys()[0];
     TDrevina* rows[2] = {storey->DrevinaMN()->AddNew(), storey->DrevinaMN()->AddNew()};
     for (const int value : {INT_MAX, INT_MIN}) {
-        for (TDrevina* row : rows)
-            for (const char* property : {"DR_ZAS_CEL", "DR_TV"})
+        for (TDrevina* row : rows) {
+            for (const char* property : {"DR_ZAS_CEL", "DR_TV", "DR_TO", "ZAST"})
                 row->SetPropertyIntByName(property, value);
-        for (const char* sum : {"Etaz_ZAS_CELK", "Etaz_TV"})
+            // Shares of heights and of dead trees in hundredths: a hundred times the share.
+            row->FVYSKA = 100;
+            row->FPROC_SOUS = 100;
+        }
+        for (const char* sum : {"Etaz_ZAS_CELK", "Etaz_TV", "Etaz_TO", "ZastoupeniDrevin",
+                                "PrumernaVyskaProPlanPece", "ZAST_SOUSI_VETAZI"})
             EXPECT_EQ(storey->GetPropertyIntByName(sum), value) << sum << " " << value;
+        EXPECT_EQ(std::tuple(storey->Etaz_ZAS_CELK(), storey->Etaz_TV(), storey->Etaz_TO()),
+                  std::tuple(value, value, value));
     }
 }
 
