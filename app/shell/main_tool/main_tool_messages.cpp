@@ -132,6 +132,7 @@ void TMainTool::on_tm_Help()
 void TMainTool::on_tm_Run(TZarnoMessage& message)
 {
     const ScopedValue sender(FScriptSender, message.FSender);
+    const CommandRun command;
     ExecuteScript(message.GetText());
 }
 

@@ -623,6 +623,68 @@ TEST_F(Projects, ASaveThatArrivesWhileACommandRunsWaitsForItsEnd)
     }
 }
 
+TEST_F(Projects, ClosingTheWindowWhileACommandRunsWaitsForItsEnd)
+{
+    const auto window = New<TExtendedFormTool>();
+    window->SetPropertyStringByName("NewGroupName", "TOOLS");
+    const auto command = New<TwoStepCommand>();
+    As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    command->first = [&] { AddLayer("half"); };
+    command->last = [&] { AddLayer("whole"); };
+    command->between = [&] {
+        // Saved, and then the program stays.
+        Answers({Answer::Yes, Answer::No});
+        const qsizetype asked = prompt.Texts().size();
+        tool->MainForm()->close();
+        LetMessagesRun(true);
+        EXPECT_EQ(StoredLayers("Les.zrn"), "first") << "saved in the middle of the command";
+        EXPECT_EQ(prompt.Texts().size(), asked) << "asked in the middle of the command";
+    };
+    window->SetToolToSelect(command);
+    Settle();
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first half whole");
+    EXPECT_FALSE(tool->Terminated());
+}
+
+TEST_F(Projects, ASaveWhileAScriptRunsWaitsForItsEnd)
+{
+    // Setting a form's script lets window messages run between the script's lines.
+    folder.WriteScript("Skripty/empty.ryn", "");
+    folder.WriteScript("Skripty/steps.ryn", R"(half:TOwnerEntity = Create(TOwnerEntity, ObjectModel.DATA.Layers)
+                                               half.Name = "half"
+                                               ObjectModel.DATA.Layers.NextElement = half
+                                               form:TFormTool = Create(TFormTool, Okno)
+                                               form.OnCreateScript = "$script\empty.ryn"
+                                               form.Free()
+                                               whole:TOwnerEntity = Create(TOwnerEntity, ObjectModel.DATA.Layers)
+                                               whole.Name = "whole"
+                                               ObjectModel.DATA.Layers.NextElement = whole)");
+    tool->SetProjectChanged(true);
+    tool->PostTextMsg(tm_Run, R"($SCRIPT\steps.ryn)", tool.Get());
+    tool->PostMsg(tm_Save);
+    Settle();
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first half whole");
+}
+
+TEST_F(Projects, AScriptChosenWhileACommandRunsStartsAtItsEnd)
+{
+    folder.WriteScript("kib/Etc/Verze/Verze_Info.ryn", "MainTool.Text = \"verze\"");
+    const auto window = New<TExtendedFormTool>();
+    window->SetPropertyStringByName("NewGroupName", "TOOLS");
+    const auto command = New<TwoStepCommand>();
+    As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    command->first = [] {};
+    command->last = [&] { tool->SetText("konec"); };
+    command->between = [&] {
+        tool->MainForm()->Action("a_Version").trigger();
+        LetMessagesRun(true);
+        EXPECT_NE(tool->GetText(), "verze") << "started in the middle of the command";
+    };
+    window->SetToolToSelect(command);
+    Settle();
+    EXPECT_EQ(tool->GetText(), "verze");
+}
+
 TEST_F(Projects, OlderDataAreUpgraded)
 {
     Script("ObjectModel.DATA.Version.Free()");
