@@ -6,6 +6,10 @@ A window that takes its cells when it closes must take the one still being edite
 which the planner fills in the code table ORGUR1 that a Paradox decree folder lacks, closed by the window
 manager while the text is still in its cell's editor, must write it into the table.
 
+A script started by Ctrl+X that lets window input through while it works: "Uložit Projekt" and the window
+manager's close chosen meanwhile wait for its end, so that the save writes its whole work, and the close asks only
+then.
+
 Then the program is told from outside to end while a planner works in it: SIGTERM, as a shutdown or the desktop's
 logout sends it, and SIGHUP, as the terminal that started the program sends it when it closes.
 
@@ -48,6 +52,22 @@ unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
 unit.nactiSE()
 InformUser("OPENED")
 unit.Free()
+"""
+# A script at work: it adds a layer, and then lets window input through until the file that it names is there,
+# and adds another.
+STEPS = r"""half:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
+half.Name = "POLOVINA"
+World.ObjectModel.DATA.Layers.NextElement = half
+World.MainTool.Project.Modified = "True"
+go:TFileElement = Create(TFileElement, World)
+go.FileName = "%s"
+InformUser("HALF")
+REPEAT
+UNTIL go.Exists
+go.Free()
+whole:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
+whole.Name = "CELEK"
+World.ObjectModel.DATA.Layers.NextElement = whole
 """
 # The first administration of the code table, typed by the planner.
 ADMINISTRATION = "Správa Hořice"
@@ -195,6 +215,37 @@ def check_session_end(screen, kib, manager):
     check_told(kib, "správcem relace", True, "the session's end during the close's question", before)
 
 
+def check_close_during_script(screen, kib):
+    """Soubor, Uložit Projekt, and then the window manager's close, while a script started by Ctrl+X runs: both
+    wait for its end, so that the data file holds the script's whole work, and the question to end comes after
+    it."""
+    kib.start()
+    go = os.path.join(kib.folder, "go")
+    kib.run(STEPS % go, "steps.ryn")
+    if "HALF" not in told(screen, "the script's first step"):
+        fail("the script that works in two steps did not run")
+    before = project_files(kib.program, "Ukazka")
+    kib.file_command("u")
+    screen.ask_to_close(kib.window)
+    time.sleep(2)
+    if screen.windows("^Potvrzení$"):
+        fail("the close asks in the middle of a script")
+    if changed_files(project_files(kib.program, "Ukazka"), before):
+        fail("a save in the middle of a script wrote %s" % changed_files(project_files(kib.program, "Ukazka"),
+                                                                          before))
+    open(go, "w").close()
+    asked = kib.question()
+    text = said(screen.box_text(asked))
+    if "ukončit" not in text:
+        fail("the close after the script asks %r" % text)
+    with open(os.path.join(kib.projects, "Ukazka.zrn"), "rb") as data:
+        saved = data.read()
+    if b"POLOVINA" not in saved or b"CELEK" not in saved:
+        fail("the save chosen during the script did not write its whole work")
+    kib.answer(asked, "alt+a")
+    kib.require_ended()
+
+
 def paradox_plan(kib):
     """The project's plan made the empty Paradox plan that the program brings, without the code table ORGUR1 of its
     decree folder."""
@@ -227,6 +278,8 @@ def main():
     with programs_on_screen("kib-shutdown-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (screen,
                                                                                                      program):
         check_code_table(program("codes"))
+
+        check_close_during_script(screen, program("command"))
 
         kib = program("changed")
         kib.start()
@@ -265,7 +318,8 @@ def main():
         kib = program("unseen")
         kib.start()
         check_server_gone(screen, kib)
-    print("The cell still being edited goes into the code table when its window closes. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
+    print("The cell still being edited goes into the code table when its window closes. A save and a close chosen "
+          "while a script runs wait for its end. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
           "closed and the loss told; the desktop's logout asks as a close does while the session waits, and the "
           "session's end ends the program without its questions")
