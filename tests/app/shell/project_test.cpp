@@ -594,12 +594,27 @@ public:
     }
 };
 
+/// A window of tools whose group TOOLS holds a two-step command, which it runs as the user's choice of it does.
+struct CommandInAWindow {
+    CommandInAWindow()
+    {
+        window->SetPropertyStringByName("NewGroupName", "TOOLS");
+        As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    }
+    void Run() const
+    {
+        window->SetToolToSelect(command);
+        RunningShell::Settle();
+    }
+
+    const Owned<TExtendedFormTool> window = New<TExtendedFormTool>();
+    const Owned<TwoStepCommand> command = New<TwoStepCommand>();
+};
+
 TEST_F(Projects, ASaveThatArrivesWhileACommandRunsWaitsForItsEnd)
 {
-    const auto window = New<TExtendedFormTool>();
-    window->SetPropertyStringByName("NewGroupName", "TOOLS");
-    const auto command = New<TwoStepCommand>();
-    As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    const CommandInAWindow chosen;
+    TwoStepCommand* const command = chosen.command.Get();
     command->first = [&] { AddLayer("half"); };
     command->last = [&] { AddLayer("whole"); };
     for (const int code : {tm_Save, tm_AutoSaveTime}) {
@@ -609,8 +624,7 @@ TEST_F(Projects, ASaveThatArrivesWhileACommandRunsWaitsForItsEnd)
             LetMessagesRun(true);
             EXPECT_EQ(StoredLayers("Les.zrn"), QString("first")) << "saved in the middle of the command";
         };
-        window->SetToolToSelect(command);
-        Settle();
+        chosen.Run();
         EXPECT_EQ(StoredLayers("Les.zrn"), OpenLayers());
         EXPECT_FALSE(tool->Projects().Changed());
         Command(tm_Save);
@@ -625,10 +639,8 @@ TEST_F(Projects, ASaveThatArrivesWhileACommandRunsWaitsForItsEnd)
 
 TEST_F(Projects, ClosingTheWindowWhileACommandRunsWaitsForItsEnd)
 {
-    const auto window = New<TExtendedFormTool>();
-    window->SetPropertyStringByName("NewGroupName", "TOOLS");
-    const auto command = New<TwoStepCommand>();
-    As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    const CommandInAWindow chosen;
+    TwoStepCommand* const command = chosen.command.Get();
     command->first = [&] { AddLayer("half"); };
     command->last = [&] { AddLayer("whole"); };
     command->between = [&] {
@@ -640,8 +652,7 @@ TEST_F(Projects, ClosingTheWindowWhileACommandRunsWaitsForItsEnd)
         EXPECT_EQ(StoredLayers("Les.zrn"), "first") << "saved in the middle of the command";
         EXPECT_EQ(prompt.Texts().size(), asked) << "asked in the middle of the command";
     };
-    window->SetToolToSelect(command);
-    Settle();
+    chosen.Run();
     EXPECT_EQ(StoredLayers("Les.zrn"), "first half whole");
     EXPECT_FALSE(tool->Terminated());
 }
@@ -669,10 +680,8 @@ TEST_F(Projects, ASaveWhileAScriptRunsWaitsForItsEnd)
 TEST_F(Projects, AScriptChosenWhileACommandRunsStartsAtItsEnd)
 {
     folder.WriteScript("kib/Etc/Verze/Verze_Info.ryn", "MainTool.Text = \"verze\"");
-    const auto window = New<TExtendedFormTool>();
-    window->SetPropertyStringByName("NewGroupName", "TOOLS");
-    const auto command = New<TwoStepCommand>();
-    As<TTechnology>(window->GetToolByName("TOOLS"))->AddTool(command);
+    const CommandInAWindow chosen;
+    TwoStepCommand* const command = chosen.command.Get();
     command->first = [] {};
     command->last = [&] { tool->SetText("konec"); };
     command->between = [&] {
@@ -680,8 +689,7 @@ TEST_F(Projects, AScriptChosenWhileACommandRunsStartsAtItsEnd)
         LetMessagesRun(true);
         EXPECT_NE(tool->GetText(), "verze") << "started in the middle of the command";
     };
-    window->SetToolToSelect(command);
-    Settle();
+    chosen.Run();
     EXPECT_EQ(tool->GetText(), "verze");
 }
 
