@@ -204,7 +204,7 @@ def shift_onto_a_full_disk(kib, folder):
     with open(script, "w", encoding="utf-8-sig") as file:
         file.write('raster:TElement = Create(TRaster, R)\nraster.FileName = "%s"\nraster.Active = "True"\n'
                    'tool:TElement = Create(TRasterManipulator, M)\ntool.Input = raster\ntool.X1 = "0"\n'
-                   'tool.Y1 = "0"\ntool.X2 = "30"\ntool.Y2 = "-20"\ntool.DoShift()\nClose()\n'
+                   'tool.Y1 = "0"\ntool.X2 = "30"\ntool.Y2 = "-20"\ntool.DoShift()\ntool.Free()\nraster.Free()\nClose()\n'
                    % os.path.join(full, "a.tif"))
     done = run_start_script(kib.program, script, SOURCE_FOLDER, kib.environment)
     if done.returncode != 0 or "Chyba posunu rastru!" not in done.stderr:
@@ -230,7 +230,10 @@ def load_a_folder_with_a_waiting_scan(kib, folder):
         world.write("1\n0\n0\n-1\n40.5\n29.5\n")
     script = os.path.join(folder, "LoadScans.ryn")
     with open(script, "w", encoding="utf-8-sig") as file:
-        file.write('rasters:TElement = Create(TLoadRasters, L)\nrasters.Directory = "%s"\nrasters.DoIt()\nClose()\n'
+        file.write('rasters:TElement = Create(TLoadRasters, L)\nrasters.Directory = "%s"\nrasters.DoIt()\n'
+                   # What the script made, the tool and the collection that it made without a repository, the
+                   # script frees.
+                   'rasters.Output.Free()\nrasters.Free()\nClose()\n'
                    % os.path.join(scans, "*.*"))
     done = run_start_script(kib.program, script, SOURCE_FOLDER, kib.environment)
     if done.returncode != 0:
