@@ -553,7 +553,7 @@ END
 CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
 CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
 FOR part IN parts
-  InformUser({'part ' + part.Name}, "True")
+  InformUser({'kept ' + part.Name}, "True")
 END
 CALL(KIB\Etc\Editor\Checks\Accept.ryn)
 CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
@@ -562,7 +562,7 @@ CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
     // Accepted errors are counted in the protocol's summary too.
     EXPECT_EQ(Summaries(output, "Parcely ve více skupinách"), (QStringList{"2/0", "2/0", "0/2", "0/2"}))
         << output.toStdString();
-    EXPECT_TRUE(output.contains("part 15.1\npart 15.2\n")) << "the parts lost their parcel: " << output.toStdString();
+    EXPECT_TRUE(output.contains("kept 15.1\nkept 15.2\n")) << "the parts lost their parcel: " << output.toStdString();
 }
 
 } // namespace
