@@ -14,6 +14,7 @@ bool BinRas_Bitmap = false;
 bool SHPasKavon = false;
 bool SolveWMSError = false;
 WebMapLimits WebMapLimit;
+int DatabaseLoginSeconds = 30;
 int BruzasConstant = 0;
 
 int XmlMaxDepth = 256;

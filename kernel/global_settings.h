@@ -46,6 +46,9 @@ struct WebMapLimits {
     int tileCacheMB = 2048;
 };
 extern WebMapLimits WebMapLimit;
+/// In seconds: how long a login to a database server (the central and the enterprise's database) may wait for
+/// the server's answer. A server that takes the connection and says nothing would hold the program for good.
+extern int DatabaseLoginSeconds;
 /// How many pixels the editors' dialogs keep from the bottom of the desktop.
 extern int BruzasConstant;
 

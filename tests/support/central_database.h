@@ -12,7 +12,10 @@
 #include <QProcess>
 #include <QUuid>
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 
 namespace kib::test {
@@ -45,6 +48,14 @@ public:
         return file;
     }
     static Login LaxLogin() { return {.userName = "kib", .password = "", .alias = "CentralLax"}; }
+
+    /// The data source CentralSilent: a port on the loopback whose listener takes connections and never
+    /// answers, as a hung server does.
+    static Login SilentLogin()
+    {
+        Sources();
+        return {.userName = "kib", .password = "", .alias = "CentralSilent"};
+    }
 
     /// Runs the statements; what they print comes back, one line a row, values parted by '|'.
     QString Sql(const QString& statements) const { return Psql(name_, statements); }
@@ -90,10 +101,26 @@ private:
                        "\nUsername=kib\nUseDeclareFetch=1\n";
             }
             ini += "[CentralLax]\nDriver=SQLite3\nDatabase=" + made.laxFile + '\n';
+            ini += "[CentralSilent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                   QString::number(SilentPort()) + "\nDatabase=kib\nUsername=kib\n";
             qputenv("ODBCINI", folder.Write("odbc.ini", ini.toUtf8()).toUtf8());
             return made;
         }();
         return sources;
+    }
+
+    /// A socket that listens for the whole process and is never read: the system takes the connections.
+    static int SilentPort()
+    {
+        const int listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw Error("The silent server cannot listen");
+        return ntohs(address.sin_port);
     }
 
     static QString Psql(const QString& database, const QString& statements, bool check = true)

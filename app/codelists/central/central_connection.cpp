@@ -1,6 +1,9 @@
 #include "app/codelists/central/central_connection.h"
 
+#include "kernel/global_settings.h"
 #include "platform/core/prompt.h"
+
+#include <QElapsedTimer>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -128,12 +131,20 @@ void CentralConnection::Connect(const Login& login)
     auto session = std::make_unique<Session>();
     const Handle& connection = session->connection;
     connection.Check(SQLSetConnectAttrW(connection, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, 0));
+    // A server that takes the connection and never answers would hold the login for good. A driver that
+    // cannot bound its login refuses the attribute, and logs in as before.
+    const int seconds = std::max(DatabaseLoginSeconds, 1);
+    SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+    QElapsedTimer clock;
+    clock.start();
     if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), ShortLength(login.alias),
                                    Wide(login.userName), ShortLength(login.userName), Wide(login.password),
                                    ShortLength(login.password)))) {
         QString reason = connection.LastError();
         if (!login.password.isEmpty())
             reason.replace(login.password, "***");
+        if (clock.elapsed() >= qint64(seconds) * 1000)
+            reason += QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login.alias).arg(seconds);
         throw CentralDatabaseError(reason);
     }
     session_ = std::move(session);

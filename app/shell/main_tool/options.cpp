@@ -97,6 +97,7 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "WebMapRequestSeconds", WebMapLimit.requestSeconds);
     PublishSetting(p, "WebMapTilesPerDrawing", WebMapLimit.tilesPerDrawing);
     PublishSetting(p, "WebMapTileCacheMB", WebMapLimit.tileCacheMB);
+    PublishSetting(p, "DatabaseLoginSeconds", DatabaseLoginSeconds);
     PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);
     PublishSetting(p, "DxfMaxInsertedLines", DxfMaxInsertedLines);
     PublishSetting(p, "DxfMaxInsertedPoints", DxfMaxInsertedPoints);

@@ -5,8 +5,9 @@ question answered, and a password typed into the login window. The database is t
 ./test.sh starts, reached through ODBC by a data source that the test writes, as a user of its own who must give
 their password.
 
-A wrong password, and a server that is not there (a port where nothing listens), must each be told (the driver's
-error and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives up, the open plan must be as
+A wrong password, a server that is not there (a port where nothing listens) and one that takes the connection
+and says nothing must each be told (the driver's error, for the last "Server databáze … neodpověděl do 3 s.",
+and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives up, the open plan must be as
 it was and the program still running. The right password must get in: the empty database then says that it
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
@@ -39,6 +40,8 @@ SCREEN = (1800, 1000)
 PORT = os.environ.get("KIB_TEST_POSTGRES_PORT", "")
 SKIPPED = 77
 LOGIN = "^Vyběr database LHP :$"
+# How long the program waits for a database server's answer to a login.
+LOGIN_SECONDS = 3
 
 
 def psql(database, statements):
@@ -135,10 +138,13 @@ class Program:
         self.screen.confirm(box)
         self.screen.wait_until(lambda: box not in self.screen.windows("^%s$" % title), "the box telling %s stays" % what)
 
-    def refused(self, password, what):
-        """Logs in and is refused; then gives up, as the planner does with Storno."""
+    def refused(self, password, what, error=None):
+        """Logs in and is refused, with the error given if any; then gives up, as the planner does with Storno."""
         self.log_in(password, what)
-        self.told("Chyba", "the driver's error for " + what)
+        if error:
+            self.told_text("Chyba", error, "the driver's error for " + what)
+        else:
+            self.told("Chyba", "the driver's error for " + what)
         self.told("Informace", "\"Databázi nelze připojit. Zkuste to znovu.\" for " + what)
         login = self.screen.wait_for_window(LOGIN, "offered again after " + what)
         self.screen.press(login, "Escape")
@@ -222,8 +228,17 @@ def main():
     try:
         program_folder = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
-        # The data sources: the server, and one on a port where no server runs.
+        # The data sources: the server, one on a port where no server runs, and one whose server takes the
+        # connection and never answers (the system takes it; nothing reads it).
         odbc = os.path.join(folder, "odbc.ini")
+        silent = socket.socket()
+        silent.bind(("127.0.0.1", 0))
+        silent.listen(16)
+        options = os.path.join(program_folder, "KIB.INI")
+        with open(options, encoding="utf-8-sig") as file:
+            text = file.read()
+        with open(options, "w", encoding="utf-8") as file:
+            file.write(text.replace("[Options]\n", "[Options]\nDatabaseLoginSeconds=%d\n" % LOGIN_SECONDS, 1))
         # A central database of the shipped tables on a server that keeps a text in a number column as given.
         lax = os.path.join(folder, "lax.s3db")
         with sqlite3.connect(lax) as database:
@@ -232,7 +247,8 @@ def main():
                                    "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
                                    "(419, 0, 7, 1, 'a', '1'), (419, 0, '9x', 1, 'a', '1');")
         with open(odbc, "w") as file:
-            for source, port in (("KibCentral", PORT), ("KibDown", free_port())):
+            for source, port in (("KibCentral", PORT), ("KibDown", free_port()),
+                                 ("KibSilent", silent.getsockname()[1])):
                 file.write("[%s]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s\n\n"
                            % (source, port, name))
             file.write("[KibLax]\nDriver=SQLite3\nDatabase=%s\n\n" % lax)
@@ -254,10 +270,15 @@ def main():
         attempts = [("12_CentralDatabase.ryn", "KibCentral", wrong, "a wrong password to the central database"),
                     ("12_CentralDatabase.ryn", "KibDown", password, "the central database whose server is down"),
                     ("13_EnterpriseDatabase.ryn", "KibCentral", wrong, "a wrong password to the enterprise's database")]
-        for script, source, typed, what in attempts:
+        silence = "Server databáze KibSilent neodpověděl do %d s." % LOGIN_SECONDS
+        attempts += [("12_CentralDatabase.ryn", "KibSilent", password, "the central database whose server says nothing",
+                      silence),
+                     ("13_EnterpriseDatabase.ryn", "KibSilent", password,
+                      "the enterprise's database whose server says nothing", silence)]
+        for script, source, typed, what, *error in attempts:
             use_source(source)
             program.start_import(entries[script])
-            program.refused(typed, what)
+            program.refused(typed, what, *error)
             program.told("Informace", "that the database is not opened after " + what)
             program.alive(what)
             changed = sorted(path for path in set(before) | set(project_files(projects))
@@ -317,7 +338,7 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
-    print("a wrong password and a server that is down are told and leave the plan as it was, the right password "
+    print("a wrong password, a server that is down and one that says nothing are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
           "unit keeps the decimals of a column of the site's own, a compartment number that is a text is told and "
           "left out, and no typed password is kept in the clear")

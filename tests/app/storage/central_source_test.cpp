@@ -5,6 +5,7 @@
 #include "app/storage/unit/central_selection_window.h"
 #include "app/storage/unit/central_window.h"
 #include "app/storage/unit/central_dialogs.h"
+#include "kernel/global_settings.h"
 #include "platform/core/paths.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
@@ -13,6 +14,7 @@
 #include "tests/support/central_database.h"
 #include "tests/support/czech_locale.h"
 #include "tests/support/test_unit.h"
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,10 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace kib::test {
 namespace {
@@ -267,6 +273,38 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
     // The enterprise database's cancel ends its load as quietly, after the one message.
     EXPECT_THROW(UnitOn("KZL-Oracle", true)->nactiPrvniOddeleni(), Abandoned);
     EXPECT_EQ(prompt.Texts().count("Databáze podniku nebude otevřena."), 1);
+}
+
+TEST_F(CentralReader, AServerThatTakesTheLoginAndSaysNothingIsToldWithinItsTime)
+{
+    const int before = DatabaseLoginSeconds;
+    DatabaseLoginSeconds = 2;
+    int asked = 0;
+    InstallLoginPrompt([&asked](const Login&) -> std::optional<Login> {
+        if (asked++ > 0)
+            return std::nullopt;
+        return CentralDatabase::SilentLogin();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    // The login waited for good before: the test ends itself rather than wait with it.
+    std::atomic<bool> done = false;
+    std::thread watchdog([&done] {
+        for (int tenth = 0; tenth < 200 && !done; ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            std::fprintf(stderr, "The login to a server that says nothing still waits after 20 s\n");
+            std::_Exit(1);
+        }
+    });
+    EXPECT_FALSE(ConnectCentralDatabase(*std::make_unique<CentralConnection>()));
+    done = true;
+    watchdog.join();
+    DatabaseLoginSeconds = before;
+    EXPECT_LT(clock.elapsed(), 15'000);
+    EXPECT_TRUE(prompt.Texts().contains("Databázi nelze připojit. Zkuste to znovu."));
+    EXPECT_TRUE(prompt.Texts().join('\n').contains("Server databáze CentralSilent neodpověděl do 2 s."))
+        << prompt.Texts().join('\n').toStdString();
 }
 
 /// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
