@@ -119,6 +119,8 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
     }
     QNetworkRequest request(QUrl("https://" + settings_.host + "/api/api.php"));
     request.setTransferTimeout(settings_.timeoutSeconds * 1000);
+    // Each request carries the session's token, and an upload the planner's file: they go to this relay alone.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!settings_.caFile.isEmpty())
@@ -195,6 +197,9 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
         answer.error = failure;
     else if (reply->error() == QNetworkReply::OperationCanceledError)
         answer.error = "Přenosový server neodpověděl včas";
+    else if (answer.status >= 300 && answer.status < 400)
+        answer.error = "Přenosový server " + address + " přesměrovává jinam: " +
+                       QString::fromUtf8(reply->rawHeader("Location"));
     else if (answer.status != 200 && answer.status != 0)
         answer.error = QString("HTTP chyba: %1 %2").arg(answer.status).arg(answer.reason);
     else if (reply->error() == QNetworkReply::RemoteHostClosedError)

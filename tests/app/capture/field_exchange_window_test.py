@@ -14,9 +14,9 @@ transfer folder, not told to the field application as arrived (where the test ma
 own).
 
 A relay that misbehaves is told in the form's memo, the form goes back to "... Nepřipojeno ..." and polls no
-more: a certificate of no trusted authority, silence past the time-out, an HTTP 500, a reply cut off in a
-chunk, a reply that is no JSON, a chunk named "../x" or by an absolute path, an upload refused at its start and
-at its second chunk. None of them is reported as done: no "@DONE" to the field application, no "OK" in the
+more: a certificate of no trusted authority, silence past the time-out, an HTTP 500, a redirect to another
+server (which must get nothing), a reply cut off in a chunk, a reply that is no JSON, a chunk named "../x" or
+by an absolute path, an upload refused at its start and at its second chunk. None of them is reported as done: no "@DONE" to the field application, no "OK" in the
 memo, no "upload_end". Nothing is written outside the transfer folder, the project's files are as they were, and
 the program's menu still opens at the end.
 
@@ -493,6 +493,11 @@ def main():
         failing_poll("status", 500, "HTTP chyba: 500 Internal Server Error", "an HTTP 500")
         failing_poll("nojson", b"<html>Service Unavailable</html>", "Přenosový server neposlal JSON",
                      "a reply that is no JSON")
+        # A redirect to another server: the session's token goes nowhere but to the relay.
+        failing_poll("redirect", relay.elsewhere, "přesměrovává jinam: " + relay.elsewhere,
+                     "a redirect to another server")
+        if relay.reached_elsewhere:
+            fail("a redirect of the relay took the session's token to another server: %r" % relay.reached_elsewhere)
 
         # A chunk cut off: nothing saved, and the save dialog does not come.
         fetched_before = sorted(os.listdir(fetched))

@@ -87,16 +87,23 @@ class Relay:
         self.server = _Server(self)
         self.host = "127.0.0.1:%d" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        # Another server of the same certificate, where a redirect may point: what reaches it is kept apart.
+        self.reached_elsewhere = []
+        self.other_server = _Server(self, elsewhere=True)
+        self.elsewhere = "https://127.0.0.1:%d/api/api.php" % self.other_server.server_address[1]
+        threading.Thread(target=self.other_server.serve_forever, daemon=True).start()
 
     def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        for server in (self.server, self.other_server):
+            server.shutdown()
+            server.server_close()
 
     # --- what the test sets --------------------------------------------------------------------------------
 
     def fault(self, action, kind, value=None, after=0):
         """The request of the action after `after` others of it answered by the fault: "silent", "status" (value
-        the HTTP status), "cut", "nojson" or "error" (value the relay's message)."""
+        the HTTP status), "cut", "nojson", "redirect" (value the address to go to, by 307) or "error" (value the
+        relay's message)."""
         with self.lock:
             self.faults.append([action, kind, value, after])
 
@@ -278,8 +285,9 @@ class FieldApplication:
 class _Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, relay):
+    def __init__(self, relay, elsewhere=False):
         self.relay = relay
+        self.elsewhere = elsewhere
         super().__init__(("127.0.0.1", 0), _Handler)
 
     def get_request(self):
@@ -304,6 +312,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if self.path != "/api/api.php":
             return self._send(404, b"")
         fields, upload = multipart(self.headers.get("Content-Type"), body)
+        if self.server.elsewhere:
+            with self.server.relay.lock:
+                self.server.relay.reached_elsewhere.append((fields, upload))
+            return self._send(200, b'{"status":"ok"}', "application/json")
         kind, value = self.server.relay.answer(fields, upload)
         if kind == "json":
             return self._send(200, json.dumps(value).encode("utf-8"), "application/json")
@@ -311,6 +323,12 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             return self._send(200, value, "application/octet-stream")
         if kind == "status":
             return self._send(value, b"{}", "application/json")
+        if kind == "redirect":
+            self.send_response(307)
+            self.send_header("Location", value)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if kind == "nojson":
             return self._send(200, value, "text/html")
         if kind == "cut":

@@ -140,10 +140,12 @@ void TestRelay::Serve(QSslSocket* socket)
             const RelayReply reply = handle ? handle(request) : Ok();
             if (reply.silent)
                 return;
-            const QByteArray status = QString("HTTP/1.1 %1 %2\r\nContent-Type: application/json\r\n")
-                                          .arg(reply.status)
-                                          .arg(reply.status == 200 ? "OK" : "Failed")
-                                          .toLatin1();
+            QByteArray status = QString("HTTP/1.1 %1 %2\r\nContent-Type: application/json\r\n")
+                                    .arg(reply.status)
+                                    .arg(reply.status == 200 ? "OK" : "Failed")
+                                    .toLatin1();
+            if (!reply.location.isEmpty())
+                status += "Location: " + reply.location + "\r\n";
             if (reply.dripMs > 0) {
                 socket->write(status + "Connection: close\r\n\r\n");
                 auto* drip = new QTimer(socket);

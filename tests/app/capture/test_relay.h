@@ -38,6 +38,8 @@ struct RelayReply {
     bool cut = false;
     /// Before the body, a blank every 50 ms for so long, without a length.
     int dripMs = 0;
+    /// Sent as the header Location, for a redirect.
+    QByteArray location;
 };
 
 /// An HTTPS relay on 127.0.0.1 that answers each request through `handle` and keeps them all.

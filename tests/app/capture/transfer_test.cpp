@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -604,6 +605,25 @@ TEST_F(Relay, BadRelaysLeaveTheFormDisconnected)
         EXPECT_NE(form->Status, 2) << c.what;
         EXPECT_FALSE(form->Timer.isActive()) << c.what;
         EXPECT_TRUE(MemoText().contains(c.message)) << c.what << ": " << MemoText().toStdString();
+    }
+}
+
+TEST_F(Relay, ARedirectToAnotherServerIsToldAndTheTokenAndFilesStay)
+{
+    // The other server has a certificate of the same authority: only the redirect can keep it out.
+    TestRelay elsewhere{certificates};
+    elsewhere.handle = [this](const RelayRequest& request) { return app(request); };
+    for (const int status : {307, 308}) {
+        const QByteArray target = "https://" + elsewhere.Host().toLatin1() + "/api/api.php";
+        relay.handle = [this](const RelayRequest& request) { return app(request); };
+        form = std::make_unique<TSolvikaTransfer_Form>(Settings());
+        Connect();
+        relay.handle = [&](const RelayRequest&) { return RelayReply{.status = status, .location = target}; };
+        form->TimerTimer();
+        EXPECT_THAT(elsewhere.Actions(), testing::IsEmpty()) << status;
+        EXPECT_FALSE(form->Timer.isActive()) << status;
+        EXPECT_TRUE(MemoText().startsWith("... Nepřipojeno ...")) << status;
+        EXPECT_TRUE(MemoText().contains("přesměrovává jinam: " + target)) << status << ": " << MemoText().toStdString();
     }
 }
 
