@@ -27,6 +27,10 @@ QNetworkRequest Prepare(const HttpRequest& request)
         if ((name + value).contains(kLineBreak))
             throw Error("Hlavička HTTP nesmí obsahovat konec řádku");
         prepared.setRawHeader(ToWindows1250(name), ToWindows1250(value));
+        // A header of the script's own may carry a key: it goes to the address that the script named, and
+        // to none that a redirect names.
+        if (name.compare("Content-Type", Qt::CaseInsensitive) != 0 && name.compare("Accept", Qt::CaseInsensitive) != 0)
+            prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     }
     return prepared;
 }
@@ -76,6 +80,9 @@ HttpResponse SendHttpRequest(const HttpRequest& request,
         if (const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader); request.progress)
             request.progress(received, total.isValid() ? total.toLongLong() : -1);
     }
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
+        throw Error("Služba " + QUrl(request.url).toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo) +
+                    " přesměrovává jinam: " + QString::fromUtf8(reply->rawHeader("Location")));
     if (TransportFailed(*reply))
         throw Error(reply->errorString());
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),

@@ -11,6 +11,9 @@ protocol once its layer is drawn. While the slow service keeps the map waiting, 
 a menu opens. The project is then saved from the menu Soubor, and its data file must hold the five layers and
 everything else as before.
 
+A script's HTTP_POST with a key in a header of its own, run by a start script, goes to a server that redirects it
+to another one: the other server must get nothing of the key, and the script must be told the redirect.
+
 Usage: web_map_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocol and the screen of a failure in FOLDER."""
 import http.server
@@ -28,7 +31,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, closed_port, command_line, copy_program, fail,  # noqa: E402
-                            make_sample, menu_places, png, save_protocol, window_environment)
+                            make_sample, menu_places, png, run_start_script, save_protocol, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -239,6 +242,59 @@ def changes_besides(before, after, left_out):
     return None
 
 
+def post_redirected(program_folder, environment, folder):
+    """A script's HTTP_POST with a key in a header of its own, to a server that redirects it (307) to another:
+    the other server must get nothing of the key, and the script is told the redirect."""
+    reached = []
+
+    class Recorder(http.server.BaseHTTPRequestHandler):
+        def do_POST(self):
+            reached.append(str(self.headers) + self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode())
+            self.send_response(200)
+            self.send_header("Content-Length", "2")
+            self.end_headers()
+            self.wfile.write(b"ok")
+
+        def log_message(self, *_):
+            pass
+
+    elsewhere = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Recorder)
+    target = "http://127.0.0.1:%d/x" % elsewhere.server_address[1]
+
+    class Redirector(http.server.BaseHTTPRequestHandler):
+        def do_POST(self):
+            self.rfile.read(int(self.headers.get("Content-Length", "0")))
+            self.send_response(307)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
+        def log_message(self, *_):
+            pass
+
+    redirecting = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Redirector)
+    for server in (elsewhere, redirecting):
+        server.daemon_threads = True
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        script = os.path.join(folder, "PostWithAKey.ryn")
+        with open(script, "w", encoding="utf-8-sig") as file:
+            # Two slashes begin a comment of the script language, so the address is put together.
+            file.write("CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\nh: STRING = 'X-Key=tajny-klic'\n"
+                       "L.HTTP_POST(Cat('http:/', '/127.0.0.1:%d/post'), 'text/plain', '', h)\nClose()\n"
+                       % redirecting.server_address[1])
+        done = run_start_script(program_folder, script, SOURCE_FOLDER, environment)
+        if any("tajny-klic" in request for request in reached):
+            fail("a script's post took its key header to the server that a redirect named: %r" % reached)
+        if "přesměrovává jinam: " + target not in done.stderr:
+            fail("a script's post redirected to another server is not told (status %d): %s"
+                 % (done.returncode, done.stderr[-2000:]))
+    finally:
+        for server in (elsewhere, redirecting):
+            server.shutdown()
+            server.server_close()
+
+
 def main():
     task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "WEBMAP")
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
@@ -342,6 +398,7 @@ def main():
         changed = changes_besides(before, model, {"Tgis_WMSLayer"})
         if changed:
             fail("saving the project with its web maps changed the rest of it: " + changed)
+        post_redirected(program_folder, environment, folder)
     finally:
         if program:
             program.kill()
@@ -351,7 +408,8 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the good web map is shown, each failing service is told and leaves the window live, and the project "
-          "saves its seven web map layers with everything else as it was")
+          "saves its seven web map layers with everything else as it was; a script's post keeps its key from the server that "
+          "a redirect names")
 
 
 if __name__ == "__main__":

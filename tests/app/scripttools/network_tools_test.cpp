@@ -89,5 +89,36 @@ TEST_F(NetworkTools, PostSendsLinesAndHeadersAndGivesAnyAnswer)
     EXPECT_THAT(prompt.Texts().join(' ').toStdString(), HasSubstr("konec řádku"));
 }
 
+TEST_F(NetworkTools, TheScriptsHeadersGoToNoOtherServerThanItsAddress)
+{
+    // Another server, where the first one redirects the post.
+    QTcpServer elsewhere;
+    elsewhere.listen(QHostAddress::LocalHost);
+    QByteArray reached;
+    QObject::connect(&elsewhere, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = elsewhere.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&reached, socket] {
+            reached += socket->readAll();
+            if (reached.endsWith("b\r\n")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    answer = "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://127.0.0.1:" +
+             QByteArray::number(elsewhere.serverPort()) + "/x\r\nContent-Length: 0\r\n\r\n";
+    ScriptFixture::Run("CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\n"
+                       "h: STRING = 'X-Key=secret'\nL.HTTP_POST(url, 'text/x', '', h)");
+    EXPECT_THAT(request.toStdString(), HasSubstr("X-Key: secret"));
+    EXPECT_THAT(reached.toStdString(), testing::Not(HasSubstr("secret")));
+    EXPECT_THAT(prompt.Texts().join(' ').toStdString(),
+                HasSubstr(("přesměrovává jinam: http://127.0.0.1:" + QString::number(elsewhere.serverPort()) + "/x")
+                              .toStdString()));
+    // Without headers of its own a post follows the redirect, as before.
+    reached.clear();
+    EXPECT_EQ(ScriptFixture::Run("L.HTTP_POST(url, 'text/x')"), "ok");
+    EXPECT_THAT(reached.toStdString(), HasSubstr("\r\n\r\na\r\nb\r\n"));
+}
+
 } // namespace
 } // namespace kib::test
