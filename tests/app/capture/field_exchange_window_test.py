@@ -16,9 +16,9 @@ own).
 A relay that misbehaves is told in the form's memo, the form goes back to "... Nepřipojeno ..." and polls no
 more: a certificate of no trusted authority, silence past the time-out, an HTTP 500, a redirect to another
 server (which must get nothing), a reply cut off in a chunk, a reply that is no JSON, a chunk named "../x" or
-by an absolute path, an upload refused at its start and at its second chunk. None of them is reported as done: no "@DONE" to the field application, no "OK" in the
-memo, no "upload_end". Nothing is written outside the transfer folder, the project's files are as they were, and
-the program's menu still opens at the end.
+by an absolute path, an upload refused at its start and at its second chunk. None of them is reported as done:
+no "@DONE" to the field application, no "OK" in the memo, no "upload_end". Nothing is written outside the
+transfer folder, the project's files are as they were, and the program's menu still opens at the end.
 
 Usage: field_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
