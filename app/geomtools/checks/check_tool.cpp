@@ -17,11 +17,11 @@ KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
 void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
 {
     Inherited::ElementLetGo(element, by);
-    // Only an element of the map that carried the shape counts, not a list that a check made it in, nor the
-    // working element of a check, which lets go of each shape that it reported.
-    const auto* carrier = As<TGeometryElement>(&by);
-    if (&element != GetGeometry() || !carrier || Is<TErrorGeometryElement>(carrier) ||
-        by.FindOwnerClass<TCheckTool>())
+    // Only an element of the map that carried the shape counts, or a shape of several parts that held it as
+    // one of them, not a list that a check made it in, nor the working element of a check, which lets go of
+    // each shape that it reported.
+    const bool carrier = (Is<TGeometryElement>(&by) && !Is<TErrorGeometryElement>(&by)) || Is<TGeometry>(&by);
+    if (&element != GetGeometry() || !carrier || by.FindOwnerClass<TCheckTool>())
         return;
     const auto holders = element.Holders();
     if (std::ranges::all_of(holders, [](TEntity* holder) { return Is<TErrorGeometryElement>(holder); }))

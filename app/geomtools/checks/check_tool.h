@@ -12,7 +12,8 @@ namespace kib {
 /// run of the check finds it among the owners of that geometry. Its name is the error text.
 ///
 /// An error goes by itself once the map no longer has its shape: when the shape is freed, or when the geometry
-/// element that carried it ends or takes another shape and nothing but errors would keep it. Shapes that a
+/// element that carried it, or the shape of several parts that held it as a part, ends or takes another shape and
+/// nothing but errors would keep it. Shapes that a
 /// check made for its errors alone, in its lists or its working element, stay with them.
 class TErrorGeometryElement : public TGeometryElement {
     KIB_CLASS(TErrorGeometryElement, TGeometryElement)

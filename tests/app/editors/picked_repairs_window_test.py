@@ -24,7 +24,9 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
 - Into another copy `data/plant_gone_faults.ryn` has put a border with a short segment and one without length:
   "Krátké úseky" marks both; "Vyčistit hranice" of the task Linie removes the border without length, and its mark
   goes with it; "Opravit vše" then repairs the short segment alone, and tells of it and of the error gone with its
-  border apart. No mark is left.
+  border apart. No mark is left. The script has also put a group of two parts, one of which lies in another
+  group: "Překryvy ploch" marks that part; a script run by Ctrl+X deletes the group, and the mark goes with it;
+  "Opravit vše" repairs nothing and tells the error gone.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -43,7 +45,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (Screen, changed_files, command_line, end_test, fail, program_maker,  # noqa: E402
-                            project_files, run_start_script, runs, save_protocol)
+                            project_files, run_from_menu, run_start_script, runs, save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -70,6 +72,13 @@ LOST_CODE = 9100
 EMPTY_LAYER = "Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!"
 # What "Opravit vše" tells after "Vyčistit hranice" has removed a border whose error the map showed.
 REPAIRED_AND_GONE = "Opraveno chyb: 1, zrušeno chyb smazaných nebo změněných prvků: 1"
+# What "Překryvy ploch" tells of the group of two parts, and "Opravit vše" once a script has deleted that group.
+OVERLAP_FOUND = "Překryvy ploch: chyb 1, přijatých 0"
+NONE_REPAIRED_AND_GONE = "Opraveno chyb: 0, zrušeno chyb smazaných nebo změněných prvků: 1"
+DELETE_SPLIT = """groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+groups.ElementToFree = groups.FINDELEMENTBYNAME(Split)
+InformUser("DELETED")
+"""
 
 
 def number(text):
@@ -417,8 +426,11 @@ def check_hatched(screen, program, faults):
 
 def check_gone(screen, program):
     """A border without length removed by "Vyčistit hranice" after "Krátké úseky" marked it: its mark goes, and
-    "Opravit vše" repairs the other error alone and tells the gone one apart."""
+    "Opravit vše" repairs the other error alone and tells the gone one apart. Then "Překryvy ploch" marks the part
+    of a group of two parts that lies in another group; a script deletes that group, and the mark goes with it:
+    "Opravit vše" repairs nothing and tells the error gone."""
     faults, _ = plant(program, "plant_gone_faults.ryn")
+    overlay = faults.pop("Split")
     repairing = Repairing(screen, program)
     texts = repairing.told("what CHKSHORT found", "CHKSHORT", "CHECKS")
     if not re.fullmatch(r".*: chyb 2, přijatých 0", " ".join(texts)):
@@ -435,6 +447,21 @@ def check_gone(screen, program):
     if texts != [REPAIRED_AND_GONE]:
         fail("Opravit vše after Vyčistit hranice tells %r, not %r" % (texts, REPAIRED_AND_GONE))
     marks_at(repairing.marks(), screen_of, [], "after Opravit vše")
+
+    texts = repairing.told("what CHKOVERLAY found", "CHKOVERLAY", "CHECKS")
+    if texts != [OVERLAP_FOUND]:
+        fail("CHKOVERLAY tells %r, not %r" % (texts, OVERLAP_FOUND))
+    marks_at(repairing.marks(), lambda _: place.of(*overlay[1:]), ["Split"], "after Překryvy ploch")
+    path = os.path.join(program.folder, "delete_split.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(DELETE_SPLIT)
+    run_from_menu(screen, program.window, path)
+    if program.told("the group deleted") != ["DELETED"]:
+        fail("the script did not delete the group of two parts")
+    texts = repairing.told("the repair of all after the group was deleted", "REPAIRALL", "CHECKS")
+    if texts != [NONE_REPAIRED_AND_GONE]:
+        fail("Opravit vše after the group of two parts was deleted tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
+    marks_at(repairing.marks(), screen_of, [], "after the group of two parts was deleted and Opravit vše")
     repairing.end(["alt+n"])
 
 
@@ -579,7 +606,8 @@ def main():
     print("Kontrola druhů listed the planted borders alone, twice alike; a click repaired the error under it alone "
           "and nothing beside the marks, saved as shown; Storno kept the program, Ne left the saved files; a hatched "
           "area was drawn, saved and repaired with its hatch alone, and one that the repair lost was told and marked; "
-          "the error of a border that Vyčistit hranice removed went with its mark and was told apart; Parcely "
+          "the error of a border that Vyčistit hranice removed went with its mark and was told apart, and so did "
+          "that of a part of a deleted group; Parcely "
           "found a parcel of two groups twice and left it in the model; "
           "an empty map had nothing to check or repair")
 

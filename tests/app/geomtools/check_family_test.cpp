@@ -823,6 +823,13 @@ TEST(AreaOverlay, PartsOfMultiAreasAreReportedEachOnItsOwn)
         shapes.push_back(As<TErrorGeometryElement>(error)->GetGeometry());
     EXPECT_EQ(shapes, (std::vector<TGeometry*>{parts[0], parts[3], parts[6]}))
         << "the outer part of M0, the part of M2 in A1, and the one part of M4";
+
+    // An error on one part goes once the map no longer has that part's group, and only that error.
+    layer->FreeElement(layer->FindElementName("M2"));
+    As<TGeometryElement>(layer->FindElementName("M0"))->SetGeometry(NewPolyLine(Square(0, 0, 10)).Release());
+    EXPECT_EQ(ErrorNames(*check).join(", ").toStdString(), "M4  úplný externí překryv!")
+        << "the errors of the group deleted and of the group given another shape";
+    EXPECT_EQ(check->GetErrors()->FGone, 2);
 }
 
 TEST(PointPairs, CodesOpenAndCloseThePairs)
