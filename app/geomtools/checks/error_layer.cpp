@@ -147,14 +147,21 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
     auto* line = As<TPolyLineElement>(error.GetGeometry());
     if (!line)
         return;
-    if (line->VertexCount() < 2 || line->GetLength() == 0) {
+    const Path vertices = line->Coords();
+    const bool zero = vertices.size() < 2 || line->GetLength() == 0;
+    // A border edited in place since the check, its vertices moved or taken out, may have no short segment
+    // left: its error went with the change, and the repair must neither count it nor pull the border.
+    const auto shortSegment = std::ranges::adjacent_find(
+        vertices, [&](TDoubleCoord a, TDoubleCoord b) { return Distance(a, b) < FTolerance; });
+    if (!zero && shortSegment == vertices.end())
+        return error.Drop();
+    if (zero) {
         const Owned<TSolveZeroLine> repair = New<TSolveZeroLine>();
         repair->FKillErrorElements = true;
         repair->SetInput(&error);
         repair->DoIt();
-    } else if (line->VertexCount() == 2) {
-        const Path ends = line->Coords();
-        pulled.insert(pulled.end(), ends.begin(), ends.end());
+    } else if (vertices.size() == 2) {
+        pulled.insert(pulled.end(), vertices.begin(), vertices.end());
         const Owned<TSolveShortLine> repair = New<TSolveShortLine>();
         repair->FLines = FLines.Get();
         repair->SetInput(line);

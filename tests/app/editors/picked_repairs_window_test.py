@@ -26,7 +26,9 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   goes with it; "Opravit vše" then repairs the short segment alone, and tells of it and of the error gone with its
   border apart. No mark is left. The script has also put a group of two parts, one of which lies in another
   group: "Překryvy ploch" marks that part; a script run by Ctrl+X deletes the group, and the mark goes with it;
-  "Opravit vše" repairs nothing and tells the error gone.
+  "Opravit vše" repairs nothing and tells the error gone. So does it after a script has added a border with a
+  short segment, "Krátké úseky" has marked it and another script has lengthened that segment in place: the
+  border keeps its vertices.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -78,6 +80,35 @@ NONE_REPAIRED_AND_GONE = "Opraveno chyb: 0, zrušeno chyb smazaných nebo změn�
 DELETE_SPLIT = """groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR
 groups.ElementToFree = groups.FINDELEMENTBYNAME(Split)
 InformUser("DELETED")
+"""
+# A border west of the map with a segment of 0.3 m; that segment lengthened to 5.3 m in place; its vertices told.
+ADD_EDITED = """lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+x:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinX - 200}
+y:FLOAT = World.ObjectModel.DATA.Layers.ARE_DET.MinY
+ACTIVEELEMENT = lines
+CREATEELEMENT(TKavonLineElement, NewBorder)
+added:TElement = lines.FINDELEMENTBYNAME(NewBorder)
+added.Name = "Edited"
+added.Druh = "1"
+ACTIVEELEMENT = added
+CREATEELEMENT(TPolyLineElement, G)
+added.Geometry.AddXY(x, y)
+added.Geometry.AddXY({x + 0.3}, y)
+added.Geometry.AddXY({x + 50}, y)
+InformUser("ADDED")
+"""
+LENGTHEN_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
+k:INTEGER = "0"
+FOR corner IN edited.Geometry
+  IF k = 1 THEN
+    corner.X = {corner.X + 5}
+  END
+  k = {k + 1}
+END
+InformUser("LENGTHENED")
+"""
+TELL_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
+InformUser(Cat("VERTICES ", edited.Geometry.VertexCount))
 """
 
 
@@ -424,11 +455,22 @@ def check_hatched(screen, program, faults):
     repairing.end([])
 
 
+def run_script(screen, program, name, text, what):
+    """Runs the script by Ctrl+X in the program, and gives the texts of the boxes that it shows."""
+    path = os.path.join(program.folder, name)
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(text)
+    run_from_menu(screen, program.window, path)
+    return program.told(what)
+
+
 def check_gone(screen, program):
     """A border without length removed by "Vyčistit hranice" after "Krátké úseky" marked it: its mark goes, and
     "Opravit vše" repairs the other error alone and tells the gone one apart. Then "Překryvy ploch" marks the part
     of a group of two parts that lies in another group; a script deletes that group, and the mark goes with it:
-    "Opravit vše" repairs nothing and tells the error gone."""
+    "Opravit vše" repairs nothing and tells the error gone. So does it after a script has added a border with a
+  short segment, "Krátké úseky" has marked it and another script has lengthened that segment in place: the
+  border keeps its vertices."""
     faults, _ = plant(program, "plant_gone_faults.ryn")
     overlay = faults.pop("Split")
     repairing = Repairing(screen, program)
@@ -452,16 +494,26 @@ def check_gone(screen, program):
     if texts != [OVERLAP_FOUND]:
         fail("CHKOVERLAY tells %r, not %r" % (texts, OVERLAP_FOUND))
     marks_at(repairing.marks(), lambda _: place.of(*overlay[1:]), ["Split"], "after Překryvy ploch")
-    path = os.path.join(program.folder, "delete_split.ryn")
-    with open(path, "w", encoding="utf-8") as script:
-        script.write(DELETE_SPLIT)
-    run_from_menu(screen, program.window, path)
-    if program.told("the group deleted") != ["DELETED"]:
+    if run_script(screen, program, "delete_split.ryn", DELETE_SPLIT, "the group deleted") != ["DELETED"]:
         fail("the script did not delete the group of two parts")
     texts = repairing.told("the repair of all after the group was deleted", "REPAIRALL", "CHECKS")
     if texts != [NONE_REPAIRED_AND_GONE]:
         fail("Opravit vše after the group of two parts was deleted tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
     marks_at(repairing.marks(), screen_of, [], "after the group of two parts was deleted and Opravit vše")
+
+    # A border whose short segment a script lengthens in place after Krátké úseky marked it: nothing to repair.
+    if run_script(screen, program, "add_edited.ryn", ADD_EDITED, "the border with a short segment added") != ["ADDED"]:
+        fail("the script did not add the border with a short segment")
+    texts = repairing.told("what CHKSHORT found on the added border", "CHKSHORT", "CHECKS")
+    if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
+        fail("CHKSHORT tells %r, not the one error of the added border" % texts)
+    if run_script(screen, program, "lengthen_edited.ryn", LENGTHEN_EDITED, "the segment lengthened") != ["LENGTHENED"]:
+        fail("the script did not lengthen the short segment")
+    texts = repairing.told("the repair of all after the segment was lengthened", "REPAIRALL", "CHECKS")
+    if texts != [NONE_REPAIRED_AND_GONE]:
+        fail("Opravit vše after the short segment was lengthened tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
+    if run_script(screen, program, "tell_edited.ryn", TELL_EDITED, "the border's vertices") != ["VERTICES 3"]:
+        fail("Opravit vše changed the border whose short segment had been lengthened")
     repairing.end(["alt+n"])
 
 

@@ -1,5 +1,6 @@
 #include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/error_layer.h"
+#include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "geo/kavon/elements.h"
@@ -182,6 +183,36 @@ TEST_F(ApproachRepairs, ARepairedApproachKeepsListedANearOneWhoseOtherBorderItDi
     EXPECT_EQ(Listed(), (std::vector<Place>{besideFork, tip}))
         << "the approach of Fork and Tip stays listed, the three errors where Short met Body go";
     EXPECT_EQ(Check(), (std::vector<Place>{besideFork, tip})) << "what the list keeps is what the check finds";
+}
+
+TEST_F(ApproachRepairs, AShortSegmentMendedByAnEditSinceTheCheckIsGoneNotRepaired)
+{
+    // Kept keeps its short segment; the second vertex of Moved, and the end of the short border Stretched, are
+    // moved in place after the check, as the border editor moves them.
+    Add({{0, 100}, {0.3, 100}, {20, 100}});
+    Add({{0, 0}, {0.3, 0}, {20, 0}});
+    Add({{0, 50}, {0.3, 50}});
+    board->FShortCode = 5010;
+    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
+    check->SetName("SHORT");
+    check->FErrorCode = 5010;
+    check->FCreateErrorElements = true;
+    check->FFullCheck = true;
+    check->FMinValue = 0.5;
+    check->FMaxValue = 1e6;
+    lines->ForEach([&](TElement& line) {
+        check->SetInput(&line);
+        check->DoIt();
+    });
+    ASSERT_EQ(board->PublishErrors(check.Get()), 3);
+    LineAt(*lines, 1)->SetCoords(Path{{0, 0}, {5.3, 0}, {20, 0}});
+    LineAt(*lines, 2)->SetCoords(Path{{0, 50}, {10, 50}});
+
+    EXPECT_EQ(board->RepairAll(), 1) << "Kept alone is repaired";
+    EXPECT_EQ(shown->FGone, 2);
+    EXPECT_EQ(PathsOf(*lines), (std::vector<Path>{{{0, 100}, {20, 100}}, {{0, 0}, {5.3, 0}, {20, 0}},
+                                                  {{0, 50}, {10, 50}}}))
+        << "the borders edited stay as they were edited";
 }
 
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
