@@ -90,6 +90,14 @@ void RegisterStandardCommands()
     RegisterMainCommand(tm_Palette, [](TMainTool&, TZarnoMessage&) { NastavBarvicky(); });
 }
 
+void RunScriptAsCommand(TTool& tool, const QString& script)
+{
+    CommandRun::WhenEnded([tool = Ref<TTool>(&tool), script] {
+        if (tool)
+            tool->PostTextMsg(tm_Run, script, tool.Get());
+    });
+}
+
 void ShowNotAvailable(const QString& subject)
 {
     ShowMessage(subject + ": v této verzi programu není k dispozici.");

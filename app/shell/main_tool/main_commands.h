@@ -7,6 +7,7 @@
 namespace kib {
 
 class TMainTool;
+class TTool;
 class TZarnoMessage;
 
 /// Shows the developers' test form.
@@ -23,6 +24,10 @@ void RunMainCommand(TMainTool& tool, TZarnoMessage& message);
 
 /// The commands that open the model browser, the property editor and the palette.
 void RegisterStandardCommands();
+
+/// Has `tool` run the script as the user's command (tm_Run): at once, or, chosen in the middle of a command or
+/// of another script, after that one's end.
+void RunScriptAsCommand(TTool& tool, const QString& script);
 
 /// Tells the user that this build of the program lacks something.
 void ShowNotAvailable(const QString& subject);

@@ -285,11 +285,8 @@ std::function<void()> TMainForm::Posts(int code) const
 std::function<void()> TMainForm::RunsScript(const QString& script) const
 {
     return [this, script] {
-        // Started in the middle of a command or of another script, it waits for that one's end.
-        CommandRun::WhenEnded([tool = Ref<TTool>(GetTool()), script] {
-            if (tool)
-                tool->PostTextMsg(tm_Run, script, tool.Get());
-        });
+        if (TTool* tool = GetTool())
+            RunScriptAsCommand(*tool, script);
     };
 }
 

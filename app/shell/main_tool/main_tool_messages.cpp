@@ -117,7 +117,7 @@ void TMainTool::Dispatch(TZarnoMessage& message, bool& handled)
     case tm_SwitchEditor:
         return editorSwitch_.Toggle();
     case tm_ProjectManager:
-        return ExecuteScript(R"(KIB\Project.RYN)");
+        return RunScriptAsCommand(*this, R"(KIB\Project.RYN)");
     default:
         handled = false;
         return RunMainCommand(*this, message);
@@ -126,7 +126,8 @@ void TMainTool::Dispatch(TZarnoMessage& message, bool& handled)
 
 void TMainTool::on_tm_Help()
 {
-    ExecuteScript(GetOptions()->FHelpScript);
+    if (!GetOptions()->FHelpScript.isEmpty())
+        RunScriptAsCommand(*this, GetOptions()->FHelpScript);
 }
 
 void TMainTool::on_tm_Run(TZarnoMessage& message)
@@ -190,7 +191,10 @@ void TMainTool::On_tm_Import()
 void TMainTool::On_tm_Export()
 {
     SetNoAutoSave(true);
-    ExecuteScript(GetOptions()->FExportScript);
+    {
+        const CommandRun command;
+        ExecuteScript(GetOptions()->FExportScript);
+    }
     SetNoAutoSave(false);
 }
 

@@ -1,3 +1,4 @@
+#include "app/shell/tool_groups/actions.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
 #include "geo/space/area_element.h"
 #include "geo/space/geometry_element.h"
@@ -677,20 +678,102 @@ TEST_F(Projects, ASaveWhileAScriptRunsWaitsForItsEnd)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first half whole");
 }
 
+/// The ways in which the user starts a script or a tool of his own, each of the script `path` or of `command`.
+struct WaysToStart {
+    WaysToStart(TMainTool& tool, const QString& path, TTool& command)
+    {
+        script.FScript = path;
+        direct.SetTool(&command);
+        direct.FDirectExecute = true;
+        ways = {{"Verze", [&tool] { tool.MainForm()->Action("a_Version").trigger(); }},
+                {"F1", [&tool] { tool.PostMsg(tm_Help); }},
+                {"Další...", [&tool] { tool.PostMsg(tm_ProjectManager); }},
+                {"Export dat", [&tool] { tool.PostMsg(tm_Export); }},
+                {"a tool bar's script", [this] { script.trigger(); }},
+                {"a tool bar's tool that runs at once", [this] { direct.trigger(); }}};
+    }
+    WaysToStart(const WaysToStart&) = delete;
+    WaysToStart& operator=(const WaysToStart&) = delete;
+
+    TScriptAction script{nullptr};
+    TToolAction direct{nullptr};
+    std::vector<std::pair<const char*, std::function<void()>>> ways;
+};
+
 TEST_F(Projects, AScriptChosenWhileACommandRunsStartsAtItsEnd)
 {
-    folder.WriteScript("kib/Etc/Verze/Verze_Info.ryn", "MainTool.Text = \"verze\"");
+    const QString script = folder.WriteScript("Skripty/verze.ryn", "MainTool.Text = \"verze\"");
+    for (const char* path : {"kib/Etc/Verze/Verze_Info.ryn", "kib/Etc/Help/Help.ryn", "kib/Project.RYN"})
+        folder.WriteScript(path, "MainTool.Text = \"verze\"");
+    tool->GetOptions()->FHelpScript = R"(KIB\Etc\Help\Help.ryn)";
+    TwoStepCommand tellsTheVersion;
+    tellsTheVersion.first = tellsTheVersion.between = [] {};
+    tellsTheVersion.last = [&] { tool->SetText("verze"); };
+
     const CommandInAWindow chosen;
     TwoStepCommand* const command = chosen.command.Get();
     command->first = [] {};
     command->last = [&] { tool->SetText("konec"); };
-    command->between = [&] {
-        tool->MainForm()->Action("a_Version").trigger();
+    WaysToStart starting(*tool, script, tellsTheVersion);
+    for (const auto& [way, start] : starting.ways) {
+        if (std::string_view(way) == "Export dat")
+            continue;
+        SCOPED_TRACE(way);
+        command->between = [&] {
+            start();
+            LetMessagesRun(true);
+            EXPECT_NE(tool->GetText(), "verze") << "started in the middle of the command";
+        };
+        chosen.Run();
+        EXPECT_EQ(tool->GetText(), "verze");
+        tool->SetText({});
+    }
+}
+
+TEST_F(Projects, ASaveWhileAScriptOrAToolOfTheUsersRunsWaitsForItsEnd)
+{
+    // Setting a form's script lets window messages run between the script's lines.
+    folder.WriteScript("Skripty/empty.ryn", "");
+    const QString steps = R"(half:TOwnerEntity = Create(TOwnerEntity, ObjectModel.DATA.Layers)
+                             half.Name = "half"
+                             ObjectModel.DATA.Layers.NextElement = half
+                             save:TZarnoMessage = Create(TZarnoMessage)
+                             save.PostIt = "100"
+                             form:TFormTool = Create(TFormTool, Okno)
+                             form.OnCreateScript = "$script\empty.ryn"
+                             form.Free()
+                             whole:TOwnerEntity = Create(TOwnerEntity, ObjectModel.DATA.Layers)
+                             whole.Name = "whole"
+                             ObjectModel.DATA.Layers.NextElement = whole)";
+    const QString script = folder.WriteScript("Skripty/steps.ryn", steps);
+    for (const char* path : {"kib/Etc/Verze/Verze_Info.ryn", "kib/Etc/Help/Help.ryn", "kib/Project.RYN",
+                             "kib/Export.ryn"})
+        folder.WriteScript(path, steps);
+    tool->GetOptions()->FHelpScript = R"(KIB\Etc\Help\Help.ryn)";
+    tool->GetOptions()->FExportScript = R"(KIB\Export.ryn)";
+    TwoStepCommand command;
+    command.first = [&] { AddLayer("half"); };
+    command.between = [&] {
+        tool->PostMsg(tm_Save);
         LetMessagesRun(true);
-        EXPECT_NE(tool->GetText(), "verze") << "started in the middle of the command";
     };
-    chosen.Run();
-    EXPECT_EQ(tool->GetText(), "verze");
+    command.last = [&] { AddLayer("whole"); };
+
+    WaysToStart starting(*tool, script, command);
+    for (const auto& [way, start] : starting.ways) {
+        SCOPED_TRACE(way);
+        tool->SetProjectChanged(true);
+        start();
+        Settle();
+        EXPECT_EQ(StoredLayers("Les.zrn"), "first half whole");
+        for (const char* name : {"half", "whole"}) {
+            if (TElement* layer = LayersOf(tool->Projects().ModelFiles().Data())->FindElementName(name))
+                layer->Free();
+        }
+        tool->SetProjectChanged(true);
+        Command(tm_Save);
+        ASSERT_EQ(StoredLayers("Les.zrn"), "first");
+    }
 }
 
 TEST_F(Projects, OlderDataAreUpgraded)
