@@ -32,11 +32,12 @@ public:
     /// At the end of the desktop's session (a logout), before the session manager ends the program: the
     /// questions of a close, where `mayAsk` lets the program ask, but not whether to end, which the logout
     /// itself has answered. False keeps the session: Storno, a save that failed, and, unasked, work that
-    /// would be lost. False too while the close asks its own questions, a window waits for its answer or an
-    /// operation is at work.
+    /// would be lost. False too while the close asks its own questions, a window waits for its answer, an
+    /// operation is at work or a command or a script runs.
     bool ReadyToEndSession(const std::function<bool()>& mayAsk);
     /// The session manager's end of the program, after the session's questions or without them: as
-    /// EndAtRequest, and the program's event loop ends.
+    /// EndAtRequest, and the program's event loop ends. False also while a command or a script runs: the
+    /// request is to come again after its end.
     bool EndWithSession();
 
     TOptions* GetOptions() override;

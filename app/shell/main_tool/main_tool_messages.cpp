@@ -236,8 +236,9 @@ bool TMainTool::ReadyToEndSession(const std::function<bool()>& mayAsk)
         return true;
     if (InsideOperation())
         return false;
-    // The planner answers the window first. Where the session may ask, its logout is cancelled outright.
-    if (quitting_ || QApplication::activeModalWidget()) {
+    // The planner answers the window first, and a command or a script runs to its end, which cannot come while
+    // the session waits for this answer. Where the session may ask, its logout is cancelled outright.
+    if (quitting_ || QApplication::activeModalWidget() || CommandRun::Running()) {
         mayAsk();
         return false;
     }
@@ -264,7 +265,7 @@ bool TMainTool::EndWithSession()
 {
     if (Terminated())
         return true;
-    if (InsideOperation())
+    if (InsideOperation() || CommandRun::Running())
         return false;
     EndUnasked("správcem relace");
     Terminate();

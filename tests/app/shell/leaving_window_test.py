@@ -24,7 +24,8 @@ and the program must leave the same.
 The desktop's logout through its session manager comes before any signal: the program asks as a close does while
 the session waits, Storno keeps the session, and after Ne the session manager's end leaves the same as a signal,
 with status 0, also when it ends the session without asking, during the close's question. A session that lets
-nobody be asked hears that unsaved changes could not be saved.
+nobody be asked hears that unsaved changes could not be saved. A logout while a script waits for a download is
+cancelled at once, asking and saving nothing, and the session's end then waits for the script's end.
 
 Usage: leaving_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -32,7 +33,9 @@ import glob
 import os
 import shutil
 import signal
+import socket
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
@@ -65,6 +68,16 @@ InformUser("HALF")
 REPEAT
 UNTIL go.Exists
 go.Free()
+whole:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
+whole.Name = "CELEK"
+World.ObjectModel.DATA.Layers.NextElement = whole
+"""
+# A script at work that waits for a download from the address that it names, between two layers.
+DOWNLOAD = r"""half:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
+half.Name = "POLOVINA"
+World.ObjectModel.DATA.Layers.NextElement = half
+World.MainTool.Project.Modified = "True"
+got:STRING = WGet(Cat("http:/", "/%s"), "%s")
 whole:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
 whole.Name = "CELEK"
 World.ObjectModel.DATA.Layers.NextElement = whole
@@ -246,6 +259,79 @@ def check_close_during_script(screen, kib):
     kib.require_ended()
 
 
+class HeldAnswer:
+    """A web server of one download, which answers only once it is released."""
+    def __init__(self):
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.asked = threading.Event()
+        self.released = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def address(self):
+        """Without its scheme, whose two slashes would begin a comment in a script."""
+        return "127.0.0.1:%d/x" % self.listener.getsockname()[1]
+
+    def _serve(self):
+        connection, _ = self.listener.accept()
+        with connection:
+            connection.recv(65536)
+            self.asked.set()
+            self.released.wait(120)
+            connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+
+    def close(self):
+        self.released.set()
+        self.listener.close()
+
+
+def check_logout_during_download(screen, kib, manager):
+    """The desktop's logout, and then the session manager's end, while a script started by Ctrl+X waits for a
+    download: the logout is cancelled at once, with no question and no save, and the end waits for the script's
+    end, with the project's files as saved."""
+    kib.environment.update(manager.environment())
+    kib.start()
+    screen.wait_until(lambda: manager.clients() == 1, "the program does not join the desktop's session")
+    before = project_files(kib.program, "Ukazka")
+    server = HeldAnswer()
+    try:
+        kib.run(DOWNLOAD % (server.address(), os.path.join(kib.folder, "got.txt")), "download.ryn")
+        if not server.asked.wait(30):
+            fail("the script that downloads did not ask for its file")
+        heard = len(manager.said())
+        manager.logout()
+        if manager.heard(heard, 3, patience=10) != ["interacts", "cancels the logout", "could not save"]:
+            fail("at a logout in the middle of a script the session heard %s, not that the program cancels it" %
+                 manager.heard(heard, 0))
+        if screen.windows("^Potvrzení$"):
+            fail("the logout asks in the middle of a script")
+        if changed_files(project_files(kib.program, "Ukazka"), before):
+            fail("the logout in the middle of a script wrote %s" %
+                 changed_files(project_files(kib.program, "Ukazka"), before))
+        manager.end()
+        time.sleep(2)
+        kib.require_running("after the session's end in the middle of a script")
+        server.released.set()
+        screen.wait_until(lambda: not kib.running(), "the session's end does not end the program after the script")
+    finally:
+        server.close()
+    if kib.process.returncode != 0:
+        fail("ended by the session's end after a script, the program ends with status %d" % kib.process.returncode)
+    wanted = "KIB ukončen správcem relace, %s." % LOST
+    if kib.said_at_end() != [wanted]:
+        fail("at the session's end after a script the program says %r, not %r" % (kib.said_at_end(), wanted))
+    if changed_files(project_files(kib.program, "Ukazka"), before):
+        fail("the session's end after a script changed the project's files %s" %
+             changed_files(project_files(kib.program, "Ukazka"), before))
+    if os.path.exists(os.path.join(kib.projects, "Ukazka.lck")):
+        fail("the session's end after a script leaves the project locked")
+    # The block lists the script's whole work.
+    log = kib.day_log()
+    if not log[-2].startswith("*KIB END") or not any("CELEK" in line for line in log[-6:]):
+        fail("the session's end after a script leaves the day's log without the script's work and the end: %s" %
+             log[-6:])
+
+
 def paradox_plan(kib):
     """The project's plan made the empty Paradox plan that the program brings, without the code table ORGUR1 of its
     decree folder."""
@@ -312,6 +398,7 @@ def main():
         try:
             check_logout(screen, program("logout"), manager)
             check_session_end(screen, program("session"), manager)
+            check_logout_during_download(screen, program("download"), manager)
         finally:
             manager.close()
 
@@ -319,7 +406,7 @@ def main():
         kib.start()
         check_server_gone(screen, kib)
     print("The cell still being edited goes into the code table when its window closes. A save and a close chosen "
-          "while a script runs wait for its end. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
+          "while a script runs wait for its end, and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
           "closed and the loss told; the desktop's logout asks as a close does while the session waits, and the "
           "session's end ends the program without its questions")

@@ -776,6 +776,30 @@ TEST_F(Projects, ASaveWhileAScriptOrAToolOfTheUsersRunsWaitsForItsEnd)
     }
 }
 
+TEST_F(Projects, ALogoutWhileACommandRunsIsCancelledAndTheSessionsEndWaitsForItsEnd)
+{
+    const auto mayAsk = [] { return true; };
+    const CommandInAWindow chosen;
+    TwoStepCommand* const command = chosen.command.Get();
+    command->first = [&] { AddLayer("half"); };
+    command->last = [&] { AddLayer("whole"); };
+    command->between = [&] {
+        Answers({Answer::Yes});
+        const qsizetype asked = prompt.Texts().size();
+        EXPECT_FALSE(tool->ReadyToEndSession(mayAsk)) << "the logout goes on in the middle of the command";
+        EXPECT_FALSE(tool->ReadyToEndSession([] { return false; }));
+        EXPECT_EQ(prompt.Texts().size(), asked) << "asked in the middle of the command";
+        EXPECT_EQ(StoredLayers("Les.zrn"), "first") << "saved in the middle of the command";
+        EXPECT_FALSE(tool->EndWithSession()) << "the session's end came in the middle of the command";
+        EXPECT_FALSE(tool->Terminated());
+    };
+    chosen.Run();
+    EXPECT_TRUE(tool->ReadyToEndSession(mayAsk));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first half whole");
+    EXPECT_TRUE(tool->EndWithSession());
+    EXPECT_TRUE(tool->Terminated());
+}
+
 TEST_F(Projects, OlderDataAreUpgraded)
 {
     Script("ObjectModel.DATA.Version.Free()");
