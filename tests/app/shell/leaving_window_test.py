@@ -6,9 +6,9 @@ A window that takes its cells when it closes must take the one still being edite
 which the planner fills in the code table ORGUR1 that a Paradox decree folder lacks, closed by the window
 manager while the text is still in its cell's editor, must write it into the table.
 
-A script started by Ctrl+X that lets window input through while it works: "Uložit Projekt" and the window
-manager's close chosen meanwhile wait for its end, so that the save writes its whole work, and the close asks only
-then.
+A script started by Ctrl+X, or the help script started by F1, that lets window input through while it works:
+"Uložit Projekt" and the window manager's close chosen meanwhile wait for its end, so that the save writes its
+whole work, and the close asks only then.
 
 Then the program is told from outside to end while a planner works in it: SIGTERM, as a shutdown or the desktop's
 logout sends it, and SIGHUP, as the terminal that started the program sends it when it closes.
@@ -228,13 +228,20 @@ def check_session_end(screen, kib, manager):
     check_told(kib, "správcem relace", True, "the session's end during the close's question", before)
 
 
-def check_close_during_script(screen, kib):
-    """Soubor, Uložit Projekt, and then the window manager's close, while a script started by Ctrl+X runs: both
-    wait for its end, so that the data file holds the script's whole work, and the question to end comes after
-    it."""
+def start_by_help(kib, text):
+    """F1, with the text as the program's help script."""
+    with open(os.path.join(kib.program, "kib", "Etc", "Help", "Help.ryn"), "w", encoding="utf-8") as script:
+        script.write(text)
+    kib.screen.press(kib.window, "F1")
+
+
+def check_close_during_script(screen, kib, start=lambda kib, text: kib.run(text, "steps.ryn")):
+    """Soubor, Uložit Projekt, and then the window manager's close, while a script started by Ctrl+X (or by
+    `start`) runs: both wait for its end, so that the data file holds the script's whole work, and the question to
+    end comes after it."""
     kib.start()
     go = os.path.join(kib.folder, "go")
-    kib.run(STEPS % go, "steps.ryn")
+    start(kib, STEPS % go)
     if "HALF" not in told(screen, "the script's first step"):
         fail("the script that works in two steps did not run")
     before = project_files(kib.program, "Ukazka")
@@ -366,6 +373,7 @@ def main():
         check_code_table(program("codes"))
 
         check_close_during_script(screen, program("command"))
+        check_close_during_script(screen, program("help"), start_by_help)
 
         kib = program("changed")
         kib.start()
