@@ -1,4 +1,5 @@
 #include "app/editors/dialogs/parcel_dialogs.h"
+#include "app/editors/dialogs/property_grid.h"
 
 #include "app/geomtools/parcels/model_walk.h"
 #include "app/gis/cadastre/owners.h"
@@ -312,9 +313,16 @@ void TKatastrPDialog_Form::SetDynamicProps(const QStringList& names)
 {
     DynamicGrid->setRowCount(int(names.size()));
     for (int row = 0; row < names.size(); ++row) {
-        DynamicGrid->setItem(row, 0, new QTableWidgetItem(names[row]));
+        // A name is no field: typed over, its value would be written under another name. Tab passes it by,
+        // and it keeps the colour of text.
+        auto* name = new QTableWidgetItem(names[row]);
+        name->setFlags(Qt::NoItemFlags);
+        name->setForeground(DynamicGrid->palette().text());
+        DynamicGrid->setItem(row, 0, name);
         DynamicGrid->setItem(row, 1, new QTableWidgetItem);
     }
+    if (!names.isEmpty())
+        DynamicGrid->setCurrentCell(0, 1);
     DynamicGrid->setVisible(!names.isEmpty());
     const int height = DynamicGrid->verticalHeader()->defaultSectionSize();
     DynamicGrid->setFixedHeight(int(names.size()) * (height + 1) + 4);
@@ -589,7 +597,8 @@ void TKatastrPDialog::DoIt()
         return;
     selector.FParcelModel = model.Get();
     TKatastrPDialog_Form& form = *Form();
-    const QStringList names = FDynamicProps.split(',', Qt::SkipEmptyParts);
+    // Named as the parcel list names them, without the spaces around the commas.
+    const QStringList names = SplitNames(FDynamicProps);
     form.SetDynamicProps(names);
     owners_->SortByCislo();
     form.Parts = FPAR;

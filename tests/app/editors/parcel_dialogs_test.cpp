@@ -9,11 +9,13 @@
 #include "tests/support/test_world.h"
 #include "tests/support/window_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,29 @@ TEST_F(ParcelDialogs, ANewParcelNumberMovesThePartAndFreesTheParcelLeftEmpty)
     EXPECT_EQ(part->GetParcela()->GetCislo(), 20);
     EXPECT_DOUBLE_EQ(part->GetParcela()->FVymera, 0.25);
     EXPECT_EQ(unit->GetParcelaCislo(20, 0, -1), part->GetParcela());
+}
+
+// The cells reached by Tab, and typing: the values go to the cells of the values, named as the
+// parcel list names them, whatever the spaces between the names; the names themselves cannot be typed over.
+TEST_F(ParcelDialogs, ValuesTypedIntoThePropertyCellsAreKeptUnderTheirNames)
+{
+    Owned<TKatastrPDialog> dialog = New<TKatastrPDialog>();
+    dialog->FDynamicProps = "POZN_TERENU, STAV";
+    dialog->SetOutput(part);
+    Answer<TKatastrPDialog, PartForm>(*dialog, [](PartForm& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.DynamicGrid->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form.DynamicGrid));
+        for (const QString typed : {"u potoka", "sucho"}) {
+            for (const QChar letter : typed)
+                QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(form.DynamicNames(), QStringList({"POZN_TERENU", "STAV"}));
+    });
+    EXPECT_EQ(part->GetPropertyStringByName("POZN_TERENU"), "u potoka");
+    EXPECT_EQ(part->GetPropertyStringByName("STAV"), "sucho");
 }
 
 TEST_F(ParcelDialogs, AGroupRefusesAnAreaNumberThatIsNoWholeNumberAndStaysOpen)

@@ -3,7 +3,9 @@
 #include "editing_window.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,47 @@ TEST_F(PointEditor, StornoAfterADragPutsThePointBackWithItsOldKind)
     EXPECT_EQ(point->FDruh, 1003);
     EXPECT_EQ(point->FZnacka, 1003);
     EXPECT_TRUE(IsFreeOfLitter());
+}
+
+// A value typed into a property cell is the point's however the cell is left: by Tab to the next cell, by
+// Enter, or by the key of OK, Alt+O, which ends the dialog with the cell still open.
+TEST_F(PointEditor, ValuesTypedIntoPropertyCellsAreTakenByTabEnterAndTheOKKey)
+{
+    As<TKavonPointDialog>(Tool<TPointEditor>("EDITPOINT").GetDialog())->FDynamicProps = "POZNAMKA, STAV, DREVINA";
+    bool closed = false;
+    const ModalOperator user([&](QDialog& dialog) {
+        auto* cells = dialog.findChild<QTableWidget*>();
+        ASSERT_TRUE(cells && cells->isVisibleTo(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        cells->setCurrentCell(0, 0);
+        cells->editItem(cells->currentItem());
+        const auto typeInto = [&](int row, const QString& text, Qt::Key key, Qt::KeyboardModifier modifier) {
+            if (cells->currentRow() != row) {
+                cells->setCurrentCell(row, 0);
+                cells->editItem(cells->currentItem());
+            }
+            auto* editor = qobject_cast<QLineEdit*>(cells->indexWidget(cells->currentIndex()));
+            ASSERT_TRUE(editor) << "the cell of row " << row << " is open";
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, key, modifier);
+        };
+        typeInto(0, "u potoka", Qt::Key_Tab, Qt::NoModifier);
+        typeInto(1, "sucho", Qt::Key_Return, Qt::NoModifier);
+        ProcessMessages();
+        ASSERT_TRUE(dialog.isVisible()) << "Enter ends the cell, not the dialog";
+        // The OK key presses the button with the focus left in the cell, as this click does.
+        typeInto(2, "buk", Qt::Key_End, Qt::NoModifier);
+        Press(dialog, "OK");
+        closed = !dialog.isVisible();
+    });
+    Click(At(10, 10));
+    EXPECT_TRUE(closed) << "OK ends the dialog";
+    ASSERT_EQ(Points().size(), 1u);
+    TKavonPointElement* point = Points().front();
+    EXPECT_EQ(point->GetPropertyStringByName("POZNAMKA"), "u potoka");
+    EXPECT_EQ(point->GetPropertyStringByName("STAV"), "sucho");
+    EXPECT_EQ(point->GetPropertyStringByName("DREVINA"), "buk");
 }
 
 TEST_F(PointEditor, UhelTurnsThePointTowardsTheNextClick)
