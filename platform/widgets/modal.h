@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 class QDialog;
@@ -12,6 +14,11 @@ int RunModal(QDialog& dialog);
 
 /// Whether RunModal shows a dialog to someone: a person at the program, or a ModalOperator.
 bool DialogsShown();
+
+/// The titles of the dialogs that RunModal has open, outermost first, whose fields, check boxes, lists or
+/// cells (with what an open cell holds) differ from what they showed when the dialog opened: an end of the
+/// program now would lose what was typed into them.
+QStringList ChangedOpenDialogs();
 
 /// Stands in for the user while it lives. RunModal shows each dialog and hands it to the function, which
 /// fills it in and presses a button; a dialog that it leaves open is cancelled.

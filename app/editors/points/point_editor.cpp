@@ -104,6 +104,13 @@ bool TPointEditor::IsPossibleToDeactivate()
     return true;
 }
 
+QStringList TPointEditor::UnsavedWork()
+{
+    if (!FPoint)
+        return Inherited::UnsavedWork();
+    return Inherited::UnsavedWork() << "změny bodu nástroje " + Caption();
+}
+
 void TPointEditor::CHangeSelectCursor()
 {
     if (busy_)

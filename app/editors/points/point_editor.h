@@ -19,6 +19,8 @@ public:
     void On_DeActivate() override;
     /// A point being turned is out of its layer: it is filed as it stands, so that a save keeps it.
     bool IsPossibleToDeactivate() override;
+    /// A point taken, moved or turned, or in its dialog, and not yet filed.
+    QStringList UnsavedWork() override;
     void On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;

@@ -372,6 +372,13 @@ bool TSimpleTextEditor::IsPossibleToDeactivate()
     return true;
 }
 
+QStringList TSimpleTextEditor::UnsavedWork()
+{
+    if (FEditorStatus != gesSetup || !GetText())
+        return Inherited::UnsavedWork();
+    return Inherited::UnsavedWork() << "změny textu nástroje " + Caption();
+}
+
 void TSimpleTextEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
 {
     handled = true;

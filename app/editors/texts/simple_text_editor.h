@@ -54,6 +54,8 @@ public:
     void On_DeActivate() override;
     /// A text being turned is out of its layer: it is filed as it stands, so that a save keeps it.
     bool IsPossibleToDeactivate() override;
+    /// A text being turned.
+    QStringList UnsavedWork() override;
     void On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;

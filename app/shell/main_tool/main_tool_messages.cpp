@@ -275,6 +275,8 @@ bool TMainTool::EndWithSession()
 void TMainTool::EndUnasked(const QString& how)
 {
     QStringList lost = UnsavedWork();
+    for (const QString& title : ChangedOpenDialogs())
+        lost << "hodnoty okna " + title;
     if (projects_.Changed())
         lost.prepend("změny projektu " + projects_.Project()->GetName());
     QString told = "KIB ukončen " + how;

@@ -159,15 +159,20 @@ TEST_F(PointEditor, ValuesTypedIntoPropertyCellsAreTakenByTabEnterAndTheOKKey)
 TEST_F(PointEditor, UhelTurnsThePointTowardsTheNextClick)
 {
     auto* point = Place(At(0, 0));
+    auto& editor = Tool<TPointEditor>("EDITPOINT");
+    EXPECT_EQ(editor.UnsavedWork(), QStringList());
     Answering("Úhel", [&] { Click(At(0, 0)); });
     MouseMove(At(50, 0));
     Click(At(0, 50), Qt::RightButton);
     EXPECT_EQ(point->GetGeometry()->GetAngle(), 0);
+    // An end now, without a save, would lose the turn.
+    EXPECT_EQ(editor.UnsavedWork(), QStringList("změny bodu nástroje Bod"));
     MouseMove(At(50, 0));
     Answering("OK", [&] { Click(At(50, 0)); });
     ASSERT_EQ(Points().size(), 1u);
     EXPECT_NEAR(point->GetGeometry()->GetAngle(), -std::numbers::pi / 2, 0.05);
     EXPECT_EQ(PlaceOf(point), At(0, 0));
+    EXPECT_EQ(editor.UnsavedWork(), QStringList());
     EXPECT_TRUE(IsFreeOfLitter());
 }
 

@@ -15,7 +15,8 @@ saved after it, read from its documented form, and at the end by the program its
 - "Popis" of the task Texty: a label dragged lies where it is dropped and keeps its stand group and its text; its
   window, opened by the right button, hides it, or at Storno leaves it; a click with Ctrl shows it again.
 - Closed after a further change without saving, Storno keeps the program, and Ne leaves the project's files as
-  they were saved; and on a map
+  they were saved; ended by SIGTERM while a point turns, or with a wording typed into the window of a new text,
+  the program tells that work as lost; and on a map
   without the layers of points, texts and labels the three tools do nothing, and the program has nothing to save.
 
 Usage: points_and_texts_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -24,6 +25,7 @@ import collections
 import math
 import os
 import re
+import signal
 import sys
 import tempfile
 import time
@@ -474,6 +476,47 @@ def check_read_back(kib, before, placed, label):
         fail("opened again, the project's labels read other texts than before")
 
 
+def ended_by_signal(kib, what):
+    """SIGTERM, as a shutdown sends it, after `what`: the program ends unasked, with the project's files as they
+    were; what it said of its end."""
+    saved = project_files(kib.program, "Ukazka")
+    kib.process.send_signal(signal.SIGTERM)
+    kib.screen.wait_until(lambda: not kib.running(), "the program does not end at SIGTERM after " + what)
+    if project_files(kib.program, "Ukazka") != saved:
+        fail("SIGTERM after %s changed the project's files" % what)
+    told = [line for line in open(kib.log, errors="replace").read().splitlines() if line.startswith("KIB ukon")]
+    return told[-1] if told else None
+
+
+def check_ended_by_signal(kib, middle):
+    """A point being turned, and a wording typed into the window of a new text, are told as lost at SIGTERM."""
+    for what, start, wanted in (
+            ("a point being turned", start_turning_a_point, "změny bodu nástroje Bod"),
+            ("a wording typed into the window of a new text", start_writing_a_text, "hodnoty okna KIB")):
+        kib.start()
+        kib.look_at(*middle)
+        start(kib, kib.at(*middle))
+        told = ended_by_signal(kib, what)
+        wanted = "KIB ukončen signálem SIGTERM, ztraceny jsou neuložené %s." % wanted
+        if told != wanted:
+            fail("at SIGTERM after %s the program says %r, not %r" % (what, told, wanted))
+
+
+def start_turning_a_point(kib, at):
+    kib.choose_tool("POINTS", "EDITPOINT")
+    kind_for_new_points(kib, at, POSED, "Return")
+    kib.click(at)
+    kib.quiet("a click that places a point to be turned")
+
+
+def start_writing_a_text(kib, at):
+    kib.choose_tool("TEXTS", "EDITTEXT")
+    kib.click(at)
+    dialog = kib.dialog("^KIB$", "to write a new text")
+    text_field(kib, dialog)
+    kib.screen.fill(dialog, WORDING, replace_all=True)
+
+
 def check_without_layers(kib, middle):
     """On a map without the layers of points, texts and labels the three tools do nothing at a click, a drag or
     the right button, and at its end the program has nothing to save."""
@@ -506,6 +549,7 @@ def main():
         label = check_labels(kib, middle)
         check_unsaved(kib, unsaved_point(middle))
         check_read_back(kib, before, placed, label)
+        check_ended_by_signal(program("ended"), middle)
 
         bare = program("bare")
         made = run_start_script(bare.program, os.path.join(DATA, "without_points_and_texts.ryn"), SOURCE_FOLDER,

@@ -128,7 +128,11 @@ TEST_F(SimpleTextEditor, SavingFilesATextThatIsBeingTurned)
     Click(text->GetDoubleRect().Center(), Qt::LeftButton, Qt::ShiftModifier);
     MouseMove(At(-50, 40));
     ASSERT_FALSE(Layer("TXT_TXT").Contains(text));
+    // An end without a save would lose the turn, and is told so.
+    auto& editor = Tool<TSimpleTextEditor>("EDITTEXT");
+    EXPECT_EQ(editor.UnsavedWork(), QStringList("změny textu nástroje Text"));
     Command(tm_Save);
+    EXPECT_EQ(editor.UnsavedWork(), QStringList());
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts().front(), text);
     EXPECT_EQ(StartOf(text), At(-50, 0));

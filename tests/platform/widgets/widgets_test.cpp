@@ -15,11 +15,15 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
@@ -76,6 +80,50 @@ TEST(RunModal, RisesAboveAWindowThatStaysOnTopAndAppearsWhileItIsOpen)
         EXPECT_EQ(dialogFlags.testFlag(Qt::WindowStaysOnTopHint), floating);
         EXPECT_EQ(screenFlags.testFlag(Qt::WindowStaysOnTopHint), floating);
     }
+}
+
+// What an end of the program would lose: the dialogs whose values differ from what they showed, among them
+// what an open cell holds and a value put back as it was shown.
+TEST(RunModal, NamesTheOpenDialogsWhoseValuesChanged)
+{
+    QDialog outer;
+    outer.setWindowTitle("Vnější");
+    auto* name = new QLineEdit("Lhota", &outer);
+    auto* keep = new QCheckBox("Celé KU", &outer);
+    auto* cells = new QTableWidget(1, 1, &outer);
+    cells->setItem(0, 0, new QTableWidgetItem("u potoka"));
+    QDialog inner;
+    inner.setWindowTitle("Vnitřní");
+    auto* count = new QSpinBox(&inner);
+    std::vector<QStringList> seen;
+    const ModalOperator user([&](QDialog& shown) {
+        if (&shown == &inner) {
+            seen.push_back(ChangedOpenDialogs());
+            count->setValue(3);
+            seen.push_back(ChangedOpenDialogs());
+            return;
+        }
+        seen.push_back(ChangedOpenDialogs());
+        name->setText("Ves");
+        seen.push_back(ChangedOpenDialogs());
+        name->setText("Lhota");
+        keep->setChecked(true);
+        seen.push_back(ChangedOpenDialogs());
+        keep->setChecked(false);
+        cells->editItem(cells->item(0, 0));
+        auto* editor = qobject_cast<QLineEdit*>(cells->indexWidget(cells->model()->index(0, 0)));
+        ASSERT_TRUE(editor);
+        seen.push_back(ChangedOpenDialogs());
+        editor->setText("u cesty");
+        seen.push_back(ChangedOpenDialogs());
+        editor->setText("u potoka");
+        RunModal(inner);
+        seen.push_back(ChangedOpenDialogs());
+    });
+    RunModal(outer);
+    const std::vector<QStringList> wanted{{}, {"Vnější"}, {"Vnější"}, {}, {"Vnější"}, {}, {"Vnitřní"}, {}};
+    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(ChangedOpenDialogs(), QStringList());
 }
 
 TEST(WindowPrompt, AnswersWithThePressedButtonOrTheSafeOne)
