@@ -9,6 +9,7 @@
 #include "geo/kavon/area_painter.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,27 @@ void TTezPDialog_Form::ShowHarvestFields(bool shown)
 {
     for (QWidget* field : std::initializer_list<QWidget*>{ed_Zpusob, ed_Nalehavost, acreage_})
         rows_->setRowVisible(field, shown);
+}
+
+bool TTezPDialog_Form::CanAccept()
+{
+    // A slip would be written as 0 and the value that the area had lost.
+    const auto refuse = [](QLineEdit* field, const QString& text) {
+        ShowWarning(text);
+        field->setFocus();
+        return false;
+    };
+    if (!ed_Area->isVisibleTo(this))
+        return true;
+    ed_Area->setText(ed_Area->text().trimmed().replace('.', ','));
+    if (!ed_Area->text().isEmpty() && !TryStrToFloat(ed_Area->text()))
+        return refuse(ed_Area, "Výměra musí být číslo.");
+    for (const auto& [field, name] : {std::pair{ed_Zpusob, "Způsob"}, std::pair{ed_Nalehavost, "Naléhavost"}}) {
+        const QString text = field->text().trimmed();
+        if (!text.isEmpty() && !TryStrToInt(text))
+            return refuse(field, QString("%1 musí být celé číslo.").arg(name));
+    }
+    return true;
 }
 
 void TTezPDialog_Form::FitToShownFields()

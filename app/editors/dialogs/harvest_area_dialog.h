@@ -33,6 +33,10 @@ public:
     QPushButton* b_Delete;
     QPushButton* b_SLU;
 
+protected:
+    /// The recorded area must be a number, the method and the urgency whole numbers, or empty.
+    bool CanAccept() override;
+
 private:
     QFormLayout* rows_;
     QWidget* acreage_;

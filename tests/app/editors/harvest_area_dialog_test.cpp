@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -85,5 +86,51 @@ TEST_F(HarvestAreaDialog, UntickingPicturesGoesBackToTypedHatches)
     EXPECT_FALSE(dialog->FSrfPrepared);
 }
 
+// A typing slip in a number is refused with its message, and the dialog stays with the values typed; a
+// decimal point is taken as the comma. Before, OK closed the dialog and the slip became 0.
+TEST_F(HarvestAreaDialog, NumbersThatAreNoNumbersAreRefusedAndTheDialogStays)
+{
+    struct Case {
+        QLineEdit* TTezPDialog_Form::*field;
+        const char* typed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {&TTezPDialog_Form::ed_Area, "2,5a", "Výměra musí být číslo."},
+        {&TTezPDialog_Form::ed_Nalehavost, "2x", "Naléhavost musí být celé číslo."},
+        {&TTezPDialog_Form::ed_Zpusob, "1,5", "Způsob musí být celé číslo."},
+    };
+    const auto fill = [](TTezPDialog_Form& form) {
+        form.ed_Area->setText("2.75");
+        form.ed_Nalehavost->setText("3");
+        form.ed_Zpusob->setText(" 1");
+    };
+    for (const Case& slip : cases) {
+        const qsizetype told = prompt.Texts().size();
+        bool stayed = false;
+        const ModalOperator user([&](QDialog& window) {
+            auto& form = static_cast<TTezPDialog_Form&>(window);
+            fill(form);
+            (form.*slip.field)->setText(slip.typed);
+            Press(form, "OK");
+            stayed = form.isVisible();
+            Press(form, "Storno");
+        });
+        dialog->DoIt();
+        EXPECT_TRUE(stayed) << slip.typed;
+        EXPECT_EQ(prompt.Texts().mid(told), QStringList(slip.told));
+        EXPECT_EQ(dialog->GetOutput(), nullptr) << slip.typed;
+    }
+    const ModalOperator user([&](QDialog& window) {
+        fill(static_cast<TTezPDialog_Form&>(window));
+        Press(window, "OK");
+    });
+    dialog->DoIt();
+    auto* made = As<TTEZPlocha>(dialog->GetOutput());
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(area->GetFixedArea(), 2.75);
+    EXPECT_EQ(made->GetPropertyIntByName("NALEHAVOST"), 3);
+    EXPECT_EQ(made->GetPropertyIntByName("ZPUSOB"), 1);
+}
 } // namespace
 } // namespace kib::test
