@@ -18,6 +18,8 @@ drawn into a copy of it a block of six fields of 100 m between parcel borders, t
 - "Kontrola skupin" counts the findings that what was entered gives: each group with its parts' area off its
   drawing, and without stand groups, recorded areas or parts in the plan.
 - A change left unsaved and the window closed: Storno keeps the program, Ne leaves the saved files as they were.
+- "Parcela" given further properties by its script: a value typed into the first property cell, Tab, and a value
+  typed into the next are saved under the properties' names.
 - On the sample without parcel borders a click of each editor asks nothing and the close asks nothing about saving.
 
 Usage: parcel_editors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -50,6 +52,9 @@ SCALE = 2000
 PART_FIELDS = {"Vlastník": (149, 156), "Sk.parcel": (299, 183), "Katastr": (199, 211), "Číslo": (199, 304)}
 GROUP_FIELDS = {"Sk.parcel": (215, 115), "Katastr": (145, 143)}
 UNIT_FIELDS = {"Katastr": (265, 39), "Název": (265, 67)}
+# The further properties that Parcela is given, with the values typed for them, and the first value's cell.
+PROPERTIES = {"POZN_TERENU": "u potoka", "STAV": "sucho"}
+PROPERTY_CELL = (230, 511)
 # The parts entered: field, parcel number, owner, group, cadastral area.
 PARTS = [("A1", 11, "7", 1, 100), ("B1", 12, "8", 1, 100), ("C1", 13, "9", 2, 100), ("A2", 21, "9", 3, 200)]
 EDITORS = {"PARCEL": ("Nová část parcely", "Část parcely"),
@@ -347,6 +352,46 @@ def check_survey(program):
     program.saved_as_before("Kontrola skupin")
 
 
+def check_property_cells(kib):
+    """Parcela given further properties, as its script may give them: the value typed into the first cell, Tab,
+    and the value typed next are the part's under the properties' names at OK."""
+    planted = run_start_script(kib.program, os.path.join(DATA, "plant_parcel_borders.ryn"), SOURCE_FOLDER,
+                               kib.environment)
+    told = re.search(r"^BLOCK (\S+) (\S+) (\d+)$", planted.stderr, re.M)
+    if planted.returncode != 0 or not told:
+        fail("the block of parcel borders was not drawn: %s" % planted.stderr[-2000:])
+    kib.block = number(told.group(1)), number(told.group(2))
+    script = os.path.join(kib.program, "kib/Editor/85_Parcels.ryn")
+    with open(script, encoding="utf-8-sig") as shipped:
+        text = shipped.read()
+    colour = 'part.Properties.Color = "6"\n'
+    with open(script, "w", encoding="utf-8-sig") as changed:
+        changed.write(text.replace(colour, colour + 'part.Properties.DynamicProps = "%s"\n' % ", ".join(PROPERTIES),
+                                   1))
+    kib.start()
+    west, south = kib.block
+    kib.look_at(west + 1.5 * FIELD, south + FIELD, SCALE)
+    kib.editor("PARCEL")
+    kib.click(kib.at(west - FIELD, south + FIELD))
+    kib.nothing_asked("a click of Parcela beside the block")
+    dialog = kib.dialog("A1")
+    kib.fill(dialog, PART_FIELDS, {"Vlastník": 7, "Sk.parcel": 1, "Katastr": 100, "Číslo": 11})
+    left, top, _, _ = kib.screen.geometry(dialog)
+    kib.screen.click(left + PROPERTY_CELL[0], top + PROPERTY_CELL[1])
+    first, second = PROPERTIES.values()
+    kib.screen.xdotool("type", "--delay", "5", first)
+    kib.screen.keys("Tab")
+    kib.screen.xdotool("type", "--delay", "5", second)
+    kib.close_dialog(dialog, "alt+o", "OK with the property cells typed")
+    model = kib.saved().model
+    saved = {values.get("Name"): values.get("Value") for kind, values, _ in model.elements.values()
+             if kind == "TStringElement" and values.get("Name") in PROPERTIES}
+    if saved != PROPERTIES:
+        fail("the values typed into the property cells, the second after Tab, are saved as %s, not %s" % (
+            saved, PROPERTIES))
+    kib.stop()
+
+
 def main():
     with programs_on_screen("kib-parcel-editors-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Program) as (
             screen, program):
@@ -375,6 +420,7 @@ def main():
             kib.answer(kib.question(), "Escape")
             kib.require_running("after Storno to saving")
         check_unsaved(kib, new_part)
+        check_property_cells(program("cells"))
     print("the parcel editors kept what was typed for the field clicked, joined groups and cadastral areas as their "
           "numbers said, and left the project as it was at Escape and at a click where there is nothing to edit")
 
