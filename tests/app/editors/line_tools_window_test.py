@@ -11,6 +11,8 @@ inside another, whose ring lies on the ring of the hole that it makes there.
 
 - "Těžební bod" puts a felling point of the urgency typed into its window where the map was clicked; Escape in
   the window puts none.
+- "Šrafovaná plocha" whose script shows the fields of a harvest area refuses a recorded area that is no number,
+  and keeps the number typed after it.
 - "Sešít hranici" gives a glade's border, between two of its vertices, the vertices of a pattern line of LIN_PAR
   that the test puts beside it; the right button first lets go what was picked.
 - "Hranice vybraných ploch" without a selection says so; with a glade and its group picked, by a click and a
@@ -702,6 +704,48 @@ def run_overlay(kib):
     kib.command("LINES", "OVERLAYPARCELS")
 
 
+# Where the field of the recorded area of "Nová plocha" lies from the window's corner, when the script of
+# "Šrafovaná plocha" shows the fields of a harvest area.
+AREA_FIELD = (140, 129)
+
+
+def check_harvest_area(kib):
+    """"Šrafovaná plocha" with the fields of a harvest area, as its script may show them: a recorded area that is
+    no number is refused with its message and the window stays; the number typed then is the area's."""
+    script = os.path.join(kib.program, "kib/Editor/50_Areas.ryn")
+    with open(script, encoding="utf-8-sig") as shipped:
+        text = shipped.read()
+    with open(script, "w", encoding="utf-8-sig") as changed:
+        changed.write(text.replace('part.Properties.SRFOnly = "True"\n', 'part.Properties.SRFOnly = "False"\n', 1))
+    kib.start()
+    saved = Saved(kib.data_file)
+    kib.look_at(*centre(saved.groups[len(saved.groups) // 2][2][0][0]))
+    kib.choose_tool("AREAS", "HATCHES")
+    kib.click(kib.at(*centre(saved.groups[len(saved.groups) // 2][2][0][0])))
+    screen = kib.screen
+    dialog = screen.wait_for_window("^Nová plocha$", "of a new harvest area")
+    left, top, _, _ = screen.geometry(dialog)
+    screen.click(left + AREA_FIELD[0], top + AREA_FIELD[1])
+    screen.fill(dialog, "2,5a", replace_all=True)
+    screen.press(dialog, "alt+o")
+    texts = kib.told("OK with a recorded area that is no number")
+    if texts != ["Výměra musí být číslo."] or dialog not in screen.windows("."):
+        fail("OK with the recorded area 2,5a tells %s, and the window %s" % (
+            texts, "stays" if dialog in screen.windows(".") else "closes"))
+    screen.fill(dialog, "2,5", replace_all=True)
+    screen.press(dialog, "alt+o")
+    screen.wait_until(lambda: dialog not in screen.windows("."), "the window of the harvest area stays at OK")
+    model = kib.saved().model
+
+    def areas_under(number):
+        kind, values, children = model.elements[number]
+        found = [values["FixedArea"]] if "FixedArea" in values else []
+        return found + [area for child in children for area in areas_under(child)]
+    made = [areas_under(number) for number, (kind, _, _) in model.elements.items() if kind == "TTEZPlocha"]
+    if made != [[2.5]]:
+        fail("the harvest area whose recorded area was typed as 2,5 after 2,5a was refused is saved as %s" % made)
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-linetools-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -734,6 +778,8 @@ def main():
         empty = program("empty")
         empty.start()
         check_empty(empty)
+
+        check_harvest_area(program("harvest"))
     finally:
         for each in programs:
             each.stop()
