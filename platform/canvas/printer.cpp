@@ -3,22 +3,24 @@
 #include "platform/canvas/print_server.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/pump.h"
 
 #include <cups/ipp.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace kib {
 namespace {
 
 constexpr int kDefaultResolution = 600;
-/// How often, and how many times, a job that the print server took is asked after: a minute.
+/// How often a job that the print server took is asked after.
 constexpr int kFollowMilliseconds = 1000;
-constexpr int kFollowTimes = 60;
 
 PrinterSelection SelectionOf(const QPrinter& printer)
 {
@@ -229,21 +231,72 @@ void TPrinter::SetPrinter(const PrinterSelection& selection)
         Configure(printer_, selection_, selection_.outputFile);
 }
 
-void FollowJob(const QString& printer, int job, std::function<void(const QString&)> tell)
+namespace {
+
+/// How many times a job is asked after within `span`.
+int FollowTimes(std::chrono::seconds span)
+{
+    return std::max(1, static_cast<int>(std::chrono::milliseconds(span).count() / kFollowMilliseconds));
+}
+
+/// The job's end by what the server says of it the `asked`-th time, from 1, or nothing while it goes on and may
+/// still be asked after.
+std::optional<JobEnd> EndOf(const QString& printer, const JobFate& fate, int asked, int times)
+{
+    switch (fate.outcome) {
+    case JobFate::Printed:
+        return JobEnd{JobEnd::Printed, {}};
+    case JobFate::Failed:
+        return JobEnd{JobEnd::Failed, JobTrouble(printer, fate)};
+    case JobFate::Unknown:
+        // Nothing of the job is known, and so nothing of it may be told as printed.
+        return JobEnd{JobEnd::Failed, PrintServerSilence().value_or(
+                                          QString("Tiskový server nesděluje, jak dopadl tisk na tiskárně \"%1\"")
+                                              .arg(printer))};
+    case JobFate::Going:
+        break;
+    }
+    if (asked < times)
+        return std::nullopt;
+    return JobEnd{JobEnd::StillGoing,
+                  QString("Tisk na tiskárně \"%1\" je po %2 s dosud ve frontě tiskárny; jeho konec program dále "
+                          "nesleduje")
+                      .arg(printer)
+                      .arg(times * kFollowMilliseconds / 1000)};
+}
+
+} // namespace
+
+void FollowJob(const QString& printer, int job, std::function<void(const JobEnd&)> ended, std::chrono::seconds span)
 {
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(kFollowMilliseconds);
+    const int times = FollowTimes(span);
     QObject::connect(timer, &QTimer::timeout, timer, [=, asked = 0]() mutable {
-        const JobFate fate = FateOfJob(printer, job);
-        if (fate.outcome == JobFate::Going && ++asked < kFollowTimes)
+        const std::optional<JobEnd> end = EndOf(printer, FateOfJob(printer, job), ++asked, times);
+        if (!end)
             return;
-        // Before telling: the box lets the timer run.
+        // Before telling: a box lets the timer run.
         timer->stop();
         timer->deleteLater();
-        if (fate.outcome == JobFate::Failed)
-            tell(JobTrouble(printer, fate));
+        ended(*end);
     });
     timer->start();
+}
+
+JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span)
+{
+    const int times = FollowTimes(span);
+    for (int asked = 1;; ++asked) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kFollowMilliseconds) {
+            ProcessMessages();
+            QThread::msleep(20);
+        }
+        if (const std::optional<JobEnd> end = EndOf(printer, FateOfJob(printer, job), asked, times))
+            return *end;
+    }
 }
 
 // Neither printer is ever destroyed: that would happen after the application object is gone.

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <chrono>
 #include <functional>
 
 namespace kib {
@@ -81,10 +82,27 @@ private:
     int handedJob_ = 0;
 };
 
-/// Follows a job that the print server took, for a while, without holding the program up, and calls `tell` with
-/// why it did not print once the server aborts, cancels or holds it, or leaves it in a stopped queue. A job still
-/// going when the while is over, or of a server that no longer answers, is not told.
-void FollowJob(const QString& printer, int job, std::function<void(const QString&)> tell);
+/// How a job that the print server took ended, as far as the program followed it.
+struct JobEnd {
+    enum Outcome {
+        Printed,    ///< done with, on paper
+        Failed,     ///< aborted, cancelled, held, waiting in a stopped queue, or of a server that no longer answers
+        StillGoing, ///< still waiting or printing when the following ended
+    };
+    Outcome outcome = Printed;
+    /// Why it did not print, or that it is still in the queue; empty for a job printed.
+    QString told;
+};
+
+/// How long a job that the print server took is followed: a minute.
+constexpr std::chrono::seconds kFollowSpan{60};
+
+/// Follows a job that the print server took, asking the server every second, without holding the program up, and
+/// calls `ended` once the job has printed or failed, or once `span` is over.
+void FollowJob(const QString& printer, int job, std::function<void(const JobEnd&)> ended,
+               std::chrono::seconds span = kFollowSpan);
+/// The same, for a caller that needs the end before it goes on: waits for it while the program's events run.
+JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span = kFollowSpan);
 
 /// The printer that maps are printed on. Made on first use, which asks the print server for its printers.
 TPrinter& Printer();

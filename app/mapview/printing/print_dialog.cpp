@@ -238,9 +238,23 @@ void TPrnDlg::StartProgress()
     Timer->start(kTimerMs);
 }
 
+void TPrnDlg::AwaitJob()
+{
+    awaitingJob_ = true;
+}
+
+void TPrnDlg::JobEnded(bool printed)
+{
+    awaitingJob_ = false;
+    jobEnd_ = printed;
+    Timer->stop();
+    close();
+}
+
 void TPrnDlg::Tick()
 {
-    if (Printer().Printing()) {
+    // A job handed to the print server is its own: the printer may meanwhile run another.
+    if (awaitingJob_ || (!Ended() && Printer().Printing())) {
         lbTime->setText(TimeToStr(Now() - Start));
         return;
     }
@@ -262,18 +276,22 @@ void TPrnDlg::GiveUp()
 void TPrnDlg::closeEvent(QCloseEvent* event)
 {
     // Closed while the print runs: the planner gives the print up, and nothing of it is to reach the paper.
-    if (TheEnd && Printer().Printing()) {
+    if (TheEnd && !awaitingJob_ && !Ended() && Printer().Printing()) {
         GiveUp();
         event->ignore();
         return;
     }
     Timer->stop();
-    if (TheEnd && !Printer().Printing()) {
+    if (TheEnd && (awaitingJob_ || Ended() || !Printer().Printing())) {
         // A print into a file ends on that file, not on a printer.
         const TPrintDialogTool* tool = Tool();
         const QString target = tool && !tool->FFileName.isEmpty() ? tool->FFileName : Printer().GetPrinter().name;
-        // A print that failed, or that waits in a stopped queue, has been told as such.
-        if (!FSilentMode && Printer().Delivered())
+        // A print that failed, or that waits in a stopped queue, has been told as such; so is a job on paper
+        // that did not print, or that is still in the queue. Closed while the server has the job, the print
+        // tells its end only if it does not print.
+        const bool printed = Ended() ? *jobEnd_ : !awaitingJob_ && Printer().Delivered();
+        awaitingJob_ = false;
+        if (!FSilentMode && printed)
             ShowMessage(DateTimeToStr(Now()) + "\r\r" + "Ukončen tisk na \"" + target + "\"\r\rTrvání: " +
                         TimeToStr(Now() - Start));
         // The window ends after this event, and the tool with it.

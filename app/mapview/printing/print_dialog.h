@@ -46,6 +46,11 @@ public:
     void StartProgress();
     /// Whether the planner gave the print up ("Storno", or closing the window) while it ran.
     bool PrintGivenUp() const { return givenUp_; }
+    /// The job has been handed to the print server: the print ends once the server has printed it or failed.
+    void AwaitJob();
+    /// The print server has done with the job, or has been followed long enough: the window closes, and tells
+    /// the print's end when it printed.
+    void JobEnded(bool printed);
     /// Breaks off the drawing of a print that the planner gives up.
     std::function<void()> OnGiveUp;
     /// The numbers of "Pouze stránky:", or none when all pages are to be printed.
@@ -85,8 +90,13 @@ private:
     void GiveUp();
 
     Ref<TTool> tool_;
+    /// Whether the end of the job is known: printed or not.
+    bool Ended() const { return jobEnd_.has_value(); }
+
     bool FSilentMode = false;
     bool givenUp_ = false;
+    bool awaitingJob_ = false;
+    std::optional<bool> jobEnd_;
 };
 
 /// Lays a desktop out on the printer's sheets and lets the user set scale, overlap and pages. Its input is a

@@ -15,6 +15,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace kib {
@@ -135,9 +136,7 @@ void TPrint::DoIt()
             // The print server answers only as the job ends: its refusal is the print's failure. What it does
             // with the job that it took is told once it is known.
             Printer().EndDoc();
-            if (const int job = Printer().HandedJob())
-                FollowJob(Printer().HandedJobPrinter(), job,
-                          [](const QString& trouble) { ShowMessage("Problémy s tiskem: " + trouble); });
+            FollowHandedJob();
         }
     } catch (const std::exception& error) {
         Printer().Abort();
@@ -151,6 +150,24 @@ void TPrint::DoIt()
     Printer().FileName.clear();
     if (kept)
         kept->PostMsgToOwners(tm_EndOfPrint);
+}
+
+void TPrint::FollowHandedJob()
+{
+    const int job = Printer().HandedJob();
+    if (!job)
+        return;
+    QPointer<TPrnDlg> progress = FProgress ? FProgress->Form() : nullptr;
+    if (progress)
+        progress->AwaitJob();
+    FollowJob(Printer().HandedJobPrinter(), job, [progress](const JobEnd& end) {
+        if (progress)
+            progress->JobEnded(end.outcome == JobEnd::Printed);
+        if (end.outcome == JobEnd::Failed)
+            ShowMessage("Problémy s tiskem: " + end.told);
+        else if (end.outcome == JobEnd::StillGoing)
+            ShowMessage(end.told);
+    });
 }
 
 bool TPrint::DrawOn(TDevice& device)
@@ -183,6 +200,7 @@ void TPrint::PrintDesktop()
     }
     // The dialog stays as the window of the print's progress, and ends with it.
     TPrintDialogTool* progress = dialog.Release();
+    FProgress = progress;
     progress->PutStartTime(Now());
     BreakOnGiveUp(*progress, interpret);
     const int count = pages->PagesCount();
@@ -219,6 +237,7 @@ void TPrint::PrintMultiPageDesktop()
     }
     const std::optional<std::vector<int>> selection = dialog->Form()->SelectedPages();
     TPrintDialogTool* progress = dialog.Release();
+    FProgress = progress;
     const TDrawRectangle& sheet = *pages->GetPrintPage(0);
     const TDoubleCoord offset{sheet.GetCenterX() - first->GetCenterX(), sheet.GetCenterY() - first->GetCenterY()};
     const double scale = pages->GetScale();
@@ -254,7 +273,7 @@ KIB_PUBLISH(TDynamicPrint, "t_DynamicPrint")
     p.Field("Tiled", &Self::FTiled).NotStored();
     p.Field("FitToPage", &Self::FFitToPage).NotStored();
     p.Command("BeginDoc", &Self::BeginDoc);
-    p.Command("EndDoc", [](Self&, bool) { Printer().EndDoc(); });
+    p.Command("EndDoc", &Self::EndDoc);
     p.Command("NewPage", [](Self&, bool) { Printer().NewPage(); });
 }
 
@@ -270,6 +289,25 @@ void TDynamicPrint::BeginDoc(bool)
         FError = 0;
     } catch (const std::exception&) {
         FError = 3;
+    }
+}
+
+void TDynamicPrint::EndDoc(bool)
+{
+    if (!PrintJobRuns()) {
+        FError = 3;
+        return;
+    }
+    FError = 0;
+    try {
+        Printer().EndDoc();
+    } catch (const std::exception&) {
+        FError = 6;
+        return;
+    }
+    if (const int job = Printer().HandedJob()) {
+        if (AwaitJob(Printer().HandedJobPrinter(), job).outcome == JobEnd::Failed)
+            FError = 6;
     }
 }
 

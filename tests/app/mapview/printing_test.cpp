@@ -568,6 +568,15 @@ public:
         backend.close();
         // CUPS runs a backend that only its owner may run as that owner.
         backend.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // "kibslow:/" takes the job and prints it only after half a minute.
+        QFile slow(root_ + "/bin/backend/kibslow");
+        slow.open(QFile::WriteOnly);
+        slow.write("#!/bin/sh\n"
+                   "[ $# -eq 0 ] && { echo 'file kibslow:/ \"KIB slow\" \"slow\"'; exit 0; }\n"
+                   "cat \"${6:--}\" >/dev/null\n"
+                   "sleep 30\n");
+        slow.close();
+        slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("CUPS_SERVER", address_.toUtf8());
         cupsSetServer(nullptr);
     }
@@ -586,6 +595,8 @@ public:
     /// Why the server is not there, or nothing.
     const QString& Missing() const { return missing_; }
     const QString& Address() const { return address_; }
+    /// The PDF files of the jobs that KIB_PDF has printed.
+    QStringList Printed() const { return QDir(folder_.Path("printed")).entryList({"job-*.pdf"}); }
 
     void AddQueue(const QString& name, const QString& device, const QStringList& options = {}) const
     {
@@ -614,8 +625,8 @@ private:
 
 // What the server does with a job that it took is told once it is known: a backend that fails, whether the server
 // then aborts the job, stops the queue with the job in it or holds the job to try again, and a queue that holds
-// its jobs. A job that prints is
-// told as nothing more than printed.
+// its jobs. The print dialog's window of the print's progress stays until then, and tells the print's end only of
+// a job that the server has printed; a job that does not print is told as nothing more than that.
 TEST_F(PrintingTest, AJobThatTheServerTookAndDidNotPrintIsTold)
 {
     const OwnPrintServer server;
@@ -630,7 +641,9 @@ TEST_F(PrintingTest, AJobThatTheServerTookAndDidNotPrintIsTold)
         const char* told;
     };
     const std::vector<Case> cases = {
-        {"KIB_PDF", nullptr, {}, ""},
+        {"KIB_PDF", nullptr, {}, "Ukončen tisk na \"KIB_PDF\""},
+        // The print server takes a queue's name with Czech letters, but none with spaces.
+        {"KIB_Tiskárna", "kibpdf:/", {}, "Ukončen tisk na \"KIB_Tiskárna\""},
         {"KIB_BROKEN", "kibfail:/", {"printer-error-policy=abort-job"},
          "Problémy s tiskem: Tisk na tiskárně \"KIB_BROKEN\" se nezdařil: the printer cannot be reached"},
         {"KIB_STOPPING", "kibfail:/", {"printer-error-policy=stop-printer"},
@@ -649,18 +662,103 @@ TEST_F(PrintingTest, AJobThatTheServerTookAndDidNotPrintIsTold)
         selection.outputFile.clear();
         Printer().SetPrinter(selection);
         const qsizetype before = prompt.Texts().size();
+        const qsizetype printed = server.Printed().size();
+        QPointer<QDialog> progress;
+        const ModalOperator user([&progress](QDialog& dialog) {
+            progress = &dialog;
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+        });
         const auto print = New<TPrint>();
         print->SetInput(interpret);
-        print->FSilentMode = true;
         print->DoIt();
         EXPECT_TRUE(Printer().Delivered()) << prompt.Texts().mid(before).join('|').toStdString();
         // The job's fate comes in a few seconds; a job that prints is given as long.
+        bool printedWhenTold = false;
         for (int wait = 0; wait < 150 && prompt.Texts().size() == before; ++wait) {
             QApplication::processEvents();
             QThread::msleep(100);
+            printedWhenTold = server.Printed().size() > printed;
         }
-        EXPECT_EQ(prompt.Texts().mid(before).join('|').toStdString(), one.told);
+        // A box that comes later still would come within this.
+        for (int wait = 0; wait < 30; ++wait) {
+            QApplication::processEvents();
+            QThread::msleep(100);
+        }
+        const QStringList said = prompt.Texts().mid(before);
+        ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+        EXPECT_TRUE(said[0].endsWith(one.told) || said[0].contains(QString(one.told) + "\r\rTrvání: "))
+            << said[0].toStdString();
+        if (QString(one.told).startsWith("Ukončen")) {
+            EXPECT_TRUE(printedWhenTold) << "the print's end was told before the job printed";
+        }
+        EXPECT_FALSE(progress) << "the window of the print's progress stays after the job's end";
     }
+}
+
+// A job still in the queue when its following ends is told as such, not as printed nor as failed.
+TEST_F(PrintingTest, AJobStillInTheQueueWhenItsFollowingEndsIsToldAsThat)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    server.AddQueue("KIB_SLOW", "kibslow:/");
+    BeginDrawnJobOn("KIB_SLOW");
+    Printer().EndDoc();
+    ASSERT_NE(Printer().HandedJob(), 0);
+    std::optional<JobEnd> ended;
+    FollowJob("KIB_SLOW", Printer().HandedJob(), [&ended](const JobEnd& end) { ended = end; },
+              std::chrono::seconds(3));
+    for (int wait = 0; wait < 100 && !ended; ++wait) {
+        QApplication::processEvents();
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->outcome, JobEnd::StillGoing);
+    EXPECT_EQ(ended->told.toStdString(),
+              "Tisk na tiskárně \"KIB_SLOW\" je po 3 s dosud ve frontě tiskárny; jeho konec program dále nesleduje");
+    // Waiting for the end tells the same.
+    const JobEnd awaited = AwaitJob("KIB_SLOW", Printer().HandedJob(), std::chrono::seconds(2));
+    EXPECT_EQ(awaited.outcome, JobEnd::StillGoing);
+    // A server that falls silent while the job is followed leaves its end unknown: not printed.
+    server.Pause();
+    const JobEnd unknown = AwaitJob("KIB_SLOW", Printer().HandedJob(), std::chrono::seconds(2));
+    server.Resume();
+    EXPECT_EQ(unknown.outcome, JobEnd::Failed);
+    EXPECT_EQ(unknown.told, QString("Tiskový server %1 neodpovídá").arg(server.Address()));
+}
+
+// A script's own job ends once the print server has printed it: EndDoc leaves Error 0 with the job on paper,
+// and 6 for a job that the server took and did not print; without a job, 3.
+TEST_F(PrintingTest, AScriptsJobTellsByItsErrorWhetherItPrinted)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    LayDesktop(0.2, 0.28);
+    server.AddQueue("KIB_BROKEN", "kibfail:/", {"printer-error-policy=abort-job"});
+    for (const auto& [queue, error] : {std::pair{"KIB_PDF", 0}, {"KIB_BROKEN", 6}}) {
+        SCOPED_TRACE(queue);
+        PrinterSelection selection = GetPrintersPrinter();
+        selection.name = queue;
+        selection.outputFile.clear();
+        Printer().SetPrinter(selection);
+        const qsizetype printed = server.Printed().size();
+        const Owned<TDynamicPrint> dynamic = New<TDynamicPrint>();
+        dynamic->SetPropertyBooleanByName("BeginDoc", true);
+        ASSERT_EQ(dynamic->FError, 0);
+        dynamic->SetInterpret(interpret);
+        dynamic->DoIt();
+        ASSERT_EQ(dynamic->FError, 0);
+        dynamic->SetPropertyBooleanByName("EndDoc", true);
+        EXPECT_EQ(dynamic->FError, error);
+        EXPECT_EQ(server.Printed().size(), printed + (error ? 0 : 1));
+        EXPECT_FALSE(Printer().Printing());
+        dynamic->SetPropertyBooleanByName("EndDoc", true);
+        EXPECT_EQ(dynamic->FError, 3);
+    }
+    EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");
 }
 
 // A server that answered as the job began and falls silent before the job is handed over holds the program no

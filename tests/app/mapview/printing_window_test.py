@@ -150,6 +150,19 @@ class PrintServer:
             os.chmod(backend, 0o700)
         self.admin("lpadmin", "-p", queue, "-v", "kibfail:/", "-o", "printer-error-policy=abort-job")
 
+    def slow_backend(self, queue):
+        """Gives the queue a backend that takes each job and keeps it printing for longer than the program
+        follows it."""
+        backend = os.path.join(self.root, "bin/backend/kibslow")
+        if not os.path.exists(backend):
+            with open(backend, "w") as script:
+                script.write("#!/bin/sh\n"
+                             "[ $# -eq 0 ] && { echo 'file kibslow:/ \"KIB slow\" \"slow\"'; exit 0; }\n"
+                             "cat \"${6:--}\" >/dev/null\n"
+                             "sleep 300\n")
+            os.chmod(backend, 0o700)
+        self.admin("lpadmin", "-p", queue, "-v", "kibslow:/")
+
     def idle(self):
         """Whether the server holds no job that it has not done with."""
         listed = subprocess.run(["lpstat", "-h", self.address, "-o"], capture_output=True, text=True, timeout=60)
@@ -566,6 +579,75 @@ def print_fails_in_dialog(program, screen, server, viewer, meanwhile, what,
     program.require_running("after " + what)
 
 
+def sheet_printed_on_queue(program, screen, server, viewer):
+    """Tisk > Tiskni of the viewer of a sheet, through its print dialog, on the queue: the print's end must be told
+    once the queue has printed the job, not as soon as the job is handed over."""
+    jobs = server.jobs()
+    program.print_from(viewer)
+    dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog")
+    screen.click(*button_at(screen, dialog, "Tisk", 3))
+    window, title, text = program.box("telling that the sheet is printed")
+    printed = server.jobs() != jobs
+    if "Ukončen tisk na \"%s\"" % QUEUE not in text:
+        fail("the sheet printed on the queue is told as %s %r" % (title, text))
+    if not printed:
+        fail("the sheet's print is told as ended before the queue printed its job")
+    program.answer(window)
+    program.no_box("after the sheet's print was told as ended")
+    screen.wait_until(lambda: not screen.windows("^(Příprava tisku|Tisk): "), "the print window stays after its end")
+
+
+def still_in_queue(program, screen, server, viewer):
+    """Tisk > Tiskni of the viewer on a queue that keeps the job printing for minutes: the program follows the job
+    for a minute, tells nothing meanwhile, and then tells that the job is still in the queue."""
+    server.slow_backend(QUEUE)
+    program.print_from(viewer)
+    program.no_box("while a job prints that the program follows", 50)
+    window, title, text = program.box("telling that the job is still in the queue")
+    told = ("Tisk na tiskárně \"%s\" je po 60 s dosud ve frontě tiskárny; jeho konec program dále nesleduje"
+            % QUEUE)
+    if text != told:
+        fail("a job still in the queue after a minute is told as %s %r, not %r" % (title, text, told))
+    program.answer(window)
+    program.no_box("after the job still in the queue was told")
+    server.admin("cancel", "-a", QUEUE)
+    server.admin("lpadmin", "-p", QUEUE, "-v", "kibpdf:/")
+    program.require_running("after a job still in the queue was told")
+
+
+DYNAMIC_PRINT = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+creator:TElement = Create(TUniversalKavonScriptCreator, C)
+creator.DoIt()
+interp:TElement = Create(TUniversalInterpret, I)
+interp.Script = creator.Output
+device:TElement = Create(TTileDisplayDevice, D)
+interp.Device = device
+interp.Input = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+tisk:TElement = Create(TDynamicPrint, P)
+tisk.BeginDoc = "True"
+tisk.Interpret = interp
+tisk.DoIt()
+InformUser(Cat("DRAWN ", tisk.Error))
+tisk.EndDoc = "True"
+InformUser(Cat("ENDED ", tisk.Error))
+Close()
+"""
+
+
+def script_prints(program_folder, environment, folder, server, queue, error):
+    """A script's own job (TDynamicPrint) on the queue: EndDoc must leave the Error that tells whether it printed,
+    0 with the job printed by then, 6 for a job that the queue took and did not print."""
+    jobs = server.jobs()
+    said = run_script(program_folder, DYNAMIC_PRINT, {**environment, "LPDEST": queue}, folder)
+    ended = re.search(r"^ENDED (\d+)$", said, re.M)
+    if not re.search(r"^DRAWN 0$", said, re.M) or not ended:
+        fail("the script's own job on %s tells %r" % (queue, said[-1000:]))
+    if int(ended.group(1)) != error:
+        fail("the script's own job on %s ends with Error %s, not %d" % (queue, ended.group(1), error))
+    if (server.jobs() != jobs) != (error == 0):
+        fail("the script's own job with Error %d on %s printed %s" % (error, queue, sorted(set(server.jobs()) - set(jobs))))
+
+
 def first_field(screen, window):
     """The middle of the first field of the window's left half, from its top: a run of at least 60 white pixels."""
     left, top, width, height = screen.geometry(window)
@@ -668,13 +750,18 @@ def main():
 
         # KIB_PDF chosen: the view on the queue, then each way that the queue or its server fails.
         environment.update(CUPS_SERVER=server.address, LPDEST=QUEUE)
+        # A script's own job learns from its Error whether the queue printed it.
+        script_prints(program_folder, environment, folder, server, QUEUE, 0)
+        server.fail_backend(OTHER_QUEUE)
+        script_prints(program_folder, environment, folder, server, OTHER_QUEUE, 6)
         program = Program(screen, program_folder, environment, log)
         # The sheet, for a print whose dialog stays open, is made where the view's viewer does not cover the map.
         sheet_viewer = make_sheet(program, screen, sheet, indexed=True)
         viewer, shown = program.open_view()
+        jobs = server.jobs()
         program.print_from(viewer)
-        screen.wait_until(lambda: server.jobs(), "the queue %s prints no job of the view" % QUEUE)
-        job = os.path.join(out, server.jobs()[-1])
+        screen.wait_until(lambda: server.jobs() != jobs, "the queue %s prints no job of the view" % QUEUE)
+        job = os.path.join(out, sorted(set(server.jobs()) - set(jobs))[-1])
         wait_for_file(screen, job, "the job of the view is not written")
         program.no_box("after the view was printed on the queue")
         keep(job)
@@ -710,6 +797,8 @@ def main():
         server.admin("cupsenable", QUEUE)
         screen.wait_until(lambda: len(server.jobs()) > len(jobs), "the job held by the stopped queue does not print "
                           "once the queue starts")
+        # The sheet through its print dialog: its end is told once the queue has printed it.
+        sheet_printed_on_queue(program, screen, server, sheet_viewer)
         # Storno while the print runs gives it up: nothing of it reaches the paper.
         print_given_up(program, screen, server, sheet_viewer)
         # A job that the queue takes and whose backend then fails, which the server aborts: told once the server
@@ -717,7 +806,13 @@ def main():
         server.fail_backend(QUEUE)
         print_fails(program, screen, server, viewer, "Problémy s tiskem: Tisk na tiskárně \"%s\" se nezdařil: the "
                     "printer cannot be reached" % QUEUE, "a job whose backend fails")
+        # The same through the print dialog of the sheet: told as failed, and not as ended first.
+        print_fails_in_dialog(program, screen, server, sheet_viewer, lambda: None,
+                              "a job of the sheet whose backend fails", "Problémy s tiskem: Tisk na tiskárně \"%s\" se "
+                              "nezdařil: the printer cannot be reached" % QUEUE)
         server.admin("lpadmin", "-p", QUEUE, "-v", "kibpdf:/")
+        # A job still printing after the minute that the program follows it is told as still in the queue.
+        still_in_queue(program, screen, server, viewer)
         # The server falls silent while the print dialog of the sheet is open, after the print has asked it: the
         # job's end is told within seconds, not after libcups' minutes, and nothing prints once the server runs.
         jobs = server.jobs()
