@@ -274,7 +274,7 @@ KIB_PUBLISH(TDynamicPrint, "t_DynamicPrint")
     p.Field("FitToPage", &Self::FFitToPage).NotStored();
     p.Command("BeginDoc", &Self::BeginDoc);
     p.Command("EndDoc", &Self::EndDoc);
-    p.Command("NewPage", [](Self&, bool) { Printer().NewPage(); });
+    p.Command("NewPage", &Self::NewPage);
 }
 
 void TDynamicPrint::BeginDoc(bool)
@@ -289,6 +289,19 @@ void TDynamicPrint::BeginDoc(bool)
         FError = 0;
     } catch (const std::exception&) {
         FError = 3;
+    }
+}
+
+void TDynamicPrint::NewPage(bool)
+{
+    if (!PrintJobRuns()) {
+        FError = 3;
+        return;
+    }
+    try {
+        Printer().NewPage();
+    } catch (const std::exception&) {
+        FError = 5;
     }
 }
 

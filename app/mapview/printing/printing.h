@@ -61,6 +61,8 @@ public:
     /// most, while the program's events run): `Error` 0 for a job printed or still in the queue, 6 for one that
     /// did not print, 3 without a job.
     void EndDoc(bool);
+    /// Starts a new sheet of the job: `Error` 3 without a job, 5 where the sheet cannot start.
+    void NewPage(bool);
 
     bool FTiled = false;
     bool FFitToPage = false;

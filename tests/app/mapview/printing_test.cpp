@@ -755,7 +755,11 @@ TEST_F(PrintingTest, AScriptsJobTellsByItsErrorWhetherItPrinted)
         EXPECT_EQ(dynamic->FError, error);
         EXPECT_EQ(server.Printed().size(), printed + (error ? 0 : 1));
         EXPECT_FALSE(Printer().Printing());
+        // Without a job, neither the job's end nor a new sheet is told as done.
         dynamic->SetPropertyBooleanByName("EndDoc", true);
+        EXPECT_EQ(dynamic->FError, 3);
+        dynamic->FError = 0;
+        dynamic->SetPropertyBooleanByName("NewPage", true);
         EXPECT_EQ(dynamic->FError, 3);
     }
     EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");

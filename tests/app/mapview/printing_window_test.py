@@ -630,13 +630,15 @@ tisk.DoIt()
 InformUser(Cat("DRAWN ", tisk.Error))
 tisk.EndDoc = "True"
 InformUser(Cat("ENDED ", tisk.Error))
+tisk.NewPage = "True"
+InformUser(Cat("NO JOB ", tisk.Error))
 Close()
 """
 
 
 def script_prints(program_folder, environment, folder, server, queue, error):
     """A script's own job (TDynamicPrint) on the queue: EndDoc must leave the Error that tells whether it printed,
-    0 with the job printed by then, 6 for a job that the queue took and did not print."""
+    0 with the job printed by then, 6 for a job that the queue took and did not print; NewPage after it, 3."""
     jobs = server.jobs()
     said = run_script(program_folder, DYNAMIC_PRINT, {**environment, "LPDEST": queue}, folder)
     ended = re.search(r"^ENDED (\d+)$", said, re.M)
@@ -644,6 +646,9 @@ def script_prints(program_folder, environment, folder, server, queue, error):
         fail("the script's own job on %s tells %r" % (queue, said[-1000:]))
     if int(ended.group(1)) != error:
         fail("the script's own job on %s ends with Error %s, not %d" % (queue, ended.group(1), error))
+    # A new sheet once the job has ended has no job to go to.
+    if not re.search(r"^NO JOB 3$", said, re.M):
+        fail("a new sheet after the script's own job on %s ended tells %r" % (queue, said[-1000:]))
     if (server.jobs() != jobs) != (error == 0):
         fail("the script's own job with Error %d on %s printed %s" % (error, queue, sorted(set(server.jobs()) - set(jobs))))
 
