@@ -402,14 +402,20 @@ private:
     bool removed_ = false;
 };
 
-/// Chooses the queue and begins a job on it, with something drawn: the job that Qt's printing hands to the
-/// server.
-void BeginDrawnJobOn(const QString& queue)
+/// Chooses the queue for the jobs on paper.
+void ChooseQueue(const QString& queue)
 {
     PrinterSelection selection = GetPrintersPrinter();
     selection.name = queue;
     selection.outputFile.clear();
     Printer().SetPrinter(selection);
+}
+
+/// Chooses the queue and begins a job on it, with something drawn: the job that Qt's printing hands to the
+/// server.
+void BeginDrawnJobOn(const QString& queue)
+{
+    ChooseQueue(queue);
     Printer().BeginDoc();
     Printer().Canvas().TextOut(100, 100, "Porostni mapa");
 }
@@ -558,25 +564,9 @@ public:
         address_ = started[0];
         pid_ = started[1].toInt();
         root_ = started[2].trimmed();
-        QFile backend(root_ + "/bin/backend/kibfail");
-        backend.open(QFile::WriteOnly);
-        backend.write("#!/bin/sh\n"
-                      "[ $# -eq 0 ] && { echo 'file kibfail:/ \"KIB fail\" \"fails\"'; exit 0; }\n"
-                      "cat \"${6:--}\" >/dev/null\n"
-                      "echo 'ERROR: the printer cannot be reached' >&2\n"
-                      "exit 1\n");
-        backend.close();
-        // CUPS runs a backend that only its owner may run as that owner.
-        backend.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // "kibslow:/" takes the job and prints it only after half a minute.
-        QFile slow(root_ + "/bin/backend/kibslow");
-        slow.open(QFile::WriteOnly);
-        slow.write("#!/bin/sh\n"
-                   "[ $# -eq 0 ] && { echo 'file kibslow:/ \"KIB slow\" \"slow\"'; exit 0; }\n"
-                   "cat \"${6:--}\" >/dev/null\n"
-                   "sleep 30\n");
-        slow.close();
-        slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // "kibfail:/" fails, saying that the printer cannot be reached; "kibslow:/" prints after half a minute.
+        WriteBackend("kibfail", "echo 'ERROR: the printer cannot be reached' >&2\nexit 1\n");
+        WriteBackend("kibslow", "sleep 30\n");
         qputenv("CUPS_SERVER", address_.toUtf8());
         cupsSetServer(nullptr);
     }
@@ -615,6 +605,22 @@ public:
     void Resume() const { kill(pid_, SIGCONT); }
 
 private:
+    /// A backend `name`:/ of the server's own, which takes each job and then runs the shell lines `work`.
+    void WriteBackend(const QString& name, const QString& work) const
+    {
+        QFile backend(root_ + "/bin/backend/" + name);
+        backend.open(QFile::WriteOnly);
+        backend.write(QString("#!/bin/sh\n"
+                              "[ $# -eq 0 ] && { echo 'file %1:/ \"KIB %1\" \"KIB %1\"'; exit 0; }\n"
+                              "cat \"${6:--}\" >/dev/null\n")
+                          .arg(name)
+                          .toUtf8() +
+                      work.toUtf8());
+        backend.close();
+        // CUPS runs a backend that only its owner may run as that owner.
+        backend.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     TempFolder folder_;
     QByteArray before_;
     QString missing_;
@@ -657,10 +663,7 @@ TEST_F(PrintingTest, AJobThatTheServerTookAndDidNotPrintIsTold)
         SCOPED_TRACE(one.queue);
         if (one.device)
             server.AddQueue(one.queue, one.device, one.options);
-        PrinterSelection selection = GetPrintersPrinter();
-        selection.name = one.queue;
-        selection.outputFile.clear();
-        Printer().SetPrinter(selection);
+        ChooseQueue(one.queue);
         const qsizetype before = prompt.Texts().size();
         const qsizetype printed = server.Printed().size();
         QPointer<QDialog> progress;
@@ -740,10 +743,7 @@ TEST_F(PrintingTest, AScriptsJobTellsByItsErrorWhetherItPrinted)
     server.AddQueue("KIB_BROKEN", "kibfail:/", {"printer-error-policy=abort-job"});
     for (const auto& [queue, error] : {std::pair{"KIB_PDF", 0}, {"KIB_BROKEN", 6}}) {
         SCOPED_TRACE(queue);
-        PrinterSelection selection = GetPrintersPrinter();
-        selection.name = queue;
-        selection.outputFile.clear();
-        Printer().SetPrinter(selection);
+        ChooseQueue(queue);
         const qsizetype printed = server.Printed().size();
         const Owned<TDynamicPrint> dynamic = New<TDynamicPrint>();
         dynamic->SetPropertyBooleanByName("BeginDoc", true);

@@ -135,32 +135,28 @@ class PrintServer:
         if done.returncode != 0:
             fail("%s %s failed: %s" % (program, " ".join(arguments), done.stderr))
 
-    def fail_backend(self, queue):
-        """Gives the queue a backend that takes each job and fails, saying that the printer cannot be reached, and
-        has the server abort a job that it fails."""
-        backend = os.path.join(self.root, "bin/backend/kibfail")
+    def own_backend(self, name, work):
+        """Lends the server the backend `name`:/ of the test's own, which takes each job and then runs the shell
+        lines `work`."""
+        backend = os.path.join(self.root, "bin/backend", name)
         if not os.path.exists(backend):
             with open(backend, "w") as script:
                 script.write("#!/bin/sh\n"
-                             "[ $# -eq 0 ] && { echo 'file kibfail:/ \"KIB fail\" \"fails\"'; exit 0; }\n"
-                             "cat \"${6:--}\" >/dev/null\n"
-                             "echo 'ERROR: the printer cannot be reached' >&2\n"
-                             "exit 1\n")
+                             "[ $# -eq 0 ] && { echo 'file %s:/ \"KIB %s\" \"KIB %s\"'; exit 0; }\n"
+                             "cat \"${6:--}\" >/dev/null\n" % (name, name, name) + work)
             # CUPS runs a backend that only its owner may run as that owner.
             os.chmod(backend, 0o700)
+
+    def fail_backend(self, queue):
+        """Gives the queue a backend that takes each job and fails, saying that the printer cannot be reached, and
+        has the server abort a job that it fails."""
+        self.own_backend("kibfail", "echo 'ERROR: the printer cannot be reached' >&2\nexit 1\n")
         self.admin("lpadmin", "-p", queue, "-v", "kibfail:/", "-o", "printer-error-policy=abort-job")
 
     def slow_backend(self, queue):
         """Gives the queue a backend that takes each job and keeps it printing for longer than the program
         follows it."""
-        backend = os.path.join(self.root, "bin/backend/kibslow")
-        if not os.path.exists(backend):
-            with open(backend, "w") as script:
-                script.write("#!/bin/sh\n"
-                             "[ $# -eq 0 ] && { echo 'file kibslow:/ \"KIB slow\" \"slow\"'; exit 0; }\n"
-                             "cat \"${6:--}\" >/dev/null\n"
-                             "sleep 300\n")
-            os.chmod(backend, 0o700)
+        self.own_backend("kibslow", "sleep 300\n")
         self.admin("lpadmin", "-p", queue, "-v", "kibslow:/")
 
     def idle(self):
