@@ -89,10 +89,10 @@ private:
     void EnableControls(bool enabled);
     void GiveUp();
 
-    Ref<TTool> tool_;
     /// Whether the end of the job is known: printed or not.
     bool Ended() const { return jobEnd_.has_value(); }
 
+    Ref<TTool> tool_;
     bool FSilentMode = false;
     bool givenUp_ = false;
     bool awaitingJob_ = false;
