@@ -150,6 +150,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
-    kib::KeepLibraryNumbersInCLocale();
+    kib::SetLibraryLocale();
     return kib::fuzz::Run(QApplication::arguments());
 }

@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     const QApplication application(argc, argv);
-    kib::KeepLibraryNumbersInCLocale();
+    kib::SetLibraryLocale();
     kib::ApplyApplicationLook();
     const kib::WindowPrompt prompt;
     kib::VersionPanel panel(QApplication::arguments().mid(1), kib::ReadPanelSettings());

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     const QGuiApplication application(argc, argv);
-    kib::KeepLibraryNumbersInCLocale();
+    kib::SetLibraryLocale();
     qInstallMessageHandler(previous);
     const kib::EndRequests endRequests(EndAtRequest);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, KeepTheSessionForUnsavedSets);

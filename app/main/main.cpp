@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     kib::ReadTimeZoneOnce();
     const QApplication application(argc, argv);
-    kib::KeepLibraryNumbersInCLocale();
+    kib::SetLibraryLocale();
     kib::RegisterProgramClasses();
     return kib::RunProgram();
 }

@@ -31,7 +31,7 @@ public:
             missing_ = "the C library refused the locale cs_CZ.UTF-8 that localedef made";
             return;
         }
-        KeepLibraryNumbersInCLocale();
+        SetLibraryLocale();
     }
 
     ~CzechLocale()

@@ -8,6 +8,6 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
     const QCoreApplication application(argc, argv);
-    kib::KeepLibraryNumbersInCLocale();
+    kib::SetLibraryLocale();
     return RUN_ALL_TESTS();
 }
