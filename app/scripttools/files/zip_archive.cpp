@@ -1,10 +1,13 @@
 #include "app/scripttools/files/zip_archive.h"
 
+#include "platform/core/code_page.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 
 #include <QDirIterator>
+
+#include <cstring>
 
 #include <zip.h>
 
@@ -56,6 +59,18 @@ void WriteEmptyArchive(const QString& path)
 {
     constexpr int kEndRecordSize = 22;
     WriteFileSafely(path, QByteArray("PK\5\6").leftJustified(kEndRecordSize, '\0'));
+}
+
+/// An entry's name: UTF-8 where the archive says so or its bytes are sound UTF-8, as libzip takes them; otherwise
+/// the bytes are in the DOS code page of the Windows that packed them, which on a Czech machine is 852, not the
+/// 437 that libzip would read them in ("Žďár" would come out as "ª╘ár").
+QString EntryName(zip_t* archive, zip_uint64_t index)
+{
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const char* read = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw || !read)
+        Fail(QString::number(index));
+    return std::strcmp(raw, read) == 0 ? QString::fromUtf8(read) : Decode(raw, CodePage::Dos852);
 }
 
 bool StaysInsideFolder(QString entry)
@@ -118,7 +133,7 @@ void UnpackArchive(const QString& archivePath, const QString& folder, const ZipP
     const Archive archive = Open(archivePath, ZIP_RDONLY);
     QStringList entries;
     for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
-        entries.append(QString::fromUtf8(zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS)));
+        entries.append(EntryName(archive.get(), index));
         if (!StaysInsideFolder(entries.last()))
             Fail(entries.last());
     }

@@ -1,6 +1,9 @@
 #include "tool_fixture.h"
 
 #include "app/scripttools/files/argument_text.h"
+#include "platform/core/code_page.h"
+
+#include <QDir>
 
 #include <QTest>
 
@@ -79,6 +82,22 @@ TEST(FolderTools, RefuseAnArchiveThatLeavesItsFolder)
         tools.folder.Write("evil.zip", ReadBytes(tools.folder.Path("a.zip")).replace("up/evil.txt", name));
         tools.Expect({{"Unzip('@/evil.zip', '@/out')", "4"}, {"FileExists('@/evil.txt')", "false"}});
     }
+}
+
+TEST(FolderTools, UnpackNamesOfWindowsInItsDosCodePage)
+{
+    ToolFixture tools;
+    tools.folder.Write("src/Lesni plan/ZDAR_S.txt", "text");
+    tools.Expect({{"ForceDirectories('@/out')\nZipDirectory('@/a.zip', '@/src')", "2"}});
+    // What the zip of a Czech Windows holds: the name in code page 852, without the flag of UTF-8.
+    const QByteArray windows = Encode(u"Lesní plán/Žďár š", CodePage::Dos852);
+    const QByteArray packed = ReadBytes(tools.folder.Path("a.zip"));
+    ASSERT_EQ(packed.count("Lesni plan/ZDAR_S"), 2);
+    tools.folder.Write("windows.zip", QByteArray(packed).replace("Lesni plan/ZDAR_S", windows));
+    tools.Expect({{"Unzip('@/windows.zip', '@/out')", "1"}});
+    EXPECT_EQ(ReadBytes(tools.folder.Path("out/Lesní plán/Žďár š.txt")), "text");
+    EXPECT_THAT(QDir(tools.folder.Path("out/Lesní plán")).entryList(QDir::Files),
+                testing::ElementsAre("Žďár š.txt"));
 }
 
 TEST(RunProcess, PassesArgumentsWithoutAShell)
