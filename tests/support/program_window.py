@@ -6,6 +6,7 @@ import contextlib
 import ctypes
 import hashlib
 import os
+import pathlib
 import re
 import shutil
 import socket
@@ -147,6 +148,19 @@ def sample_program(screen, built, source, folder, **more):
     copy_program(built, source, program)
     make_sample(source, program, environment)
     return program, environment, log
+
+
+def xml_errors(path, schema=None):
+    """What xmllint finds wrong in the XML file, valid against the schema or, without one, against the schema
+    that the file names; nothing where it finds it valid. File and schema are given as file URIs: xmllint of
+    libxml2 2.9 loads no file by a path with a space or a Czech letter, nor the schema that a file in such a
+    folder names beside it."""
+    validity = ["--dtdvalid", pathlib.Path(schema).as_uri()] if schema else ["--valid"]
+    checked = subprocess.run(["xmllint", "--noout", *validity, pathlib.Path(path).as_uri()], capture_output=True,
+                             text=True, timeout=PATIENCE)
+    if checked.returncode == 0:
+        return ""
+    return checked.stderr[-2000:] or "xmllint ended with status %d" % checked.returncode
 
 
 def digest(path):

@@ -36,7 +36,8 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, SampleProgram, Screen, at_failure, command_line, fail, run_start_script, said, without_root_rights)
+    PATIENCE, SampleProgram, Screen, at_failure, command_line, fail, run_start_script, said, without_root_rights,
+    xml_errors)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -104,11 +105,8 @@ def parsed(path):
 
 def check_valid(path):
     """Valid against the DTD that the program wrote beside it."""
-    schema = os.path.splitext(path)[0] + ".dtd"
-    checked = subprocess.run(["xmllint", "--noout", "--dtdvalid", schema, path], capture_output=True, text=True,
-                             timeout=PATIENCE)
-    if checked.returncode != 0:
-        fail("%s is not valid against the DTD beside it:\n%s" % (path, checked.stderr[-2000:]))
+    if errors := xml_errors(path, os.path.splitext(path)[0] + ".dtd"):
+        fail("%s is not valid against the DTD beside it:\n%s" % (path, errors))
 
 
 def points(element):

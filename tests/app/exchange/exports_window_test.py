@@ -38,7 +38,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, SampleProgram, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own,
-    project_files, run_start_script, save_protocol, without_root_rights)
+    project_files, run_start_script, save_protocol, without_root_rights, xml_errors)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -347,13 +347,9 @@ def plan_groups(plan):
 def check_plan(path, shipped_schema, tables):
     """Valid against the schema written beside it and the one the program ships, with the plan's stand groups and
     the inventory's blocks whole, in order and in the plan's own encoding."""
-    for schema, arguments in (("written beside it", ["--valid"]), ("that the program ships",
-                                                                   ["--dtdvalid", shipped_schema])):
-        checked = subprocess.run(["xmllint", "--noout", *arguments, path], capture_output=True, text=True,
-                                 timeout=PATIENCE)
-        if checked.returncode != 0:
-            fail("the plan with the inventory is not valid against the schema %s:\n%s" % (schema,
-                                                                                         checked.stderr[-2000:]))
+    for schema, given in (("written beside it", None), ("that the program ships", shipped_schema)):
+        if errors := xml_errors(path, given):
+            fail("the plan with the inventory is not valid against the schema %s:\n%s" % (schema, errors))
     text = open(path, "rb").read().decode("cp1250")
     lines = [line.strip() for line in text.splitlines()]
     first = lines.index(INVENTORY_BLOCKS[0]) if INVENTORY_BLOCKS[0] in lines else -1

@@ -38,7 +38,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own, project_files,
-    said, sample_program, without_root_rights)
+    said, sample_program, without_root_rights, xml_errors)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -204,12 +204,9 @@ def plan_differences(sample, imported):
 
 def check_exchange_file(path, shipped_schema):
     """Valid against the schema that the file names, written beside it, and against the one the program ships."""
-    for schema, arguments in (("written beside it", ["--valid"]), ("that the program ships",
-                                                                   ["--dtdvalid", shipped_schema])):
-        checked = subprocess.run(["xmllint", "--noout", *arguments, path], capture_output=True, text=True,
-                                 timeout=PATIENCE)
-        if checked.returncode != 0:
-            fail("the exported plan is not valid against the schema %s:\n%s" % (schema, checked.stderr[-2000:]))
+    for schema, given in (("written beside it", None), ("that the program ships", shipped_schema)):
+        if errors := xml_errors(path, given):
+            fail("the exported plan is not valid against the schema %s:\n%s" % (schema, errors))
 
 
 def check_shapefile(path, plan):
