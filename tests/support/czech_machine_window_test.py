@@ -3,7 +3,8 @@
 makes in the test's own folder, so that the C library of the program and of the libraries it calls takes the
 decimal comma, Czech collation and character classes from the environment. The tests chosen reach the central
 database through ODBC (a copied unit must keep its decimals) and the block's shapefiles, dBase tables and the
-exchange XML (read back by other programs, which want decimal points); each must pass as it does in the C locale.
+exchange XML (read back by other programs, which want decimal points); each must pass as it does in the C locale,
+with its folders in one named with Czech letters and spaces.
 
 Usage: czech_machine_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps what each test keeps in a folder of its name in FOLDER. Skipped (exit 77) where localedef or the
@@ -14,13 +15,13 @@ import subprocess
 import sys
 import tempfile
 
-SKIPPED = 77
+from machine_runs import SKIPPED, command_arguments, run_on_machine
+
 TESTS = ["app/storage/central_import_window_test.py", "app/exchange/exports_window_test.py"]
 
 
 def main():
-    program, source = (os.path.abspath(argument) for argument in sys.argv[1:3])
-    keep = os.path.abspath(sys.argv[sys.argv.index("--keep") + 1]) if "--keep" in sys.argv else None
+    program, source, keep = command_arguments()
     folder = tempfile.mkdtemp(prefix="kib-czech-")
     try:
         made = subprocess.run(["localedef", "-i", "cs_CZ", "-f", "UTF-8", os.path.join(folder, "cs_CZ.UTF-8")],
@@ -29,27 +30,9 @@ def main():
             print("skipped: localedef could not make cs_CZ.UTF-8 (package locales): " + made.stderr.strip())
             sys.exit(SKIPPED)
         environment = {**os.environ, "LOCPATH": folder, "LANG": "cs_CZ.UTF-8", "LC_ALL": "cs_CZ.UTF-8"}
-        passed, skipped = [], []
-        for test in TESTS:
-            name = os.path.splitext(os.path.basename(test))[0]
-            command = [sys.executable, os.path.join(source, "tests", test), program, source]
-            if keep:
-                command += ["--keep", os.path.join(keep, name)]
-            print("== %s in cs_CZ.UTF-8" % name, flush=True)
-            run = subprocess.run(command, env=environment)
-            if run.returncode == SKIPPED:
-                skipped.append(name)
-            elif run.returncode != 0:
-                print("FAIL: %s failed in the Czech locale (status %d)" % (name, run.returncode))
-                sys.exit(1)
-            else:
-                passed.append(name)
+        run_on_machine("in cs_CZ.UTF-8", TESTS, environment, program, source, keep, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    if not passed:
-        print("skipped: every test skipped itself: " + ", ".join(skipped))
-        sys.exit(SKIPPED)
-    print("in the Czech locale %s passed%s" % (", ".join(passed), "; skipped: " + ", ".join(skipped) if skipped else ""))
 
 
 main()
