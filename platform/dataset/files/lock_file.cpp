@@ -1,21 +1,32 @@
 #include "platform/dataset/files/lock_file.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 namespace kib {
 namespace {
 
-bool IsOwnerless(QLockFile& lock, const QString& path)
+/// How long a lock file may name no owner before it is taken over.
+constexpr qint64 kOwnerlessMs = 2000;
+/// How often an ownerless lock file is looked at again while it is waited for.
+constexpr unsigned long kLookAgainMs = 50;
+
+/// Whether the lock file exists and names no owner.
+bool IsOwnerless(QLockFile& lock)
 {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (lock.getLockInfo(&pid, &host, &application))
-        return false;
+    return !lock.getLockInfo(&pid, &host, &application);
+}
+
+qint64 EmptyForMs(const QString& path)
+{
     const QFileInfo file(path);
-    return file.exists() && file.lastModified().secsTo(QDateTime::currentDateTime()) >= 2;
+    return file.exists() ? file.lastModified().msecsTo(QDateTime::currentDateTime()) : 0;
 }
 
 } // namespace
@@ -25,8 +36,18 @@ bool TakeLock(QLockFile& lock, const QString& path, int waitMs)
     lock.setStaleLockTime(0);
     if (lock.tryLock(waitMs))
         return true;
-    return lock.error() == QLockFile::LockFailedError && IsOwnerless(lock, path) && lock.removeStaleLockFile() &&
-           lock.tryLock();
+    // The next program after a kill comes within moments: it waits out the lock that names no owner, which a
+    // live program would have filled at once, rather than taking its own table for held by another user.
+    QElapsedTimer watched;
+    watched.start();
+    while (lock.error() == QLockFile::LockFailedError && IsOwnerless(lock)) {
+        if (EmptyForMs(path) >= kOwnerlessMs || watched.elapsed() >= kOwnerlessMs)
+            return lock.removeStaleLockFile() && lock.tryLock();
+        QThread::msleep(kLookAgainMs);
+        if (lock.tryLock())
+            return true;
+    }
+    return false;
 }
 
 } // namespace kib

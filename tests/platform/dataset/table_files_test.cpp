@@ -7,11 +7,15 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -277,19 +281,41 @@ TEST_F(TableFilesTest, ProcessKilledWhileWritingLeavesTheOldTable)
 TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked)
 {
     const QString path = MakeTable("t.db", 3);
-    // Killed after it made the lock file and before it wrote who holds it.
+    // Killed after it made the lock file and before it wrote who holds it: the next program may come at once.
     QFile empty(path + ".lock");
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    // As good as a lock that its owner is still writing.
-    EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
-    EXPECT_EQ(RowCount(path), 3);
-
-    ASSERT_TRUE(empty.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(empty.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    empty.close();
     Database::Paradox(folder_.Path())->EmptyTable("t");
     EXPECT_EQ(RowCount(path), 0);
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+
+    // An empty lock that has stood for long is taken over as well.
+    const QString old = MakeTable("u.db", 3);
+    QFile left(old + ".lock");
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    left.close();
+    Database::Paradox(folder_.Path())->EmptyTable("u");
+    EXPECT_EQ(RowCount(old), 0);
+}
+
+TEST_F(TableFilesTest, AnEmptyLockThatALiveProgramFillsKeepsTheTableLocked)
+{
+    const QString path = MakeTable("t.db", 3);
+    QFile empty(path + ".lock");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    // A live program writes who holds the lock a moment after it made the file.
+    QLockFile holder(folder_.Path("holder.lock"));
+    std::thread filling([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QString filled = folder_.Path("filled");
+        if (holder.tryLock() && QFile::copy(folder_.Path("holder.lock"), filled))
+            std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(path + ".lock").constData());
+    });
+    EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
+    filling.join();
+    EXPECT_EQ(RowCount(path), 3);
 }
 
 TEST_F(TableFilesTest, TwoProcessesDoNotOverwriteEachOther)
