@@ -35,6 +35,14 @@ int InChildProcess(const std::function<int()>& action)
     return status;
 }
 
+/// What a program killed after it made the table's lock file and before it wrote who holds it leaves.
+void LeaveEmptyLock(const QString& table, const QDateTime& made = QDateTime::currentDateTime())
+{
+    QFile empty(table + ".lock");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(empty.setFileTime(made, QFileDevice::FileModificationTime));
+}
+
 class TableFilesTest : public testing::Test {
 protected:
     QString MakeTable(const QString& file, int rows)
@@ -281,20 +289,15 @@ TEST_F(TableFilesTest, ProcessKilledWhileWritingLeavesTheOldTable)
 TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked)
 {
     const QString path = MakeTable("t.db", 3);
-    // Killed after it made the lock file and before it wrote who holds it: the next program may come at once.
-    QFile empty(path + ".lock");
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
+    // The next program may come at once after the kill.
+    LeaveEmptyLock(path);
     Database::Paradox(folder_.Path())->EmptyTable("t");
     EXPECT_EQ(RowCount(path), 0);
     EXPECT_FALSE(QFile::exists(path + ".lock"));
 
     // An empty lock that has stood for long is taken over as well.
     const QString old = MakeTable("u.db", 3);
-    QFile left(old + ".lock");
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    left.close();
+    LeaveEmptyLock(old, QDateTime::currentDateTime().addSecs(-60));
     Database::Paradox(folder_.Path())->EmptyTable("u");
     EXPECT_EQ(RowCount(old), 0);
 }
@@ -302,9 +305,7 @@ TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked
 TEST_F(TableFilesTest, AnEmptyLockThatALiveProgramFillsKeepsTheTableLocked)
 {
     const QString path = MakeTable("t.db", 3);
-    QFile empty(path + ".lock");
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
+    LeaveEmptyLock(path);
     // A live program writes who holds the lock a moment after it made the file.
     QLockFile holder(folder_.Path("holder.lock"));
     std::thread filling([&] {
