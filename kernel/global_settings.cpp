@@ -15,6 +15,7 @@ bool SHPasKavon = false;
 bool SolveWMSError = false;
 WebMapLimits WebMapLimit;
 int DatabaseLoginSeconds = 30;
+int DatabaseQuerySeconds = 300;
 int BruzasConstant = 0;
 
 int XmlMaxDepth = 256;

@@ -49,6 +49,9 @@ extern WebMapLimits WebMapLimit;
 /// In seconds: how long a login to a database server (the central and the enterprise's database) may wait for
 /// the server's answer. A server that takes the connection and says nothing would hold the program for good.
 extern int DatabaseLoginSeconds;
+/// In seconds: how long one statement sent to such a server may wait for its answer (a server stopped in the
+/// middle, a row that another session holds locked). A whole import is many statements: each has this time.
+extern int DatabaseQuerySeconds;
 /// How many pixels the editors' dialogs keep from the bottom of the desktop.
 extern int BruzasConstant;
 

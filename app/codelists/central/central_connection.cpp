@@ -232,15 +232,33 @@ void CentralConnection::Run(const QString& sql, const QStringList& parameters, c
                                          std::max<SQLULEN>(text.size(), 1), 0, Wide(text), 0,
                                          &lengths[size_t(index)]));
     }
+    // A row that another session keeps locked would hold the statement for good. A driver that cannot bound
+    // it refuses the attribute, and the statement waits as before.
+    const int seconds = std::max(DatabaseQuerySeconds, 1);
+    SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+    QElapsedTimer clock;
+    // A failure that came when the time was up is the time-out, whatever the driver calls it. The
+    // transaction is rolled back whole: the caller could not tell what of it the server still holds.
+    const auto answered = [&](SQLRETURN result) {
+        if (SQL_SUCCEEDED(result) || result == SQL_NO_DATA || clock.elapsed() < qint64(seconds) * 1000)
+            return statement.Check(result);
+        const QString reason = statement.LastError();
+        SQLFreeStmt(statement, SQL_CLOSE);
+        SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK);
+        throw CentralDatabaseTimeout(
+            reason + QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login_.alias).arg(seconds));
+    };
     // Run directly: a driver may name a prepared statement after its handle, and a name that a rolled back
     // savepoint kept on the server would clash with the next handle at that address.
-    statement.Check(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
+    clock.start();
+    answered(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
 
     CentralRows result{ColumnNames(statement), {}};
     bool handed = false;
     while (!result.columns.isEmpty()) {
+        clock.restart();
         const SQLRETURN fetched = SQLFetch(statement);
-        statement.Check(fetched);
+        answered(fetched);
         if (fetched == SQL_NO_DATA)
             break;
         QStringList& row = result.rows.emplace_back();

@@ -17,6 +17,13 @@ public:
     using Error::Error;
 };
 
+/// A statement that the server did not answer within `DatabaseQuerySeconds`. What the connection had not
+/// committed is rolled back by then, so whoever meets it must not go on as if one statement alone had failed.
+class CentralDatabaseTimeout : public CentralDatabaseError {
+public:
+    using CentralDatabaseError::CentralDatabaseError;
+};
+
 /// The result of a query, as texts. Null is the empty text.
 struct CentralRows {
     QStringList columns;
@@ -41,7 +48,8 @@ public:
     /// What the connection was last logged in with, so that another connection can log in alike.
     const Login& LastLogin() const { return login_; }
 
-    /// Each "?" of the statement takes one parameter.
+    /// Each "?" of the statement takes one parameter. A statement waits `DatabaseQuerySeconds` for each
+    /// answer of the server at most; then it throws CentralDatabaseTimeout, the uncommitted work rolled back.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
     /// The same with parameters of these kinds, one for each, which the server takes as values of the kind;
     /// an empty text is null.

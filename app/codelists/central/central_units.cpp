@@ -37,6 +37,8 @@ bool InsertRow(CentralConnection& target, const QString& sql, const QStringList&
 {
     try {
         target.Query(sql, values, kinds);
+    } catch (const CentralDatabaseTimeout&) {
+        throw;
     } catch (const CentralDatabaseError&) {
         progress.log("Nelze provést '" + Spelled(sql, values) + "'");
         return false;
@@ -174,6 +176,8 @@ private:
                 target_.Query(Insert(batch.size()), values, kinds);
                 count_.copied += int(batch.size());
                 return;
+            } catch (const CentralDatabaseTimeout&) {
+                throw;
             } catch (const CentralDatabaseError&) {
                 // The refused statement alone is rolled back; its rows are tried one by one.
             }

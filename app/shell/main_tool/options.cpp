@@ -98,6 +98,7 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "WebMapTilesPerDrawing", WebMapLimit.tilesPerDrawing);
     PublishSetting(p, "WebMapTileCacheMB", WebMapLimit.tileCacheMB);
     PublishSetting(p, "DatabaseLoginSeconds", DatabaseLoginSeconds);
+    PublishSetting(p, "DatabaseQuerySeconds", DatabaseQuerySeconds);
     PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);
     PublishSetting(p, "DxfMaxInsertedLines", DxfMaxInsertedLines);
     PublishSetting(p, "DxfMaxInsertedPoints", DxfMaxInsertedPoints);

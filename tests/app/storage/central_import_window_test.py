@@ -11,7 +11,8 @@ and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives u
 it was and the program still running. The right password must get in: the empty database then says that it
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
-range of whole numbers, are told. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
+range of whole numbers, are told. While another session holds its stands locked, the import must tell that the
+server did not answer within its time ("Server databáze … neodpověděl do 3 s.") and leave the plan as it was. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
 stand groups. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
 that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
@@ -40,8 +41,9 @@ SCREEN = (1800, 1000)
 PORT = os.environ.get("KIB_TEST_POSTGRES_PORT", "")
 SKIPPED = 77
 LOGIN = "^Vyběr database LHP :$"
-# How long the program waits for a database server's answer to a login.
+# How long the program waits for a database server's answer to a login, and to each statement.
 LOGIN_SECONDS = 3
+QUERY_SECONDS = 3
 
 
 def psql(database, statements):
@@ -167,6 +169,18 @@ class Program:
         self.output.close()
 
 
+def locked(database, table):
+    """A psql of its own that holds the table locked until it is ended, as another session's transaction does."""
+    holder = subprocess.Popen(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d",
+                               database], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    holder.stdin.write("BEGIN;\nLOCK TABLE %s IN ACCESS EXCLUSIVE MODE;\nSELECT 'locked';\n" % table)
+    holder.stdin.flush()
+    if holder.stdout.readline().strip() != "locked":
+        holder.kill()
+        fail("psql did not lock the table " + table)
+    return holder
+
+
 def copied_groups(database):
     """The stand groups of the unit 500-3 as psql prints them: their area and the site's own number."""
     run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", database,
@@ -238,7 +252,8 @@ def main():
         with open(options, encoding="utf-8-sig") as file:
             text = file.read()
         with open(options, "w", encoding="utf-8") as file:
-            file.write(text.replace("[Options]\n", "[Options]\nDatabaseLoginSeconds=%d\n" % LOGIN_SECONDS, 1))
+            file.write(text.replace("[Options]\n", "[Options]\nDatabaseLoginSeconds=%d\nDatabaseQuerySeconds=%d\n"
+                                    % (LOGIN_SECONDS, QUERY_SECONDS), 1))
         # A central database of the shipped tables on a server that keeps a text in a number column as given.
         lax = os.path.join(folder, "lax.s3db")
         with sqlite3.connect(lax) as database:
@@ -313,6 +328,22 @@ def main():
                          if before.get(path) != project_files(projects).get(path))
         if changed:
             fail("an import of a compartment number twice changed the project's files: " + ", ".join(changed))
+        # A table that another session holds locked: the statement that reads it is told once its time is up,
+        # and the import ends there, without a further message, with the plan as it was, rather than wait for
+        # good.
+        holder = locked(name, "POROST")
+        try:
+            program.start_import(entries["12_CentralDatabase.ryn"])
+            program.log_in(password, "while another session locks the stands")
+            program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units, stands locked"))
+            program.told_text("Chyba", "Server databáze KibCentral neodpověděl do %d s." % QUERY_SECONDS,
+                              "the statement that the lock held")
+        finally:
+            holder.kill()
+            holder.wait()
+        program.alive("a table that another session locks")
+        if project_files(projects) != before:
+            fail("an import that a lock broke off changed the project's files")
         copy_unit(program, name, password)
 
         # A compartment number that is a text: told, and that compartment left out rather than taken as
@@ -340,7 +371,7 @@ def main():
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
     print("a wrong password, a server that is down and one that says nothing are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
-          "unit keeps the decimals of a column of the site's own, a compartment number that is a text is told and "
+          "unit keeps the decimals of a column of the site's own, a statement that a lock holds is told within its time, a compartment number that is a text is told and "
           "left out, and no typed password is kept in the clear")
 
 

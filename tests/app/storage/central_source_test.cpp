@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace kib::test {
 namespace {
@@ -275,36 +276,75 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
     EXPECT_EQ(prompt.Texts().count("Databáze podniku nebude otevřena."), 1);
 }
 
+/// Ends the test process when what it watches still waits after 20 s: the waits tested here waited for good
+/// before, and the test ends itself rather than wait with them.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what)
+        : thread_([this, what] {
+              for (int tenth = 0; tenth < 200 && !done_; ++tenth)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              if (!done_) {
+                  std::fprintf(stderr, "%s still waits after 20 s\n", what);
+                  std::_Exit(1);
+              }
+          })
+    {
+        clock_.start();
+    }
+    /// How long it watched.
+    qint64 Stop()
+    {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return clock_.elapsed();
+    }
+    ~Watchdog() { Stop(); }
+
+private:
+    std::atomic<bool> done_ = false;
+    QElapsedTimer clock_;
+    std::thread thread_;
+};
+
 TEST_F(CentralReader, AServerThatTakesTheLoginAndSaysNothingIsToldWithinItsTime)
 {
-    const int before = DatabaseLoginSeconds;
-    DatabaseLoginSeconds = 2;
+    const int before = std::exchange(DatabaseLoginSeconds, 2);
     int asked = 0;
     InstallLoginPrompt([&asked](const Login&) -> std::optional<Login> {
         if (asked++ > 0)
             return std::nullopt;
         return CentralDatabase::SilentLogin();
     });
-    QElapsedTimer clock;
-    clock.start();
-    // The login waited for good before: the test ends itself rather than wait with it.
-    std::atomic<bool> done = false;
-    std::thread watchdog([&done] {
-        for (int tenth = 0; tenth < 200 && !done; ++tenth)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!done) {
-            std::fprintf(stderr, "The login to a server that says nothing still waits after 20 s\n");
-            std::_Exit(1);
-        }
-    });
+    Watchdog watchdog("The login to a server that says nothing");
     EXPECT_FALSE(ConnectCentralDatabase(*std::make_unique<CentralConnection>()));
-    done = true;
-    watchdog.join();
+    EXPECT_LT(watchdog.Stop(), 15'000);
     DatabaseLoginSeconds = before;
-    EXPECT_LT(clock.elapsed(), 15'000);
     EXPECT_TRUE(prompt.Texts().contains("Databázi nelze připojit. Zkuste to znovu."));
     EXPECT_TRUE(prompt.Texts().join('\n').contains("Server databáze CentralSilent neodpověděl do 2 s."))
         << prompt.Texts().join('\n').toStdString();
+}
+
+TEST_F(CentralReader, AStatementThatALockHoldsIsToldWithinItsTimeAndItsTransactionRolledBack)
+{
+    const int before = std::exchange(DatabaseQuerySeconds, 2);
+    CentralConnection holder, waiting;
+    holder.Connect(central->TestLogin());
+    holder.Query("LOCK TABLE POROST IN ACCESS EXCLUSIVE MODE");
+    waiting.Connect(central->TestLogin());
+    waiting.Query("INSERT INTO MAJETEK VALUES (900, 0, '12', 'Obec')");
+    Watchdog watchdog("A statement that a lock holds");
+    EXPECT_THAT([&] { waiting.Query("SELECT COUNT(*) FROM POROST"); },
+                testing::ThrowsMessage<CentralDatabaseTimeout>(
+                    testing::HasSubstr("Server databáze CentralTest neodpověděl do 2 s.")));
+    EXPECT_LT(watchdog.Stop(), 15'000);
+    DatabaseQuerySeconds = before;
+    // Nothing of the broken transaction is committed by a later commit; the connection goes on.
+    waiting.Commit();
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM MAJETEK WHERE LHC_KOD = 900"), "0");
+    holder.Rollback();
+    EXPECT_EQ(waiting.Query("SELECT COUNT(*) AS N FROM POROST").Text(0, "N"), "0");
 }
 
 /// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
@@ -469,6 +509,30 @@ TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
     second.Sql("ALTER TABLE LHC ADD CHECK (LHC_KOD < 600)");
     EXPECT_ANY_THROW(CopyUnit(plan, "417", "0", target, {"700", "0", ""}, progress));
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 700"), "0");
+}
+
+TEST_F(CentralUnits, ACopyIntoATableThatALockHoldsEndsWithinItsTimeAndLeavesNoHalfOfIt)
+{
+    const CentralDatabase second(true);
+    CentralConnection target, holder;
+    target.Connect(second.TestLogin());
+    holder.Connect(second.TestLogin());
+    holder.Query("LOCK TABLE DREVINA IN ACCESS EXCLUSIVE MODE");
+    const int before = std::exchange(DatabaseQuerySeconds, 2);
+    Watchdog watchdog("A copy into a locked table");
+    EXPECT_THAT(
+        [&] {
+            CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress);
+        },
+        testing::ThrowsMessage<CentralDatabaseTimeout>(
+            testing::HasSubstr("Server databáze CentralSecond neodpověděl do 2 s.")));
+    // One wait, not one for each row tried again alone.
+    EXPECT_LT(watchdog.Stop(), 15'000);
+    DatabaseQuerySeconds = before;
+    EXPECT_TRUE(log.filter("Nelze provést 'INSERT INTO DREVINA").isEmpty()) << log.join('|').toStdString();
+    EXPECT_NE(status.last(), "Hotovo - zkopírováno LHC");
+    holder.Rollback();
+    EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA"), "0");
 }
 
 TEST_F(CentralUnits, OnACzechMachineACopyKeepsTheDecimalsOfAColumnThatTheProgramDoesNotKnow)
