@@ -80,6 +80,7 @@ private:
 
     bool ActiveToolMayGo();
     void SelectTool(TTool& tool);
+    void ChooseTaskAtCommandsEnd(TTool& task);
     void SwitchTo(TInterfaceTool& tool, TExtendedToolGroup& group);
     void Activate(TInterfaceTool& tool);
     void ReleaseToolsOf(TExtendedToolGroup& group);

@@ -88,12 +88,26 @@ void TExtendedFormTool::on_tm_ToolSelected(TZarnoMessage& message, bool& handled
     handled = true;
     const Ref<Self> alive = this;
     if (auto* tool = As<TTool>(message.FData.Get())) {
-        SelectTool(*tool);
+        if (message.FSender != this && GroupOf(*tool) == FTasks && CommandRun::Running())
+            ChooseTaskAtCommandsEnd(*tool);
+        else
+            SelectTool(*tool);
     } else if (!message.FData.Expired() && GetActiveGroup() && ActiveToolMayGo()) {
         ReleaseToolsOf(*GetActiveGroup());
     }
     if (alive)
         ShowSelection();
+}
+
+/// Leaving a task frees its tools, and so the one whose command runs: the task that the user chooses on its
+/// bar, in its menu or by its key meanwhile is chosen again once the command has ended. A script's own
+/// choice, by ToolToSelect or TaskToSelect, is taken at once.
+void TExtendedFormTool::ChooseTaskAtCommandsEnd(TTool& task)
+{
+    CommandRun::WhenEnded([tasks = FTasks, task = Ref<TTool>(&task)] {
+        if (tasks && task)
+            tasks->PostMsgToOwners(tm_ToolSelected, task);
+    });
 }
 
 void TExtendedFormTool::SelectTool(TTool& tool)

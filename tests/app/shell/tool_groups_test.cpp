@@ -2,7 +2,9 @@
 #include "app/shell/tool_groups/extended_form_tool.h"
 #include "app/shell/tool_groups/shortcut_scripts.h"
 #include "app/shell/tool_groups/task_form.h"
+#include "kernel/class_registry.h"
 #include "kernel/models/element_model.h"
+#include "kernel/reflection/publisher.h"
 #include "platform/core/pump.h"
 #include "tests/support/test_world.h"
 
@@ -123,6 +125,83 @@ TEST_F(ToolGroups, ATaskFormHandsItsTasksToTheWindow)
     EXPECT_TRUE(task && buttons.Actual->isChecked());
     EXPECT_THAT(pressAndList("Action_Nic"), ElementsAre());
     EXPECT_FALSE(task);
+}
+
+/// A command of a task that lets window messages run in the middle of its work, where another task may be
+/// chosen; it notes which task its end works in, and whether it is still there.
+class TMidwayCommand : public TTool {
+    KIB_CLASS(TMidwayCommand, TTool)
+
+public:
+    void DoIt() override
+    {
+        const Ref<TTool> self = this;
+        auto* window = FindClassInOwners<TExtendedFormTool>();
+        midway();
+        LetMessagesRun(true);
+        ended = self ? "in " + window->GetActiveTask()->GetName() : QString("freed");
+    }
+
+    static inline std::function<void()> midway;
+    static inline QString ended;
+};
+
+} // namespace
+
+KIB_PUBLISH(TMidwayCommand, "tests") {}
+
+namespace {
+
+TEST_F(ToolGroups, AnotherTaskChosenWhileACommandOfTheTaskRunsIsTakenAtItsEnd)
+{
+    RegisterZarnoClasses<TMidwayCommand>();
+    const auto window = New<TExtendedFormTool>();
+    Set(*window, {{"NewGroupName", "TASKS"}, {"NewGroupName", "TASKTOOLS"}});
+    const auto model = New<TToolModel>();
+    model->FElementClassName = "TTaskForm";
+    TToolModel& work = AddModel(*model, "Prace", "TTechnology");
+    work.FDynamicTool = true;
+    TToolModel& forest = AddModel(work, "Les", "TTechnology");
+    forest.FDynamicTool = true;
+    AddModel(forest, "Prikaz", "TMidwayCommand");
+    AddModel(work, "Plochy", "TTechnology");
+    As<TTaskForm>(window->CreateToolByModel(model))->Bar().FindActionName("Action_Prace")->trigger();
+    DispatchMessages();
+    const auto choose = [&](TExtendedToolGroup& group, const char* name) {
+        QAction* action = group.Bar().FindActionByTool(group.GetToolByName(name));
+        ASSERT_TRUE(action) << name;
+        action->trigger();
+    };
+    const auto taskName = [&] { return window->GetActiveTask() ? window->GetActiveTask()->GetName() : "-"; };
+
+    // The user's choice in the menu or by the key waits for the command's end.
+    choose(*window->GetTasks(), "Les");
+    DispatchMessages();
+    ASSERT_EQ(taskName(), "Les");
+    TMidwayCommand::midway = [&] {
+        choose(*window->GetTasks(), "Plochy");
+        LetMessagesRun(true);
+    };
+    choose(*window->GetTaskTools(), "Prikaz");
+    DispatchMessages();
+    EXPECT_EQ(TMidwayCommand::ended, "in Les");
+    EXPECT_EQ(taskName(), "Plochy");
+    EXPECT_FALSE(window->GetTaskTools()->GetToolByName("Prikaz"));
+
+    // A script's own TaskToSelect and ToolToSelect are taken at once, also in the middle of a command.
+    using Selection = void (TExtendedFormTool::*)(TTool*);
+    for (const Selection select :
+         {&TExtendedFormTool::SetTaskToSelect, &TExtendedFormTool::SetToolToSelect}) {
+        choose(*window->GetTasks(), "Les");
+        DispatchMessages();
+        ASSERT_EQ(taskName(), "Les");
+        TMidwayCommand::midway = [&] {
+            (window.Get()->*select)(window->GetTasks()->GetToolByName("Plochy"));
+            EXPECT_EQ(taskName(), "Plochy");
+        };
+        choose(*window->GetTaskTools(), "Prikaz");
+        DispatchMessages();
+    }
 }
 
 TEST_F(ToolGroups, AToolOfNoGroupIsReported)
