@@ -10,6 +10,11 @@ A script started by Ctrl+X, or the help script started by F1, that lets window i
 "Uložit Projekt" and the window manager's close chosen meanwhile wait for its end, so that the save writes its
 whole work, and the close asks only then.
 
+Another task chosen in the menu Úlohy by the keys while a command of the current task works ("Smazat chyby" of the
+task Kontroly, its script made to let window input through until a file is there) is taken only at the
+command's end: the command ends in its own task, whose tools are not freed under it, and the chosen task is
+current after it.
+
 Then the program is told from outside to end while a planner works in it: SIGTERM, as a shutdown or the desktop's
 logout sends it, and SIGHUP, as the terminal that started the program sends it when it closes.
 
@@ -40,7 +45,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (SampleProgram, changed_files, command_line, fail, programs_on_screen,  # noqa: E402
-                            project_files, run_from_menu, said, told)
+                            menu_places, project_files, run_from_menu, said, told)
 from session_manager import INTERACT_NONE, SessionManager  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -81,6 +86,17 @@ got:STRING = WGet(Cat("http:/", "/%s"), "%s")
 whole:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
 whole.Name = "CELEK"
 World.ObjectModel.DATA.Layers.NextElement = whole
+"""
+# The script of "Smazat chyby" at work: it tells its task, lets window input through until the file that it names is
+# there, and tells its task again.
+TASK_STEPS = r"""INCLUDE("KIB\Etc\Editor\Window.ryn")
+go:TFileElement = Create(TFileElement, World)
+go.FileName = "%s"
+InformUser(Cat("HALF ", GW.ActiveTask.Name))
+REPEAT
+UNTIL go.Exists
+go.Free()
+InformUser(Cat("END ", GW.ActiveTask.Name))
 """
 # The first administration of the code table, typed by the planner.
 ADMINISTRATION = "Správa Hořice"
@@ -266,6 +282,32 @@ def check_close_during_script(screen, kib, start=lambda kib, text: kib.run(text,
     kib.require_ended()
 
 
+def check_task_chosen_during_command(screen, kib):
+    """The task Mapa chosen in the menu Úlohy by the keys while the command "Smazat chyby" of the task Kontroly
+    works: the command ends in Kontroly, and then Mapa is the task."""
+    with open(os.path.join(kib.program, "kib", "Etc", "Editor", "Checks", "Clear.ryn"), "w",
+              encoding="utf-8") as script:
+        script.write(TASK_STEPS % os.path.join(kib.folder, "go"))
+    kib.start()
+    kib.choose_tool("CHECKS", "CLEARERRORS")
+    if "HALF CHECKS" not in told(screen, "the command's first step"):
+        fail("the command of the task Kontroly did not start in its task")
+    screen.choose_from_menu(kib.window, 2, menu_places(kib.source, "MAP", "LAYERS")[0])
+    time.sleep(1)
+    kib.require_running("the choice of another task during a command")
+    open(os.path.join(kib.folder, "go"), "w").close()
+    ended = told(screen, "the command's end")
+    if "END CHECKS" not in ended:
+        fail("the command chosen in Kontroly ended with %r: the task was changed under it" % ended)
+    kib.idle("the command's end")
+    kib.run('INCLUDE("KIB\\Etc\\Editor\\Window.ryn")\nInformUser(Cat("NOW ", GW.ActiveTask.Name))\n',
+            "task.ryn")
+    now = told(screen, "the task after the command")
+    if "NOW MAP" not in now:
+        fail("the task chosen during the command is not current after its end: %r" % now)
+    kib.close_unasked("the task chosen during a command")
+
+
 class HeldAnswer:
     """A web server of one download, which answers only once it is released."""
     def __init__(self):
@@ -374,6 +416,7 @@ def main():
 
         check_close_during_script(screen, program("command"))
         check_close_during_script(screen, program("help"), start_by_help)
+        check_task_chosen_during_command(screen, program("task"))
 
         kib = program("changed")
         kib.start()
@@ -414,7 +457,7 @@ def main():
         kib.start()
         check_server_gone(screen, kib)
     print("The cell still being edited goes into the code table when its window closes. A save and a close chosen "
-          "while a script runs wait for its end, and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
+          "while a script runs wait for its end, and so does another task chosen while a command of the task runs, and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
           "closed and the loss told; the desktop's logout asks as a close does while the session waits, and the "
           "session's end ends the program without its questions")
