@@ -457,7 +457,9 @@ def main():
         kib.start()
         check_server_gone(screen, kib)
     print("The cell still being edited goes into the code table when its window closes. A save and a close chosen "
-          "while a script runs wait for its end, and so does another task chosen while a command of the task runs, and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at once, with or without changes and during its question, and so "
+          "while a script runs wait for its end, and so does another task chosen while a command of the task runs, "
+          "and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at "
+          "once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
           "closed and the loss told; the desktop's logout asks as a close does while the session waits, and the "
           "session's end ends the program without its questions")
