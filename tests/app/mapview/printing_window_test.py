@@ -628,6 +628,8 @@ tisk.EndDoc = "True"
 InformUser(Cat("ENDED ", tisk.Error))
 tisk.NewPage = "True"
 InformUser(Cat("NO JOB ", tisk.Error))
+tisk.Free()
+creator.Free()
 Close()
 """
 
