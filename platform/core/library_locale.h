@@ -15,7 +15,9 @@ namespace kib {
 /// locale of another character set or none (LC_ALL=C of a service account, a remote session, a container): the
 /// machine's language with UTF-8, or C.UTF-8 where the machine has no such locale. Otherwise the X library would
 /// name the program's windows in bytes that other programs read as Latin-1 ("Export do blokÅ¯"), and the C
-/// library would take the Czech letters of names and texts for invalid characters.
+/// library would take the Czech letters of names and texts for invalid characters. The programs that the
+/// program starts get the same characters through their environment (LC_CTYPE, with what LC_ALL named moved to
+/// the other categories).
 void SetLibraryLocale();
 
 } // namespace kib

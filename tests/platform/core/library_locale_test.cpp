@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QProcess>
+
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -31,6 +33,46 @@ private:
     bool set_ = false;
 };
 
+/// The environment with the given locale variables alone, for the test's time.
+class LocaleVariables {
+public:
+    explicit LocaleVariables(std::initializer_list<std::pair<const char*, QByteArray>> variables)
+    {
+        for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_COLLATE", "LC_MESSAGES", "LC_MONETARY",
+                                 "LC_NUMERIC", "LC_TIME", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE",
+                                 "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+            before_.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+            qunsetenv(name);
+        }
+        for (const auto& [name, value] : variables)
+            qputenv(name, value);
+    }
+    ~LocaleVariables()
+    {
+        for (const auto& [name, value] : before_) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    LocaleVariables(const LocaleVariables&) = delete;
+    LocaleVariables& operator=(const LocaleVariables&) = delete;
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> before_;
+};
+
+/// What a program that we start says of its character set and of how many characters its argument has.
+QString ChildsView(const QString& argument)
+{
+    QProcess child;
+    child.start("sh", {"-c", R"(locale charmap; printf %s "$1" | wc -m)", "sh", argument});
+    if (!child.waitForFinished(30000))
+        return "did not end: " + child.errorString();
+    return QString::fromUtf8(child.readAllStandardOutput()).simplified();
+}
+
 std::string Category(int category)
 {
     return std::setlocale(category, nullptr);
@@ -52,6 +94,29 @@ TEST(LibraryLocale, MachineWithoutACharacterSetGetsUtf8AndDecimalPoints)
         EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8") << environment;
         EXPECT_EQ(CharactersOf("Lesní plán 2027/Žďár"), 20) << environment;
         EXPECT_EQ(Category(LC_NUMERIC), "C") << environment;
+    }
+}
+
+TEST(LibraryLocale, ProgramsStartedWithoutACharacterSetGetUtf8AndKeepTheirOtherCategories)
+{
+    struct Machine {
+        std::initializer_list<std::pair<const char*, QByteArray>> environment;
+        QByteArray messages;
+        QByteArray numbers; // null where the environment names none
+    };
+    for (const Machine& machine : {Machine{{{"LC_ALL", "C"}}, "C", "C"},
+                                   Machine{{{"LC_ALL", "POSIX"}, {"LC_CTYPE", "C"}, {"LC_TIME", "C"}}, "POSIX", "POSIX"},
+                                   Machine{{{"LANG", "POSIX"}, {"LC_MESSAGES", "C"}}, "C", {}}}) {
+        const LocaleVariables variables(machine.environment);
+        const EnvironmentLocale locale("");
+        ASSERT_TRUE(locale.Set());
+        ASSERT_EQ(ChildsView("Žďár š.txt"), "ANSI_X3.4-1968 14") << "the child of this machine reads UTF-8";
+        SetLibraryLocale();
+        EXPECT_EQ(ChildsView("Žďár š.txt"), "UTF-8 10") << machine.messages.constData();
+        EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+        EXPECT_EQ(qgetenv("LC_MESSAGES"), machine.messages);
+        EXPECT_EQ(qgetenv("LC_TIME"), machine.numbers.isNull() ? QByteArray() : machine.messages);
+        EXPECT_EQ(qgetenv("LC_NUMERIC"), machine.numbers);
     }
 }
 
