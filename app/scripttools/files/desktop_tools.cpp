@@ -21,7 +21,7 @@ void OpenWithDesktop(const QString& target)
         ShowError("Není k dispozici program, který by otevřel " + target);
 }
 
-/// Without a FileName, Params is a document to open.
+/// Without a FileName, Params is a document to open. A program that does not start is told, as the script goes on.
 class TRunProcess : public TTool {
     KIB_CLASS(TRunProcess, TTool)
 
@@ -29,9 +29,10 @@ public:
     QStringList PositionalProperties() const override { return {"FileName", "Params"}; }
     void DoIt() override
     {
-        if (!FFileName.isEmpty())
-            LaunchProgram(FFileName, SplitArguments(FParams));
-        else if (!FParams.isEmpty())
+        if (!FFileName.isEmpty()) {
+            if (!LaunchProgram(FFileName, SplitArguments(FParams)))
+                ShowError("Program " + FFileName + " nelze spustit.");
+        } else if (!FParams.isEmpty())
             OpenWithDesktop(FParams);
     }
 

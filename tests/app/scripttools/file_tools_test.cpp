@@ -2,6 +2,7 @@
 
 #include "app/scripttools/files/argument_text.h"
 #include "platform/core/code_page.h"
+#include "platform/core/scripted_prompt.h"
 
 #include <QDir>
 
@@ -108,6 +109,17 @@ TEST(RunProcess, PassesArgumentsWithoutAShell)
     ToolFixture tools;
     tools.Run("RunProcess('touch', '\"" + tools.folder.Path("a b;$HOME") + "\"')");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(tools.folder.Path("a b;$HOME")); }));
+}
+
+TEST(RunProcess, TellsAProgramThatDoesNotStart)
+{
+    ToolFixture tools;
+    const ScriptedPrompt prompt;
+    for (const QString& program : {tools.folder.Path("Lesní plán/chybí"), QString("kib-no-such-program")})
+        tools.Run("RunProcess('" + program + "', 'a')");
+    EXPECT_THAT(prompt.Texts(), testing::ElementsAre("Program " + tools.folder.Path("Lesní plán/chybí") +
+                                                         " nelze spustit.",
+                                                     "Program kib-no-such-program nelze spustit."));
 }
 
 } // namespace
