@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The programs that the program starts, on a machine without a planner's locale: the sample project in a window of
+a real X server, in a folder "Lesní plán 2027", the program run with LC_ALL=C and no other locale variable, and a
+planner's script that "RYN v tichém módu" of the menu Zobrazení runs (Ctrl+X).
+
+- The script's RunProcess of a program of the test's own, named "zapiš", with a file "Žďár š.txt" as its
+  argument: the program gets the file's name as it stands on disk, and its C library reads it in UTF-8, ten
+  characters, not in the ASCII that LC_ALL=C names.
+- RunProcess of a program that is not there tells that it cannot start it, and the program goes on.
+- The shipped "Nápověda RYN" hands the description of the script language to the desktop's opener (one of the
+  test's own on PATH, which only writes down what it is handed) by the file's address, and the opener too reads
+  UTF-8.
+
+Usage: started_programs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import os
+import pathlib
+import sys
+import tempfile
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import SampleProgram, Screen, command_line, end_test, fail, run_from_menu  # noqa: E402
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1400, 1000)
+# What a started program writes down: its character set, how many characters the last part of its argument has,
+# and the argument.
+REPORTER = '#!/bin/sh\n{ locale charmap; printf %%s "${1##*/}" | wc -m; printf "%%s\\n" "$1"; } >> "%s"\n'
+
+
+def own_program(folder, name, written):
+    """A program of the test's own that writes down, into the file `written`, what REPORTER says of its argument;
+    its path."""
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(REPORTER % written)
+    os.chmod(path, 0o755)
+    return path
+
+
+def plain_machine(environment):
+    """The environment without any locale variable, and with LC_ALL=C."""
+    environment = {key: value for key, value in environment.items()
+                   if key not in ("LANG", "LANGUAGE") and not key.startswith("LC_")}
+    return {**environment, "LC_ALL": "C"}
+
+
+def written_down(project, path, what):
+    """The lines that a program of the test's own wrote into the file, once it has written them."""
+    project.screen.wait_until(lambda: os.path.exists(path) and open(path, "rb").read().endswith(b"\n"),
+                              what + " wrote nothing")
+    return open(path, "rb").read().decode("utf-8").splitlines()
+
+
+def main():
+    folder = os.path.join(tempfile.mkdtemp(prefix="kib-started-"), "Lesní plán 2027")
+    # Qt splits the opener's command at blanks, as the desktop's own in /usr/bin has none.
+    programs = os.path.join(os.path.dirname(folder), "bin")
+    os.makedirs(programs)
+    os.makedirs(folder)
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    project = None
+    try:
+        opened = os.path.join(folder, "opened.log")
+        own_program(programs, "xdg-open", opened)
+        path = programs + os.pathsep + os.environ.get("PATH", "")
+        project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, PATH=path)
+        project.environment = plain_machine(project.environment)
+        project.start()
+
+        target = os.path.join(folder, "Žďár š.txt")
+        reporter = own_program(folder, "zapiš", target)
+        script = os.path.join(folder, "spuštění.ryn")
+        with open(script, "w", encoding="utf-8-sig") as text:
+            text.write('RunProcess("%s", \'"%s"\')\nRunProcess("%s", "a")\n' %
+                       (reporter, target, os.path.join(folder, "chybí")))
+        run_from_menu(screen, project.window, script)
+        told = project.told("the program that is not there")
+        if told != ["Program %s nelze spustit." % os.path.join(folder, "chybí")]:
+            fail("RunProcess of a program that is not there tells %r" % told)
+        lines = written_down(project, target, "the started program")
+        if lines != ["UTF-8", "10", target]:
+            fail("the program started by RunProcess under LC_ALL=C wrote %r: its character set, the characters of "
+                 "its file's name and its argument" % lines)
+
+        run_from_menu(screen, project.window, os.path.join(project.program, "kib/Etc/Help/Help_RYN.ryn"))
+        lines = written_down(project, opened, "the desktop's opener")
+        description = os.path.join(project.program, "kib/Etc/Help/RYN.txt")
+        if len(lines) != 3 or lines[0] != "UTF-8" or urllib.parse.unquote(lines[2]) != "file://" + description:
+            fail("the desktop's opener of Nápověda RYN under LC_ALL=C wrote %r, not UTF-8 and %s" %
+                 (lines, pathlib.Path(description).as_uri()))
+        project.close_unasked("the started programs")
+    finally:
+        end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
+    print("under LC_ALL=C the programs that the program started read UTF-8 and got their files' names as they are; "
+          "one that is not there was told")
+
+
+main()
