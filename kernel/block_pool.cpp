@@ -41,9 +41,9 @@ std::array<Leftovers, kMostPools>& LeftoversOfPools()
     return *leftovers;
 }
 
-/// A slab of kSlabBytes on a boundary of its size, offered to the system for a huge page. Where the memory cannot
-/// be mapped so, the general allocator gives it.
-char* NewLargeSlab()
+/// A slab of kSlabBytes on a boundary of its size, offered to the system for a huge page or mapped whole at once.
+/// Where the memory cannot be mapped so, the general allocator gives it.
+char* NewLargeSlab(BlockPool::Slabs slabs)
 {
 #if defined(MADV_HUGEPAGE)
     // Twice the size, so that an aligned slab lies within; the rest goes back at once.
@@ -56,6 +56,13 @@ char* NewLargeSlab()
         if (const std::uintptr_t tail = start + 2 * kSlabBytes - (aligned + kSlabBytes))
             munmap(reinterpret_cast<void*>(aligned + kSlabBytes), tail);
         auto* slab = reinterpret_cast<char*>(aligned);
+        if (slabs == BlockPool::Slabs::MappedWhole) {
+#if defined(MADV_POPULATE_WRITE)
+            // Where the system cannot, each page comes when first touched, as in any mapping.
+            madvise(slab, kSlabBytes, MADV_POPULATE_WRITE);
+#endif
+            return slab;
+        }
         // Only advice: without huge pages the slab is as good in small ones.
         madvise(slab, kSlabBytes, MADV_HUGEPAGE);
         return slab;
@@ -114,9 +121,9 @@ int NextPoolIndex()
 [[gnu::tls_model("initial-exec")]] constinit thread_local std::array<detail::ThreadBlocks, detail::kMostPools>
     detail::threadBlocks{};
 
-BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
+BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment, Slabs slabs)
     : blockSize_((std::max(blockSize, sizeof(FreeBlock)) + alignment - 1) / alignment * alignment),
-      index_(NextPoolIndex())
+      index_(NextPoolIndex()), slabs_(slabs)
 {
     if (alignment > alignof(std::max_align_t) || alignment % alignof(FreeBlock) != 0)
         throw std::logic_error("unsupported alignment of pool blocks");
@@ -143,7 +150,7 @@ void* BlockPool::AllocateMore()
     }
     const bool first = !std::exchange(mine.cutFirstSlab, true);
     const std::size_t count = (first ? kFirstSlabBytes : kSlabBytes) / blockSize_;
-    mine.next = first ? static_cast<char*>(::operator new(kFirstSlabBytes)) : NewLargeSlab();
+    mine.next = first ? static_cast<char*>(::operator new(kFirstSlabBytes)) : NewLargeSlab(slabs_);
     mine.end = mine.next + count * blockSize_;
     return std::exchange(mine.next, mine.next + blockSize_);
 }

@@ -41,8 +41,18 @@ struct ThreadBlocks {
 /// whole of its run: the slabs are never given back.
 class BlockPool {
 public:
+    /// How a pool's large slabs are taken from the system.
+    enum class Slabs {
+        /// Offered for a huge page, each faulted in when first touched. Where the system compacts its memory on
+        /// such a fault (as it does for memory so offered unless told otherwise), a fault may wait for it.
+        HugePages,
+        /// Mapped whole in small pages as soon as it is cut, in one request: for pools that fill slab after slab
+        /// at once, such as the nodes of a compiled program, which should not wait on the system's compaction.
+        MappedWhole,
+    };
+
     /// The size is rounded up to a multiple of the alignment, which the objects must need no more than.
-    BlockPool(std::size_t blockSize, std::size_t alignment);
+    BlockPool(std::size_t blockSize, std::size_t alignment, Slabs slabs = Slabs::HugePages);
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
@@ -89,6 +99,7 @@ private:
 
     std::size_t blockSize_;
     int index_;
+    Slabs slabs_;
 };
 
 } // namespace kib

@@ -16,10 +16,12 @@ constexpr std::array<std::size_t, 3> kNodeSizes = {128, 160, 192};
 
 BlockPool& PoolOfClass(std::size_t sizeClass)
 {
+    // A long program fills slab after slab while it compiles: faulting each in as a huge page made the compiler
+    // wait wherever the system had to compact memory for one, longer the more slabs it took.
     static std::array<BlockPool, kNodeSizes.size()> pools = {
-        BlockPool(kNodeSizes[0], kAlignment),
-        BlockPool(kNodeSizes[1], kAlignment),
-        BlockPool(kNodeSizes[2], kAlignment),
+        BlockPool(kNodeSizes[0], kAlignment, BlockPool::Slabs::MappedWhole),
+        BlockPool(kNodeSizes[1], kAlignment, BlockPool::Slabs::MappedWhole),
+        BlockPool(kNodeSizes[2], kAlignment, BlockPool::Slabs::MappedWhole),
     };
     return pools[sizeClass];
 }
