@@ -99,9 +99,9 @@ void TExtendedFormTool::on_tm_ToolSelected(TZarnoMessage& message, bool& handled
         ShowSelection();
 }
 
-/// Leaving a task frees its tools, and so the one whose command runs: the task that the user chooses on its
-/// bar, in its menu or by its key meanwhile is chosen again once the command has ended. A script's own
-/// choice, by ToolToSelect or TaskToSelect, is taken at once.
+/// The task that the user chooses on its bar, in its menu or by its key while a command runs is chosen again
+/// once the command has ended, which thus ends in its own task. A script's own choice, by ToolToSelect or
+/// TaskToSelect, is taken at once.
 void TExtendedFormTool::ChooseTaskAtCommandsEnd(TTool& task)
 {
     CommandRun::WhenEnded([tasks = FTasks, task = Ref<TTool>(&task)] {
@@ -236,6 +236,14 @@ void TExtendedFormTool::on_tm_TaskSelected(TZarnoMessage& message, bool& handled
 void TExtendedFormTool::on_tm_ExternalTaskSelected(TZarnoMessage& message, bool& handled)
 {
     handled = true;
+    // As a task chosen in the middle of a command: the set of tasks is taken at the command's end.
+    if (CommandRun::Running()) {
+        CommandRun::WhenEnded([window = Ref<Self>(this), tasks = Ref<TTool>(As<TTool>(message.FData.Get()))] {
+            if (window)
+                window->PostMsg(tm_ExternalTaskSelected, window, tasks);
+        });
+        return;
+    }
     if (!ActiveToolMayGo())
         return;
     BeginUpdate();

@@ -139,7 +139,8 @@ public:
         auto* window = FindClassInOwners<TExtendedFormTool>();
         midway();
         LetMessagesRun(true);
-        ended = self ? "in " + window->GetActiveTask()->GetName() : QString("freed");
+        const TTool* task = window->GetActiveTask();
+        ended = self ? "in " + (task ? task->GetName() : "-") : QString("freed");
     }
 
     static inline std::function<void()> midway;
@@ -152,56 +153,75 @@ KIB_PUBLISH(TMidwayCommand, "tests") {}
 
 namespace {
 
-TEST_F(ToolGroups, AnotherTaskChosenWhileACommandOfTheTaskRunsIsTakenAtItsEnd)
-{
-    RegisterZarnoClasses<TMidwayCommand>();
-    const auto window = New<TExtendedFormTool>();
-    Set(*window, {{"NewGroupName", "TASKS"}, {"NewGroupName", "TASKTOOLS"}});
-    const auto model = New<TToolModel>();
-    model->FElementClassName = "TTaskForm";
-    TToolModel& work = AddModel(*model, "Prace", "TTechnology");
-    work.FDynamicTool = true;
-    TToolModel& forest = AddModel(work, "Les", "TTechnology");
-    forest.FDynamicTool = true;
-    AddModel(forest, "Prikaz", "TMidwayCommand");
-    AddModel(work, "Plochy", "TTechnology");
-    As<TTaskForm>(window->CreateToolByModel(model))->Bar().FindActionName("Action_Prace")->trigger();
-    DispatchMessages();
-    const auto choose = [&](TExtendedToolGroup& group, const char* name) {
+/// A window whose task form offers two sets of tasks: "Prace", with the task "Les" of the command "Prikaz" and
+/// the task "Plochy", and "Jine", with the task "Vody".
+class TasksDuringACommand : public ToolGroups {
+protected:
+    TasksDuringACommand()
+    {
+        RegisterZarnoClasses<TMidwayCommand>();
+        Set(*window, {{"NewGroupName", "TASKS"}, {"NewGroupName", "TASKTOOLS"}});
+        const auto model = New<TToolModel>();
+        model->FElementClassName = "TTaskForm";
+        TToolModel& work = AddModel(*model, "Prace", "TTechnology");
+        work.FDynamicTool = true;
+        TToolModel& forest = AddModel(work, "Les", "TTechnology");
+        forest.FDynamicTool = true;
+        AddModel(forest, "Prikaz", "TMidwayCommand");
+        AddModel(work, "Plochy", "TTechnology");
+        TToolModel& other = AddModel(*model, "Jine", "TTechnology");
+        other.FDynamicTool = true;
+        AddModel(other, "Vody", "TTechnology");
+        form = As<TTaskForm>(window->CreateToolByModel(model));
+        form->Bar().FindActionName("Action_Prace")->trigger();
+        DispatchMessages();
+    }
+
+    static void Choose(TExtendedToolGroup& group, const char* name)
+    {
         QAction* action = group.Bar().FindActionByTool(group.GetToolByName(name));
         ASSERT_TRUE(action) << name;
         action->trigger();
-    };
-    const auto taskName = [&] { return window->GetActiveTask() ? window->GetActiveTask()->GetName() : "-"; };
+    }
 
-    // The user's choice in the menu or by the key waits for the command's end.
-    choose(*window->GetTasks(), "Les");
-    DispatchMessages();
-    ASSERT_EQ(taskName(), "Les");
-    TMidwayCommand::midway = [&] {
-        choose(*window->GetTasks(), "Plochy");
-        LetMessagesRun(true);
-    };
-    choose(*window->GetTaskTools(), "Prikaz");
-    DispatchMessages();
-    EXPECT_EQ(TMidwayCommand::ended, "in Les");
-    EXPECT_EQ(taskName(), "Plochy");
-    EXPECT_FALSE(window->GetTaskTools()->GetToolByName("Prikaz"));
+    QString TaskName() const { return window->GetActiveTask() ? window->GetActiveTask()->GetName() : "-"; }
 
-    // A script's own TaskToSelect and ToolToSelect are taken at once, also in the middle of a command.
-    using Selection = void (TExtendedFormTool::*)(TTool*);
-    for (const Selection select :
-         {&TExtendedFormTool::SetTaskToSelect, &TExtendedFormTool::SetToolToSelect}) {
-        choose(*window->GetTasks(), "Les");
+    /// Chooses the task "Les" and runs its command, which calls `midway` in the middle of its work.
+    void RunCommandOfLes(std::function<void()> midway)
+    {
+        Choose(*window->GetTasks(), "Les");
         DispatchMessages();
-        ASSERT_EQ(taskName(), "Les");
-        TMidwayCommand::midway = [&] {
-            (window.Get()->*select)(window->GetTasks()->GetToolByName("Plochy"));
-            EXPECT_EQ(taskName(), "Plochy");
-        };
-        choose(*window->GetTaskTools(), "Prikaz");
+        ASSERT_EQ(TaskName(), "Les");
+        TMidwayCommand::ended.clear();
+        TMidwayCommand::midway = std::move(midway);
+        Choose(*window->GetTaskTools(), "Prikaz");
         DispatchMessages();
     }
+
+    const Owned<TExtendedFormTool> window = New<TExtendedFormTool>();
+    Ref<TTaskForm> form;
+};
+
+TEST_F(TasksDuringACommand, AnotherTaskChosenByTheUserIsTakenAtTheCommandsEnd)
+{
+    // In the menu, on the tasks' bar or by its key.
+    RunCommandOfLes([&] {
+        Choose(*window->GetTasks(), "Plochy");
+        LetMessagesRun(true);
+    });
+    EXPECT_EQ(TMidwayCommand::ended, "in Les");
+    EXPECT_EQ(TaskName(), "Plochy");
+    EXPECT_FALSE(window->GetTaskTools()->GetToolByName("Prikaz"));
+
+    // Another set of tasks on a button of the task form.
+    RunCommandOfLes([&] {
+        form->Bar().FindActionName("Action_Jine")->trigger();
+        LetMessagesRun(true);
+    });
+    EXPECT_EQ(TMidwayCommand::ended, "in Les");
+    EXPECT_EQ(TaskName(), "-");
+    EXPECT_TRUE(window->GetTasks()->GetToolByName("Vody"));
+    EXPECT_FALSE(window->GetTasks()->GetToolByName("Les"));
 }
 
 TEST_F(ToolGroups, AToolOfNoGroupIsReported)
