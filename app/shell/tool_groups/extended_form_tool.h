@@ -84,6 +84,7 @@ private:
     void SwitchTo(TInterfaceTool& tool, TExtendedToolGroup& group);
     void Activate(TInterfaceTool& tool);
     void ReleaseToolsOf(TExtendedToolGroup& group);
+    void KeepTaskToolsToCommandsEnd();
     void LeaveTask();
     void ShowSelection();
 

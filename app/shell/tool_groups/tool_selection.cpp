@@ -101,7 +101,7 @@ void TExtendedFormTool::on_tm_ToolSelected(TZarnoMessage& message, bool& handled
 
 /// The task that the user chooses on its bar, in its menu or by its key while a command runs is chosen again
 /// once the command has ended, which thus ends in its own task. A script's own choice, by ToolToSelect or
-/// TaskToSelect, is taken at once.
+/// TaskToSelect, is taken at once (see KeepTaskToolsToCommandsEnd).
 void TExtendedFormTool::ChooseTaskAtCommandsEnd(TTool& task)
 {
     CommandRun::WhenEnded([tasks = FTasks, task = Ref<TTool>(&task)] {
@@ -193,8 +193,24 @@ void TExtendedFormTool::ReleaseToolsOf(TExtendedToolGroup& group)
     SetText1({});
 }
 
+/// A script of a task's command that chooses another task, or one that a key starts in the middle of the
+/// command, leaves the task at once, so that the script's next lines see the new one; the tools of the task
+/// left, the command's own among them, are freed only once the command has ended.
+void TExtendedFormTool::KeepTaskToolsToCommandsEnd()
+{
+    if (!CommandRun::Running() || !FTaskTools || FTaskTools->NoTools())
+        return;
+    Owned<TEntity> kept = New<TEntity>();
+    for (const Ref<TTool>& tool : FTaskTools->ToolList()) {
+        if (tool)
+            kept->AddElement(tool);
+    }
+    CommandRun::WhenEnded([kept = Ref<TEntity>(kept.Release())] { kib::Free(kept); });
+}
+
 void TExtendedFormTool::LeaveTask()
 {
+    KeepTaskToolsToCommandsEnd();
     RemoveTaskTools();
     if (TTool* task = GetActiveTask()) {
         if (task->FDynamicTool)

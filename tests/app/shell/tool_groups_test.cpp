@@ -224,6 +224,28 @@ TEST_F(TasksDuringACommand, AnotherTaskChosenByTheUserIsTakenAtTheCommandsEnd)
     EXPECT_FALSE(window->GetTasks()->GetToolByName("Les"));
 }
 
+TEST_F(TasksDuringACommand, AScriptsOwnChoiceIsTakenAtOnceAndTheCommandEndsInItsTool)
+{
+    using Selection = void (TExtendedFormTool::*)(TTool*);
+    for (const Selection select :
+         {&TExtendedFormTool::SetTaskToSelect, &TExtendedFormTool::SetToolToSelect}) {
+        RunCommandOfLes([&] {
+            (window.Get()->*select)(window->GetTasks()->GetToolByName("Plochy"));
+            EXPECT_EQ(TaskName(), "Plochy");
+            EXPECT_FALSE(window->GetTaskTools()->GetToolByName("Prikaz"));
+        });
+        EXPECT_EQ(TMidwayCommand::ended, "in Plochy");
+        EXPECT_EQ(TaskName(), "Plochy");
+    }
+    // The tools of the task left are freed once the command has ended.
+    Choose(*window->GetTasks(), "Les");
+    DispatchMessages();
+    const Ref<TTool> command = window->GetTaskTools()->GetToolByName("Prikaz");
+    ASSERT_TRUE(command);
+    RunCommandOfLes([&] { window->SetTaskToSelect(window->GetTasks()->GetToolByName("Plochy")); });
+    EXPECT_FALSE(command);
+}
+
 TEST_F(ToolGroups, AToolOfNoGroupIsReported)
 {
     const auto window = New<TExtendedFormTool>();
