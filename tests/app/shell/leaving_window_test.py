@@ -13,7 +13,10 @@ whole work, and the close asks only then.
 Another task chosen in the menu Úlohy by the keys while a command of the current task works ("Smazat chyby" of the
 task Kontroly, its script made to let window input through until a file is there) is taken only at the
 command's end: the command ends in its own task, whose tools are not freed under it, and the chosen task is
-current after it.
+current after it. A command's script that chooses another task itself (GW.TaskToSelect) has it at once: its next
+lines work in the new task, and the command ends there with the program at work. A set of tasks chosen on the
+button of a task form, which a script builds in the map window, while "Smazat chyby" works is taken only at the
+command's end too.
 
 Then the program is told from outside to end while a planner works in it: SIGTERM, as a shutdown or the desktop's
 logout sends it, and SIGHUP, as the terminal that started the program sends it when it closes.
@@ -97,6 +100,33 @@ REPEAT
 UNTIL go.Exists
 go.Free()
 InformUser(Cat("END ", GW.ActiveTask.Name))
+"""
+# The script of "Smazat chyby" that chooses the task Mapa itself, and tells its task after that and at its end.
+OWN_CHOICE_STEPS = r"""INCLUDE("KIB\Etc\Editor\Window.ryn")
+GW.TaskToSelect = GW.Tasks.Tools.MAP.VAR
+InformUser(Cat("CHOSEN ", GW.ActiveTask.Name))
+InformUser(Cat("END ", GW.ActiveTask.Name))
+"""
+# A task form of the map window, as a planner's script may build one: its one button offers the set of tasks
+# Prace, whose one task is Vody.
+TASK_FORM = r"""INCLUDE("KIB\Etc\Editor\Window.ryn")
+sets:TToolModel = Create(TToolModel, World)
+sets.Name = "SETS"
+sets.ElementClassName = "TTaskForm"
+sets.NewToolName = "PRACE"
+work:TToolModel = sets.LastTool
+work.ElementClassName = "TTechnology"
+work.Alias = "Prace"
+work.DynamicTool = "True"
+work.NewToolName = "VODY"
+water:TToolModel = work.LastTool
+water.ElementClassName = "TTechnology"
+water.Alias = "Vody"
+water.DynamicTool = "True"
+GW.NewToolByModel = sets
+form:TElement = GW.Tools.SETS.VAR
+form.Visible = "True"
+InformUser("FORM")
 """
 # The first administration of the code table, typed by the planner.
 ADMINISTRATION = "Správa Hořice"
@@ -282,29 +312,72 @@ def check_close_during_script(screen, kib, start=lambda kib, text: kib.run(text,
     kib.require_ended()
 
 
-def check_task_chosen_during_command(screen, kib):
-    """The task Mapa chosen in the menu Úlohy by the keys while the command "Smazat chyby" of the task Kontroly
-    works: the command ends in Kontroly, and then Mapa is the task."""
+def start_clear_errors(kib, steps):
+    """Runs "Smazat chyby" of the task Kontroly, its script made of `steps`."""
     with open(os.path.join(kib.program, "kib", "Etc", "Editor", "Checks", "Clear.ryn"), "w",
               encoding="utf-8") as script:
-        script.write(TASK_STEPS % os.path.join(kib.folder, "go"))
-    kib.start()
+        script.write(steps)
     kib.choose_tool("CHECKS", "CLEARERRORS")
-    if "HALF CHECKS" not in told(screen, "the command's first step"):
+
+
+def choose_during_clear_errors(screen, kib, choose, what):
+    """Does `choose` while "Smazat chyby" works, which must end in its task Kontroly all the same."""
+    go = os.path.join(kib.folder, what.replace(" ", "_"))
+    start_clear_errors(kib, TASK_STEPS % go)
+    if "HALF CHECKS" not in told(screen, "the command's first step before " + what):
         fail("the command of the task Kontroly did not start in its task")
-    screen.choose_from_menu(kib.window, 2, menu_places(kib.source, "MAP", "LAYERS")[0])
+    choose()
     time.sleep(1)
-    kib.require_running("the choice of another task during a command")
-    open(os.path.join(kib.folder, "go"), "w").close()
-    ended = told(screen, "the command's end")
+    kib.require_running("at " + what + " during a command")
+    open(go, "w").close()
+    ended = told(screen, "the command's end after " + what)
     if "END CHECKS" not in ended:
-        fail("the command chosen in Kontroly ended with %r: the task was changed under it" % ended)
-    kib.idle("the command's end")
-    kib.run('INCLUDE("KIB\\Etc\\Editor\\Window.ryn")\nInformUser(Cat("NOW ", GW.ActiveTask.Name))\n',
-            "task.ryn")
-    now = told(screen, "the task after the command")
+        fail("the command chosen in Kontroly ended with %r: %s was taken under it" % (ended, what))
+    kib.idle("the command's end after " + what)
+
+
+def window_says(screen, kib, expression, what):
+    """The text of the map window's `expression`, told by a script."""
+    kib.run('INCLUDE("KIB\\Etc\\Editor\\Window.ryn")\nInformUser(%s)\n' % expression, "says.ryn")
+    return told(screen, what)
+
+
+def check_task_chosen_during_command(screen, kib):
+    """The task Mapa chosen in the menu Úlohy by the keys while the command "Smazat chyby" of the task Kontroly
+    works: the command ends in Kontroly, and then Mapa is the task. A command's script that chooses Mapa itself has
+    it at once. A set of tasks chosen on a task form's button during the command is there after its end."""
+    kib.start()
+    choose_during_clear_errors(
+        screen, kib, lambda: screen.choose_from_menu(kib.window, 2, menu_places(kib.source, "MAP", "LAYERS")[0]),
+        "another task")
+    now = window_says(screen, kib, 'Cat("NOW ", GW.ActiveTask.Name)', "the task after the command")
     if "NOW MAP" not in now:
         fail("the task chosen during the command is not current after its end: %r" % now)
+
+    start_clear_errors(kib, OWN_CHOICE_STEPS)
+    for step in ("CHOSEN", "END"):
+        heard = told(screen, "the command that chooses a task itself")
+        if step + " MAP" not in heard:
+            fail("the command's script that chose Mapa itself told %r, not %s MAP" % (heard, step))
+    kib.idle("the command whose script chose another task")
+    now = window_says(screen, kib, 'Cat("NOW ", GW.ActiveTask.Name)', "the task after the command that chose it")
+    if "NOW MAP" not in now:
+        fail("the task that the command's script chose is not current after its end: %r" % now)
+
+    kib.run(TASK_FORM, "form.ryn")
+    if "FORM" not in told(screen, "the task form built"):
+        fail("the script that builds a task form did not end")
+    form = screen.wait_for_window("^KIB$", "of the task form")
+
+    def press_form_button():
+        # The main window, whose menu chose the command, may stand over the small form.
+        screen.xdotool("windowraise", form)
+        left, top, width, height = screen.geometry(form)
+        screen.click(left + width // 2, top + height // 2)
+    choose_during_clear_errors(screen, kib, press_form_button, "the task form's set of tasks")
+    tasks = window_says(screen, kib, 'Cat("TASKS ", GW.Tasks.Tools.VODY.Name)', "the tasks after the command")
+    if "TASKS VODY" not in tasks:
+        fail("the set of tasks chosen on the task form is not there after the command's end: %r" % tasks)
     kib.close_unasked("the task chosen during a command")
 
 
@@ -457,7 +530,8 @@ def main():
         kib.start()
         check_server_gone(screen, kib)
     print("The cell still being edited goes into the code table when its window closes. A save and a close chosen "
-          "while a script runs wait for its end, and so does another task chosen while a command of the task runs, "
+          "while a script runs wait for its end, and so does another task or set of tasks chosen while a command of "
+          "the task runs, "
           "and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at "
           "once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
