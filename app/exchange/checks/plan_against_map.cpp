@@ -11,6 +11,7 @@
 #include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
+#include "platform/core/collation.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
@@ -108,6 +109,38 @@ std::optional<int> LeadingNumber(const QString& name)
     if (digits == 0)
         return std::nullopt;
     return text.left(digits).toInt();
+}
+
+/// Whether a name of the map is the plan's designation, without regard to case. The designation of a stand
+/// group has lost its blanks, and the map keeps them as the plan it was drawn from spelled them.
+bool NamesDesignation(const QString& name, const QString& designation)
+{
+    return SameText(name, designation) || SameText(QString(name).remove(u' '), designation);
+}
+
+/// The stand group of the map's current stand that the designation names.
+Tgis_PorostniSkupina* FindGroup(Tgis_ForestModel& model, const QString& designation)
+{
+    if (Tgis_PorostniSkupina* group = model.GetSkupinaName(designation))
+        return group;
+    Tgis_Porost* stand = model.GetActualPorost();
+    if (!stand)
+        return nullptr;
+    for (auto* group : stand->ItemsOf<Tgis_PorostniSkupina>()) {
+        if (NamesDesignation(group->GetName(), designation)) {
+            model.SetActualSkupina(group);
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+/// Whether the unit is what reading a plan puts into a compartment or sub-compartment that has none: it has
+/// nothing for the map to have.
+template <class Unit>
+bool IsStandIn(const QString& designation, const Unit& unit)
+{
+    return designation == u"-" && unit.pocetSkupBzlJpOst() == 0;
 }
 
 void CollectGroups(TElement& unit, TEntity& into)
@@ -255,7 +288,10 @@ void TCHeck_VOQ_KIB::DoIt()
         if (FProtocol)
             WriteProtocol();
     } else {
-        FConsistency = FCompared == 0 ? 100 : 0;
+        // Without a forest unit on the map nothing of the plan is there.
+        FConsistency = count == 0 ? 100 : 0;
+        if (FProtocol)
+            WriteProtocol();
     }
     FMatched.clear();
     FreeElement(std::exchange(FLooseGroups, nullptr));
@@ -279,6 +315,8 @@ void TCHeck_VOQ_KIB::CompareSubCompartment(TDilec& subCompartment)
 {
     FDIL = subCompartment.GetPropertyStringByName("DIL");
     FPOR.clear();
+    if (IsStandIn(FDIL, subCompartment))
+        return;
     Tgis_Dilec* mapped = FForestModel->GetDilecName(FDIL);
     if (!mapped) {
         ++FCompared;
@@ -300,9 +338,13 @@ void TCHeck_VOQ_KIB::CompareSubCompartment(TDilec& subCompartment)
 void TCHeck_VOQ_KIB::CompareStand(TPorost& stand)
 {
     FPOR = stand.GetPropertyStringByName("POR");
+    if (IsStandIn(FPOR, stand))
+        return;
+    // A stand without a designation is stand "a" on a map drawn from its plan.
+    const QString name = FPOR.isEmpty() ? QStringLiteral("a") : FPOR;
     if (FKIBForcePorost) {
-        FForestModel->CreatePorostName(FPOR);
-    } else if (!FForestModel->GetPorostName(FPOR)) {
+        FForestModel->CreatePorostName(name);
+    } else if (!FForestModel->GetPorostName(name)) {
         ++FCompared;
         return Missing("Celý POR " + Place());
     }
@@ -337,13 +379,13 @@ void TCHeck_VOQ_KIB::CompareItem(TLesniPlosnyPrvek& item, QString designation, c
         designation = designation.section(u'/', 0, 0).trimmed();
     if (FKIBForcePorost && FLooseGroups) {
         for (auto* group : FLooseGroups->ElementsOf<Tgis_PorostniSkupina>()) {
-            if (group->GetName().compare(designation, Qt::CaseInsensitive) == 0) {
+            if (NamesDesignation(group->GetName(), designation)) {
                 group->Set_Porost(FForestModel->GetActualPorost());
                 break;
             }
         }
     }
-    Tgis_PorostniSkupina* group = FForestModel->GetSkupinaName(designation);
+    Tgis_PorostniSkupina* group = FindGroup(*FForestModel, designation);
     if (!group)
         return Missing(prefix + Place() + " " + designation);
 

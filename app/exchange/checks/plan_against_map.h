@@ -21,8 +21,8 @@ class Tgis_PorostniSkupina;
 /// vlastností") and, with a user script, what it reported ("USER").
 ///
 /// Consistency is the share of the plan's items that the map has, in per cent; 100 when the plan has none,
-/// for then none is missing. The plan is read without being changed, and the plan in use stays the one
-/// that it was.
+/// for then none is missing, and 0 when the map has no forest unit. The plan is read without being changed,
+/// and the plan in use stays the one that it was.
 class TCHeck_VOQ_KIB : public TTool {
     KIB_CLASS(TCHeck_VOQ_KIB, TTool)
 public:

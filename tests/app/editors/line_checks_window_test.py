@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The checks of the borders and their repairs as a planner runs them: the sample project in a window of a real X
 server, the task Kontroly from the menu Úlohy, and "Krátké úseky", "Ostré lomy", "Souběžné hranice", "Úhly v
-uzlech", "Druhy", "Vlastnosti", "Kódování", "Značky", "Parcely" and "Porovnat s projektem" from the task's menu,
-each check's boxes read and closed; then "Opravit vše" and "Smazat chyby". The protocol window's text is saved by
-its button "Uložit" and read, and the saved data file is read from its documented form.
+uzlech", "Druhy", "Vlastnosti", "Kódování", "Značky", "Parcely", "Mapa proti popisu" and "Porovnat s projektem"
+from the task's menu, each check's boxes read and closed; then "Opravit vše" and "Smazat chyby". The protocol
+window's text is saved by its button "Uložit" and read, and the saved data file is read from its documented form.
 
 The clean copy of the project is checked first: what it gives is the sample's own (the borders of neighbouring
-groups leave their common nodes together; the sample has no symbols nor parcels). Into the faulty copy
+groups leave their common nodes together; the sample has no symbols nor parcels). A copy that has imported a plan
+from elsewhere, whose designations the map spells otherwise than its tables (a stand group's ending in a blank, a
+stand without one) and which has a sub-compartment and a compartment without stands, must find its map and its plan
+alike; with the forest units taken out of its map, nothing of the plan is there. Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
 another kind, a group whose name is UTF-8 read as Windows-1250, a text in Cyrillic, which Windows-1250 lacks, two
@@ -29,12 +32,13 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (Screen, check_runs, command_line, end_test, fail,  # noqa: E402
+from program_window import (PATIENCE, Screen, check_runs, command_line, end_test, fail,  # noqa: E402
                             menu_places, program_maker, project_files, red_marks, run_start_script, said,
                             save_protocol)
 
@@ -90,6 +94,34 @@ def plant(program, script):
     return faults, misses
 
 
+# What makes the plan from elsewhere of tools/make-plan's: the first of each text becomes the second. A stand group's
+# designation ends in a blank, a stand has none, a sub-compartment has no stands and a compartment nothing.
+FOREIGN = [('PSK="14"', 'PSK="14 "'), ('<DIL DIL="B">\n<POR POR="a"', '<DIL DIL="B">\n<POR POR=""'),
+           ("</ODD>", '<DIL DIL="C"></DIL></ODD><ODD ODD="7"></ODD>')]
+
+
+def import_plan_from_elsewhere(program):
+    """Imports a plan from elsewhere, in place of the sample's plan and map, into the program's copy of the
+    sample project, by data/import_foreign_plan.ryn, before the program is started."""
+    path = os.path.join(program.program, "plan-from-elsewhere.xml")
+    made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-plan"), path, "--compartments", "2"],
+                          capture_output=True, text=True, timeout=PATIENCE)
+    if made.returncode != 0:
+        fail("make-plan did not make the plan: " + made.stderr)
+    with open(path, encoding="cp1250") as file:
+        text = file.read()
+    for old, new in FOREIGN:
+        if old not in text:
+            fail("the plan of make-plan has no %s" % old)
+        text = text.replace(old, new, 1)
+    with open(path, "w", encoding="cp1250") as file:
+        file.write(text)
+    run = run_start_script(program.program, os.path.join(DATA, "import_foreign_plan.ryn"), SOURCE_FOLDER,
+                           program.environment)
+    if run.returncode != 0 or "IMPORTED" not in run.stderr:
+        fail("the plan from elsewhere was not imported: %s" % run.stderr)
+
+
 class Checking:
     """The program on one copy of the sample project, with the task Kontroly chosen."""
 
@@ -123,7 +155,10 @@ class Checking:
         """Runs the entry, which tells all in the protocol and nothing in a box, and gives the protocol's text."""
         self.run(entry, telling=False, answer=answer)
         self.told.pop()
+        # A copy started again saves beside what its earlier start saved.
         self.compared += 1
+        while os.path.exists(os.path.join(self.program.folder, "%s-%d.txt" % (entry, self.compared))):
+            self.compared += 1
         path = save_protocol(self.screen, os.path.join(self.program.folder, "%s-%d.txt" % (entry, self.compared)))
         return open(path, encoding="cp1250").read()
 
@@ -162,6 +197,8 @@ class Checking:
         """"Mapa proti popisu": gives the lists that the protocol then tells, by their names, and the consistency
         told."""
         text = self.told_in_protocol("CHKPLAN")
+        if "Kontrola VOQ KIB" not in text:
+            fail("Mapa proti popisu lists nothing in the protocol: %r" % text[-300:])
         block = text[text.rfind("Kontrola VOQ KIB"):].splitlines()
         consistency = next((re.fullmatch(r"Soulad mapy s popisem: (\d+) %", line) for line in block
                             if line.startswith("Soulad")), None)
@@ -349,6 +386,25 @@ def main():
                 own[title] = runs.get(title, [([], 0, 0)])[-1][0]
             judge_run(entry, texts, runs, own, "on the clean copy")
         clean.program.stop()
+
+        # A plan from elsewhere agrees with the map drawn from it, by the names that the map gives its units; the
+        # check changes neither. Without the forest units on the map, nothing of the plan is there.
+        foreign = program("foreign")
+        import_plan_from_elsewhere(foreign)
+        checking = Checking(screen, foreign)
+        lists, consistency = checking.map_against_plan()
+        if any(lists.get(name) != [] for name in ("Chybí v Grafice", "Nesoulad vlastností", "Chybí v VOQu")) or (
+                consistency != 100):
+            fail("the map of a plan from elsewhere differs from its plan: %r, %d %%" % (lists, consistency))
+        checking.end(save=None)
+        plant(foreign, "without_forest_units.ryn")
+        checking = Checking(screen, foreign)
+        lists, consistency = checking.map_against_plan()
+        wanted = {"Chybí v Grafice": ["! číslo LHC VOQ 123456 KIB -1"], "Nesoulad vlastností": [], "Chybí v VOQu": []}
+        if lists != wanted or consistency != 0:
+            fail("against a map without forest units the plan tells %r, %d %%, not %r, 0 %%" %
+                 (lists, consistency, wanted))
+        checking.end(save=None)
 
         # The faulty copy: each check twice, the repair, and the checks that it concerns again.
         faulty = program("faulty")

@@ -8,6 +8,7 @@
 #include "app/scripttools/register.h"
 #include "app/storage/sources/new_plans.h"
 #include "app/storage/unit/forest_unit.h"
+#include "platform/core/code_page.h"
 #include "plan_fixture.h"
 #include "script/command_line.h"
 #include "tests/support/running_shell.h"
@@ -15,19 +16,35 @@
 namespace kib::test {
 namespace {
 
-class MapAgainstPlan : public testing::TestWithParam<bool> {
+/// A change of the made-up plan's text: its first `from` becomes `to`.
+struct Edit {
+    QString from;
+    QString to;
+};
+
+class PlanCheck : public testing::Test {
 protected:
-    void SetUp() override
+    /// Imports the made-up plan, changed by the edits, into the map and the tables of a new project.
+    void Import(bool paradox, const std::vector<Edit>& edits = {})
     {
         RegisterExchange();
         RegisterMapView();
         RegisterScriptTools();
         shell.Start({shell.WriteProject("Les")});
-        if (GetParam()) {
+        if (paradox) {
             ForceDirectories(planFolder);
             ZalozZdrojParadox(planFolder);
         }
         WriteMadeUpPlan(planFile, 2);
+        if (!edits.empty()) {
+            QString text = FromWindows1250(ReadBytes(planFile));
+            for (const Edit& edit : edits) {
+                const qsizetype at = text.indexOf(edit.from);
+                ASSERT_GE(at, 0) << edit.from.toStdString();
+                text.replace(at, edit.from.size(), edit.to);
+            }
+            shell.folder.Write("plan.xml", ToWindows1250(text));
+        }
         shell.prompt.QueueText(planFile);
         shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
         shell.Settle();
@@ -39,7 +56,7 @@ protected:
         return *As<TEntity>(FindZarnoEntity(shell.world, "World.ObjectModel.DATA.Layers.ARE_DET"));
     }
 
-    Owned<TCHeck_VOQ_KIB> Check(const QString& folder) const
+    Owned<TCHeck_VOQ_KIB> Check(const QString& folder, bool protocol = false) const
     {
         Owned<TCHeck_VOQ_KIB> check = New<TCHeck_VOQ_KIB>();
         check->FForestModel = Data().FindElementClass<Tgis_ForestModel>();
@@ -47,6 +64,7 @@ protected:
         check->FVOQDirectory = folder;
         check->F_Plocha = true;
         check->F_Tolerance = 0.01;
+        check->FProtocol = protocol;
         check->DoIt();
         return check;
     }
@@ -62,6 +80,11 @@ protected:
     RunningShell shell;
     const QString planFile = shell.folder.Path("plan.xml");
     const QString planFolder = shell.folder.Path("Projekty/Les_DATAEX/LHP");
+};
+
+class MapAgainstPlan : public PlanCheck, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { Import(GetParam()); }
 };
 
 TEST_P(MapAgainstPlan, FindsEveryGroupAndNamesTheOneThatIsGone)
@@ -119,6 +142,57 @@ TEST_P(MapAgainstPlan, AFolderWithoutAPlanIsNamedAndChangesNothing)
     EXPECT_FALSE(none->GetOutput());
     EXPECT_EQ(DataSettings::Read(DataSettings::Key::PlanFolder), planInUse);
 }
+
+TEST_P(MapAgainstPlan, AMapWithoutAForestUnitHasNothingOfThePlan)
+{
+    auto& model = *Data().FindElementClass<Tgis_ForestModel>();
+    for (Tgis_LHC* unit : model.ElementsOf<Tgis_LHC>())
+        unit->Free();
+    ASSERT_GT(Groups().Count(), 20) << "the areas stay on the map";
+
+    const auto check = Check(planFolder, true);
+    EXPECT_EQ(check->FConsistency, 0);
+    EXPECT_EQ(Names(check->GetMissingInMap()), QStringList{"! číslo LHC VOQ 123456 KIB -1"});
+    EXPECT_TRUE(shell.prompt.ProtocolLines().contains("! číslo LHC VOQ 123456 KIB -1"))
+        << shell.prompt.ProtocolLines().join("\n").toStdString();
+}
+
+/// A plan from elsewhere, whose map and tables name the same units alike.
+struct ForeignPlan {
+    const char* name;
+    std::vector<Edit> edits;
+
+    friend void PrintTo(const ForeignPlan& plan, std::ostream* out) { *out << plan.name; }
+};
+
+const ForeignPlan kForeignPlans[] = {
+    {"BlankAfterAGroup", {{R"(PSK="14")", R"(PSK="14 ")"}}},
+    {"BlankInsideAGroup", {{R"(PSK="14")", R"(PSK="1 4")"}}},
+    {"StandWithoutDesignation", {{R"(POR="a")", R"(POR="")"}}},
+    {"EmptyCompartment", {{"</ODD>", R"(</ODD><ODD ODD="7"></ODD>)"}}},
+    {"SubCompartmentWithoutStands", {{"</ODD>", R"(<DIL DIL="C"></DIL></ODD>)"}}},
+    {"CzechLettersAndLeadingZeros", {{R"(PSK="7")", R"(PSK="07č")"}}},
+};
+
+class PlanFromElsewhere : public PlanCheck, public testing::WithParamInterface<std::tuple<bool, ForeignPlan>> {};
+
+TEST_P(PlanFromElsewhere, AgreesWithItsOwnMap)
+{
+    const auto& [paradox, plan] = GetParam();
+    Import(paradox, plan.edits);
+    const auto check = Check(planFolder);
+    EXPECT_EQ(Names(check->GetMissingInMap()), QStringList());
+    EXPECT_EQ(Names(check->GetMissingInPlan()), QStringList());
+    EXPECT_EQ(Names(check->GetDifferences()), QStringList());
+    EXPECT_EQ(check->FConsistency, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLiteAndParadox, PlanFromElsewhere,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(kForeignPlans)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Paradox" : "SQLite") +
+                                    std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(SQLiteAndParadox, MapAgainstPlan, testing::Bool(),
                          [](const auto& info) { return info.param ? "Paradox" : "SQLite"; });
