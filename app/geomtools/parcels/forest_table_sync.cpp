@@ -165,8 +165,9 @@ void TSynchronize_TABLE_ForestModel_Form::DoIt()
             for (const Pair& pair : pairs)
                 values.push_back(pair.field.Text());
         } catch (const TableError& error) {
+            // The rows after it are not read: what they name is not missing from the table.
             TellRowError(error.Text());
-            break;
+            return;
         }
         if (level == Level::Skupina && skip && StringToInteger(group) > limit)
             continue;

@@ -87,8 +87,9 @@ void TSynchronize_TABLE_Majitele_Form::DoIt()
             row.address = address.ShownText();
             row.comment = comment.ShownText();
         } catch (const TableError& error) {
+            // The rows after it are not read: what they name is not missing from the table.
             TellRowError(error.Text());
-            break;
+            return;
         }
         Tgis_Majitel* owner = Majitele->GetMajitelCislo(row.number);
         bool told = false;

@@ -7,7 +7,8 @@ First the sample as it is, without parcels: the tools that need parcels say so, 
 "Synchronizace s tabulkou" for the forest, with a dBase table that the test writes, gives the stand groups that its
 rows name the value of their row in a free property, and changes nothing else; a table that is not there or is cut
 short is refused whole, and a value that cannot be read stops the run at its row, told once, with the rows before
-it written, as the synchronisation promises. The table itself is never written.
+it written, as the synchronisation promises, and nothing told missing from the table that it did not read. The
+table itself is never written.
 
 Then the parcels of an exchange file that tools/make-cadastre writes, one of its building parcels made an island of
 36 m², come in by "Import dat", "Katastr VFK". What the tools did is judged without the program, in the saved data
@@ -46,7 +47,7 @@ from drawing_cadastre_window_test import (  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     BOXES, QUIET, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own,
-    menu_places, run_from_menu, unwritable)
+    menu_places, run_from_menu, save_protocol, unwritable)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -563,6 +564,12 @@ def main():
         program.told_exactly("the synchronisation with a value that cannot be read",
                              ["Řádek 2 tabulky: 'x1' není platná hodnota pole ODD."])
         program.close_sync()
+        # What the rows after it name is not told missing from the table, which was not read there.
+        protocol = open(save_protocol(screen, os.path.join(files, "protokol-chyba.txt")), encoding="cp1250").read()
+        run = protocol[protocol.rfind("Synchronizace lesa s tabulkou: "):].splitlines()
+        if [line for line in run if line.startswith(" -DB: ") or line == "END ****"]:
+            fail("the synchronisation stopped at a value that cannot be read tells what the table lacks: %r" %
+                 run[:8])
         check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the table with a value that cannot be read")
         program.sync_forest(table)
         program.quiet("the synchronisation with the table")

@@ -357,6 +357,23 @@ TEST_F(TableSync, OwnersAreFilledAndCreatedByTheirNumbersAsTexts)
     }
 }
 
+TEST_F(TableSync, AnOwnerRowThatCannotBeReadStopsTheRunBeforeItListsWhatTheTableLacks)
+{
+    const QString table = Dbf("spatni", "CISLO,DRUH\n\"13\",1\n\"14\",x\n\"12\",2\n");
+    using Form = TSynchronize_TABLE_Majitele_Form;
+    Owned<TSynchronize_Table_Majitele> tool = New<TSynchronize_Table_Majitele>();
+    tool->FErrorsToProtocol = true;
+    Run<TSynchronize_Table_Majitele, Form>(*tool, table, [](Form& form) {
+        Map(form.cb_Cislo, "CISLO");
+        Map(form.cb_MAJ_DRUH, "DRUH");
+    });
+    const QStringList lines = Lines();
+    EXPECT_TRUE(prompt.Texts().last().startsWith("Řádek 2 tabulky: ")) << prompt.Texts().last().toStdString();
+    EXPECT_EQ(lines.filter(" chybí v DB: ").join(u'\n').toStdString(), "")
+        << "owner 12, of the row after it, was not looked for";
+    EXPECT_FALSE(lines.contains("END ****")) << lines.join('\n').toStdString();
+}
+
 TEST_F(TableSync, AForestModelWithoutUnitsIsRefused)
 {
     data->AddNamed<Tgis_ForestModel>("LHC");
@@ -370,8 +387,27 @@ TEST_F(TableSync, AForestModelWithoutUnitsIsRefused)
     EXPECT_EQ(prompt.Texts(), QStringList("Model LHC žádné LHC neobsahuje!!!"));
 }
 
+using ForestForm = TSynchronize_TABLE_ForestModel_Form;
+
 class ForestSync : public TableSync {
 protected:
+    /// Rows by ODD, DIL, POR and PSK, HOSP into the property HOSPODAR, groups above 100 skipped, written or, with
+    /// `checkOnly`, compared.
+    static std::function<void(ForestForm&)> ByStandGroup(bool checkOnly)
+    {
+        return [checkOnly](ForestForm& form) {
+            Map(form.cb_Oddeleni, "ODD");
+            Map(form.cb_Dilec, "DIL");
+            Map(form.cb_Porost, "POR");
+            Map(form.cb_Skupina, "PSK");
+            form.ed_PropertyName[0]->setText("HOSPODAR");
+            Map(form.cb_PropertyField[0], "HOSP");
+            form.cb_SkipAbove->setChecked(true);
+            if (form.cb_CheckOnly->isChecked() != checkOnly)
+                form.cb_CheckOnly->click();
+        };
+    }
+
     ForestSync()
     {
         for (const auto& [sub, name] : {std::pair("a", "1"), std::pair("a", "2"), std::pair("b", "1"),
@@ -392,34 +428,19 @@ protected:
     Tgis_ForestModel* const forest = data->AddNamed<Tgis_ForestModel>("LHC");
 };
 
-using ForestForm = TSynchronize_TABLE_ForestModel_Form;
-
 TEST_F(ForestSync, StandGroupRowsFillTheirPropertiesAndCheckingChangesNothing)
 {
     const QString table = Dbf("les", "ODD,DIL,POR,PSK,HOSP\n1,a,1,1,Les\n1,a,1,9,X\n1,c,1,1,Y\n");
     Owned<TSynchronize_Table_ForestModel> tool = New<TSynchronize_Table_ForestModel>();
     tool->FErrorsToProtocol = true;
-    const auto fill = [](bool checkOnly) {
-        return [checkOnly](ForestForm& form) {
-            Map(form.cb_Oddeleni, "ODD");
-            Map(form.cb_Dilec, "DIL");
-            Map(form.cb_Porost, "POR");
-            Map(form.cb_Skupina, "PSK");
-            form.ed_PropertyName[0]->setText("HOSPODAR");
-            Map(form.cb_PropertyField[0], "HOSP");
-            form.cb_SkipAbove->setChecked(true);
-            if (form.cb_CheckOnly->isChecked() != checkOnly)
-                form.cb_CheckOnly->click();
-        };
-    };
     forest->FAutoCreate = true;
-    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, fill(true));
+    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, ByStandGroup(true));
     EXPECT_TRUE(Group("a", "2")->NoProperties()) << "checking gives no group a property set";
     EXPECT_EQ(Group("a", "9"), nullptr) << "checking creates no unit";
     forest->FAutoCreate = false;
 
     received.clear();
-    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, fill(false));
+    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, ByStandGroup(false));
     EXPECT_EQ(Group("a", "1")->GetPropertyStringByName("HOSPODAR"), "Les");
     QStringList lines = Lines();
     EXPECT_TRUE(lines.contains(" -KIB: 1,1,a,1,9")) << lines.join('\n').toStdString();
@@ -430,13 +451,26 @@ TEST_F(ForestSync, StandGroupRowsFillTheirPropertiesAndCheckingChangesNothing)
 
     received.clear();
     Group("a", "1")->SetPropertyStringByName("HOSPODAR", "LES");
-    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, fill(true));
+    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, ByStandGroup(true));
     EXPECT_TRUE(Lines().filter(" !CHK:").isEmpty()) << "letter case does not count";
     Group("a", "1")->SetPropertyStringByName("HOSPODAR", "Pole");
     received.clear();
-    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, fill(true));
+    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, ByStandGroup(true));
     EXPECT_EQ(Lines().filter(" !CHK:"), QStringList(" !CHK: 1,1,a,1,1  ::HOSPODAR:: L: Pole D: Les"));
     EXPECT_EQ(Group("a", "1")->GetPropertyStringByName("HOSPODAR"), "Pole");
+}
+
+TEST_F(ForestSync, ARowThatCannotBeReadStopsTheCheckBeforeItListsWhatTheTableLacks)
+{
+    const QString table = Dbf("spatne", "ODD,DIL,POR,PSK,HOSP\n1,a,1,1,Les\nx,a,1,1,Les\n1,a,1,2,Les\n");
+    Owned<TSynchronize_Table_ForestModel> tool = New<TSynchronize_Table_ForestModel>();
+    tool->FErrorsToProtocol = true;
+    Run<TSynchronize_Table_ForestModel, ForestForm>(*tool, table, ByStandGroup(true));
+    const QStringList lines = Lines();
+    EXPECT_TRUE(prompt.Texts().last().startsWith("Řádek 2 tabulky: ")) << prompt.Texts().last().toStdString();
+    EXPECT_EQ(lines.filter(" -DB: ").join(u'\n').toStdString(), "")
+        << "the groups of the rows after it were not looked for";
+    EXPECT_FALSE(lines.contains("END ****")) << lines.join('\n').toStdString();
 }
 
 TEST_F(ForestSync, ASubCompartmentRowFillsEveryStandGroupOfIt)
