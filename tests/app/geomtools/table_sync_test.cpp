@@ -391,8 +391,8 @@ using ForestForm = TSynchronize_TABLE_ForestModel_Form;
 
 class ForestSync : public TableSync {
 protected:
-    /// Rows by ODD, DIL, POR and PSK, HOSP into the property HOSPODAR, groups above 100 skipped, written or, with
-    /// `checkOnly`, compared.
+    /// Rows by ODD, DIL, POR and PSK, HOSP into the property HOSPODAR, groups above 100 skipped, written or,
+    /// with `checkOnly`, compared.
     static std::function<void(ForestForm&)> ByStandGroup(bool checkOnly)
     {
         return [checkOnly](ForestForm& form) {

@@ -8,8 +8,8 @@
 #include "app/scripttools/register.h"
 #include "app/storage/sources/new_plans.h"
 #include "app/storage/unit/forest_unit.h"
-#include "platform/core/code_page.h"
 #include "plan_fixture.h"
+#include "platform/core/code_page.h"
 #include "script/command_line.h"
 #include "tests/support/running_shell.h"
 
@@ -174,7 +174,8 @@ const ForeignPlan kForeignPlans[] = {
     {"CzechLettersAndLeadingZeros", {{R"(PSK="7")", R"(PSK="07č")"}}},
 };
 
-class PlanFromElsewhere : public PlanCheck, public testing::WithParamInterface<std::tuple<bool, ForeignPlan>> {};
+class PlanFromElsewhere : public PlanCheck,
+                          public testing::WithParamInterface<std::tuple<bool, ForeignPlan>> {};
 
 TEST_P(PlanFromElsewhere, AgreesWithItsOwnMap)
 {
