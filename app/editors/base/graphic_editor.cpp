@@ -17,7 +17,9 @@ namespace kib {
 
 namespace {
 
-constexpr double kRedrawMarginPixels = 12;
+// Wide enough for the marks drawn round an element's vertices, the largest of which, the red square at the place
+// of a check's error, reaches 12 pixels from it with a pen of 3.
+constexpr double kRedrawMarginPixels = 16;
 
 TEntity* EntityOfPath(TWorld& world, TEntity* start, const QString& path)
 {

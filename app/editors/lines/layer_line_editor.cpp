@@ -359,6 +359,11 @@ void TPolyLineEditorNoFrame::ClearKavonogy(TEntity& level, TRectEntity& element,
 
 void TPolyLineEditorNoFrame::DeleteObject()
 {
+    // The map still shows the line as it was drawn before the pick, and the marks of the errors that go with it:
+    // its place is drawn again once it is gone.
+    TDoubleRect place = FPolyElementBackUp ? FPolyElementBackUp->GetDoubleRect() : TDoubleRect::Empty();
+    if (GetPolyElement())
+        place.Include(GetPolyElement()->GetDoubleRect());
     if (TGeometryElement* element = GetGElement())
         NoteDeletion(*element, FActualLevel);
     if (FSnapQT && GetPolyElement())
@@ -369,6 +374,7 @@ void TPolyLineEditorNoFrame::DeleteObject()
     if (FActualProject)
         PostMsg(tm_ModelChanged, nullptr, FActualProject);
     Inherited::DeleteObject();
+    RedrawRegion(place);
 }
 
 } // namespace kib

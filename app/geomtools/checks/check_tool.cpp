@@ -1,5 +1,6 @@
 #include "app/geomtools/checks/check_tool.h"
 
+#include "geo/space/area_element.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 
@@ -20,11 +21,15 @@ void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
     // Only an element of the map that carried the shape counts, or a shape of several parts that held it as
     // one of them, not a list that a check made it in, nor the working element of a check, which lets go of
     // each shape that it reported.
-    const bool carrier = (Is<TGeometryElement>(&by) && !Is<TErrorGeometryElement>(&by)) || Is<TGeometry>(&by);
-    if (&element != GetGeometry() || !carrier || by.FindOwnerClass<TCheckTool>())
+    const bool mapElement = Is<TGeometryElement>(&by) && !Is<TErrorGeometryElement>(&by);
+    if (&element != GetGeometry() || !(mapElement || Is<TGeometry>(&by)) || by.FindOwnerClass<TCheckTool>())
         return;
-    const auto holders = element.Holders();
-    if (std::ranges::all_of(holders, [](TEntity* holder) { return Is<TErrorGeometryElement>(holder); }))
+    // The areas that a border bounds keep its line until they are built again ("Přeplochovat"), but a border
+    // that is deleted or given another shape has it no more: its error goes all the same.
+    const auto keeps = [mapElement](TEntity* holder) {
+        return !Is<TErrorGeometryElement>(holder) && !(mapElement && Is<TAreaElement>(holder));
+    };
+    if (std::ranges::none_of(element.Holders(), keeps))
         Drop();
 }
 

@@ -20,6 +20,9 @@ rings, one round each stand group, so that every border between two groups is th
   dialog with its kind, which the tool's list lacks, and "Ukončit linii" and Storno each leave it as it was.
 - Closed with a border under edit: "Uložit změny linie?" comes first and its Storno keeps the program and the edit;
   then Ano to it and Ne to saving the project end the program and leave the files as they were saved.
+- On a copy rebuilt by "Přeplochovat", a border between two groups with a short segment, which "Krátké úseky"
+  marks, deleted by Ctrl+Delete in "Upravit hranici": the mark goes, and "Opravit vše" repairs nothing and tells
+  the error gone.
 - On the sample without other lines, a click of "Upravit linii" picks nothing and the project is not changed.
 
 Usage: border_editors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -34,8 +37,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program, Saved, centre, clearance, inside_ring  # noqa: E402
 from model_tools_window_test import distance_to_line, distance_to_segment, ring_area  # noqa: E402
-from program_window import (Screen, changed_files, command_line, end_test, fail, program_maker,  # noqa: E402
-                            project_files, said)
+from program_window import (Screen, changed_files, command_line, end_test, fail, number,  # noqa: E402
+                            program_maker, project_files, red_marks, run_from_menu, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -47,6 +50,42 @@ NEAR_SCALE = 1000
 # Coordinates that agree to this are the same vertex.
 SAME = 1e-6
 QUESTION = "Uložit změny linie?"
+# After Přeplochovat, a vertex of a border between two groups put 0.3 m from the vertex before it: a short segment
+# for "Krátké úseky". The script tells a place in the middle of a later stretch of that border.
+SHORTEN_SHARED = """CALL(KIB\\Etc\\Editor\\RebuildAreas.ryn)
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+border:TElement
+FOR element IN lines
+  IF border = NIL THEN
+    IF element.Geometry.VertexCount > 6 THEN
+      border = element
+    END
+  END
+END
+x0:FLOAT = "0"
+y0:FLOAT = "0"
+k:INTEGER = "0"
+FOR corner IN border.Geometry
+  IF k = 0 THEN
+    x0 = corner.X
+    y0 = corner.Y
+  END
+  IF k = 1 THEN
+    corner.X = {x0 + 0.3}
+    corner.Y = y0
+  END
+  IF k = 4 THEN
+    x0 = corner.X
+    y0 = corner.Y
+  END
+  IF k = 5 THEN
+    InformUser(Cat("BORDER ", {(x0 + corner.X) / 2}, " ", {(y0 + corner.Y) / 2}))
+  END
+  k = {k + 1}
+END
+"""
+# What "Opravit vše" tells once the border whose error "Krátké úseky" listed is deleted.
+NONE_REPAIRED_AND_GONE = "Opraveno chyb: 0, zrušeno chyb smazaných nebo změněných prvků: 1"
 # What the map shows where no area lies.
 EMPTY = (255, 255, 255)
 
@@ -436,6 +475,45 @@ def check_edit_line(kib):
     kib.close_unasked("Storno in the dialog of a line picked and left unchanged", files)
 
 
+def check_deleted_border(kib):
+    """A border between two groups with a short segment, which "Krátké úseky" marks, deleted by Ctrl+Delete in
+    "Upravit hranici": its mark goes with it, and "Opravit vše" repairs nothing and tells the error gone, though
+    the groups keep the border's line until they are built again."""
+    screen = kib.screen
+    files = project_files(kib.program, "Ukazka")
+    path = os.path.join(kib.folder, "shorten_shared.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(SHORTEN_SHARED)
+    run_from_menu(screen, kib.window, path)
+    texts = kib.told("the place of the border with a short segment")
+    told = texts[-1].split() if texts else []
+    if len(told) != 3 or told[0] != "BORDER":
+        fail("the script that shortens a segment tells %r" % texts)
+    place = (number(told[1]), number(told[2]))
+    kib.look_at(*place, scale=NEAR_SCALE)
+    texts = kib.command("CHECKS", "CHKSHORT")
+    if texts != ["Krátké úseky hranic: chyb 1, přijatých 0"]:
+        fail("Krátké úseky tells %r, not the one short segment" % texts)
+    if not red_marks(screen, kib.window):
+        fail("the map shows no mark of the short segment's error")
+    kib.choose_tool("LINES", "EDITBORDER")
+    kib.click(kib.at(*place))
+    time.sleep(0.5)
+    screen.press(kib.window, "ctrl+Delete")
+    kib.idle("Ctrl+Delete in Upravit hranici")
+    screen.press(kib.window, "Escape")
+    kib.no_window("Upravit hranici", "Ctrl+Delete of a border")
+    left, top, width, height = screen.geometry(kib.window)
+    screen.settled(left, top, width, height, what="the map does not stop changing")
+    if red_marks(screen, kib.window):
+        fail("the mark of the deleted border's error stays on the map")
+    texts = kib.command("CHECKS", "REPAIRALL")
+    if texts != [NONE_REPAIRED_AND_GONE]:
+        fail("Opravit vše after the border was deleted tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
+    screen.ask_to_close(kib.window)
+    kib.decline_saving("a border was deleted", files)
+
+
 def check_nothing_to_edit(kib):
     """On the sample without other lines, "Upravit linii" picks nothing, and the project is not changed."""
     files = project_files(kib.program, "Ukazka")
@@ -463,6 +541,10 @@ def main():
         lines.plant(os.path.join(DATA, "plant_roads.ryn"))
         lines.start()
         check_edit_line(lines)
+
+        deleted = program("deleted")
+        deleted.start()
+        check_deleted_border(deleted)
 
         empty = program("empty")
         empty.start()

@@ -215,6 +215,35 @@ TEST_F(ApproachRepairs, AShortSegmentMendedByAnEditSinceTheCheckIsGoneNotRepaire
         << "the borders edited stay as they were edited";
 }
 
+TEST_F(ApproachRepairs, AShortSegmentOfABorderDeletedWhileAnAreaKeepsItsLineIsGoneNotRepaired)
+{
+    // The line of the first border also bounds an area, as a border between stand groups does until they are
+    // built again; the second is kept.
+    Add({{0, 0}, {0.3, 0}, {20, 0}, {20, 20}});
+    Add({{0, 100}, {0.3, 100}, {20, 100}});
+    const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+    area->AddBorder(LineAt(*lines, 0));
+    board->FShortCode = 5010;
+    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
+    check->SetName("SHORT");
+    check->FErrorCode = 5010;
+    check->FCreateErrorElements = true;
+    check->FFullCheck = true;
+    check->FMinValue = 0.5;
+    check->FMaxValue = 1e6;
+    lines->ForEach([&](TElement& line) {
+        check->SetInput(&line);
+        check->DoIt();
+    });
+    ASSERT_EQ(board->PublishErrors(check.Get()), 2);
+    lines->FreeElement(lines->Get(0));
+    EXPECT_EQ(shown->Count(), 1) << "the error of the deleted border goes with it";
+    EXPECT_EQ(shown->FGone, 1);
+
+    EXPECT_EQ(board->RepairAll(), 1) << "the kept border alone is repaired";
+    EXPECT_EQ(area->GetLine(0)->Coords(), (Path{{0, 0}, {0.3, 0}, {20, 0}, {20, 20}})) << "the area keeps the deleted line";
+}
+
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
 {
     const ScriptedPrompt prompt;

@@ -500,6 +500,58 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
     }
 }
 
+TEST_F(Checks, AnErrorOfABorderDeletedWhileTheGroupsKeepItsShapeIsGoneAndNotRepaired)
+{
+    // After Přeplochovat each border is one polyline that its two groups share. A vertex of one is put 0.3 m
+    // from the first, the check marks it, and the border is deleted: the groups keep its shape until they are
+    // built again, but the map has no such border. The repair must not take a vertex out of the groups'
+    // outlines for it, nor count it as repaired.
+    const QString output = Run(R"ryn(
+CALL(KIB\Etc\Editor\RebuildAreas.ryn)
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+border:TElement
+FOR element IN lines
+  IF border = NIL THEN
+    IF element.Geometry.VertexCount > 3 THEN
+      border = element
+    END
+  END
+END
+shape:TElement = border.Geometry
+x0:FLOAT = "0"
+y0:FLOAT = "0"
+k:INTEGER = "0"
+FOR corner IN shape
+  IF k = 0 THEN
+    x0 = corner.X
+    y0 = corner.Y
+  END
+  IF k = 1 THEN
+    corner.X = {x0 + 0.3}
+    corner.Y = y0
+  END
+  k = {k + 1}
+END
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+before:INTEGER = shape.VertexCount
+lines.ElementToFree = border
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+after:INTEGER = shape.VertexCount
+InformUser({'vertices ' + TOSTRING(before) + ' ' + TOSTRING(after)}, "True")
+)ryn")
+                               .output;
+    const QStringList found = Summaries(output, "Krátké úseky hranic");
+    ASSERT_EQ(found.size(), 1) << output.toStdString();
+    const int others = found[0].section('/', 0, 0).toInt() - 1;
+    EXPECT_TRUE(output.contains(QString("Opraveno chyb: %1, zrušeno chyb smazaných nebo změněných prvků: 1\n")
+                                    .arg(others)))
+        << output.toStdString();
+    const QRegularExpression vertices(R"(vertices (\d+) (\d+)\n)");
+    const auto told = vertices.match(output);
+    ASSERT_TRUE(told.hasMatch()) << output.toStdString();
+    EXPECT_EQ(told.captured(1), told.captured(2)) << "the groups' outlines keep the deleted border's vertices";
+}
+
 TEST_F(Checks, AnErrorOnAShapeThatTheCheckMadeOutlivesTheCheck)
 {
     // A group deleted: its area, which the check builds from the borders, is the error's alone once the check has
