@@ -4,6 +4,7 @@
 #include "app/shell/main_tool/main_form.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/main_tool/task_bars.h"
+#include "draw/interpret/interpret.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "kernel/models/element_model.h"
@@ -41,6 +42,12 @@ TTool* MapEditorSwitch::Editor() const
 TToolModel* MapEditorSwitch::EditorModel() const
 {
     return As<TToolModel>(tool_.GetRealWorld()->GetSysReg()->FindElementName("EDITOR"));
+}
+
+void MapEditorSwitch::RedrawMap() const
+{
+    if (TFormTool* window = MapWindow(); window && !window->Has(st_IDLE))
+        window->PostMsg(tm_ReView, window);
 }
 
 TFormTool* MapEditorSwitch::MapWindow() const

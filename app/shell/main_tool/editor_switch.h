@@ -25,6 +25,8 @@ public:
     void SetEditorData() const;
     /// Writes the editor's tool model and the places of its floating bars.
     void SaveEditorState() const;
+    /// Has the running editor's map window draw the map again.
+    void RedrawMap() const;
 
 private:
     void SwitchOn();

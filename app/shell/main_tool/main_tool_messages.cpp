@@ -132,9 +132,16 @@ void TMainTool::on_tm_Help()
 
 void TMainTool::on_tm_Run(TZarnoMessage& message)
 {
-    const ScopedValue sender(FScriptSender, message.FSender);
-    const CommandRun command;
-    ExecuteScript(message.GetText());
+    const bool ofItsOwn = !CommandRun::Running();
+    {
+        const ScopedValue sender(FScriptSender, message.FSender);
+        const CommandRun command;
+        ExecuteScript(message.GetText());
+    }
+    // A script changes the data without drawing it, unless it asks the map window to: one that runs as a command
+    // of its own, such as the planner's by Ctrl+X, leaves the map showing what it did.
+    if (ofItsOwn)
+        editorSwitch_.RedrawMap();
 }
 
 void TMainTool::on_tm_Intro()

@@ -25,10 +25,10 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   "Krátké úseky" marks both; "Vyčistit hranice" of the task Linie removes the border without length, and its mark
   goes with it; "Opravit vše" then repairs the short segment alone, and tells of it and of the error gone with its
   border apart. No mark is left. The script has also put a group of two parts, one of which lies in another
-  group: "Překryvy ploch" marks that part; a script run by Ctrl+X deletes the group, and the mark goes with it;
-  "Opravit vše" repairs nothing and tells the error gone. So does it after a script has added a border with a
-  short segment, "Krátké úseky" has marked it and another script has lengthened that segment in place: the
-  border keeps its vertices.
+  group: "Překryvy ploch" marks that part; a script run by Ctrl+X deletes the group, and the mark goes with it
+  from the map as the script ends; "Opravit vše" repairs nothing and tells the error gone. So does it after a
+  script has added a border with a short segment, "Krátké úseky" has marked it and another script has lengthened
+  that segment in place: the border keeps its vertices.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -496,6 +496,7 @@ def check_gone(screen, program):
     marks_at(repairing.marks(), lambda _: place.of(*overlay[1:]), ["Split"], "after Překryvy ploch")
     if run_script(screen, program, "delete_split.ryn", DELETE_SPLIT, "the group deleted") != ["DELETED"]:
         fail("the script did not delete the group of two parts")
+    marks_at(repairing.marks(), screen_of, [], "after a script deleted the group of two parts")
     texts = repairing.told("the repair of all after the group was deleted", "REPAIRALL", "CHECKS")
     if texts != [NONE_REPAIRED_AND_GONE]:
         fail("Opravit vše after the group of two parts was deleted tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
