@@ -356,11 +356,11 @@ bool TErrorLayerTool::RepairError(TElement* element)
     if (!error)
         return false;
     const int code = error->FErrorCode;
-    if (code == FShortCode) {
+    if (code == FShortCode && Measures()) {
         std::vector<TDoubleCoord> pulled;
         RepairShortSegment(*error, pulled);
         JoinPiecesAt(pulled);
-    } else if (code == FApproachCode) {
+    } else if (code == FApproachCode && Measures()) {
         SnapApproaches({error});
     } else if (code == FKindCode) {
         RepairKinds({error});
@@ -376,14 +376,16 @@ int TErrorLayerTool::RepairAll()
     };
     const int before = FLayer ? FLayer->Count() : 0;
     const int goneBefore = gone();
-    std::vector<TDoubleCoord> pulled;
-    for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FShortCode)) {
-        if (error)
-            RepairShortSegment(*error, pulled);
+    if (Measures()) {
+        std::vector<TDoubleCoord> pulled;
+        for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FShortCode)) {
+            if (error)
+                RepairShortSegment(*error, pulled);
+        }
+        JoinPiecesAt(pulled);
+        if (const auto approaches = ErrorsWithCode(FApproachCode); !approaches.empty())
+            SnapApproaches(approaches);
     }
-    JoinPiecesAt(pulled);
-    if (const auto approaches = ErrorsWithCode(FApproachCode); !approaches.empty())
-        SnapApproaches(approaches);
     if (const auto kinds = ErrorsWithCode(FKindCode); !kinds.empty())
         RepairKinds(kinds);
     // Errors that went with the borders that the repairs took away are told apart.

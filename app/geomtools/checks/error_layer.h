@@ -22,6 +22,7 @@ public:
     /// Repairs what the error shows, if its code is one of those below, and answers whether it is gone.
     /// Short segments are lines without length (freed), short lines (pulled into a node) or vertices too
     /// close together (removed); approaches are snapped together; kinds are taken from colour and symbol.
+    /// Short segments and approaches want a tolerance above nought.
     bool RepairError(TElement* error);
     /// The same for every error of the layer; answers how many are gone, but for those that went by themselves
     /// with their shapes (TErrorElementCollection::FGone).
@@ -43,6 +44,9 @@ public:
     int FKindCode = 0;
 
 private:
+    /// Whether the tolerance tells what is short or near: without one, a script's mistake, the board repairs
+    /// neither short segments nor approaches, and leaves their errors listed.
+    bool Measures() const { return FTolerance > 0; }
     /// Adds to `pulled` the ends of a short border that was pulled into a node: one of them is that node.
     void RepairShortSegment(TErrorGeometryElement& error, std::vector<TDoubleCoord>& pulled);
     /// Snaps together the borders that the approaches show, and those that come within the tolerance of

@@ -27,8 +27,9 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   border apart. No mark is left. The script has also put a group of two parts, one of which lies in another
   group: "Překryvy ploch" marks that part; a script run by Ctrl+X deletes the group, and the mark goes with it
   from the map as the script ends; "Opravit vše" repairs nothing and tells the error gone. So does it after a
-  script has added a border with a short segment, "Krátké úseky" has marked it and another script has lengthened
-  that segment in place: the border keeps its vertices.
+  script has added a border with a short segment, "Krátké úseky" has marked it (which a script's "Opravit vše"
+  without a tolerance leaves listed, repairing nothing) and another script has lengthened that segment in place:
+  the border keeps its vertices.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -106,6 +107,13 @@ FOR corner IN edited.Geometry
   k = {k + 1}
 END
 InformUser("LENGTHENED")
+"""
+# "Opravit vše" of the task's board as a planner's script may give it, without a tolerance; what it did told.
+REPAIR_WITHOUT_TOLERANCE = """INCLUDE("KIB\\Etc\\Editor\\Checks\\Common.ryn")
+board.Tolerance = "0"
+repaired:STRING = board.RepairAll()
+InformUser(Cat("REPAIRED ", repaired, " LISTED ", errorLayer.Count, " GONE ", errorLayer.Gone))
+board.Free()
 """
 TELL_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
 InformUser(Cat("VERTICES ", edited.Geometry.VertexCount))
@@ -469,8 +477,8 @@ def check_gone(screen, program):
     "Opravit vše" repairs the other error alone and tells the gone one apart. Then "Překryvy ploch" marks the part
     of a group of two parts that lies in another group; a script deletes that group, and the mark goes with it:
     "Opravit vše" repairs nothing and tells the error gone. So does it after a script has added a border with a
-  short segment, "Krátké úseky" has marked it and another script has lengthened that segment in place: the
-  border keeps its vertices."""
+    short segment, "Krátké úseky" has marked it (a script's "Opravit vše" without a tolerance leaves it listed)
+    and another script has lengthened that segment in place: the border keeps its vertices."""
     faults, _ = plant(program, "plant_gone_faults.ryn")
     overlay = faults.pop("Split")
     repairing = Repairing(screen, program)
@@ -508,6 +516,11 @@ def check_gone(screen, program):
     texts = repairing.told("what CHKSHORT found on the added border", "CHKSHORT", "CHECKS")
     if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
         fail("CHKSHORT tells %r, not the one error of the added border" % texts)
+    # Without a tolerance the board cannot tell what is short: it repairs nothing and keeps the error listed.
+    texts = run_script(screen, program, "repair_without_tolerance.ryn", REPAIR_WITHOUT_TOLERANCE,
+                       "the repair without a tolerance")
+    if texts != ["REPAIRED 0 LISTED 1 GONE 0"]:
+        fail("Opravit vše without a tolerance tells %r, not that it repaired nothing and kept the error" % texts)
     if run_script(screen, program, "lengthen_edited.ryn", LENGTHEN_EDITED, "the segment lengthened") != ["LENGTHENED"]:
         fail("the script did not lengthen the short segment")
     texts = repairing.told("the repair of all after the segment was lengthened", "REPAIRALL", "CHECKS")

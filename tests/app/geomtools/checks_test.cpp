@@ -244,6 +244,39 @@ TEST_F(ApproachRepairs, AShortSegmentOfABorderDeletedWhileAnAreaKeepsItsLineIsGo
     EXPECT_EQ(area->GetLine(0)->Coords(), (Path{{0, 0}, {0.3, 0}, {20, 0}, {20, 20}})) << "the area keeps the deleted line";
 }
 
+TEST_F(ApproachRepairs, WithoutAToleranceNeitherShortSegmentsNorApproachesAreRepairedOrDropped)
+{
+    // Two borders that cross, and one with a segment of 0.3 m; the check of short segments as the task runs it.
+    Add({{0, 0}, {20, 0}});
+    Add({{10, -10}, {10, 10}});
+    Add({{0, 100}, {0.3, 100}, {20, 100}});
+    ASSERT_EQ(Check().size(), 2u);
+    board->FShortCode = 5010;
+    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
+    check->SetName("SHORT");
+    check->FErrorCode = 5010;
+    check->FCreateErrorElements = true;
+    check->FFullCheck = true;
+    check->FMinValue = 0.5;
+    check->FMaxValue = 1e6;
+    lines->ForEach([&](TElement& line) {
+        check->SetInput(&line);
+        check->DoIt();
+    });
+    ASSERT_EQ(board->PublishErrors(check.Get()), 1);
+    const std::vector<Path> drawn = PathsOf(*lines);
+    // A script that sets no tolerance, or one below nought, leaves the board none to judge by.
+    for (const double tolerance : {0.0, -0.5}) {
+        SCOPED_TRACE(tolerance);
+        board->FTolerance = tolerance;
+        EXPECT_FALSE(board->RepairError(shown->Get(0)));
+        EXPECT_EQ(board->RepairAll(), 0);
+        EXPECT_EQ(shown->Count(), 3) << "every error stays listed";
+        EXPECT_EQ(shown->FGone, 0) << "none is told as gone";
+        EXPECT_EQ(PathsOf(*lines), drawn) << "no border is changed";
+    }
+}
+
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
 {
     const ScriptedPrompt prompt;

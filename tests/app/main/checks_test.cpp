@@ -552,6 +552,37 @@ InformUser({'vertices ' + TOSTRING(before) + ' ' + TOSTRING(after)}, "True")
     EXPECT_EQ(told.captured(1), told.captured(2)) << "the groups' outlines keep the deleted border's vertices";
 }
 
+TEST_F(Checks, ErrorsListedWhenTheProjectWasSavedAreRepairedOnTheirBordersAfterItIsOpenedAgain)
+{
+    // A short segment, and a border drawn as a stream; checked and saved with the errors listed.
+    Run(AddBorders({{"Short", "0 0 0.3 0 20 0"}, {"Stream", "0 50 20 50"}}) + R"ryn(
+added.Barva = "8"
+added.Znacka = "13000"
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+World.MainTool.SaveProject = "True"
+)ryn");
+    const QString output = Run(R"ryn(
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
+border:TElement
+vertices:STRING
+InformUser({'listed ' + TOSTRING(errors.Count)}, "True")
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+)ryn" + TellBorders({"Short"}) + R"ryn(
+stream:TElement = lines.FINDELEMENTBYNAME(Stream)
+InformUser({'stream ' + TOSTRING(stream.Druh)}, "True")
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("listed 2\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 2\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Short 2\n")) << "the saved error's border is repaired: " << output.toStdString();
+    EXPECT_FALSE(output.contains("stream 1\n")) << "the stream takes its kind: " << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), QStringList{"0/0"}) << output.toStdString();
+}
+
 TEST_F(Checks, AnErrorOnAShapeThatTheCheckMadeOutlivesTheCheck)
 {
     // A group deleted: its area, which the check builds from the borders, is the error's alone once the check has
