@@ -6,6 +6,7 @@
 #include "app/geomtools/repairs/simple_repairs.h"
 #include "draw/geometry/segments.h"
 #include "geo/kavon/elements.h"
+#include "geo/kavon/kinds.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 
@@ -253,9 +254,22 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
 
 void TErrorLayerTool::RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors)
 {
+    // A border given since the check the colour and symbol of its kind, or the kind of its colour and symbol,
+    // has no fault left: its error went with the edit, and the repair must not count it.
+    auto* kinds = As<TKavonDruhCollection>(FKinds.Get());
+    const auto looksItsKind = [&](TErrorGeometryElement& error) {
+        TGeometry* shape = error.GetGeometry();
+        TElement* border = shape && kinds ? shape->FindClassWithOwnerInOwners(TGeometryElement::StaticClass(), FLines)
+                                          : nullptr;
+        const TKavonDruh* kind = border ? kinds->SelectDruh(border->GetPropertyIntByName("Druh")) : nullptr;
+        return kind && kind->FBarva == border->GetPropertyIntByName("Barva") &&
+               kind->FZnacka == border->GetPropertyIntByName("Znacka");
+    };
     Owned<TOwnerEntity> batch = New<TOwnerEntity>();
     for (const Ref<TErrorGeometryElement>& error : errors) {
-        if (error)
+        if (error && looksItsKind(*error))
+            error->Drop();
+        else if (error)
             batch->AddElement(error.Get());
     }
     const Owned<TSolveDruhBarvaZnacka> repair = New<TSolveDruhBarvaZnacka>();

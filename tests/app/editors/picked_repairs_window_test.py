@@ -29,7 +29,8 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   from the map as the script ends; "Opravit vše" repairs nothing and tells the error gone. So does it after a
   script has added a border with a short segment, "Krátké úseky" has marked it (which a script's "Opravit vše"
   without a tolerance leaves listed, repairing nothing) and another script has lengthened that segment in place:
-  the border keeps its vertices.
+  the border keeps its vertices; and after a script has added a border drawn as a stream, "Druhy" has marked it
+  and another script has given it the kind of a stream.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -114,6 +115,27 @@ board.Tolerance = "0"
 repaired:STRING = board.RepairAll()
 InformUser(Cat("REPAIRED ", repaired, " LISTED ", errorLayer.Count, " GONE ", errorLayer.Gone))
 board.Free()
+"""
+# A border of kind 1 drawn as a stream, west of the map; then given the kind of a stream, which it looks.
+ADD_PAINTED = """lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+x:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinX - 200}
+y:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinY + 100}
+ACTIVEELEMENT = lines
+CREATEELEMENT(TKavonLineElement, NewBorder)
+added:TElement = lines.FINDELEMENTBYNAME(NewBorder)
+added.Name = "Painted"
+added.Druh = "1"
+added.Barva = "8"
+added.Znacka = "13000"
+ACTIVEELEMENT = added
+CREATEELEMENT(TPolyLineElement, G)
+added.Geometry.AddXY(x, y)
+added.Geometry.AddXY({x + 50}, y)
+InformUser("ADDED")
+"""
+MAKE_STREAM = """painted:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Painted.VAR
+painted.Druh = "13000"
+InformUser(Cat("KIND ", painted.Druh))
 """
 TELL_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
 InformUser(Cat("VERTICES ", edited.Geometry.VertexCount))
@@ -528,6 +550,19 @@ def check_gone(screen, program):
         fail("Opravit vše after the short segment was lengthened tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
     if run_script(screen, program, "tell_edited.ryn", TELL_EDITED, "the border's vertices") != ["VERTICES 3"]:
         fail("Opravit vše changed the border whose short segment had been lengthened")
+
+    # A border drawn as a stream, which "Druhy" marks, then given the kind of a stream by a script: nothing to
+    # repair, and the error is told gone.
+    if run_script(screen, program, "add_painted.ryn", ADD_PAINTED, "the border drawn as a stream added") != ["ADDED"]:
+        fail("the script did not add the border drawn as a stream")
+    texts = repairing.told("what CHKKINDS found on the added border", "CHKKINDS", "CHECKS")
+    if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
+        fail("CHKKINDS tells %r, not the one error of the added border" % texts)
+    if run_script(screen, program, "make_stream.ryn", MAKE_STREAM, "the border made a stream") != ["KIND 13000"]:
+        fail("the script did not make the border a stream")
+    texts = repairing.told("the repair of all after the border was made a stream", "REPAIRALL", "CHECKS")
+    if texts != [NONE_REPAIRED_AND_GONE]:
+        fail("Opravit vše after the border was made a stream tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
     repairing.end(["alt+n"])
 
 

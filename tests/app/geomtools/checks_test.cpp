@@ -277,6 +277,41 @@ TEST_F(ApproachRepairs, WithoutAToleranceNeitherShortSegmentsNorApproachesAreRep
     }
 }
 
+TEST_F(ApproachRepairs, AKindMendedByAnEditSinceTheCheckIsGoneNotRepaired)
+{
+    // Three borders of kind 1 drawn as streams; after the check the first is given the kind of a stream and the
+    // second the colour and symbol of kind 1, as the border editor's dialog gives them. The third is repaired.
+    const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
+    kinds->AddDruh("hranice", 1, 0, 0);
+    kinds->AddDruh("potok", 13000, 8, 13000);
+    for (const double y : {0.0, 50.0, 100.0}) {
+        Add({{0, y}, {20, y}});
+        auto* border = As<TKavonLineElement>(lines->Get(lines->Count() - 1));
+        border->FBarva = 8;
+        border->FZnacka = 13000;
+    }
+    const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+    check->FLayer = lines.Get();
+    check->FDruhy = kinds.Get();
+    check->FErrorCode = 3300;
+    check->FCreateErrorElements = true;
+    check->DoIt();
+    ASSERT_EQ(board->PublishErrors(check.Get()), 3);
+    const auto border = [&](int index) { return As<TKavonLineElement>(lines->Get(index)); };
+    border(0)->FDruh = 13000;
+    border(1)->FBarva = 0;
+    border(1)->FZnacka = 0;
+    board->FKinds = kinds.Get();
+    board->FKindCode = 3300;
+
+    EXPECT_EQ(board->RepairAll(), 1) << "the third border alone is repaired";
+    EXPECT_EQ(shown->FGone, 2);
+    EXPECT_EQ(shown->Count(), 0);
+    EXPECT_EQ(border(2)->FDruh, 13000);
+    EXPECT_EQ(std::tuple(border(1)->FDruh, border(1)->FBarva, border(1)->FZnacka), std::tuple(1, 0, 0))
+        << "the border edited stays as it was edited";
+}
+
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
 {
     const ScriptedPrompt prompt;

@@ -583,6 +583,34 @@ CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
     EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), QStringList{"0/0"}) << output.toStdString();
 }
 
+TEST_F(Checks, TwoPickedErrorsOfOneBorderThatTheFirstRepairTakesAwayAreRepairedOnce)
+{
+    // A border without length drawn as a stream: a short segment and a kind, both marks at one place, picked
+    // together (a click and a click with Shift). The repair of the first frees the border and both errors.
+    const QString output = Run(AddBorders({{"Zero", "0 0 0 0"}, {"Kept", "0 50 0.3 50 20 50"}}) + R"ryn(
+border = lines.FINDELEMENTBYNAME(Zero)
+border.Barva = "8"
+border.Znacka = "13000"
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
+errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
+picked:TElement = World.WorkPlace.FindOrCreateElement("TRectEntity", "Selection")
+FOR error IN errors
+  IF error.Geometry = border.Geometry THEN
+    picked.NextElement = error
+  END
+END
+InformUser({'picked ' + TOSTRING(picked.Count)}, "True")
+CALL(KIB\Etc\Editor\Checks\RepairPicked.ryn)
+InformUser({'listed ' + TOSTRING(errors.Count)}, "True")
+)ryn" + TellBorders({"Kept"}))
+                               .output;
+    EXPECT_TRUE(output.contains("picked 2\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 2\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("listed 1\n")) << "the short segment of Kept stays: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Kept 3\n")) << output.toStdString();
+}
+
 TEST_F(Checks, AnErrorOnAShapeThatTheCheckMadeOutlivesTheCheck)
 {
     // A group deleted: its area, which the check builds from the borders, is the error's alone once the check has
