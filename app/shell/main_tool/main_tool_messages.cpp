@@ -132,15 +132,16 @@ void TMainTool::on_tm_Help()
 
 void TMainTool::on_tm_Run(TZarnoMessage& message)
 {
-    const bool ofItsOwn = !CommandRun::Running();
+    // A script changes the data without drawing it, unless it asks the map window to. One that the planner starts
+    // from the main window's menus (Ctrl+X among them) as a command of its own leaves the map showing what it
+    // did; the scripts of the editor's tools and dialogs belong to them, which draw what they change.
+    const bool planners = message.FSender == this && !CommandRun::Running();
     {
         const ScopedValue sender(FScriptSender, message.FSender);
         const CommandRun command;
         ExecuteScript(message.GetText());
     }
-    // A script changes the data without drawing it, unless it asks the map window to: one that runs as a command
-    // of its own, such as the planner's by Ctrl+X, leaves the map showing what it did.
-    if (ofItsOwn)
+    if (planners)
         editorSwitch_.RedrawMap();
 }
 

@@ -83,22 +83,24 @@ DELETE_SPLIT = """groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR
 groups.ElementToFree = groups.FINDELEMENTBYNAME(Split)
 InformUser("DELETED")
 """
+
+
+def added_border(name, north, values, offsets):
+    """A script that adds a border of kind 1 west of the map, `north` metres up, with the values given and its
+    vertices the offsets east, and tells that it has."""
+    lines = ['lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR',
+             'x:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinX - 200}',
+             'y:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinY + %s}' % north,
+             'ACTIVEELEMENT = lines', 'CREATEELEMENT(TKavonLineElement, NewBorder)',
+             'added:TElement = lines.FINDELEMENTBYNAME(NewBorder)', 'added.Name = "%s"' % name, 'added.Druh = "1"']
+    lines += ['added.%s = "%s"' % value for value in values]
+    lines += ['ACTIVEELEMENT = added', 'CREATEELEMENT(TPolyLineElement, G)']
+    lines += ['added.Geometry.AddXY({x + %s}, y)' % offset for offset in offsets]
+    return "\n".join(lines + ['InformUser("ADDED")', ''])
+
+
 # A border west of the map with a segment of 0.3 m; that segment lengthened to 5.3 m in place; its vertices told.
-ADD_EDITED = """lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
-x:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinX - 200}
-y:FLOAT = World.ObjectModel.DATA.Layers.ARE_DET.MinY
-ACTIVEELEMENT = lines
-CREATEELEMENT(TKavonLineElement, NewBorder)
-added:TElement = lines.FINDELEMENTBYNAME(NewBorder)
-added.Name = "Edited"
-added.Druh = "1"
-ACTIVEELEMENT = added
-CREATEELEMENT(TPolyLineElement, G)
-added.Geometry.AddXY(x, y)
-added.Geometry.AddXY({x + 0.3}, y)
-added.Geometry.AddXY({x + 50}, y)
-InformUser("ADDED")
-"""
+ADD_EDITED = added_border("Edited", 0, [], [0, 0.3, 50])
 LENGTHEN_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
 k:INTEGER = "0"
 FOR corner IN edited.Geometry
@@ -117,22 +119,7 @@ InformUser(Cat("REPAIRED ", repaired, " LISTED ", errorLayer.Count, " GONE ", er
 board.Free()
 """
 # A border of kind 1 drawn as a stream, west of the map; then given the kind of a stream, which it looks.
-ADD_PAINTED = """lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
-x:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinX - 200}
-y:FLOAT = {World.ObjectModel.DATA.Layers.ARE_DET.MinY + 100}
-ACTIVEELEMENT = lines
-CREATEELEMENT(TKavonLineElement, NewBorder)
-added:TElement = lines.FINDELEMENTBYNAME(NewBorder)
-added.Name = "Painted"
-added.Druh = "1"
-added.Barva = "8"
-added.Znacka = "13000"
-ACTIVEELEMENT = added
-CREATEELEMENT(TPolyLineElement, G)
-added.Geometry.AddXY(x, y)
-added.Geometry.AddXY({x + 50}, y)
-InformUser("ADDED")
-"""
+ADD_PAINTED = added_border("Painted", 100, [("Barva", 8), ("Znacka", 13000)], [0, 50])
 MAKE_STREAM = """painted:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Painted.VAR
 painted.Druh = "13000"
 InformUser(Cat("KIND ", painted.Druh))

@@ -153,6 +153,23 @@ struct ApproachRepairs : ::testing::Test {
         return Listed();
     }
 
+    /// Publishes the segments shorter than 0.5 m that the check of the task finds now, and answers how many.
+    int CheckShortSegments()
+    {
+        const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
+        check->SetName("SHORT");
+        check->FErrorCode = 5010;
+        check->FCreateErrorElements = true;
+        check->FFullCheck = true;
+        check->FMinValue = 0.5;
+        check->FMaxValue = 1e6;
+        lines->ForEach([&](TElement& line) {
+            check->SetInput(&line);
+            check->DoIt();
+        });
+        return board->PublishErrors(check.Get());
+    }
+
     /// The places of the errors in the layer, to the millimetre.
     std::vector<Place> Listed() const
     {
@@ -193,18 +210,7 @@ TEST_F(ApproachRepairs, AShortSegmentMendedByAnEditSinceTheCheckIsGoneNotRepaire
     Add({{0, 0}, {0.3, 0}, {20, 0}});
     Add({{0, 50}, {0.3, 50}});
     board->FShortCode = 5010;
-    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
-    check->SetName("SHORT");
-    check->FErrorCode = 5010;
-    check->FCreateErrorElements = true;
-    check->FFullCheck = true;
-    check->FMinValue = 0.5;
-    check->FMaxValue = 1e6;
-    lines->ForEach([&](TElement& line) {
-        check->SetInput(&line);
-        check->DoIt();
-    });
-    ASSERT_EQ(board->PublishErrors(check.Get()), 3);
+    ASSERT_EQ(CheckShortSegments(), 3);
     LineAt(*lines, 1)->SetCoords(Path{{0, 0}, {5.3, 0}, {20, 0}});
     LineAt(*lines, 2)->SetCoords(Path{{0, 50}, {10, 50}});
 
@@ -224,18 +230,7 @@ TEST_F(ApproachRepairs, AShortSegmentOfABorderDeletedWhileAnAreaKeepsItsLineIsGo
     const Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
     area->AddBorder(LineAt(*lines, 0));
     board->FShortCode = 5010;
-    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
-    check->SetName("SHORT");
-    check->FErrorCode = 5010;
-    check->FCreateErrorElements = true;
-    check->FFullCheck = true;
-    check->FMinValue = 0.5;
-    check->FMaxValue = 1e6;
-    lines->ForEach([&](TElement& line) {
-        check->SetInput(&line);
-        check->DoIt();
-    });
-    ASSERT_EQ(board->PublishErrors(check.Get()), 2);
+    ASSERT_EQ(CheckShortSegments(), 2);
     lines->FreeElement(lines->Get(0));
     EXPECT_EQ(shown->Count(), 1) << "the error of the deleted border goes with it";
     EXPECT_EQ(shown->FGone, 1);
@@ -252,18 +247,7 @@ TEST_F(ApproachRepairs, WithoutAToleranceNeitherShortSegmentsNorApproachesAreRep
     Add({{0, 100}, {0.3, 100}, {20, 100}});
     ASSERT_EQ(Check().size(), 2u);
     board->FShortCode = 5010;
-    const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
-    check->SetName("SHORT");
-    check->FErrorCode = 5010;
-    check->FCreateErrorElements = true;
-    check->FFullCheck = true;
-    check->FMinValue = 0.5;
-    check->FMaxValue = 1e6;
-    lines->ForEach([&](TElement& line) {
-        check->SetInput(&line);
-        check->DoIt();
-    });
-    ASSERT_EQ(board->PublishErrors(check.Get()), 1);
+    ASSERT_EQ(CheckShortSegments(), 1);
     const std::vector<Path> drawn = PathsOf(*lines);
     // A script that sets no tolerance, or one below nought, leaves the board none to judge by.
     for (const double tolerance : {0.0, -0.5}) {
