@@ -481,6 +481,25 @@ def run_script(screen, program, name, text, what):
     return program.told(what)
 
 
+def mended_since_check(repairing, name, added, edit, between=lambda: None):
+    """A script adds a border, the check of the task's entry marks it once, and another script mends its fault in
+    place (after `between`): "Opravit vše" then repairs nothing and tells the error gone."""
+    screen, program = repairing.screen, repairing.program
+    script, entry = added
+    if run_script(screen, program, "add_%s.ryn" % name, script, "the border %s added" % name) != ["ADDED"]:
+        fail("the script did not add the border %s" % name)
+    texts = repairing.told("what %s found on the border %s" % (entry, name), entry, "CHECKS")
+    if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
+        fail("%s tells %r, not the one error of the border %s" % (entry, texts, name))
+    between()
+    script, said = edit
+    if run_script(screen, program, "mend_%s.ryn" % name, script, "the border %s mended" % name) != [said]:
+        fail("the script did not mend the border %s" % name)
+    texts = repairing.told("the repair of all after the border %s was mended" % name, "REPAIRALL", "CHECKS")
+    if texts != [NONE_REPAIRED_AND_GONE]:
+        fail("Opravit vše after the border %s was mended tells %r, not %r" % (name, texts, NONE_REPAIRED_AND_GONE))
+
+
 def check_gone(screen, program):
     """A border without length removed by "Vyčistit hranice" after "Krátké úseky" marked it: its mark goes, and
     "Opravit vše" repairs the other error alone and tells the gone one apart. Then "Překryvy ploch" marks the part
@@ -520,36 +539,18 @@ def check_gone(screen, program):
     marks_at(repairing.marks(), screen_of, [], "after the group of two parts was deleted and Opravit vše")
 
     # A border whose short segment a script lengthens in place after Krátké úseky marked it: nothing to repair.
-    if run_script(screen, program, "add_edited.ryn", ADD_EDITED, "the border with a short segment added") != ["ADDED"]:
-        fail("the script did not add the border with a short segment")
-    texts = repairing.told("what CHKSHORT found on the added border", "CHKSHORT", "CHECKS")
-    if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
-        fail("CHKSHORT tells %r, not the one error of the added border" % texts)
-    # Without a tolerance the board cannot tell what is short: it repairs nothing and keeps the error listed.
-    texts = run_script(screen, program, "repair_without_tolerance.ryn", REPAIR_WITHOUT_TOLERANCE,
-                       "the repair without a tolerance")
-    if texts != ["REPAIRED 0 LISTED 1 GONE 0"]:
-        fail("Opravit vše without a tolerance tells %r, not that it repaired nothing and kept the error" % texts)
-    if run_script(screen, program, "lengthen_edited.ryn", LENGTHEN_EDITED, "the segment lengthened") != ["LENGTHENED"]:
-        fail("the script did not lengthen the short segment")
-    texts = repairing.told("the repair of all after the segment was lengthened", "REPAIRALL", "CHECKS")
-    if texts != [NONE_REPAIRED_AND_GONE]:
-        fail("Opravit vše after the short segment was lengthened tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
+    # Without a tolerance, before that, the board cannot tell what is short: it repairs nothing and keeps the error.
+    def without_tolerance():
+        texts = run_script(screen, program, "repair_without_tolerance.ryn", REPAIR_WITHOUT_TOLERANCE,
+                           "the repair without a tolerance")
+        if texts != ["REPAIRED 0 LISTED 1 GONE 0"]:
+            fail("Opravit vše without a tolerance tells %r, not that it repaired nothing and kept the error" % texts)
+    mended_since_check(repairing, "edited", (ADD_EDITED, "CHKSHORT"), (LENGTHEN_EDITED, "LENGTHENED"),
+                       without_tolerance)
     if run_script(screen, program, "tell_edited.ryn", TELL_EDITED, "the border's vertices") != ["VERTICES 3"]:
         fail("Opravit vše changed the border whose short segment had been lengthened")
-
-    # A border drawn as a stream, which "Druhy" marks, then given the kind of a stream by a script: nothing to
-    # repair, and the error is told gone.
-    if run_script(screen, program, "add_painted.ryn", ADD_PAINTED, "the border drawn as a stream added") != ["ADDED"]:
-        fail("the script did not add the border drawn as a stream")
-    texts = repairing.told("what CHKKINDS found on the added border", "CHKKINDS", "CHECKS")
-    if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
-        fail("CHKKINDS tells %r, not the one error of the added border" % texts)
-    if run_script(screen, program, "make_stream.ryn", MAKE_STREAM, "the border made a stream") != ["KIND 13000"]:
-        fail("the script did not make the border a stream")
-    texts = repairing.told("the repair of all after the border was made a stream", "REPAIRALL", "CHECKS")
-    if texts != [NONE_REPAIRED_AND_GONE]:
-        fail("Opravit vše after the border was made a stream tells %r, not %r" % (texts, NONE_REPAIRED_AND_GONE))
+    # A border drawn as a stream, which "Druhy" marks, then given the kind of a stream by a script.
+    mended_since_check(repairing, "painted", (ADD_PAINTED, "CHKKINDS"), (MAKE_STREAM, "KIND 13000"))
     repairing.end(["alt+n"])
 
 
