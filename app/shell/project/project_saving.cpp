@@ -174,7 +174,24 @@ std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName)
 {
     const QString folder = tool_.GetOptions()->GetProjectDirectory();
     const auto file = ChooseFileToSave({}, kProjectFilter, JoinPath(folder, proposedName), "ZPR");
-    return file ? std::optional(ExpandFileName(*file)) : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    const QString target = ExpandFileName(*file);
+    return MayReplaceOwnFolderOf(target) ? std::optional(target) : std::nullopt;
+}
+
+/// The file dialog asks before a project file is replaced, but a folder of the target's name that stands without
+/// its project file (the plan of a project moved elsewhere, say) would go unasked when the copy takes its place.
+bool ProjectSession::MayReplaceOwnFolderOf(const QString& file) const
+{
+    const QString source = OwnFolder();
+    const QString target =
+        GetAbsolutePath(JoinPath(ExtractFilePath(file), ChangeFileExt(ExtractFileName(file), {}) + "_DATAEX"));
+    if (FileExists(file) || source.isEmpty() || !DirectoryExists(source) || SamePath(source, target) ||
+        !DirectoryExists(target) || (ListFiles(target).isEmpty() && ListFolders(target).isEmpty()))
+        return true;
+    return AskYesNo("Složka " + target + " již existuje - přejete si ji nahradit složkou projektu " +
+                    project_->GetName() + " ?");
 }
 
 bool ProjectSession::SaveAs()

@@ -103,6 +103,7 @@ private:
     void SaveWithHook();
     void SaveCompanionFiles(const QString& projectFile);
     std::optional<QString> ChooseTarget(const QString& proposedName = {}) const;
+    bool MayReplaceOwnFolderOf(const QString& file) const;
     QString OwnFolder() const;
     class Relocation;
 

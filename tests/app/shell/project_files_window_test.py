@@ -323,6 +323,33 @@ def check_taken_name(program):
     require_kept(program, copy, "Kopie", "Ano to replacing Treti")
 
 
+def check_folder_without_project(program):
+    """A folder Ctvrty_DATAEX of files of its own with no project file beside it, which the file dialog does not
+    ask about: the save as Ctvrty asks whether to replace it, Ne keeps it and the open project, Ano replaces it."""
+    own = program.path("Ctvrty_DATAEX")
+    os.makedirs(os.path.join(own, "LHP"))
+    open(os.path.join(own, "LHP", "LHP.s3db"), "wb").write(b"the plan of a project moved elsewhere\n")
+    open(os.path.join(own, "poznamka.txt"), "w").write("a file of its own\n")
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
+    stood = program.files("Ctvrty")
+    copy = program.files("Kopie")
+    for replace in (False, True):
+        what = "%s to replacing the folder Ctvrty_DATAEX" % ("Ano" if replace else "Ne")
+        program.save_as(program.path("Ctvrty.ZPR"))
+        asked = program.question()
+        text = said(program.screen.box_text(asked))
+        if "Ctvrty_DATAEX již existuje" not in text:
+            fail("the save as Ctvrty over its folder asks %r" % text)
+        program.answer(asked, "alt+a" if replace else "alt+n")
+        program.caption_is("Ctvrty" if replace else "Kopie", what)
+        program.quiet(what)
+        require_kept(program, copy, "Kopie", what)
+        if not replace:
+            require_kept(program, stood, "Ctvrty", what)
+    require_same_project(program, "Ctvrty", "Kopie", "Ano to replacing the folder Ctvrty_DATAEX")
+
+
 def check_refused_target(program, target, name, what, replace=None):
     """A save as that cannot write: told, nothing of work done, the open project and its files as they were, what
     stood at the target byte for byte, and the program usable."""
@@ -521,6 +548,7 @@ def main():
         original = program.files("Ukazka")
         check_copies(program, original)
         check_taken_name(program)
+        check_folder_without_project(program)
 
         refusing = os.path.join(folder, "refusing")
         os.makedirs(refusing)

@@ -525,10 +525,12 @@ TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
     EXPECT_EQ(ReadBytes(In("Archiv_DATAEX/Sestavy/list.xls")), "report");
     EXPECT_EQ(tool->GetProjectDataDirectoryEx(), In("Les_DATAEX"));
 
-    // A project that stood under the name is replaced whole, its own folder too.
+    // A project that stood under the name is replaced whole, its own folder too: the file dialog asked.
+    WriteProject("Bor");
     folder.Write("Projekty/Bor_DATAEX/LHP/other.s3db", "another plan");
     prompt.QueueText(In("Bor.ZPR"));
     Command(tm_SaveAs);
+    EXPECT_THAT(prompt, testing::Not(Said("již existuje")));
     EXPECT_EQ(ListFiles(In("Bor_DATAEX/LHP")), QStringList("LHP.s3db"));
     EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan");
     EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), "plan");
@@ -540,6 +542,41 @@ TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
     Command(tm_SaveAs);
     EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan of Bor");
     EXPECT_EQ(ListFolders(In({})), QStringList({"Archiv_DATAEX", "Bor_DATAEX", "Les_DATAEX"}));
+}
+
+/// A folder of the target's name without its project file is asked about before the copy takes its place: the
+/// file dialog asked nothing.
+TEST_F(Projects, AnOwnFolderThatStandsWithoutItsProjectIsReplacedOnlyIfTheUserSaysSo)
+{
+    folder.Write("Projekty/Les_DATAEX/LHP/LHP.s3db", "plan");
+    folder.Write("Projekty/Bor_DATAEX/LHP/other.s3db", "another plan");
+    AddLayer("second");
+    for (const int code : {tm_SaveAs, tm_Archive}) {
+        SCOPED_TRACE(code);
+        Answers({Answer::No});
+        prompt.QueueText(In("Bor.ZPR"));
+        Command(code);
+        EXPECT_THAT(prompt, Said("Složka " + In("Bor_DATAEX") + " již existuje - přejete si ji nahradit složkou "
+                                 "projektu Les ?"));
+        EXPECT_EQ(Files().filter("Bor"), QStringList());
+        EXPECT_EQ(ListFiles(In("Bor_DATAEX/LHP")), QStringList("other.s3db"));
+        EXPECT_EQ(tool->GetOptions()->FProjectFile, file);
+        EXPECT_TRUE(tool->Projects().Changed());
+    }
+
+    Answers({Answer::Yes});
+    prompt.QueueText(In("Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(ListFiles(In("Bor_DATAEX/LHP")), QStringList("LHP.s3db"));
+    EXPECT_EQ(StoredLayers("Bor.zrn"), "first second");
+
+    // An empty folder holds nothing to lose.
+    QDir(In("Kos_DATAEX")).mkpath(".");
+    const qsizetype asked = prompt.Texts().filter("již existuje").size();
+    prompt.QueueText(In("Kos.ZPR"));
+    Command(tm_Archive);
+    EXPECT_EQ(prompt.Texts().filter("již existuje").size(), asked);
+    EXPECT_EQ(ReadBytes(In("Kos_DATAEX/LHP/LHP.s3db")), "plan");
 }
 
 /// A folder that cannot be copied (here a file stands where the copy is made) is told, and nothing is saved.
