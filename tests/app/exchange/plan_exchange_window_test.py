@@ -35,6 +35,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from drawing_cadastre_window_test import VFK, make_cadastre  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own, project_files,
@@ -394,8 +395,30 @@ def main():
         changed = changed_files(project_files(program, "Ukazka"), sample_files)
         if changed:
             fail("the sample project's files %s changed when it was left for a new one, not to be saved" % changed)
-        kib.choose(0, "Import dat", IMPORT_PLAN)
-        kib.choose_file("Import plánu", plan)
+        # The new project's parcels come from the cadastre first: the plan's import, which replaces them, asks
+        # though the project has no plan yet, and Ne leaves them.
+        kib.choose(0, "Import dat", VFK[0])
+        kib.choose_file(VFK[1], make_cadastre(os.path.join(out, "parcels.vfk")))
+        screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import katastru"),
+                          "the import of the cadastre into the empty project does not end")
+        box = kib.next_box()
+        if box:
+            fail("the import of the cadastre into the empty project tells %r" % said(screen.box_text(box)))
+        for replace in (False, True):
+            kib.choose(0, "Import dat", IMPORT_PLAN)
+            kib.choose_file("Import plánu", plan)
+            question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the parcels")
+            if "nahradí" not in said(screen.box_text(question)):
+                fail("the import into the project of parcels asks %r" % said(screen.box_text(question)))
+            screen.press(question, "alt+a" if replace else "alt+n")
+            screen.wait_until(lambda: question not in screen.windows("."), "the question stays after its answer")
+            if not replace:
+                box = kib.next_box()
+                if box or os.path.exists(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP")):
+                    fail("Ne to replacing the parcels tells %r, and the plan's tables are %s" % (
+                        said(screen.box_text(box)) if box else None,
+                        "there" if os.path.exists(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP")) else
+                        "not there"))
         data_file = os.path.join(program, "Projekty/Prazdny.zrn")
         # The import ends with the map shown, and nothing to tell.
         screen.wait_until(lambda: screen.windows(r" - Prazdny$") and not screen.windows("^Průběh$") and

@@ -156,6 +156,28 @@ TEST_F(PlanMenu, ImportReplacesThePlanUnlessTheFileIsBad)
     EXPECT_FALSE(FileExists(shell.folder.Path("Projekty/Les.ZRI"))) << "no journal is left";
 }
 
+/// A project without a plan may hold what the import replaces all the same: parcels of the cadastre, lines drawn.
+TEST_F(PlanMenu, AnImportIntoAProjectWithoutAPlanAsksBeforeItReplacesWhatTheMapHolds)
+{
+    auto& layers = *As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))
+                                    ->FindElementName("Layers"));
+    auto* drawn = As<TRectEntity>(layers.FindElementName("LIN_SLU"));
+    ASSERT_TRUE(drawn);
+    const Ref<TElement> line = AddShape(*drawn, *NewPolyLine(Path{{1, 1}, {2, 3}}));
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 1);
+
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("Import", planFile);
+    EXPECT_EQ(shell.prompt.Texts().last(), "Import nahradí mapu, parcely i popis porostů tohoto projektu. Pokračovat?");
+    EXPECT_TRUE(line);
+    EXPECT_EQ(AreaCount(), 0);
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import", planFile);
+    ExpectPlan(totals);
+    EXPECT_FALSE(line) << "the plan's map takes the place of the line drawn";
+}
+
 TEST_F(PlanMenu, TablesThatOutliveTheirMapAreUndoneAtOpening)
 {
     const QJsonObject totals = WriteMadeUpPlan(planFile, 2);
