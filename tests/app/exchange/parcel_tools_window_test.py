@@ -633,6 +633,17 @@ def main():
                 fail("Uložit vybrané parcely into %s left %s" %
                      (what, changed_files(folder_files(target_folder), left)))
             program.saved_as_before("Uložit vybrané parcely into " + what)
+        # Nor into the open project's own data file, though the file dialog's question to replace it says Ano.
+        before = digest(program.data_file)
+        program.tool("PARCOPY")
+        chooser = program.screen.choose_file("Uložit vybrané parcely", program.data_file)
+        question = program.screen.wait_for_window("^Uložit vybrané parcely$", "asking whether to replace the data file",
+                                                  other_than=[chooser])
+        program.screen.press(question, "alt+a")
+        program.told_exactly("Uložit vybrané parcely into the project's data file", [
+            "Soubor %s je datový soubor otevřeného projektu; kopie parcel se do něj neukládá." % program.data_file])
+        if digest(program.data_file) != before:
+            fail("Uložit vybrané parcely wrote the selected parcels over the open project's data file")
         copy = os.path.join(files, "vybrane.zrn")
         program.tool("PARCOPY")
         program.screen.choose_file("Uložit vybrané parcely", copy)

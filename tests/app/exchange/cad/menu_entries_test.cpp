@@ -231,6 +231,16 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
     shell.prompt.QueueText(copy);
     run("Join.ryn");
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+
+    // Not into the open project's own data file, which would lose all but the parcels.
+    const QString dataFile = shell.folder.Path("Projekty/Les.zrn");
+    shell.tool->Projects().Save();
+    const QByteArray saved = ReadBytes(dataFile);
+    shell.prompt.QueueText(dataFile);
+    run("CopySelection.ryn");
+    EXPECT_EQ(shell.prompt.Texts().last(),
+              "Soubor " + dataFile + " je datový soubor otevřeného projektu; kopie parcel se do něj neukládá.");
+    EXPECT_EQ(ReadBytes(dataFile), saved);
 }
 
 /// Workbooks of scripts and parcel lists lie in the project's own folder, where another project's do not
