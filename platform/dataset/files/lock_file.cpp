@@ -34,20 +34,28 @@ qint64 EmptyForMs(const QString& path)
 bool TakeLock(QLockFile& lock, const QString& path, int waitMs)
 {
     lock.setStaleLockTime(0);
-    if (lock.tryLock(waitMs))
-        return true;
     // The next program after a kill comes within moments: it waits out the lock that names no owner, which a
-    // live program would have filled at once, rather than taking its own table for held by another user.
-    QElapsedTimer watched;
-    watched.start();
-    while (lock.error() == QLockFile::LockFailedError && IsOwnerless(lock)) {
-        if (EmptyForMs(path) >= kOwnerlessMs || watched.elapsed() >= kOwnerlessMs)
-            return lock.removeStaleLockFile() && lock.tryLock();
-        QThread::msleep(kLookAgainMs);
-        if (lock.tryLock())
+    // live program would have filled at once, rather than taking its own table for held by another user. It
+    // looks for one all the while that it waits, so that a long wait for a live holder does not become a wait of
+    // that length after a kill.
+    QElapsedTimer waited;
+    waited.start();
+    QElapsedTimer ownerless;
+    for (;;) {
+        if (lock.tryLock(0))
             return true;
+        if (lock.error() != QLockFile::LockFailedError)
+            return false;
+        if (!IsOwnerless(lock))
+            ownerless.invalidate();
+        else if (!ownerless.isValid())
+            ownerless.start();
+        if (ownerless.isValid() && (EmptyForMs(path) >= kOwnerlessMs || ownerless.elapsed() >= kOwnerlessMs))
+            return lock.removeStaleLockFile() && lock.tryLock();
+        if (!ownerless.isValid() && waited.elapsed() >= waitMs)
+            return false;
+        QThread::msleep(kLookAgainMs);
     }
-    return false;
 }
 
 } // namespace kib

@@ -1,7 +1,15 @@
 #include "platform/core/error.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/folder_commit.h"
+#include "table_fixtures.h"
 #include "tests/support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QLockFile>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace kib::test {
 namespace {
@@ -75,6 +83,58 @@ TEST(FolderCommit, WhatASafeWriteLeftUnderItsOwnNameIsRemovedByTheNextOpeningAnd
 
     FinishInterruptedCommit(folder.Path());
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.DB.LeFVro", "B.DB.~kib-short"}));
+}
+
+// A program killed as it took the journal's lock leaves the lock empty. The next commit and the next opening take
+// it over once it has stood empty for two seconds, instead of waiting for it as for a live holder.
+TEST(FolderCommit, AJournalLockThatAKilledProgramLeftEmptyIsTakenOverSoon)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    const QString journal = folder.Path("commit.journal");
+    LeaveEmptyLock(journal);
+
+    QElapsedTimer waited;
+    waited.start();
+    ReplaceTogether(folder.Path(), {{"A.DB", "new"}});
+    EXPECT_LT(waited.elapsed(), 10'000) << "the commit waited out its patience for a lock that no one holds";
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
+
+    // The next opening finds what the killed commit had written aside.
+    LeaveEmptyLock(journal);
+    folder.Write("A.DB.commit", "newer");
+    waited.restart();
+    FinishInterruptedCommit(folder.Path());
+    EXPECT_LT(waited.elapsed(), 10'000) << "the opening waited out its patience for a lock that no one holds";
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+}
+
+TEST(FolderCommit, AJournalLockThatALiveProgramFillsIsWaitedFor)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    const QString lock = folder.Path("commit.journal.lock");
+    LeaveEmptyLock(folder.Path("commit.journal"));
+    // A live program names itself in the lock a moment after it made the file, and lets it go when its
+    // commit is done, after the two seconds in which an empty lock would be taken over.
+    QLockFile holder(folder.Path("holder.lock"));
+    ASSERT_TRUE(holder.tryLock());
+    std::thread holding([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QString filled = folder.Path("filled");
+        if (QFile::copy(folder.Path("holder.lock"), filled))
+            std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(lock).constData());
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        QFile::remove(lock);
+    });
+
+    QElapsedTimer waited;
+    waited.start();
+    ReplaceTogether(folder.Path(), {{"A.DB", "new"}});
+    const qint64 elapsed = waited.elapsed();
+    holding.join();
+    EXPECT_GE(elapsed, 3000) << "the commit took over a lock that a live program held";
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
 }
 
 } // namespace

@@ -35,14 +35,6 @@ int InChildProcess(const std::function<int()>& action)
     return status;
 }
 
-/// What a program killed after it made the table's lock file and before it wrote who holds it leaves.
-void LeaveEmptyLock(const QString& table, const QDateTime& made = QDateTime::currentDateTime())
-{
-    QFile empty(table + ".lock");
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(empty.setFileTime(made, QFileDevice::FileModificationTime));
-}
-
 class TableFilesTest : public testing::Test {
 protected:
     QString MakeTable(const QString& file, int rows)

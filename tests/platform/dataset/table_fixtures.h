@@ -2,6 +2,11 @@
 
 #include "platform/dataset/dataset.h"
 
+#include <QDateTime>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
 namespace kib::test {
 
 /// Posts rows whose values are in the order of the table's columns.
@@ -22,6 +27,15 @@ inline QString Column(Dataset& table, const QString& name)
     for (table.First(); !table.Eof(); table.Next())
         values.append(table[name].AsString());
     return values.join(u' ');
+}
+
+/// What a program killed after it made a lock file and before it wrote who holds it leaves: the lock of a table,
+/// or of a folder's commit journal.
+inline void LeaveEmptyLock(const QString& lockOf, const QDateTime& made = QDateTime::currentDateTime())
+{
+    QFile empty(lockOf + ".lock");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(empty.setFileTime(made, QFileDevice::FileModificationTime));
 }
 
 } // namespace kib::test
