@@ -7,6 +7,8 @@
 
 #include <cups/ipp.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -46,6 +48,18 @@ void Configure(QPrinter& printer, const PrinterSelection& selection, const QStri
 QString PartialFile(const QString& target)
 {
     return target.isEmpty() ? QString() : target + ".part";
+}
+
+/// Whether the PDF file was written to its end. Qt's writer tells no write that failed, as on a full disk: the
+/// file then breaks off before its trailer.
+bool WrittenWhole(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kTail = 64;
+    file.seek(std::max<qint64>(0, file.size() - kTail));
+    return file.readAll().trimmed().endsWith("%%EOF");
 }
 
 QString Unavailable(const QString& name)
@@ -169,11 +183,22 @@ void TPrinter::EndDoc()
             QFile::remove(PartialFile(targetFile_));
         throw Error("Tisk se nepodařilo dokončit.");
     }
+    if (!targetFile_.isEmpty() && !WrittenWhole(PartialFile(targetFile_))) {
+        QFile::remove(PartialFile(targetFile_));
+        throw Error("Nelze zapsat soubor " + targetFile_);
+    }
     if (targetFile_.isEmpty()) {
         RequireDelivered(jobPrinter_);
         handedJob_ = NewestJob(jobPrinter_, jobStart_);
-    } else
-        RenameFileChecked(PartialFile(targetFile_), targetFile_);
+    } else {
+        // The job has ended, so nothing else takes its file away: one that cannot be renamed into place goes.
+        try {
+            RenameFileChecked(PartialFile(targetFile_), targetFile_);
+        } catch (...) {
+            QFile::remove(PartialFile(targetFile_));
+            throw;
+        }
+    }
     delivered_ = true;
 }
 

@@ -2,7 +2,12 @@
 #include "platform/canvas/printer.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace kib {
 namespace {
@@ -265,6 +270,46 @@ TEST(Printer, OnlyAFinishedJobReplacesItsFile)
     printer.FileName = folder.Path("missing/map.pdf");
     EXPECT_THROW(printer.BeginDoc(), std::exception);
     EXPECT_FALSE(printer.Printing());
+}
+
+TEST(Printer, AJobThatFindsNoRoomKeepsTheFileThatWasThere)
+{
+    const test::TempFolder folder;
+    TPrinter printer;
+    printer.FileName = folder.Write("map.pdf", "old");
+    printer.BeginDoc();
+    for (int i = 0; i < 200; ++i)
+        printer.Canvas().Rectangle(i, i, 100 + i, 100 + 2 * i);
+    {
+        // A disk that holds only the first kilobyte of each file, as a full one would.
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = before;
+        full.rlim_cur = 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        EXPECT_THROW(printer.EndDoc(), std::exception) << "a print broken off by a full disk counts as printed";
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, ignored);
+    }
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(test::ReadBytes(printer.FileName), "old");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
+}
+
+TEST(Printer, AJobThatCannotTakeItsFilesPlaceLeavesNoPartBehind)
+{
+    // A folder of the file's name, with something in it, stands in the way of the last rename.
+    const test::TempFolder folder;
+    folder.Write("map.pdf/kept", "the user's");
+    TPrinter printer;
+    printer.FileName = folder.Path("map.pdf");
+    printer.BeginDoc();
+    printer.Canvas().Rectangle(0, 0, 100, 100);
+    EXPECT_THROW(printer.EndDoc(), std::exception);
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList()) << "the job's .part stays";
+    EXPECT_EQ(test::ReadBytes(folder.Path("map.pdf/kept")), "the user's");
 }
 
 } // namespace
