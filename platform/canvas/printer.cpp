@@ -123,7 +123,7 @@ void RequireDelivered(const QString& name)
 
 } // namespace
 
-TPrinter::TPrinter() : printer_(QPrinter::HighResolution)
+TPrinter::TPrinter() : printer_(std::in_place, QPrinter::HighResolution)
 {
     canvas_.SetEnabled(false);
     SetPrinter(GetPrintersPrinter());
@@ -140,9 +140,9 @@ void TPrinter::BeginDoc()
         BoundServerWaits();
         RequirePrinter(selection_.name);
     }
-    Configure(printer_, selection_, PartialFile(target));
-    printer_.setDocName(Title);
-    if (target.isEmpty() && (printer_.outputFormat() != QPrinter::NativeFormat || !printer_.isValid()))
+    Configure(*printer_, selection_, PartialFile(target));
+    printer_->setDocName(Title);
+    if (target.isEmpty() && (printer_->outputFormat() != QPrinter::NativeFormat || !printer_->isValid()))
         throw Error(Refuses(selection_.name));
     if (!target.isEmpty() && !QFile(PartialFile(target)).open(QFile::WriteOnly))
         throw Error("Nelze zapsat soubor " + target);
@@ -157,14 +157,14 @@ void TPrinter::BeginDoc()
 
 void TPrinter::NewPage()
 {
-    if (!canvas_.Handle() || !printer_.newPage())
+    if (!canvas_.Handle() || !printer_->newPage())
         throw Error("Nelze začít novou stránku tisku.");
     ++pageNumber_;
 }
 
 bool TPrinter::CloseJob()
 {
-    const bool finished = canvas_.Finish() && printer_.printerState() != QPrinter::Error;
+    const bool finished = canvas_.Finish() && printer_->printerState() != QPrinter::Error;
     canvas_.SetEnabled(false);
     pageNumber_ = 0;
     return finished;
@@ -185,6 +185,10 @@ void TPrinter::EndDoc()
     }
     if (!targetFile_.isEmpty() && !WrittenWhole(PartialFile(targetFile_))) {
         QFile::remove(PartialFile(targetFile_));
+        // Qt's PDF writer writes nothing more once a write of it has failed: the next print gets a new one.
+        BoundServerWaits();
+        printer_.emplace(QPrinter::HighResolution);
+        Configure(*printer_, selection_, selection_.outputFile);
         throw Error("Nelze zapsat soubor " + targetFile_);
     }
     if (targetFile_.isEmpty()) {
@@ -209,7 +213,7 @@ void TPrinter::Abort()
     const bool started = canvas_.Handle() != nullptr;
     if (targetFile_.isEmpty())
         BoundServerWaits();
-    printer_.abort();
+    printer_->abort();
     CloseJob();
     if (!targetFile_.isEmpty())
         QFile::remove(PartialFile(targetFile_));
@@ -253,7 +257,7 @@ void TPrinter::SetPrinter(const PrinterSelection& selection)
     selection_ = selection;
     canvas_.Font.PixelsPerInch = selection.resolution;
     if (!Printing())
-        Configure(printer_, selection_, selection_.outputFile);
+        Configure(*printer_, selection_, selection_.outputFile);
 }
 
 namespace {

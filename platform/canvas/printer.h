@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace kib {
 
@@ -71,8 +72,10 @@ public:
 private:
     bool CloseJob();
 
-    QPrinter printer_;
-    TCanvas canvas_{printer_};
+    /// Made anew after a print into a file that a failed write broke off: Qt's writer writes nothing more then.
+    /// The canvas keeps drawing on it, since a new one takes the old one's place.
+    std::optional<QPrinter> printer_;
+    TCanvas canvas_{*printer_};
     PrinterSelection selection_;
     QString targetFile_;
     QString jobPrinter_;

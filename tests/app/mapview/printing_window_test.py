@@ -13,7 +13,8 @@ computes them from the sheet list MAPLSMO.TXT, with the plan's unit and the shee
 embedded; "Mapové listy" shows the list of sheets made.
 
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
-file in a folder that cannot be written, a job over the queue's quota (with the server's reason), a print server
+file in a folder that cannot be written, a PDF file over an earlier print on a disk with no room left (which must
+stay as it was, with no `.part` beside it; where the test has a mount namespace of its own), a job over the queue's quota (with the server's reason), a print server
 that takes connections and does not answer (for the print and the page set-up, each within seconds), a queue that
 refuses jobs, a stopped queue (whose job then prints once the queue starts), Storno while a print runs, a job
 that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
@@ -38,8 +39,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, box_parts, closed_port, command_line,  # noqa: E402
-                            copy_program, fail, make_sample, menu_places, run_start_script, runs, unwritable,
-                            window_environment)
+                            copy_program, digest, fail, fill_disk, in_mounts_of_its_own, make_sample, menu_places,
+                            run_start_script, runs, unwritable, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -688,7 +689,33 @@ def print_given_up(program, screen, server, viewer):
     program.require_running("after the print was given up by Storno")
 
 
+def print_onto_a_full_disk(program, viewer, folder, earlier):
+    """The view printed over an earlier print on a disk with no room left: the print is told as failed, and the
+    earlier print stays as it was, with nothing beside it."""
+    full = fill_disk(folder, [earlier], room=0)
+    target = os.path.join(full, os.path.basename(earlier))
+    program.print_from(viewer)
+    program.file_to_print_into(target)
+    # The file dialog may ask whether to replace the file that is there: Ano.
+    deadline = time.monotonic() + SETTLING
+    while time.monotonic() < deadline and not program.screen.windows(BOXES):
+        for question in program.screen.windows("^Tisk do souboru PDF$"):
+            program.screen.press(question, "alt+a")
+        time.sleep(0.2)
+    window, title, text = program.box("telling that the print found no room")
+    if not text.startswith("Problémy s tiskem: Nelze zapsat soubor "):
+        fail("a print that finds no room is told as %s %r" % (title, text))
+    program.answer(window)
+    program.no_box("after the print that found no room was told")
+    if digest(target) != digest(earlier):
+        fail("a print that found no room changed the earlier print %s" % target)
+    left = sorted(set(os.listdir(full)) - {os.path.basename(earlier), "filler"})
+    if left:
+        fail("a print that found no room left %s" % left)
+
+
 def main():
+    own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-printing-")
     os.chmod(folder, 0o700)
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -736,6 +763,10 @@ def main():
             program.no_box("after the file that cannot be written was told")
         if os.listdir(locked):
             fail("the print into a folder that cannot be written left %s" % os.listdir(locked))
+        if own_mounts:
+            print_onto_a_full_disk(program, viewer, folder, view_pdf)
+        else:
+            print("no mount namespace of its own: no print onto a full disk")
 
         # The SMO 5 sheet under the click, printed by Tisk listu, and the list of sheets.
         program.close_viewer(viewer)
@@ -850,6 +881,8 @@ def main():
             program.end()
         server.stop()
         screen.close()
+        if os.path.ismount(os.path.join(folder, "full")):
+            subprocess.run(["umount", os.path.join(folder, "full")])
         shutil.rmtree(folder, ignore_errors=True)
     print("the view prints as the viewer shows it into a PDF file and on the queue, the SMO 5 sheet under the "
           "click prints with its name and neighbours, each print that cannot be done is told, and the project's "

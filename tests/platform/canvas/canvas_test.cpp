@@ -274,27 +274,35 @@ TEST(Printer, OnlyAFinishedJobReplacesItsFile)
 
 TEST(Printer, AJobThatFindsNoRoomKeepsTheFileThatWasThere)
 {
-    const test::TempFolder folder;
-    TPrinter printer;
-    printer.FileName = folder.Write("map.pdf", "old");
-    printer.BeginDoc();
-    for (int i = 0; i < 200; ++i)
-        printer.Canvas().Rectangle(i, i, 100 + i, 100 + 2 * i);
-    {
-        // A disk that holds only the first kilobyte of each file, as a full one would.
+    // A disk that holds only so many bytes of each file, as a full one would: none, or the first kilobyte.
+    for (const rlim_t room : {rlim_t(0), rlim_t(1024)}) {
+        SCOPED_TRACE(room);
+        const test::TempFolder folder;
+        TPrinter printer;
+        printer.FileName = folder.Write("map.pdf", "old");
         rlimit before{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
         const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
         rlimit full = before;
-        full.rlim_cur = 1024;
+        full.rlim_cur = room;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        printer.BeginDoc();
+        // More than a file's buffer holds, so that Qt's writer meets the failed write itself.
+        for (int i = 0; i < 20000; ++i)
+            printer.Canvas().Rectangle(i * 7919 % 4000, i * 104729 % 5000, i * 1299709 % 4000, i * 15485863 % 5000);
         EXPECT_THROW(printer.EndDoc(), std::exception) << "a print broken off by a full disk counts as printed";
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, ignored);
+        EXPECT_FALSE(printer.Printing());
+        EXPECT_EQ(test::ReadBytes(printer.FileName), "old");
+        EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
+
+        // Once there is room again, the next print is whole.
+        printer.BeginDoc();
+        printer.Canvas().Rectangle(0, 0, 100, 100);
+        EXPECT_NO_THROW(printer.EndDoc()) << "no print is whole after one that a full disk broke off";
+        EXPECT_TRUE(test::ReadBytes(printer.FileName).contains("/Count 1"));
     }
-    EXPECT_FALSE(printer.Printing());
-    EXPECT_EQ(test::ReadBytes(printer.FileName), "old");
-    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
 }
 
 TEST(Printer, AJobThatCannotTakeItsFilesPlaceLeavesNoPartBehind)
