@@ -14,10 +14,10 @@ embedded; "Mapové listy" shows the list of sheets made.
 
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
 file in a folder that cannot be written, a PDF file over an earlier print on a disk with no room left (which must
-stay as it was, with no `.part` beside it; where the test has a mount namespace of its own), a job over the queue's quota (with the server's reason), a print server
-that takes connections and does not answer (for the print and the page set-up, each within seconds), a queue that
-refuses jobs, a stopped queue (whose job then prints once the queue starts), Storno while a print runs, a job
-that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
+stay as it was, with no `.part` beside it; where the test has a mount namespace of its own), a job over the
+queue's quota (with the server's reason), a print server that takes connections and does not answer (for the
+print and the page set-up, each within seconds), a queue that refuses jobs, a stopped queue (whose job then
+prints once the queue starts), Storno while a print runs, a job that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
 print dialog of a sheet is open, and, before a print starts, a queue that is gone and a print server that has
 stopped. The project is never marked as
 changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
